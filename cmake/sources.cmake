@@ -1,0 +1,85 @@
+# Sources are found by glob so that adding a file never causes a merge conflict.
+# Layers: engine, platform and wire include nothing from the game folders.
+
+set(STREVO_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+file(MAKE_DIRECTORY ${STREVO_GEN_DIR})
+
+function(strevo_layer name opt)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  list(FILTER files EXCLUDE REGEX "/src/app/main\\.cpp$")
+  if(NOT files)
+    set(files ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} OBJECT ${files})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
+  target_link_libraries(${name} PUBLIC strevo_deps)
+  target_compile_options(${name} PRIVATE ${opt})
+endfunction()
+
+strevo_layer(strevo_engine "${STREVO_ENGINE_OPT}" engine content)
+strevo_layer(strevo_platform "${STREVO_ENGINE_OPT}" platform)
+strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
+strevo_layer(strevo_game "${STREVO_GAME_OPT}"
+  core net player ui cars car_scene render race drift upgrades customization events shop
+  rewards teams lobby social services offline automation app)
+
+# Generated wire code (headers and tables from the .thrift files).
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/wire.cmake)
+  include(cmake/wire.cmake)
+endif()
+
+set(STREVO_OBJECTS
+  $<TARGET_OBJECTS:strevo_engine> $<TARGET_OBJECTS:strevo_platform>
+  $<TARGET_OBJECTS:strevo_wire> $<TARGET_OBJECTS:strevo_game>)
+
+add_executable(strevo src/app/main.cpp ${STREVO_OBJECTS})
+target_include_directories(strevo PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
+target_link_libraries(strevo PRIVATE strevo_deps)
+target_compile_options(strevo PRIVATE ${STREVO_GAME_OPT})
+
+# Unit tests: one binary, each test a ctest entry.
+enable_testing()
+file(GLOB_RECURSE STREVO_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+list(FILTER STREVO_TEST_SOURCES EXCLUDE REGEX "/tests/fuzz/")
+add_executable(strevo_tests ${STREVO_TEST_SOURCES} ${STREVO_OBJECTS})
+target_include_directories(strevo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
+                                                ${STREVO_GEN_DIR})
+target_link_libraries(strevo_tests PRIVATE strevo_deps GTest::gtest GTest::gmock)
+target_compile_options(strevo_tests PRIVATE ${STREVO_GAME_OPT})
+target_compile_definitions(strevo_tests PRIVATE
+  STREVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" STREVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+include(GoogleTest)
+gtest_discover_tests(strevo_tests DISCOVERY_MODE PRE_TEST
+  PROPERTIES ENVIRONMENT "STREVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# Benchmarks.
+file(GLOB_RECURSE STREVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+if(STREVO_BENCH_SOURCES)
+  add_executable(strevo_bench ${STREVO_BENCH_SOURCES} ${STREVO_OBJECTS})
+  target_include_directories(strevo_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
+  target_link_libraries(strevo_bench PRIVATE strevo_deps benchmark::benchmark)
+  target_compile_options(strevo_bench PRIVATE ${STREVO_GAME_OPT})
+endif()
+
+# Fuzz targets (asan preset only): tests/fuzz/fuzz_NAME.cpp each become one binary, and
+# the kept inputs under tests/fuzz/corpus/NAME replay as a test.
+if(STREVO_SANITIZE)
+  file(GLOB STREVO_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_*.cpp)
+  foreach(src IN LISTS STREVO_FUZZ_SOURCES)
+    get_filename_component(fuzz ${src} NAME_WE)
+    add_executable(${fuzz} ${src} ${STREVO_OBJECTS})
+    target_include_directories(${fuzz} PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
+    target_link_libraries(${fuzz} PRIVATE strevo_deps)
+    target_compile_options(${fuzz} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${fuzz} PRIVATE -fsanitize=fuzzer)
+    string(REPLACE "fuzz_" "" corpus ${fuzz})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+      add_test(NAME ${fuzz}.replay
+               COMMAND ${fuzz} -runs=0 ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${corpus})
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,42 @@
+# Compiler, linker and cache settings shared by every target.
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  # base_dir makes paths relative so that two checkouts share hits.
+  get_filename_component(STREVO_CCACHE_BASE "${CMAKE_SOURCE_DIR}/.." ABSOLUTE)
+  set(launcher /usr/bin/env CCACHE_BASEDIR=${STREVO_CCACHE_BASE}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_NOHASHDIR=1 ${CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+endif()
+
+find_program(MOLD mold)
+if(MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+add_compile_options(
+  -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers
+  -ffp-contract=off -fwrapv
+  -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+  -fdiagnostics-color=always)
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(STREVO_GAME_OPT -O0 -g1)
+  set(STREVO_ENGINE_OPT -O2 -g1)
+else()
+  set(STREVO_GAME_OPT -O2 -g1)
+  set(STREVO_ENGINE_OPT -O2 -g1)
+endif()
+
+if(STREVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  set(STREVO_GAME_OPT -O1 -g1)
+  set(STREVO_ENGINE_OPT -O1 -g1)
+endif()
+
+add_compile_definitions($<$<BOOL:${STREVO_DEVELOPMENT}>:STREVO_DEVELOPMENT=1>
+                        STREVO_VERSION="${PROJECT_VERSION}")

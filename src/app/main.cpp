@@ -1,0 +1,2 @@
+// Entry point: the desktop's launch intent.
+int main() { return 0; }
