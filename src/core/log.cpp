@@ -1,0 +1,86 @@
+#include "core/log.h"
+
+#include <typeinfo>
+
+std::string Log::CallerName(std::string_view sig) {
+  // Cut the parameter list: the last top-level '(' that follows the name.
+  int depth = 0;
+  size_t params = std::string_view::npos;
+  for (size_t i = 0; i < sig.size(); ++i) {
+    char c = sig[i];
+    if (c == '<') ++depth;
+    if (c == '>') --depth;
+    if (c == '(' && depth == 0) {
+      // Skip "(anonymous namespace)" and "(lambda at ...)" parts of a name.
+      if (sig.substr(i).starts_with("(anonymous") || sig.substr(i).starts_with("(lambda")) {
+        size_t close = sig.find(')', i);
+        if (close == std::string_view::npos) break;
+        i = close;
+        continue;
+      }
+      params = i;
+      break;
+    }
+  }
+  std::string_view name = sig.substr(0, params);
+  // Cut the return type: the last top-level blank.
+  depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (c == ' ' && depth == 0) start = i + 1;
+  }
+  name = name.substr(start);
+  // Keep the last two parts: the type's short name and the method.
+  std::string_view method = name;
+  std::string_view type;
+  size_t last = name.rfind("::");
+  if (last != std::string_view::npos) {
+    method = name.substr(last + 2);
+    std::string_view owner = name.substr(0, last);
+    size_t before = owner.rfind("::");
+    type = before == std::string_view::npos ? owner : owner.substr(before + 2);
+  }
+  size_t tmpl = type.find('<');
+  if (tmpl != std::string_view::npos) type = type.substr(0, tmpl);
+  std::string out;
+  if (!type.empty()) {
+    out.append(type);
+    out += '.';
+  }
+  out.append(method);
+  return out;
+}
+
+std::string Log::Prefix(const std::source_location& where) {
+  return CallerName(where.function_name()) + ": ";
+}
+
+void Log::Write(LogLevel level, const std::string& text, bool chunked) {
+  const size_t n = (text.size() + MAX_LOG_LENGTH - 1) / MAX_LOG_LENGTH;
+  if (!chunked || n < 2) {
+    LogSink::Write(level, text);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    std::string line = "Chunk " + std::to_string(i + 1) + " of " + std::to_string(n) + ":";
+    line.append(text, i * MAX_LOG_LENGTH, MAX_LOG_LENGTH);
+    LogSink::Write(level, line);
+  }
+}
+
+void Log::Exception(const std::exception& e) {
+  LogSink::Write(LogLevel::Exception, std::string(typeid(e).name()) + ": " + e.what());
+}
+
+void Log::Exception(std::exception_ptr e) {
+  try {
+    if (e) std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    Exception(ex);
+  } catch (...) {
+    LogSink::Write(LogLevel::Exception, "unknown exception");
+  }
+}

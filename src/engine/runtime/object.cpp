@@ -1,0 +1,88 @@
+#include "engine/runtime/object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/object_hooks.h"
+#include "engine/runtime/reflection.h"
+
+Object::~Object() {
+  if (weak_) {
+    weak_->target = nullptr;
+    weak_->Release();
+  }
+}
+
+const TypeInfo& Object::StaticType() {
+  static const TypeInfo info = TypeInfo::Make<Object, Object>("Object", {});
+  static const bool registered = (info.Register(), true);
+  (void)registered;
+  return info;
+}
+
+const TypeInfo& Object::Type() const { return StaticType(); }
+
+detail::WeakBlock* Object::WeakHandle() const {
+  if (!weak_) {
+    weak_ = new detail::WeakBlock();
+    weak_->target = const_cast<Object*>(this);
+  }
+  return weak_;
+}
+
+namespace {
+ObjectHooks::CreatedHook g_created_hook = nullptr;
+}  // namespace
+
+void ObjectHooks::SetCreatedHook(CreatedHook hook) { g_created_hook = hook; }
+
+bool ObjectHooks::HasInjectSlots(const Object& object) { return object.inject_slots_ != nullptr; }
+
+namespace detail {
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+void ThrowNull(const std::type_info& type) {
+  throw NullReferenceError("null or destroyed " + DemangledName(type));
+}
+
+void ThrowIndex(size_t index, size_t size) {
+  throw IndexOutOfRangeError("index " + std::to_string(index) + " out of range for size " +
+                             std::to_string(size));
+}
+
+void ThrowMissingKey() { throw IndexOutOfRangeError("key not found"); }
+
+void AfterNew(Object* object) {
+  if (g_created_hook && ObjectHooks::HasInjectSlots(*object)) g_created_hook(*object);
+}
+
+std::string TypeNameOf(const Object* owner) {
+  return owner ? std::string(owner->Type().FullName()) : std::string("<freed>");
+}
+
+void WarnSkippedHandler(bool had_owner, const char* where, const Object* owner) {
+  std::string line;
+  if (had_owner && owner) {
+    line = std::string("Delegate target was destroyed in native side but exist managed object: ") +
+           where + " " + TypeNameOf(owner) + "\n(subscribed in " + where + ")";
+  } else if (had_owner) {
+    line = std::string("Delegate target was destroyed in native side but exist managed object: ") +
+           where + " <freed>";
+  } else {
+    line = std::string("Delegate target is null along with not static method: ") + where;
+  }
+  LogSink::Write(LogLevel::Warning, line);
+}
+
+}  // namespace detail
