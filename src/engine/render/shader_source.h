@@ -1,0 +1,72 @@
+#pragma once
+// The text form of a shader and its translation into GLSL ES 3.00.
+//
+// A shader file holds shared code and one or more passes, separated by directives on lines of
+// their own:
+//
+//   #keywords HIGH_QUALITY FOG        keywords that select a variant (at most 32)
+//   #queue opaque                     background, opaque, alphatest, transparent, overlay or a
+//   number #pass Main                        starts a pass; code before the first pass is shared
+//   #blend alpha                      off, alpha, premultiplied, additive, multiply
+//   #ztest lequal                     never, less, equal, lequal, greater, notequal, gequal, always
+//   #zwrite off                       on, off
+//   #cull off                         back, front, off
+//   #colormask off                    on, off
+//   #vertex / #fragment               the stage code of the pass that follows
+//
+// Each stage is compiled with a prelude that declares the vertex attributes and the values the
+// renderer sets for every draw (see `kPrelude` in the .cpp), then `#define` for each keyword on.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/gpu.h"
+
+namespace gfx {
+
+// Render queues: opaque passes draw front to back below `kQueueTransparent`, the rest back to
+// front.
+inline constexpr int kQueueBackground = 1000;
+inline constexpr int kQueueOpaque = 2000;
+inline constexpr int kQueueAlphaTest = 2450;
+inline constexpr int kQueueTransparent = 3000;
+inline constexpr int kQueueOverlay = 4000;
+
+// Fixed attribute slots, bound before linking so every program and mesh agree.
+enum VertexSlot : std::uint32_t {
+  kSlotPosition = 0,
+  kSlotNormal = 1,
+  kSlotTangent = 2,
+  kSlotColor = 3,
+  kSlotUV0 = 4,
+  kSlotUV1 = 5,
+  kSlotCount = 6
+};
+extern const char* const kSlotNames[kSlotCount];
+
+struct ShaderPassSource {
+  std::string name;
+  RenderState state;
+  std::string vertex;
+  std::string fragment;
+  int vertexLine = 1;  // line of the file where each stage's code starts, for error messages
+  int fragmentLine = 1;
+};
+
+struct ShaderSource {
+  std::vector<std::string> keywords;
+  int queue = kQueueOpaque;
+  std::string common;
+  int commonLine = 1;
+  std::vector<ShaderPassSource> passes;
+
+  // Parses a shader file. Returns false with "line N: what is wrong" in `error`.
+  static bool Parse(std::string_view text, ShaderSource* out, std::string* error);
+
+  // The full GLSL of one stage of pass `pass` with the keywords whose bits are set in `mask`.
+  std::string StageText(int pass, bool fragment, std::uint32_t mask) const;
+};
+
+}  // namespace gfx

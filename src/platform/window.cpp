@@ -1,0 +1,236 @@
+#include "platform/window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> quitSignal{false};
+
+void OnQuitSignal(int) {
+  quitSignal.store(true);
+}
+
+// Whether this process initialised SDL's video, so that the last window can shut it down again.
+int videoUsers = 0;
+
+bool StartVideo(std::string* error) {
+  if (videoUsers++ > 0) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // EGL under X11 as well, so that one GL ES library serves every mode.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    --videoUsers;
+    *error = std::string("No display was found to open the game's window (") + SDL_GetError() +
+             "). Start with --headless to run without one.";
+    return false;
+  }
+  return true;
+}
+
+void StopVideo() {
+  if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
+void InstallQuitSignals() {
+  std::signal(SIGINT, OnQuitSignal);
+  std::signal(SIGTERM, OnQuitSignal);
+}
+bool QuitSignalled() {
+  return quitSignal.load();
+}
+void ResetQuitSignal() {
+  quitSignal.store(false);
+}
+
+std::string GpuContext::Description() const {
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "unknown");
+  };
+  return text(GL_RENDERER) + " (" + text(GL_VENDOR) + ", " + text(GL_VERSION) + ")";
+}
+
+bool CheckGlesVersion(std::string* error) {
+  GLint major = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (glGetError() != GL_NO_ERROR || major < 3 || !version ||
+      std::string(version).find("OpenGL ES") == std::string::npos) {
+    *error = "The graphics driver does not offer OpenGL ES 3.0, which the game needs to draw.";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
+  InstallQuitSignals();
+  if (!StartVideo(error)) return nullptr;
+  std::unique_ptr<Window> window(new Window());
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window->window_ =
+      SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       settings.width, settings.height, flags);
+  if (!window->window_) {
+    *error = std::string("The game's window could not be opened (") + SDL_GetError() + ").";
+    StopVideo();
+    return nullptr;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (!window->context_) {
+    *error = "The graphics driver does not offer OpenGL ES 3.0, which the game needs to draw.";
+    SDL_DestroyWindow(window->window_);
+    window->window_ = nullptr;
+    StopVideo();
+    return nullptr;
+  }
+  window->MakeCurrent();
+  if (!CheckGlesVersion(error)) return nullptr;  // the destructor releases what was made
+  window->fullscreen_ = settings.fullscreen;
+  window->SetVsync(settings.vsync);
+  window->UpdateSizes();
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    StopVideo();
+  }
+}
+
+void Window::MakeCurrent() {
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+void Window::Present() {
+  SDL_GL_SwapWindow(window_);
+}
+
+float Window::PixelScale() const {
+  return width_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(width_) : 1.0f;
+}
+
+void Window::SetTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void Window::SetIcon(const WindowIcon& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() != static_cast<size_t>(icon.width) * static_cast<size_t>(icon.height) * 4)
+    return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    fullscreen_ = fullscreen;
+  UpdateSizes();
+}
+
+bool Window::SetVsync(bool vsync) {
+  // Adaptive sync first where the driver has it, then the plain interval.
+  bool ok = vsync ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
+                  : SDL_GL_SetSwapInterval(0) == 0;
+  if (ok) vsync_ = vsync;
+  return ok;
+}
+
+void Window::UpdateSizes() {
+  SDL_GetWindowSize(window_, &width_, &height_);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+}
+
+void Window::SetPausedState(bool focused, bool minimised) {
+  bool was = Paused();
+  focused_ = focused;
+  minimised_ = minimised;
+  if (was != Paused() && onPause_) onPause_(Paused());
+}
+
+void Window::PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+void Window::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    closed_ = true;
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) {
+    if (onEvent_) onEvent_(event);
+    return;
+  }
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetPausedState(false, minimised_);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetPausedState(true, minimised_);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetPausedState(focused_, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      SetPausedState(focused_, false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int oldWidth = drawableWidth_, oldHeight = drawableHeight_;
+      UpdateSizes();
+      if ((oldWidth != drawableWidth_ || oldHeight != drawableHeight_) && onResize_)
+        onResize_(drawableWidth_, drawableHeight_);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Window::QuitRequested() const {
+  return closed_ || QuitSignalled();
+}
+
+void Window::SetEventHandler(std::function<void(const SDL_Event&)> handler) {
+  onEvent_ = std::move(handler);
+}
+void Window::SetPauseHandler(std::function<void(bool)> handler) {
+  onPause_ = std::move(handler);
+}
+void Window::SetResizeHandler(std::function<void(int, int)> handler) {
+  onResize_ = std::move(handler);
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#pragma once
+// The game's one window with its OpenGL ES 3 context.
+//
+// Focus loss and minimising pause the game; closing the window, SIGINT and SIGTERM ask for an
+// orderly quit. Events that are not about the window itself (keys, pointers, pads, text) are
+// handed to `SetEventHandler`'s callback untouched, so that input code reads them through the
+// same path tests use to inject them. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window_context.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowSettings {
+  std::string title = "Strevo";
+  int width = 1280;  // in points; the drawable may have more pixels on a high-DPI screen
+  int height = 720;
+  bool fullscreen = false;  // desktop full screen, at the display's own resolution
+  bool resizable = true;
+  bool highDpi = true;
+  bool vsync = true;
+};
+
+// A picture for the window's icon: `width` × `height` RGBA pixels, rows top to bottom.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+class Window final : public GpuContext {
+ public:
+  // Opens the window and makes its context current. Returns null and one sentence in `error`
+  // when there is no display or the driver offers no OpenGL ES 3.
+  static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void MakeCurrent() override;
+  void Present() override;
+  int DrawableWidth() const override { return drawableWidth_; }
+  int DrawableHeight() const override { return drawableHeight_; }
+
+  // Size in points, and pixels per point (above 1 on a high-DPI screen).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  float PixelScale() const;
+
+  void SetTitle(const std::string& title);
+  void SetIcon(const WindowIcon& icon);
+  void SetFullscreen(bool fullscreen);
+  bool Fullscreen() const { return fullscreen_; }
+  // Returns false when the driver refuses the swap interval.
+  bool SetVsync(bool vsync);
+  bool Vsync() const { return vsync_; }
+
+  // Reads every pending event. Window events update the state below and fire the callbacks;
+  // all others go to the event handler.
+  void PollEvents();
+  // Feeds one event as if it had come from the system; tests use this.
+  void HandleEvent(const SDL_Event& event);
+
+  // True while the window has no focus or is minimised.
+  bool Paused() const { return !focused_ || minimised_; }
+  // True once the window was closed or the process was asked to stop.
+  bool QuitRequested() const;
+
+  void SetEventHandler(std::function<void(const SDL_Event&)> handler);
+  void SetPauseHandler(std::function<void(bool paused)> handler);
+  void SetResizeHandler(std::function<void(int pixelWidth, int pixelHeight)> handler);
+
+ private:
+  Window() = default;
+  void UpdateSizes();
+  void SetPausedState(bool focused, bool minimised);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  bool focused_ = true;
+  bool minimised_ = false;
+  bool closed_ = false;
+  std::function<void(const SDL_Event&)> onEvent_;
+  std::function<void(bool)> onPause_;
+  std::function<void(int, int)> onResize_;
+};
+
+// SIGINT and SIGTERM set a flag instead of ending the process, in every mode (with or without a
+// window). Safe to call more than once.
+void InstallQuitSignals();
+bool QuitSignalled();
+// Clears the flag; tests use this.
+void ResetQuitSignal();
+
+}  // namespace platform

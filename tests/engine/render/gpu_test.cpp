@@ -1,0 +1,80 @@
+#include "engine/render/gpu.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include "offscreen_fixture.h"
+
+namespace gfx {
+namespace {
+
+using GpuTest = testing::OffscreenTest;
+
+TEST_F(GpuTest, SkipsRedundantStateAndStaysInStepWithGl) {
+  Gpu& gpu = Gpu::Device();
+  RenderState opaque;
+  RenderState transparent{BlendMode::Alpha, CompareFunc::LessEqual, false, CullMode::Off, true};
+  std::uint32_t textures[2] = {gpu.CreateTexture(), gpu.CreateTexture()};
+
+  auto frame = [&] {
+    gpu.Viewport({0, 0, 64, 32});
+    gpu.SetRenderState(opaque);
+    gpu.BindTexture(0, TextureTarget::Texture2D, textures[0]);
+    gpu.BindTexture(1, TextureTarget::Texture2D, textures[1]);
+    gpu.SetRenderState(transparent);
+    gpu.Scissor({4, 4, 8, 8});
+    gpu.Scissor({});
+  };
+  frame();
+  ASSERT_TRUE(gpu.CacheMatchesGl());
+  gpu.ResetStats();
+  frame();
+  // The second frame changes only what differs within it: opaque ↔ transparent state and the
+  // scissor switch.
+  GpuStats second = gpu.Stats();
+  EXPECT_TRUE(gpu.CacheMatchesGl());
+  gpu.ResetStats();
+  frame();
+  EXPECT_EQ(gpu.Stats().stateChanges, second.stateChanges);
+  EXPECT_GT(gpu.Stats().skippedChanges, 0u);
+  // Opaque and transparent differ in blending, depth writes and culling (3 switches each way);
+  // the scissor goes on and off, its rectangle already set.
+  EXPECT_EQ(second.stateChanges, 3u + 3u + 2u);
+
+  for (auto t : textures) gpu.DeleteTexture(t);
+  EXPECT_TRUE(gpu.CacheMatchesGl());
+}
+
+TEST_F(GpuTest, DeletingABoundObjectForgetsIt) {
+  Gpu& gpu = Gpu::Device();
+  std::uint32_t a = gpu.CreateTexture();
+  gpu.BindTexture(2, TextureTarget::Texture2D, a);
+  gpu.DeleteTexture(a);
+  std::uint32_t b = gpu.CreateTexture();  // GL may hand out the same name again
+  gpu.BindTexture(2, TextureTarget::Texture2D, b);
+  glActiveTexture(GL_TEXTURE2);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<std::uint32_t>(bound), b);
+  gpu.InvalidateState();
+  gpu.DeleteTexture(b);
+}
+
+TEST(GpuWithoutGl, EveryCallIsANoOpWithDistinctNames) {
+  Gpu& gpu = Gpu::Device();
+  gpu.Start(false);
+  std::uint32_t a = gpu.CreateTexture(), b = gpu.CreateBuffer();
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(a, b);
+  gpu.ResetStats();
+  gpu.BindTexture(0, TextureTarget::Texture2D, a);
+  gpu.SetRenderState({});
+  gpu.Clear(true, true);
+  gpu.DrawTriangles(6, false, 0);
+  EXPECT_EQ(gpu.Stats().drawCalls, 1u);
+  EXPECT_EQ(gpu.Stats().triangles, 2u);
+  EXPECT_TRUE(gpu.CacheMatchesGl());
+}
+
+}  // namespace
+}  // namespace gfx
