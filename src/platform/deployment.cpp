@@ -1,0 +1,156 @@
+#include "platform/deployment.h"
+
+#include <openssl/evp.h>
+#include <yaml-cpp/yaml.h>
+
+#include <charconv>
+
+#include "platform/atomic_file.h"
+
+namespace platform {
+namespace {
+
+std::string DecodeBase64(const std::string& text, const std::string& where) {
+  std::string compact;
+  for (char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) compact += c;
+  }
+  if (compact.size() % 4 != 0) throw DeploymentError(where + ": not Base64");
+  std::string out(compact.size() / 4 * 3, '\0');
+  int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                               reinterpret_cast<const unsigned char*>(compact.data()),
+                               static_cast<int>(compact.size()));
+  if (length < 0) throw DeploymentError(where + ": not Base64");
+  // The block decoder counts the padding as bytes.
+  size_t padding = compact.ends_with("==") ? 2 : compact.ends_with("=") ? 1 : 0;
+  out.resize(static_cast<size_t>(length) - padding);
+  return out;
+}
+
+std::string Where(const std::string& origin, const YAML::Node& node) {
+  return origin + ":" + std::to_string(node.Mark().line + 1);
+}
+
+std::string Text(const YAML::Node& node, const std::string& origin) {
+  if (!node.IsScalar()) throw DeploymentError(Where(origin, node) + ": a text is expected");
+  return node.as<std::string>();
+}
+
+HostEntry Host(const YAML::Node& node, const std::string& origin) {
+  try {
+    return HostEntry::Parse(Text(node, origin));
+  } catch (const DeploymentError& e) {
+    throw DeploymentError(Where(origin, node) + ": " + e.what());
+  }
+}
+
+}  // namespace
+
+HostEntry HostEntry::Parse(const std::string& text) {
+  std::string host = text;
+  std::string port;
+  if (text.starts_with("[")) {
+    auto close = text.find(']');
+    if (close == std::string::npos) throw DeploymentError("unclosed bracket in " + text);
+    host = text.substr(1, close - 1);
+    std::string rest = text.substr(close + 1);
+    if (!rest.empty()) {
+      if (!rest.starts_with(":")) throw DeploymentError("bad host " + text);
+      port = rest.substr(1);
+      if (port.empty()) throw DeploymentError("empty port in " + text);
+    }
+  } else if (auto colon = text.find(':'); colon != std::string::npos) {
+    if (text.find(':', colon + 1) != std::string::npos) {
+      throw DeploymentError("an IPv6 address needs brackets: " + text);
+    }
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (port.empty()) throw DeploymentError("empty port in " + text);
+  }
+  if (host.empty() || host.find_first_of(" \t/") != std::string::npos) {
+    throw DeploymentError("bad host " + text);
+  }
+  HostEntry entry{host, std::nullopt};
+  if (!port.empty()) {
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (error != std::errc() || end != port.data() + port.size() || value < 1 || value > 65535) {
+      throw DeploymentError("bad port in " + text);
+    }
+    entry.port = static_cast<uint16_t>(value);
+  }
+  return entry;
+}
+
+Deployment Deployment::Load(const std::filesystem::path& file) {
+  std::optional<std::string> text;
+  try {
+    text = ReadWholeFile(file);
+  } catch (const std::exception& e) {
+    throw DeploymentError(e.what());
+  }
+  if (!text) throw DeploymentError("no deployment file " + file.string());
+  return Parse(*text, file.string());
+}
+
+Deployment Deployment::Parse(const std::string& text, const std::string& origin) {
+  YAML::Node root;
+  try {
+    root = YAML::Load(text);
+  } catch (const YAML::Exception& e) {
+    throw DeploymentError(origin + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+  }
+  if (!root.IsMap()) throw DeploymentError(origin + ": the deployment is not a mapping");
+
+  Deployment deployment;
+  for (const auto& entry : root) {
+    std::string key = entry.first.as<std::string>();
+    const YAML::Node& value = entry.second;
+    if (key == "servers") {
+      if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": servers by tag expected");
+      for (const auto& server : value) {
+        deployment.servers[server.first.as<std::string>()] = Host(server.second, origin);
+      }
+    } else if (key == "server_public_key") {
+      deployment.serverPublicKey = DecodeBase64(Text(value, origin), Where(origin, value));
+    } else if (key == "time_servers") {
+      if (!value.IsSequence()) throw DeploymentError(Where(origin, value) + ": a list expected");
+      for (const auto& server : value) deployment.timeServers.push_back(Host(server, origin));
+    } else if (key == "analytics") {
+      if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": a mapping expected");
+      Upload upload;
+      for (const auto& field : value) {
+        std::string name = field.first.as<std::string>();
+        std::string* target = name == "url"        ? &upload.url
+                              : name == "user"     ? &upload.user
+                              : name == "password" ? &upload.password
+                                                   : nullptr;
+        if (!target) throw DeploymentError(Where(origin, field.first) + ": unknown key " + name);
+        *target = Text(field.second, origin);
+      }
+      if (!upload.url.starts_with("https://") && !upload.url.starts_with("http://")) {
+        throw DeploymentError(Where(origin, value) + ": the analytics url must be http or https");
+      }
+      deployment.analytics = upload;
+    } else {
+      throw DeploymentError(Where(origin, entry.first) + ": unknown key " + key);
+    }
+  }
+  return deployment;
+}
+
+namespace {
+std::optional<Deployment>& Current() {
+  static std::optional<Deployment> deployment;
+  return deployment;
+}
+}  // namespace
+
+const std::optional<Deployment>& CurrentDeployment() {
+  return Current();
+}
+void SetCurrentDeployment(std::optional<Deployment> deployment) {
+  Current() = std::move(deployment);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// The deployment file: which servers this copy of the game talks to, and with which keys.
+//
+// Hosts, public keys, addresses and credentials stand only here, never in the code. Without a
+// deployment the game opens no connection at all. See docs/deployment.example.yaml.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DeploymentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A host name or address, with the port it was given with, if any.
+struct HostEntry {
+  std::string host;
+  std::optional<uint16_t> port;
+
+  // "host", "host:port", "[v6]" or "[v6]:port". Throws DeploymentError when it is none of them
+  // or the port is outside 1..65535.
+  static HostEntry Parse(const std::string& text);
+};
+
+struct Deployment {
+  // Game servers by environment tag ("LIVE", "QA" ...).
+  std::map<std::string, HostEntry> servers;
+  // The game server's public key, as the server link reads it (decoded from Base64).
+  std::string serverPublicKey;
+  // Network time servers; tried in a random order.
+  std::vector<HostEntry> timeServers;
+  // Where analytics records are posted, with the proxy's Basic credentials.
+  struct Upload {
+    std::string url;
+    std::string user;
+    std::string password;
+  };
+  std::optional<Upload> analytics;
+
+  // Reads `file`. Throws DeploymentError naming the file, and the line where it can, when it
+  // cannot be read, is not YAML, or a value is malformed.
+  static Deployment Load(const std::filesystem::path& file);
+  static Deployment Parse(const std::string& text, const std::string& origin);
+};
+
+// The deployment of this run: none unless `--deployment` named one at start.
+const std::optional<Deployment>& CurrentDeployment();
+void SetCurrentDeployment(std::optional<Deployment> deployment);
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+// The desktop's answers for the services it does not have. Each answers truthfully and calls
+// back at once, so that nothing waits for a prompt that will never come.
+
+#include "platform/services/consent.h"
+#include "platform/services/device_notifications.h"
+#include "platform/services/sign_in.h"
+
+namespace platform {
+namespace {
+
+class NoNotifications : public DeviceNotifications {
+ public:
+  NotificationPermission Permission() override { return NotificationPermission::Unavailable; }
+  void RequestPermission(std::function<void(NotificationPermission)> answered) override {
+    if (answered) answered(NotificationPermission::Unavailable);
+  }
+  bool Schedule(int32_t, const std::string&, const std::string&, const std::string&,
+                int32_t) override {
+    return false;
+  }
+  void Cancel(int32_t) override {}
+};
+
+class NoGameServices : public GameServices {
+ public:
+  void PickAccount(bool, std::function<void(SignInResult)> done) override {
+    if (done) done({{}, {}, kUnavailable});
+  }
+  std::string AccountId() override { return {}; }
+  void SignOut() override {}
+  void Authenticate(std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  bool IsAuthenticated() override { return false; }
+  void LoadAchievementIds(std::function<void(std::vector<std::string>)> done) override {
+    if (done) done({});
+  }
+  void LoadProgress(std::function<void(std::map<std::string, double>)> done) override {
+    if (done) done({});
+  }
+  void ReportProgress(const std::string&, double, std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  bool ShowAchievements() override { return false; }
+};
+
+class NoSocialNetwork : public SocialNetwork {
+ public:
+  void Initialise(std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  void LogIn(std::function<void(SignInResult)> done) override {
+    if (done) done({{}, {}, kUnavailable});
+  }
+  void LogOut() override {}
+  void LogPurchase(const std::string&, float, const std::string&) override {}
+};
+
+class NoConsent : public Consent {
+ public:
+  void Request(std::function<void(ConsentAnswer)> done) override {
+    if (done) done(ConsentAnswer::Unavailable);
+  }
+};
+
+}  // namespace
+
+template <>
+std::unique_ptr<DeviceNotifications> MakeDesktopService<DeviceNotifications>() {
+  return std::make_unique<NoNotifications>();
+}
+template <>
+std::unique_ptr<GameServices> MakeDesktopService<GameServices>() {
+  return std::make_unique<NoGameServices>();
+}
+template <>
+std::unique_ptr<SocialNetwork> MakeDesktopService<SocialNetwork>() {
+  return std::make_unique<NoSocialNetwork>();
+}
+template <>
+std::unique_ptr<Consent> MakeDesktopService<Consent>() {
+  return std::make_unique<NoConsent>();
+}
+
+}  // namespace platform
