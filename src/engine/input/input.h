@@ -1,0 +1,162 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input_bindings.h"
+#include "engine/input/keys.h"
+
+union SDL_Event;
+
+// The game's view of mouse, touches, keyboard, text entry, pads and motion sensors, one frame at
+// a time. The window feeds every event it pumps into HandleEvent; tests feed theirs the same way.
+//
+// Each frame: BeginFrame, then HandleEvent for each pending event, then Update with the
+// frame's unscaled time. Queries answer for the frame between two BeginFrame calls.
+//
+// Screen positions are pixels with the origin at the lower-left corner, y up.
+namespace engine {
+
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;  // the smallest id not used by another finger when it went down
+  glm::vec2 position{0};
+  glm::vec2 deltaPosition{0};  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  explicit Input(InputBindings bindings);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // The drawable size in pixels and the pixels per window point (above 1 on high-DPI screens).
+  void SetScreenSize(int width, int height, float pixelsPerPoint = 1);
+
+  // Frame protocol.
+  void BeginFrame();
+  void HandleEvent(const SDL_Event& event);
+  void Update(float unscaledDeltaTime);
+  // Lets go of every key, button and touch (the window lost focus, the game paused).
+  void ReleaseAll();
+
+  // Keys and buttons, joystick and mouse buttons included: held, went down, went up this frame.
+  bool GetKey(Key key) const { return held_[size_t(key)]; }
+  bool GetKeyDown(Key key) const { return down_[size_t(key)]; }
+  bool GetKeyUp(Key key) const { return up_[size_t(key)]; }
+  bool AnyKey() const { return held_.any(); }
+  bool AnyKeyDown() const { return down_.any(); }
+
+  // Named axes: the smoothed value and the raw one (keys read -1, 0 or 1 at once). An unknown
+  // name reads 0 and is logged once.
+  float GetAxis(std::string_view name) const;
+  float GetAxisRaw(std::string_view name) const;
+  bool HasAxis(std::string_view name) const { return bindings_.Find(name) != nullptr; }
+
+  // Mouse: 0 left, 1 right, 2 middle.
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  glm::vec2 MousePosition() const { return mousePosition_; }
+  glm::vec2 MouseDelta() const { return mouseDelta_; }
+  glm::vec2 MouseScrollDelta() const { return scrollDelta_; }
+  bool MousePresent() const { return mousePresent_; }
+  void SetMousePresent(bool present) { mousePresent_ = present; }
+
+  // Touches of this frame in the order their fingers went down; a lifted finger is reported
+  // once more as Ended or Canceled. With multi-touch off only the first finger is reported.
+  const std::vector<Touch>& Touches() const { return visibleTouches_; }
+  int TouchCount() const { return int(visibleTouches_.size()); }
+  bool MultiTouchEnabled() const { return multiTouch_; }
+  void SetMultiTouchEnabled(bool enabled);
+
+  // Text typed this frame as UTF-8; a backspace adds '\b' and the return key '\n'.
+  const std::string& InputString() const { return inputString_; }
+  // Switches the platform's text entry (composition, on-screen keyboard) on or off.
+  void StartTextInput();
+  void StopTextInput();
+  bool TextInputActive() const { return textInput_; }
+  bool ScreenKeyboardSupported() const;
+  bool TouchScreenPresent() const;
+
+  // Pads in slots: a slot keeps an empty name after its pad is unplugged and is reused by the
+  // next pad.
+  const std::vector<std::string>& JoystickNames() const { return joystickNames_; }
+  // The pad axis of the pad that reads the most, after the binding's dead zone.
+  float PadAxisValue(PadAxis axis) const;
+
+  // Motion sensors. Without a sensor (desktops) the gyroscope reads unavailable and zeroes.
+  bool GyroscopeAvailable() const;
+  void SetGyroscopeEnabled(bool enabled);
+  bool GyroscopeEnabled() const { return gyroEnabled_; }
+  glm::vec3 Gravity() const { return gravity_; }                    // in g, device axes
+  glm::vec3 RotationRate() const { return rotationRate_; }          // radians per second
+  glm::vec3 UserAcceleration() const { return userAcceleration_; }  // in g, gravity removed
+
+  const InputBindings& Bindings() const { return bindings_; }
+
+ private:
+  struct Pad;
+  struct TrackedTouch {
+    int64_t device = 0;
+    int64_t finger = 0;
+    Touch touch;
+    bool endPending = false;  // lifted in the frame it went down: reported Ended next frame
+    TouchPhase endPhase = TouchPhase::Ended;
+  };
+
+  void Press(Key key);
+  void Release(Key key);
+  void OnPadAdded(int deviceIndex);
+  void OnPadRemoved(int instanceId);
+  void OnPadButton(int instanceId, int button, bool pressed);
+  void OnPadAxis(int instanceId, int axis, int16_t value);
+  void OnFinger(const SDL_Event& event);
+  void OnSensor(const SDL_Event& event);
+  glm::vec2 FromWindowPoint(float x, float y) const;
+  void RefreshVisibleTouches();
+  float KeyTarget(const AxisBinding& axis) const;
+  float DirectValue(const AxisBinding& axis) const;
+  int AxisIndex(std::string_view name) const;
+  Pad* FindPad(int instanceId);
+
+  InputBindings bindings_;
+  std::vector<float> smoothed_;  // per axis of bindings_, the key part
+  mutable std::vector<std::string> unknownNames_;
+
+  std::bitset<size_t(Key::Count)> held_, down_, up_;
+  std::vector<int> keyHolders_;  // per key: how many pads or keys hold it
+
+  int width_ = 1, height_ = 1;
+  float pixelsPerPoint_ = 1;
+
+  glm::vec2 mousePosition_{0}, mouseDelta_{0}, scrollDelta_{0};
+  bool mousePresent_ = true;
+
+  std::vector<TrackedTouch> touches_;
+  std::vector<Touch> visibleTouches_;
+  bool multiTouch_ = true;
+
+  std::string inputString_;
+  bool textInput_ = false;
+
+  std::vector<std::unique_ptr<Pad>> pads_;
+  std::vector<std::string> joystickNames_;
+
+  bool gyroEnabled_ = false;
+  struct Sensors;
+  std::unique_ptr<Sensors> sensors_;
+  glm::vec3 gravity_{0}, rotationRate_{0}, userAcceleration_{0};
+};
+
+}  // namespace engine
