@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
-namespace engine {
+#include "engine/runtime/log_sink.h"
+
 namespace {
 
 constexpr int kMouseButtons = 3;
@@ -432,8 +433,8 @@ Input::Pad* Input::FindPad(int instanceId) {
 void Input::OnPadAdded(int deviceIndex) {
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) {
-    std::fprintf(stderr, "Input.OnPadAdded: pad %d cannot be opened: %s\n", deviceIndex,
-                 SDL_GetError());
+    LogSink::Write(LogLevel::Warning, "Input.OnPadAdded: pad " + std::to_string(deviceIndex) +
+                                          " cannot be opened: " + SDL_GetError());
     return;
   }
   int instanceId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
@@ -610,8 +611,8 @@ int Input::AxisIndex(std::string_view name) const {
     if (bindings_.axes[i].name == name) return int(i);
   if (std::find(unknownNames_.begin(), unknownNames_.end(), name) == unknownNames_.end()) {
     unknownNames_.emplace_back(name);
-    std::fprintf(stderr, "Input.GetAxis: no axis is named \"%.*s\"\n", int(name.size()),
-                 name.data());
+    LogSink::Write(LogLevel::Warning,
+                   "Input.GetAxis: no axis is named \"" + std::string(name) + "\"");
   }
   return -1;
 }
@@ -635,5 +636,3 @@ float Input::GetAxisRaw(std::string_view name) const {
   float value = std::abs(direct) > std::abs(keys) ? direct : keys;
   return axis.invert ? -value : value;
 }
-
-}  // namespace engine

@@ -22,7 +22,6 @@ union SDL_Event;
 // frame's unscaled time. Queries answer for the frame between two BeginFrame calls.
 //
 // Screen positions are pixels with the origin at the lower-left corner, y up.
-namespace engine {
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -158,5 +157,3 @@ class Input {
   std::unique_ptr<Sensors> sensors_;
   glm::vec3 gravity_{0}, rotationRate_{0}, userAcceleration_{0};
 };
-
-}  // namespace engine

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace engine {
 namespace {
 
 template <typename T>
@@ -191,5 +190,3 @@ const AxisBinding* InputBindings::Find(std::string_view name) const {
     if (axis.name == name) return &axis;
   return nullptr;
 }
-
-}  // namespace engine

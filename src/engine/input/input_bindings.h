@@ -11,7 +11,6 @@
 
 // The named axes of the game and what drives them, read from the bindings file
 // (assets/input/bindings.yaml). Every axis a pad drives can also be driven from the keyboard.
-namespace engine {
 
 enum class PadAxis : uint8_t { None, LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 enum class MouseAxis : uint8_t { None, X, Y, Wheel };
@@ -76,5 +75,3 @@ struct InputBindings {
   // The axis of that name (exact, case-sensitive), or null.
   const AxisBinding* Find(std::string_view name) const;
 };
-
-}  // namespace engine

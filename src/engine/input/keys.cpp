@@ -4,7 +4,6 @@
 #include <charconv>
 #include <string>
 
-namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, size_t(Key::KeyboardEnd)> kKeyboardNames = {
@@ -62,5 +61,3 @@ Key KeyFromName(std::string_view name) {
   }
   return Key::None;
 }
-
-}  // namespace engine

@@ -7,7 +7,6 @@
 // so bindings keep working under other layouts; typed characters come through text entry.
 // Mouse buttons and joystick buttons share the same code space, so that one query answers for
 // every kind of button.
-namespace engine {
 
 // clang-format off
 #define STREVO_KEYBOARD_KEYS(X) \
@@ -59,5 +58,3 @@ constexpr Key JoystickButton(int n) {
 std::string_view KeyName(Key key);
 // The key of a binding-file name; Key::None for an unknown name.
 Key KeyFromName(std::string_view name);
-
-}  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-namespace engine {
 namespace {
 
 InputBindings TestBindings() {
@@ -353,4 +352,3 @@ TEST_F(PadTest, HotPluggedPadDrivesButtonsAndAxes) {
 }
 
 }  // namespace
-}  // namespace engine
