@@ -1,2 +1,4 @@
 // Entry point: the desktop's launch intent.
-int main() { return 0; }
+int main() {
+  return 0;
+}

@@ -53,7 +53,9 @@ void OrderedSlots(InjectSlotBase* head, std::vector<InjectSlotBase*>& out) {
   out.swap(ordered);
 }
 
-void CreatedHook(Object& object) { Injector::InjectObject(object); }
+void CreatedHook(Object& object) {
+  Injector::InjectObject(object);
+}
 
 [[maybe_unused]] const bool g_hook_installed = [] {
   ObjectHooks::SetCreatedHook(&CreatedHook);
@@ -121,7 +123,9 @@ void Injector::Replace(const std::type_info& type, Ptr<Object> instance, PostFn 
   }
 }
 
-bool Injector::HasEntry(const std::type_info& type) { return FindEntry(type) != nullptr; }
+bool Injector::HasEntry(const std::type_info& type) {
+  return FindEntry(type) != nullptr;
+}
 
 void Injector::ClearCache() {
   auto& s = S();

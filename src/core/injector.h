@@ -127,8 +127,8 @@ class Injector {
  private:
   using CreateFn = Ptr<Object> (*)();
   using PostFn = void (*)(Object&);
-  static Ptr<Object> ResolveEntry(const std::type_info& type, const TypeInfo& info,
-                                  CreateFn create, PostFn post_construct, PostFn dispose);
+  static Ptr<Object> ResolveEntry(const std::type_info& type, const TypeInfo& info, CreateFn create,
+                                  PostFn post_construct, PostFn dispose);
   static void Replace(const std::type_info& type, Ptr<Object> instance, PostFn post_construct,
                       PostFn dispose);
   static bool HasEntry(const std::type_info& type);
@@ -143,15 +143,17 @@ void Inject<T>::Fill() {
 // In the service's .cpp, after REFLECT: how the injector makes, sets up and disposes it.
 // PostConstruct and Dispose are found when the class (or a base, protected or public)
 // declares them without arguments; virtual ones reach the registered instance's override.
-#define SERVICE(Class)                                                                 \
-  Ptr<Object> Class::StrevoCreateService() { return Injector::CreateService<Class>(); } \
-  void Class::StrevoPostConstruct(Object& service) {                                   \
-    if constexpr (requires(Class& s) { s.PostConstruct(); }) {                         \
-      static_cast<Class&>(service).PostConstruct();                                    \
-    }                                                                                  \
-  }                                                                                    \
-  void Class::StrevoDispose(Object& service) {                                         \
-    if constexpr (requires(Class& s) { s.Dispose(); }) {                               \
-      static_cast<Class&>(service).Dispose();                                          \
-    }                                                                                  \
+#define SERVICE(Class)                                                  \
+  Ptr<Object> Class::StrevoCreateService() {                            \
+    return Injector::CreateService<Class>();                            \
+  }                                                                     \
+  void Class::StrevoPostConstruct(Object& service) {                    \
+    [](auto& s) {                                                       \
+      if constexpr (requires { s.PostConstruct(); }) s.PostConstruct(); \
+    }(static_cast<Class&>(service));                                    \
+  }                                                                     \
+  void Class::StrevoDispose(Object& service) {                          \
+    [](auto& s) {                                                       \
+      if constexpr (requires { s.Dispose(); }) s.Dispose();             \
+    }(static_cast<Class&>(service));                                    \
   }

@@ -15,12 +15,12 @@ struct DataNode {
   enum class Kind { Null, Scalar, List, Map };
 
   Kind kind = Kind::Null;
-  std::string scalar;                               // Scalar: the text
-  bool quoted = false;                              // Scalar: written in quotes
-  std::vector<DataNode> items;                      // List: the items
-  std::vector<DataEntry> entries;                   // Map: entries in file order
-  std::shared_ptr<const std::string> file;          // where it was read
-  int line = 0;                                     // 1-based; 0 when made in code
+  std::string scalar;                       // Scalar: the text
+  bool quoted = false;                      // Scalar: written in quotes
+  std::vector<DataNode> items;              // List: the items
+  std::vector<DataEntry> entries;           // Map: entries in file order
+  std::shared_ptr<const std::string> file;  // where it was read
+  int line = 0;                             // 1-based; 0 when made in code
 
   bool IsNull() const noexcept { return kind == Kind::Null; }
   bool IsScalar() const noexcept { return kind == Kind::Scalar; }

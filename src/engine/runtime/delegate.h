@@ -67,7 +67,7 @@ class Delegate<R(A...)> {
     // A callable that runs only while its owner lives.
     template <class C, class F>
       requires(!std::is_member_function_pointer_v<F>) && std::is_base_of_v<Object, C> &&
-              std::is_invocable_r_v<R, F&, A...>
+                  std::is_invocable_r_v<R, F&, A...>
     Handler(C* owner, F fn, std::source_location where = std::source_location::current())
         : where_(where.function_name()), has_owner_(true) {
       SetOwner(owner);
@@ -78,8 +78,7 @@ class Delegate<R(A...)> {
     template <class C, class F>
       requires(!std::is_member_function_pointer_v<F>) && std::is_base_of_v<Object, C> &&
               std::is_invocable_r_v<R, F&, A...>
-    Handler(const Ptr<C>& owner, F fn,
-            std::source_location where = std::source_location::current())
+    Handler(const Ptr<C>& owner, F fn, std::source_location where = std::source_location::current())
         : Handler(owner.get(), std::move(fn), where) {}
 
     // A callable whose owner it keeps alive.

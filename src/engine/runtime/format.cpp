@@ -30,7 +30,9 @@ std::string GroupThousands(const std::string& digits) {
   return out + frac;
 }
 
-bool IsIntegral(const Value& v) { return v.IsInt() || v.IsBool(); }
+bool IsIntegral(const Value& v) {
+  return v.IsInt() || v.IsBool();
+}
 
 std::string Standard(const Value& value, char kind, int precision, bool has_precision) {
   double d = value.AsDouble();
@@ -86,8 +88,7 @@ std::string Standard(const Value& value, char kind, int precision, bool has_prec
       if (IsIntegral(value)) return value.AsString();
       {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*g", has_precision && precision > 0 ? precision : 15,
-                      d);
+        std::snprintf(buf, sizeof buf, "%.*g", has_precision && precision > 0 ? precision : 15, d);
         return buf;
       }
   }
@@ -120,7 +121,8 @@ std::string Custom(const Value& value, std::string_view pattern) {
   }
   std::string digits = FixedDigits(d, max_frac);
   std::string whole = digits.substr(0, digits.find('.'));
-  std::string frac = digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
+  std::string frac =
+      digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
   while (static_cast<int>(frac.size()) > min_frac && !frac.empty() && frac.back() == '0') {
     frac.pop_back();
   }

@@ -47,15 +47,21 @@ void Write(LogLevel level, std::string_view text) {
   std::lock_guard lock(state.mutex);
   if (g_echo.load(std::memory_order_relaxed)) {
     static constexpr const char* kTags[] = {"I", "W", "E", "X", "A"};
-    std::fprintf(stderr, "%s %.*s\n", kTags[static_cast<int>(level)],
-                 static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%s %.*s\n", kTags[static_cast<int>(level)], static_cast<int>(text.size()),
+                 text.data());
   }
   for (auto& [id, observer] : state.observers) observer(level, text);
 }
 
-void SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Enabled() { return g_enabled; }
-void SetEcho(bool echo) { g_echo = echo; }
+void SetEnabled(bool enabled) {
+  g_enabled = enabled;
+}
+bool Enabled() {
+  return g_enabled;
+}
+void SetEcho(bool echo) {
+  g_echo = echo;
+}
 
 int AddObserver(Observer observer) {
   auto& state = State();

@@ -25,7 +25,9 @@ const TypeInfo& Object::StaticType() {
   return info;
 }
 
-const TypeInfo& Object::Type() const { return StaticType(); }
+const TypeInfo& Object::Type() const {
+  return StaticType();
+}
 
 detail::WeakBlock* Object::WeakHandle() const {
   if (!weak_) {
@@ -39,9 +41,13 @@ namespace {
 ObjectHooks::CreatedHook g_created_hook = nullptr;
 }  // namespace
 
-void ObjectHooks::SetCreatedHook(CreatedHook hook) { g_created_hook = hook; }
+void ObjectHooks::SetCreatedHook(CreatedHook hook) {
+  g_created_hook = hook;
+}
 
-bool ObjectHooks::HasInjectSlots(const Object& object) { return object.inject_slots_ != nullptr; }
+bool ObjectHooks::HasInjectSlots(const Object& object) {
+  return object.inject_slots_ != nullptr;
+}
 
 namespace detail {
 
@@ -61,7 +67,9 @@ void ThrowIndex(size_t index, size_t size) {
                              std::to_string(size));
 }
 
-void ThrowMissingKey() { throw IndexOutOfRangeError("key not found"); }
+void ThrowMissingKey() {
+  throw IndexOutOfRangeError("key not found");
+}
 
 void AfterNew(Object* object) {
   if (g_created_hook && ObjectHooks::HasInjectSlots(*object)) g_created_hook(*object);

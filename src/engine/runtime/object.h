@@ -208,9 +208,7 @@ class Ref {
     return *this;
   }
 
-  T* get() const noexcept {
-    return block_ && block_->target && !p_->IsDestroyed() ? p_ : nullptr;
-  }
+  T* get() const noexcept { return block_ && block_->target && !p_->IsDestroyed() ? p_ : nullptr; }
   T* operator->() const {
     if (!get()) detail::ThrowNull(typeid(T));
     return p_;

@@ -25,8 +25,7 @@ std::string_view ShortName(std::string_view full) {
 
 }  // namespace
 
-TypeInfo::TypeInfo(std::string_view full_name, const TypeInfo* base,
-                   const std::type_info& cpp_type)
+TypeInfo::TypeInfo(std::string_view full_name, const TypeInfo* base, const std::type_info& cpp_type)
     : full_name_(full_name), name_(ShortName(full_name)), base_(base), cpp_type_(&cpp_type) {}
 
 void TypeInfo::Register() const {
@@ -48,7 +47,9 @@ const TypeInfo* TypeInfo::Find(std::string_view name) {
   return it == r.by_name.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeInfo*> TypeInfo::All() { return TheRegistry().all; }
+std::vector<const TypeInfo*> TypeInfo::All() {
+  return TheRegistry().all;
+}
 
 bool TypeInfo::IsA(const TypeInfo& other) const noexcept {
   for (const TypeInfo* t = this; t; t = t->base_) {

@@ -72,25 +72,28 @@ bool EnumFromName(std::string_view name, E& out) {
   return false;
 }
 
-#define STREVO_ENUM_ENTRY(E, v) std::pair<E, std::string_view>{E::v, #v}
-#define REFLECT_ENUM(E, ...)                                                        \
-  template <>                                                                       \
-  struct EnumTraits<E> {                                                            \
-    static constexpr auto names = [] {                                              \
-      using enum E;                                                                 \
-      std::string_view text = #__VA_ARGS__;                                         \
-      constexpr E values[] = {__VA_ARGS__};                                         \
-      std::array<std::pair<E, std::string_view>, std::size(values)> out{};          \
-      size_t at = 0;                                                                \
-      for (size_t i = 0; i < std::size(values); ++i) {                              \
-        while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;      \
-        size_t end = at;                                                            \
-        while (end < text.size() && text[end] != ',' && text[end] != ' ') ++end;    \
-        out[i] = {values[i], text.substr(at, end - at)};                            \
-        at = end;                                                                   \
-      }                                                                             \
-      return out;                                                                   \
-    }();                                                                            \
+#define STREVO_ENUM_ENTRY(E, v)    \
+  std::pair<E, std::string_view> { \
+    E::v, #v                       \
+  }
+#define REFLECT_ENUM(E, ...)                                                     \
+  template <>                                                                    \
+  struct EnumTraits<E> {                                                         \
+    static constexpr auto names = [] {                                           \
+      using enum E;                                                              \
+      std::string_view text = #__VA_ARGS__;                                      \
+      constexpr E values[] = {__VA_ARGS__};                                      \
+      std::array<std::pair<E, std::string_view>, std::size(values)> out{};       \
+      size_t at = 0;                                                             \
+      for (size_t i = 0; i < std::size(values); ++i) {                           \
+        while (at < text.size() && (text[at] == ' ' || text[at] == ',')) ++at;   \
+        size_t end = at;                                                         \
+        while (end < text.size() && text[end] != ',' && text[end] != ' ') ++end; \
+        out[i] = {values[i], text.substr(at, end - at)};                         \
+        at = end;                                                                \
+      }                                                                          \
+      return out;                                                                \
+    }();                                                                         \
   }
 
 // How a C++ type is read from data and converted to and from Value. Specialise it, or give
@@ -215,15 +218,22 @@ struct FieldTraits<glm::vec4> : VectorFieldTraits<4, glm::vec4> {};
 
 // Types that read themselves.
 template <class T>
-struct FieldTraits<T, std::enable_if_t<requires(const DataNode& n, T& t, ParseContext& c) {
-                     { T::ParseData(n, t, c) } -> std::convertible_to<bool>;
-                   }>> {
-  static bool Parse(const DataNode& n, T& out, ParseContext& ctx) {
-    return T::ParseData(n, out, ctx);
-  }
-  static Value ToValue(const T&) { return {}; }
-  static bool FromValue(const Value&, T&) { return false; }
-};
+    struct FieldTraits < T,
+    std::enable_if_t < requires(const DataNode& n, T& t, ParseContext& c) {
+  {
+    T::ParseData(n, t, c)
+  } -> std::convertible_to<bool>;
+} >>{static bool Parse(const DataNode& n, T& out,
+                       ParseContext& ctx){return T::ParseData(n, out, ctx);
+}
+static Value ToValue(const T&) {
+  return {};
+}
+static bool FromValue(const Value&, T&) {
+  return false;
+}
+}
+;
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
@@ -254,7 +264,8 @@ struct FieldInfo {
   enum class Kind { Value, Reference, OwnedReference };
   std::string_view name;
   Kind kind = Kind::Value;
-  const TypeInfo* referenced = nullptr;  // for references: the pointed-to type
+  // For references: the pointed-to type (a function, since a type may point to itself).
+  const TypeInfo& (*referenced)() = nullptr;
   bool required = false;
   // Reads the field from data (value fields).
   std::function<bool(Object&, const DataNode&, ParseContext&)> parse;
@@ -394,9 +405,8 @@ MemberInfo Field(std::string_view name, F Self::* member, bool required = false)
   f.required = required;
   using Target = typename PointerTarget<F>::type;
   if constexpr (!std::is_void_v<Target> && ReflectedType<Target>) {
-    f.kind = PointerTarget<F>::owned ? FieldInfo::Kind::OwnedReference
-                                     : FieldInfo::Kind::Reference;
-    f.referenced = &Target::StaticType();
+    f.kind = PointerTarget<F>::owned ? FieldInfo::Kind::OwnedReference : FieldInfo::Kind::Reference;
+    f.referenced = &Target::StaticType;
     f.set_reference = [member](Object& o, Object* target) {
       static_cast<Self&>(o).*member = dynamic_cast<Target*>(target);
     };
@@ -555,13 +565,15 @@ TypeInfo TypeInfo::Make(std::string_view full_name, std::initializer_list<Member
 // In the class's .cpp: its name, its base and its reflected members.
 #define REFLECT(Class, BaseClass, ...)                                                    \
   const TypeInfo& Class::StaticType() {                                                   \
-    using Self = Class;                                                                   \
+    using Self [[maybe_unused]] = Class;                                                  \
     static const TypeInfo info = TypeInfo::Make<Class, BaseClass>(#Class, {__VA_ARGS__}); \
     static const bool registered = (info.Register(), true);                               \
     (void)registered;                                                                     \
     return info;                                                                          \
   }                                                                                       \
-  const TypeInfo& Class::Type() const { return StaticType(); }                            \
+  const TypeInfo& Class::Type() const {                                                   \
+    return StaticType();                                                                  \
+  }                                                                                       \
   [[maybe_unused]] static const TypeInfo& STREVO_CONCAT(strevo_type_, __LINE__) =         \
       Class::StaticType()
 
@@ -569,15 +581,15 @@ TypeInfo TypeInfo::Make(std::string_view full_name, std::initializer_list<Member
 // A reference that every template must set.
 #define REQUIRED(name) reflect::Field<Self>(#name, &Self::name, true)
 #define METHOD(name) reflect::Method<Self>(#name, &Self::name)
-#define PROPERTY(name)                                                                    \
-  reflect::Property<Self>(                                                                \
-      #name, [](const auto& s) { return reflect::ResultToValue(s.name()); },             \
-      [](auto& s, const Value& v) -> bool {                                               \
-        using P = std::decay_t<decltype(s.name())>;                                      \
-        if constexpr (requires(P p) { s.Set##name(p); }) {                                \
-          s.Set##name(reflect::ArgFrom<P>(v));                                            \
-          return true;                                                                    \
-        } else {                                                                          \
-          return false;                                                                   \
-        }                                                                                 \
+#define PROPERTY(name)                                                       \
+  reflect::Property<Self>(                                                   \
+      #name, [](const auto& s) { return reflect::ResultToValue(s.name()); }, \
+      [](auto& s, const Value& v) -> bool {                                  \
+        using P = std::decay_t<decltype(s.name())>;                          \
+        if constexpr (requires(P p) { s.Set##name(p); }) {                   \
+          s.Set##name(reflect::ArgFrom<P>(v));                               \
+          return true;                                                       \
+        } else {                                                             \
+          return false;                                                      \
+        }                                                                    \
       })

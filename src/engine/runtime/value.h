@@ -14,8 +14,8 @@
 
 class Value {
  public:
-  using Storage = std::variant<std::monostate, bool, int64_t, double, std::string, glm::vec4,
-                               Ptr<Object>>;
+  using Storage =
+      std::variant<std::monostate, bool, int64_t, double, std::string, glm::vec4, Ptr<Object>>;
 
   Value() = default;
   Value(std::nullptr_t) {}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "core/log.h"
+
+namespace {
+
+struct Capture {
+  Capture() {
+    id = LogSink::AddObserver(
+        [this](LogLevel, std::string_view t) { lines.emplace_back(std::string(t)); });
+  }
+  ~Capture() { LogSink::RemoveObserver(id); }
+  int id;
+  std::vector<std::string> lines;
+};
+
+struct FirstSceneInitializer {
+  void SceneInitialized() { Log::Info("Scene initialized"); }
+};
+
+TEST(Log, PrefixNamesTypeAndMethod) {
+  Capture c;
+  FirstSceneInitializer().SceneInitialized();
+  ASSERT_EQ(c.lines.size(), 1u);
+  EXPECT_EQ(c.lines[0], "FirstSceneInitializer.SceneInitialized: Scene initialized");
+}
+
+TEST(Log, CallerNameOfSignatures) {
+  EXPECT_EQ(Log::CallerName("void Qor::Hud::OnFunds(int)"), "Hud.OnFunds");
+  EXPECT_EQ(Log::CallerName("Routine Hud::Intro(std::string)"), "Hud.Intro");
+  EXPECT_EQ(Log::CallerName("int main()"), "main");
+}
+
+TEST(Log, ChunksAt960) {
+  struct Case {
+    size_t length;
+    std::vector<size_t> chunks;
+  };
+  auto say = [](size_t n) { Log::Info(std::string(n, 'x')); };
+  size_t prefix = 0;
+  {
+    Capture cap;
+    say(0);
+    prefix = cap.lines.at(0).size();
+  }
+  for (const Case& c : {Case{960, {}}, Case{961, {960, 1}}, Case{2000, {960, 960, 80}}}) {
+    Capture cap;
+    say(c.length - prefix);
+    if (c.chunks.empty()) {
+      ASSERT_EQ(cap.lines.size(), 1u);
+      EXPECT_EQ(cap.lines[0].size(), c.length);
+      continue;
+    }
+    ASSERT_EQ(cap.lines.size(), c.chunks.size());
+    for (size_t i = 0; i < c.chunks.size(); ++i) {
+      std::string head =
+          "Chunk " + std::to_string(i + 1) + " of " + std::to_string(c.chunks.size()) + ":";
+      EXPECT_EQ(cap.lines[i].substr(0, head.size()), head);
+      EXPECT_EQ(cap.lines[i].size() - head.size(), c.chunks[i]);
+    }
+  }
+}
+
+TEST(Log, FormatVariantsOfWarningsCarryNoPrefix) {
+  Capture c;
+  Log::WarningFormat("{0} left", 3);
+  Log::InfoFormat("{0} right", 4);
+  ASSERT_EQ(c.lines.size(), 2u);
+  EXPECT_EQ(c.lines[0], "3 left");
+  EXPECT_NE(c.lines[1].find(": 4 right"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+  REFLECTED;
+
+ public:
+  std::string tag = "r";
+  Ref<Recorder> other;
+  void Awake() override { g_calls.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag + ".Start"); }
+  void Update() override { g_calls.push_back(tag + ".Update"); }
+  void FixedUpdate() override { ++fixed; }
+  void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+  void Poke() { g_calls.push_back(tag + ".Poke"); }
+  int fixed = 0;
+
+  Routine Count(int n) {
+    for (int i = 0; i < n; ++i) {
+      g_calls.push_back(tag + ".tick" + std::to_string(i));
+      co_await NextFrame{};
+    }
+  }
+  Routine WaitThenThrow() {
+    co_await Seconds{0.5};
+    throw std::runtime_error("late failure");
+  }
+};
+REFLECT(Recorder, Component, FIELD(tag), FIELD(other), METHOD(Poke));
+
+class Idle : public Component {
+  REFLECTED;
+};
+REFLECT(Idle, Component);
+
+class Thrower : public Component {
+  REFLECTED;
+
+ public:
+  void Update() override { throw std::runtime_error("update failed"); }
+};
+REFLECT(Thrower, Component);
+
+class SceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    g_calls.clear();
+    runtime.SetVirtualClock(true, 1'000'000);
+  }
+  Runtime runtime;
+};
+
+TEST_F(SceneTest, LifeCycleOrder) {
+  auto obj = SceneObject::Create("A");
+  auto r = obj->AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  runtime.Frame();
+  runtime.Frame();
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+  g_calls.clear();
+  obj->SetActive(false);
+  runtime.Frame();
+  obj->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable"}));
+  g_calls.clear();
+  Destroy(obj.get());
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(Ref<Recorder>(r.raw()));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+  runtime.Frame();
+  EXPECT_EQ(runtime.LiveComponentCount(), 0u);
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+  auto r = SceneObject::Create("A")->AddComponent<Recorder>();
+  for (int i = 0; i < 60; ++i) runtime.Frame();  // one second at 60 frames
+  EXPECT_EQ(r->fixed, 50);
+  runtime.SetTimeScale(0);
+  runtime.Frame();
+  EXPECT_EQ(r->fixed, 50);
+}
+
+TEST_F(SceneTest, ExceptionInUpdateIsLoggedAndFrameGoesOn) {
+  SceneObject::Create("T")->AddComponent<Thrower>();
+  auto r = SceneObject::Create("A")->AddComponent<Recorder>();
+  std::vector<std::string> lines;
+  int id = LogSink::AddObserver([&](LogLevel l, std::string_view t) {
+    if (l == LogLevel::Exception) lines.emplace_back(t);
+  });
+  runtime.Frame();
+  LogSink::RemoveObserver(id);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Thrower.Update"), std::string::npos);
+  EXPECT_EQ(g_calls.back(), "r.Update");
+}
+
+TEST_F(SceneTest, RoutinesRunOverFramesAndStopWithTheirOwner) {
+  auto obj = SceneObject::Create("A");
+  auto r = obj->AddComponent<Recorder>();
+  g_calls.clear();
+  r->StartRoutine(r->Count(5));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.tick0"}));
+  runtime.Frame();  // Start, Update, tick1
+  Destroy(obj.get());
+  runtime.Frame();
+  runtime.Frame();
+  EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(),
+                          [](auto& s) { return s.starts_with("r.tick"); }),
+            2);
+  EXPECT_EQ(runtime.Routines().Count(), 0u);
+}
+
+TEST_F(SceneTest, RoutineExceptionIsLogged) {
+  auto r = SceneObject::Create("A")->AddComponent<Recorder>();
+  r->StartRoutine(r->WaitThenThrow());
+  int errors = 0;
+  int id = LogSink::AddObserver([&](LogLevel l, std::string_view) {
+    if (l == LogLevel::Exception) ++errors;
+  });
+  for (int i = 0; i < 40; ++i) runtime.Frame();
+  LogSink::RemoveObserver(id);
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(SceneTest, FindInstantiateAndMessages) {
+  auto root = SceneObject::Create("Root");
+  auto a = SceneObject::Create("A", root.get());
+  auto b = SceneObject::Create("B", a.get());
+  auto ra = a->AddComponent<Recorder>();
+  auto rb = b->AddComponent<Recorder>();
+  ra->tag = "a";
+  rb->tag = "b";
+  ra->other = rb.get();
+  EXPECT_EQ(root->Find("A/B"), b.get());
+  EXPECT_EQ(runtime.ActiveScene()->Find("Root/A/B"), b.get());
+  EXPECT_EQ(b->Path(), "Root/A/B");
+  auto copy = Instantiate(*root);
+  auto* ca = copy->Find("A")->GetComponent<Recorder>();
+  auto* cb = copy->Find("A/B")->GetComponent<Recorder>();
+  EXPECT_EQ(ca->tag, "a");
+  EXPECT_EQ(ca->other.get(), cb);  // inner reference re-pointed to the copy
+  g_calls.clear();
+  EXPECT_TRUE(copy->Find("A")->SendMessage("Poke"));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Poke"}));
+}
+
+TEST_F(SceneTest, SceneLoadHeldUntilAllowed) {
+  runtime.SetSceneBuilder([](const std::string& name) {
+    auto scene = New<Scene>(name);
+    auto o = New<SceneObject>("Marker");
+    o->AddComponent<Recorder>()->tag = "m";
+    scene->AddRoot(o);
+    return scene;
+  });
+  SceneObject::Create("Old")->AddComponent<Recorder>()->tag = "old";
+  g_calls.clear();
+  auto load = runtime.LoadSceneAsync("Next");
+  load->allow_activation = false;
+  for (int i = 0; i < 3; ++i) runtime.Frame();
+  EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+  EXPECT_FALSE(load->IsDone());
+  EXPECT_TRUE(std::find(g_calls.begin(), g_calls.end(), "m.Awake") == g_calls.end());
+  load->allow_activation = true;
+  runtime.Frame();
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_EQ(runtime.ActiveScene()->Name(), "Next");
+  EXPECT_NE(runtime.ActiveScene()->Find("Marker"), nullptr);
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "old.OnDestroy"), g_calls.end());
+  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "m.Awake"), g_calls.end());
+}
+
+}  // namespace
