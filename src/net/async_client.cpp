@@ -1,0 +1,424 @@
+#include "net/async_client.h"
+
+#include <cmath>
+#include <ios>
+#include <system_error>
+
+#include "core/log.h"
+#include "net/requests_responses_formatter.h"
+#include "net/secure_transport.h"
+#include "net/socket_stream.h"
+#include "net/transport_exception.h"
+#include "platform/socket.h"
+
+namespace {
+
+// The text of a failure for the log: its message.
+std::string FailureText(const Failure& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+template <class E>
+const E* As(const Failure& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const E& e) {
+    return &e;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool IsSessionFailure(const Failure& f, TransportException::Session which) {
+  auto* t = As<TransportException>(f);
+  return t && t->GetSession() == which;
+}
+
+std::string FormatSeconds(double s) {
+  return Format("{0:0.##}", s);
+}
+
+}  // namespace
+
+// -- ThriftOperation ----------------------------------------------------------------------
+
+AsyncClient::ThriftOperation::ThriftOperation(int32_t operation, std::string operationName,
+                                              int32_t sequence, Ptr<Object> request,
+                                              RecordCodec codec, Callback<Ptr<Object>> onSuccess,
+                                              Callback<Failure> onFailure, float timeout)
+    : operation_(operation),
+      operationName_(std::move(operationName)),
+      sequence_(sequence),
+      timeout_(timeout),
+      request_(std::move(request)),
+      codec_(std::move(codec)),
+      onSuccess_(std::move(onSuccess)),
+      onFailure_(std::move(onFailure)) {}
+
+bool AsyncClient::ThriftOperation::IsDone(float dt,
+                                          const std::shared_ptr<TSecureTransport>& protocol) {
+  timeElapsed_ += dt;
+  if (future_.Valid()) return future_.IsDone() || timeElapsed_ >= timeout_;
+  if (timeElapsed_ >= timeout_) return true;
+  // The worker gets the bytes, not the record: the record stays the main thread's.
+  std::string payload(1, static_cast<char>(operation_ & 0xff));
+  payload += codec_.encode(*request_);
+  auto decode = codec_.decode;
+  attemptProtocol_ = protocol;
+  future_ = Future<Ptr<Object>>([protocol, payload = std::move(payload), decode] {
+    protocol->Write(payload);
+    protocol->Flush();
+    if (!decode) return Ptr<Object>();
+    return decode([&protocol](char* out, size_t size) { protocol->ReadAll(out, size); });
+  });
+  return false;
+}
+
+Ptr<Object> AsyncClient::ThriftOperation::Get() {
+  struct Reset {
+    ThriftOperation* op;
+    ~Reset() {
+      op->future_ = {};
+      op->attemptProtocol_.reset();
+      op->timeElapsed_ = 0;
+    }
+  } reset{this};
+  if (timeElapsed_ >= timeout_) {
+    // The worker is left to finish alone; it must not touch the next attempt's session.
+    if (attemptProtocol_) attemptProtocol_->Abandon();
+    throw TransportException(
+        TransportException::Kind::TimedOut,
+        Format("Operation ({0}:{3}) timed out after {1} seconds [timeout {2}]", operationName_,
+               FormatSeconds(timeElapsed_), FormatSeconds(timeout_), sequence_));
+  }
+  return future_.Get();
+}
+
+void AsyncClient::ThriftOperation::FireOnSuccess(const Ptr<Object>& response) {
+  try {
+    if (onSuccess_) onSuccess_.Fire(response);
+  } catch (...) {
+    Log::ErrorFormat("AsyncClient. Unhandled exception during onSuccess({0}:{1}) call",
+                     codec_.responseTypeName, sequence_);
+    FireOnFailure(std::current_exception());
+  }
+}
+
+void AsyncClient::ThriftOperation::FireOnFailure(const Failure& failure) {
+  if (IsSessionFailure(failure, TransportException::Session::NotFound)) {
+    Log::InfoFormat("{0}:{1} -> SessionNotFound", codec_.requestTypeName, sequence_);
+  } else if (IsSessionFailure(failure,
+                              TransportException::Session::InvalidatedByConcurrentAccess)) {
+    Log::InfoFormat("{0}:{1} -> SessionInvalidatedByConcurrentAccess", codec_.requestTypeName,
+                    sequence_);
+  } else {
+    Log::InfoFormat("AsyncClient. {0}:{1} -> Exception\n{2}", codec_.requestTypeName, sequence_,
+                    FailureText(failure));
+  }
+  try {
+    if (onFailure_) {
+      onFailure_.Fire(failure);
+    } else if (onSuccess_) {
+      onSuccess_.Fire(Ptr<Object>());
+    }
+  } catch (...) {
+    Log::ErrorFormat("AsyncClient. Unhandled exception during onFailure(...) call on {0}:{1}\n{2}",
+                     codec_.requestTypeName, sequence_, FailureText(std::current_exception()));
+  }
+}
+
+// -- AsyncClient --------------------------------------------------------------------------
+
+AsyncClient::AsyncClient() = default;
+AsyncClient::~AsyncClient() {
+  if (currentProtocol_) currentProtocol_->Abandon();
+}
+
+bool AsyncClient::IsOpen() const {
+  return currentProtocol_ && currentProtocol_->IsOpen();
+}
+
+bool AsyncClient::ContainsEnqueuedOperation(int32_t operation) {
+  {
+    std::lock_guard lock(workMutex_);
+    if (currentOperation_ && currentOperation_->Operation() == operation) return true;
+    for (auto& op : operations_)
+      if (op->Operation() == operation) return true;
+  }
+  {
+    std::lock_guard lock(newHighMutex_);
+    for (auto& op : newHighPriorityOperations_)
+      if (op->Operation() == operation) return true;
+  }
+  std::lock_guard lock(newNormalMutex_);
+  for (auto& op : newNormalPriorityOperations_)
+    if (op->Operation() == operation) return true;
+  return false;
+}
+
+void AsyncClient::Enqueue(int32_t operation, Ptr<Object> request, RecordCodec codec,
+                          Callback<Ptr<Object>> onSuccess, Callback<Failure> onFailure,
+                          EnqueuePriority priority) {
+  std::string name = OperationName(operation);
+  if (ContainsEnqueuedOperation(operation))
+    Log::WarningFormat("OMG! Another already enqueued operation of the same type {0} found.", name);
+  int32_t sequence = ++operationSequence_;
+  float timeout = std::max(ReadTimeoutInMillis(), WriteTimeoutInMillis()) / 1000.0f;
+  Log::InfoFormat("{0}:{1} [{2}]", name, sequence,
+                  priority == EnqueuePriority::High     ? "High"
+                  : priority == EnqueuePriority::Normal ? "Normal"
+                                                        : "Unknown");
+  auto op = std::make_shared<ThriftOperation>(operation, name, sequence, std::move(request),
+                                              std::move(codec), std::move(onSuccess),
+                                              std::move(onFailure), timeout);
+  if (priority == EnqueuePriority::High) {
+    std::lock_guard lock(newHighMutex_);
+    newHighPriorityOperations_.push_back(std::move(op));
+  } else if (priority == EnqueuePriority::Normal) {
+    std::lock_guard lock(newNormalMutex_);
+    newNormalPriorityOperations_.push_back(std::move(op));
+  }
+}
+
+void AsyncClient::Update(float dt) {
+  if (Host.empty() || Port == 0) return;
+  if (AbortExistingOperationsAndCloseConnectionIfRequested()) return;
+  if (state_ == State::CloseConnection || futureConnectionClose_.Valid()) {
+    CloseConnection();
+  } else if (state_ == State::OpenConnection || futureConnectionOpen_.Valid()) {
+    OpenConnection();
+  } else {
+    EnqueueNewOperations();
+    ProcessOperations(dt);
+  }
+}
+
+void AsyncClient::SetAbort(Failure failure) {
+  std::lock_guard lock(abortMutex_);
+  abortException_ = std::move(failure);
+}
+
+bool AsyncClient::AbortExistingOperationsAndCloseConnectionIfRequested() {
+  Failure abort;
+  {
+    std::lock_guard lock(abortMutex_);
+    abort = abortException_;
+  }
+  if (!abort) return false;
+  if (SessionReplaced()) EnqueueNewOperations();
+  std::shared_ptr<ThriftOperation> current;
+  std::list<std::shared_ptr<ThriftOperation>> pending;
+  {
+    std::lock_guard lock(workMutex_);
+    current = std::move(currentOperation_);
+    currentOperation_.reset();
+    pending.swap(operations_);
+  }
+  if (current) current->FireOnFailure(abort);
+  for (auto& op : pending) op->FireOnFailure(abort);
+  SetAbort(nullptr);
+  ResetTransportState();
+  state_ = State::CloseConnection;
+  return true;
+}
+
+void AsyncClient::EnqueueNewOperations() {
+  {
+    std::lock_guard high(newHighMutex_);
+    std::lock_guard work(workMutex_);
+    while (!newHighPriorityOperations_.empty()) {
+      operations_.push_front(std::move(newHighPriorityOperations_.back()));
+      newHighPriorityOperations_.pop_back();
+    }
+  }
+  std::deque<std::shared_ptr<ThriftOperation>> normal;
+  {
+    std::lock_guard lock(newNormalMutex_);
+    normal.swap(newNormalPriorityOperations_);
+  }
+  std::lock_guard work(workMutex_);
+  for (auto& op : normal) operations_.push_back(std::move(op));
+}
+
+void AsyncClient::ProcessOperations(float dt) {
+  if (delayInSeconds_ > 0) {
+    delayInSeconds_ -= dt;
+    return;
+  }
+  if (currentOperation_) {
+    CompleteOperation(dt);
+    return;
+  }
+  if (!operations_.empty()) {
+    std::shared_ptr<ThriftOperation> op;
+    {
+      std::lock_guard lock(workMutex_);
+      op = operations_.front();
+      operations_.pop_front();
+      currentOperation_ = op;
+    }
+    PreprocessRequest(op->Request());
+    Log::Info(std::to_string(op->Sequence()) + ":" +
+              LoggingExtensions::FormatRequestOrResponse(op->Codec().text(*op->Request())));
+    if (op->Operation() == kLoginOperation || op->Operation() == kPasswordRecoveryOperation) {
+      ResetTransportState();
+      state_ = State::CloseConnection;
+      return;
+    }
+  }
+  if (!IsOpen()) return;
+  auto idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - connectionLastUse_);
+  if (KeepAliveInSeconds() != 0 && std::fabs(idle.count()) <= KeepAliveInSeconds()) return;
+  state_ = State::CloseConnection;
+}
+
+void AsyncClient::CompleteOperation(float dt) {
+  if (!IsOpen()) {
+    state_ = State::OpenConnection;
+    return;
+  }
+  auto op = currentOperation_;
+  if (!op->IsDone(dt, currentProtocol_)) return;
+  {
+    std::lock_guard lock(workMutex_);
+    currentOperation_.reset();
+  }
+  Failure failure;
+  try {
+    Ptr<Object> response = op->Get();
+    connectionLastUse_ = std::chrono::steady_clock::now();
+    Log::InfoFormat("[{0} ms] {1}:{2}", op->TimeElapsed(), op->Sequence(),
+                    response
+                        ? LoggingExtensions::FormatRequestOrResponse(op->Codec().text(*response))
+                        : std::string("\n"));
+    op->FireOnSuccess(response);
+    return;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  state_ = State::CloseConnection;
+  if (IsSessionFailure(failure, TransportException::Session::InvalidatedByConcurrentAccess)) {
+    sessionReplaced_ = true;
+    SetAbort(failure);
+  }
+  std::string text = op->OperationName() + " :: " + FailureText(failure);
+  if (SessionReplaced()) {
+    Log::Warning(text);
+    op->FireOnFailure(failure);
+    return;
+  }
+  if (RepeatOperationIfBrokenPipe(op, failure) || RepeatOperationIfIOException(op, failure)) return;
+  Log::Error(text);
+  op->FireOnFailure(failure);
+}
+
+bool AsyncClient::RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperation>& current,
+                                              const Failure& failure) {
+  auto* t = As<TransportException>(failure);
+  bool broken = (t && t->GetKind() == TransportException::Kind::EndOfFile) ||
+                FailureText(failure).find("Write failure") != std::string::npos;
+  ThriftOperation& op = *current;
+  if (!broken || op.RetriesOnBrokenPipe > 3) return false;
+  int n = ++op.RetriesOnBrokenPipe;
+  Log::InfoFormat("Date: {0} - BROKEN PIPE on {1}:{2}, retrying request ({3} / 4): {4}\n{5}",
+                  Format("{0}", std::chrono::system_clock::now().time_since_epoch().count()),
+                  op.OperationName(), op.Sequence(), n, op.Codec().text(*op.Request()),
+                  FailureText(failure));
+  MakeCurrent(current);
+  delayInSeconds_ = static_cast<float>(std::min(3, n));
+  return true;
+}
+
+bool AsyncClient::RepeatOperationIfIOException(const std::shared_ptr<ThriftOperation>& current,
+                                               const Failure& failure) {
+  bool io = As<platform::SocketError>(failure) || As<std::system_error>(failure) ||
+            As<std::ios_base::failure>(failure);
+  ThriftOperation& op = *current;
+  if (!io || op.RetriesOnIOException > 3) return false;
+  int n = ++op.RetriesOnIOException;
+  Log::InfoFormat("IO Exception {0}:{3}, retrying request ({1} / 4): {2}\n{4}", op.OperationName(),
+                  n, op.Codec().text(*op.Request()), op.Sequence(), FailureText(failure));
+  MakeCurrent(current);
+  delayInSeconds_ = static_cast<float>(std::min(3, n));
+  return true;
+}
+
+void AsyncClient::MakeCurrent(const std::shared_ptr<ThriftOperation>& op) {
+  std::lock_guard lock(workMutex_);
+  currentOperation_ = op;
+}
+
+std::unique_ptr<ByteStream> AsyncClient::CreateSocket() {
+  return std::make_unique<SocketStream>(Host, static_cast<uint16_t>(Port),
+                                        ConnectionTimeoutInMillis(), ReadTimeoutInMillis(),
+                                        WriteTimeoutInMillis());
+}
+
+AsyncClient::Connection AsyncClient::CreateAndOpenNewConnection() {
+  Connection connection;
+  connection.protocol = CreateProtocol(CreateSocket());
+  auto start = std::chrono::steady_clock::now();
+  connection.protocol->Open();
+  connection.connectionOpenElapsedMilliseconds =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                            start)
+          .count();
+  return connection;
+}
+
+void AsyncClient::OpenConnection() {
+  if (!futureConnectionOpen_.Valid()) {
+    futureConnectionOpen_ = Future<std::shared_ptr<Connection>>([self = Ptr<AsyncClient>(this)] {
+      return std::make_shared<Connection>(self->CreateAndOpenNewConnection());
+    });
+  }
+  if (!futureConnectionOpen_.IsDone()) return;
+  try {
+    auto connection = futureConnectionOpen_.Get();
+    currentProtocol_ = connection->protocol;
+    connectionLastUse_ = std::chrono::steady_clock::now();
+    Log::InfoFormat("Connection opened: [{0} ms]", connection->connectionOpenElapsedMilliseconds);
+  } catch (...) {
+    Failure e = std::current_exception();
+    bool giveUp = !InternetReachable() || retriesBadSocketConnection_ > 3;
+    bool socketFailure = As<platform::SocketError>(e) || As<std::system_error>(e);
+    if (socketFailure && !giveUp) {
+      futureConnectionOpen_ = {};
+      state_ = State::OpenConnection;
+      retriesBadSocketConnection_++;
+      return;
+    }
+    SetAbort(e);
+    Log::Exception(e);
+  }
+  futureConnectionOpen_ = {};
+  retriesBadSocketConnection_ = 0;
+  state_ = State::ProcessOperations;
+}
+
+void AsyncClient::CloseConnection() {
+  if (!futureConnectionClose_.Valid()) {
+    auto protocol = std::move(currentProtocol_);
+    currentProtocol_.reset();
+    futureConnectionClose_ = Future<bool>([protocol] {
+      if (!protocol) return false;
+      protocol->Close();
+      return true;
+    });
+  }
+  if (!futureConnectionClose_.IsDone()) return;
+  try {
+    if (futureConnectionClose_.Get()) Log::Info("Connection closed");
+  } catch (...) {
+    Log::Exception(std::current_exception());
+  }
+  futureConnectionClose_ = {};
+  retriesBadSocketConnection_ = 0;
+  state_ = State::ProcessOperations;
+}

@@ -1,0 +1,123 @@
+#include "net/crypto.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "platform/crypto.h"
+
+namespace Crypto {
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+uint32_t LittleEndian32(std::string_view bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+}  // namespace
+
+std::optional<std::string> SHA1(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return Hex(platform::crypto::Sha1(text));
+}
+
+std::optional<std::string> MD5(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return Hex(platform::crypto::Md5(text));
+}
+
+std::optional<std::string> MD5Bytes(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
+  return platform::crypto::Md5(bytes);
+}
+
+std::string Sha1Digest(std::string_view bytes) {
+  return platform::crypto::Sha1(bytes);
+}
+
+std::string HmacMd5(std::string_view key, std::string_view data) {
+  return platform::crypto::HmacMd5(key, data);
+}
+
+bool SignatureEqual(std::string_view lhs, size_t lhsOffset, std::string_view rhs, size_t rhsOffset,
+                    size_t length) {
+  if (lhsOffset > lhs.size() || lhs.size() - lhsOffset < length) return false;
+  if (rhsOffset > rhs.size() || rhs.size() - rhsOffset < length) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < length; ++i) diff |= lhs[lhsOffset + i] ^ rhs[rhsOffset + i];
+  return diff == 0;
+}
+
+std::string GetRandomBytes(size_t count) {
+  return platform::crypto::RandomBytes(count);
+}
+
+std::string EncryptWithPublicKey(std::string_view input, std::string_view blob) {
+  // BLOBHEADER (8 bytes: type 0x06, version 0x02, reserved, key algorithm), RSAPUBKEY
+  // (12 bytes: "RSA1", bit length, public exponent), then the modulus, little-endian.
+  constexpr size_t kHeader = 20;
+  if (blob.size() < kHeader || blob[0] != 0x06 || blob.substr(8, 4) != "RSA1")
+    throw std::invalid_argument("publicKeyBlob: not an RSA public-key blob");
+  uint32_t bits = LittleEndian32(blob, 12);
+  uint32_t exponent = LittleEndian32(blob, 16);
+  if (bits == 0 || bits % 8 != 0 || blob.size() < kHeader + bits / 8)
+    throw std::invalid_argument("publicKeyBlob: modulus length does not match the blob");
+  platform::crypto::RsaPublicKey key;
+  std::string_view modulus = blob.substr(kHeader, bits / 8);
+  key.modulus.assign(modulus.rbegin(), modulus.rend());
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    char byte = static_cast<char>((exponent >> shift) & 0xff);
+    if (!key.exponent.empty() || byte != 0) key.exponent += byte;
+  }
+  return platform::crypto::RsaEncryptPkcs1(key, input);
+}
+
+std::string DeriveSecret(std::string_view input, std::string_view salt, int iterations,
+                         size_t length) {
+  if (salt.size() < 8) throw std::invalid_argument("salt: must be at least 8 bytes");
+  return platform::crypto::Pbkdf2HmacSha1(input, salt, iterations, length);
+}
+
+std::string RC4(int drop, std::string_view key, std::string_view input, size_t offset,
+                size_t length) {
+  if (key.empty() || key.size() > 256) throw std::invalid_argument("key");
+  if (offset > input.size() || input.size() - offset < length)
+    throw std::invalid_argument("input, offset, length");
+  std::array<unsigned char, 256> s;
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+  unsigned j = 0;
+  for (unsigned i = 0; i < 256; ++i) {
+    j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xff;
+    std::swap(s[i], s[j]);
+  }
+  unsigned i = 0;
+  j = 0;
+  for (int k = 0; k < drop; ++k) {
+    i = (i + 1) & 0xff;
+    j = (j + s[i]) & 0xff;
+    std::swap(s[i], s[j]);
+  }
+  i = 0;
+  j = 0;
+  std::string out(length, '\0');
+  for (size_t k = 0; k < length; ++k) {
+    i = (i + 1) & 0xff;
+    j = (j + s[i]) & 0xff;
+    std::swap(s[i], s[j]);
+    out[k] = static_cast<char>(input[offset + k] ^ s[(s[i] + s[j]) & 0xff]);
+  }
+  return out;
+}
+
+}  // namespace Crypto

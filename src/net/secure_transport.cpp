@@ -1,0 +1,189 @@
+#include "net/secure_transport.h"
+
+#include <algorithm>
+
+#include "net/crypto.h"
+#include "net/lz4.h"
+#include "net/transport_exception.h"
+
+namespace {
+
+using Kind = TransportException::Kind;
+
+void AppendSize3(std::string& out, size_t n) {
+  out += static_cast<char>((n >> 16) & 0xff);
+  out += static_cast<char>((n >> 8) & 0xff);
+  out += static_cast<char>(n & 0xff);
+}
+
+}  // namespace
+
+TSecureTransport::TSecureTransport(std::unique_ptr<ByteStream> transport,
+                                   std::shared_ptr<transport::Context> context,
+                                   size_t initialCapacity, size_t maxLength)
+    : maxLength_(maxLength),
+      initialCapacity_(initialCapacity),
+      context_(std::move(context)),
+      transport_(std::move(transport)) {}
+
+template <class F>
+auto TSecureTransport::Guarded(F&& change) {
+  std::lock_guard lock(sessionMutex_);
+  if (abandoned_) throw TransportException(Kind::Unknown, "Transport abandoned after a time-out");
+  return change();
+}
+
+void TSecureTransport::Abandon() {
+  std::lock_guard lock(sessionMutex_);
+  abandoned_ = true;
+}
+
+void TSecureTransport::Open() {
+  transport_->Open();
+  writeBuffer_.clear();
+  writeBuffer_.reserve(initialCapacity_);
+  channelState_ = ChannelState::Connected;
+}
+
+void TSecureTransport::Close() {
+  if (transport_) transport_->Close();
+  std::string().swap(writeBuffer_);
+  std::string().swap(readBuffer_);
+  readPosition_ = 0;
+  channelState_ = ChannelState::Disconnected;
+}
+
+void TSecureTransport::Write(std::string_view bytes) {
+  writeBuffer_.append(bytes);
+}
+
+char TSecureTransport::CreateClientHeaderWithFlags(int flags) {
+  return static_cast<char>((CLIENT_VERSION << 4) | (flags & 0x0f));
+}
+
+std::string TSecureTransport::KeyHash(std::string_view secretHalf, std::string_view iv) {
+  std::string input;
+  input.reserve(3 + secretHalf.size() + iv.size());
+  input += '\0';
+  input.append(secretHalf);
+  input += '\0';
+  input.append(iv);
+  input += '\0';
+  return *Crypto::MD5Bytes(input);
+}
+
+void TSecureTransport::WriteFrame(std::string_view body) {
+  std::string prefix;
+  AppendSize3(prefix, body.size());
+  transport_->Write(prefix);
+  transport_->Write(body);
+}
+
+size_t TSecureTransport::ReadFrameSize() {
+  unsigned char b[3];
+  transport_->ReadExact(reinterpret_cast<char*>(b), 3);
+  return (size_t{b[0]} << 16) | (size_t{b[1]} << 8) | b[2];
+}
+
+void TSecureTransport::NegotiateChannelSecretUsingHandshake() {
+  std::string secret = Crypto::GetRandomBytes(CLIENT_SECRET_LENGTH);
+  std::string frame(1, CreateClientHeaderWithFlags(CLIENT_FLAG_NONE));
+  frame += Crypto::EncryptWithPublicKey(secret, context_->PublicKey);
+  WriteFrame(frame);
+
+  size_t length = ReadFrameSize();
+  if (length == 0 || length > MAX_NONCE_LENGTH)
+    throw TransportException(Kind::Unknown, "Invalid Server Nonce Length");
+  std::string nonce(length, '\0');
+  transport_->ReadExact(nonce.data(), length);
+  std::string channel =
+      Crypto::DeriveSecret(secret, nonce, CHANNEL_SECRET_DERIVE_ITERATIONS, CHANNEL_SECRET_LENGTH);
+  Guarded([&] { context_->SetChannelSecret(std::move(channel)); });
+  channelState_ = ChannelState::Negotiated;
+}
+
+std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
+  std::string packed = LZ4::Compress(payload);
+  int32_t sequence = Guarded([&] { return context_->SequenceIncrementAndGet(); });
+  std::string plain;
+  plain.reserve(packed.size() + 2);
+  plain += static_cast<char>((sequence >> 8) & 0xff);
+  plain += static_cast<char>(sequence & 0xff);
+  plain += packed;
+
+  std::string secret = context_->ChannelSecret();
+  std::string iv = Crypto::GetRandomBytes(CHANNEL_IV_LENGTH);
+  std::string key = KeyHash(std::string_view(secret).substr(0, 16), iv);
+  std::string sealed = iv + Crypto::RC4(RC4_DROP_BYTES, key, plain, 0, plain.size());
+  return Crypto::HmacMd5(context_->ClientMacKey(), sealed) + sealed;
+}
+
+void TSecureTransport::Flush() {
+  bool resume = channelState_ == ChannelState::Connected && context_->ContainsSession();
+  if (channelState_ == ChannelState::Connected && !resume) NegotiateChannelSecretUsingHandshake();
+  if (channelState_ != ChannelState::Negotiated && !context_->ContainsSession())
+    throw TransportException(Kind::Unknown, "Invalid channel state.");
+
+  std::string payload;
+  payload.swap(writeBuffer_);
+  writeBuffer_.reserve(initialCapacity_);
+
+  std::string body;
+  body.reserve(payload.size() + 256);
+  bool negotiated = channelState_ == ChannelState::Negotiated;
+  if (!negotiated) {
+    body += CreateClientHeaderWithFlags(CLIENT_FLAG_SESSIONED);
+    body += context_->SessionId();
+  }
+  body += EncryptAndSign(payload);
+  WriteFrame(body);
+  if (negotiated) return;
+
+  size_t length = ReadFrameSize();
+  char status = 0;
+  if (length == 1) transport_->ReadExact(&status, 1);
+  if (length == 1 && status == 1) {
+    channelState_ = ChannelState::Negotiated;
+    return;
+  }
+  Guarded([&] { context_->Clear(); });
+  if (length == 1 && status == 3) throw TransportException::SessionInvalidatedByConcurrentAccess();
+  throw TransportException::SessionNotFound();
+}
+
+void TSecureTransport::ReadFrame() {
+  size_t length = ReadFrameSize();
+  if (length == 0 || length > maxLength_)
+    throw TransportException(Kind::Unknown, "Illegal frame size: " + std::to_string(length));
+  std::string frame(length, '\0');
+  transport_->ReadExact(frame.data(), length);
+  if (length < MIN_SERVER_FRAME)
+    throw TransportException(Kind::Unknown, "Frame too short: " + std::to_string(length));
+
+  std::string_view view(frame);
+  std::string mac = Crypto::HmacMd5(context_->ServerMacKey(), view.substr(MAC_LENGTH));
+  if (!Crypto::SignatureEqual(mac, 0, view, 0, MAC_LENGTH))
+    throw TransportException(Kind::Unknown, "Signature verification failed.");
+  std::string secret = context_->ChannelSecret();
+  std::string key =
+      KeyHash(std::string_view(secret).substr(16, 16), view.substr(MAC_LENGTH, CHANNEL_IV_LENGTH));
+  size_t start = MAC_LENGTH + CHANNEL_IV_LENGTH;
+  std::string plain = Crypto::RC4(RC4_DROP_BYTES, key, view, start, length - start);
+  readBuffer_ = LZ4::Decompress(plain);
+  readPosition_ = 0;
+  Guarded([&] { context_->UpdateSessionTime(); });
+}
+
+size_t TSecureTransport::Read(char* out, size_t size) {
+  if (size == 0) return 0;
+  if (readPosition_ >= readBuffer_.size()) ReadFrame();
+  size_t n = std::min(size, readBuffer_.size() - readPosition_);
+  std::copy_n(readBuffer_.data() + readPosition_, n, out);
+  readPosition_ += n;
+  return n;
+}
+
+void TSecureTransport::ReadAll(char* out, size_t size) {
+  size_t done = 0;
+  while (done < size) done += Read(out + done, size - done);
+}

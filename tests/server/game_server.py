@@ -1,0 +1,644 @@
+#!/usr/bin/python3
+"""A small game server for the client's tests: a real peer on loopback.
+
+It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
+LZ4-packed payloads) and answers registration, login, sync and lobby sync from records that
+it generates at start with `thrift --gen py` from the interface files. It shares no code with
+the client: everything below is written from the protocol's description.
+
+    game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
+
+At start it makes an RSA key pair, writes the deployment file that points the client at it,
+and prints one line "READY <port> <control port>". The control port takes one command per
+line and answers one JSON line; tests use it to inject faults and to read what arrived:
+
+    fault NAME [ARG] [COUNT]   next COUNT exchanges (default 1) meet the fault
+    clear                      no more faults
+    bump SET                   raise the server's version of profile, cars, config, playercars
+    privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
+    stats                      counters and the requests received, as JSON
+    quit                       stop the server
+
+Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
+tamper, oversize, short_frame, error CODE, nonce_length N, resume_status N, delay SECONDS.
+"""
+
+import argparse
+import base64
+import glob
+import hashlib
+import hmac
+import importlib
+import json
+import os
+import pkgutil
+import shutil
+import socket
+import socketserver
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import lz4.block
+from cryptography.hazmat.primitives import hashes
+from cryptography.hazmat.primitives.asymmetric import padding, rsa
+from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
+
+OP_LOGIN = 0
+OP_SYNC = 1
+OP_PASSWORD_RECOVERY = 21
+OP_LOBBY_SYNC = 92
+# Transport checks without records: 255 answers its payload reversed; 254 opens a session
+# for the connection and answers its id.
+OP_ECHO = 255
+OP_OPEN_SESSION = 254
+AUTHENTICATION_ERROR = 8
+PRIVACY_POLICY_NOT_AGREED = 45
+SESSION_ID_LENGTH = 16
+MAX_FRAME = 0x200000
+
+
+# ---------------------------------------------------------------------------------------------
+# Records: generated Python code of the interface files, found by record name.
+
+
+class Records:
+    def __init__(self, idl_dir):
+        self.out = tempfile.mkdtemp(prefix="game-server-gen-")
+        files = sorted(glob.glob(os.path.join(idl_dir, "*.thrift"))) if idl_dir else []
+        for f in files:
+            subprocess.run(["thrift", "--gen", "py", "-I", idl_dir, "-out", self.out, f],
+                           check=True)
+        sys.path.insert(0, self.out)
+        self.types = {}
+        for mod in pkgutil.walk_packages([self.out]):
+            if mod.name.endswith(".ttypes"):
+                m = importlib.import_module(mod.name)
+                for name in dir(m):
+                    value = getattr(m, name)
+                    if isinstance(value, type) and hasattr(value, "thrift_spec"):
+                        self.types.setdefault(name, value)
+
+    def close(self):
+        shutil.rmtree(self.out, ignore_errors=True)
+
+    def make(self, name, **fields):
+        record = self.types[name]()
+        for key, value in fields.items():
+            if hasattr(record, key):
+                setattr(record, key, value)
+        return record
+
+    def has(self, name):
+        return name in self.types
+
+    @staticmethod
+    def encode(record):
+        from thrift.protocol import TCompactProtocol
+        from thrift.transport import TTransport
+        buf = TTransport.TMemoryBuffer()
+        record.write(TCompactProtocol.TCompactProtocol(buf))
+        return buf.getvalue()
+
+    def decode(self, name, data):
+        from thrift.protocol import TCompactProtocol
+        from thrift.transport import TTransport
+        record = self.types[name]()
+        record.read(TCompactProtocol.TCompactProtocol(TTransport.TMemoryBuffer(data)))
+        return record
+
+
+def to_json(record):
+    if record is None or isinstance(record, (int, float, str, bool)):
+        return record
+    if isinstance(record, bytes):
+        return {"bytes": len(record)}
+    if isinstance(record, (list, tuple, set, frozenset)):
+        return [to_json(r) for r in record]
+    if isinstance(record, dict):
+        return {str(k): to_json(v) for k, v in record.items()}
+    return {k: to_json(v) for k, v in vars(record).items() if v is not None}
+
+
+# ---------------------------------------------------------------------------------------------
+# Channel cryptography.
+
+
+def rc4_variant(key, data, drop=512):
+    s = list(range(256))
+    j = 0
+    for i in range(256):
+        j = (j + s[i] + key[i % len(key)]) & 0xFF
+        s[i], s[j] = s[j], s[i]
+    i = j = 0
+    for _ in range(drop):
+        i = (i + 1) & 0xFF
+        j = (j + s[i]) & 0xFF
+        s[i], s[j] = s[j], s[i]
+    i = j = 0
+    out = bytearray(len(data))
+    for k, byte in enumerate(data):
+        i = (i + 1) & 0xFF
+        j = (j + s[i]) & 0xFF
+        s[i], s[j] = s[j], s[i]
+        out[k] = byte ^ s[(s[i] + s[j]) & 0xFF]
+    return bytes(out)
+
+
+def key_hash(secret_half, iv):
+    return hashlib.md5(b"\0" + secret_half + b"\0" + iv + b"\0").digest()
+
+
+def pack(payload):
+    if len(payload) < 128:
+        return b"\0" + payload
+    return varint(len(payload)) + lz4.block.compress(payload, store_size=False)
+
+
+def unpack(data):
+    length, shift, pos = 0, 0, 0
+    while True:
+        if pos >= len(data) or pos >= 5:
+            raise ValueError("bad packed length")
+        b = data[pos]
+        pos += 1
+        length |= (b & 0x7F) << shift
+        shift += 7
+        if b < 0x80:
+            break
+    if length == 0:
+        return data[pos:]
+    return lz4.block.decompress(data[pos:], uncompressed_size=length)
+
+
+def varint(n):
+    out = bytearray()
+    while n >= 0x80:
+        out.append((n & 0x7F) | 0x80)
+        n >>= 7
+    out.append(n)
+    return bytes(out)
+
+
+def crypto_api_blob(public_key):
+    numbers = public_key.public_numbers()
+    modulus = numbers.n.to_bytes(128, "big")[::-1]
+    header = bytes([0x06, 0x02, 0, 0]) + struct.pack("<I", 0xA400)
+    return header + b"RSA1" + struct.pack("<II", 1024, numbers.e) + modulus
+
+
+def rehash(password, user_id):
+    return hashlib.sha1(password + b"\0" + struct.pack(">q", user_id) + b"\0").digest()
+
+
+# ---------------------------------------------------------------------------------------------
+# Server state.
+
+
+class State:
+    def __init__(self, path):
+        self.path = path
+        self.lock = threading.RLock()
+        self.users = {}      # user id -> {"hash": bytes, "profile": int, "cars": int}
+        self.sessions = {}   # session id -> {"secret", "user", "replaced", "seq"}
+        self.next_user = 1000
+        self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
+        self.faults = []     # [name, arg, count]
+        self.privacy = 0
+        self.requests = []
+        self.counts = {"handshakes": 0, "resumes": 0, "resume_refused": 0, "bad_sequence": 0,
+                       "connections": 0}
+        self.load()
+
+    def load(self):
+        if not self.path or not os.path.exists(self.path):
+            return
+        with open(self.path) as f:
+            data = json.load(f)
+        self.next_user = data["next_user"]
+        self.users = {int(k): {"hash": bytes.fromhex(v["hash"])} for k, v in data["users"].items()}
+        self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
+                                            "replaced": v["replaced"], "seq": None}
+                         for k, v in data["sessions"].items()}
+
+    def save(self):
+        if not self.path:
+            return
+        data = {"next_user": self.next_user,
+                "users": {str(k): {"hash": v["hash"].hex()} for k, v in self.users.items()},
+                "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
+                                       "replaced": v["replaced"]}
+                             for k, v in self.sessions.items()}}
+        tmp = self.path + ".tmp"
+        with open(tmp, "w") as f:
+            json.dump(data, f)
+        os.replace(tmp, self.path)
+
+    def take_fault(self, *names):
+        with self.lock:
+            for fault in self.faults:
+                if fault[0] in names and fault[2] > 0:
+                    fault[2] -= 1
+                    return fault[0], fault[1]
+        return None, None
+
+
+class Drop(Exception):
+    """Ends the connection without a word."""
+
+
+class Handler(socketserver.BaseRequestHandler):
+    def setup(self):
+        self.server_ = self.server.game
+        self.state = self.server_.state
+        self.secret = None
+        self.session = None
+        self.last_seq = None
+        with self.state.lock:
+            self.state.counts["connections"] += 1
+
+    def handle(self):
+        self.request.settimeout(120)
+        self.server_.track(self.request)
+        try:
+            self.serve()
+        except (Drop, ConnectionError, OSError, ValueError):
+            pass
+        finally:
+            self.server_.untrack(self.request)
+
+    # Frames --------------------------------------------------------------------------------
+
+    def read_exact(self, n):
+        out = bytearray()
+        while len(out) < n:
+            chunk = self.request.recv(n - len(out))
+            if not chunk:
+                raise Drop()
+            out += chunk
+        return bytes(out)
+
+    def read_frame(self):
+        n = int.from_bytes(self.read_exact(3), "big")
+        if n == 0 or n > MAX_FRAME:
+            raise Drop()
+        return self.read_exact(n)
+
+    def send_frame(self, body):
+        self.request.sendall(len(body).to_bytes(3, "big") + body)
+
+    # Conversation --------------------------------------------------------------------------
+
+    def serve(self):
+        first = self.read_frame()
+        if first[0] == 0x20:
+            self.handshake(first)
+            body = self.read_frame()
+        elif first[0] == 0x21:
+            body = self.resume(first)
+            if body is None:
+                return
+        else:
+            raise Drop()
+        while True:
+            self.exchange(body)
+            body = self.read_frame()
+
+    def handshake(self, frame):
+        with self.state.lock:
+            self.state.counts["handshakes"] += 1
+        fault, arg = self.state.take_fault("drop_on_handshake", "nonce_length")
+        if fault == "drop_on_handshake":
+            raise Drop()
+        client_random = self.server_.private_key.decrypt(frame[1:], padding.PKCS1v15())
+        nonce = os.urandom(int(arg) if fault == "nonce_length" else 24)
+        self.send_frame(nonce)
+        if self.state.take_fault("drop_after_nonce")[0]:
+            raise Drop()
+        if len(nonce) < 8:
+            raise Drop()
+        kdf = PBKDF2HMAC(algorithm=hashes.SHA1(), length=32, salt=nonce, iterations=4)
+        self.secret = kdf.derive(client_random)
+
+    def resume(self, frame):
+        sid = frame[1:1 + SESSION_ID_LENGTH]
+        fault, arg = self.state.take_fault("resume_status")
+        with self.state.lock:
+            session = self.state.sessions.get(sid)
+            if fault:
+                status = int(arg)
+            elif session is None:
+                status = 2
+            elif session["replaced"]:
+                status = 3
+            else:
+                status = 1
+            self.state.counts["resumes" if status == 1 else "resume_refused"] += 1
+        self.send_frame(bytes([status]))
+        if status != 1:
+            return None
+        self.session = session
+        self.secret = session["secret"]
+        self.server_.bind(sid, self.request)
+        return frame[1 + SESSION_ID_LENGTH:]
+
+    def open_sealed(self, body):
+        mac, sealed = body[:16], body[16:]
+        if not hmac.compare_digest(mac, hmac.new(self.secret[16:], sealed, "md5").digest()):
+            raise Drop()
+        iv, cipher = sealed[:16], sealed[16:]
+        plain = rc4_variant(key_hash(self.secret[:16], iv), cipher)
+        sequence = int.from_bytes(plain[:2], "big")
+        with self.state.lock:
+            expected = self.session.get("seq") if self.session is not None else self.last_seq
+            if expected is not None and sequence != (expected + 1) & 0xFFFF:
+                self.state.counts["bad_sequence"] += 1
+            self.last_seq = sequence
+            if self.session is not None:
+                self.session["seq"] = sequence
+        return unpack(plain[2:])
+
+    def seal(self, payload):
+        iv = os.urandom(16)
+        sealed = iv + rc4_variant(key_hash(self.secret[16:], iv), pack(payload))
+        return hmac.new(self.secret[:16], sealed, "md5").digest() + sealed
+
+    def exchange(self, body):
+        payload = self.open_sealed(body)
+        op, data = payload[0], payload[1:]
+        if op in (OP_ECHO, OP_OPEN_SESSION):
+            return self.raw_exchange(op, data)
+        name = self.server_.OPERATIONS.get(op)
+        if name is None:
+            raise Drop()
+        records = self.server_.records
+        request = records.decode(name + "Request", data)
+        with self.state.lock:
+            self.state.requests.append({"op": op, "request": to_json(request)})
+
+        fault, arg = self.state.take_fault("drop_before_response", "silent", "delay", "error")
+        if fault == "drop_before_response":
+            raise Drop()
+        if fault == "silent":
+            while self.request.recv(4096):
+                pass
+            raise Drop()
+        if fault == "delay":
+            time.sleep(float(arg))
+        if fault == "error":
+            response = records.make(name + "Response", error=int(arg))
+        else:
+            response = getattr(self, "on_" + name)(request)
+        self.send_response(records.encode(response))
+
+    def raw_exchange(self, op, data):
+        with self.state.lock:
+            self.state.requests.append({"op": op, "bytes": len(data)})
+        fault, arg = self.state.take_fault("drop_before_response", "silent", "delay")
+        if fault == "drop_before_response":
+            raise Drop()
+        if fault == "silent":
+            while self.request.recv(4096):
+                pass
+            raise Drop()
+        if fault == "delay":
+            time.sleep(float(arg))
+        if op == OP_ECHO:
+            self.send_response(data[::-1] + b"!")
+            return
+        with self.state.lock:
+            sid = self.open_session(int.from_bytes(data[:8], "big") if data else 0)
+        self.send_response(sid)
+
+    def open_session(self, user_id):
+        st = self.state
+        # Another login of the same player takes every older session over.
+        for old, session in st.sessions.items():
+            if session["user"] == user_id and not session["replaced"]:
+                session["replaced"] = True
+                self.server_.close_session_connections(old, self.request)
+        sid = os.urandom(SESSION_ID_LENGTH)
+        self.session = {"secret": self.secret, "user": user_id, "replaced": False,
+                        "seq": self.last_seq}
+        st.sessions[sid] = self.session
+        self.server_.bind(sid, self.request)
+        st.save()
+        return sid
+
+    def send_response(self, payload):
+        fault, arg = self.state.take_fault("tamper", "oversize", "short_frame", "drop_mid_response")
+        if fault == "oversize":
+            self.request.sendall((MAX_FRAME + 1).to_bytes(3, "big") + b"\0" * 64)
+            raise Drop()
+        if fault == "short_frame":
+            self.send_frame(b"\1" * 20)
+            raise Drop()
+        frame = bytearray(self.seal(payload))
+        if fault == "tamper":
+            frame[len(frame) // 2] ^= 0x04
+        if fault == "drop_mid_response":
+            whole = len(frame).to_bytes(3, "big") + bytes(frame)
+            self.request.sendall(whole[:len(whole) // 2])
+            raise Drop()
+        self.send_frame(bytes(frame))
+
+    # Operations ----------------------------------------------------------------------------
+
+    def on_Login(self, req):
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            if st.privacy and (req.privacyPolicyTimestamp or 0) < st.privacy:
+                policy = r.make("PrivacyPolicy", timestamp=st.privacy)
+                return r.make("LoginResponse", error=PRIVACY_POLICY_NOT_AGREED,
+                              privacyPolicy=policy)
+            new_profile = False
+            if req.userId is not None:
+                user = st.users.get(req.userId)
+                if user is None or req.password is None or \
+                        not hmac.compare_digest(user["hash"], req.password):
+                    return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
+                user_id = req.userId
+            elif req.password is not None and not req.usernameOrEmail:
+                user_id = st.next_user
+                st.next_user += 1
+                st.users[user_id] = {"hash": rehash(req.password, user_id)}
+                new_profile = True
+            else:
+                return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
+            sid = self.open_session(user_id)
+        return r.make("LoginResponse", userId=user_id, sessionId=sid, newProfile=new_profile,
+                      version="test-1")
+
+    def require_session(self, name):
+        if self.session is None or self.session["replaced"]:
+            return self.server_.records.make(name + "Response", error=AUTHENTICATION_ERROR)
+        return None
+
+    def on_Sync(self, req):
+        refused = self.require_session("Sync")
+        if refused:
+            return refused
+        r = self.server_.records
+        v = self.state.versions
+        user = self.session["user"]
+        fields = {}
+        if (req.profileVersion or 0) != v["profile"]:
+            fields["profile"] = r.make("Profile", id=user, version=v["profile"],
+                                       username="player%d" % user, funds=1000 + v["profile"])
+        if (req.configVersion or 0) != v["config"]:
+            network = r.make("NetworkConfig", connectionTimeoutInSeconds=10,
+                             readTimeoutInSeconds=10, writeTimeoutInSeconds=10,
+                             keepAliveInSeconds=30) if r.has("NetworkConfig") else None
+            fields["config"] = r.make("Config", version=v["config"], network=network,
+                                      sessionMaxLifeTimeInSeconds=3600,
+                                      sessionExpirationTimeInSeconds=1800)
+        if (req.carVersion or 0) < v["cars"]:
+            cars = [r.make("Car", id=i, version=min(i, v["cars"]), model="Model %d" % i,
+                           assetName="car%02d" % i, active=True)
+                    for i in range(1, v["cars"] + 1) if i > (req.carVersion or 0)]
+            fields["cars"] = r.make("Cars", items=cars)
+        if (req.playerCarVersion or 0) != v["playercars"]:
+            fields["playerCars"] = r.make("PlayerCars", version=v["playercars"], items=[])
+        return r.make("SyncResponse", time=int(time.time()), **fields)
+
+    def on_LobbySync(self, req):
+        refused = self.require_session("LobbySync")
+        if refused:
+            return refused
+        with self.state.lock:
+            online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
+        return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online)
+
+    def on_PasswordRecovery(self, req):
+        return self.server_.records.make("PasswordRecoveryResponse", emailSent=True)
+
+
+class GameServer:
+    OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync", OP_PASSWORD_RECOVERY: "PasswordRecovery",
+                  OP_LOBBY_SYNC: "LobbySync"}
+
+    def __init__(self, args):
+        self.records = Records(args.idl)
+        self.state = State(args.state)
+        self.private_key = self.load_key(args.key)
+        self.live = {}            # socket -> session id
+        self.live_lock = threading.Lock()
+        socketserver.ThreadingTCPServer.allow_reuse_address = True
+        socketserver.ThreadingTCPServer.daemon_threads = True
+        self.tcp = socketserver.ThreadingTCPServer(("127.0.0.1", args.port), Handler)
+        self.tcp.game = self
+        self.control = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Control)
+        self.control.game = self
+        self.write_deployment(args.deployment)
+
+    @staticmethod
+    def load_key(path):
+        from cryptography.hazmat.primitives import serialization
+        if path and os.path.exists(path):
+            with open(path, "rb") as f:
+                return serialization.load_pem_private_key(f.read(), password=None)
+        key = rsa.generate_private_key(public_exponent=65537, key_size=1024)
+        if path:
+            with open(path, "wb") as f:
+                f.write(key.private_bytes(serialization.Encoding.PEM,
+                                          serialization.PrivateFormat.PKCS8,
+                                          serialization.NoEncryption()))
+            os.chmod(path, 0o600)
+        return key
+
+    def write_deployment(self, path):
+        blob = base64.b64encode(crypto_api_blob(self.private_key.public_key())).decode()
+        port = self.tcp.server_address[1]
+        text = ("# Written by the test game server.\n"
+                "servers:\n"
+                "  TEST: \"127.0.0.1:%d\"\n"
+                "server_public_key: \"%s\"\n") % (port, blob)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def track(self, sock):
+        with self.live_lock:
+            self.live[sock] = None
+
+    def untrack(self, sock):
+        with self.live_lock:
+            self.live.pop(sock, None)
+
+    def bind(self, sid, sock):
+        with self.live_lock:
+            self.live[sock] = sid
+
+    def close_session_connections(self, sid, keep):
+        with self.live_lock:
+            for sock, bound in list(self.live.items()):
+                if bound == sid and sock is not keep:
+                    try:
+                        sock.shutdown(socket.SHUT_RDWR)
+                    except OSError:
+                        pass
+
+    def run(self):
+        threading.Thread(target=self.control.serve_forever, daemon=True).start()
+        print("READY %d %d" % (self.tcp.server_address[1], self.control.server_address[1]),
+              flush=True)
+        try:
+            self.tcp.serve_forever(poll_interval=0.05)
+        finally:
+            self.records.close()
+
+    def stop(self):
+        threading.Thread(target=self.tcp.shutdown, daemon=True).start()
+
+
+class Control(socketserver.StreamRequestHandler):
+    def handle(self):
+        game = self.server.game
+        st = game.state
+        for line in self.rfile:
+            words = line.decode().split()
+            if not words:
+                continue
+            cmd, rest = words[0], words[1:]
+            reply = {"ok": True}
+            with st.lock:
+                if cmd == "fault":
+                    name = rest[0]
+                    arg = rest[1] if len(rest) > 1 and name in (
+                        "error", "nonce_length", "resume_status", "delay") else None
+                    count = int(rest[-1]) if len(rest) > (2 if arg is not None else 1) else 1
+                    st.faults.append([name, arg, count])
+                elif cmd == "clear":
+                    st.faults.clear()
+                elif cmd == "bump":
+                    st.versions[rest[0]] += 1
+                elif cmd == "privacy":
+                    st.privacy = int(rest[0])
+                elif cmd == "stats":
+                    reply.update(st.counts)
+                    reply["versions"] = st.versions
+                    reply["requests"] = st.requests
+                    reply["sessions"] = len(st.sessions)
+                elif cmd == "quit":
+                    game.stop()
+                else:
+                    reply = {"ok": False, "error": "unknown command " + cmd}
+            self.wfile.write((json.dumps(reply) + "\n").encode())
+            self.wfile.flush()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--idl", help="folder of the interface files (none: transport only)")
+    parser.add_argument("--deployment", required=True)
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--state", help="keep users and sessions across restarts in this file")
+    parser.add_argument("--key", help="keep the key pair across restarts in this PEM file")
+    GameServer(parser.parse_args()).run()
+
+
+if __name__ == "__main__":
+    main()
