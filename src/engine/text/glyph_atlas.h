@@ -1,0 +1,57 @@
+// Signed-distance-field glyphs packed into single-channel pages.
+//
+// Every glyph is rasterised once, at kBaseSize pixels per em with kSpread pixels of
+// distance on each side, and drawn at any size from it: the same entry serves a 24-unit
+// caption at 1280x720 and a 144-unit title at 4K. A texel is 128 on the outline, higher
+// inside; one unit of texel value is kSpread / 128 pixels at the base size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace text {
+
+class FontFace;
+
+struct GlyphEntry {
+  uint16_t page = 0;
+  uint16_t x = 0, y = 0, width = 0, height = 0;  // texels in the page; 0 size for blanks
+  float left = 0, top = 0;  // offset of the bitmap's top left from the pen, base-size pixels
+};
+
+struct AtlasPage {
+  std::vector<uint8_t> texels;  // kPageSize x kPageSize, row major
+  // Rows changed since the renderer last uploaded the page.
+  int dirty_top = 0, dirty_bottom = 0;
+  uint32_t version = 0;  // raised on every change
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int kBaseSize = 64;
+  static constexpr int kSpread = 8;
+  static constexpr int kPageSize = 1024;
+
+  // The entry of a glyph, rasterised on first use. A glyph that cannot be rasterised gets
+  // an empty entry and draws nothing.
+  const GlyphEntry& Get(FontFace& face, uint32_t glyph);
+
+  const std::vector<AtlasPage>& Pages() const { return pages_; }
+  // The renderer calls this once it has uploaded the dirty rows of a page.
+  void MarkUploaded(size_t page);
+  size_t GlyphCount() const { return entries_.size(); }
+
+ private:
+  bool Place(int width, int height, GlyphEntry& entry);
+
+  struct Shelf {
+    int y, height, x;
+  };
+  std::unordered_map<uint64_t, GlyphEntry> entries_;
+  std::vector<AtlasPage> pages_;
+  std::vector<std::vector<Shelf>> shelves_;
+};
+
+}  // namespace text

@@ -1,0 +1,229 @@
+#include "engine/text/text_layout.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/text/font_fixture.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace text {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  TextLayoutTest() : fonts_(testing::MakeFonts()), layout_(*fonts_) {}
+
+  TextStyle Style(const char* family, float size) {
+    TextStyle s;
+    s.font = fonts_->Find(family);
+    s.size = size;
+    return s;
+  }
+  float Left(const GlyphQuad& q) { return std::min(q.corner[0].x, q.corner[3].x); }
+
+  std::unique_ptr<FontLibrary> fonts_;
+  TextLayout layout_;
+  TextMesh mesh_;
+};
+
+TEST_F(TextLayoutTest, ShapesLatinCyrillicAndArabicThroughFallbacks) {
+  TextStyle style = Style("display", 38);
+  layout_.Build("RACE", style, 0, 0, mesh_);
+  ASSERT_EQ(mesh_.glyphs.size(), 4u);
+  EXPECT_GT(mesh_.size.x, 38 * 1.5f);
+  EXPECT_LT(mesh_.size.x, 38 * 4.0f);
+  for (size_t i = 1; i < 4; ++i) EXPECT_GT(Left(mesh_.glyphs[i]), Left(mesh_.glyphs[i - 1]));
+
+  layout_.Build("Молния", style, 0, 0, mesh_);
+  EXPECT_EQ(mesh_.glyphs.size(), 6u);
+
+  // Arabic is not in the display face: the fallback draws it, joined, right to left.
+  layout_.Build("\u0645\u0631\u062D\u0628\u0627", style, 0, 0, mesh_);
+  ASSERT_GE(mesh_.glyphs.size(), 4u);
+  EXPECT_GT(mesh_.size.x, 0);
+  EXPECT_NE(mesh_.glyphs[0].uv0, mesh_.glyphs[1].uv0);
+}
+
+TEST_F(TextLayoutTest, MixedDirectionsAreReorderedPerLine) {
+  TextStyle style = Style("body", 28);
+  // "ab" then two Arabic letters then "cd": visually ab, the Arabic reversed, cd.
+  layout_.Build("ab \u0628\u062A cd", style, 0, 0, mesh_);
+  TextMesh latin;
+  layout_.Build("ab", style, 0, 0, latin);
+  ASSERT_GE(mesh_.glyphs.size(), 6u);
+  EXPECT_EQ(mesh_.glyphs[0].uv0, latin.glyphs[0].uv0);
+  EXPECT_EQ(mesh_.glyphs[1].uv0, latin.glyphs[1].uv0);
+
+  // A right-to-left paragraph puts its first letter rightmost.
+  TextMesh one, two;
+  layout_.Build("\u0628", style, 0, 0, one);
+  layout_.Build("\u0628\u062A\u062B", style, 0, 0, two);
+  ASSERT_EQ(two.glyphs.size(), 3u);
+  float rightmost = std::max({Left(two.glyphs[0]), Left(two.glyphs[1]), Left(two.glyphs[2])});
+  EXPECT_EQ(rightmost, Left(two.glyphs[2]));
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesWithinTheBox) {
+  TextStyle style = Style("body", 28);
+  style.wrap = true;
+  const char* sentence = "Its installed upgrades go with it when the car is sold";
+  layout_.Build(sentence, style, 300, 0, mesh_);
+  ASSERT_GE(mesh_.lines.size(), 2u);
+  for (const TextLine& line : mesh_.lines) EXPECT_LE(line.width, 300.01f);
+  // A word longer than the box is broken inside rather than overflowing.
+  layout_.Build("Supercalifragilisticexpialidocious", style, 120, 0, mesh_);
+  EXPECT_GE(mesh_.lines.size(), 3u);
+  for (const TextLine& line : mesh_.lines) EXPECT_LE(line.width, 120.01f);
+  // Hard breaks always start a line.
+  style.wrap = false;
+  layout_.Build("one\ntwo\n\nfour", style, 0, 0, mesh_);
+  EXPECT_EQ(mesh_.lines.size(), 4u);
+}
+
+TEST_F(TextLayoutTest, FitShrinksThenWrapsThenCuts) {
+  TextStyle style = Style("display", 38);
+  style.overflow = Overflow::Fit;
+  style.wrap = true;
+  layout_.Build("CONFIRM", style, 0, 0, mesh_);
+  const float natural = mesh_.size.x;
+
+  // A little too wide: shrunk, on one line.
+  layout_.Build("CONFIRM", style, natural * 0.9f, 48, mesh_);
+  EXPECT_LT(mesh_.font_size, 38);
+  EXPECT_GE(mesh_.font_size, 38 * 0.75f - 0.01f);
+  EXPECT_EQ(mesh_.lines.size(), 1u);
+  EXPECT_LE(mesh_.size.x, natural * 0.9f + 0.01f);
+  EXPECT_FALSE(mesh_.truncated);
+
+  // Far too wide for one line of a one-line box: smallest size, then an ellipsis.
+  layout_.Build("CONFIRM THE PURCHASE OF THIS CAR", style, natural, 48, mesh_);
+  EXPECT_NEAR(mesh_.font_size, 38 * 0.75f, 0.01f);
+  EXPECT_TRUE(mesh_.truncated);
+  EXPECT_EQ(mesh_.lines.size(), 1u);
+  EXPECT_LE(mesh_.lines[0].width, natural + 0.01f);
+
+  // A box of several lines takes the text wrapped at full size.
+  layout_.Build("CONFIRM THE PURCHASE", style, natural * 1.2f, 200, mesh_);
+  EXPECT_EQ(mesh_.font_size, 38);
+  EXPECT_GE(mesh_.lines.size(), 2u);
+  EXPECT_FALSE(mesh_.truncated);
+
+  // Never below the smallest text size.
+  TextStyle caption = Style("label", 28);
+  caption.overflow = Overflow::Fit;
+  layout_.Build("A CAPTION THAT IS FAR TOO LONG", caption, 60, 40, mesh_);
+  EXPECT_NEAR(mesh_.font_size, 24, 0.01f);
+}
+
+TEST_F(TextLayoutTest, EllipsisOnlyCutsAndShrinkOnlyShrinks) {
+  TextStyle style = Style("body", 28);
+  style.overflow = Overflow::Ellipsis;
+  layout_.Build("Clean Hands: 10 perfect shifts in a row", style, 200, 40, mesh_);
+  EXPECT_EQ(mesh_.font_size, 28);
+  EXPECT_TRUE(mesh_.truncated);
+  EXPECT_LE(mesh_.lines[0].width, 200.01f);
+
+  style.overflow = Overflow::Shrink;
+  layout_.Build("Clean Hands: 10 perfect shifts in a row", style, 200, 40, mesh_);
+  EXPECT_LT(mesh_.font_size, 20);
+  EXPECT_FALSE(mesh_.truncated);
+  EXPECT_LE(mesh_.size.x, 200.01f);
+}
+
+TEST_F(TextLayoutTest, PicturesLeanAndCase) {
+  TextStyle style = Style("display", 32);
+  style.markup.rich_tags = true;
+  layout_.Build("<sprite name=\"cash\">12,500", style, 0, 0, mesh_);
+  ASSERT_EQ(mesh_.pictures.size(), 1u);
+  EXPECT_EQ(mesh_.picture_names[mesh_.pictures[0].picture], "cash");
+  EXPECT_EQ(mesh_.glyphs.size(), 6u);
+  EXPECT_LT(mesh_.pictures[0].corner[1].x, Left(mesh_.glyphs[0]) + 1);
+
+  style.markup = {.inline_codes = true, .icon_marks = true};
+  layout_.Build("^612", style, 0, 0, mesh_);
+  ASSERT_EQ(mesh_.pictures.size(), 1u);
+  EXPECT_EQ(mesh_.picture_names[0], "gear");
+
+  style.lean = 12;
+  layout_.Build("I", style, 0, 0, mesh_);
+  ASSERT_EQ(mesh_.glyphs.size(), 1u);
+  const GlyphQuad& q = mesh_.glyphs[0];
+  EXPECT_GT(q.corner[0].x, q.corner[3].x);  // the top leans right
+
+  style.lean = 0;
+  style.upper = true;
+  TextMesh upper;
+  layout_.Build("race молния", style, 0, 0, upper);
+  style.upper = false;
+  layout_.Build("RACE МОЛНИЯ", style, 0, 0, mesh_);
+  ASSERT_EQ(upper.glyphs.size(), mesh_.glyphs.size());
+  for (size_t i = 0; i < upper.glyphs.size(); ++i)
+    EXPECT_EQ(upper.glyphs[i].uv0, mesh_.glyphs[i].uv0);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheBox) {
+  TextStyle style = Style("display", 38);
+  style.align = HAlign::Right;
+  style.valign = VAlign::Bottom;
+  layout_.Build("TUNE", style, 400, 100, mesh_);
+  EXPECT_NEAR(mesh_.lines[0].left + mesh_.lines[0].width, 400, 0.01f);
+  style.align = HAlign::Center;
+  style.valign = VAlign::Middle;
+  layout_.Build("TUNE", style, 400, 100, mesh_);
+  EXPECT_NEAR(mesh_.lines[0].left * 2 + mesh_.lines[0].width, 400, 0.01f);
+  // Capitals are centred: the cap band sits in the middle of the box.
+  float cap = fonts_->Find("display")->Face(FontStyle::Regular).CapHeight() * 38;
+  EXPECT_NEAR(mesh_.lines[0].baseline - cap / 2, 50, 0.5f);
+}
+
+TEST_F(TextLayoutTest, HostileInputIsShownHarmlessly) {
+  TextStyle style = Style("body", 28);
+  style.markup = {.rich_tags = true, .inline_codes = true, .icon_marks = true};
+  style.wrap = true;
+  style.overflow = Overflow::Fit;
+  const std::string inputs[] = {
+      std::string("\xFF\xFE\xC0\x80<b><i><size=99999>\x01\x02", 14),
+      "<sprite name=\"\">",
+      "<sprite=>",
+      "[FFFFFFFFFF]",
+      "[",
+      "<",
+      "]]]>>>",
+      std::string(3000, 'W'),
+      "\u202E\u202Dabc\u2067",
+      "\u0301\u0301",
+      "\n\n\n",
+      "",
+  };
+  for (const std::string& in : inputs) {
+    layout_.Build(in, style, 200, 80, mesh_);
+    for (const GlyphQuad& q : mesh_.glyphs) {
+      EXPECT_TRUE(std::isfinite(q.corner[0].x) && std::isfinite(q.corner[2].y));
+    }
+  }
+  // Invalid bytes become the replacement character's glyph, not nothing.
+  layout_.Build(
+      "a\xFF"
+      "b",
+      style, 0, 0, mesh_);
+  EXPECT_EQ(mesh_.glyphs.size(), 3u);
+}
+
+TEST_F(TextLayoutTest, AtlasKeepsEachGlyphOnce) {
+  TextStyle style = Style("display", 144);
+  layout_.Build("AAAA", style, 0, 0, mesh_);
+  size_t count = fonts_->Atlas().GlyphCount();
+  style.size = 24;
+  layout_.Build("AAAA", style, 0, 0, mesh_);
+  EXPECT_EQ(fonts_->Atlas().GlyphCount(), count);
+  // The distance field is centred on the outline: texels inside are above 128.
+  const GlyphQuad& q = mesh_.glyphs[0];
+  const AtlasPage& page = fonts_->Atlas().Pages()[q.page];
+  int x = static_cast<int>((q.uv0.x + q.uv1.x) / 2), y0 = static_cast<int>(q.uv0.y);
+  EXPECT_LT(page.texels[y0 * GlyphAtlas::kPageSize + x], 128);  // the padding is outside
+}
+
+}  // namespace
+}  // namespace text
