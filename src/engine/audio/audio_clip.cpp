@@ -1,0 +1,54 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+
+#include "engine/runtime/log_sink.h"
+
+REFLECT(AudioClip, Object, PROPERTY(Name), PROPERTY(Channels), PROPERTY(Frequency),
+        PROPERTY(Length));
+
+Ptr<AudioClip> AudioClip::Create(std::string name, int64_t frames, int channels, int frequency) {
+  if (frames <= 0 || frames > kMaxFrames || channels < 1 || channels > 2 || frequency < 1 ||
+      frequency > kMaxFrequency) {
+    LogSink::Write(LogLevel::Warning, "AudioClip.Create: the clip \"" + name +
+                                          "\" cannot be played (" + std::to_string(frames) +
+                                          " frames, " + std::to_string(channels) + " channels, " +
+                                          std::to_string(frequency) + " Hz); it is silent");
+    return StandIn(std::move(name));
+  }
+  auto clip = New<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->frames_ = frames;
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->samples_.assign(size_t(frames * channels), 0.f);
+  return clip;
+}
+
+Ptr<AudioClip> AudioClip::StandIn(std::string name) {
+  auto clip = New<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->frequency_ = 22050;
+  clip->frames_ = 2205;
+  clip->standIn_ = true;
+  clip->samples_.assign(size_t(clip->frames_), 0.f);
+  return clip;
+}
+
+bool AudioClip::SetData(std::span<const float> samples, int64_t offsetFrames) {
+  if (offsetFrames < 0 || offsetFrames >= frames_) return false;
+  size_t start = size_t(offsetFrames * channels_);
+  size_t count = std::min(samples.size(), samples_.size() - start);
+  std::transform(samples.begin(), samples.begin() + count, samples_.begin() + start,
+                 [](float v) { return v == v ? std::clamp(v, -1.f, 1.f) : 0.f; });
+  ++version_;
+  return count == samples.size();
+}
+
+bool AudioClip::GetData(std::span<float> out, int64_t offsetFrames) const {
+  if (offsetFrames < 0 || offsetFrames >= frames_) return false;
+  size_t start = size_t(offsetFrames * channels_);
+  size_t count = std::min(out.size(), samples_.size() - start);
+  std::copy_n(samples_.begin() + start, count, out.begin());
+  return count == out.size();
+}
