@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/key_store.h"
-#include "temp_folder.h"
+#include "platform/temp_folder.h"
 
 namespace crypto = platform::crypto;
 

@@ -2,8 +2,8 @@
 
 #include "platform/deployment.h"
 #include "platform/json.h"
+#include "platform/temp_folder.h"
 #include "platform/xml.h"
-#include "temp_folder.h"
 
 TEST(Json, ParsesValuesAndRefusesBrokenOrDeepText) {
   auto value = platform::ParseJson(R"({"a":[1,2,{"b":"c"}]})");

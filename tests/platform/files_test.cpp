@@ -7,7 +7,7 @@
 #include "platform/data_folders.h"
 #include "platform/instance_lock.h"
 #include "platform/preference_store.h"
-#include "temp_folder.h"
+#include "platform/temp_folder.h"
 
 using testing_support::TempFolder;
 

@@ -1,0 +1,31 @@
+// Chooses the game server once per process, before the first scene, and stores the choice in
+// the options: the environment tag in Options::HostTag and "host:port" in Options::Host.
+//
+// Host names come from the deployment file; the ports are fixed per tag unless the deployment
+// gives its own. Without a deployment every tag has no host, and the game connects nowhere.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ServerUtils {
+
+// Release builds always take "LIVE"; development builds keep the stored tag ("QA" when none),
+// and "CUSTOM" with an unusable custom address falls back to "QA".
+void InitServerHost();
+// The same rule with the build kind given; for tests.
+void InitServerHost(bool developmentBuild);
+
+struct HostAndPort {
+  std::string host;
+  uint16_t port = 0;
+};
+// A trimmed "host:port" text with a non-empty host and a port of 1..65535.
+std::optional<HostAndPort> TryParseHost(const std::string& text);
+
+// "host:port" of a tag: for "CUSTOM" the stored custom address, otherwise the deployment's host
+// with the tag's port; empty for a tag without a host.
+std::string GetHost(const std::string& tag);
+
+}  // namespace ServerUtils
