@@ -80,17 +80,16 @@ TEST_F(OptionsTest, DirectKeysAndTheirEvents) {
   Options::SetGameCenterResponse(std::nullopt);
   EXPECT_FALSE(Store().HasKey("gc_response"));
 
-  int raised = 0;
-  auto* owner = new Object();  // a plain object as the handlers' owner
-  Options::HostTagChanged() += {owner, [&] { ++raised; }};
-  Options::ReplayKitChanged() += {owner, [&] { ++raised; }};
+  static int raised;
+  raised = 0;
+  Options::HostTagChanged() += [] { ++raised; };
+  Options::ReplayKitChanged() += [] { ++raised; };
   Options::SetHostTag("QA");
   Options::SetHostTag("QA");
   Options::SetIsReplayKitEnable(false);
   EXPECT_EQ(raised, 3);
   Options::HostTagChanged().Clear();
   Options::ReplayKitChanged().Clear();
-  delete owner;
 }
 
 TEST_F(OptionsTest, ClearKeepsOnlyTheHostTagAndDefaults) {
