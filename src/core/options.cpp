@@ -293,6 +293,8 @@ std::string Id() {
     id += digits[byte & 15];
   }
   store.SetString("id", id);
+  // Flushed at once: an id lost before the next flush would make the next start a new device.
+  PlayerPrefs::Save();
   return id;
 }
 
