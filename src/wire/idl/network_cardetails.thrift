@@ -128,3 +128,29 @@ struct ShortPlayerCar {
   5: optional map<network_common.Distance, network_common.PlayerCarRecords> records
   6: optional i32 potentialRank
 }
+
+// Tyre widths in millimetres.
+const list<i16> TYRE_WIDTHS = [
+  165,
+  175,
+  185,
+  195,
+  215,
+  225,
+  235,
+  245,
+  255,
+  265,
+  285,
+  325,
+  335,
+  345,
+  385,
+  425,
+]
+const list<i8> TYRE_PROFILES = [ 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85 ]
+const double MAX_TYRE_WIDTH_FACTOR = 0.35
+const double TORQUE_GROW_POINT = 0.6
+const double POWER_GROW_POINT = 0.9
+const i16 TORQUE_RPM_RANGE = 2000
+const i16 POWER_RPM_RANGE = 1000

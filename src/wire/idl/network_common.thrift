@@ -3,6 +3,151 @@
 
 namespace cpp strevo.wire
 
+enum Operation {
+  LOGIN = 0,
+  SYNC = 1,
+  SYNC_CHALLENGE_EVENT = 2,
+  UPDATE_PROFILE = 3,
+  PURCHASE_CAR = 4,
+  PLAYER_CAR_CUSTOMIZE = 6,
+  SEND_MAIL = 10,
+  SYNC_MAIL = 11,
+  CHECK_MAIL = 12,
+  LEADERBOARD = 13,
+  PLAYER_CAR_GEARBOX_TUNING = 14,
+  CREW_PROMOTER_REQUEST = 17,
+  CREW_MANAGER_BUY_POINTS = 18,
+  CREW_RACER_USE = 19,
+  GET_CURRENT_CLAN_STATS = 20,
+  PASSWORD_RECOVERY = 21,
+  ENGINE_REPAIR = 22,
+  PLAYER_CAR_UPGRADE = 23,
+  PLAYER_CAR_UPGRADE_SALE = 24,
+  INVENTORY_PURCHASE_SLOT = 25,
+  INVENTORY_SALE = 26,
+  VIDEO_OFFER = 27,
+  MARKET_ADS = 28,
+  MARKET_PURCHASE = 29,
+  MARKET_SALE = 30,
+  MARKET_PURCHASE_SLOT = 31,
+  GET_SHORT_PROFILE = 32,
+  GET_SHORT_PLAYER_CARS = 33,
+  LIKE_PLAYER_CAR = 34,
+  MARKET_RECALL = 43,
+  SOCIALIZE = 44,
+  TEAM_CREATE = 45,
+  TEAM_EDIT = 46,
+  TEAM_GET = 47,
+  TEAM_FIND = 48,
+  TEAM_JOIN = 49,
+  TEAM_ABANDON = 50,
+  TEAM_JOIN_MEMBER = 51,
+  TEAM_ABANDON_MEMBER = 52,
+  TEAM_CHAT = 53,
+  TEAM_BONUS = 54,
+  TEAM_LEADERBOARD = 55,
+  HIDE_PROFILE = 56,
+  TEAM_EVENT_REGISTER = 57,
+  TEAM_EVENT_LEADERBOARD = 58,
+  TEAM_ASSIGN_LEADER = 59,
+  CREW_MECHANIC_QUERY_V1 = 60,
+  CREW_MECHANIC_USE_V1 = 61,
+  TEAM_EVENT_UNREGISTER = 62,
+  RACE_PREPARE = 63,
+  RACE_START = 64,
+  RACE_END = 65,
+  PRIZE_CARD_OPEN = 66,
+  INVENTORY_SAVE_PENDING = 67,
+  CLIENT_ACKNOWLEDGEMENT = 68,
+  TEAM_EVENTS_LEADERBOARD = 69,
+  SPECIAL_OFFER_PURCHASE = 72,
+  APPLY_WILD_CARD = 73,
+  GET_PLAYER_STATS = 74,
+  PURCHASE_CAR_OFFER = 75,
+  CAR_INTRO_LEADERBOARD = 76,
+  TEST_DRIVE = 79,
+  SHORT_TERM_LEADERBOARD = 80,
+  REALTIME_SIMPLE_SEARCH_OPPONENT = 81,
+  REALTIME_SIMPLE_RACE_START = 82,
+  REALTIME_SIMPLE_RACE_END = 83,
+  REALTIME_SIMPLE_STATUS = 84,
+  TEAM_EVENT_V2_REGISTER = 85,
+  TEAM_EVENT_V2_UNREGISTER = 86,
+  TEAM_EVENT_V2_LEADERBOARD = 87,
+  TEAM_EVENTS_V2_LEADERBOARD = 88,
+  PRIZE_BOX_OPEN = 89,
+  PRIZE_BOX_PURCHASE = 90,
+  LEAGUE_LEADERBOARD = 91,
+  LOBBY_SYNC = 92,
+  TEAM_GET_ACTIVE_BONUSES = 94,
+  REALTIME_BET = 95,
+  CLAIM_GIFT = 96,
+  CAREER_RACE_START = 99,
+  CAREER_RACE_END = 100,
+  RATING_LADDER_RACE_START = 101,
+  RATING_LADDER_RACE_END = 102,
+  CAR_SERIES_RACE_START = 103,
+  CAR_SERIES_RACE_END = 104,
+  DRIFT_LEADERBOARD = 105,
+  DRIFT_END_RACE = 106,
+  DRIFT_START_RACE = 107,
+  REALTIME_LEAGUE_I_WANT_MY_PRIZE = 108,
+  CREW_MECHANIC_RESET_COOLDOWN = 109,
+  CREW_MECHANIC_QUERY_CAR_DISASSEMBLE = 110,
+  CREW_MECHANIC_CAR_DISASSEMBLE = 111,
+  CREW_MECHANIC_CREATE_BLUEPRINT = 112,
+  CREW_MECHANIC_MODIFY_UPGRADE_BLUEPRINT = 113,
+  CLIENT_ACTION_COMPLETE = 114,
+  PURCHASE_VIP_STATUS = 115,
+  CREW_MECHANIC_REWORK_BLUEPRINT = 116,
+  CREW_MECHANIC_ANALYZE_BLUEPRINT = 117,
+  VIDEO_OFFER_ORDER_CONFIRM = 118,
+  RUMBLE_ENTER = 119,
+  RUMBLE_LEAVE = 120,
+  RUMBLE_STATUS = 121,
+  RUMBLE_RACE_START = 122,
+  RUMBLE_RACE_END = 123,
+  SPECIAL_EVENT_WANT_AWARD = 124,
+  TEAM_WARS_ATACK = 125,
+  TEAM_WARS_RACE_START = 126,
+  TEAM_WARS_RACE_END = 127,
+  TEAM_WARS_CHOOSE_MAP = 128,
+  USER_DELETE = 130,
+  SEASON_RACE_START = 131,
+  SEASON_RACE_END = 132,
+  SEASON_LEADERBOARD = 133,
+  SEASON_STATUS = 134,
+  PLAYER_CAR_SUSPENSION_TUNING = 135,
+  DRIFT_REALTIME_SEARCH_OPPONENT = 136,
+  DRIFT_REALTIME_RACE_START = 137,
+  DRIFT_REALTIME_RACE_END = 138,
+  DRIFT_REALTIME_STATUS = 139,
+  DRIFT_REALTIME_BET = 140,
+  DRIFT_REALTIME_LEAGUE_I_WANT_MY_PRIZE = 141,
+  PURCHASE_V2 = 142,
+  PURCHASE_NOTIFY_V2 = 143,
+  PLAYER_CAR_SELECT = 144,
+  PURCHASE_EVENT_TICKET = 145,
+  FORTUNE_WHEEL_SPIN = 147,
+  RENT_CARS = 148,
+  SURVEY_REWARD = 149,
+  SYNC_ML_OFFERS = 150,
+  INVEST_OFFER = 151,
+  CLAIM_RACE_PASS_TIER_REWARD = 152,
+  CLAIM_RACE_PASS_TASK_REWARD = 153,
+  SKIP_RACE_PASS_TIER = 154,
+  PURCHASE_ADS_FUNCTIONALITY = 155,
+  TUTORIAL_COMPLETE = 156,
+  CLAIM_MAIL_REWARD = 157,
+  SEEN_MAIL = 158,
+  DELETE_MAIL = 159,
+  SEND_TOKEN = 160,
+  CRATE_BUY = 161,
+  CRATE_OPEN_FREE = 162,
+  CLAIM_CRATE_REWARD = 163,
+  CREW_MECHANIC_GET_POSSIBLE_MODIFY_BLUEPRINT = 166,
+  CREW_MECHANIC_SET_POSSIBLE_MODIFY_BLUEPRINT = 167,
+}
 enum ResponseError {
   TECHNICAL_ERROR = 1,
   UPDATE_PROFILE_USERNAME_IN_USE = 2,
@@ -1286,6 +1431,10 @@ struct SendTokenResponse {
   2: optional Profile profile
 }
 
+struct DeleteUserResponse {
+  1: optional ResponseError error
+}
+
 struct SyncRequest {
   1: optional i32 profileVersion
   2: optional i32 configVersion
@@ -1380,6 +1529,22 @@ struct TVersion {
 struct EventTypeInfo {
   1: optional UnlockableContent unlockableContent
   2: optional EventType eventType
+}
+
+struct SyncMLRequest {
+  1: optional string mlOfferId
+}
+
+struct SyncMLOffersRequest {
+  1: optional string mlOfferId
+}
+
+struct SyncMLResponse {
+  1: optional MLCarsDiscounts mlCarDiscounts
+}
+
+struct SyncMLOffersResponse {
+  1: optional MLCarsDiscounts mlCarDiscounts
 }
 
 struct Config {
@@ -1715,7 +1880,32 @@ struct Profile {
   116: optional list<i32> premiumDecals
 }
 
+// Its fields are not known here: what is read is kept and written back unchanged.
 struct ThirdPartyDetails {
+}
+
+// Carries no fields.
+struct DeleteUserRequest {
+}
+
+// Carries no fields.
+struct GetPlayerStatsRequest {
+}
+
+// Carries no fields.
+struct FortuneWheelSpinRequest {
+}
+
+// Carries no fields.
+struct TeamEventLeaderboardRequest {
+}
+
+// Carries no fields.
+struct TeamEventUnregisterRequest {
+}
+
+// Carries no fields.
+struct TeamEventsLeaderboardRequest {
 }
 
 struct QuestProgress {
@@ -2650,7 +2840,8 @@ struct SuspensionTuningAttribute {
 }
 
 struct SuspensionTuningAttributes {
-  1: optional map<SuspensionTuningType, map<SuspensionTuningLevel, SuspensionTuningAttribute>> attributes
+  1: optional map<SuspensionTuningType, map<SuspensionTuningLevel, SuspensionTuningAttribute>>
+      attributes
 }
 
 struct SuspensionUpgradeMarketPriceKey {
@@ -3257,8 +3448,10 @@ struct MarketItem {
 }
 
 struct MarketConfig {
-  1: optional map<CarClassTier, map<UpgradeBlueprintType, map<MarketPriceType, Price>>> blueprintMarketPrice
-  2: optional map<CarClassTier, map<UpgradeBlueprintImproverType, map<MarketPriceType, Price>>> improverMarketPrice
+  1: optional map<CarClassTier, map<UpgradeBlueprintType, map<MarketPriceType, Price>>>
+      blueprintMarketPrice
+  2: optional map<CarClassTier, map<UpgradeBlueprintImproverType, map<MarketPriceType, Price>>>
+      improverMarketPrice
   3: optional i32 refreshCooldownInSeconds
   5: optional map<SuspensionUpgradeMarketPriceKey, Price> suspensionUpgradeMarketPrice
   6: optional i32 totalAds
@@ -3851,4 +4044,191 @@ struct TeamEventStats {
   5: optional i32 qualifiedCount
   6: optional i32 allRacesWon
   7: optional bool qualified
+}
+
+// Scale of the high-precision fixed-point integers.
+const double FIXED_FLOAT_HIGH_PRECISION = 100000.0
+// Scale of the ordinary fixed-point integers (three decimals).
+const double FIXED_FLOAT_PRECISION = 1000.0
+// Price-list ids.
+const i32 INVENTORY_ADDITIONAL_SLOT_PRICE_ID = 2200
+const i32 MARKET_ADDITIONAL_SLOT_PRICE_ID = 2201
+const i32 MARKET_RECALL_PRICE_ID = 2202
+const i32 RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID = 2210
+const i32 FACEBOOK_LIKE_PRICE_ID = 2203
+const i32 TWITTER_FOLLOW_PRICE_ID = 2204
+const i32 YOUTUBE_SUBSCRIBE_PRICE_ID = 2205
+const i32 SV_COMMUNITY_JOIN_PRICE_ID = 2206
+const i32 INSTAGRAM_FOLLOW_PRICE_ID = 2214
+const i32 TELEGRAM_FOLLOW_PRICE_ID = 2223
+const i32 DISCORD_JOIN_PRICE_ID = 2224
+const i32 REDDIT_JOIN_PRICE_ID = 2225
+const i32 HIDE_PROFILE_PRICE_ID = 2207
+const i32 UNHIDE_PROFILE_PRICE_ID = 2208
+const i32 RESET_TEAM_JOIN_COOLDOWN_PRICE_ID = 2209
+const i32 CUSTOMIZABLE_PARTS_PRICE_ID = 2215
+const i32 CAR_TEST_DRIVE_PRICE_ID = 2216
+const string DEFAULT_PLAYER_NAME_PREFIX = "Player"
+// Whole-input regular expressions.
+const string PATTERN_NAME_VALID_SYMBOLS = "^[-a-zA-Z0-9_ ]*$"
+const string PATTERN_PLAYER_NAME = "^[-a-zA-Z0-9_ ]{3,30}$"
+const string PATTERN_PLAYER_CAR_NAME = "^[-a-zA-Z0-9_ :]{3,30}$"
+const string PATTERN_PLAYER_EMAIL = "^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]+$"
+const map<Distance, string> DISTANCE_NAME = {
+  Distance.DISTANCE_1: "1",
+  Distance.DISTANCE_1_2: "1/2",
+  Distance.DISTANCE_1_4: "1/4",
+  Distance.DISTANCE_1_8: "1/8",
+}
+const map<Tier, map<CarClass, License>> CAR_CLASS_LICENSES = {
+  Tier.STREET: {
+    CarClass.COMPACT_SPORTS: License.LICENSE_1,
+    CarClass.STREET_RACER: License.LICENSE_2,
+    CarClass.MODERN_SPORTS: License.LICENSE_3,
+    CarClass.CLASSIC_MUSCLE: License.LICENSE_4,
+    CarClass.LUXURY_SPORTS: License.LICENSE_5,
+    CarClass.MODERN_MUSCLE: License.LICENSE_5,
+    CarClass.FUN: License.LICENSE_3,
+  },
+  Tier.RACE: {
+    CarClass.COMPACT_SPORTS: License.LICENSE_6,
+    CarClass.STREET_RACER: License.LICENSE_6,
+    CarClass.MODERN_SPORTS: License.LICENSE_7,
+    CarClass.CLASSIC_MUSCLE: License.LICENSE_7,
+    CarClass.LUXURY_SPORTS: License.LICENSE_8,
+    CarClass.MODERN_MUSCLE: License.LICENSE_8,
+    CarClass.SUPERCAR: License.LICENSE_8,
+    CarClass.EXOTIC: License.LICENSE_9,
+  },
+}
+const map<Tier, map<CarClass, CarClassTierCode>> CAR_CLASS_TIER_CODE = {
+  Tier.STREET: {
+    CarClass.COMPACT_SPORTS: CarClassTierCode.sD,
+    CarClass.STREET_RACER: CarClassTierCode.sC,
+    CarClass.MODERN_SPORTS: CarClassTierCode.sB,
+    CarClass.CLASSIC_MUSCLE: CarClassTierCode.sB1,
+    CarClass.LUXURY_SPORTS: CarClassTierCode.sA,
+    CarClass.MODERN_MUSCLE: CarClassTierCode.sA1,
+    CarClass.FUN: CarClassTierCode.sF,
+  },
+  Tier.RACE: {
+    CarClass.COMPACT_SPORTS: CarClassTierCode.rD,
+    CarClass.STREET_RACER: CarClassTierCode.rC,
+    CarClass.MODERN_SPORTS: CarClassTierCode.rB,
+    CarClass.CLASSIC_MUSCLE: CarClassTierCode.rB1,
+    CarClass.LUXURY_SPORTS: CarClassTierCode.rA,
+    CarClass.MODERN_MUSCLE: CarClassTierCode.rA1,
+    CarClass.SUPERCAR: CarClassTierCode.rS,
+    CarClass.EXOTIC: CarClassTierCode.rS1,
+  },
+}
+const map<CarClassTierCode, CarClassTier> CAR_CLASS_TIER = {
+  CarClassTierCode.sD: { "tier": Tier.STREET, "carClass": CarClass.COMPACT_SPORTS },
+  CarClassTierCode.sC: { "tier": Tier.STREET, "carClass": CarClass.STREET_RACER },
+  CarClassTierCode.sB: { "tier": Tier.STREET, "carClass": CarClass.MODERN_SPORTS },
+  CarClassTierCode.sB1: { "tier": Tier.STREET, "carClass": CarClass.CLASSIC_MUSCLE },
+  CarClassTierCode.sA: { "tier": Tier.STREET, "carClass": CarClass.LUXURY_SPORTS },
+  CarClassTierCode.sA1: { "tier": Tier.STREET, "carClass": CarClass.MODERN_MUSCLE },
+  CarClassTierCode.rD: { "tier": Tier.RACE, "carClass": CarClass.COMPACT_SPORTS },
+  CarClassTierCode.rC: { "tier": Tier.RACE, "carClass": CarClass.STREET_RACER },
+  CarClassTierCode.rB: { "tier": Tier.RACE, "carClass": CarClass.MODERN_SPORTS },
+  CarClassTierCode.rB1: { "tier": Tier.RACE, "carClass": CarClass.CLASSIC_MUSCLE },
+  CarClassTierCode.rA: { "tier": Tier.RACE, "carClass": CarClass.LUXURY_SPORTS },
+  CarClassTierCode.rA1: { "tier": Tier.RACE, "carClass": CarClass.MODERN_MUSCLE },
+  CarClassTierCode.rS: { "tier": Tier.RACE, "carClass": CarClass.SUPERCAR },
+  CarClassTierCode.rS1: { "tier": Tier.RACE, "carClass": CarClass.EXOTIC },
+  CarClassTierCode.sF: { "tier": Tier.STREET, "carClass": CarClass.FUN },
+}
+const map<Tier, map<CarClass, CarClassLevel>> CAR_CLASS_LEVELS = {
+  Tier.STREET: {
+    CarClass.COMPACT_SPORTS: CarClassLevel.D,
+    CarClass.STREET_RACER: CarClassLevel.C,
+    CarClass.MODERN_SPORTS: CarClassLevel.B,
+    CarClass.CLASSIC_MUSCLE: CarClassLevel.B1,
+    CarClass.LUXURY_SPORTS: CarClassLevel.A_A1,
+    CarClass.MODERN_MUSCLE: CarClassLevel.A_A1,
+    CarClass.FUN: CarClassLevel.B,
+  },
+  Tier.RACE: {
+    CarClass.COMPACT_SPORTS: CarClassLevel.D_C,
+    CarClass.STREET_RACER: CarClassLevel.D_C,
+    CarClass.MODERN_SPORTS: CarClassLevel.B_B1,
+    CarClass.CLASSIC_MUSCLE: CarClassLevel.B_B1,
+    CarClass.LUXURY_SPORTS: CarClassLevel.A_A1_S,
+    CarClass.MODERN_MUSCLE: CarClassLevel.A_A1_S,
+    CarClass.SUPERCAR: CarClassLevel.A_A1_S,
+    CarClass.EXOTIC: CarClassLevel.S1,
+  },
+}
+const list<RaceTrack> DRAG_RACE_TRACKS = [
+  RaceTrack.Dragstrip,
+  RaceTrack.HighWay,
+  RaceTrack.Bridge,
+  RaceTrack.Dragstrip_Night,
+  RaceTrack.Xmas,
+  RaceTrack.SaltLake,
+  RaceTrack.AmsterdamNight,
+  RaceTrack.AmsterdamDay,
+  RaceTrack.DragStripV2Night,
+  RaceTrack.DragStripV2Day,
+  RaceTrack.SaltLakeV2Night,
+  RaceTrack.SaltLakeV2Day,
+]
+const list<RaceTrack> DRIFT_RACE_TRACKS = [
+  RaceTrack.DockDay,
+  RaceTrack.DockNight,
+  RaceTrack.DriftTrack01Day,
+  RaceTrack.DriftTrack02Day,
+  RaceTrack.DriftTrack01Night,
+  RaceTrack.DriftTrack02Night,
+  RaceTrack.DriftNorthLapDay,
+  RaceTrack.DriftNorthLapNight,
+]
+// Retired price tables, kept as they were.
+const map<Consumable, i32> CONSUMABLE_PRICELIST_OBSOLETE = {
+  Consumable.ENGINE_UPGRADE_KIT: 3001,
+  Consumable.FORCED_INDUCTION_KIT: 3002,
+  Consumable.CHIP_TUNING: 3003,
+  Consumable.TRANSMISSION_UPGRADE_KIT: 3004,
+  Consumable.TIRE_PREP: 3005,
+  Consumable.CHASSIS_UPGRADE_KIT: 3006,
+  Consumable.NITROUS_KIT: 3007,
+  Consumable.WEIGHT_REDUCTION_KIT: 3008,
+}
+const map<Consumable, i32> CONSUMABLE_SALE_PRICELIST_OBSOLETE = {
+  Consumable.ENGINE_UPGRADE_KIT: 3011,
+  Consumable.FORCED_INDUCTION_KIT: 3012,
+  Consumable.CHIP_TUNING: 3013,
+  Consumable.TRANSMISSION_UPGRADE_KIT: 3014,
+  Consumable.TIRE_PREP: 3015,
+  Consumable.CHASSIS_UPGRADE_KIT: 3016,
+  Consumable.NITROUS_KIT: 3017,
+  Consumable.WEIGHT_REDUCTION_KIT: 3018,
+}
+// Price-list ids by kind.
+const map<Consumable, i32> CONSUMABLE_PRICELIST_V2 = {
+  Consumable.ENGINE_UPGRADE_KIT: 3021,
+  Consumable.TRANSMISSION_UPGRADE_KIT: 3024,
+  Consumable.TIRE_PREP: 3025,
+  Consumable.NITROUS_KIT: 3027,
+  Consumable.WEIGHT_REDUCTION_KIT: 3028,
+}
+const map<CarBooster, i32> CAR_BOOSTER_PRICELIST = {
+  CarBooster.POWER_BOOST: 3101,
+  CarBooster.GRIP_BOOST: 3102,
+  CarBooster.NITRO_BOOST: 3103,
+  CarBooster.PERFECT_RT_BOOST: 3104,
+}
+const map<Coupon, i32> COUPON_PRICELIST = { Coupon.CUSTOMIZATION: 3201 }
+const map<VideoOfferType, i32> VIDEO_OFFER_PRICELIST = {
+  VideoOfferType.FREE_GOLD: 2220,
+  VideoOfferType.FREE_GOLD_POPUP: 2221,
+}
+const map<WildCardType, i32> WILD_CARD_SALE_PRICELIST = {
+  WildCardType.BLUEPRINT_BLUE: 2211,
+  WildCardType.BLUEPRINT_YELLOW: 2212,
+  WildCardType.BLUEPRINT_BLACK: 2213,
+}
+const map<ClientAction, i32> CLIENT_ACTION_AWARD_PRICE_ID = {
+  ClientAction.DUZI_TIRES_SOCIAL_LINK: 2222,
 }

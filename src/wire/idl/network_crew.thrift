@@ -215,3 +215,18 @@ struct CrewManagerResponse {
   1: optional network_common.ResponseError error
   2: optional network_common.Profile profile
 }
+
+// Price-list ids.
+const map<network_common.CrewSpeciality, i32> CREW_AWAKE_PRICELIST = {
+  network_common.CrewSpeciality.PROMOTER: 2001,
+  network_common.CrewSpeciality.MANAGER: 2002,
+  network_common.CrewSpeciality.MECHANIC: 2003,
+  network_common.CrewSpeciality.RACER: 2004,
+}
+const i32 CREW_MANAGER_10_RACES_PRICE_ID = 2100
+const i32 CREW_MANAGER_50_RACES_PRICE_ID = 2101
+const i32 CREW_MANAGER_200_RACES_PRICE_ID = 2102
+const i32 CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID = 2103
+const i32 CREW_PROMOTER_10_RACES_PRICE_ID = 2104
+const i32 CREW_PROMOTER_50_RACES_PRICE_ID = 2105
+const i32 CREW_PROMOTER_200_RACES_PRICE_ID = 2106

@@ -144,3 +144,22 @@ struct DriftVerificationDetails {
   8: optional DriftVerificationResult verificationResult
   9: optional i32 timeCreated
 }
+
+// Milliseconds of one fixed tick.
+const i32 FIXED_TICK_DELTA_TIME = 20
+// Fixed ticks per tracking tick.
+const i32 TRACKING_TICK_INTERVAL = 10
+// Milliseconds of one tracking tick.
+const i32 TRACKING_TICK_DELTA_TIME = 200
+const i32 CAR_WHEELS_COUNT = 4
+const i32 RANDOM_POSITION_DELTA = 100
+const i32 RANDOM_EULER_ANGLE_DELTA = 5000
+const i32 SHIFT_OFFSET = 1
+// Thousandths.
+const i32 BONUS_SCORE_MULTIPLIER_REPRESENTATION_ERROR = 1
+// Thousandths of a metre.
+const i32 DRIFT_PROXIMITY_CAR_EXTENT_WIDTH = 1000
+// Thousandths of a metre.
+const i32 DRIFT_PROXIMITY_CAR_EXTENT_LENGTH = 2000
+// Fraction bits of the drift fixed-point numbers.
+const i32 FIXED_FLOAT_Q_PRECISION = 16

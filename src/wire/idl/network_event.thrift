@@ -741,3 +741,39 @@ struct CarIntroLeaderboardResponse {
   2: optional list<network_common.LeaderboardEntry> leaderboard
   3: optional network_common.LeaderboardEntry playerEntry
 }
+
+// The game-event types of each event group, in insertion order.
+const map<network_common.UnlockableContent, list<network_common.EventType>> EVENT_GROUP_MAP = {
+  network_common.UnlockableContent.EVENT_GROUP_CAR_INTRO: [
+    network_common.EventType.CAR_INTRODUCTION,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_TRAINING: [ network_common.EventType.TRAINING ],
+  network_common.UnlockableContent.EVENT_GROUP_CAREER: [ network_common.EventType.CAREER ],
+  network_common.UnlockableContent.EVENT_GROUP_DAILY_NEW: [
+    network_common.EventType.DRIVERS_BATTLE,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_DAILY: [ network_common.EventType.CLAN_TOURNAMENT ],
+  network_common.UnlockableContent.EVENT_GROUP_RATING: [ network_common.EventType.RATING_LADDER ],
+  network_common.UnlockableContent.EVENT_GROUP_SPECIAL: [
+    network_common.EventType.SPECIAL_RACE_SET,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_RUMBLE: [ network_common.EventType.RUMBLE ],
+  network_common.UnlockableContent.EVENT_GROUP_REALTIME: [
+    network_common.EventType.REALTIME,
+    network_common.EventType.REALTIME_BET,
+    network_common.EventType.DRIFT_REALTIME,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_LEAGUE_LEADERBOARD: [
+    network_common.EventType.LEAGUE_LEADERBOARD,
+    network_common.EventType.SEASON,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_UNDERGROUND_REACTION: [
+    network_common.EventType.UNDERGROUND_CHALLENGE,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_SHORT_TERM: [
+    network_common.EventType.SHORT_TERM_LEADERBOARD,
+  ],
+  network_common.UnlockableContent.EVENT_GROUP_HOLIDAY: [ network_common.EventType.HOLIDAY ],
+  network_common.UnlockableContent.EVENT_GROUP_TEAM: [ network_common.EventType.TEAM_TOURNAMENT ],
+  network_common.UnlockableContent.EVENT_GROUP_CAR_SERIES: [ network_common.EventType.CAR_SERIES ],
+}

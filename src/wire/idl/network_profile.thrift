@@ -245,3 +245,17 @@ struct InventorySaleRequest {
   2: optional list<network_common.InventoryItem> items
   3: optional network_common.Price salePrice
 }
+
+struct InventorySaleResponse {
+  1: optional network_common.ResponseError error
+  2: optional network_common.Profile profile
+}
+
+// Over-rev bounds in percent above the stock limiter.
+const i32 OVER_REV_LIMITER_MIN_VALUE = 0
+const i32 OVER_REV_LIMITER_MAX_VALUE = 20
+// Gearbox ratio bounds, in thousandths.
+const i32 GEARBOX_TUNING_FINAL_DRIVE_MIN_VALUE = 1000
+const i32 GEARBOX_TUNING_FINAL_DRIVE_MAX_VALUE = 5000
+const i32 GEARBOX_TUNING_GEAR_MIN_VALUE = 400
+const i32 GEARBOX_TUNING_GEAR_MAX_VALUE = 5000

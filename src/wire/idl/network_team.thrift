@@ -391,3 +391,6 @@ struct TeamGetActiveBonusesResponse {
   1: optional network_common.ResponseError error
   2: optional list<network_common.TeamBonus> bonuses
 }
+
+// Longest chat text.
+const i32 TEAM_CHAT_MESSAGE_MAX_LENGTH = 250

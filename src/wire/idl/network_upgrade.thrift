@@ -51,7 +51,8 @@ struct UpgradeSaleResponse {
 struct SuspensionTuneRequest {
   1: optional i64 playerCarId
   2: optional i64 playerCarVersion
-  3: optional map<network_common.SuspensionTuningPreset, network_common.SuspensionTuning> tuningPresets
+  3: optional map<network_common.SuspensionTuningPreset, network_common.SuspensionTuning>
+      tuningPresets
   4: optional network_common.SuspensionTuning activeTuning
   5: optional set<network_common.SuspensionTuningPreset> deleteTuningPresets
 }
@@ -79,4 +80,21 @@ struct GearboxTuneRequest {
 struct GearboxTuneResponse {
   1: optional network_common.ResponseError error
   2: optional network_common.PlayerCars playerCars
+}
+
+// Ratio of the extra gear, in thousandths.
+const i32 UPGRADE_DRIVETRAIN_ADDITIONAL_GEAR = 750
+// Preset point schemas.
+const i16 UPGRADE_SCHEMA_A = 0x1000
+const i16 UPGRADE_SCHEMA_B = 0x2000
+const i16 UPGRADE_SCHEMA_C = 0x3000
+const i16 UPGRADE_SCHEMA_D = 0x4000
+const map<network_common.UpgradeCategory, network_common.Consumable> UPGRADE_CONSUMABLE_V2_MAP = {
+  network_common.UpgradeCategory.ENGINE: network_common.Consumable.ENGINE_UPGRADE_KIT,
+  network_common.UpgradeCategory.FORCED_INDUCTION: network_common.Consumable.ENGINE_UPGRADE_KIT,
+  network_common.UpgradeCategory.DRIVETRAIN: network_common.Consumable.TRANSMISSION_UPGRADE_KIT,
+  network_common.UpgradeCategory.INTAKE: network_common.Consumable.ENGINE_UPGRADE_KIT,
+  network_common.UpgradeCategory.TIRES: network_common.Consumable.TIRE_PREP,
+  network_common.UpgradeCategory.WEIGHT: network_common.Consumable.WEIGHT_REDUCTION_KIT,
+  network_common.UpgradeCategory.NITRO: network_common.Consumable.NITROUS_KIT,
 }
