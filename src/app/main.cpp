@@ -1,4 +1,18 @@
 // Entry point: the desktop's launch intent.
-int main() {
-  return 0;
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_loop.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string output, error;
+  CommandLine cl = CommandLine::Parse(args, output, error);
+  if (!output.empty()) std::fputs(output.c_str(), stdout);
+  if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+  if (cl.exit_now) return cl.exit_code;
+  return RunGame(cl);
 }

@@ -17,6 +17,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/scene_object.h"
 
 class Component;
 class SceneObject;

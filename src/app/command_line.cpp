@@ -1,0 +1,89 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto [p1, e1] = std::from_chars(text.data(), text.data() + x, w);
+  auto [p2, e2] = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  return e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x &&
+         p2 == text.data() + text.size() && w >= 320 && h >= 240 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& output,
+                               std::string& error) {
+  CommandLine cl;
+  CLI::App app("Strevo: drag and drift racing. Without options it opens the lobby, offline.",
+               "strevo");
+  app.set_version_flag("--version", std::string("strevo ") + STREVO_VERSION);
+  std::string deployment, scene, test, screenshots, screenshot, size, data_dir;
+  int frames = 0;
+  app.add_option("--deployment", deployment,
+                 "start in the first scene and play against the server that FILE names")
+      ->type_name("FILE");
+  app.add_option("--scene", scene, "start in another scene, in offline mode")->type_name("NAME");
+  app.add_option("--test", test, "run scenarios; the exit status says whether all passed")
+      ->type_name("FILTER");
+  app.add_option("--runner", cl.runner, "which scenarios --test runs")
+      ->check(CLI::IsMember({"ui", "physics", "performance"}));
+  app.add_flag("--headless", cl.headless, "no window, no sound");
+  app.add_option("--screenshots", screenshots,
+                 "with --test: a PNG whenever a screen has been shown, and on failure")
+      ->type_name("DIR");
+  app.add_option("--frames", frames, "stop after N frames")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--screenshot", screenshot, "with --frames: save the last frame as PNG")
+      ->type_name("FILE");
+  app.add_option("--size", size, "window size, for example 1280x720")->type_name("WxH");
+  app.add_option("--data-dir", data_dir, "keep saves and preferences in DIR")->type_name("DIR");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    output = app.help();
+    cl.exit_now = true;
+    return cl;
+  } catch (const CLI::CallForVersion&) {
+    output = std::string("strevo ") + STREVO_VERSION + "\n";
+    cl.exit_now = true;
+    return cl;
+  } catch (const CLI::ParseError& e) {
+    error = std::string("strevo: ") + e.what() + " (see --help)";
+    cl.exit_now = true;
+    cl.exit_code = 2;
+    return cl;
+  }
+  auto set = [](std::optional<std::string>& out, const std::string& v) {
+    if (!v.empty()) out = v;
+  };
+  set(cl.deployment, deployment);
+  set(cl.scene, scene);
+  set(cl.test, test);
+  set(cl.screenshots, screenshots);
+  set(cl.screenshot, screenshot);
+  set(cl.data_dir, data_dir);
+  if (frames > 0) cl.frames = frames;
+  auto fail = [&](const std::string& message) {
+    error = "strevo: " + message;
+    cl.exit_now = true;
+    cl.exit_code = 2;
+    return cl;
+  };
+  if (!size.empty() && !ParseSize(size, cl.width, cl.height)) {
+    return fail("--size wants WIDTHxHEIGHT between 320x240 and 16384x16384, not '" + size + "'");
+  }
+  if (cl.screenshot && !cl.frames) return fail("--screenshot needs --frames");
+  if (cl.screenshots && !cl.test) return fail("--screenshots needs --test");
+  if (cl.deployment && cl.scene) return fail("--deployment and --scene exclude each other");
+  return cl;
+}

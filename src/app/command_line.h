@@ -1,0 +1,27 @@
+// The desktop's launch intent: what the command line asks the game to do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  std::optional<std::string> deployment;   // play against the server this file names
+  std::optional<std::string> scene;        // start in this scene, in offline mode
+  std::optional<std::string> test;         // run the scenarios this filter matches
+  std::string runner = "ui";               // ui, physics or performance
+  bool headless = false;                   // no window, no sound, the virtual clock
+  std::optional<std::string> screenshots;  // with --test: a folder for pictures
+  std::optional<int> frames;               // stop after this many frames
+  std::optional<std::string> screenshot;   // with --frames: the last frame as PNG
+  int width = 1280;
+  int height = 720;
+  std::optional<std::string> data_dir;
+  bool exit_now = false;  // --help or --version was answered
+  int exit_code = 0;
+
+  // Parses the arguments. A bad option or value gives one clear line in `error` and a
+  // non-zero exit_code.
+  static CommandLine Parse(const std::vector<std::string>& args, std::string& output,
+                           std::string& error);
+};

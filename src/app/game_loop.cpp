@@ -1,0 +1,80 @@
+#include "app/game_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/command_line.h"
+#include "core/log.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "platform/instance_lock.h"
+#include "platform/window.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "strevo: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+  if (cl.deployment) {
+    try {
+      platform::SetCurrentDeployment(platform::Deployment::Load(*cl.deployment));
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
+  if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
+    return Fail("there is no scene called '" + *cl.scene + "'");
+  }
+  if (cl.test) {
+    // TODO(AutomationRunner): run the scenarios that match the filter and return their status.
+    return Fail("no scenario matches '" + *cl.test + "'");
+  }
+  std::optional<std::filesystem::path> data_dir;
+  if (cl.data_dir) data_dir = *cl.data_dir;
+  platform::SetCurrentFolders(platform::DataFolders::Locate(data_dir));
+
+  Runtime runtime;
+  runtime.SetVirtualClock(cl.headless);
+  Resources::InstallSceneBuilder(runtime);
+
+  std::unique_ptr<platform::Window> window;
+  if (!cl.headless) {
+    platform::WindowSettings settings;
+    settings.width = cl.width;
+    settings.height = cl.height;
+    std::string error;
+    window = platform::Window::Open(settings, &error);
+    if (!window) return Fail(error);
+    window->SetPauseHandler([&runtime](bool paused) { runtime.SetPaused(paused); });
+  }
+  // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
+  if (cl.scene) runtime.LoadScene(*cl.scene);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  int64_t frames = 0;
+  while (!runtime.QuitRequested()) {
+    if (window) {
+      window->PollEvents();
+      if (window->QuitRequested()) runtime.Quit();
+    }
+    auto now = Clock::now();
+    runtime.Frame(std::chrono::duration<double>(now - last).count());
+    last = now;
+    if (window) window->Present();
+    if (cl.frames && ++frames >= *cl.frames) break;
+  }
+  if (cl.screenshot) {
+    // TODO(Renderer): read the last frame back and write it to the PNG file.
+  }
+  Log::ReleaseInfo("Strevo stopped");
+  return 0;
+}

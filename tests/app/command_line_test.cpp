@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+CommandLine Parse(std::vector<std::string> args, std::string* error = nullptr) {
+  std::string out, err;
+  CommandLine cl = CommandLine::Parse(args, out, err);
+  if (error) *error = err;
+  return cl;
+}
+
+TEST(CommandLine, ReadsTheDesignedOptions) {
+  auto cl = Parse({"--scene", "Garage", "--headless", "--frames", "10", "--size", "1920x1080",
+                   "--data-dir", "/tmp/x"});
+  EXPECT_FALSE(cl.exit_now);
+  EXPECT_EQ(cl.scene, "Garage");
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.frames, 10);
+  EXPECT_EQ(cl.width, 1920);
+  EXPECT_EQ(cl.height, 1080);
+}
+
+TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
+  for (auto args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--size", "big"},
+                                             {"--runner", "race"},
+                                             {"--frames", "-3"},
+                                             {"--screenshot", "a.png"},
+                                             {"--deployment", "d.yaml", "--scene", "Race"}}) {
+    std::string error;
+    auto cl = Parse(args, &error);
+    EXPECT_TRUE(cl.exit_now) << args[0];
+    EXPECT_NE(cl.exit_code, 0) << args[0];
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(error.starts_with("strevo: ")) << error;
+  }
+}
+
+TEST(CommandLine, HelpAndVersionExitCleanly) {
+  std::string out, err;
+  auto cl = CommandLine::Parse({"--help"}, out, err);
+  EXPECT_TRUE(cl.exit_now);
+  EXPECT_EQ(cl.exit_code, 0);
+  EXPECT_NE(out.find("--deployment"), std::string::npos);
+}
+
+}  // namespace
