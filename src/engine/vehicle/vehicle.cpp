@@ -1,0 +1,1056 @@
+#include "engine/vehicle/vehicle.h"
+
+#include "engine/vehicle/simulator.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vehicle {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kRpmToRad = 2 * kPi / 60;
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.225f;
+constexpr float kDownforceSpeed = 100 / 3.6f;  // downforce values are given at 100 km/h
+constexpr float kLowSpeed = 0.5f;              // m/s below which slips are measured against it
+constexpr float kEngineInertiaUnit = 0.12f;    // kg·m² per unit of the inertia ratio
+constexpr float kClutchGovernorTime = 0.04f;   // s, how fast the automatic clutch holds the rpm
+constexpr float kShiftCut = 0.4f;    // share of a shift with the fuel cut and the clutch open
+constexpr float kShiftClose = 0.9f;  // share of a shift by which the clutch has closed again
+
+// Grip of each tyre kind on dry asphalt: friction along and across the wheel, the slip ratio
+// and angle of peak grip, what is left of the peak in a full slide, and how strongly a wet
+// road (a surface friction below 1) takes grip away.
+struct TyreKindParams {
+  float muLong, muLat, peakSlip, peakAngleTan, slide, wetExponent;
+};
+constexpr TyreKindParams kTyreKinds[] = {
+    {1.05f, 1.00f, 0.10f, 0.123f, 0.85f, 1.0f},  // sport (7°)
+    {1.15f, 1.12f, 0.09f, 0.114f, 0.80f, 1.3f},  // racing (6.5°)
+    {1.50f, 0.95f, 0.13f, 0.141f, 0.78f, 1.8f},  // drag (8°)
+    {0.85f, 0.85f, 0.13f, 0.158f, 0.90f, 0.4f},  // snow (9°)
+    {0.98f, 0.95f, 0.11f, 0.141f, 0.86f, 0.7f},  // all-season (8°)
+};
+
+// How much a suspension kind keeps the wheel upright when the body rolls (1: fully).
+constexpr float kCamberKeeping[] = {0.25f, 1.0f, 0.6f};
+
+float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+float Clean(float v, float lo, float hi) {
+  return std::isfinite(v) ? Clamp(v, lo, hi) : 0.0f;
+}
+float Sign(float v) {
+  return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
+
+bool IsFront(int i) {
+  return i < 2;
+}
+bool IsLeft(int i) {
+  return (i & 1) == 0;
+}
+
+// Share of the peak force at a normalised combined slip s (1 at the peak).
+float SlipShape(float s, float slide) {
+  if (s < 1) return s * (2 - s);
+  return slide + (1 - slide) * std::exp(-(s - 1) * 0.8f);
+}
+
+glm::mat3 WorldInertiaInverse(const glm::quat& q, const glm::vec3& inertia) {
+  glm::mat3 r = glm::mat3_cast(q);
+  glm::mat3 inv(0.0f);
+  inv[0][0] = 1 / inertia.x;
+  inv[1][1] = 1 / inertia.y;
+  inv[2][2] = 1 / inertia.z;
+  return r * inv * glm::transpose(r);
+}
+
+glm::mat3 WorldInertia(const glm::quat& q, const glm::vec3& inertia) {
+  glm::mat3 r = glm::mat3_cast(q);
+  glm::mat3 m(0.0f);
+  m[0][0] = inertia.x;
+  m[1][1] = inertia.y;
+  m[2][2] = inertia.z;
+  return r * m * glm::transpose(r);
+}
+
+void HashBytes(uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+}
+template <class T>
+void Hash(uint64_t& h, const T& value) {
+  HashBytes(h, &value, sizeof(T));
+}
+
+}  // namespace
+
+Vehicle::Vehicle(const VehicleDesc& desc) {
+  SetDesc(desc);
+  engineOmega_ = desc_.engine.idleRpm * kRpmToRad;
+  SetPose(glm::vec3(0, 0, 0), glm::quat(1, 0, 0, 0));
+}
+
+Vehicle::~Vehicle() {
+  if (simulator_) simulator_->Unregister(*this);
+}
+
+void Vehicle::SetDesc(const VehicleDesc& desc) {
+  CheckDescription(desc);
+  glm::vec3 origin = Position();
+  desc_ = Sanitized(desc);
+  upShiftRpm_ = desc_.gearbox.upShiftRpm;
+  downShiftRpm_ = desc_.gearbox.downShiftRpm;
+  ssLow_ = desc_.gearbox.standingStartLow;
+  ssHigh_ = desc_.gearbox.standingStartHigh;
+  tractionControl_ = desc_.engine.tractionControl;
+  autoShift_ = desc_.transmission.shiftMode == ShiftMode::Automatic;
+  if (gear_ > NumGears()) gear_ = NumGears();
+  FinalizeTorqueCurve();
+  Rebuild();
+  SetPose(origin, body_.rotation);
+}
+
+void Vehicle::ApplySuspension(const VehicleDesc& desc) {
+  glm::vec3 origin = Position();
+  VehicleDesc merged = desc_;
+  merged.frontSuspension = desc.frontSuspension;
+  merged.rearSuspension = desc.rearSuspension;
+  desc_ = Sanitized(merged);
+  Rebuild();
+  SetPose(origin, body_.rotation);
+}
+
+void Vehicle::WriteTorqueSample(int index, float rpm, float torque) {
+  auto& curve = desc_.engine.torqueCurve;
+  if (index < 0 || index >= static_cast<int>(curve.size())) return;
+  if (!std::isfinite(rpm) || !std::isfinite(torque)) return;
+  curve[index] = {rpm, std::max(torque, 0.0f)};
+}
+
+void Vehicle::FinalizeTorqueCurve() {
+  curve_ = desc_.engine.torqueCurve;
+  // Insertion sort: stable, and curves have a handful of samples.
+  for (size_t i = 1; i < curve_.size(); ++i) {
+    for (size_t j = i; j > 0 && curve_[j].rpm < curve_[j - 1].rpm; --j) {
+      std::swap(curve_[j], curve_[j - 1]);
+    }
+  }
+}
+
+void Vehicle::SetWheelPosition(int index, const glm::vec3& local) {
+  if (index < 0 || index >= kWheelCount) return;
+  if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) return;
+  glm::vec3 origin = Position();
+  geo_.wheelPos[index] = local;
+  geo_.wheelPosSet[index] = true;
+  Rebuild();
+  SetPose(origin, body_.rotation);
+}
+
+glm::vec3 Vehicle::WheelPosition(int index) const {
+  return geo_.wheelPos[Slot(index)];
+}
+
+void Vehicle::Rebuild() {
+  const auto& w = desc_.weight;
+  glm::vec3 lo = w.boxCentre - w.boxHalfSize;
+  for (int i = 0; i < kWheelCount; ++i) {
+    const TyreDesc& tyre = IsFront(i) ? desc_.frontTyre : desc_.rearTyre;
+    float r = std::max(TyreRadius(tyre), 0.1f);
+    geo_.radius[i] = r;
+    geo_.wheelInertia[i] = std::max(tyre.mass * r * r * 0.7f, 0.05f);
+    if (!geo_.wheelPosSet[i]) {
+      float x = std::max(w.boxHalfSize.x - tyre.width * 0.0005f - 0.03f, 0.3f);
+      float z = IsFront(i) ? w.boxHalfSize.z * 0.62f : -w.boxHalfSize.z * 0.6f;
+      geo_.wheelPos[i] =
+          glm::vec3(w.boxCentre.x + (IsLeft(i) ? -x : x), lo.y + r * 0.9f, w.boxCentre.z + z);
+    }
+  }
+  const auto& p = geo_.wheelPos;
+  float zf = (p[0].z + p[1].z) * 0.5f, zr = (p[2].z + p[3].z) * 0.5f;
+  float xl = (p[0].x + p[2].x) * 0.5f, xr = (p[1].x + p[3].x) * 0.5f;
+  geo_.wheelBase = std::max(std::fabs(zf - zr), 0.5f);
+  geo_.track = std::max(std::fabs(xr - xl), 0.5f);
+
+  glm::vec3 com;
+  com.z = w.frontBalanceFromWheels ? (zf + zr) * 0.5f : zr + (zf - zr) * w.frontPercent / 100;
+  com.x = w.rightBalanceFromWheels ? (xl + xr) * 0.5f : xl + (xr - xl) * w.rightPercent / 100;
+  com.y = lo.y + 2 * w.boxHalfSize.y * w.upPercent / 100;
+  geo_.com = com;
+
+  float m = w.mass;
+  glm::vec3 s = w.boxHalfSize * 2.0f;
+  // A car is not a solid box: most of its mass sits nearer the middle.
+  geo_.inertia = glm::vec3(m / 12 * (s.y * s.y + s.z * s.z), m / 12 * (s.x * s.x + s.z * s.z),
+                           m / 12 * (s.x * s.x + s.y * s.y)) *
+                 0.8f;
+  geo_.mass = m;
+  geo_.engineInertia = kEngineInertiaUnit * desc_.engine.inertiaRatio;
+  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.inertia);
+}
+
+void Vehicle::AttachBody(VehicleBody* body) {
+  attached_ = body;
+  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.inertia);
+}
+
+void Vehicle::CopyStateFromBody() {
+  if (attached_) body_ = attached_->State();
+}
+
+void Vehicle::CopyStateToBody() const {
+  if (attached_) attached_->SetState(body_);
+}
+
+void Vehicle::SetPose(const glm::vec3& position, const glm::quat& rotation) {
+  glm::quat q = glm::normalize(rotation);
+  if (!std::isfinite(q.w) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) {
+    q = glm::quat(1, 0, 0, 0);
+  }
+  glm::vec3 p = position;
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(p[i])) p[i] = 0;
+  }
+  body_.rotation = q;
+  body_.position = p + q * geo_.com;
+}
+
+void Vehicle::SetVelocity(const glm::vec3& velocity) {
+  for (int i = 0; i < 3; ++i)
+    body_.linearVelocity[i] = std::isfinite(velocity[i]) ? velocity[i] : 0;
+}
+
+glm::vec3 Vehicle::Position() const {
+  return body_.position - body_.rotation * geo_.com;
+}
+
+float Vehicle::ForwardVelocity() const {
+  return glm::dot(body_.linearVelocity, body_.rotation * glm::vec3(0, 0, 1));
+}
+
+float Vehicle::SpeedKmh() const {
+  return glm::length(body_.linearVelocity) * 3.6f;
+}
+
+void Vehicle::ResetToStartState() {
+  integrate_ = true;
+  body_.rotation = glm::angleAxis(kPi / 2, glm::vec3(0, 1, 0));
+  body_.linearVelocity = glm::vec3(0);
+  body_.angularVelocity = glm::vec3(0);
+  float h = 0;
+  float frontShare = (geo_.com.z - (geo_.wheelPos[2].z + geo_.wheelPos[3].z) * 0.5f) /
+                     ((geo_.wheelPos[0].z + geo_.wheelPos[1].z) * 0.5f -
+                      (geo_.wheelPos[2].z + geo_.wheelPos[3].z) * 0.5f);
+  frontShare = Clamp(frontShare, 0.05f, 0.95f);
+  for (int i = 0; i < kWheelCount; ++i) {
+    const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
+    float share = IsFront(i) ? frontShare : 1 - frontShare;
+    float load = geo_.mass * kGravity * share * 0.5f;
+    float c = std::min(load / s.stiffness, s.springLength);
+    auto& wheel = wheels_[i];
+    wheel = WheelState{};
+    wheel.compression = c;
+    h += geo_.radius[i] - (geo_.wheelPos[i].y - s.springLength * 0.5f + c);
+  }
+  h /= kWheelCount;
+  body_.position = glm::vec3(0, h, 0) + body_.rotation * geo_.com;
+
+  throttle_ = brake_ = handbrake_ = steer_ = starter_ = 0;
+  clutchPedal_ = 1;
+  steerAssisted_ = false;
+  ignition_ = true;
+  running_ = true;
+  autoClutch_ = false;
+  gear_ = 1;
+  engineOmega_ = desc_.engine.idleRpm * kRpmToRad;
+  boost_ = blowOff_ = 0;
+  tcFactor_ = 1;
+  tcLastSlip_ = 0;
+  limiterCut_ = false;
+  shiftTimer_ = 0;
+  engagement_ = 0;
+  clutchLocked_ = false;
+  load_ = 0;
+  accel_ = 0;
+}
+
+// Controls.
+
+void Vehicle::SetThrottle(float value) {
+  throttle_ = Clean(value, 0, 1);
+}
+void Vehicle::SetBrake(float value) {
+  brake_ = Clean(value, 0, 1);
+}
+void Vehicle::SetHandbrake(float value) {
+  handbrake_ = Clean(value, 0, 1);
+}
+void Vehicle::SetClutch(float pedal) {
+  clutchPedal_ = Clean(pedal, 0, 1);
+}
+void Vehicle::SetStarter(float value) {
+  starter_ = Clean(value, 0, 1);
+}
+
+void Vehicle::SetSteer(float value, bool assisted) {
+  steer_ = Clean(value, -1, 1);
+  steerAssisted_ = assisted;
+}
+
+void Vehicle::SetIgnition(bool on) {
+  ignition_ = on;
+  if (!on) running_ = false;
+}
+
+void Vehicle::SetGear(int gear) {
+  gear_ = std::clamp(gear, -1, NumGears());
+  shiftTimer_ = 0;
+  clutchLocked_ = false;
+}
+
+void Vehicle::GearUp() {
+  if (gear_ >= NumGears()) return;
+  gear_ += 1;
+  shiftTimer_ = desc_.gearbox.shiftDelay;
+  clutchLocked_ = false;
+  if (shiftTimer_ <= 0) clutchLocked_ = engineOmega_ >= desc_.engine.idleRpm * kRpmToRad * 0.9f;
+}
+
+void Vehicle::GearDown() {
+  if (gear_ <= -1) return;
+  gear_ -= 1;
+  shiftTimer_ = gear_ == 0 ? 0 : desc_.gearbox.shiftDelay;
+  clutchLocked_ = false;
+}
+
+void Vehicle::SetShiftRpmLimits(float up, float down) {
+  if (std::isfinite(up) && up > 0) upShiftRpm_ = up;
+  if (std::isfinite(down) && down >= 0) downShiftRpm_ = down;
+}
+
+void Vehicle::SetStandingStartRpm(float low, float high) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return;
+  ssLow_ = std::max(low, 0.0f);
+  ssHigh_ = std::max(high, ssLow_);
+}
+
+void Vehicle::SetEngineRpm(float rpm) {
+  if (!std::isfinite(rpm)) return;
+  engineOmega_ = Clamp(rpm, 0, desc_.engine.revLimiter) * kRpmToRad;
+}
+
+float Vehicle::ClutchPedal() const {
+  return autoClutch_ ? 1 - engagement_ : clutchPedal_;
+}
+
+float Vehicle::SteerAngleDegrees() const {
+  return (wheels_[0].reading.steerAngle + wheels_[1].reading.steerAngle) * 0.5f * 180 / kPi;
+}
+
+float Vehicle::EngineRpm() const {
+  return engineOmega_ / kRpmToRad;
+}
+
+TurboReading Vehicle::Turbo() const {
+  if (!desc_.engine.turbo) return {};
+  return {boost_, blowOff_, desc_.engine.turboPressure};
+}
+
+bool Vehicle::IsDriven(int index) const {
+  switch (desc_.transmission.drive) {
+    case DriveType::Rear:
+      return !IsFront(index);
+    case DriveType::Front:
+      return IsFront(index);
+    case DriveType::FourWheel:
+    case DriveType::AllWheel:
+      return true;
+    case DriveType::None:
+      return false;
+  }
+  return false;
+}
+
+float Vehicle::CurveTorque(float rpm) const {
+  if (curve_.empty()) return 0;
+  if (rpm <= curve_.front().rpm) return curve_.front().torque;
+  if (rpm >= curve_.back().rpm) {
+    // Past the last sample the engine runs out of breath within 1,000 rpm.
+    float fade = 1 - (rpm - curve_.back().rpm) / 1000;
+    return fade > 0 ? curve_.back().torque * fade : 0;
+  }
+  auto it = std::upper_bound(curve_.begin(), curve_.end(), rpm,
+                             [](float r, const TorqueSample& s) { return r < s.rpm; });
+  const TorqueSample& b = *it;
+  const TorqueSample& a = *(it - 1);
+  float span = b.rpm - a.rpm;
+  if (span <= 0) return b.torque;
+  return a.torque + (b.torque - a.torque) * (rpm - a.rpm) / span;
+}
+
+DynoReading Vehicle::Dyno(float rpm) const {
+  if (!std::isfinite(rpm) || rpm < 0) rpm = 0;
+  DynoReading r;
+  r.torque = CurveTorque(rpm);
+  r.enginePower = r.torque * rpm * kRpmToRad;
+  r.wheelPower =
+      r.enginePower * (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
+  return r;
+}
+
+float Vehicle::DrivelineRatio() const {
+  if (gear_ > 0) return desc_.gearbox.ratios[gear_ - 1] * desc_.gearbox.finalDrive;
+  if (gear_ < 0) return -desc_.gearbox.reverseRatio * desc_.gearbox.finalDrive;
+  return 0;
+}
+
+// Engine braking with the throttle shut, N·m (positive, against the rotation).
+static float EngineBraking(const EngineDesc& e, float rpm) {
+  return e.brakeRatio * e.maxTorque * (0.1f + 0.9f * Clamp(rpm / e.revLimiter, 0, 1.5f));
+}
+
+float Vehicle::EngineTorque(float th) const {
+  const EngineDesc& e = desc_.engine;
+  float rpm = EngineRpm();
+  float boostFactor = e.turbo ? (1 + boost_) / (1 + e.turboPressure) : 1;
+  return th * CurveTorque(rpm) * boostFactor - (1 - th) * EngineBraking(e, rpm);
+}
+
+void Vehicle::Step() {
+  StepInternal(simulator_ && simulator_->DriftMode());
+}
+
+void Vehicle::StepInternal(bool driftMode) {
+  if (!active_) return;
+  bool forceMode = !integrate_ && attached_;
+  bool held = !integrate_ && !attached_;
+  if (forceMode) body_ = attached_->State();
+  const BodyState before = body_;
+  float v0 = ForwardVelocity();
+
+  if (autoShift_ && shiftTimer_ <= 0 && gear_ >= 1) {
+    float rpm = EngineRpm();
+    if (rpm > upShiftRpm_ && gear_ < NumGears()) {
+      GearUp();
+    } else if (rpm < downShiftRpm_ && gear_ > 1) {
+      GearDown();
+    }
+  }
+
+  TraceRoad();
+  const float dt = kFixedStep / kSubSteps;
+  for (int k = 0; k < kSubSteps; ++k) SubStep(dt, driftMode);
+
+  if (forceMode) {
+    glm::vec3 force = geo_.mass * (body_.linearVelocity - before.linearVelocity) / kFixedStep -
+                      geo_.mass * glm::vec3(0, -kGravity, 0);
+    glm::vec3 torque = WorldInertia(before.rotation, geo_.inertia) *
+                       (body_.angularVelocity - before.angularVelocity) / kFixedStep;
+    attached_->ApplyForce(force, before.position);
+    attached_->ApplyTorque(torque);
+  } else if (held) {
+    body_ = before;
+    body_.linearVelocity = glm::vec3(0);
+    body_.angularVelocity = glm::vec3(0);
+  }
+  accel_ = (ForwardVelocity() - v0) / kFixedStep;
+  UpdateReadings();
+}
+
+void Vehicle::TraceRoad() {
+  glm::vec3 up = body_.rotation * glm::vec3(0, 1, 0);
+  for (int i = 0; i < kWheelCount; ++i) {
+    const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
+    auto& w = wheels_[i];
+    glm::vec3 mount = geo_.wheelPos[i] + glm::vec3(0, s.springLength * 0.5f, 0);
+    glm::vec3 from = body_.position + body_.rotation * (mount - geo_.com);
+    // Look a little further than the wheel reaches, so that a wheel about to land finds the road.
+    glm::vec3 to = from - up * (s.springLength + geo_.radius[i] + 0.5f);
+    w.reading.traceStart = glm::dvec3(from);
+    w.reading.trace = TraceResult{};
+    w.reading.traceHit =
+        tracer_ && tracer_->RayTrace(glm::dvec3(from), glm::dvec3(to), w.reading.trace);
+    w.planeHit = w.reading.traceHit;
+    if (w.planeHit) {
+      w.planePoint = w.reading.trace.point;
+      glm::dvec3 n = w.reading.trace.normal;
+      double len = glm::length(n);
+      w.planeNormal = len > 1e-9 && std::isfinite(len) ? n / len : glm::dvec3(0, 1, 0);
+      const SurfaceMaterial& m = w.reading.trace.material ? *w.reading.trace.material : surface_;
+      w.planeFriction =
+          std::isfinite(m.frictionMultiplier) ? std::max(m.frictionMultiplier, 0.0f) : 1;
+      w.planeRoll = std::isfinite(m.wheelRollFriction) ? std::max(m.wheelRollFriction, 0.0f) : 0;
+    }
+  }
+}
+
+void Vehicle::SubStep(float dt, bool driftMode) {
+  const glm::quat q = body_.rotation;
+  const glm::vec3 up = q * glm::vec3(0, 1, 0);
+  const glm::vec3 right = q * glm::vec3(1, 0, 0);
+  const glm::vec3 forward = q * glm::vec3(0, 0, 1);
+  const glm::vec3 v = body_.linearVelocity;
+  const glm::vec3 omega = body_.angularVelocity;
+  const float mass = geo_.mass;
+
+  // Steering.
+  float vf = glm::dot(v, forward);
+  float vr = glm::dot(v, right);
+  float lockRad = desc_.frontSuspension.steeringLock * kPi / 180;
+  float steerAngle = steer_ * lockRad;
+  if (steerAssisted_) {
+    if (driftMode) {
+      // Hold a slide: the front wheels follow the direction of travel.
+      if (vf > 2) steerAngle += Clamp(std::atan2(vr, vf), -lockRad, lockRad);
+    } else {
+      steerAngle *= std::max(0.35f, 1 - std::fabs(vf) / 60);
+    }
+  }
+  float tanSteer = std::tan(Clamp(steerAngle, -1.3f, 1.3f));
+  float ack = desc_.frontSuspension.ackermann / 100;
+  float rollDeg = std::asin(Clamp(-right.y, -1, 1)) * 180 / kPi;  // body leaning to the right
+
+  // Suspension and tyres.
+  std::array<float, kWheelCount> fx0{}, stiff{}, ieff{}, omega1{}, load{};
+  std::array<glm::vec3, kWheelCount> point{}, fdir{}, rdir{};
+  std::array<float, kWheelCount> muX{}, vx{}, vy{};
+  std::array<float, kWheelCount> compression{}, compVel{};
+  std::array<bool, kWheelCount> contact{};
+
+  for (int i = 0; i < kWheelCount; ++i) {
+    const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
+    auto& w = wheels_[i];
+    float r = geo_.radius[i];
+    glm::vec3 mount = geo_.wheelPos[i] + glm::vec3(0, s.springLength * 0.5f, 0);
+    glm::vec3 arm = q * (mount - geo_.com);
+    glm::vec3 from = body_.position + arm;
+    contact[i] = false;
+    compression[i] = 0;
+    compVel[i] = 0;
+    if (w.planeHit) {
+      glm::vec3 n = glm::vec3(w.planeNormal);
+      float dn = -glm::dot(up, n);
+      if (dn < -0.1f) {
+        float t = glm::dot(glm::vec3(w.planePoint) - from, n) / dn;
+        float c = s.springLength + r - t;
+        if (c > 0) {
+          contact[i] = true;
+          compression[i] = c;
+          glm::vec3 vs = v + glm::cross(omega, arm);
+          compVel[i] = glm::dot(vs, n) / dn;
+          point[i] = from - up * t;
+        }
+      }
+    }
+    w.compression = compression[i];
+  }
+
+  for (int i = 0; i < kWheelCount; ++i) {
+    const bool front = IsFront(i);
+    const SuspensionDesc& s = front ? desc_.frontSuspension : desc_.rearSuspension;
+    const TyreDesc& tyre = front ? desc_.frontTyre : desc_.rearTyre;
+    auto& w = wheels_[i];
+    float r = geo_.radius[i];
+    float c = compression[i];
+    ieff[i] = geo_.wheelInertia[i];
+
+    // Wheel direction: steering with Ackermann on the front, toe on both axles.
+    float delta = 0;
+    if (front) {
+      float inner = (steerAngle > 0) != IsLeft(i);  // the wheel on the inside of the turn
+      float half = geo_.track * 0.5f / geo_.wheelBase;
+      float a = std::atan(tanSteer / (1 + (inner ? -half : half) * tanSteer * Sign(steerAngle)));
+      delta = steerAngle + (a - steerAngle) * ack;
+    }
+    float toe = s.toeIn * kPi / 180;
+    delta += IsLeft(i) ? toe : -toe;
+    w.reading.steerAngle = delta;
+
+    if (!contact[i]) {
+      load[i] = 0;
+      continue;
+    }
+
+    // Spring with its bump stop, damper, anti-roll bar.
+    float spring = s.stiffness * std::min(c, s.springLength);
+    if (c > s.springLength) {
+      float stop = s.absorbCoef > 0 ? s.absorbCoef : 10;
+      spring += s.stiffness * stop * (c - s.springLength);
+    }
+    float cv = compVel[i];
+    float damper =
+        cv >= 0
+            ? s.slowBump * std::min(cv, 0.1f) + s.fastBump * std::max(cv - 0.1f, 0.0f)
+            : -(s.slowRebound * std::min(-cv, 0.1f) + s.fastRebound * std::max(-cv - 0.1f, 0.0f));
+    int other = i ^ 1;
+    float arb = s.antiRollBar * (c - compression[other]);
+    float n = std::max(spring + damper + arb, 0.0f);
+    load[i] = n;
+
+    glm::vec3 normal = glm::vec3(w.planeNormal);
+    float sd = std::sin(delta), cd = std::cos(delta);
+    glm::vec3 f = q * glm::vec3(sd, 0, cd);
+    glm::vec3 fg = f - normal * glm::dot(f, normal);
+    float fl = glm::length(fg);
+    fg = fl > 1e-6f ? fg / fl : forward;
+    glm::vec3 rg = glm::cross(normal, fg);
+    fdir[i] = fg;
+    rdir[i] = rg;
+
+    glm::vec3 vc = v + glm::cross(omega, point[i] - body_.position);
+    vx[i] = glm::dot(vc, fg);
+    vy[i] = glm::dot(vc, rg);
+
+    // Grip: kind, friction multiplier, road, load, pressure and camber.
+    const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
+    float road = w.planeFriction;
+    float roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
+    float nominal = 3500 * tyre.width / 205;
+    float loadSens = Clamp(std::pow(std::max(n, 1.0f) / nominal, -0.09f), 0.7f, 1.25f);
+    float pressure = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
+    float side = IsLeft(i) ? -1.0f : 1.0f;
+    float camber = s.camber + side * rollDeg * (1 - kCamberKeeping[static_cast<int>(s.kind)]);
+    if (front) camber += side * s.caster * std::sin(delta);
+    float camberLat = Clamp(1 - 0.006f * (camber + 1.5f) * (camber + 1.5f), 0.7f, 1);
+    float camberLong = Clamp(1 - 0.004f * camber * camber, 0.7f, 1);
+    float mu = tyre.frictionMultiplier * roadGrip * loadSens * pressure;
+    muX[i] = kind.muLong * mu * camberLong;
+    float muY = kind.muLat * mu * camberLat;
+    float peakSlip = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
+
+    float vden = std::max(std::fabs(vx[i]), kLowSpeed);
+    float slipVel = w.omega * r - vx[i];
+    float sx = slipVel / vden / peakSlip;
+    float sy = vy[i] / vden / kind.peakAngleTan;
+    float sl = std::sqrt(sx * sx + sy * sy);
+    float shape = SlipShape(sl, kind.slide);
+    float fx = 0, fy = 0;
+    if (sl > 1e-6f) {
+      fx = muX[i] * n * shape * sx / sl;
+      fy = -muY * n * shape * sy / sl;
+    }
+    // At low speed a slide stops within a step instead of swinging back.
+    float wheelMass = n / kGravity;
+    float maxFy = wheelMass * std::fabs(vy[i]) / dt;
+    fy = Clamp(fy, -maxFy, maxFy);
+    fx0[i] = fx;
+    stiff[i] = sl < 1 ? muX[i] * n * (2 - 2 * sl) / (peakSlip * vden) : 0;
+    ieff[i] = geo_.wheelInertia[i] + dt * stiff[i] * r * r;
+    w.lastSlip = sx * peakSlip;
+
+    // Lateral force now; the longitudinal one once the wheel's spin is known.
+    glm::vec3 lateral = rg * fy;
+    glm::vec3 suspension = up * n;
+    glm::vec3 total = lateral + suspension;
+    body_.linearVelocity += total / mass * dt;
+    glm::vec3 tau = glm::cross(point[i] - body_.position, total);
+    body_.angularVelocity += WorldInertiaInverse(q, geo_.inertia) * tau * dt;
+
+    w.reading.slipAngle = std::atan2(vy[i], vden);
+    w.reading.lateralForce = fy;
+    w.reading.slipRatio = slipVel / vden;
+    w.reading.load = n;
+  }
+
+  // Wheels against the road, rolling resistance.
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
+    float r = geo_.radius[i];
+    float roll = load[i] * w.planeRoll * r;
+    float next = w.omega + dt * (-r * fx0[i]) / ieff[i];
+    float rollStep = roll * dt / ieff[i];
+    next = std::fabs(next) <= rollStep ? 0 : next - Sign(next) * rollStep;
+    omega1[i] = next;
+  }
+
+  UpdateEngineControls(dt);
+  const EngineDesc& e = desc_.engine;
+  float idleOmega = e.idleRpm * kRpmToRad;
+
+  // Engine, clutch and differentials, solved for a throttle.
+  std::array<float, kWheelCount> share{};
+  switch (desc_.transmission.drive) {
+    case DriveType::Rear:
+      share = {0, 0, 0.5f, 0.5f};
+      break;
+    case DriveType::Front:
+      share = {0.5f, 0.5f, 0, 0};
+      break;
+    case DriveType::FourWheel:
+      share = {0.25f, 0.25f, 0.25f, 0.25f};
+      break;
+    case DriveType::AllWheel:
+      share = {0.2f, 0.2f, 0.3f, 0.3f};
+      break;
+    case DriveType::None:
+      break;
+  }
+  const float rpm = EngineRpm();
+  const float ratio = DrivelineRatio();
+  const std::array<float, kWheelCount> rolled = omega1;
+  auto solveDrive = [&](float thr) {
+    float engineTorque;
+    if (running_) {
+      engineTorque = EngineTorque(thr);
+    } else {
+      engineTorque = -EngineBraking(e, rpm) - 0.05f * e.maxTorque * (rpm > 1 ? 1 : 0);
+      if (ignition_ && starter_ > 0 && rpm < e.idleRpm * 0.6f) {
+        engineTorque += starter_ * 0.3f * e.maxTorque;
+      }
+    }
+    float engineNext = std::max(engineOmega_ + dt * engineTorque / geo_.engineInertia, 0.0f);
+    omega1 = rolled;
+    UpdateClutch(dt, engineTorque);
+    float capacity = engagement_ * desc_.transmission.clutchMaxTorque;
+    if (ratio == 0 || capacity <= 0 || wheelsLocked_ ||
+        desc_.transmission.drive == DriveType::None) {
+      return engineNext;
+    }
+    float carrier = 0, inv = 0;
+    for (int i = 0; i < kWheelCount; ++i) {
+      carrier += share[i] * omega1[i];
+      inv += share[i] * share[i] / ieff[i];
+    }
+    carrier *= ratio;
+    inv = 1 / geo_.engineInertia + ratio * ratio * inv;
+    float impulse = Clamp((engineNext - carrier) / inv, -capacity * dt, capacity * dt);
+    engineNext -= impulse / geo_.engineInertia;
+    float efficiency =
+        (1 - desc_.transmission.transmissionLoss) * (1 - desc_.transmission.diffLoss);
+    for (int i = 0; i < kWheelCount; ++i) {
+      omega1[i] += impulse * ratio * share[i] * efficiency / ieff[i];
+    }
+    // Locking differentials share the torque between the two wheels of an axle.
+    float lock = desc_.transmission.diffLock / 100;
+    if (lock > 0) {
+      float lockCap = lock * desc_.transmission.clutchMaxTorque * std::fabs(ratio) * 0.5f * dt;
+      for (int a = 0; a < kWheelCount; a += 2) {
+        if (share[a] <= 0) continue;
+        int b = a + 1;
+        float j = (omega1[a] - omega1[b]) / (1 / ieff[a] + 1 / ieff[b]);
+        j = Clamp(j, -lockCap, lockCap);
+        omega1[a] -= j / ieff[a];
+        omega1[b] += j / ieff[b];
+      }
+    }
+    if (desc_.transmission.drive == DriveType::FourWheel) {
+      float diff = (omega1[0] + omega1[1] - omega1[2] - omega1[3]) * 0.5f;
+      float inv4 = 0.25f * (1 / ieff[0] + 1 / ieff[1] + 1 / ieff[2] + 1 / ieff[3]);
+      float j = diff / inv4;
+      for (int i = 0; i < kWheelCount; ++i) omega1[i] += (IsFront(i) ? -0.5f : 0.5f) * j / ieff[i];
+    }
+    return engineNext;
+  };
+
+  float th = 0;
+  float engineNext;
+  if (running_) {
+    th = throttle_ * tcFactor_;
+    if (shiftTimer_ > 0 && desc_.gearbox.shiftDelay > 0 &&
+        1 - shiftTimer_ / desc_.gearbox.shiftDelay < kShiftCut) {
+      th = 0;
+    }
+    float brakeIdle = EngineBraking(e, e.idleRpm);
+    float idleBase = brakeIdle / (std::max(CurveTorque(e.idleRpm), 1.0f) + brakeIdle);
+    float idleHold = Clamp(idleBase + (e.idleRpm - rpm) / (0.08f * e.idleRpm), 0, 1);
+    th = std::max(th, idleHold);
+    // The limiter cuts the fuel when this sub-step would take the engine past it, and gives it
+    // back once the engine has fallen to the cut rpm.
+    float limiterOmega = e.revLimiter * kRpmToRad;
+    float resume = e.cutRpm > e.idleRpm && e.cutRpm < e.revLimiter ? e.cutRpm : e.revLimiter - 150;
+    if (limiterCut_ && rpm <= resume) limiterCut_ = false;
+    engineNext = limiterCut_ ? 0 : solveDrive(th);
+    if (!limiterCut_ && engineNext >= limiterOmega) limiterCut_ = true;
+    if (limiterCut_) {
+      th = idleHold;
+      engineNext = solveDrive(th);
+    }
+  } else {
+    engineNext = solveDrive(0);
+  }
+  load_ = running_ ? th : 0;
+  engineOmega_ = std::max(engineNext, 0.0f);
+  if (running_ && engineOmega_ < idleOmega * 0.3f && shutdownAllowed_) running_ = false;
+  if (!running_ && ignition_ && starter_ > 0 && engineOmega_ >= idleOmega * 0.45f) running_ = true;
+  if (!running_ && !shutdownAllowed_ && ignition_) running_ = true;
+
+  // Brakes, ABS and handbrake, as friction that can hold a wheel still.
+  const auto& br = desc_.brakes;
+  float frontShare = br.frontPercent / 100;
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
+    float axle = IsFront(i) ? frontShare : 1 - frontShare;
+    float torque = brake_ * br.maxTorque * 2 * axle;
+    if (br.abs && brake_ > 0) {
+      float peak =
+          kTyreKinds[static_cast<int>((IsFront(i) ? desc_.frontTyre : desc_.rearTyre).kind)]
+              .peakSlip;
+      if (w.lastSlip < -1.4f * peak && std::fabs(vx[i]) > 1) {
+        w.absFactor = std::max(0.2f, w.absFactor - dt * 10);
+      } else {
+        w.absFactor = std::min(1.0f, w.absFactor + dt * 5);
+      }
+      torque *= w.absFactor;
+    } else {
+      w.absFactor = 1;
+    }
+    if (!IsFront(i)) torque += handbrake_ * br.maxTorque * 2;
+    float step = torque * dt / ieff[i];
+    omega1[i] = std::fabs(omega1[i]) <= step ? 0 : omega1[i] - Sign(omega1[i]) * step;
+    if (wheelsLocked_) omega1[i] = 0;
+  }
+
+  // Longitudinal forces from the wheels' new spin.
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
+    float r = geo_.radius[i];
+    if (!contact[i]) {
+      w.omega = omega1[i];
+      continue;
+    }
+    float fx = fx0[i] + stiff[i] * r * (omega1[i] - w.omega);
+    float peak = muX[i] * load[i];
+    fx = Clamp(fx, -peak, peak);
+    if (omega1[i] == 0) {
+      float maxFx = load[i] / kGravity * std::fabs(vx[i]) / dt;
+      fx = Clamp(fx, -maxFx, maxFx);
+    }
+    w.omega = omega1[i];
+    w.reading.longitudinalForce = fx;
+    glm::vec3 force = fdir[i] * fx;
+    body_.linearVelocity += force / mass * dt;
+    glm::vec3 tau = glm::cross(point[i] - body_.position, force);
+    body_.angularVelocity += WorldInertiaInverse(q, geo_.inertia) * tau * dt;
+  }
+
+  // Traction control: hold the driven wheels near their slip of peak grip by taking torque
+  // away; switched off, the torque comes back within a quarter of a second.
+  if (tractionControl_) {
+    float worst = 0;
+    for (int i = 0; i < kWheelCount; ++i) {
+      if (IsDriven(i) && contact[i]) worst = std::max(worst, wheels_[i].lastSlip);
+    }
+    float target = 1.15f * kTyreKinds[static_cast<int>(desc_.rearTyre.kind)].peakSlip;
+    float excess = (worst - target) / target;
+    if (excess > 0 && worst >= tcLastSlip_) {
+      tcFactor_ -= dt * 8 * std::min(excess, 1.0f);
+    } else if (excess < 0) {
+      tcFactor_ += dt * 6 * std::min(-excess, 1.0f);
+    }
+    tcFactor_ = Clamp(tcFactor_, 0.05f, 1);
+    tcLastSlip_ = worst;
+  } else {
+    tcFactor_ = std::min(1.0f, tcFactor_ + dt * 4);
+    tcLastSlip_ = 0;
+  }
+
+  // Air: drag against the motion, downforce on each axle.
+  glm::vec3 vel = body_.linearVelocity;
+  float speed = glm::length(vel);
+  if (speed > 1e-3f) {
+    glm::vec3 drag = -vel * (0.5f * kAirDensity * desc_.aero.cx * desc_.aero.sx * speed);
+    body_.linearVelocity += drag / mass * dt;
+  }
+  float q2 = vf * vf / (kDownforceSpeed * kDownforceSpeed);
+  const auto& p = geo_.wheelPos;
+  glm::vec3 frontPoint = body_.position + q * ((p[0] + p[1]) * 0.5f - geo_.com);
+  glm::vec3 rearPoint = body_.position + q * ((p[2] + p[3]) * 0.5f - geo_.com);
+  glm::mat3 invI = WorldInertiaInverse(q, geo_.inertia);
+  for (int axle = 0; axle < 2; ++axle) {
+    float amount = (axle == 0 ? desc_.aero.frontDownforce : desc_.aero.rearDownforce) * q2;
+    if (amount == 0) continue;
+    glm::vec3 force = -up * amount;
+    body_.linearVelocity += force / mass * dt;
+    glm::vec3 at = (axle == 0 ? frontPoint : rearPoint) - body_.position;
+    body_.angularVelocity += invI * glm::cross(at, force) * dt;
+  }
+
+  // Gravity and the body's own motion.
+  body_.linearVelocity.y -= kGravity * dt;
+  glm::vec3 w = body_.angularVelocity;
+  glm::mat3 worldI = WorldInertia(q, geo_.inertia);
+  body_.angularVelocity -= invI * glm::cross(w, worldI * w) * dt;
+  body_.position += body_.linearVelocity * dt;
+  glm::quat spin(0, body_.angularVelocity.x, body_.angularVelocity.y, body_.angularVelocity.z);
+  body_.rotation = glm::normalize(q + (spin * q) * (0.5f * dt));
+
+  // Per-wheel readings of this sub-step.
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
+    w.reading.freeAngularVelocity =
+        contact[i] ? vx[i] / geo_.radius[i] : w.reading.freeAngularVelocity;
+    if (!contact[i]) {
+      w.reading.longitudinalForce = 0;
+      w.reading.lateralForce = 0;
+      w.reading.load = 0;
+      w.reading.slipRatio = 0;
+      w.reading.slipAngle = 0;
+    }
+    w.reading.patch.contact = contact[i];
+    if (contact[i]) {
+      const TyreDesc& tyre = IsFront(i) ? desc_.frontTyre : desc_.rearTyre;
+      glm::vec3 half = rdir[i] * (tyre.width * 0.0005f);
+      w.reading.patch.centre = point[i];
+      w.reading.patch.left = point[i] - half;
+      w.reading.patch.right = point[i] + half;
+      w.reading.patch.normal = glm::vec3(w.planeNormal);
+      float slide = std::fabs(w.omega * geo_.radius[i] - vx[i]) + std::fabs(vy[i]);
+      w.reading.skidVolume = Clamp((slide - 1.5f) / 8, 0, 1);
+    } else {
+      w.reading.skidVolume = 0;
+    }
+  }
+}
+
+void Vehicle::UpdateEngineControls(float dt) {
+  const EngineDesc& e = desc_.engine;
+  if (!ignition_) running_ = false;
+  if (shiftTimer_ > 0) {
+    shiftTimer_ -= dt;
+    if (shiftTimer_ <= 0) {
+      shiftTimer_ = 0;
+      clutchLocked_ = engineOmega_ >= e.idleRpm * kRpmToRad * 0.9f;
+    }
+  }
+  // Turbo: boost follows the throttle and the exhaust flow; a shut throttle blows it off.
+  if (e.turbo && e.turboPressure > 0) {
+    float rpm = EngineRpm();
+    float spool = Clamp((rpm - e.idleRpm) / (0.5f * e.revLimiter - e.idleRpm), 0, 1);
+    float target = running_ ? e.turboPressure * throttle_ * spool : 0;
+    float tau = target > boost_ ? 0.4f : 0.15f;
+    if (throttle_ < 0.2f && boost_ > 0.4f * e.turboPressure && blowOff_ < boost_ * 0.5f) {
+      blowOff_ = boost_;
+      boost_ *= 0.5f;
+    }
+    boost_ += (target - boost_) * std::min(1.0f, dt / tau);
+    blowOff_ = std::max(0.0f, blowOff_ - dt * 3 * e.turboPressure);
+  } else {
+    boost_ = 0;
+    blowOff_ = 0;
+  }
+}
+
+void Vehicle::UpdateClutch(float dt, float engineTorque) {
+  const auto& tr = desc_.transmission;
+  if (!autoClutch_) {
+    if (tr.clutchMap.empty()) {
+      engagement_ = 1 - clutchPedal_;
+    } else {
+      // The map is given by rising pedal; between points it is linear, outside it is held.
+      const auto& map = tr.clutchMap;
+      float e = map.back().engagement;
+      if (clutchPedal_ <= map.front().pedal) {
+        e = map.front().engagement;
+      } else {
+        for (size_t i = 1; i < map.size(); ++i) {
+          if (clutchPedal_ <= map[i].pedal) {
+            float span = map[i].pedal - map[i - 1].pedal;
+            float t = span > 0 ? (clutchPedal_ - map[i - 1].pedal) / span : 1;
+            e = map[i - 1].engagement + (map[i].engagement - map[i - 1].engagement) * t;
+            break;
+          }
+        }
+      }
+      engagement_ = Clamp(e, 0, 1);
+    }
+    clutchLocked_ = false;
+    return;
+  }
+  const float delay = desc_.gearbox.shiftDelay;
+  if (shiftTimer_ > 0 && delay > 0) {
+    float progress = 1 - shiftTimer_ / delay;
+    engagement_ = Clamp((progress - kShiftCut) / (kShiftClose - kShiftCut), 0, 1);
+    return;
+  }
+  float ratio = DrivelineRatio();
+  if (ratio == 0 || tr.drive == DriveType::None) {
+    engagement_ = 0;
+    clutchLocked_ = false;
+    return;
+  }
+  const EngineDesc& e = desc_.engine;
+  float idle = e.idleRpm * kRpmToRad;
+  float antiStall = idle * 0.9f;
+  float carrier = 0;
+  std::array<float, kWheelCount> share{};
+  int driven = 0;
+  for (int i = 0; i < kWheelCount; ++i) {
+    if (IsDriven(i)) {
+      share[i] = 1;
+      ++driven;
+    }
+  }
+  for (int i = 0; i < kWheelCount; ++i) carrier += share[i] * wheels_[i].omega;
+  carrier = driven ? carrier / driven * ratio : 0;
+
+  if (clutchLocked_ && engineOmega_ < antiStall) clutchLocked_ = false;
+  if (!clutchLocked_) {
+    float target;
+    if (gear_ == 1 || gear_ == -1) {
+      // Standing start: slip so that the engine stays in its band until the wheels catch up.
+      target = Clamp(engineOmega_, ssLow_ * kRpmToRad, ssHigh_ * kRpmToRad);
+      target = std::max(target, idle * 1.05f);
+    } else {
+      target = idle * 1.1f;
+    }
+    float cap = engineTorque + geo_.engineInertia * (engineOmega_ - target) / kClutchGovernorTime;
+    engagement_ = Clamp(cap / tr.clutchMaxTorque, 0, 1);
+    if (carrier >= engineOmega_ - 2 && engineOmega_ >= antiStall && running_) clutchLocked_ = true;
+  }
+  if (clutchLocked_) engagement_ = 1;
+  (void)dt;
+}
+
+void Vehicle::UpdateReadings() {
+  for (int i = 0; i < kWheelCount; ++i) {
+    auto& w = wheels_[i];
+    const SuspensionDesc& s = IsFront(i) ? desc_.frontSuspension : desc_.rearSuspension;
+    w.reading.angularVelocity = w.omega;
+    w.reading.radius = geo_.radius[i];
+    w.reading.compression = w.compression;
+    glm::vec3 centre = geo_.wheelPos[i] + glm::vec3(0, w.compression - s.springLength * 0.5f, 0);
+    w.reading.centre = body_.position + body_.rotation * (centre - geo_.com);
+  }
+}
+
+uint64_t Vehicle::StateHash() const {
+  uint64_t h = 1469598103934665603ull;
+  Hash(h, body_.position);
+  Hash(h, body_.rotation);
+  Hash(h, body_.linearVelocity);
+  Hash(h, body_.angularVelocity);
+  for (const auto& w : wheels_) {
+    Hash(h, w.omega);
+    Hash(h, w.compression);
+    Hash(h, w.absFactor);
+    Hash(h, w.reading.load);
+    Hash(h, w.reading.skidVolume);
+  }
+  Hash(h, engineOmega_);
+  Hash(h, boost_);
+  Hash(h, blowOff_);
+  Hash(h, tcFactor_);
+  Hash(h, tcLastSlip_);
+  Hash(h, engagement_);
+  Hash(h, shiftTimer_);
+  Hash(h, gear_);
+  Hash(h, running_);
+  Hash(h, limiterCut_);
+  Hash(h, clutchLocked_);
+  Hash(h, accel_);
+  return h;
+}
+
+}  // namespace vehicle
