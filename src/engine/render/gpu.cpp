@@ -2,7 +2,7 @@
 
 #include <GLES3/gl3.h>
 
-namespace gfx {
+#include "engine/render/shader_source.h"
 
 namespace {
 
@@ -52,6 +52,12 @@ void Gpu::Start(bool live) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
+  // What a vertex array without that array reads: white, facing up, no texture coordinates.
+  glVertexAttrib4f(kSlotNormal, 0.0f, 1.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(kSlotTangent, 1.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(kSlotColor, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib4f(kSlotUV0, 0.0f, 0.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(kSlotUV1, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Gpu::InvalidateState() {
@@ -333,5 +339,3 @@ bool Gpu::CacheMatchesGl() const {
     ok = ok && get(GL_DEPTH_FUNC) == CompareToGl(static_cast<CompareFunc>(depthFunc_));
   return ok;
 }
-
-}  // namespace gfx

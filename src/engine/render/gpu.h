@@ -9,8 +9,6 @@
 #include <array>
 #include <cstdint>
 
-namespace gfx {
-
 enum class BlendMode : std::uint8_t { Off, Alpha, Premultiplied, Additive, Multiply };
 enum class CompareFunc : std::uint8_t {
   Never,
@@ -151,5 +149,3 @@ class Gpu {
   int colorWrite_ = -1;
   std::array<float, 4> clearColor_{-1, -1, -1, -1};
 };
-
-}  // namespace gfx

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-namespace gfx {
-
 const char* const kSlotNames[kSlotCount] = {"a_Position", "a_Normal", "a_Tangent",
                                             "a_Color",    "a_UV0",    "a_UV1"};
 
@@ -85,8 +83,9 @@ constexpr std::pair<std::string_view, int> kQueues[] = {{"background", kQueueBac
                                                         {"transparent", kQueueTransparent},
                                                         {"overlay", kQueueOverlay}};
 
-constexpr std::string_view kDirectives[] = {"keywords", "queue", "pass",   "blend",    "ztest",
-                                            "zwrite",   "cull",  "vertex", "fragment", "colormask"};
+constexpr std::string_view kDirectives[] = {"keywords", "default",  "queue",    "pass",
+                                            "blend",    "ztest",    "zwrite",   "cull",
+                                            "vertex",   "fragment", "colormask"};
 
 }  // namespace
 
@@ -148,6 +147,26 @@ bool ShaderSource::Parse(std::string_view text, ShaderSource* out, std::string* 
       if (!out->passes.empty()) return fail("#keywords must come before the first pass");
       for (size_t i = 1; i < words.size(); ++i) out->keywords.emplace_back(words[i]);
       if (out->keywords.size() > 32) return fail("a shader has at most 32 keywords");
+    } else if (name == "default") {
+      if (!out->passes.empty()) return fail("#default must come before the first pass");
+      if (words.size() < 3 || words.size() > 6) return fail("#default needs a name and a value");
+      ShaderDefault d;
+      d.name = words[1];
+      static constexpr std::string_view kTextures[] = {"white", "black", "grey", "bump"};
+      bool texture = false;
+      for (auto t : kTextures) texture = texture || (words[2] == t && words.size() == 3);
+      if (texture) {
+        d.texture = words[2];
+      } else {
+        for (size_t i = 2; i < words.size(); ++i) {
+          auto [p, ec] =
+              std::from_chars(words[i].data(), words[i].data() + words[i].size(), d.value[i - 2]);
+          if (ec != std::errc() || p != words[i].data() + words[i].size())
+            return fail("bad value \"" + std::string(words[i]) + "\" in #default");
+        }
+        d.components = static_cast<int>(words.size() - 2);
+      }
+      out->defaults.push_back(std::move(d));
     } else if (name == "queue") {
       if (words.size() != 2) return fail("#queue needs one value");
       if (!Lookup(words[1], kQueues, &out->queue)) {
@@ -210,5 +229,3 @@ std::string ShaderSource::StageText(int pass, bool fragment, std::uint32_t mask)
   text.append(fragment ? p.fragment : p.vertex);
   return text;
 }
-
-}  // namespace gfx

@@ -5,6 +5,8 @@
 // their own:
 //
 //   #keywords HIGH_QUALITY FOG        keywords that select a variant (at most 32)
+//   #default _Color 1 1 1 1           a value used where neither material nor globals set one
+//   #default _BumpMap bump            ... or a texture: white, black, grey or bump
 //   #queue opaque                     background, opaque, alphatest, transparent, overlay or a
 //   number #pass Main                        starts a pass; code before the first pass is shared
 //   #blend alpha                      off, alpha, premultiplied, additive, multiply
@@ -23,8 +25,6 @@
 #include <vector>
 
 #include "engine/render/gpu.h"
-
-namespace gfx {
 
 // Render queues: opaque passes draw front to back below `kQueueTransparent`, the rest back to
 // front.
@@ -55,8 +55,16 @@ struct ShaderPassSource {
   int fragmentLine = 1;
 };
 
+struct ShaderDefault {
+  std::string name;
+  float value[4] = {0, 0, 0, 0};
+  int components = 0;   // 1 to 4 for a value, 0 for a texture
+  std::string texture;  // "white", "black", "grey" or "bump"
+};
+
 struct ShaderSource {
   std::vector<std::string> keywords;
+  std::vector<ShaderDefault> defaults;
   int queue = kQueueOpaque;
   std::string common;
   int commonLine = 1;
@@ -68,5 +76,3 @@ struct ShaderSource {
   // The full GLSL of one stage of pass `pass` with the keywords whose bits are set in `mask`.
   std::string StageText(int pass, bool fragment, std::uint32_t mask) const;
 };
-
-}  // namespace gfx

@@ -5,10 +5,9 @@
 
 #include "offscreen_fixture.h"
 
-namespace gfx {
 namespace {
 
-using GpuTest = testing::OffscreenTest;
+using GpuTest = render_testing::OffscreenTest;
 
 TEST_F(GpuTest, SkipsRedundantStateAndStaysInStepWithGl) {
   Gpu& gpu = Gpu::Device();
@@ -77,4 +76,3 @@ TEST(GpuWithoutGl, EveryCallIsANoOpWithDistinctNames) {
 }
 
 }  // namespace
-}  // namespace gfx

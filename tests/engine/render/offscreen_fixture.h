@@ -9,7 +9,7 @@
 #include "engine/render/gpu.h"
 #include "platform/window_offscreen.h"
 
-namespace gfx::testing {
+namespace render_testing {
 
 inline platform::OffscreenContext* SharedContext(std::string* error) {
   static std::string failure;
@@ -32,4 +32,4 @@ class OffscreenTest : public ::testing::Test {
   void TearDown() override { Gpu::Device().Start(false); }
 };
 
-}  // namespace gfx::testing
+}  // namespace render_testing

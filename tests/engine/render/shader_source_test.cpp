@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace gfx {
 namespace {
 
 constexpr const char* kTwoPasses = R"(// a comment before anything
@@ -100,4 +99,3 @@ TEST(ShaderSource, NumericQueue) {
 }
 
 }  // namespace
-}  // namespace gfx

@@ -1,0 +1,49 @@
+#pragma once
+// Decoding pictures (PNG, JPEG, SVG) into RGBA pixels and encoding pixels as PNG.
+//
+// Pictures that come from outside (downloaded avatars, files) are checked against limits on
+// bytes and pixels before any decoder sees them: the size is read from the file's header, so a
+// small file that claims a huge picture is refused without allocating for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+struct ImageLimits {
+  std::size_t maxBytes = 16u << 20;
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  std::int64_t maxPixels = 4096 * 4096;
+};
+
+// RGBA pixels, 8 bits per channel, rows from the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+enum class ImageKind { Unknown, Png, Jpeg, Svg };
+
+// The kind of picture the bytes hold, from their first bytes.
+ImageKind DetectImageKind(std::span<const std::uint8_t> bytes);
+
+// The width and height a PNG or JPEG header declares; false when it cannot be read. SVG has no
+// fixed size and reports false.
+bool ReadImageSize(std::span<const std::uint8_t> bytes, int* width, int* height);
+
+// Decodes a PNG or JPEG within `limits`. On failure returns false with a reason in `error`.
+bool DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits, Image* out,
+                 std::string* error);
+
+// Draws an SVG at `width` × `height` pixels (0 for either keeps its own aspect); the size is
+// checked against `limits` before drawing.
+bool DecodeSvg(std::span<const std::uint8_t> bytes, int width, int height,
+               const ImageLimits& limits, Image* out, std::string* error);
+
+// Encodes RGBA (4 channels) or RGB (3 channels) pixels, rows from the top, as PNG. Returns an
+// empty vector on failure.
+std::vector<std::uint8_t> EncodePng(const std::uint8_t* pixels, int width, int height,
+                                    int channels);
