@@ -4,7 +4,7 @@ include "network_common.thrift"
 include "network_drift.thrift"
 include "network_team.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum DriftHudControl {
   NONE = 0,

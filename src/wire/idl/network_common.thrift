@@ -1,7 +1,7 @@
 // Shared server messages: the session, login and sync, the configuration root, the profile
 // and every record that more than one feature carries.
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum Operation {
   LOGIN = 0,

@@ -2,7 +2,7 @@
 
 include "network_common.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum DriftRaceTrackingType {
   SCORE_PENALTY_COLLISION = 1,

@@ -3,7 +3,7 @@
 
 include "network_common.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum RealtimeBetRaiseState {
   RAISE_POSSIBLE = 1,

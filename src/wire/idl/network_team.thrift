@@ -2,7 +2,7 @@
 
 include "network_common.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum TeamStyle { FUN = 0, GENERAL = 1, PRO = 2 }
 enum TeamType { OPEN = 0, CLOSED = 1, HIDDEN = 2 }

@@ -2,7 +2,7 @@
 
 include "network_common.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 struct UpgradeBlueprints {
   1: optional i32 carId

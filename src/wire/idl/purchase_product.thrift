@@ -2,7 +2,7 @@
 
 include "network_common.thrift"
 
-namespace cpp strevo.wire
+namespace cpp wire
 
 enum PriceCurrency { Soft = 0, Premium = 1, Both = 2 }
 enum PurchaseSource {
