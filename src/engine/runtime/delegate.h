@@ -101,10 +101,31 @@ class Delegate<R(A...)> {
       call_ = [f](Object*, A... args) -> R { return f(std::forward<A>(args)...); };
     }
 
-    Handler(const Handler&) = default;
-    Handler(Handler&&) noexcept = default;
-    Handler& operator=(const Handler&) = default;
-    Handler& operator=(Handler&&) noexcept = default;
+    Handler(const Handler& o)
+        : call_(o.call_),
+          weak_(o.weak_),
+          keep_(o.keep_),
+          where_(o.where_),
+          method_id_{o.method_id_[0], o.method_id_[1]},
+          has_owner_(o.has_owner_) {
+      if (weak_) weak_->Retain();
+    }
+    Handler(Handler&& o) noexcept
+        : call_(std::move(o.call_)),
+          weak_(std::exchange(o.weak_, nullptr)),
+          keep_(std::move(o.keep_)),
+          where_(o.where_),
+          method_id_{o.method_id_[0], o.method_id_[1]},
+          has_owner_(o.has_owner_) {}
+    Handler& operator=(Handler o) noexcept {
+      std::swap(call_, o.call_);
+      std::swap(weak_, o.weak_);
+      std::swap(keep_, o.keep_);
+      std::swap(where_, o.where_);
+      std::swap(method_id_, o.method_id_);
+      std::swap(has_owner_, o.has_owner_);
+      return *this;
+    }
     ~Handler() {
       if (weak_) weak_->Release();
     }

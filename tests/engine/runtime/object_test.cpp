@@ -133,14 +133,14 @@ TEST(Delegate, ExceptionReachesCallerAndClearAndCallCopyEmpties) {
   Callback<> cb;
   int after = 0;
   cb += [] { throw std::runtime_error("boom"); };
-  auto keep = New<Counted>(new int(0));
+  int alive = 0;
+  auto keep = New<Counted>(&alive);
   cb += {Keep{keep}, [&after] { ++after; }};
   EXPECT_THROW(cb.Fire(), std::runtime_error);
   EXPECT_EQ(after, 0);
   EXPECT_THROW(Callback<>::ClearAndCallCopy(cb), std::runtime_error);
   EXPECT_FALSE(cb);
   Callback<>::ClearAndCallCopy(cb);
-  delete keep->alive;
 }
 
 TEST(Format, CompositeFormats) {
