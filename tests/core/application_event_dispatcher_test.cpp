@@ -1,0 +1,120 @@
+#include "core/application_event_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "core/injector.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+// Records what the hub raises, in order.
+class Listener : public Object {
+ public:
+  std::vector<std::string> seen;
+  float lastStep = 0;
+
+  void Attach(ApplicationEventDispatcher& hub) {
+    hub.OnUpdate += {this, [this](float dt) {
+                       seen.push_back("update");
+                       lastStep = dt;
+                     }};
+    hub.OnSuspend += {this, [this] { seen.push_back("suspend"); }};
+    hub.OnResume += {this, [this] { seen.push_back("resume"); }};
+    hub.OnQuit += {this, [this] { seen.push_back("quit"); }};
+    hub.OnMemoryWarningReceived += {this, [this] { seen.push_back("memory"); }};
+  }
+  int Count(const std::string& what) const {
+    return static_cast<int>(std::count(seen.begin(), seen.end(), what));
+  }
+};
+
+class DispatcherTest : public testing::Test {
+ protected:
+  void TearDown() override { Injector::ClearCache(); }
+  Runtime runtime;
+};
+
+}  // namespace
+
+TEST_F(DispatcherTest, FramesReachUpdateSubscribersWithTheStep) {
+  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  ASSERT_TRUE(hub->Behaviour());
+  auto listener = New<Listener>();
+  listener->Attach(*hub);
+  runtime.Frame(1.0 / 60);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(listener->Count("update"), 2);
+  EXPECT_GT(listener->lastStep, 0.0f);
+}
+
+TEST_F(DispatcherTest, PauseBeforeStartIsIgnoredThenSuspendAndResumeInOrder) {
+  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto listener = New<Listener>();
+  listener->Attach(*hub);
+  hub->Behaviour()->OnApplicationPause(true);  // not started yet
+  EXPECT_EQ(listener->Count("suspend"), 0);
+  runtime.Frame(1.0 / 60);
+  listener->seen.clear();
+  hub->Behaviour()->OnApplicationPause(true);
+  hub->Behaviour()->OnApplicationPause(false);
+  EXPECT_EQ(listener->seen, (std::vector<std::string>{"suspend", "resume"}));
+
+  hub->OnPauseDisabled = true;
+  listener->seen.clear();
+  hub->Behaviour()->OnApplicationPause(true);
+  EXPECT_TRUE(listener->seen.empty());
+  hub->Behaviour()->OnApplicationQuit();
+  EXPECT_EQ(listener->seen, (std::vector<std::string>{"quit", "suspend"}));
+}
+
+TEST_F(DispatcherTest, NewHubAfterClearTakesOverTheComponent) {
+  auto first = Injector::Resolve<ApplicationEventDispatcher>();
+  auto component = first->Behaviour();
+  auto oldListener = New<Listener>();
+  oldListener->Attach(*first);
+  first = nullptr;
+  Injector::ClearCache();
+
+  auto second = Injector::Resolve<ApplicationEventDispatcher>();
+  EXPECT_EQ(second->Behaviour(), component);
+  auto newListener = New<Listener>();
+  newListener->Attach(*second);
+  runtime.Frame(1.0 / 60);
+  EXPECT_EQ(newListener->Count("update"), 1);
+  EXPECT_EQ(oldListener->Count("update"), 0);
+  second->Behaviour()->OnMemoryWarningReceivedMessage();
+  EXPECT_EQ(newListener->Count("memory"), 1);
+}
+
+namespace {
+class Counter : public Object {
+ public:
+  int frames = 0;
+  Routine CountFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextFrame{};
+      ++frames;
+    }
+  }
+};
+}  // namespace
+
+TEST_F(DispatcherTest, RunsRoutinesUntilTheComponentIsGone) {
+  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto counter = New<Counter>();
+  EXPECT_TRUE(hub->StartCoroutine(counter->CountFrames(3)));
+  for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 60);
+  EXPECT_EQ(counter->frames, 3);
+
+  Destroy(hub->Behaviour()->GameObject());
+  runtime.Frame(1.0 / 60);
+  std::vector<std::string> warnings;
+  int id = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning) warnings.emplace_back(text);
+  });
+  EXPECT_FALSE(hub->StartCoroutine(counter->CountFrames(1)));
+  LogSink::RemoveObserver(id);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("StartCoroutine called when application exited!"), std::string::npos);
+}
