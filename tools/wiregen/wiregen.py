@@ -669,7 +669,8 @@ def module_source(m, model, fwd):
     if m.consts:
         out.append('#include "%s/%s_constants.h"' % (ns_path(m.cpp_ns), m.name))
     out += ["", '#pragma clang diagnostic ignored "-Winvalid-offsetof"', ""]
-    externs = sorted(table.externs, key=qual)
+    # Declared extern so that an enumeration no field uses still links for other files.
+    externs = sorted(table.externs | set(m.enums), key=qual)
     if externs:
         out.append("namespace wire::gen {")
         for e in externs:
