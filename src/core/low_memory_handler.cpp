@@ -1,0 +1,33 @@
+#include "core/low_memory_handler.h"
+
+#include "core/injector.h"
+#include "engine/runtime/log_sink.h"
+#include "platform/services/activity.h"
+
+REFLECT(LowMemoryHandler, Object);
+SERVICE(LowMemoryHandler)
+REFLECT(AndroidLowMemoryHandler, LowMemoryHandler);
+SERVICE(AndroidLowMemoryHandler)
+
+void LowMemoryHandler::Init() {
+  // TODO(Window): hook the platform's low-memory notification to HandleLowMemoryWarning.
+  initialised_ = true;
+}
+
+void LowMemoryHandler::HandleLowMemoryWarning() {
+  if (!initialised_) return;
+  LogSink::Write(LogLevel::Warning, "Low memory warning called!");
+  OnLowMemory();
+}
+
+AndroidLowMemoryHandler::AndroidLowMemoryHandler()
+    : qorActivity_(&platform::Installed<platform::Activity>::Get()) {}
+
+void AndroidLowMemoryHandler::OnKillingAppAvailable(bool available) {
+  qorActivity_->SetUnloadAllowed(available);
+}
+
+void AndroidLowMemoryHandler::OnLowMemory() {
+  LowMemoryHandler::OnLowMemory();
+  qorActivity_->OnLowMemory();
+}

@@ -1,0 +1,32 @@
+// The services that are not made with their own constructor: each platform service is made as
+// its phone class, which talks to the platform bridge, and registered under its neutral base
+// type. Asking for the phone class itself makes a second, separate instance.
+
+#include "core/haptics_manager.h"
+#include "core/injector.h"
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+
+namespace {
+
+template <class Requested, class Made>
+void Row() {
+  Injector::SetCreator(typeid(Requested), [] { return Ptr<Object>(NewUninjected<Made>()); });
+}
+
+[[maybe_unused]] const bool registered = [] {
+  // TODO(Settings): Settings is the result of Settings::Load().
+  // TODO(Client): Client is built by CreateClient from Options::Host(): split at ':' into host
+  // and port, an empty address giving an empty host and port 9090; nothing is connected.
+  Row<SystemTools, AndroidSystemTools>();
+  Row<LowMemoryHandler, AndroidLowMemoryHandler>();
+  Row<HapticsManager, AndroidHapticsManager>();
+  // TODO(GooglePlusLoginHelper): GooglePlusLoginHelperNative.
+  // TODO(VideoOffersManager): HalcyraAdsManager.
+  // TODO(FacebookClient): FacebookClientNative.
+  // TODO(AchievementsManager): GoogleAchievements.
+  // TODO(NotificationManager): AndroidNotificationManager.
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "core/system_tools.h"
+
+#include <filesystem>
+
+#include "core/log.h"
+#include "core/low_memory_handler.h"
+#include "platform/data_folders.h"
+#include "platform/services/activity.h"
+
+REFLECT(SystemTools, Object);
+SERVICE(SystemTools)
+REFLECT(AndroidSystemTools, SystemTools);
+SERVICE(AndroidSystemTools)
+
+namespace {
+platform::Activity& Activity() {
+  return platform::Installed<platform::Activity>::Get();
+}
+}  // namespace
+
+int32_t SystemTools::GetPlatform() {
+#if defined(__ANDROID__)
+  return PlatformValue::ANDROID;
+#else
+  return PlatformValue::STANDALONE;
+#endif
+}
+
+bool SystemTools::OpenUrl(const std::string& url) {
+  if (!platform::IsOutsideAddress(url) && url != kStoreUrl) {
+    Log::Warning("Not opening \"" + url + "\": only web, mail and store links are opened");
+    return false;
+  }
+  lowMemoryHandler->OnKillingAppAvailable(false);
+  bool opened = Activity().OpenUrl(url);
+  if (!opened) Log::Warning("Nothing on this device opens " + url);
+  return opened;
+}
+
+bool SystemTools::IsGamepadPresent() {
+  // TODO(GamepadInput): GamepadInput::IsPresent().
+  return false;
+}
+
+bool SystemTools::Is43Aspect(float width, float height) {
+  if (height == 0) return false;
+  float aspect = width / height;
+  return aspect > 1.2666667f && aspect < 1.4f;
+}
+
+bool SystemTools::Is43ScreenAspect() const {
+  // TODO(Window): the screen's width and height in pixels, through Is43Aspect.
+  return false;
+}
+
+bool SystemTools::IsMousePresent() const {
+  // A desktop always has a pointer; a phone build answers from its input system.
+#if defined(__ANDROID__)
+  return false;
+#else
+  return true;
+#endif
+}
+
+bool SystemTools::IsMouseOrTouchscreenPresent() {
+  return IsMousePresent() || IsTouchscreenPresent();
+}
+
+std::string SystemTools::GetCacheDataPath() const {
+  return platform::CurrentFolders().cache.string();
+}
+
+void SystemTools::CreateDirectory(const std::string& path) const {
+  std::filesystem::create_directories(path);
+}
+
+bool SystemTools::FileExists(const std::string& path) const {
+  return std::filesystem::is_regular_file(path);
+}
+
+void SystemTools::DeleteFile(const std::string& path) const {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path)) std::filesystem::remove(path, ignored);
+}
+
+// ---- the activity's answers ----
+
+AndroidSystemTools::AndroidSystemTools() {
+  auto& activity = Activity();
+  packageName_ = activity.PackageName();
+  versionName_ = activity.VersionName();
+  versionNumber_ = activity.VersionCode();
+  if (auto info = activity.AdvertisingId(); info && !info->limitAdTracking) {
+    advertisingId_ = info->id;
+  } else {
+    advertisingId_ = std::string();
+  }
+  androidTV_ = activity.IsTelevision();
+  // TODO(SceneManager): after every scene load, on system versions of API level 15 and below,
+  // hide the on-screen keyboard's text-input line.
+}
+
+int32_t AndroidSystemTools::GetPlatform() {
+  return IsTouchscreenPresent() ? SystemTools::GetPlatform() : PlatformValue::ANDROID_TV;
+}
+
+bool AndroidSystemTools::IsTouchscreenPresent() {
+  if (!hasTouchscreen_)
+    hasTouchscreen_ = Activity().HasSystemFeature("android.hardware.touchscreen");
+  return *hasTouchscreen_;
+}
+
+bool AndroidSystemTools::IsTabletDevice() {
+  if (androidTV_) return false;
+  if (!isTabletDevice_) isTabletDevice_ = Activity().SmallestScreenWidthDp() >= 600;
+  return *isTabletDevice_;
+}
+
+bool AndroidSystemTools::IsGamepadPresent() {
+  return !IsTouchscreenPresent() || SystemTools::IsGamepadPresent();
+}
+
+bool AndroidSystemTools::CheckAppIsAvailable(const std::string& packageName, bool checkVersion) {
+  auto app = Activity().FindApp(packageName);
+  if (!app || !app->enabled) return false;
+  return !checkVersion || app->versionCode > 3002849;
+}
+
+bool AndroidSystemTools::IsFacebookAppAvailable() {
+  return CheckAppIsAvailable("com.facebook.katana", true);
+}
+
+bool AndroidSystemTools::IsTwitterAppAvailable() {
+  return CheckAppIsAvailable("com.twitter.android", true);
+}
+
+bool AndroidSystemTools::IsYoutubeAppAvailable() {
+  return CheckAppIsAvailable("com.google.android.youtube", false);
+}
+
+std::optional<std::string> AndroidSystemTools::GetUITestFilter() {
+  return Activity().LaunchExtra("test");
+}
+
+void AndroidSystemTools::OpenAppInStore() {
+  OpenUrl(std::string("market://details?id=") + kPackageId);
+}

@@ -1,0 +1,147 @@
+#include "core/system_tools.h"
+
+#include "core/haptics_manager.h"
+#include "core/low_memory_handler.h"
+#include "core/options.h"
+#include "fake_activity.h"
+#include "platform/services/haptics.h"
+#include "prefs_fixture.h"
+
+namespace {
+
+class SystemToolsTest : public PrefsTest {
+ protected:
+  void TearDown() override {
+    Injector::ClearCache();
+    PrefsTest::TearDown();
+  }
+  ActivityScope activity;
+};
+
+}  // namespace
+
+TEST_F(SystemToolsTest, ResolvesToThePhoneClassRegisteredUnderTheBase) {
+  auto tools = Injector::Resolve<SystemTools>();
+  EXPECT_TRUE(Cast<AndroidSystemTools>(tools));
+  EXPECT_NE(Injector::Resolve<AndroidSystemTools>().get(), tools.get());
+  EXPECT_EQ(tools->GetPackageName(), "com.example.game");
+  EXPECT_EQ(tools->GetVersionName(), "2.1.0");
+  EXPECT_EQ(tools->GetVersionCode(), 210);
+  EXPECT_EQ(tools->GetAdvertisingId(), "ad-id");
+}
+
+TEST_F(SystemToolsTest, DeviceWithoutTouchScreenIsATelevisionWithAGamepad) {
+  activity->touchscreen = false;
+  auto tools = Injector::Resolve<SystemTools>();
+  EXPECT_EQ(tools->GetPlatform(), PlatformValue::ANDROID_TV);
+  EXPECT_TRUE(tools->IsGamepadPresent());
+  EXPECT_FALSE(tools->IsFacebookSharingEnabled());
+  for (int i = 0; i < 5; ++i) tools->IsTouchscreenPresent();
+  EXPECT_EQ(activity->featureQuestions, 1);  // asked once per process
+}
+
+TEST_F(SystemToolsTest, TabletByScreenWidthAndNeverOnTelevision) {
+  activity->smallestWidth = 599;
+  EXPECT_FALSE(Injector::Resolve<SystemTools>()->IsTabletDevice());
+  activity->smallestWidth = 600;
+  EXPECT_FALSE(Injector::Resolve<SystemTools>()->IsTabletDevice());  // the answer is kept
+  Injector::ClearCache();
+  EXPECT_TRUE(Injector::Resolve<SystemTools>()->IsTabletDevice());
+  EXPECT_EQ(activity->widthQuestions, 2);
+
+  Injector::ClearCache();
+  activity->television = true;
+  auto tools = Injector::Resolve<SystemTools>();
+  EXPECT_FALSE(tools->IsTabletDevice());
+  EXPECT_FALSE(tools->IsFBEnabled());
+}
+
+TEST_F(SystemToolsTest, AppChecksNeedAnEnabledAndNewEnoughApp) {
+  auto tools = Cast<AndroidSystemTools>(Injector::Resolve<SystemTools>());
+  EXPECT_FALSE(tools->IsFacebookAppAvailable());  // not installed
+  activity->apps["com.facebook.katana"] = {true, 3002849};
+  EXPECT_FALSE(tools->IsFacebookAppAvailable());
+  activity->apps["com.facebook.katana"] = {true, 3002850};
+  EXPECT_TRUE(tools->IsFacebookAppAvailable());
+  activity->apps["com.facebook.katana"] = {false, 9999999};
+  EXPECT_FALSE(tools->IsFacebookAppAvailable());
+  activity->apps["com.google.android.youtube"] = {true, 1};
+  EXPECT_TRUE(tools->IsYoutubeAppAvailable());
+}
+
+TEST_F(SystemToolsTest, LinksFirstKeepTheAppLoadedAndOnlyOutsideAddressesOpen) {
+  auto tools = Injector::Resolve<SystemTools>();
+  EXPECT_TRUE(tools->OpenUrl("https://help.example.net/faq"));
+  EXPECT_EQ(activity->calls,
+            (std::vector<std::string>{"unload refused", "open https://help.example.net/faq"}));
+  activity->calls.clear();
+  for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "--version",
+                              "intent://scan/#Intent;end", "https://a b"}) {
+    EXPECT_FALSE(tools->OpenUrl(refused)) << refused;
+  }
+  EXPECT_TRUE(activity->calls.empty());
+  tools->OpenAppInStore();
+  EXPECT_EQ(activity->calls.back(), "open market://details?id=com.kalvex.stv");
+}
+
+TEST_F(SystemToolsTest, LaunchFilterComesFromTheIntentExtra) {
+  EXPECT_FALSE(Injector::Resolve<SystemTools>()->GetUITestFilter());
+  activity->extras["test"] = "Shop*";
+  EXPECT_EQ(Injector::Resolve<SystemTools>()->GetUITestFilter(), "Shop*");
+}
+
+TEST(SystemTools, FourThirdsAspectIsStrictlyBetweenItsBounds) {
+  EXPECT_TRUE(SystemTools::Is43Aspect(1024, 768));
+  EXPECT_FALSE(SystemTools::Is43Aspect(1400, 1000));
+  EXPECT_FALSE(SystemTools::Is43Aspect(1920, 1080));
+  EXPECT_FALSE(SystemTools::Is43Aspect(1, 0));
+}
+
+TEST_F(SystemToolsTest, LowMemoryReachesTheActivityOnlyAfterInit) {
+  auto handler = Injector::Resolve<LowMemoryHandler>();
+  handler->HandleLowMemoryWarning();
+  EXPECT_TRUE(activity->calls.empty());
+  handler->Init();
+  handler->HandleLowMemoryWarning();
+  EXPECT_EQ(activity->calls, std::vector<std::string>{"low memory"});
+}
+
+namespace {
+class CountingHaptics : public platform::Haptics {
+ public:
+  int vibrations = 0;
+  std::vector<platform::HapticKind> ticks;
+  bool Vibrate() override {
+    ++vibrations;
+    return true;
+  }
+  bool Feedback(platform::HapticKind kind) override {
+    ticks.push_back(kind);
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(SystemToolsTest, HapticsOnlyWhileTheOptionIsOn) {
+  auto counting = std::make_unique<CountingHaptics>();
+  auto* device = counting.get();
+  auto previous = platform::Installed<platform::Haptics>::Install(std::move(counting));
+  auto haptics = Injector::Resolve<HapticsManager>();
+  EXPECT_TRUE(Cast<AndroidHapticsManager>(haptics));
+
+  haptics->Vibrate();
+  haptics->HapticFeedbackSuccess();
+  EXPECT_EQ(device->vibrations, 0);
+  EXPECT_TRUE(device->ticks.empty());
+
+  Options::SetIsHapticsEnabled(true);
+  haptics->Vibrate();
+  haptics->VibratePeriodically();  // within 0.2 s of the last one
+  haptics->HapticFeedbackImpactAccel(false);
+  haptics->HapticFeedbackImpactAccel(true);
+  haptics->HapticFeedbackSuccess();
+  EXPECT_EQ(device->vibrations, 1);
+  EXPECT_EQ(device->ticks, (std::vector<platform::HapticKind>{platform::HapticKind::Medium,
+                                                              platform::HapticKind::Confirm}));
+  platform::Installed<platform::Haptics>::Install(std::move(previous));
+}
