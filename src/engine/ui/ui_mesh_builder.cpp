@@ -1,0 +1,202 @@
+#include "engine/ui/ui_mesh_builder.h"
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+constexpr float kAaMargin = 1.5f;  // pixels of quad beyond a shape's edge for smoothing
+}
+
+void UiMeshBuilder::SetState(const Affine& to_pixels, float alpha, const Rect& clip) {
+  to_px_ = to_pixels;
+  alpha_ = alpha;
+  scale_ = std::max(to_pixels.Scale(), 1e-6f);
+  clip_ = {clip.x0, clip.y0, clip.x1, clip.y1};
+}
+
+void UiMeshBuilder::UseTextures(int glyph_page, int picture_page) {
+  if (list_.batches.empty()) list_.batches.push_back({static_cast<uint32_t>(list_.indices.size())});
+  UiBatch* b = &list_.batches.back();
+  bool glyph_clash = glyph_page >= 0 && b->glyph_page >= 0 && b->glyph_page != glyph_page;
+  bool picture_clash = picture_page >= 0 && b->picture_page >= 0 && b->picture_page != picture_page;
+  if (glyph_clash || picture_clash) {
+    list_.batches.push_back({static_cast<uint32_t>(list_.indices.size())});
+    b = &list_.batches.back();
+  }
+  if (glyph_page >= 0) b->glyph_page = static_cast<int16_t>(glyph_page);
+  if (picture_page >= 0) b->picture_page = static_cast<int16_t>(picture_page);
+}
+
+void UiMeshBuilder::Flush() {
+  if (!list_.batches.empty() && list_.batches.back().index_count > 0) {
+    list_.batches.push_back({static_cast<uint32_t>(list_.indices.size())});
+  }
+}
+
+UiVertex& UiMeshBuilder::Push(glm::vec2 element_pos, glm::vec2 local, uint32_t color) {
+  UiVertex v = proto_;
+  v.pos = to_px_.Apply(element_pos);
+  v.local = local;
+  v.color = WithAlpha(color, alpha_);
+  v.clip = clip_;
+  list_.vertices.push_back(v);
+  return list_.vertices.back();
+}
+
+void UiMeshBuilder::QuadIndices(uint32_t first) {
+  const uint32_t idx[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+  list_.indices.insert(list_.indices.end(), idx, idx + 6);
+  list_.batches.back().index_count += 6;
+}
+
+void UiMeshBuilder::Shape(const ShapeSpec& s) {
+  if (s.box.Empty()) return;
+  UseTextures(-1, -1);
+  const glm::vec2 c = s.box.Center();
+  const float hw = s.box.Width() / 2, hh = s.box.Height() / 2;
+  const float m = kAaMargin / scale_;
+  const float ex = hw + std::abs(s.lean) * hh + m, ey = hh + m;
+  proto_.shape = {hw * scale_, hh * scale_, std::min(s.radius, std::min(hw, hh)) * scale_, s.lean};
+  proto_.extra = {s.border * scale_, 0, static_cast<float>(DrawMode::Shape), 0};
+  proto_.color2 = WithAlpha(s.border_color, alpha_);
+  // Each band between two stops is one quad whose colours run from stop to stop.
+  int bands = std::max(1, s.stops - 1);
+  for (int k = 0; k < bands; ++k) {
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    uint32_t ca = s.fill[s.stops == 1 ? 0 : k];
+    uint32_t cb = s.fill[s.stops == 1 ? 0 : k + 1];
+    if (!s.horizontal) {
+      float ya = k == 0 ? -ey : -hh + 2 * hh * static_cast<float>(k) / bands;
+      float yb = k == bands - 1 ? ey : -hh + 2 * hh * static_cast<float>(k + 1) / bands;
+      Push({c.x - ex, c.y + ya}, glm::vec2{-ex, ya} * scale_, ca);
+      Push({c.x + ex, c.y + ya}, glm::vec2{ex, ya} * scale_, ca);
+      Push({c.x + ex, c.y + yb}, glm::vec2{ex, yb} * scale_, cb);
+      Push({c.x - ex, c.y + yb}, glm::vec2{-ex, yb} * scale_, cb);
+    } else {
+      float xa = k == 0 ? -ex : -hw + 2 * hw * static_cast<float>(k) / bands;
+      float xb = k == bands - 1 ? ex : -hw + 2 * hw * static_cast<float>(k + 1) / bands;
+      Push({c.x + xa, c.y - ey}, glm::vec2{xa, -ey} * scale_, ca);
+      Push({c.x + xb, c.y - ey}, glm::vec2{xb, -ey} * scale_, cb);
+      Push({c.x + xb, c.y + ey}, glm::vec2{xb, ey} * scale_, cb);
+      Push({c.x + xa, c.y + ey}, glm::vec2{xa, ey} * scale_, ca);
+    }
+    QuadIndices(first);
+  }
+}
+
+void UiMeshBuilder::Glow(const Rect& box, float radius, float lean, uint32_t color, float sigma,
+                         glm::vec2 offset) {
+  if (box.Empty() || (color & 0xFF) == 0) return;
+  UseTextures(-1, -1);
+  const glm::vec2 c = box.Center() + offset;
+  const float hw = box.Width() / 2, hh = box.Height() / 2;
+  const float reach = 3 * sigma + kAaMargin / scale_;
+  const float ex = hw + std::abs(lean) * hh + reach, ey = hh + reach;
+  proto_.shape = {hw * scale_, hh * scale_, std::min(radius, std::min(hw, hh)) * scale_, lean};
+  proto_.extra = {0, sigma * scale_, static_cast<float>(DrawMode::Glow), 0};
+  proto_.color2 = 0;
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  Push({c.x - ex, c.y - ey}, glm::vec2{-ex, -ey} * scale_, color);
+  Push({c.x + ex, c.y - ey}, glm::vec2{ex, -ey} * scale_, color);
+  Push({c.x + ex, c.y + ey}, glm::vec2{ex, ey} * scale_, color);
+  Push({c.x - ex, c.y + ey}, glm::vec2{-ex, ey} * scale_, color);
+  QuadIndices(first);
+}
+
+void UiMeshBuilder::Arc(glm::vec2 center, float radius, float width, float start, float sweep,
+                        uint32_t color) {
+  if (radius <= 0 || width <= 0) return;
+  UseTextures(-1, -1);
+  const float e = radius + width / 2 + kAaMargin / scale_;
+  proto_.shape = {radius * scale_, width / 2 * scale_, start, sweep};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Arc), 0};
+  proto_.color2 = 0;
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  Push({center.x - e, center.y - e}, glm::vec2{-e, -e} * scale_, color);
+  Push({center.x + e, center.y - e}, glm::vec2{e, -e} * scale_, color);
+  Push({center.x + e, center.y + e}, glm::vec2{e, e} * scale_, color);
+  Push({center.x - e, center.y + e}, glm::vec2{-e, e} * scale_, color);
+  QuadIndices(first);
+}
+
+void UiMeshBuilder::Glyph(const text::GlyphQuad& g, glm::vec2 origin, uint32_t tint) {
+  UseTextures(g.page, -1);
+  proto_.shape = {g.sdf_range * scale_, g.outline * scale_, g.weight * scale_, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Glyph), 0};
+  uint32_t color = tint == 0xFFFFFFFF ? g.color : Multiply(g.color, tint);
+  uint32_t outline = tint == 0xFFFFFFFF ? g.outline_color : Multiply(g.outline_color, tint);
+  proto_.color2 = WithAlpha(outline, alpha_);
+  const glm::vec2 uv[4] = {g.uv0, {g.uv1.x, g.uv0.y}, g.uv1, {g.uv0.x, g.uv1.y}};
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  for (int k = 0; k < 4; ++k) Push(origin + g.corner[k], {0, 0}, color).uv = uv[k];
+  QuadIndices(first);
+}
+
+void UiMeshBuilder::GlyphBox(const Rect& box, glm::vec2 uv0, glm::vec2 uv1, int page, float range,
+                             uint32_t color) {
+  text::GlyphQuad g;
+  g.corner[0] = {box.x0, box.y0};
+  g.corner[1] = {box.x1, box.y0};
+  g.corner[2] = {box.x1, box.y1};
+  g.corner[3] = {box.x0, box.y1};
+  g.uv0 = uv0;
+  g.uv1 = uv1;
+  g.page = static_cast<uint16_t>(page);
+  g.color = color;
+  g.sdf_range = range;
+  Glyph(g, {0, 0}, 0xFFFFFFFF);
+}
+
+void UiMeshBuilder::Picture(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, int page,
+                            uint32_t color) {
+  UseTextures(-1, page);
+  proto_.shape = {0, 0, 0, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Picture), 0};
+  proto_.color2 = 0;
+  const glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  for (int k = 0; k < 4; ++k) Push(corners[k], {0, 0}, color).uv = uv[k];
+  QuadIndices(first);
+}
+
+void UiMeshBuilder::Segment(glm::vec2 a, glm::vec2 b, float width, uint32_t color) {
+  glm::vec2 d = b - a;
+  float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (len <= 0 || width <= 0) return;
+  UseTextures(-1, -1);
+  glm::vec2 u = d / len, n{-u.y, u.x};
+  const float hw = width / 2, m = kAaMargin / scale_;
+  const float el = len / 2 + hw + m, ew = hw + m;
+  const glm::vec2 c = (a + b) / 2.0f;
+  proto_.shape = {(len / 2 + hw) * scale_, hw * scale_, hw * scale_, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Shape), 0};
+  proto_.color2 = 0;
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  const glm::vec2 corners[4] = {{-el, -ew}, {el, -ew}, {el, ew}, {-el, ew}};
+  for (const glm::vec2& k : corners) Push(c + u * k.x + n * k.y, k * scale_, color);
+  QuadIndices(first);
+}
+
+void UiMeshBuilder::Triangles(const glm::vec2* points, const uint32_t* colors, size_t count) {
+  UseTextures(-1, -1);
+  proto_.shape = {0, 0, 0, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Flat), 0};
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (size_t k = 0; k < 3; ++k) Push(points[i + k], {0, 0}, colors[i + k]);
+    list_.indices.insert(list_.indices.end(), {first, first + 1, first + 2});
+    list_.batches.back().index_count += 3;
+  }
+}
+
+void UiMeshBuilder::Quad(const glm::vec2 corners[4], uint32_t color) {
+  UseTextures(-1, -1);
+  proto_.shape = {0, 0, 0, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Flat), 0};
+  uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+  for (int k = 0; k < 4; ++k) Push(corners[k], {0, 0}, color);
+  QuadIndices(first);
+}
+
+}  // namespace ui

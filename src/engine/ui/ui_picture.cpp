@@ -1,0 +1,77 @@
+#include "engine/ui/ui_picture.h"
+
+#include <algorithm>
+
+#include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
+
+REFLECT(UiPicture, UiGraphic, FIELD(picture), FIELD(fit), FIELD(slice), FIELD(fill), FIELD(amount),
+        PROPERTY(Picture), PROPERTY(Amount));
+
+void UiPicture::SetPicture(std::string name) {
+  if (name == picture) return;
+  picture = std::move(name);
+  MarkDirty();
+}
+
+void UiPicture::SetAmount(float a) {
+  a = std::clamp(a, 0.0f, 1.0f);
+  if (a == amount) return;
+  amount = a;
+  MarkDirty();
+}
+
+void UiPicture::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
+  UiResources* res = UiResources::Current();
+  if (!res || picture.empty()) return;
+  ui::Rect r = rect.LocalRect();
+  const UiPictureEntry& e = res->Pictures().Get(picture, r.Height() * b.PixelScale());
+  if (e.kind == UiPictureEntry::Kind::None) return;
+  if (fit == PictureFit::contain) {
+    float w = r.Width(), h = r.Height();
+    if (w / h > e.aspect) {
+      float nw = h * e.aspect;
+      r.x0 += (w - nw) / 2;
+      r.x1 = r.x0 + nw;
+    } else {
+      float nh = w / e.aspect;
+      r.y0 += (h - nh) / 2;
+      r.y1 = r.y0 + nh;
+    }
+  }
+  glm::vec2 uv0 = e.uv0, uv1 = e.uv1;
+  if (fill == PictureFill::horizontal) {
+    r.x1 = r.x0 + r.Width() * amount;
+    uv1.x = uv0.x + (uv1.x - uv0.x) * amount;
+  } else if (fill == PictureFill::vertical) {
+    r.y0 = r.y1 - r.Height() * amount;
+    uv0.y = uv1.y - (uv1.y - uv0.y) * amount;
+  }
+  if (r.Empty()) return;
+  if (e.kind == UiPictureEntry::Kind::Glyph) {
+    const float em = r.Height();
+    ui::Rect box{r.x0 + e.offset.x * em, r.y0 + e.offset.y * em, 0, 0};
+    box.x1 = box.x0 + e.box.x * em;
+    box.y1 = box.y0 + e.box.y * em;
+    b.GlyphBox(box, uv0, uv1, e.page, e.range * em, color);
+    return;
+  }
+  if (fit != PictureFit::sliced || slice == glm::vec4(0)) {
+    const glm::vec2 c[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+    b.Picture(c, uv0, uv1, e.page, color);
+    return;
+  }
+  // Nine patches: borders keep their texel size at the picture's own scale.
+  const float xs[4] = {r.x0, r.x0 + slice.x, r.x1 - slice.z, r.x1};
+  const float ys[4] = {r.y0, r.y0 + slice.y, r.y1 - slice.w, r.y1};
+  const float us[4] = {uv0.x, uv0.x + slice.x, uv1.x - slice.z, uv1.x};
+  const float vs[4] = {uv0.y, uv0.y + slice.y, uv1.y - slice.w, uv1.y};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec2 c[4] = {
+          {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      b.Picture(c, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, e.page, color);
+    }
+  }
+}

@@ -1,0 +1,78 @@
+// Named pictures: icons of the icon font, the theme's own vector icons and SVG or PNG files,
+// each found by one name and drawn crisp at the display's scale.
+//
+// Icon-font glyphs become distance-field glyphs of the text atlas and scale freely. Vector
+// icons and files are rasterised into picture pages on first use at the pixel size they
+// are drawn at (rounded up to a step), so a 4K screen gets 4K pictures. A name nothing
+// answers is reported once and draws nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/runtime/data_node.h"
+
+namespace text {
+class FontLibrary;
+class FontFace;
+}  // namespace text
+
+struct UiPictureEntry {
+  enum class Kind : uint8_t { None, Glyph, Image } kind = Kind::None;
+  // Glyph: the icon in the text atlas.
+  uint16_t page = 0;
+  glm::vec2 uv0{0}, uv1{0};  // texels
+  glm::vec2 offset{0};       // glyph bitmap box inside the em box, in ems (Glyph)
+  glm::vec2 box{1, 1};       // glyph bitmap size in ems (Glyph)
+  float range = 0;           // distance range in ems (Glyph)
+  float aspect = 1;          // width over height of the picture
+};
+
+struct UiPicturePage {
+  std::vector<uint32_t> texels;  // RGBA, 0xRRGGBBAA, kPageSize squared
+  uint32_t version = 1;
+};
+
+class UiPictureAtlas {
+ public:
+  static constexpr int kPageSize = 1024;
+
+  explicit UiPictureAtlas(text::FontLibrary& fonts);
+
+  // The theme's own vector icons (icon.own) and marks (icon.marks).
+  void AddThemeIcons(const DataNode& icon_section);
+  // Reads picture files (SVG, PNG) by name through this function: name to file bytes.
+  void SetFileReader(std::function<std::optional<std::vector<uint8_t>>(std::string_view)> f) {
+    reader_ = std::move(f);
+  }
+
+  // The picture of a name at a drawn height in pixels.
+  const UiPictureEntry& Get(std::string_view name, float pixel_height);
+  float Aspect(std::string_view name);
+
+  const std::vector<UiPicturePage>& Pages() const { return pages_; }
+
+ private:
+  bool Rasterise(std::string_view svg_or_file, bool is_file, int pixels, UiPictureEntry& out);
+  bool Place(int w, int h, int& page, int& x, int& y);
+
+  text::FontLibrary& fonts_;
+  std::map<std::string, std::string, std::less<>> own_svg_;  // name -> SVG document
+  std::map<std::string, std::string, std::less<>> marks_;    // mark name -> picture name
+  std::map<std::string, UiPictureEntry, std::less<>> cache_;
+  std::map<std::string, bool, std::less<>> reported_;
+  std::function<std::optional<std::vector<uint8_t>>(std::string_view)> reader_;
+  std::vector<UiPicturePage> pages_;
+  struct Shelf {
+    int y, height, x;
+  };
+  std::vector<std::vector<Shelf>> shelves_;
+  UiPictureEntry none_;
+};

@@ -1,0 +1,111 @@
+#include "engine/ui/ui_plate.h"
+
+#include <cmath>
+
+#include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_theme.h"
+
+REFLECT(UiPlate, UiGraphic, FIELD(fill), FIELD(horizontal), FIELD(lean), FIELD(radius),
+        FIELD(border), FIELD(border_color), FIELD(glow), FIELD(glow_blur), FIELD(glow_opacity),
+        FIELD(shadow), FIELD(overlay), FIELD(tail), FIELD(ring), FIELD(ring_color),
+        FIELD(ring_glow), FIELD(ring_width), FIELD(ring_outset), FIELD(inset), FIELD(fill_amount),
+        PROPERTY(FillAmount));
+
+namespace {
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+}
+
+void UiPlate::SetFill(std::string f) {
+  if (f == fill) return;
+  fill = std::move(f);
+  MarkDirty();
+}
+
+void UiPlate::SetFillAmount(float amount) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (amount == fill_amount) return;
+  fill_amount = amount;
+  MarkDirty();
+}
+
+bool UiPlate::Hit(const UiRect& rect, glm::vec2 p) const {
+  ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
+  // Inside the leaning box: undo the lean about the middle, then test the box.
+  float t = std::tan(lean * kDegrees);
+  float x = p.x + t * (p.y - box.Center().y);
+  return x >= box.x0 && x < box.x1 && p.y >= box.y0 && p.y < box.y1;
+}
+
+void UiPlate::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
+  if (resolved_ != fill || stops_.empty()) {
+    stops_.clear();
+    if (UiTheme* theme = UiTheme::Current()) theme->Fill(fill, stops_);
+    if (stops_.empty()) {
+      UiColor c;
+      stops_.push_back(UiColor::Parse(fill, c) ? c.rgba : 0xFF00FFFF);
+    }
+    if (stops_.size() > 3) stops_.resize(3);
+    resolved_ = fill;
+  }
+  ui::Rect box = rect.LocalRect().Inset(inset.x, inset.y, inset.z, inset.w);
+  const float t = std::tan(lean * kDegrees);
+  const uint32_t tint = color.rgba;
+  auto tinted = [&](uint32_t c) { return tint == 0xFFFFFFFF ? c : ui::Multiply(c, tint); };
+
+  if (ring) {
+    ui::Rect r = box.Inset(-ring_outset, -ring_outset, -ring_outset, -ring_outset);
+    b.Glow(r, radius + ring_outset, t, ring_glow, 10);
+  }
+  if (shadow) b.Glow(box, radius, t, 0x00000080, 14, {0, 10});
+  if ((glow.rgba & 0xFF) > 0) {
+    b.Glow(box, radius, t, ui::WithAlpha(glow, glow_opacity), glow_blur / 2);
+  }
+  ui::ShapeSpec s;
+  s.box = box;
+  s.radius = radius;
+  s.lean = t;
+  s.border = border;
+  s.border_color = tinted(border_color);
+  s.stops = static_cast<int>(stops_.size());
+  for (int k = 0; k < s.stops; ++k) s.fill[k] = tinted(stops_[k]);
+  s.horizontal = horizontal;
+  if (fill_amount < 1) {
+    // A bar that fills: the filled share of the plate; the rest is left to what lies below.
+    s.box.x1 = s.box.x0 + (box.Width()) * fill_amount;
+    if (s.box.Width() < 0.5f) s.box.x1 = s.box.x0;
+  }
+  b.Shape(s);
+  if ((overlay.rgba & 0xFF) > 0) {
+    ui::ShapeSpec o = s;
+    o.border = 0;
+    o.stops = 1;
+    o.fill[0] = overlay;
+    b.Shape(o);
+  }
+  if ((tail.rgba & 0xFF) > 0) {
+    // Two bars of the plate's height, leaning with it, after its right edge.
+    const float h = box.Height();
+    const float gap = 7, w1 = 12, w2 = 6;
+    float x = box.x1 + gap;
+    for (float w : {w1, w2}) {
+      ui::ShapeSpec bar;
+      bar.box = {x, box.y0, x + w, box.y1};
+      bar.lean = t;
+      bar.fill[0] = tinted(tail);
+      b.Shape(bar);
+      x += w + gap * 0.6f;
+    }
+    (void)h;
+  }
+  if (ring) {
+    ui::ShapeSpec r;
+    r.box = box.Inset(-ring_outset / 2, -ring_outset / 2, -ring_outset / 2, -ring_outset / 2);
+    r.radius = radius + ring_outset / 2;
+    r.lean = t;
+    r.border = ring_width;
+    r.border_color = ring_color;
+    r.fill[0] = 0;
+    b.Shape(r);
+  }
+}

@@ -1,0 +1,47 @@
+// The theme's plate: a leaning, rounded box with a one- to three-colour fill, a border, and
+// optionally a glow or shadow beneath, an overlay above, the twin-stripe tail to its right
+// and the focus ring around it. Buttons, tabs, tiles, rows, badges and panels are plates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui_graphic.h"
+
+class UiPlate : public UiGraphic {
+  REFLECTED;
+
+ public:
+  std::string fill = "white";  // a gradient or colour name, or a colour
+  bool horizontal = false;     // the fill runs left to right
+  float lean = 0;              // degrees; the top leans right
+  float radius = 0;
+  float border = 0;
+  UiColor border_color{0};
+  UiColor glow{0};  // transparent: no glow
+  float glow_blur = 16;
+  float glow_opacity = 0.45f;
+  bool shadow = false;
+  UiColor overlay{0};  // a wash over the fill (pressed, hover)
+  UiColor tail{0};     // the twin stripe after the right edge; transparent: none
+  bool ring = false;   // the focus ring
+  UiColor ring_color{0xFFFFFFFF};
+  UiColor ring_glow{0x55DFFFFF};
+  float ring_width = 5;
+  float ring_outset = 9;
+  glm::vec4 inset{0, 0, 0, 0};  // the plate inside the rectangle: left, top, right, bottom
+  float fill_amount = 1;        // a share of the width, for bars that fill
+
+  void SetFill(std::string f);
+  void SetFillAmount(float amount);
+  float FillAmount() const { return fill_amount; }
+  // Marks the looks changed after fields were set directly.
+  void Changed() { MarkDirty(); }
+
+  void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
+  bool Hit(const UiRect& rect, glm::vec2 point) const override;
+
+ private:
+  std::vector<uint32_t> stops_;
+  std::string resolved_;
+};

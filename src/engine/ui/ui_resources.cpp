@@ -1,0 +1,52 @@
+#include "engine/ui/ui_resources.h"
+
+#include <filesystem>
+
+#include "engine/runtime/log_sink.h"
+
+namespace {
+UiResources* g_current = nullptr;
+
+std::string FindFile(const std::vector<std::string>& dirs, const std::string& name) {
+  namespace fs = std::filesystem;
+  for (const std::string& d : dirs) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(d, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      if (it->path().filename() == name) return it->path().string();
+    }
+  }
+  return {};
+}
+}  // namespace
+
+UiResources::UiResources(std::string_view theme_yaml, const std::string& theme_file,
+                         const std::vector<std::string>& font_dirs)
+    : layout_(fonts_), pictures_(fonts_), theme_(UiTheme::Parse(theme_yaml, theme_file)) {
+  previous_ = g_current;
+  g_current = this;
+  UiTheme::SetCurrent(theme_.get());
+  if (!theme_->DefineFonts(fonts_, font_dirs)) {
+    LogSink::Write(LogLevel::Warning, "UiResources: a font of the theme is missing");
+  }
+  // Latin and Cyrillic come with the theme's faces; these cover what they lack.
+  for (const char* fallback : {"NotoSans-Regular.ttf", "NotoSansArabic-Regular.ttf"}) {
+    std::string path = FindFile(font_dirs, fallback);
+    if (!path.empty()) fonts_.AddCommonFallback(path);
+  }
+  std::string icons = FindFile(font_dirs, "materialdesignicons-webfont.ttf");
+  if (!icons.empty()) fonts_.SetIconFace(fonts_.LoadFace(icons));
+  if (const DataNode* icon = theme_->Root().Find("icon")) pictures_.AddThemeIcons(*icon);
+  layout_.picture_aspect = [this](std::string_view name) { return pictures_.Aspect(name); };
+}
+
+UiResources::~UiResources() {
+  if (g_current == this) {
+    g_current = previous_;
+    UiTheme::SetCurrent(previous_ ? &previous_->Theme() : nullptr);
+  }
+}
+
+UiResources* UiResources::Current() {
+  return g_current;
+}

@@ -1,0 +1,37 @@
+// What every UI element draws with: the fonts and their glyph atlas, the text layout, the
+// picture atlas and the theme. One set is current; the game makes it at start-up, tests
+// make their own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/text/font_library.h"
+#include "engine/text/text_layout.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_theme.h"
+
+class UiResources {
+ public:
+  // Reads the theme from YAML text, defines its fonts from `font_dirs` (with the common
+  // Cyrillic and Arabic fallbacks and the icon font) and makes this set current.
+  UiResources(std::string_view theme_yaml, const std::string& theme_file,
+              const std::vector<std::string>& font_dirs);
+  ~UiResources();
+  UiResources(const UiResources&) = delete;
+
+  static UiResources* Current();
+
+  text::FontLibrary& Fonts() { return fonts_; }
+  text::TextLayout& Layout() { return layout_; }
+  UiPictureAtlas& Pictures() { return pictures_; }
+  UiTheme& Theme() { return *theme_; }
+
+ private:
+  text::FontLibrary fonts_;
+  text::TextLayout layout_;
+  UiPictureAtlas pictures_;
+  std::unique_ptr<UiTheme> theme_;
+  UiResources* previous_ = nullptr;
+};
