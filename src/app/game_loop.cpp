@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "app/command_line.h"
@@ -11,6 +12,7 @@
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/instance_lock.h"
+#include "platform/services/desktop_activity.h"
 #include "platform/window.h"
 
 namespace {
@@ -30,6 +32,23 @@ int RunGame(const CommandLine& cl) {
       return Fail(e.what());
     }
   }
+  std::optional<std::filesystem::path> data_dir;
+  if (cl.data_dir) data_dir = *cl.data_dir;
+  std::unique_ptr<platform::InstanceLock> lock;
+  try {
+    auto folders = platform::DataFolders::Locate(data_dir);
+    folders.Create();
+    // A second copy writing the same preferences and saves would corrupt them.
+    lock = platform::InstanceLock::TryAcquire(folders.data);
+    if (!lock) return Fail("another copy of the game is using " + folders.data.string());
+    platform::SetCurrentFolders(std::move(folders));
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  }
+  std::map<std::string, std::string> extras;
+  if (cl.test) extras["test"] = *cl.test;
+  platform::Installed<platform::Activity>::Install(
+      std::make_unique<platform::DesktopActivity>(std::move(extras)));
   if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
     return Fail("there is no scene called '" + *cl.scene + "'");
   }
@@ -37,9 +56,6 @@ int RunGame(const CommandLine& cl) {
     // TODO(AutomationRunner): run the scenarios that match the filter and return their status.
     return Fail("no scenario matches '" + *cl.test + "'");
   }
-  std::optional<std::filesystem::path> data_dir;
-  if (cl.data_dir) data_dir = *cl.data_dir;
-  platform::SetCurrentFolders(platform::DataFolders::Locate(data_dir));
 
   Runtime runtime;
   runtime.SetVirtualClock(cl.headless);
