@@ -342,8 +342,8 @@ void Vehicle::SetShiftRpmLimits(float up, float down) {
 
 void Vehicle::SetStandingStartRpm(float low, float high) {
   if (!std::isfinite(low) || !std::isfinite(high)) return;
-  ssLow_ = std::max(low, 0.0f);
-  ssHigh_ = std::max(high, ssLow_);
+  ssLow_ = Clamp(low, 0, desc_.engine.revLimiter);
+  ssHigh_ = Clamp(high, ssLow_, desc_.engine.revLimiter);
 }
 
 void Vehicle::SetEngineRpm(float rpm) {

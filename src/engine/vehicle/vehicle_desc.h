@@ -159,13 +159,13 @@ std::vector<TorqueSample> DefaultTorqueCurve(float maxTorque, float maxTorqueRpm
 float TyreRadius(const TyreDesc& tyre);
 
 // Throws std::invalid_argument with a readable reason when the description cannot drive:
-// no forward gears, or a gear ratio that is not a positive number.
+// no forward gears, or a gear ratio that is not a number between 0 and 100.
 void CheckDescription(const VehicleDesc& desc);
 
 // The description with every value that would break the model (not a number, infinite,
-// negative or zero where only a positive value makes sense, percentages outside 0..100)
-// replaced by its default; a missing torque curve becomes the default curve. Values inside
-// their range are kept as they are.
+// negative or zero where only a positive value makes sense, percentages outside 0..100,
+// magnitudes far beyond any car) replaced by its default; a missing torque curve becomes the
+// default curve. Values inside their range are kept as they are.
 VehicleDesc Sanitized(const VehicleDesc& desc);
 
 }  // namespace vehicle

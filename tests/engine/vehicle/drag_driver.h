@@ -129,6 +129,7 @@ inline float PeakPowerHp(const Vehicle& car) {
 struct RunOptions {
   float launchRpm = -1;      // rpm held before the start; -1: peak torque rpm - 100
   float shiftOffset = 0;     // rpm added to every shift point
+  int lateHoldTicks = 0;     // > 0: shift only after this many ticks on the limiter
   bool tractionHook = true;  // the drag car's per-tick traction-control hook
   int nitroFromTick = -1;    // nitro: from this tick after the start, adds torque
   float nitroTorque = 0;
@@ -182,6 +183,7 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
   float startX = car.Position().x;
   float lastX = startX, lastV = 0;
   bool nitroOn = false;
+  int onLimiter = 0;
   for (int tick = 0; tick < opt.maxTicks; ++tick) {
     if (opt.nitroFromTick >= 0 && tick == opt.nitroFromTick && !nitroOn) {
       for (size_t i = 0; i < stock.size(); ++i) {
@@ -191,8 +193,12 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
       nitroOn = true;
     }
     int g = car.Gear();
-    if (!car.Shifting() && g >= 1 && g <= int(shifts.size()) &&
-        car.EngineRpm() > shifts[g - 1] + opt.shiftOffset) {
+    onLimiter = car.EngineRpm() > limiter * 0.96f ? onLimiter + 1 : 0;
+    bool due = opt.lateHoldTicks > 0 ? onLimiter > opt.lateHoldTicks
+                                     : g >= 1 && g <= int(shifts.size()) &&
+                                           car.EngineRpm() > shifts[g - 1] + opt.shiftOffset;
+    if (!car.Shifting() && g >= 1 && g < car.NumGears() && due) {
+      onLimiter = 0;
       car.GearUp();
       shiftCoef = car.EngineRpm() / limiter - 0.11f;
       car.SetThrottle(shiftCoef);
