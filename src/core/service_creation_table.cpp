@@ -2,9 +2,11 @@
 // its phone class, which talks to the platform bridge, and registered under its neutral base
 // type. Asking for the phone class itself makes a second, separate instance.
 
+#include "core/application_event_dispatcher.h"
 #include "core/haptics_manager.h"
 #include "core/injector.h"
 #include "core/low_memory_handler.h"
+#include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
 
 namespace {
@@ -21,9 +23,9 @@ void Row() {
   Row<SystemTools, AndroidSystemTools>();
   Row<LowMemoryHandler, AndroidLowMemoryHandler>();
   Row<HapticsManager, AndroidHapticsManager>();
-  // TODO(GooglePlusLoginHelper): GooglePlusLoginHelperNative.
+  Row<GooglePlusLoginHelper, GooglePlusLoginHelperNative>();
   // TODO(VideoOffersManager): HalcyraAdsManager.
-  // TODO(FacebookClient): FacebookClientNative.
+  Row<FacebookClient, FacebookClientNative>();
   // TODO(AchievementsManager): GoogleAchievements.
   // TODO(NotificationManager): AndroidNotificationManager.
   return true;
