@@ -451,7 +451,8 @@ void Vehicle::StepInternal(bool driftMode) {
 
   TraceRoad();
   const float dt = kFixedStep / kSubSteps;
-  for (int k = 0; k < kSubSteps; ++k) SubStep(dt, driftMode);
+  PrepareStep(driftMode);
+  for (int k = 0; k < kSubSteps; ++k) SubStep(dt, k == kSubSteps - 1);
 
   if (forceMode) {
     glm::vec3 force = geo_.mass * (body_.linearVelocity - before.linearVelocity) / kFixedStep -
@@ -496,18 +497,12 @@ void Vehicle::TraceRoad() {
   }
 }
 
-void Vehicle::SubStep(float dt, bool driftMode) {
+// What stays the same through a step: the wheels' steering, and their grip on the road found.
+void Vehicle::PrepareStep(bool driftMode) {
   const glm::quat q = body_.rotation;
-  const glm::vec3 up = q * glm::vec3(0, 1, 0);
-  const glm::vec3 right = q * glm::vec3(1, 0, 0);
-  const glm::vec3 forward = q * glm::vec3(0, 0, 1);
   const glm::vec3 v = body_.linearVelocity;
-  const glm::vec3 omega = body_.angularVelocity;
-  const float mass = geo_.mass;
-
-  // Steering.
-  float vf = glm::dot(v, forward);
-  float vr = glm::dot(v, right);
+  float vf = glm::dot(v, q * glm::vec3(0, 0, 1));
+  float vr = glm::dot(v, q * glm::vec3(1, 0, 0));
   float lockRad = desc_.frontSuspension.steeringLock * kPi / 180;
   float steerAngle = steer_ * lockRad;
   if (steerAssisted_) {
@@ -520,7 +515,43 @@ void Vehicle::SubStep(float dt, bool driftMode) {
   }
   float tanSteer = std::tan(Clamp(steerAngle, -1.3f, 1.3f));
   float ack = desc_.frontSuspension.ackermann / 100;
-  float rollDeg = std::asin(Clamp(-right.y, -1, 1)) * 180 / kPi;  // body leaning to the right
+  for (int i = 0; i < kWheelCount; ++i) {
+    const bool front = IsFront(i);
+    const SuspensionDesc& s = front ? desc_.frontSuspension : desc_.rearSuspension;
+    const TyreDesc& tyre = front ? desc_.frontTyre : desc_.rearTyre;
+    auto& w = wheels_[i];
+    // Steering with Ackermann on the front, toe on both axles.
+    float delta = 0;
+    if (front) {
+      bool inner = (steerAngle > 0) != IsLeft(i);  // the wheel on the inside of the turn
+      float half = geo_.track * 0.5f / geo_.wheelBase;
+      float a = std::atan(tanSteer / (1 + (inner ? -half : half) * tanSteer * Sign(steerAngle)));
+      delta = steerAngle + (a - steerAngle) * ack;
+    }
+    float toe = s.toeIn * kPi / 180;
+    delta += IsLeft(i) ? toe : -toe;
+    w.reading.steerAngle = delta;
+    w.sinSteer = std::sin(delta);
+    w.cosSteer = std::cos(delta);
+    const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
+    float road = w.planeFriction;
+    w.roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
+    w.peakSlip = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
+  }
+}
+
+void Vehicle::SubStep(float dt, bool last) {
+  const glm::quat q = body_.rotation;
+  const glm::vec3 up = q * glm::vec3(0, 1, 0);
+  const glm::vec3 right = q * glm::vec3(1, 0, 0);
+  const glm::vec3 forward = q * glm::vec3(0, 0, 1);
+  const glm::vec3 v = body_.linearVelocity;
+  const glm::vec3 omega = body_.angularVelocity;
+  const float mass = geo_.mass;
+
+  float vf = glm::dot(v, forward);
+  float rollDeg = -right.y * (180 / kPi);  // body leaning to the right; small angles
+  const glm::mat3 invI = WorldInertiaInverse(q, geo_.inertia);
 
   // Suspension and tyres.
   std::array<float, kWheelCount> fx0{}, stiff{}, ieff{}, omega1{}, load{};
@@ -566,18 +597,6 @@ void Vehicle::SubStep(float dt, bool driftMode) {
     float c = compression[i];
     ieff[i] = geo_.wheelInertia[i];
 
-    // Wheel direction: steering with Ackermann on the front, toe on both axles.
-    float delta = 0;
-    if (front) {
-      float inner = (steerAngle > 0) != IsLeft(i);  // the wheel on the inside of the turn
-      float half = geo_.track * 0.5f / geo_.wheelBase;
-      float a = std::atan(tanSteer / (1 + (inner ? -half : half) * tanSteer * Sign(steerAngle)));
-      delta = steerAngle + (a - steerAngle) * ack;
-    }
-    float toe = s.toeIn * kPi / 180;
-    delta += IsLeft(i) ? toe : -toe;
-    w.reading.steerAngle = delta;
-
     if (!contact[i]) {
       load[i] = 0;
       continue;
@@ -600,8 +619,7 @@ void Vehicle::SubStep(float dt, bool driftMode) {
     load[i] = n;
 
     glm::vec3 normal = glm::vec3(w.planeNormal);
-    float sd = std::sin(delta), cd = std::cos(delta);
-    glm::vec3 f = q * glm::vec3(sd, 0, cd);
+    glm::vec3 f = q * glm::vec3(w.sinSteer, 0, w.cosSteer);
     glm::vec3 fg = f - normal * glm::dot(f, normal);
     float fl = glm::length(fg);
     fg = fl > 1e-6f ? fg / fl : forward;
@@ -615,20 +633,18 @@ void Vehicle::SubStep(float dt, bool driftMode) {
 
     // Grip: kind, friction multiplier, road, load, pressure and camber.
     const TyreKindParams& kind = kTyreKinds[static_cast<int>(tyre.kind)];
-    float road = w.planeFriction;
-    float roadGrip = road < 1 ? std::pow(road, kind.wetExponent) : road;
     float nominal = 3500 * tyre.width / 205;
-    float loadSens = Clamp(std::pow(std::max(n, 1.0f) / nominal, -0.09f), 0.7f, 1.25f);
+    float loadSens = 1.1f / (1 + 0.1f * n / nominal);
     float pressure = Clamp(1 - 0.12f * (tyre.pressure / 220 - 1), 0.9f, 1.06f);
     float side = IsLeft(i) ? -1.0f : 1.0f;
     float camber = s.camber + side * rollDeg * (1 - kCamberKeeping[static_cast<int>(s.kind)]);
-    if (front) camber += side * s.caster * std::sin(delta);
+    if (front) camber += side * s.caster * w.sinSteer;
     float camberLat = Clamp(1 - 0.006f * (camber + 1.5f) * (camber + 1.5f), 0.7f, 1);
     float camberLong = Clamp(1 - 0.004f * camber * camber, 0.7f, 1);
-    float mu = tyre.frictionMultiplier * roadGrip * loadSens * pressure;
+    float mu = tyre.frictionMultiplier * w.roadGrip * loadSens * pressure;
     muX[i] = kind.muLong * mu * camberLong;
     float muY = kind.muLat * mu * camberLat;
-    float peakSlip = kind.peakSlip * Clamp(std::sqrt(220 / tyre.pressure), 0.8f, 1.25f);
+    float peakSlip = w.peakSlip;
 
     float vden = std::max(std::fabs(vx[i]), kLowSpeed);
     float slipVel = w.omega * r - vx[i];
@@ -656,9 +672,9 @@ void Vehicle::SubStep(float dt, bool driftMode) {
     glm::vec3 total = lateral + suspension;
     body_.linearVelocity += total / mass * dt;
     glm::vec3 tau = glm::cross(point[i] - body_.position, total);
-    body_.angularVelocity += WorldInertiaInverse(q, geo_.inertia) * tau * dt;
+    body_.angularVelocity += invI * tau * dt;
 
-    w.reading.slipAngle = std::atan2(vy[i], vden);
+    if (last) w.reading.slipAngle = std::atan2(vy[i], vden);
     w.reading.lateralForce = fy;
     w.reading.slipRatio = slipVel / vden;
     w.reading.load = n;
@@ -832,7 +848,7 @@ void Vehicle::SubStep(float dt, bool driftMode) {
     glm::vec3 force = fdir[i] * fx;
     body_.linearVelocity += force / mass * dt;
     glm::vec3 tau = glm::cross(point[i] - body_.position, force);
-    body_.angularVelocity += WorldInertiaInverse(q, geo_.inertia) * tau * dt;
+    body_.angularVelocity += invI * tau * dt;
   }
 
   // Traction control: hold the driven wheels near their slip of peak grip by taking torque
@@ -867,7 +883,6 @@ void Vehicle::SubStep(float dt, bool driftMode) {
   const auto& p = geo_.wheelPos;
   glm::vec3 frontPoint = body_.position + q * ((p[0] + p[1]) * 0.5f - geo_.com);
   glm::vec3 rearPoint = body_.position + q * ((p[2] + p[3]) * 0.5f - geo_.com);
-  glm::mat3 invI = WorldInertiaInverse(q, geo_.inertia);
   for (int axle = 0; axle < 2; ++axle) {
     float amount = (axle == 0 ? desc_.aero.frontDownforce : desc_.aero.rearDownforce) * q2;
     if (amount == 0) continue;

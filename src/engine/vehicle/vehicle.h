@@ -182,8 +182,8 @@ class Vehicle {
   void Rebuild();
   void StepInternal(bool driftMode);
   void TraceRoad();
-  void SubStep(float dt, bool driftMode);
-  void UpdateSteering(bool driftMode);
+  void PrepareStep(bool driftMode);
+  void SubStep(float dt, bool last);
   void UpdateEngineControls(float dt);
   void UpdateClutch(float dt, float engineTorque);
   float CurveTorque(float rpm) const;
@@ -201,6 +201,9 @@ class Vehicle {
     glm::dvec3 planeNormal{0, 1, 0};
     float planeFriction = 1;
     float planeRoll = 0.015f;
+    float sinSteer = 0, cosSteer = 1;
+    float roadGrip = 1;
+    float peakSlip = 0.1f;
     WheelReading reading;
   };
 
