@@ -1,0 +1,487 @@
+#include "engine/ui/ui_controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/text/utf8_text.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+
+REFLECT(UiButton, UiSelectable, FIELD(on_click), METHOD(Press));
+REFLECT(UiToggle, UiSelectable, FIELD(is_on), FIELD(group), PROPERTY(IsOn));
+REFLECT(UiToggleGroup, Component, FIELD(allow_switch_off));
+REFLECT(UiSlider, UiSelectable, FIELD(min), FIELD(max), FIELD(value), FIELD(whole_numbers),
+        FIELD(step));
+REFLECT(UiScrollRect, UiEventHandler, FIELD(content), FIELD(horizontal), FIELD(vertical),
+        FIELD(elasticity), FIELD(inertia), FIELD(deceleration), FIELD(wheel));
+REFLECT(UiInputField, UiSelectable, FIELD(text), FIELD(placeholder), FIELD(character_limit),
+        FIELD(content), PROPERTY(Text));
+REFLECT(UiEventTrigger, UiEventHandler, FIELD(on_down), FIELD(on_up), FIELD(on_click),
+        FIELD(on_enter), FIELD(on_exit), FIELD(on_begin_drag), FIELD(on_drag), FIELD(on_end_drag),
+        FIELD(on_scroll), FIELD(on_select), FIELD(on_submit));
+
+namespace {
+
+float DeltaTime() {
+  Runtime* r = Runtime::Current();
+  return r ? static_cast<float>(r->UnscaledDeltaTime()) : 0.0f;
+}
+
+float PixelScale(const Component& c) {
+  SceneObject* o = c.GameObject();
+  UiCanvas* canvas = o ? o->GetComponentInParent<UiCanvas>() : nullptr;
+  return canvas ? canvas->Scale() : 1.0f;
+}
+
+}  // namespace
+
+// Button.
+
+bool UiButton::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::Click || kind == UiEventKind::Submit || UiSelectable::Handles(kind);
+}
+
+void UiButton::Press() {
+  if (!interactable || !IsActiveAndEnabled()) return;
+  clicked.Fire();
+  if (!on_click.empty()) GameObject()->SendMessage(on_click);
+}
+
+void UiButton::OnEvent(UiEventKind kind, UiPointer& p) {
+  if (kind == UiEventKind::Click || kind == UiEventKind::Submit) {
+    Press();
+    return;
+  }
+  UiSelectable::OnEvent(kind, p);
+}
+
+// Toggle and group.
+
+void UiToggle::OnEnable() {
+  // A toggle without a group joins the one on its parent, if any.
+  if (!group) {
+    SceneObject* parent = GameObject() ? GameObject()->Parent() : nullptr;
+    if (parent) group = parent->GetComponent<UiToggleGroup>();
+  }
+  if (UiToggleGroup* g = group.get()) g->Register(this);
+  UiSelectable::OnEnable();
+  PlaceKnob();
+}
+
+void UiToggle::OnDisable() {
+  if (UiToggleGroup* g = group.get()) g->Unregister(this);
+  UiSelectable::OnDisable();
+}
+
+void UiToggle::SetIsOn(bool on) {
+  Apply(on, true);
+}
+void UiToggle::SetIsOnSilently(bool on) {
+  Apply(on, false);
+}
+
+void UiToggle::Apply(bool on, bool notify) {
+  if (on == is_on) return;
+  UiToggleGroup* g = group.get();
+  if (!on && g && !g->allow_switch_off && g->Active() == this) return;
+  is_on = on;
+  if (on && g) g->NotifyOn(this);
+  Refresh();
+  PlaceKnob();
+  if (notify) changed.Fire(on);
+}
+
+void UiToggle::PlaceKnob() {
+  SceneObject* o = GameObject();
+  SceneObject* knob = o ? o->Find("Knob") : nullptr;
+  UiRect* k = knob ? knob->GetComponent<UiRect>() : nullptr;
+  UiRect* self = GetComponent<UiRect>();
+  if (!k || !self) return;
+  float travel = (self->size.x - k->size.x) / 2 - 6;
+  k->SetPos({is_on ? travel : -travel, 0});
+  if (SceneObject* tick = knob->Find("Icon")) tick->SetActive(is_on);
+}
+
+bool UiToggle::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::Click || kind == UiEventKind::Submit || UiSelectable::Handles(kind);
+}
+
+void UiToggle::OnEvent(UiEventKind kind, UiPointer& p) {
+  if (kind == UiEventKind::Click || kind == UiEventKind::Submit) {
+    if (interactable) SetIsOn(!is_on);
+    return;
+  }
+  UiSelectable::OnEvent(kind, p);
+}
+
+UiToggle* UiToggleGroup::Active() const {
+  for (const auto& t : toggles_) {
+    if (t && t->is_on) return t.get();
+  }
+  return nullptr;
+}
+
+void UiToggleGroup::Register(UiToggle* t) {
+  for (const auto& x : toggles_) {
+    if (x.get() == t) return;
+  }
+  toggles_.emplace_back(t);
+  if (t->is_on) NotifyOn(t);
+}
+
+void UiToggleGroup::Unregister(UiToggle* t) {
+  std::erase_if(toggles_, [&](const Ref<UiToggle>& x) { return !x || x.get() == t; });
+}
+
+void UiToggleGroup::NotifyOn(UiToggle* on) {
+  for (const auto& t : toggles_) {
+    if (t && t.get() != on && t->is_on) {
+      UiToggle* other = t.get();
+      other->is_on = false;
+      other->SetIsOnSilently(false);
+      other->changed.Fire(false);
+    }
+  }
+}
+
+// Slider.
+
+float UiSlider::Normalized() const {
+  return max > min ? (value - min) / (max - min) : 0.0f;
+}
+
+void UiSlider::SetValue(float v) {
+  Set(v, false);
+}
+
+void UiSlider::Set(float v, bool by_user) {
+  v = std::clamp(v, std::min(min, max), std::max(min, max));
+  if (whole_numbers) v = std::round(v);
+  if (v == value) return;
+  value = v;
+  PlaceParts();
+  changed.Fire(value);
+  if (by_user) changed_by_user.Fire(value);
+}
+
+void UiSlider::OnEnable() {
+  UiSelectable::OnEnable();
+  PlaceParts();
+}
+
+void UiSlider::PlaceParts() {
+  SceneObject* o = GameObject();
+  if (!o) return;
+  float t = Normalized();
+  if (SceneObject* fill = o->Find("Fill")) {
+    if (auto* plate = fill->GetComponent<UiPlate>()) plate->SetFillAmount(t);
+  }
+  UiRect* self = GetComponent<UiRect>();
+  if (SceneObject* knob = o->Find("Knob"); knob && self) {
+    if (auto* k = knob->GetComponent<UiRect>()) k->SetPos({(t - 0.5f) * self->size.x, 0});
+  }
+}
+
+void UiSlider::FromPointer(const UiPointer& p) {
+  UiRect* self = GetComponent<UiRect>();
+  if (!self) return;
+  ui::Rect r = self->WorldRect();
+  glm::vec2 at = p.position / PixelScale(*this);
+  float t = r.Width() > 0 ? (at.x - r.x0) / r.Width() : 0;
+  Set(min + std::clamp(t, 0.0f, 1.0f) * (max - min), true);
+}
+
+bool UiSlider::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::Drag || kind == UiEventKind::BeginDrag || UiSelectable::Handles(kind);
+}
+
+void UiSlider::OnEvent(UiEventKind kind, UiPointer& p) {
+  if (!interactable) {
+    UiSelectable::OnEvent(kind, p);
+    return;
+  }
+  switch (kind) {
+    case UiEventKind::PointerDown:
+    case UiEventKind::Drag:
+      FromPointer(p);
+      break;
+    case UiEventKind::Move:
+      if (std::abs(p.move.x) > std::abs(p.move.y)) {
+        float s = (max - min) * step;
+        if (whole_numbers) s = std::max(1.0f, std::round(s));
+        Set(value + (p.move.x > 0 ? s : -s), true);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (kind != UiEventKind::Drag && kind != UiEventKind::BeginDrag) UiSelectable::OnEvent(kind, p);
+}
+
+// Scroll rectangle.
+
+glm::vec2 UiScrollRect::Range() const {
+  UiRect* view = GetComponent<UiRect>();
+  UiRect* c = content.get();
+  if (!view || !c) return {0, 0};
+  return glm::max(c->size - view->LocalRect().Size(), glm::vec2(0));
+}
+
+glm::vec2 UiScrollRect::Overshoot(glm::vec2 pos) const {
+  // Content positions run from 0 (start) to -range (end).
+  glm::vec2 range = Range(), out{0, 0};
+  for (int a = 0; a < 2; ++a) {
+    if (pos[a] > 0) out[a] = pos[a];
+    if (pos[a] < -range[a]) out[a] = pos[a] + range[a];
+  }
+  return out;
+}
+
+void UiScrollRect::SetContentPos(glm::vec2 pos) {
+  UiRect* c = content.get();
+  if (!c) return;
+  if (!horizontal) pos.x = c->pos.x;
+  if (!vertical) pos.y = c->pos.y;
+  if (pos == c->pos) return;
+  c->SetPos(pos);
+  scrolled.Fire(NormalizedPosition());
+}
+
+glm::vec2 UiScrollRect::NormalizedPosition() const {
+  UiRect* c = content.get();
+  glm::vec2 range = Range();
+  if (!c) return {0, 0};
+  return {range.x > 0 ? std::clamp(-c->pos.x / range.x, 0.0f, 1.0f) : 0.0f,
+          range.y > 0 ? std::clamp(-c->pos.y / range.y, 0.0f, 1.0f) : 0.0f};
+}
+
+void UiScrollRect::SetNormalizedPosition(glm::vec2 p) {
+  glm::vec2 range = Range();
+  velocity_ = {0, 0};
+  SetContentPos(-glm::clamp(p, glm::vec2(0), glm::vec2(1)) * range);
+}
+
+void UiScrollRect::MoveRelative(glm::vec2 offset) {
+  if (UiRect* c = content.get()) SetContentPos(c->pos + offset);
+}
+
+bool UiScrollRect::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::BeginDrag || kind == UiEventKind::Drag ||
+         kind == UiEventKind::EndDrag || kind == UiEventKind::Scroll ||
+         kind == UiEventKind::PointerDown;
+}
+
+void UiScrollRect::OnEvent(UiEventKind kind, UiPointer& p) {
+  UiRect* c = content.get();
+  if (!c) return;
+  const float scale = PixelScale(*this);
+  switch (kind) {
+    case UiEventKind::PointerDown:
+      velocity_ = {0, 0};
+      break;
+    case UiEventKind::BeginDrag:
+      dragging_ = true;
+      drag_start_ = p.position / scale;
+      content_start_ = c->pos;
+      velocity_ = {0, 0};
+      break;
+    case UiEventKind::Drag: {
+      glm::vec2 target = content_start_ + (p.position / scale - drag_start_);
+      // Past the ends the content follows at half speed, growing stiffer.
+      glm::vec2 over = Overshoot(target);
+      target -= over * 0.5f;
+      float dt = std::max(DeltaTime(), 1e-3f);
+      velocity_ = velocity_ * 0.5f + (target - c->pos) / dt * 0.5f;
+      SetContentPos(target);
+      break;
+    }
+    case UiEventKind::EndDrag:
+      dragging_ = false;
+      if (!inertia) velocity_ = {0, 0};
+      break;
+    case UiEventKind::Scroll:
+      velocity_ = {0, 0};
+      SetContentPos(c->pos + glm::vec2(-p.scroll.x, p.scroll.y) * wheel);
+      SetContentPos(c->pos - Overshoot(c->pos));
+      break;
+    default:
+      break;
+  }
+}
+
+void UiScrollRect::Update() {
+  UiRect* c = content.get();
+  if (!c || dragging_) return;
+  float dt = DeltaTime();
+  if (dt <= 0) return;
+  glm::vec2 pos = c->pos;
+  glm::vec2 over = Overshoot(pos);
+  for (int a = 0; a < 2; ++a) {
+    if (over[a] != 0) {
+      // Spring back: close most of the gap within `elasticity` seconds.
+      float k = std::min(1.0f, dt / std::max(elasticity, 1e-3f));
+      pos[a] -= over[a] * k;
+      if (std::abs(over[a]) < 0.5f) pos[a] -= Overshoot(pos)[a];
+      velocity_[a] = 0;
+    } else if (velocity_[a] != 0) {
+      pos[a] += velocity_[a] * dt;
+      velocity_[a] *= std::pow(deceleration, dt);
+      if (std::abs(velocity_[a]) < 1) velocity_[a] = 0;
+    }
+  }
+  SetContentPos(pos);
+}
+
+// Input field.
+
+void UiInputField::SetText(std::string t) {
+  std::u32string cps = text::DecodeUtf8(t);
+  if (character_limit > 0 && cps.size() > static_cast<size_t>(character_limit)) {
+    cps.resize(character_limit);
+  }
+  std::string clean = text::EncodeUtf8(cps);
+  if (clean == text) return;
+  text = std::move(clean);
+  Show();
+  changed.Fire(text);
+}
+
+bool UiInputField::Accepts(char32_t c, const std::u32string& current) const {
+  if (c < 0x20 || c == 0x7F) return false;
+  auto digit = [](char32_t x) { return x >= '0' && x <= '9'; };
+  auto letter = [](char32_t x) {
+    return (x >= 'a' && x <= 'z') || (x >= 'A' && x <= 'Z') ||
+           (x >= 0xC0 && x != 0xD7 && x != 0xF7);
+  };
+  switch (content) {
+    case InputContent::integer:
+      return digit(c) || (c == '-' && current.empty());
+    case InputContent::decimal:
+      return digit(c) || (c == '-' && current.empty()) ||
+             ((c == '.' || c == ',') && current.find_first_of(U".,") == std::u32string::npos);
+    case InputContent::alphanumeric:
+      return digit(c) || letter(c);
+    case InputContent::name:
+      return letter(c) || c == ' ' || c == '\'' || c == '-';
+    case InputContent::email:
+      return c > ' ' && c != '<' && c != '>' && c != '"' && c != '\\';
+    case InputContent::standard:
+    default:
+      return true;
+  }
+}
+
+void UiInputField::Type(std::string_view typed) {
+  std::u32string cps = text::DecodeUtf8(text);
+  bool submit = false;
+  for (char32_t c : text::DecodeUtf8(typed)) {
+    if (c == '\b') {
+      if (!cps.empty()) cps.pop_back();
+    } else if (c == '\n' || c == '\r') {
+      submit = true;
+    } else if (Accepts(c, cps) &&
+               (character_limit <= 0 || cps.size() < static_cast<size_t>(character_limit))) {
+      cps.push_back(c);
+    }
+  }
+  std::string next = text::EncodeUtf8(cps);
+  if (next != text) {
+    text = std::move(next);
+    Show();
+    changed.Fire(text);
+  }
+  if (submit) submitted.Fire(text);
+}
+
+void UiInputField::Show() {
+  SceneObject* o = GameObject();
+  if (!o) return;
+  if (SceneObject* l = o->Find("Label")) {
+    if (auto* t = l->GetComponent<UiText>()) {
+      t->rich = false;  // what a player types is shown as typed
+      t->SetText(text.empty() && !editing_ ? placeholder : text + (editing_ ? "|" : ""));
+    }
+  }
+}
+
+bool UiInputField::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::Click || kind == UiEventKind::Submit ||
+         kind == UiEventKind::UpdateSelected || UiSelectable::Handles(kind);
+}
+
+void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
+  switch (kind) {
+    case UiEventKind::Click:
+    case UiEventKind::Submit:
+      if (interactable) {
+        editing_ = true;
+        Show();
+      }
+      return;
+    case UiEventKind::Deselect:
+      if (editing_) {
+        editing_ = false;
+        Show();
+        submitted.Fire(text);
+      }
+      break;
+    default:
+      break;
+  }
+  UiSelectable::OnEvent(kind, p);
+}
+
+void UiInputField::Update() {
+  // The platform's typed text reaches the field through the event system's input.
+  // TODO(UiEventSystem): forward Input::InputString to the selected field and start and stop
+  // the platform's text entry as fields gain and lose the selection.
+}
+
+// Event trigger.
+
+const std::string* UiEventTrigger::MethodFor(UiEventKind kind) const {
+  switch (kind) {
+    case UiEventKind::PointerDown:
+      return &on_down;
+    case UiEventKind::PointerUp:
+      return &on_up;
+    case UiEventKind::Click:
+      return &on_click;
+    case UiEventKind::PointerEnter:
+      return &on_enter;
+    case UiEventKind::PointerExit:
+      return &on_exit;
+    case UiEventKind::BeginDrag:
+      return &on_begin_drag;
+    case UiEventKind::Drag:
+      return &on_drag;
+    case UiEventKind::EndDrag:
+      return &on_end_drag;
+    case UiEventKind::Scroll:
+      return &on_scroll;
+    case UiEventKind::Select:
+      return &on_select;
+    case UiEventKind::Submit:
+      return &on_submit;
+    default:
+      return nullptr;
+  }
+}
+
+bool UiEventTrigger::Handles(UiEventKind kind) const {
+  const std::string* m = MethodFor(kind);
+  return m && !m->empty();
+}
+
+void UiEventTrigger::OnEvent(UiEventKind kind, UiPointer& p) {
+  const std::string* m = MethodFor(kind);
+  if (m && !m->empty()) GameObject()->SendMessage(*m);
+}

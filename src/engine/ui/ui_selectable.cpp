@@ -1,0 +1,149 @@
+#include "engine/ui/ui_selectable.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+
+REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), FIELD(nav_up), FIELD(nav_down),
+        FIELD(nav_left), FIELD(nav_right), FIELD(explicit_navigation), PROPERTY(Interactable));
+
+std::vector<UiSelectable*> UiSelectable::all_;
+
+void UiSelectable::OnEnable() {
+  all_.push_back(this);
+  Refresh();
+}
+
+void UiSelectable::OnDisable() {
+  std::erase(all_, this);
+  hovered_ = pressed_ = false;
+}
+
+void UiSelectable::SetInteractable(bool on) {
+  if (on == interactable) return;
+  interactable = on;
+  if (!on) pressed_ = false;
+  Refresh();
+}
+
+SelectState UiSelectable::State() const {
+  if (!interactable) return SelectState::disabled;
+  if (pressed_) return SelectState::pressed;
+  if (selected_) return SelectState::focus;
+  if (hovered_) return SelectState::hover;
+  return SelectState::normal;
+}
+
+void UiSelectable::Refresh() {
+  UiStyled* styled = GetComponent<UiStyled>();
+  if (!styled) return;
+  static constexpr const char* kNames[] = {"", "hover", "pressed", "focus", "disabled"};
+  std::string state = kNames[static_cast<int>(State())];
+  std::string extra = ExtraState();
+  // A checked or selected control keeps that look under hover; disabled wins over all.
+  if (!extra.empty() && State() != SelectState::disabled && State() != SelectState::focus) {
+    state = extra;
+  }
+  // Until a player touches it, a control keeps the state its template gave it.
+  if (!interacted_ && state.empty()) return;
+  styled->SetState(state);
+}
+
+bool UiSelectable::Handles(UiEventKind kind) const {
+  switch (kind) {
+    case UiEventKind::PointerDown:
+    case UiEventKind::PointerUp:
+    case UiEventKind::PointerEnter:
+    case UiEventKind::PointerExit:
+    case UiEventKind::Select:
+    case UiEventKind::Deselect:
+    case UiEventKind::Move:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void UiSelectable::OnEvent(UiEventKind kind, UiPointer& p) {
+  interacted_ = true;
+  switch (kind) {
+    case UiEventKind::PointerDown:
+      if (!interactable) return;
+      pressed_ = true;
+      if (UiEventSystem* es = UiEventSystem::Current()) es->SetSelected(GameObject());
+      break;
+    case UiEventKind::PointerUp:
+      pressed_ = false;
+      break;
+    case UiEventKind::PointerEnter:
+      hovered_ = true;
+      break;
+    case UiEventKind::PointerExit:
+      hovered_ = false;
+      pressed_ = false;
+      break;
+    case UiEventKind::Select:
+      selected_ = true;
+      break;
+    case UiEventKind::Deselect:
+      selected_ = false;
+      break;
+    case UiEventKind::Move:
+      if (UiSelectable* next = FindNeighbour(p.move)) {
+        if (UiEventSystem* es = UiEventSystem::Current()) es->SetSelected(next->GameObject());
+      }
+      break;
+    default:
+      break;
+  }
+  Refresh();
+}
+
+UiSelectable* UiSelectable::FindNeighbour(glm::vec2 dir) const {
+  auto usable = [](SceneObject* o) -> UiSelectable* {
+    if (!o || !o->ActiveInHierarchy()) return nullptr;
+    auto* s = o->GetComponent<UiSelectable>();
+    return s && s->Enabled() && s->interactable ? s : nullptr;
+  };
+  bool horizontal = std::abs(dir.x) > std::abs(dir.y);
+  const Ref<SceneObject>& named =
+      horizontal ? (dir.x > 0 ? nav_right : nav_left) : (dir.y > 0 ? nav_up : nav_down);
+  if (UiSelectable* s = usable(named.get())) return s;
+  if (explicit_navigation) return nullptr;
+  UiRect* own = GetComponent<UiRect>();
+  if (!own) return nullptr;
+  // The UI's y runs down: a direction up is negative y on the canvas.
+  glm::vec2 d{horizontal ? (dir.x > 0 ? 1.0f : -1.0f) : 0.0f,
+              horizontal ? 0.0f : (dir.y > 0 ? -1.0f : 1.0f)};
+  glm::vec2 from = own->WorldRect().Center();
+  UiSelectable* best = nullptr;
+  float best_score = std::numeric_limits<float>::max();
+  for (UiSelectable* s : all_) {
+    if (s == this || !usable(s->GameObject())) continue;
+    UiRect* r = s->GetComponent<UiRect>();
+    if (!r || !r->Visible()) continue;
+    glm::vec2 to = r->WorldRect().Center() - from;
+    float along = to.x * d.x + to.y * d.y;
+    if (along <= 0) continue;
+    float across = std::abs(to.x * d.y - to.y * d.x);
+    // Straight ahead beats a little nearer but far to the side.
+    float score = along + across * 2;
+    if (score < best_score) {
+      best_score = score;
+      best = s;
+    }
+  }
+  return best;
+}
+
+SceneObject* UiSelectable::FirstSelectable() {
+  for (UiSelectable* s : all_) {
+    SceneObject* o = s->GameObject();
+    if (o && o->ActiveInHierarchy() && s->interactable) return o;
+  }
+  return nullptr;
+}

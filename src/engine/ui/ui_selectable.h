@@ -1,0 +1,55 @@
+// The base of every control: hover, press, focus and disabled states shown through the
+// element's style, and keyboard and pad navigation to the nearest control in a direction
+// (or to the ones named explicitly).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/delegate.h"
+#include "engine/ui/ui_events.h"
+
+class SceneObject;
+
+enum class SelectState : uint8_t { normal, hover, pressed, focus, disabled };
+
+class UiSelectable : public UiEventHandler {
+  REFLECTED;
+
+ public:
+  bool interactable = true;
+  // Explicit neighbours for navigation; unset ones are found by position.
+  Ref<SceneObject> nav_up, nav_down, nav_left, nav_right;
+  bool explicit_navigation = false;
+
+  bool Interactable() const { return interactable; }
+  void SetInteractable(bool on);
+  // Shows the current state through the style (a template's pinned state is kept until
+  // the first event).
+  SelectState State() const;
+  bool IsSelected() const { return selected_; }
+
+  // The control nearest in a direction (right and up positive) that can be selected.
+  UiSelectable* FindNeighbour(glm::vec2 direction) const;
+  // The first interactable control of all, in the order they were enabled; null for none.
+  static SceneObject* FirstSelectable();
+  static const std::vector<UiSelectable*>& All() { return all_; }
+
+  bool Handles(UiEventKind kind) const override;
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // The style state a control adds (a toggle's "checked"); empty for none.
+  virtual std::string ExtraState() const { return {}; }
+  void Refresh();
+
+  bool hovered_ = false;
+  bool pressed_ = false;
+  bool selected_ = false;
+  bool interacted_ = false;
+
+ private:
+  static std::vector<UiSelectable*> all_;
+};

@@ -1,0 +1,180 @@
+#include "engine/ui/ui_styled.h"
+
+#include <charconv>
+
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
+
+REFLECT(UiStyled, Component, FIELD(style), FIELD(state), FIELD(label), FIELD(sized), FIELD(text),
+        FIELD(icon), PROPERTY(Style), PROPERTY(State), PROPERTY(Text));
+
+namespace {
+
+float Number(const DataNode* n, float fallback) {
+  if (!n || !n->IsScalar()) return fallback;
+  float v = fallback;
+  std::from_chars(n->scalar.data(), n->scalar.data() + n->scalar.size(), v);
+  return v;
+}
+
+bool IsNone(const DataNode* n) {
+  return n && n->IsScalar() && n->scalar == "none";
+}
+
+}  // namespace
+
+void UiStyled::SetStyle(std::string s) {
+  if (s == style) return;
+  style = std::move(s);
+  Apply();
+}
+
+void UiStyled::SetState(std::string s) {
+  if (s == state) return;
+  state = std::move(s);
+  Apply();
+}
+
+void UiStyled::OnEnable() {
+  SceneObject* o = GameObject();
+  if (!text.empty()) {
+    if (SceneObject* l = o->Find(label)) {
+      if (auto* t = l->GetComponent<UiText>()) t->SetText(text);
+    }
+  }
+  if (!icon.empty()) {
+    if (SceneObject* i = o->Find("Icon")) {
+      if (auto* p = i->GetComponent<UiPicture>()) p->SetPicture(icon);
+      i->SetActive(true);
+    }
+  }
+  Apply();
+}
+
+void UiStyled::SetText(std::string t) {
+  text = std::move(t);
+  SceneObject* l = GameObject() ? GameObject()->Find(label) : nullptr;
+  if (auto* label_text = l ? l->GetComponent<UiText>() : nullptr) label_text->SetText(text);
+}
+
+void UiStyled::Apply() {
+  UiTheme* theme = UiTheme::Current();
+  if (!theme || style.empty()) return;
+  const DataNode* node = theme->StyleState(style, state);
+  if (!node) {
+    LogSink::Write(LogLevel::Warning, "UiStyled: unknown style '" + style + "' on " +
+                                          (GameObject() ? GameObject()->Path() : std::string()));
+    return;
+  }
+  ApplyNode(*node);
+}
+
+void UiStyled::ApplyNode(const DataNode& n) {
+  UiTheme& theme = *UiTheme::Current();
+  SceneObject* o = GameObject();
+  if (!o) return;
+  const DataNode* shape = theme.Root().Find("shape");
+  if (UiPlate* plate = o->GetComponent<UiPlate>()) {
+    if (const DataNode* fill = n.Find("fill")) {
+      if (fill->IsScalar()) plate->fill = fill->scalar;
+    }
+    plate->lean = IsNone(n.Find("lean")) ? 0 : Number(n.Find("lean"), theme.Lean());
+    float radius = 0;
+    if (const DataNode* r = n.Find("radius")) {
+      const DataNode* named =
+          shape && shape->Find("radius") ? shape->Find("radius")->Find(r->scalar) : nullptr;
+      radius = Number(named ? named : r, 0);
+    } else if (const DataNode* r = shape ? shape->Find("radius") : nullptr) {
+      radius = Number(r->Find("control"), 0);
+    }
+    plate->radius = radius;
+    plate->border = 0;
+    plate->border_color = 0;
+    if (const DataNode* b = n.Find("border"); b && b->IsList() && b->items.size() == 2) {
+      plate->border = Number(&b->items[0], 0);
+      UiColor c;
+      if (UiColor::Parse(b->items[1].scalar, c)) plate->border_color = c;
+    }
+    plate->glow = 0;
+    if (const DataNode* g = n.Find("glow"); g && !IsNone(g)) {
+      UiColor c;
+      if (UiColor::Parse(g->scalar, c)) plate->glow = c;
+      if (const DataNode* gs = shape ? shape->Find("glow") : nullptr) {
+        plate->glow_opacity = Number(gs->Find("opacity"), 0.45f);
+        plate->glow_blur = Number(gs->Find("blur"), 16);
+      }
+    }
+    plate->shadow = n.Find("shadow") && n.Find("shadow")->scalar == "true";
+    plate->overlay = 0;
+    if (const DataNode* ov = n.Find("overlay")) {
+      UiColor c;
+      if (UiColor::Parse(ov->scalar, c)) plate->overlay = c;
+    }
+    plate->tail = 0;
+    if (const DataNode* t = n.Find("tail"); t && !IsNone(t)) {
+      if (const DataNode* stripe = t->Find("twin_stripe")) {
+        UiColor c;
+        if (UiColor::Parse(stripe->scalar, c)) plate->tail = c;
+      }
+    }
+    plate->ring = false;
+    if (const DataNode* ring = n.Find("ring"); ring && ring->scalar == "focus") {
+      plate->ring = true;
+      if (const DataNode* f = shape ? shape->Find("focus") : nullptr) {
+        if (const DataNode* b = f->Find("border"); b && b->IsList() && b->items.size() == 2) {
+          plate->ring_width = Number(&b->items[0], 5);
+          UiColor c;
+          if (UiColor::Parse(b->items[1].scalar, c)) plate->ring_color = c;
+        }
+        plate->ring_outset = Number(f->Find("outset"), 9);
+        UiColor c;
+        if (const DataNode* g = f->Find("glow"); g && UiColor::Parse(g->scalar, c)) {
+          plate->ring_glow = c;
+        }
+      }
+    }
+    plate->Changed();
+  }
+  if (UiRect* rect = o->GetComponent<UiRect>()) {
+    float scale = Number(n.Find("scale"), 1);
+    if (state == "focus" && !n.Find("scale")) {
+      const DataNode* f = shape ? shape->Find("focus") : nullptr;
+      scale = Number(f ? f->Find("scale") : nullptr, 1);
+    }
+    rect->SetScale({scale, scale});
+    if (sized) {
+      glm::vec2 s = rect->size;
+      if (const DataNode* sz = n.Find("size"); sz && sz->IsList() && sz->items.size() == 2) {
+        s = {Number(&sz->items[0], s.x), Number(&sz->items[1], s.y)};
+      }
+      s.y = Number(n.Find("height"), s.y);
+      rect->SetSize(s);
+      if (UiLayout* layout = o->GetComponent<UiLayout>()) {
+        layout->min_size = {Number(n.Find("min_width"), layout->min_size.x), s.y};
+        float pad = Number(n.Find("pad"), -1);
+        if (pad >= 0) layout->padding = {pad, 0, pad, 0};
+      }
+    }
+  }
+  SceneObject* label_object = label.empty() ? nullptr : o->Find(label);
+  if (UiText* t = label_object ? label_object->GetComponent<UiText>() : nullptr) {
+    if (const DataNode* type = n.Find("type"); type && type->IsScalar()) t->SetType(type->scalar);
+    UiColor c;
+    if (const DataNode* tc = n.Find("text");
+        tc && tc->IsScalar() && UiColor::Parse(tc->scalar, c)) {
+      t->SetColor(c);
+    }
+  }
+  if (SceneObject* icon = o->Find("Icon")) {
+    if (UiPicture* p = icon->GetComponent<UiPicture>()) {
+      UiColor c;
+      if (const DataNode* tc = n.Find("text"); tc && UiColor::Parse(tc->scalar, c)) p->SetColor(c);
+    }
+  }
+}

@@ -1,0 +1,37 @@
+// Gives an element the looks of a theme style in its current state: the plate's fill,
+// border, radius, lean, glow, overlay, tail and focus ring, the size of the rectangle and
+// the label's type and colour. Controls set the state; templates name only the style.
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+
+struct DataNode;
+
+class UiStyled : public Component {
+  REFLECTED;
+
+ public:
+  std::string style;  // a style of the theme ("button_go")
+  std::string state;  // "", "hover", "pressed", "focus", "disabled", "selected", "checked"...
+  std::string label = "Label";  // the child whose text takes the style's type and colour
+  bool sized = true;            // take the style's height, min width and size
+  std::string text;             // the label child's text, when set
+  std::string icon;             // the Icon child's picture, when set (and shows it)
+
+  const std::string& Style() const { return style; }
+  void SetStyle(std::string s);
+  const std::string& State() const { return state; }
+  void SetState(std::string s);
+  const std::string& Text() const { return text; }
+  void SetText(std::string t);
+  // Applies the style now (otherwise it is applied when enabled and on every change).
+  void Apply();
+
+  void OnEnable() override;
+
+ private:
+  void ApplyNode(const DataNode& node);
+};

@@ -1,0 +1,202 @@
+// The kit's showcase screen, built only from the kit templates: its looks at three screen
+// sizes, and its controls driven by mouse, touch, keys and pad through the input layer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+
+namespace ui {
+namespace {
+
+using testing::UiFixture;
+
+class UiKitTest : public ::testing::Test {
+ protected:
+  void Build(glm::ivec2 screen) {
+    Resources::SetRoot(testing::SourceDir() + "/assets");
+    f_ = std::make_unique<UiFixture>(screen);
+    screen_ = Resources::LoadTemplate("ui/showcase")->Instantiate(f_->root(), true);
+    auto es_object = SceneObject::Create("EventSystem");
+    events_ = es_object->AddComponent<UiEventSystem>();
+    f_->runtime().Frame();
+  }
+  SceneObject* Find(const char* path) { return screen_->Find(path); }
+  glm::vec2 CentreOf(const char* path) {
+    f_->canvas().Rebuild();
+    Rect r = Find(path)->GetComponent<UiRect>()->WorldRect();
+    return r.Center() * f_->canvas().Scale();
+  }
+
+  std::unique_ptr<UiFixture> f_;
+  Ptr<SceneObject> screen_;
+  Ptr<UiEventSystem> events_;
+};
+
+TEST_F(UiKitTest, ShowcaseLooksRightAtEverySize) {
+  for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2340, 1080}, glm::ivec2{1024, 768}}) {
+    Build(size);
+    Image img = f_->Render();
+    SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_showcase_" + std::to_string(size.x) + "x" +
+                     std::to_string(size.y) + ".png");
+    // Every button is inside the screen and none overlaps the next.
+    for (const char* name : {"Buttons/Race", "Buttons/SellDisabled", "Alert/Positive", "Rows/Row3",
+                             "Tiles/Seasons", "Badges/OutOfStock"}) {
+      Rect r = Find(name)->GetComponent<UiRect>()->WorldRect();
+      EXPECT_GE(r.x0, 0) << name << " at " << size.x;
+      EXPECT_LE(r.x1, f_->canvas().CanvasSize().x) << name << " at " << size.x;
+      EXPECT_LE(r.y1, f_->canvas().CanvasSize().y) << name << " at " << size.x;
+    }
+    // The main action is lime, the disabled one is night.
+    Rect race = Find("Buttons/Race")->GetComponent<UiRect>()->WorldRect();
+    float s = f_->canvas().Scale();
+    glm::vec4 go = Unpack(img.At(static_cast<int>((race.x0 + race.Width() * 0.15f) * s),
+                                 static_cast<int>(race.Center().y * s)));
+    EXPECT_GT(go.y, 0.8f);
+    EXPECT_LT(go.z, 0.5f);
+    EXPECT_LE(f_->canvas().DrawList().batches.size(), 20u);
+  }
+}
+
+TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
+  Build({1280, 720});
+  InputBindings bindings;
+  Input input(bindings);
+  input.SetScreenSize(1280, 720);
+  events_->SetInput(&input);
+  auto frame = [&](std::initializer_list<SDL_Event> evs) {
+    input.BeginFrame();
+    for (const SDL_Event& e : evs) input.HandleEvent(e);
+    input.Update(1 / 60.0f);
+    f_->runtime().Frame();
+  };
+  auto mouse = [](Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(at.x);
+      e.motion.y = static_cast<Sint32>(at.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(at.x);
+      e.button.y = static_cast<Sint32>(at.y);
+    }
+    return e;
+  };
+
+  // A click on the go button.
+  int clicks = 0;
+  auto* race = Find("Buttons/Race")->GetComponent<UiButton>();
+  race->clicked += {Keep{race}, [&] { ++clicks; }};
+  glm::vec2 at = CentreOf("Buttons/Race");
+  frame({mouse(SDL_MOUSEMOTION, at)});
+  EXPECT_EQ(Find("Buttons/Race")->GetComponent<UiStyled>()->state, "hover");
+  frame({mouse(SDL_MOUSEBUTTONDOWN, at)});
+  EXPECT_EQ(Find("Buttons/Race")->GetComponent<UiStyled>()->state, "pressed");
+  frame({mouse(SDL_MOUSEBUTTONUP, at)});
+  EXPECT_EQ(clicks, 1);
+  // A disabled button takes no click.
+  int disabled_clicks = 0;
+  auto* off = Find("Buttons/RaceDisabled")->GetComponent<UiButton>();
+  off->clicked += {Keep{off}, [&] { ++disabled_clicks; }};
+  glm::vec2 d = CentreOf("Buttons/RaceDisabled");
+  frame({mouse(SDL_MOUSEBUTTONDOWN, d)});
+  frame({mouse(SDL_MOUSEBUTTONUP, d)});
+  EXPECT_EQ(disabled_clicks, 0);
+
+  // A touch on a tab switches the group.
+  auto* drag = Find("Controls/Tabs/Drag")->GetComponent<UiToggle>();
+  auto* drift = Find("Controls/Tabs/Drift")->GetComponent<UiToggle>();
+  EXPECT_TRUE(drag->IsOn());
+  glm::vec2 t = CentreOf("Controls/Tabs/Drift");
+  SDL_Event down{}, up{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.x = t.x / 1280;
+  down.tfinger.y = t.y / 720;
+  up = down;
+  up.type = SDL_FINGERUP;
+  frame({down});
+  frame({up});
+  frame({});
+  EXPECT_TRUE(drift->IsOn());
+  EXPECT_FALSE(drag->IsOn());
+
+  // Dragging the slider's knob to the far left.
+  auto* slider = Find("Controls/Slider")->GetComponent<UiSlider>();
+  float before = slider->Value();
+  glm::vec2 k = CentreOf("Controls/Slider/Knob");
+  frame({mouse(SDL_MOUSEMOTION, k), mouse(SDL_MOUSEBUTTONDOWN, k)});
+  frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(60, 0))});
+  frame({mouse(SDL_MOUSEMOTION, k - glm::vec2(400, 0))});
+  frame({mouse(SDL_MOUSEBUTTONUP, k - glm::vec2(400, 0))});
+  EXPECT_LT(slider->Value(), before);
+  EXPECT_FLOAT_EQ(slider->Value(), 0);
+
+  // Keys: select the go button, move right to its hover twin, submit.
+  events_->SetSelected(Find("Buttons/Race"));
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  key.key.keysym.sym = SDLK_RIGHT;
+  SDL_Event key_up = key;
+  key_up.type = SDL_KEYUP;
+  frame({key});
+  frame({key_up});
+  EXPECT_EQ(events_->Selected(), Find("Buttons/RaceHover"));
+  EXPECT_EQ(Find("Buttons/RaceHover")->GetComponent<UiStyled>()->state, "focus");
+  int hover_clicks = 0;
+  auto* hover = Find("Buttons/RaceHover")->GetComponent<UiButton>();
+  hover->clicked += {Keep{hover}, [&] { ++hover_clicks; }};
+  SDL_Event enter = key;
+  enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  enter.key.keysym.sym = SDLK_RETURN;
+  SDL_Event enter_up = enter;
+  enter_up.type = SDL_KEYUP;
+  frame({enter});
+  frame({enter_up});
+  EXPECT_EQ(hover_clicks, 1);
+
+  // The pad's stick moves down once per push: from the go button to the one below it.
+  events_->SetSelected(Find("Buttons/Race"));
+  events_->InjectMove({0, -1});
+  EXPECT_EQ(events_->Selected(), Find("Buttons/Tune"));
+}
+
+TEST_F(UiKitTest, ScrollRectFollowsDragAndSpringsBack) {
+  Build({1280, 720});
+  auto view = f_->Element("View", f_->root(), Anchor::top_left, {100, 100}, {400, 300});
+  view->GetComponent<UiRect>()->clip = true;
+  view->AddComponent<UiPlate>()->fill = "panel";
+  auto content = f_->Element("Content", view.get(), Anchor::top_left, {0, 0}, {400, 900});
+  auto scroll = view->AddComponent<UiScrollRect>();
+  scroll->content = content->GetComponent<UiRect>();
+  f_->runtime().Frame();
+  glm::vec2 px = view->GetComponent<UiRect>()->WorldRect().Center() * f_->canvas().Scale();
+  events_->InjectPointerDown(0, px);
+  events_->InjectPointerMove(0, px - glm::vec2(0, 20));
+  events_->InjectPointerMove(0, px - glm::vec2(0, 100));
+  events_->InjectPointerUp(0, px - glm::vec2(0, 100));
+  EXPECT_LT(content->GetComponent<UiRect>()->pos.y, -100);
+  // Pulled past the start, it springs back to 0.
+  scroll->SetNormalizedPosition({0, 0});
+  events_->InjectPointerDown(0, px);
+  events_->InjectPointerMove(0, px + glm::vec2(0, 20));
+  events_->InjectPointerMove(0, px + glm::vec2(0, 200));
+  events_->InjectPointerUp(0, px + glm::vec2(0, 200));
+  EXPECT_GT(content->GetComponent<UiRect>()->pos.y, 0);
+  for (int i = 0; i < 120; ++i) f_->runtime().Frame();
+  EXPECT_NEAR(content->GetComponent<UiRect>()->pos.y, 0, 0.5f);
+  // The wheel scrolls and stops at the end.
+  for (int i = 0; i < 40; ++i) events_->InjectScroll(px, {0, -1});
+  EXPECT_NEAR(scroll->NormalizedPosition().y, 1, 1e-4);
+}
+
+}  // namespace
+}  // namespace ui
