@@ -91,9 +91,14 @@ void Runtime::Activate(Component& c) {
   if (c.enabled_ && !c.enable_called_) {
     c.enable_called_ = true;
     uint32_t calls = c.Type().Callbacks();
-    if (calls & kCallUpdate) lists_[kUpdate].push_back(&c);
-    if (calls & kCallLateUpdate) lists_[kLate].push_back(&c);
-    if (calls & kCallFixedUpdate) lists_[kFixed].push_back(&c);
+    // A component disabled and enabled again within one frame still has its old entries.
+    auto enlist = [&](ListKind kind) {
+      auto& list = lists_[kind];
+      if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+    };
+    if (calls & kCallUpdate) enlist(kUpdate);
+    if (calls & kCallLateUpdate) enlist(kLate);
+    if (calls & kCallFixedUpdate) enlist(kFixed);
     if (!c.started_) pending_start_.push_back(Ref<Component>(&c));
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
   }
