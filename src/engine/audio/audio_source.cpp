@@ -7,8 +7,10 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 
-REFLECT(AudioSource, Object, PROPERTY(Loop), PROPERTY(Volume), PROPERTY(Pitch), PROPERTY(Mute),
+REFLECT(AudioSource, Component, PROPERTY(Loop), PROPERTY(Volume), PROPERTY(Pitch), PROPERTY(Mute),
         PROPERTY(PanStereo), PROPERTY(SpatialBlend), PROPERTY(DopplerLevel), PROPERTY(MinDistance),
         PROPERTY(MaxDistance), PROPERTY(Priority), PROPERTY(Spread), PROPERTY(RolloffMode),
         PROPERTY(IgnoreListenerPause), PROPERTY(IgnoreListenerVolume), PROPERTY(BypassEffects),
@@ -34,6 +36,37 @@ AudioSource::AudioSource() : key_(NextKey()) {
 
 AudioSource::~AudioSource() {
   std::erase(AudioSystem::Sources(), this);
+}
+
+void AudioSource::OnEnable() {
+  tracked_ = false;
+  if (playOnAwake_ && clip_) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::Track(double dt) {
+  SceneObject* object = GameObject();
+  if (!object) return;
+  glm::vec3 position = object->Position();
+  if (tracked_ && dt > 0) velocity_ = (position - lastPosition_) / float(dt);
+  lastPosition_ = position;
+  position_ = position;
+  tracked_ = true;
+}
+
+void AudioSource::LateUpdate() {
+  if (velocityUpdateMode_ != AudioVelocityUpdateMode::Fixed) {
+    Track(Time::deltaTime());
+  } else if (GameObject()) {
+    position_ = GameObject()->Position();
+  }
+}
+
+void AudioSource::FixedUpdate() {
+  if (velocityUpdateMode_ == AudioVelocityUpdateMode::Fixed) Track(Time::fixedDeltaTime());
 }
 
 void AudioSource::SetClip(Ptr<AudioClip> clip) {

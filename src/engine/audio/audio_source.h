@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/runtime/object.h"
+#include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
 enum class AudioRolloffMode { Logarithmic, Linear };
@@ -18,15 +18,25 @@ REFLECT_ENUM(AudioVelocityUpdateMode, Auto, Fixed, Dynamic);
 // priority. Its playback time runs whether or not it is heard (no device, too many voices), so
 // the game sees the same states either way.
 //
+// On a scene object it sounds where the object is and, with the Auto or Dynamic velocity
+// mode, takes its velocity from how the object moves each frame (Fixed: each fixed step).
+// Enabled with PlayOnAwake and a clip, it starts; disabled, it stops. Made on its own (without
+// an object) it stays where SetPosition puts it.
+//
 // Volume 0..1, pitch -3..3 (at 0 or below the sound holds still), pan -1 (left) .. 1 (right)
 // for the 2D part, spatial blend 0 (2D) .. 1 (3D), distances in metres, priority 0 (most
 // important) .. 256.
-class AudioSource : public Object {
+class AudioSource : public Component {
   REFLECTED;
 
  public:
   AudioSource();
   ~AudioSource() override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void FixedUpdate() override;
 
   const Ptr<AudioClip>& Clip() const { return clip_; }
   // A new clip stops the source.
@@ -116,6 +126,7 @@ class AudioSource : public Object {
   };
 
   void Advance(float dt, bool listenerPaused);
+  void Track(double dt);
   void ComputeAudible(const class AudioSystem& system);
   bool Sounding() const;  // plays, past its delay, not paused
 
@@ -154,4 +165,6 @@ class AudioSource : public Object {
   float audiblePitch_ = 1;
   glm::vec3 audibleDirection_{0, 0, 1};
   float distanceGain_ = 1;
+  bool tracked_ = false;  // lastPosition_ holds where the object was
+  glm::vec3 lastPosition_{0};
 };

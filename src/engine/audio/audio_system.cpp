@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ AudioSystem* AudioSystem::Current() {
   return g_current;
 }
 
-std::unique_ptr<AudioSystem> AudioSystem::Open(const AudioSettings& settings) {
-  std::unique_ptr<AudioSystem> system(new AudioSystem());
+Ptr<AudioSystem> AudioSystem::Open(const AudioSettings& settings) {
+  auto system = New<AudioSystem>();
   g_current = system.get();
   if (settings.silent) return system;
 
@@ -118,6 +119,14 @@ void AudioSystem::Update(float dt) {
   if (!device_) return;
   AssignVoices();
   PruneBuffers();
+}
+
+void AudioSystem::Attach(Runtime& runtime) {
+  runtime.render += {this, &AudioSystem::OnFrame};
+}
+
+void AudioSystem::OnFrame() {
+  Update(float(Time::unscaledDeltaTime()));
 }
 
 unsigned AudioSystem::BufferFor(const Ptr<AudioClip>& clip) {

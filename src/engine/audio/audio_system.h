@@ -12,6 +12,7 @@
 
 class AudioSource;
 class AudioClip;
+class Runtime;
 
 struct AudioSettings {
   bool silent = false;  // headless runs: no device is opened
@@ -23,14 +24,15 @@ struct AudioSettings {
 //
 // Sources register themselves with the open system. Update, once per frame, advances every
 // source by the unscaled frame time and decides which of them are heard. Main thread only.
-class AudioSystem {
+class AudioSystem : public Object {
  public:
   // Opens the default device. Never fails: without one the system is silent and says so once
   // in the log.
-  static std::unique_ptr<AudioSystem> Open(const AudioSettings& settings = {});
+  static Ptr<AudioSystem> Open(const AudioSettings& settings = {});
   // The open system, or null when none is open (sources then only keep their settings).
   static AudioSystem* Current();
-  ~AudioSystem();
+  AudioSystem() = default;  // silent, not current: use Open
+  ~AudioSystem() override;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -51,6 +53,8 @@ class AudioSystem {
   void SetListenerPaused(bool paused) { listenerPaused_ = paused; }
 
   void Update(float unscaledDeltaTime);
+  // Runs Update once a frame of that runtime, after every component's LateUpdate.
+  void Attach(Runtime& runtime);
 
   int VoiceCount() const { return int(voices_.size()); }
   int VoicesInUse() const;
@@ -69,7 +73,7 @@ class AudioSystem {
 
   struct Candidate;
 
-  AudioSystem() = default;
+  void OnFrame();
   // Every source, open system or not.
   static std::vector<AudioSource*>& Sources();
   unsigned BufferFor(const Ptr<AudioClip>& clip);

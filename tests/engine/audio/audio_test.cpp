@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(AudioClipTest, DataIsClampedAndBounded) {
 
 class AudioSourceTest : public testing::Test {
  protected:
-  std::unique_ptr<AudioSystem> system = AudioSystem::Open({.silent = true});
+  Ptr<AudioSystem> system = AudioSystem::Open({.silent = true});
 };
 
 TEST_F(AudioSourceTest, PlaybackClockRunsWithoutADevice) {
@@ -205,6 +208,46 @@ TEST_F(AudioSourceTest, DopplerRaisesApproachingSounds) {
   source->SetSpatialBlend(0);  // 2D sounds have no doppler
   system->Update(0);
   EXPECT_EQ(source->AudiblePitch(), 1);
+}
+
+TEST_F(AudioSourceTest, ComponentsFollowTheirObjects) {
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  system->Attach(runtime);
+  auto ears = SceneObject::Create("Camera");
+  ears->AddComponent<AudioListener>();
+  auto car = SceneObject::Create("Car");
+  auto engine = car->AddComponent<AudioSource>();
+  engine->SetClip(Tone(10));
+  engine->SetLoop(true);
+  engine->SetSpatialBlend(1);
+  engine->SetPlayOnAwake(true);
+  car->SetActive(false);
+  car->SetActive(true);  // enabled with a clip: it starts
+  EXPECT_TRUE(engine->IsPlaying());
+
+  ears->SetPosition({0, 0, -10});
+  for (int i = 1; i <= 3; ++i) {
+    car->SetPosition({0, 0, float(i)});  // one metre a frame toward +z
+    runtime.Frame();
+  }
+  EXPECT_EQ(system->ListenerPosition(), glm::vec3(0, 0, -10));
+  EXPECT_EQ(engine->Position(), glm::vec3(0, 0, 3));
+  EXPECT_NEAR(engine->Velocity().z, 60, 1e-3);  // 1 m per 1/60 s
+  EXPECT_LT(engine->AudiblePitch(), 1);         // driving away
+  // The clip runs at the shifted pitch: less than three frames' worth.
+  float played = engine->Time();
+  EXPECT_GT(played, 2 / 60.f);
+  EXPECT_LT(played, 3 / 60.f);
+
+  AudioListener::SetPause(true);
+  EXPECT_TRUE(AudioListener::Pause());
+  runtime.Frame();
+  EXPECT_EQ(engine->Time(), played);
+  AudioListener::SetPause(false);
+
+  car->SetActive(false);  // disabled: it stops
+  EXPECT_FALSE(engine->IsPlaying());
 }
 
 // The null output of the sound library stands in for a sound card.
