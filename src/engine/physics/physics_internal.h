@@ -1,0 +1,113 @@
+#pragma once
+// Shared by the physics layer's own sources: the Bullet objects behind its components.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace physics {
+
+inline btVector3 ToBt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+  return {float(v.x()), float(v.y()), float(v.z())};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+  return {float(q.w()), float(q.x()), float(q.y()), float(q.z())};
+}
+inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
+
+// What a collision object stands for: one collider, or a body with its colliders as the
+// children of a compound shape.
+struct Entry {
+  Collider* collider = nullptr;
+  Rigidbody* body = nullptr;
+  int layer = 0;
+  bool trigger = false;
+  // The collider of a compound child, or the collider itself.
+  Collider* ColliderOf(int childIndex) const;
+};
+
+std::vector<Collider*>& AllColliders();
+std::vector<Rigidbody*>& AllBodies();
+
+}  // namespace physics
+
+struct Collider::State {
+  std::unique_ptr<btCollisionShape> shape;
+  glm::vec3 shapeScale{0};
+  bool dirty = true;
+  bool enabled = false;
+  // A collider of its own (standing still, or a trigger): its collision object.
+  std::unique_ptr<btCollisionObject> object;
+  physics::Entry entry;
+  bool inWorld = false;
+  uint64_t placedVersion = 0;
+  // A child of a body's compound shape.
+  Rigidbody* parentBody = nullptr;
+};
+
+struct Rigidbody::Internals {
+  std::unique_ptr<btDefaultMotionState> motion;  // declared first: the body points to it
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::vector<Collider*> children;  // by compound child index
+  physics::Entry entry;
+  bool inWorld = false;
+  bool dirty = true;  // shape or mass properties must be rebuilt
+  bool enabled = false;
+  glm::vec3 comLocal{0};  // centre of mass in use, object frame
+  glm::vec3 inertiaInUse{1};
+  // Object-origin poses after the last two steps, for interpolation.
+  glm::vec3 previousPosition{0}, currentPosition{0};
+  glm::quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
+  uint64_t writtenVersion = 0;
+  bool hasMoveTarget = false;
+  glm::vec3 movePosition{0};
+  glm::quat moveRotation{1, 0, 0, 0};
+  // Values set before the body exists.
+  glm::vec3 velocity{0}, angularVelocity{0};
+  bool sleeping = false;
+};
+
+struct PhysicsWorld::Impl {
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  };
+  struct Filter : btOverlapFilterCallback {
+    PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
+  btDefaultCollisionConfiguration configuration;
+  Dispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  Filter filter;
+
+  struct Touch {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    Collision forA, forB;
+    bool seen = false;         // touching after this step
+    bool wasTouching = false;  // touching after the step before
+  };
+  std::vector<Touch> touches;  // pairs touching after the last step
+};

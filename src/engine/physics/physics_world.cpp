@@ -1,0 +1,516 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+
+using physics::Entry;
+using physics::ToBt;
+using physics::ToGlm;
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+
+glm::vec3 ObjectScale(const SceneObject& object) {
+  const glm::mat4& m = object.LocalToWorld();
+  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+const Entry* EntryOf(const btCollisionObject* object) {
+  return static_cast<const Entry*>(object->getUserPointer());
+}
+
+bool Live(const Component* c) {
+  return c && !c->IsDestroyed() && c->IsActiveAndEnabled();
+}
+
+// Linear drag as the damping fraction of the body engine (same rule as the body's own).
+float Damping(float drag) {
+  float perStep = 1 - std::max(drag, 0.f) * float(Runtime::kFixedDeltaTime);
+  if (perStep <= 0) return 1;
+  return std::clamp(1 - std::pow(perStep, float(1 / Runtime::kFixedDeltaTime)), 0.f, 1.f);
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a,
+                                                    const btCollisionObject* b) {
+  const Entry* ea = EntryOf(a);
+  const Entry* eb = EntryOf(b);
+  if (ea && eb && (ea->trigger || eb->trigger)) {
+    // Triggers see every collider that has a body, kinematic ones included.
+    if (ea->trigger && eb->trigger) return false;
+    return ea->body || eb->body;
+  }
+  return btCollisionDispatcher::needsCollision(a, b);
+}
+
+bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                         btBroadphaseProxy* b) const {
+  auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+  auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+  const Entry* ea = EntryOf(oa);
+  const Entry* eb = EntryOf(ob);
+  if (!ea || !eb) return true;
+  if (ea->body && ea->body == eb->body) return false;  // a body's own trigger
+  for (const Entry* e : {ea, eb})
+    if (e->body && !e->body->DetectCollisions() && !e->trigger) return false;
+  return !world->GetIgnoreLayerCollision(ea->layer, eb->layer);
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  return g_current;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->filter.world = this;
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->world.setGravity(ToBt(gravity_));
+}
+
+Ptr<PhysicsWorld> PhysicsWorld::Open() {
+  auto world = New<PhysicsWorld>();
+  if (g_current) {  // the old world lets go of everything it holds
+    for (Collider* c : physics::AllColliders())
+      if (c->state_) {
+        c->state_->inWorld = false;
+        c->state_->object.reset();
+        c->state_->dirty = true;
+      }
+    for (Rigidbody* b : physics::AllBodies()) {
+      b->state_->inWorld = false;
+      b->state_->body.reset();
+      b->state_->dirty = true;
+    }
+  }
+  g_current = world.get();
+  return world;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  auto& world = impl_->world;
+  for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+    world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+  if (g_current == this) {
+    g_current = nullptr;
+    for (Collider* c : physics::AllColliders())
+      if (c->state_) {
+        c->state_->inWorld = false;
+        c->state_->object.reset();
+        c->state_->dirty = true;
+      }
+    for (Rigidbody* b : physics::AllBodies()) {
+      b->state_->inWorld = false;
+      b->state_->body.reset();
+      b->state_->dirty = true;
+    }
+  }
+}
+
+void PhysicsWorld::Attach(Runtime& runtime) {
+  runtime.fixed_step += {this, [this] { Step(float(Runtime::kFixedDeltaTime)); }};
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  gravity_ = gravity;
+  impl_->world.setGravity(ToBt(gravity));
+  for (Rigidbody* b : physics::AllBodies()) b->Changed();
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || b < 0 || a >= LayerMask::kLayers || b >= LayerMask::kLayers) return;
+  ignored_[a * LayerMask::kLayers + b] = ignore;
+  ignored_[b * LayerMask::kLayers + a] = ignore;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || b < 0 || a >= LayerMask::kLayers || b >= LayerMask::kLayers) return false;
+  return ignored_[a * LayerMask::kLayers + b];
+}
+
+void PhysicsWorld::Sync() {
+  auto& world = impl_->world;
+  // Where each collider lives: in a body's compound shape, or on its own.
+  for (Collider* c : physics::AllColliders()) {
+    if (!c->state_) continue;
+    auto& s = *c->state_;
+    SceneObject* object = c->GameObject();
+    bool live = s.enabled && object && Live(c);
+    Rigidbody* body = live ? c->AttachedRigidbody() : nullptr;
+    bool child = body && !c->isTrigger;
+    Rigidbody* parent = child ? body : nullptr;
+    if (s.parentBody != parent) {
+      if (s.parentBody) s.parentBody->Changed();
+      if (parent) parent->Changed();
+      s.parentBody = parent;
+    }
+    if (!live) {
+      if (s.inWorld) world.removeCollisionObject(s.object.get());
+      s.inWorld = false;
+      continue;
+    }
+    glm::vec3 scale = ObjectScale(*object);
+    if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+      bool force = child && !body->IsKinematic() && !mesh->convex;
+      if (force != mesh->forceConvex_) {
+        if (force)
+          LogSink::Write(LogLevel::Warning, "PhysicsWorld.Sync: the mesh of \"" + c->Name() +
+                                                "\" moves with a body and collides as its hull");
+        mesh->forceConvex_ = force;
+        s.dirty = true;
+      }
+    }
+    bool reshaped = s.dirty || !s.shape || scale != s.shapeScale;
+    if (reshaped) {
+      if (s.inWorld) world.removeCollisionObject(s.object.get());
+      s.inWorld = false;
+      s.shape = c->MakeShape(scale);
+      s.shapeScale = scale;
+      s.dirty = false;
+      if (parent) parent->Changed();
+    }
+    if (child) {
+      if (s.inWorld) world.removeCollisionObject(s.object.get());
+      s.inWorld = false;
+      continue;
+    }
+    // On its own: a standing collider, or a trigger (which may ride on a body).
+    if (!s.object) s.object = std::make_unique<btCollisionObject>();
+    s.entry = {c, body, object->Layer(), c->isTrigger};
+    s.object->setUserPointer(&s.entry);
+    s.object->setCollisionShape(s.shape.get());
+    int flags = c->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT
+                             : btCollisionObject::CF_STATIC_OBJECT;
+    s.object->setCollisionFlags(flags);
+    const auto* m = c->material.get();
+    s.object->setFriction(m ? m->dynamicFriction : 0.6f);
+    s.object->setRestitution(m ? m->bounciness : 0.f);
+    if (!s.inWorld || s.placedVersion != object->TransformVersion()) {
+      s.object->setWorldTransform(ToBt(object->TransformPoint(c->center), object->Rotation()));
+      s.placedVersion = object->TransformVersion();
+      if (s.inWorld) world.updateSingleAabb(s.object.get());
+    }
+    if (!s.inWorld) {
+      world.addCollisionObject(s.object.get());
+      s.inWorld = true;
+    }
+  }
+
+  // Bodies: shapes, teleports and kinematic moves.
+  for (Rigidbody* rb : physics::AllBodies()) {
+    auto& s = *rb->state_;
+    SceneObject* object = rb->GameObject();
+    bool live = s.enabled && object && Live(rb);
+    if (!live) {
+      if (s.inWorld) world.removeRigidBody(s.body.get());
+      s.inWorld = false;
+      continue;
+    }
+    if (s.dirty || !s.body) {
+      std::vector<Collider*> children;
+      for (Collider* c : physics::AllColliders())
+        if (c->state_ && c->state_->parentBody == rb && c->state_->shape) children.push_back(c);
+      RebuildBody(*impl_, *rb, gravity_, children);
+    }
+    s.entry.layer = object->Layer();
+    if (object->TransformVersion() != s.writtenVersion) {
+      // Moved by someone else: the body goes where the object is.
+      glm::vec3 position = object->Position();
+      glm::quat rotation = object->Rotation();
+      btTransform pose = ToBt(position + rotation * s.comLocal, rotation);
+      s.body->setWorldTransform(pose);
+      s.body->getMotionState()->setWorldTransform(pose);
+      if (!rb->IsKinematic()) s.body->setInterpolationWorldTransform(pose);
+      s.previousPosition = s.currentPosition = position;
+      s.previousRotation = s.currentRotation = rotation;
+      s.writtenVersion = object->TransformVersion();
+      world.updateSingleAabb(s.body.get());
+    }
+    if (rb->IsKinematic() && s.hasMoveTarget) {
+      s.body->getMotionState()->setWorldTransform(
+          ToBt(s.movePosition + s.moveRotation * s.comLocal, s.moveRotation));
+    }
+  }
+}
+
+void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,
+                               const std::vector<Collider*>& children) {
+  auto& s = *rb.state_;
+  auto& world = impl.world;
+  SceneObject* object = rb.GameObject();
+  glm::vec3 position = object->Position();
+  glm::quat rotation = object->Rotation();
+  glm::vec3 velocity = s.velocity, angular = s.angularVelocity;
+  if (s.body) {
+    velocity = ToGlm(s.body->getLinearVelocity());
+    angular = ToGlm(s.body->getAngularVelocity());
+    if (s.inWorld) world.removeRigidBody(s.body.get());
+    s.inWorld = false;
+  }
+  s.children = children;
+
+  // Children in the body's frame, and the middle of them by volume.
+  struct Placed {
+    glm::vec3 position;
+    glm::quat rotation;
+    float volume;
+  };
+  std::vector<Placed> placed;
+  glm::vec3 middle(0);
+  float volume = 0;
+  glm::quat inverse = glm::inverse(rotation);
+  for (Collider* c : children) {
+    SceneObject* o = c->GameObject();
+    Placed p{inverse * (o->TransformPoint(c->center) - position), inverse * o->Rotation(), 0};
+    btVector3 lo, hi;
+    c->state_->shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 extent = hi - lo;
+    p.volume = std::max(float(extent.x() * extent.y() * extent.z()), 1e-9f);
+    middle += p.position * p.volume;
+    volume += p.volume;
+    placed.push_back(p);
+  }
+  s.comLocal = rb.comSet_ ? rb.com_ : (volume > 0 ? middle / volume : glm::vec3(0));
+
+  btCollisionShape* shape = nullptr;
+  s.compound.reset();
+  if (children.empty()) {
+    if (!s.empty) s.empty = std::make_unique<btEmptyShape>();
+    shape = s.empty.get();
+  } else {
+    s.compound = std::make_unique<btCompoundShape>();
+    for (size_t i = 0; i < children.size(); ++i)
+      s.compound->addChildShape(ToBt(placed[i].position - s.comLocal, placed[i].rotation),
+                                children[i]->state_->shape.get());
+    shape = s.compound.get();
+  }
+  float mass = rb.IsKinematic() ? 0.f : rb.Mass();
+  btVector3 inertia(0, 0, 0);
+  if (!rb.IsKinematic()) {
+    if (rb.inertiaSet_) {
+      inertia = ToBt(rb.inertia_);
+    } else if (s.compound) {
+      s.compound->calculateLocalInertia(mass, inertia);
+    } else {
+      inertia = btVector3(1, 1, 1) * mass * 0.1f;
+    }
+  }
+  s.inertiaInUse = ToGlm(inertia);
+  btTransform pose = ToBt(position + rotation * s.comLocal, rotation);
+  auto motion = std::make_unique<btDefaultMotionState>(pose);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), shape, inertia);
+  s.body = std::make_unique<btRigidBody>(info);
+  s.motion = std::move(motion);
+  auto* body = s.body.get();
+  s.entry = {nullptr, &rb, object->Layer(), false};
+  body->setUserPointer(&s.entry);
+  if (rb.IsKinematic()) {
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (!rb.DetectCollisions())
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (!children.empty()) {
+    const auto* m = children.front()->material.get();
+    body->setFriction(m ? m->dynamicFriction : 0.6f);
+    body->setRestitution(m ? m->bounciness : 0.f);
+  }
+  body->setDamping(Damping(rb.Drag()), Damping(rb.AngularDrag()));
+  uint32_t k = rb.Constraints();
+  body->setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1,
+                                  k & RigidbodyConstraints::FreezePositionY ? 0 : 1,
+                                  k & RigidbodyConstraints::FreezePositionZ ? 0 : 1));
+  body->setAngularFactor(btVector3(k & RigidbodyConstraints::FreezeRotationX ? 0 : 1,
+                                   k & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
+                                   k & RigidbodyConstraints::FreezeRotationZ ? 0 : 1));
+  if (rb.CollisionDetection() != CollisionDetectionMode::Discrete && s.compound) {
+    btVector3 lo, hi;
+    s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 extent = hi - lo;
+    float smallest = float(std::min({extent.x(), extent.y(), extent.z()}));
+    body->setCcdMotionThreshold(smallest * 0.5f);
+    body->setCcdSweptSphereRadius(smallest * 0.4f);
+  }
+  world.addRigidBody(body);
+  body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body->setGravity(rb.UseGravity() ? ToBt(gravity) : btVector3(0, 0, 0));
+  if (!rb.IsKinematic()) {  // frozen axes keep no speed
+    body->setLinearVelocity(ToBt(velocity) * body->getLinearFactor());
+    body->setAngularVelocity(ToBt(angular) * body->getAngularFactor());
+  }
+  if (s.sleeping && !rb.IsKinematic()) body->setActivationState(ISLAND_SLEEPING);
+  s.inWorld = true;
+  s.dirty = false;
+  s.previousPosition = s.currentPosition = position;
+  s.previousRotation = s.currentRotation = rotation;
+  s.writtenVersion = object->TransformVersion();
+}
+
+void PhysicsWorld::Step(float seconds) {
+  if (!(seconds > 0)) return;
+  Sync();
+  impl_->world.stepSimulation(seconds, 0, seconds);
+  if (Runtime* runtime = Runtime::Current()) stepTime_ = runtime->FixedTime();
+
+  // Objects follow their bodies.
+  for (Rigidbody* rb : physics::AllBodies()) {
+    auto& s = *rb->state_;
+    SceneObject* object = rb->GameObject();
+    if (!s.inWorld || !object) continue;
+    btTransform pose;
+    if (rb->IsKinematic()) {
+      s.body->getMotionState()->getWorldTransform(pose);
+      s.body->setWorldTransform(pose);
+      s.hasMoveTarget = false;
+    } else {
+      pose = s.body->getWorldTransform();
+    }
+    glm::quat rotation = ToGlm(pose.getRotation());
+    glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * s.comLocal;
+    s.previousPosition = s.currentPosition;
+    s.previousRotation = s.currentRotation;
+    s.currentPosition = position;
+    s.currentRotation = rotation;
+    if (rb->Interpolation() == RigidbodyInterpolation::None || rb->IsKinematic()) {
+      object->SetPosition(position);
+      object->SetRotation(rotation);
+      s.writtenVersion = object->TransformVersion();
+    }
+  }
+  ReportContacts();
+}
+
+namespace {
+
+void Send(SceneObject* object, const std::function<void(CollisionReceiver&)>& call) {
+  if (!object) return;
+  for (const auto& component : object->Components()) {
+    if (!Live(component.get())) continue;
+    if (auto* receiver = dynamic_cast<CollisionReceiver*>(component.get())) {
+      try {
+        call(*receiver);
+      } catch (const std::exception& e) {
+        LogSink::Write(LogLevel::Exception, std::string("PhysicsWorld.ReportContacts: ") +
+                                                std::string(component->Type().Name()) + ": " +
+                                                e.what());
+      }
+    }
+  }
+}
+
+// The objects that hear about a collider's touches: its own and its body's.
+void Tell(Collider* collider, const std::function<void(CollisionReceiver&)>& call) {
+  SceneObject* own = collider->GameObject();
+  Send(own, call);
+  if (Rigidbody* body = collider->AttachedRigidbody(); body && body->GameObject() != own)
+    Send(body->GameObject(), call);
+}
+
+}  // namespace
+
+void PhysicsWorld::ReportContacts() {
+  auto& impl = *impl_;
+  for (auto& touch : impl.touches) touch.seen = false;
+  auto* dispatcher = &impl.dispatcher;
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+    const Entry* ea = EntryOf(manifold->getBody0());
+    const Entry* eb = EntryOf(manifold->getBody1());
+    if (!ea || !eb || !(ea->body || eb->body)) continue;
+    for (int j = 0; j < manifold->getNumContacts(); ++j) {
+      const btManifoldPoint& point = manifold->getContactPoint(j);
+      if (point.getDistance() > 0.001f) continue;
+      Collider* a = ea->ColliderOf(point.m_index0);
+      Collider* b = eb->ColliderOf(point.m_index1);
+      if (!a || !b || a == b) continue;
+      bool trigger = a->isTrigger || b->isTrigger;
+      auto it = std::find_if(impl.touches.begin(), impl.touches.end(), [&](const auto& t) {
+        return (t.a.get() == a && t.b.get() == b) || (t.a.get() == b && t.b.get() == a);
+      });
+      if (it == impl.touches.end()) {
+        impl.touches.push_back({Ref<Collider>(a), Ref<Collider>(b), trigger, {}, {}, false, false});
+        it = impl.touches.end() - 1;
+      }
+      if (!it->seen) {
+        it->seen = true;
+        it->trigger = trigger;
+        it->forA = {};
+        it->forB = {};
+        Rigidbody* ra = a->AttachedRigidbody();
+        Rigidbody* rb = b->AttachedRigidbody();
+        it->forA.collider = b;
+        it->forA.rigidbody = rb;
+        it->forB.collider = a;
+        it->forB.rigidbody = ra;
+        glm::vec3 at = ToGlm(point.getPositionWorldOnB());
+        glm::vec3 va = ra ? ra->GetPointVelocity(at) : glm::vec3(0);
+        glm::vec3 vb = rb ? rb->GetPointVelocity(at) : glm::vec3(0);
+        it->forA.relativeVelocity = vb - va;
+        it->forB.relativeVelocity = va - vb;
+      }
+      bool flipped = it->a.get() != a;
+      glm::vec3 normalOnB = ToGlm(point.m_normalWorldOnB);  // points from b toward a
+      glm::vec3 impulse = normalOnB * float(point.getAppliedImpulse());
+      ContactPoint forA{ToGlm(point.getPositionWorldOnA()), normalOnB, float(point.getDistance()),
+                        a, b};
+      ContactPoint forB{ToGlm(point.getPositionWorldOnB()), -normalOnB, float(point.getDistance()),
+                        b, a};
+      Collision& ca = flipped ? it->forB : it->forA;
+      Collision& cb = flipped ? it->forA : it->forB;
+      ca.contacts.push_back(forA);
+      cb.contacts.push_back(forB);
+      ca.impulse += impulse;
+      cb.impulse -= impulse;
+    }
+  }
+
+  // Enter, stay and exit, in the order the pairs first touched. Handlers may destroy colliders,
+  // so every call checks that both sides still live.
+  auto touches = impl.touches;
+  std::erase_if(impl.touches, [](const Impl::Touch& t) { return !t.seen || !t.a || !t.b; });
+  for (auto& t : impl.touches) t.wasTouching = true;
+  for (auto& touch : touches) {
+    Collider* a = touch.a.get();
+    Collider* b = touch.b.get();
+    if (!a || !b) continue;
+    auto both = [&] { return Live(a) && Live(b); };
+    if (!touch.seen) {
+      if (!touch.wasTouching) continue;
+      if (touch.trigger) {
+        Tell(a, [&](CollisionReceiver& r) { r.OnTriggerExit(*b); });
+        if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnTriggerExit(*a); });
+      } else {
+        touch.forA.collider = b;
+        touch.forB.collider = a;
+        Tell(a, [&](CollisionReceiver& r) { r.OnCollisionExit(touch.forA); });
+        Tell(b, [&](CollisionReceiver& r) { r.OnCollisionExit(touch.forB); });
+      }
+      continue;
+    }
+    if (!both()) continue;
+    bool enter = !touch.wasTouching;
+    if (touch.trigger) {
+      if (enter) {
+        Tell(a, [&](CollisionReceiver& r) { r.OnTriggerEnter(*b); });
+        if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnTriggerEnter(*a); });
+      } else {
+        Tell(a, [&](CollisionReceiver& r) { r.OnTriggerStay(*b); });
+        if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnTriggerStay(*a); });
+      }
+    } else if (enter) {
+      Tell(a, [&](CollisionReceiver& r) { r.OnCollisionEnter(touch.forA); });
+      if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnCollisionEnter(touch.forB); });
+    } else {
+      Tell(a, [&](CollisionReceiver& r) { r.OnCollisionStay(touch.forA); });
+      if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnCollisionStay(touch.forB); });
+    }
+  }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/layers.h"
+#include "engine/runtime/object.h"
+
+class Collider;
+class Rigidbody;
+class Runtime;
+
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+
+struct RaycastHit {
+  glm::vec3 point{0};
+  glm::vec3 normal{0, 1, 0};
+  float distance = 0;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;  // the collider's body, or null
+};
+
+// The rigid-body world of the running game: gravity, which layers collide, the fixed step and
+// the queries. Bodies and colliders belong to the open world (Current); there is one at a time.
+// Main thread only.
+class PhysicsWorld : public Object {
+ public:
+  // Opens the world and makes it current (replacing the last one).
+  static Ptr<PhysicsWorld> Open();
+  // The open world, or null: bodies and colliders then only keep their settings.
+  static PhysicsWorld* Current();
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // Steps the world at every fixed step of the runtime.
+  void Attach(Runtime& runtime);
+  // One step of `seconds`: bodies and colliders are brought up to date with their objects,
+  // the world moves, objects follow their bodies and contacts are reported.
+  void Step(float seconds);
+
+  glm::vec3 Gravity() const { return gravity_; }
+  void SetGravity(const glm::vec3& gravity);
+
+  // Whether objects on two layers touch (all do at first).
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  // Whether queries that do not say otherwise see triggers (they do at first).
+  bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+  // The nearest collider along the ray within `maxDistance`; `direction` need not be unit.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+               float maxDistance = 1e30f, uint32_t layerMask = LayerMask::kAll,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Every collider along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(
+      const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e30f,
+      uint32_t layerMask = LayerMask::kAll,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The colliders that overlap a box (half extents, turned by `rotation`), written into
+  // `results` up to its size; returns how many were written.
+  int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                 std::span<Collider*> results, uint32_t layerMask = LayerMask::kAll,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // How far and in which direction collider `a`, posed at (positionA, rotationA), must move to
+  // stop overlapping `b` posed at (positionB, rotationB). False when they do not overlap.
+  bool ComputePenetration(const Collider& a, const glm::vec3& positionA, const glm::quat& rotationA,
+                          const Collider& b, const glm::vec3& positionB, const glm::quat& rotationB,
+                          glm::vec3& direction, float& distance);
+
+  // Brings bodies and colliders up to date with their objects (Step and queries do this).
+  void Sync();
+
+  struct Impl;
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  void ReportContacts();
+  static void RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,
+                          const std::vector<Collider*>& children);
+
+  std::unique_ptr<Impl> impl_;
+  glm::vec3 gravity_{0, -9.81f, 0};
+  std::bitset<LayerMask::kLayers * LayerMask::kLayers> ignored_;
+  bool queriesHitTriggers_ = true;
+  double stepTime_ = 0;
+};
