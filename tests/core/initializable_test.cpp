@@ -1,0 +1,70 @@
+#include "core/initializable.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+class Service : public Initializable {
+ public:
+  using Initializable::SetInitializedAfterDependencies;
+  using Initializable::SetIsInitialized;
+};
+
+struct Calls : Object {
+  int count = 0;
+  void Hit() { ++count; }
+};
+
+}  // namespace
+
+TEST(Initializable, HandlersRunOnceAtTheNextInitialization) {
+  auto service = New<Service>();
+  auto calls = New<Calls>();
+  InitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
+  EXPECT_EQ(calls->count, 0);
+  service->SetIsInitialized(true);
+  EXPECT_EQ(calls->count, 1);
+  service->SetIsInitialized(false);
+  service->SetIsInitialized(true);
+  EXPECT_EQ(calls->count, 1);  // the handler was forgotten after it ran
+  InitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
+  EXPECT_EQ(calls->count, 2);  // already initialized: at once
+
+  auto later = New<Service>();
+  InitializableExtensions::RunOnInitialized(*later, {calls.get(), &Calls::Hit});
+  InitializableExtensions::UnregisterRunOnInitialized(*later, {calls.get(), &Calls::Hit});
+  later->SetIsInitialized(true);
+  EXPECT_EQ(calls->count, 2);
+}
+
+TEST(Initializable, ThrowIfNotInitializedNamesTheType) {
+  auto service = New<Service>();
+  try {
+    InitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager");
+    FAIL();
+  } catch (const std::logic_error& e) {
+    EXPECT_STREQ(e.what(), "AnalyticsManager is not initialized.");
+  }
+  service->SetIsInitialized(true);
+  EXPECT_NO_THROW(InitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager"));
+}
+
+TEST(Initializable, ReadyOnceEveryDependencyIs) {
+  Runtime runtime;
+  auto a = New<Service>(), b = New<Service>(), waiting = New<Service>();
+  runtime.Routines().Start(waiting->SetInitializedAfterDependencies({a, b}), waiting.get());
+  runtime.Frame(0.01);
+  a->SetIsInitialized(true);
+  runtime.Frame(0.01);
+  EXPECT_FALSE(waiting->IsInitialized());
+  b->SetIsInitialized(true);
+  runtime.Frame(0.01);
+  runtime.Frame(0.01);
+  EXPECT_TRUE(waiting->IsInitialized());
+
+  auto none = New<Service>();
+  runtime.Routines().Start(none->SetInitializedAfterDependencies({}), none.get());
+  EXPECT_TRUE(none->IsInitialized());  // before the call returns
+}
