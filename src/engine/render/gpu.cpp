@@ -50,7 +50,8 @@ void Gpu::Start(bool live) {
   // Settings that never change afterwards.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glFrontFace(GL_CCW);
+  // The world is left-handed (x right, y up, z forward): front faces wind clockwise as seen.
+  glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   // What a vertex array without that array reads: white, facing up, no texture coordinates.
   glVertexAttrib4f(kSlotNormal, 0.0f, 1.0f, 0.0f, 0.0f);

@@ -194,7 +194,7 @@ Mesh& FullscreenTriangle() {
     s.fullscreenTriangle->name = "fullscreen triangle";
     const glm::vec3 positions[] = {{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}};
     const glm::vec2 uvs[] = {{0, 0}, {2, 0}, {0, 2}};
-    const std::uint32_t indices[] = {0, 1, 2};
+    const std::uint32_t indices[] = {0, 2, 1};  // clockwise: the front
     s.fullscreenTriangle->SetVertices(positions);
     s.fullscreenTriangle->SetUVs(0, uvs);
     s.fullscreenTriangle->SetTriangles(std::span<const std::uint32_t>(indices));
@@ -212,15 +212,22 @@ Material& BlitCopy() {
   return *s.blitCopy;
 }
 
-// Draws with the vertex array that is bound.
+// Draws with the vertex array that is bound. `fullScreen` ignores depth and faces, as blits do.
 void DrawBound(int count, std::uint32_t firstIndex, bool wideIndices, const glm::mat4& model,
-               Material& material, int pass, const PropertyBlock* overrides) {
+               Material& material, int pass, const PropertyBlock* overrides,
+               bool fullScreen = false) {
   Gpu& gpu = Gpu::Device();
   Shader& shader = *material.GetShader();
   if (pass < 0 || pass >= shader.PassCount()) pass = 0;
   ShaderProgram* program = shader.Program(pass, material.KeywordMask());
   gpu.UseProgram(program->program);
-  gpu.SetRenderState(shader.PassState(pass));
+  RenderState state = shader.PassState(pass);
+  if (fullScreen) {
+    state.depthTest = CompareFunc::Always;
+    state.depthWrite = false;
+    state.cull = CullMode::Off;
+  }
+  gpu.SetRenderState(state);
   SetDrawMatrices(model);
   ApplyUniforms(*program, material.Properties(), overrides, shader.Defaults());
   gpu.DrawTriangles(count, wideIndices, firstIndex);
@@ -288,8 +295,13 @@ void Blit(Texture* source, RenderTexture* destination, Material* material, int p
   Mesh& triangle = FullscreenTriangle();
   int passes = m.GetShader()->PassCount();
   int first = pass < 0 ? 0 : pass, last = pass < 0 ? passes - 1 : pass;
-  for (int p = first; p <= last; ++p)
-    DrawMeshNow(triangle, glm::mat4(1.0f), m, p, 0, &s.blitValues);
+  int count = 0;
+  std::uint32_t firstIndex = 0;
+  bool wide = false;
+  for (int p = first; p <= last; ++p) {
+    if (triangle.BindForDraw(0, &count, &firstIndex, &wide))
+      DrawBound(count, firstIndex, wide, glm::mat4(1.0f), m, p, &s.blitValues, true);
+  }
   s.blitValues.SetTexture(s.ids.mainTex, nullptr);
   SetViewProjection(view, projection);
   RenderTexture::SetActive(previous);

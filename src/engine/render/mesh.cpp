@@ -285,7 +285,8 @@ void Mesh::Upload(bool makeNoLongerReadable) {
     }
     dirty_ = false;
   }
-  if (makeNoLongerReadable && readable_) {
+  // Without GL the arrays are all there is: keep them for a context that may come later.
+  if (makeNoLongerReadable && readable_ && gpu.Live()) {
     readable_ = false;
     for (auto* v : {&positions_, &normals_}) std::vector<glm::vec3>().swap(*v);
     std::vector<glm::vec4>().swap(tangents_);
@@ -298,6 +299,8 @@ void Mesh::Upload(bool makeNoLongerReadable) {
 }
 
 bool Mesh::BindForDraw(int subMesh, int* count, std::uint32_t* first, bool* wideIndices) {
+  // A mesh built while there was no GL reaches the GPU once there is.
+  if (vao_ == 0 && readable_ && Gpu::Device().Live()) dirty_ = true;
   if (dirty_) Upload();
   if (subMesh < 0 || subMesh >= SubMeshCount() || uploadedVertices_ == 0) return false;
   const SubMesh& s = subMeshes_[static_cast<size_t>(subMesh)];

@@ -75,8 +75,9 @@ RenderTexture::~RenderTexture() {
 }
 
 bool RenderTexture::Create() {
-  if (created_) return true;
   Gpu& gpu = Gpu::Device();
+  // One made while there was no GL has no buffers yet.
+  if (created_ && (framebuffer_ != 0 || !gpu.Live())) return true;
   created_ = true;
   samples_ = 1;
   if (!gpu.Live()) {

@@ -3,14 +3,13 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/render/gpu.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
 
 REFLECT(Shader, Object, PROPERTY(Name), PROPERTY(IsStandIn), PROPERTY(PassCount));
 
@@ -27,7 +26,6 @@ void main() { color = vec4(0.5, 0.5, 0.5, 1.0); }
 )";
 
 struct Library {
-  std::filesystem::path folder = "assets/shaders";
   std::unordered_map<std::string, Ptr<Shader>> shaders;
   std::unordered_set<int> globalKeywords;
   std::uint32_t globalKeywordsVersion = 1;
@@ -39,7 +37,7 @@ Library& TheLibrary() {
   return library;
 }
 
-// Names are paths inside the shader folder: letters, digits, "_", "-", "." and "/" between
+// Names are paths under "shaders/": letters, digits, "_", "-", "." and "/" between
 // parts, never an empty, "." or ".." part.
 bool SafeName(std::string_view name) {
   if (name.empty() || name.size() > 200) return false;
@@ -195,10 +193,6 @@ const Ptr<Shader>& Shader::StandIn() {
   return standIn;
 }
 
-void Shader::SetSourceFolder(const std::filesystem::path& folder) {
-  TheLibrary().folder = folder;
-}
-
 void Shader::ForgetAll() {
   TheLibrary().shaders.clear();
   StandIn()->DropPrograms();
@@ -239,20 +233,14 @@ Ptr<Shader> Shader::Find(std::string_view name) {
   auto it = library.shaders.find(key);
   if (it != library.shaders.end()) return it->second;
 
-  // TODO(Resources): read shader files through the resource paths once they are there.
   std::string error;
   Ptr<Shader> shader;
   if (!SafeName(name)) {
     error = "not a valid shader name";
+  } else if (auto text = Resources::LoadText("shaders/" + key + ".shader")) {
+    shader = FromSource(name, *text, &error);
   } else {
-    std::ifstream file(library.folder / (key + ".shader"), std::ios::binary);
-    if (!file) {
-      error = "no such shader file";
-    } else {
-      std::stringstream text;
-      text << file.rdbuf();
-      shader = FromSource(name, text.str(), &error);
-    }
+    error = "no such shader file";
   }
   if (!shader) {
     LogSink::Write(LogLevel::Error,
@@ -290,7 +278,9 @@ ShaderProgram* Shader::Program(int pass, std::uint32_t mask) {
   if (pass < 0 || pass >= PassCount()) pass = 0;
   std::uint64_t key = (static_cast<std::uint64_t>(pass) << 32) | mask;
   auto it = programs_.find(key);
-  if (it != programs_.end()) return it->second.get();
+  // Programs made while there was no GL are empty; compile them once there is.
+  if (it != programs_.end() && (it->second->program != 0 || !Gpu::Device().Live()))
+    return it->second.get();
   return Compile(pass, mask);
 }
 

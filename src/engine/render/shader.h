@@ -1,7 +1,7 @@
 #pragma once
 // Shaders found by name, with keyword variants and global values.
 //
-// `Shader::Find("Strevo/Unlit")` reads "Strevo/Unlit.shader" from the shader folder once and
+// `Shader::Find("Strevo/Unlit")` reads the resource "shaders/Strevo/Unlit.shader" once and
 // keeps it for the run (see shader_source.h for the file format). Each pass is compiled per set
 // of keywords on first use. A missing or broken shader, or a variant that does not compile, logs
 // the shader's name once and draws with a plain grey stand-in, so a scene never loses a frame to
@@ -12,7 +12,6 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
@@ -59,8 +58,6 @@ class Shader : public Object {
   static Ptr<Shader> FromSource(std::string_view name, std::string_view text, std::string* error);
   // The built-in flat grey shader that stands in for missing ones.
   static const Ptr<Shader>& StandIn();
-  // Where `Find` reads files; the game sets it at start.
-  static void SetSourceFolder(const std::filesystem::path& folder);
   // Forgets every loaded shader and program (after the GL context changed).
   static void ForgetAll();
 

@@ -227,17 +227,21 @@ void Texture2D::Upload() {
 }
 
 void Texture2D::PrepareForSampling() {
-  if (glName_ == 0 && readable_ && Gpu::Device().Live()) Apply(true, false);
+  if (glName_ != 0 || pixels_.empty() || !Gpu::Device().Live()) return;
+  Upload();
+  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+  if (!readable_) std::vector<std::uint8_t>().swap(pixels_);
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
   if (!readable_) return;
   Upload();
-  if (mipmaps_ && updateMipmaps && Gpu::Device().Live()) glGenerateMipmap(GL_TEXTURE_2D);
+  const bool live = Gpu::Device().Live();
+  if (mipmaps_ && updateMipmaps && live) glGenerateMipmap(GL_TEXTURE_2D);
   if (makeNoLongerReadable) {
     readable_ = false;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    // Without GL the pixels wait for a context that may come later.
+    if (live) std::vector<std::uint8_t>().swap(pixels_);
   }
 }
 
@@ -358,12 +362,22 @@ void Cubemap::CopyFaceFrom(Face face, RenderTexture& source) {
   Gpu& gpu = Gpu::Device();
   if (!gpu.Live() || face < 0 || face > 5) return;
   if (glName_ == 0) Apply(false);
-  source.PrepareForSampling();
+  // Cube faces keep their rows from the top: the picture is copied upside down.
+  static std::uint32_t faceBuffer = 0;
+  if (faceBuffer == 0) faceBuffer = gpu.CreateFramebuffer();
   gpu.BindReadFramebuffer(source.ReadFramebuffer());
-  gpu.BindTextureForUpload(TextureTarget::CubeMap, glName_);
-  int size = std::min({width_, source.Width(), source.Height()});
-  glCopyTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, 0, 0, 0, 0, size, size);
-  if (mipmaps_) glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  gpu.BindDrawFramebuffer(faceBuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                         GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, glName_, 0);
+  gpu.Scissor({});
+  int w = source.Width(), h = source.Height();
+  glBlitFramebuffer(0, 0, w, h, 0, width_, width_, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                         GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, 0);
+  if (mipmaps_) {
+    gpu.BindTextureForUpload(TextureTarget::CubeMap, glName_);
+    glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  }
 }
 
 const Ptr<Cubemap>& Cubemap::Black() {

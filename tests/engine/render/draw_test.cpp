@@ -131,7 +131,7 @@ TEST_F(DrawTest, MultisampledTargetResolvesSmoothEdges) {
   auto material = New<Material>(Shader::Find("Strevo/Unlit"));
   auto triangle = New<Mesh>();
   const glm::vec3 p[] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}};
-  const std::uint32_t idx[] = {0, 1, 2};
+  const std::uint32_t idx[] = {0, 2, 1};
   triangle->SetVertices(p);
   triangle->SetTriangles(std::span<const std::uint32_t>(idx));
   Graphics::DrawMeshNow(*triangle, glm::mat4(1.0f), *material);
@@ -185,7 +185,7 @@ TEST_F(DrawTest, MissingOrBrokenShaderDrawsTheStandInAndNamesIt) {
   auto target = Target(8, 1, 0);
   struct Case {
     const char* name;
-    const char* source;  // null: look the name up in the shader folder
+    const char* source;  // null: look the name up among the shader files
   };
   const Case cases[] = {{"Strevo/NoSuchShader", nullptr},
                         {"../../etc/passwd", nullptr},

@@ -16,16 +16,10 @@
 
 namespace render_testing {
 
-inline std::string SourceDir() {
-  const char* dir = std::getenv("STREVO_SOURCE_DIR");
-  return dir ? dir : STREVO_SOURCE_DIR;
-}
-
 class RenderTest : public OffscreenTest {
  protected:
   void SetUp() override {
     OffscreenTest::SetUp();
-    Shader::SetSourceFolder(SourceDir() + "/assets/shaders");
     Graphics::SetViewProjection(glm::mat4(1.0f), glm::mat4(1.0f));
   }
   void TearDown() override {
@@ -39,7 +33,7 @@ class RenderTest : public OffscreenTest {
     auto mesh = New<Mesh>();
     const glm::vec3 p[] = {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
     const glm::vec2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const std::uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    const std::uint32_t idx[] = {0, 2, 1, 0, 3, 2};  // clockwise: facing the viewer
     mesh->SetVertices(p);
     mesh->SetUVs(0, uv);
     mesh->SetTriangles(std::span<const std::uint32_t>(idx));

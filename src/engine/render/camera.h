@@ -1,0 +1,126 @@
+#pragma once
+// A camera: where the scene is drawn from, into which target, with which layers.
+//
+// Every enabled camera draws once a frame in the order of its `depth`, into its
+// `targetTexture` or the screen. Drawing culls the render components by layer mask, per-layer
+// cull distance and frustum, draws the opaque queues front to back and then the transparent
+// ones back to front. Hooks: `preCull` before culling (reflections, per-camera set-up),
+// `preRender` after the clear, `postRender` after the last draw, and `renderImage`, which when
+// it has a handler receives the finished picture and writes the camera's output (the
+// post-processing chain). A disabled camera draws only through `Render()`.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/render_component.h"
+#include "engine/render/render_texture.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+
+enum class CameraClear : std::uint8_t { Color, Depth, Nothing };
+
+class Camera : public Component {
+  REFLECTED;
+
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;  // half the height
+  float depth = 0.0f;
+  std::uint32_t cullingMask = Layers::kEverything;
+  CameraClear clearFlags = CameraClear::Color;
+  glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions
+  // Samples of the camera's own picture when it has to make one (for `renderImage`).
+  int msaaSamples = 1;
+  Ptr<RenderTexture> targetTexture;
+  // Per layer, the distance beyond which its objects are not drawn; 0 uses the far plane.
+  std::array<float, 32> layerCullDistances{};
+
+  Event<Camera*> preCull;
+  Event<Camera*> preRender;
+  Event<Camera*> postRender;
+  // (camera, source, destination): destination null means the screen.
+  Event<Camera*, RenderTexture*, RenderTexture*> renderImage;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Draws now, whether enabled or not.
+  void Render();
+
+  // Size of the target in pixels, and of the viewport within it.
+  int PixelWidth() const;
+  int PixelHeight() const;
+  IntRect PixelRect() const;
+  float Aspect() const;
+  // A fixed aspect instead of the viewport's; `ResetAspect` goes back.
+  void SetAspect(float aspect) { aspect_ = aspect; }
+  void ResetAspect() { aspect_.reset(); }
+
+  glm::mat4 WorldToCameraMatrix() const;
+  // The world-to-camera matrix of a camera at `eye` looking along `forward` with `up`.
+  static glm::mat4 LookAt(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& up);
+  void SetWorldToCameraMatrix(const glm::mat4& m) { view_ = m; }
+  void ResetWorldToCameraMatrix() { view_.reset(); }
+  glm::mat4 ProjectionMatrix() const;
+  void SetProjectionMatrix(const glm::mat4& m) { projection_ = m; }
+  void ResetProjectionMatrix() { projection_.reset(); }
+
+  // Screen points are in pixels from the bottom left, with z the distance in front.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  // The ray from the camera through a screen point: origin and unit direction.
+  void ScreenPointToRay(const glm::vec2& screen, glm::vec3* origin, glm::vec3* direction) const;
+
+  // Queues a mesh for this camera's next draw only (effects that belong to one camera).
+  void DrawMesh(Ptr<Mesh> mesh, const glm::mat4& model, Ptr<Material> material, int layer,
+                int subMesh = 0);
+
+  // The camera drawing now, or null.
+  static Camera* Current();
+  // The first enabled camera tagged "MainCamera".
+  static Camera* Main();
+  // Enabled cameras, by depth (stable).
+  static std::vector<Camera*> AllCameras();
+  // The same into a list the caller keeps (no allocation once it has grown).
+  static void CollectCameras(std::vector<Camera*>& out);
+
+  // Draw statistics of the last Render.
+  int LastDrawCount() const { return lastDraws_; }
+  int LastCulledCount() const { return lastCulled_; }
+
+ private:
+  struct Queued {
+    Ptr<Mesh> mesh;
+    glm::mat4 model;
+    Ptr<Material> material;
+    int layer;
+    int subMesh;
+  };
+  void Collect();
+  void DrawItems();
+  bool Visible(const DrawItem& item, const glm::vec4 (&planes)[6], const glm::vec3& eye) const;
+
+  std::optional<float> aspect_;
+  std::optional<glm::mat4> view_;
+  std::optional<glm::mat4> projection_;
+  std::vector<Queued> queued_;
+  std::vector<DrawItem> items_;
+  std::vector<std::uint32_t> order_;
+  int lastDraws_ = 0;
+  int lastCulled_ = 0;
+  int slot_ = -1;
+};

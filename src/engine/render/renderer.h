@@ -1,0 +1,49 @@
+#pragma once
+// The frame's drawing: every enabled camera in the order of its depth, once per frame.
+//
+// Three ways to run: through the game's window, through an offscreen context with no display,
+// or with no GL at all, where every call is a no-op. Headless runs draw nothing unless a
+// picture is asked for (`Capture`), which opens an offscreen context the first time. The frame
+// loop calls `RenderFrame` from the runtime's render hook (`Attach`).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GpuContext;
+}
+class Runtime;
+class Texture2D;
+template <class T>
+class Ptr;
+
+namespace Renderer {
+
+enum class Mode { None, Offscreen, Window };
+
+// Draws through `context` (null: no GL). `window` tells whether it has a screen to show.
+void Start(platform::GpuContext* context, bool window);
+// Stops drawing and lets go of every GL object the renderer made (before the context goes).
+void Stop();
+Mode CurrentMode();
+
+// Whether each frame draws (a window), or only frames that make a picture (headless).
+void SetDrawEveryFrame(bool draw);
+
+// Draws the cameras into their targets and the screen; ends the frame of the texture pool.
+void RenderFrame();
+// Calls `RenderFrame` from the runtime's render hook.
+void Attach(Runtime& runtime);
+
+// Draws the cameras now into a `width` × `height` picture instead of the screen and reads it
+// back; null when no GL context can be had.
+Ptr<Texture2D> Capture(int width, int height);
+// The same, written as a PNG file. False with a reason in `error`.
+bool SaveScreenshot(const std::filesystem::path& file, int width, int height, std::string* error);
+
+// The driver's name for the renderer, or "none".
+std::string DeviceName();
+
+}  // namespace Renderer
