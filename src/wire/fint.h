@@ -17,6 +17,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/runtime/object.h"
+
+namespace wire {
+class Tuple4Q;
+}
+
 class Fint {
  public:
   static constexpr int kFractionBits = 16;
@@ -110,6 +116,8 @@ struct Vec3Fint {
   constexpr Vec3Fint(Fint x, Fint y, Fint z) : x(x), y(y), z(z) {}
   Vec3Fint(float x, float y, float z) : x(x), y(y), z(z) {}
   explicit Vec3Fint(glm::vec3 v) : Vec3Fint(v.x, v.y, v.z) {}
+  // The stored x, y and z raw values, whatever their flags say.
+  explicit Vec3Fint(const wire::Tuple4Q& t);
   static Vec3Fint FromInts(int32_t x, int32_t y, int32_t z) { return {Fint(x), Fint(y), Fint(z)}; }
   static constexpr Vec3Fint FromRaw(int64_t x, int64_t y, int64_t z) {
     return {Fint::FromRaw(x), Fint::FromRaw(y), Fint::FromRaw(z)};
@@ -133,6 +141,8 @@ struct Vec3Fint {
   bool TryNormalize();
 
   glm::vec3 ToVector3() const { return {x.ToFloat(), y.ToFloat(), z.ToFloat()}; }
+  // A new record with x, y and z set to the raw values, w unset.
+  Ptr<wire::Tuple4Q> ToTuple4Q() const;
   std::string ToString() const;
   // The float distance between ToVector3() and v.
   float GetRepresentationError(glm::vec3 v) const;
@@ -148,6 +158,8 @@ struct QuatFint {
   constexpr QuatFint(Fint x, Fint y, Fint z, Fint w) : x(x), y(y), z(z), w(w) {}
   QuatFint(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
   explicit QuatFint(glm::quat q) : QuatFint(q.x, q.y, q.z, q.w) {}
+  // The stored x, y, z and w raw values, whatever their flags say.
+  explicit QuatFint(const wire::Tuple4Q& t);
   static QuatFint FromInts(int32_t x, int32_t y, int32_t z, int32_t w) {
     return {Fint(x), Fint(y), Fint(z), Fint(w)};
   }
@@ -162,8 +174,18 @@ struct QuatFint {
   glm::quat ToQuaternion() const {
     return glm::quat(w.ToFloat(), x.ToFloat(), y.ToFloat(), z.ToFloat());
   }
+  // A new record with all four fields set.
+  Ptr<wire::Tuple4Q> ToTuple4Q() const;
   // The float four-dimensional distance between ToQuaternion() and q.
   float GetRepresentationError(glm::quat q) const;
 };
 
 inline constexpr QuatFint QuatFint::Zero = QuatFint();
+
+// Conversions between engine vectors and the wire's fixed-point tuples.
+namespace FintExtensions {
+
+glm::vec3 ToVector3(const wire::Tuple4Q& t);
+Ptr<wire::Tuple4Q> ToTuple4Q(glm::vec3 v);
+
+}  // namespace FintExtensions

@@ -188,7 +188,7 @@ struct TuningTestRacesData {
   4: optional list<TuningTestRaceData> obsoleteRacesDistance14  // retired; kept for its id
   5: optional list<TuningTestRaceData> obsoleteRacesDistance18  // retired; kept for its id
   6: optional map<TuningTestdriveKey, list<TuningTestRaceData>> testRaces
-}
+} (members = "wire/members/tuning_test_races_data.h")
 
 struct UpgradeResultData {
   1: optional double power

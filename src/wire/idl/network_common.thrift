@@ -1293,7 +1293,7 @@ struct Ticker {
   2: optional i32 timeCreated  // unix time in seconds
   3: optional TickerType type
   4: optional list<Variant> parameters
-}
+} (members = "wire/members/ticker.h")
 
 struct ServerNotification {
   1: optional binary id
@@ -1316,7 +1316,7 @@ struct ServerNotification {
 struct Vector2I {
   1: optional i32 x
   2: optional i32 y
-}
+} (members = "wire/members/vector2i.h", members_includes = "glm/vec2.hpp,glm/vec3.hpp")
 
 struct Rect2I {
   1: optional Vector2I position
@@ -1882,7 +1882,7 @@ struct Profile {
 
 // Its fields are not known here: what is read is kept and written back unchanged.
 struct ThirdPartyDetails {
-}
+} (keep_unknown = "true")
 
 // Carries no fields.
 struct DeleteUserRequest {
@@ -1996,7 +1996,7 @@ struct InventoryItem {
   10: optional WildCard wildCard
   11: optional InventoryItemMarker marker
   12: optional SuspensionTuningUpgrade suspensionTuningUpgrade
-}
+} (members = "wire/members/inventory_item.h")
 
 struct Car {
   1: optional i32 id  // catalogue car id
@@ -2272,7 +2272,7 @@ struct DecalLayer {
   5: optional i32 y  // fixed point: value × 1000
   6: optional bool flipped
   7: optional i32 color
-}
+} (members = "wire/members/decal_layer.h", members_includes = "span")
 
 struct Rims {
   1: optional i32 rimsId
@@ -2434,7 +2434,7 @@ struct Opponent {
   16: optional string gravatarId
   17: optional i32 racerRating
   18: optional bool vipAvatarFrameActive
-}
+} (members = "wire/members/opponent.h")
 
 struct OpponentCar {
   1: optional i32 carId  // catalogue car id
@@ -2477,7 +2477,7 @@ struct ShortOpponentGame {
   5: optional bool withTrafficLight
   6: optional bool underground
   7: optional OpponentComplexity opponentComplexity
-}
+} (members = "wire/members/short_opponent_game.h", members_includes = "optional")
 
 struct Career {
   1: optional list<CareerStageInfo> uncompletedStages
@@ -2554,7 +2554,7 @@ struct LeagueLevelRating {
   2: optional i32 nextLevelRating
   3: optional PlayerLeague playerLeague
   4: optional PlayerLeagueLevel playerLeagueLevel
-}
+} (members = "wire/members/league_level_rating.h")
 
 struct RealtimeLeague {
   1: optional string id
@@ -2806,11 +2806,11 @@ struct UpgradeBlueprint {
 struct UpgradeBlueprintImprover {
   1: optional i32 carId  // catalogue car id
   2: optional UpgradeBlueprintImproverType type
-}
+} (members = "wire/members/upgrade_blueprint_improver.h", members_includes = "glm/vec4.hpp")
 
 struct SuspensionTuning {
   1: optional map<SuspensionTuningParameter, i32> tuning
-}
+} (members = "wire/members/suspension_tuning.h")
 
 struct SuspensionTuningConfig {
   1: optional map<SuspensionTuningParameter, SuspensionTuningParameterConfig> parameters
@@ -3156,7 +3156,7 @@ struct ShortTermLeaderboardStats {
   3: optional Prize specialPrize
   4: optional list<PlacePrize> placePrizes
   5: optional Variant eventLocalizedName
-}
+} (members = "wire/members/leaderboard_stats.h")
 
 struct LeagueLeaderboardStats {
   1: optional i32 eventId
@@ -3166,7 +3166,7 @@ struct LeagueLeaderboardStats {
   5: optional Variant eventLocalizedName
   6: optional LeaderboardEventGroup leaderboardEventGroup
   7: optional LeaderboardEventLeague nextEventLeague
-}
+} (members = "wire/members/leaderboard_stats.h")
 
 struct ChallengeEventSyncDetails {
   1: optional i32 version
@@ -3231,7 +3231,7 @@ struct Price {
   3: optional map<Consumable, i32> consumables
   5: optional map<Coupon, i32> coupons
   6: optional i32 teamWarsPoints
-}
+} (members = "wire/members/price.h")
 
 struct Pricelist {
   1: optional i32 version
@@ -3587,7 +3587,7 @@ struct Prize {
   27: optional bool installedBlueprints
   28: optional list<CarsCogsImprovers> carsCogsImprovers
   29: optional list<i32> premiumDecals
-}
+} (members = "wire/members/prize.h")
 
 struct PrizeCar {
   1: optional i32 carId  // catalogue car id
@@ -3619,16 +3619,16 @@ struct PrizeCoupon {
 struct PrizeConsumable {
   1: optional Consumable consumable
   2: optional i32 amount
-}
+} (members = "wire/members/prize_consumable.h")
 
 struct PrizePrizeBox {
   1: optional PrizeBoxType type
   2: optional i32 carId
-}
+} (members = "wire/members/prize_entry_amount.h")
 
 struct WildCard {
   1: optional WildCardType type
-}
+} (members = "wire/members/prize_entry_amount.h")
 
 struct RealPrizeInfo {
   1: optional i32 id
@@ -3909,14 +3909,14 @@ struct ShortTeam {
   5: optional i32 rating
   6: optional TeamLogo logo
   7: optional list<TeamBonus> bonuses
-}
+} (members = "wire/members/short_team.h")
 
 struct TeamMemberRestriction {
   1: optional CarClassLevel minLevel
   3: optional i32 minCarPotentialRank
   4: optional PlayerLeague minPlayerLeague
   5: optional PlayerLeagueLevel minPlayerLeagueLevel
-}
+} (members = "wire/members/team_member_restriction.h", members_includes = "utility")
 
 struct TeamLogo {
   1: optional list<DecalLayer> layers
@@ -3932,7 +3932,7 @@ struct TeamBonus {
   7: optional bool active
   8: optional i32 effectiveTimeInSeconds
   9: optional i32 expirationTime  // unix time in seconds
-}
+} (members = "wire/members/team_bonus.h", members_includes = "wire/TeamBonusType.h")
 
 struct TeamEventRestrictions {
   1: optional set<CarClassTier> carClassTiers

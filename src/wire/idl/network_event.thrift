@@ -43,7 +43,7 @@ struct RacePrepareResponse {
   9: optional ShortOpponentGames shortOpponentGames
   10: optional i32 maxRecordTimeForUndergroundChallenge
   11: optional network_common.PlayerCars playerCars
-}
+} (members = "wire/members/race_prepare_response.h")
 
 struct RaceStartRequest {
   1: optional i32 eventId
@@ -108,7 +108,7 @@ struct RaceResult {
 struct RaceCacheSigned {
   1: optional binary raceCache
   2: optional binary signature
-}
+} (members = "wire/members/race_cache_signed.h")
 
 struct RaceCache {
   1: optional i64 timestamp  // unix time in seconds

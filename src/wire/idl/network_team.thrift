@@ -23,7 +23,7 @@ struct Team {
   13: optional i32 createTime  // unix time in seconds
   14: optional network_common.TeamLogo logo
   15: optional list<TeamEventFullInfo> eventMembers
-}
+} (members = "wire/members/team.h")
 
 struct TeamMember {
   1: optional i64 userId
@@ -53,14 +53,14 @@ struct TeamEventFullInfo {
   2: optional list<TeamEventMemberFullInfo> members
   3: optional i32 groupId
   4: optional network_common.TeamEventStage teamEventStage
-}
+} (members = "wire/members/team_event_full_info.h")
 
 struct TeamEventMemberFullInfo {
   1: optional TeamMember member
   2: optional i32 points
   3: optional i32 win
   4: optional i32 loss
-}
+} (members = "wire/members/team_event_member_full_info.h")
 
 struct TeamCreateRequest {
   1: optional i32 profileVersion
@@ -316,7 +316,7 @@ struct TeamEventRegistrationInfo {
   6: optional network_common.Distance distance
   7: optional i32 teams
   8: optional bool teamNotRegisteredBeforeEventActivation
-}
+} (members = "wire/members/team_event_registration_info.h")
 
 struct TeamEventUnregisterResponse {
   1: optional network_common.ResponseError error

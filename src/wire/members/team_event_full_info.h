@@ -1,0 +1,5 @@
+// Hand-written members of wire::TeamEventFullInfo, inside its class.
+
+bool IsEventGroup() const {
+  return HasRestrictions();
+}
