@@ -40,8 +40,8 @@ struct ClientStateData {
   1: optional i64 userId
   2: optional binary sessionId
   3: optional i32 sessionSequence
-  4: optional i32 timeSessionCreated  // seconds
-  5: optional i32 timeSessionLastUsed  // seconds
+  4: optional i32 timeSessionCreated  // unix time in seconds
+  5: optional i32 timeSessionLastUsed  // unix time in seconds
   6: optional binary channelSecret
 }
 
@@ -72,7 +72,7 @@ struct ProfileData {
   9: optional list<network_common.Ticker> tickers
   10: optional TeamChatData teamChat
   11: optional list<i32> newStorageItems
-  12: optional i32 UCPrize
+  12: optional i32 UCPrize  // underground-challenge prize funds not yet shown
   13: optional list<network_common.ServerNotification> serverNotificationsFinalShown
   14: optional list<NotificationInfoData> pendingNotifications
   16: optional list<i32> upgradesUnlocks
@@ -95,7 +95,7 @@ struct ProfileData {
   33: optional network_common.SeasonStageStats seasonDragStageReward
   34: optional network_common.SeasonStageStats seasonDriftStageReward
   35: optional network_common.GoodsInAppInfo goodsSKUConfig
-  36: optional bool dsWillUserPurchase
+  36: optional bool dsWillUserPurchase  // analytics prediction that the player will pay
   37: optional network_common.RacePassCompletedSeasonData racePassCompletedSeasonData
 }
 

@@ -1405,9 +1405,9 @@ struct GameCenterIdentityVerification {
 }
 
 struct HuaweiLogin {
-  1: optional string ts
+  1: optional string ts  // time stamp of the sign-in result
   2: optional string playerId
-  3: optional string playerSSign
+  3: optional string playerSSign  // signature of the sign-in result
 }
 
 struct PasswordRecoveryRequest {
@@ -1532,11 +1532,11 @@ struct EventTypeInfo {
 }
 
 struct SyncMLRequest {
-  1: optional string mlOfferId
+  1: optional string mlOfferId  // id of the personal car discounts held, empty when none
 }
 
 struct SyncMLOffersRequest {
-  1: optional string mlOfferId
+  1: optional string mlOfferId  // id of the personal car discounts held, empty when none
 }
 
 struct SyncMLResponse {
@@ -1644,7 +1644,7 @@ struct AntiCheatConfig {
 
 struct SpecialAppearanceConfig {
   1: optional SpecialAppearance specialAppearance
-  2: optional i32 startDate  // seconds
+  2: optional i32 startDate  // unix time in seconds
   3: optional i32 endDate
   4: optional i32 pointsLimit
   5: optional Price award
@@ -1786,7 +1786,7 @@ struct Profile {
   8: optional string email
   9: optional bool emailConfirmed
   10: optional binary unlockedContent  // bit set, lowest bit first in each byte
-  12: optional i32 clan
+  12: optional i32 clan  // career clan number; membership is the presence of this field
   11: optional License license
   15: optional set<Achievement> achievements
   16: optional i32 premiumFunds
@@ -1803,7 +1803,7 @@ struct Profile {
   29: optional i32 inventoryPurchasedSlots
   30: optional list<InventoryItem> inventoryItems
   31: optional list<InventoryItem> pendingInventoryItems
-  32: optional bool subscribedToMarketingBullshit
+  32: optional bool subscribedToMarketingBullshit  // newsletter subscription
   33: optional i64 lastUsedPlayerCarId
   34: optional list<MarketItem> marketItems
   35: optional i32 achievementLevelVersion
@@ -1816,8 +1816,8 @@ struct Profile {
   45: optional TeamPosition teamPosition
   46: optional i32 teamPoints
   47: optional map<i64, i32> playerCarLikes
-  48: optional i32 teamJoinTime  // seconds
-  49: optional i32 timeCreated  // seconds
+  48: optional i32 teamJoinTime  // unix time in seconds
+  49: optional i32 timeCreated  // unix time in seconds
   52: optional map<i64, WinRatio> playerCarWinRatios
   53: optional bool hiddenProfile
   54: optional CarClassTier highestUnlockedCarClass
@@ -1859,7 +1859,7 @@ struct Profile {
   94: optional bool driftRacesCompleted
   95: optional map<EventType, EventTicket> eventTickets
   97: optional ProfileSubscriptions subscriptionsV2
-  98: optional bool dsWillUserPurchase
+  98: optional bool dsWillUserPurchase  // analytics prediction that the player will pay
   99: optional string appleId
   100: optional bool discordJoined
   101: optional bool redditJoined
@@ -1868,6 +1868,7 @@ struct Profile {
   104: optional i32 advertisingQuestExpirationTime  // seconds
   105: optional i32 raceCount
   106: optional InvestOfferInfo investOfferInfo
+  // client version at registration, "major.minor.patch"
   107: optional string RegistrationClientVersion
   108: optional RacePassInfo racePassInfo
   109: optional RacePassCompletedSeasonData racePassCompletedSeasonData
@@ -2004,7 +2005,7 @@ struct Car {
   3: optional string assetName
   4: optional i32 version
   5: optional i32 brandId
-  6: optional CarClass cls
+  6: optional CarClass cls  // car class
   7: optional i8 countryId
   8: optional Tier tier
   9: optional i32 year
@@ -2057,13 +2058,13 @@ struct CarClassTierConfig {
 }
 
 struct CarsCogsImprovers {
-  1: optional CarClass cls
-  2: optional i32 cogs
+  1: optional CarClass cls  // car class
+  2: optional i32 cogs  // number of cogs
 }
 
 struct BreakageInfo {
   1: optional Tier tier
-  2: optional CarClass cls
+  2: optional CarClass cls  // car class
   3: optional i32 coefficient
   4: optional i32 repairCost
 }
@@ -2088,7 +2089,7 @@ struct CarCustomBuild {
 }
 
 struct CarDetails {
-  1: optional i16 mass
+  1: optional i16 mass  // kilograms
   2: optional i8 massUpPercent
   3: optional bool calcFrontCenterMassFromWheels
   4: optional i8 massFrontPercent
@@ -2105,13 +2106,13 @@ struct CarDetails {
   15: optional i16 clutchMaxTorque
   16: optional i32 finalDrive
   17: optional list<i32> gears
-  18: optional i16 gearUpRPM
-  19: optional i16 gearDownRPM
+  18: optional i16 gearUpRPM  // engine speed of an up-shift, rpm
+  19: optional i16 gearDownRPM  // engine speed of a down-shift, rpm
   20: optional i32 gearShiftingDelay  // milliseconds
   21: optional i16 standingStartRpmDown
   22: optional i16 standingStartRpmUp
   23: optional i16 maxTorque
-  24: optional i16 maxTorqueRPM
+  24: optional i16 maxTorqueRPM  // engine speed of the peak torque, rpm
   25: optional i32 brakeTorqueRatio
   26: optional i32 inertiaRatio
   27: optional list<TorqueCurveSample> torqueCurveSamples
@@ -2180,7 +2181,7 @@ struct CarDetails {
 }
 
 struct TorqueCurveSample {
-  1: optional i16 rpm
+  1: optional i16 rpm  // engine speed, rpm
   2: optional i16 torque
 }
 
@@ -2367,7 +2368,7 @@ struct RaceDetails {
   3: optional i32 nitroEnd  // physics tick number
   4: optional i32 nitroStart2  // physics tick number
   5: optional i32 nitroEnd2  // physics tick number
-  6: optional i32 startRPM
+  6: optional i32 startRPM  // idle engine speed, rpm; a server-made run also carries startRPM2
   7: optional list<i32> gearFrames
   8: optional map<i32, i32> preparationFrames
   9: optional Distance distance
@@ -2376,7 +2377,7 @@ struct RaceDetails {
   12: optional i32 time100Mph  // milliseconds
   13: optional Quality startQuality
   14: optional list<Quality> gearQuality
-  15: optional i32 startRPM2
+  15: optional i32 startRPM2  // present only in runs the server generated
   16: optional i32 startTick
   17: optional i32 raceStartTick
   18: optional i32 wheelSlipTicks
@@ -2385,7 +2386,7 @@ struct RaceDetails {
   21: optional i32 timeStat1  // milliseconds
   22: optional i32 timeStat2
   23: optional i32 timeStat3
-  24: optional bool dnf
+  24: optional bool dnf  // did not finish
   25: optional SurfaceDetails surfaceDetails
 }
 
@@ -2619,7 +2620,7 @@ struct DriftRaceTrackingPoint {
 
 struct DriftRaceTrackingPointDebug {
   1: optional i32 fixedTicksCount
-  2: optional i8 carWheelsCountAboveRoad  // physics tick number
+  2: optional i8 carWheelsCountAboveRoad
   3: optional Tuple4Q carVelocity
   4: optional Tuple4Q carAngularVelocity
   5: optional Tuple4Q carForward
@@ -2628,7 +2629,7 @@ struct DriftRaceTrackingPointDebug {
   8: optional i64 totalScore
   9: optional i32 scorePenaltyCollisionCooldown
   10: optional i32 totalScoreAccumulationCooldown
-  11: optional i32 bonusScore  // physics tick number
+  11: optional i32 bonusScore
   12: optional i64 bonusScoreMultiplier
   13: optional i64 driftScore
   14: optional i64 driftScoreMultiplier
@@ -2937,7 +2938,7 @@ struct Event {
   3: optional EventState state
   6: optional Distance distance
   9: optional i32 resyncEventTimestamp  // unix time in seconds
-  10: optional i32 race
+  10: optional i32 race  // index of the race the player runs next
   11: optional i32 raceCount
   12: optional i32 loss
   13: optional i32 lossCount
@@ -3281,7 +3282,7 @@ struct PurchaseGoods {
 }
 
 struct GoodPrice {
-  1: optional string sku
+  1: optional string sku  // store product id
   2: optional i32 priceInDollars  // fixed point: value × 1000
   3: optional Price price
   4: optional i32 adViewTimes
@@ -3320,7 +3321,7 @@ struct GoodEventLinks {
 struct GoodLobbyTile {
   1: optional bool active
   2: optional string goodId
-  3: optional i32 span
+  3: optional i32 span  // tile size class
   4: optional bool linkToShopIfPossible
 }
 
@@ -3354,7 +3355,7 @@ struct GoodPopPlacesConfig {
 struct GoodShopTile {
   1: optional bool active
   2: optional string goodId
-  3: optional i32 span
+  3: optional i32 span  // tile size class
 }
 
 struct GoodShopTabConfig {
@@ -3376,7 +3377,7 @@ struct GoodsInAppInfo {
 }
 
 struct PurchaseProduct {
-  1: optional string sku
+  1: optional string sku  // store product id
   2: optional i32 premiumAmountObsolete  // retired; kept for its id
   3: optional i32 premiumAmountBonusObsolete  // retired; kept for its id
   4: optional i32 priceInDollars  // fixed point: value × 1000
@@ -3754,7 +3755,7 @@ struct RacePassTierInfo {
 struct RacePassTask {
   1: optional string taskId
   2: optional RacePassTaskCategory racePassTaskCategory
-  3: optional i32 XP
+  3: optional i32 XP  // race-pass points the task gives
   4: optional RacePassTaskType taskType
   5: optional i32 value  // fixed point: value × 1000
   6: optional UnlockableContent requiredContent

@@ -36,7 +36,7 @@ struct ShortProfile {
   6: optional network_common.CarClassTier highestUnlockedCarClass
   7: optional i64 teamId
   8: optional network_common.TeamPosition teamPosition
-  9: optional i32 timeCreated  // seconds
+  9: optional i32 timeCreated  // unix time in seconds
   10: optional network_common.CarClassLevel bestLevel
   11: optional i32 bestLevelRacerRating
   12: optional map<i64, network_common.WinRatio> playerCarWinRatios
@@ -109,7 +109,7 @@ struct UpdateProfileRequest {
   5: optional i32 profileVersion
   6: optional i32 clan
   7: optional string email
-  8: optional bool subscribedToMarketingBullshit
+  8: optional bool subscribedToMarketingBullshit  // newsletter subscription
   9: optional string googleId
   10: optional network_common.GameCenterIdentityVerification gameCenterIdentityVerification
   11: optional string appleId

@@ -188,7 +188,7 @@ struct TeamChatMessage {
 
 struct TeamChatRequest {
   1: optional i32 latestMessageId
-  2: optional string say
+  2: optional string say  // text to post; absent on a plain refresh
   3: optional binary session
   4: optional binary sessionSignature
   5: optional i32 latestNotificationId
