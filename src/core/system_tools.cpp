@@ -2,6 +2,11 @@
 
 #include <filesystem>
 
+#include "core/options.h"
+#include "engine/runtime/resources.h"
+#include "platform/atomic_file.h"
+#include "wire/record.h"
+
 #include "core/log.h"
 #include "core/low_memory_handler.h"
 #include "platform/data_folders.h"
@@ -11,6 +16,9 @@ REFLECT(SystemTools, Object);
 SERVICE(SystemTools)
 REFLECT(AndroidSystemTools, SystemTools);
 SERVICE(AndroidSystemTools)
+REFLECT(GoogleExpansionFileDownloader, Object);
+SERVICE(GoogleExpansionFileDownloader)
+REFLECT(AndroidAudioFocus, Component);
 
 namespace {
 platform::Activity& Activity() {
@@ -81,6 +89,60 @@ bool SystemTools::FileExists(const std::string& path) const {
 void SystemTools::DeleteFile(const std::string& path) const {
   std::error_code ignored;
   if (std::filesystem::is_regular_file(path)) std::filesystem::remove(path, ignored);
+}
+
+void SystemTools::SaveThriftToTxtFile(const std::string& path, const wire::Record& record) const {
+  auto full = std::filesystem::absolute(path);
+  platform::WriteFileAtomically(full, record.ToString());
+  Log::InfoFormat("file saved {0}", full.string());
+}
+
+void SystemTools::SaveThriftToFile(const std::string& path, const wire::Record& record) const {
+  wire::Bytes bytes = Serialization::WriteCompactThrift(&record);
+  platform::WriteFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> SystemTools::ReadFileBytes(const std::string& path) {
+  return platform::ReadWholeFile(path);
+}
+
+std::optional<std::string> SystemTools::ReadResourceBytes(const std::string& resourcePath) {
+  auto bytes = Resources::LoadBytes(resourcePath);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::string GoogleExpansionFileDownloader::GetMainOBBPath(const std::string& folder) {
+  return Format("{0}/main.{1}.{2}.obb", folder, systemTools->GetVersionCode(),
+                systemTools->GetPackageName());
+}
+
+void GoogleExpansionFileDownloader::FetchOBB() {
+  Log::ReleaseInfo("Downloading OBB file");
+  // The desktop has no store downloader to ask.
+}
+
+void GoogleExpansionFileDownloader::Download() {
+#ifndef STREVO_DEVELOPMENT
+  if (!HasDownloader()) return;
+  if (!std::filesystem::exists(GetMainOBBPath(GetExpansionFilePath()))) FetchOBB();
+#endif
+}
+
+void iOSFunctions::GenerateGameCenterId(Callback<VerificationParams> success,
+                                        Callback<std::string> error) {
+  (void)success;
+  error.Fire(std::string("iOS Functions are not supported"));
+}
+
+void AndroidAudioFocus::Awake() {
+  auto& activity = Activity();
+  if (Options::IsMusicEnabled()) {
+    activity.RequestAudioFocus();
+  } else {
+    activity.AbandonAudioFocus();
+  }
 }
 
 // ---- the activity's answers ----

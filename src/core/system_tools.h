@@ -12,10 +12,16 @@
 #include <string>
 
 #include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/serialization.h"
 
 class AndroidLowMemoryHandler;
+namespace wire {
+class Record;
+}
 
 // The platform values of the login record.
 namespace PlatformValue {
@@ -66,7 +72,51 @@ class SystemTools : public Object {
   void CreateDirectory(const std::string& path) const;
   bool FileExists(const std::string& path) const;
   void DeleteFile(const std::string& path) const;
+
+  // Wire records in files: the text form, or the compact protocol written atomically. Loading
+  // a missing file or resource gives null; I/O and protocol failures throw.
+  void SaveThriftToTxtFile(const std::string& path, const wire::Record& record) const;
+  void SaveThriftToFile(const std::string& path, const wire::Record& record) const;
+  template <class T>
+  Ptr<T> LoadThriftFromFile(const std::string& path) const;
+  template <class T>
+  Ptr<T> LoadThriftFromResources(const std::string& resourcePath) const;
+  static std::optional<std::string> ReadFileBytes(const std::string& path);
+  static std::optional<std::string> ReadResourceBytes(const std::string& resourcePath);
 };
+
+// The expansion-file check of the store's downloader; the desktop has no downloader.
+class GoogleExpansionFileDownloader : public Object {
+  REFLECTED;
+
+ public:
+  Inject<SystemTools> systemTools{this};
+
+  // The downloader's folder; empty without a downloader.
+  std::string GetExpansionFilePath() const { return {}; }
+  // "{folder}/main.{version code}.{package}.obb"
+  std::string GetMainOBBPath(const std::string& folder);
+  void FetchOBB();
+  // Development builds never fetch; others fetch when the main file is missing.
+  void Download();
+  bool HasDownloader() const { return false; }
+};
+
+// The game-centre identity of the other phone platform; here it answers with an error.
+namespace iOSFunctions {
+struct VerificationParams {
+  std::string PublicKeyUrl;
+  std::string Signature;
+  std::string Salt;
+  int64_t Timestamp = 0;
+};
+void GenerateGameCenterId(Callback<VerificationParams> success, Callback<std::string> error);
+}  // namespace iOSFunctions
+
+// Entry points that do nothing on this platform.
+namespace NativeBindings {
+inline void OpenSettings() {}
+}  // namespace NativeBindings
 
 class AndroidSystemTools : public SystemTools {
   REFLECTED;
@@ -101,4 +151,30 @@ class AndroidSystemTools : public SystemTools {
   bool androidTV_ = false;
   std::optional<bool> hasTouchscreen_;
   std::optional<bool> isTabletDevice_;
+};
+
+template <class T>
+Ptr<T> SystemTools::LoadThriftFromFile(const std::string& path) const {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  return Serialization::ReadCompactThrift<T>(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+}
+
+template <class T>
+Ptr<T> SystemTools::LoadThriftFromResources(const std::string& resourcePath) const {
+  auto bytes = ReadResourceBytes(resourcePath);
+  if (!bytes) return nullptr;
+  return Serialization::ReadCompactThrift<T>(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+}
+
+// Asks the activity for audio focus when music is on, or gives it back, once at creation.
+class AndroidAudioFocus : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr const char* MusicEnabledAudioFocusMethod = "RequestAudioFocus";
+  static constexpr const char* MusicDisabledAudioFocusMethod = "AbandonAudioFocus";
+  void Awake() override;
 };

@@ -43,6 +43,8 @@ struct Deployment {
     std::string password;
   };
   std::optional<Upload> analytics;
+  // The publisher's help page, opened from the profile and pause screens.
+  std::string helpUrl;
 
   // Reads `file`. Throws DeploymentError naming the file, and the line where it can, when it
   // cannot be read, is not YAML, or a value is malformed.

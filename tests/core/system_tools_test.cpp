@@ -1,5 +1,9 @@
 #include "core/system_tools.h"
 
+#include "platform/atomic_file.h"
+#include "platform/temp_folder.h"
+#include "wire/Achievement.h"
+
 #include "core/haptics_manager.h"
 #include "core/low_memory_handler.h"
 #include "core/options.h"
@@ -144,4 +148,64 @@ TEST_F(SystemToolsTest, HapticsOnlyWhileTheOptionIsOn) {
   EXPECT_EQ(device->ticks, (std::vector<platform::HapticKind>{platform::HapticKind::Medium,
                                                               platform::HapticKind::Confirm}));
   platform::Installed<platform::Haptics>::Install(std::move(previous));
+}
+
+TEST_F(SystemToolsTest, RecordsRoundTripThroughFiles) {
+  testing_support::TempFolder folder;
+  auto tools = Injector::Resolve<SystemTools>();
+  auto record = New<wire::Achievement>();
+  record->SetProgress(42);
+  std::string path = (folder / "achievement.bin").string();
+  EXPECT_FALSE(tools->LoadThriftFromFile<wire::Achievement>(path));
+  tools->SaveThriftToFile(path, *record);
+  auto back = tools->LoadThriftFromFile<wire::Achievement>(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Progress(), 42);
+  tools->SaveThriftToTxtFile((folder / "achievement.txt").string(), *record);
+  EXPECT_NE(platform::ReadWholeFile(folder / "achievement.txt")->find("42"), std::string::npos);
+  EXPECT_FALSE(tools->LoadThriftFromResources<wire::Achievement>("no/such/resource"));
+}
+
+TEST_F(SystemToolsTest, ExpansionPathAndGameCentreAnswer) {
+  auto downloader = Injector::Resolve<GoogleExpansionFileDownloader>();
+  EXPECT_EQ(downloader->GetMainOBBPath("/obb"), "/obb/main.210.com.example.game.obb");
+  static std::string error;
+  iOSFunctions::GenerateGameCenterId(
+      {}, Callback<std::string>::Handler(+[](std::string e) { error = e; }));
+  EXPECT_EQ(error, "iOS Functions are not supported");
+}
+
+#include "core/device_services.h"
+#include "platform/deployment.h"
+
+TEST_F(SystemToolsTest, HelpDeskOpensTheDeploymentsPageAndCountsMessages) {
+  auto help = Injector::Resolve<GrooveManager>();
+  help->ShowFAQ(true);
+  EXPECT_TRUE(activity->calls.empty());  // no deployment, no page
+  platform::SetCurrentDeployment(
+      platform::Deployment::Parse("help_url: https://help.example/faq", "t"));
+  help->ShowFAQ(false);
+  help->ShowFAQ(true);
+  EXPECT_EQ(activity->calls,
+            (std::vector<std::string>{"unload refused", "open https://help.example/faq",
+                                      "unload refused", "open https://help.example/faq"}));
+  platform::SetCurrentDeployment(std::nullopt);
+
+  static std::vector<int> counts;
+  counts.clear();
+  help->OnMessagesCountUpdate += +[](int n) { counts.push_back(n); };
+  help->DispatchMessagesUpdate("7");
+  help->DispatchMessagesUpdate("seven");
+  EXPECT_EQ(counts, (std::vector<int>{7, 0}));
+}
+
+TEST_F(SystemToolsTest, TrackingPromptIsUnsupportedAndAnswersAtOnce) {
+  auto tracking = Injector::Resolve<AppTrackingTransparencyManager>();
+  EXPECT_FALSE(tracking->IsSupported());
+  static int answered;
+  answered = 0;
+  tracking->RequestPermission(Callback<>::Handler(+[] { ++answered; }));
+  tracking->OpenIngameRequestPopup(AppTrackingTransparencyManager::PopupSource::Race,
+                                   Callback<>::Handler(+[] { ++answered; }));
+  EXPECT_EQ(answered, 2);
 }

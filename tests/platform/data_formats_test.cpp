@@ -80,6 +80,7 @@ TEST(Deployment, ReadsTheCommentedExample) {
   ASSERT_FALSE(deployment.timeServers.empty());
   ASSERT_TRUE(deployment.analytics);
   EXPECT_TRUE(deployment.analytics->url.starts_with("https://"));
+  EXPECT_TRUE(deployment.helpUrl.starts_with("https://"));
 }
 
 TEST(Deployment, NamesTheLineOfAMistake) {
@@ -94,6 +95,7 @@ TEST(Deployment, NamesTheLineOfAMistake) {
            {"server_public_key: '***'\n", "Base64"},
            {"analytics:\n  url: ftp://x\n", "http or https"},
            {"analytics:\n  token: x\n", "unknown key token"},
+           {"help_url: javascript:alert(1)\n", "http or https"},
            {"servers: {LIVE: [\n", "deploy.yaml"},
            {"- a\n", "not a mapping"},
        }) {

@@ -12,7 +12,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/routine.h"
 
-class Initializable : public Object {
+class AInitializable : public Object {
  public:
   bool IsInitialized() const { return isInitialized_; }
   // Handlers for the next time the flag becomes true; each runs once.
@@ -23,21 +23,21 @@ class Initializable : public Object {
   void SetIsInitialized(bool value);
   void InvokeOnInitialized();
   // Becomes initialized once every dependency is; the routine runs on `this`.
-  Routine SetInitializedAfterDependencies(std::vector<Ptr<Initializable>> dependencies);
+  Routine SetInitializedAfterDependencies(std::vector<Ptr<AInitializable>> dependencies);
 
  private:
   bool isInitialized_ = false;
 };
 
-namespace InitializableExtensions {
+namespace IInitializableExtensions {
 
 // Runs `callback` now when `target` is initialized, else at its next initialization.
-void RunOnInitialized(Initializable& target, Callback<>::Handler callback);
-void UnregisterRunOnInitialized(Initializable& target, const Callback<>::Handler& callback);
+void RunOnInitialized(AInitializable& target, Callback<>::Handler callback);
+void UnregisterRunOnInitialized(AInitializable& target, const Callback<>::Handler& callback);
 // Ends once `target` is initialized: at once when it already is, else a frame after it became
 // so. Stops with the routine that awaits it.
-Routine WaitUntilInitialized(Ptr<Initializable> target);
+Routine WaitUntilInitialized(Ptr<AInitializable> target);
 // Throws std::logic_error "<Type> is not initialized." when it is not.
-void ThrowIfNotInitialized(const Initializable& target, const std::string& typeName);
+void ThrowIfNotInitialized(const AInitializable& target, const std::string& typeName);
 
-}  // namespace InitializableExtensions
+}  // namespace IInitializableExtensions

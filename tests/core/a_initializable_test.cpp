@@ -1,4 +1,4 @@
-#include "core/initializable.h"
+#include "core/a_initializable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 namespace {
 
-class Service : public Initializable {
+class Service : public AInitializable {
  public:
-  using Initializable::SetInitializedAfterDependencies;
-  using Initializable::SetIsInitialized;
+  using AInitializable::SetInitializedAfterDependencies;
+  using AInitializable::SetIsInitialized;
 };
 
 struct Calls : Object {
@@ -22,19 +22,19 @@ struct Calls : Object {
 TEST(Initializable, HandlersRunOnceAtTheNextInitialization) {
   auto service = New<Service>();
   auto calls = New<Calls>();
-  InitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
+  IInitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
   EXPECT_EQ(calls->count, 0);
   service->SetIsInitialized(true);
   EXPECT_EQ(calls->count, 1);
   service->SetIsInitialized(false);
   service->SetIsInitialized(true);
   EXPECT_EQ(calls->count, 1);  // the handler was forgotten after it ran
-  InitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
+  IInitializableExtensions::RunOnInitialized(*service, {calls.get(), &Calls::Hit});
   EXPECT_EQ(calls->count, 2);  // already initialized: at once
 
   auto later = New<Service>();
-  InitializableExtensions::RunOnInitialized(*later, {calls.get(), &Calls::Hit});
-  InitializableExtensions::UnregisterRunOnInitialized(*later, {calls.get(), &Calls::Hit});
+  IInitializableExtensions::RunOnInitialized(*later, {calls.get(), &Calls::Hit});
+  IInitializableExtensions::UnregisterRunOnInitialized(*later, {calls.get(), &Calls::Hit});
   later->SetIsInitialized(true);
   EXPECT_EQ(calls->count, 2);
 }
@@ -42,13 +42,13 @@ TEST(Initializable, HandlersRunOnceAtTheNextInitialization) {
 TEST(Initializable, ThrowIfNotInitializedNamesTheType) {
   auto service = New<Service>();
   try {
-    InitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager");
+    IInitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager");
     FAIL();
   } catch (const std::logic_error& e) {
     EXPECT_STREQ(e.what(), "AnalyticsManager is not initialized.");
   }
   service->SetIsInitialized(true);
-  EXPECT_NO_THROW(InitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager"));
+  EXPECT_NO_THROW(IInitializableExtensions::ThrowIfNotInitialized(*service, "AnalyticsManager"));
 }
 
 TEST(Initializable, ReadyOnceEveryDependencyIs) {
