@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "core/log.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
@@ -70,7 +71,13 @@ int RunGame(const CommandLine& cl) {
     window = platform::Window::Open(settings, &error);
     if (!window) return Fail(error);
     window->SetPauseHandler([&runtime](bool paused) { runtime.SetPaused(paused); });
+  } else {
+    platform::InstallQuitSignals();
+    platform::Screen::SetHeadlessSize(cl.width, cl.height);
   }
+  // Headless runs draw nothing until a picture is asked for.
+  Renderer::Start(window.get(), window != nullptr);
+  Renderer::Attach(runtime);
   // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
   if (cl.scene) runtime.LoadScene(*cl.scene);
 
@@ -81,6 +88,8 @@ int RunGame(const CommandLine& cl) {
     if (window) {
       window->PollEvents();
       if (window->QuitRequested()) runtime.Quit();
+    } else if (platform::QuitSignalled()) {
+      runtime.Quit();
     }
     auto now = Clock::now();
     runtime.Frame(std::chrono::duration<double>(now - last).count());
@@ -88,9 +97,15 @@ int RunGame(const CommandLine& cl) {
     if (window) window->Present();
     if (cl.frames && ++frames >= *cl.frames) break;
   }
+  int status = 0;
   if (cl.screenshot) {
-    // TODO(Renderer): read the last frame back and write it to the PNG file.
+    std::string error;
+    if (!Renderer::SaveScreenshot(*cl.screenshot, cl.width, cl.height, &error)) {
+      Fail(error);
+      status = 1;
+    }
   }
+  Renderer::Stop();
   Log::ReleaseInfo("Strevo stopped");
-  return 0;
+  return status;
 }

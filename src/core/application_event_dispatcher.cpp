@@ -2,8 +2,11 @@
 
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/options.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/window.h"
 
 REFLECT(ApplicationEventDispatcher, Object);
 SERVICE(ApplicationEventDispatcher)
@@ -17,7 +20,7 @@ Ref<ApplicationEventDispatcherBehaviour>& LiveBehaviour() {
 }  // namespace
 
 void ApplicationEventDispatcher::PostConstruct() {
-  // TODO(Window): keep the screen from dimming or sleeping while the game runs.
+  platform::Screen::SetSleepAllowed(false);
   ApplicationEventDispatcherBehaviour* behaviour = ApplicationEventDispatcherBehaviour::Existing();
   if (!behaviour && Runtime::Current()) {
     auto object = SceneObject::Create("ApplicationEventDispatcher");
@@ -92,7 +95,9 @@ ApplicationEventDispatcher& ApplicationEventDispatcherBehaviour::Dispatcher() {
 void ApplicationEventDispatcherBehaviour::Awake() {
   LiveBehaviour() = this;
   if (auto* object = GameObject(); object && !object->Parent()) DontDestroyOnLoad(object);
-  // TODO(Window): remember the screen's width, height and full-screen state as last seen.
+  lastWidth_ = platform::Screen::Width();
+  lastHeight_ = platform::Screen::Height();
+  lastFullScreen_ = platform::Screen::FullScreen();
 }
 
 void ApplicationEventDispatcherBehaviour::Start() {
@@ -102,8 +107,15 @@ void ApplicationEventDispatcherBehaviour::Start() {
 void ApplicationEventDispatcherBehaviour::Update() {
   auto& dispatcher = Dispatcher();
   if (dispatcher.OnUpdate) dispatcher.OnUpdate.Fire(static_cast<float>(Time::deltaTime()));
-  // TODO(Window): when the screen's width, height or full-screen state differ from the last
-  // seen, remember them, store the full-screen state in Options and fire OnScreenSizeChanged.
+  int width = platform::Screen::Width(), height = platform::Screen::Height();
+  bool fullScreen = platform::Screen::FullScreen();
+  if (width != lastWidth_ || height != lastHeight_ || fullScreen != lastFullScreen_) {
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastFullScreen_ = fullScreen;
+    Options::SetIsFullscreen(fullScreen);
+    dispatcher.OnScreenSizeChanged.Fire();
+  }
 }
 
 void ApplicationEventDispatcherBehaviour::FixedUpdate() {
@@ -125,7 +137,7 @@ void ApplicationEventDispatcherBehaviour::OnApplicationQuit() {
   auto& dispatcher = Dispatcher();
   dispatcher.OnQuit.Fire();
   dispatcher.Suspend();
-  // TODO(Renderer): clear the screen, depth and colour, to opaque black.
+  Renderer::ClearScreen();
 }
 
 void ApplicationEventDispatcherBehaviour::OnMemoryWarningReceivedMessage() {

@@ -109,4 +109,7 @@ class ApplicationEventDispatcherBehaviour : public Component {
  private:
   bool started_ = false;
   Ref<ApplicationEventDispatcher> dispatcher_;
+  int lastWidth_ = 0;  // the screen as last seen
+  int lastHeight_ = 0;
+  bool lastFullScreen_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/injector.h"
 #include "engine/runtime/log_sink.h"
 #include "platform/services/activity.h"
+#include "platform/window.h"
 
 REFLECT(LowMemoryHandler, Object);
 SERVICE(LowMemoryHandler)
@@ -10,7 +11,11 @@ REFLECT(AndroidLowMemoryHandler, LowMemoryHandler);
 SERVICE(AndroidLowMemoryHandler)
 
 void LowMemoryHandler::Init() {
-  // TODO(Window): hook the platform's low-memory notification to HandleLowMemoryWarning.
+  if (platform::Window* window = platform::Window::Current()) {
+    window->SetLowMemoryHandler([handler = Ref<LowMemoryHandler>(this)] {
+      if (LowMemoryHandler* h = handler.get()) h->HandleLowMemoryWarning();
+    });
+  }
   initialised_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/low_memory_handler.h"
 #include "platform/data_folders.h"
 #include "platform/services/activity.h"
+#include "platform/window.h"
 
 REFLECT(SystemTools, Object);
 SERVICE(SystemTools)
@@ -57,8 +58,8 @@ bool SystemTools::Is43Aspect(float width, float height) {
 }
 
 bool SystemTools::Is43ScreenAspect() const {
-  // TODO(Window): the screen's width and height in pixels, through Is43Aspect.
-  return false;
+  return Is43Aspect(static_cast<float>(platform::Screen::Width()),
+                    static_cast<float>(platform::Screen::Height()));
 }
 
 bool SystemTools::IsMousePresent() const {

@@ -17,6 +17,10 @@ void OnQuitSignal(int) {
   quitSignal.store(true);
 }
 
+Window* currentWindow = nullptr;
+int headlessWidth = 1280;
+int headlessHeight = 720;
+
 // Whether this process initialised SDL's video, so that the last window can shut it down again.
 int videoUsers = 0;
 
@@ -110,10 +114,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   window->fullscreen_ = settings.fullscreen;
   window->SetVsync(settings.vsync);
   window->UpdateSizes();
+  currentWindow = window.get();
   return window;
 }
 
 Window::~Window() {
+  if (currentWindow == this) currentWindow = nullptr;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) {
     SDL_DestroyWindow(window_);
@@ -186,6 +192,10 @@ void Window::HandleEvent(const SDL_Event& event) {
     closed_ = true;
     return;
   }
+  if (event.type == SDL_APP_LOWMEMORY) {
+    if (onLowMemory_) onLowMemory_();
+    return;
+  }
   if (event.type != SDL_WINDOWEVENT) {
     if (onEvent_) onEvent_(event);
     return;
@@ -226,11 +236,48 @@ bool Window::QuitRequested() const {
 void Window::SetEventHandler(std::function<void(const SDL_Event&)> handler) {
   onEvent_ = std::move(handler);
 }
+void Window::SetLowMemoryHandler(std::function<void()> handler) {
+  onLowMemory_ = std::move(handler);
+}
+
+Window* Window::Current() {
+  return currentWindow;
+}
+
 void Window::SetPauseHandler(std::function<void(bool)> handler) {
   onPause_ = std::move(handler);
 }
 void Window::SetResizeHandler(std::function<void(int, int)> handler) {
   onResize_ = std::move(handler);
 }
+
+namespace Screen {
+
+int Width() {
+  return currentWindow ? currentWindow->DrawableWidth() : headlessWidth;
+}
+int Height() {
+  return currentWindow ? currentWindow->DrawableHeight() : headlessHeight;
+}
+bool FullScreen() {
+  return currentWindow && currentWindow->Fullscreen();
+}
+void SetFullScreen(bool fullScreen) {
+  if (currentWindow) currentWindow->SetFullscreen(fullScreen);
+}
+void SetSleepAllowed(bool allowed) {
+  if (!currentWindow) return;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+void SetHeadlessSize(int width, int height) {
+  headlessWidth = width;
+  headlessHeight = height;
+}
+
+}  // namespace Screen
 
 }  // namespace platform

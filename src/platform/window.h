@@ -77,6 +77,11 @@ class Window final : public GpuContext {
   void SetEventHandler(std::function<void(const SDL_Event&)> handler);
   void SetPauseHandler(std::function<void(bool paused)> handler);
   void SetResizeHandler(std::function<void(int pixelWidth, int pixelHeight)> handler);
+  // The system's warning that memory runs short.
+  void SetLowMemoryHandler(std::function<void()> handler);
+
+  // The window the game shows, or null (headless, or before it opens).
+  static Window* Current();
 
  private:
   Window() = default;
@@ -97,7 +102,21 @@ class Window final : public GpuContext {
   std::function<void(const SDL_Event&)> onEvent_;
   std::function<void(bool)> onPause_;
   std::function<void(int, int)> onResize_;
+  std::function<void()> onLowMemory_;
 };
+
+// The screen the game draws on: the window's drawable while one is open, else the size given
+// for headless runs.
+namespace Screen {
+int Width();
+int Height();
+bool FullScreen();
+void SetFullScreen(bool fullScreen);
+// Whether the system may dim the screen or sleep while the game runs.
+void SetSleepAllowed(bool allowed);
+// The size reported while there is no window.
+void SetHeadlessSize(int width, int height);
+}  // namespace Screen
 
 // SIGINT and SIGTERM set a flag instead of ending the process, in every mode (with or without a
 // window). Safe to call more than once.

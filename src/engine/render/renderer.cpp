@@ -158,6 +158,15 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height, st
   return true;
 }
 
+void ClearScreen() {
+  State& s = S();
+  if (!s.context) return;
+  RenderTexture::SetActive(nullptr);
+  Gpu::Device().ClearColorValue(0, 0, 0, 1);
+  Gpu::Device().Scissor({});
+  Gpu::Device().Clear(true, true);
+}
+
 std::string DeviceName() {
   State& s = S();
   return s.context ? s.context->Description() : "none";

@@ -43,6 +43,9 @@ Ptr<Texture2D> Capture(int width, int height);
 // The same, written as a PNG file. False with a reason in `error`.
 bool SaveScreenshot(const std::filesystem::path& file, int width, int height, std::string* error);
 
+// Clears the screen, colour and depth, to opaque black (at quit, so no stale frame shows).
+void ClearScreen();
+
 // The driver's name for the renderer, or "none".
 std::string DeviceName();
 
