@@ -44,6 +44,10 @@ void UiCanvas::LateUpdate() {
 void UiCanvas::Rebuild() {
   if (layout_dirty_) Layout();
   if (mesh_dirty_) Mesh();
+  // TODO(Batch2D): hand draw_ to the renderer each frame with the UI's fragment program
+  // (ui_shading.h) once its 2D vertices carry the UI vertex's local position, second colour,
+  // shape, extra and clip values and 32-bit indices; the glyph and picture pages upload from
+  // the atlases' versions and dirty rows.
 }
 
 void UiCanvas::Layout() {

@@ -439,12 +439,6 @@ void UiInputField::OnEvent(UiEventKind kind, UiPointer& p) {
   UiSelectable::OnEvent(kind, p);
 }
 
-void UiInputField::Update() {
-  // The platform's typed text reaches the field through the event system's input.
-  // TODO(UiEventSystem): forward Input::InputString to the selected field and start and stop
-  // the platform's text entry as fields gain and lose the selection.
-}
-
 // Event trigger.
 
 const std::string* UiEventTrigger::MethodFor(UiEventKind kind) const {

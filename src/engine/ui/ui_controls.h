@@ -134,7 +134,7 @@ enum class InputContent : uint8_t { standard, integer, decimal, alphanumeric, na
 REFLECT_ENUM(InputContent, standard, integer, decimal, alphanumeric, name, email);
 
 // A one-line text entry with a caret; typed text arrives through Type (the event system
-// passes the platform's text input while the field is selected).
+// passes the platform's text input to the selected field while it is being edited).
 class UiInputField : public UiSelectable {
   REFLECTED;
 
@@ -154,7 +154,6 @@ class UiInputField : public UiSelectable {
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
-  void Update() override;
 
  private:
   bool Accepts(char32_t c, const std::u32string& current) const;

@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 
@@ -264,6 +265,15 @@ void UiEventSystem::ReadInput() {
     }
     if (in.MouseScrollDelta() != glm::vec2(0)) InjectScroll(at, in.MouseScrollDelta());
   }
+  // Typed text goes to the field being edited; the platform's text entry is on only then.
+  SceneObject* sel = selected_.get();
+  UiInputField* field = sel ? sel->GetComponent<UiInputField>() : nullptr;
+  if (field && field->Editing()) {
+    if (!in.TextInputActive()) in.StartTextInput();
+    if (!in.InputString().empty()) field->Type(in.InputString());
+    return;  // keys belong to the field while it is edited
+  }
+  if (in.TextInputActive()) in.StopTextInput();
   if (!navigation) return;
   glm::vec2 nav{0, 0};
   if (in.GetKeyDown(Key::LeftArrow)) nav.x -= 1;

@@ -1,6 +1,6 @@
-// What one pixel of a UI quad looks like: the fragment program of the UI, written once in
-// C++ for the software rasteriser and mirrored by the shader the renderer compiles
-// (assets/ui/shaders/ui.glsl). Inputs are the interpolated vertex values.
+// What one pixel of a UI quad looks like: the fragment program of the UI, in C++ for the
+// software rasteriser; the GPU's shader must compute the same. Inputs are the interpolated
+// vertex values.
 #pragma once
 
 #include <algorithm>

@@ -200,3 +200,45 @@ TEST_F(UiKitTest, ScrollRectFollowsDragAndSpringsBack) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(UiInputField, TypedTextIsCheckedByContentAndLimit) {
+  testing::UiFixture f;
+  auto o = f.Element("Field", nullptr, Anchor::center, {0, 0}, {400, 96});
+  auto field = o->AddComponent<UiInputField>();
+  struct Case {
+    InputContent content;
+    int limit;
+    const char* typed;
+    const char* result;
+  } cases[] = {
+      {InputContent::standard, 0, "Vex_77\b8", "Vex_78"},
+      {InputContent::integer, 0, "-12a-3", "-123"},
+      {InputContent::decimal, 0, "1.5.2,", "1.52"},
+      {InputContent::alphanumeric, 0, "Молния 7!", "Молния7"},
+      {InputContent::standard, 4, "NightOwl", "Nigh"},
+      {InputContent::standard, 0,
+       "a\x01\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+  };
+  for (const Case& c : cases) {
+    field->SetText("");
+    field->content = c.content;
+    field->character_limit = c.limit;
+    field->Type(c.typed);
+    EXPECT_EQ(field->Text(), c.result) << c.typed;
+  }
+  std::string submitted;
+  field->submitted += {Keep{field}, [&](std::string t) { submitted = t; }};
+  field->Type("\n");
+  EXPECT_EQ(submitted,
+            "a\xEF\xBF\xBD"
+            "b");
+}
+
+}  // namespace
+}  // namespace ui
