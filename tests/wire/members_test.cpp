@@ -1,10 +1,12 @@
 // Hand-written members of the wire records.
 #include <gtest/gtest.h>
 
+#include "wire/BoxQ.h"
 #include "wire/Consumable.h"
 #include "wire/Coupon.h"
 #include "wire/DecalLayer.h"
 #include "wire/Distance.h"
+#include "wire/DriftSceneKey.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/LeagueLevelRating.h"
@@ -19,6 +21,7 @@
 #include "wire/RaceCache.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/RaceTrack.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTeam.h"
@@ -27,6 +30,7 @@
 #include "wire/SuspensionTuning.h"
 #include "wire/SuspensionTuningParameter.h"
 #include "wire/SuspensionTuningUpgrade.h"
+#include "wire/TVersion.h"
 #include "wire/Team.h"
 #include "wire/TeamBonus.h"
 #include "wire/TeamBonusType.h"
@@ -402,6 +406,32 @@ TEST(FintExtensions, TuplesCarryRawValues) {
   QuatFint q = QuatFint::FromInts(0, 0, 0, 1);
   EXPECT_TRUE(q.ToTuple4Q()->HasW());
   EXPECT_EQ(QuatFint(*q.ToTuple4Q()), q);
+}
+
+// The drift track checksum is built from these hashes, so they are part of the format.
+TEST(FintExtensions, TupleAndBoxHashesFollowTheTrackChecksumRule) {
+  auto h64 = [](int64_t v) {
+    auto u = static_cast<uint64_t>(v);
+    return static_cast<uint32_t>(u) ^ static_cast<uint32_t>(u >> 32);
+  };
+  auto t = New<Tuple4Q>();
+  t->SetX(int64_t{5} << 40 | 7);
+  t->SetY(-3);
+  t->SetZ(65536);
+  uint32_t ht = ((h64(t->X()) * 397u ^ h64(t->Y())) * 397u ^ h64(t->Z())) * 397u ^ 0u;
+  EXPECT_EQ(static_cast<uint32_t>(t->Hash()), ht);
+  auto box = New<BoxQ>();
+  box->SetCenter(t);
+  box->SetSize(t);
+  EXPECT_EQ(static_cast<uint32_t>(box->Hash()), (ht * 397u ^ 0u) * 397u ^ ht);
+
+  auto version = New<TVersion>();
+  version->SetMajor(1);
+  version->SetPatch(4);
+  auto key = New<DriftSceneKey>();
+  key->SetRaceTrack(RaceTrack::DockNight);
+  key->SetVersion(version);
+  EXPECT_EQ(static_cast<uint32_t>(key->Hash()), 15u * 397u ^ ((1u * 397u ^ 0u) * 397u ^ 4u));
 }
 
 }  // namespace
