@@ -1,0 +1,274 @@
+#include "net/async_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "net/secure_transport.h"
+#include "net/test_server.h"
+#include "net/transport_exception.h"
+
+namespace {
+
+constexpr int32_t kEcho = 255;
+constexpr int32_t kOpenSession = 254;
+
+// A request of raw bytes; the test server answers them reversed, followed by "!".
+class RawRecord : public Object {
+ public:
+  explicit RawRecord(std::string b) : bytes(std::move(b)) {}
+  std::string bytes;
+};
+
+RecordCodec RawCodec(size_t answer) {
+  RecordCodec codec;
+  codec.encode = [](const Object& r) { return static_cast<const RawRecord&>(r).bytes; };
+  codec.decode = [answer](const ReadBytes& read) {
+    std::string out(answer, '\0');
+    read(out.data(), answer);
+    return Ptr<Object>(New<RawRecord>(out));
+  };
+  codec.text = [](const Object& r) {
+    return "Raw(" + static_cast<const RawRecord&>(r).bytes + ")";
+  };
+  codec.requestTypeName = "Raw";
+  codec.responseTypeName = "Raw";
+  return codec;
+}
+
+class TestClient : public AsyncClient {
+ public:
+  std::shared_ptr<transport::Context> context = std::make_shared<transport::Context>();
+  bool online = true;
+  int resets = 0;
+
+  explicit TestClient(const TestServer& server) {
+    Host = "127.0.0.1";
+    Port = server.Port();
+    context->PublicKey = server.PublicKey();
+  }
+
+ protected:
+  void ResetTransportState() override {
+    ++resets;
+    context->Clear();
+  }
+  std::shared_ptr<TSecureTransport> CreateProtocol(std::unique_ptr<ByteStream> socket) override {
+    return std::make_shared<TSecureTransport>(std::move(socket), context, 8192, 0x200000);
+  }
+  bool InternetReachable() const override { return online; }
+};
+
+// What one request ended with.
+struct Outcome {
+  bool done = false;
+  std::string answer;
+  Failure failure;
+  std::string Message() const {
+    try {
+      if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return {};
+  }
+};
+
+// Keeps the outcomes alive for the callbacks.
+class Recorder : public Object {
+ public:
+  std::vector<Outcome> outcomes;
+  std::vector<std::string> order;
+
+  void Send(AsyncClient& client, const std::string& bytes,
+            AsyncClient::EnqueuePriority priority = AsyncClient::EnqueuePriority::Normal,
+            int32_t op = kEcho) {
+    size_t index = outcomes.size();
+    outcomes.emplace_back();
+    client.Enqueue(op, New<RawRecord>(bytes), RawCodec(op == kOpenSession ? 16 : bytes.size() + 1),
+                   {{this,
+                     [this, index, bytes](Ptr<Object> r) {
+                       outcomes[index].done = true;
+                       if (r) outcomes[index].answer = Cast<RawRecord>(r)->bytes;
+                       order.push_back(bytes);
+                     }}},
+                   {{this,
+                     [this, index](Failure f) {
+                       outcomes[index].done = true;
+                       outcomes[index].failure = f;
+                     }}},
+                   priority);
+  }
+  bool AllDone() const {
+    for (auto& o : outcomes)
+      if (!o.done) return false;
+    return true;
+  }
+};
+
+// Runs frames of `dt` seconds until `until` holds (or a generous bound passes).
+template <class F>
+void Pump(AsyncClient& client, F until, float dt = 0.05f) {
+  for (int i = 0; i < 20000 && !until(); ++i) {
+    client.Update(dt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+TEST(AsyncClientTest, RunsHighPriorityFirstInEnqueueOrder) {
+  TestServer server;
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  rec->Send(client, "n1");
+  rec->Send(client, "hA", AsyncClient::EnqueuePriority::High);
+  rec->Send(client, "hB", AsyncClient::EnqueuePriority::High);
+  rec->Send(client, "dropped", static_cast<AsyncClient::EnqueuePriority>(7));
+  rec->outcomes.pop_back();  // an unknown priority never runs and never calls back
+  rec->Send(client, "n2");
+  // A high-priority request of a later frame passes everything still waiting, the
+  // high-priority requests moved in earlier frames included.
+  Pump(client, [&] { return rec->order.size() == 1; });
+  rec->Send(client, "hC", AsyncClient::EnqueuePriority::High);
+  Pump(client, [&] { return rec->AllDone(); });
+  EXPECT_EQ(rec->order, (std::vector<std::string>{"hA", "hC", "hB", "n1", "n2"}));
+  EXPECT_EQ(rec->outcomes[0].answer, "1n!");
+  EXPECT_EQ(server.Control("stats")["requests"].size(), 5u);
+}
+
+TEST(AsyncClientTest, NothingHappensWithoutAnEndpoint) {
+  TestServer server;
+  TestClient client(server);
+  client.Port = 0;
+  auto rec = New<Recorder>();
+  rec->Send(client, "x");
+  for (int i = 0; i < 50; ++i) client.Update(1);
+  EXPECT_FALSE(rec->outcomes[0].done);
+  EXPECT_TRUE(client.ContainsEnqueuedOperation(kEcho));
+}
+
+TEST(AsyncClientTest, BrokenConnectionIsRetriedFourTimesThenFails) {
+  TestServer server;
+  server.Control("fault drop_before_response 5");
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  rec->Send(client, "x");
+  Pump(client, [&] { return rec->AllDone(); }, 0.25f);
+  EXPECT_EQ(rec->outcomes[0].Message(), "Cannot read, Remote side has closed");
+  EXPECT_EQ(server.Control("stats")["requests"].size(), 5u);
+}
+
+TEST(AsyncClientTest, ConnectionDroppedAtEachStageIsRetried) {
+  for (const char* fault :
+       {"drop_on_handshake", "drop_after_nonce", "drop_before_response", "drop_mid_response"}) {
+    TestServer server;
+    server.Control(std::string("fault ") + fault);
+    TestClient client(server);
+    auto rec = New<Recorder>();
+    rec->Send(client, "abc");
+    Pump(client, [&] { return rec->AllDone(); }, 0.25f);
+    EXPECT_EQ(rec->outcomes[0].answer, "cba!") << fault << ": " << rec->outcomes[0].Message();
+    EXPECT_EQ(server.Control("stats")["bad_sequence"], 0) << fault;
+  }
+}
+
+TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {
+  TestServer server;
+  TestClient client(server);
+  client.SetReadTimeoutInMillis(1000);
+  client.SetWriteTimeoutInMillis(1000);
+  auto rec = New<Recorder>();
+  rec->Send(client, "s", AsyncClient::EnqueuePriority::Normal, kOpenSession);
+  Pump(client, [&] { return rec->AllDone(); });
+  client.context->SetSessionId(rec->outcomes[0].answer);
+
+  server.Control("fault silent");
+  rec->Send(client, "late");
+  rec->Send(client, "next");
+  Pump(client, [&] { return rec->AllDone(); }, 0.1f);
+  EXPECT_EQ(rec->outcomes[1].Message().rfind("Operation (255:2) timed out after 1", 0), 0u)
+      << rec->outcomes[1].Message();
+  EXPECT_NE(rec->outcomes[1].Message().find("[timeout 1]"), std::string::npos);
+  EXPECT_EQ(rec->outcomes[2].answer, "txen!");
+  auto stats = server.Control("stats");
+  EXPECT_EQ(stats["resumes"], 1);
+  EXPECT_EQ(stats["bad_sequence"], 0);
+}
+
+TEST(AsyncClientTest, RefusedConnectionIsReopenedWhileOnlineOnly) {
+  int port;
+  {
+    TestServer gone;
+    port = gone.Port();
+  }
+  for (bool online : {true, false}) {
+    TestServer server;
+    TestClient client(server);
+    client.Port = port;
+    client.online = online;
+    auto rec = New<Recorder>();
+    rec->Send(client, "a");
+    rec->Send(client, "b");
+    Pump(client, [&] { return rec->AllDone(); });
+    EXPECT_TRUE(rec->outcomes[0].failure) << online;
+    EXPECT_TRUE(rec->outcomes[1].failure) << online;
+    EXPECT_EQ(client.resets, 1);
+  }
+}
+
+TEST(AsyncClientTest, SessionTakenOverAbortsEveryQueuedRequest) {
+  TestServer server;
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  std::string user(8, '\0');
+  user[7] = 9;
+  rec->Send(client, user, AsyncClient::EnqueuePriority::Normal, kOpenSession);
+  Pump(client, [&] { return rec->AllDone(); });
+  client.context->SetSessionId(rec->outcomes[0].answer);
+
+  TestClient other(server);
+  auto otherRec = New<Recorder>();
+  otherRec->Send(other, user, AsyncClient::EnqueuePriority::Normal, kOpenSession);
+  Pump(other, [&] { return otherRec->AllDone(); });
+
+  client.SetKeepAliveInSeconds(0);  // the next request opens a new connection and resumes
+  rec->Send(client, "first");
+  Pump(client, [&] { return rec->outcomes[1].done; });
+  rec->Send(client, "same frame");
+  Pump(client, [&] { return rec->AllDone(); });
+  EXPECT_TRUE(client.SessionReplaced());
+  EXPECT_EQ(rec->outcomes[1].Message(), "Session invalidated by concurrent access.");
+  EXPECT_EQ(rec->outcomes[2].Message(), "Session invalidated by concurrent access.");
+  EXPECT_FALSE(client.context->ContainsSession());
+}
+
+TEST(AsyncClientTest, CallbackFailuresAndMissingFailureCallbacks) {
+  TestServer server;
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  std::string seen;
+  client.Enqueue(kEcho, New<RawRecord>("x"), RawCodec(2),
+                 {{rec.get(), [](Ptr<Object>) { throw std::runtime_error("handler broke"); }}},
+                 {{rec.get(),
+                   [&seen](Failure f) {
+                     try {
+                       std::rethrow_exception(f);
+                     } catch (const std::exception& e) {
+                       seen = e.what();
+                     }
+                   }}},
+                 AsyncClient::EnqueuePriority::Normal);
+  Pump(client, [&] { return !seen.empty(); });
+  // Without a failure callback the success callback hears of the failure with no response.
+  bool calledWithNothing = false;
+  client.SetReadTimeoutInMillis(500);
+  client.SetWriteTimeoutInMillis(500);
+  server.Control("fault silent");
+  client.Enqueue(kEcho, New<RawRecord>("y"), RawCodec(2),
+                 {{rec.get(), [&](Ptr<Object> r) { calledWithNothing = !r; }}}, nullptr,
+                 AsyncClient::EnqueuePriority::Normal);
+  Pump(client, [&] { return !seen.empty() && calledWithNothing; }, 0.1f);
+  EXPECT_EQ(seen, "handler broke");
+  EXPECT_TRUE(calledWithNothing);
+}
