@@ -1,0 +1,203 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+
+REFLECT(ParticleSystem, RenderComponent, FIELD(material), FIELD(playOnAwake), FIELD(looping),
+        FIELD(duration), FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize),
+        FIELD(startColor), FIELD(endColor), FIELD(endSize), FIELD(gravityModifier),
+        FIELD(emissionRate), FIELD(maxParticles), FIELD(shape), FIELD(shapeAngle),
+        FIELD(shapeRadius), FIELD(simulationSpace), FIELD(seed));
+REFLECT_ENUM(ParticleShape, Cone, Sphere, Box);
+REFLECT_ENUM(ParticleSpace, World, Local);
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& f) {
+  SceneObject* o = GameObject();
+  if (!withChildren || !o) {
+    f(*this);
+    return;
+  }
+  for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+}
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) {
+    if (!p.seeded_) {
+      p.random_.Seed(p.seed);
+      p.seeded_ = true;
+    }
+    if (!p.playing_) {
+      p.time_ = 0.0f;
+      p.emitDebt_ = 0.0f;
+    }
+    p.playing_ = true;
+    p.paused_ = false;
+  });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) {
+    p.playing_ = false;
+    p.paused_ = false;
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) { p.paused_ = true; });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForTree(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) {
+  if (!seeded_) {
+    random_.Seed(seed);
+    seeded_ = true;
+  }
+  for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+  if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+  if (particles_.capacity() < static_cast<size_t>(maxParticles))
+    particles_.reserve(static_cast<size_t>(maxParticles));
+  Particle p;
+  glm::vec3 direction(0, 0, 1);
+  glm::vec3 offset(0.0f);
+  switch (shape) {
+    case ParticleShape::Cone: {
+      float spread = glm::radians(shapeAngle) * std::sqrt(random_.Range(0.0f, 1.0f));
+      float turn = random_.Range(0.0f, 6.2831853f);
+      direction = {std::sin(spread) * std::cos(turn), std::sin(spread) * std::sin(turn),
+                   std::cos(spread)};
+      float r = shapeRadius * std::sqrt(random_.Range(0.0f, 1.0f));
+      offset = {r * std::cos(turn), r * std::sin(turn), 0.0f};
+      break;
+    }
+    case ParticleShape::Sphere: {
+      glm::vec3 v;
+      do {
+        v = {random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
+      } while (glm::dot(v, v) > 1.0f || glm::dot(v, v) < 1e-6f);
+      direction = glm::normalize(v);
+      offset = v * shapeRadius;
+      break;
+    }
+    case ParticleShape::Box:
+      offset = glm::vec3(random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f),
+                         random_.Range(-1.0f, 1.0f)) *
+               shapeRadius;
+      break;
+  }
+  SceneObject* o = GameObject();
+  if (simulationSpace == ParticleSpace::World && o) {
+    p.position = o->TransformPoint(offset);
+    direction = o->TransformDirection(direction);
+  } else {
+    p.position = offset;
+  }
+  p.velocity = direction * startSpeed;
+  p.color = startColor;
+  p.size = startSize;
+  p.lifetime = std::max(0.001f, startLifetime);
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(float seconds) {
+  if (seconds <= 0.0f || paused_) return;
+  if (playing_) {
+    float active = seconds;
+    time_ += seconds;
+    if (time_ >= duration && !looping) {
+      active -= time_ - duration;
+      playing_ = false;
+    } else if (looping && duration > 0.0f) {
+      time_ = std::fmod(time_, duration);
+    }
+    emitDebt_ += std::max(0.0f, active) * std::max(0.0f, emissionRate);
+    while (emitDebt_ >= 1.0f) {
+      EmitOne();
+      emitDebt_ -= 1.0f;
+    }
+  }
+  const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
+  for (Particle& p : particles_) {
+    p.age += seconds;
+    p.velocity += gravity * seconds;
+    p.position += p.velocity * seconds;
+    float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+    p.color = startColor + (endColor - startColor) * t;
+    p.size = startSize * (1.0f + (endSize - 1.0f) * t);
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleSystem::Update() {
+  Simulate(static_cast<float>(Time::deltaTime()));
+}
+
+void ParticleSystem::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
+  SceneObject* o = GameObject();
+  if (!material || particles_.empty() || !o) return;
+  if (!mesh_) {
+    mesh_ = New<Mesh>();
+    mesh_->name = o->Name() + " particles";
+  }
+  // Quads facing the camera: its right and up axes in world space.
+  glm::mat4 cameraToWorld = glm::inverse(camera.WorldToCameraMatrix());
+  glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0]));
+  glm::vec3 up = glm::normalize(glm::vec3(cameraToWorld[1]));
+  const glm::mat4 model =
+      simulationSpace == ParticleSpace::World ? glm::mat4(1.0f) : o->LocalToWorld();
+  if (simulationSpace == ParticleSpace::Local) {
+    glm::mat4 worldToLocal = glm::inverse(model);
+    right = glm::normalize(glm::vec3(worldToLocal * glm::vec4(right, 0.0f)));
+    up = glm::normalize(glm::vec3(worldToLocal * glm::vec4(up, 0.0f)));
+  }
+  const size_t n = particles_.size();
+  positions_.resize(n * 4);
+  colors_.resize(n * 4);
+  uvs_.resize(n * 4);
+  indices_.resize(n * 6);
+  for (size_t i = 0; i < n; ++i) {
+    const Particle& p = particles_[i];
+    glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+    positions_[i * 4 + 0] = p.position - r - u;
+    positions_[i * 4 + 1] = p.position + r - u;
+    positions_[i * 4 + 2] = p.position + r + u;
+    positions_[i * 4 + 3] = p.position - r + u;
+    for (int k = 0; k < 4; ++k) colors_[i * 4 + k] = p.color;
+    uvs_[i * 4 + 0] = {0, 0};
+    uvs_[i * 4 + 1] = {1, 0};
+    uvs_[i * 4 + 2] = {1, 1};
+    uvs_[i * 4 + 3] = {0, 1};
+    auto base = static_cast<std::uint32_t>(i * 4);
+    // Clockwise as the camera sees them.
+    const std::uint32_t quad[6] = {base, base + 3, base + 2, base, base + 2, base + 1};
+    std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(i * 6));
+  }
+  mesh_->SetVertices(positions_);
+  mesh_->SetColors(colors_);
+  mesh_->SetUVs(0, uvs_);
+  mesh_->SetTriangles(std::span<const std::uint32_t>(indices_));
+  DrawItem item;
+  item.mesh = mesh_.get();
+  item.material = material.get();
+  item.model = model;
+  item.worldBounds = mesh_->GetBounds().Transformed(model);
+  item.layer = o->Layer();
+  item.sortingOrder = sortingOrder;
+  out.push_back(item);
+}
