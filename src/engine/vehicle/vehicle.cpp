@@ -207,11 +207,25 @@ void Vehicle::AttachBody(VehicleBody* body) {
 }
 
 void Vehicle::CopyStateFromBody() {
-  if (attached_) body_ = attached_->State();
+  if (!attached_) return;
+  body_ = attached_->State();
+  body_.position -= offset_;
 }
 
 void Vehicle::CopyStateToBody() const {
-  if (attached_) attached_->SetState(body_);
+  if (!attached_) return;
+  BodyState shown = body_;
+  shown.position += offset_;
+  attached_->SetState(shown);
+}
+
+void Vehicle::SetPositionOffset(const glm::vec3& offset) {
+  for (int i = 0; i < 3; ++i) offset_[i] = std::isfinite(offset[i]) ? offset[i] : 0;
+}
+
+void Vehicle::UpdateWheels() {
+  TraceRoad();
+  UpdateReadings();
 }
 
 void Vehicle::SetPose(const glm::vec3& position, const glm::quat& rotation) {
@@ -436,7 +450,7 @@ void Vehicle::StepInternal(bool driftMode) {
   if (!active_) return;
   bool forceMode = !integrate_ && attached_;
   bool held = !integrate_ && !attached_;
-  if (forceMode) body_ = attached_->State();
+  if (forceMode) CopyStateFromBody();
   const BodyState before = body_;
   float v0 = ForwardVelocity();
 
@@ -459,7 +473,7 @@ void Vehicle::StepInternal(bool driftMode) {
                       geo_.mass * glm::vec3(0, -kGravity, 0);
     glm::vec3 torque = WorldInertia(before.rotation, geo_.inertia) *
                        (body_.angularVelocity - before.angularVelocity) / kFixedStep;
-    attached_->ApplyForce(force, before.position);
+    attached_->ApplyForce(force, before.position + offset_);
     attached_->ApplyTorque(torque);
   } else if (held) {
     body_ = before;

@@ -101,6 +101,13 @@ class Vehicle {
   bool PositionIntegration() const { return integrate_; }
   void CopyStateFromBody();
   void CopyStateToBody() const;
+  // Where the scene shows the car relative to where it is simulated: the body is placed at the
+  // simulated pose plus this offset, and `Position` stays the simulated one.
+  void SetPositionOffset(const glm::vec3& offset);
+  glm::vec3 PositionOffset() const { return offset_; }
+  // Finds the road under the wheels from the current pose and refreshes the wheel readings,
+  // without advancing time.
+  void UpdateWheels();
   // The start state of a drag race, from the description alone: on flat ground at the origin,
   // facing +x, springs at rest, engine idling in first gear with the clutch pressed, the body
   // integrated here.
@@ -230,6 +237,7 @@ class Vehicle {
   SurfaceMaterial surface_;
 
   BodyState body_;  // centre of mass state, world frame
+  glm::vec3 offset_{0};
   std::array<WheelState, kWheelCount> wheels_{};
 
   // Controls.

@@ -96,6 +96,29 @@ TEST(VehicleBody, DrivesABodyAsItDrivesItself) {
   EXPECT_NEAR(driven.body.State().position.y, alone.CentreOfMass().y, 0.05f);
 }
 
+TEST(VehicleBody, OffsetMovesOnlyWhereTheBodyIsShown) {
+  BodyCar d(MakeCar({200, 1300}));
+  d.car.SetPositionIntegration(true);
+  glm::vec3 simulated = d.car.Position();
+  d.car.SetPositionOffset(glm::vec3(-50, 0, 3.5f));
+  d.car.CopyStateToBody();
+  EXPECT_EQ(d.car.Position(), simulated);
+  glm::vec3 shown = d.body.State().position - d.car.CentreOfMass();
+  EXPECT_NEAR(shown.x, -50, 1e-4f);
+  EXPECT_NEAR(shown.z, 3.5f, 1e-4f);
+  d.car.CopyStateFromBody();
+  EXPECT_NEAR(d.car.Position().x, simulated.x, 1e-4f);
+
+  // Lifted and looked at again: the wheels hang in the air, and find the road once lowered.
+  d.car.SetPose(simulated + glm::vec3(0, 3, 0), d.car.Rotation());
+  d.car.UpdateWheels();
+  EXPECT_FALSE(d.car.Wheel(0).traceHit);
+  EXPECT_GT(d.car.Wheel(0).centre.y, 2.5f);
+  d.car.SetPose(simulated, d.car.Rotation());
+  d.car.UpdateWheels();
+  EXPECT_TRUE(d.car.Wheel(0).traceHit);
+}
+
 TEST(VehicleBody, StandsStillWithoutABodyOrIntegration) {
   FlatRoad road;
   Vehicle car(MakeCar({200, 1300}));

@@ -247,43 +247,51 @@ TEST(Vehicle, LateShiftsLoseTimeOnTheLimiter) {
   EXPECT_GT(RunDrag(car, late).time, perfect);
 }
 
+// A scripted run: launch, shifts, steering and traction control switched on and off.
+std::vector<uint64_t> RecordRun(bool neighbour) {
+  FlatRoad road;
+  VehicleSimulator sim;
+  Vehicle car(MakeCar({350, 1450, DriveType::AllWheel}));
+  Vehicle other(MakeCar({150, 1100, DriveType::Front}));
+  car.SetRayTracer(&road);
+  other.SetRayTracer(&road);
+  if (neighbour) sim.Register(other);
+  sim.Register(car);
+  car.ResetToStartState();
+  other.ResetToStartState();
+  other.SetThrottle(1);
+  std::vector<uint64_t> hashes;
+  for (int tick = 0; tick < 600; ++tick) {
+    if (tick == 100) {
+      car.SetStandingStartRpm(4000, 4400);
+      car.SetAutomaticClutch(true);
+      car.SetClutch(0);
+    }
+    car.SetThrottle(tick < 100 ? (car.EngineRpm() < 4000 ? 1.0f : 0.0f) : 1.0f);
+    car.SetTractionControl(tick % 7 == 0);
+    car.SetSteer(std::sin(tick * 0.05f) * 0.2f, tick % 2 == 0);
+    if (tick % 120 == 119) car.GearUp();
+    sim.Step();
+    hashes.push_back(car.StateHash());
+  }
+  return hashes;
+}
+
 // The same description and inputs give the same state, bit for bit, whatever runs beside.
 TEST(Vehicle, DeterministicStatePerStep) {
-  auto record = [](bool neighbour) {
-    FlatRoad road;
-    VehicleSimulator sim;
-    Vehicle car(MakeCar({350, 1450, DriveType::AllWheel}));
-    Vehicle other(MakeCar({150, 1100, DriveType::Front}));
-    car.SetRayTracer(&road);
-    other.SetRayTracer(&road);
-    if (neighbour) sim.Register(other);
-    sim.Register(car);
-    car.ResetToStartState();
-    other.ResetToStartState();
-    other.SetThrottle(1);
-    std::vector<uint64_t> hashes;
-    for (int tick = 0; tick < 600; ++tick) {
-      if (tick == 100) {
-        car.SetStandingStartRpm(4000, 4400);
-        car.SetAutomaticClutch(true);
-        car.SetClutch(0);
-      }
-      car.SetThrottle(tick < 100 ? (car.EngineRpm() < 4000 ? 1.0f : 0.0f) : 1.0f);
-      car.SetTractionControl(tick % 7 == 0);
-      car.SetSteer(std::sin(tick * 0.05f) * 0.2f, tick % 2 == 0);
-      if (tick % 120 == 119) car.GearUp();
-      sim.Step();
-      hashes.push_back(car.StateHash());
-    }
-    return hashes;
-  };
-  const std::vector<uint64_t> alone = record(false);
-  EXPECT_EQ(record(false), alone);
-  EXPECT_EQ(record(true), alone);
+  const std::vector<uint64_t> alone = RecordRun(false);
+  EXPECT_EQ(RecordRun(false), alone);
+  EXPECT_EQ(RecordRun(true), alone);
   std::vector<uint64_t> threaded;
-  std::thread worker([&] { threaded = record(true); });
+  std::thread worker([&] { threaded = RecordRun(true); });
   worker.join();
   EXPECT_EQ(threaded, alone);
+}
+
+// Every build (development, release, sanitized) computes the same run: races that the server
+// re-simulates must end alike everywhere. A deliberate change of the model changes this value.
+TEST(Vehicle, SameRunInEveryBuild) {
+  EXPECT_EQ(RecordRun(false).back(), 12734668687312444121ull);
 }
 
 TEST(Vehicle, RefusesADescriptionWithoutGears) {
