@@ -98,6 +98,13 @@ void Hash(uint64_t& h, const T& value) {
 
 Vehicle::Vehicle(const VehicleDesc& desc) {
   SetDesc(desc);
+  // The switches start as the description has them; later descriptions leave them alone.
+  upShiftRpm_ = desc_.gearbox.upShiftRpm;
+  downShiftRpm_ = desc_.gearbox.downShiftRpm;
+  ssLow_ = desc_.gearbox.standingStartLow;
+  ssHigh_ = desc_.gearbox.standingStartHigh;
+  tractionControl_ = desc_.engine.tractionControl;
+  autoShift_ = desc_.transmission.shiftMode == ShiftMode::Automatic;
   engineOmega_ = desc_.engine.idleRpm * kRpmToRad;
   SetPose(glm::vec3(0, 0, 0), glm::quat(1, 0, 0, 0));
 }
@@ -110,12 +117,6 @@ void Vehicle::SetDesc(const VehicleDesc& desc) {
   CheckDescription(desc);
   glm::vec3 origin = Position();
   desc_ = Sanitized(desc);
-  upShiftRpm_ = desc_.gearbox.upShiftRpm;
-  downShiftRpm_ = desc_.gearbox.downShiftRpm;
-  ssLow_ = desc_.gearbox.standingStartLow;
-  ssHigh_ = desc_.gearbox.standingStartHigh;
-  tractionControl_ = desc_.engine.tractionControl;
-  autoShift_ = desc_.transmission.shiftMode == ShiftMode::Automatic;
   if (gear_ > NumGears()) gear_ = NumGears();
   FinalizeTorqueCurve();
   Rebuild();

@@ -73,8 +73,10 @@ class Vehicle {
   Vehicle(const Vehicle&) = delete;
   Vehicle& operator=(const Vehicle&) = delete;
 
-  // Description. Setting it keeps the car's motion and engine state; values out of range fall
-  // back to their defaults (see `Sanitized`). Throws std::invalid_argument without gears.
+  // Description. Setting it keeps the car's motion, engine state and switches (the switches
+  // take the description's shift mode, traction control, shift and standing-start rpms only
+  // when the car is created); values out of range fall back to their defaults (see
+  // `Sanitized`). Throws std::invalid_argument without gears.
   const VehicleDesc& Desc() const { return desc_; }
   void SetDesc(const VehicleDesc& desc);
   // Applies only the two suspensions and the steering lock of a description (live tuning).

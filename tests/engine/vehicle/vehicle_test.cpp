@@ -294,6 +294,25 @@ TEST(Vehicle, SameRunInEveryBuild) {
   EXPECT_EQ(RecordRun(false).back(), 12734668687312444121ull);
 }
 
+TEST(Vehicle, ANewDescriptionKeepsTheSwitches) {
+  VehicleDesc desc = MakeCar({200, 1400});
+  desc.engine.tractionControl = true;
+  Vehicle car(desc);
+  EXPECT_TRUE(car.TractionControl());
+  EXPECT_FALSE(car.AutomaticShifting());
+  car.SetTractionControl(false);
+  car.SetAutomaticShifting(true);
+  car.SetAutomaticClutch(true);
+  car.SetGear(3);
+  desc.weight.frontPercent = 45;
+  car.SetDesc(desc);
+  EXPECT_FALSE(car.TractionControl());
+  EXPECT_TRUE(car.AutomaticShifting());
+  EXPECT_TRUE(car.AutomaticClutch());
+  EXPECT_EQ(car.Gear(), 3);
+  EXPECT_EQ(car.Desc().weight.frontPercent, 45);
+}
+
 TEST(Vehicle, RefusesADescriptionWithoutGears) {
   VehicleDesc desc = MakeCar({200, 1400});
   desc.gearbox.ratios.clear();
