@@ -31,7 +31,7 @@ int64_t GameUnixMs() {
   return Runtime::Current() ? Time::NowUnixMs() : SystemUnixMs();
 }
 
-std::string DateText(int64_t unixMs) {
+[[maybe_unused]] std::string DateText(int64_t unixMs) {
   auto seconds = static_cast<std::time_t>(unixMs / 1000);
   return fmt::format("{:%F %T}.{:03}", fmt::gmtime(seconds), unixMs % 1000);
 }
