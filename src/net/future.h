@@ -7,7 +7,23 @@
 #include <future>
 #include <utility>
 
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/routine.h"
 #include "platform/thread_pool.h"
+
+template <class T>
+class Future;
+
+namespace detail {
+template <class T>
+Routine ThenRoutine(Future<T> future, Callback<T> action) {
+  co_await WaitUntil{[future] { return future.IsDone(); }};
+  co_await NextFrame{};
+  action.Fire(future.Get());
+}
+}  // namespace detail
 
 template <class T>
 class Future {
@@ -34,9 +50,22 @@ class Future {
     return Get();
   }
 
-  // TODO(ApplicationEventDispatcher): Then(dispatcher, action) and Then(component, action):
-  // a routine that checks IsDone, waits one frame, then takes Get() and calls the action.
+  // Calls `action` with the result on the main thread, in a routine on the dispatcher's hidden
+  // component (or on `component`, stopping with it): it waits until the function has ended,
+  // one frame more, then takes Get() (a failure ends the routine and is logged).
+  void Then(ApplicationEventDispatcher& dispatcher, Callback<T> action) const;
+  void Then(Component& component, Callback<T> action) const;
 
  private:
   std::shared_future<T> future_;
 };
+
+template <class T>
+void Future<T>::Then(ApplicationEventDispatcher& dispatcher, Callback<T> action) const {
+  dispatcher.StartCoroutine(detail::ThenRoutine(*this, std::move(action)));
+}
+
+template <class T>
+void Future<T>::Then(Component& component, Callback<T> action) const {
+  component.StartRoutine(detail::ThenRoutine(*this, std::move(action)));
+}

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include "core/injector.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
+#include "net/future.h"
+#include "platform/preference_store.h"
+#include "platform/temp_folder.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -117,4 +124,36 @@ TEST_F(DispatcherTest, RunsRoutinesUntilTheComponentIsGone) {
   LogSink::RemoveObserver(id);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("StartCoroutine called when application exited!"), std::string::npos);
+}
+
+TEST_F(DispatcherTest, ScreenChangesAreRaisedOnceAndStoreTheFullScreenState) {
+  testing_support::TempFolder folder;
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  Options::ResetForTests();
+  platform::Screen::SetHeadlessSize(1280, 720);
+  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  static int changes;
+  changes = 0;
+  hub->OnScreenSizeChanged += [] { ++changes; };
+  runtime.Frame(0.01);
+  EXPECT_EQ(changes, 0);
+  platform::Screen::SetHeadlessSize(720, 1280);  // turned on its side
+  runtime.Frame(0.01);
+  runtime.Frame(0.01);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(Options::IsFullscreen());  // stored as the screen reports it
+  Options::ResetForTests();
+  PlayerPrefs::Use(nullptr);
+}
+
+TEST_F(DispatcherTest, FutureResultsComeBackOnTheMainThread) {
+  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  static int result;
+  result = 0;
+  Future<int>([] { return 42; }).Then(*hub, Callback<int>::Handler(+[](int r) { result = r; }));
+  for (int i = 0; i < 200 && result == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    runtime.Frame(0.01);
+  }
+  EXPECT_EQ(result, 42);
 }
