@@ -21,6 +21,24 @@
 
 class Texture;
 
+// A material's values as a data file writes them, by property name: a number, a list of two to
+// four numbers (vectors and colours), or a picture's resource path.
+//
+//   type: Material
+//   shader: Strevo/Lit
+//   values: {_Color: [0.8, 0.1, 0.1, 1], _Glossiness: 0.7, _MainTex: textures/carbon.png}
+//   keywords: [TEXTURED]
+struct MaterialValues {
+  struct Entry {
+    std::string name;
+    int components = 0;  // 0 for a picture
+    float value[4] = {0, 0, 0, 0};
+    std::string picture;
+  };
+  std::vector<Entry> entries;
+  static bool ParseData(const DataNode& node, MaterialValues& out, ParseContext& ctx);
+};
+
 class Material : public Object {
   REFLECTED;
 
@@ -32,8 +50,15 @@ class Material : public Object {
   static Ptr<Material> CopyOf(const Material& other);
 
   std::string name;
+  // Read from data files and applied on first use: the shader's name, values and keywords.
+  std::string shader;
+  MaterialValues values;
+  std::vector<std::string> keywords;
 
-  const Ptr<Shader>& GetShader() const { return shader_; }
+  const Ptr<Shader>& GetShader() const {
+    ApplyData();
+    return shader_;
+  }
   void SetShader(Ptr<Shader> shader);
 
   void SetFloat(std::string_view name, float value) { SetFloat(ShaderPropertyId(name), value); }
@@ -83,11 +108,21 @@ class Material : public Object {
   int PassCount() const { return shader_ ? shader_->PassCount() : 0; }
   int FindPass(std::string_view name) const { return shader_ ? shader_->FindPass(name) : -1; }
 
-  const PropertyBlock& Properties() const { return properties_; }
+  const PropertyBlock& Properties() const {
+    ApplyData();
+    return properties_;
+  }
   // The variant mask for the material's and the global keywords (cached).
   std::uint32_t KeywordMask();
 
  private:
+  // Takes `shader`, `values` and `keywords` over once, before the material is first used.
+  void ApplyData() const {
+    if (!dataApplied_) const_cast<Material*>(this)->TakeData();
+  }
+  void TakeData();
+
+  bool dataApplied_ = false;
   Ptr<Shader> shader_;
   PropertyBlock properties_;
   std::vector<int> keywords_;

@@ -1,5 +1,8 @@
 #include "engine/render/renderer.h"
 
+#include <GLES3/gl3.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -170,6 +173,30 @@ void ClearScreen() {
 std::string DeviceName() {
   State& s = S();
   return s.context ? s.context->Description() : "none";
+}
+
+DeviceInfo Device() {
+  DeviceInfo info;
+  long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0)
+    info.systemMemoryMB = static_cast<std::int64_t>(pages) * pageSize / (1024 * 1024);
+#if defined(__ANDROID__)
+  info.mobile = true;
+#endif
+  if (!S().context || !Gpu::Device().Live()) return info;
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(s ? s : "");
+  };
+  info.renderer = text(GL_RENDERER);
+  info.vendor = text(GL_VENDOR);
+  info.graphicsApi = text(GL_VERSION);
+  GLint value = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+  info.maxTextureSize = value;
+  glGetIntegerv(GL_MAX_SAMPLES, &value);
+  info.maxSamples = value;
+  return info;
 }
 
 }  // namespace Renderer

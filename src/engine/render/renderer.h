@@ -49,4 +49,16 @@ void ClearScreen();
 // The driver's name for the renderer, or "none".
 std::string DeviceName();
 
+// What the game's quality choice looks at.
+struct DeviceInfo {
+  std::string renderer = "none";  // the driver's names; "none" without GL
+  std::string vendor = "none";
+  std::string graphicsApi = "none";  // "OpenGL ES 3.2 Mesa ..."
+  int maxTextureSize = 0;
+  int maxSamples = 1;
+  std::int64_t systemMemoryMB = 0;
+  bool mobile = false;
+};
+DeviceInfo Device();
+
 }  // namespace Renderer

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/render/render_texture.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
 
 REFLECT(Texture, Object, FIELD(name), PROPERTY(Width), PROPERTY(Height));
 REFLECT(Texture2D, Texture, PROPERTY(IsReadable));
@@ -305,6 +307,40 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
                 &pixels_[static_cast<size_t>(y) * rowBytes], rowBytes);
   }
   return EncodePng(flipped.data(), width_, height_, bpp);
+}
+
+Ptr<Texture2D> Texture2D::Load(std::string_view path) {
+  static std::unordered_map<std::string, Ptr<Texture2D>> loaded;
+  std::string key(path);
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+  auto texture = New<Texture2D>(1, 1);
+  texture->name = key;
+  std::optional<std::vector<std::uint8_t>> bytes = Resources::LoadBytes(key);
+  if (!bytes) {
+    LogSink::Write(LogLevel::Error, "Texture2D.Load: no picture at \"" + key + "\"");
+    texture->SetPixel(0, 0, {128, 128, 128, 255});
+    texture->Apply(false, false);
+  } else if (DetectImageKind(*bytes) == ImageKind::Svg) {
+    Image image;
+    std::string error;
+    if (DecodeSvg(*bytes, 256, 0, {}, &image, &error)) {
+      texture->Reinitialize(image.width, image.height, TextureFormat::RGBA8);
+      const size_t row = static_cast<size_t>(image.width) * 4;
+      for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&texture->pixels_[static_cast<size_t>(image.height - 1 - y) * row],
+                    &image.rgba[static_cast<size_t>(y) * row], row);
+      }
+      texture->Apply(true, false);
+    } else {
+      LogSink::Write(LogLevel::Error, "Texture2D.Load: picture \"" + key + "\": " + error);
+      texture->SetPixel(0, 0, {128, 128, 128, 255});
+      texture->Apply(false, false);
+    }
+  } else {
+    texture->LoadImage(*bytes);
+  }
+  loaded.emplace(key, texture);
+  return texture;
 }
 
 const Ptr<Texture2D>& Texture2D::White() {

@@ -103,6 +103,10 @@ class Texture2D : public Texture {
   // PNG bytes of the CPU copy (RGBA8 and RGB8 only); empty when not readable.
   std::vector<std::uint8_t> EncodeToPNG() const;
 
+  // The picture at a resource path (PNG, JPEG, or SVG drawn at 256 pixels), loaded once and
+  // shared. A missing or broken one logs its path and is a grey stand-in under that name.
+  static Ptr<Texture2D> Load(std::string_view path);
+
   // Shared 1 × 1 pictures for unset properties and missing files.
   static const Ptr<Texture2D>& White();
   static const Ptr<Texture2D>& Black();

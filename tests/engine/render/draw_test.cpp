@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
 
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
 #include "render_fixture.h"
 
 namespace {
@@ -247,6 +252,47 @@ TEST_F(DrawTest, PngRoundTripAndPictureStandIns) {
   EXPECT_TRUE(log.Contains("\"avatar of player 7\""));
   EXPECT_EQ(loaded->Width(), 1);
   EXPECT_TRUE(Near(loaded->GetPixel(0, 0), {128, 128, 128, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, MaterialsAndPicturesFromDataFiles) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("render_assets_" + std::to_string(getpid()));
+  fs::create_directories(root / "materials");
+  fs::create_directories(root / "pictures");
+  const std::uint8_t green[] = {0, 255, 0, 255};
+  std::vector<std::uint8_t> png = EncodePng(green, 1, 1, 4);
+  std::ofstream(root / "pictures/green.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(root / "materials/tinted.yaml") << "type: Material\n"
+                                                   "shader: Strevo/Unlit\n"
+                                                   "values: {_Color: [1, 0.5, 1], _Gloss: 0.25,"
+                                                   " _MainTex: pictures/green.png}\n"
+                                                   "keywords: [TEXTURED]\n";
+  Shader::Find("Strevo/Unlit");  // known before the root moves
+  fs::path previous = Resources::Root();
+  Resources::SetRoot(root);
+  Ptr<Material> material = Resources::Load<Material>("materials/tinted");
+  ASSERT_TRUE(material);
+  EXPECT_EQ(material->GetShader()->Name(), "Strevo/Unlit");  // takes the data over now
+  Resources::SetRoot(previous);
+  Resources::ClearCache();
+  fs::remove_all(root);
+
+  EXPECT_TRUE(material->IsKeywordEnabled("TEXTURED"));
+  EXPECT_FLOAT_EQ(material->GetFloat("_Gloss"), 0.25f);
+  EXPECT_EQ(material->GetVector("_Color"), glm::vec4(1, 0.5f, 1, 1)) << "alpha defaults to 1";
+  auto target = Target(8, 1, 0);
+  RenderTexture::SetActive(target.get());
+  Graphics::DrawMeshNow(*Quad(-1, -1, 1, 1), glm::mat4(1.0f), *material);
+  EXPECT_TRUE(Near(ReadBack(*target)->GetPixel(4, 4), {0, 128, 0, 255}));
+
+  LogCapture log;
+  EXPECT_EQ(Texture2D::Load("pictures/none.png")->GetPixel(0, 0), (Color32{128, 128, 128, 255}));
+  EXPECT_TRUE(log.Contains("\"pictures/none.png\""));
 }
 
 }  // namespace

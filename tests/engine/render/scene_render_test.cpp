@@ -145,6 +145,10 @@ TEST_F(SceneRenderTest, CamerasDrawByDepthAndOnlyEnabledOnesInTheFrame) {
   EXPECT_TRUE(Near(ReadBack(*target)->GetPixel(1, 1), {0, 255, 0, 255}))
       << "the later camera clears over the first";
   Renderer::SetDrawEveryFrame(false);
+  Renderer::DeviceInfo device = Renderer::Device();
+  EXPECT_NE(device.graphicsApi.find("OpenGL ES"), std::string::npos);
+  EXPECT_GE(device.maxSamples, 4);
+  EXPECT_GT(device.systemMemoryMB, 0);
 }
 
 TEST_F(SceneRenderTest, LightsShadeLitSurfacesAndProbesReplaceAmbient) {
