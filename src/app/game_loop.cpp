@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "core/log.h"
+#include "core/player_pref_variables.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -61,6 +62,8 @@ int RunGame(const CommandLine& cl) {
   Runtime runtime;
   runtime.SetVirtualClock(cl.headless);
   Resources::InstallSceneBuilder(runtime);
+  // Preference writes are flushed once at the end of a frame from here on.
+  PlayerPrefsSaveScheduler::Initialize();
 
   std::unique_ptr<platform::Window> window;
   if (!cl.headless) {

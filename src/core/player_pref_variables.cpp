@@ -7,6 +7,8 @@
 #include "core/log.h"
 #include "core/player_prefs.h"
 #include "engine/runtime/object.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 #include "platform/preference_store.h"
 
 namespace PlayerPrefVariables {
@@ -337,7 +339,10 @@ void PlayerPrefsSaveScheduler::ScheduleSave() {
 }
 
 void PlayerPrefsSaveScheduler::Initialize() {
-  schedulerExists = true;
+  if (schedulerExists || !Runtime::Current()) return;
+  auto object = SceneObject::Create("PlayerPrefsSaveScheduler");
+  DontDestroyOnLoad(object.get());
+  object->AddComponent<PlayerPrefsSaveSchedulerBehaviour>();
 }
 
 void PlayerPrefsSaveScheduler::Shutdown() {
@@ -358,4 +363,27 @@ void PlayerPrefsSaveScheduler::OnEndOfFrame() {
 
 void PlayerPrefsSaveScheduler::OnFocusChanged(bool focused) {
   if (!focused) OnEndOfFrame();
+}
+
+REFLECT(PlayerPrefsSaveSchedulerBehaviour, Component);
+
+void PlayerPrefsSaveSchedulerBehaviour::Awake() {
+  schedulerExists = true;
+  StartRoutine(FlushAtEndOfFrames());
+}
+
+Routine PlayerPrefsSaveSchedulerBehaviour::FlushAtEndOfFrames() {
+  for (;;) {
+    co_await EndOfFrame{};
+    PlayerPrefsSaveScheduler::OnEndOfFrame();
+  }
+}
+
+// Losing focus pauses the game, and a paused game may be closed without another frame.
+void PlayerPrefsSaveSchedulerBehaviour::OnApplicationPause(bool paused) {
+  PlayerPrefsSaveScheduler::OnFocusChanged(!paused);
+}
+
+void PlayerPrefsSaveSchedulerBehaviour::OnDestroy() {
+  PlayerPrefsSaveScheduler::Shutdown();
 }

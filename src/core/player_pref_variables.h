@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/component.h"
+#include "engine/runtime/routine.h"
+
 namespace PlayerPrefVariables {
 
 // UTC dates at whole or finer precision; the minimum date (0001-01-01) stands for "none".
@@ -168,7 +171,9 @@ class PlayerPrefsSaveScheduler {
  public:
   // Asks for a flush.
   static void ScheduleSave();
-  // Makes the process's scheduler; from now on requests wait for the end of the frame.
+  // Makes the process's scheduler on the scene object "PlayerPrefsSaveScheduler", which
+  // survives scene loads; from now on requests wait for the end of the frame. Needs a runtime;
+  // without one requests keep flushing at once.
   static void Initialize();
   // Removes it; later requests flush at once again.
   static void Shutdown();
@@ -178,4 +183,17 @@ class PlayerPrefsSaveScheduler {
   static void OnEndOfFrame();
   // Focus changes of the application window.
   static void OnFocusChanged(bool focused);
+};
+
+// The scheduler's component: flushes at the end of every frame and when the game loses focus.
+class PlayerPrefsSaveSchedulerBehaviour : public Component {
+  REFLECTED;
+
+ public:
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+ private:
+  Routine FlushAtEndOfFrames();
 };

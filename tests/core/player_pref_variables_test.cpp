@@ -1,6 +1,8 @@
 #include "core/player_pref_variables.h"
 
 #include "engine/runtime/object.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 #include "prefs_fixture.h"
 
 using namespace PlayerPrefVariables;
@@ -116,19 +118,24 @@ TEST_F(PlayerPrefVariablesTest, SchedulerBatchesSavesToOnePerFrame) {
   PrefVar("a", true).SetBool(false);
   EXPECT_EQ(PlayerPrefs::SaveCount(), before + 2);  // no scheduler: every write flushes
 
+  Runtime runtime;
   PlayerPrefsSaveScheduler::Initialize();
+  EXPECT_TRUE(PlayerPrefsSaveScheduler::Exists());
   before = PlayerPrefs::SaveCount();
   PrefVar counter("counter", int32_t{0});
   for (int i = 0; i < 10; ++i) counter.SetInt(i);
   EXPECT_EQ(PlayerPrefs::SaveCount(), before);
-  PlayerPrefsSaveScheduler::OnEndOfFrame();
-  PlayerPrefsSaveScheduler::OnEndOfFrame();
-  EXPECT_EQ(PlayerPrefs::SaveCount(), before + 1);
+  runtime.Frame(0.01);
+  runtime.Frame(0.01);
+  EXPECT_EQ(PlayerPrefs::SaveCount(), before + 1);  // one flush for the burst, none when idle
 
   counter.SetInt(11);
-  PlayerPrefsSaveScheduler::OnFocusChanged(false);
+  auto* object = runtime.PersistentScene()->Find("PlayerPrefsSaveScheduler");
+  ASSERT_TRUE(object);
+  object->GetComponent<PlayerPrefsSaveSchedulerBehaviour>()->OnApplicationPause(true);
   EXPECT_EQ(PlayerPrefs::SaveCount(), before + 2);
   Reopen();
   EXPECT_EQ(PrefVar("counter", int32_t{0}).Int(), 11);
-  PlayerPrefsSaveScheduler::Shutdown();
+  Destroy(object);
+  EXPECT_FALSE(PlayerPrefsSaveScheduler::Exists());
 }
