@@ -209,12 +209,25 @@ struct Input::Sensors {
   }
 };
 
+namespace {
+Input* g_current = nullptr;
+}
+
 Input::Input(InputBindings bindings)
     : bindings_(std::move(bindings)),
       smoothed_(bindings_.axes.size(), 0.f),
-      keyHolders_(size_t(Key::Count), 0) {}
+      keyHolders_(size_t(Key::Count), 0),
+      previous_(g_current) {
+  g_current = this;
+}
 
-Input::~Input() = default;
+Input::~Input() {
+  if (g_current == this) g_current = previous_;
+}
+
+Input* Input::Current() {
+  return g_current;
+}
 
 void Input::SetScreenSize(int width, int height, float pixelsPerPoint) {
   width_ = std::max(width, 1);

@@ -36,6 +36,9 @@ class Input {
  public:
   explicit Input(InputBindings bindings);
   ~Input();
+
+  // The input of the running game: the last made that is still alive (tests make their own).
+  static Input* Current();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
@@ -156,4 +159,5 @@ class Input {
   struct Sensors;
   std::unique_ptr<Sensors> sensors_;
   glm::vec3 gravity_{0}, rotationRate_{0}, userAcceleration_{0};
+  Input* previous_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics_ray_tracer.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/runtime.h"
@@ -149,6 +150,25 @@ TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
                               QueryTriggerInteraction::Ignore),
             2);
   EXPECT_EQ(world->OverlapBox({30, 3, 30}, {1, 1, 1}, glm::quat(1, 0, 0, 0), many), 0);
+}
+
+TEST_F(PhysicsTest, WheelRaysFindTheRoadAndItsSurface) {
+  auto road = Box("Road", {0, -0.5f, 0}, {100, 1, 100});
+  road->SetLayer(LayerMask::NameToLayer("Road"));
+  road->GetComponent<BoxCollider>()->SetMaterial(New<PhysicsMaterial>("Wet"));
+  auto cone = Box("Cone", {0, 0.5f, 0}, {0.3f, 1, 0.3f});  // not road: the wheel sees through
+  PhysicsRayTracer tracer(LayerMask::GetMask({"Road"}));
+  tracer.surfaces.push_back({"Wet", {0.7f, 0.02f}});
+  vehicle::TraceResult result;
+  ASSERT_TRUE(tracer.RayTrace({0, 1, 0}, {0, -1, 0}, result));
+  EXPECT_NEAR(result.point.y, 0, 1e-4);
+  EXPECT_NEAR(result.normal.y, 1, 1e-4);
+  ASSERT_NE(result.material, nullptr);
+  EXPECT_FLOAT_EQ(result.material->frictionMultiplier, 0.7f);
+  EXPECT_FALSE(tracer.RayTrace({0, 1, 0}, {0, 0.5, 0}, result));  // too short to reach
+  tracer.surfaces.clear();
+  ASSERT_TRUE(tracer.RayTrace({0, 1, 0}, {0, -1, 0}, result));
+  EXPECT_EQ(result.material, nullptr);
 }
 
 TEST_F(PhysicsTest, PenetrationSaysHowToSeparate) {
