@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -78,6 +79,6 @@ void CameraBrain::ManualUpdate() {
   if (SceneObject* object = GameObject()) {
     object->SetPosition(position);
     object->SetRotation(rotation);
+    if (auto* lens = object->GetComponent<Camera>()) lens->fieldOfView = fov;
   }
-  // TODO(Camera): hand fov_ to the renderer's camera on this object once it exists.
 }

@@ -14,7 +14,8 @@ REFLECT_ENUM(CameraBlendStyle, Cut, EaseInOut, Linear);
 
 // On the real camera's object: shows the live virtual camera of the highest priority, blending
 // from the last one when the choice changes, and places its own object there. Updated every
-// LateUpdate, or only by ManualUpdate when `manualUpdate` is set.
+// LateUpdate, or only by ManualUpdate when `manualUpdate` is set. A camera on the same object
+// takes the field of view.
 class CameraBrain : public Component {
   REFLECTED;
 

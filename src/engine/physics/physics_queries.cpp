@@ -15,7 +15,7 @@ bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
   if (!c || c->IsDestroyed() || !c->GameObject()) return false;
   if (c->isTrigger && !triggers) return false;
   int layer = c->GameObject()->Layer();
-  return layer >= 0 && layer < LayerMask::kLayers && (mask >> layer) & 1u;
+  return Layers::InMask(mask, layer);
 }
 
 struct AllRayHits : btCollisionWorld::RayResultCallback {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/physics/layers.h"
+#include "engine/render/layers.h"
 #include "engine/vehicle/ray_tracer.h"
 
 // Finds the road under a car's wheels with ray casts into the physics world, against the
@@ -13,7 +13,7 @@
 // reports that surface; any other reports none (the car's own road surface).
 class PhysicsRayTracer : public vehicle::RayTracer {
  public:
-  explicit PhysicsRayTracer(uint32_t layerMask = LayerMask::kAll) : layerMask(layerMask) {}
+  explicit PhysicsRayTracer(uint32_t layerMask = Layers::kEverything) : layerMask(layerMask) {}
 
   uint32_t layerMask;
   std::vector<std::pair<std::string, vehicle::SurfaceMaterial>> surfaces;

@@ -125,14 +125,14 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || b < 0 || a >= LayerMask::kLayers || b >= LayerMask::kLayers) return;
-  ignored_[a * LayerMask::kLayers + b] = ignore;
-  ignored_[b * LayerMask::kLayers + a] = ignore;
+  if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+  ignored_[a * kLayerCount + b] = ignore;
+  ignored_[b * kLayerCount + a] = ignore;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || b < 0 || a >= LayerMask::kLayers || b >= LayerMask::kLayers) return false;
-  return ignored_[a * LayerMask::kLayers + b];
+  if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+  return ignored_[a * kLayerCount + b];
 }
 
 void PhysicsWorld::Sync() {

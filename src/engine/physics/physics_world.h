@@ -9,12 +9,14 @@
 #include <span>
 #include <vector>
 
-#include "engine/physics/layers.h"
+#include "engine/render/layers.h"
 #include "engine/runtime/object.h"
 
 class Collider;
 class Rigidbody;
 class Runtime;
+
+inline constexpr int kLayerCount = 32;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
@@ -56,17 +58,17 @@ class PhysicsWorld : public Object {
 
   // The nearest collider along the ray within `maxDistance`; `direction` need not be unit.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-               float maxDistance = 1e30f, uint32_t layerMask = LayerMask::kAll,
+               float maxDistance = 1e30f, uint32_t layerMask = Layers::kEverything,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // Every collider along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(
       const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e30f,
-      uint32_t layerMask = LayerMask::kAll,
+      uint32_t layerMask = Layers::kEverything,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The colliders that overlap a box (half extents, turned by `rotation`), written into
   // `results` up to its size; returns how many were written.
   int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                 std::span<Collider*> results, uint32_t layerMask = LayerMask::kAll,
+                 std::span<Collider*> results, uint32_t layerMask = Layers::kEverything,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // How far and in which direction collider `a`, posed at (positionA, rotationA), must move to
   // stop overlapping `b` posed at (positionB, rotationB). False when they do not overlap.
@@ -88,7 +90,7 @@ class PhysicsWorld : public Object {
 
   std::unique_ptr<Impl> impl_;
   glm::vec3 gravity_{0, -9.81f, 0};
-  std::bitset<LayerMask::kLayers * LayerMask::kLayers> ignored_;
+  std::bitset<kLayerCount * kLayerCount> ignored_;
   bool queriesHitTriggers_ = true;
   double stepTime_ = 0;
 };

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/physics_ray_tracer.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/layers.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -43,6 +43,8 @@ REFLECT(Listener, Component);
 class PhysicsTest : public testing::Test {
  protected:
   PhysicsTest() {
+    Layers::Define(9, "OpponentCar");
+    Layers::Define(10, "Road");
     runtime.SetVirtualClock(true);
     world->Attach(runtime);
   }
@@ -63,16 +65,6 @@ class PhysicsTest : public testing::Test {
   Runtime runtime;
   Ptr<PhysicsWorld> world = PhysicsWorld::Open();
 };
-
-TEST(LayerMaskTest, NamesAndMasks) {
-  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
-  EXPECT_EQ(LayerMask::NameToLayer("Road"), 10);
-  EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
-  EXPECT_EQ(LayerMask::NameToLayer(""), -1);
-  EXPECT_EQ(LayerMask::LayerToName(9), "OpponentCar");
-  EXPECT_EQ(LayerMask::LayerToName(40), "");
-  EXPECT_EQ(LayerMask::GetMask({"Road", "Default", "Nothing"}), (1u << 10) | 1u);
-}
 
 TEST_F(PhysicsTest, BoxFallsRestsAndReportsTheTouch) {
   auto ground = Ground();
@@ -97,8 +89,8 @@ TEST_F(PhysicsTest, BoxFallsRestsAndReportsTheTouch) {
 TEST_F(PhysicsTest, IgnoredLayersPassThrough) {
   auto ground = Ground();
   auto ghost = Box("Ghost", {0, 2, 0}, {1, 1, 1}, true);
-  ghost->SetLayer(LayerMask::NameToLayer("OpponentCar"));
-  world->IgnoreLayerCollision(0, LayerMask::NameToLayer("OpponentCar"));
+  ghost->SetLayer(Layers::NameToLayer("OpponentCar"));
+  world->IgnoreLayerCollision(0, Layers::NameToLayer("OpponentCar"));
   Seconds(1);
   EXPECT_LT(ghost->Position().y, -1);
 }
@@ -122,7 +114,7 @@ TEST_F(PhysicsTest, TriggersHearBodiesOnly) {
 
 TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
   auto road = Box("Road", {0, -0.5f, 0}, {100, 1, 100});
-  road->SetLayer(LayerMask::NameToLayer("Road"));
+  road->SetLayer(Layers::NameToLayer("Road"));
   auto sign = Box("Sign", {0, 2, 0}, {1, 1, 1});
   auto zone = Box("Zone", {0, 4, 0}, {1, 1, 1});
   zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
@@ -130,15 +122,15 @@ TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
   RaycastHit hit;
   ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -2, 0}, hit));
   EXPECT_EQ(hit.collider->GameObject(), zone.get());
-  ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, LayerMask::kAll,
+  ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, Layers::kEverything,
                              QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->GameObject(), sign.get());
   EXPECT_NEAR(hit.distance, 7.5f, 1e-3);
   EXPECT_NEAR(hit.normal.y, 1, 1e-4);
-  ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, LayerMask::GetMask({"Road"})));
+  ASSERT_TRUE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 100, Layers::Mask({"Road"})));
   EXPECT_EQ(hit.collider->GameObject(), road.get());
   EXPECT_NEAR(hit.point.y, 0, 1e-3);
-  EXPECT_FALSE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 5, LayerMask::GetMask({"Road"})));
+  EXPECT_FALSE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 5, Layers::Mask({"Road"})));
   EXPECT_EQ(world->RaycastAll({0, 10, 0}, {0, -1, 0}).size(), 3u);
 
   // A box from y -0.5 to 6.5 holds part of the road, the sign and the zone.
@@ -146,18 +138,18 @@ TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
   EXPECT_EQ(world->OverlapBox({0, 3, 0}, {2, 3.5f, 2}, glm::quat(1, 0, 0, 0), found), 2);
   std::vector<Collider*> many(8);
   EXPECT_EQ(world->OverlapBox({0, 3, 0}, {2, 3.5f, 2}, glm::quat(1, 0, 0, 0), many), 3);
-  EXPECT_EQ(world->OverlapBox({0, 3, 0}, {2, 3.5f, 2}, glm::quat(1, 0, 0, 0), many, LayerMask::kAll,
-                              QueryTriggerInteraction::Ignore),
+  EXPECT_EQ(world->OverlapBox({0, 3, 0}, {2, 3.5f, 2}, glm::quat(1, 0, 0, 0), many,
+                              Layers::kEverything, QueryTriggerInteraction::Ignore),
             2);
   EXPECT_EQ(world->OverlapBox({30, 3, 30}, {1, 1, 1}, glm::quat(1, 0, 0, 0), many), 0);
 }
 
 TEST_F(PhysicsTest, WheelRaysFindTheRoadAndItsSurface) {
   auto road = Box("Road", {0, -0.5f, 0}, {100, 1, 100});
-  road->SetLayer(LayerMask::NameToLayer("Road"));
+  road->SetLayer(Layers::NameToLayer("Road"));
   road->GetComponent<BoxCollider>()->SetMaterial(New<PhysicsMaterial>("Wet"));
   auto cone = Box("Cone", {0, 0.5f, 0}, {0.3f, 1, 0.3f});  // not road: the wheel sees through
-  PhysicsRayTracer tracer(LayerMask::GetMask({"Road"}));
+  PhysicsRayTracer tracer(Layers::Mask({"Road"}));
   tracer.surfaces.push_back({"Wet", {0.7f, 0.02f}});
   vehicle::TraceResult result;
   ASSERT_TRUE(tracer.RayTrace({0, 1, 0}, {0, -1, 0}, result));

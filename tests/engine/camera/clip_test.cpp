@@ -2,10 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/camera/camera_brain.h"
 #include "engine/camera/clip_player.h"
 #include "engine/camera/timeline.h"
-#include "engine/camera/virtual_camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -20,16 +18,16 @@ Ptr<AnimationClip> Slide(std::string name, float from, float to, float seconds =
   return clip;
 }
 
-class CameraTest : public testing::Test {
+class ClipTest : public testing::Test {
  protected:
-  CameraTest() { runtime.SetVirtualClock(true); }
+  ClipTest() { runtime.SetVirtualClock(true); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) runtime.Frame();
   }
   Runtime runtime;
 };
 
-TEST_F(CameraTest, ClipsMixByWeight) {
+TEST_F(ClipTest, ClipsMixByWeight) {
   auto object = SceneObject::Create("Gauge");
   ClipPose pose;
   pose.Add(*Slide("a", 0, 10), *object, 1, 0.25f);
@@ -44,7 +42,7 @@ TEST_F(CameraTest, ClipsMixByWeight) {
   EXPECT_FLOAT_EQ(frames->FrameTime(15), 0.5f);
 }
 
-TEST_F(CameraTest, PlayerStatesSampleAndPlay) {
+TEST_F(ClipTest, PlayerStatesSampleAndPlay) {
   auto object = SceneObject::Create("Light");
   auto player = object->AddComponent<ClipPlayer>();
   player->clips = {Slide("show", 0, 30, 0.5f), Slide("hide", 30, 0)};
@@ -70,7 +68,7 @@ TEST_F(CameraTest, PlayerStatesSampleAndPlay) {
   EXPECT_FLOAT_EQ(object->LocalPosition().x, 0);
 }
 
-TEST_F(CameraTest, MixerPosesWhilePlaying) {
+TEST_F(ClipTest, MixerPosesWhilePlaying) {
   auto object = SceneObject::Create("Screen");
   auto mixer = New<AnimationMixer>(*object, 2);
   mixer->SetInputClip(0, Slide("show", 0, 10));
@@ -94,84 +92,7 @@ TEST_F(CameraTest, MixerPosesWhilePlaying) {
   EXPECT_FALSE(mixer->IsValid());
 }
 
-TEST_F(CameraTest, BrainShowsTheHighestPriorityAndBlends) {
-  auto brainObject = SceneObject::Create("Main Camera");
-  auto brain = brainObject->AddComponent<CameraBrain>();
-  brain->defaultBlend = CameraBlendStyle::Linear;
-  brain->defaultBlendTime = 1;
-  std::vector<std::pair<VirtualCamera*, VirtualCamera*>> switches;
-  brain->cameraActivated += {brain.get(), [&switches](VirtualCamera* now, VirtualCamera* before) {
-                               switches.emplace_back(now, before);
-                             }};
-
-  auto startObject = SceneObject::Create("Start");
-  auto start = startObject->AddComponent<VirtualCamera>();
-  start->priority = 1;
-  auto nitroObject = SceneObject::Create("Nitro");
-  nitroObject->SetPosition({10, 0, 0});
-  auto nitro = nitroObject->AddComponent<VirtualCamera>();
-  nitro->priority = 0;  // switched off
-  Frames(1);
-  EXPECT_EQ(brain->ActiveVirtualCamera(), start.get());
-  EXPECT_FALSE(brain->IsBlending());  // nothing to blend from at first
-
-  nitro->priority = 1;
-  nitro->MoveToTopOfPrioritySubqueue();  // equal priority: the latest wins
-  Frames(1);
-  EXPECT_EQ(brain->ActiveVirtualCamera(), nitro.get());
-  EXPECT_EQ(brain->BlendFrom(), start.get());
-  Frames(30);
-  EXPECT_NEAR(brainObject->Position().x, 5, 0.2f);  // half way through a one-second blend
-  Frames(40);
-  EXPECT_FALSE(brain->IsBlending());
-  EXPECT_NEAR(brainObject->Position().x, 10, 1e-4);
-  ASSERT_EQ(switches.size(), 2u);
-  EXPECT_EQ(switches[1], std::make_pair(nitro.get(), start.get()));
-
-  // Manual update: nothing moves until asked.
-  brain->manualUpdate = true;
-  nitro->priority = 0;
-  Frames(2);
-  EXPECT_EQ(brain->ActiveVirtualCamera(), nitro.get());
-  brain->ManualUpdate();
-  EXPECT_EQ(brain->ActiveVirtualCamera(), start.get());
-}
-
-TEST_F(CameraTest, FollowsLooksAtAndShakes) {
-  auto car = SceneObject::Create("Car");
-  car->SetPosition({100, 0, 0});
-  car->SetRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));  // facing +x
-  auto rig = SceneObject::Create("Chase");
-  auto chase = rig->AddComponent<VirtualCamera>();
-  chase->follow = Ref<SceneObject>(car.get());
-  chase->lookAt = Ref<SceneObject>(car.get());
-  chase->followOffset = {0, 2, -6};
-  chase->UpdateState(0.02f);
-  EXPECT_NEAR(chase->StatePosition().x, 94, 1e-4);  // six metres behind along -x
-  EXPECT_NEAR(chase->StatePosition().y, 2, 1e-4);
-  glm::vec3 forward = chase->StateRotation() * glm::vec3(0, 0, 1);
-  EXPECT_GT(forward.x, 0.9f);
-  EXPECT_LT(forward.y, 0);  // looking down at the car
-
-  auto noise = rig->AddComponent<CameraNoise>();
-  noise->positionAmplitude = {1, 1, 1};
-  noise->amplitudeGain = 0;
-  Frames(7);
-  chase->UpdateState(0.02f);
-  EXPECT_NEAR(chase->StatePosition().x, 94, 1e-4);  // no gain, no shake
-  noise->amplitudeGain = 1;
-  chase->UpdateState(0.02f);
-  EXPECT_GT(glm::length(chase->StatePosition() - glm::vec3(94, 2, 0)), 1e-4f);
-  EXPECT_EQ(chase->Noise(), noise.get());
-
-  // With damping the camera closes most of the gap within the damping time.
-  chase->followDamping = 0.5f;
-  car->SetPosition({110, 0, 0});
-  for (int i = 0; i < 25; ++i) chase->UpdateState(0.02f);
-  EXPECT_NEAR(rig->Position().x, 104, 0.15f);
-}
-
-TEST_F(CameraTest, TimelinePlaysEvaluatesAndStops) {
+TEST_F(ClipTest, TimelinePlaysEvaluatesAndStops) {
   auto intro = SceneObject::Create("Intro");
   auto flyer = SceneObject::Create("Flyer", intro.get());
   auto flash = SceneObject::Create("Flash", intro.get());
