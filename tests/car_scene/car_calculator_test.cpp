@@ -1,5 +1,6 @@
 #include "car_scene/car_calculator.h"
 
+#include "engine/vehicle/drag_driver.h"
 #include "wire/TorqueCurveSample.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,27 @@ TEST(CarCalculator, DistanceCrossTime) {
   float t = CarCalculator::DistanceCrossTime(400, 399, 10, 2, 50);
   EXPECT_NEAR(t, 1 + (std::sqrt(100.0f + 4) - 10) / 2, 0.001f);
   EXPECT_FLOAT_EQ(t * 1000, std::round(t * 1000));
+}
+
+// The points the drag race grades shifts against are the ones that win races on the model.
+TEST(CarCalculator, ShiftPointsWinOnTheSimulatedCar) {
+  for (float hp : {120.0f, 300.0f, 600.0f}) {
+    vehicle::VehicleDesc car = vehicle::testing::MakeCar({hp, 1400, vehicle::DriveType::AllWheel});
+    auto points = CarCalculator::OptimalLaunchAndShiftPointsRpm(car, car.engine.revLimiter);
+    vehicle::testing::RunOptions optimal;
+    optimal.launchRpm = points[0];
+    optimal.shiftPoints.assign(points.begin() + 1, points.end());
+    float best = vehicle::testing::RunDrag(car, optimal).time;
+    for (float offset : {-1500.0f, -800.0f}) {
+      vehicle::testing::RunOptions early = optimal;
+      for (float& p : early.shiftPoints) p += offset;
+      EXPECT_GT(vehicle::testing::RunDrag(car, early).time, best) << hp << " hp " << offset;
+    }
+    vehicle::testing::RunOptions late = optimal;
+    late.shiftPoints.clear();
+    late.lateHoldTicks = 20;
+    EXPECT_GT(vehicle::testing::RunDrag(car, late).time, best) << hp << " hp";
+  }
 }
 
 Ptr<wire::TorqueCurveSample> S(int16_t rpm, int16_t torque) {

@@ -127,11 +127,12 @@ inline float PeakPowerHp(const Vehicle& car) {
 }
 
 struct RunOptions {
-  float launchRpm = -1;      // rpm held before the start; -1: peak torque rpm - 100
-  float shiftOffset = 0;     // rpm added to every shift point
-  int lateHoldTicks = 0;     // > 0: shift only after this many ticks on the limiter
-  bool tractionHook = true;  // the drag car's per-tick traction-control hook
-  int nitroFromTick = -1;    // nitro: from this tick after the start, adds torque
+  float launchRpm = -1;            // rpm held before the start; -1: peak torque rpm - 100
+  float shiftOffset = 0;           // rpm added to every shift point
+  int lateHoldTicks = 0;           // > 0: shift only after this many ticks on the limiter
+  std::vector<float> shiftPoints;  // rpm to leave gear g + 1 at; empty: the best for the car
+  bool tractionHook = true;        // the drag car's per-tick traction-control hook
+  int nitroFromTick = -1;          // nitro: from this tick after the start, adds torque
   float nitroTorque = 0;
   float distance = 402.336f;  // m
   float surfaceFriction = 1;
@@ -176,7 +177,7 @@ inline RunResult RunDrag(const VehicleDesc& desc, const RunOptions& opt = {}) {
   car.SetAutomaticClutch(true);
   car.SetClutch(0);
 
-  std::vector<float> shifts = BestShiftRpms(car);
+  std::vector<float> shifts = opt.shiftPoints.empty() ? BestShiftRpms(car) : opt.shiftPoints;
   std::vector<TorqueSample> stock = car.Desc().engine.torqueCurve;
   RunResult result;
   float shiftCoef = 1;
