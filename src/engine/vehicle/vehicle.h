@@ -4,8 +4,9 @@
 // slip-based tyres, and the body, either integrated here or driven through a `VehicleBody`.
 //
 // Lifetime: a car is created by its owner and registered with a `VehicleSimulator` that
-// advances it in the global fixed step; the ray tracer, the surface and the body handed to it
-// are the caller's and must outlive it (or be handed over again as null first).
+// advances it in the global fixed step; the ray tracer and the body handed to it (and the
+// surfaces its traces name) are the caller's and must outlive it, or be handed over again
+// as null first.
 // Every control clamps its value into its range; a value that is not a number counts as 0.
 
 #include "engine/vehicle/ray_tracer.h"
