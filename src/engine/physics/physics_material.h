@@ -9,7 +9,8 @@ enum class PhysicsMaterialCombine { Average, Minimum, Multiply, Maximum };
 REFLECT_ENUM(PhysicsMaterialCombine, Average, Minimum, Multiply, Maximum);
 
 // How a surface bounces and grips. Two touching colliders combine their values by the rule of
-// the stronger combine mode (Maximum over Multiply over Minimum over Average).
+// the stronger combine mode (Maximum over Multiply over Minimum over Average). The body engine
+// has one friction coefficient, the dynamic one; the static value is kept with the material.
 class PhysicsMaterial : public Object {
   REFLECTED;
 

@@ -38,6 +38,24 @@ float Damping(float drag) {
   return std::clamp(1 - std::pow(perStep, float(1 / Runtime::kFixedDeltaTime)), 0.f, 1.f);
 }
 
+// Each contact's friction and bounce come from the two colliders' materials by their
+// combine modes.
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                      const btCollisionObjectWrapper* b, int, int indexB) {
+  const Entry* ea = EntryOf(a->getCollisionObject());
+  const Entry* eb = EntryOf(b->getCollisionObject());
+  Collider* ca = ea ? ea->ColliderOf(indexA) : nullptr;
+  Collider* cb = eb ? eb->ColliderOf(indexB) : nullptr;
+  static const PhysicsMaterial fallback;
+  const PhysicsMaterial& ma = ca && ca->material ? *ca->material : fallback;
+  const PhysicsMaterial& mb = cb && cb->material ? *cb->material : fallback;
+  point.m_combinedFriction = PhysicsMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
+                                                      mb.dynamicFriction, mb.frictionCombine);
+  point.m_combinedRestitution =
+      PhysicsMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+  return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Impl::Dispatcher::needsCollision(const btCollisionObject* a,
@@ -73,6 +91,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->filter.world = this;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->world.setGravity(ToBt(gravity_));
+  gContactAddedCallback = &CombineMaterials;
 }
 
 Ptr<PhysicsWorld> PhysicsWorld::Open() {
@@ -186,13 +205,11 @@ void PhysicsWorld::Sync() {
     s.entry = {c, body, object->Layer(), c->isTrigger};
     s.object->setUserPointer(&s.entry);
     s.object->setCollisionShape(s.shape.get());
-    int flags = c->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                   btCollisionObject::CF_KINEMATIC_OBJECT
-                             : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        c->isTrigger
+            ? btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT
+            : btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     s.object->setCollisionFlags(flags);
-    const auto* m = c->material.get();
-    s.object->setFriction(m ? m->dynamicFriction : 0.6f);
-    s.object->setRestitution(m ? m->bounciness : 0.f);
     if (!s.inWorld || s.placedVersion != object->TransformVersion()) {
       s.object->setWorldTransform(ToBt(object->TransformPoint(c->center), object->Rotation()));
       s.placedVersion = object->TransformVersion();
@@ -318,11 +335,8 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
   }
   if (!rb.DetectCollisions())
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (!children.empty()) {
-    const auto* m = children.front()->material.get();
-    body->setFriction(m ? m->dynamicFriction : 0.6f);
-    body->setRestitution(m ? m->bounciness : 0.f);
-  }
+  body->setCollisionFlags(body->getCollisionFlags() |
+                          btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   body->setDamping(Damping(rb.Drag()), Damping(rb.AngularDrag()));
   uint32_t k = rb.Constraints();
   body->setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1,

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,39 @@ TEST_F(PhysicsTest, BoxFallsRestsAndReportsTheTouch) {
   Seconds(0.1);
   EXPECT_EQ(listener->heard.back(), "exit");
   EXPECT_NEAR(crate->Position().y, 5, 1e-4);
+}
+
+TEST_F(PhysicsTest, MaterialsCombineBounceAndGrip) {
+  struct Case {
+    PhysicsMaterialCombine mode;
+    float low, high;  // how high the ball's centre rises after the first bounce
+  };
+  // The ground does not bounce; the ball's bounciness of 0.9 meets it by the ball's mode.
+  for (auto c : {Case{PhysicsMaterialCombine::Maximum, 1.2f, 2.f},
+                 Case{PhysicsMaterialCombine::Average, 0.4f, 0.8f},
+                 Case{PhysicsMaterialCombine::Multiply, 0.f, 0.3f}}) {
+    auto ground = Ground();
+    auto ball = Box("Ball", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, true);
+    auto material = New<PhysicsMaterial>("Rubber");
+    material->bounciness = 0.9f;
+    material->bounceCombine = c.mode;
+    ball->GetComponent<BoxCollider>()->SetMaterial(material);
+    float highest = 0;
+    bool landed = false;
+    for (int i = 0; i < 90; ++i) {
+      runtime.Frame();
+      if (ball->Position().y < 0.3f) landed = true;
+      if (landed) highest = std::max(highest, ball->Position().y);
+    }
+    EXPECT_GT(highest, c.low) << int(c.mode);
+    EXPECT_LT(highest, c.high) << int(c.mode);
+    Destroy(ground.get());
+    Destroy(ball.get());
+    runtime.Frame();
+  }
+  EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, PhysicsMaterialCombine::Minimum, 0.6f,
+                                           PhysicsMaterialCombine::Average),
+                  0.2f);
 }
 
 TEST_F(PhysicsTest, IgnoredLayersPassThrough) {
