@@ -18,8 +18,7 @@ Batch2D::~Batch2D() {
 }
 
 void Batch2D::Begin(int width, int height) {
-  Begin(glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f),
-        height);
+  Begin(Graphics::PixelProjection(width, height), height);
 }
 
 void Batch2D::Begin(const glm::mat4& viewProjection, int targetHeight) {

@@ -59,6 +59,8 @@ void Gpu::Start(bool live) {
   glVertexAttrib4f(kSlotColor, 1.0f, 1.0f, 1.0f, 1.0f);
   glVertexAttrib4f(kSlotUV0, 0.0f, 0.0f, 0.0f, 0.0f);
   glVertexAttrib4f(kSlotUV1, 0.0f, 0.0f, 0.0f, 0.0f);
+  for (std::uint32_t slot = kSlotData0; slot <= kSlotData3; ++slot)
+    glVertexAttrib4f(slot, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void Gpu::InvalidateState() {

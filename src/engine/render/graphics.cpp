@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
 #include "engine/render/material.h"
@@ -250,6 +251,10 @@ void SetViewProjection(const glm::mat4& view, const glm::mat4& projection) {
 
 const glm::mat4& View() {
   return S().view;
+}
+
+glm::mat4 PixelProjection(int width, int height) {
+  return glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
 }
 const glm::mat4& Projection() {
   return S().projection;

@@ -28,6 +28,8 @@ namespace Graphics {
 void SetViewProjection(const glm::mat4& view, const glm::mat4& projection);
 const glm::mat4& View();
 const glm::mat4& Projection();
+// An orthographic projection in pixels of a `width` × `height` target: origin top left, y down.
+glm::mat4 PixelProjection(int width, int height);
 
 // Clears the active target.
 void Clear(bool color, bool depth, const glm::vec4& colorValue = glm::vec4(0.0f));

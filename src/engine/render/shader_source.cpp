@@ -2,8 +2,9 @@
 
 #include <charconv>
 
-const char* const kSlotNames[kSlotCount] = {"a_Position", "a_Normal", "a_Tangent",
-                                            "a_Color",    "a_UV0",    "a_UV1"};
+const char* const kSlotNames[kSlotCount] = {"a_Position", "a_Normal", "a_Tangent", "a_Color",
+                                            "a_UV0",      "a_UV1",    "a_Data0",   "a_Data1",
+                                            "a_Data2",    "a_Data3"};
 
 namespace {
 
@@ -28,6 +29,10 @@ in vec4 a_Tangent;
 in vec4 a_Color;
 in vec2 a_UV0;
 in vec2 a_UV1;
+in vec4 a_Data0;
+in vec4 a_Data1;
+in vec4 a_Data2;
+in vec4 a_Data3;
 )";
 
 constexpr std::string_view kFragmentPrelude = "#define FRAGMENT 1\n";

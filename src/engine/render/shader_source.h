@@ -42,7 +42,12 @@ enum VertexSlot : std::uint32_t {
   kSlotColor = 3,
   kSlotUV0 = 4,
   kSlotUV1 = 5,
-  kSlotCount = 6
+  // Free slots for vertex formats of their own (the UI's), read as vec4 a_Data0 .. a_Data3.
+  kSlotData0 = 6,
+  kSlotData1 = 7,
+  kSlotData2 = 8,
+  kSlotData3 = 9,
+  kSlotCount = 10
 };
 extern const char* const kSlotNames[kSlotCount];
 
