@@ -75,7 +75,7 @@ bool AsyncClient::ThriftOperation::IsDone(float dt,
     protocol->Write(payload);
     protocol->Flush();
     if (!decode) return Ptr<Object>();
-    return decode([&protocol](char* out, size_t size) { protocol->ReadAll(out, size); });
+    return decode(protocol->ReadPayload());
   });
   return false;
 }

@@ -31,14 +31,12 @@ class TSecureTransport;
 // ClientServerException or anything a callback or codec threw.
 using Failure = std::exception_ptr;
 
-// Pulls the bytes of a response across frames (TSecureTransport::ReadAll).
-using ReadBytes = std::function<void(char* out, size_t size)>;
-
 // How one request travels: its record's bytes, how its answer is read (absent: no answer is
 // read), and the texts of the log.
 struct RecordCodec {
   std::function<std::string(const Object& request)> encode;
-  std::function<Ptr<Object>(const ReadBytes& read)> decode;
+  // Reads the answer from the payload of the server's frame (runs on the worker).
+  std::function<Ptr<Object>(std::string_view payload)> decode;
   // The record's text with credentials masked.
   std::function<std::string(const Object& record)> text;
   std::string requestTypeName;

@@ -187,3 +187,10 @@ void TSecureTransport::ReadAll(char* out, size_t size) {
   size_t done = 0;
   while (done < size) done += Read(out + done, size - done);
 }
+
+std::string TSecureTransport::ReadPayload() {
+  if (readPosition_ >= readBuffer_.size()) ReadFrame();
+  std::string rest = readBuffer_.substr(readPosition_);
+  readPosition_ = readBuffer_.size();
+  return rest;
+}

@@ -53,6 +53,8 @@ class TSecureTransport {
   size_t Read(char* out, size_t size);
   // Fills exactly `size` bytes across frames.
   void ReadAll(char* out, size_t size);
+  // What is left of the current payload, or the whole payload of the next frame.
+  std::string ReadPayload();
 
   // After a time-out: the worker still inside this transport may finish its socket work, but
   // it no longer changes the session (sequence, secret, session times, clearing).

@@ -23,10 +23,9 @@ class RawRecord : public Object {
 RecordCodec RawCodec(size_t answer) {
   RecordCodec codec;
   codec.encode = [](const Object& r) { return static_cast<const RawRecord&>(r).bytes; };
-  codec.decode = [answer](const ReadBytes& read) {
-    std::string out(answer, '\0');
-    read(out.data(), answer);
-    return Ptr<Object>(New<RawRecord>(out));
+  codec.decode = [answer](std::string_view payload) {
+    if (payload.size() != answer) throw std::runtime_error("unexpected answer");
+    return Ptr<Object>(New<RawRecord>(std::string(payload)));
   };
   codec.text = [](const Object& r) {
     return "Raw(" + static_cast<const RawRecord&>(r).bytes + ")";

@@ -1,0 +1,93 @@
+// The catalogue of stock cars: every car model the game knows, as the server describes it,
+// kept by car id. Filled from the settings file at start, merged with the catalogue part of
+// every sync, written back with the settings. Main thread only.
+//
+// A Cars::Car is a thin view over one wire record, which it shares (not copies): the
+// catalogue saves the same record object. A sync replaces the view and record of every car it
+// names, so holders look cars up by id whenever they need one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/containers.h"
+#include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+
+class Cars : public Object {
+ public:
+  class Car : public Object {
+   public:
+    explicit Car(Ptr<wire::Car> car);
+    ~Car() override;
+
+    // The record itself (never null).
+    const Ptr<wire::Car>& Thrift() const { return car_; }
+
+    int32_t Id() const;
+    void SetId(int32_t id);
+    const std::string& AssetName() const;
+    void SetAssetName(std::string name);
+    const std::string& ModelName() const;
+    const std::string& ShortModelName() const;
+    int32_t BrandId() const;
+    int32_t ClassId() const;
+    wire::CarClass Class() const;
+    void SetClass(wire::CarClass value);
+    wire::Tier Tier() const;
+    void SetTier(wire::Tier value);
+    int32_t Year() const;
+    bool PremiumOnly() const;
+    bool BuyingUnlockable() const;
+    bool IsElectricCar() const;
+    void SetPriceId(int32_t priceId);
+    // The server's flag and an asset name this client has (see AssetsConfig).
+    bool Active() const;
+    uint8_t CountryId() const;
+    std::optional<wire::TuningAtelier> TuningAtelier() const;
+    int32_t PowerRating() const;
+    // The engine's own name, or the name of its kind; empty for a kind without a name.
+    std::string Engine() const;
+    int32_t Weight() const;
+    float Displacement() const;
+    float Time60MphInSeconds() const;
+    float Time14MileInSeconds() const;
+    // A copy of the car-entity price without consumables; null when the price list has none.
+    Ptr<wire::Price> GetPurchasePrice(Settings* settings = nullptr) const;
+
+   private:
+    Ptr<wire::Car> car_;
+  };
+
+  Cars();
+  explicit Cars(const Ptr<wire::CarsData>& data);
+  ~Cars() override;
+
+  // The highest wire version of the cars received; 0 asks the server for the whole catalogue.
+  int32_t Version = 0;
+
+  // The car with that id, or null.
+  Ptr<Car> Item(int32_t id) const;
+  void AddCar(const Ptr<Car>& car);
+  void Clear() { cars_->clear(); }
+  int32_t Count() const { return cars_->Count(); }
+  // The cars whose Active is true, in the catalogue's own order.
+  std::vector<Ptr<Car>> Active() const;
+  // Every car by ascending id.
+  std::vector<Ptr<Car>> All() const;
+
+  // Merges a sync delta: each listed car replaces or adds the car of its id and raises the
+  // version; an absent list changes nothing.
+  void Update(const Ptr<wire::Cars>& delta);
+  Ptr<wire::CarsData> GetThriftData() const;
+
+ private:
+  Ptr<Map<int32_t, Ptr<Car>>> cars_ = New<Map<int32_t, Ptr<Car>>>();
+  // The catalogue-wide attribute bounds as saved.
+  Ptr<wire::UpgradeResultData> min_;
+  Ptr<wire::UpgradeResultData> max_;
+};

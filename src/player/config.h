@@ -1,0 +1,82 @@
+// The server configuration for the rest of the client: one accessor per field the client
+// reads, with the client's defaults where the record leaves a field out. The settings keep one
+// wrapper for the whole run; a sync replaces the record inside it. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/containers.h"
+#include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
+
+class Config : public Object {
+ public:
+  // Wraps `record`, or a new empty record of version 0.
+  explicit Config(Ptr<wire::Config> record = nullptr);
+  ~Config() override;
+
+  const Ptr<wire::Config>& GetThriftData() const { return config_; }
+  // The record replaces the wrapped one (a null record is ignored).
+  void Update(Ptr<wire::Config> record);
+
+  int32_t Version() const;
+  void SetVersion(int32_t v);
+  int32_t SessionMaxLifeTimeInSeconds() const;
+  int32_t SessionExpirationTimeInSeconds() const;
+  int32_t InventorySlots() const;
+  // The record's network settings, or (not stored) time-outs of 60 s and a keep-alive of 50 s.
+  Ptr<wire::NetworkConfig> Network() const;
+  // Created empty and stored when absent.
+  Ptr<List<int32_t>> NewCars();
+  Ptr<wire::VideoOfferConfig> VideoOfferConfig() const;
+  void SetVideoOfferConfig(Ptr<wire::VideoOfferConfig> v);
+  Ptr<wire::FortuneWheelConfig> FortuneWheelConfig() const;
+  void SetFortuneWheelConfig(Ptr<wire::FortuneWheelConfig> v);
+  Ptr<wire::TeamConfig> TeamConfig() const;
+
+  // Feature switches (the patched configuration sets them).
+  bool TapJoyDisabled() const;
+  void SetTapJoyDisabled(bool v);
+  // True for a record that never said otherwise.
+  bool PollfishEnabled() const;
+  void SetPollfishEnabled(bool v);
+  bool SkipMainMenuAfterFirstCar() const;
+  void SetSkipMainMenuAfterFirstCar(bool v);
+  bool AllowSkipResultAtFreeArea() const;
+  void SetAllowSkipResultAtFreeArea(bool v);
+  bool SkipCareerLobby() const;
+  void SetSkipCareerLobby(bool v);
+  bool UpgradeNitroWithOneClick() const;
+  void SetUpgradeNitroWithOneClick(bool v);
+  bool ReturnToCareerAfterNitroUpdated() const;
+  void SetReturnToCareerAfterNitroUpdated(bool v);
+  bool HighlightBackButton() const;
+  void SetHighlightBackButton(bool v);
+  bool UseCrateInsteadPrizeBox() const;
+  void SetUseCrateInsteadPrizeBox(bool v);
+
+  // Not part of the record, not saved.
+  Ptr<List<wire::EventType>> SupportedEventTypes;
+  void UpdateSupportedEventTypes(Ptr<List<wire::EventType>> types) {
+    SupportedEventTypes = std::move(types);
+  }
+  Ptr<wire::MLCarsDiscounts> MLCars;
+
+ private:
+  Ptr<wire::Config> config_;
+};
+
+// The achievement configuration for the rest of the client.
+class AchievementConfig : public Object {
+ public:
+  explicit AchievementConfig(Ptr<wire::AchievementConfig> record = nullptr);
+  ~AchievementConfig() override;
+  const Ptr<wire::AchievementConfig>& GetThriftData() const { return achievementConfig_; }
+  void Update(Ptr<wire::AchievementConfig> record);
+  int32_t Version() const;
+  void SetVersion(int32_t v);
+
+ private:
+  Ptr<wire::AchievementConfig> achievementConfig_;
+};

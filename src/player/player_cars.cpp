@@ -1,0 +1,306 @@
+#include "player/player_cars.h"
+
+#include <algorithm>
+
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "wire/CarClass.h"
+#include "wire/CarDetails.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+#include "wire/Customization.h"
+#include "wire/Distance.h"
+#include "wire/GearboxTuning.h"
+#include "wire/GearboxTuningPreset.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarData.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/PlayerCars.h"
+#include "wire/PlayerCarsData.h"
+#include "wire/Quality.h"
+#include "wire/RaceDetails.h"
+#include "wire/SurfaceDetails.h"
+#include "wire/SuspensionTuning.h"
+#include "wire/SuspensionTuningPreset.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/Tier.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+
+// -- PlayerCar ------------------------------------------------------------------------------
+
+PlayerCar::PlayerCar(Ptr<wire::PlayerCar> record, Ptr<Cars> stockCars)
+    : car_(record ? std::move(record) : New<wire::PlayerCar>()), stockCars_(std::move(stockCars)) {}
+
+PlayerCar::PlayerCar(const Ptr<wire::PlayerCarData>& data, Ptr<Cars> stockCars)
+    : PlayerCar(data ? data->PlayerCar() : nullptr, std::move(stockCars)) {
+  clanData_ = data;
+}
+
+int64_t PlayerCar::Id() const {
+  return car_->Id();
+}
+int32_t PlayerCar::CarId() const {
+  return car_->CarId();
+}
+int64_t PlayerCar::Version() const {
+  return car_->Version();
+}
+int32_t PlayerCar::TimeCreated() const {
+  return car_->TimeCreated();
+}
+Ptr<Cars::Car> PlayerCar::StockCar() const {
+  return stockCars_ ? stockCars_->Item(car_->CarId()) : nullptr;
+}
+wire::Tier PlayerCar::Tier() const {
+  auto stock = StockCar();
+  return stock ? stock->Tier() : wire::Tier{};
+}
+wire::CarClass PlayerCar::Class() const {
+  auto stock = StockCar();
+  return stock ? stock->Class() : wire::CarClass{};
+}
+std::string PlayerCar::ModelName() const {
+  auto stock = StockCar();
+  return stock ? stock->ModelName() : std::string();
+}
+
+void PlayerCar::Update(Ptr<wire::PlayerCar> record) {
+  if (record) car_ = std::move(record);
+}
+
+void PlayerCar::Update(const Ptr<wire::PlayerCarModifications>& modifications,
+                       wire::Distance distance) {
+  if (!modifications) return;
+  if (modifications->HasEngineBlown()) car_->SetEngineBlown(modifications->EngineBlown());
+  if (modifications->HasEngineBlownRepairCost())
+    car_->SetEngineBlownRepairCost(modifications->EngineBlownRepairCost());
+  if (modifications->HasVersion()) car_->SetVersion(modifications->Version());
+  // TODO(PlayerCarRecords): merge modifications->Records() into the car's records for
+  // `distance` once the race records' helpers exist.
+  (void)distance;
+}
+
+Ptr<wire::PlayerCarData> PlayerCar::GetThriftData() const {
+  auto data = New<wire::PlayerCarData>();
+  data->SetPlayerCar(car_);
+  if (clanData_) {
+    if (clanData_->HasEarnedClanPoints()) data->SetEarnedClanPoints(clanData_->EarnedClanPoints());
+    if (clanData_->FinalClanRaceStats())
+      data->SetFinalClanRaceStats(clanData_->FinalClanRaceStats());
+    if (clanData_->FinalClanMemberStats())
+      data->SetFinalClanMemberStats(clanData_->FinalClanMemberStats());
+  }
+  return data;
+}
+
+// -- PlayerCars -----------------------------------------------------------------------------
+
+PlayerCars::PlayerCars(Ptr<Cars> stockCars) : stockCars_(std::move(stockCars)) {}
+
+PlayerCars::PlayerCars(Ptr<Cars> stockCars, const Ptr<wire::PlayerCarsData>& data)
+    : stockCars_(std::move(stockCars)) {
+  if (!data) return;
+  currentIndex_ = data->CurrentIndex();
+  SetVersion(data->Version());
+  if (data->PlayerCars())
+    for (const auto& car : *data->PlayerCars())
+      if (car && car->PlayerCar()) cars_.push_back(New<PlayerCar>(car, stockCars_));
+  if (data->FavouriteCars()) favouriteCarIds_ = data->FavouriteCars()->Items();
+  SortCars();
+}
+
+Ptr<wire::PlayerCarsData> PlayerCars::GetThriftData() const {
+  auto data = New<wire::PlayerCarsData>();
+  data->SetCurrentIndex(currentIndex_);
+  data->SetVersion(static_cast<int32_t>(version_));
+  auto list = New<List<Ptr<wire::PlayerCarData>>>();
+  for (const auto& car : cars_) list->Add(car->GetThriftData());
+  data->SetPlayerCars(list);
+  data->SetFavouriteCars(New<List<int64_t>>(favouriteCarIds_));
+  return data;
+}
+
+void PlayerCars::SetVersion(int64_t value) {
+  version_ = value == 0 ? 0 : std::max(version_, value);
+}
+
+Ptr<PlayerCar> PlayerCars::GetCarById(int64_t id) const {
+  for (const auto& car : cars_)
+    if (car->Id() == id) return car;
+  return nullptr;
+}
+
+int32_t PlayerCars::GetCarIndex(int64_t id) const {
+  for (size_t i = 0; i < cars_.size(); ++i)
+    if (cars_[i]->Id() == id) return static_cast<int32_t>(i);
+  return -1;
+}
+
+Ptr<PlayerCar> PlayerCars::GetCarByStockId(int32_t stockId, int64_t exceptPlayerCarId) const {
+  for (const auto& car : cars_)
+    if (car->CarId() == stockId && car->Id() != exceptPlayerCarId) return car;
+  return nullptr;
+}
+
+std::vector<Ptr<PlayerCar>> PlayerCars::GetAllCarsByStockId(int32_t stockId) const {
+  std::vector<Ptr<PlayerCar>> out;
+  for (const auto& car : cars_)
+    if (car->CarId() == stockId) out.push_back(car);
+  return out;
+}
+
+bool PlayerCars::TryGetCarByStockIdLastBought(int32_t stockId, Ptr<PlayerCar>& out) const {
+  out = nullptr;
+  for (const auto& car : cars_)
+    if (car->CarId() == stockId && car->TimeCreated() > 0 &&
+        (!out || car->TimeCreated() > out->TimeCreated()))
+      out = car;
+  return static_cast<bool>(out);
+}
+
+int32_t PlayerCars::CountStreet() const {
+  return static_cast<int32_t>(std::count_if(
+      cars_.begin(), cars_.end(), [](const auto& c) { return c->Tier() == wire::Tier::STREET; }));
+}
+
+int32_t PlayerCars::CountRace() const {
+  return static_cast<int32_t>(std::count_if(
+      cars_.begin(), cars_.end(), [](const auto& c) { return c->Tier() == wire::Tier::RACE; }));
+}
+
+Ptr<PlayerCar> PlayerCars::CurrentCar() {
+  if (cars_.empty()) return nullptr;
+  currentIndex_ = std::clamp(currentIndex_, 0, Count() - 1);
+  return cars_[currentIndex_];
+}
+
+void PlayerCars::SetCurrentCar(const Ptr<PlayerCar>& car) {
+  if (cars_.empty() || car == CurrentCar()) return;
+  for (size_t i = 0; i < cars_.size(); ++i)
+    if (cars_[i] == car) currentIndex_ = static_cast<int32_t>(i);
+  Ptr<PlayerCar> current = CurrentCar();
+  std::erase(favouriteCarIds_, current->Id());
+  favouriteCarIds_.insert(favouriteCarIds_.begin(), current->Id());
+  if (favouriteCarIds_.size() > FAVORITE_CARS_SIZE) favouriteCarIds_.resize(FAVORITE_CARS_SIZE);
+  current->ClearAllEventsRaceResponces();
+  Injector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
+}
+
+Ptr<PlayerCar> PlayerCars::SelectCar(const Ptr<PlayerCar>& car) {
+  int32_t index = car ? GetCarIndex(car->Id()) : -1;
+  currentIndex_ = index;
+  return CurrentCar();
+}
+
+Ptr<PlayerCar> PlayerCars::SelectNextCar() {
+  if (cars_.empty()) return nullptr;
+  currentIndex_ = (currentIndex_ + 1) % Count();
+  Ptr<PlayerCar> current = CurrentCar();
+  Injector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
+  return current;
+}
+
+Ptr<PlayerCar> PlayerCars::GetNextCar(const Ptr<PlayerCar>& car) const {
+  if (cars_.empty()) return nullptr;
+  int32_t index = car ? GetCarIndex(car->Id()) : -1;
+  if (index < 0) return cars_.front();
+  return cars_[(index + 1) % cars_.size()];
+}
+
+const std::vector<Ptr<PlayerCar>>& PlayerCars::FavouriteCars() {
+  favouriteCarsCache_.clear();
+  if (favouriteCarIds_.empty())
+    if (auto current = CurrentCar()) favouriteCarIds_.push_back(current->Id());
+  for (int64_t id : favouriteCarIds_)
+    if (auto car = GetCarById(id)) favouriteCarsCache_.push_back(car);
+  return favouriteCarsCache_;
+}
+
+void PlayerCars::Update(const Ptr<wire::PlayerCars>& received) {
+  if (!received) return;
+  if (received->Flush()) {
+    cars_.clear();
+    SetVersion(0);
+  }
+  if (received->HasItems() && received->Items())
+    for (const auto& car : *received->Items()) {
+      if (!car) continue;
+      if (ContainsCar(car->Id()))
+        Update(car);
+      else
+        Add(car);
+    }
+  if (received->HasRemovedItems() && received->RemovedItems())
+    for (int64_t id : *received->RemovedItems()) RemoveCar(id);
+  SetVersion(received->Version());
+  SortCars();
+}
+
+void PlayerCars::Update(const Ptr<wire::PlayerCar>& received) {
+  if (!received) return;
+  if (auto car = GetCarById(received->Id())) car->Update(received);
+  SetVersion(received->Version());
+}
+
+void PlayerCars::Add(const Ptr<wire::PlayerCar>& received) {
+  if (!received) return;
+  Add(New<PlayerCar>(received, stockCars_));
+  SetVersion(received->Version());
+}
+
+void PlayerCars::Add(const Ptr<PlayerCar>& car) {
+  if (!car) return;
+  if (ContainsCar(car->Id())) {
+    Log::ReleaseInfoFormat("PlayerCar with Id = {0} already exists.", car->Id());
+    return;
+  }
+  cars_.push_back(car);
+  SortCars();
+}
+
+void PlayerCars::RemoveCar(int64_t playerCarId) {
+  int32_t at = GetCarIndex(playerCarId);
+  if (at < 0) return;
+  cars_.erase(cars_.begin() + at);
+  if (currentIndex_ >= at) currentIndex_ = std::max(0, currentIndex_ - 1);
+  // TODO(CrewManager): when the new current car is the crew racer's car
+  // (CrewRacerActiveCarId), move on to the next car.
+  SortCars();
+}
+
+void PlayerCars::Update(const Ptr<wire::PlayerCarModifications>& modifications,
+                        const Ptr<wire::RaceDetails>& raceDetails) {
+  auto current = CurrentCar();
+  if (current) Update(current->Id(), modifications, raceDetails);
+}
+
+void PlayerCars::Update(int64_t playerCarId, const Ptr<wire::PlayerCarModifications>& modifications,
+                        const Ptr<wire::RaceDetails>& raceDetails) {
+  if (auto car = GetCarById(playerCarId)) {
+    wire::Distance distance =
+        raceDetails && raceDetails->HasDistance() ? raceDetails->Distance() : wire::Distance{};
+    car->Update(modifications, distance);
+    if (modifications) SetVersion(modifications->Version());
+  }
+  SortCars();
+}
+
+void PlayerCars::SortCars() {
+  Ptr<PlayerCar> current = CurrentCar();
+  std::sort(cars_.begin(), cars_.end(), [](const Ptr<PlayerCar>& a, const Ptr<PlayerCar>& b) {
+    if (a->Tier() != b->Tier()) return a->Tier() > b->Tier();
+    if (a->Class() != b->Class()) return a->Class() > b->Class();
+    std::string ma = a->ModelName(), mb = b->ModelName();
+    if (ma != mb) return ma < mb;
+    return a->Id() > b->Id();
+  });
+  currentIndex_ = current ? GetCarIndex(current->Id()) : -1;
+}
+
+PlayerCar::~PlayerCar() = default;
+PlayerCars::~PlayerCars() = default;

@@ -1,0 +1,108 @@
+// The cars the active profile owns, in their sort order, with the current car, the most
+// recently selected favourites and the version of the set as the server counts it. The
+// response dispatch merges every received car set and car modification into it. Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cars/cars.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
+
+// One owned car: its wire record (replaced whole by every update from the server) and the
+// catalogue car it is built on.
+class PlayerCar : public Object {
+ public:
+  PlayerCar(Ptr<wire::PlayerCar> record, Ptr<Cars> stockCars);
+  explicit PlayerCar(const Ptr<wire::PlayerCarData>& data, Ptr<Cars> stockCars);
+  ~PlayerCar() override;
+
+  const Ptr<wire::PlayerCar>& Thrift() const { return car_; }
+  int64_t Id() const;
+  int32_t CarId() const;
+  int64_t Version() const;
+  int32_t TimeCreated() const;
+  // The catalogue car, looked up on every call; null when the catalogue lacks its id.
+  Ptr<Cars::Car> StockCar() const;
+  wire::Tier Tier() const;
+  wire::CarClass Class() const;
+  std::string ModelName() const;
+
+  // Takes a received record as its own.
+  void Update(Ptr<wire::PlayerCar> record);
+  // Applies race results the server sent for this car.
+  void Update(const Ptr<wire::PlayerCarModifications>& modifications, wire::Distance distance);
+  // TODO(GameEventModel): the car's game events and their race responses (cleared when the
+  // car becomes current), once the event service exists.
+  void ClearAllEventsRaceResponces() {}
+  Ptr<wire::PlayerCarData> GetThriftData() const;
+
+ private:
+  Ptr<wire::PlayerCar> car_;
+  Ptr<Cars> stockCars_;
+  Ptr<wire::PlayerCarData> clanData_;
+};
+
+class PlayerCars : public Object {
+ public:
+  static constexpr int FAVORITE_CARS_SIZE = 4;
+
+  explicit PlayerCars(Ptr<Cars> stockCars);
+  PlayerCars(Ptr<Cars> stockCars, const Ptr<wire::PlayerCarsData>& data);
+  ~PlayerCars() override;
+
+  Ptr<wire::PlayerCarsData> GetThriftData() const;
+
+  // Versions only grow, except that 0 resets them.
+  int64_t Version() const { return version_; }
+  void SetVersion(int64_t value);
+
+  Ptr<PlayerCar> GetCarById(int64_t id) const;
+  bool ContainsCar(int64_t id) const { return GetCarIndex(id) >= 0; }
+  int32_t GetCarIndex(int64_t id) const;
+  Ptr<PlayerCar> GetCarByStockId(int32_t stockId, int64_t exceptPlayerCarId = -1) const;
+  bool HasStockCar(int32_t stockId, int64_t exceptPlayerCarId = -1) const {
+    return static_cast<bool>(GetCarByStockId(stockId, exceptPlayerCarId));
+  }
+  std::vector<Ptr<PlayerCar>> GetAllCarsByStockId(int32_t stockId) const;
+  bool TryGetCarByStockIdLastBought(int32_t stockId, Ptr<PlayerCar>& out) const;
+  int32_t Count() const { return static_cast<int32_t>(cars_.size()); }
+  int32_t CountStreet() const;
+  int32_t CountRace() const;
+  const std::vector<Ptr<PlayerCar>>& Items() const { return cars_; }
+
+  // Null for an empty list; clamps the current index first.
+  Ptr<PlayerCar> CurrentCar();
+  // Makes the car current, puts it first among the favourites and fires the car switch.
+  void SetCurrentCar(const Ptr<PlayerCar>& car);
+  Ptr<PlayerCar> SelectCar(const Ptr<PlayerCar>& car);
+  Ptr<PlayerCar> SelectNextCar();
+  Ptr<PlayerCar> GetNextCar(const Ptr<PlayerCar>& car) const;
+  const std::vector<Ptr<PlayerCar>>& FavouriteCars();
+
+  // Merges a received car set: flush, add or replace, remove, version, sort.
+  void Update(const Ptr<wire::PlayerCars>& received);
+  void Update(const Ptr<wire::PlayerCar>& received);
+  void Add(const Ptr<wire::PlayerCar>& received);
+  void Add(const Ptr<PlayerCar>& car);
+  void RemoveCar(int64_t playerCarId);
+  // Race results for the current car, or for the car of `playerCarId`.
+  void Update(const Ptr<wire::PlayerCarModifications>& modifications,
+              const Ptr<wire::RaceDetails>& raceDetails);
+  void Update(int64_t playerCarId, const Ptr<wire::PlayerCarModifications>& modifications,
+              const Ptr<wire::RaceDetails>& raceDetails);
+
+ private:
+  void SortCars();
+
+  Ptr<Cars> stockCars_;
+  int32_t currentIndex_ = 0;
+  std::vector<Ptr<PlayerCar>> cars_;
+  int64_t version_ = 0;
+  std::vector<int64_t> favouriteCarIds_;
+  std::vector<Ptr<PlayerCar>> favouriteCarsCache_;
+};

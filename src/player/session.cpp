@@ -1,0 +1,17 @@
+#include "player/session.h"
+
+#include "wire/CareerStageInfo.h"
+#include "wire/DriftRealtimeResult.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftReplayRaceData.h"
+#include "wire/RumbleSets.h"
+#include "wire/SeasonLeaderboardResponse.h"
+
+Session::Session() = default;
+Session::~Session() = default;
+
+void Session::InvalidateCareerCache() {
+  CareerPrevStage = nullptr;
+  CareerRaceCompleted = false;
+  CareerPrevStageIndex = DefaultCareerPrevStageIndexValue;
+}

@@ -1,0 +1,244 @@
+#include "player/settings_loader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "core/log.h"
+#include "platform/atomic_file.h"
+#include "platform/thread_pool.h"
+#include "player/credential_seal.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/AchievementConfig.h"
+#include "wire/CarsData.h"
+#include "wire/ClientStateData.h"
+#include "wire/Config.h"
+#include "wire/DriftConfig.h"
+#include "wire/LocalizationConfig.h"
+#include "wire/Price.h"
+#include "wire/ProfileCredentialsData.h"
+#include "wire/ProfileData.h"
+#include "wire/ProfilesBackupData.h"
+#include "wire/RacePassConfig.h"
+#include "wire/SettingsData.h"
+#include "wire/VipConfig.h"
+#include "wire/codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void ThrowErrno(const std::string& what, const fs::path& path) {
+  throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+}
+
+int64_t NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::span<const uint8_t> Span(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+}  // namespace
+
+// -- FileOps --------------------------------------------------------------------------------
+
+void SettingsLoader::FileOps::WriteAndSync(const fs::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) ThrowErrno("cannot create", path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int saved = errno;
+      ::close(fd);
+      errno = saved;
+      ThrowErrno("cannot write", path);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    ThrowErrno("cannot flush", path);
+  }
+  if (::close(fd) != 0) ThrowErrno("cannot close", path);
+}
+
+void SettingsLoader::FileOps::Rename(const fs::path& from, const fs::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno("cannot rename to " + to.string(), from);
+}
+
+void SettingsLoader::FileOps::Remove(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot remove", path);
+}
+
+void SettingsLoader::FileOps::SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowErrno("cannot open folder", folder);
+  int rc = ::fsync(fd);
+  ::close(fd);
+  if (rc != 0) ThrowErrno("cannot flush folder", folder);
+}
+
+bool SettingsLoader::FileOps::Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> SettingsLoader::FileOps::Read(const fs::path& path) {
+  return platform::ReadWholeFile(path);
+}
+
+// -- SettingsLoader -------------------------------------------------------------------------
+
+SettingsLoader::SettingsLoader(fs::path folder, std::shared_ptr<FileOps> files)
+    : thriftFilename_(folder / "settings.thrift"),
+      profilesBackupFilename_(folder / "backupProfiles"),
+      files_(std::move(files)),
+      writer_(std::make_unique<platform::SerialQueue>()) {}
+
+SettingsLoader::~SettingsLoader() {
+  Drain(std::chrono::seconds(5));
+}
+
+fs::path SettingsLoader::BackupOf(const fs::path& path) {
+  return path.string() + ".backup";
+}
+
+Ptr<Settings> SettingsLoader::Load() {
+  if (loadedOnce_) Log::Assert(false, "FIXME: SettingsLoader.Load should be called only once");
+  loadedOnce_ = true;
+  Ptr<Settings> settings = LoadFromThriftFile(thriftFilename_);
+  if (!settings || !settings->Profile()) settings = LoadFromThriftFile(BackupOf(thriftFilename_));
+  if (settings && settings->Profile()) {
+    CreateProfilesBackup(*settings);
+    return settings;
+  }
+  settings = TryRestoreProfiles(profilesBackupFilename_);
+  if (settings && settings->Profile()) return settings;
+  return TryRestoreProfiles(BackupOf(profilesBackupFilename_));
+}
+
+Ptr<Settings> SettingsLoader::LoadFromThriftFile(const fs::path& path) {
+  if (!files_->Exists(path)) {
+    Log::ReleaseInfo("No thrift settings file exists: " + path.string());
+    return nullptr;
+  }
+  Log::ReleaseInfo("Loading thrift settings from: " + path.string());
+  try {
+    std::lock_guard lock(mutex_);
+    auto bytes = files_->Read(path);
+    if (!bytes) return nullptr;
+    auto data = wire::Decode<wire::SettingsData>(Span(*bytes));
+    return New<Settings>(data);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return nullptr;
+  }
+}
+
+Ptr<Settings> SettingsLoader::TryRestoreProfiles(const fs::path& path) {
+  if (!files_->Exists(path)) return nullptr;
+  try {
+    std::lock_guard lock(mutex_);
+    auto bytes = files_->Read(path);
+    if (!bytes) return nullptr;
+    auto data = wire::Decode<wire::ProfilesBackupData>(Span(*bytes));
+    if (!data || !data->Profiles()) throw wire::ProtocolError("no profile list");
+    auto settings = New<Settings>();
+    settings->SetProfilesList(data);
+    return settings;
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return nullptr;
+  }
+}
+
+void SettingsLoader::Persist(const Ptr<wire::SettingsData>& data, bool replaceBackup) {
+  if (!data) return;
+  wire::Bytes bytes = wire::Encode(*data);
+  Queue(thriftFilename_, std::string(bytes.begin(), bytes.end()), replaceBackup);
+}
+
+void SettingsLoader::PersistProfilesBackup(const Settings* settings, bool replaceBackup) {
+  if (!settings) return;
+  auto data = New<wire::ProfilesBackupData>();
+  if (settings->Profile()) data->SetActiveProfileId(settings->Profile()->Id());
+  auto list = New<List<Ptr<wire::ProfileCredentialsData>>>();
+  for (const auto& profile : settings->Profiles()) {
+    auto entry = New<wire::ProfileCredentialsData>();
+    entry->SetId(profile->Id());
+    std::string stored = profile->StoredPasswordHash();
+    entry->SetPasswordHash(wire::Bytes(stored.begin(), stored.end()));
+    list->Add(entry);
+  }
+  data->SetProfiles(list);
+  wire::Bytes bytes = wire::Encode(*data);
+  Queue(profilesBackupFilename_, std::string(bytes.begin(), bytes.end()), replaceBackup);
+}
+
+void SettingsLoader::CreateProfilesBackup(const Settings& settings) {
+  if (settings.Profile() && !files_->Exists(profilesBackupFilename_))
+    PersistProfilesBackup(&settings);
+}
+
+void SettingsLoader::Queue(fs::path target, std::string bytes, bool replaceBackup) {
+  writer_->Post([this, target = std::move(target), bytes = std::move(bytes), replaceBackup] {
+    try {
+      PersistThriftData(target, bytes, replaceBackup);
+    } catch (const std::exception& e) {
+      Log::Error("Thrift data could not be persisted to " + target.string() + ": " + e.what());
+    }
+  });
+}
+
+void SettingsLoader::PersistThriftData(const fs::path& target, const std::string& bytes,
+                                       bool replaceBackup) {
+  auto started = std::chrono::steady_clock::now();
+  fs::path folder = target.parent_path();
+  fs::path temporary = target.string() + ".tmp." + std::to_string(NowMillis());
+  auto write = [&](const fs::path& tmp) {
+    try {
+      files_->WriteAndSync(tmp, bytes);
+    } catch (...) {
+      try {
+        files_->Remove(tmp);
+      } catch (...) {
+      }
+      throw;
+    }
+  };
+  if (replaceBackup) {
+    fs::path second = temporary.string() + "b";
+    write(second);
+    std::lock_guard lock(mutex_);
+    files_->Rename(second, BackupOf(target));
+  }
+  write(temporary);
+  auto serialized = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(mutex_);
+    // Each rename is atomic: the copy takes the previous version, then the target the new one.
+    if (!replaceBackup && files_->Exists(target)) files_->Rename(target, BackupOf(target));
+    files_->Rename(temporary, target);
+    files_->SyncFolder(folder);
+  }
+  auto committed = std::chrono::steady_clock::now();
+  auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  Log::ReleaseInfoFormat("Thrift data persisted [serialization {1} ms, commit {2} ms] to {0}",
+                         target.string(), ms(serialized - started), ms(committed - serialized));
+}
+
+bool SettingsLoader::Drain(std::chrono::milliseconds bound) {
+  return writer_->Drain(bound);
+}
