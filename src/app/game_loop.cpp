@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "core/log.h"
 #include "core/player_pref_variables.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -59,8 +63,24 @@ int RunGame(const CommandLine& cl) {
     return Fail("no scenario matches '" + *cl.test + "'");
   }
 
+  std::optional<InputBindings> bindings;
+  try {
+    auto text = Resources::LoadText("input/bindings.yaml");
+    if (!text) return Fail("the input bindings (input/bindings.yaml) are missing");
+    bindings = InputBindings::Parse(*text, "input/bindings.yaml");
+  } catch (const InputBindingsError& e) {
+    return Fail(e.what());
+  }
+  Input input(std::move(*bindings));
+  input.SetScreenSize(cl.width, cl.height);
+
   Runtime runtime;
   runtime.SetVirtualClock(cl.headless);
+  // Headless runs make no sound; without a sound device the game runs silently.
+  auto audio = AudioSystem::Open({.silent = cl.headless});
+  audio->Attach(runtime);
+  auto physics = PhysicsWorld::Open();
+  physics->Attach(runtime);
   Resources::InstallSceneBuilder(runtime);
   // Preference writes are flushed once at the end of a frame from here on.
   PlayerPrefsSaveScheduler::Initialize();
@@ -73,7 +93,15 @@ int RunGame(const CommandLine& cl) {
     std::string error;
     window = platform::Window::Open(settings, &error);
     if (!window) return Fail(error);
-    window->SetPauseHandler([&runtime](bool paused) { runtime.SetPaused(paused); });
+    window->SetPauseHandler([&runtime, &input](bool paused) {
+      if (paused) input.ReleaseAll();  // no key stays held while the game is away
+      runtime.SetPaused(paused);
+    });
+    window->SetEventHandler([&input](const SDL_Event& event) { input.HandleEvent(event); });
+    window->SetResizeHandler([&input, &window](int width, int height) {
+      input.SetScreenSize(width, height, window->PixelScale());
+    });
+    input.SetScreenSize(window->DrawableWidth(), window->DrawableHeight(), window->PixelScale());
   } else {
     platform::InstallQuitSignals();
     platform::Screen::SetHeadlessSize(cl.width, cl.height);
@@ -88,6 +116,7 @@ int RunGame(const CommandLine& cl) {
   auto last = Clock::now();
   int64_t frames = 0;
   while (!runtime.QuitRequested()) {
+    input.BeginFrame();
     if (window) {
       window->PollEvents();
       if (window->QuitRequested()) runtime.Quit();
@@ -95,7 +124,9 @@ int RunGame(const CommandLine& cl) {
       runtime.Quit();
     }
     auto now = Clock::now();
-    runtime.Frame(std::chrono::duration<double>(now - last).count());
+    double elapsed = std::chrono::duration<double>(now - last).count();
+    input.Update(float(runtime.VirtualClock() ? Runtime::kVirtualFrameTime : elapsed));
+    runtime.Frame(elapsed);
     last = now;
     if (window) window->Present();
     if (cl.frames && ++frames >= *cl.frames) break;
