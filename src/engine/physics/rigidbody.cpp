@@ -348,8 +348,10 @@ void Rigidbody::SetState(const vehicle::BodyState& state) {
   SetAngularVelocity(state.angularVelocity);
 }
 
-void Rigidbody::SetMassProperties(float mass, const glm::vec3& inertia) {
+void Rigidbody::SetMassProperties(float mass, const glm::vec3& centreOfMass,
+                                  const glm::vec3& inertia) {
   SetMass(mass);
+  SetCenterOfMass(centreOfMass);
   SetInertiaTensor(inertia);
 }
 

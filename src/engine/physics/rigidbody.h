@@ -108,7 +108,8 @@ class Rigidbody : public Component, public vehicle::VehicleBody {
   // The car simulation's view of the body (centre-of-mass pose, forces for the next step).
   vehicle::BodyState State() const override;
   void SetState(const vehicle::BodyState& state) override;
-  void SetMassProperties(float mass, const glm::vec3& inertia) override;
+  void SetMassProperties(float mass, const glm::vec3& centreOfMass,
+                         const glm::vec3& inertia) override;
   void ApplyForce(const glm::vec3& force, const glm::vec3& worldPoint) override;
   void ApplyTorque(const glm::vec3& torque) override;
   glm::vec3 VelocityAtPoint(const glm::vec3& worldPoint) const override;

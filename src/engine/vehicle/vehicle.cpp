@@ -199,12 +199,12 @@ void Vehicle::Rebuild() {
                  0.8f;
   geo_.mass = m;
   geo_.engineInertia = kEngineInertiaUnit * desc_.engine.inertiaRatio;
-  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.inertia);
+  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.com, geo_.inertia);
 }
 
 void Vehicle::AttachBody(VehicleBody* body) {
   attached_ = body;
-  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.inertia);
+  if (attached_) attached_->SetMassProperties(geo_.mass, geo_.com, geo_.inertia);
 }
 
 void Vehicle::CopyStateFromBody() {

@@ -23,9 +23,12 @@ class VehicleBody {
   virtual BodyState State() const = 0;
   virtual void SetState(const BodyState& state) = 0;
 
-  // Mass in kg and the principal moments of inertia in kg·m² about the centre of mass, in the
-  // car's frame (the body's rotation is the car's).
-  virtual void SetMassProperties(float mass, const glm::vec3& inertia) = 0;
+  // Mass in kg, the centre of mass in the car's frame (m from the car's origin) and the
+  // principal moments of inertia in kg·m² about it, along the car's axes (the body's rotation
+  // is the car's). The centre of mass moves when a description changes the balance: the body
+  // keeps the car's origin where it is and moves its centre of mass with it.
+  virtual void SetMassProperties(float mass, const glm::vec3& centreOfMass,
+                                 const glm::vec3& inertia) = 0;
 
   // Forces act during the body's next step; they are cleared by the body after it.
   virtual void ApplyForce(const glm::vec3& force, const glm::vec3& worldPoint) = 0;

@@ -233,8 +233,7 @@ TEST_F(PhysicsTest, CarBodyTakesForcesAtItsCentreOfMass) {
   auto* body = car->GetComponent<Rigidbody>();
   body->SetUseGravity(false);
   vehicle::VehicleBody& forCar = *body;
-  forCar.SetMassProperties(1000, {500, 600, 300});
-  body->SetCenterOfMass({0, -0.2f, 0.1f});
+  forCar.SetMassProperties(1000, {0, -0.2f, 0.1f}, {500, 600, 300});
   runtime.Frame();  // the body is built at the first step
   auto state = forCar.State();
   EXPECT_NEAR(state.position.y, 0.8f, 1e-5);

@@ -18,8 +18,10 @@ class SimpleBody : public VehicleBody {
  public:
   BodyState State() const override { return state_; }
   void SetState(const BodyState& state) override { state_ = state; }
-  void SetMassProperties(float mass, const glm::vec3& inertia) override {
+  void SetMassProperties(float mass, const glm::vec3& com, const glm::vec3& inertia) override {
+    state_.position += state_.rotation * (com - com_);
     mass_ = mass;
+    com_ = com;
     inertia_ = inertia;
   }
   void ApplyForce(const glm::vec3& force, const glm::vec3& point) override {
@@ -46,6 +48,7 @@ class SimpleBody : public VehicleBody {
  private:
   BodyState state_;
   float mass_ = 1;
+  glm::vec3 com_{0};
   glm::vec3 inertia_{1};
   glm::vec3 force_{0}, torque_{0};
 };
@@ -117,6 +120,23 @@ TEST(VehicleBody, OffsetMovesOnlyWhereTheBodyIsShown) {
   d.car.SetPose(simulated, d.car.Rotation());
   d.car.UpdateWheels();
   EXPECT_TRUE(d.car.Wheel(0).traceHit);
+}
+
+// The garage moves the centre of mass under throttle: the body leans, the car stays put.
+TEST(VehicleBody, MovingTheBalanceLeansTheBodyInPlace) {
+  VehicleDesc desc = MakeCar({250, 1400});
+  BodyCar d(desc);
+  d.car.SetBrake(1);
+  glm::vec3 origin = d.car.Position();
+  float frontLoad = d.car.Wheel(0).load;
+  desc.weight.frontPercent -= 15;
+  d.car.SetDesc(desc);
+  EXPECT_NEAR(glm::length(d.car.Position() - origin), 0, 1e-4f);
+  for (int i = 0; i < 100; ++i) d.Step();
+  glm::vec3 moved = d.car.Position() - origin;
+  EXPECT_LT(std::hypot(moved.x, moved.z), 0.02f);
+  EXPECT_LT(std::fabs(moved.y), 0.1f);
+  EXPECT_LT(d.car.Wheel(0).load, frontLoad * 0.85f);
 }
 
 TEST(VehicleBody, StandsStillWithoutABodyOrIntegration) {
