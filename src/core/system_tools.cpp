@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "wire/record.h"
 
+#include "core/gamepad_input.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
 #include "platform/data_folders.h"
@@ -47,8 +48,7 @@ bool SystemTools::OpenUrl(const std::string& url) {
 }
 
 bool SystemTools::IsGamepadPresent() {
-  // TODO(GamepadInput): GamepadInput::IsPresent().
-  return false;
+  return GamepadInput::IsPresent();
 }
 
 bool SystemTools::Is43Aspect(float width, float height) {
