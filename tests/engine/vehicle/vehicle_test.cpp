@@ -45,25 +45,42 @@ TEST(Vehicle, SettlesStillInFirstGearIdling) {
   for (int i = 0; i < kWheelCount; ++i) EXPECT_GT(d.car.Wheel(i).load, 1000) << i;
 }
 
+// Launched from idle and shifted to second at 1,750 rpm, under the drag car's traction hook:
+// no car stalls, and none trips the stall watch (second gear or above, clutch open).
 TEST(Vehicle, LaunchesFromIdleAndShortShiftsWithoutStalling) {
-  for (DriveType drive : {DriveType::Rear, DriveType::Front, DriveType::AllWheel}) {
-    DragCar d(MakeCar({120, 1300, drive}));
-    d.Launch();
-    bool shifted = false;
-    for (int tick = 0; tick < 500; ++tick) {
-      if (!shifted && d.car.EngineRpm() > 1750 && d.car.Gear() == 1) {
-        d.car.GearUp();
-        shifted = true;
-      }
-      d.car.Step();
-      ASSERT_TRUE(d.car.EngineRunning()) << "drive " << int(drive) << " tick " << tick;
-      if (shifted && !d.car.Shifting()) {
-        ASSERT_LE(d.car.ClutchPedal(), 0.1f) << "the stall watch would arm at tick " << tick;
+  for (float hp : {75.0f, 150.0f, 300.0f, 700.0f}) {
+    for (float kg : {900.0f, 1500.0f, 2100.0f}) {
+      for (DriveType drive : {DriveType::Rear, DriveType::Front, DriveType::AllWheel}) {
+        SCOPED_TRACE(::testing::Message() << hp << " hp " << kg << " kg drive " << int(drive));
+        DragCar d(MakeCar({hp, kg, drive}));
+        d.Launch();
+        bool shifted = false;
+        int a = drive == DriveType::Front ? 1 : 3, b = a - 1;
+        for (int tick = 0; tick < 600; ++tick) {
+          if (!shifted && d.car.EngineRpm() > 1750 && d.car.Gear() == 1) {
+            d.car.GearUp();
+            shifted = true;
+          }
+          d.car.SetTractionControl(false);
+          float spin = std::fmax(
+              std::fabs(d.car.Wheel(a).angularVelocity - d.car.Wheel(a).freeAngularVelocity),
+              std::fabs(d.car.Wheel(b).angularVelocity - d.car.Wheel(b).freeAngularVelocity));
+          if (spin > 6) {
+            d.car.SetTractionControl(true);
+          } else {
+            d.car.SetThrottle(1);
+          }
+          if (!d.car.Shifting() && d.car.Gear() >= 2 && !d.car.TractionControl()) {
+            ASSERT_LE(d.car.ClutchPedal(), 0.1f) << "tick " << tick;
+          }
+          d.car.Step();
+          ASSERT_TRUE(d.car.EngineRunning()) << "tick " << tick;
+        }
+        EXPECT_TRUE(shifted);
+        EXPECT_GT(d.car.ForwardVelocity(), 8);
+        EXPECT_TRUE(d.car.AutomaticClutch());
       }
     }
-    EXPECT_TRUE(shifted);
-    EXPECT_GT(d.car.ForwardVelocity(), 8) << "drive " << int(drive);
-    EXPECT_TRUE(d.car.AutomaticClutch());
   }
 }
 
