@@ -172,6 +172,22 @@ TEST(Vehicle, DynoIsAFunctionOfTheDescriptionOnly) {
   }
 }
 
+TEST(Vehicle, ReversesAndComesBackToRest) {
+  DragCar d(MakeCar({150, 1200}));
+  d.car.SetGear(-1);
+  d.car.SetAutomaticClutch(true);
+  d.car.SetStandingStartRpm(1500, 2000);
+  d.car.SetThrottle(0.5f);
+  d.Run(100);
+  EXPECT_LT(d.car.ForwardVelocity(), -2);
+  EXPECT_LT(d.car.Wheel(2).angularVelocity, 0);
+  d.car.SetThrottle(0);
+  d.car.SetBrake(1);
+  d.Run(150);
+  EXPECT_NEAR(d.car.ForwardVelocity(), 0, 0.05f);
+  EXPECT_TRUE(d.car.EngineRunning());
+}
+
 TEST(Vehicle, IgnitionStarterAndStall) {
   DragCar d(MakeCar({150, 1200}));
   d.car.SetIgnition(false);
