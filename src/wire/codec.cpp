@@ -26,7 +26,65 @@ class Compact : public apache::thrift::protocol::TCompactProtocolT<TMemoryBuffer
   void setStringSizeLimit(int32_t limit) { string_limit_ = limit; }
   void setContainerSizeLimit(int32_t limit) { container_limit_ = limit; }
 };
-using Binary = apache::thrift::protocol::TBinaryProtocolT<TMemoryBuffer>;
+// The binary protocol turns any byte into a type code; these readers let only real ones through.
+class Binary : public apache::thrift::protocol::TBinaryProtocolT<TMemoryBuffer> {
+ public:
+  using TBinaryProtocolT::TBinaryProtocolT;
+
+  uint32_t readFieldBegin(std::string&, TType& type, int16_t& id) {
+    uint32_t n = readType(type, true);
+    if (type == apache::thrift::protocol::T_STOP) {
+      id = 0;
+      return n;
+    }
+    return n + readI16(id);
+  }
+  uint32_t readMapBegin(TType& key, TType& value, uint32_t& size) {
+    uint32_t n = readType(key, false);
+    n += readType(value, false);
+    return n + readSize(size);
+  }
+  uint32_t readListBegin(TType& elem, uint32_t& size) {
+    uint32_t n = readType(elem, false);
+    return n + readSize(size);
+  }
+  uint32_t readSetBegin(TType& elem, uint32_t& size) { return readListBegin(elem, size); }
+
+ private:
+  uint32_t readType(TType& type, bool stop_allowed) {
+    int8_t code = 0;
+    uint32_t n = readByte(code);
+    switch (code) {
+      case 0:
+        if (!stop_allowed) break;
+        [[fallthrough]];
+      case 2:
+      case 3:
+      case 4:
+      case 6:
+      case 8:
+      case 10:
+      case 11:
+      case 12:
+      case 13:
+      case 14:
+      case 15:
+        type = static_cast<TType>(code);
+        return n;
+    }
+    throw TProtocolException(TProtocolException::INVALID_DATA, "unknown wire type");
+  }
+  uint32_t readSize(uint32_t& size) {
+    int32_t n = 0;
+    uint32_t read = readI32(n);
+    if (n < 0) throw TProtocolException(TProtocolException::NEGATIVE_SIZE);
+    if (container_limit_ && n > container_limit_) {
+      throw TProtocolException(TProtocolException::SIZE_LIMIT);
+    }
+    size = static_cast<uint32_t>(n);
+    return read;
+  }
+};
 
 TType WireType(Kind kind) {
   switch (kind) {
@@ -116,18 +174,16 @@ class Reader {
       int16_t id;
       p_.readFieldBegin(name, type, id);
       if (type == apache::thrift::protocol::T_STOP) break;
-      const FieldDesc* f = nullptr;
-      if (next < info.field_count && info.fields[info.write_order[next]].id == id) {
-        f = &info.fields[info.write_order[next]];
-      } else {
-        f = info.FindId(id);
+      // The position in id order: usually the next one.
+      uint16_t pos = next;
+      if (pos >= info.field_count || info.fields[info.write_order[pos]].id != id) {
+        pos = info.PositionOf(id);
       }
+      const FieldDesc* f = pos < info.field_count ? &info.fields[info.write_order[pos]] : nullptr;
       if (f && WireType(f->type->kind) == type) {
         ReadValue(*f->type, Slot(r, *f));
         flags[f->index] = true;
-        next = static_cast<uint16_t>(
-            std::find(info.write_order, info.write_order + info.field_count, f->index) -
-            info.write_order + 1);
+        next = static_cast<uint16_t>(pos + 1);
       } else if (kept) {
         KeptValue::Field& field = kept->fields.emplace_back();
         field.id = id;
@@ -466,9 +522,11 @@ class Writer {
 
   void WriteRecord(const Record& r, const RecordInfo& info) {
     p_.writeStructBegin(info.name.data());
+    const bool* flags =
+        reinterpret_cast<const bool*>(reinterpret_cast<const char*>(&r) + info.isset_offset);
     for (uint16_t i = 0; i < info.field_count; ++i) {
       const FieldDesc& f = info.fields[info.write_order[i]];
-      if (!r.IsSet(f)) continue;
+      if (!flags[f.index]) continue;
       const void* slot = Slot(r, f);
       if (IsPointer(f.type->kind) && !f.type->slot->get(slot)) continue;
       p_.writeFieldBegin(f.name.data(), WireType(f.type->kind), f.id);

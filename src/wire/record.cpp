@@ -87,20 +87,25 @@ const FieldDesc* RecordInfo::Find(std::string_view text) const {
   return nullptr;
 }
 
-const FieldDesc* RecordInfo::FindId(int16_t id) const {
+uint16_t RecordInfo::PositionOf(int16_t id) const {
   // write_order is sorted by id.
   uint16_t lo = 0, hi = field_count;
   while (lo < hi) {
     uint16_t mid = static_cast<uint16_t>((lo + hi) / 2);
-    const FieldDesc& f = fields[write_order[mid]];
-    if (f.id == id) return &f;
-    if (f.id < id) {
+    int16_t at = fields[write_order[mid]].id;
+    if (at == id) return mid;
+    if (at < id) {
       lo = static_cast<uint16_t>(mid + 1);
     } else {
       hi = mid;
     }
   }
-  return nullptr;
+  return field_count;
+}
+
+const FieldDesc* RecordInfo::FindId(int16_t id) const {
+  uint16_t pos = PositionOf(id);
+  return pos < field_count ? &fields[write_order[pos]] : nullptr;
 }
 
 bool KeptValue::operator==(const KeptValue& o) const {

@@ -114,6 +114,8 @@ struct RecordInfo {
   // By declared name or property name.
   const FieldDesc* Find(std::string_view name) const;
   const FieldDesc* FindId(int16_t id) const;
+  // The position of an id in write_order; field_count when there is no such field.
+  uint16_t PositionOf(int16_t id) const;
 };
 
 namespace schema {
@@ -201,7 +203,11 @@ template <class T>
 struct SetOps {
   using C = Set<T>;
   static constexpr ContainerOps kOps{
-      [](size_t) -> Ptr<Object> { return New<C>(); },
+      [](size_t n) -> Ptr<Object> {
+        auto set = New<C>();
+        set->reserve(n);
+        return set;
+      },
       [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; },
       [](const Object& o) { return static_cast<const C&>(o).size(); },
       nullptr,
@@ -216,7 +222,11 @@ template <class K, class V>
 struct MapOps {
   using C = Map<K, V>;
   static constexpr ContainerOps kOps{
-      [](size_t) -> Ptr<Object> { return New<C>(); },
+      [](size_t n) -> Ptr<Object> {
+        auto map = New<C>();
+        map->reserve(n);
+        return map;
+      },
       [](const Object& o) { return dynamic_cast<const C*>(&o) != nullptr; },
       [](const Object& o) { return static_cast<const C&>(o).size(); },
       nullptr,

@@ -171,6 +171,10 @@ class Map : public Object {
     entries_.clear();
     index_.clear();
   }
+  void reserve(size_t n) {
+    entries_.reserve(n);
+    index_.reserve(n);
+  }
 
   iterator begin() noexcept { return entries_.begin(); }
   iterator end() noexcept { return entries_.end(); }
@@ -212,6 +216,10 @@ class Set : public Object {
   void clear() noexcept {
     items_.clear();
     index_.clear();
+  }
+  void reserve(size_t n) {
+    items_.reserve(n);
+    index_.reserve(n);
   }
   const_iterator begin() const noexcept { return items_.begin(); }
   const_iterator end() const noexcept { return items_.end(); }
