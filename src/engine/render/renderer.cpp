@@ -46,12 +46,13 @@ void DrawCameras() {
     camera->Render();
     screenDrawn |= !camera->targetTexture;
   }
+  RenderTexture::SetActive(nullptr);
   if (!screenDrawn) {
     // Nothing looks at the screen: leave it black rather than last frame's picture.
-    RenderTexture::SetActive(nullptr);
     Gpu::Device().ClearColorValue(0, 0, 0, 1);
     Gpu::Device().Clear(true, true);
   }
+  ScreenOverlay().Fire(RenderTexture::ScreenWidth(), RenderTexture::ScreenHeight());
   RenderTexture::SetActive(nullptr);
 }
 
@@ -114,6 +115,11 @@ void RenderFrame() {
     DrawCameras();
   }
   RenderTexture::EndFrame();
+}
+
+Event<int, int>& ScreenOverlay() {
+  static Event<int, int> overlay;
+  return overlay;
 }
 
 void Attach(Runtime& runtime) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/delegate.h"
+
 namespace platform {
 class GpuContext;
 }
@@ -36,6 +38,10 @@ void SetDrawEveryFrame(bool draw);
 void RenderFrame();
 // Calls `RenderFrame` from the runtime's render hook.
 void Attach(Runtime& runtime);
+
+// Fired after the cameras, with the screen (or a picture's canvas) active and its size in
+// pixels: where screen-space layers such as the canvas UI draw.
+Event<int, int>& ScreenOverlay();
 
 // Draws the cameras now into a `width` × `height` picture instead of the screen and reads it
 // back; null when no GL context can be had.

@@ -247,6 +247,23 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
   }
 }
 
+void Texture2D::ApplyRows(int first, int end) {
+  first = std::max(first, 0);
+  end = std::min(end, height_);
+  if (!readable_ || first >= end) return;
+  Gpu& gpu = Gpu::Device();
+  if (!gpu.Live()) return;
+  if (glName_ == 0 || !allocated_) {
+    Apply(false, false);
+    return;
+  }
+  gpu.BindTextureForUpload(TextureTarget::Texture2D, glName_);
+  GlFormat f = ToGl(format_);
+  const size_t row = static_cast<size_t>(width_) * static_cast<size_t>(BytesPerPixel(format_));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, end - first, f.format, f.type,
+                  pixels_.data() + row * static_cast<size_t>(first));
+}
+
 void Texture2D::ReadPixels(const IntRect& source, int destX, int destY) {
   if (!readable_ || source.width <= 0 || source.height <= 0) return;
   // Clip to this texture.

@@ -92,6 +92,8 @@ class Texture2D : public Texture {
 
   // Uploads the CPU copy.
   void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+  // Uploads only rows [first, end) of the CPU copy (a page of which a few rows changed).
+  void ApplyRows(int first, int end);
 
   // Copies `source` of the active render target (see Graphics) to (destX, destY) of the CPU
   // copy; call `Apply` to upload it.

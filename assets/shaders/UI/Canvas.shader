@@ -1,0 +1,125 @@
+// The canvas UI's one program: shapes, distance-field glyphs, pictures, glows and arcs. Each
+// quad carries its mode, shape and clip rectangle in its vertices, so a whole canvas is a few
+// draws. It computes per pixel what the UI's processor-side shading computes; the vertex
+// format is the UI's (position, texels, local position, packed colours, shape, extra, clip).
+#queue overlay
+#pass Main
+#blend alpha
+#ztest always
+#zwrite off
+#cull off
+#vertex
+out vec2 pos;
+out vec2 uv;
+out vec2 local;
+out vec4 color;
+flat out vec4 color2;
+flat out vec4 shape;
+flat out vec4 extra;
+flat out vec4 clip;
+void main() {
+  pos = a_Position.xy;
+  uv = a_UV0;
+  local = a_UV1;
+  // Colours are packed 0xRRGGBBAA: in memory the bytes run a, b, g, r.
+  color = a_Color.wzyx;
+  color2 = a_Data0.wzyx;
+  shape = a_Data1;
+  extra = a_Data2;
+  clip = a_Data3;
+  gl_Position = _MatrixVP * vec4(a_Position.xy, 0.0, 1.0);
+}
+#fragment
+precision highp float;
+uniform sampler2D _GlyphPage;
+uniform sampler2D _PicturePage;
+in vec2 pos;
+in vec2 uv;
+in vec2 local;
+in vec4 color;
+flat in vec4 color2;
+flat in vec4 shape;
+flat in vec4 extra;
+flat in vec4 clip;
+out vec4 result;
+
+// Signed distance in pixels to a leaning rounded box (negative inside).
+float LeaningBoxDistance(vec2 p, vec4 s) {
+  float k = inversesqrt(1.0 + s.w * s.w);
+  vec2 q = vec2((p.x + s.w * p.y) * k, p.y);
+  vec2 halfSize = vec2(s.x * k, s.y);
+  float r = min(s.z, min(halfSize.x, halfSize.y));
+  vec2 d = abs(q) - (halfSize - vec2(r));
+  return length(max(d, vec2(0.0))) + min(max(d.x, d.y), 0.0) - r;
+}
+
+float Glyph(vec2 t) { return texture(_GlyphPage, t / vec2(textureSize(_GlyphPage, 0))).r; }
+
+// Picture texels are packed like the colours; filtered premultiplied, returned straight.
+vec4 PictureTexel(ivec2 i, ivec2 n) {
+  vec4 c = texelFetch(_PicturePage, clamp(i, ivec2(0), n - 1), 0).abgr;
+  return vec4(c.rgb * c.a, c.a);
+}
+vec4 Picture(vec2 t) {
+  ivec2 n = textureSize(_PicturePage, 0);
+  vec2 x = t - 0.5;
+  vec2 base = floor(x);
+  vec2 f = x - base;
+  ivec2 i = ivec2(base);
+  vec4 a = mix(PictureTexel(i, n), PictureTexel(i + ivec2(1, 0), n), f.x);
+  vec4 b = mix(PictureTexel(i + ivec2(0, 1), n), PictureTexel(i + ivec2(1, 1), n), f.x);
+  vec4 p = mix(a, b, f.y);
+  return p.a > 0.0 ? vec4(p.rgb / p.a, p.a) : vec4(0.0);
+}
+
+void main() {
+  if (pos.x < clip.x || pos.y < clip.y || pos.x >= clip.z || pos.y >= clip.w) discard;
+  int mode = int(extra.z + 0.5);
+  vec4 c = color;
+  if (mode == 0) {  // shape
+    float d = LeaningBoxDistance(local, shape);
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    if (extra.x > 0.0) {
+      float inner = clamp(0.5 - (d + extra.x), 0.0, 1.0);
+      float ba = color2.a * (1.0 - inner);
+      float a = ba + c.a * (1.0 - ba);
+      vec3 rgb = a > 0.0 ? (color2.rgb * ba + c.rgb * c.a * (1.0 - ba)) / a : c.rgb;
+      result = vec4(rgb, a * cover);
+    } else {
+      result = vec4(c.rgb, c.a * cover);
+    }
+  } else if (mode == 1) {  // distance-field glyph
+    float s = Glyph(uv);
+    float dist = (s * 255.0 - 128.0) / 128.0 * shape.x + shape.z;
+    float fill = clamp(dist + 0.5, 0.0, 1.0);
+    if (shape.y > 0.0) {
+      float outer = clamp(dist + shape.y + 0.5, 0.0, 1.0);
+      float t = outer > 0.0 ? fill / outer : 0.0;
+      vec4 g = color2 + (c - color2) * t;
+      result = vec4(g.rgb, g.a * outer);
+    } else {
+      result = vec4(c.rgb, c.a * fill);
+    }
+  } else if (mode == 2) {  // picture
+    result = Picture(uv) * c;
+  } else if (mode == 3) {  // glow
+    float d = max(LeaningBoxDistance(local, shape), 0.0);
+    float sigma = max(extra.y, 1e-3);
+    result = vec4(c.rgb, c.a * exp(-d * d / (2.0 * sigma * sigma)));
+  } else if (mode == 4) {  // arc
+    float r = length(local);
+    float band = clamp(0.5 - (abs(r - shape.x) - shape.y), 0.0, 1.0);
+    float angle = atan(local.x, -local.y) * 57.2957795;  // 0 up, clockwise
+    float from = mod(angle - shape.z + 720.0, 360.0);
+    float sweep = shape.w;
+    float cover = sweep >= 360.0 ? 1.0 : (from <= sweep ? 1.0 : 0.0);
+    if (sweep < 360.0 && cover > 0.0) {
+      float pxPerDegree = max(r * 0.01745329, 1e-3);
+      float edge = min(from, sweep - from) * pxPerDegree;
+      cover = clamp(edge + 0.5, 0.0, 1.0);
+    }
+    result = vec4(c.rgb, c.a * band * cover);
+  } else {  // flat
+    result = c;
+  }
+}
