@@ -38,10 +38,16 @@ std::vector<Collider*>& AllColliders() {
   return colliders;
 }
 
+uint64_t& Changes() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 Collider* Entry::ColliderOf(int childIndex) const {
   if (collider) return collider;
   if (!body || !body->state_) return nullptr;
   const auto& children = body->state_->children;
+  if (children.size() == 1) return children[0];  // a body of one shape
   return childIndex >= 0 && childIndex < int(children.size()) ? children[childIndex] : nullptr;
 }
 
@@ -72,6 +78,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Changed() {
+  ++physics::Changes();
   if (!state_) state_ = std::make_unique<State>();
   state_->dirty = true;
   if (state_->parentBody) state_->parentBody->Changed();

@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -44,6 +46,8 @@ struct Entry {
 
 std::vector<Collider*>& AllColliders();
 std::vector<Rigidbody*>& AllBodies();
+// Bumped whenever a collider or body is added, removed or changed.
+uint64_t& Changes();
 
 }  // namespace physics
 
@@ -110,4 +114,10 @@ struct PhysicsWorld::Impl {
     bool wasTouching = false;  // touching after the step before
   };
   std::vector<Touch> touches;  // pairs touching after the last step
+  struct PairHash {
+    size_t operator()(const std::pair<Collider*, Collider*>& p) const {
+      return std::hash<Collider*>()(p.first) * 31 + std::hash<Collider*>()(p.second);
+    }
+  };
+  std::unordered_map<std::pair<Collider*, Collider*>, size_t, PairHash> index;
 };

@@ -66,7 +66,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   std::vector<RaycastHit> out;
   float length = glm::length(direction);
   if (!(length > 0) || !(maxDistance > 0)) return out;
-  Sync();
+  SyncIfChanged();
   AllRayHits callback;
   callback.from = ToBt(origin);
   callback.to = ToBt(origin + direction / length * std::min(maxDistance, 1e6f));
@@ -149,7 +149,7 @@ glm::vec3 ScaleOf(const Collider& collider) {
 int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                              const glm::quat& rotation, std::span<Collider*> results,
                              uint32_t layerMask, QueryTriggerInteraction triggers) {
-  Sync();
+  SyncIfChanged();
   btBoxShape box(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
   btCollisionObject probe;
   probe.setCollisionShape(&box);

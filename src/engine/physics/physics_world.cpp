@@ -154,8 +154,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return ignored_[a * kLayerCount + b];
 }
 
+void PhysicsWorld::SyncIfChanged() {
+  if (syncedChanges_ != physics::Changes()) Sync();
+}
+
 void PhysicsWorld::Sync() {
   auto& world = impl_->world;
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
   // Where each collider lives: in a body's compound shape, or on its own.
   for (Collider* c : physics::AllColliders()) {
     if (!c->state_) continue;
@@ -190,6 +195,8 @@ void PhysicsWorld::Sync() {
     if (reshaped) {
       if (s.inWorld) world.removeCollisionObject(s.object.get());
       s.inWorld = false;
+      // The old shape may still be part of a body until that body is rebuilt below.
+      if (s.shape) retired.push_back(std::move(s.shape));
       s.shape = c->MakeShape(scale);
       s.shapeScale = scale;
       s.dirty = false;
@@ -256,6 +263,7 @@ void PhysicsWorld::Sync() {
           ToBt(s.movePosition + s.moveRotation * s.comLocal, s.moveRotation));
     }
   }
+  syncedChanges_ = physics::Changes();  // what this pass changed itself is done
 }
 
 void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,
@@ -302,6 +310,10 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
   if (children.empty()) {
     if (!s.empty) s.empty = std::make_unique<btEmptyShape>();
     shape = s.empty.get();
+  } else if (children.size() == 1 && glm::length(placed[0].position - s.comLocal) < 1e-6f &&
+             std::abs(std::abs(placed[0].rotation.w) - 1) < 1e-6f) {
+    // One collider centred on the centre of mass: its shape alone is cheaper to collide.
+    shape = children[0]->state_->shape.get();
   } else {
     s.compound = std::make_unique<btCompoundShape>();
     for (size_t i = 0; i < children.size(); ++i)
@@ -314,8 +326,8 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
   if (!rb.IsKinematic()) {
     if (rb.inertiaSet_) {
       inertia = ToBt(rb.inertia_);
-    } else if (s.compound) {
-      s.compound->calculateLocalInertia(mass, inertia);
+    } else if (!children.empty()) {
+      shape->calculateLocalInertia(mass, inertia);
     } else {
       inertia = btVector3(1, 1, 1) * mass * 0.1f;
     }
@@ -345,9 +357,9 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
   body->setAngularFactor(btVector3(k & RigidbodyConstraints::FreezeRotationX ? 0 : 1,
                                    k & RigidbodyConstraints::FreezeRotationY ? 0 : 1,
                                    k & RigidbodyConstraints::FreezeRotationZ ? 0 : 1));
-  if (rb.CollisionDetection() != CollisionDetectionMode::Discrete && s.compound) {
+  if (rb.CollisionDetection() != CollisionDetectionMode::Discrete && !children.empty()) {
     btVector3 lo, hi;
-    s.compound->getAabb(btTransform::getIdentity(), lo, hi);
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 extent = hi - lo;
     float smallest = float(std::min({extent.x(), extent.y(), extent.z()}));
     body->setCcdMotionThreshold(smallest * 0.5f);
@@ -432,7 +444,14 @@ void Tell(Collider* collider, const std::function<void(CollisionReceiver&)>& cal
 
 void PhysicsWorld::ReportContacts() {
   auto& impl = *impl_;
-  for (auto& touch : impl.touches) touch.seen = false;
+  // Pairs by their two colliders, lower address first.
+  auto& index = impl.index;
+  index.clear();
+  for (size_t i = 0; i < impl.touches.size(); ++i) {
+    auto& touch = impl.touches[i];
+    touch.seen = false;
+    if (touch.a && touch.b) index.emplace(std::minmax(touch.a.get(), touch.b.get()), i);
+  }
   auto* dispatcher = &impl.dispatcher;
   for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
     btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
@@ -446,13 +465,11 @@ void PhysicsWorld::ReportContacts() {
       Collider* b = eb->ColliderOf(point.m_index1);
       if (!a || !b || a == b) continue;
       bool trigger = a->isTrigger || b->isTrigger;
-      auto it = std::find_if(impl.touches.begin(), impl.touches.end(), [&](const auto& t) {
-        return (t.a.get() == a && t.b.get() == b) || (t.a.get() == b && t.b.get() == a);
-      });
-      if (it == impl.touches.end()) {
+      auto key = std::minmax(a, b);
+      auto [found, added] = index.try_emplace(key, impl.touches.size());
+      if (added)
         impl.touches.push_back({Ref<Collider>(a), Ref<Collider>(b), trigger, {}, {}, false, false});
-        it = impl.touches.end() - 1;
-      }
+      auto it = impl.touches.begin() + std::ptrdiff_t(found->second);
       if (!it->seen) {
         it->seen = true;
         it->trigger = trigger;
@@ -488,9 +505,8 @@ void PhysicsWorld::ReportContacts() {
 
   // Enter, stay and exit, in the order the pairs first touched. Handlers may destroy colliders,
   // so every call checks that both sides still live.
-  auto touches = impl.touches;
-  std::erase_if(impl.touches, [](const Impl::Touch& t) { return !t.seen || !t.a || !t.b; });
-  for (auto& t : impl.touches) t.wasTouching = true;
+  std::vector<Impl::Touch> touches;
+  touches.swap(impl.touches);
   for (auto& touch : touches) {
     Collider* a = touch.a.get();
     Collider* b = touch.b.get();
@@ -526,5 +542,10 @@ void PhysicsWorld::ReportContacts() {
       Tell(a, [&](CollisionReceiver& r) { r.OnCollisionStay(touch.forA); });
       if (both()) Tell(b, [&](CollisionReceiver& r) { r.OnCollisionStay(touch.forB); });
     }
+  }
+  for (auto& touch : touches) {
+    if (!touch.seen || !touch.a || !touch.b) continue;
+    touch.wasTouching = true;
+    impl.touches.push_back(std::move(touch));
   }
 }

@@ -76,7 +76,9 @@ class PhysicsWorld : public Object {
                           const Collider& b, const glm::vec3& positionB, const glm::quat& rotationB,
                           glm::vec3& direction, float& distance);
 
-  // Brings bodies and colliders up to date with their objects (Step and queries do this).
+  // Brings bodies and colliders up to date with their objects. Every step does this; queries
+  // do it only when colliders or bodies were added or changed since, so objects moved by hand
+  // are seen by queries from the next step on (or after an explicit Sync).
   void Sync();
 
   struct Impl;
@@ -93,4 +95,6 @@ class PhysicsWorld : public Object {
   std::bitset<kLayerCount * kLayerCount> ignored_;
   bool queriesHitTriggers_ = true;
   double stepTime_ = 0;
+  uint64_t syncedChanges_ = ~uint64_t(0);
+  void SyncIfChanged();
 };

@@ -120,6 +120,19 @@ TEST_F(PhysicsTest, MaterialsCombineBounceAndGrip) {
                   0.2f);
 }
 
+TEST_F(PhysicsTest, ScalingABodyReshapesIt) {
+  auto ground = Ground();
+  auto crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, true);
+  Seconds(0.5);
+  crate->SetLocalScale({2, 2, 2});
+  crate->SetPosition({0, 1.2f, 0});
+  Seconds(1);
+  EXPECT_NEAR(crate->Position().y, 1, 0.03f);
+  crate->GetComponent<BoxCollider>()->SetSize({1, 0.5f, 1});  // now half as tall
+  Seconds(1);
+  EXPECT_NEAR(crate->Position().y, 0.5f, 0.03f);
+}
+
 TEST_F(PhysicsTest, IgnoredLayersPassThrough) {
   auto ground = Ground();
   auto ghost = Box("Ghost", {0, 2, 0}, {1, 1, 1}, true);
