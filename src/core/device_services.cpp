@@ -4,15 +4,62 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/object_extensions.h"
 #include "core/system_tools.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
 
+REFLECT(MemoryCleaner, Object);
+SERVICE(MemoryCleaner)
 REFLECT(AppTrackingTransparencyManager, Object);
 SERVICE(AppTrackingTransparencyManager)
 REFLECT(BroadcastManager, Object);
 SERVICE(BroadcastManager)
 REFLECT(GrooveManager, Object);
 SERVICE(GrooveManager)
+
+void MemoryCleaner::PostConstruct() {
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->scene_loaded += {this, &MemoryCleaner::OnSceneLoaded};
+  }
+  appEventDispatcher->OnMemoryWarningReceived += {this, [this] { CleanMemory(); }};
+}
+
+void MemoryCleaner::Dispose() {
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->scene_loaded -= {this, &MemoryCleaner::OnSceneLoaded};
+  }
+}
+
+void MemoryCleaner::OnSceneLoaded(Scene*) {
+  CleanMemory();
+}
+
+void MemoryCleaner::CleanMemory(Callback<> onFinish) {
+  OnCleanFinish += {this, [onFinish] { onFinish.Fire(); }};
+  CleanMemory();
+}
+
+void MemoryCleaner::CleanMemory() {
+  if (cleaning_) return;
+  // Without the hidden component (the game is exiting) the waiters wait for the next clean.
+  cleaning_ = appEventDispatcher->StartCoroutine(Clean());
+}
+
+Routine MemoryCleaner::Clean() {
+  co_await NextFrame{};
+  // TODO(StaticBindingAbstract): clear the static binding cache.
+  GetComponentWrapper::CleanCache();
+  // TODO(UIAssetManager): clear the cached sprite atlases but those whose name begins "Main".
+  Resources::ClearCache();
+  co_await EndOfFrame{};
+  // Memory is freed as the last references go; there is no collector to run.
+  auto waiters = OnCleanFinish;
+  OnCleanFinish.Clear();
+  cleaning_ = false;
+  waiters.Fire();
+}
 
 void AppTrackingTransparencyManager::RequestPermission(Callback<> onUserDecided) {
   // TODO(UIManager): hold a UI input lock while the prompt is up, and release it here.

@@ -9,9 +9,37 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
+
+class Scene;
 
 class ApplicationEventDispatcher;
 class SystemTools;
+
+// Frees memory after every scene load, on a memory warning and on request: clears the
+// component cache, forgets cached assets, then tells the waiters. One clean runs at a time.
+class MemoryCleaner : public Object {
+  REFLECTED;
+
+ public:
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+
+  // The waiters of the running or next clean.
+  Event<> OnCleanFinish;
+
+  void CleanMemory();
+  void CleanMemory(Callback<> onFinish);
+  bool IsCleaning() const { return cleaning_; }
+
+ protected:
+  void PostConstruct();
+  void Dispose();
+
+ private:
+  Routine Clean();
+  void OnSceneLoaded(Scene*);
+  bool cleaning_ = false;
+};
 
 class AppTrackingTransparencyManager : public Object {
   REFLECTED;

@@ -209,3 +209,22 @@ TEST_F(SystemToolsTest, TrackingPromptIsUnsupportedAndAnswersAtOnce) {
                                    Callback<>::Handler(+[] { ++answered; }));
   EXPECT_EQ(answered, 2);
 }
+
+#include "engine/runtime/runtime.h"
+
+TEST_F(SystemToolsTest, OneMemoryCleanAtATimeCallsEveryWaiterOnce) {
+  Runtime runtime;
+  auto cleaner = Injector::Resolve<MemoryCleaner>();
+  static int done;
+  done = 0;
+  cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
+  cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
+  EXPECT_TRUE(cleaner->IsCleaning());
+  runtime.Frame(0.01);
+  runtime.Frame(0.01);
+  runtime.Frame(0.01);
+  EXPECT_FALSE(cleaner->IsCleaning());
+  EXPECT_EQ(done, 2);
+  runtime.Frame(0.01);
+  EXPECT_EQ(done, 2);
+}
