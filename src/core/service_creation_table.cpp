@@ -8,6 +8,8 @@
 #include "core/low_memory_handler.h"
 #include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
+#include "player/profile.h"
+#include "player/settings.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ void Row() {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  // TODO(Settings): Settings is the result of Settings::Load().
+  // Settings is loaded from the local settings file (or made from defaults), never made empty.
+  Injector::SetCreator(typeid(Settings), [] { return Ptr<Object>(Settings::Load()); });
   // TODO(Client): Client is built by CreateClient from Options::Host(): split at ':' into host
   // and port, an empty address giving an empty host and port 9090; nothing is connected.
   Row<SystemTools, AndroidSystemTools>();
