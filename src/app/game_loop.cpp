@@ -102,6 +102,7 @@ int RunGame(const CommandLine& cl) {
       input.SetScreenSize(width, height, window->PixelScale());
     });
     input.SetScreenSize(window->DrawableWidth(), window->DrawableHeight(), window->PixelScale());
+    input.OpenDevices();
   } else {
     platform::InstallQuitSignals();
     platform::Screen::SetHeadlessSize(cl.width, cl.height);

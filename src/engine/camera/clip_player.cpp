@@ -284,6 +284,7 @@ void AnimationMixer::OnFrame() {
   Evaluate();
   if (!paused_) {
     double dt = Time::deltaTime();
+    time_ += dt;
     for (auto& input : inputs_) input.time += dt;
   }
 }

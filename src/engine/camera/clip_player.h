@@ -117,6 +117,9 @@ class AnimationMixer : public Object {
   double InputTime(int input) const;
   // Sum of the inputs' weights.
   float TotalWeight() const;
+  // The mixer's own time, moved on with the inputs' while it plays.
+  double Time() const { return time_; }
+  void SetTime(double seconds) { time_ = seconds; }
 
   void Play();   // evaluated every frame from now on
   void Stop();   // no longer evaluated
@@ -143,5 +146,6 @@ class AnimationMixer : public Object {
   bool playing_ = false;
   bool paused_ = false;
   bool hooked_ = false;
+  double time_ = 0;
   ClipPose pose_;
 };

@@ -222,7 +222,21 @@ Input::Input(InputBindings bindings)
 }
 
 Input::~Input() {
+  pads_.clear();  // closed before their layer stops
+  sensors_.reset();
+  if (devicesOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   if (g_current == this) g_current = previous_;
+}
+
+bool Input::OpenDevices() {
+  if (devicesOpen_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+    LogSink::Write(LogLevel::Warning,
+                   std::string("Input.OpenDevices: pads are not available: ") + SDL_GetError());
+    return false;
+  }
+  devicesOpen_ = true;
+  return true;
 }
 
 Input* Input::Current() {

@@ -42,6 +42,11 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
+  // Starts the platform's pad and motion-sensor layers, so that pads plugged in (before or
+  // after) arrive as events; they are stopped again with the input. False when they cannot
+  // start (the game then runs with keyboard, mouse and touches).
+  bool OpenDevices();
+
   // The drawable size in pixels and the pixels per window point (above 1 on high-DPI screens).
   void SetScreenSize(int width, int height, float pixelsPerPoint = 1);
 
@@ -160,4 +165,5 @@ class Input {
   std::unique_ptr<Sensors> sensors_;
   glm::vec3 gravity_{0}, rotationRate_{0}, userAcceleration_{0};
   Input* previous_ = nullptr;
+  bool devicesOpen_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -60,6 +61,12 @@ class PhysicsWorld : public Object {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                float maxDistance = 1e30f, uint32_t layerMask = Layers::kEverything,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // The nearest collider on the line from `start` to `end`.
+  bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                uint32_t layerMask = Layers::kEverything,
+                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return Raycast(start, end - start, hit, glm::length(end - start), layerMask, triggers);
+  }
   // Every collider along the ray, nearest first.
   std::vector<RaycastHit> RaycastAll(
       const glm::vec3& origin, const glm::vec3& direction, float maxDistance = 1e30f,

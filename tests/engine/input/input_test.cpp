@@ -271,13 +271,13 @@ class PadTest : public InputTest {
  protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    ASSERT_TRUE(input.OpenDevices());
     Drain();
   }
   void TearDown() override {
+    if (joystick) SDL_JoystickClose(joystick);
     for (int index : attached) SDL_JoystickDetachVirtual(index);
     Drain();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
   int Attach(const char* name) {
@@ -339,6 +339,7 @@ TEST_F(PadTest, HotPluggedPadDrivesButtonsAndAxes) {
 
   // Unplugging lets go of its buttons and frees its slot for the next pad.
   SDL_JoystickClose(joystick);
+  joystick = nullptr;
   SDL_JoystickDetachVirtual(attached.back());
   attached.pop_back();
   Pump();

@@ -179,6 +179,9 @@ TEST_F(PhysicsTest, RaysAndOverlapsByLayer) {
   EXPECT_NEAR(hit.point.y, 0, 1e-3);
   EXPECT_FALSE(world->Raycast({0, 10, 0}, {0, -1, 0}, hit, 5, Layers::Mask({"Road"})));
   EXPECT_EQ(world->RaycastAll({0, 10, 0}, {0, -1, 0}).size(), 3u);
+  ASSERT_TRUE(world->Linecast({0, 10, 0}, {0, 3, 0}, hit));
+  EXPECT_EQ(hit.collider->GameObject(), zone.get());
+  EXPECT_FALSE(world->Linecast({0, 10, 0}, {0, 6, 0}, hit));
 
   // A box from y -0.5 to 6.5 holds part of the road, the sign and the zone.
   std::vector<Collider*> found(2);
