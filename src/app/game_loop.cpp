@@ -15,6 +15,8 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_canvas_renderer.h"
+#include "engine/ui/ui_resources.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/instance_lock.h"
@@ -110,6 +112,9 @@ int RunGame(const CommandLine& cl) {
   // Headless runs draw nothing until a picture is asked for.
   Renderer::Start(window.get(), window != nullptr);
   Renderer::Attach(runtime);
+  // The canvases draw over the cameras, with the theme's fonts and pictures.
+  std::unique_ptr<UiResources> ui = UiResources::FromAssets();
+  UiCanvasRenderer::Attach();
   // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
   if (cl.scene) runtime.LoadScene(*cl.scene);
 

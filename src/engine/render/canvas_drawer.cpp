@@ -7,7 +7,7 @@
 #include "engine/ui/ui_mesh.h"
 #include "engine/ui/ui_pictures.h"
 
-CanvasDrawer::CanvasDrawer()
+CanvasDrawer::CanvasDrawer(Ptr<CanvasPages> pages)
     : stream_({{kSlotPosition, 2, AttributeType::Float, offsetof(ui::UiVertex, pos)},
                {kSlotUV0, 2, AttributeType::Float, offsetof(ui::UiVertex, uv)},
                {kSlotUV1, 2, AttributeType::Float, offsetof(ui::UiVertex, local)},
@@ -17,11 +17,12 @@ CanvasDrawer::CanvasDrawer()
                {kSlotData2, 4, AttributeType::Float, offsetof(ui::UiVertex, extra)},
                {kSlotData3, 4, AttributeType::Float, offsetof(ui::UiVertex, clip)}},
               sizeof(ui::UiVertex)),
-      material_(New<Material>(Shader::Find("UI/Canvas"))) {
+      material_(New<Material>(Shader::Find("UI/Canvas"))),
+      pages_(pages ? std::move(pages) : New<CanvasPages>()) {
   material_->name = "canvas";
 }
 
-void CanvasDrawer::UploadPages(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures) {
+void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures) {
   constexpr int kGlyphSize = text::GlyphAtlas::kPageSize;
   const auto& glyphPages = glyphs.Pages();
   for (size_t i = 0; i < glyphPages.size(); ++i) {
@@ -69,28 +70,38 @@ void CanvasDrawer::UploadPages(text::GlyphAtlas& glyphs, const UiPictureAtlas& p
   }
 }
 
+const Ptr<Texture2D>& CanvasPages::Glyph(int index) const {
+  return index >= 0 && index < static_cast<int>(glyphPages_.size())
+             ? glyphPages_[static_cast<size_t>(index)]
+             : Texture2D::Black();
+}
+
+const Ptr<Texture2D>& CanvasPages::Picture(int index) const {
+  return index >= 0 && index < static_cast<int>(picturePages_.size())
+             ? picturePages_[static_cast<size_t>(index)]
+             : Texture2D::Black();
+}
+
 void CanvasDrawer::Draw(const ui::UiDrawList& list, text::GlyphAtlas& glyphs,
                         const UiPictureAtlas& pictures, int width, int height) {
+  draws_ = 0;
   if (list.indices.empty() || width <= 0 || height <= 0) return;
   if (list_ != &list || listVersion_ != list.version) {
     stream_.Upload(list.vertices.data(), list.vertices.size(), list.indices);
     list_ = &list;
     listVersion_ = list.version;
   }
-  UploadPages(glyphs, pictures);
+  pages_->Upload(glyphs, pictures);
   const glm::mat4 view = Graphics::View(), projection = Graphics::Projection();
   Graphics::SetViewProjection(glm::mat4(1.0f), Graphics::PixelProjection(width, height));
   static const int glyphId = ShaderPropertyId("_GlyphPage");
   static const int pictureId = ShaderPropertyId("_PicturePage");
   for (const ui::UiBatch& batch : list.batches) {
-    auto page = [](const std::vector<Ptr<Texture2D>>& pages, int index) {
-      return index >= 0 && index < static_cast<int>(pages.size())
-                 ? pages[static_cast<size_t>(index)]
-                 : Texture2D::Black();
-    };
-    values_.SetTexture(glyphId, page(glyphPages_, batch.glyph_page));
-    values_.SetTexture(pictureId, page(picturePages_, batch.picture_page));
+    if (batch.index_count == 0) continue;
+    values_.SetTexture(glyphId, pages_->Glyph(batch.glyph_page));
+    values_.SetTexture(pictureId, pages_->Picture(batch.picture_page));
     stream_.Draw(*material_, batch.first_index, batch.index_count, &values_);
+    ++draws_;
   }
   Graphics::SetViewProjection(view, projection);
 }

@@ -22,24 +22,42 @@ class GlyphAtlas;
 }
 class UiPictureAtlas;
 
+// The glyph and picture pages on the GPU. Drawers of several canvases that use the same atlases
+// share one set: the glyph atlas forgets its changed rows once they are uploaded, so a second
+// set would miss them.
+class CanvasPages : public Object {
+ public:
+  // Uploads what changed since the last call.
+  void Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures);
+  // A page, or black for an index that has none.
+  const Ptr<Texture2D>& Glyph(int index) const;
+  const Ptr<Texture2D>& Picture(int index) const;
+
+ private:
+  std::vector<Ptr<Texture2D>> glyphPages_;
+  std::vector<std::uint32_t> glyphVersions_;
+  std::vector<Ptr<Texture2D>> picturePages_;
+  std::vector<std::uint32_t> pictureVersions_;
+};
+
 class CanvasDrawer {
  public:
-  CanvasDrawer();
+  // With a page set of its own, or one shared with other drawers.
+  explicit CanvasDrawer(Ptr<CanvasPages> pages = New<CanvasPages>());
 
   // Draws `list` over the active target of `width` × `height` pixels.
   void Draw(const ui::UiDrawList& list, text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures,
             int width, int height);
 
- private:
-  void UploadPages(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures);
+  // Draws of the last Draw.
+  int LastDrawCount() const { return draws_; }
 
+ private:
   VertexStream stream_;
   Ptr<Material> material_;
+  Ptr<CanvasPages> pages_;
   std::uint64_t listVersion_ = ~std::uint64_t{0};
   const ui::UiDrawList* list_ = nullptr;
-  std::vector<Ptr<Texture2D>> glyphPages_;
-  std::vector<std::uint32_t> glyphVersions_;
-  std::vector<Ptr<Texture2D>> picturePages_;
-  std::vector<std::uint32_t> pictureVersions_;
   PropertyBlock values_;
+  int draws_ = 0;
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
+#include "platform/window.h"
 
 REFLECT(UiCanvas, Component, FIELD(reference), FIELD(wide_reference), FIELD(wide_ratio),
         FIELD(order));
@@ -19,7 +21,25 @@ void UiCanvas::Awake() {
   UpdateScale();
 }
 
+void UiCanvas::OnEnable() {
+  UiCanvasRenderer::Register(this);
+}
+
+void UiCanvas::OnDisable() {
+  UiCanvasRenderer::Unregister(this);
+}
+
+void UiCanvas::FollowScreen(glm::ivec2 pixels) {
+  if (screen_fixed_) return;
+  pixels = glm::max(pixels, glm::ivec2(1));
+  if (pixels == screen_) return;
+  screen_ = pixels;
+  UpdateScale();
+  MarkLayoutDirty();
+}
+
 void UiCanvas::SetScreen(glm::ivec2 pixels, ui::Rect safe_area_pixels) {
+  screen_fixed_ = true;
   pixels = glm::max(pixels, glm::ivec2(1));
   if (pixels == screen_ && safe_area_pixels == safe_pixels_) return;
   screen_ = pixels;
@@ -38,16 +58,14 @@ void UiCanvas::UpdateScale() {
 }
 
 void UiCanvas::LateUpdate() {
+  // Input between frames hits the layout of the screen's present size.
+  FollowScreen({platform::Screen::Width(), platform::Screen::Height()});
   Rebuild();
 }
 
 void UiCanvas::Rebuild() {
   if (layout_dirty_) Layout();
   if (mesh_dirty_) Mesh();
-  // TODO(Batch2D): hand draw_ to the renderer each frame with the UI's fragment program
-  // (ui_shading.h) once its 2D vertices carry the UI vertex's local position, second colour,
-  // shape, extra and clip values and 32-bit indices; the glyph and picture pages upload from
-  // the atlases' versions and dirty rows.
 }
 
 void UiCanvas::Layout() {

@@ -29,8 +29,10 @@ class UiCanvas : public Component {
   int order = 0;  // canvases draw in increasing order
 
   // The screen in pixels and its safe area (pixels, origin top left). An empty safe area is
-  // the whole screen.
+  // the whole screen. Until this is called the canvas follows the screen the game draws on.
   void SetScreen(glm::ivec2 pixels, ui::Rect safe_area_pixels = {});
+  // Takes the size of the target it is drawn into, unless SetScreen fixed one.
+  void FollowScreen(glm::ivec2 pixels);
   glm::ivec2 ScreenPixels() const { return screen_; }
   float Scale() const { return scale_; }          // pixels per layout unit
   glm::vec2 CanvasSize() const { return size_; }  // layout units
@@ -54,6 +56,8 @@ class UiCanvas : public Component {
   glm::vec2 ToPixels(glm::vec2 units) const { return units * scale_; }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -65,6 +69,7 @@ class UiCanvas : public Component {
   void MeshNode(UiRect& rect);
 
   glm::ivec2 screen_{1280, 720};
+  bool screen_fixed_ = false;
   ui::Rect safe_pixels_;
   float scale_ = 1;
   glm::vec2 size_{1920, 1080};

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
 
 namespace {
 UiResources* g_current = nullptr;
@@ -23,6 +24,8 @@ std::string FindFile(const std::vector<std::string>& dirs, const std::string& na
 UiResources::UiResources(std::string_view theme_yaml, const std::string& theme_file,
                          const std::vector<std::string>& font_dirs)
     : layout_(fonts_), pictures_(fonts_), theme_(UiTheme::Parse(theme_yaml, theme_file)) {
+  static uint64_t generations = 0;
+  generation_ = ++generations;
   previous_ = g_current;
   g_current = this;
   UiTheme::SetCurrent(theme_.get());
@@ -49,4 +52,25 @@ UiResources::~UiResources() {
 
 UiResources* UiResources::Current() {
   return g_current;
+}
+
+std::unique_ptr<UiResources> UiResources::FromAssets() {
+  constexpr const char* kTheme = "ui/theme.yaml";
+  std::optional<std::string> theme = Resources::LoadText(kTheme);
+  if (!theme) {
+    LogSink::Write(LogLevel::Error, std::string("UiResources: there is no ") + kTheme);
+    return nullptr;
+  }
+  std::unique_ptr<UiResources> set;
+  try {
+    set = std::make_unique<UiResources>(
+        *theme, kTheme,
+        std::vector<std::string>{"/usr/share/fonts/truetype", "/usr/share/fonts/opentype"});
+  } catch (const std::exception& e) {
+    LogSink::Write(LogLevel::Error, std::string("UiResources: ") + e.what());
+    return nullptr;
+  }
+  set->Pictures().SetFileReader(
+      [](std::string_view path) { return Resources::LoadBytes(std::string("ui/") += path); });
+  return set;
 }

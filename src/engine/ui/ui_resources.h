@@ -3,6 +3,7 @@
 // make their own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,13 @@ class UiResources {
   ~UiResources();
   UiResources(const UiResources&) = delete;
 
+  // The game's set: the theme under the assets, the system's fonts, picture files from the
+  // assets. Null, with the reason logged, when the theme cannot be read.
+  static std::unique_ptr<UiResources> FromAssets();
+
   static UiResources* Current();
+  // Different for every set made in the process: what was drawn from another set is stale.
+  uint64_t Generation() const { return generation_; }
 
   text::FontLibrary& Fonts() { return fonts_; }
   text::TextLayout& Layout() { return layout_; }
@@ -34,4 +41,5 @@ class UiResources {
   UiPictureAtlas pictures_;
   std::unique_ptr<UiTheme> theme_;
   UiResources* previous_ = nullptr;
+  uint64_t generation_ = 0;
 };
