@@ -98,5 +98,39 @@ TEST_F(UiGpuTest, NewGlyphsAndChangedTextReachTheGpu) {
   Check(f, "after");
 }
 
+TEST_F(UiGpuTest, CanvasesShareTheGlyphsTheyBothUse) {
+  UiFixture f({640, 360});
+  auto make_label = [&](SceneObject* parent, glm::vec2 pos) {
+    auto o = f.Element("Label", parent, Anchor::top_left, pos, {600, 120});
+    auto t = o->AddComponent<UiText>();
+    t->SetText("Start");
+    return t;
+  };
+  auto first = make_label(f.root(), {20, 20});
+  // A second canvas above the first, with its own label.
+  auto top = SceneObject::Create("Top");
+  top->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+  auto top_canvas = top->AddComponent<UiCanvas>();
+  top_canvas->order = 1;
+  top_canvas->SetScreen({640, 360});
+  auto second = make_label(top.get(), {20, 200});
+  f.runtime().Frame();
+  ASSERT_TRUE(Renderer::Capture(640, 360));
+  // Both take up letters neither had: the first canvas's upload must not hide them from the
+  // second.
+  first->SetText("Quick jazz 1984");
+  second->SetText("Quick jazz 1984");
+  f.runtime().Frame();
+  Image cpu = f.Render(0x000000FF);
+  top_canvas->Rebuild();
+  RasteriseDrawList(top_canvas->DrawList(), f.resources().Fonts().Atlas(), f.resources().Pictures(),
+                    cpu);
+  Ptr<Texture2D> gpu = Renderer::Capture(640, 360);
+  ASSERT_TRUE(gpu);
+  Difference d = Compare(*gpu, cpu);
+  EXPECT_LT(d.outliers, 0.0002) << "missing letters come to about 0.001";
+  EXPECT_EQ(UiCanvasRenderer::LastDrawCount(), 2);
+}
+
 }  // namespace
 }  // namespace ui
