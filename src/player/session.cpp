@@ -7,7 +7,8 @@
 #include "wire/RumbleSets.h"
 #include "wire/SeasonLeaderboardResponse.h"
 
-Session::Session() = default;
+Session::Session()
+    : SeasonLeaderboards(New<Map<int32_t, Ptr<wire::SeasonLeaderboardResponse>>>()) {}
 Session::~Session() = default;
 
 void Session::InvalidateCareerCache() {

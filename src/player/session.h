@@ -26,8 +26,7 @@ class Session : public Object {
   int32_t CareerPrevStageIndex = DefaultCareerPrevStageIndexValue;
   int32_t CareerPrevRaceIndex = -1;
   Ptr<wire::CareerStageInfo> CareerPrevStage;
-  Ptr<Map<int32_t, Ptr<wire::SeasonLeaderboardResponse>>> SeasonLeaderboards =
-      New<Map<int32_t, Ptr<wire::SeasonLeaderboardResponse>>>();
+  Ptr<Map<int32_t, Ptr<wire::SeasonLeaderboardResponse>>> SeasonLeaderboards;
   Ptr<wire::DriftRealtimeSearchOpponentResponse> SearchResponse;
   Ptr<wire::DriftReplayRaceData> DriftReplayRaceData;
   Ptr<wire::DriftRealtimeResult> DriftRealtimeResult;

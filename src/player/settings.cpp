@@ -176,7 +176,10 @@ Ptr<Map<K, V>> NewMap() {
 
 SettingsLoader& Settings::Loader() {
   auto& slot = LoaderSlot();
-  if (!slot) slot = std::make_unique<SettingsLoader>(platform::CurrentFolders().data);
+  const auto& folder = platform::CurrentFolders().data;
+  // One loader per data folder (a test, or another --data-dir, starts a new one).
+  if (!slot || slot->SettingsFile().parent_path() != folder)
+    slot = std::make_unique<SettingsLoader>(folder);
   return *slot;
 }
 

@@ -55,7 +55,9 @@ TestServer::TestServer(Options options) {
   close(out[1]);
   FILE* f = fdopen(out[0], "r");
   char line[256] = {0};
-  bool ready = fgets(line, sizeof line, f) && sscanf(line, "READY %d %d", &port_, &control_) == 2;
+  bool ready = false;
+  while (!ready && fgets(line, sizeof line, f))
+    ready = sscanf(line, "READY %d %d", &port_, &control_) == 2;
   fclose(f);
   if (!ready) {
     Stop();

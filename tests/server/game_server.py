@@ -71,7 +71,7 @@ class Records:
         files = sorted(glob.glob(os.path.join(idl_dir, "*.thrift"))) if idl_dir else []
         for f in files:
             subprocess.run(["thrift", "--gen", "py", "-I", idl_dir, "-out", self.out, f],
-                           check=True)
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         sys.path.insert(0, self.out)
         self.types = {}
         for mod in pkgutil.walk_packages([self.out]):

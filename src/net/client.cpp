@@ -1,0 +1,498 @@
+#include "net/client.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "core/system_tools.h"
+#include "engine/runtime/runtime.h"
+#include "net/client_server_exception.h"
+#include "net/client_state.h"
+#include "net/error_handler.h"
+#include "net/login_manager.h"
+#include "net/password.h"
+#include "net/request_filler.h"
+#include "net/response_handler.h"
+#include "net/secure_transport.h"
+#include "net/transport_exception.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/DeviceInfo.h"
+#include "wire/EventType.h"
+#include "wire/GameCenterIdentityVerification.h"
+#include "wire/HuaweiLogin.h"
+#include "wire/Language.h"
+#include "wire/Locale.h"
+#include "wire/LoginRequest.h"
+#include "wire/LoginResponse.h"
+#include "wire/NetworkConfig.h"
+#include "wire/Operation.h"
+#include "wire/Platform.h"
+#include "wire/PrivacyPolicy.h"
+#include "wire/ResponseError.h"
+#include "wire/UnlockableContent.h"
+#include "wire/schema.h"
+
+REFLECT(Client, Object);
+SERVICE(Client)
+
+namespace {
+
+bool IsSessionNotFound(const Failure& f) {
+  try {
+    std::rethrow_exception(f);
+  } catch (const TransportException& e) {
+    return e.GetSession() == TransportException::Session::NotFound;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool IsConcurrentAccess(const Failure& f) {
+  try {
+    std::rethrow_exception(f);
+  } catch (const TransportException& e) {
+    return e.GetSession() == TransportException::Session::InvalidatedByConcurrentAccess;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Text(const wire::Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+// -- ClientContext ----------------------------------------------------------------------------
+
+ClientContext::ClientContext(Ptr<Settings> settings) : settings_(std::move(settings)) {
+  InitChannelSecret(settings_->ClientState()->ChannelSecret());
+  SetSessionSequence(settings_->ClientState()->SessionSequence);
+}
+
+std::optional<int64_t> ClientContext::UserId() const {
+  return settings_->ClientState()->UserId;
+}
+void ClientContext::SetUserId(std::optional<int64_t> id) {
+  settings_->ClientState()->UserId = id;
+}
+
+std::optional<transport::TimePoint> ClientContext::TimeSessionCreated() const {
+  return settings_->ClientState()->TimeSessionCreated;
+}
+void ClientContext::SetTimeSessionCreated(std::optional<transport::TimePoint> t) {
+  settings_->ClientState()->TimeSessionCreated = t;
+  Context::SetTimeSessionCreated(t);
+}
+std::optional<transport::TimePoint> ClientContext::TimeSessionLastUsed() const {
+  return settings_->ClientState()->TimeSessionLastUsed;
+}
+void ClientContext::SetTimeSessionLastUsed(std::optional<transport::TimePoint> t) {
+  settings_->ClientState()->TimeSessionLastUsed = t;
+  Context::SetTimeSessionLastUsed(t);
+}
+
+int ClientContext::SessionMaxLifeTimeInSeconds() const {
+  int configured = settings_->Config()->SessionMaxLifeTimeInSeconds();
+  return configured > 60 ? configured - 60 : Context::SessionMaxLifeTimeInSeconds();
+}
+int ClientContext::SessionExpirationTimeInSeconds() const {
+  int configured = settings_->Config()->SessionExpirationTimeInSeconds();
+  return configured > 60 ? configured - 60 : Context::SessionExpirationTimeInSeconds();
+}
+
+std::string ClientContext::ChannelSecret() const {
+  return settings_->ClientState()->ChannelSecret();
+}
+void ClientContext::SetChannelSecret(std::string secret) {
+  settings_->ClientState()->SetChannelSecret(secret);
+  Context::SetChannelSecret(std::move(secret));
+}
+
+std::string ClientContext::SessionId() const {
+  return settings_->ClientState()->SessionId();
+}
+void ClientContext::SetSessionId(std::string id) {
+  settings_->ClientState()->SetSessionId(id);
+  Context::SetSessionId(std::move(id));
+  settings_->ClientState()->SessionSequence = SessionSequence();
+}
+
+int32_t ClientContext::SequenceIncrementAndGet() {
+  int32_t value = Context::SequenceIncrementAndGet();
+  settings_->ClientState()->SessionSequence = value;
+  return value;
+}
+
+// -- SendHandler ------------------------------------------------------------------------------
+
+// One call of Send: the request, its callbacks and the flags, kept alive by the callbacks it
+// hands to the pump, so that a retry after the error handler's alert sends the same request.
+class Client::SendHandler : public Object {
+ public:
+  SendHandler(Client* client, wire::Operation operation, Ptr<wire::Record> request,
+              RecordCodec codec, Callback<Ptr<wire::Record>> onSuccess,
+              FailureHandler failureHandler, bool withUiLock, bool useForNetworkError)
+      : client_(client),
+        operation_(operation),
+        request_(std::move(request)),
+        codec_(std::move(codec)),
+        onSuccess_(std::move(onSuccess)),
+        failureHandler_(std::move(failureHandler)),
+        withUiLock_(withUiLock),
+        useFailureHandlerForNetworkError_(useForNetworkError) {}
+
+  void SendRequest() {
+    if (DroppedAfterSessionReplaced(nullptr)) return;
+    if (withUiLock_ && !lockHeld_) {
+      // TODO(UIManager): take a UIManager::InputLock here and release it in Unlock().
+      lockHeld_ = true;
+    }
+    auto profile = client_->settings->Profile();
+    profileId_ = profile ? profile->Id() : 0;
+    if (operation_ == wire::Operation::PASSWORD_RECOVERY || client_->Context().SessionValid() ||
+        client_->ContainsEnqueuedOperation(static_cast<int32_t>(wire::Operation::LOGIN))) {
+      client_->Enqueue(static_cast<int32_t>(operation_), request_, codec_,
+                       {{Keep{this}, [this](Ptr<Object> r) { OnClientResponse(r); }}},
+                       {{Keep{this}, [this](Failure f) { OnClientFail(f); }}},
+                       EnqueuePriority::Normal);
+    } else {
+      client_->LoginAndEnqueue(operation_, request_, codec_, SuccessAndUnlock(),
+                               OnFailureCallback(), nullptr);
+    }
+  }
+
+ private:
+  Callback<Ptr<wire::Record>> SuccessAndUnlock() {
+    return {{Keep{this}, [this](Ptr<wire::Record> r) {
+               Unlock();
+               onSuccess_.Fire(r);
+             }}};
+  }
+  Callback<Failure> OnFailureCallback() {
+    return {{Keep{this}, [this](Failure f) { OnFailure(f); }}};
+  }
+
+  void Unlock() { lockHeld_ = false; }
+
+  void OnClientResponse(const Ptr<Object>& response) {
+    auto record = Cast<wire::Record>(response);
+    auto profile = client_->settings->Profile();
+    if (profileId_ != (profile ? profile->Id() : 0)) {
+      // The player switched profiles while this answer was under way: it belongs to another
+      // profile's state and is not applied.
+      Log::Warning(codec_.responseTypeName + " dropped: it answers another profile's request");
+      Unlock();
+      return;
+    }
+    if (client_->responseHandler->Handle(request_, record, OnFailureCallback())) {
+      Unlock();
+      onSuccess_.Fire(record);
+    }
+  }
+
+  void OnClientFail(const Failure& failure) {
+    if (DroppedAfterSessionReplaced(failure)) return;
+    if (IsSessionNotFound(failure)) {
+      client_->ResetTransportState();
+      client_->LoginAndEnqueue(operation_, request_, codec_, SuccessAndUnlock(),
+                               OnFailureCallback(), failure);
+      return;
+    }
+    OnFailure(failure);
+  }
+
+  void OnFailure(const Failure& failure) {
+    if (DroppedAfterSessionReplaced(failure)) return;
+    if (!ErrorHandler::IsNetworkError(failure) || useFailureHandlerForNetworkError_) {
+      Unlock();
+      if (failureHandler_ && failureHandler_.Fire(failure)) return;
+    }
+    // The lock stays held across a network alert and serves the retry.
+    client_->errorHandler->Handle(failure, {{Keep{this}, [this] { SendRequest(); }}});
+  }
+
+  bool DroppedAfterSessionReplaced(const Failure& failure) {
+    if (!client_->SessionReplaced()) return false;
+    Unlock();
+    if (failure && IsConcurrentAccess(failure)) {
+      client_->errorHandler->Handle(failure, nullptr);
+    } else {
+      Log::Info(client_->OperationName(static_cast<int32_t>(operation_)) +
+                " dropped: the session was replaced by another device");
+    }
+    return true;
+  }
+
+  Ptr<Client> client_;
+  wire::Operation operation_;
+  Ptr<wire::Record> request_;
+  RecordCodec codec_;
+  Callback<Ptr<wire::Record>> onSuccess_;
+  FailureHandler failureHandler_;
+  bool withUiLock_;
+  bool useFailureHandlerForNetworkError_;
+  bool lockHeld_ = false;
+  int64_t profileId_ = 0;
+};
+
+// -- Login ------------------------------------------------------------------------------------
+
+// One login exchange with its callbacks; a network failure sends it again.
+class LoginExchange : public Object {
+ public:
+  LoginExchange(Client* client, Ptr<wire::LoginRequest> request, Client::LoginSuccess onSuccess,
+                Client::LoginFailure onFailure, Client::PrivacyPolicyError onPrivacyPolicyError)
+      : client_(client),
+        request_(std::move(request)),
+        onSuccess_(std::move(onSuccess)),
+        onFailure_(std::move(onFailure)),
+        onPrivacyPolicyError_(std::move(onPrivacyPolicyError)) {}
+
+  void Start() {
+    client_->Enqueue(
+        static_cast<int32_t>(wire::Operation::LOGIN), request_,
+        Client::CodecFor<wire::LoginResponse>(),
+        {{Keep{this}, [this](Ptr<Object> r) { OnReply(Cast<wire::LoginResponse>(r)); }}},
+        {{Keep{this}, [this](Failure f) { OnFail(f); }}}, AsyncClient::EnqueuePriority::High);
+  }
+
+ private:
+  void OnReply(const Ptr<wire::LoginResponse>& response) {
+    client_->eventDispatcher->OnPauseDisabled = false;
+    if (!client_->responseHandler->Handle(request_, response,
+                                          {{Keep{this}, [this](Failure f) { OnFail(f); }}}))
+      return;
+    std::string version = response->HasVersion() ? response->Version() : std::string();
+    if (response->HasError()) return;
+    bool noIds = !response->HasSessionId() && !response->HasUserId();
+    if (request_->HasDoNotCreateNewProfile() && noIds && !request_->HasPassword()) {
+      // The answer that no profile belongs to this sign-in's credentials.
+      onSuccess_.Fire(0, std::string(), true, version);
+      return;
+    }
+    // A registration or login answer without the ids it must carry is no success.
+    if (!response->HasSessionId() || (!request_->HasUserId() && !response->HasUserId())) {
+      OnFail(std::make_exception_ptr(
+          std::runtime_error("The login answer carries no user id or no session")));
+      return;
+    }
+    int64_t userId;
+    std::string hash;
+    if (request_->HasUserId()) {
+      userId = request_->UserId();
+      hash = request_->HasPassword() ? Text(request_->Password()) : Text(response->Password());
+    } else {
+      userId = response->UserId();
+      hash = request_->HasPassword() ? Password::RehashPassword(Text(request_->Password()), userId)
+                                     : Text(response->Password());
+    }
+    client_->Context().SetUserId(userId);
+    client_->Context().SetSessionId(Text(response->SessionId()));
+    onSuccess_.Fire(userId, hash, response->NewProfile(), version);
+  }
+
+  void OnFail(const Failure& failure) {
+    if (ErrorHandler::IsPrivacyPolicyError(failure)) {
+      onPrivacyPolicyError_.Fire(request_, onSuccess_, onFailure_);
+      return;
+    }
+    client_->eventDispatcher->OnPauseDisabled = false;
+    if (ErrorHandler::IsNetworkError(failure)) {
+      client_->errorHandler->Handle(failure, {{Keep{this}, [this] {
+                                                 client_->Login(request_, onSuccess_, onFailure_,
+                                                                onPrivacyPolicyError_);
+                                               }}});
+      return;
+    }
+    client_->errorHandler->Handle(failure, nullptr);
+    onFailure_.Fire(failure);
+  }
+
+  Ptr<Client> client_;
+  Ptr<wire::LoginRequest> request_;
+  Client::LoginSuccess onSuccess_;
+  Client::LoginFailure onFailure_;
+  Client::PrivacyPolicyError onPrivacyPolicyError_;
+};
+
+// -- Client -----------------------------------------------------------------------------------
+
+Client::Client() = default;
+Client::~Client() = default;
+
+void Client::PostConstruct() {
+  eventDispatcher->OnUpdate += {this, &Client::OnUpdate};
+  context_ = std::make_shared<ClientContext>(settings.ptr());
+  // The endpoint of the deployment's game server, as the options chose it.
+  std::string address = Options::Host();
+  auto colon = address.rfind(':');
+  if (colon != std::string::npos) {
+    Host = address.substr(0, colon);
+    Port = std::atoi(address.c_str() + colon + 1);
+  }
+}
+
+void Client::Dispose() {
+  eventDispatcher->OnUpdate -= {this, &Client::OnUpdate};
+}
+
+void Client::OnUpdate(float) {
+  // Time-outs and retry delays run on real time, whatever the game's time scale.
+  Update(static_cast<float>(Time::unscaledDeltaTime()));
+}
+
+namespace {
+int32_t OrDefault(int32_t seconds, int32_t fallback) {
+  return seconds > 0 ? seconds : fallback;
+}
+}  // namespace
+
+int32_t Client::KeepAliveInSeconds() const {
+  auto network = settings->Config()->Network();
+  return network->HasKeepAliveInSeconds() ? network->KeepAliveInSeconds() : 50;
+}
+int32_t Client::ReadTimeoutInMillis() const {
+  return OrDefault(settings->Config()->Network()->ReadTimeoutInSeconds(), 60) * 1000;
+}
+int32_t Client::WriteTimeoutInMillis() const {
+  return OrDefault(settings->Config()->Network()->WriteTimeoutInSeconds(), 60) * 1000;
+}
+int32_t Client::ConnectionTimeoutInMillis() const {
+  return OrDefault(settings->Config()->Network()->ConnectionTimeoutInSeconds(), 60) * 1000;
+}
+
+void Client::ResetTransportState() {
+  Log::Info("Clear");
+  if (context_) context_->Clear();
+}
+
+std::shared_ptr<TSecureTransport> Client::CreateProtocol(std::unique_ptr<ByteStream> socket) {
+  // The deployment names one server and its key; production and test hosts each come with
+  // their own deployment file.
+  const auto& deployment = platform::CurrentDeployment();
+  context_->PublicKey = deployment ? deployment->serverPublicKey : std::string();
+  return std::make_shared<TSecureTransport>(std::move(socket), context_, BUFFER_INITIAL_CAPACITY,
+                                            MAX_FRAME_SIZE);
+}
+
+void Client::PreprocessRequest(const Ptr<Object>& request) {
+  if (auto record = Cast<wire::Record>(request)) requestFiller->Fill(record);
+}
+
+std::string Client::OperationName(int32_t operation) const {
+  std::string_view name = wire::EnumName(static_cast<wire::Operation>(operation));
+  return name.empty() ? std::to_string(operation) : std::string(name);
+}
+
+RecordCodec Client::BaseCodec() {
+  RecordCodec codec;
+  codec.encode = [](const Object& r) {
+    wire::Bytes bytes = wire::Encode(static_cast<const wire::Record&>(r));
+    return std::string(bytes.begin(), bytes.end());
+  };
+  codec.text = [](const Object& r) { return static_cast<const wire::Record&>(r).ToString(); };
+  return codec;
+}
+
+Client::FailureHandler Client::WrapFailureCallback(Callback<Failure> onFailure) {
+  return {{Keep{this}, [onFailure = std::move(onFailure)](Failure f) {
+             onFailure.Fire(f);
+             return false;
+           }}};
+}
+
+void Client::SendRecord(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
+                        Callback<Ptr<wire::Record>> onSuccess, FailureHandler failureHandler,
+                        bool useFailureHandlerForNetworkError, bool withUiLock) {
+  codec.requestTypeName = std::string(request->Info().cpp_name);
+  auto handler =
+      New<SendHandler>(this, operation, std::move(request), std::move(codec), std::move(onSuccess),
+                       std::move(failureHandler), withUiLock, useFailureHandlerForNetworkError);
+  handler->SendRequest();
+}
+
+bool Client::IsSessionValid(int64_t userId) const {
+  auto id = context_->UserId();
+  return id && *id == userId && context_->SessionValid();
+}
+
+void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> request,
+                             RecordCodec codec, Callback<Ptr<wire::Record>> onSuccess,
+                             Callback<Failure> onFailure, Failure cause) {
+  auto profile = settings->Profile();
+  if (!profile) {
+    onFailure.Fire(cause ? cause
+                         : std::make_exception_ptr(std::runtime_error(
+                               "No login credentials found to perfrom re-login for " +
+                               OperationName(static_cast<int32_t>(operation)) + ".")));
+    return;
+  }
+  Log::ReleaseInfoFormat("Performing login for userId = {0} before {1} operation", profile->Id(),
+                         OperationName(static_cast<int32_t>(operation)));
+  auto continuation = [this, operation, request, codec, onSuccess, onFailure] {
+    Enqueue(static_cast<int32_t>(operation), request, codec,
+            {{Keep{this},
+              [this, request, onSuccess, onFailure](Ptr<Object> r) {
+                auto record = Cast<wire::Record>(r);
+                if (responseHandler->Handle(request, record, onFailure)) onSuccess.Fire(record);
+              }}},
+            onFailure, EnqueuePriority::Normal);
+  };
+  if (IsSessionValid(profile->Id())) {
+    continuation();
+    return;
+  }
+  auto login = New<wire::LoginRequest>();
+  login->SetUserId(profile->Id());
+  const std::string& hash = profile->PasswordHash();
+  login->SetPassword(wire::Bytes(hash.begin(), hash.end()));
+  login->SetPrivacyPolicyTimestamp(profile->PrivacyPolicyAgreementTimestamp());
+  Login(login,
+        {{Keep{this}, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
+        onFailure, {{Keep{this}, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
+                       // The operation is dropped; the login manager asks for the policy.
+                       Injector::Resolve<LoginManager>()->LoginActiveProfile();
+                     }}});
+}
+
+void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, LoginFailure onFailure,
+                   PrivacyPolicyError onPrivacyPolicyError) {
+  Log::Info("Login: " + request->ToString());
+  ClearSessionReplaced();
+  ResetTransportState();
+  request->SetDeviceInfo(CreateDeviceInfo());
+  request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
+  request->SetPlatform(static_cast<wire::Platform>(systemTools->GetPlatform()));
+  request->SetVersion(systemTools->GetVersionName());
+  // TODO(RacePrizeMultiplierRemoteConfigManager): set racePrizeMultiplierPercent when it has
+  // values. TODO(ModeUnlockRemoteConfigManager): set unlockContents when it has values.
+  auto exchange = New<LoginExchange>(this, std::move(request), std::move(onSuccess),
+                                     std::move(onFailure), std::move(onPrivacyPolicyError));
+  exchange->Start();
+}
+
+Ptr<wire::DeviceInfo> Client::CreateDeviceInfo() {
+  auto info = New<wire::DeviceInfo>();
+  auto tools = Injector::Resolve<SystemTools>();
+  // TODO(SystemTools): device model, processor, operating system and graphics device from the
+  // platform's device information, and CommonTools.DeviceId.
+  if (auto id = tools->GetAdvertisingId()) info->SetAdvertisingId(*id);
+  return info;
+}
+
+namespace EmailValidator {
+bool ValidateEmail(const std::string& email) {
+  if (email.empty()) return false;
+  std::string lowered;
+  for (char c : email) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto first = lowered.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return false;
+  return lowered.find('@') != std::string::npos;
+}
+}  // namespace EmailValidator

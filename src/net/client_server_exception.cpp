@@ -1,0 +1,12 @@
+#include "net/client_server_exception.h"
+
+ClientServerException::ClientServerException(wire::ResponseError error, Ptr<wire::Record> response)
+    : std::runtime_error("ClientServerException: " + ErrorName(error)),
+      error_(error),
+      response_(std::move(response)) {}
+
+std::string ClientServerException::ErrorName(wire::ResponseError error) {
+  std::string_view name = wire::EnumName(error);
+  if (!name.empty()) return std::string(name);
+  return std::to_string(static_cast<int32_t>(error));
+}

@@ -1,0 +1,231 @@
+#include "net/error_handler.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ios>
+#include <system_error>
+
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/player_prefs.h"
+#include "net/client_server_exception.h"
+#include "net/player_manager.h"
+#include "net/transport_exception.h"
+#include "platform/preference_store.h"
+#include "platform/socket.h"
+#include "player/profile.h"
+#include "player/settings.h"
+
+REFLECT(ErrorHandler, Object);
+SERVICE(ErrorHandler)
+
+ErrorHandler::ErrorHandler() = default;
+ErrorHandler::~ErrorHandler() = default;
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string TextOf(const Failure& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+bool DiskFull(const std::string& text) {
+  std::string t = Lower(text);
+  return t.find("disk full") != std::string::npos ||
+         t.find("no space left on device") != std::string::npos;
+}
+
+}  // namespace
+
+void ErrorHandler::PostConstruct() {
+  eventDispatcher->OnSyncSuccess += {this, &ErrorHandler::OnSyncSuccess};
+  eventDispatcher->OnUpdate += {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
+  // TODO(UIManager): the log watch shows alerts; it observes the log once alerts exist, and
+  // must then hop to the main thread (the sink calls observers on the writing thread).
+}
+
+void ErrorHandler::Dispose() {
+  eventDispatcher->OnSyncSuccess -= {this, &ErrorHandler::OnSyncSuccess};
+  eventDispatcher->OnUpdate -= {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
+}
+
+bool ErrorHandler::IsNetworkError(const Failure& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const TransportException&) {
+    return true;
+  } catch (const platform::SocketError&) {
+    return true;
+  } catch (const std::system_error& e) {
+    std::string t = Lower(e.what());
+    return t.find("network") != std::string::npos || t.find("connect") != std::string::npos ||
+           t.find("socket") != std::string::npos;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ErrorHandler::IsPrivacyPolicyError(const Failure& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    return e.Error() == wire::ResponseError::PRIVACY_POLICY_NOT_AGREED;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ErrorHandler::PlatformError(std::string_view message) {
+  static constexpr std::string_view kNoise[] = {
+      "Profiler ran out of samples",           "Multiple plugins with the same name",
+      "String too long for TextMeshGenerator", "Screen position out of view frustum",
+      "Unable to perform online search",       "Failed to search for packages",
+      "No instance found to initialize",
+  };
+  return std::any_of(std::begin(kNoise), std::end(kNoise),
+                     [&](std::string_view n) { return message.starts_with(n); });
+}
+
+void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button) {
+  last_ = {kind, std::move(key), std::move(button)};
+  // TODO(UIManager): Alert.Error with the localized key and button (or the ticker for
+  // Kind::Ticker through TickersManager.ShowMessage).
+  Log::Warning("Presented " + last_.key);
+}
+
+void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
+  if (!failure) return;
+  std::string text = TextOf(failure);
+  Log::Warning(text);
+  try {
+    std::rethrow_exception(failure);
+  } catch (const TransportException& e) {
+    if (e.GetSession() == TransportException::Session::InvalidatedByConcurrentAccess) {
+      SessionError();
+      return;
+    }
+  } catch (...) {
+  }
+  // TODO(UIManager): while a forced scene load is pending or running, drop the failure.
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    ServerError(failure, static_cast<int32_t>(e.Error()));
+    return;
+  } catch (...) {
+  }
+  if (IsNetworkError(failure)) {
+    NetworkError(std::move(onNetworkError));
+    return;
+  }
+  if (DiskFull(text)) return Show(Presentation::Kind::Alert, "errorDiskFull");
+  if (text == "TooManyScreensException") return;
+  constexpr std::string_view kUser = "UserMessageException: ";
+  if (text.starts_with(kUser)) return Show(Presentation::Kind::Alert, text.substr(kUser.size()));
+  // TODO(FacebookClient): FacebookException → "facebookLoginFailed"; TODO(GooglePlusLoginHelper):
+  // GoogleLoginException → "Google Play Games login failed.".
+  ClientError(text, {});
+}
+
+void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
+  using E = wire::ResponseError;
+  switch (static_cast<E>(code)) {
+    case E::UPDATE_PROFILE_FACEBOOK_ID_IN_USE:
+    case E::UPDATE_PROFILE_GOOGLE_ID_IN_USE:
+    case E::UPDATE_PROFILE_GAME_CENTER_PLAYER_ID_IN_USE:
+    case E::UPDATE_PROFILE_APPLE_ID_IN_USE:
+      return;
+    case E::UNSUPPORTED_CLIENT_VERSION:
+      // TODO(UIManager): closing the alert opens the store page (SystemTools.OpenAppInStore).
+      return Show(Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate");
+    case E::SYNCHRONIZATION_LOST:
+    case E::CAR_ENGINE_BLOWN:
+      Show(Presentation::Kind::SynchronizationLost,
+           ClientServerException::ErrorName(static_cast<E>(code)));
+      // TODO(UIManager): on the alert's closing; then load the Lobby scene.
+      eventDispatcher->FireSynchronizationLost();
+      return;
+    case E::MARKET_ITEM_SOLD:
+      return Show(Presentation::Kind::Ticker, "labelItemBeenSold", "");
+    case E::TEAM_IS_FULL:
+      return Show(Presentation::Kind::Ticker, "labelTeamMemberLimit", "");
+    case E::TEAM_NOT_FOUND:
+    case E::RACE_TIMEOUT:
+      Log::Warning(TextOf(failure));
+      return;
+    case E::TECHNICAL_SERVER_MAINTENANCE:
+      return Show(Presentation::Kind::Alert, "labelTechnicalServerMaintenance");
+    case E::TECHNICAL_SERVER_FAILURE:
+      return Show(Presentation::Kind::Alert, "labelTechnicalServerFailure");
+    default:
+      return Show(Presentation::Kind::Alert,
+                  ClientServerException::ErrorName(static_cast<E>(code)));
+  }
+}
+
+void ErrorHandler::NetworkError(Callback<> retry) {
+  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn");
+  // TODO(UIManager): run `retry` when the alert closes (behind the default loading overlay
+  // when it was shown), and hide the loading overlay and the product loading logo now. Until
+  // the alert exists nothing closes it, so the retry waits here.
+  (void)retry;
+}
+
+void ErrorHandler::SessionError() {
+  if (handlingReplacedSession_) return;
+  handlingReplacedSession_ = true;
+  if (auto profile = settings->Profile()) {
+    settings->RequestReSync();
+    settings->Persist();
+    PlayerPrefs::Store().SetString(PendingServerResyncProfileKey, std::to_string(profile->Id()));
+    PlayerPrefs::Save();
+    serverResyncCompleted_ = false;
+  }
+  Injector::Resolve<PlayerManager>()->InvalidateActiveSession();
+  // TODO(UIManager): ForceLoadScene("Garage", WelcomeScreen), LogoutFromFacebook before it,
+  // then the alert; closing the alert clears handlingReplacedSession_.
+  Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated");
+}
+
+void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
+  // TODO(DataScienceAnalytics): LogError(text, stackTrace).
+  (void)stackTrace;
+#if STREVO_DEVELOPMENT
+  Show(Presentation::Kind::ClientError, "technicalErrorClient\n" + text);
+#else
+  Show(Presentation::Kind::ClientError, "technicalErrorClient");
+#endif
+}
+
+void ErrorHandler::OnSyncSuccess() {
+  auto profile = settings->Profile();
+  if (profile && PlayerPrefs::Store().GetString(PendingServerResyncProfileKey) ==
+                     std::to_string(profile->Id()))
+    serverResyncCompleted_ = true;
+}
+
+void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {
+  if (!serverResyncCompleted_ || handlingReplacedSession_) return;
+  auto profile = settings->Profile();
+  if (!profile || PlayerPrefs::Store().GetString(PendingServerResyncProfileKey) !=
+                      std::to_string(profile->Id()))
+    return;
+  // TODO(UIManager): also wait for no loading overlay, no awaited scene load, no alert and an
+  // open LobbyScreen.
+  serverResyncCompleted_ = false;
+  PlayerPrefs::Store().DeleteKey(PendingServerResyncProfileKey);
+  PlayerPrefs::Save();
+  Show(Presentation::Kind::Alert, "labelProgressSyncedFromServer");
+}

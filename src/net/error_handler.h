@@ -1,0 +1,84 @@
+// Turns failures into what the player sees: a localized alert, a ticker or nothing, a retry
+// offer for network failures, a return to the lobby when the client's state is out of sync,
+// and the welcome screen with a forced full re-sync when another device took the session
+// over. It also sorts the errors that reach the platform log. Main thread only; the static
+// tests may be called from anywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "net/async_client.h"
+
+class ApplicationEventDispatcher;
+class Settings;
+
+class ErrorHandler : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* PendingServerResyncProfileKey = "PendingServerResyncProfileId";
+
+  class TooManyScreensException : public std::runtime_error {
+   public:
+    TooManyScreensException() : std::runtime_error("TooManyScreensException") {}
+  };
+  class UserMessageException : public std::runtime_error {
+   public:
+    explicit UserMessageException(const std::string& labelId)
+        : std::runtime_error("UserMessageException: " + labelId) {}
+  };
+
+  // What Handle chose to show (the alert's message key, or a ticker's, or nothing).
+  struct Presentation {
+    enum class Kind {
+      None,
+      Alert,
+      Ticker,
+      Retry,
+      SessionTakeover,
+      SynchronizationLost,
+      ClientError
+    };
+    Kind kind = Kind::None;
+    std::string key;
+    std::string button;
+  };
+
+  ErrorHandler();
+  ~ErrorHandler() override;
+
+  // Presents the failure. `onNetworkError` is the retry of a network failure.
+  void Handle(const Failure& failure, Callback<> onNetworkError);
+
+  static bool IsNetworkError(const Failure& failure);
+  static bool IsPrivacyPolicyError(const Failure& failure);
+  // The platform messages that are treated as noise.
+  static bool PlatformError(std::string_view message);
+
+  // The last presentation (what the alert shows once the screen framework exists).
+  const Presentation& LastPresentation() const { return last_; }
+
+  Inject<Settings> settings{this};
+  Inject<ApplicationEventDispatcher> eventDispatcher{this};
+
+ protected:
+  void PostConstruct();
+  void Dispose();
+
+ private:
+  void ServerError(const Failure& failure, int32_t code);
+  void NetworkError(Callback<> retry);
+  void SessionError();
+  void ClientError(const std::string& text, const std::string& stackTrace);
+  void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk");
+  void OnSyncSuccess();
+  void ShowServerResyncNoticeWhenIdle(float dt);
+
+  Presentation last_;
+  bool serverResyncCompleted_ = false;
+  bool handlingReplacedSession_ = false;
+};

@@ -1,0 +1,101 @@
+#include "net/lobby_requests_manager.h"
+
+#include "core/log.h"
+#include "net/client.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Distance.h"
+#include "wire/DriftRealtime.h"
+#include "wire/EventRestrictions.h"
+#include "wire/EventsAwards.h"
+#include "wire/EventsVersions.h"
+#include "wire/LobbySyncRequest.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/Operation.h"
+#include "wire/PlacePrize.h"
+#include "wire/PlayerCars.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/RaceTrack.h"
+#include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/ResponseError.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
+#include "wire/Season.h"
+#include "wire/SeasonGroup.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/SeasonStageStats.h"
+#include "wire/SeasonStats.h"
+#include "wire/SubscriptionAwards.h"
+#include "wire/TeamWars.h"
+#include "wire/UnixTimeInterval.h"
+
+REFLECT(LobbyRequestsManager, Object);
+SERVICE(LobbyRequestsManager)
+
+LobbyRequestsManager::LobbyRequestsManager() = default;
+LobbyRequestsManager::~LobbyRequestsManager() = default;
+
+Ptr<wire::EventsVersions> LobbyRequestsManager::BuildEventsVersions() const {
+  auto v = New<wire::EventsVersions>();
+  auto profile = settings->Profile();
+  auto stamp = [](const auto& record) -> int64_t { return record ? record->LastModified() : 0; };
+  v->SetCareerLastModified(profile ? stamp(profile->Career) : 0);
+  v->SetRatingLadderLastModified(profile ? stamp(profile->RatingLadder) : 0);
+  v->SetCarSeriesLastModified(
+      profile && profile->CarSeriesData ? stamp(profile->CarSeriesData->CarSeriesSets()) : 0);
+  v->SetRumbleLastModified(profile ? stamp(profile->Session->RumbleSets) : 0);
+  // TODO(SeasonManager): SeasonLastModified; until then the profile's season stamp.
+  v->SetSeasonLastModified(profile ? stamp(profile->Season) : 0);
+  v->SetDriftRealtimeLastModified(profile ? stamp(profile->DriftRealtime) : 0);
+  // TODO(CrossSessionData): carSeriesSetIdsToGiftCarIfNeeded for the first OVERDRIVE set once
+  // OverdriveUnlocked and OverdriveGiftCarReceived are kept per profile.
+  return v;
+}
+
+void LobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess,
+                                     Callback<> onFailure) {
+  if (cacheResponse_) {
+    auto cached = std::move(cacheResponse_);
+    cacheResponse_ = nullptr;
+    OnLobbyResponseSync(cached, onSuccess);
+    return;
+  }
+  auto request = New<wire::LobbySyncRequest>();
+  request->SetEventsVersions(BuildEventsVersions());
+  client->Send<wire::LobbySyncResponse>(
+      wire::Operation::LOBBY_SYNC, request,
+      {{Keep{this},
+        [this, onSuccess](Ptr<wire::LobbySyncResponse> r) { OnLobbyResponseSync(r, onSuccess); }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}}, false, false);
+}
+
+void LobbyRequestsManager::OnLobbyResponseSync(
+    const Ptr<wire::LobbySyncResponse>& response,
+    const Callback<Ptr<wire::LobbySyncResponse>>& onSuccess) {
+  if (response && response->HasOnlinePlayersCount()) {
+    settings->UsersOnline = response->OnlinePlayersCount();
+    OnOnlinePlayersCountChange.Fire();
+  }
+  OnLobbySync.Fire();
+  onSuccess.Fire(response);
+}
+
+void LobbyRequestsManager::LobbyPreSync() {
+  LobbySync({{Keep{this},
+              [this](Ptr<wire::LobbySyncResponse> r) {
+                cacheResponse_ = r;
+                // TODO(UIManager): SetPreventBlockInput(false).
+              }}},
+            nullptr);
+}

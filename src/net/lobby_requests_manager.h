@@ -1,0 +1,37 @@
+// Sends the lobby sync and keeps the number of players online up to date; can take one
+// lobby-sync answer ahead of time (a new player's pre-sync) and hand it to the next caller.
+// Failure callbacks take no arguments: a caller learns that the exchange failed, not why.
+#pragma once
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "wire/wire_fwd.h"
+
+class Client;
+class Settings;
+
+class LobbyRequestsManager : public Object {
+  REFLECTED;
+
+ public:
+  LobbyRequestsManager();
+  ~LobbyRequestsManager() override;
+
+  Event<> OnOnlinePlayersCountChange;
+  Event<> OnLobbySync;
+  float OfflineModTimeForTests = 0;
+
+  virtual void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<> onFailure);
+  void LobbyPreSync();
+  Ptr<wire::EventsVersions> BuildEventsVersions() const;
+
+  Inject<Settings> settings{this};
+  Inject<Client> client{this};
+
+ private:
+  void OnLobbyResponseSync(const Ptr<wire::LobbySyncResponse>& response,
+                           const Callback<Ptr<wire::LobbySyncResponse>>& onSuccess);
+
+  Ptr<wire::LobbySyncResponse> cacheResponse_;
+};

@@ -1,0 +1,224 @@
+#include "net/player_manager.h"
+
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "net/client.h"
+#include "net/login_manager.h"
+#include "net/password.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementConfig.h"
+#include "wire/AppliedPatches.h"
+#include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
+#include "wire/Cars.h"
+#include "wire/ClientAction.h"
+#include "wire/Config.h"
+#include "wire/Coupon.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/DriftConfig.h"
+#include "wire/EmojiPackType.h"
+#include "wire/EventTicket.h"
+#include "wire/EventType.h"
+#include "wire/FortuneWheelConfig.h"
+#include "wire/FortuneWheelSlotPrize.h"
+#include "wire/GameCenterIdentityVerification.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
+#include "wire/GoodsInAppInfo.h"
+#include "wire/InternalMail.h"
+#include "wire/InventoryItem.h"
+#include "wire/InvestOfferInfo.h"
+#include "wire/Language.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/License.h"
+#include "wire/LocalizationConfig.h"
+#include "wire/MLCarsDiscounts.h"
+#include "wire/MarketItem.h"
+#include "wire/OpenCratesInfo.h"
+#include "wire/Operation.h"
+#include "wire/PasswordRecoveryRequest.h"
+#include "wire/PasswordRecoveryResponse.h"
+#include "wire/PatchedConfig.h"
+#include "wire/PlayerCars.h"
+#include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeCard.h"
+#include "wire/Profile.h"
+#include "wire/ProfileSubscriptions.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/QuestProgress.h"
+#include "wire/RacePassCompletedSeasonData.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
+#include "wire/RealPrizeInfo.h"
+#include "wire/ResponseError.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialOffer.h"
+#include "wire/Subscription.h"
+#include "wire/SyncRequest.h"
+#include "wire/SyncResponse.h"
+#include "wire/TeamPosition.h"
+#include "wire/ThirdPartyDetails.h"
+#include "wire/Ticker.h"
+#include "wire/Tier.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpdateProfileRequest.h"
+#include "wire/UpdateProfileResponse.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/Vip.h"
+#include "wire/VipConfig.h"
+#include "wire/WinRatio.h"
+
+REFLECT(PlayerManager, Object);
+SERVICE(PlayerManager)
+
+PlayerManager::PlayerManager() = default;
+PlayerManager::~PlayerManager() = default;
+
+void PlayerManager::PostConstruct() {
+  eventDispatcher->OnResume += {this, &PlayerManager::SyncSilently};
+  eventDispatcher->OnSynchronizationLost += {this, &PlayerManager::SyncSilently};
+}
+
+void PlayerManager::Dispose() {
+  eventDispatcher->OnResume -= {this, &PlayerManager::SyncSilently};
+  eventDispatcher->OnSynchronizationLost -= {this, &PlayerManager::SyncSilently};
+}
+
+Ptr<wire::SyncRequest> PlayerManager::BuildSyncRequest() const {
+  auto profile = settings->Profile();
+  if (!profile) throw std::runtime_error("Sync needs an active profile");
+  auto r = New<wire::SyncRequest>();
+  r->SetCarVersion(settings->Cars()->Version);
+  r->SetConfigVersion(settings->Config()->Version());
+  r->SetPricelistVersion(settings->PriceListVersion);
+  r->SetPurchaseProductVersion(profile->PurchaseProducts ? profile->PurchaseProducts->Version()
+                                                         : 0);
+  r->SetAchievementConfigVersion(settings->AchievementConfig()->Version());
+  r->SetVipConfigLastModified(settings->VipConfigLastModified());
+  r->SetLocalizationVersion(settings->LocalizationVersion());
+  r->SetDriftConfigVersion(settings->DriftConfigVersion());
+  r->SetGoodsInAppInfoVersion(profile->GoodsSkuConfig ? profile->GoodsSkuConfig->Version() : 0);
+  auto wheel = settings->Config()->FortuneWheelConfig();
+  r->SetFortuneWheelConfigVersion(wheel ? wheel->Version() : 0);
+  r->SetPlayerCarVersion(profile->PlayerCars->Version());
+  r->SetProfileVersion(profile->Version());
+  r->SetRacePassId(settings->RacePassConfigSeasonId());
+  r->SetRacePassVersion(settings->RacePassConfigVersion());
+  return r;
+}
+
+void PlayerManager::Sync(Callback<> onSuccess, Callback<Failure> onFailure) {
+  auto request = BuildSyncRequest();
+  bool predicted = settings->Profile()->DsWillUserPurchase();
+  client->Send<wire::SyncResponse>(
+      wire::Operation::SYNC, request,
+      {{Keep{this},
+        [this, predicted, onSuccess](Ptr<wire::SyncResponse> response) {
+          OnSynced(response, predicted, onSuccess);
+        }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure f) { onFailure.Fire(f); }}});
+}
+
+void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPurchase,
+                             const Callback<>& onSuccess) {
+  settings->Update(r);
+  if (r->HasCars() || r->HasConfig() || r->HasProfile() || r->HasPricelist() || r->HasVipConfig() ||
+      r->HasPlayerCars() || r->HasPurchaseProducts())
+    settings->Persist();
+  lastSyncDateTime_ = std::chrono::system_clock::now();
+  if (r->HasFortuneWheelConfig())
+    settings->Config()->SetFortuneWheelConfig(r->FortuneWheelConfig());
+  if (r->RequestConfirmation()) SyncConfirmation();
+  if (r->Profile() && r->Profile()->HasDsWillUserPurchase() && r->Profile()->DsWillUserPurchase() &&
+      !predictedPurchase) {
+    // TODO(DataScienceAnalytics): the "PayingPlayer" event.
+  }
+  // TODO(TeamsManager): when the player is in a team whose logo or name is not loaded, load
+  // the team and refresh its chat before the caller's success callback.
+  onSuccess.Fire();
+  eventDispatcher->FireOnSyncSuccess();
+}
+
+void PlayerManager::SyncSilently() {
+  if (!settings->Profile() || LoginManager::IsAuthProcessing || eventDispatcher->OnPauseDisabled)
+    return;
+  // TODO(SceneManager): nothing in the scene named "First" or in a race scene.
+  auto now = std::chrono::system_clock::now();
+  bool due = now - lastSyncDateTime_ > std::chrono::seconds(60);
+  if (!due) return;
+  // TODO(UIManager): both callbacks hide the loading overlay unless a scene load is awaited.
+  Sync(nullptr, nullptr);
+}
+
+void PlayerManager::SyncConfirmation() {
+  auto request = New<wire::SyncRequest>();
+  request->SetSynchronizationConfirmation(true);
+  client->Send<wire::SyncResponse>(
+      wire::Operation::SYNC, request,
+      {{Keep{this}, [](Ptr<wire::SyncResponse>) { Log::ReleaseInfo("Success"); }}},
+      Callback<Failure>{{Keep{this}, [](Failure f) {
+                           try {
+                             std::rethrow_exception(f);
+                           } catch (const std::exception& e) {
+                             Log::ReleaseInfo(std::string("Error: ") + e.what());
+                           }
+                         }}});
+}
+
+void PlayerManager::PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess) {
+  InvalidateActiveSession();
+  auto request = New<wire::PasswordRecoveryRequest>();
+  request->SetUsernameOrEmail(usernameOrEmail);
+  request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
+  client->Send<wire::PasswordRecoveryResponse>(
+      wire::Operation::PASSWORD_RECOVERY, request,
+      {{Keep{this},
+        [this, onSuccess](Ptr<wire::PasswordRecoveryResponse> r) {
+          InvalidateActiveSession();
+          onSuccess.Fire(r && r->EmailSent());
+        }}},
+      Callback<Failure>{{Keep{this}, [this](Failure) { InvalidateActiveSession(); }}});
+}
+
+void PlayerManager::ChangePassword(const std::string& newPassword, const std::string* oldPassword,
+                                   Callback<> onSuccess) {
+  auto request = New<wire::UpdateProfileRequest>();
+  std::string newHash = Password::HashPassword(newPassword);
+  request->SetNewPasswordHash(wire::Bytes(newHash.begin(), newHash.end()));
+  if (oldPassword) {
+    std::string oldHash = Password::HashPassword(*oldPassword);
+    request->SetOldPasswordHash(wire::Bytes(oldHash.begin(), oldHash.end()));
+  }
+  client->Send<wire::UpdateProfileResponse>(
+      wire::Operation::UPDATE_PROFILE, request,
+      {{Keep{this},
+        [this, newHash, onSuccess](Ptr<wire::UpdateProfileResponse>) {
+          auto profile = settings->Profile();
+          if (!profile) return;
+          profile->SetPasswordHash(Password::RehashPassword(newHash, profile->Id()));
+          profile->Thrift()->SetPasswordSet(true);
+          settings->UpdateProfilesBackup();
+          settings->Persist();
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>(nullptr));
+}
+
+void PlayerManager::InvalidateActiveSession() {
+  client->ResetTransportState();
+}

@@ -1,0 +1,55 @@
+// Brings the player's state up to date with the server and changes the player's account: the
+// versioned sync (every held version goes out, the changed sets come back, merged and saved),
+// its silent repetition on resume, password changes and recovery, and dropping the session.
+// Main thread only.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "net/async_client.h"
+#include "wire/wire_fwd.h"
+
+class ApplicationEventDispatcher;
+class Client;
+class Settings;
+
+class PlayerManager : public Object {
+  REFLECTED;
+
+ public:
+  PlayerManager();
+  ~PlayerManager() override;
+
+  virtual void Sync(Callback<> onSuccess, Callback<Failure> onFailure);
+  // On resume and after a lost synchronization, when more than a minute passed.
+  void SyncSilently();
+  void SyncConfirmation();
+  virtual void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess);
+  // The stored hash becomes the re-hash of the new password; the settings and the credentials
+  // backup are both saved, so that a crash cannot bring the old hash back.
+  void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
+                      Callback<> onSuccess);
+  // Drops the transport session: the next request logs in again.
+  void InvalidateActiveSession();
+
+  Ptr<wire::SyncRequest> BuildSyncRequest() const;
+  std::chrono::system_clock::time_point LastSyncDateTime() const { return lastSyncDateTime_; }
+
+  Inject<Settings> settings{this};
+  Inject<Client> client{this};
+  Inject<ApplicationEventDispatcher> eventDispatcher{this};
+
+ protected:
+  void PostConstruct();
+  void Dispose();
+
+ private:
+  void OnSynced(const Ptr<wire::SyncResponse>& response, bool predictedPurchase,
+                const Callback<>& onSuccess);
+
+  std::chrono::system_clock::time_point lastSyncDateTime_{};
+};

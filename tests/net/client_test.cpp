@@ -1,0 +1,217 @@
+// The game-server client, the login and the syncs against the test game server.
+#include "net/client.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "cars/cars.h"
+#include "core/injector.h"
+#include "core/options.h"
+#include "engine/runtime/runtime.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
+#include "net/lobby_requests_manager.h"
+#include "net/login_manager.h"
+#include "net/password.h"
+#include "net/player_manager.h"
+#include "net/test_server.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/Profile.h"
+#include "wire/SyncRequest.h"
+#include "wire/SyncResponse.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One player's device: a data folder, the deployment of the test server and fresh services.
+class Device {
+ public:
+  Device(const TestServer& server, fs::path folder) : folder_(std::move(folder)) {
+    // Declared first: the clocks exist before any service asks for them.
+    Injector::ClearCache();
+    fs::create_directories(folder_);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    platform::SetCurrentDeployment(platform::Deployment::Load(server.DeploymentFile()));
+    Options::SetHost("127.0.0.1:" + std::to_string(server.Port()));
+  }
+  ~Device() {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    Injector::ClearCache();
+  }
+  Ptr<Client> client() { return Injector::Resolve<Client>(); }
+  Ptr<Settings> settings() { return Injector::Resolve<Settings>(); }
+
+  // Runs frames until `done` holds.
+  template <class F>
+  bool Pump(F done, float dt = 0.05f) {
+    auto c = client();
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      c->Update(dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+ private:
+  Runtime runtime_;
+  fs::path folder_;
+};
+
+fs::path TempFolder() {
+  char pattern[] = "/tmp/strevo-device-XXXXXX";
+  return mkdtemp(pattern);
+}
+
+// Registers a device account and runs the chain after the login.
+void Register(Device& device) {
+  auto login = Injector::Resolve<LoginManager>();
+  bool loggedIn = false;
+  auto flag = New<Object>();
+  login->OnPlayerLoggedIn += {Keep{flag}, [&loggedIn] { loggedIn = true; }};
+  login->LoginActiveProfile();
+  // A new player's lobby sync is taken ahead and kept for the lobby.
+  ASSERT_TRUE(device.Pump([&] { return loggedIn && device.settings()->UsersOnline != 0; }));
+}
+
+}  // namespace
+
+TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
+  TestServer server({.records = true});
+  fs::path folder = TempFolder();
+  Device device(server, folder);
+  Register(device);
+
+  auto settings = device.settings();
+  ASSERT_TRUE(settings->Profile());
+  int64_t id = settings->Profile()->Id();
+  EXPECT_GE(id, 1000);
+  EXPECT_EQ(settings->Profile()->PasswordHash().size(), 20u);
+  EXPECT_EQ(settings->Profile()->Version(), 1);
+  EXPECT_EQ(settings->Cars()->Count(), 1);
+  EXPECT_EQ(settings->UsersOnline, 42);
+  auto config = settings->Config();
+  EXPECT_EQ(config->Version(), 1);
+  auto stats = server.Control("stats");
+  std::vector<int> ops;
+  for (auto& r : stats["requests"]) ops.push_back(r["op"]);
+  EXPECT_EQ(ops, (std::vector<int>{0, 1, 92}));
+  // The registration carried a fresh 20-byte password; the profile keeps its re-hash only.
+  EXPECT_EQ(stats["requests"][0]["request"]["password"]["bytes"], 20);
+  EXPECT_TRUE(stats["requests"][0]["request"]["doNotCreateNewProfile"]);
+  EXPECT_EQ(stats["bad_sequence"], 0);
+  fs::remove_all(folder);
+}
+
+TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
+  TestServer server({.records = true});
+  fs::path folder = TempFolder();
+  int64_t id;
+  {
+    Device device(server, folder);
+    Register(device);
+    id = device.settings()->Profile()->Id();
+    device.settings()->Persist();
+  }
+  server.Control("bump cars");
+  {
+    Device device(server, folder);
+    auto settings = device.settings();
+    ASSERT_TRUE(settings->Profile());
+    EXPECT_EQ(settings->Profile()->Id(), id);
+    EXPECT_TRUE(device.client()->IsSessionValid(id));
+    bool synced = false;
+    auto owner = New<Object>();
+    Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
+    ASSERT_TRUE(device.Pump([&] { return synced; }));
+    EXPECT_EQ(settings->Cars()->Count(), 2);
+    EXPECT_EQ(settings->Cars()->Version, 2);
+  }
+  auto stats = server.Control("stats");
+  EXPECT_EQ(stats["resumes"], 1);
+  EXPECT_EQ(stats["handshakes"], 1);
+  const auto& second = stats["requests"].back();
+  EXPECT_EQ(second["op"], 1);
+  EXPECT_EQ(second["request"]["carVersion"], 1);
+  EXPECT_EQ(second["request"]["profileVersion"], 1);
+  fs::remove_all(folder);
+}
+
+TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
+  TestServer server({.records = true});
+  fs::path folder = TempFolder();
+  Device device(server, folder);
+  Register(device);
+  server.Control("fault error 17");
+  Failure failure;
+  bool succeeded = false;
+  auto owner = New<Object>();
+  Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { succeeded = true; }}},
+                                           {{Keep{owner}, [&](Failure f) { failure = f; }}});
+  ASSERT_TRUE(device.Pump([&] { return failure != nullptr; }));
+  EXPECT_FALSE(succeeded);
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    EXPECT_EQ(e.Error(), wire::ResponseError::SYNCHRONIZATION_LOST);
+  }
+  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key, "SYNCHRONIZATION_LOST");
+  fs::remove_all(folder);
+}
+
+TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
+  TestServer server({.records = true});
+  fs::path first = TempFolder(), second = TempFolder();
+  int64_t id;
+  std::string hash;
+  {
+    Device device(server, first);
+    Register(device);
+    id = device.settings()->Profile()->Id();
+    hash = device.settings()->Profile()->PasswordHash();
+    device.settings()->Persist();
+  }
+  {
+    // Another device logs in as the same player.
+    Device other(server, second);
+    auto profile = New<Profile>(other.settings().get(), id, hash);
+    other.settings()->SetProfile(profile);
+    Injector::Resolve<LoginManager>()->LoginActiveProfile();
+    ASSERT_TRUE(other.Pump([&] { return Injector::Resolve<LoginManager>()->IsPlayerCreated(); }));
+  }
+  Device device(server, first);
+  bool called = false;
+  auto owner = New<Object>();
+  Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { called = true; }}},
+                                           {{Keep{owner}, [&](Failure) { called = true; }}});
+  auto handler = Injector::Resolve<ErrorHandler>();
+  ASSERT_TRUE(
+      device.Pump([&] { return handler->LastPresentation().key == "clientSessionInvalidated"; }));
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(device.client()->SessionReplaced());
+  EXPECT_EQ(device.settings()->Profile()->Version(), 0);
+  EXPECT_EQ(device.settings()->Cars()->Version, 0);
+  fs::remove_all(first);
+  fs::remove_all(second);
+}
+
+TEST(ClientTest, PasswordValues) {
+  std::string hash(20, '\x11');
+  std::string input = hash + std::string("\0\0\0\0\0\0\0\0\1\0", 10);
+  EXPECT_EQ(Password::RehashPassword(hash, 1), Password::HashPassword(input));
+  EXPECT_EQ(Password::GeneratePassword().size(), 20u);
+  EXPECT_NE(Password::GeneratePassword(), Password::GeneratePassword());
+  EXPECT_TRUE(EmailValidator::ValidateEmail("a@b"));
+  EXPECT_FALSE(EmailValidator::ValidateEmail(""));
+  EXPECT_FALSE(EmailValidator::ValidateEmail("ab"));
+}
