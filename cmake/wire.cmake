@@ -17,8 +17,23 @@ function(strevo_wire_generate name idl_dir fwd out_var)
   set(xmls)
   set(pys)
   set(sources)
+  set(parts)
   foreach(file IN LISTS idl)
     get_filename_component(module ${file} NAME_WE)
+    # A big file compiles in parts of about 40 records, in parallel; cmake runs again when an
+    # IDL file changes so that the count stays right.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} structs REGEX "^(struct|union|exception) ")
+    list(LENGTH structs count)
+    math(EXPR count "(${count} + 39) / 40")
+    if(count LESS 1)
+      set(count 1)
+    endif()
+    list(APPEND parts --parts ${module}=${count})
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      list(APPEND sources ${src_dir}/${module}_${i}.cpp)
+    endforeach()
     add_custom_command(
       OUTPUT ${xml_dir}/${module}.xml
       COMMAND ${CMAKE_COMMAND} -E make_directory ${xml_dir}
@@ -36,7 +51,6 @@ function(strevo_wire_generate name idl_dir fwd out_var)
       VERBATIM)
     list(APPEND xmls ${xml_dir}/${module}.xml)
     list(APPEND pys ${py_dir}/${module}/ttypes.py)
-    list(APPEND sources ${src_dir}/${module}.cpp)
   endforeach()
   if(NOT idl)
     set(${out_var} "" PARENT_SCOPE)
@@ -45,7 +59,7 @@ function(strevo_wire_generate name idl_dir fwd out_var)
   add_custom_command(
     OUTPUT ${sources} ${STREVO_GEN_DIR}/${fwd}
     COMMAND ${STREVO_PYTHON} ${STREVO_WIREGEN} --out ${STREVO_GEN_DIR} --sources ${src_dir}
-            --fwd ${fwd} ${xmls}
+            --fwd ${fwd} ${parts} ${xmls}
     DEPENDS ${xmls} ${STREVO_WIREGEN}
     COMMENT "wiregen ${name}"
     VERBATIM)

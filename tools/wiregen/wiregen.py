@@ -711,10 +711,16 @@ def main():
     ap.add_argument("--out", required=True, help="folder of the generated headers")
     ap.add_argument("--sources", required=True, help="folder of the generated sources")
     ap.add_argument("--fwd", required=True, help="the forward header, relative to --out")
+    ap.add_argument("--parts", action="append", default=[],
+                    help="MODULE=N: split that file's source into N parts that compile in parallel")
     ap.add_argument("xml", nargs="+")
     args = ap.parse_args()
 
     model = Model(parse(args.xml))
+    parts = {}
+    for p in args.parts:
+        name, _, n = p.partition("=")
+        parts[name] = max(1, int(n))
     headers = Writer(args.out)
     sources = Writer(args.sources)
     headers.write(args.fwd, fwd_header(model))
@@ -726,7 +732,16 @@ def main():
         if m.consts:
             headers.write("%s/%s_constants.h" % (ns_path(m.cpp_ns), m.name),
                           constants_header(m, model))
-        sources.write(m.name + ".cpp", module_source(m, model, args.fwd))
+        count = parts.get(m.name, 1)
+        for i in range(count):
+            part = Module(m.name)
+            part.cpp_ns = m.cpp_ns
+            # Contiguous slices of the records; enumerations and constants in the first.
+            part.structs = m.structs[i * len(m.structs) // count:(i + 1) * len(m.structs) // count]
+            part.enums = m.enums if i == 0 else []
+            part.consts = m.consts if i == 0 else []
+            part.has_consts = bool(m.consts)
+            sources.write("%s_%d.cpp" % (m.name, i), module_source(part, model, args.fwd))
 
     # Remove what earlier runs generated for records that are gone.
     for writer in (headers, sources):
