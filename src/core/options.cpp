@@ -8,6 +8,7 @@
 #include "core/player_prefs.h"
 #include "platform/device_locale.h"
 #include "platform/preference_store.h"
+#include "wire/schema.h"
 
 namespace Options {
 namespace {
@@ -178,6 +179,16 @@ Language GetLanguage() {
   if (auto language = ParseLanguage(stored)) return *language;
   Log::Warning("Stored language \"" + stored + "\" is unknown; using the device's");
   return V().device;
+}
+
+wire::Locale Locale() {
+  Language language = GetLanguage();
+  auto number = static_cast<int32_t>(language);
+  if (wire::Describe(wire::Locale{}).NameOf(number).empty()) {
+    Log::ReleaseInfo(Format("Can't convert language {0} to locale", V().language.String()));
+    return wire::Locale::en_US;
+  }
+  return static_cast<wire::Locale>(number);
 }
 
 void SetLanguage(Language value) {

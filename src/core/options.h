@@ -12,6 +12,7 @@
 
 #include "core/language.h"
 #include "engine/runtime/delegate.h"
+#include "wire/Locale.h"
 
 namespace Options {
 
@@ -70,6 +71,8 @@ Language GetLanguage();
 void SetLanguage(Language value);
 // The language the device's own setting maps to.
 Language DeviceLanguage();
+// The locale with the same number as the game language (English: en_US ... Persian: fa_IR).
+wire::Locale Locale();
 
 // One warning switch per crew speciality (PROMOTER 0, MANAGER 1, MECHANIC 2, RACER 3).
 bool GetWarnCrewNotification(int32_t speciality);

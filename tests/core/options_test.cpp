@@ -65,6 +65,9 @@ TEST_F(OptionsTest, LanguageFollowsTheDeviceOnlyWhenItChanges) {
 TEST_F(OptionsTest, UnknownStoredLanguageFallsBackToTheDevices) {
   Store().SetString("language", "Klingon");
   EXPECT_EQ(Options::GetLanguage(), Language::German);
+  EXPECT_EQ(Options::Locale(), wire::Locale::de_DE);
+  Options::SetLanguage(Language::Persian);
+  EXPECT_EQ(Options::Locale(), wire::Locale::fa_IR);
 }
 
 TEST_F(OptionsTest, DirectKeysAndTheirEvents) {
