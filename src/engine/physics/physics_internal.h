@@ -82,6 +82,7 @@ struct Rigidbody::Internals {
   glm::quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
   uint64_t writtenVersion = 0;
   bool hasMoveTarget = false;
+  bool interpolating = false;  // the object is shown between the last two steps' poses
   glm::vec3 movePosition{0};
   glm::quat moveRotation{1, 0, 0, 0};
   // Values set before the body exists.

@@ -392,20 +392,25 @@ void PhysicsWorld::Step(float seconds) {
     SceneObject* object = rb->GameObject();
     if (!s.inWorld || !object) continue;
     btTransform pose;
+    // Dynamic bodies, and kinematic ones moved by MovePosition, may be shown interpolated;
+    // a kinematic body that follows its object leaves the object alone.
+    bool smooth = rb->Interpolation() != RigidbodyInterpolation::None;
     if (rb->IsKinematic()) {
       s.body->getMotionState()->getWorldTransform(pose);
       s.body->setWorldTransform(pose);
+      smooth = smooth && s.hasMoveTarget;
       s.hasMoveTarget = false;
     } else {
       pose = s.body->getWorldTransform();
     }
+    s.interpolating = smooth;
     glm::quat rotation = ToGlm(pose.getRotation());
     glm::vec3 position = ToGlm(pose.getOrigin()) - rotation * s.comLocal;
     s.previousPosition = s.currentPosition;
     s.previousRotation = s.currentRotation;
     s.currentPosition = position;
     s.currentRotation = rotation;
-    if (rb->Interpolation() == RigidbodyInterpolation::None || rb->IsKinematic()) {
+    if (!smooth) {
       object->SetPosition(position);
       object->SetRotation(rotation);
       s.writtenVersion = object->TransformVersion();

@@ -67,7 +67,7 @@ void Rigidbody::Changed() {
 void Rigidbody::Update() {
   SceneObject* object = GameObject();
   auto& s = *state_;
-  if (interpolation_ == RigidbodyInterpolation::None || !s.body || kinematic_ || !object) return;
+  if (!s.interpolating || !s.body || !object) return;
   Runtime* runtime = Runtime::Current();
   if (!runtime) return;
   float since = float(runtime->Time() - runtime->FixedTime());

@@ -242,6 +242,15 @@ TEST_F(PhysicsTest, InterpolationShowsBetweenSteps) {
     EXPECT_GE(crate->Position().x, body->Position().x - 6 * 0.02f - 1e-4f);
   }
   EXPECT_NEAR(body->Position().x, 6 * runtime.FixedTime(), 1e-3);
+
+  // A kinematic body moved each step is shown smoothly too.
+  body->SetIsKinematic(true);
+  for (int i = 0; i < 12; ++i) {
+    body->MovePosition(body->Position() + glm::vec3(0.12f, 0, 0));
+    runtime.Frame();
+    EXPECT_LE(crate->Position().x, body->Position().x + 1e-4f);
+    EXPECT_GE(crate->Position().x, body->Position().x - 0.12f - 1e-4f);
+  }
 }
 
 TEST_F(PhysicsTest, CarBodyTakesForcesAtItsCentreOfMass) {
