@@ -1,0 +1,99 @@
+#include "ui/canvas_group.h"
+
+#include <algorithm>
+
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+
+REFLECT(CanvasGroup, Component, FIELD(interactable), PROPERTY(Alpha));
+
+UiRect* CanvasGroup::Rect() {
+  if (!rect_) rect_ = GetComponent<UiRect>();
+  return rect_.get();
+}
+
+float CanvasGroup::Alpha() const {
+  UiRect* r = const_cast<CanvasGroup*>(this)->Rect();
+  return r ? r->Alpha() : alpha_without_rect_;
+}
+
+void CanvasGroup::SetAlpha(float alpha) {
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (UiRect* r = Rect()) {
+    r->SetAlpha(alpha);
+  } else {
+    alpha_without_rect_ = alpha;
+  }
+}
+
+bool CanvasGroup::TakesInput(const SceneObject* object) {
+  for (const SceneObject* o = object; o; o = o->Parent()) {
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void CanvasGroup::Awake() {
+  Rect();
+}
+
+void CanvasGroup::OnDisable() {
+  ++fade_ticket_;
+}
+
+void CanvasGroup::OnDestroy() {
+  ++fade_ticket_;
+}
+
+namespace CanvasGroupExtension {
+namespace {
+
+Routine FadeAlpha(Ref<CanvasGroup> group, uint64_t ticket, float from, float to, float duration,
+                  float delay, Callback<> done) {
+  auto owns = [&] { return group && group->FadeTicket() == ticket; };
+  if (delay > 0) co_await RealSeconds{delay};
+  if (!owns()) co_return;
+  group->SetAlpha(from);
+  float elapsed = 0;
+  while (elapsed < duration) {
+    co_await NextFrame{};
+    if (!owns()) co_return;
+    Runtime* rt = Runtime::Current();
+    elapsed += rt ? static_cast<float>(rt->UnscaledDeltaTime()) : duration;
+    float t = std::min(1.0f, elapsed / duration);
+    group->SetAlpha(from + (to - from) * t);
+  }
+  if (!owns()) co_return;
+  group->SetAlpha(to);
+  done.Fire();
+}
+
+}  // namespace
+
+void CrossFadeAlpha(CanvasGroup* group, float from, float to, float duration, float delay,
+                    Callback<> done) {
+  if (!group) return;
+  uint64_t ticket = group->NextFadeTicket();
+  if (duration <= 0 && delay <= 0) {
+    group->SetAlpha(to);
+    done.Fire();
+    return;
+  }
+  Ptr<ApplicationEventDispatcher> hub = Injector::Resolve<ApplicationEventDispatcher>();
+  if (!hub->StartCoroutine(FadeAlpha(group, ticket, from, to, duration, delay, std::move(done)))) {
+    // Without the hub (the application is closing) the fade ends at once.
+    group->SetAlpha(to);
+  }
+}
+
+void CancelFade(CanvasGroup* group) {
+  if (group) group->NextFadeTicket();
+}
+
+}  // namespace CanvasGroupExtension

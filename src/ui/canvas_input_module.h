@@ -1,0 +1,75 @@
+// The UI's input module: reads the frame's touches, mouse, keys and pad from Input and
+// passes them to the event system while the UI takes input.
+//
+// Input is dropped while the screen manager's input switch is off; a press on an element
+// whose canvas group is not interactable is dropped too. Arrow keys, the pad's stick and
+// cross move the selection, Return and the pad's A press it, Escape and the pad's B are the
+// back key (the screen manager and the alert read BackReleased). With restricted targets set
+// (tutorials), navigation cycles through those targets only. Without multitouch, presses
+// closer than 0.2 s to the last release are ignored.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_event_system.h"
+
+class Input;
+class SceneObject;
+class UIManager;
+class UiEventSystem;
+class UiSelectable;
+
+class CanvasInputModule : public Component {
+  REFLECTED;
+
+ public:
+  bool multitouch = false;
+  bool enableKeyboardAndGamepadNavigation = true;
+
+  // The input every module reads unless it was given its own (the game loop sets it).
+  static void SetDefaultInput(Input* input);
+  void SetInput(Input* input) { input_ = input; }
+  Input* GetInput() const;
+
+  UiEventSystem* EventSystem() const { return events_.get(); }
+  SceneObject* Selected() const;
+  void SetSelected(SceneObject* object);
+
+  // Whether the back key was released this frame.
+  bool BackReleased() const;
+
+  void SetRestrictedNavigationTargets(const std::vector<SceneObject*>& targets);
+  void ClearRestrictedNavigationTargets();
+  SceneObject* RestrictedFocused() const { return restrictedFocused_.get(); }
+
+  // Whether a press at the middle of `object` would reach it (or something below it).
+  bool IsRaycastable(SceneObject* object);
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  bool InputAllowed();
+  void Pointers(Input& in);
+  void Navigate(Input& in);
+  void RestrictedNavigate(glm::vec2 nav, bool select);
+  glm::vec2 NavigationVector(Input& in);
+  bool SelectReleased(Input& in) const;
+  bool PressAllowed() const;
+  bool PressLandsOnInteractable(glm::vec2 pixel);
+  glm::vec2 Flip(glm::vec2 p) const;
+
+  Input* input_ = nullptr;
+  Ref<UiEventSystem> events_;
+  Ref<UIManager> uiManager_;
+  std::vector<Ref<SceneObject>> restrictedTargets_;
+  Ref<SceneObject> restrictedFocused_;
+  glm::vec2 lastPad_{0};
+  double lastReleaseTime_ = -1;
+  std::vector<int> droppedPointers_;
+};

@@ -1,0 +1,42 @@
+#include "ui/loading_tips.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+
+REFLECT(LoadingTips, Component, FIELD(brand), FIELD(titleBold), FIELD(titleNormal), FIELD(text),
+        FIELD(holdTapIcon), METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
+
+void LoadingTips::Awake() {
+  Injector::InjectObject(*this);
+  std::string n = std::to_string(kTipIndex);
+  if (brand) brand->SetText(Localize("loadingTipBrand" + n));
+  // TODO(CarAssetManager): show the brand's logo from the car brand atlas beside its name.
+  if (titleBold) titleBold->SetText(Localize("loadingTipTitle1_" + n));
+  if (titleNormal) titleNormal->SetText(Localize("loadingTipTitle2_" + n));
+  if (text) text->SetText(Localize("loadingTip" + n));
+  if (holdTapIcon) holdTapIcon->SetActive(true);
+  if (Runtime* rt = Runtime::Current()) rt->scene_loaded += {this, &LoadingTips::OnSceneLoaded};
+  if (uiManager) uiManager->LockSceneActivation = false;
+}
+
+void LoadingTips::OnBeginHoldScreen() {
+  if (uiManager) uiManager->LockSceneActivation = true;
+  // TODO(Planimator): play the "pause" state when the animator is idle.
+}
+
+void LoadingTips::OnEndHoldScreen() {
+  if (uiManager) uiManager->LockSceneActivation = false;
+  // TODO(Planimator): play the "resume" state when the animator is idle.
+}
+
+void LoadingTips::OnSceneLoaded(Scene*) {
+  if (holdTapIcon) holdTapIcon->SetActive(false);
+}
+
+void LoadingTips::OnDestroy() {
+  if (Runtime* rt = Runtime::Current()) rt->scene_loaded.RemoveOwner(this);
+  if (uiManager) uiManager->LockSceneActivation = false;
+}

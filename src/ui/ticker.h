@@ -1,0 +1,100 @@
+// The banner of the UI root that slides in with a message (and optionally an icon, a header
+// and a counter), stays a few seconds and slides out; any input while it stays closes it
+// early. One banner at a time: what to show next is the caller's business (OnClosed).
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
+
+class Scene;
+class UiPicture;
+class UiRect;
+class UiText;
+class UiGraphic;
+
+// One banner's content.
+struct TickerConfig {
+  std::string Icon;  // a picture; empty hides the icon
+  UiColor BackgroundColor{0x2E3A8CFF};
+  int Counter = 0;     // below 1 hides the counter
+  std::string Header;  // empty hides the header
+  std::string Message;
+};
+
+class TickerConfigBuilder {
+ public:
+  TickerConfigBuilder& AddIcon(std::string icon) {
+    config_.Icon = std::move(icon);
+    return *this;
+  }
+  TickerConfigBuilder& AddBackgroundColor(UiColor c) {
+    config_.BackgroundColor = c;
+    return *this;
+  }
+  TickerConfigBuilder& AddCounter(int n) {
+    config_.Counter = n;
+    return *this;
+  }
+  TickerConfigBuilder& AddHeader(std::string h) {
+    config_.Header = std::move(h);
+    return *this;
+  }
+  TickerConfigBuilder& AddMessage(std::string m) {
+    config_.Message = std::move(m);
+    return *this;
+  }
+  const TickerConfig& Config() const { return config_; }
+  TickerConfig& Config() { return config_; }
+
+ private:
+  TickerConfig config_;
+};
+
+class Ticker : public Component {
+  REFLECTED;
+
+ public:
+  enum class State : int32_t { Closed = 0, Opening = 1, OpenIdle = 2, Closing = 3 };
+
+  // Seconds of unscaled time.
+  float slideDuration = 0.3f;
+  float idleDuration = 3.0f;
+  float slideDistance = 160;  // layout units it travels upwards out of sight
+
+  // Set from the template.
+  Ref<UiRect> banner;
+  Ref<UiPicture> icon;
+  Ref<UiGraphic> iconBackground;
+  Ref<UiText> headerLabel, messageLabel, counterLabel;
+
+  Event<Ticker*> OnShown, OnClosed;
+
+  State GetState() const { return state_; }
+  bool Animating() const { return state_ == State::Opening || state_ == State::Closing; }
+
+  void Show(const TickerConfig& config);
+  void Close();
+  void CloseImmidiate();
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Routine Slide(uint64_t ticket, float from, float to, int next);
+  void Shown();
+  void Hidden();
+  void OnSceneLoaded(Scene* scene);
+  void Place(float offset);
+
+  State state_ = State::Closed;
+  uint64_t ticket_ = 0;
+  float idleLeft_ = 0;
+  float restY_ = 0;
+};
+REFLECT_ENUM(Ticker::State, Closed, Opening, OpenIdle, Closing);

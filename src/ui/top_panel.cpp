@@ -1,0 +1,181 @@
+#include "ui/top_panel.h"
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "ui/canvas_group.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+
+REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
+        FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
+        FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
+        FIELD(premiumShopPlusIcon), FIELD(fundsLabel), FIELD(premiumFundsLabel),
+        FIELD(carNameLabel), FIELD(carBrandLabel), FIELD(carRankLabel), FIELD(quickInfoButton),
+        FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
+
+namespace {
+
+int64_t Frame() {
+  Runtime* rt = Runtime::Current();
+  return rt ? rt->FrameCount() : 0;
+}
+
+void SetActive(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+void TopPanel::Awake() {
+  Injector::InjectObject(*this);
+  canvasGroup_ = GetComponent<CanvasGroup>();
+  if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
+  if (backButtonIcon) originalBackIcon_ = backButtonIcon->Picture();
+  if (backButton) backButton->clicked += {this, &TopPanel::Back};
+  if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
+  if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
+  if (uiManager) {
+    uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
+    uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
+  }
+  // TODO(Settings): show the active profile's funds and current car, and follow the profile
+  // and car events of the application event hub.
+  // TODO(ShopScrollManager): show the shop's notification badge.
+}
+
+void TopPanel::Start() {
+  // The bar waits hidden for the first screen that wants it.
+  if (!uiManager || !uiManager->ActiveScreen()) GameObject()->SetActive(false);
+}
+
+void TopPanel::OnDestroy() {
+  if (backButton) backButton->clicked += {this, &TopPanel::Back};
+  if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
+  if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
+  if (uiManager) {
+    uiManager->OnScreenOpening.RemoveOwner(this);
+    uiManager->OnScreenClosed.RemoveOwner(this);
+  }
+}
+
+void TopPanel::OnScreenOpening(ScreenController* screen) {
+  updatedFrame_ = Frame();
+  UpdatePanel(screen);
+}
+
+void TopPanel::OnScreenClosed(ScreenController* screen) {
+  screen->OnClosed += {this, [this] {
+                         if (updatedFrame_ == Frame()) return;
+                         UpdatePanel(uiManager ? uiManager->ActiveScreen() : nullptr);
+                       }};
+}
+
+void TopPanel::SetUpBackButton(ScreenController* screen) {
+  if (!backButtonIcon) return;
+  backButtonIcon->SetColor(screen->BackButtonColor());
+  if (!screen->customBackButtonIcon.empty()) {
+    backButtonIcon->SetPicture(screen->customBackButtonIcon);
+    backButtonIcon->GetComponent<UiRect>()->SetRotation(0);
+  } else {
+    backButtonIcon->SetPicture(originalBackIcon_);
+  }
+}
+
+void TopPanel::SetUpCustomButton(ScreenController* screen) {
+  customFor_ = screen;
+  SceneObject* button = customButton ? customButton->GameObject() : nullptr;
+  if (!screen->HasTopPanelCustomButton()) {
+    SetActive(button, false);
+    return;
+  }
+  if (customButtonIcon) customButtonIcon->SetPicture(screen->topPanelCustomButtonIcon);
+  if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr) {
+    styled->SetState(screen->TopPanelCustomButtonHightlighted() ? "selected" : "");
+  }
+  if (customButtonNotificationCount) {
+    int count = screen->TopPanelCustomButtonNotificationCount();
+    SceneObject* badge = customButtonNotificationCount->GameObject()->Parent();
+    if (count >= 1) customButtonNotificationCount->SetText(std::to_string(count));
+    SetActive(badge, count >= 1);
+  }
+  SetActive(button, !screen->topPanelCustomButtonIcon.empty());
+}
+
+void TopPanel::UpdatePanel(ScreenController* screen) {
+  TopPanelType type = screen ? screen->topPanelType : TopPanelType::None;
+  if (screen) SetUpBackButton(screen);
+  SceneObject* self = GameObject();
+  bool onlyBack =
+      type == TopPanelType::OnlyBackVisible || type == TopPanelType::OnlyBackInteractable;
+  if (screen && type != TopPanelType::None) {
+    SetActive(topPanelBackground.get(), type != TopPanelType::OnlyBackVisible &&
+                                            type != TopPanelType::QuickInfoWithNoBackground &&
+                                            type != TopPanelType::NoBackground);
+    if (!self->ActiveSelf() && onlyBack && mainPanel) mainPanel->GameObject()->SetActive(false);
+    // TODO(VideoOffersManager): show the banner ad when the bar comes up.
+    self->SetActive(true);
+    if (mainPanel) {
+      SceneObject* main = mainPanel->GameObject();
+      if (!onlyBack) {
+        main->SetActive(true);
+        CanvasGroupExtension::CrossFadeAlpha(mainPanel.get(), mainPanel->Alpha(), 1, kFade, 0, {});
+      } else if (main->ActiveSelf()) {
+        Ref<SceneObject> m = main;
+        CanvasGroupExtension::CrossFadeAlpha(mainPanel.get(), mainPanel->Alpha(), 0, kFade, 0,
+                                             {{this, [m] {
+                                                 if (SceneObject* o = m.get()) o->SetActive(false);
+                                               }}});
+      }
+    }
+    SetUpCustomButton(screen);
+    bool quick = type == TopPanelType::QuickInfo || type == TopPanelType::QuickInfoWithNoBackground;
+    if (quickInfoButton) quickInfoButton->SetInteractable(quick);
+    SetActive(quickInfoArrows.get(), quick);
+    CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), canvasGroup_->Alpha(), 1, kFade, 0,
+                                         {});
+  } else if (self->ActiveSelf()) {
+    Ref<SceneObject> me = self;
+    CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), canvasGroup_->Alpha(), 0, kFade, 0,
+                                         {{this, [me] {
+                                             // TODO(VideoOffersManager): hide the banner ad.
+                                             if (SceneObject* o = me.get()) o->SetActive(false);
+                                           }}});
+  }
+  bool interactable = screen && type != TopPanelType::OnlyBackInteractable;
+  bool shopOn = interactable && type != TopPanelType::DisabledPremiumShop &&
+                type != TopPanelType::NoBackNoShop;
+  if (premiumShop) premiumShop->SetInteractable(shopOn);
+  if (customButton) customButton->SetInteractable(interactable);
+  SetActive(premiumShopPlusIcon.get(), type != TopPanelType::NoBackNoShop);
+  SetActive(backButtonRoot.get(), type != TopPanelType::NoBackNoShop);
+}
+
+void TopPanel::RefreshBackButton() {
+  if (ScreenController* s = uiManager ? uiManager->ActiveScreen() : nullptr) SetUpBackButton(s);
+}
+
+void TopPanel::Back() {
+  if (ScreenController* s = uiManager ? uiManager->ActiveScreen() : nullptr) s->OnBackPressed();
+}
+
+void TopPanel::CustomButton() {
+  if (ScreenController* s = customFor_.get()) s->InvokeTopPanelCustomButton();
+}
+
+void TopPanel::OpenPremiumShop() {
+  // TODO(ShopScrollMainScreen): open the premium shop (closing and later reopening an open
+  // customization screen) once the shop screens exist.
+  Log::Info("the premium shop is not available in this build");
+}
+
+void TopPanel::SetWallet(int64_t cash, int64_t premium) {
+  if (fundsLabel) fundsLabel->SetText(Format("{0:n0}", cash));
+  if (premiumFundsLabel) premiumFundsLabel->SetText(Format("{0:n0}", premium));
+}

@@ -1,0 +1,69 @@
+// The bar across the top of the UI root: the back button, the wallet with the premium shop
+// button, the current car, and a per-screen custom button. Each screen picks the bar's looks
+// with its topPanelType; the bar sets itself up when a screen opens or the top screen closes,
+// and screens call UpdatePanel after changing their settings. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "ui/top_panel_type.h"
+
+class CanvasGroup;
+class ScreenController;
+class UIManager;
+class UiButton;
+class UiPicture;
+class UiText;
+
+class TopPanel : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr float kFade = 0.3f;
+
+  Inject<UIManager> uiManager{this};
+
+  // Set from the template.
+  Ref<CanvasGroup> mainPanel;
+  Ref<SceneObject> backButtonRoot;
+  Ref<UiButton> backButton;
+  Ref<UiPicture> backButtonIcon;
+  Ref<SceneObject> topPanelBackground;
+  Ref<UiButton> customButton;
+  Ref<UiPicture> customButtonIcon;
+  Ref<UiText> customButtonNotificationCount;
+  Ref<UiButton> premiumShop;
+  Ref<SceneObject> premiumShopPlusIcon;
+  Ref<UiText> fundsLabel, premiumFundsLabel;
+  Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
+  Ref<UiButton> quickInfoButton;
+  Ref<SceneObject> quickInfoArrows;
+
+  void UpdatePanel(ScreenController* screen);
+  void RefreshBackButton();
+  // The back button: back navigation of the active screen.
+  void Back();
+  void CustomButton();
+  void OpenPremiumShop();
+  // Shows a wallet without touching the profile.
+  void SetWallet(int64_t cash, int64_t premium);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void SetUpBackButton(ScreenController* screen);
+  void SetUpCustomButton(ScreenController* screen);
+  void OnScreenOpening(ScreenController* screen);
+  void OnScreenClosed(ScreenController* screen);
+
+  Ref<CanvasGroup> canvasGroup_;
+  Ref<ScreenController> customFor_;
+  std::string originalBackIcon_;
+  int64_t updatedFrame_ = -1;
+};

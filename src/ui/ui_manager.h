@@ -1,0 +1,272 @@
+// The screen manager: the persistent UI root, the stack of screens on it, input locks and
+// scene changes.
+//
+// A service of the injector. The UI root ("ui/UI") survives scene loads; Init takes its
+// parts once, and again after ClearOnlyForTests. Screens are ScreenController components
+// instantiated from templates named after their class ("LobbyScreen" gives "Screen-Lobby",
+// "VMShop" and "ShopController" give "View-Shop") found anywhere under the assets. The
+// stack holds at most 10 screens; the last is the active screen. Opening a screen hides the
+// one below first; closing the top screen shows the one below again.
+//
+// Input locks: while any lock is held the UI takes no input; the last unlock turns it on.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/scene_object.h"
+
+class Alert;
+class ApplicationEventDispatcher;
+class CanvasGroup;
+class CanvasInputModule;
+class Loading;
+class SceneLoad;
+class SceneObject;
+class ScreenController;
+class Ticker;
+class TopPanel;
+class UIManager;
+class UiCanvas;
+class UiRect;
+
+// The scenes loaded by name.
+enum class SceneName : int32_t {
+  First = 0,
+  Lobby = 1,
+  Shop = 2,
+  Garage = 3,
+  AugmentedReality = 4,
+  Customization = 5,
+  CarShowroom = 6,
+};
+REFLECT_ENUM(SceneName, First, Lobby, Shop, Garage, AugmentedReality, Customization, CarShowroom);
+
+// An eleventh screen on the stack.
+class TooManyScreensException : public std::runtime_error {
+ public:
+  TooManyScreensException() : std::runtime_error("TooManyScreensException") {}
+};
+
+// One input lock. Unlock it once; a lock dropped by ClearInputLocks unlocks silently.
+class InputLock : public Object {
+  REFLECTED;
+
+ public:
+  InputLock() = default;
+  InputLock(UIManager* manager, int index) : uiManager_(manager), lockIndex_(index) {}
+  ~InputLock() override;
+
+  void Unlock();
+  bool IsValid() const;
+  void UnlockByException();
+  std::string LockName() const { return "InputLock" + std::to_string(lockIndex_); }
+  int LockIndex() const { return lockIndex_; }
+
+ private:
+  friend class UIManager;
+  Ref<UIManager> uiManager_;
+  int lockIndex_ = 0;
+  bool unlockedByException_ = false;
+};
+
+class UIManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr size_t kMaxScreens = 10;
+  // The UI root's resource.
+  static constexpr const char* kRootTemplate = "ui/UI";
+
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+
+  Event<ScreenController*> OnScreenOpening, OnScreenShown, OnScreenHide, OnScreenClosing,
+      OnScreenClosed;
+
+  UIManager();
+  ~UIManager() override;
+
+  // --- The stack ---
+  void Init();
+  bool IsInitialized() const;
+  // Registers an instantiated screen and shows it; an open screen of the same class is
+  // left alone unless duplicates are allowed. Throws TooManyScreensException.
+  void Open(ScreenController* screen, bool allowDuplicate = false);
+  // Opens a screen of a class: an open one of exactly that class gets `onShown` for its
+  // next showing and is returned; otherwise its template is instantiated and opened.
+  ScreenController* Open(const TypeInfo& type, Callback<> onShown = {},
+                         bool allowDuplicate = false);
+  ScreenController* OpenOverlay(const TypeInfo& type, Callback<> onShown = {},
+                                bool allowDuplicate = false);
+  ScreenController* GetScreen(const TypeInfo& type) const;
+  bool DoesScreenExist(const TypeInfo& type) const;
+  // Instantiates the screen template of a class under `parent` (or its layer).
+  Ptr<SceneObject> InstantiateScreen(const TypeInfo& type, SceneObject* parent = nullptr);
+  static std::string ResolvePrefabName(const TypeInfo& type);
+  SceneObject* GetScreensParent(const TypeInfo& type, bool isMixedScreen);
+  void DisposeScreen(ScreenController* screen);
+  ScreenController* ActiveScreen() const;
+  const std::vector<Ref<ScreenController>>& Screens() const { return screens_; }
+  const std::vector<Ref<ScreenController>>& MixedScreensWithToolkit() const {
+    return mixedScreensWithToolkit_;
+  }
+
+  // Typed forms: a screen of exactly class T.
+  template <class T>
+  T* Open(Callback<> onShown = {}, bool allowDuplicate = false) {
+    return dynamic_cast<T*>(Open(T::StaticType(), std::move(onShown), allowDuplicate));
+  }
+  template <class T>
+  T* OpenOverlay(Callback<> onShown = {}, bool allowDuplicate = false) {
+    return dynamic_cast<T*>(OpenOverlay(T::StaticType(), std::move(onShown), allowDuplicate));
+  }
+  template <class T>
+  T* GetScreen() const {
+    return dynamic_cast<T*>(GetScreen(T::StaticType()));
+  }
+  template <class T>
+  bool TryGetScreen(T*& screen) const {
+    screen = GetScreen<T>();
+    return screen != nullptr;
+  }
+  template <class T>
+  bool DoesScreenExist() const {
+    return DoesScreenExist(T::StaticType());
+  }
+  template <class T>
+  T* InstantiateScreen() {
+    Ptr<SceneObject> o = InstantiateScreen(T::StaticType());
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+  // Raised by the screens themselves.
+  void SendScreenShowing(ScreenController* s) { OnScreenShown.Fire(s); }
+  void SendScreenHide(ScreenController* s) { OnScreenHide.Fire(s); }
+  void SendScreenClosing(ScreenController* s) { OnScreenClosing.Fire(s); }
+
+  // --- The root's parts ---
+  Alert* GetAlert();
+  Loading* GetLoading();
+  CanvasInputModule* InputModule();
+  Ticker* GetTicker() const;
+  TopPanel* GetTopPanel() const;
+  SceneObject* Root() const { return root_.get(); }
+  SceneObject* ToolkitRoot() const { return toolkitRoot_.get(); }
+  UiCanvas* Canvas() const;
+  glm::vec2 CanvasSize();
+  bool IsLoadingShown();
+  void ShowSvLoadingLogo();
+  void HideSvLoadingLogo();
+  // Destroys the UI root so that the next Init builds it again; empties the stack.
+  void ClearOnlyForTests();
+
+  // --- Input locks ---
+  Ptr<InputLock> LockInput();
+  void ClearInputLocks();
+  bool IsInputEnabled();
+  void SetIsInputEnabled(bool enabled);
+  // The widget toolkit's layer takes input; false without a toolkit layer.
+  static bool IsToolkitInputEnabled();
+  static void SetIsToolkitInputEnabled(bool enabled);
+  static void SetPreventBlockInput(bool prevent) { preventBlockedInput_ = prevent; }
+  size_t InputLockCount() const { return inputLocks_.size(); }
+  // The code that took each held lock (debug builds).
+  const std::map<const InputLock*, std::string>& DebugLocks() const { return debugLocks_; }
+
+  // --- Scene loading ---
+  bool LockSceneActivation = false;
+  bool HasSceneLoadingOperation() const { return hasSceneLoadingOperation_; }
+  bool WaitingForSceneLoad() const { return waitingForSceneLoad_; }
+  bool ForcedSceneLoadPending() const {
+    return static_cast<bool>(pendingForcedLoad_) || forcedLoadRunning_;
+  }
+  const std::string& LastSceneName() const { return lastSceneName_; }
+  bool IsLastSceneRace() const { return isLastSceneRace_; }
+  std::string CurrentSceneName() const;
+
+  void LoadScene(SceneName scene, Callback<> onLoaded = {});
+  // The full form: `customScreen` (may be null) opens in place of the starting screens.
+  void LoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded, bool forced,
+                 Callback<> beforeSceneChange);
+  template <class T>
+  void LoadScene(SceneName scene, Callback<T*> callback = {}) {
+    LoadScene(scene, &T::StaticType(),
+              {Keep{this}, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }},
+              false, {});
+  }
+  // A load that pre-empts ordinary ones (the session was taken over elsewhere).
+  template <class T>
+  void ForceLoadScene(SceneName scene, Callback<T*> callback = {},
+                      Callback<> beforeSceneChange = {}) {
+    ForceLoadScene(
+        scene, &T::StaticType(),
+        {Keep{this}, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }},
+        std::move(beforeSceneChange));
+  }
+  void ForceLoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded,
+                      Callback<> beforeSceneChange);
+  // Loads a scene by name (a race track's scene) and adds a component of class `race` to a
+  // new object once it is active; `onLoaded` gets that component.
+  void LoadRace(const std::string& sceneName, const TypeInfo& race,
+                Callback<Component*> onLoaded = {});
+  bool DroppedForForcedLoad(const std::string& what);
+  [[nodiscard]] Routine WaitLoadScene(std::string sceneName, Callback<> onLoaded);
+  [[nodiscard]] Routine WaitSceneLoadingOperation(Ptr<SceneLoad> load);
+  void CloseAllScreens(const std::string& trace = {});
+  void DisposeAllScreens();
+  void InitStartingScreens(const TypeInfo* customScreen, Callback<> onLoaded,
+                           const std::string& trace);
+
+ protected:
+  void Dispose();
+
+ private:
+  friend class InputLock;
+  void TakeParts();
+  void Update(float dt);
+  void Unlock(InputLock* lock);
+  void WriteInputSwitch(bool enabled);
+  std::vector<Ref<ScreenController>>& ListOf(ScreenController* screen);
+  void ReportError(const std::string& text);
+  std::string TemplatePath(const std::string& name);
+
+  std::vector<Ref<ScreenController>> screens_;
+  std::vector<Ref<ScreenController>> mixedScreensWithToolkit_;
+  Ref<SceneObject> root_, canvasObject_, screensParent_, overlayScreensParent_,
+      mixedScreensWithToolkitParent_, toolkitRoot_, loadingLogo_;
+  Ref<CanvasGroup> canvasGroup_;
+  Ref<UiCanvas> canvas_;
+  Ref<Alert> alert_;
+  Ref<Ticker> ticker_;
+  Ref<TopPanel> topPanel_;
+  Ref<Loading> loading_;
+  Ref<CanvasInputModule> inputModule_;
+  bool subscribed_ = false;
+
+  std::set<const InputLock*> inputLocks_;
+  std::map<const InputLock*, std::string> debugLocks_;
+  static inline bool preventBlockedInput_ = false;
+  static inline int lastIndex_ = 0;
+  static inline Ref<CanvasGroup> toolkitGroup_;
+
+  bool hasSceneLoadingOperation_ = false;
+  bool waitingForSceneLoad_ = false;
+  Callback<> pendingForcedLoad_;
+  bool forcedLoadRunning_ = false;
+  std::string lastSceneName_;
+  bool isLastSceneRace_ = false;
+  std::map<std::string, std::string> templateIndex_;
+};

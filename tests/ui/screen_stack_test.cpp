@@ -1,0 +1,324 @@
+// The screen stack through real input: opening, hiding, closing and back navigation, the
+// one-shot callbacks, the stack limit, input locks held while screens animate, and the life
+// of screens across open-and-close cycles.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/log_sink.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "ui/canvas_group.h"
+#include "ui/top_panel.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Screens that write their hooks into the log.
+class LoggedScreen : public ScreenController {
+  REFLECTED;
+
+ protected:
+  void OnStart() override { g_log.push_back(std::string(Type().Name()) + ".start"); }
+  void OnShow() override { g_log.push_back(std::string(Type().Name()) + ".show"); }
+  void OnHide() override { g_log.push_back(std::string(Type().Name()) + ".hide"); }
+  void OnClose() override { g_log.push_back(std::string(Type().Name()) + ".close"); }
+};
+
+class AlphaScreen : public LoggedScreen {
+  REFLECTED;
+
+ public:
+  int presses = 0;
+  void Go() { ++presses; }
+};
+class BetaScreen : public LoggedScreen {
+  REFLECTED;
+};
+class GammaController : public LoggedScreen {
+  REFLECTED;
+};
+class VMDelta : public LoggedScreen {
+  REFLECTED;
+};
+class StickyScreen : public LoggedScreen {
+  REFLECTED;
+};
+class MixedScreen : public LoggedScreen {
+  REFLECTED;
+};
+class Unnamed : public ScreenController {
+  REFLECTED;
+};
+
+REFLECT(LoggedScreen, ScreenController);
+REFLECT(AlphaScreen, LoggedScreen, METHOD(Go));
+REFLECT(BetaScreen, LoggedScreen);
+REFLECT(GammaController, LoggedScreen);
+REFLECT(VMDelta, LoggedScreen);
+REFLECT(StickyScreen, LoggedScreen);
+REFLECT(MixedScreen, LoggedScreen);
+REFLECT(Unnamed, ScreenController);
+
+std::string ScreenTemplate(const std::string& cls, const std::string& extra = "") {
+  return "components:\n"
+         "  UiRect: {anchor: stretch}\n"
+         "  UiPlate: {fill: backdrop}\n"
+         "  " +
+         cls + ": {" + extra +
+         "}\n"
+         "children:\n"
+         "  - name: Title\n"
+         "    use: ui/kit/title\n"
+         "    pos: [56, 128]\n"
+         "    children:\n"
+         "      - {name: Label, text: " +
+         cls +
+         "}\n"
+         "  - name: Button-Go\n"
+         "    use: ui/kit/button\n"
+         "    style: button_go\n"
+         "    anchor: bottom_right\n"
+         "    pos: [-72, -64]\n"
+         "    text: Race\n";
+}
+
+class ScreenStackTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    g_log.clear();
+    Write("test/Screen-Alpha.yaml", ScreenTemplate("AlphaScreen"));
+    Write("test/Screen-Beta.yaml", ScreenTemplate("BetaScreen"));
+    Write("test/View-Gamma.yaml", ScreenTemplate("GammaController"));
+    Write("test/View-Delta.yaml", ScreenTemplate("VMDelta"));
+    Write("test/Screen-Sticky.yaml",
+          ScreenTemplate("StickyScreen", "_canBeClosedByBackButton: false"));
+    Write("test/Screen-Mixed.yaml",
+          ScreenTemplate("MixedScreen", "isMixedScreensWithToolkit: true"));
+  }
+  // Opens and lets it finish showing.
+  template <class T>
+  T* Shown() {
+    T* s = Ui().Open<T>();
+    EXPECT_TRUE(Until([&] { return s->Shown(); }));
+    return s;
+  }
+};
+
+TEST_F(ScreenStackTest, TemplateNamesFollowTheClassName) {
+  EXPECT_EQ(UIManager::ResolvePrefabName(AlphaScreen::StaticType()), "Screen-Alpha");
+  EXPECT_EQ(UIManager::ResolvePrefabName(GammaController::StaticType()), "View-Gamma");
+  EXPECT_EQ(UIManager::ResolvePrefabName(VMDelta::StaticType()), "View-Delta");
+  try {
+    UIManager::ResolvePrefabName(Unnamed::StaticType());
+    FAIL();
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to resolve prefab name for type Unnamed");
+  }
+  Write("test/Screen-Logged.yaml", "components:\n  UiRect: {}\n");
+  EXPECT_STREQ("UIManager.InstantiateScreen(Screen-Logged): ScreenController not found", [&] {
+    try {
+      Ui().Open<LoggedScreen>();
+    } catch (const std::exception& e) {
+      static std::string m;
+      m = e.what();
+      return m.c_str();
+    }
+    return "";
+  }());
+  EXPECT_TRUE(Ui().Screens().empty());
+}
+
+TEST_F(ScreenStackTest, OpeningOverAShownScreenHidesItFirstAndBackShowsItAgain) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"AlphaScreen.start", "AlphaScreen.show"}));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  g_log.clear();
+
+  BetaScreen* b = Ui().Open<BetaScreen>();
+  // Input is off from the open call until the new screen is up.
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  ASSERT_TRUE(Until([&] { return b->Shown(); }));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"BetaScreen.start", "AlphaScreen.hide", "BetaScreen.show"}));
+  EXPECT_EQ(a->GetState(), ScreenController::State::HIDDEN);
+  EXPECT_FALSE(a->GameObject()->ActiveSelf());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_EQ(Ui().ActiveScreen(), b);
+  g_log.clear();
+
+  // The back key closes the top screen; the closed callbacks run before OnBack's.
+  int order = 0, closedAt = 0, backAt = 0;
+  b->OnClosed += {Keep{b}, [&] { closedAt = ++order; }};
+  b->OnBack += {Keep{b}, [&] { backAt = ++order; }};
+  Escape();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  EXPECT_EQ(closedAt, 1);
+  EXPECT_EQ(backAt, 2);
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"BetaScreen.hide", "BetaScreen.close", "AlphaScreen.show"}));
+  EXPECT_EQ(Ui().Screens().size(), 1u);
+  EXPECT_EQ(Ui().ActiveScreen(), a);
+}
+
+TEST_F(ScreenStackTest, BackIsIgnoredWhileLockedAnimatingOrRefusedByTheScreen) {
+  StickyScreen* s = Shown<StickyScreen>();
+  Escape();
+  Frames(30);
+  EXPECT_TRUE(s->Shown());
+  // A lock held elsewhere keeps the back key from reaching the screen.
+  BetaScreen* b = Shown<BetaScreen>();
+  Ptr<InputLock> lock = Ui().LockInput();
+  Escape();
+  Frames(30);
+  EXPECT_TRUE(b->Shown());
+  lock->Unlock();
+  // While the top screen animates, back does nothing either.
+  b->HideScreen();
+  Escape();
+  Frames(30);
+  EXPECT_TRUE(Ui().DoesScreenExist<BetaScreen>());
+}
+
+TEST_F(ScreenStackTest, OneShotCallbacksFireOnceAndNotForHandlersAddedWhileFiring) {
+  int shown = 0, late = 0;
+  AlphaScreen* a = Ui().Open<AlphaScreen>({{Keep{&Ui()}, [&] { ++shown; }}});
+  a->OnShown += {Keep{a}, [&, a] { a->OnShown += {Keep{a}, [&] { ++late; }}; }};
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  // A second open of the class returns it and waits for its next showing.
+  EXPECT_EQ(Ui().Open<AlphaScreen>({{Keep{&Ui()}, [&] { ++shown; }}}), a);
+  EXPECT_EQ(shown, 1);
+  a->HideScreen();
+  ASSERT_TRUE(Until([&] { return a->GetState() == ScreenController::State::HIDDEN; }));
+  a->ShowScreen();
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(late, 0);
+  EXPECT_EQ(Ui().Screens().size(), 1u);
+}
+
+TEST_F(ScreenStackTest, TheStackHoldsTenScreensAndMixedScreensApart) {
+  for (int i = 0; i < 20; ++i) Ui().Open<MixedScreen>({}, true);
+  for (int i = 0; i < 10; ++i) Ui().Open<AlphaScreen>({}, true);
+  EXPECT_EQ(Ui().Screens().size(), 10u);
+  EXPECT_EQ(Ui().MixedScreensWithToolkit().size(), 20u);
+  EXPECT_THROW(Ui().Open<BetaScreen>(), TooManyScreensException);
+  EXPECT_THROW(Ui().Open<MixedScreen>({}, true), TooManyScreensException);
+  EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
+  // The lowest of duplicates is the one found; a mixed screen is never the active one.
+  EXPECT_EQ(Ui().GetScreen<AlphaScreen>(), Ui().Screens().front().get());
+  EXPECT_EQ(Ui().ActiveScreen(), Ui().Screens().back().get());
+  EXPECT_EQ(Ui().GetScreen<LoggedScreen>(), nullptr);
+}
+
+TEST_F(ScreenStackTest, ClosingReshowsTheScreenBelowUnlessTheCallbackOpenedAnother) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  BetaScreen* b = Shown<BetaScreen>();
+  GammaController* g = nullptr;
+  b->CloseScreen({{Keep{b}, [&] { g = Ui().Open<GammaController>(); }}});
+  ASSERT_TRUE(Until([&] { return g && g->Shown(); }));
+  Frames(20);
+  EXPECT_EQ(a->GetState(), ScreenController::State::HIDDEN);
+  EXPECT_EQ(Ui().ActiveScreen(), g);
+}
+
+TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {
+  AlphaScreen* a = Ui().Open<AlphaScreen>();
+  SceneObject* go = a->GameObject()->Find("Button-Go");
+  go->GetComponent<UiButton>()->clicked += {a, &AlphaScreen::Go};
+  Frame();
+  // Mid-fade the screen holds a lock: the press is dropped.
+  Click(go);
+  EXPECT_EQ(a->presses, 0);
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  Frames(15);
+  Click(go);
+  EXPECT_EQ(a->presses, 1);
+  Frames(15);
+  Touch(go);
+  EXPECT_EQ(a->presses, 2);
+  // Keys: the first arrow selects the screen's first control; Return presses it.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_NE(Ui().InputModule()->Selected(), nullptr);
+  Ui().InputModule()->SetSelected(go);
+  EXPECT_EQ(go->GetComponent<UiStyled>()->State(), "focus");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(a->presses, 3);
+}
+
+TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack) {
+  AlphaScreen* a = Shown<AlphaScreen>();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->GameObject()->ActiveSelf());
+  BetaScreen* b = Shown<BetaScreen>();
+  Frames(20);
+  Click(bar->GameObject()->Find("Button-Back"));
+  ASSERT_TRUE(Until([&] { return a->Shown(); }));
+  EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
+  (void)b;
+  // With nothing open the bar fades out and goes.
+  a->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
+}
+
+TEST_F(ScreenStackTest, OpenAndCloseCyclesLeaveNothingBehind) {
+  Shown<AlphaScreen>();
+  Frames(2);
+  size_t before = runtime_.LiveComponentCount();
+  for (int i = 0; i < 50; ++i) {
+    BetaScreen* b = Shown<BetaScreen>();
+    b->CloseScreen();
+    ASSERT_TRUE(
+        Until([&] { return !Ui().DoesScreenExist<BetaScreen>() && Ui().ActiveScreen()->Shown(); }));
+  }
+  Frames(2);
+  EXPECT_EQ(runtime_.LiveComponentCount(), before);
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+}
+
+// --- Input locks ---
+
+TEST_F(ScreenStackTest, InputComesBackWithTheLastLockAndExtraUnlocksAreReported) {
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  Ptr<InputLock> one = Ui().LockInput();
+  Ptr<InputLock> two = Ui().LockInput();
+  EXPECT_EQ(two->LockIndex(), one->LockIndex() + 1);
+  EXPECT_EQ(one->LockName(), "InputLock" + std::to_string(one->LockIndex()));
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  one->Unlock();
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  two->Unlock();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  two->Unlock();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Input is not locked, unable to unlock"), std::string::npos);
+  // Locks dropped all at once unlock silently later.
+  Ptr<InputLock> three = Ui().LockInput();
+  Ui().ClearInputLocks();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_FALSE(three->IsValid());
+  three->Unlock();
+  EXPECT_EQ(errors.size(), 1u);
+  // While input may not be blocked, a lock leaves it on but is still held.
+  UIManager::SetPreventBlockInput(true);
+  Ptr<InputLock> four = Ui().LockInput();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_TRUE(UIManager::IsToolkitInputEnabled());
+  EXPECT_TRUE(four->IsValid());
+  four->Unlock();
+  // A lock let go without unlocking is reported.
+  UIManager::SetPreventBlockInput(false);
+  Ui().LockInput();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[1].find("Input lock has not been released"), std::string::npos);
+  LogSink::RemoveObserver(observer);
+}
+
+}  // namespace

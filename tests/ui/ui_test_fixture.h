@@ -1,0 +1,177 @@
+// A UI root on a headless runtime with real input: screens are test classes whose templates
+// live in a temporary assets folder beside the game's own UI templates and texts.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/input/input.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
+#include "engine/ui/ui_software_raster.h"
+#include "ui/canvas_input_module.h"
+#include "ui/localization.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+
+namespace ui::testing {
+
+inline InputBindings PadBindings() {
+  InputBindings b = InputBindings::Load(SourceDir() + "/assets/input/bindings.yaml");
+  return b;
+}
+
+class UiScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    root_ = fs::temp_directory_path() /
+            ("strevo_ui_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "test");
+    fs::create_directories(root_ / "scenes");
+    fs::create_directory_symlink(SourceDir() + "/assets/ui", root_ / "ui");
+    fs::create_directory_symlink(SourceDir() + "/assets/texts", root_ / "texts");
+    for (const char* scene : {"Lobby", "Garage", "Shop", "Empty"}) {
+      Write(std::string("scenes/") + scene + ".yaml", "children:\n  - name: World\n");
+    }
+    Resources::SetRoot(root_);
+    Resources::ClearCache();
+    Resources::InstallSceneBuilder(runtime_);
+    Localization::Reset();
+    Localization::SetGamepadForTests(false);
+    resources_ = std::make_unique<UiResources>(
+        ReadFile(SourceDir() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
+        std::vector<std::string>{"/usr/share/fonts/truetype"});
+    runtime_.SetVirtualClock(true);
+    input_ = std::make_unique<Input>(PadBindings());
+    input_->SetScreenSize(1280, 720);
+    CanvasInputModule::SetDefaultInput(input_.get());
+  }
+
+  void TearDown() override {
+    if (ui_) ui_->ClearOnlyForTests();
+    ui_ = nullptr;
+    runtime_.Frame();
+    Injector::ClearCache();
+    CanvasInputModule::SetDefaultInput(nullptr);
+    UIManager::SetPreventBlockInput(false);
+    Localization::Reset();
+    Localization::SetGamepadForTests(std::nullopt);
+    Resources::ClearCache();
+    std::filesystem::remove_all(root_);
+  }
+
+  void Write(const std::string& path, const std::string& text) {
+    std::ofstream(root_ / path) << text;
+  }
+
+  // Builds the UI root; screen templates must be written before.
+  UIManager& Ui() {
+    if (!ui_) {
+      ui_ = Injector::Resolve<UIManager>();
+      ui_->Init();
+      ui_->Canvas()->SetScreen({1280, 720});
+    }
+    return *ui_;
+  }
+
+  // One frame with these events.
+  void Frame(std::initializer_list<SDL_Event> events = {}) {
+    input_->BeginFrame();
+    for (const SDL_Event& e : events) input_->HandleEvent(e);
+    input_->Update(1 / 60.0f);
+    runtime_.Frame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Runs frames until `done` (at most ten seconds of virtual time).
+  bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+
+  static SDL_Event Key(SDL_Scancode code, SDL_Keycode sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    return e;
+  }
+  void Tap(SDL_Scancode code, SDL_Keycode sym) {
+    Frame({Key(code, sym, true)});
+    Frame({Key(code, sym, false)});
+  }
+  void Escape() { Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); }
+
+  static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<Sint32>(at.x);
+      e.motion.y = static_cast<Sint32>(at.y);
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = static_cast<Sint32>(at.x);
+      e.button.y = static_cast<Sint32>(at.y);
+    }
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.x = at.x / 1280;
+    e.tfinger.y = at.y / 720;
+    return e;
+  }
+  // The middle of an element, in pixels.
+  glm::vec2 CentreOf(SceneObject* o) {
+    UiCanvas* c = Ui().Canvas();
+    c->Rebuild();
+    return o->GetComponent<UiRect>()->WorldRect().Center() * c->Scale();
+  }
+  void Click(SceneObject* o) {
+    glm::vec2 at = CentreOf(o);
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+  }
+  void Touch(SceneObject* o) {
+    glm::vec2 at = CentreOf(o);
+    Frame({Finger(SDL_FINGERDOWN, at)});
+    Frame({Finger(SDL_FINGERUP, at)});
+  }
+
+  Image Render() {
+    UiCanvas* c = Ui().Canvas();
+    c->Rebuild();
+    Image img;
+    img.Resize(c->ScreenPixels().x, c->ScreenPixels().y, 0x0F1233FF);
+    RasteriseDrawList(c->DrawList(), resources_->Fonts().Atlas(), resources_->Pictures(), img);
+    return img;
+  }
+
+  std::filesystem::path root_;
+  Runtime runtime_;
+  std::unique_ptr<UiResources> resources_;
+  std::unique_ptr<Input> input_;
+  Ptr<UIManager> ui_;
+};
+
+}  // namespace ui::testing
