@@ -572,6 +572,38 @@ bool Input::ScreenKeyboardSupported() const {
   return SDL_HasScreenKeyboardSupport();
 }
 
+Ptr<ScreenKeyboard> Input::OpenScreenKeyboard(std::string text, ScreenKeyboardKind kind) {
+  if (keyboard_ && keyboard_->Visible()) keyboard_->status = ScreenKeyboardStatus::LostFocus;
+  keyboard_ = New<ScreenKeyboard>();
+  keyboard_->text = std::move(text);
+  keyboard_->kind = kind;
+  StartTextInput();
+  return keyboard_;
+}
+
+void Input::TypeIntoKeyboard() {
+  if (!keyboard_) return;
+  if (!keyboard_->Visible() || keyboard_->RefCount() <= 1) {  // ended, or nobody holds it
+    keyboard_ = nullptr;
+    StopTextInput();
+    return;
+  }
+  std::string& text = keyboard_->text;
+  for (char c : inputString_) {
+    if (c == '\b') {
+      while (!text.empty() && (uint8_t(text.back()) & 0xC0) == 0x80) text.pop_back();
+      if (!text.empty()) text.pop_back();
+    } else if (c == '\n') {
+      keyboard_->status = ScreenKeyboardStatus::Done;
+      return;
+    } else {
+      text += c;
+    }
+  }
+  if (GetKeyDown(Key::Escape) || GetKeyDown(Key::AppBack))
+    keyboard_->status = ScreenKeyboardStatus::Canceled;
+}
+
 bool Input::TouchScreenPresent() const {
   return SDL_GetNumTouchDevices() > 0;
 }
@@ -623,6 +655,7 @@ float Input::DirectValue(const AxisBinding& axis) const {
 }
 
 void Input::Update(float dt) {
+  TypeIntoKeyboard();
   for (size_t i = 0; i < bindings_.axes.size(); ++i) {
     const auto& axis = bindings_.axes[i];
     float& value = smoothed_[i];

@@ -12,6 +12,7 @@
 
 #include "engine/input/input_bindings.h"
 #include "engine/input/keys.h"
+#include "engine/runtime/object.h"
 
 union SDL_Event;
 
@@ -30,6 +31,26 @@ struct Touch {
   glm::vec2 position{0};
   glm::vec2 deltaPosition{0};  // since the last frame
   TouchPhase phase = TouchPhase::Began;
+};
+
+enum class ScreenKeyboardKind : uint8_t { Default, NumberPad };
+enum class ScreenKeyboardStatus : uint8_t { Visible, Done, Canceled, LostFocus };
+
+// Text entry opened for a field. Where the device has no on-screen keyboard the physical one
+// types into it: characters append, backspace removes the last character, return ends the
+// entry (Done) and escape cancels it.
+class ScreenKeyboard : public Object {
+ public:
+  std::string text;
+  ScreenKeyboardKind kind = ScreenKeyboardKind::Default;
+  ScreenKeyboardStatus status = ScreenKeyboardStatus::Visible;
+
+  bool Visible() const { return status == ScreenKeyboardStatus::Visible; }
+  bool Done() const { return status == ScreenKeyboardStatus::Done; }
+  // Ends the entry as if the player had closed it.
+  void Close() {
+    if (Visible()) status = ScreenKeyboardStatus::Done;
+  }
 };
 
 class Input {
@@ -94,6 +115,9 @@ class Input {
   void StopTextInput();
   bool TextInputActive() const { return textInput_; }
   bool ScreenKeyboardSupported() const;
+  // Opens text entry for a field; the one open before ends as LostFocus.
+  Ptr<ScreenKeyboard> OpenScreenKeyboard(std::string text,
+                                         ScreenKeyboardKind kind = ScreenKeyboardKind::Default);
   bool TouchScreenPresent() const;
 
   // Pads in slots: a slot keeps an empty name after its pad is unplugged and is reused by the
@@ -166,4 +190,6 @@ class Input {
   glm::vec3 gravity_{0}, rotationRate_{0}, userAcceleration_{0};
   Input* previous_ = nullptr;
   bool devicesOpen_ = false;
+  Ptr<ScreenKeyboard> keyboard_;
+  void TypeIntoKeyboard();
 };

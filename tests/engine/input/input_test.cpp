@@ -266,6 +266,26 @@ TEST_F(InputTest, TextEntryCollectsTheFrame) {
   EXPECT_EQ(input.InputString(), "");
 }
 
+TEST_F(InputTest, KeyboardTypesIntoAnOpenEntry) {
+  auto entry = input.OpenScreenKeyboard("12", ScreenKeyboardKind::NumberPad);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::snprintf(text.text.text, sizeof text.text.text, "%s", "3é");
+  Frame({text, KeyEvent(SDL_SCANCODE_BACKSPACE, true)});  // the é goes again, whole
+  EXPECT_EQ(entry->text, "123");
+  EXPECT_TRUE(entry->Visible());
+  Frame({KeyEvent(SDL_SCANCODE_RETURN, true)});
+  EXPECT_TRUE(entry->Done());
+  Frame({text});
+  EXPECT_EQ(entry->text, "123");  // an ended entry takes no more text
+
+  auto first = input.OpenScreenKeyboard("");
+  auto second = input.OpenScreenKeyboard("");
+  EXPECT_EQ(first->status, ScreenKeyboardStatus::LostFocus);
+  Frame({KeyEvent(SDL_SCANCODE_ESCAPE, true)});
+  EXPECT_EQ(second->status, ScreenKeyboardStatus::Canceled);
+}
+
 // Pads are virtual joysticks of SDL's own, so the whole path from the pad layer is exercised.
 class PadTest : public InputTest {
  protected:
