@@ -71,7 +71,7 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor) : descri
 
 RenderTexture::~RenderTexture() {
   if (active_ == this) active_ = nullptr;
-  Release();
+  ReleaseBuffers();
 }
 
 bool RenderTexture::Create() {
@@ -121,13 +121,13 @@ bool RenderTexture::Create() {
     LogSink::Write(LogLevel::Error, "RenderTexture.Create: \"" + name + "\" " +
                                         std::to_string(width_) + "x" + std::to_string(height_) +
                                         " is not drawable (status " + std::to_string(status) + ")");
-    Release();
+    ReleaseBuffers();
     return false;
   }
   return true;
 }
 
-void RenderTexture::Release() {
+void RenderTexture::ReleaseBuffers() {
   if (!created_) return;
   Gpu& gpu = Gpu::Device();
   if (active_ == this) SetActive(nullptr);

@@ -39,7 +39,7 @@ class RenderTexture : public Texture {
   bool Create();
   bool IsCreated() const { return created_; }
   // Frees the GPU buffers; the next use makes them again with blank contents.
-  void Release();
+  void ReleaseBuffers();
   // Tells the GPU the contents need not be kept (cheaper on tiled GPUs).
   void DiscardContents(bool color = true, bool depth = true);
 

@@ -120,7 +120,8 @@ TEST_F(SceneRenderTest, HooksRunInOrderAndRenderImageWritesTheOutput) {
 }
 
 TEST_F(SceneRenderTest, CamerasDrawByDepthAndOnlyEnabledOnesInTheFrame) {
-  Renderer::Start(render_testing::SharedContext(new std::string), false);
+  std::string error;
+  Renderer::Start(render_testing::SharedContext(&error), false);
   AddQuad("Quad", {0, 0, 5}, 1, {1, 0, 0, 1});
   camera->backgroundColor = {0, 0, 1, 1};
   camera->depth = 0;
