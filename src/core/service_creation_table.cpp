@@ -21,8 +21,8 @@ void Row() {
 [[maybe_unused]] const bool registered = [] {
   // Settings is loaded from the local settings file (or made from defaults), never made empty.
   Injector::SetCreator(typeid(Settings), [] { return Ptr<Object>(Settings::Load()); });
-  // TODO(Client): Client is built by CreateClient from Options::Host(): split at ':' into host
-  // and port, an empty address giving an empty host and port 9090; nothing is connected.
+  // Client takes its endpoint from Options::Host() when it is set up (an empty address gives
+  // an empty host and port 9090: nothing is connected).
   Row<SystemTools, AndroidSystemTools>();
   Row<LowMemoryHandler, AndroidLowMemoryHandler>();
   Row<HapticsManager, AndroidHapticsManager>();

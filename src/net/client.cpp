@@ -330,12 +330,11 @@ void Client::PostConstruct() {
   eventDispatcher->OnUpdate += {this, &Client::OnUpdate};
   context_ = std::make_shared<ClientContext>(settings.ptr());
   // The endpoint of the deployment's game server, as the options chose it.
+  // "host:port"; an empty address gives an empty host (nothing is connected) and port 9090.
   std::string address = Options::Host();
   auto colon = address.rfind(':');
-  if (colon != std::string::npos) {
-    Host = address.substr(0, colon);
-    Port = std::atoi(address.c_str() + colon + 1);
-  }
+  Host = address.substr(0, colon);
+  Port = colon == std::string::npos ? 9090 : std::atoi(address.c_str() + colon + 1);
 }
 
 void Client::Dispose() {

@@ -154,6 +154,35 @@ std::vector<Ptr<PlayerCar>> PlayerCars::GetAllCarsByStockId(int32_t stockId) con
   return out;
 }
 
+Ptr<PlayerCar> PlayerCars::GetCarByStockName(const std::string& model) const {
+  for (const auto& car : cars_)
+    if (car->ModelName() == model) return car;
+  return nullptr;
+}
+
+std::vector<Ptr<PlayerCar>> PlayerCars::GetAllCarsByModel(const std::string& model) const {
+  std::vector<Ptr<PlayerCar>> out;
+  for (const auto& car : cars_)
+    if (car->ModelName() == model) out.push_back(car);
+  return out;
+}
+
+Ptr<PlayerCar> PlayerCars::GetCarByClassTier(
+    const std::vector<std::pair<wire::CarClass, wire::Tier>>& pairs, int64_t exceptCarId) const {
+  for (const auto& car : cars_) {
+    if (car->Id() == exceptCarId) continue;
+    for (const auto& [cls, tier] : pairs)
+      if (car->Class() == cls && car->Tier() == tier) return car;
+  }
+  return nullptr;
+}
+
+bool PlayerCars::IsTuningAtelierCarSelected() {
+  auto current = CurrentCar();
+  auto stock = current ? current->StockCar() : nullptr;
+  return stock && stock->TuningAtelier().has_value();
+}
+
 bool PlayerCars::TryGetCarByStockIdLastBought(int32_t stockId, Ptr<PlayerCar>& out) const {
   out = nullptr;
   for (const auto& car : cars_)
@@ -193,6 +222,11 @@ void PlayerCars::SetCurrentCar(const Ptr<PlayerCar>& car) {
 
 Ptr<PlayerCar> PlayerCars::SelectCar(const Ptr<PlayerCar>& car) {
   int32_t index = car ? GetCarIndex(car->Id()) : -1;
+#if STREVO_DEVELOPMENT
+  if (index < 0)
+    throw IndexOutOfRangeError((car ? car->Thrift()->ToString() : std::string("null")) +
+                               " not found in player cars");
+#endif
   currentIndex_ = index;
   return CurrentCar();
 }
@@ -208,6 +242,11 @@ Ptr<PlayerCar> PlayerCars::SelectNextCar() {
 Ptr<PlayerCar> PlayerCars::GetNextCar(const Ptr<PlayerCar>& car) const {
   if (cars_.empty()) return nullptr;
   int32_t index = car ? GetCarIndex(car->Id()) : -1;
+#if STREVO_DEVELOPMENT
+  if (index < 0)
+    throw IndexOutOfRangeError((car ? car->Thrift()->ToString() : std::string("null")) +
+                               " is not found in player cars");
+#endif
   if (index < 0) return cars_.front();
   return cars_[(index + 1) % cars_.size()];
 }

@@ -69,6 +69,12 @@ class PlayerCars : public Object {
     return static_cast<bool>(GetCarByStockId(stockId, exceptPlayerCarId));
   }
   std::vector<Ptr<PlayerCar>> GetAllCarsByStockId(int32_t stockId) const;
+  Ptr<PlayerCar> GetCarByStockName(const std::string& model) const;
+  std::vector<Ptr<PlayerCar>> GetAllCarsByModel(const std::string& model) const;
+  // The first car whose class and tier one of the pairs names, other than `exceptCarId`.
+  Ptr<PlayerCar> GetCarByClassTier(const std::vector<std::pair<wire::CarClass, wire::Tier>>& pairs,
+                                   int64_t exceptCarId) const;
+  bool IsTuningAtelierCarSelected();
   bool TryGetCarByStockIdLastBought(int32_t stockId, Ptr<PlayerCar>& out) const;
   int32_t Count() const { return static_cast<int32_t>(cars_.size()); }
   int32_t CountStreet() const;

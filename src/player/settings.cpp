@@ -481,8 +481,8 @@ bool Settings::TryGetLocalization(wire::Language language, const std::string& ke
   return true;
 }
 
-int64_t Settings::CurrentServerTimestamp() const {
-  return Injector::Resolve<TimeManager>()->TimeMs() / 1000;
+int64_t Settings::CurrentServerTime() const {
+  return Injector::Resolve<TimeManager>()->TimeMs();
 }
 
 void Settings::OnCurrentProfileCarSwitched(const Ptr<PlayerCar>& car) {

@@ -86,8 +86,10 @@ class Settings : public Object {
   // the key itself.
   bool TryGetLocalization(wire::Language language, const std::string& key, std::string& text) const;
 
-  // Unix seconds of the synchronized network time (the device's clock until it is known).
-  virtual int64_t CurrentServerTimestamp() const;
+  // The synchronized network time in Unix milliseconds (the device's clock until it is known).
+  virtual int64_t CurrentServerTime() const;
+  // The same in whole seconds.
+  virtual int64_t CurrentServerTimestamp() const { return CurrentServerTime() / 1000; }
 
   const Ptr<ClientState>& ClientState() const { return clientState_; }
   const Ptr<::Cars>& Cars() const { return cars_; }

@@ -68,10 +68,18 @@ class Device {
   fs::path folder_;
 };
 
-fs::path TempFolder() {
-  char pattern[] = "/tmp/strevo-device-XXXXXX";
-  return mkdtemp(pattern);
-}
+// Removed after the devices that use it are gone (their writer drains first).
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char pattern[] = "/tmp/strevo-device-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
 
 // Registers a device account and runs the chain after the login.
 void Register(Device& device) {
@@ -88,7 +96,8 @@ void Register(Device& device) {
 
 TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
   TestServer server({.records = true});
-  fs::path folder = TempFolder();
+  TempDir dir;
+  fs::path folder = dir.path;
   Device device(server, folder);
   Register(device);
 
@@ -110,12 +119,12 @@ TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
   EXPECT_EQ(stats["requests"][0]["request"]["password"]["bytes"], 20);
   EXPECT_TRUE(stats["requests"][0]["request"]["doNotCreateNewProfile"]);
   EXPECT_EQ(stats["bad_sequence"], 0);
-  fs::remove_all(folder);
 }
 
 TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
   TestServer server({.records = true});
-  fs::path folder = TempFolder();
+  TempDir dir;
+  fs::path folder = dir.path;
   int64_t id;
   {
     Device device(server, folder);
@@ -144,12 +153,12 @@ TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
   EXPECT_EQ(second["op"], 1);
   EXPECT_EQ(second["request"]["carVersion"], 1);
   EXPECT_EQ(second["request"]["profileVersion"], 1);
-  fs::remove_all(folder);
 }
 
 TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
   TestServer server({.records = true});
-  fs::path folder = TempFolder();
+  TempDir dir;
+  fs::path folder = dir.path;
   Device device(server, folder);
   Register(device);
   server.Control("fault error 17");
@@ -166,12 +175,12 @@ TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
     EXPECT_EQ(e.Error(), wire::ResponseError::SYNCHRONIZATION_LOST);
   }
   EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key, "SYNCHRONIZATION_LOST");
-  fs::remove_all(folder);
 }
 
 TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
   TestServer server({.records = true});
-  fs::path first = TempFolder(), second = TempFolder();
+  TempDir firstDir, secondDir;
+  fs::path first = firstDir.path, second = secondDir.path;
   int64_t id;
   std::string hash;
   {
@@ -201,8 +210,6 @@ TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
   EXPECT_TRUE(device.client()->SessionReplaced());
   EXPECT_EQ(device.settings()->Profile()->Version(), 0);
   EXPECT_EQ(device.settings()->Cars()->Version, 0);
-  fs::remove_all(first);
-  fs::remove_all(second);
 }
 
 TEST(ClientTest, PasswordValues) {
