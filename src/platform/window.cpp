@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -76,6 +78,48 @@ bool CheckGlesVersion(std::string* error) {
   return true;
 }
 
+WindowIcon WindowIcon::Default(int size) {
+  WindowIcon icon;
+  icon.width = icon.height = std::max(16, size);
+  icon.rgba.resize(static_cast<size_t>(icon.width) * icon.height * 4);
+  const float n = static_cast<float>(icon.width);
+  // Coverage of a shape from its signed distance (pixels), for smooth edges.
+  auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
+  auto over = [](float* dst, const float* src, float a) {
+    for (int c = 0; c < 3; ++c) dst[c] = src[c] * a + dst[c] * (1 - a);
+    dst[3] = a + dst[3] * (1 - a);
+  };
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      float px = (x + 0.5f) / n, py = (y + 0.5f) / n;  // 0..1, y down
+      float out[4] = {0, 0, 0, 0};
+      // A rounded square, deep navy at the top to indigo below.
+      float qx = std::fabs(px - 0.5f) - 0.5f + 0.18f, qy = std::fabs(py - 0.5f) - 0.5f + 0.18f;
+      float box = (std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                   std::min(std::max(qx, qy), 0.0f) - 0.18f) *
+                  n;
+      const float navy[3] = {0.06f + 0.05f * py, 0.07f + 0.06f * py, 0.2f + 0.12f * py};
+      over(out, navy, cover(box + 0.5f));
+      // A leaning tile from magenta to blue.
+      float lean = px + (py - 0.5f) * 0.35f;
+      float tile = std::max(std::fabs(lean - 0.5f) - 0.27f, std::fabs(py - 0.5f) - 0.3f) * n;
+      const float tint[3] = {0.93f - 0.8f * px, 0.2f + 0.25f * px, 0.62f + 0.34f * px};
+      over(out, tint, cover(tile) * cover(box + 0.5f));
+      // Two chevrons in lime, pointing right.
+      const float lime[3] = {0.78f, 1.0f, 0.2f};
+      for (float at : {0.52f, 0.69f}) {
+        float d = std::fabs(py - 0.5f) * 0.9f + (px - at);  // the arms of a ">", tip at `at`
+        float chevron = std::max(std::fabs(d) - 0.055f, std::fabs(py - 0.5f) - 0.17f) * n;
+        over(out, lime, cover(chevron));
+      }
+      std::uint8_t* p = &icon.rgba[(static_cast<size_t>(y) * icon.width + x) * 4];
+      for (int c = 0; c < 4; ++c)
+        p[c] = static_cast<std::uint8_t>(std::clamp(out[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+  }
+  return icon;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
   InstallQuitSignals();
   if (!StartVideo(error)) return nullptr;
@@ -112,6 +156,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   window->MakeCurrent();
   if (!CheckGlesVersion(error)) return nullptr;  // the destructor releases what was made
   window->fullscreen_ = settings.fullscreen;
+  window->SetIcon(settings.icon);
   window->SetVsync(settings.vsync);
   window->UpdateSizes();
   currentWindow = window.get();

@@ -19,21 +19,25 @@ struct SDL_Window;
 
 namespace platform {
 
+// A picture for the window's icon: `width` × `height` RGBA pixels, rows top to bottom.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  // The game's own icon, drawn at `size` pixels: a leaning tile with a double chevron.
+  static WindowIcon Default(int size = 64);
+};
+
 struct WindowSettings {
   std::string title = "Strevo";
+  WindowIcon icon = WindowIcon::Default();  // an empty icon leaves the system's
   int width = 1280;  // in points; the drawable may have more pixels on a high-DPI screen
   int height = 720;
   bool fullscreen = false;  // desktop full screen, at the display's own resolution
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
-};
-
-// A picture for the window's icon: `width` × `height` RGBA pixels, rows top to bottom.
-struct WindowIcon {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
 };
 
 class Window final : public GpuContext {
