@@ -5,6 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas_group.h"
@@ -16,7 +17,8 @@
 #include "ui/ui_manager.h"
 
 REFLECT(Alert, Component, FIELD(message), FIELD(positiveButtonLabel), FIELD(negativeButtonLabel),
-        FIELD(negativeButton), METHOD(Positive), METHOD(Negative), METHOD(CloseImmediate));
+        FIELD(negativeButton), FIELD(positiveButton), METHOD(Positive), METHOD(Negative),
+        METHOD(CloseImmediate));
 REFLECT(DismissPopup, Component, FIELD(popupContainer));
 
 namespace {
@@ -27,6 +29,12 @@ void Alert::Awake() {
   Injector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
+  if (auto* b = positiveButton ? positiveButton->GetComponent<UiButton>() : nullptr) {
+    b->clicked += {this, &Alert::Positive};
+  }
+  if (auto* b = negativeButton ? negativeButton->GetComponent<UiButton>() : nullptr) {
+    b->clicked += {this, &Alert::Negative};
+  }
 }
 
 bool Alert::Shown() const {

@@ -29,6 +29,7 @@ class Alert : public Component {
   Ref<UiText> positiveButtonLabel;
   Ref<UiText> negativeButtonLabel;
   Ref<SceneObject> negativeButton;
+  Ref<SceneObject> positiveButton;
 
   Event<> OnClosed;
   bool CloseOnLoad = false;

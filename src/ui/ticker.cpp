@@ -13,7 +13,7 @@
 
 REFLECT(Ticker, Component, FIELD(slideDuration), FIELD(idleDuration), FIELD(slideDistance),
         FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel), FIELD(messageLabel),
-        FIELD(counterLabel), METHOD(Close), METHOD(CloseImmidiate));
+        FIELD(counterLabel), FIELD(counter), METHOD(Close), METHOD(CloseImmidiate));
 
 namespace {
 enum Next { kToIdle, kToClosed };
@@ -41,8 +41,15 @@ void Ticker::Show(const TickerConfig& config) {
   auto show = [](Component* c, bool on) {
     if (c && c->GameObject()) c->GameObject()->SetActive(on);
   };
+  auto badge = [this](bool on) {
+    if (counter) {
+      counter->SetActive(on);
+    } else if (counterLabel && counterLabel->GameObject()) {
+      counterLabel->GameObject()->SetActive(on);
+    }
+  };
   show(icon.get(), false);
-  show(counterLabel.get(), false);
+  badge(false);
   show(headerLabel.get(), false);
   if (!config.Icon.empty() && icon) {
     icon->SetPicture(config.Icon);
@@ -50,7 +57,7 @@ void Ticker::Show(const TickerConfig& config) {
   }
   if (config.Counter >= 1 && counterLabel) {
     counterLabel->SetText(std::to_string(config.Counter));
-    show(counterLabel.get(), true);
+    badge(true);
   }
   if (!config.Header.empty() && headerLabel) {
     headerLabel->SetText(config.Header);

@@ -71,6 +71,7 @@ class Ticker : public Component {
   Ref<UiPicture> icon;
   Ref<UiGraphic> iconBackground;
   Ref<UiText> headerLabel, messageLabel, counterLabel;
+  Ref<SceneObject> counter;  // the counter's badge
 
   Event<Ticker*> OnShown, OnClosed;
 

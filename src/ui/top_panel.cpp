@@ -176,6 +176,7 @@ void TopPanel::OpenPremiumShop() {
 }
 
 void TopPanel::SetWallet(int64_t cash, int64_t premium) {
-  if (fundsLabel) fundsLabel->SetText(Format("{0:n0}", cash));
-  if (premiumFundsLabel) premiumFundsLabel->SetText(Format("{0:n0}", premium));
+  if (fundsLabel) fundsLabel->SetText("<sprite name=cash> " + Format("{0:n0}", cash));
+  if (premiumFundsLabel)
+    premiumFundsLabel->SetText("<sprite name=gold> " + Format("{0:n0}", premium));
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
+#include "net/error_handler.h"
 #include "ui/alert.h"
 #include "ui/canvas_group.h"
 #include "ui/canvas_input_module.h"
@@ -311,7 +312,7 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   Init();
   if (!screen) return;
   if (DoesScreenExist(screen->Type()) && !allowDuplicate) return;
-  if (screens_.size() >= kMaxScreens) throw TooManyScreensException();
+  if (screens_.size() >= kMaxScreens) throw ErrorHandler::TooManyScreensException();
   Ref<ScreenController> previous = ActiveScreen();
   ListOf(screen).emplace_back(screen);
   Log::ReleaseInfo(ActiveSceneName() + " :: " + screen->GameObject()->Name() + " +++");

@@ -55,12 +55,6 @@ enum class SceneName : int32_t {
 };
 REFLECT_ENUM(SceneName, First, Lobby, Shop, Garage, AugmentedReality, Customization, CarShowroom);
 
-// An eleventh screen on the stack.
-class TooManyScreensException : public std::runtime_error {
- public:
-  TooManyScreensException() : std::runtime_error("TooManyScreensException") {}
-};
-
 // One input lock. Unlock it once; a lock dropped by ClearInputLocks unlocks silently.
 class InputLock : public Object {
   REFLECTED;
@@ -103,7 +97,7 @@ class UIManager : public Object {
   void Init();
   bool IsInitialized() const;
   // Registers an instantiated screen and shows it; an open screen of the same class is
-  // left alone unless duplicates are allowed. Throws TooManyScreensException.
+  // left alone unless duplicates are allowed. Throws ErrorHandler::TooManyScreensException.
   void Open(ScreenController* screen, bool allowDuplicate = false);
   // Opens a screen of a class: an open one of exactly that class gets `onShown` for its
   // next showing and is returned; otherwise its template is instantiated and opened.
@@ -204,17 +198,16 @@ class UIManager : public Object {
   template <class T>
   void LoadScene(SceneName scene, Callback<T*> callback = {}) {
     LoadScene(scene, &T::StaticType(),
-              {Keep{this}, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }},
+              {{this, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }}},
               false, {});
   }
   // A load that pre-empts ordinary ones (the session was taken over elsewhere).
   template <class T>
   void ForceLoadScene(SceneName scene, Callback<T*> callback = {},
                       Callback<> beforeSceneChange = {}) {
-    ForceLoadScene(
-        scene, &T::StaticType(),
-        {Keep{this}, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }},
-        std::move(beforeSceneChange));
+    ForceLoadScene(scene, &T::StaticType(),
+                   {{this, [this, callback] { callback.Fire(dynamic_cast<T*>(ActiveScreen())); }}},
+                   std::move(beforeSceneChange));
   }
   void ForceLoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded,
                       Callback<> beforeSceneChange);

@@ -6,6 +6,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
+#include "net/error_handler.h"
 #include "ui/canvas_group.h"
 #include "ui/top_panel.h"
 #include "ui/ui_test_fixture.h"
@@ -203,8 +204,8 @@ TEST_F(ScreenStackTest, TheStackHoldsTenScreensAndMixedScreensApart) {
   for (int i = 0; i < 10; ++i) Ui().Open<AlphaScreen>({}, true);
   EXPECT_EQ(Ui().Screens().size(), 10u);
   EXPECT_EQ(Ui().MixedScreensWithToolkit().size(), 20u);
-  EXPECT_THROW(Ui().Open<BetaScreen>(), TooManyScreensException);
-  EXPECT_THROW(Ui().Open<MixedScreen>({}, true), TooManyScreensException);
+  EXPECT_THROW(Ui().Open<BetaScreen>(), ErrorHandler::TooManyScreensException);
+  EXPECT_THROW(Ui().Open<MixedScreen>({}, true), ErrorHandler::TooManyScreensException);
   EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
   // The lowest of duplicates is the one found; a mixed screen is never the active one.
   EXPECT_EQ(Ui().GetScreen<AlphaScreen>(), Ui().Screens().front().get());

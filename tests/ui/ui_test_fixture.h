@@ -53,6 +53,7 @@ class UiScreensTest : public ::testing::Test {
     Resources::InstallSceneBuilder(runtime_);
     Localization::Reset();
     Localization::SetGamepadForTests(false);
+    Localization::SetLanguage(Language::English);
     resources_ = std::make_unique<UiResources>(
         ReadFile(SourceDir() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
         std::vector<std::string>{"/usr/share/fonts/truetype"});

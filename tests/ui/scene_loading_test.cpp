@@ -1,0 +1,149 @@
+// Scene changes through the screen manager: the overlay, closing every screen, held
+// activation while the loading screen is held, the starting screen, loads dropped while a
+// forced load waits, and the forced load that runs after the load in progress.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/loading_tips.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+class HomeScreen : public ScreenController {
+  REFLECTED;
+};
+class WelcomeScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(HomeScreen, ScreenController);
+REFLECT(WelcomeScreen, ScreenController);
+
+// A component a race load adds.
+class TestRace : public Component {
+  REFLECTED;
+};
+REFLECT(TestRace, Component);
+
+class SceneLoadingTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    for (const char* s : {"Home", "Welcome"}) {
+      Write(std::string("test/Screen-") + s + ".yaml",
+            std::string("components:\n  UiRect: {anchor: stretch}\n  ") + s + "Screen: {}\n");
+    }
+    Write("scenes/RaceDesertDay.yaml", "children:\n  - name: Track\n");
+  }
+  std::string Scene() { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; }
+};
+
+TEST_F(SceneLoadingTest, ALoadClosesTheScreensBehindTheTipsAndOpensTheStartingScreen) {
+  runtime_.NewScene("Lobby");
+  HomeScreen* old = Ui().Open<HomeScreen>();
+  ASSERT_TRUE(Until([&] { return old->Shown(); }));
+  Ui().GetAlert()->Message("TECHNICAL_ERROR");
+  WelcomeScreen* got = nullptr;
+  bool called = false;
+  Ui().LoadScene<WelcomeScreen>(SceneName::Garage, {{Keep{&Ui()}, [&](WelcomeScreen* w) {
+                                                       called = true;
+                                                       got = w;
+                                                     }}});
+  EXPECT_TRUE(Ui().GetLoading()->Shown());
+  ASSERT_TRUE(Until([&] { return called; }));
+  EXPECT_EQ(Scene(), "Garage");
+  EXPECT_FALSE(Ui().DoesScreenExist<HomeScreen>());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(Ui().ActiveScreen(), got);
+  // A message is closed by the load; the screen that opens takes the tips away.
+  EXPECT_FALSE(Ui().GetAlert()->Shown());
+  ASSERT_TRUE(Until([&] { return got->Shown() && !Ui().GetLoading()->Shown(); }));
+  EXPECT_EQ(Ui().LastSceneName(), "Lobby");
+  EXPECT_FALSE(Ui().WaitingForSceneLoad());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(SceneLoadingTest, AnErrorStaysUpAcrossTheLoadAndTheSameSceneLoadsAnew) {
+  runtime_.NewScene("Lobby");
+  SceneObject* marker = SceneObject::Create("Marker").get();
+  Ui().GetAlert()->Error("CONNECTION_ERROR");
+  bool done = false;
+  Ui().LoadScene(SceneName::Lobby, {{Keep{&Ui()}, [&] { done = true; }}});
+  ASSERT_TRUE(Until([&] { return done; }));
+  EXPECT_EQ(Scene(), "Lobby");
+  EXPECT_EQ(runtime_.ActiveScene()->Find("Marker"), nullptr);
+  (void)marker;
+  EXPECT_TRUE(Ui().GetAlert()->Shown());
+}
+
+TEST_F(SceneLoadingTest, HoldingTheTipsHoldsTheActivation) {
+  runtime_.NewScene("Lobby");
+  bool done = false;
+  Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { done = true; }}});
+  LoadingTips* tips = nullptr;
+  ASSERT_TRUE(Until([&] {
+    SceneObject* c = Ui().GetLoading()->CustomScreen();
+    tips = c ? c->GetComponent<LoadingTips>() : nullptr;
+    return tips != nullptr && Ui().WaitingForSceneLoad();
+  }));
+  // The player presses the tips and keeps the finger down.
+  Frame({Finger(SDL_FINGERDOWN, {640, 360})});
+  EXPECT_TRUE(Ui().LockSceneActivation);
+  Frames(120);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Scene(), "Lobby");
+  Frame({Finger(SDL_FINGERUP, {640, 360})});
+  ASSERT_TRUE(Until([&] { return done; }));
+  EXPECT_EQ(Scene(), "Shop");
+}
+
+TEST_F(SceneLoadingTest, AForcedLoadWaitsForTheLoadInProgressAndDropsOrdinaryOnes) {
+  runtime_.NewScene("Lobby");
+  bool first = false, dropped = false, forcedOnce = false;
+  WelcomeScreen* welcome = nullptr;
+  Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { first = true; }}});
+  ASSERT_TRUE(Until([&] { return Ui().WaitingForSceneLoad(); }));
+  Ui().ForceLoadScene<WelcomeScreen>(SceneName::Lobby,
+                                     {{Keep{&Ui()}, [&](WelcomeScreen*) { forcedOnce = true; }}});
+  Ui().ForceLoadScene<WelcomeScreen>(SceneName::Garage,
+                                     {{Keep{&Ui()}, [&](WelcomeScreen* w) { welcome = w; }}});
+  EXPECT_TRUE(Ui().ForcedSceneLoadPending());
+  Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { dropped = true; }}});
+  bool raceLoaded = false;
+  Ui().LoadRace("RaceDesertDay", TestRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component*) { raceLoaded = true; }}});
+  ASSERT_TRUE(Until([&] { return welcome != nullptr; }));
+  Frames(10);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(dropped);
+  EXPECT_FALSE(raceLoaded);
+  EXPECT_FALSE(forcedOnce);
+  EXPECT_EQ(Scene(), "Garage");
+  EXPECT_FALSE(Ui().ForcedSceneLoadPending());
+}
+
+TEST_F(SceneLoadingTest, ARaceLoadAddsTheRaceAndMarksTheLastSceneARace) {
+  runtime_.NewScene("Lobby");
+  Component* race = nullptr;
+  Ui().LoadRace("RaceDesertDay", TestRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component* c) { race = c; }}});
+  ASSERT_TRUE(Until([&] { return race != nullptr; }));
+  EXPECT_NE(dynamic_cast<TestRace*>(race), nullptr);
+  EXPECT_EQ(Scene(), "RaceDesertDay");
+  EXPECT_TRUE(Ui().IsLastSceneRace());
+  // The next load leaves a race scene, so the flag stays; the one after clears it.
+  bool done = false;
+  Ui().LoadScene(SceneName::Garage, {{Keep{&Ui()}, [&] { done = true; }}});
+  ASSERT_TRUE(Until([&] { return done; }));
+  EXPECT_TRUE(Ui().IsLastSceneRace());
+  done = false;
+  Ui().LoadScene(SceneName::Lobby, {{Keep{&Ui()}, [&] { done = true; }}});
+  ASSERT_TRUE(Until([&] { return done; }));
+  done = false;
+  Ui().LoadScene(SceneName::Garage, {{Keep{&Ui()}, [&] { done = true; }}});
+  ASSERT_TRUE(Until([&] { return done; }));
+  EXPECT_FALSE(Ui().IsLastSceneRace());
+}
+
+}  // namespace

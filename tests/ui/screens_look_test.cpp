@@ -1,0 +1,83 @@
+// Pictures of the UI root's parts drawn by the software rasteriser: a screen under the top
+// bar with a ticker, a confirmation, and the loading tips. Besides the files, a few pixels
+// are checked: the alert's scrim darkens the screen and its go button is lime.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_rect.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/ticker.h"
+#include "ui/top_panel.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+class ShowroomScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(ShowroomScreen, ScreenController);
+
+class ScreensLookTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Write("test/Screen-Showroom.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: backdrop}\n"
+          "  ShowroomScreen: {}\n"
+          "children:\n"
+          "  - name: Title\n"
+          "    use: ui/kit/title\n"
+          "    pos: [56, 128]\n"
+          "    children:\n"
+          "      - {name: Label, text: Showroom}\n"
+          "  - name: Button-Race\n"
+          "    use: ui/kit/button\n"
+          "    style: button_go\n"
+          "    anchor: bottom_right\n"
+          "    pos: [-72, -64]\n"
+          "    text: Race\n");
+  }
+  void Save(const ui::Image& img, const std::string& name) {
+    ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_" + name + ".png");
+  }
+  glm::vec4 Pixel(const ui::Image& img, glm::vec2 at) {
+    return ui::Unpack(img.At(static_cast<int>(at.x), static_cast<int>(at.y)));
+  }
+};
+
+TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
+  ShowroomScreen* s = Ui().Open<ShowroomScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  Ui().GetTopPanel()->SetWallet(248500, 1320);
+  Ui().GetTicker()->Show(TickerConfigBuilder()
+                             .AddIcon("trophy")
+                             .AddHeader("Achievement")
+                             .AddMessage("Ten perfect shifts in a row")
+                             .AddCounter(3)
+                             .Config());
+  ASSERT_TRUE(Until([&] { return Ui().GetTicker()->GetState() == Ticker::State::OpenIdle; }));
+  ui::Image screen = Render();
+  Save(screen, "screen_top_panel_ticker");
+  glm::vec2 race = CentreOf(s->GameObject()->Find("Button-Race"));
+
+  Ui().GetTicker()->CloseImmidiate();
+  Ui().GetAlert()->Confirm("labelSessionTakenOver", "buttonOk", {}, "buttonCancel", {});
+  ASSERT_TRUE(Until([&] { return !Ui().GetAlert()->Fading(); }));
+  ui::Image alert = Render();
+  Save(alert, "alert");
+  glm::vec2 ok = CentreOf(Ui().GetAlert()->GameObject()->Find("Background/Buttons/Button-OK"));
+  glm::vec4 go = Pixel(alert, ok + glm::vec2(-60, 0));
+  EXPECT_GT(go.y, 0.8f);
+  EXPECT_LT(go.z, 0.5f);
+  // The race button under the scrim is much darker than it was.
+  EXPECT_LT(Pixel(alert, race).y, Pixel(screen, race).y * 0.5f);
+  Ui().GetAlert()->CloseImmediate();
+
+  Ui().GetLoading()->ShowLoadingTips();
+  Frames(30);
+  Save(Render(), "loading_tips");
+}
+
+}  // namespace
