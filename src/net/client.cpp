@@ -21,6 +21,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/ui_manager.h"
 #include "wire/DeviceInfo.h"
 #include "wire/EventType.h"
 #include "wire/GameCenterIdentityVerification.h"
@@ -149,9 +150,9 @@ class Client::SendHandler : public Object {
 
   void SendRequest() {
     if (DroppedAfterSessionReplaced(nullptr)) return;
-    if (withUiLock_ && !lockHeld_) {
-      // TODO(UIManager): take a UIManager::InputLock here and release it in Unlock().
-      lockHeld_ = true;
+    if (withUiLock_ && !lock_) {
+      auto ui = Injector::Resolve<UIManager>();
+      if (ui->IsInitialized()) lock_ = ui->LockInput();
     }
     auto profile = client_->settings->Profile();
     profileId_ = profile ? profile->Id() : 0;
@@ -178,7 +179,10 @@ class Client::SendHandler : public Object {
     return {{Keep{this}, [this](Failure f) { OnFailure(f); }}};
   }
 
-  void Unlock() { lockHeld_ = false; }
+  void Unlock() {
+    if (lock_) lock_->Unlock();
+    lock_ = nullptr;
+  }
 
   void OnClientResponse(const Ptr<Object>& response) {
     auto record = Cast<wire::Record>(response);
@@ -237,7 +241,7 @@ class Client::SendHandler : public Object {
   FailureHandler failureHandler_;
   bool withUiLock_;
   bool useFailureHandlerForNetworkError_;
-  bool lockHeld_ = false;
+  Ptr<InputLock> lock_;
   int64_t profileId_ = 0;
 };
 

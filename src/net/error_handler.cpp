@@ -8,6 +8,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/player_prefs.h"
+#include "core/system_tools.h"
 #include "net/client_server_exception.h"
 #include "net/player_manager.h"
 #include "net/transport_exception.h"
@@ -15,6 +16,8 @@
 #include "platform/socket.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/alert.h"
+#include "ui/ui_manager.h"
 
 REFLECT(ErrorHandler, Object);
 SERVICE(ErrorHandler)
@@ -98,11 +101,19 @@ bool ErrorHandler::PlatformError(std::string_view message) {
                      [&](std::string_view n) { return message.starts_with(n); });
 }
 
-void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button) {
+void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button,
+                        Callback<> onClosed) {
   last_ = {kind, std::move(key), std::move(button)};
-  // TODO(UIManager): Alert.Error with the localized key and button (or the ticker for
-  // Kind::Ticker through TickersManager.ShowMessage).
   Log::Warning("Presented " + last_.key);
+  if (kind == Presentation::Kind::Ticker) {
+    // TODO(TickersManager): ShowMessage(last_.key).
+    return;
+  }
+  auto ui = Injector::Resolve<UIManager>();
+  Alert* alert = ui->IsInitialized() ? ui->GetAlert() : nullptr;
+  if (!alert) return;
+  alert->Error(last_.key, last_.button);
+  if (onClosed) alert->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
 }
 
 void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
@@ -148,15 +159,16 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
     case E::UPDATE_PROFILE_APPLE_ID_IN_USE:
       return;
     case E::UNSUPPORTED_CLIENT_VERSION:
-      // TODO(UIManager): closing the alert opens the store page (SystemTools.OpenAppInStore).
-      return Show(Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate");
+      return Show(Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate",
+                  {{Keep{this}, [] { Injector::Resolve<SystemTools>()->OpenAppInStore(); }}});
     case E::SYNCHRONIZATION_LOST:
     case E::CAR_ENGINE_BLOWN:
-      Show(Presentation::Kind::SynchronizationLost,
-           ClientServerException::ErrorName(static_cast<E>(code)));
-      // TODO(UIManager): on the alert's closing; then load the Lobby scene.
-      eventDispatcher->FireSynchronizationLost();
-      return;
+      return Show(Presentation::Kind::SynchronizationLost,
+                  ClientServerException::ErrorName(static_cast<E>(code)), "buttonLabelOk",
+                  {{Keep{this}, [this] {
+                      eventDispatcher->FireSynchronizationLost();
+                      Injector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
+                    }}});
     case E::MARKET_ITEM_SOLD:
       return Show(Presentation::Kind::Ticker, "labelItemBeenSold", "");
     case E::TEAM_IS_FULL:
@@ -176,11 +188,9 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
 }
 
 void ErrorHandler::NetworkError(Callback<> retry) {
-  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn");
-  // TODO(UIManager): run `retry` when the alert closes (behind the default loading overlay
-  // when it was shown), and hide the loading overlay and the product loading logo now. Until
-  // the alert exists nothing closes it, so the retry waits here.
-  (void)retry;
+  // TODO(Loading): when the loading overlay was shown, show the default overlay again and run
+  // the retry once its fade-in has finished; hide the overlay and the loading logo now.
+  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(retry));
 }
 
 void ErrorHandler::SessionError() {

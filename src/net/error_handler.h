@@ -74,7 +74,9 @@ class ErrorHandler : public Object {
   void NetworkError(Callback<> retry);
   void SessionError();
   void ClientError(const std::string& text, const std::string& stackTrace);
-  void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk");
+  // Shows the error alert when the screens are up; `onClosed` runs when the player closes it.
+  void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",
+            Callback<> onClosed = nullptr);
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);
 
