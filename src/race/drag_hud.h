@@ -1,0 +1,113 @@
+#pragma once
+
+// The drag race HUD: tachometer with the optimal-rpm window and grade lamps, speed, gear,
+// start lights and countdown, race and reaction time, the cars' progress, messages, and the
+// accelerator, gear, launch and nitro buttons. It only shows values and forwards presses:
+// the player controller sets every value and listens to the button events; the race drives
+// the countdown and the lights.
+//
+// Every value it shows is also kept here, so that the HUD can be read back headless.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "race/statistics_utils.h"
+#include "wire/Distance.h"
+#include "wire/Surface.h"
+
+#include <string>
+
+class DragHud : public Component {
+  REFLECTED;
+
+ public:
+  // Button presses, forwarded from the touch, mouse, keyboard and gamepad bindings.
+  Event<> OnAcceleratorDown, OnAcceleratorUp, OnGear, OnNitro, OnLaunch, OnCheat;
+  Event<> OnGreenSemaphoreLight;
+
+  void Awake() override;
+
+  void Show();
+  void Hide();
+  bool Shown() const;
+
+  // Tachometer scale from the rev limiter: ⌊limit / 1000 + 0.4⌋ thousands (0..12), one more
+  // for a car that is not electric.
+  void SetRevLimiter(float revLimiter, float stockRevLimiter, float idleRpm, bool electric);
+  static float GetStockRevLimiter(float stock, float idleRpm, bool electric);
+  void SetOptimalRpm(float rpm, float size);
+  void SetRpm(float rpm);
+  Grade RpmGrade() const;
+  void SetSpeed(float speed);
+  int Gear() const { return gear_; }
+  void SetGear(int gear);
+  void SetGearsCount(int count) { gearsCount_ = count; }
+  void StartRace(int launchAndShiftPointCount);
+  void SetNitroTime(float seconds);
+  void SetTractionControl(bool on) { tractionControl_ = on; }
+  void SetSurface(wire::Surface surface) { surface_ = surface; }
+  void SetDistance(wire::Distance distance) { distance_ = distance; }
+  void SetRaceTime(float seconds);
+  void SetReactionTime(float seconds);
+  void SetPlayerPathPosition(float v) { playerPath_ = v; }
+  void SetOpponentPathPosition(float v) { opponentPath_ = v; }
+  void SetPlayerPathEnabled(bool on) { playerPathEnabled_ = on; }
+  void SetOpponentPathEnabled(bool on) { opponentPathEnabled_ = on; }
+  void SetCheatEnabled(bool on) { cheatEnabled_ = on; }
+  void SetLaunchEnabled(bool on) { launchEnabled_ = on; }
+  bool SemaphoreEnabled() const { return semaphoreShown_; }
+  void SetSemaphoreEnabled(bool on) { semaphoreShown_ = on; }
+  void ActivateSemaphore();
+  void ActivateSemaphoreLight(float fraction);
+  void PlayCoundownNumber(int n);
+  void PlayCoundownGo();
+  void StopCoundown();
+  void Disqualify();
+  void EngineBlown();
+  void EngineStalled();
+  void PlayerFinished();
+  void SetAcceleratorEnable(bool on) { acceleratorUsable_ = on; }
+
+  // What is shown, for the view and for tests.
+  float ShownRpm() const { return rpm_; }
+  float OptimalRpm() const { return optimalRpm_; }
+  float OptimalRpmSize() const { return optimalRpmSize_; }
+  float TachometerMaxRpm() const { return tachometerMaxRpm_; }
+  float RedZoneX() const { return redZoneX_; }
+  int ShownSpeed() const { return currentSpeed_; }
+  const std::string& RaceTimeText() const { return raceTimeText_; }
+  const std::string& ReactionTimeText() const { return reactionTimeText_; }
+  // The countdown state shown last: "Countdown-3" .. "Countdown-GO", or empty.
+  const std::string& CountdownState() const { return countdown_; }
+  // The last grade or state message played.
+  const std::string& LastMessage() const { return message_; }
+  float SemaphoreFraction() const { return semaphoreFraction_; }
+  bool RaceStarted() const { return raceStarted_; }
+  bool HasNitro() const { return hasNitro_; }
+  bool GearUpUsable() const { return gearUpUsable_; }
+  bool NitroUsable() const { return nitroUsable_; }
+  bool AcceleratorUsable() const { return acceleratorUsable_; }
+  bool LaunchUsable() const { return launchUsable_; }
+  bool TractionControl() const { return tractionControl_; }
+  float PlayerPathPosition() const { return playerPath_; }
+  float OpponentPathPosition() const { return opponentPath_; }
+
+ private:
+  void PlayGradeMessage(const char* early, const char* good, const char* perfect,
+                        const char* overrev);
+
+  int gear_ = 1;
+  int gearsCount_ = 0;
+  int currentSpeed_ = 0;
+  float rpm_ = 0, optimalRpm_ = 0, optimalRpmSize_ = 1, tachometerMaxRpm_ = 8000;
+  float redZoneX_ = 0;
+  bool hasNitro_ = false, raceStarted_ = false;
+  bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
+  bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = false;
+  bool semaphoreShown_ = false, tractionControl_ = false;
+  bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
+  bool timeShown_ = false;
+  float playerPath_ = 0, opponentPath_ = 0, semaphoreFraction_ = 0;
+  wire::Surface surface_ = wire::Surface::ASPHALT;
+  wire::Distance distance_ = wire::Distance::DISTANCE_1_4;
+  std::string raceTimeText_, reactionTimeText_, countdown_, message_;
+};

@@ -1,0 +1,397 @@
+#include "race/drag_race.h"
+
+#include "car_scene/car_calculator.h"
+#include "cars/cars.h"
+#include "core/options.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/simulator.h"
+#include "engine/vehicle/vehicle.h"
+#include "player/player_cars.h"
+#include "race/distance_utils.h"
+#include "race/drag_hud.h"
+#include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
+#include "wire/RaceDetails.h"
+
+#include <algorithm>
+#include <cmath>
+
+REFLECT(DragRace, Race, FIELD(PhysicsEnabled), FIELD(RaceStartTick), FIELD(PreCountdownTick),
+        FIELD(SemaphoreLightLengthInTicks), FIELD(CountdownIntervalInTicks));
+
+namespace {
+
+// floor(value × 1000) in single precision, as a 32-bit integer.
+int32_t Millis(float value) {
+  return static_cast<int32_t>(std::floor(value * 1000.0f));
+}
+
+float DisplayJitter() {
+  return Random::Shared().Range(0.0f, 0.009f);
+}
+
+}  // namespace
+
+DragRace::DragRace() = default;
+DragRace::~DragRace() = default;
+
+DragRaceEnvironment* DragRace::Env() const {
+  return dynamic_cast<DragRaceEnvironment*>(env.get());
+}
+
+void DragRace::SceneInitialized() {
+  Race::SceneInitialized();
+  HideHud();
+  InitRace();
+  InstantiateRaceResultScreens();
+  // TODO(RaceGraphicsController): when the player's car exists, initialise the race graphics
+  // for it and the race's surface.
+}
+
+Ref<DragHud> DragRace::CreateHud() {
+  // TODO(UIManager): instantiate the HUD screen "race/drag_hud" through the screen manager.
+  Ptr<SceneObject> object = SceneObject::Create("DragHud", GameObject());
+  return object->AddComponent<DragHud>().get();
+}
+
+void DragRace::InitRace() {
+  InitPlayerController();
+  tick_ = 0;
+  PlayerCar = GetPlayerCar();
+  InitStatistics();
+  InitFinishSound();
+  BlowRandomizer = std::make_unique<EngineBlowRandomizer>(0);
+}
+
+Ptr<::PlayerCar> DragRace::GetPlayerCar() {
+  // TODO(Settings): the active profile's current car.
+  return PlayerCar;
+}
+
+void DragRace::InitPlayerController() {
+  SceneObject* self = GameObject();
+  if (!self) return;
+  Ptr<DragPlayerController> controller = self->AddComponent<DragPlayerController>();
+  PlayerController = controller.get();
+  if (DragRaceEnvironment* e = Env()) e->PlayerController = controller.get();
+  controller->SetDragHud(hud.get());
+}
+
+void DragRace::InitStatistics() {
+  if (FullPlayerStatistics* old = PlayerStatistics.get()) {
+    old->SetEnabled(false);
+    DestroyImmediate(old);
+  }
+  SceneObject* self = GameObject();
+  if (!self) return;
+  PlayerStatistics = self->AddComponent<FullPlayerStatistics>().get();
+  if (DragRaceEnvironment* e = Env()) e->PlayerStatistics = PlayerStatistics;
+}
+
+void DragRace::InitFinishSound() {
+  // TODO(FinishSound): instantiate "FinishSound" and initialise it.
+}
+
+void DragRace::InstantiateRaceResultScreens() {
+  // TODO(RaceResultScreen): instantiate the result screen of this event type through the
+  // screen manager (IsNewRaceResultScreen), deactivate it and load the avatars into it.
+}
+
+bool DragRace::IsNewRaceResultScreen(wire::EventType type) {
+  switch (type) {
+    case wire::EventType::TEAM_TOURNAMENT:
+    case wire::EventType::RUMBLE:
+    case wire::EventType::TEAM_WARS:
+    case wire::EventType::DRIFT_REALTIME:
+    case wire::EventType::DRIFT_SEASON:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void DragRace::EnableRaceCameraControllers() {
+  // TODO(HapticsManager): attach the vibration handlers when the haptics option is on.
+  if (DragRaceEnvironment* e = Env()) e->EnableCameraControllers();
+}
+
+void DragRace::CreateFinishPoint(wire::Distance distance) {
+  DragRaceEnvironment* e = Env();
+  if (!e || !e->finishChecker) return;
+  FinishChecker = e->finishChecker;
+  FinishChecker->SetEndRace(false);
+  FinishChecker->distance = DistanceUtils::ToValue(distance);
+  if (SceneObject* o = FinishChecker->GameObject()) {
+    o->SetPosition({e->StartX() + FinishChecker->distance, 0, 0});
+  }
+  // TODO(PhotoFinishTracker): look up the scene's tracker and hide the HUD when its effect is
+  // over.
+}
+
+void DragRace::InitFinish(RacingCar* playerCar, RacingCar* opponentCar) {
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  if (!checker) return;
+  checker->Init(playerCar, opponentCar, {{this, &DragRace::ReportFinish}},
+                {{this, &DragRace::OnCarStopped}});
+}
+
+void DragRace::ActivateCrashChecker() {
+  // TODO(CrashChecker): a trigger on the finish checker's object that reports a crash.
+}
+
+void DragRace::FixedUpdate() {
+  if (!PhysicsEnabled) return;
+  PrePhysicsUpdate();
+  UpdateAccelarationAndTractionControl();
+  if (simulator_) simulator_->Step();
+  ++tick_;
+  PostPhysicsUpdate();
+}
+
+void DragRace::UpdateAccelarationAndTractionControl() {
+  if (RacingCar* car = RaceCar.get()) car->UpdateAccelarationAndTractionControl(tick_);
+}
+
+void DragRace::PrePhysicsUpdate() {
+  DragPlayerController* controller = PlayerController.get();
+  if (!controller || controller->IsEnded() || controller->EngineBlown) return;
+  PlayerStartLogic();
+  controller->FixedTick(tick_);
+}
+
+void DragRace::PlayerStartLogic() {
+  if (tick_ == RaceStartTick) StartRace();
+  ProccessCountdown();
+}
+
+void DragRace::ProccessCountdown() {
+  DragHud* h = hud.get();
+  if (tick_ == PreCountdownTick) {
+    if (DragPlayerController* c = PlayerController.get()) c->OnCountdownStarted();
+    if (h) h->PlayCoundownNumber(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN);
+    OnCountdownStarted();
+    return;
+  }
+  if (tick_ == RaceStartTick) {
+    if (h) h->PlayCoundownGo();
+    return;
+  }
+  for (int i = 1; i <= 2; ++i) {
+    if (tick_ == PreCountdownTick + i * CountdownIntervalInTicks) {
+      if (h) h->PlayCoundownNumber(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN - i);
+    }
+  }
+}
+
+void DragRace::StartRace() {
+  if (DragPlayerController* c = PlayerController.get()) c->StartRace();
+  if (RacingCar* car = RaceCar.get()) car->StartAcceleration();
+}
+
+void DragRace::OnCountdownStarted() {
+  SendRaceStartEvent(PlayerCar ? static_cast<int>(PlayerCar->Class()) : 0, -1);
+}
+
+void DragRace::PostPhysicsUpdate() {
+  if (FinishCheckerOnTick* checker = FinishChecker.get()) checker->FixedTick(tick_ - RaceStartTick);
+  DragPlayerController* controller = PlayerController.get();
+  if (controller && !controller->IsEnded() && tick_ > RaceStartTick) {
+    if (DragHud* h = hud.get()) {
+      h->SetRaceTime(DisplayJitter() +
+                     vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick));
+    }
+  }
+  CheckEngineShutdown();
+  CheckOverRev();
+  // The premature stop of the player's car.
+  int s = CarPrematurelyStopedTick;
+  RacingCar* car = RaceCar.get();
+  if (s != 0 && car) {
+    if (tick_ == s + 50) car->StopAcceleration();
+    if (tick_ == s + 100) car->StopCar();
+    if (tick_ == s + 250 && controller && controller->EngineBlown) car->StopEngine();
+    if (OnCarPrematurelyStoped && car->Speed() < 0.1f) {
+      Callback<> callback = OnCarPrematurelyStoped;
+      OnCarPrematurelyStoped.Clear();
+      callback.Fire();
+    }
+  }
+}
+
+void DragRace::CheckEngineShutdown() {
+  DragPlayerController* controller = PlayerController.get();
+  RacingCar* car = RaceCar.get();
+  if (!controller || !car || controller->IsEnded() || controller->EngineBlown) return;
+  if (car->Physics().EngineRunning()) return;
+  if (FullPlayerStatistics* stats = PlayerStatistics.get()) {
+    stats->EngineBlown = false;
+    stats->EngineStalled = true;
+  }
+  controller->OnEngineShutdown();
+  car->KillLights();
+  // TODO(FinishSound): play the stall sound.
+  ReportEngineStalled();
+}
+
+void DragRace::ReportEngineStalled() {
+  SendRaceFinishEvent(0, -1, "engine stalled", GetTimeFromTick(RaceStartTick));
+  SendRaceCompletedGameStatsEvent();
+  PrematurelyStopCar({{this, &DragRace::PrematurelyQuitRace}});
+}
+
+void DragRace::CheckOverRev() {
+  DragPlayerController* controller = PlayerController.get();
+  RacingCar* car = RaceCar.get();
+  if (!controller || !car || controller->IsEnded() || controller->EngineBlown) return;
+  int durability = Durability(PlayerCar.get());
+  if (durability < 1 || !BlowRandomizer) return;
+  auto& physics = car->Physics();
+  int rpm = static_cast<int>(physics.EngineRpm());
+  int stock = static_cast<int>(StockRevLimiter(PlayerCar.get(), physics.RevLimiter()));
+  if (!BlowRandomizer->IsEngineBlown(rpm, stock, durability)) return;
+  if (FullPlayerStatistics* stats = PlayerStatistics.get()) {
+    stats->EngineBlown = true;
+    stats->EngineStalled = false;
+  }
+  ReportEngineBlown();
+}
+
+void DragRace::ReportCrash() {
+  if (RacingCar* car = RaceCar.get()) car->Crash();
+}
+
+void DragRace::ReportEngineBlown() {
+  SendRaceFinishEvent(0, -1, "explosion", GetTimeFromTick(RaceStartTick));
+  SendRaceCompletedGameStatsEvent();
+  BlowEngine();
+  PrematurelyStopCar({{this, &DragRace::PrematurelyQuitRace}});
+}
+
+void DragRace::BlowEngine() {
+  if (DragPlayerController* c = PlayerController.get()) c->BlowEngine();
+  if (RacingCar* car = RaceCar.get()) car->Crash();
+}
+
+void DragRace::PrematurelyStopCar(Callback<> callback) {
+  OnCarPrematurelyStoped = std::move(callback);
+  CarPrematurelyStopedTick = tick_;
+}
+
+void DragRace::ReportFinish(RacingCar* car, float time) {
+  if (!car) return;
+  bool player = car == RaceCar.get();
+  DragRaceEnvironment* e = Env();
+  if (player && e && !e->IsPhotoFinish()) e->PlayFinishAnim();
+  // TODO(RaceGraphicsController): the finish effect at the finish checker's position.
+  car->StopAcceleration();
+  car->StopCar();
+  car->FadeSound();
+  DragPlayerController* controller = PlayerController.get();
+  if (player && controller && !controller->IsEnded()) controller->SetFinished(true);
+  // TODO(FinishSound): play the finish sound for the car.
+  if (FinishCheckerOnTick* checker = FinishChecker.get(); checker && checker->AllCarsFinished()) {
+    HideHud();
+  }
+  (void)time;
+}
+
+Ptr<wire::RaceDetails> DragRace::FillRaceDetails(float time, wire::Distance distance) {
+  DragPlayerController* controller = PlayerController.get();
+  Ptr<wire::RaceDetails> details =
+      controller ? controller->GetRaceDetails() : New<wire::RaceDetails>();
+  details->SetRaceTime(Millis(time));
+  details->SetDistance(distance);
+  details->SetEngineBlown(controller && controller->EngineBlown);
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  if (!stats) return details;
+  float topKmh = Options::IsMetric() ? stats->TopSpeed : CarCalculator::MPHtoKMH(stats->TopSpeed);
+  details->SetTopSpeedKmh(Millis(topKmh));
+  details->SetTime60Mph(Millis(stats->Time60));
+  details->SetTime100Mph(Millis(stats->Time100));
+  auto subs = DistanceUtils::GetSubDistancesByDistance(stats->RaceDistance());
+  details->SetTimeStat1(Millis(stats->GetDistanceTime((*subs)[0])));
+  details->SetTimeStat2(Millis(stats->GetDistanceTime((*subs)[1])));
+  details->SetTimeStat3(Millis(stats->GetDistanceTime((*subs)[2])));
+  details->SetStartQuality(
+      static_cast<wire::Quality>(std::max(0, static_cast<int>(stats->RaceStartGrade) - 1)));
+  auto qualities = New<List<wire::Quality>>();
+  for (const auto& s : stats->SwitchDataList->Items()) {
+    if (s && s->Type == SwitchType::GEAR) {
+      qualities->Add(static_cast<wire::Quality>(std::max(0, static_cast<int>(s->Grade) - 1)));
+    }
+  }
+  details->SetGearQuality(qualities);
+  details->SetWheelSlipTicks(stats->TotalSlipTicks);
+  // TODO(Settings): the configuration's surface details for the race's surface, when any.
+  return details;
+}
+
+float DragRace::GetTimeFromTick(int startTick) const {
+  return DisplayJitter() + vehicle::kFixedStep * static_cast<float>(tick_ - startTick);
+}
+
+bool DragRace::IsPlayerFinishedCorrectly(RacingCar* car) const {
+  DragPlayerController* controller = PlayerController.get();
+  return car && !car->IsOpponent() && controller && !controller->PrematureEnded();
+}
+
+void DragRace::SendRaceCompletedGameStatsEvent() {
+  if (!TracksGameStatsRaceCompleted() || isFirstTutorialRace) return;
+  // TODO(GameServices): report a completed race with the player statistics, the event type
+  // and the stock car's class.
+}
+
+bool DragRace::ShouldSkipApplicationPause() const {
+  if (Race::ShouldSkipApplicationPause() || !Env()) return true;
+  DragPlayerController* controller = PlayerController.get();
+  if (!controller || controller->Finished() || controller->EngineBlown ||
+      controller->PrematureEnded()) {
+    return true;
+  }
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  return !checker || checker->AllCarsFinished();
+}
+
+void DragRace::OnRaceInterrupted() {
+  if (DragPlayerController* c = PlayerController.get()) c->OnRaceInterrupted();
+}
+
+void DragRace::HideHud() {
+  Race::HideHud();
+  if (DragPlayerController* c = PlayerController.get()) c->FirstAccelCallback.Clear();
+}
+
+void DragRace::ClearRaceScene(Callback<> continuation) {
+  RaceDetails = nullptr;
+  PhysicsEnabled = false;
+  if (DragRaceEnvironment* e = Env()) e->ClearRaceScene();
+  // TODO(CarRace): destroy the player's car (DestroyCar).
+  RaceCar = nullptr;
+  // TODO(UIManager): dispose of the result screen in use.
+  Race::ClearRaceScene(std::move(continuation));
+}
+
+void DragRace::ProcessAfterRace() {
+  LoadLobby();
+}
+
+float DragRace::StockRevLimiter(const ::PlayerCar* car, float fallback) {
+  if (!car) return fallback;
+  Ptr<Cars::Car> stock = car->StockCar();
+  if (!stock || !stock->Thrift()->Details() || !stock->Thrift()->Details()->HasRevLimiter()) {
+    return fallback;
+  }
+  return stock->Thrift()->Details()->RevLimiter();
+}
+
+int DragRace::Durability(const ::PlayerCar* car) {
+  if (!car || !car->Thrift() || !car->Thrift()->Details()) return 0;
+  return car->Thrift()->Details()->Durability();
+}

@@ -1,0 +1,72 @@
+#include "race/drag_race_environment.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "race/drag_player_controller.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/race_statistics.h"
+
+REFLECT(RaceEnvironment, Component);
+REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
+        FIELD(finishChecker));
+
+void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
+  // TODO(CameraRigIntro): play the intro timeline and call back when it has completed.
+  onCompleted.Fire();
+}
+
+DragRaceEnvironment* DragRaceEnvironment::Find() {
+  // TODO(EnvironmentManager): ask the car scene's environment manager, which caches it.
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  if (!scene) return nullptr;
+  for (const auto& root : scene->Roots()) {
+    if (!root) continue;
+    if (auto* env = root->GetComponentInChildren<DragRaceEnvironment>(true)) return env;
+  }
+  return nullptr;
+}
+
+void DragRaceEnvironment::Update() {
+  if (endMusicInitialized_) return;
+  DragPlayerController* controller = PlayerController.get();
+  if (!controller || !controller->IsEnded()) return;
+  endMusicInitialized_ = true;
+  // TODO(EnvironmentSoundGroup): stop the environment sounds and mute the sources tagged
+  // "MuteAtRaceEnd".
+}
+
+void DragRaceEnvironment::InitCameraControllerAnchors() {
+  // TODO(DragCameraController): anchor the chase cameras to the cars.
+}
+
+void DragRaceEnvironment::EnableCameraControllers() {
+  // TODO(DragCameraController): enable the race cameras.
+}
+
+void DragRaceEnvironment::DisableCameraControllers() {
+  // TODO(DragCameraController): disable the race cameras.
+}
+
+void DragRaceEnvironment::PlayFinishAnim() {
+  // TODO(DragCameraController): play the finish camera move.
+}
+
+void DragRaceEnvironment::ClearRaceScene() {
+  DisableCameraControllers();
+}
+
+bool DragRaceEnvironment::IsPhotoFinish() const {
+  // TODO(PhotoFinishTracker): the tracker's triggered state.
+  return false;
+}
+
+float DragRaceEnvironment::StartX() const {
+  SceneObject* p = startPoint.get();
+  return p ? p->Position().x : 0.0f;
+}
+
+float DragRaceEnvironment::StartXOpponent() const {
+  SceneObject* p = startPointOpponent.get();
+  return p ? p->Position().x : 0.0f;
+}

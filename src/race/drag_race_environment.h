@@ -1,0 +1,54 @@
+#pragma once
+
+// The race scene's environment: what the designers placed (start points, the finish checker,
+// the intro) and where the race publishes its cars, player controller and statistics for the
+// scene's other components. One per race scene.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "race/racing_car.h"
+
+class SceneObject;
+class DragPlayerController;
+class FinishCheckerOnTick;
+class FullPlayerStatistics;
+
+class RaceEnvironment : public Component {
+  REFLECTED;
+
+ public:
+  // Plays the race intro and calls back when it has completed.
+  virtual void PlayIntro(Callback<> onCompleted);
+
+  RacingCarRef PlayerCar;
+};
+
+class DragRaceEnvironment : public RaceEnvironment {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> startPoint;
+  Ref<SceneObject> startPointOpponent;
+  Ref<FinishCheckerOnTick> finishChecker;
+
+  RacingCarRef OpponentCar;
+  Ref<DragPlayerController> PlayerController;
+  Ref<FullPlayerStatistics> PlayerStatistics;
+
+  // The first drag race environment of the active scene, or null.
+  static DragRaceEnvironment* Find();
+
+  void Update() override;
+  void InitCameraControllerAnchors();
+  void EnableCameraControllers();
+  void DisableCameraControllers();
+  void PlayFinishAnim();
+  void ClearRaceScene();
+  bool IsPhotoFinish() const;
+  float StartX() const;
+  float StartXOpponent() const;
+  bool EndMusicInitialized() const { return endMusicInitialized_; }
+
+ private:
+  bool endMusicInitialized_ = false;
+};

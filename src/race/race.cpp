@@ -1,0 +1,133 @@
+#include "race/race.h"
+
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "race/drag_hud.h"
+#include "race/drag_race_environment.h"
+#include "wire/schema.h"
+
+#include <algorithm>
+
+REFLECT(Race, Component, FIELD(maintenanceCost), FIELD(isFirstTutorialRace),
+        FIELD(IsRaceInterrupted));
+
+void Race::Start() {
+  // TODO(SceneInitializer): inject, initialise the screen manager and switch to offline mode
+  // when the game was not started through its first scene.
+  SceneInitialized();
+}
+
+void Race::SceneInitialized() {
+  CreateTrack();
+  hud = CreateHud();
+}
+
+void Race::CreateTrack() {
+  env = DragRaceEnvironment::Find();
+}
+
+void Race::OnApplicationPause(bool paused) {
+  if (paused || ShouldSkipApplicationPause() || IsRaceInterrupted) return;
+  StopAllRoutines();
+  ShowRaceInterruptedPopup();
+  OnRaceInterrupted();
+}
+
+bool Race::ShouldSkipApplicationPause() const {
+  return IsDestroyed() || !IsActiveAndEnabled();
+}
+
+void Race::ShowRaceInterruptedPopup() {
+  if (IsRaceInterrupted) return;
+  IsRaceInterrupted = true;
+  StartRoutine(InterruptedPopupAfterDelay());
+}
+
+Routine Race::InterruptedPopupAfterDelay() {
+  co_await RealSeconds{1};
+  ShowInterruptedAlert();
+}
+
+void Race::ShowInterruptedAlert() {
+  if (IsDestroyed() || !IsActiveAndEnabled()) return;
+  HideHud();
+  // TODO(UIManager): show the alert "backInRace", or "backInRaceWithRepair" followed by the
+  // maintenance cost, with "buttonLabelOk", freeze the scene with a time scale of 0 and run
+  // what follows when the alert is closed.
+  if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+  PrematurelyQuitRace();
+}
+
+void Race::PrematurelyQuitRace() {
+  ProcessAfterRace();
+}
+
+void Race::OnDestroy() {
+  ClearRaceScene({});
+}
+
+void Race::HideHud() {
+  if (DragHud* h = hud.get()) h->Hide();
+}
+
+void Race::ClearRaceScene(Callback<> continuation) {
+  if (DragHud* h = hud.get()) {
+    if (SceneObject* o = h->GameObject()) Destroy(o);
+  }
+  hud = nullptr;
+  // TODO(RaceGraphicsController): clear the graphics controller and destroy its object.
+  // TODO(MemoryCleaner): free memory before the continuation runs.
+  continuation.Fire();
+}
+
+void Race::PlayIntro(RacingCar* car, Callback<> callback) {
+  (void)car;
+  StartRoutine(IntroAfterTwoFrames(std::move(callback)));
+}
+
+Routine Race::IntroAfterTwoFrames(Callback<> callback) {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  // TODO(UIManager): hide the loading overlay.
+  // TODO(CarSound): the engine sound plays without position during the intro.
+  RaceEnvironment* e = env.get();
+  if (!e) {
+    callback.Fire();
+    co_return;
+  }
+  e->PlayIntro({{this, [callback]() {
+                   // TODO(CarSound): the engine sound takes its position again.
+                   callback.Fire();
+                 }}});
+}
+
+void Race::LoadLobby() {
+  // TODO(RacesHelper): the forced early career may load the next career race instead.
+  ClearRaceScene({{this, [this]() {
+                     leftForLobby_ = true;
+                     // TODO(UIManager): load the lobby scene.
+                     Log::Info("Leaving the race for the lobby");
+                   }}});
+}
+
+void Race::SendRaceStartEvent(int carRank, int64_t opponentId) {
+  // TODO(DataScienceAnalytics): TrackRaceStart with the event name, car rank and opponent.
+  (void)carRank;
+  (void)opponentId;
+}
+
+void Race::SendRaceFinishEvent(int carRank, int64_t opponentId, const std::string& result,
+                               float time) {
+  // TODO(DataScienceAnalytics): TrackRaceFinish with the event name, car rank, opponent,
+  // result and the time raised to 0.
+  Log::Info(Format("{0} {1} after {2:0.000} s", GetRaceEventType(), result, std::max(0.0f, time)));
+  (void)carRank;
+  (void)opponentId;
+}
+
+std::string Race::GetRaceEventType() const {
+  if (isFirstTutorialRace) return "TutorialRace";
+  std::string_view name = wire::Describe(RaceEventType).NameOf(static_cast<int32_t>(RaceEventType));
+  return name.empty() ? std::to_string(static_cast<int32_t>(RaceEventType)) : std::string(name);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The root component of every race scene and the base of every race mode: finds the scene's
+// race environment, creates the HUD, plays the intro, handles a race interrupted by the
+// application going to the background, reports the race's start and finish, clears the scene
+// and leads back to the lobby.
+//
+// Lifetime: lives as long as its scene; set up when the scene starts, cleared when the player
+// leaves or when it is destroyed.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "race/drag_hud.h"
+#include "race/racing_car.h"
+#include "wire/EventType.h"
+#include "wire/Surface.h"
+
+#include <string>
+
+class RaceEnvironment;
+
+class Race : public Component {
+  REFLECTED;
+
+ public:
+  wire::Surface Surface = wire::Surface::ASPHALT;
+  Ref<RaceEnvironment> env;
+  Ref<DragHud> hud;
+  int maintenanceCost = 0;
+  bool isFirstTutorialRace = false;
+  bool IsRaceInterrupted = false;
+  wire::EventType RaceEventType = wire::EventType::CAREER;
+
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroy() override;
+
+  virtual void SceneInitialized();
+  virtual Ref<DragHud> CreateHud() { return nullptr; }
+  virtual void OnRaceInterrupted() {}
+  virtual void ShowRaceInterruptedPopup();
+  virtual void PrematurelyQuitRace();
+  virtual bool ShouldSkipApplicationPause() const;
+  virtual void CreateTrack();
+  virtual void ProcessAfterRace() {}
+  virtual void HideHud();
+  virtual void ClearRaceScene(Callback<> continuation);
+  void PlayIntro(RacingCar* car, Callback<> callback);
+
+  // Leaves the race for the lobby.
+  void LoadLobby();
+  void SendRaceStartEvent(int carRank, int64_t opponentId);
+  void SendRaceFinishEvent(int carRank, int64_t opponentId, const std::string& result, float time);
+  std::string GetRaceEventType() const;
+
+  // Set when the race was left for the lobby (the scene change itself is the screen
+  // manager's).
+  bool LeftForLobby() const { return leftForLobby_; }
+
+ private:
+  [[nodiscard]] Routine InterruptedPopupAfterDelay();
+  void ShowInterruptedAlert();
+  [[nodiscard]] Routine IntroAfterTwoFrames(Callback<> callback);
+
+  bool cleared_ = false;
+  bool leftForLobby_ = false;
+};

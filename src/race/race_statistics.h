@@ -1,0 +1,138 @@
+#pragma once
+
+// Per-racer statistics of a drag race, recorded in the race's fixed ticks: the launch, each
+// shift and nitro shot, top speed, 0-60 and 0-100 mph, the time at each standard distance
+// passed and wheel spin. The result screens and the player's race details read them.
+//
+// Times are seconds and -1 means "not yet"; speeds are in the unit shown to the player
+// (km/h when metric, mph otherwise). Clocks count fixed steps, so the figures do not depend
+// on the frame rate.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/containers.h"
+#include "race/racing_car.h"
+#include "race/statistics_utils.h"
+#include "wire/Distance.h"
+
+#include <string>
+
+namespace wire {
+class RaceAwards;
+class RaceAwardResult;
+class LeagueLevelRating;
+}  // namespace wire
+
+enum class SwitchType { NEVERMIND = 0, NITRO = 1, GEAR = 2, START = 3 };
+REFLECT_ENUM(SwitchType, NEVERMIND, NITRO, GEAR, START);
+
+// One recorded event of a run.
+class SwitchData : public Object {
+ public:
+  SwitchData() = default;
+  SwitchData(float time, float speed, int rpm, Grade grade);
+  static Ptr<SwitchData> Start(int rpm, Grade grade);
+  static Ptr<SwitchData> Gear(float relativePosition, float time, float speed, int rpm,
+                              Grade grade);
+  static Ptr<SwitchData> Nitro(float relativePosition, float lengthShare, float time, float speed,
+                               int rpm);
+
+  SwitchType Type = SwitchType::NEVERMIND;
+  float RelativePosition = 0;  // 0..1 of the race distance
+  float LengthPercents = 0;    // nitro: share of the distance driven with it, 0..1
+  float Time = 0;              // s
+  float Speed = 0;
+  int Rpm = 0;
+  ::Grade Grade = ::Grade::EARLY;
+};
+
+class SimpleStatistics : public Component {
+  REFLECTED;
+
+ public:
+  void Init(RacingCar* car, std::string name);
+
+  virtual void Reset();
+  // The start of a run over `distance` metres.
+  void CarStart(float distance);
+  // The start with the launch graded against the optimal launch rpm and its window.
+  virtual void CarStart(float distance, float rpm, float optimalLaunchRpm, float window);
+  virtual void CarFinish(float time);
+  // Seconds of race clock since the last reset.
+  float GetCurrentTime() const;
+  wire::Distance RaceDistance() const;
+
+  float Time = -1;
+  float BestTime = 0;
+  float TopSpeed = -1;
+  std::string PlayerName;
+  Ptr<List<Ptr<SwitchData>>> SwitchDataList = New<List<Ptr<SwitchData>>>();
+  RacingCarRef Car;
+  float RaceDistanceInMeters = 0;
+
+ protected:
+  // A tick's nitro record: the start of a shot and, when it ends, its share of the distance.
+  void RecordTick(float position);
+
+  bool nitroOn_ = false;
+  int lastGear_ = 1;
+  int nitroIndex_ = 0;
+  double startTime_ = 0;
+  float nitroStartPos_ = 0;
+};
+
+class FullStatistics : public SimpleStatistics {
+  REFLECTED;
+
+ public:
+  void Awake() override;
+  void Reset() override;
+  using SimpleStatistics::CarStart;
+  void CarStart(float distance, float rpm, float optimalLaunchRpm, float window) override;
+  void CarFinish(float time) override;
+  // One fixed tick: `position` m from the start line, the grade of the last shift, the ticks
+  // since the green light and whether the car has finished.
+  virtual void UpdateStatistics(float position, Grade grade, int ticks, bool finished);
+
+  // The recorded time at a standard distance; 0 when it was not passed.
+  float GetDistanceTime(wire::Distance distance) const;
+  void SetDistanceTime(wire::Distance distance, float time);
+
+  float ReactionTime = -1;
+  float ClanID = -1;
+  float Time60 = -1;
+  float Time100 = -1;
+  Grade RaceStartGrade = Grade::EARLY;
+  Ptr<Map<wire::Distance, Ptr<SwitchData>>> DistanceData =
+      New<Map<wire::Distance, Ptr<SwitchData>>>();
+  Ptr<wire::LeagueLevelRating> PreviousRating;
+  Ptr<wire::LeagueLevelRating> Rating;
+  bool HiddenProfile = false;
+  int64_t PlayerId = 0;
+  bool VipFrameActive = false;
+  std::string TeamName, FacebookId, GoogleId, GravatarId, CountryIcon;
+  bool IsTestDrive = false;
+  bool DNF = false;
+
+ private:
+  void UpdateDistance(float position, int ticks, float speed);
+
+  float playerAccelMs_ = -1;
+  float playerSpeedMs_ = -1;
+};
+
+class FullPlayerStatistics : public FullStatistics {
+  REFLECTED;
+
+ public:
+  void UpdateStatistics(float position, Grade grade, int ticks, bool finished) override;
+
+  bool Draw = false;
+  bool Winner = false;
+  bool EngineBlown = false;
+  bool EngineStalled = false;
+  float OldRecord = 0;
+  float OldTopSpeed = 0;
+  int TotalSlipTicks = 0;
+  Ptr<wire::RaceAwards> Awards;
+  Ptr<wire::RaceAwardResult> AwardResult;
+};

@@ -1,0 +1,468 @@
+#include "race/two_car_race.h"
+
+#include "core/injector.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/vehicle.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/ai_controller.h"
+#include "race/drag_hud.h"
+#include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "wire/AntiCheatConfig.h"
+#include "wire/Config.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+
+#include <cmath>
+
+REFLECT(TwoCarRace, DragRace, FIELD(Token), FIELD(CrashCost), FIELD(PreviousRaceNum));
+
+void TwoCarRace::InitRace() {
+  aiBlowRandomizer_ = std::make_unique<EngineBlowRandomizer>(0);
+  DragRace::InitRace();
+}
+
+void TwoCarRace::InitStatistics() {
+  DragRace::InitStatistics();
+  if (FullStatistics* old = OpponentStatistics.get()) {
+    old->SetEnabled(false);
+    DestroyImmediate(old);
+  }
+  if (SceneObject* self = GameObject()) {
+    OpponentStatistics = self->AddComponent<FullStatistics>().get();
+  }
+}
+
+wire::Distance TwoCarRace::OpponentRunDistance() const {
+  if (OpponentGame && OpponentGame->RaceDetails() && OpponentGame->RaceDetails()->HasDistance()) {
+    return OpponentGame->RaceDetails()->Distance();
+  }
+  return wire::Distance::DISTANCE_1_4;
+}
+
+wire::Distance TwoCarRace::GetDistance() const {
+  return OpponentRunDistance();
+}
+
+void TwoCarRace::PrepareRaceAsync() {
+  if (CrashCost >= 1 && maintenanceCost >= 1 && maintenanceCost / CrashCost >= 2) {
+    ActivateCrashChecker();
+  }
+  CreateCarsAsync({{this, [this]() {
+                      if (!RaceCar || !RaceCarOpponent) return;
+                      CreateFinishPoint(GetDistance());
+                      if (FullStatistics* s = OpponentStatistics.get()) {
+                        // TODO(OpponentGameWrapper): the opponent's identity for the result
+                        // screens (InitOpponent).
+                        s->Init(RaceCarOpponent.get(), GetOpponentName());
+                      }
+                      // TODO(RaceGraphicsController): initialise the graphics for the player's
+                      // car and the surface.
+                      StartCutScene();
+                    }}});
+}
+
+void TwoCarRace::CreateCars() {
+  CreateCarsAsync({});
+}
+
+void TwoCarRace::CreateCarsAsync(Callback<> onComplete) {
+  // TODO(CarFactory): build the opponent's car (marked as opponent) and then the player's car
+  // (with PlayerCarGearboxTuning) as drag cars on the race's surface, and keep them in
+  // RaceCarOpponent and RaceCar.
+  InitCars();
+  onComplete.Fire();
+}
+
+void TwoCarRace::InitCars() {
+  if (DragRaceEnvironment* e = Env()) {
+    e->PlayerCar = RaceCar.get();
+    e->OpponentCar = RaceCarOpponent.get();
+    e->InitCameraControllerAnchors();
+  }
+  if (FullPlayerStatistics* s = PlayerStatistics.get()) {
+    // TODO(Settings): the player's identity from the active profile (InitPlayer).
+    s->Init(RaceCar.get(), "");
+  }
+}
+
+std::string TwoCarRace::GetOpponentName() const {
+  // TODO(OpponentGameWrapper): the opponent game's display name.
+  return "";
+}
+
+void TwoCarRace::StartCutScene() {
+  DragRaceEnvironment* e = Env();
+  float playerZ = e && e->startPoint ? e->startPoint->Position().z : 0.0f;
+  float opponentZ = e && e->startPointOpponent ? e->startPointOpponent->Position().z : 0.0f;
+  SetDefaultStateCutScene(RaceCar.get(), e ? e->StartX() : 0.0f, playerZ);
+  SetDefaultStateCutScene(RaceCarOpponent.get(), e ? e->StartXOpponent() : 0.0f, opponentZ);
+  // TODO(ScreenFade): start the environment's screen fade.
+  PlayIntro(RaceCar.get(), {{this, &TwoCarRace::StartUserInteraction}});
+}
+
+void TwoCarRace::SetDefaultStateCutScene(RacingCar* car, float x, float z) {
+  if (!car) return;
+  car->SetStartPosition(x, z);
+  car->StartEngine();
+}
+
+void TwoCarRace::StartUserInteraction() {
+  if (IsRaceInterrupted) return;
+  EnableRaceCameraControllers();
+  InitFinish(RaceCar.get(), RaceCarOpponent.get());
+  InitAiController();
+  InitPlayerController();
+  InitCountdown();
+  // TODO(HapticsManager): one medium impact.
+}
+
+void TwoCarRace::InitCountdown() {
+  if (DragPlayerController* c = PlayerController.get()) {
+    c->FirstAccelCallback.Clear();
+    c->FirstAccelCallback += {this, &TwoCarRace::Countdown};
+  }
+}
+
+void TwoCarRace::InitAiController() {
+  RacingCar* car = RaceCarOpponent.get();
+  if (!car) return;
+  SceneObject* object = dynamic_cast<SceneObject*>(&car->Owner());
+  if (!object) {
+    if (auto* component = dynamic_cast<Component*>(&car->Owner())) object = component->GameObject();
+  }
+  if (!object) object = GameObject();
+  Ptr<AiEventController> ai = object->AddComponent<AiEventController>();
+  ai->Init(car);
+  ai->SetRaceData(OpponentGame ? OpponentGame->RaceDetails() : nullptr);
+  AiController = ai.get();
+}
+
+void TwoCarRace::InitPlayerController() {
+  DragPlayerController* c = PlayerController.get();
+  RacingCar* car = RaceCar.get();
+  if (!c || !car) return;
+  c->InitController(car, StockRevLimiter(PlayerCar.get(), car->Physics().RevLimiter()),
+                    RaceCarOpponent.get(), GetDistance(), Surface);
+}
+
+void TwoCarRace::Countdown() {
+  StartRoutine(CountdownRoutine());
+}
+
+Routine TwoCarRace::CountdownRoutine() {
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+  const auto* record = config ? config->GetThriftData().get() : nullptr;
+  const auto& antiCheat = record ? record->AntiCheatConfig() : nullptr;
+  if (antiCheat && antiCheat->HasStartDelayMin() && antiCheat->HasStartDelayMax()) {
+    float delay = Random::Shared().Range(antiCheat->StartDelayMin() / 1000.0f,
+                                         antiCheat->StartDelayMax() / 1000.0f);
+    co_await Seconds{delay};
+  }
+  if (DragPlayerController* c = PlayerController.get()) c->PrepareCountdown();
+  PhysicsEnabled = true;
+}
+
+void TwoCarRace::PrePhysicsUpdate() {
+  DragRace::PrePhysicsUpdate();
+  OpponentStartLogic();
+  if (::AiController* ai = AiController.get()) ai->FixedTick(tick_);
+}
+
+void TwoCarRace::OpponentStartLogic() {
+  if (tick_ != RaceStartTick) return;
+  if (RacingCar* car = RaceCarOpponent.get()) car->StartAcceleration();
+}
+
+void TwoCarRace::UpdateAccelarationAndTractionControl() {
+  DragRace::UpdateAccelarationAndTractionControl();
+  if (RacingCar* car = RaceCarOpponent.get()) car->UpdateAccelarationAndTractionControl(tick_);
+}
+
+float TwoCarRace::StartToFinishDistance(float startX) const {
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  if (!checker) return 0;
+  SceneObject* o = checker->GameObject();
+  return (o ? o->Position().x : checker->distance) - startX;
+}
+
+void TwoCarRace::PlayerStartLogic() {
+  DragRace::PlayerStartLogic();
+  if (tick_ != RaceStartTick) return;
+  DragRaceEnvironment* e = Env();
+  float distance = StartToFinishDistance(e ? e->StartX() : 0.0f);
+  DragPlayerController* c = PlayerController.get();
+  RacingCar* car = RaceCar.get();
+  if (FullPlayerStatistics* s = PlayerStatistics.get(); s && c && car) {
+    s->CarStart(distance, car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
+                c->OptimalLaunchWidthInRpm);
+  }
+  if (FullStatistics* s = OpponentStatistics.get()) s->CarStart(distance);
+  // TODO(PlayerCarRecords): OldRecord and OldTopSpeed from the car's records for the distance.
+}
+
+void TwoCarRace::PostPhysicsUpdate() {
+  DragRace::PostPhysicsUpdate();
+  OpponentOverRevCheck();
+  DragPlayerController* c = PlayerController.get();
+  if (!c || c->IsEnded()) return;
+  CheatCheck();
+  DragRaceEnvironment* e = Env();
+  float startX = e ? e->StartX() : 0.0f;
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  int ticks = tick_ - RaceStartTick;
+  if (FullStatistics* s = OpponentStatistics.get(); s && RaceCarOpponent) {
+    s->UpdateStatistics(RaceCarOpponent->FrontX() - startX, Grade::PERFECT, ticks,
+                        checker && checker->OpponentCarFinished());
+  }
+  if (FullPlayerStatistics* s = PlayerStatistics.get(); s && RaceCar) {
+    s->UpdateStatistics(RaceCar->FrontX() - startX,
+                        c->EngineBlown ? Grade::EARLY : c->ShiftGradeOnLastGearShift, ticks,
+                        checker && checker->PlayerCarFinished());
+  }
+  OpponentPrematureStop();
+}
+
+void TwoCarRace::CheatCheck() {
+  if (!RaceRules::kDevelopmentBuild) return;
+  DragPlayerController* c = PlayerController.get();
+  if (!c || !c->CheatWin.has_value()) return;
+  bool win = *c->CheatWin;
+  ReportFinish(RaceCar.get(), win ? 1.0f : 100.0f);
+  if (FinishCheckerOnTick* checker = FinishChecker.get()) checker->SetEndRace(true);
+  ReportFinish(RaceCarOpponent.get(), win ? 100.0f : 1.0f);
+}
+
+void TwoCarRace::OpponentOverRevCheck() {
+  ::AiController* ai = AiController.get();
+  RacingCar* car = RaceCarOpponent.get();
+  if (!ai || !car || !OpponentCar || ai->Finished || ai->EngineBlown) return;
+  int durability = Durability(OpponentCar.get());
+  if (durability < 1 || !aiBlowRandomizer_) return;
+  int rpm = static_cast<int>(car->Physics().EngineRpm());
+  int stock = static_cast<int>(StockRevLimiter(OpponentCar.get(), car->Physics().RevLimiter()));
+  if (!aiBlowRandomizer_->IsEngineBlown(rpm, stock, durability)) return;
+  ai->EngineBlown = true;
+  aiCarPrematurelyStopedTick_ = tick_;
+  car->Crash();
+}
+
+void TwoCarRace::OpponentPrematureStop() {
+  ::AiController* ai = AiController.get();
+  RacingCar* car = RaceCarOpponent.get();
+  if (!ai || !car || !OpponentCar || !ai->EngineBlown || ai->Finished) return;
+  if (tick_ == aiCarPrematurelyStopedTick_ + 50) car->StopAcceleration();
+  if (tick_ == aiCarPrematurelyStopedTick_ + 100) car->StopCar();
+}
+
+void TwoCarRace::ReportFinish(RacingCar* car, float time) {
+  DragRace::ReportFinish(car, time);
+  if (!car) return;
+  if (car == RaceCar.get() && IsPlayerFinishedCorrectly(car)) {
+    if (FullPlayerStatistics* s = PlayerStatistics.get()) s->CarFinish(time);
+  }
+  if (car == RaceCarOpponent.get()) {
+    if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(time);
+    if (::AiController* ai = AiController.get()) ai->Finished = true;
+  }
+}
+
+void TwoCarRace::ReportFinishWithEvent(RacingCar* car, float time) {
+  if (car != RaceCar.get() || !IsPlayerFinishedCorrectly(car)) return;
+  RaceDetails = FillRaceDetails(time, OpponentRunDistance());
+  WaitAndReportRaceEnd(time);
+}
+
+void TwoCarRace::WaitAndReportRaceEnd(float time) {
+  StartRoutine(WaitAndReportRaceEndRoutine(time));
+}
+
+Routine TwoCarRace::WaitAndReportRaceEndRoutine(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) {
+    HideHud();
+    // TODO(MaintenanceCalculator): split the repair cost for the maintenance panel.
+  }
+  FinishRace(time);
+}
+
+float TwoCarRace::GetResultScreenDelay() const {
+  // TODO(PhotoFinishTracker): 2 s when the photo finish has triggered.
+  return 0.0f;
+}
+
+void TwoCarRace::FinishRace(float time) {
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  if (!checker || !checker->AllCarsFinished()) {
+    if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(time);
+  }
+  SendEndRace();
+}
+
+void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modifications,
+                                  bool realtime, const Ptr<wire::RaceResult>& result) {
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  if (stats && modifications && modifications->Records()) {
+    stats->BestTime = modifications->Records()->BestTime() / 1000.0f;
+  }
+  if (stats && result) {
+    stats->Time = result->HasVerifiedRaceTime() ? result->VerifiedRaceTime() / 1000.0f : 0.0f;
+    stats->Winner = result->Win();
+    stats->Awards = result->Awards();
+    stats->AwardResult = result->AwardResult();
+  }
+  DragPlayerController* c = PlayerController.get();
+  if (stats && c && !c->EngineBlown) {
+    SendRaceFinishEvent(0, -1, stats->Winner ? "win" : "lose", stats->Time);
+    SendRaceCompletedGameStatsEvent();
+  }
+  (void)realtime;
+  if (FullStatistics* s = OpponentStatistics.get();
+      s && OpponentGame && OpponentGame->RaceDetails()) {
+    s->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
+  }
+  HideHud();
+  ShowResultsScreen();
+}
+
+void TwoCarRace::ShowResultsScreen() {
+  // TODO(AdsRaceResult): count this race for the ad progress; TODO(RateUsManager).
+  // TODO(ScreenFade): the default screen fade.
+  ShowWinAnimation();
+}
+
+void TwoCarRace::ShowWinAnimation() {
+  // TODO(WinRaceScreenController): when the player won (and no cheat), open the win screen
+  // with the opponent's statistics and open the result view when it closes.
+  resultShown_ = true;
+  OpenResultView();
+}
+
+void TwoCarRace::ShowPrizes(Callback<> onShown) {
+  // TODO(SuperBoxController): prepare the race's rewards for display, then open the first
+  // closed prize box.
+  onShown.Fire();
+}
+
+void TwoCarRace::RestoreTimeScaleAndQuit() {
+  if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+  ProcessAfterRace();
+}
+
+void TwoCarRace::ReportEngineStalled() {
+  SendRaceFinishEvent(0, -1, "engine stalled", GetTimeFromTick(RaceStartTick));
+  SendRaceCompletedGameStatsEvent();
+  if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(0);
+  StartRoutine(StallDelayRoutine());
+}
+
+Routine TwoCarRace::StallDelayRoutine() {
+  co_await RealSeconds{ENGINE_STALLED_DELAY};
+  if (IsRaceInterrupted) co_return;
+  HideHud();
+  // TODO(ScreenFade): the default screen fade.
+  ShowWinAnimation();
+}
+
+void TwoCarRace::ReportEngineBlown() {
+  SendRaceFinishEvent(0, -1, "explosion", GetTimeFromTick(RaceStartTick));
+  SendRaceCompletedGameStatsEvent();
+  BlowEngine();
+  PrematurelyStopCar({{this, [this]() {
+                         if (RaceDetails) return;
+                         RaceDetails = FillRaceDetails(
+                             vehicle::kFixedStep * static_cast<float>(tick_ - RaceStartTick),
+                             OpponentRunDistance());
+                         RaceDetails->SetDnf(true);
+                         SendEndRace();
+                       }}});
+}
+
+void TwoCarRace::PrematurelyQuitRace() {
+  if (DragPlayerController* c = PlayerController.get()) c->PlayerFinished = true;
+  HideHud();
+  if (CrashCost < 1 || IsRaceInterrupted) {
+    ProcessAfterRace();
+  } else {
+    ShowRaceInterruptedPopup();
+  }
+}
+
+void TwoCarRace::ClearRaceScene(Callback<> continuation) {
+  // TODO(CarRace): destroy the opponent's car (DestroyCar).
+  RaceCarOpponent = nullptr;
+  // TODO(UIManager): dispose of the win, rewards and result screens.
+  DragRace::ClearRaceScene(std::move(continuation));
+}
+
+void TwoCarRace::InitReactionPlayerController(bool launchEnabled) {
+  if (DragHud* h = hud.get()) {
+    h->SetLaunchEnabled(launchEnabled);
+    h->SetSemaphoreEnabled(launchEnabled);
+  }
+}
+
+void TwoCarRace::ReactionPlayerStart() {
+  DragPlayerController* c = PlayerController.get();
+  if (!c) return;
+  if (tick_ == PreCountdownTick) c->ActivateSemaphore();
+  AnimateSemaphore();
+  if (tick_ < RaceStartTick && c->LaunchPressed) {
+    if (RacingCar* car = RaceCar.get()) car->StartAcceleration();
+    c->Disqualify();
+    c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
+    PrematurelyStopCar({{this, &TwoCarRace::PrematurelyQuitRace}});
+    SendRaceFinishEvent(0, -1, "disqualification", 0);
+    SendRaceCompletedGameStatsEvent();
+  }
+}
+
+void TwoCarRace::AnimateSemaphore() {
+  DragHud* h = hud.get();
+  if (!h) return;
+  for (int i = 0; i < RaceRules::NUMBER_OF_SEMAPHORE_LIGHTS; ++i) {
+    if (tick_ == RaceStartTick - i * SemaphoreLightLengthInTicks) {
+      h->ActivateSemaphoreLight(static_cast<float>(3 - i) / 3.0f);
+    }
+  }
+}
+
+void TwoCarRace::PlayerStart() {
+  DragRace::StartRace();
+  DragRaceEnvironment* e = Env();
+  float distance = StartToFinishDistance(e ? e->StartX() : 0.0f);
+  DragPlayerController* c = PlayerController.get();
+  RacingCar* car = RaceCar.get();
+  if (FullPlayerStatistics* s = PlayerStatistics.get(); s && c && car) {
+    s->CarStart(distance, car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
+                c->OptimalLaunchWidthInRpm);
+  }
+  // TODO(PlayerCarRecords): OldRecord from the car's records for the distance.
+}
+
+void TwoCarRace::ReactionOpponentStartLogic() {
+  if (!OpponentGame || !OpponentGame->RaceDetails()) return;
+  int start = OpponentGame->RaceDetails()->StartTick();
+  if (tick_ != start) return;
+  DragRaceEnvironment* e = Env();
+  if (FullStatistics* s = OpponentStatistics.get()) {
+    s->CarStart(StartToFinishDistance(e ? e->StartXOpponent() : 0.0f));
+    s->ReactionTime = vehicle::kFixedStep * static_cast<float>(start - RaceStartTick);
+  }
+  if (RacingCar* car = RaceCarOpponent.get()) car->StartAcceleration();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+// A drag race against one opponent who replays a recorded run: builds both cars, plays the
+// intro, hands control to the player, starts the countdown at the first accelerator press,
+// drives the opponent through its AI controller, keeps both racers' statistics and runs the
+// shared end of the race (race details, result delay, the mode's end request, the win
+// animation, the prizes and the result screens). It sends nothing itself: each mode adds its
+// requests. Also the shared steps of the reaction start of races with a traffic light.
+
+#include "race/drag_race.h"
+
+#include <string>
+
+class AiController;
+class FullStatistics;
+namespace wire {
+class OpponentGame;
+class PlayerCarModifications;
+class RaceResult;
+}  // namespace wire
+
+class TwoCarRace : public DragRace {
+  REFLECTED;
+
+ public:
+  static constexpr float ENGINE_STALLED_DELAY = 3.0f;
+
+  Ref<FullStatistics> OpponentStatistics;
+  Ptr<::PlayerCar> OpponentCar;
+  RacingCarRef RaceCarOpponent;
+  Ref<::AiController> AiController;
+  Ptr<wire::OpponentGame> OpponentGame;
+  std::string Token;
+  int CrashCost = 0;
+  int PreviousRaceNum = 0;
+
+  // Modes call these.
+  void PrepareRaceAsync();
+  void ReportFinishWithEvent(RacingCar* car, float time);
+  void FinishRace(float time);
+  void OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modifications, bool realtime,
+                        const Ptr<wire::RaceResult>& result);
+  void ShowResultsScreen();
+  float GetResultScreenDelay() const;
+  // Reaction start.
+  void InitReactionPlayerController(bool launchEnabled);
+  void ReactionPlayerStart();
+  void PlayerStart();
+  void ReactionOpponentStartLogic();
+  void AnimateSemaphore();
+
+  // Mode hooks, in slot order.
+  virtual void CreateCars();
+  virtual void CreateCarsAsync(Callback<> onComplete);
+  virtual std::string GetOpponentName() const;
+  virtual void OpponentStartLogic();
+  virtual void StartCutScene();
+  virtual void SetDefaultStateCutScene(RacingCar* car, float x, float z);
+  virtual void StartUserInteraction();
+  virtual void InitCountdown();
+  virtual void InitAiController();
+  virtual void InitPlayerController();
+  virtual void Countdown();
+  virtual void ShowWinAnimation();
+  virtual void OpenResultView() {}
+  virtual void ShowPrizes(Callback<> onShown);
+  virtual void SendEndRace() {}
+  virtual void RestoreTimeScaleAndQuit();
+  virtual void WaitAndReportRaceEnd(float time);
+
+  // Overrides of the drag race.
+  void ClearRaceScene(Callback<> continuation) override;
+  void PrematurelyQuitRace() override;
+  void InitRace() override;
+  void InitStatistics() override;
+  void UpdateAccelarationAndTractionControl() override;
+  void PrePhysicsUpdate() override;
+  void PostPhysicsUpdate() override;
+  void PlayerStartLogic() override;
+  void ReportEngineStalled() override;
+  void ReportEngineBlown() override;
+  void ReportFinish(RacingCar* car, float time) override;
+  wire::Distance GetDistance() const override;
+
+  // The whole end of the race has run: the result view is open (or the race was left).
+  bool ResultShown() const { return resultShown_; }
+
+ protected:
+  void InitCars();
+  float StartToFinishDistance(float startX) const;
+  wire::Distance OpponentRunDistance() const;
+  [[nodiscard]] Routine CountdownRoutine();
+  [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time);
+  [[nodiscard]] Routine StallDelayRoutine();
+  void CheatCheck();
+  void OpponentOverRevCheck();
+  void OpponentPrematureStop();
+
+  int aiCarPrematurelyStopedTick_ = 0;
+  std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
+  bool resultShown_ = false;
+};

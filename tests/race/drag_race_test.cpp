@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "../core/prefs_fixture.h"
+#include "core/injector.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/ai_controller.h"
+#include "race/distance_utils.h"
+#include "race_fixture.h"
+#include "wire/codec.h"
+
+namespace race_testing {
+REFLECT(SimDragCar, Component);
+REFLECT(TestTwoCarRace, TwoCarRace);
+REFLECT(ScriptedDriver, Component, FIELD(drive), FIELD(nitroFromTick));
+}  // namespace race_testing
+
+namespace {
+
+using namespace race_testing;
+
+vehicle::VehicleDesc Car(float hp, float kg, vehicle::DriveType drive = vehicle::DriveType::Rear) {
+  return vehicle::testing::MakeCar({hp, kg, drive});
+}
+
+class DragRaceTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Injector::ReplaceComponent<Settings>(New<Settings>());
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    PrefsTest::TearDown();
+  }
+};
+
+struct RaceRun {
+  float playerTime = -1;
+  float opponentTime = -1;
+  Ptr<wire::RaceDetails> details;
+  std::vector<std::string> countdown;  // "tick:state" as the HUD showed it
+  int opponentStartTick = -1;
+  bool resultShown = false;
+};
+
+// Runs one race at `fps` until the end request has been answered or the opponent finished.
+RaceRun RunRace(const vehicle::VehicleDesc& player, const vehicle::VehicleDesc& opponent,
+                Ptr<wire::RaceDetails> opponentRun, bool drive, double fps,
+                int nitroFromTick = -1) {
+  Runtime runtime;
+  runtime.NewScene("RaceTest");
+  RaceScene scene(OpponentWithRun(std::move(opponentRun)), [&](TestTwoCarRace& r) {
+    r.playerDesc = player;
+    r.opponentDesc = opponent;
+    r.nitroTorque = 150;
+    r.nitroTime = 3;
+  });
+  scene.driver->drive = drive;
+  scene.driver->nitroFromTick = nitroFromTick;
+  RaceRun run;
+  std::string lastCountdown;
+  for (int frame = 0; frame < 200000; ++frame) {
+    runtime.Frame(1.0 / fps);
+    TestTwoCarRace* r = scene.race.get();
+    if (!r) break;
+    if (DragHud* hud = r->GetDragHud(); hud && hud->CountdownState() != lastCountdown) {
+      lastCountdown = hud->CountdownState();
+      run.countdown.push_back(std::to_string(r->Tick()) + ":" + lastCountdown);
+    }
+    if (SimDragCar* o = r->Opponent(); o && run.opponentStartTick < 0 && o->accelerationStarts) {
+      run.opponentStartTick = r->Tick();
+    }
+    bool opponentDone = r->AiController && r->AiController->Finished;
+    if (r->ResultShown() || (!drive && opponentDone)) {
+      run.resultShown = r->ResultShown();
+      if (r->PlayerStatistics) run.playerTime = r->PlayerStatistics->Time;
+      if (r->OpponentStatistics) run.opponentTime = r->OpponentStatistics->Time;
+      run.details = r->sentDetails;
+      break;
+    }
+  }
+  return run;
+}
+
+TEST_F(DragRaceTest, CountdownAndStartOnTheirTicks) {
+  auto car = Car(250, 1300);
+  RaceRun run = RunRace(car, car, nullptr, true, 60);
+  ASSERT_TRUE(run.resultShown);
+  // The HUD is read after each frame, so a state shows at the first frame that reaches its
+  // tick; the states change in this order and not before their ticks.
+  ASSERT_GE(run.countdown.size(), 4u);
+  auto tickOf = [&](const std::string& state) {
+    for (const auto& c : run.countdown) {
+      if (c.substr(c.find(':') + 1) == state) return std::stoi(c.substr(0, c.find(':')));
+    }
+    return -1;
+  };
+  EXPECT_GE(tickOf("Countdown-3"), 76);
+  EXPECT_LT(tickOf("Countdown-3"), 80);
+  EXPECT_GE(tickOf("Countdown-2"), 126);
+  EXPECT_GE(tickOf("Countdown-1"), 176);
+  EXPECT_GE(tickOf("Countdown-GO"), 226);
+  EXPECT_LT(tickOf("Countdown-GO"), 230);
+  // The player's car launched in the step of tick 225 and the opponent's with it.
+  ASSERT_TRUE(run.details);
+  EXPECT_EQ(run.details->StartTick(), 225);
+  EXPECT_GE(run.opponentStartTick, 226);
+  EXPECT_LT(run.opponentStartTick, 230);
+  // The first press began in tick 0 and was held through the start.
+  ASSERT_TRUE(run.details->PreparationFrames());
+  EXPECT_EQ(run.details->PreparationFrames()->Get(0, -1), 225);
+  EXPECT_GT(run.details->GearFrames()->Count(), 2);
+  EXPECT_EQ(run.details->GearQuality()->Count(), run.details->GearFrames()->Count());
+  EXPECT_EQ(run.details->Distance(), wire::Distance::DISTANCE_1_4);
+  EXPECT_GT(run.playerTime, 8.0f);
+  EXPECT_LT(run.playerTime, 25.0f);
+  EXPECT_EQ(run.details->RaceTime(), static_cast<int32_t>(std::floor(run.playerTime * 1000.0f)));
+}
+
+// A run that the player drove, replayed by the opponent on the same car, finishes in the same
+// millisecond, at every frame rate; the spread of cars covers power, mass and drive.
+TEST_F(DragRaceTest, ReplayedRunFinishesInTheSameMillisecond) {
+  struct Spec {
+    float hp, kg;
+    vehicle::DriveType drive;
+  };
+  for (Spec spec :
+       {Spec{140, 1150, vehicle::DriveType::Front}, Spec{320, 1450, vehicle::DriveType::Rear},
+        Spec{650, 1600, vehicle::DriveType::AllWheel}}) {
+    auto car = Car(spec.hp, spec.kg, spec.drive);
+    RaceRun driven = RunRace(car, car, nullptr, true, 60, 500);
+    ASSERT_TRUE(driven.details) << spec.hp;
+    ASSERT_TRUE(driven.details->HasNitroStart());
+    for (double fps : {20.0, 60.0, 144.0}) {
+      // The run travels the wire as the server hands it back.
+      auto run = wire::Decode<wire::RaceDetails>(wire::Encode(*driven.details));
+      RaceRun replay = RunRace(car, car, run, false, fps);
+      EXPECT_GT(replay.opponentTime, 0) << spec.hp << " hp at " << fps << " fps";
+      EXPECT_EQ(replay.opponentTime, driven.playerTime) << spec.hp << " hp at " << fps << " fps";
+    }
+  }
+}
+
+}  // namespace
