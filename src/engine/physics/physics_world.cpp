@@ -478,8 +478,10 @@ void PhysicsWorld::ReportContacts() {
       if (!it->seen) {
         it->seen = true;
         it->trigger = trigger;
-        it->forA = {};
-        it->forB = {};
+        for (Collision* c : {&it->forA, &it->forB}) {  // keeps the contact lists' room
+          c->contacts.clear();
+          c->impulse = glm::vec3(0);
+        }
         Rigidbody* ra = a->AttachedRigidbody();
         Rigidbody* rb = b->AttachedRigidbody();
         it->forA.collider = b;
