@@ -13,7 +13,7 @@
 
 namespace {
 
-AudioSystem* g_current = nullptr;
+AudioSystem* g_audio_system = nullptr;
 
 ALCdevice* Device(void* device) {
   return static_cast<ALCdevice*>(device);
@@ -46,12 +46,12 @@ std::vector<AudioSource*>& AudioSystem::Sources() {
 }
 
 AudioSystem* AudioSystem::Current() {
-  return g_current;
+  return g_audio_system;
 }
 
 Ptr<AudioSystem> AudioSystem::Open(const AudioSettings& settings) {
   auto system = New<AudioSystem>();
-  g_current = system.get();
+  g_audio_system = system.get();
   if (settings.silent) return system;
 
   ALCdevice* device = alcOpenDevice(nullptr);
@@ -84,7 +84,7 @@ Ptr<AudioSystem> AudioSystem::Open(const AudioSettings& settings) {
 }
 
 AudioSystem::~AudioSystem() {
-  if (g_current == this) g_current = nullptr;
+  if (g_audio_system == this) g_audio_system = nullptr;
   if (!device_) return;
   for (auto& voice : voices_) {
     alSourceStop(voice.source);

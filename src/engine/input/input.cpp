@@ -210,22 +210,22 @@ struct Input::Sensors {
 };
 
 namespace {
-Input* g_current = nullptr;
+Input* g_input = nullptr;
 }
 
 Input::Input(InputBindings bindings)
     : bindings_(std::move(bindings)),
       smoothed_(bindings_.axes.size(), 0.f),
       keyHolders_(size_t(Key::Count), 0),
-      previous_(g_current) {
-  g_current = this;
+      previous_(g_input) {
+  g_input = this;
 }
 
 Input::~Input() {
   pads_.clear();  // closed before their layer stops
   sensors_.reset();
   if (devicesOpen_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-  if (g_current == this) g_current = previous_;
+  if (g_input == this) g_input = previous_;
 }
 
 bool Input::OpenDevices() {
@@ -240,7 +240,7 @@ bool Input::OpenDevices() {
 }
 
 Input* Input::Current() {
-  return g_current;
+  return g_input;
 }
 
 void Input::SetScreenSize(int width, int height, float pixelsPerPoint) {

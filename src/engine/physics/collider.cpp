@@ -24,11 +24,6 @@ struct OwnedMeshShape : btBvhTriangleMeshShape {
   std::shared_ptr<btTriangleMesh> triangles;
 };
 
-glm::vec3 ObjectScale(const SceneObject& object) {
-  const glm::mat4& m = object.LocalToWorld();
-  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-}
-
 }  // namespace
 
 namespace physics {
@@ -115,7 +110,7 @@ void Collider::Bounds(glm::vec3& min, glm::vec3& max) const {
     min = max = glm::vec3(0);
     return;
   }
-  auto shape = MakeShape(ObjectScale(*object));
+  auto shape = MakeShape(physics::ObjectScale(*object));
   btVector3 lo, hi;
   shape->getAabb(physics::ToBt(object->TransformPoint(center), object->Rotation()), lo, hi);
   min = physics::ToGlm(lo);
@@ -131,7 +126,7 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
   if (!object) return point;
   glm::vec3 local = glm::inverse(object->Rotation()) * (point - object->TransformPoint(center));
   if (auto* box = dynamic_cast<const BoxCollider*>(this)) {
-    glm::vec3 half = box->size * ObjectScale(*object) * 0.5f;
+    glm::vec3 half = box->size * physics::ObjectScale(*object) * 0.5f;
     glm::vec3 clamped = glm::clamp(local, -half, half);
     return object->TransformPoint(center) + object->Rotation() * clamped;
   }

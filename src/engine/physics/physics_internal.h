@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -14,6 +16,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 
 namespace physics {
 
@@ -31,6 +35,19 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 }
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
   return btTransform(ToBt(q), ToBt(p));
+}
+
+// The scale of an object in the world, per axis of its own frame.
+inline glm::vec3 ObjectScale(const SceneObject& object) {
+  const glm::mat4& m = object.LocalToWorld();
+  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+// Linear drag per second as the body engine's damping fraction over one fixed step.
+inline float Damping(float drag) {
+  float perStep = 1 - std::max(drag, 0.f) * float(Runtime::kFixedDeltaTime);
+  if (perStep <= 0) return 1;
+  return std::clamp(1 - std::pow(perStep, float(1 / Runtime::kFixedDeltaTime)), 0.f, 1.f);
 }
 
 // What a collision object stands for: one collider, or a body with its colliders as the

@@ -16,12 +16,7 @@ using physics::ToGlm;
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
-
-glm::vec3 ObjectScale(const SceneObject& object) {
-  const glm::mat4& m = object.LocalToWorld();
-  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-}
+PhysicsWorld* g_physics_world = nullptr;
 
 const Entry* EntryOf(const btCollisionObject* object) {
   return static_cast<const Entry*>(object->getUserPointer());
@@ -29,13 +24,6 @@ const Entry* EntryOf(const btCollisionObject* object) {
 
 bool Live(const Component* c) {
   return c && !c->IsDestroyed() && c->IsActiveAndEnabled();
-}
-
-// Linear drag as the damping fraction of the body engine (same rule as the body's own).
-float Damping(float drag) {
-  float perStep = 1 - std::max(drag, 0.f) * float(Runtime::kFixedDeltaTime);
-  if (perStep <= 0) return 1;
-  return std::clamp(1 - std::pow(perStep, float(1 / Runtime::kFixedDeltaTime)), 0.f, 1.f);
 }
 
 // Each contact's friction and bounce come from the two colliders' materials by their
@@ -84,7 +72,7 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* a,
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
-  return g_current;
+  return g_physics_world;
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -96,7 +84,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 
 Ptr<PhysicsWorld> PhysicsWorld::Open() {
   auto world = New<PhysicsWorld>();
-  if (g_current) {  // the old world lets go of everything it holds
+  if (g_physics_world) {  // the old world lets go of everything it holds
     for (Collider* c : physics::AllColliders())
       if (c->state_) {
         c->state_->inWorld = false;
@@ -109,7 +97,7 @@ Ptr<PhysicsWorld> PhysicsWorld::Open() {
       b->state_->dirty = true;
     }
   }
-  g_current = world.get();
+  g_physics_world = world.get();
   return world;
 }
 
@@ -117,8 +105,8 @@ PhysicsWorld::~PhysicsWorld() {
   auto& world = impl_->world;
   for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
     world.removeCollisionObject(world.getCollisionObjectArray()[i]);
-  if (g_current == this) {
-    g_current = nullptr;
+  if (g_physics_world == this) {
+    g_physics_world = nullptr;
     for (Collider* c : physics::AllColliders())
       if (c->state_) {
         c->state_->inWorld = false;
@@ -180,7 +168,7 @@ void PhysicsWorld::Sync() {
       s.inWorld = false;
       continue;
     }
-    glm::vec3 scale = ObjectScale(*object);
+    glm::vec3 scale = physics::ObjectScale(*object);
     if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
       bool force = child && !body->IsKinematic() && !mesh->convex;
       if (force != mesh->forceConvex_) {
@@ -349,7 +337,7 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   body->setCollisionFlags(body->getCollisionFlags() |
                           btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  body->setDamping(Damping(rb.Drag()), Damping(rb.AngularDrag()));
+  body->setDamping(physics::Damping(rb.Drag()), physics::Damping(rb.AngularDrag()));
   uint32_t k = rb.Constraints();
   body->setLinearFactor(btVector3(k & RigidbodyConstraints::FreezePositionX ? 0 : 1,
                                   k & RigidbodyConstraints::FreezePositionY ? 0 : 1,

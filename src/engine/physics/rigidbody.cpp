@@ -91,25 +91,16 @@ void Rigidbody::SetMass(float mass) {
   Changed();
 }
 
-namespace {
-
-// Linear drag per second as the body engine's damping fraction over one fixed step.
-float Damping(float drag) {
-  float perStep = 1 - std::max(drag, 0.f) * float(Runtime::kFixedDeltaTime);
-  if (perStep <= 0) return 1;
-  return std::clamp(1 - std::pow(perStep, float(1 / Runtime::kFixedDeltaTime)), 0.f, 1.f);
-}
-
-}  // namespace
-
 void Rigidbody::SetDrag(float drag) {
   drag_ = std::max(drag, 0.f);
-  if (state_->body) state_->body->setDamping(Damping(drag_), Damping(angularDrag_));
+  if (state_->body)
+    state_->body->setDamping(physics::Damping(drag_), physics::Damping(angularDrag_));
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
   angularDrag_ = std::max(drag, 0.f);
-  if (state_->body) state_->body->setDamping(Damping(drag_), Damping(angularDrag_));
+  if (state_->body)
+    state_->body->setDamping(physics::Damping(drag_), physics::Damping(angularDrag_));
 }
 
 void Rigidbody::SetUseGravity(bool use) {
