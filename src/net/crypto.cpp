@@ -89,34 +89,44 @@ std::string DeriveSecret(std::string_view input, std::string_view salt, int iter
   return platform::crypto::Pbkdf2HmacSha1(input, salt, iterations, length);
 }
 
+void RC4Into(int drop, std::string_view key, const char* input, char* output, size_t length) {
+  if (key.empty() || key.size() > 256) throw std::invalid_argument("key");
+  uint8_t s[256];
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<uint8_t>(i);
+  uint8_t j = 0;
+  for (size_t i = 0; i < 256; ++i) {
+    j = static_cast<uint8_t>(j + s[i] + static_cast<uint8_t>(key[i % key.size()]));
+    std::swap(s[i], s[j]);
+  }
+  uint8_t i = 0;
+  j = 0;
+  for (int k = 0; k < drop; ++k) {
+    ++i;
+    j = static_cast<uint8_t>(j + s[i]);
+    std::swap(s[i], s[j]);
+  }
+  // The variant: both indexes start again at 0 over the permutation the discarding left.
+  i = 0;
+  j = 0;
+  for (size_t k = 0; k < length; ++k) {
+    ++i;
+    uint8_t si = s[i];
+    j = static_cast<uint8_t>(j + si);
+    uint8_t sj = s[j];
+    s[i] = sj;
+    s[j] = si;
+    output[k] =
+        static_cast<char>(static_cast<uint8_t>(input[k]) ^ s[static_cast<uint8_t>(si + sj)]);
+  }
+}
+
 std::string RC4(int drop, std::string_view key, std::string_view input, size_t offset,
                 size_t length) {
   if (key.empty() || key.size() > 256) throw std::invalid_argument("key");
   if (offset > input.size() || input.size() - offset < length)
     throw std::invalid_argument("input, offset, length");
-  std::array<unsigned char, 256> s;
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
-  unsigned j = 0;
-  for (unsigned i = 0; i < 256; ++i) {
-    j = (j + s[i] + static_cast<unsigned char>(key[i % key.size()])) & 0xff;
-    std::swap(s[i], s[j]);
-  }
-  unsigned i = 0;
-  j = 0;
-  for (int k = 0; k < drop; ++k) {
-    i = (i + 1) & 0xff;
-    j = (j + s[i]) & 0xff;
-    std::swap(s[i], s[j]);
-  }
-  i = 0;
-  j = 0;
   std::string out(length, '\0');
-  for (size_t k = 0; k < length; ++k) {
-    i = (i + 1) & 0xff;
-    j = (j + s[i]) & 0xff;
-    std::swap(s[i], s[j]);
-    out[k] = static_cast<char>(input[offset + k] ^ s[(s[i] + s[j]) & 0xff]);
-  }
+  RC4Into(drop, key, input.data() + offset, out.data(), length);
   return out;
 }
 

@@ -44,5 +44,7 @@ std::string DeriveSecret(std::string_view input, std::string_view salt, int iter
 // and std::invalid_argument("input, offset, length") for a range outside the input.
 std::string RC4(int drop, std::string_view key, std::string_view input, size_t offset,
                 size_t length);
+// The same over `length` bytes from `input` into `output` (which may be the same bytes).
+void RC4Into(int drop, std::string_view key, const char* input, char* output, size_t length);
 
 }  // namespace Crypto

@@ -105,17 +105,22 @@ void TSecureTransport::NegotiateChannelSecretUsingHandshake() {
 std::string TSecureTransport::EncryptAndSign(std::string_view payload) {
   std::string packed = LZ4::Compress(payload);
   int32_t sequence = Guarded([&] { return context_->SequenceIncrementAndGet(); });
-  std::string plain;
-  plain.reserve(packed.size() + 2);
-  plain += static_cast<char>((sequence >> 8) & 0xff);
-  plain += static_cast<char>(sequence & 0xff);
-  plain += packed;
-
   std::string secret = context_->ChannelSecret();
   std::string iv = Crypto::GetRandomBytes(CHANNEL_IV_LENGTH);
   std::string key = KeyHash(std::string_view(secret).substr(0, 16), iv);
-  std::string sealed = iv + Crypto::RC4(RC4_DROP_BYTES, key, plain, 0, plain.size());
-  return Crypto::HmacMd5(context_->ClientMacKey(), sealed) + sealed;
+  // MAC, IV, then the sequence and the packed payload enciphered in place.
+  std::string body(MAC_LENGTH + CHANNEL_IV_LENGTH + 2 + packed.size(), '\0');
+  char* sealed = body.data() + MAC_LENGTH;
+  std::copy(iv.begin(), iv.end(), sealed);
+  char* plain = sealed + CHANNEL_IV_LENGTH;
+  plain[0] = static_cast<char>((sequence >> 8) & 0xff);
+  plain[1] = static_cast<char>(sequence & 0xff);
+  std::copy(packed.begin(), packed.end(), plain + 2);
+  Crypto::RC4Into(RC4_DROP_BYTES, key, plain, plain, 2 + packed.size());
+  std::string mac =
+      Crypto::HmacMd5(context_->ClientMacKey(), std::string_view(sealed, body.size() - MAC_LENGTH));
+  std::copy(mac.begin(), mac.end(), body.data());
+  return body;
 }
 
 void TSecureTransport::Flush() {
@@ -135,7 +140,7 @@ void TSecureTransport::Flush() {
     body += CreateClientHeaderWithFlags(CLIENT_FLAG_SESSIONED);
     body += context_->SessionId();
   }
-  body += EncryptAndSign(payload);
+  body += EncryptAndSign(payload);  // reserve above keeps this a single copy
   WriteFrame(body);
   if (negotiated) return;
 
@@ -168,8 +173,8 @@ void TSecureTransport::ReadFrame() {
   std::string key =
       KeyHash(std::string_view(secret).substr(16, 16), view.substr(MAC_LENGTH, CHANNEL_IV_LENGTH));
   size_t start = MAC_LENGTH + CHANNEL_IV_LENGTH;
-  std::string plain = Crypto::RC4(RC4_DROP_BYTES, key, view, start, length - start);
-  readBuffer_ = LZ4::Decompress(plain);
+  Crypto::RC4Into(RC4_DROP_BYTES, key, frame.data() + start, frame.data() + start, length - start);
+  readBuffer_ = LZ4::Decompress(std::string_view(frame).substr(start));
   readPosition_ = 0;
   Guarded([&] { context_->UpdateSessionTime(); });
 }
@@ -190,7 +195,9 @@ void TSecureTransport::ReadAll(char* out, size_t size) {
 
 std::string TSecureTransport::ReadPayload() {
   if (readPosition_ >= readBuffer_.size()) ReadFrame();
-  std::string rest = readBuffer_.substr(readPosition_);
-  readPosition_ = readBuffer_.size();
+  std::string rest =
+      readPosition_ == 0 ? std::move(readBuffer_) : readBuffer_.substr(readPosition_);
+  readBuffer_.clear();
+  readPosition_ = 0;
   return rest;
 }
