@@ -61,6 +61,7 @@ class AudioSource : public Component {
   void SetMaxDistance(float distance);
   int Priority() const { return priority_; }
   void SetPriority(int priority);
+  // Degrees 0..360; kept with the settings: sounds are heard from a point.
   float Spread() const { return spread_; }
   void SetSpread(float degrees);
   AudioRolloffMode RolloffMode() const { return rolloff_; }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/physics/physics_internal.h"
+#include "engine/render/mesh.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 
@@ -154,6 +155,15 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   Changed();
+}
+
+void MeshCollider::SetMesh(const Mesh& mesh) {
+  std::vector<uint32_t> indices;
+  for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+    auto triangles = mesh.Triangles(i);
+    indices.insert(indices.end(), triangles.begin(), triangles.end());
+  }
+  SetMesh(mesh.Vertices(), std::move(indices));
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const glm::vec3& scale) const {

@@ -12,6 +12,7 @@
 #include "engine/runtime/reflection.h"
 
 class Collider;
+class Mesh;
 class Rigidbody;
 class btCollisionShape;
 
@@ -120,6 +121,9 @@ class MeshCollider : public Collider {
   void SetConvex(bool value);
   // Vertices in the object's frame; indices three per triangle (unused when convex).
   void SetMesh(std::vector<glm::vec3> vertices, std::vector<uint32_t> indices = {});
+  // Takes the vertices and the triangles of every sub-mesh of a readable mesh (a mesh no
+  // longer readable gives an empty shape, with a warning when it is used).
+  void SetMesh(const Mesh& mesh);
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
 

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
+#include "engine/render/mesh.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -211,6 +213,22 @@ TEST_F(PhysicsTest, WheelRaysFindTheRoadAndItsSurface) {
   tracer.surfaces.clear();
   ASSERT_TRUE(tracer.RayTrace({0, 1, 0}, {0, -1, 0}, result));
   EXPECT_EQ(result.material, nullptr);
+}
+
+TEST_F(PhysicsTest, TrackMeshesFromTheRenderersMeshes) {
+  // A ramp of two triangles rising along +x, one metre per metre.
+  auto mesh = New<Mesh>();
+  std::vector<glm::vec3> corners = {{0, 0, -5}, {0, 0, 5}, {10, 10, 5}, {10, 10, -5}};
+  std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3};
+  mesh->SetVertices(corners);
+  mesh->SetTriangles(triangles);
+  auto ramp = SceneObject::Create("Ramp");
+  ramp->AddComponent<MeshCollider>()->SetMesh(*mesh);
+  RaycastHit hit;
+  ASSERT_TRUE(world->Raycast({5, 20, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 5, 1e-3);
+  EXPECT_NEAR(hit.normal.x, -std::sqrt(0.5f), 1e-3);
+  EXPECT_EQ(hit.collider->GameObject(), ramp.get());
 }
 
 TEST_F(PhysicsTest, PenetrationSaysHowToSeparate) {
