@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "../core/prefs_fixture.h"
+#include "cars/cars.h"
 #include "core/injector.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/ai_controller.h"
 #include "race/distance_utils.h"
 #include "race_fixture.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
 #include "wire/codec.h"
 
 namespace race_testing {
@@ -140,6 +144,105 @@ TEST_F(DragRaceTest, ReplayedRunFinishesInTheSameMillisecond) {
       EXPECT_EQ(replay.opponentTime, driven.playerTime) << spec.hp << " hp at " << fps << " fps";
     }
   }
+}
+
+// A scene whose race the test drives frame by frame.
+class RaceFlowTest : public DragRaceTest {
+ protected:
+  void Start(const std::function<void(TestTwoCarRace&)>& configure = {}) {
+    runtime.SetVirtualClock(true, 1'000'000);
+    runtime.NewScene("RaceTest");
+    auto car = Car(250, 1300);
+    scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+      r.playerDesc = car;
+      r.opponentDesc = car;
+      if (configure) configure(r);
+    });
+  }
+  TestTwoCarRace& Race() { return *scene->race; }
+  void RunUntil(const std::function<bool()>& done, int frames = 20000) {
+    ASSERT_TRUE(runtime.RunUntil(done, frames));
+  }
+  // The player's car with a stock limiter far under its own, so that it blows when revved.
+  Ptr<::PlayerCar> FragileCar(int durability) {
+    auto stock = New<wire::Car>();
+    stock->SetId(7);
+    stock->SetDetails(New<wire::CarDetails>());
+    stock->Details()->SetRevLimiter(4000);
+    auto cars = New<Cars>();
+    cars->AddCar(New<Cars::Car>(stock));
+    auto record = New<wire::PlayerCar>();
+    record->SetCarId(7);
+    record->SetDetails(New<wire::CarDetails>());
+    record->Details()->SetDurability(durability);
+    return New<::PlayerCar>(record, cars);
+  }
+
+  Runtime runtime;
+  std::unique_ptr<RaceScene> scene;
+};
+
+TEST_F(RaceFlowTest, StalledEngineShowsTheResultWithoutAnEndRequest) {
+  Start();
+  RunUntil([&] { return Race().Tick() > 400; });
+  Race().Player()->StopEngine();
+  RunUntil([&] { return Race().PlayerController->IsEnded(); });
+  EXPECT_TRUE(Race().PlayerStatistics->EngineStalled);
+  EXPECT_EQ(Race().OpponentStatistics->Time, 0);
+  int stalledAt = Race().Tick();
+  RunUntil([&] { return Race().ResultShown(); });
+  // Three seconds of real time later; the loop has stopped acting for the player.
+  EXPECT_GE(Race().Tick() - stalledAt, 145);
+  EXPECT_EQ(Race().endRequests, 0);
+}
+
+TEST_F(RaceFlowTest, BlownEngineSendsADidNotFinishOnceTheCarIsAtRest) {
+  Start([&](TestTwoCarRace& r) { r.PlayerCar = FragileCar(100000); });
+  RunUntil([&] { return Race().endRequests > 0; });
+  ASSERT_TRUE(Race().sentDetails);
+  EXPECT_TRUE(Race().sentDetails->Dnf());
+  EXPECT_TRUE(Race().sentDetails->EngineBlown());
+  EXPECT_TRUE(Race().PlayerStatistics->EngineBlown);
+  EXPECT_TRUE(Race().PlayerController->EngineBlown);
+  EXPECT_EQ(Race().Player()->crashes, 1);
+  EXPECT_LT(Race().Player()->Speed(), 0.1f);
+  EXPECT_TRUE(Race().ResultShown());
+}
+
+TEST_F(RaceFlowTest, WithoutDurabilityTheEngineNeverBlows) {
+  Start([&](TestTwoCarRace& r) { r.PlayerCar = FragileCar(0); });
+  RunUntil([&] { return Race().ResultShown(); });
+  EXPECT_FALSE(Race().PlayerController->EngineBlown);
+  EXPECT_EQ(Race().BlowRandomizer->Seed(), 0u);
+}
+
+TEST_F(RaceFlowTest, PauseInMidRaceLeavesForTheLobby) {
+  Start();
+  RunUntil([&] { return Race().Tick() > 300; });
+  runtime.SetPaused(true);
+  runtime.Frame();
+  EXPECT_FALSE(Race().IsRaceInterrupted);  // going away alone shows nothing
+  runtime.SetPaused(false);
+  EXPECT_TRUE(Race().IsRaceInterrupted);
+  EXPECT_TRUE(Race().PlayerController->RaceInterrupted);
+  double resumedAt = runtime.UnscaledTime();
+  RunUntil([&] { return Race().LeftForLobby(); });
+  EXPECT_GE(runtime.UnscaledTime() - resumedAt, 1.0);
+  EXPECT_FALSE(Race().PhysicsEnabled);
+  EXPECT_FALSE(Race().GetDragHud());
+  EXPECT_EQ(runtime.TimeScale(), 1);
+  // A second resume finds the race interrupted already.
+  runtime.SetPaused(true);
+  runtime.SetPaused(false);
+  EXPECT_EQ(Race().endRequests, 0);
+}
+
+TEST_F(RaceFlowTest, FailedEndRequestLeavesForTheLobby) {
+  Start([&](TestTwoCarRace& r) { r.endRequestFails = true; });
+  RunUntil([&] { return Race().LeftForLobby(); });
+  EXPECT_EQ(Race().endRequests, 1);
+  EXPECT_FALSE(Race().ResultShown());
+  EXPECT_FALSE(Race().PhysicsEnabled);
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "../core/prefs_fixture.h"
+#include "engine/runtime/runtime.h"
+#include "race/ai_controller.h"
+#include "race/ai_driver_controller.h"
+#include "race/distance_utils.h"
+#include "race/drag_hud.h"
+#include "race/drag_player_controller.h"
+#include "race/statistics_utils.h"
+#include "sim_drag_car.h"
+#include "wire/RaceDetails.h"
+
+namespace {
+
+using race_testing::SimDragCar;
+
+TEST(StatisticsUtils, GradesAnRpmAgainstItsWindow) {
+  struct Case {
+    float rpm, optimal, width;
+    Grade grade;
+  };
+  const Case cases[] = {
+      {6700, 7000, 333.333f, Grade::PERFECT}, {6400, 7000, 333.333f, Grade::GOOD},
+      {6300, 7000, 333.333f, Grade::EARLY},   {7000, 7000, 333.333f, Grade::OVERREV},
+      {6300, 7000, 750, Grade::PERFECT},      {5600, 7000, 750, Grade::GOOD},
+      {5400, 7000, 750, Grade::EARLY},        {6250, 7000, 750, Grade::PERFECT},
+      {5500, 7000, 750, Grade::GOOD},         {NAN, 7000, 750, Grade::EARLY},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StatisticsUtils::CalculateRpmGrade(c.rpm, c.optimal, c.width), c.grade) << c.rpm;
+  }
+}
+
+TEST(DistanceUtils, LengthsRoundingAndSplits) {
+  using D = wire::Distance;
+  EXPECT_EQ(DistanceUtils::RoundDown(402.336f), D::DISTANCE_1000FT);
+  EXPECT_EQ(DistanceUtils::RoundUp(402.336f), D::DISTANCE_1_4);
+  EXPECT_EQ(DistanceUtils::RoundDown(10), D::DISTANCE_60FT);
+  EXPECT_FALSE(DistanceUtils::ValidDistance(18.2f));
+  EXPECT_FALSE(DistanceUtils::ValidDistance(1610));
+  EXPECT_TRUE(DistanceUtils::ValidDistance(18.3f));
+  EXPECT_TRUE(DistanceUtils::ValidDistance(1609.9f));
+  EXPECT_EQ(DistanceUtils::ToValue(static_cast<D>(10)), 0);
+  EXPECT_EQ(DistanceUtils::ToValue(static_cast<D>(-1)), 0);
+  EXPECT_EQ(DistanceUtils::ToValue(D::DISTANCE_1000FT), 304.80002f);
+  EXPECT_EQ(DistanceUtils::GetSpriteName(D::DISTANCE_85FT), "distance_85ft");
+  auto subs = DistanceUtils::GetSubDistancesByDistance(D::DISTANCE_1_8);
+  EXPECT_EQ(subs->Items(),
+            (std::vector<D>{D::DISTANCE_60FT, D::DISTANCE_165FT, D::DISTANCE_330FT}));
+}
+
+// The controller and a car on their own, ticked by hand as the race would.
+class ControllerTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    runtime.NewScene("Controller");
+    object = SceneObject::Create("Race");
+    hud = SceneObject::Create("Hud", object.get())->AddComponent<DragHud>();
+    auto carObject = SceneObject::Create("Car", object.get());
+    car = carObject->AddComponent<SimDragCar>();
+    car->Build(vehicle::testing::MakeCar({250, 1300}), simulator, false, 100, 3);
+    car->StartEngine();
+    controller = object->AddComponent<DragPlayerController>();
+    controller->SetDragHud(hud.get());
+    controller->InitController(car.get(), car->Physics().RevLimiter(), nullptr,
+                               wire::Distance::DISTANCE_1_4, wire::Surface::ASPHALT);
+    controller->PrepareCountdown();
+  }
+  // Runs ticks from..to-1 as the race does, the start at 225.
+  void Ticks(int from, int to) {
+    for (int t = from; t < to; ++t) {
+      if (t == 225) {
+        controller->StartRace();
+        car->StartAcceleration();
+      }
+      controller->FixedTick(t);
+      car->UpdateAccelarationAndTractionControl(t);
+      simulator.Step();
+    }
+  }
+  const wire::RaceDetails& Details() { return *controller->RaceDetailsRecord(); }
+
+  Runtime runtime;
+  vehicle::VehicleSimulator simulator;
+  Ptr<SceneObject> object;
+  Ptr<DragHud> hud;
+  Ptr<SimDragCar> car;
+  Ptr<DragPlayerController> controller;
+};
+
+TEST_F(ControllerTest, AcceleratorPressesAreRecordedAsTickPairs) {
+  Ticks(0, 10);
+  controller->OnAccelDown();
+  Ticks(10, 20);
+  controller->OnAccelDown();  // a second press without a release keeps the first start
+  Ticks(20, 40);
+  controller->OnAccelUp();
+  Ticks(40, 60);
+  // A press and a release between the same two ticks count as a release only.
+  controller->OnAccelDown();
+  controller->OnAccelUp();
+  Ticks(60, 100);
+  controller->OnAccelDown();
+  Ticks(100, 230);
+  // After the launch a new press is closed at once.
+  controller->OnAccelUp();
+  Ticks(230, 240);
+  controller->OnAccelDown();
+  Ticks(240, 245);
+  auto frames = Details().PreparationFrames();
+  ASSERT_TRUE(frames);
+  std::vector<std::pair<int, int>> got(frames->begin(), frames->end());
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{10, 40}, {100, 225}, {240, 240}}));
+  EXPECT_EQ(Details().StartTick(), 225);
+  EXPECT_EQ(Details().StartRPM(), static_cast<int>(car->Physics().IdleRpm()));
+}
+
+TEST_F(ControllerTest, GearUpsAreRecordedOnTheTickThatActsOnThem) {
+  controller->OnAccelDown();
+  Ticks(0, 300);
+  controller->OnGear();
+  controller->OnGear();  // ignored while one waits
+  Ticks(300, 301);
+  ASSERT_TRUE(car->Physics().Shifting());
+  controller->OnGear();  // ignored while the gearbox shifts
+  Ticks(301, 302);
+  EXPECT_EQ(Details().GearFrames()->Items(), (std::vector<int32_t>{300}));
+  // At the top gear a request is consumed without a record.
+  car->Physics().SetGear(car->Physics().NumGears());
+  Ticks(302, 340);
+  controller->OnGear();
+  Ticks(340, 342);
+  EXPECT_EQ(Details().GearFrames()->Count(), 1);
+}
+
+TEST_F(ControllerTest, NitroBurnsForItsTicksAndIsClosedAtTheFinish) {
+  controller->OnAccelDown();
+  Ticks(0, 400);
+  controller->OnNitro();
+  Ticks(400, 401);
+  EXPECT_TRUE(car->IsNitroActive());
+  EXPECT_EQ(Details().NitroStart(), 400);
+  Ticks(401, 560);
+  EXPECT_FALSE(car->IsNitroActive());
+  EXPECT_EQ(Details().NitroEnd(), 550);  // 3 s of 0.02 s ticks
+  // A second shot still burning when the player finishes ends one tick on.
+  controller->OnNitro();
+  Ticks(560, 600);
+  controller->SetFinished(true);
+  EXPECT_FALSE(car->IsNitroActive());
+  EXPECT_EQ(Details().NitroEnd(), 600);
+}
+
+TEST_F(ControllerTest, TakingTheRecordClosesABurningShotWithoutSwitchingIt) {
+  controller->OnAccelDown();
+  Ticks(0, 300);
+  controller->OnNitro();
+  Ticks(300, 320);
+  auto details = controller->GetRaceDetails();
+  EXPECT_EQ(details->NitroEnd(), 319);
+  EXPECT_TRUE(car->IsNitroActive());
+  EXPECT_TRUE(controller->PlayerFinished);
+}
+
+TEST_F(ControllerTest, ShiftsAreGradedByTheRpmTheGaugeShowed) {
+  controller->OnAccelDown();
+  Ticks(0, 226);
+  float point = controller->LaunchAndShiftPoints()[1];
+  EXPECT_EQ(hud->OptimalRpm(), point);
+  hud->SetRpm(point - 100);
+  controller->OnGear();
+  Ticks(226, 227);
+  EXPECT_EQ(controller->ShiftGradeOnLastGearShift, Grade::PERFECT);
+  EXPECT_EQ(hud->OptimalRpm(), controller->LaunchAndShiftPoints()[2]);
+}
+
+// A recorded run replayed tick by tick.
+class ReplayTest : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    auto aiObject = SceneObject::Create("Opponent", object.get());
+    opponent = aiObject->AddComponent<SimDragCar>();
+    opponent->Build(vehicle::testing::MakeCar({250, 1300}), simulator, true, 100, 3);
+    opponent->StartEngine();
+  }
+  template <class Ai>
+  Ptr<Ai> Controller(const Ptr<wire::RaceDetails>& run) {
+    auto ai = opponent->GameObject()->AddComponent<Ai>();
+    ai->Init(opponent.get());
+    ai->SetRaceData(run);
+    return ai;
+  }
+  Ptr<SimDragCar> opponent;
+};
+
+TEST_F(ReplayTest, PressesShiftsAndNitroComeOnTheirTicks) {
+  auto run = New<wire::RaceDetails>();
+  auto frames = New<Map<int32_t, int32_t>>();
+  frames->Set(0, 11);
+  frames->Set(67, 75);
+  run->SetPreparationFrames(frames);
+  auto gears = New<List<int32_t>>();
+  gears->Add(312);
+  gears->Add(428);
+  run->SetGearFrames(gears);
+  run->SetNitroEnd(0);  // an end without a start switches nothing on
+  auto ai = Controller<AiEventController>(run);
+  std::vector<int> pressed;
+  for (int t = 0; t < 225; ++t) {
+    ai->FixedTick(t);
+    if (opponent->Physics().Throttle() > 0) pressed.push_back(t);
+  }
+  std::vector<int> expected;
+  for (int t = 0; t <= 10; ++t) expected.push_back(t);
+  for (int t = 67; t <= 74; ++t) expected.push_back(t);
+  EXPECT_EQ(pressed, expected);
+  EXPECT_FALSE(opponent->IsNitroActive());
+  opponent->StartAcceleration();
+  std::vector<int> shifts;
+  for (int t = 225; t < 500; ++t) {
+    int before = opponent->Physics().Gear();
+    ai->FixedTick(t);
+    if (opponent->Physics().Gear() != before) shifts.push_back(t);
+    opponent->UpdateAccelarationAndTractionControl(t);
+    simulator.Step();
+  }
+  EXPECT_EQ(shifts, (std::vector<int>{312, 428}));
+}
+
+TEST_F(ReplayTest, ReactionRaceShiftsAServerRunToItsStartTick) {
+  // Recorded ticks played, by race tick: a server run whose own start (225) is at 240.
+  auto run = New<wire::RaceDetails>();
+  run->SetStartRPM(300000000);
+  run->SetStartRPM2(1);
+  run->SetStartTick(240);
+  auto frames = New<Map<int32_t, int32_t>>();
+  frames->Set(225, 226);
+  frames->Set(210, 211);
+  run->SetPreparationFrames(frames);
+  auto ai = Controller<AiReactionEventController>(run);
+  ai->FixedTick(225);
+  EXPECT_GT(opponent->Physics().Throttle(), 0);  // recorded 210
+  EXPECT_NEAR(opponent->Physics().EngineRpm(), 3000, 1);
+  ai->FixedTick(226);
+  EXPECT_EQ(opponent->Physics().Throttle(), 0);
+  ai->FixedTick(240);
+  EXPECT_GT(opponent->Physics().Throttle(), 0);  // recorded 225
+
+  // Starting at 200, the first call plays recorded ticks 0 to 25 at once.
+  auto early = New<wire::RaceDetails>();
+  early->SetStartRPM(1);
+  early->SetStartRPM2(1);
+  early->SetStartTick(200);
+  auto earlyFrames = New<Map<int32_t, int32_t>>();
+  earlyFrames->Set(20, 30);
+  early->SetPreparationFrames(earlyFrames);
+  auto second = Controller<AiReactionEventController>(early);
+  second->FixedTick(0);
+  EXPECT_GT(opponent->Physics().Throttle(), 0);  // recorded 25 lies in 20..29
+}
+
+TEST_F(ReplayTest, RuleDriverFiresNitroInItsGear) {
+  auto points = controller->LaunchAndShiftPoints();
+  auto quarter = opponent->GameObject()->AddComponent<AiDriverController>();
+  quarter->Init(opponent.get());
+  quarter->SetRaceData(points, 750, wire::Distance::DISTANCE_1_4);
+  for (int t = 0; t < 225; ++t) {
+    quarter->FixedTick(t);
+    simulator.Step();
+  }
+  // The launch is held inside the window.
+  EXPECT_GT(opponent->Physics().EngineRpm(), points[0] - 2 * 750);
+  opponent->StartAcceleration();
+  for (int t = 225; t < 900 && quarter->StartNitro() == 0; ++t) {
+    quarter->FixedTick(t);
+    opponent->UpdateAccelarationAndTractionControl(t);
+    simulator.Step();
+  }
+  EXPECT_NE(quarter->StartNitro(), 0);
+  EXPECT_EQ(opponent->Physics().Gear(), 2);
+
+  auto thousand = opponent->GameObject()->AddComponent<AiDriverController>();
+  thousand->Init(opponent.get());
+  thousand->SetRaceData(points, 750, wire::Distance::DISTANCE_1000FT);
+  for (int t = 900; t < 1500; ++t) thousand->FixedTick(t);
+  EXPECT_EQ(thousand->StartNitro(), 0);
+}
+
+}  // namespace
