@@ -583,12 +583,20 @@ class GameServer:
 
     def run(self):
         threading.Thread(target=self.control.serve_forever, daemon=True).start()
+        threading.Thread(target=self.watch_parent, daemon=True).start()
         print("READY %d %d" % (self.tcp.server_address[1], self.control.server_address[1]),
               flush=True)
         try:
             self.tcp.serve_forever(poll_interval=0.05)
         finally:
             self.records.close()
+
+    def watch_parent(self):
+        # A test that dies without stopping us leaves no server behind.
+        parent = os.getppid()
+        while os.getppid() == parent:
+            time.sleep(0.5)
+        os._exit(0)
 
     def stop(self):
         threading.Thread(target=self.tcp.shutdown, daemon=True).start()
