@@ -114,7 +114,7 @@ int AudioSystem::VoicesInUse() const {
 void AudioSystem::Update(float dt) {
   for (AudioSource* source : Sources()) {
     source->ComputeAudible(*this);
-    source->Advance(dt, listenerPaused_);
+    if (!applicationPaused_) source->Advance(dt, listenerPaused_);
   }
   if (!device_) return;
   AssignVoices();
@@ -123,6 +123,7 @@ void AudioSystem::Update(float dt) {
 
 void AudioSystem::Attach(Runtime& runtime) {
   runtime.render += {this, &AudioSystem::OnFrame};
+  runtime.paused_changed += {this, &AudioSystem::SetApplicationPaused};
 }
 
 void AudioSystem::OnFrame() {
@@ -174,8 +175,8 @@ void AudioSystem::Play(Voice& voice, const Candidate& sound, unsigned buffer) {
 void AudioSystem::AssignVoices() {
   std::vector<Candidate> wanted;
   for (AudioSource* source : Sources()) {
-    bool held = (listenerPaused_ && !source->ignoreListenerPause_) || source->paused_ ||
-                source->audiblePitch_ <= 0;
+    bool held = applicationPaused_ || (listenerPaused_ && !source->ignoreListenerPause_) ||
+                source->paused_ || source->audiblePitch_ <= 0;
     if (held) continue;
     if (source->Sounding())
       wanted.push_back({source->key_, source, &source->clip_, source->time_, source->audibleGain_,

@@ -52,8 +52,13 @@ class AudioSystem : public Object {
   bool ListenerPaused() const { return listenerPaused_; }
   void SetListenerPaused(bool paused) { listenerPaused_ = paused; }
 
+  // While the game is away (focus lost, minimised) nothing sounds or moves on, music included.
+  void SetApplicationPaused(bool paused) { applicationPaused_ = paused; }
+  bool ApplicationPaused() const { return applicationPaused_; }
+
   void Update(float unscaledDeltaTime);
-  // Runs Update once a frame of that runtime, after every component's LateUpdate.
+  // Runs Update once a frame of that runtime, after every component's LateUpdate, and pauses
+  // with it.
   void Attach(Runtime& runtime);
 
   int VoiceCount() const { return int(voices_.size()); }
@@ -92,4 +97,5 @@ class AudioSystem : public Object {
   glm::vec3 listenerVelocity_{0};
   float listenerVolume_ = 1;
   bool listenerPaused_ = false;
+  bool applicationPaused_ = false;
 };

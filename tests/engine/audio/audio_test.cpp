@@ -246,6 +246,13 @@ TEST_F(AudioSourceTest, ComponentsFollowTheirObjects) {
   EXPECT_EQ(engine->Time(), played);
   AudioListener::SetPause(false);
 
+  // The game going away holds every sound.
+  runtime.SetPaused(true);
+  EXPECT_TRUE(system->ApplicationPaused());
+  runtime.Frame();
+  EXPECT_EQ(engine->Time(), played);
+  runtime.SetPaused(false);
+
   car->SetActive(false);  // disabled: it stops
   EXPECT_FALSE(engine->IsPlaying());
 }
