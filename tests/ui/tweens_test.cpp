@@ -1,0 +1,126 @@
+// Tweens on a headless runtime: counting, delays and their random share, loops with their
+// one callback, hitches, colour algorithms, stop and cancel, and the time scale.
+#include "ui/tweens.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "ui/canvas_group.h"
+
+namespace {
+
+class TweensTest : public ::testing::Test {
+ protected:
+  void SetUp() override { runtime_.SetVirtualClock(true); }
+  template <class T>
+  T* Make() {
+    Ptr<SceneObject> o = SceneObject::Create("Tweened");
+    o->AddComponent<UiRect>();
+    objects_.push_back(o);
+    T* t = o->AddComponent<T>().get();
+    t->runOnStart = false;
+    return t;
+  }
+  Runtime runtime_;
+  std::vector<Ptr<SceneObject>> objects_;
+};
+
+TEST_F(TweensTest, CountingShowsTruncatedValuesAndEndsExactly) {
+  auto* c = Make<AutoCount>();
+  c->GameObject()->AddComponent<UiText>();
+  c->time = 1;
+  c->Count(0, 1000)->Play();
+  EXPECT_EQ(c->Shown(), "0");
+  c->Advance(0.1f);
+  int shown = std::stoi(c->Shown());
+  EXPECT_GE(shown, 99);
+  EXPECT_LE(shown, 100);
+  for (int i = 0; i < 20; ++i) c->Advance(0.1f);
+  EXPECT_EQ(c->Shown(), "1000");
+  // Counting down truncates toward zero.
+  c->Count(5, 0)->Play();
+  c->Advance(0.5f * 0.39f);
+  EXPECT_EQ(c->Shown(), "4");
+  c->CountAsCurrency(0, 2500, CountCurrency::GOLD)->Play();
+  c->Stop();
+  EXPECT_EQ(c->Shown(), "<sprite name=\"gold\"> 2,500");
+}
+
+TEST_F(TweensTest, DelaysCountDownFromTheStartAndSyncedDelaysAreDrawnOnce) {
+  auto* a = Make<AutoAlphaCanvas>();
+  a->delay = 1;
+  for (int i = 0; i < 12; ++i) a->Advance(1 / 6.0f);  // two seconds pass first
+  a->Play();
+  a->Advance(0.1f);
+  EXPECT_GT(a->TimeSpent(), 0);
+  // Three tweens of one object share one drawn delay.
+  auto* first = Make<AutoAlphaCanvas>();
+  SceneObject* o = first->GameObject();
+  auto* second = o->AddComponent<AutoScale>().get();
+  auto* third = o->AddComponent<AutoRotation>().get();
+  first->delay = 2;
+  first->syncRandomDelay = true;
+  first->Play();
+  EXPECT_GE(first->delay, 0);
+  EXPECT_LE(first->delay, 2);
+  EXPECT_EQ(second->delay, first->delay);
+  EXPECT_EQ(third->delay, first->delay);
+  EXPECT_FALSE(first->syncRandomDelay);
+}
+
+TEST_F(TweensTest, LoopsCarryTheOvershootAndCallBackOnce) {
+  auto* a = Make<AutoAlphaCanvas>();
+  a->time = 1;
+  a->loop = true;
+  int calls = 0;
+  a->Play({{Keep{a}, [&] { ++calls; }}});
+  a->Advance(0.13f * 10);  // one step of 1.3 s counts as 0.03 s: a hitch
+  EXPECT_NEAR(a->TimeSpent(), 0.03f, 1e-5);
+  for (int i = 0; i < 10; ++i) a->Advance(0.13f);
+  EXPECT_NEAR(a->TimeSpent(), 0.33f, 1e-4);
+  for (int i = 0; i < 10; ++i) a->Advance(0.13f);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(a->Playing());
+}
+
+TEST_F(TweensTest, StopFiresCancelDoesNotAndANewPlayDropsThePendingCallback) {
+  auto* a = Make<AutoAlphaCanvas>();
+  int first = 0, second = 0;
+  a->Play(0, 1, {{Keep{a}, [&] { ++first; }}});
+  a->Play(1, 0, {{Keep{a}, [&] { ++second; }}});
+  a->Cancel(true);
+  EXPECT_FLOAT_EQ(a->Current(), 0);
+  EXPECT_EQ(first + second, 0);
+  a->Stop();
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(first, 0);
+  EXPECT_FALSE(a->Playing());
+}
+
+TEST_F(TweensTest, ColoursCombineWithTheOriginal) {
+  auto* c = Make<AutoColor>();
+  auto* plate = c->GameObject()->AddComponent<UiPlate>().get();
+  plate->SetColor(UiColor{0xFF8080FF});
+  c->algorithm = ColorAlgorithm::Multiply;
+  c->Start();  // takes the original colour
+  c->Play();
+  EXPECT_EQ(plate->Color().rgba, 0xFF8080FFu);
+  c->Stop();
+  EXPECT_EQ(plate->Color().rgba, 0x000000FFu);
+}
+
+TEST_F(TweensTest, TheTimeScaleStaysBetweenItsEnds) {
+  auto* t = Make<AutoTimeScale>();
+  t->changeCurve = AnimationCurve::Linear(0, -0.5f, 1, 1.5f);
+  t->Init(1, 0.2f)->Play();
+  EXPECT_DOUBLE_EQ(runtime_.TimeScale(), 1);
+  t->Stop();
+  EXPECT_NEAR(runtime_.TimeScale(), 0.2, 1e-6);
+  runtime_.SetTimeScale(1);
+}
+
+}  // namespace
