@@ -64,6 +64,25 @@ TEST(WireRecord, RecordsServeAsKeysAndSetElementsByValue) {
   EXPECT_EQ(prices.Get(MakeTier(2, 1)), 20);
   // The map keeps the order of insertion.
   EXPECT_EQ(prices.begin()->second, 10);
+  // Small containers search, larger ones hash: both find records by value.
+  for (int n : {3, 9, 40}) {
+    Map<Ptr<Tier>, int> map;
+    Set<Ptr<Tier>> set;
+    for (int i = 0; i < n; ++i) {
+      map.Set(MakeTier(i, i), i);
+      set.Add(MakeTier(i, i));
+      set.Add(MakeTier(i, i));
+    }
+    EXPECT_EQ(set.size(), static_cast<size_t>(n));
+    EXPECT_TRUE(map.Erase(MakeTier(1, 1)));
+    EXPECT_TRUE(set.Remove(MakeTier(1, 1)));
+    EXPECT_FALSE(map.Contains(MakeTier(1, 1)));
+    EXPECT_FALSE(set.Contains(MakeTier(1, 1)));
+    EXPECT_EQ(map.Get(MakeTier(n - 1, n - 1), -1), n - 1);
+    EXPECT_TRUE(set.Contains(MakeTier(n - 1, n - 1)));
+    EXPECT_EQ((map.begin() + 1)->second, 2);
+    EXPECT_TRUE(set.Items()[1]->Equals(*MakeTier(2, 2)));
+  }
 }
 
 TEST(WireRecord, TextFormFollowsTheDeclaration) {

@@ -55,6 +55,10 @@ struct KeyEqual<Ptr<T>> {
   }
 };
 
+// Maps and sets up to this size search their entries instead of hashing: most are small,
+// and an index costs an allocation per entry.
+inline constexpr size_t kLinearKeys = 8;
+
 }  // namespace detail
 
 template <class T>
@@ -127,14 +131,14 @@ class Map : public Object {
   int Count() const noexcept { return static_cast<int>(entries_.size()); }
   bool empty() const noexcept { return entries_.empty(); }
 
-  bool Contains(const K& k) const { return index_.count(k) != 0; }
+  bool Contains(const K& k) const { return Position(k) != kNone; }
   V* Find(const K& k) {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t at = Position(k);
+    return at == kNone ? nullptr : &entries_[at].second;
   }
   const V* Find(const K& k) const {
-    auto it = index_.find(k);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    size_t at = Position(k);
+    return at == kNone ? nullptr : &entries_[at].second;
   }
   // The value, or `fallback` when the key is absent.
   V Get(const K& k, V fallback = V()) const {
@@ -149,21 +153,23 @@ class Map : public Object {
   }
   // Inserts a default value when absent (at the end of the order).
   V& operator[](const K& k) {
-    auto it = index_.find(k);
-    if (it != index_.end()) return entries_[it->second].second;
-    index_.emplace(k, entries_.size());
+    size_t at = Position(k);
+    if (at != kNone) return entries_[at].second;
     entries_.emplace_back(k, V());
+    Indexed(k);
     return entries_.back().second;
   }
   void Set(const K& k, V v) { (*this)[k] = std::move(v); }
   bool Erase(const K& k) {
-    auto it = index_.find(k);
-    if (it == index_.end()) return false;
-    size_t at = it->second;
-    index_.erase(it);
+    size_t at = Position(k);
+    if (at == kNone) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [key, pos] : index_) {
-      if (pos > at) --pos;
+    if (!index_.empty()) {
+      index_.erase(k);
+      for (auto& [key, pos] : index_) {
+        if (pos > at) --pos;
+      }
+      if (entries_.size() <= detail::kLinearKeys) index_.clear();
     }
     return true;
   }
@@ -173,7 +179,7 @@ class Map : public Object {
   }
   void reserve(size_t n) {
     entries_.reserve(n);
-    index_.reserve(n);
+    if (n > detail::kLinearKeys) index_.reserve(n);
   }
 
   iterator begin() noexcept { return entries_.begin(); }
@@ -182,7 +188,29 @@ class Map : public Object {
   const_iterator end() const noexcept { return entries_.end(); }
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t Position(const K& k) const {
+    if (index_.empty()) {
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        if (detail::KeyEqual<K>()(entries_[i].first, k)) return i;
+      }
+      return kNone;
+    }
+    auto it = index_.find(k);
+    return it == index_.end() ? kNone : it->second;
+  }
+  // Notes the entry just added; the index is built once the map outgrows a linear search.
+  void Indexed(const K& k) {
+    if (entries_.size() <= detail::kLinearKeys) return;
+    if (index_.empty()) {
+      for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    } else {
+      index_.emplace(k, entries_.size() - 1);
+    }
+  }
+
   std::vector<Entry> entries_;
+  // Empty while the map is small enough to search; then every key's position.
   std::unordered_map<K, size_t, detail::KeyHash<K>, detail::KeyEqual<K>> index_;
 };
 
@@ -195,21 +223,30 @@ class Set : public Object {
   size_t size() const noexcept { return items_.size(); }
   int Count() const noexcept { return static_cast<int>(items_.size()); }
   bool empty() const noexcept { return items_.empty(); }
-  bool Contains(const T& v) const { return index_.count(v) != 0; }
+  bool Contains(const T& v) const { return Position(v) != kNone; }
   // False when the value was already there.
   bool Add(const T& v) {
-    if (!index_.emplace(v, items_.size()).second) return false;
+    if (Position(v) != kNone) return false;
     items_.push_back(v);
+    if (items_.size() > detail::kLinearKeys) {
+      if (index_.empty()) {
+        for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i], i);
+      } else {
+        index_.emplace(v, items_.size() - 1);
+      }
+    }
     return true;
   }
   bool Remove(const T& v) {
-    auto it = index_.find(v);
-    if (it == index_.end()) return false;
-    size_t at = it->second;
-    index_.erase(it);
+    size_t at = Position(v);
+    if (at == kNone) return false;
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [key, pos] : index_) {
-      if (pos > at) --pos;
+    if (!index_.empty()) {
+      index_.erase(v);
+      for (auto& [key, pos] : index_) {
+        if (pos > at) --pos;
+      }
+      if (items_.size() <= detail::kLinearKeys) index_.clear();
     }
     return true;
   }
@@ -219,13 +256,26 @@ class Set : public Object {
   }
   void reserve(size_t n) {
     items_.reserve(n);
-    index_.reserve(n);
+    if (n > detail::kLinearKeys) index_.reserve(n);
   }
   const_iterator begin() const noexcept { return items_.begin(); }
   const_iterator end() const noexcept { return items_.end(); }
   const std::vector<T>& Items() const noexcept { return items_; }
 
  private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t Position(const T& v) const {
+    if (index_.empty()) {
+      for (size_t i = 0; i < items_.size(); ++i) {
+        if (detail::KeyEqual<T>()(items_[i], v)) return i;
+      }
+      return kNone;
+    }
+    auto it = index_.find(v);
+    return it == index_.end() ? kNone : it->second;
+  }
+
   std::vector<T> items_;
+  // Empty while the set is small enough to search; then every element's position.
   std::unordered_map<T, size_t, detail::KeyHash<T>, detail::KeyEqual<T>> index_;
 };
