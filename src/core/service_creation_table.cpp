@@ -8,6 +8,7 @@
 #include "core/low_memory_handler.h"
 #include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
+#include "net/error_handler.h"
 #include "player/profile.h"
 #include "player/settings.h"
 

@@ -3,6 +3,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
+#include "net/error_handler.h"
 #include "platform/services/activity.h"
 #include "platform/services/sign_in.h"
 
@@ -51,13 +52,16 @@ void GooglePlusLoginHelperNative::LaunchAccountPicker(bool requestToken, Account
     Log::ReleaseInfo("[GoogleLogin] Google Play Service not available.");
     throw GoogleLoginException();
   }
+  Ptr<GooglePlusLoginHelperNative> self(this);
+  retry_ = Callback<>::Handler(this, [self, requestToken, success, onFailure] {
+    self->LaunchAccountPicker(requestToken, success, onFailure);
+  });
   callback_ = std::move(success);
   onFailure_ = std::move(onFailure);
   tokenRequested_ = requestToken;
   pending_ = true;
   lowMemoryHandler->OnKillingAppAvailable(false);
   Log::ReleaseInfo("[GoogleLogin] Starting GooglePlusLoginHelper activity");
-  Ptr<GooglePlusLoginHelperNative> self(this);
   GameServices().PickAccount(requestToken,
                              [self](platform::SignInResult result) { self->OnPicked(result); });
 }
@@ -89,8 +93,7 @@ void GooglePlusLoginHelperNative::OnPicked(const platform::SignInResult& result)
 
 void GooglePlusLoginHelperNative::Fail(const GoogleLoginException& error) {
   Log::ReleaseInfo(Format("[GoogleLogin] Failed: {0}", error.what()));
-  // TODO(ErrorHandler): ErrorHandler::Handle(error, retry), where retry calls
-  // LaunchAccountPicker again with the same request flag and callbacks.
+  errorHandler->Handle(std::make_exception_ptr(error), retry_);
   onFailure_.Fire();
 }
 
@@ -129,9 +132,9 @@ void FacebookClientNative::Login(SocialLoggedIn onSuccess) {
         onSuccess.Fire(result.token, result.accountId);
       } else {
         FacebookException error(result.error, "");
-        Log::Warning(error.what());
-        // TODO(ErrorHandler): ErrorHandler::Handle(error, retry), where retry calls
-        // Login again with the same onSuccess.
+        self->errorHandler->Handle(
+            std::make_exception_ptr(error),
+            Callback<>::Handler(self.get(), [self, onSuccess] { self->Login(onSuccess); }));
       }
     });
   }));

@@ -15,6 +15,7 @@
 
 class ApplicationEventDispatcher;
 class AndroidLowMemoryHandler;
+class ErrorHandler;
 namespace platform {
 struct SignInResult;
 }
@@ -52,6 +53,7 @@ class GooglePlusLoginHelperNative : public GooglePlusLoginHelper {
   REFLECTED;
 
  public:
+  Inject<ErrorHandler> errorHandler{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
   Inject<AndroidLowMemoryHandler> lowMemoryHandler{this};
 
@@ -67,6 +69,7 @@ class GooglePlusLoginHelperNative : public GooglePlusLoginHelper {
 
   AccountPicked callback_;
   Callback<> onFailure_;
+  Callback<> retry_;
   bool tokenRequested_ = false;
   bool pending_ = false;
 };
@@ -100,6 +103,7 @@ class FacebookClientNative : public FacebookClient {
   REFLECTED;
 
  public:
+  Inject<ErrorHandler> errorHandler{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
   Inject<AndroidLowMemoryHandler> lowMemoryHandler{this};
 

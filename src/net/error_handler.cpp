@@ -1,5 +1,7 @@
 #include "net/error_handler.h"
 
+#include "core/sign_in_helpers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <ios>
@@ -145,8 +147,14 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   if (text == "TooManyScreensException") return;
   constexpr std::string_view kUser = "UserMessageException: ";
   if (text.starts_with(kUser)) return Show(Presentation::Kind::Alert, text.substr(kUser.size()));
-  // TODO(FacebookClient): FacebookException → "facebookLoginFailed"; TODO(GooglePlusLoginHelper):
-  // GoogleLoginException → "Google Play Games login failed.".
+  try {
+    std::rethrow_exception(failure);
+  } catch (const FacebookException&) {
+    return Show(Presentation::Kind::Alert, "facebookLoginFailed");
+  } catch (const GoogleLoginException&) {
+    return Show(Presentation::Kind::Alert, "Google Play Games login failed.");
+  } catch (...) {
+  }
   ClientError(text, {});
 }
 

@@ -17,6 +17,7 @@ class FakeActivity : public platform::Activity {
   std::vector<std::string> calls;  // in order
   int featureQuestions = 0;
   int widthQuestions = 0;
+  int32_t gameServices = 0;  // 0: available
 
   std::string PackageName() override { return "com.example.game"; }
   std::string VersionName() override { return "2.1.0"; }
@@ -43,7 +44,7 @@ class FakeActivity : public platform::Activity {
     if (it == extras.end()) return std::nullopt;
     return it->second;
   }
-  int32_t GameServicesAvailability() override { return 0; }
+  int32_t GameServicesAvailability() override { return gameServices; }
   void RequestAudioFocus() override { calls.push_back("focus"); }
   void AbandonAudioFocus() override { calls.push_back("abandon focus"); }
   void OnLowMemory() override { calls.push_back("low memory"); }

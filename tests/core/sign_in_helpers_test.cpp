@@ -4,8 +4,17 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/low_memory_handler.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
+#include "engine/runtime/runtime.h"
 #include "fake_activity.h"
+#include "net/error_handler.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
 #include "platform/services/sign_in.h"
+#include "platform/temp_folder.h"
+#include "player/profile.h"
+#include "player/settings.h"
 
 namespace {
 
@@ -44,6 +53,10 @@ struct Picked : Object {
 class SignInTest : public testing::Test {
  protected:
   SignInTest() {
+    // The error handler behind the helpers reads the player's settings from the data folder.
+    platform::SetCurrentFolders({folder.path(), folder / "cache"});
+    platform::CurrentFolders().Create();
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
     auto games = std::make_unique<ScriptedServices>();
     services = games.get();
     previousGames = platform::Installed<platform::GameServices>::Install(std::move(games));
@@ -53,6 +66,8 @@ class SignInTest : public testing::Test {
   }
   ~SignInTest() override {
     Injector::ClearCache();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
     platform::Installed<platform::GameServices>::Install(std::move(previousGames));
     platform::Installed<platform::SocialNetwork>::Install(std::move(previousNetwork));
   }
@@ -70,6 +85,8 @@ class SignInTest : public testing::Test {
                                }),
         Callback<>::Handler(picked.get(), [p] { ++p->failures; }));
   }
+  testing_support::TempFolder folder;
+  Runtime runtime;
   ActivityScope activity;
   ScriptedServices* services;
   ScriptedServices* social;
@@ -106,14 +123,22 @@ TEST_F(SignInTest, CancelIsNoFailureButErrorsAndMissingValuesAre) {
   }
   EXPECT_EQ(picked->failures, 3);
   EXPECT_EQ(picked->calls, 1);
+  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key,
+            "Google Play Games login failed.");
 }
 
-TEST(SignIn, DesktopWithoutGameServicesRefusesThePick) {
+class DesktopSignInTest : public SignInTest {
+ protected:
+  DesktopSignInTest() { fakeGames = platform::Installed<platform::GameServices>::Install(nullptr); }
+  std::unique_ptr<platform::GameServices> fakeGames;
+};
+
+TEST_F(DesktopSignInTest, DesktopWithoutGameServicesRefusesThePick) {
+  activity->gameServices = 1;
   auto helper = Injector::Resolve<GooglePlusLoginHelper>();
   EXPECT_FALSE(helper->IsGooglePlayAvailable());
   EXPECT_THROW(helper->LaunchAccountPicker(true, {}, {}), GoogleLoginException);
   EXPECT_EQ(helper->UserId(), "");
-  Injector::ClearCache();
 }
 
 TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
@@ -126,6 +151,12 @@ TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
   client->Login(SocialLoggedIn::Handler(record));
   EXPECT_EQ(got, (std::vector<std::string>{"access-9/user-9", "access-9/user-9"}));
   EXPECT_EQ(social->logIns, 1);
+
+  auto other = Injector::Resolve<FacebookClientNative>();  // a separate, logged-out instance
+  social->next = {"", "", "denied"};
+  other->Login(SocialLoggedIn::Handler(record));
+  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key, "facebookLoginFailed");
+  EXPECT_EQ(got.size(), 2u);
 }
 
 TEST_F(SignInTest, FailedSdkStartDropsTheWaitingAction) {
