@@ -222,3 +222,7 @@ void FullPlayerStatistics::UpdateStatistics(float position, Grade grade, int tic
     if (car->GetSkidVolume(w) > 0.1f) ++TotalSlipTicks;
   }
 }
+
+std::vector<RaceRewardEntry> FullPlayerStatistics::GetAllRewards() const {
+  return RaceRewards::GetAllRewards(Awards.get(), AwardResult.get());
+}

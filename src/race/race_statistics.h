@@ -10,6 +10,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
+#include "race/race_rewards.h"
 #include "race/racing_car.h"
 #include "race/statistics_utils.h"
 #include "wire/Distance.h"
@@ -125,6 +126,7 @@ class FullPlayerStatistics : public FullStatistics {
 
  public:
   void UpdateStatistics(float position, Grade grade, int ticks, bool finished) override;
+  std::vector<RaceRewardEntry> GetAllRewards() const;
 
   bool Draw = false;
   bool Winner = false;

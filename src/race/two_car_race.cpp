@@ -296,7 +296,7 @@ Routine TwoCarRace::WaitAndReportRaceEndRoutine(float time) {
   if (delay > 0) co_await Seconds{delay};
   if (!IsRaceInterrupted) {
     HideHud();
-    // TODO(MaintenanceCalculator): split the repair cost for the maintenance panel.
+    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
   }
   FinishRace(time);
 }

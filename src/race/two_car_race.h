@@ -8,6 +8,7 @@
 // requests. Also the shared steps of the reaction start of races with a traffic light.
 
 #include "race/drag_race.h"
+#include "race/race_rewards.h"
 
 #include <string>
 
@@ -25,6 +26,7 @@ class TwoCarRace : public DragRace {
  public:
   static constexpr float ENGINE_STALLED_DELAY = 3.0f;
 
+  Ptr<MaintenanceCalculator> maintenance = New<MaintenanceCalculator>();
   Ref<FullStatistics> OpponentStatistics;
   Ptr<::PlayerCar> OpponentCar;
   RacingCarRef RaceCarOpponent;

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "race/race_rewards.h"
+#include "wire/InventoryItem.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+
+namespace {
+
+std::vector<std::pair<std::string, int>> Parts(const MaintenanceCalculator& m) {
+  return {m.Maintenances->begin(), m.Maintenances->end()};
+}
+
+TEST(MaintenanceCalculator, SplitsTheRepairCost) {
+  MaintenanceCalculator m;
+  m.FillMaintenanceCosts(1000, 30);
+  EXPECT_EQ(Parts(m), (std::vector<std::pair<std::string, int>>{
+                          {"maintenance1", 25}, {"maintenance7", 5}, {"maintenance8", 30}}));
+  m.FillMaintenanceCosts(1000, 60);
+  EXPECT_EQ(
+      Parts(m),
+      (std::vector<std::pair<std::string, int>>{
+          {"maintenance1", 25}, {"maintenance2", 25}, {"maintenance7", 10}, {"maintenance8", 60}}));
+  m.FillMaintenanceCosts(1000, 20);
+  EXPECT_EQ(Parts(m),
+            (std::vector<std::pair<std::string, int>>{{"maintenance7", 20}, {"maintenance8", 20}}));
+  // Large costs reach the random rows; every part is a multiple of five and all add up.
+  m.FillMaintenanceCosts(1000, 900);
+  int sum = 0;
+  for (const auto& [key, value] : *m.Maintenances) {
+    if (key == "maintenance8") continue;
+    sum += value;
+    if (key != "maintenance7") EXPECT_EQ(value % 5, 0) << key;
+  }
+  EXPECT_EQ(sum, 900);
+}
+
+TEST(MaintenanceCalculator, WithoutACrashCostThePartsTakeTheirMinimum) {
+  MaintenanceCalculator m;
+  m.FillMaintenanceCosts(0, 60);
+  EXPECT_EQ(m.Maintenances->Get("maintenance1"), 25);
+  EXPECT_EQ(m.Maintenances->Get("maintenance2"), 25);
+  EXPECT_EQ(m.Maintenances->Get("maintenance8"), 60);
+}
+
+Ptr<wire::InventoryItem> Item(int id) {
+  auto item = New<wire::InventoryItem>();
+  item->SetId(id);
+  return item;
+}
+
+TEST(RaceRewards, ListsTheAwardResultBeforeTheOlderAwards) {
+  auto result = New<wire::RaceAwardResult>();
+  auto special = New<wire::Prize>();
+  special->SetFunds(500);
+  result->SetSpecialPrize(special);
+  auto award = New<wire::PrizeAwardResult>();
+  auto collected = New<List<Ptr<wire::InventoryItem>>>();
+  collected->Add(Item(3));
+  award->SetCollectedInventoryItems(collected);
+  auto pending = New<List<Ptr<wire::InventoryItem>>>();
+  pending->Add(Item(4));
+  award->SetPendingInventoryItems(pending);
+  auto prize = New<wire::Prize>();
+  auto boosters = New<List<Ptr<wire::PrizeCarBooster>>>();
+  for (int amount : {2, 3}) {
+    auto b = New<wire::PrizeCarBooster>();
+    b->SetCarBooster(static_cast<wire::CarBooster>(1));
+    b->SetAmount(amount);
+    boosters->Add(b);
+  }
+  prize->SetCarBoosters(boosters);
+  award->SetCollectedPrize(prize);
+  result->SetRaceAwardIncludingBonusResult(award);
+  auto older = New<wire::RaceAwards>();
+  older->SetSpecialFunds(9);
+
+  auto list = RaceRewards::GetAllRewards(older.get(), result.get());
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].kind, RaceRewardEntry::Kind::SpecialFunds);
+  EXPECT_EQ(list[0].amount, 500);
+  EXPECT_EQ(list[1].item->ItemId, 3);
+  EXPECT_FALSE(list[1].item->IsPending);
+  EXPECT_TRUE(list[2].item->IsPending);
+  EXPECT_EQ(list[2].amount, 1);
+  // The booster named twice adds up.
+  EXPECT_EQ(list[3].kind, RaceRewardEntry::Kind::CarBooster);
+  EXPECT_EQ(list[3].amount, 5);
+
+  auto fromOlder = RaceRewards::GetAllRewards(older.get(), nullptr);
+  ASSERT_EQ(fromOlder.size(), 1u);
+  EXPECT_EQ(fromOlder[0].amount, 9);
+  EXPECT_TRUE(RaceRewards::GetAllRewards(nullptr, nullptr).empty());
+}
+
+}  // namespace
