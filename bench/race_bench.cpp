@@ -1,0 +1,68 @@
+// A whole drag race headless, from the scene's start to the answered end request: how much
+// faster than real time it runs, and whether races in a row leave objects behind.
+
+#include "../tests/race/race_fixture.h"
+#include "core/injector.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
+#include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace race_testing {
+REFLECT(SimDragCar, Component);
+REFLECT(TestTwoCarRace, TwoCarRace);
+REFLECT(ScriptedDriver, Component);
+}  // namespace race_testing
+
+namespace {
+
+using namespace race_testing;
+
+// Runs one race; returns the race's own duration in seconds of game time.
+double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car) {
+  runtime.NewScene("RaceBench");
+  RaceScene scene(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+  });
+  double start = runtime.Time();
+  runtime.RunUntil([&] { return !scene.race || scene.race->ResultShown(); }, 100000);
+  double seconds = runtime.Time() - start;
+  Destroy(scene.raceObject.get());
+  Destroy(scene.environment.get());
+  runtime.Frame();
+  return seconds;
+}
+
+void BM_HeadlessDragRace(benchmark::State& state) {
+  auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
+  std::filesystem::create_directories(folder);
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  Injector::ReplaceComponent<Settings>(New<Settings>());
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'000'000);
+  auto car = vehicle::testing::MakeCar({300, 1400});
+  OneRace(runtime, car);  // warm up
+  size_t liveBefore = runtime.LiveComponentCount();
+  double simulated = 0;
+  int races = 0;
+  for (auto _ : state) {
+    simulated += OneRace(runtime, car);
+    ++races;
+  }
+  state.counters["race_s"] = simulated / races;
+  state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["components_left"] =
+      static_cast<double>(runtime.LiveComponentCount()) - static_cast<double>(liveBefore);
+  Injector::ClearCache();
+  Options::ResetForTests();
+  PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_HeadlessDragRace)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
