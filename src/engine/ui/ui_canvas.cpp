@@ -118,7 +118,7 @@ void UiCanvas::LayoutNode(UiRect& r, const ui::Rect& parent, const ui::Affine& p
   }
   r.to_canvas_ = parent_to_canvas * local;
   r.final_alpha_ = (r.ignore_parent_alpha ? 1.0f : parent_alpha) * r.alpha;
-  r.clip_rect_ = r.clip ? parent_clip.Intersect(r.WorldRect()) : parent_clip;
+  r.clip_rect_ = r.clip ? parent_clip.Intersect(r.ClipWorldRect()) : parent_clip;
   if (layout) layout->Arrange(r, r.rect_);
   for (const auto& child : o->Children()) {
     if (UiRect* c = child ? child->GetComponent<UiRect>() : nullptr) {

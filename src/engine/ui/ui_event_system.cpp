@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_input.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -272,6 +273,11 @@ void UiEventSystem::ReadInput() {
     if (!in.TextInputActive()) in.StartTextInput();
     if (!in.InputString().empty()) field->Type(in.InputString());
     return;  // keys belong to the field while it is edited
+  }
+  if (TkInput* tk_field = TkInput::Selected()) {
+    if (!in.TextInputActive()) in.StartTextInput();
+    if (!in.InputString().empty()) tk_field->Type(in.InputString());
+    return;
   }
   if (in.TextInputActive()) in.StopTextInput();
   if (!navigation) return;

@@ -150,13 +150,19 @@ void UiMeshBuilder::GlyphBox(const Rect& box, glm::vec2 uv0, glm::vec2 uv1, int 
 
 void UiMeshBuilder::Picture(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, int page,
                             uint32_t color) {
+  const uint32_t colors[4] = {color, color, color, color};
+  Picture(corners, uv0, uv1, page, colors);
+}
+
+void UiMeshBuilder::Picture(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, int page,
+                            const uint32_t colors[4]) {
   UseTextures(-1, page);
   proto_.shape = {0, 0, 0, 0};
   proto_.extra = {0, 0, static_cast<float>(DrawMode::Picture), 0};
   proto_.color2 = 0;
   const glm::vec2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   uint32_t first = static_cast<uint32_t>(list_.vertices.size());
-  for (int k = 0; k < 4; ++k) Push(corners[k], {0, 0}, color).uv = uv[k];
+  for (int k = 0; k < 4; ++k) Push(corners[k], {0, 0}, colors[k]).uv = uv[k];
   QuadIndices(first);
 }
 

@@ -41,6 +41,9 @@ class UiMeshBuilder {
   void GlyphBox(const Rect& box, glm::vec2 uv0, glm::vec2 uv1, int page, float range,
                 uint32_t color);
   void Picture(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, int page, uint32_t color);
+  // The same with a colour per corner, in the corners' order (gradients over a picture).
+  void Picture(const glm::vec2 corners[4], glm::vec2 uv0, glm::vec2 uv1, int page,
+               const uint32_t colors[4]);
   // A line from a to b with round ends.
   void Segment(glm::vec2 a, glm::vec2 b, float width, uint32_t color);
   // A flat triangle list in element units.

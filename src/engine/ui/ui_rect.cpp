@@ -95,6 +95,18 @@ ui::Rect UiRect::WorldRect() const {
           std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
 }
 
+ui::Rect UiRect::ClipWorldRect() const {
+  if (clip_box.Empty()) return WorldRect();
+  const glm::vec2 c = rect_.Center();
+  const ui::Rect box{c.x + clip_box.x0, c.y + clip_box.y0, c.x + clip_box.x1, c.y + clip_box.y1};
+  glm::vec2 a = to_canvas_.Apply({box.x0, box.y0});
+  glm::vec2 b = to_canvas_.Apply({box.x1, box.y0});
+  glm::vec2 d = to_canvas_.Apply({box.x1, box.y1});
+  glm::vec2 e = to_canvas_.Apply({box.x0, box.y1});
+  return {std::min({a.x, b.x, d.x, e.x}), std::min({a.y, b.y, d.y, e.y}),
+          std::max({a.x, b.x, d.x, e.x}), std::max({a.y, b.y, d.y, e.y})};
+}
+
 UiCanvas* UiRect::Canvas() const {
   if (!canvas_) {
     SceneObject* o = GameObject();

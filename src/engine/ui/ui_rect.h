@@ -57,9 +57,10 @@ class UiRect : public Component {
   float rotation = 0;  // degrees, clockwise
   float alpha = 1;     // multiplies the alpha of everything below
   bool ignore_parent_alpha = false;
-  bool clip = false;            // children are cut to this rectangle
-  int depth = 0;                // draw order among siblings, then their order
-  bool safe_area = false;       // placed in the screen's safe area instead of the parent
+  bool clip = false;       // children are cut to this rectangle (or to clip_box)
+  ui::Rect clip_box;       // when not empty: the cut, in this rectangle's units from its centre
+  int depth = 0;           // draw order among siblings, then their order
+  bool safe_area = false;  // placed in the screen's safe area instead of the parent
   bool blocks_pointer = false;  // hit even without a graphic (panels, scrims)
   bool ignore_layout = false;   // a parent's layout leaves it where it is
 
@@ -76,8 +77,9 @@ class UiRect : public Component {
   float Alpha() const { return alpha; }
 
   // Results of the last layout pass.
-  const ui::Rect& LocalRect() const { return rect_; }        // in the parent's units
-  ui::Rect WorldRect() const;                                // axis-aligned, canvas units
+  const ui::Rect& LocalRect() const { return rect_; }  // in the parent's units
+  ui::Rect WorldRect() const;                          // axis-aligned, canvas units
+  ui::Rect ClipWorldRect() const;  // what `clip` cuts children to, axis-aligned, canvas units
   const ui::Affine& ToCanvas() const { return to_canvas_; }  // this rect's units to canvas
   float FinalAlpha() const { return final_alpha_; }
   const ui::Rect& ClipRect() const { return clip_rect_; }  // canvas units

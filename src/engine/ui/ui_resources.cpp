@@ -70,7 +70,12 @@ std::unique_ptr<UiResources> UiResources::FromAssets() {
     LogSink::Write(LogLevel::Error, std::string("UiResources: ") + e.what());
     return nullptr;
   }
-  set->Pictures().SetFileReader(
-      [](std::string_view path) { return Resources::LoadBytes(std::string("ui/") += path); });
+  // Names of atlas sprites come without an extension: SVG first, then PNG.
+  set->Pictures().SetFileReader([](std::string_view name) {
+    const std::string base = std::string("ui/") += name;
+    if (auto bytes = Resources::LoadBytes(base)) return bytes;
+    if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+    return Resources::LoadBytes(base + ".png");
+  });
   return set;
 }
