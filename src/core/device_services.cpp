@@ -9,6 +9,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
+#include "ui/ui_manager.h"
 
 REFLECT(MemoryCleaner, Object);
 SERVICE(MemoryCleaner)
@@ -62,9 +63,11 @@ Routine MemoryCleaner::Clean() {
 }
 
 void AppTrackingTransparencyManager::RequestPermission(Callback<> onUserDecided) {
-  // TODO(UIManager): hold a UI input lock while the prompt is up, and release it here.
+  Ptr<InputLock> lock = uiManager->LockInput();
+  // There is no prompt on this platform: the user's decision is taken as made at once.
   userAnswered_ = false;
   onUserDecided.Fire();
+  if (lock) lock->Unlock();
 }
 
 void AppTrackingTransparencyManager::OpenIngameRequestPopup(PopupSource source,

@@ -15,6 +15,7 @@ class Scene;
 
 class ApplicationEventDispatcher;
 class SystemTools;
+class UIManager;
 
 // Frees memory after every scene load, on a memory warning and on request: clears the
 // component cache, forgets cached assets, then tells the waiters. One clean runs at a time.
@@ -45,6 +46,8 @@ class AppTrackingTransparencyManager : public Object {
   REFLECTED;
 
  public:
+  Inject<UIManager> uiManager{this};
+
   enum class Status { NOT_DETERMINED = 0, RESTRICTED = 1, DENIED = 2, AUTHORIZED = 3 };
   enum class PopupSource { Race = 0, Ad = 1, Lobby = 2 };
 
