@@ -1,6 +1,7 @@
 #include "core/system_tools.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/options.h"
 #include "engine/runtime/resources.h"
@@ -31,8 +32,10 @@ platform::Activity& Activity() {
 int32_t SystemTools::GetPlatform() {
 #if defined(__ANDROID__)
   return PlatformValue::ANDROID;
-#else
+#elif defined(__linux__) || defined(_WIN32) || defined(__APPLE__)
   return PlatformValue::STANDALONE;
+#else
+  throw std::logic_error("Unknown platform.");
 #endif
 }
 
