@@ -77,6 +77,7 @@ struct Setup {
     resources =
         std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
                                       std::vector<std::string>{"/usr/share/fonts/truetype"});
+    Injector::ReplaceComponent<Settings>(New<Settings>());
     ui = Injector::Resolve<UIManager>();
     ui->Init();
     ui->Canvas()->SetScreen({1920, 1080});

@@ -7,6 +7,10 @@
 #include "core/options.h"
 #include "core/system_tools.h"
 #include "engine/runtime/resources.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 
 namespace {
 
@@ -82,10 +86,23 @@ void SetUp() {
                   static_cast<int64_t>(ok ? s.dictionary->size() : 0));
 }
 
+std::optional<std::string> ServerText(::Language language, std::string_view key) {
+  State& s = S();
+  if (s.server) return s.server(language, key);
+  // The root of local state keeps the texts the server sent; it is only asked once it
+  // exists, so that reading a text never loads the settings file.
+  if (!Injector::Has<Settings>()) return std::nullopt;
+  std::string text;
+  if (Injector::Resolve<Settings>()->TryGetLocalization(language, std::string(key), text)) {
+    return text;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Lookup(std::string_view key) {
   State& s = S();
-  if (s.server && s.language) {
-    if (auto text = s.server(*s.language, key)) return text;
+  if (s.language) {
+    if (auto text = ServerText(*s.language, key)) return text;
   }
   if (s.dictionary) {
     auto it = s.dictionary->find(key);

@@ -33,8 +33,8 @@ class Localization {
   static void Parse(std::string_view text, std::map<std::string, std::string, std::less<>>& into,
                     bool header);
 
-  // Where the server's texts are looked up: (language, key) to the text or nothing. Unset
-  // means no server texts.
+  // Where the server's texts are looked up: (language, key) to the text or nothing. Unset,
+  // they come from the root of local state once it exists.
   using ServerTexts =
       std::function<std::optional<std::string>(::Language language, std::string_view key)>;
   static void SetServerTexts(ServerTexts lookup);

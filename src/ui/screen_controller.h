@@ -18,6 +18,10 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/top_panel_type.h"
 #include "ui/ui_manager.h"
 
@@ -33,7 +37,7 @@ class ScreenController : public Component {
 
   Inject<UIManager> uiManager{this};
   Inject<SystemTools> systemTools{this};
-  // TODO(Settings): inject the root of local state for subclasses once it exists.
+  Inject<Settings> settings{this};
   // TODO(DataScienceAnalytics): inject the analytics service for subclasses once it exists.
 
   // Set from templates.

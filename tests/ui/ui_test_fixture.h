@@ -61,6 +61,8 @@ class UiScreensTest : public ::testing::Test {
     input_ = std::make_unique<Input>(PadBindings());
     input_->SetScreenSize(1280, 720);
     CanvasInputModule::SetDefaultInput(input_.get());
+    // A fresh root of local state: nothing is read from or written to the player's files.
+    Injector::ReplaceComponent<Settings>(New<Settings>());
   }
 
   void TearDown() override {
