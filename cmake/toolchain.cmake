@@ -31,7 +31,8 @@ else()
 endif()
 
 if(STREVO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+  # fuzzer-no-link gives the fuzz targets coverage of everything they call.
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   set(STREVO_GAME_OPT -O1 -g1)

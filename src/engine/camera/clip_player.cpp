@@ -182,7 +182,7 @@ void ClipPlayer::Update() {
     any = true;
     state.time += dt * state.speed;
     float length = state.Length();
-    bool looping = state.clip->loop || state.clip->wrapMode == WrapMode::Loop;
+    bool looping = state.clip->loop || state.clip->wrapMode == CurveWrap::Loop;
     bool past = state.speed >= 0 ? state.time >= length : state.time <= 0;
     if (past) {
       if (looping && length > 0) {

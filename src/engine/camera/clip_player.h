@@ -25,7 +25,7 @@ class AnimationClip : public KeyframeClip {
  public:
   std::string name;
   float frameRate = 30;  // frames per second of the designer's timeline
-  WrapMode wrapMode = WrapMode::Clamp;
+  CurveWrap wrapMode = CurveWrap::Clamp;
   // Frames rounded up, and the time of a (fractional) frame.
   int FrameCount() const;
   float FrameTime(float frame) const { return frameRate > 0 ? frame / frameRate : 0; }

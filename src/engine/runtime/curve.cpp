@@ -27,12 +27,12 @@ void AnimationCurve::AddKey(Keyframe key) {
 }
 
 namespace {
-float Wrap(float t, float start, float end, WrapMode mode) {
+float Wrap(float t, float start, float end, CurveWrap mode) {
   float span = end - start;
-  if (span <= 0 || mode == WrapMode::Clamp) return std::clamp(t, start, end);
+  if (span <= 0 || mode == CurveWrap::Clamp) return std::clamp(t, start, end);
   float x = std::fmod(t - start, span);
   if (x < 0) x += span;
-  if (mode == WrapMode::PingPong) {
+  if (mode == CurveWrap::PingPong) {
     int turn = static_cast<int>(std::floor((t - start) / span));
     if (turn % 2 != 0) x = span - x;
   }
@@ -65,9 +65,9 @@ bool AnimationCurve::ParseData(const DataNode& node, AnimationCurve& out, ParseC
   const DataNode* keys = &node;
   if (node.IsMap()) {
     keys = node.Find("keys");
-    if (const DataNode* w = node.Find("pre")) FieldTraits<WrapMode>::Parse(*w, out.pre_wrap, ctx);
+    if (const DataNode* w = node.Find("pre")) FieldTraits<CurveWrap>::Parse(*w, out.pre_wrap, ctx);
     if (const DataNode* w = node.Find("post")) {
-      FieldTraits<WrapMode>::Parse(*w, out.post_wrap, ctx);
+      FieldTraits<CurveWrap>::Parse(*w, out.post_wrap, ctx);
     }
     if (!keys) return true;
   }

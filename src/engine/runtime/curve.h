@@ -24,8 +24,8 @@ struct Keyframe {
   float out_tangent = 0;
 };
 
-enum class WrapMode { Clamp, Loop, PingPong };
-REFLECT_ENUM(WrapMode, Clamp, Loop, PingPong);
+enum class CurveWrap { Clamp, Loop, PingPong };
+REFLECT_ENUM(CurveWrap, Clamp, Loop, PingPong);
 
 class AnimationCurve {
  public:
@@ -40,8 +40,8 @@ class AnimationCurve {
   const std::vector<Keyframe>& Keys() const noexcept { return keys_; }
   float Duration() const noexcept { return keys_.empty() ? 0 : keys_.back().time - keys_[0].time; }
 
-  WrapMode pre_wrap = WrapMode::Clamp;
-  WrapMode post_wrap = WrapMode::Clamp;
+  CurveWrap pre_wrap = CurveWrap::Clamp;
+  CurveWrap post_wrap = CurveWrap::Clamp;
 
   static bool ParseData(const DataNode& node, AnimationCurve& out, ParseContext& ctx);
 

@@ -78,8 +78,10 @@ class Object {
   // True once an engine object has been destroyed; plain objects never are.
   bool IsDestroyed() const noexcept { return destroyed_; }
 
-  void Retain() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
-  void Release() const noexcept {
+  // The count itself; Ptr calls these through Object, so a member of the same name in a
+  // derived class cannot take their place.
+  void RetainRef() const noexcept { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void ReleaseRef() const noexcept {
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
   int32_t RefCount() const noexcept {
@@ -117,7 +119,7 @@ class Ptr {
   Ptr() noexcept = default;
   Ptr(std::nullptr_t) noexcept {}
   Ptr(T* p) noexcept : p_(p) {
-    if (p_) p_->Retain();
+    if (p_) static_cast<const Object*>(p_)->RetainRef();
   }
   Ptr(const Ptr& o) noexcept : Ptr(o.p_) {}
   Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -128,7 +130,7 @@ class Ptr {
     requires std::is_convertible_v<U*, T*>
   Ptr(Ptr<U>&& o) noexcept : p_(o.Detach()) {}
   ~Ptr() {
-    if (p_) p_->Release();
+    if (p_) static_cast<const Object*>(p_)->ReleaseRef();
   }
 
   Ptr& operator=(const Ptr& o) noexcept {

@@ -25,9 +25,9 @@ TEST(Curve, EvaluatesKeysAndWraps) {
   EXPECT_FLOAT_EQ(line.Evaluate(1), 5);
   EXPECT_FLOAT_EQ(line.Evaluate(-1), 0);  // clamped
   EXPECT_FLOAT_EQ(line.Evaluate(3), 10);
-  line.post_wrap = WrapMode::Loop;
+  line.post_wrap = CurveWrap::Loop;
   EXPECT_FLOAT_EQ(line.Evaluate(3), 5);
-  line.post_wrap = WrapMode::PingPong;
+  line.post_wrap = CurveWrap::PingPong;
   EXPECT_FLOAT_EQ(line.Evaluate(3), 5);
   EXPECT_FLOAT_EQ(line.Evaluate(2.5f), 7.5f);
   auto ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
