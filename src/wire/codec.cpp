@@ -680,9 +680,21 @@ class Writer {
   std::string scratch_;
 };
 
+// Each thread writes into one buffer that keeps its memory between records, so a large
+// record does not regrow it every time; one that grew past this is let go afterwards.
+constexpr uint32_t kKeptBufferSize = 1 << 20;
+
 template <class P>
 Bytes EncodeWith(const Record& record) {
-  auto buffer = std::make_shared<TMemoryBuffer>(1024);
+  thread_local std::shared_ptr<TMemoryBuffer> buffer;
+  if (!buffer) buffer = std::make_shared<TMemoryBuffer>(1024);
+  buffer->resetBuffer();
+  struct Release {
+    std::shared_ptr<TMemoryBuffer>& buffer;
+    ~Release() {
+      if (buffer->available_read() > kKeptBufferSize) buffer.reset();
+    }
+  } release{buffer};
   P protocol(buffer);
   Writer<P>(protocol).WriteRecord(record, record.Info());
   uint8_t* data = nullptr;
