@@ -87,6 +87,37 @@ void UiTheme::Build() {
       colors_[name] = rgba;
     }
   }
+  // Car classes are colours by name ("class_B"); rarities a ground gradient ("rarity_blue")
+  // with an edge and a mark colour ("rarity_blue_edge", "rarity_blue_mark").
+  if (const DataNode* classes = root_.Find("car_class")) {
+    for (const auto& [name, v] : classes->entries) {
+      uint32_t c = 0;
+      if (!Color(v.scalar, c)) throw DataError(v.Where() + ": bad colour " + v.scalar);
+      colors_["class_" + name] = c;
+    }
+  }
+  if (const DataNode* rarity = root_.Find("rarity")) {
+    for (const DataNode& r : rarity->items) {
+      const DataNode* name = r.Find("name");
+      if (!name) continue;
+      const std::string base = "rarity_" + name->scalar;
+      for (const char* part : {"edge", "mark"}) {
+        uint32_t c = 0;
+        if (const DataNode* v = r.Find(part); v && Color(v->scalar, c)) {
+          colors_[base + "_" + part] = c;
+        }
+      }
+      if (const DataNode* ground = r.Find("ground")) {
+        std::vector<uint32_t> stops;
+        for (const DataNode& item : ground->items) {
+          uint32_t c = 0;
+          if (!Color(item.scalar, c)) throw DataError(item.Where() + ": bad colour " + item.scalar);
+          stops.push_back(c);
+        }
+        gradients_[base] = std::move(stops);
+      }
+    }
+  }
   if (const DataNode* g = root_.Find("gradient")) {
     for (const auto& [name, v] : g->entries) {
       std::vector<uint32_t> stops;

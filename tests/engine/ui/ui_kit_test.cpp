@@ -47,8 +47,10 @@ TEST_F(UiKitTest, ShowcaseLooksRightAtEverySize) {
     SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_showcase_" + std::to_string(size.x) + "x" +
                      std::to_string(size.y) + ".png");
     // Every button is inside the screen and none overlaps the next.
-    for (const char* name : {"Buttons/Race", "Buttons/SellDisabled", "Alert/Positive", "Rows/Row3",
-                             "Tiles/Seasons", "Badges/OutOfStock"}) {
+    for (const char* name :
+         {"Buttons/Race", "Buttons/SellDisabled", "Alert/Positive", "Rows/Row3", "Tiles/Seasons",
+          "Badges/Stock/OutOfStock", "Lights/Go", "Cards/Camshaft"}) {
+      ASSERT_NE(Find(name), nullptr) << name;
       Rect r = Find(name)->GetComponent<UiRect>()->WorldRect();
       EXPECT_GE(r.x0, 0) << name << " at " << size.x;
       EXPECT_LE(r.x1, f_->canvas().CanvasSize().x) << name << " at " << size.x;
