@@ -1,18 +1,350 @@
 #include "race/drag_hud.h"
 
+#include "core/options.h"
+#include "engine/input/input.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_arc.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "race/distance_utils.h"
+#include "ui/localization.h"
 
 #include <algorithm>
 #include <cmath>
 
-REFLECT(DragHud, Component);
+REFLECT(DragHudButton, Component, FIELD(action), METHOD(Down), METHOD(Up));
+REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distanceText),
+        FIELD(messageText), FIELD(countdownText), FIELD(speedText), FIELD(speedUnitText),
+        FIELD(rpmText), FIELD(playerBar), FIELD(opponentBar), FIELD(gradeLamp), FIELD(digits),
+        FIELD(opponentPath), FIELD(tractionLamp), FIELD(rainLamp), FIELD(semaphore),
+        FIELD(semaphoreLights), FIELD(tachometer), FIELD(gears), FIELD(launchButton),
+        FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(rpmBand), FIELD(rpmWindow),
+        FIELD(redZone), FIELD(needle), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
+        METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
+
+namespace {
+
+// The tachometer's dial: 220 degrees clockwise from 250 (0 is up).
+constexpr float kDialStart = 250;
+constexpr float kDialSweep = 220;
+constexpr float kMessageSeconds = 0.8f;
+
+constexpr UiColor kOverRev = 0xFF0000FF;
+constexpr UiColor kGood = 0xFFEB04FF;
+constexpr UiColor kPerfect = 0x00FF00FF;
+constexpr UiColor kEarly = 0x00000033;
+
+UiColor GradeColor(Grade g) {
+  switch (g) {
+    case Grade::OVERREV:
+      return kOverRev;
+    case Grade::GOOD:
+      return kGood;
+    case Grade::PERFECT:
+      return kPerfect;
+    default:
+      return kEarly;
+  }
+}
+
+void SetActive(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* s = o.get(); s && s->ActiveSelf() != on) s->SetActive(on);
+}
+
+void SetText(const Ref<UiText>& t, const std::string& text) {
+  if (UiText* u = t.get(); u && u->Text() != text) u->SetText(text);
+}
+
+UiText* LabelOf(const Ref<SceneObject>& button, const char* child) {
+  SceneObject* b = button.get();
+  SceneObject* o = b ? b->Find(child) : nullptr;
+  return o ? o->GetComponent<UiText>() : nullptr;
+}
+
+// Names of the keys and pad buttons that press each control.
+struct Binding {
+  Key key, alternative;
+  int padButton;  // -1: the right trigger
+  const char* keyName;
+  const char* padName;
+};
+constexpr Binding kGas{Key::W, Key::UpArrow, -1, "W", "RT"};
+constexpr Binding kShift{Key::Space, Key::E, 0, "Space", "A"};
+constexpr Binding kNitro{Key::N, Key::LeftShift, 2, "N", "X"};
+constexpr Binding kLaunch{Key::L, Key::Return, 3, "L", "Y"};
+
+bool Down(const Input& input, const Binding& b) {
+  if (input.GetKeyDown(b.key) || input.GetKeyDown(b.alternative)) return true;
+  return b.padButton >= 0 && input.GetKeyDown(JoystickButton(b.padButton));
+}
+
+}  // namespace
 
 void DragHud::Awake() {
   SetGear(0);
   launchUsable_ = nitroUsable_ = gearUpUsable_ = false;
   currentSpeed_ = 0;
   timeShown_ = false;
+  message_.clear();
+  for (auto [button, key] : {std::pair{&launchButton, "hudLaunch"},
+                             {&nitroButton, "hudNitro"},
+                             {&gasButton, "hudGas"},
+                             {&shiftButton, "hudShift"}}) {
+    if (SceneObject* b = button->get()) {
+      if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(key));
+    }
+  }
+  SetText(speedUnitText, Localize(Options::IsMetric() ? "hudKmh" : "hudMph"));
+}
+
+void DragHud::PressAccelerator() {
+  if (pointerHeld_) return;
+  pointerHeld_ = true;
+  if (!keyHeld_ && !padHeld_) OnAcceleratorDown.Fire();
+}
+
+void DragHud::ReleaseAccelerator() {
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  if (!keyHeld_ && !padHeld_) OnAcceleratorUp.Fire();
+}
+
+void DragHud::PressGear() {
+  OnGear.Fire();
+}
+
+void DragHud::PressNitro() {
+  if (!nitroUsable_) return;
+  nitroUsable_ = false;
+  OnNitro.Fire();
+}
+
+void DragHud::PressLaunch() {
+  OnLaunch.Fire();
+}
+
+void DragHud::PressCheat() {
+  if (cheatEnabled_) OnCheat.Fire();
+}
+
+void DragHud::Update() {
+  ReadKeysAndPad();
+  if (!message_.empty()) {
+    messageAge_ += static_cast<float>(Time::deltaTime());
+    if (messageAge_ > kMessageSeconds) message_.clear();
+  }
+}
+
+void DragHud::ReadKeysAndPad() {
+  Input* input = Input::Current();
+  if (!input) return;
+  // The accelerator is held while any of its keys, the trigger or the on-screen pedal is.
+  bool key = input->GetKey(kGas.key) || input->GetKey(kGas.alternative);
+  bool pad = input->GetAxis("JoystickRightTrigger") > 0.5f;
+  bool wasHeld = keyHeld_ || padHeld_ || pointerHeld_;
+  keyHeld_ = key;
+  padHeld_ = pad;
+  bool held = keyHeld_ || padHeld_ || pointerHeld_;
+  if (held && !wasHeld) OnAcceleratorDown.Fire();
+  if (!held && wasHeld) OnAcceleratorUp.Fire();
+  if (Down(*input, kShift)) PressGear();
+  if (Down(*input, kNitro)) PressNitro();
+  if (Down(*input, kLaunch)) PressLaunch();
+  bool padPresent = !input->JoystickNames().empty();
+  if (padPresent != padShown_ || !keyHintsSet_) {
+    padShown_ = padPresent;
+    RefreshKeyHints();
+  }
+}
+
+void DragHud::RefreshKeyHints() {
+  keyHintsSet_ = true;
+  for (auto [button, binding] : {std::pair{&gasButton, &kGas},
+                                 {&shiftButton, &kShift},
+                                 {&nitroButton, &kNitro},
+                                 {&launchButton, &kLaunch}}) {
+    if (UiText* t = LabelOf(*button, "Key")) {
+      t->SetText(padShown_ ? binding->padName : binding->keyName);
+    }
+  }
+}
+
+void DragHud::LateUpdate() {
+  RefreshView();
+}
+
+float DragHud::RpmAngle(float rpm) const {
+  float share = tachometerMaxRpm_ > 0 ? std::clamp(rpm / tachometerMaxRpm_, 0.0f, 1.0f) : 0.0f;
+  return kDialStart + kDialSweep * share;
+}
+
+void DragHud::RefreshView() {
+  SetText(timeText, raceTimeText_.empty() ? "00.000" : raceTimeText_);
+  SetText(reactionText, reactionTimeText_.empty() ? "0.000" : reactionTimeText_);
+  if (distanceText) {
+    std::string name = DistanceUtils::GetSpriteName(distance_);
+    static const std::pair<wire::Distance, const char*> kShort[] = {
+        {wire::Distance::DISTANCE_1, "1"},         {wire::Distance::DISTANCE_1_2, "1/2"},
+        {wire::Distance::DISTANCE_1_4, "1/4"},     {wire::Distance::DISTANCE_1_8, "1/8"},
+        {wire::Distance::DISTANCE_1000FT, "1000"},
+    };
+    for (const auto& [d, text] : kShort) {
+      if (d == distance_) SetText(distanceText, text);
+    }
+  }
+  if (UiPlate* p = playerBar.get(); p && shownPlayer_ != playerPath_) {
+    shownPlayer_ = playerPath_;
+    p->SetFillAmount(std::clamp(playerPath_, 0.0f, 1.0f));
+  }
+  if (UiPlate* p = opponentBar.get(); p && shownOpponent_ != opponentPath_) {
+    shownOpponent_ = opponentPath_;
+    p->SetFillAmount(std::clamp(opponentPath_, 0.0f, 1.0f));
+  }
+  SetActive(opponentPath, opponentPathEnabled_);
+  if (SceneObject* lamp = tractionLamp.get()) {
+    if (auto* r = lamp->GetComponent<UiRect>()) {
+      float alpha = tractionControl_ ? 1.0f : 0.1f;
+      if (r->Alpha() != alpha) r->SetAlpha(alpha);
+    }
+  }
+  SetActive(rainLamp, surface_ == wire::Surface::WET_ASPHALT);
+  if (message_ != shownMessage_) {
+    shownMessage_ = message_;
+    SetText(messageText, message_.empty() ? std::string() : Localize(message_));
+    if (UiText* t = messageText.get()) {
+      Grade g = RpmGrade();
+      t->SetColor(message_.rfind("Engine", 0) == 0 || message_ == "Disqualified" ? kOverRev
+                                                                                 : GradeColor(g));
+      if (SceneObject* o = t->GameObject()) {
+        if (SceneObject* plate = o->Parent()) SetActive(plate, !message_.empty());
+      }
+    }
+  }
+  std::string count = countdown_.empty() ? "" : countdown_.substr(countdown_.find('-') + 1);
+  SetText(countdownText, count == "GO" ? Localize("hudGo") : count);
+  SetActive(semaphore, semaphoreShown_);
+  if (SceneObject* lights = semaphoreLights.get()) {
+    // Lights come on from the left as the fraction grows; the last one is the green light.
+    int lit =
+        static_cast<int>(std::round(semaphoreFraction_ * 3)) + (semaphoreFraction_ > 0 ? 1 : 0);
+    int i = 0;
+    for (const auto& child : lights->Children()) {
+      if (auto* plate = child->GetComponent<UiPlate>()) {
+        std::string fill = i < lit ? (i == 3 ? "grade_perfect" : "grade_good") : "plate_hi";
+        plate->SetFill(fill);
+      }
+      ++i;
+    }
+  }
+  RefreshTachometer();
+  RefreshButtons();
+}
+
+void DragHud::BuildDigits() {
+  SceneObject* parent = digits.get();
+  int n = static_cast<int>(tachometerMaxRpm_ / 1000);
+  if (!parent || n == digitsFor_) return;
+  digitsFor_ = n;
+  for (const auto& child : std::vector<Ptr<SceneObject>>(parent->Children())) Destroy(child.get());
+  auto* rect = parent->GetComponent<UiRect>();
+  if (!rect) return;
+  // One figure per thousand rpm around the dial, the red zone's in the over-rev colour.
+  float redFrom = -redZoneX_ / 20 * tachometerMaxRpm_;
+  for (int i = 0; i <= n; ++i) {
+    auto o = SceneObject::Create("Digit" + std::to_string(i), parent);
+    auto r = o->AddComponent<UiRect>();
+    float a = glm::radians(RpmAngle(static_cast<float>(i * 1000)));
+    r->SetAnchor(Anchor::center);
+    r->SetSize({60, 44});
+    r->SetPos(glm::vec2(std::sin(a), -std::cos(a)) * 190.0f);
+    auto t = o->AddComponent<UiText>();
+    t->SetType("value");
+    t->SetColor(static_cast<float>(i * 1000) >= redFrom ? kOverRev : UiColor(0xFFFFFFFF));
+    t->SetText(std::to_string(i));
+  }
+}
+
+void DragHud::RefreshTachometer() {
+  BuildDigits();
+  if (UiArc* band = rpmBand.get()) {
+    float sweep = RpmAngle(rpm_) - kDialStart;
+    if (band->Sweep() != sweep) band->SetSweep(sweep);
+  }
+  if (UiArc* window = rpmWindow.get()) {
+    float from = RpmAngle(optimalRpm_ - optimalRpmSize_);
+    float to = RpmAngle(optimalRpm_);
+    window->SetStart(from);
+    window->SetSweep(std::max(1.0f, to - from));
+  }
+  if (UiArc* red = redZone.get()) {
+    float from = RpmAngle(-redZoneX_ / 20 * tachometerMaxRpm_);
+    red->SetStart(from);
+    red->SetSweep(std::max(0.0f, kDialStart + kDialSweep - from));
+  }
+  if (UiLine* line = needle.get()) {
+    if (auto* r = line->GameObject()->GetComponent<UiRect>()) {
+      glm::vec2 size{r->LocalRect().Width(), r->LocalRect().Height()};
+      glm::vec2 c = size * 0.5f;
+      float a = glm::radians(RpmAngle(rpm_));
+      float len = size.x * 0.5f - 24;
+      glm::vec2 tip = c + glm::vec2(std::sin(a), -std::cos(a)) * len;
+      glm::vec2 base = c + glm::vec2(std::sin(a), -std::cos(a)) * (len * 0.62f);
+      line->SetPoints({base, tip});
+    }
+  }
+  int rpm = static_cast<int>(rpm_);
+  if (rpm != shownRpm_) {
+    shownRpm_ = rpm;
+    SetText(rpmText, Format("{0} {1}", rpm, Localize("hudRpm")));
+    if (UiPlate* lamp = gradeLamp.get()) lamp->SetColor(GradeColor(RpmGrade()));
+    if (UiArc* window = rpmWindow.get()) {
+      window->SetColor(RpmGrade() == Grade::PERFECT ? kPerfect : UiColor(0x00FF0099));
+    }
+  }
+  if (currentSpeed_ != shownSpeed_) {
+    shownSpeed_ = currentSpeed_;
+    SetText(speedText, std::to_string(std::max(0, currentSpeed_)));
+  }
+}
+
+void DragHud::RefreshButtons() {
+  if (SceneObject* g = gears.get(); g && shownGear_ != gear_ * 100 + gearsCount_) {
+    shownGear_ = gear_ * 100 + gearsCount_;
+    for (const auto& child : g->Children()) {
+      // Marks are named "Gear" and their number.
+      int i = std::atoi(child->Name().c_str() + std::min<size_t>(4, child->Name().size()));
+      child->SetActive(gearsCount_ <= 0 || i <= gearsCount_);
+      if (auto* plate = child->GetComponent<UiPlate>()) {
+        plate->SetFill(i == gear_ ? "selected" : "ink@0.78");
+      }
+      if (SceneObject* label = child->Find("Label")) {
+        if (auto* t = label->GetComponent<UiText>())
+          t->SetColor(i == gear_ ? 0x07081AFF : 0xBCC3EEFF);
+      }
+    }
+  }
+  auto usable = [](const Ref<SceneObject>& button, bool on, const char* onState) {
+    SceneObject* b = button.get();
+    auto* styled = b ? b->GetComponent<UiStyled>() : nullptr;
+    std::string state = on ? onState : "disabled";
+    if (styled && styled->State() != state) {
+      styled->SetState(state);
+      // The key hint reads on the lime of a go control.
+      if (UiText* key = LabelOf(button, "Key")) {
+        key->SetColor(state == "shift" ? UiColor(0x07081AFF) : UiColor(0xBCC3EEFF));
+      }
+    }
+  };
+  usable(gasButton, acceleratorUsable_ || !raceStarted_, "");
+  usable(shiftButton, gearUpUsable_ || !raceStarted_, "shift");
+  usable(nitroButton, nitroUsable_, "nitro");
+  SetActive(nitroButton, hasNitro_);
+  SetActive(launchButton, launchEnabled_);
+  usable(launchButton, launchUsable_, "");
 }
 
 void DragHud::Show() {
@@ -111,16 +443,16 @@ void DragHud::StopCoundown() {
 }
 
 void DragHud::Disqualify() {
-  message_ = "Disqualified";
+  ShowMessage("Disqualified");
 }
 
 void DragHud::EngineBlown() {
-  message_ = "EngineBlown";
+  ShowMessage("EngineBlown");
   gearUpUsable_ = nitroUsable_ = false;
 }
 
 void DragHud::EngineStalled() {
-  message_ = "EngineStalled";
+  ShowMessage("EngineStalled");
   gearUpUsable_ = nitroUsable_ = false;
 }
 
@@ -145,5 +477,27 @@ void DragHud::PlayGradeMessage(const char* early, const char* good, const char* 
       text = overrev;
       break;
   }
-  if (text) message_ = text;
+  if (text) ShowMessage(text);
+}
+
+void DragHud::ShowMessage(std::string key) {
+  message_ = std::move(key);
+  messageAge_ = 0;
+}
+
+void DragHudButton::Down() {
+  SceneObject* o = GameObject();
+  DragHud* hud = o ? o->GetComponentInParent<DragHud>() : nullptr;
+  if (!hud) return;
+  if (action == "gas") hud->PressAccelerator();
+  if (action == "shift") hud->PressGear();
+  if (action == "nitro") hud->PressNitro();
+  if (action == "launch") hud->PressLaunch();
+  if (action == "cheat") hud->PressCheat();
+}
+
+void DragHudButton::Up() {
+  SceneObject* o = GameObject();
+  DragHud* hud = o ? o->GetComponentInParent<DragHud>() : nullptr;
+  if (hud && action == "gas") hud->ReleaseAccelerator();
 }

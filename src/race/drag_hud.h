@@ -16,15 +16,40 @@
 
 #include <string>
 
+class SceneObject;
+class UiText;
+class UiPlate;
+class UiArc;
+class UiLine;
+
 class DragHud : public Component {
   REFLECTED;
 
  public:
+  // The view, set from the template; each may be missing.
+  Ref<UiText> timeText, reactionText, distanceText, messageText, countdownText, speedText,
+      speedUnitText, rpmText;
+  Ref<UiPlate> playerBar, opponentBar, gradeLamp;
+  Ref<SceneObject> digits, opponentPath, tractionLamp, rainLamp, semaphore, semaphoreLights,
+      tachometer, gears, launchButton, nitroButton, gasButton, shiftButton;
+  Ref<UiArc> rpmBand, rpmWindow, redZone;
+  Ref<UiLine> needle;
+
+  // Presses from the on-screen controls, the keyboard and the pad.
+  void PressAccelerator();
+  void ReleaseAccelerator();
+  void PressGear();
+  void PressNitro();
+  void PressLaunch();
+  void PressCheat();
+
   // Button presses, forwarded from the touch, mouse, keyboard and gamepad bindings.
   Event<> OnAcceleratorDown, OnAcceleratorUp, OnGear, OnNitro, OnLaunch, OnCheat;
   Event<> OnGreenSemaphoreLight;
 
   void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
 
   void Show();
   void Hide();
@@ -94,6 +119,22 @@ class DragHud : public Component {
  private:
   void PlayGradeMessage(const char* early, const char* good, const char* perfect,
                         const char* overrev);
+  void ShowMessage(std::string key);
+  void ReadKeysAndPad();
+  void RefreshView();
+  void RefreshTachometer();
+  void RefreshButtons();
+  void RefreshKeyHints();
+  void BuildDigits();
+  float RpmAngle(float rpm) const;
+
+  bool keyHeld_ = false, padHeld_ = false, pointerHeld_ = false;
+  bool padShown_ = false, keyHintsSet_ = false;
+  float messageAge_ = 0;
+  std::string shownMessage_;
+  int digitsFor_ = -1;
+  int shownGear_ = -1, shownSpeed_ = -1, shownRpm_ = -1;
+  float shownPlayer_ = -1, shownOpponent_ = -1;
 
   int gear_ = 1;
   int gearsCount_ = 0;
@@ -110,4 +151,15 @@ class DragHud : public Component {
   wire::Surface surface_ = wire::Surface::ASPHALT;
   wire::Distance distance_ = wire::Distance::DISTANCE_1_4;
   std::string raceTimeText_, reactionTimeText_, countdown_, message_;
+};
+
+// One on-screen race control: a press or release on it reaches the HUD above it.
+class DragHudButton : public Component {
+  REFLECTED;
+
+ public:
+  std::string action;  // gas, shift, nitro, launch or cheat
+
+  void Down();
+  void Up();
 };

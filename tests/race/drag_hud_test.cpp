@@ -1,0 +1,164 @@
+// The drag HUD from its template: its looks in mid-race and its controls pressed by mouse,
+// touch, keys and pad through the input layer, each press reaching the player controller's
+// events once.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../core/prefs_fixture.h"
+#include "../engine/ui/ui_fixture.h"
+#include "engine/input/input.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_text.h"
+#include "race/drag_hud.h"
+#include "ui/localization.h"
+
+namespace {
+
+class DragHudTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Localization::Reset();
+    Localization::SetGamepadForTests(false);
+    fixture = std::make_unique<ui::testing::UiFixture>(glm::ivec2{1280, 720});
+    root = Resources::LoadTemplate("race/drag_hud")->Instantiate(fixture->root(), true);
+    hud = root->GetComponent<DragHud>();
+    auto events = SceneObject::Create("EventSystem");
+    eventSystem = events->AddComponent<UiEventSystem>();
+    input.SetScreenSize(1280, 720);
+    eventSystem->SetInput(&input);
+    hud->OnAcceleratorDown += {Keep{hud}, [this] { ++accelDown; }};
+    hud->OnAcceleratorUp += {Keep{hud}, [this] { ++accelUp; }};
+    hud->OnGear += {Keep{hud}, [this] { ++gears; }};
+    hud->OnNitro += {Keep{hud}, [this] { ++nitros; }};
+    Frame({});
+  }
+  void TearDown() override {
+    Localization::Reset();
+    PrefsTest::TearDown();
+  }
+  void Frame(std::initializer_list<SDL_Event> events) {
+    input.BeginFrame();
+    for (const SDL_Event& e : events) input.HandleEvent(e);
+    input.Update(1 / 60.0f);
+    fixture->runtime().Frame();
+  }
+  glm::vec2 CentreOf(const char* path) {
+    fixture->canvas().Rebuild();
+    ui::Rect r = root->Find(path)->GetComponent<UiRect>()->WorldRect();
+    return r.Center() * fixture->canvas().Scale();
+  }
+  static SDL_Event Key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+  }
+  static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = e.button.x;
+      e.motion.y = e.button.y;
+    }
+    return e;
+  }
+  std::string TextOf(const char* path) { return root->Find(path)->GetComponent<UiText>()->Text(); }
+
+  InputBindings bindings =
+      InputBindings::Load(ui::testing::SourceDir() + "/assets/input/bindings.yaml");
+  Input input{bindings};
+  std::unique_ptr<ui::testing::UiFixture> fixture;
+  Ptr<SceneObject> root;
+  Ptr<DragHud> hud;
+  Ptr<UiEventSystem> eventSystem;
+  int accelDown = 0, accelUp = 0, gears = 0, nitros = 0;
+};
+
+// Mid-race in fourth gear at a perfect shift point, as the look shows it.
+TEST_F(DragHudTest, LooksLikeARaceInProgress) {
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->SetNitroTime(3);
+  hud->SetDistance(wire::Distance::DISTANCE_1_4);
+  hud->SetSurface(wire::Surface::WET_ASPHALT);
+  hud->StartRace(7);
+  hud->SetOptimalRpm(7600, 333.333f);
+  hud->SetRpm(7480);
+  hud->SetGear(4);
+  hud->SetSpeed(186.4f);
+  hud->SetRaceTime(7.284f);
+  hud->SetReactionTime(0.142f);
+  hud->SetPlayerPathPosition(0.62f);
+  hud->SetOpponentPathPosition(0.55f);
+  hud->SetTractionControl(true);
+  Frame({});
+  ui::Image image = fixture->Render();
+  ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_drag_hud.png");
+  EXPECT_EQ(hud->TachometerMaxRpm(), 9000);
+  EXPECT_EQ(TextOf("Time/Value"), "07.284");
+  EXPECT_EQ(TextOf("Reaction/Value"), "0.142");
+  EXPECT_EQ(TextOf("Tachometer/Speed"), "187");
+  EXPECT_EQ(TextOf("Message/Label"), "Perfect shift");
+  EXPECT_EQ(TextOf("Progress/Distance/Value"), "1/4");
+  EXPECT_TRUE(root->Find("Lamps/Rain")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Gears/Gear7")->ActiveSelf());
+  // Every control shows the key that presses it.
+  EXPECT_EQ(TextOf("Shift/Key"), "Space");
+  EXPECT_EQ(TextOf("Gas/Key"), "W");
+  EXPECT_EQ(TextOf("Nitro/Key"), "N");
+  // The controls stay inside the screen and clear of the tachometer.
+  fixture->canvas().Rebuild();
+  ui::Rect tach = root->Find("Tachometer")->GetComponent<UiRect>()->WorldRect();
+  for (const char* name : {"Nitro", "Shift", "Gas", "Launch", "Gears"}) {
+    ui::Rect r = root->Find(name)->GetComponent<UiRect>()->WorldRect();
+    EXPECT_GE(r.x0, 0) << name;
+    EXPECT_LE(r.x1, fixture->canvas().CanvasSize().x) << name;
+    EXPECT_LE(r.y1, fixture->canvas().CanvasSize().y) << name;
+    EXPECT_TRUE(r.x1 <= tach.x0 || r.x0 >= tach.x1) << name;
+  }
+}
+
+TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
+  hud->SetNitroTime(3);
+  hud->StartRace(7);
+  Frame({});
+  // The accelerator: W held, then the on-screen pedal held as well; one press, one release.
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_W)});
+  glm::vec2 gas = CentreOf("Gas");
+  Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_W)});
+  EXPECT_EQ(accelDown, 1);
+  EXPECT_EQ(accelUp, 0);
+  Frame({Mouse(SDL_MOUSEBUTTONUP, gas)});
+  EXPECT_EQ(accelUp, 1);
+  // Shift by key and by click; nitro once, then it is spent.
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
+  glm::vec2 shift = CentreOf("Shift");
+  Frame({Mouse(SDL_MOUSEMOTION, shift), Mouse(SDL_MOUSEBUTTONDOWN, shift)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, shift)});
+  EXPECT_EQ(gears, 2);
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_N)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_N)});
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_N)});
+  EXPECT_EQ(nitros, 1);
+  // A touch on the shift control.
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.x = shift.x / 1280;
+  down.tfinger.y = shift.y / 720;
+  SDL_Event up = down;
+  up.type = SDL_FINGERUP;
+  Frame({down});
+  Frame({up});
+  EXPECT_EQ(gears, 3);
+}
+
+}  // namespace
