@@ -6,6 +6,7 @@
 #include "engine/runtime/template.h"
 #include "ui/canvas_group.h"
 #include "ui/chain.h"
+#include "ui/planimator.h"
 
 REFLECT(Loading, Component, FIELD(defaultOverlay), FIELD(customContentRoot));
 
@@ -43,6 +44,7 @@ void Loading::Play(CanvasGroup* group, float from, float to, Callback<> done) {
 }
 
 void Loading::StopAll() {
+  if (Planimator* p = customPlanimator_.get(); p && p->Enabled() && p->Playing()) p->Stop();
   if (!running_.active) return;
   running_.active = false;
   if (CanvasGroup* g = running_.group.get()) {
@@ -76,6 +78,7 @@ void Loading::ClearCustom() {
     for (SceneObject* c : children) Destroy(c);
   }
   custom_ = nullptr;
+  customPlanimator_ = nullptr;
 }
 
 SceneObject* Loading::ShowCustom(const std::string& path, Callback<> onShown) {
@@ -93,6 +96,12 @@ SceneObject* Loading::ShowCustom(const std::string& path, Callback<> onShown) {
   }
   made->SetActive(true);
   custom_ = made.get();
+  customPlanimator_ = made->GetComponent<Planimator>();
+  if (Planimator* p = customPlanimator_.get(); p && p->ContainsState("show")) {
+    p->Sample01("show", 0);
+    p->Play("show", std::move(onShown));
+    return made.get();
+  }
   CanvasGroup* g = GroupOf(made.get());
   g->SetAlpha(0);
   Play(g, 0, 1, std::move(onShown));
@@ -125,6 +134,16 @@ void Loading::Hide(Callback<> onDone) {
   hidingNow_ = OnEachHide;
   ui::Chain(hidingNow_, std::move(onDone));
   StopAll();
+  Callback<> customDone{{this, [this] {
+                           ClearCustom();
+                           if (customContentRoot) customContentRoot->SetActive(false);
+                           EndHide();
+                         }}};
+  if (Planimator* p = customPlanimator_.get(); p && p->ContainsState("hide")) {
+    if (customContentRoot) customContentRoot->SetActive(true);
+    p->Play("hide", customDone);
+    return;
+  }
   if (custom_) {
     if (customContentRoot) customContentRoot->SetActive(true);
     Play(GroupOf(custom_.get()), 1, 0, {{this, [this] {

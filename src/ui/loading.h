@@ -1,6 +1,7 @@
 // The overlay that covers scene changes and long waits: the default overlay, which fades in
 // and out, or a custom loading screen ("Loading-Tips", "Loading-Start", ...) instantiated
-// from its template under the custom content root and faded in and out the same way.
+// from its template under the custom content root, played in and out by its Planimator's
+// "show" and "hide" states (or faded in and out when it has none).
 //
 // Hides queue their callbacks: while one hide runs, further hides only add theirs, and all
 // fire once when it ends, after the OnEachHide handlers of the moment it began. Any show or
@@ -16,6 +17,7 @@
 #include "engine/runtime/reflection.h"
 
 class CanvasGroup;
+class Planimator;
 
 class Loading : public Component {
   REFLECTED;
@@ -55,6 +57,7 @@ class Loading : public Component {
   void EndHide();
 
   Ref<SceneObject> custom_;
+  Ref<Planimator> customPlanimator_;
   Running running_;
   Event<> hidingNow_;
   bool hiding_ = false;

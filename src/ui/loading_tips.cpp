@@ -4,13 +4,15 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "ui/localization.h"
+#include "ui/planimator.h"
 #include "ui/ui_manager.h"
 
 REFLECT(LoadingTips, Component, FIELD(brand), FIELD(titleBold), FIELD(titleNormal), FIELD(text),
-        FIELD(holdTapIcon), METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
+        FIELD(holdTapIcon), FIELD(planimator), METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
 
 void LoadingTips::Awake() {
   Injector::InjectObject(*this);
+  if (!planimator) planimator = GetComponent<Planimator>();
   std::string n = std::to_string(kTipIndex);
   if (brand) brand->SetText(Localize("loadingTipBrand" + n));
   // TODO(CarAssetManager): show the brand's logo from the car brand atlas beside its name.
@@ -24,12 +26,12 @@ void LoadingTips::Awake() {
 
 void LoadingTips::OnBeginHoldScreen() {
   if (uiManager) uiManager->LockSceneActivation = true;
-  // TODO(Planimator): play the "pause" state when the animator is idle.
+  if (planimator && !planimator->Playing()) planimator->Play("pause");
 }
 
 void LoadingTips::OnEndHoldScreen() {
   if (uiManager) uiManager->LockSceneActivation = false;
-  // TODO(Planimator): play the "resume" state when the animator is idle.
+  if (planimator && !planimator->Playing()) planimator->Play("resume");
 }
 
 void LoadingTips::OnSceneLoaded(Scene*) {

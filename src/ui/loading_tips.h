@@ -6,6 +6,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
+class Planimator;
 class Scene;
 class UIManager;
 class UiText;
@@ -19,6 +20,7 @@ class LoadingTips : public Component {
   Inject<UIManager> uiManager{this};
   Ref<UiText> brand, titleBold, titleNormal, text;
   Ref<SceneObject> holdTapIcon;
+  Ref<Planimator> planimator;
 
   void OnBeginHoldScreen();
   void OnEndHoldScreen();

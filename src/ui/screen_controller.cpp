@@ -10,6 +10,7 @@
 #include "ui/canvas_input_module.h"
 #include "ui/chain.h"
 #include "ui/loading.h"
+#include "ui/planimator.h"
 #include "ui/ui_manager.h"
 
 REFLECT(ScreenController, Component, FIELD(_backButtonColor), FIELD(_canBeClosedByBackButton),
@@ -260,4 +261,42 @@ void ScreenController::UpdateGamepadSelected(UiSelectable* control) {
   if (!systemTools || !systemTools->IsGamepadPresent() || !uiManager || !control) return;
   if (CanvasInputModule* input = uiManager->InputModule())
     input->SetSelected(control->GameObject());
+}
+
+// --- PlanimatedScreen ---
+
+REFLECT(PlanimatedScreen, ScreenController, FIELD(showAnimation), FIELD(hideAnimation));
+
+Planimator* PlanimatedScreen::GetPlanimator() const {
+  return planimator_.get();
+}
+
+void PlanimatedScreen::CreationStep() {
+  ScreenController::CreationStep();
+  planimator_ = GetComponent<Planimator>();
+  if (!uiManager || !uiManager->IsLoadingShown()) SampleStart();
+}
+
+void PlanimatedScreen::SampleStart() {
+  if (planimator_ && planimator_->ContainsState(showAnimation)) {
+    planimator_->Sample01(showAnimation, 0);
+  } else {
+    ScreenController::SampleStart();
+  }
+}
+
+void PlanimatedScreen::AnimateShow(Callback<> done) {
+  if (planimator_ && planimator_->ContainsState(showAnimation)) {
+    planimator_->Play(showAnimation, std::move(done));
+  } else {
+    ScreenController::AnimateShow(std::move(done));
+  }
+}
+
+void PlanimatedScreen::AnimateHide(Callback<> done) {
+  if (planimator_ && planimator_->ContainsState(hideAnimation)) {
+    planimator_->Play(hideAnimation, std::move(done));
+  } else {
+    ScreenController::AnimateHide(std::move(done));
+  }
 }

@@ -126,3 +126,25 @@ class ScreenController : public Component {
   bool disposed_ = false;
 };
 REFLECT_ENUM(ScreenController::State, SHOWING, SHOWN, HIDING, HIDDEN);
+
+class Planimator;
+
+// A screen whose show and hide animations are states of its Planimator ("show" and "hide"
+// by default); without such a state it fades as any screen.
+class PlanimatedScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  std::string showAnimation = "show";
+  std::string hideAnimation = "hide";
+  Planimator* GetPlanimator() const;
+
+ protected:
+  void CreationStep() override;
+  void SampleStart() override;
+  void AnimateShow(Callback<> done) override;
+  void AnimateHide(Callback<> done) override;
+
+ private:
+  Ref<Planimator> planimator_;
+};
