@@ -53,8 +53,9 @@ void GooglePlusLoginHelperNative::LaunchAccountPicker(bool requestToken, Account
     throw GoogleLoginException();
   }
   Ptr<GooglePlusLoginHelperNative> self(this);
-  retry_ = Callback<>::Handler(this, [self, requestToken, success, onFailure] {
-    self->LaunchAccountPicker(requestToken, success, onFailure);
+  // The retry is kept by this helper, so it holds it weakly: its owner guard makes `this` safe.
+  retry_ = Callback<>::Handler(this, [this, requestToken, success, onFailure] {
+    LaunchAccountPicker(requestToken, success, onFailure);
   });
   callback_ = std::move(success);
   onFailure_ = std::move(onFailure);
@@ -134,7 +135,9 @@ void FacebookClientNative::Login(SocialLoggedIn onSuccess) {
         FacebookException error(result.error, "");
         self->errorHandler->Handle(
             std::make_exception_ptr(error),
-            Callback<>::Handler(self.get(), [self, onSuccess] { self->Login(onSuccess); }));
+            Callback<>::Handler(self.get(), [client = self.get(), onSuccess] {
+              client->Login(onSuccess);  // the owner guard keeps `client` alive while it runs
+            }));
       }
     });
   }));
