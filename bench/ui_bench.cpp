@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
@@ -71,6 +72,19 @@ void BM_UiUnchangedScreen500(benchmark::State& state) {
   state.counters["vertices"] = static_cast<double>(s.canvas->DrawList().vertices.size());
 }
 BENCHMARK(BM_UiUnchangedScreen500);
+
+// The same screen handed to the renderer as well: rebuild check, page check and one draw
+// call per batch (without a GL context the calls stop at the state cache).
+void BM_UiUnchangedScreenDrawn500(benchmark::State& state) {
+  Screen s;
+  UiCanvasRenderer::DrawAll(1920, 1080);
+  for (auto _ : state) {
+    s.canvas->Rebuild();
+    UiCanvasRenderer::DrawAll(1920, 1080);
+  }
+  state.counters["draws"] = static_cast<double>(UiCanvasRenderer::LastDrawCount());
+}
+BENCHMARK(BM_UiUnchangedScreenDrawn500);
 
 void BM_UiFullFrame500(benchmark::State& state) {
   Screen s;

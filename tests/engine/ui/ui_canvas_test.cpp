@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/allocation_counter.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_plate.h"
@@ -115,6 +119,32 @@ TEST(UiCanvas, DrawsPlatesAndText) {
     if (p.x < 0.3f && p.y < 0.3f) ++dark;
   }
   EXPECT_GT(dark, 3);
+}
+
+TEST(UiCanvas, AnUnchangedFrameNeitherLaysOutNorAllocates) {
+  Resources::SetRoot(testing::SourceDir() + "/assets");
+  UiFixture f;
+  auto screen = Resources::LoadTemplate("ui/showcase")->Instantiate(f.root(), true);
+  f.runtime().Frame();
+  UiCanvasRenderer::DrawAll(1280, 720);  // pages and drawers are made on the first draw
+  const uint64_t layouts = f.canvas().LayoutCount(), meshes = f.canvas().MeshCount();
+  const uint64_t version = f.canvas().DrawList().version;
+  size_t allocations = 0;
+  {
+    render_testing::AllocationCounter counter;
+    for (int i = 0; i < 3; ++i) {
+      f.canvas().Rebuild();
+      UiCanvasRenderer::DrawAll(1280, 720);
+    }
+    allocations = counter.Count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(f.canvas().LayoutCount(), layouts);
+  EXPECT_EQ(f.canvas().MeshCount(), meshes);
+  EXPECT_EQ(f.canvas().DrawList().version, version);
+  EXPECT_EQ(UiCanvasRenderer::LastDrawCount(),
+            static_cast<int>(f.canvas().DrawList().batches.size()));
+  EXPECT_LE(UiCanvasRenderer::LastDrawCount(), 20);
 }
 
 }  // namespace
