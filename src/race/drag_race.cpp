@@ -4,7 +4,10 @@
 #include "cars/cars.h"
 #include "core/options.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/player_cars.h"
@@ -15,6 +18,7 @@
 #include "race/finish_checker_on_tick.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
+#include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
@@ -56,7 +60,15 @@ void DragRace::SceneInitialized() {
 }
 
 Ref<DragHud> DragRace::CreateHud() {
-  // TODO(UIManager): instantiate the HUD screen "race/drag_hud" through the screen manager.
+  // The HUD is drawn on the UI root's canvas, below its screens and alerts.
+  UIManager* ui = uiManager.get();
+  SceneObject* parent =
+      ui && ui->IsInitialized() && ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
+  if (parent && Resources::Exists("race/drag_hud.yaml")) {
+    Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(parent);
+    if (DragHud* h = object->GetComponent<DragHud>()) return h;
+  }
+  // Headless races without a UI keep the HUD's state only.
   Ptr<SceneObject> object = SceneObject::Create("DragHud", GameObject());
   return object->AddComponent<DragHud>().get();
 }
@@ -374,7 +386,7 @@ void DragRace::ClearRaceScene(Callback<> continuation) {
   if (DragRaceEnvironment* e = Env()) e->ClearRaceScene();
   // TODO(CarRace): destroy the player's car (DestroyCar).
   RaceCar = nullptr;
-  // TODO(UIManager): dispose of the result screen in use.
+  // TODO(RaceResultScreen): dispose of the result screen in use through the screen manager.
   Race::ClearRaceScene(std::move(continuation));
 }
 

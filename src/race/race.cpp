@@ -5,6 +5,9 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
+#include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
 #include "wire/schema.h"
 
 #include <algorithm>
@@ -52,11 +55,25 @@ Routine Race::InterruptedPopupAfterDelay() {
 void Race::ShowInterruptedAlert() {
   if (IsDestroyed() || !IsActiveAndEnabled()) return;
   HideHud();
-  // TODO(UIManager): show the alert "backInRace", or "backInRaceWithRepair" followed by the
-  // maintenance cost, with "buttonLabelOk", freeze the scene with a time scale of 0 and run
-  // what follows when the alert is closed.
-  if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
-  PrematurelyQuitRace();
+  UIManager* ui = uiManager.get();
+  Alert* alert = ui && ui->IsInitialized() ? ui->GetAlert() : nullptr;
+  if (!alert) {
+    // Without a UI to ask the player, the race goes on as if the alert had been closed.
+    PrematurelyQuitRace();
+    return;
+  }
+  if (maintenanceCost < 1) {
+    alert->Message("backInRace", "buttonLabelOk");
+  } else {
+    alert->Message(Localize("backInRaceWithRepair") + std::to_string(maintenanceCost),
+                   "buttonLabelOk", false);
+  }
+  Runtime* runtime = Runtime::Current();
+  if (runtime) runtime->SetTimeScale(0);
+  alert->OnClosed += {this, [this]() {
+                        if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+                        PrematurelyQuitRace();
+                      }};
 }
 
 void Race::PrematurelyQuitRace() {
@@ -89,7 +106,7 @@ void Race::PlayIntro(RacingCar* car, Callback<> callback) {
 Routine Race::IntroAfterTwoFrames(Callback<> callback) {
   co_await NextFrame{};
   co_await NextFrame{};
-  // TODO(UIManager): hide the loading overlay.
+  // TODO(Loading): hide the loading overlay once it offers hiding from outside.
   // TODO(CarSound): the engine sound plays without position during the intro.
   RaceEnvironment* e = env.get();
   if (!e) {
@@ -106,8 +123,8 @@ void Race::LoadLobby() {
   // TODO(RacesHelper): the forced early career may load the next career race instead.
   ClearRaceScene({{this, [this]() {
                      leftForLobby_ = true;
-                     // TODO(UIManager): load the lobby scene.
-                     Log::Info("Leaving the race for the lobby");
+                     UIManager* ui = uiManager.get();
+                     if (ui && ui->IsInitialized()) ui->LoadScene(SceneName::Lobby);
                    }}});
 }
 

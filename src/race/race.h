@@ -8,6 +8,7 @@
 // Lifetime: lives as long as its scene; set up when the scene starts, cleared when the player
 // leaves or when it is destroyed.
 
+#include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "race/drag_hud.h"
@@ -18,11 +19,14 @@
 #include <string>
 
 class RaceEnvironment;
+class UIManager;
 
 class Race : public Component {
   REFLECTED;
 
  public:
+  Inject<UIManager> uiManager{this};
+
   wire::Surface Surface = wire::Surface::ASPHALT;
   Ref<RaceEnvironment> env;
   Ref<DragHud> hud;

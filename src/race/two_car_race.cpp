@@ -406,7 +406,8 @@ void TwoCarRace::PrematurelyQuitRace() {
 void TwoCarRace::ClearRaceScene(Callback<> continuation) {
   // TODO(CarRace): destroy the opponent's car (DestroyCar).
   RaceCarOpponent = nullptr;
-  // TODO(UIManager): dispose of the win, rewards and result screens.
+  // TODO(WinRaceScreenController): dispose of the win, rewards and result screens through the
+  // screen manager.
   DragRace::ClearRaceScene(std::move(continuation));
 }
 

@@ -1,0 +1,70 @@
+// The race on the UI root: its HUD from the template on the UI's canvas, the interruption
+// alert that freezes the race until it is closed, and the way back to the lobby.
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
+#include "engine/ui/ui_text.h"
+#include "platform/preference_store.h"
+#include "race_fixture.h"
+#include "ui/alert.h"
+
+namespace {
+
+using namespace race_testing;
+
+class RaceScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Options::ResetForTests();
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
+    std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/race",
+                                              root_ / "race");
+    Ui();
+    runtime_.NewScene("RaceTest");
+    auto car = vehicle::testing::MakeCar({250, 1300});
+    scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+      r.playerDesc = car;
+      r.opponentDesc = car;
+      r.maintenanceCost = 350;
+    });
+  }
+  void TearDown() override {
+    scene.reset();
+    UiScreensTest::TearDown();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
+  }
+  TestTwoCarRace& Race() { return *scene->race; }
+
+  std::unique_ptr<RaceScene> scene;
+};
+
+TEST_F(RaceScreensTest, InterruptionFreezesTheRaceUntilTheAlertIsClosed) {
+  ASSERT_TRUE(Until([&] { return Race().Tick() > 300; }));
+  // The HUD is the designed one, on the UI root's canvas.
+  DragHud* hud = Race().GetDragHud();
+  ASSERT_TRUE(hud);
+  EXPECT_TRUE(hud->timeText);
+  EXPECT_EQ(hud->GameObject()->GetComponentInParent<UiCanvas>(), Ui().Canvas());
+  runtime_.SetPaused(true);
+  runtime_.SetPaused(false);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  // The repair cost follows the text.
+  const std::string& shown = alert->message->Text();
+  EXPECT_EQ(shown.substr(shown.size() - 3), "350");
+  EXPECT_EQ(runtime_.TimeScale(), 0);
+  int frozenAt = Race().Tick();
+  Frames(30);
+  EXPECT_EQ(Race().Tick(), frozenAt);
+  alert->Positive();
+  ASSERT_TRUE(Until([&] { return Race().LeftForLobby(); }));
+  EXPECT_EQ(runtime_.TimeScale(), 1);
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
