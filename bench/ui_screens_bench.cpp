@@ -70,7 +70,7 @@ struct Setup {
     fs::remove_all(root);
     fs::create_directories(root / "bench");
     fs::create_directory_symlink(Source() + "/assets/ui", root / "ui");
-    fs::create_directory_symlink(Source() + "/assets/texts", root / "texts");
+    fs::copy(Source() + "/assets/texts", root / "texts", fs::copy_options::recursive);
     std::ofstream(root / "bench" / "Screen-BenchGarage.yaml") << TypicalScreen();
     Resources::SetRoot(root);
     runtime.SetVirtualClock(true);

@@ -7,6 +7,7 @@
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/ticker.h"
+#include "ui/tooltips.h"
 #include "ui/top_panel.h"
 #include "ui/ui_test_fixture.h"
 
@@ -57,6 +58,9 @@ TEST_F(ScreensLookTest, ScreenTopBarTickerAlertAndTips) {
                              .AddMessage("Ten perfect shifts in a row")
                              .AddCounter(3)
                              .Config());
+  TooltipSubcontroller::ShowTooltip(s->GameObject()->Find("Button-Race")->GetComponent<UiRect>(),
+                                    TooltipSubcontroller::TooltipSide::TopLeft,
+                                    "Start the race when both cars are lined up.", -1, {}, -1, 400);
   ASSERT_TRUE(Until([&] { return Ui().GetTicker()->GetState() == Ticker::State::OpenIdle; }));
   ui::Image screen = Render();
   Save(screen, "screen_top_panel_ticker");

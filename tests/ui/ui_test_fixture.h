@@ -44,7 +44,8 @@ class UiScreensTest : public ::testing::Test {
     fs::create_directories(root_ / "test");
     fs::create_directories(root_ / "scenes");
     fs::create_directory_symlink(SourceDir() + "/assets/ui", root_ / "ui");
-    fs::create_directory_symlink(SourceDir() + "/assets/texts", root_ / "texts");
+    // Copied, not linked: listing a linked folder would name files by their real place.
+    fs::copy(SourceDir() + "/assets/texts", root_ / "texts", fs::copy_options::recursive);
     for (const char* scene : {"Lobby", "Garage", "Shop", "Empty"}) {
       Write(std::string("scenes/") + scene + ".yaml", "children:\n  - name: World\n");
     }
