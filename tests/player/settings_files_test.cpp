@@ -183,6 +183,8 @@ TEST(SettingsFilesTest, DamagedFilesFallBackToTheirCopies) {
   SettingsLoader loader(folder.path);
   loader.PersistThriftData(loader.SettingsFile(), Bytes(Player(1)), false);
   loader.PersistThriftData(loader.SettingsFile(), Bytes(Player(2)), false);
+  // The writer runs in the background: let it finish before the files are damaged by hand.
+  ASSERT_TRUE(loader.Drain(std::chrono::seconds(5)));
   std::string good = folder.Read("settings.thrift");
   struct Case {
     const char* name;
