@@ -73,8 +73,8 @@ void BM_UiUnchangedScreen500(benchmark::State& state) {
 }
 BENCHMARK(BM_UiUnchangedScreen500);
 
-// The same screen handed to the renderer as well: rebuild check, page check and one draw
-// call per batch (without a GL context the calls stop at the state cache).
+// The same screen through the canvas drawing's frame step (without a GL context it stops
+// before the draw calls, which the renderer's benchmarks measure).
 void BM_UiUnchangedScreenDrawn500(benchmark::State& state) {
   Screen s;
   UiCanvasRenderer::DrawAll(1920, 1080);
@@ -82,7 +82,7 @@ void BM_UiUnchangedScreenDrawn500(benchmark::State& state) {
     s.canvas->Rebuild();
     UiCanvasRenderer::DrawAll(1920, 1080);
   }
-  state.counters["draws"] = static_cast<double>(UiCanvasRenderer::LastDrawCount());
+  state.counters["draws"] = static_cast<double>(s.canvas->DrawList().batches.size());
 }
 BENCHMARK(BM_UiUnchangedScreenDrawn500);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/canvas_drawer.h"
+#include "engine/render/gpu.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/scene_object.h"
@@ -78,7 +79,7 @@ void DrawAll(int width, int height) {
   s.draws = 0;
   UiResources* resources = UiResources::Current();
   if (width <= 0 || height <= 0 || s.canvases.empty() || !resources) return;
-  CheckGeneration(s, *resources);
+  if (Gpu::Device().Live()) CheckGeneration(s, *resources);
   s.order.clear();
   for (CanvasGpu& c : s.canvases) {
     UiCanvas* canvas = c.canvas.get();
@@ -95,10 +96,13 @@ void DrawAll(int width, int height) {
     }
     s.order[j] = v;
   }
+  const bool live = Gpu::Device().Live();
   for (CanvasGpu* c : s.order) {
     UiCanvas& canvas = *c->canvas.get();
     canvas.FollowScreen({width, height});
     canvas.Rebuild();
+    // Without GL nothing is drawn, and nothing is made that a later context would inherit.
+    if (!live) continue;
     if (!c->drawer) c->drawer = std::make_unique<CanvasDrawer>(s.pages);
     c->drawer->Draw(canvas.DrawList(), resources->Fonts().Atlas(), resources->Pictures(), width,
                     height);
