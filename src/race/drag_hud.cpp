@@ -98,7 +98,7 @@ void DragHud::Awake() {
       if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(key));
     }
   }
-  SetText(speedUnitText, Localize(Options::IsMetric() ? "hudKmh" : "hudMph"));
+  SetText(speedUnitText, Localize(Options::IsMetric() ? "speed-metric" : "speed"));
 }
 
 void DragHud::PressAccelerator() {
@@ -299,7 +299,7 @@ void DragHud::RefreshTachometer() {
   int rpm = static_cast<int>(rpm_);
   if (rpm != shownRpm_) {
     shownRpm_ = rpm;
-    SetText(rpmText, Format("{0} {1}", rpm, Localize("hudRpm")));
+    SetText(rpmText, Format("{0} {1}", rpm, Localize(GetRpmHeaderLocalization())));
     if (UiPlate* lamp = gradeLamp.get()) lamp->SetColor(GradeColor(RpmGrade()));
     if (UiArc* window = rpmWindow.get()) {
       window->SetColor(RpmGrade() == Grade::PERFECT ? kPerfect : UiColor(0x00FF0099));
@@ -363,6 +363,8 @@ bool DragHud::Shown() const {
 void DragHud::SetRevLimiter(float revLimiter, float stockRevLimiter, float idleRpm, bool electric) {
   int n = std::clamp(static_cast<int>(std::floor(revLimiter / 1000 + 0.4f)), 0, 12);
   if (!electric) ++n;
+  electric_ = electric;
+  shownRpm_ = -1;
   tachometerMaxRpm_ = static_cast<float>(n * 1000);
   redZoneX_ = GetStockRevLimiter(stockRevLimiter, idleRpm, electric) / tachometerMaxRpm_ * -20;
 }
@@ -500,4 +502,8 @@ void DragHudButton::Up() {
   SceneObject* o = GameObject();
   DragHud* hud = o ? o->GetComponentInParent<DragHud>() : nullptr;
   if (hud && action == "gas") hud->ReleaseAccelerator();
+}
+
+std::string DragHud::GetRpmHeaderLocalization() const {
+  return electric_ ? ElectricCarRpmLocalizationKey : CommonCarRpmLocalizationKey;
 }

@@ -59,6 +59,10 @@ class DragHud : public Component {
   // for a car that is not electric.
   void SetRevLimiter(float revLimiter, float stockRevLimiter, float idleRpm, bool electric);
   static float GetStockRevLimiter(float stock, float idleRpm, bool electric);
+  // The rpm caption's text key: an electric car shows power instead of engine speed.
+  std::string GetRpmHeaderLocalization() const;
+  static constexpr const char* ElectricCarRpmLocalizationKey = "UpgradeParam_POWER";
+  static constexpr const char* CommonCarRpmLocalizationKey = "lblrpm";
   void SetOptimalRpm(float rpm, float size);
   void SetRpm(float rpm);
   Grade RpmGrade() const;
@@ -141,7 +145,7 @@ class DragHud : public Component {
   int currentSpeed_ = 0;
   float rpm_ = 0, optimalRpm_ = 0, optimalRpmSize_ = 1, tachometerMaxRpm_ = 8000;
   float redZoneX_ = 0;
-  bool hasNitro_ = false, raceStarted_ = false;
+  bool hasNitro_ = false, raceStarted_ = false, electric_ = false;
   bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
   bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = false;
   bool semaphoreShown_ = false, tractionControl_ = false;

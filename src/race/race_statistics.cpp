@@ -2,12 +2,15 @@
 
 #include "car_scene/car_calculator.h"
 #include "core/options.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/vehicle/vehicle.h"
 #include "race/distance_utils.h"
+#include "ui/localization.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,4 +228,22 @@ void FullPlayerStatistics::UpdateStatistics(float position, Grade grade, int tic
 
 std::vector<RaceRewardEntry> FullPlayerStatistics::GetAllRewards() const {
   return RaceRewards::GetAllRewards(Awards.get(), AwardResult.get());
+}
+
+std::string FullStatistics::GetDistanceDataTimeString(wire::Distance distance) const {
+  const Ptr<SwitchData>* d = DistanceData->Find(distance);
+  if (!d || !*d) return Localize("labelNA");
+  return Format("{0:0.000}", (*d)->Time);
+}
+
+void FullStatistics::InitTestDrive(RacingCar* car, std::string name) {
+  IsTestDrive = true;
+  Init(car, std::move(name));
+  Rating = wire::LeagueLevelRating::Initial();
+  PlayerId = 0;
+  ClanID = -1;
+  HiddenProfile = false;
+  TeamName.clear();
+  VipFrameActive = false;
+  DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
 }

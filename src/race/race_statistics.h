@@ -21,6 +21,7 @@ namespace wire {
 class RaceAwards;
 class RaceAwardResult;
 class LeagueLevelRating;
+class RealtimeBet;
 }  // namespace wire
 
 enum class SwitchType { NEVERMIND = 0, NITRO = 1, GEAR = 2, START = 3 };
@@ -97,6 +98,11 @@ class FullStatistics : public SimpleStatistics {
   // The recorded time at a standard distance; 0 when it was not passed.
   float GetDistanceTime(wire::Distance distance) const;
   void SetDistanceTime(wire::Distance distance, float time);
+  // The time at a distance as shown: seconds with three decimals, or "labelNA" localized.
+  std::string GetDistanceDataTimeString(wire::Distance distance) const;
+  // The racer of a test drive: no rating, team, clan or avatar frame.
+  void InitTestDrive(RacingCar* car, std::string name);
+  bool HasSpecialAppearance() const { return SpecialAppearance != 0; }
 
   float ReactionTime = -1;
   float ClanID = -1;
@@ -113,6 +119,9 @@ class FullStatistics : public SimpleStatistics {
   std::string TeamName, FacebookId, GoogleId, GravatarId, CountryIcon;
   bool IsTestDrive = false;
   bool DNF = false;
+  int SpecialAppearance = 0;
+  int RTMLeagueRatingBefore = 0;
+  int RTMLeagueRatingAfter = 0;
 
  private:
   void UpdateDistance(float position, int ticks, float speed);
@@ -137,4 +146,7 @@ class FullPlayerStatistics : public FullStatistics {
   int TotalSlipTicks = 0;
   Ptr<wire::RaceAwards> Awards;
   Ptr<wire::RaceAwardResult> AwardResult;
+  Ptr<wire::RealtimeBet> RtmBetEntryFee;
+  bool HasCompletedRTMLeague = false;
+  bool HasActiveRTMLeague = false;
 };
