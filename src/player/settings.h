@@ -57,7 +57,8 @@ class Settings : public Object {
   Ptr<::Profile> GetProfile(int64_t userId) const;
   std::vector<Ptr<::Profile>> Profiles() const;
   int32_t ProfilesCount() const;
-  void UpdateProfilesBackup();
+  // Writes the credentials backup (every stored profile's id and sealed hash).
+  virtual void UpdateProfilesBackup();
 
   // Merges the non-profile parts of a sync answer.
   void Update(const Ptr<wire::SyncResponse>& response);
@@ -107,6 +108,10 @@ class Settings : public Object {
   int32_t LastLobbyPageIndex = 0;
   // Content to the career stage and race that unlock it; empty until a sync lists them.
   Ptr<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>> CareerUnlocks;
+
+ protected:
+  // The general price list by id, for variants that keep prices of their own.
+  Map<int32_t, Ptr<wire::Price>>& PriceListEntries() { return *priceList_; }
 
  private:
   void OnCurrentProfileCarSwitched(const Ptr<PlayerCar>& car);

@@ -1,0 +1,542 @@
+#include "offline/offline_mode_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "cars/car_details_extension.h"
+#include "core/application_event_dispatcher.h"
+#include "core/device_clock.h"
+#include "core/log.h"
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "core/time_manager.h"
+#include "net/lobby_requests_manager.h"
+#include "net/login_manager.h"
+#include "net/player_manager.h"
+#include "offline/offline_car_data.h"
+#include "offline/offline_login_manager.h"
+#include "offline/offline_player_manager.h"
+#include "offline/offline_settings.h"
+#include "offline/offline_system_tools.h"
+#include "offline/offline_time_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "ui/ui_manager.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementConfig.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
+#include "wire/Car.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierCode.h"
+#include "wire/CarDetails.h"
+#include "wire/CarShopStats.h"
+#include "wire/ClanRank.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/CustomBadge.h"
+#include "wire/Distance.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/License.h"
+#include "wire/MarketConfig.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/Price.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/Profile.h"
+#include "wire/PromotionConfig.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/UnlockableContent.h"
+#include "wire/Upgrades.h"
+#include "wire/WinRatio.h"
+#include "wire/network_common_constants.h"
+#include "wire/schema.h"
+
+REFLECT(OfflineModeManager, Object);
+SERVICE(OfflineModeManager)
+
+namespace {
+
+int32_t g_numberOfCreatedAwards = 0;
+
+template <class E>
+std::vector<E> AllValues() {
+  const wire::EnumInfo& info = wire::Describe(E{});
+  std::vector<E> values;
+  values.reserve(info.count);
+  for (uint32_t i = 0; i < info.count; ++i) values.push_back(static_cast<E>(info.entries[i].value));
+  return values;
+}
+
+Ptr<wire::Price> Funds(int32_t funds, int32_t premium = 0) {
+  auto price = New<wire::Price>();
+  if (funds) price->SetAmount(funds);
+  if (premium) price->SetPremiumAmount(premium);
+  return price;
+}
+
+Ptr<Set<int32_t>> IntSet(std::initializer_list<int32_t> values) {
+  auto set = New<Set<int32_t>>();
+  for (int32_t v : values) set->Add(v);
+  return set;
+}
+
+// Whole seconds from 2015-01-01 00:00 UTC to now.
+int32_t SecondsSince2015() {
+  constexpr int64_t kEpoch2015 = 1420070400;
+  return static_cast<int32_t>(DeviceUtcMs() / 1000 - kEpoch2015);
+}
+
+}  // namespace
+
+const std::vector<std::string>& OfflineModeManager::StockCarsForTesting() {
+  static const std::vector<std::string> names{"alfa_gt_v6", "bmw_m4", "subaru_brz", "golf_gti",
+                                              "subaru_sti_2011"};
+  return names;
+}
+
+OfflineModeManager::OfflineModeManager()
+    : carsWhitelist_(StockCarsForTesting()), defaultCarVariant_(wire::CustomizationVariant::S) {}
+
+OfflineModeManager::~OfflineModeManager() = default;
+
+int32_t OfflineModeManager::NextId() {
+  return sequence_--;
+}
+
+int32_t OfflineModeManager::NumberOfCreatedAwards() {
+  return g_numberOfCreatedAwards;
+}
+
+void OfflineModeManager::SetNumberOfCreatedAwards(int32_t value) {
+  g_numberOfCreatedAwards = std::clamp(value, 0, 20);
+}
+
+OfflineSettings& OfflineModeManager::Offline() {
+  auto* offline = dynamic_cast<OfflineSettings*>(settings.ptr().get());
+  if (!offline) throw std::logic_error("offline mode has not been entered");
+  return *offline;
+}
+
+void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::string>>& whitelist,
+                                           wire::CustomizationVariant defaultVariant) {
+  Log::Info("INITIALIZING OFFLINE MODE");
+  if (whitelist) carsWhitelist_ = *whitelist;
+  defaultCarVariant_ = defaultVariant;
+  sequence_ = 0;
+  ReinitSameComponents();
+  InitOfflineSettings();
+  ReplaceComponents();
+  AddUnlockableContent();
+  AddDefaultCustomizationPrice();
+  Injector::InjectObject(*this);
+  // TODO(GameEventManager): refill the game-event list from the current car's events.
+  // TODO(CarAssetManager): delete the cached car portraits (ClearGarageBackground).
+  // TODO(OfflineSeasonManager): build the offline season and make it the current season.
+}
+
+void OfflineModeManager::ReinitSameComponents() {
+  Injector::ReplaceComponent<ApplicationEventDispatcher>(New<ApplicationEventDispatcher>());
+  // TODO(TickersManager): replace the tickers service by a new, empty one.
+}
+
+void OfflineModeManager::InitOfflineSettings() {
+  auto offline = New<OfflineSettings>(settings ? settings.ptr().get() : nullptr);
+  offline->ClearPriceList();
+  // The builders below work on the new root; the injector learns of it in ReplaceComponents.
+  settings.Assign(offline);
+  InitConfig();
+  offline->Cars()->Clear();
+  if (!carsWhitelist_.empty() && !carsWhitelist_.front().empty()) {
+    InitStockCar(carsWhitelist_.front());
+  } else {
+    Log::Warning("The cars whitelist names no first car; offline mode uses " +
+                 std::string(DEFAULT_CAR_ASSET_NAME));
+    InitStockCar(DEFAULT_CAR_ASSET_NAME);
+  }
+  InitAchievementConfig();
+  InitVideOfferConfig();
+  offline->CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
+  // TODO(OfflineDriftManager): the drift configuration becomes the offline drift default.
+  offline->SetProfile(CreateProfile());
+}
+
+void OfflineModeManager::ReplaceComponents() {
+  Injector::ReplaceComponent<Settings>(settings.ptr());
+  Injector::ReplaceComponent<TimeManager>(New<OfflineTimeManager>());
+  // TODO(OfflineTeamsManager): replace TeamsManager once the team service exists.
+  Injector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
+  // TODO(OfflineGameEventManager): replace GameEventManager once the event service exists.
+  // TODO(OfflineCarFactory): replace CarFactory once the car factory exists.
+  // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
+  // TODO(OfflineCrewManager): replace CrewManager once the crew service exists.
+  // TODO(OfflineMechanicManager): replace MechanicManager once the mechanic service exists.
+  // TODO(OfflineMarketManager): replace MarketManager once the market service exists.
+  // TODO(OfflineCarPurchaseManager): replace CarPurchaseManager once the dealer exists.
+  // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
+  // TODO(OfflineCarUpgradesManager): replace CarUpgradesManager once it exists.
+  // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
+  // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
+  // TODO(OfflineDragRealtimeGameManager): replace DragRealtimeGameManager once it exists.
+  // TODO(OfflineDragSearchOpponentManager): replace DragSearchOpponentManager once it exists.
+  // TODO(OfflineLobbyRequestsManager): answer the lobby sync and the lobby races locally.
+  // TODO(OfflineVideoOffersManager): replace VideoOffersManager once it exists.
+  // TODO(OfflineVipManager): replace VipManager once it exists.
+  Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
+  Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
+  // TODO(OfflineTuningManager): replace TuningManager once it exists.
+  // TODO(OfflineHolidayManager): replace HolidayManager once it exists.
+  // TODO(OfflineRumbleEventManager): replace RumbleEventManager once it exists.
+  // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
+  // TODO(OfflineSuspensionManager): replace SuspensionManager once it exists.
+  // TODO(OfflineDriftManager): replace DriftManager once it exists.
+  // TODO(OfflineDriftRealtimeGameManager): replace DriftRealtimeGameManager once it exists.
+  // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
+  // TODO(OfflineEventTicketsManager): replace EventTicketsManager once it exists.
+  // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
+  // TODO(OfflineSubscriptionsManager): replace SubscriptionsManager once it exists.
+}
+
+void OfflineModeManager::AddUnlockableContent() {
+  // TODO(Locks): add every UnlockableContent to the active profile's unlocked-content set,
+  // then remove EVENT_GROUP_DRIFT and SUSPENSION_TUNING.
+}
+
+void OfflineModeManager::AddDefaultCustomizationPrice() {
+  settings->AddPrice(Funds(1));
+}
+
+// ---- Configuration and stock catalogue ----
+
+void OfflineModeManager::InitConfig() {
+  auto& config = *settings->Config();
+  config.SetVersion(0);
+  const Ptr<wire::Config>& record = config.GetThriftData();
+  auto ranks = New<List<Ptr<wire::ClanRank>>>();
+  for (auto [rank, points] : {std::pair{0, 100}, std::pair{1, 200}}) {
+    auto entry = New<wire::ClanRank>();
+    entry->SetRank(rank);
+    entry->SetPoints(points);
+    ranks->Add(entry);
+  }
+  record->SetClanRanks(ranks);
+  record->SetInventorySlots(10);
+  // TODO(OfflineTeamsManager): the team configuration (league levels, bonuses, chat refresh).
+  auto level = New<wire::AchievementLevel>();
+  level->SetLevel(3);
+  level->SetPoints(100);
+  level->SetPremiumFunds(20);
+  level->SetVersion(2);
+  level->SetAwardCars(IntSet({0, 2, 4}));
+  level->SetUnlockCars(IntSet({0, 2, 4}));
+  level->SetUnlockDecals(IntSet({0, 2, 4}));
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  levels->Add(level);
+  record->SetAchievementLevels(levels);
+  Offline().AddPrice(wire::network_commonConstants::HIDE_PROFILE_PRICE_ID, Funds(100, 123));
+  Offline().AddPrice(wire::network_commonConstants::UNHIDE_PROFILE_PRICE_ID, Funds(100, 5));
+  auto promotion = New<wire::PromotionConfig>();
+  promotion->SetJoinTeamPopupPerRaceCount(13);
+  promotion->SetRatePopupPerRaceCountObsolette(17);
+  record->SetPromotion(promotion);
+  auto market = New<wire::MarketConfig>();
+  market->SetRefreshCooldownInSeconds(300);
+  record->SetMarket(market);
+  record->SetMarketSlots(3);
+  // TODO(NotificationConfig): an empty server-notification list and no notification delays.
+  // TODO(CrewManager): the crew-racer configuration with both race works.
+  // TODO(RumbleEventManager): the rumble configuration refreshing every 3000 ms.
+  // TODO(OfflineSeasonManager): the drag and drift season configurations.
+  auto limits = New<Map<wire::Consumable, int32_t>>();
+  for (wire::Consumable c : AllValues<wire::Consumable>()) limits->Set(c, 500);
+  record->SetConsumableV2Limits(limits);
+  // TODO(SurfaceConfig): wet asphalt with friction multiplier 800 and roll friction 70.
+}
+
+void OfflineModeManager::InitAchievementConfig() {
+  auto record = New<wire::AchievementConfig>();
+  record->SetVersion(1);
+  auto active = New<Set<wire::AchievementType>>();
+  active->Add(wire::AchievementType::CAR_FIRST_IN_GARAGE);
+  active->Add(wire::AchievementType::CAR_FIRST_OF_BRAND);
+  record->SetActiveAchievements(active);
+  auto points = New<Map<wire::AchievementType, Ptr<Map<int32_t, int32_t>>>>();
+  auto garage = New<Map<int32_t, int32_t>>();
+  garage->Set(-1, 1);
+  points->Set(wire::AchievementType::CAR_FIRST_IN_GARAGE, garage);
+  static constexpr std::pair<int32_t, int32_t> kBrandPoints[] = {
+      {1, 1},  {3, 1},  {5, 1},   {7, 1},  {8, 2},  {9, 2},  {11, 1},  {14, 2}, {15, 2},
+      {16, 4}, {17, 9}, {20, 1},  {23, 1}, {24, 1}, {26, 2}, {27, 10}, {28, 2}, {29, 2},
+      {32, 8}, {33, 3}, {34, 10}, {35, 1}, {36, 1}, {37, 1}, {38, 1},  {39, 8}, {40, 1}};
+  auto brand = New<Map<int32_t, int32_t>>();
+  for (auto [value, p] : kBrandPoints) brand->Set(value, p);
+  points->Set(wire::AchievementType::CAR_FIRST_OF_BRAND, brand);
+  record->SetAchievementPoints(points);
+  settings->AchievementConfig()->Update(record);
+}
+
+void OfflineModeManager::InitVideOfferConfig() {
+  // TODO(VideoOffersManager): every video-offer type active with a 10 s cooldown, and its
+  // shared price-list entry pointing at the free-gold price 3333.
+}
+
+void OfflineModeManager::InitStockCar(const std::string& assetName) {
+  StockCarOptions options;
+  options.assetName = assetName;
+  options.modelName = assetName;
+  options.variant = defaultCarVariant_;
+  auto car = CreateStockCar(options);
+  settings->Cars()->AddCar(car);
+  // TODO(Config.AddPlayerSelectableCarMock): list the car among the player-selectable cars
+  // and give its class-tier configuration a premium divisor of 1.
+}
+
+void OfflineModeManager::InitStockCars() {
+  auto& cars = *settings->Cars();
+  if (cars.Count() > 0) return;
+  cars.Version = 0;
+  for (const auto& name : carsWhitelist_) {
+    StockCarOptions options;
+    options.assetName = name;
+    options.modelName = name;
+    options.variant = defaultCarVariant_;
+    cars.AddCar(CreateStockCar(options));
+  }
+  // TODO(Config.SetPlayerSelectableCarsMock): every catalogue car becomes player-selectable,
+  // with a premium divisor of 1 in its class-tier configuration.
+}
+
+Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
+  auto record = New<wire::Car>();
+  int32_t id = NextId();
+  record->SetId(id);
+  record->SetBrandId(o.brandId ? *o.brandId : (id < 0 ? -id : id) % 40 + 1);
+  record->SetCls(o.carClass);
+  record->SetAssetName(o.assetName);
+  record->SetModel(o.modelName);
+  record->SetModelShort(o.modelName);
+  record->SetTier(o.tier);
+  record->SetActive(true);
+  record->SetPriceId(0);
+  record->SetUpgrades(CreateUpgrades());
+  // TODO(CustomizationManager): the customization catalogue of the car's variant (rims,
+  // tints, paints, decals, custom parts) once customization assets exist.
+  auto stats = New<wire::CarShopStats>();
+  stats->SetGrip(1);
+  stats->SetWeight(2);
+  stats->SetPower(3);
+  record->SetShopStats(stats);
+  if (o.tuningAtelier) record->SetTuningAtelier(*o.tuningAtelier);
+  // TODO(CarCustomBuild): the custom build of cars built with custom builds.
+  if (auto data = OfflineCarData::Load(o.assetName)) {
+    record->SetDetails(data->Details());
+    if (o.modelName == o.assetName && !data->modelName.empty()) {
+      record->SetModel(data->modelName);
+      record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
+    }
+  } else {
+    Log::Error("There is no offline car data for " + o.assetName);
+  }
+  // TODO(Upgrades.UpgradeResult): the upgrade potential from the car's stock result.
+  // TODO(SuspensionManager): the suspension tuning attributes of every type and level.
+  wire::Config& config = *settings->Config()->GetThriftData();
+  auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
+    Ptr<List<int32_t>> target = list ? list : New<List<int32_t>>();
+    target->Add(id);
+    (c.*set)(target);
+  };
+  if (o.bestForDrag) addTo(config.DragBestCars(), &wire::Config::SetDragBestCars, config);
+  if (o.bestForDrift) addTo(config.DriftBestCars(), &wire::Config::SetDriftBestCars, config);
+  if (o.isNew) settings->Config()->NewCars()->Add(id);
+  if (o.obtainableFromCratesOnly)
+    addTo(config.OutOfStockCars(), &wire::Config::SetOutOfStockCars, config);
+  // TODO(SpecialOffer): a car on sale gets a 25 % car offer in the active profile.
+  if (!o.badge.empty()) {
+    auto badge = New<wire::CustomBadge>();
+    badge->SetText(o.badge);
+    record->SetCustomBadge(badge);
+  }
+  return New<Cars::Car>(record);
+}
+
+Ptr<wire::Upgrades> OfflineModeManager::CreateUpgrades() {
+  // TODO(CarUpgradesManager): the quota and the seven assemblies of the standard schema.
+  return New<wire::Upgrades>();
+}
+
+// ---- The offline player ----
+
+Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
+  auto record = New<wire::Profile>();
+  record->SetUsername(OFFLINE_PLAYER_NAME);
+  FillMinimalProfile(*record);
+  auto cars = New<PlayerCars>(settings->Cars());
+  return New<::Profile>(record, cars, settings.ptr().get());
+}
+
+void OfflineModeManager::FillMinimalProfile(wire::Profile& record) {
+  record.SetCrew(CreateCrew());
+  record.SetUnlockedContent(wire::Bytes(std::vector<uint8_t>(8, 0xFF)));
+  auto highest = New<wire::CarClassTier>();
+  highest->SetCarClass(wire::CarClass::SUPERCAR);
+  highest->SetTier(wire::Tier::RACE);
+  record.SetHighestUnlockedCarClass(highest);
+  record.SetId(NextId());
+}
+
+Ptr<::Profile> OfflineModeManager::CreateProfile() {
+  auto profile = CreateEmptyProfile();
+  auto likes = New<Map<int64_t, int32_t>>();
+  auto ratios = New<Map<int64_t, Ptr<wire::WinRatio>>>();
+  for (const auto& stock : settings->Cars()->Active()) {
+    if (stock->AssetName().empty()) continue;
+    auto car = CreatePlayerCar(stock);
+    profile->PlayerCars->Add(car);
+    likes->Set(car->Id(), 2);
+    auto ratio = New<wire::WinRatio>();
+    ratio->SetTotalRaces(100);
+    ratio->SetWonRaces(80);
+    ratios->Set(car->Id(), ratio);
+  }
+  const Ptr<wire::Profile>& record = profile->Thrift();
+  record->SetPlayerCarLikes(likes);
+  // TODO(OfflineInventory): the starting inventory of the current player car.
+  record->SetAchievements(CreateAchievements());
+  record->SetTimeCreated(SecondsSince2015());
+  record->SetPlayerCarWinRatios(ratios);
+  record->SetCountryId(10);
+  record->SetPlayerCarRatings(New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>());
+  record->SetLicense(wire::License::LICENSE_1);
+  auto products = New<wire::PurchaseProducts>();
+  products->SetVersion(1);
+  products->SetPrizeBoxes(CreatePrizeBoxes());
+  profile->PurchaseProducts = products;
+  // TODO(CrossSessionData): mark the TEC rims unlocked and the drift tutorial shown.
+  // TODO(OfflineCareer): the career, rating ladder and car series of the current car.
+  return profile;
+}
+
+Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar) {
+  InitStockCars();
+  Ptr<Cars::Car> stock = stockCar;
+  if (!stock) {
+    // The catalogue's own order is the whitelist's; every offline car is active.
+    auto cars = settings->Cars()->Active();
+    if (cars.empty()) throw std::logic_error("the offline catalogue has no car");
+    stock = cars.front();
+  }
+  auto car = New<wire::PlayerCar>();
+  car->SetName(stock->ModelName());
+  car->SetId(NextId());
+  car->SetVersion(1);
+  car->SetCarId(stock->Id());
+  car->SetPotentialRank(0);
+  auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
+  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
+                           wire::Distance::DISTANCE_1_4, wire::Distance::DISTANCE_1_8}) {
+    auto best = New<wire::PlayerCarRecords>();
+    best->SetBestTime(12300);
+    best->SetTopSpeed(123000);
+    records->Set(d, best);
+  }
+  car->SetRecords(records);
+  return car;
+}
+
+Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
+  auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), settings->Cars());
+  // TODO(OfflineEvents): one game event per event type for the car.
+  return car;
+}
+
+Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
+                                                     const std::string& customBuildId) {
+  Ptr<Cars::Car> stock = settings->Cars()->Item(carId);
+  if (!stock) Log::Error("Can't find stock car with id: " + std::to_string(carId));
+  auto car = CreatePlayerCar(stock);
+  if (customBuildId.empty()) return car;
+  // TODO(CarCustomBuild): dress the car as the build, or log the missing build.
+  return car;
+}
+
+Ptr<Set<Ptr<wire::Achievement>>> OfflineModeManager::CreateAchievements() {
+  auto set = New<Set<Ptr<wire::Achievement>>>();
+  for (auto [value, progress] : {std::pair{1, 66}, std::pair{5, 10}, std::pair{7, 90}}) {
+    auto a = New<wire::Achievement>();
+    a->SetType(wire::AchievementType::CAR_FIRST_OF_BRAND);
+    a->SetValue(value);
+    a->SetProgress(progress);
+    a->SetMaxProgress(100);
+    set->Add(a);
+  }
+  auto garage = New<wire::Achievement>();
+  garage->SetType(wire::AchievementType::CAR_FIRST_IN_GARAGE);
+  set->Add(garage);
+  return set;
+}
+
+Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> OfflineModeManager::CreateCrew() {
+  auto crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
+  for (auto s : {wire::CrewSpeciality::MECHANIC, wire::CrewSpeciality::MANAGER,
+                 wire::CrewSpeciality::PROMOTER, wire::CrewSpeciality::RACER}) {
+    crew->Set(s, CreateCrewMember(s));
+  }
+  return crew;
+}
+
+Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality speciality) {
+  auto member = New<wire::CrewMember>();
+  member->SetSpeciality(speciality);
+  member->SetCooldownInSeconds(9999);
+  member->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
+  if (speciality == wire::CrewSpeciality::RACER) {
+    auto work = New<wire::CrewRacerWork>();
+    work->SetFavoriteClass(wire::CarClassTierCode::sB1);
+    auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
+    works->Set(wire::CrewRacerWorkType::RACE_ONE, work);
+    works->Set(wire::CrewRacerWorkType::RACE_TWO, work);
+    auto racer = New<wire::CrewRacer>();
+    racer->SetWorks(works);
+    member->SetRacerDetails(racer);
+  }
+  return member;
+}
+
+Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineModeManager::CreatePrizeBoxes() {
+  auto boxes = New<List<Ptr<wire::PurchasePrizeBox>>>();
+  const std::tuple<const char*, wire::PrizeBoxType, int32_t> kBoxes[] = {
+      {"0", wire::PrizeBoxType::BASIC, 10},
+      {"1", wire::PrizeBoxType::PRO, 50},
+      {"2", wire::PrizeBoxType::ELITE, 100}};
+  for (const auto& [id, type, premium] : kBoxes) {
+    auto box = New<wire::PurchasePrizeBox>();
+    box->SetId(id);
+    box->SetType(type);
+    box->SetPrice(Funds(0, premium));
+    boxes->Add(box);
+  }
+  return boxes;
+}
+
+Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineModeManager::CreateGifts(
+    const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds) {
+  auto gifts = New<Map<wire::GiftType, Ptr<wire::Gift>>>();
+  int64_t now = settings->CurrentServerTimestamp();
+  for (const auto& [type, delay] : delaysInSeconds) {
+    auto gift = New<wire::Gift>();
+    gift->SetType(type);
+    gift->SetOpenTime(static_cast<int32_t>(now + delay));
+    gifts->Set(type, gift);
+  }
+  return gifts;
+}

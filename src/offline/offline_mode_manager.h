@@ -1,0 +1,117 @@
+// Offline mode: a local world (settings root, configuration, stock cars and the offline
+// profile) and the services that answer from it in place of the game server's. A plain
+// service of the injector. Entry has no exit: the substitutes stay until the injector is
+// cleared, and every entry builds a new world with ids counting down from 0 again.
+//
+// The builders make the records of that world; the substitutes and the scenarios call them.
+// Every record that needs a fresh id takes it from NextId(). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cars/cars.h"
+#include "core/injector.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/reflection.h"
+#include "wire/CarClass.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/Tier.h"
+#include "wire/wire_fwd.h"
+
+class OfflineSettings;
+class PlayerCar;
+class Profile;
+class Settings;
+
+class OfflineModeManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* DEFAULT_CAR_ASSET_NAME = "alfa_gt_v6";
+  static constexpr wire::CarClass DEFAULT_CAR_CLASS = wire::CarClass::STREET_RACER;
+  static constexpr wire::Tier DEFAULT_CAR_TIER = wire::Tier::STREET;
+  static constexpr const char* OFFLINE_PLAYER_NAME = "OFFLINEPLAYER";
+  // The cars a new manager may build as stock cars.
+  static const std::vector<std::string>& StockCarsForTesting();
+
+  OfflineModeManager();
+  ~OfflineModeManager() override;
+
+  // Enters offline mode. A given whitelist replaces the manager's (an absent one keeps it);
+  // its first name becomes the one stock car and the profile's one player car, so it must
+  // name a car (a whitelist without a usable first name keeps the default car).
+  void EnableOfflineMode(const std::optional<std::vector<std::string>>& whitelist,
+                         wire::CustomizationVariant defaultVariant);
+
+  // The id counter: each read answers the counter and then lowers it (0, -1, -2, ...).
+  int32_t NextId();
+  // How many blueprints race awards carry, for the whole process; kept within 0 to 20.
+  static int32_t NumberOfCreatedAwards();
+  static void SetNumberOfCreatedAwards(int32_t value);
+
+  const std::vector<std::string>& CarsWhitelist() const { return carsWhitelist_; }
+  wire::CustomizationVariant DefaultCarVariant() const { return defaultCarVariant_; }
+
+  // The price id of every offline customization item and colour.
+  virtual int32_t GetDefaultPrice() { return 1; }
+
+  // Configuration and stock catalogue.
+  void InitConfig();
+  void InitAchievementConfig();
+  void InitVideOfferConfig();
+  void InitStockCar(const std::string& assetName);
+  // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
+  void InitStockCars();
+  struct StockCarOptions {
+    std::string assetName;
+    std::string modelName;
+    std::optional<wire::CustomizationVariant> variant;
+    std::optional<wire::TuningAtelier> tuningAtelier;
+    bool hasCustomBuilds = false;
+    std::optional<int32_t> brandId;
+    wire::CarClass carClass = DEFAULT_CAR_CLASS;
+    wire::Tier tier = DEFAULT_CAR_TIER;
+    bool bestForDrag = false;
+    bool bestForDrift = false;
+    bool isNew = false;
+    bool onSale = false;
+    bool obtainableFromCratesOnly = false;
+    std::string badge;
+  };
+  // A new catalogue car; the caller adds it to the catalogue.
+  Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
+  Ptr<wire::Upgrades> CreateUpgrades();
+
+  // The offline player.
+  Ptr<::Profile> CreateProfile();
+  Ptr<::Profile> CreateEmptyProfile();
+  void FillMinimalProfile(wire::Profile& record);
+  // A player car of `stockCar` (the first catalogue car when null).
+  Ptr<::PlayerCar> CreatePlayerCar(const Ptr<Cars::Car>& stockCar);
+  // A player car of the catalogue car `carId`, dressed as its custom build `customBuildId`.
+  Ptr<::PlayerCar> CreatePlayerCar(int32_t carId, const std::string& customBuildId);
+  Ptr<wire::PlayerCar> CreateThriftPlayerCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
+  Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
+  Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
+  Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
+  Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
+      const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
+
+  Inject<Settings> settings{this};
+
+ private:
+  void ReinitSameComponents();
+  void InitOfflineSettings();
+  void ReplaceComponents();
+  void AddUnlockableContent();
+  void AddDefaultCustomizationPrice();
+  OfflineSettings& Offline();
+
+  int32_t sequence_ = 0;
+  std::vector<std::string> carsWhitelist_;
+  wire::CustomizationVariant defaultCarVariant_;
+};

@@ -1,0 +1,26 @@
+// The account service of offline mode: the sync and password recovery answer at once from
+// the local world, before the call returns. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "net/player_manager.h"
+
+class OfflineModeManager;
+
+class OfflinePlayerManager : public PlayerManager {
+  REFLECTED;
+
+ public:
+  // The e-mail address of the offline test account.
+  static constexpr const char* CORRECTEMAIL = "test.driver@strevo.example";
+
+  // A profile without an id yet (0) gets the minimal offline content; then `onSuccess`.
+  void Sync(Callback<> onSuccess, Callback<Failure> onFailure) override;
+  // True exactly for the test account's address, compared as it is written.
+  void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess) override;
+  // TODO(PlayerManager.UpdateProfile): copy clan, name and e-mail onto the active profile.
+  // TODO(PlayerManager.SavePageLike): grant the page-like reward of 1 premium.
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+};

@@ -1,0 +1,88 @@
+#include "offline/offline_settings.h"
+
+#include <ctime>
+#include <utility>
+
+#include "core/device_clock.h"
+#include "core/log.h"
+#include "player/profile.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/Price.h"
+#include "wire/network_common_constants.h"
+#include "wire/network_crew_constants.h"
+
+REFLECT(OfflineSettings, Settings);
+
+namespace {
+
+Ptr<wire::Price> Premium(int32_t amount) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(amount);
+  return price;
+}
+
+int64_t LocalOffsetSeconds(int64_t utcSeconds) {
+  std::time_t t = static_cast<std::time_t>(utcSeconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return 0;
+  return static_cast<int64_t>(local.tm_gmtoff);
+}
+
+}  // namespace
+
+int64_t LocalTimestampNow() {
+  int64_t utc = DeviceUtcMs() / 1000;
+  return utc + LocalOffsetSeconds(utc);
+}
+
+OfflineSettings::OfflineSettings(const Settings* current) {
+  if (current) ClientVersionCode = current->ClientVersionCode;
+  InitPriceList();
+}
+
+OfflineSettings::~OfflineSettings() = default;
+
+void OfflineSettings::Persist() {}
+
+void OfflineSettings::UpdateProfilesBackup() {}
+
+int64_t OfflineSettings::CurrentServerTime() const {
+  int64_t utcMs = DeviceUtcMs();
+  return utcMs + LocalOffsetSeconds(utcMs / 1000) * 1000;
+}
+
+int64_t OfflineSettings::CurrentServerTimestamp() const {
+  return CurrentServerTime() / 1000;
+}
+
+Ptr<wire::Price> OfflineSettings::GetPrice(int32_t id) const {
+  if (auto price = Settings::GetPrice(id)) return price;
+  // The list refills itself on demand; this changes no state a caller can tell apart.
+  const_cast<OfflineSettings*>(this)->InitPriceList();
+  if (auto price = Settings::GetPrice(id)) return price;
+  return New<wire::Price>();
+}
+
+void OfflineSettings::AddPrice(int32_t id, Ptr<wire::Price> price) {
+  auto& list = PriceListEntries();
+  if (!list.Contains(id)) list.Set(id, std::move(price));
+}
+
+void OfflineSettings::InitPriceList() {
+  int32_t promoterAwake = 2001;
+  if (const auto& table = wire::network_crewConstants::CREW_AWAKE_PRICELIST()) {
+    if (table->Contains(wire::CrewSpeciality::PROMOTER))
+      promoterAwake = table->Get(wire::CrewSpeciality::PROMOTER);
+  }
+  const std::pair<int32_t, int32_t> entries[] = {
+      {wire::network_commonConstants::MARKET_RECALL_PRICE_ID, 1},
+      {wire::network_commonConstants::MARKET_ADDITIONAL_SLOT_PRICE_ID, 2},
+      {wire::network_commonConstants::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, 3},
+      {wire::network_crewConstants::CREW_PROMOTER_10_RACES_PRICE_ID, 6},
+      {wire::network_crewConstants::CREW_PROMOTER_50_RACES_PRICE_ID, 40},
+      {wire::network_crewConstants::CREW_PROMOTER_200_RACES_PRICE_ID, 150},
+      {promoterAwake, 5},
+      {kFreeGoldPriceListId, 1},
+  };
+  for (const auto& [id, premium] : entries) AddPrice(id, Premium(premium));
+}

@@ -1,0 +1,9 @@
+#include "offline/offline_system_tools.h"
+
+#include "core/low_memory_handler.h"
+
+REFLECT(OfflineSystemTools, SystemTools);
+
+bool OfflineSystemTools::OpenUrl(const std::string&) {
+  return false;
+}

@@ -1,0 +1,14 @@
+// The platform tools of offline mode: pages are not opened, everything else is the desktop's.
+#pragma once
+
+#include <string>
+
+#include "core/system_tools.h"
+
+class OfflineSystemTools : public SystemTools {
+  REFLECTED;
+
+ public:
+  // Opens nothing; reports that nothing was opened.
+  bool OpenUrl(const std::string& url) override;
+};

@@ -1,0 +1,250 @@
+#include "offline/offline_mode_manager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/device_clock.h"
+#include "core/log.h"
+#include "core/system_tools.h"
+#include "core/time_manager.h"
+#include "net/login_manager.h"
+#include "net/player_manager.h"
+#include "offline/offline_car_data.h"
+#include "offline/offline_login_manager.h"
+#include "offline/offline_player_manager.h"
+#include "offline/offline_settings.h"
+#include "offline/offline_system_tools.h"
+#include "offline/offline_time_manager.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/WinRatio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder of its own and a clean injector for every test.
+class OfflineModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    manager_ = Injector::Resolve<OfflineModeManager>();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  Ptr<Settings> Root() { return Injector::Resolve<Settings>(); }
+  void Enter() { manager_->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S); }
+
+  fs::path folder_;
+  Ptr<OfflineModeManager> manager_;
+};
+
+TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
+  Enter();
+  auto settings = Root();
+  ASSERT_TRUE(dynamic_cast<OfflineSettings*>(settings.get()));
+  ASSERT_EQ(settings->Cars()->Count(), 1);
+  auto stock = settings->Cars()->Item(0);
+  ASSERT_TRUE(stock);
+  EXPECT_EQ(stock->AssetName(), "alfa_gt_v6");
+  EXPECT_EQ(stock->BrandId(), 1);
+  EXPECT_TRUE(stock->Thrift()->Details()) << "the race needs the car's physics";
+
+  auto profile = settings->Profile();
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->Id(), -1);
+  EXPECT_EQ(profile->Username(), "OFFLINEPLAYER");
+  ASSERT_EQ(profile->PlayerCars->Count(), 1);
+  auto car = profile->PlayerCars->CurrentCar();
+  EXPECT_EQ(car->CarId(), 0);
+  EXPECT_EQ(car->Id(), -2);
+  EXPECT_EQ(profile->Thrift()->PlayerCarLikes()->Get(car->Id()), 2);
+  auto ratio = profile->Thrift()->PlayerCarWinRatios()->Get(car->Id());
+  ASSERT_TRUE(ratio);
+  EXPECT_EQ(ratio->WonRaces(), 80);
+  EXPECT_EQ(ratio->TotalRaces(), 100);
+  EXPECT_EQ(profile->Thrift()->UnlockedContent(), wire::Bytes(std::vector<uint8_t>(8, 0xFF)));
+  EXPECT_EQ(profile->Thrift()->Crew()->Count(), 4);
+  EXPECT_EQ(profile->Thrift()->Achievements()->Count(), 4);
+}
+
+TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
+  Enter();
+  // Entry took 0 (stock car), -1 (profile) and -2 (player car).
+  EXPECT_EQ(manager_->NextId(), -3);
+  EXPECT_EQ(manager_->NextId(), -4);
+  EXPECT_EQ(manager_->NextId(), -5);
+  auto first = Root();
+  Enter();
+  EXPECT_NE(Root().get(), first.get()) << "every entry builds a new world";
+  EXPECT_EQ(Root()->Profile()->Id(), -1);
+  EXPECT_EQ(manager_->NextId(), -3);
+}
+
+TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
+  auto online = Injector::Resolve<PlayerManager>();
+  Enter();
+  EXPECT_TRUE(dynamic_cast<OfflineTimeManager*>(Injector::Resolve<TimeManager>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflinePlayerManager*>(Injector::Resolve<PlayerManager>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineLoginManager*>(Injector::Resolve<LoginManager>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineSystemTools*>(Injector::Resolve<SystemTools>().get()));
+  // Services injected before entry now reach the offline root.
+  EXPECT_EQ(Injector::Resolve<LoginManager>()->settings.ptr().get(), Root().get());
+  EXPECT_NE(online.get(), Injector::Resolve<PlayerManager>().get());
+}
+
+TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
+  manager_->EnableOfflineMode(std::vector<std::string>{"golf_gti", "bmw_m4"},
+                              wire::CustomizationVariant::S);
+  EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");
+  Root()->Cars()->Clear();
+  auto car = manager_->CreatePlayerCar(nullptr);
+  auto all = Root()->Cars()->All();
+  ASSERT_EQ(all.size(), 2u);
+  // Ids count down, so the second whitelisted car has the lower id.
+  EXPECT_EQ(all[1]->AssetName(), "golf_gti");
+  EXPECT_EQ(all[0]->AssetName(), "bmw_m4");
+  EXPECT_EQ(car->StockCar()->AssetName(), "golf_gti");
+  // The whitelist stays with the manager for the next entry.
+  Enter();
+  EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");
+}
+
+TEST_F(OfflineModeTest, PricesAreNeverAbsent) {
+  Enter();
+  auto settings = Root();
+  // Entry cleared the list; the first missing id brings the offline list back.
+  auto recall = settings->GetPrice(2202);
+  ASSERT_TRUE(recall);
+  EXPECT_EQ(recall->PremiumAmount(), 1);
+  EXPECT_EQ(settings->GetPrice(2105)->PremiumAmount(), 40);
+  EXPECT_EQ(settings->GetPrice(3333)->PremiumAmount(), 1);
+  auto hide = settings->GetPrice(2207);
+  EXPECT_EQ(hide->Amount(), 100);
+  EXPECT_EQ(hide->PremiumAmount(), 123);
+  auto unknown = settings->GetPrice(987654);
+  ASSERT_TRUE(unknown);
+  EXPECT_FALSE(unknown->HasAmount());
+  EXPECT_FALSE(unknown->HasPremiumAmount());
+  // The default customization price holds id 1 of the car-entity list.
+  auto customization = settings->GetCarEntityPrice(manager_->GetDefaultPrice());
+  ASSERT_TRUE(customization);
+  EXPECT_EQ(customization->Amount(), 1);
+  // An id already listed keeps its price.
+  auto offline = dynamic_cast<OfflineSettings*>(settings.get());
+  auto other = New<wire::Price>();
+  other->SetPremiumAmount(99);
+  offline->AddPrice(2202, other);
+  EXPECT_EQ(settings->GetPrice(2202)->PremiumAmount(), 1);
+}
+
+TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
+  // An online player's saves, as the online root would leave them.
+  auto online = Root();
+  online->SetProfile(New<Profile>(online.get(), 42, "sealed-hash-of-the-online-player"));
+  online->Persist();
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  std::map<fs::path, fs::file_time_type> before;
+  for (const auto& entry : fs::recursive_directory_iterator(folder_))
+    if (entry.is_regular_file()) before[entry.path()] = entry.last_write_time();
+  ASSERT_FALSE(before.empty());
+
+  Enter();
+  Root()->Persist();
+  Root()->UpdateProfilesBackup();
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+    if (!entry.is_regular_file()) continue;
+    auto it = before.find(entry.path());
+    ASSERT_NE(it, before.end()) << "offline mode wrote " << entry.path();
+    EXPECT_EQ(it->second, entry.last_write_time()) << "offline mode rewrote " << entry.path();
+  }
+}
+
+TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
+  Enter();
+  auto player = Injector::Resolve<PlayerManager>();
+  std::vector<bool> answers;
+  for (const char* text : {OfflinePlayerManager::CORRECTEMAIL, "TEST.DRIVER@STREVO.EXAMPLE", ""}) {
+    player->PasswordRecovery(text,
+                             {{Keep{player}, [&answers](bool ok) { answers.push_back(ok); }}});
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
+
+  // A profile without an id gets the minimal content on sync.
+  auto blank = New<Profile>(Root().get(), 0, std::string());
+  Root()->SetProfile(blank);
+  bool synced = false;
+  player->Sync({{Keep{player}, [&synced] { synced = true; }}}, nullptr);
+  EXPECT_TRUE(synced);
+  EXPECT_EQ(blank->Id(), -3);
+  EXPECT_TRUE(blank->Thrift()->Crew());
+
+  auto login = Injector::Resolve<LoginManager>();
+  bool registered = false;
+  login->RegisterPlayerAndLogin({{Keep{login}, [&registered] { registered = true; }}}, false);
+  EXPECT_TRUE(registered);
+  EXPECT_EQ(Root()->Profile()->Id(), -1);
+  EXPECT_TRUE(Root()->Profile()->PasswordHash().empty());
+
+  EXPECT_FALSE(Injector::Resolve<SystemTools>()->OpenUrl("https://example.org/"));
+
+  // The offline clock is the device's local wall clock read as UTC.
+  int64_t utc = DeviceUtcMs() / 1000;
+  int64_t offset = Root()->CurrentServerTimestamp() - utc;
+  EXPECT_LE(std::abs(offset - (LocalTimestampNow() - utc)), 1);
+}
+
+TEST(OfflineCarDataTest, EveryWhitelistedCarAndTheLobbyCarHaveData) {
+  auto names = OfflineModeManager::StockCarsForTesting();
+  names.push_back("strevo_falke_rs");
+  for (const auto& name : names) {
+    auto data = OfflineCarData::Load(name);
+    ASSERT_TRUE(data) << name;
+    EXPECT_FALSE(data->modelName.empty()) << name;
+    EXPECT_GT(data->desc.engine.torqueCurve.size(), 2u) << name;
+  }
+  auto lobby = OfflineCarData::Load("strevo_falke_rs");
+  EXPECT_GT(lobby->Details()->NitroTorqueBonus(), 0);
+  EXPECT_GT(lobby->Details()->NitroDurationInMillis(), 0);
+}
+
+TEST(OfflineCarDataTest, ABadFileNamesItsLineAndKey) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"model: X\nmass: heavy\n", "cars/x.yaml:2"},
+      {"model: X\nwings: 2\n", "unknown key 'wings'"},
+      {"mass: 1000\n", "model name"},
+      {"model: X\ndrive: sideways\n", "rear, front, four or all"},
+      {"model: X\ntorque_curve: [[1000]]\n", "[rpm, torque]"},
+  };
+  for (const auto& c : cases) {
+    try {
+      OfflineCarData::Parse(c.text, "cars/x.yaml");
+      ADD_FAILURE() << c.text;
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
