@@ -65,4 +65,40 @@ void BM_HeadlessDragRace(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessDragRace)->Iterations(50)->Unit(benchmark::kMillisecond);
 
+// The work of loading a race: from the race object's creation to the player's control
+// (environment, HUD, controllers, statistics, both cars built and stabilised, the intro's
+// frames), without the intro's own animation.
+void BM_RaceLoad(benchmark::State& state) {
+  auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
+  std::filesystem::create_directories(folder);
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  Injector::ReplaceComponent<Settings>(New<Settings>());
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'000'000);
+  auto car = vehicle::testing::MakeCar({300, 1400});
+  for (auto _ : state) {
+    runtime.NewScene("RaceBench");
+    RaceScene scene(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+      r.playerDesc = car;
+      r.opponentDesc = car;
+    });
+    scene.driver->drive = false;
+    runtime.RunUntil(
+        [&] {
+          DragPlayerController* c = scene.race ? scene.race->PlayerController.get() : nullptr;
+          return c && c->FirstAccelCallback;
+        },
+        1000);
+    state.PauseTiming();
+    Destroy(scene.raceObject.get());
+    Destroy(scene.environment.get());
+    runtime.Frame();
+    state.ResumeTiming();
+  }
+  Injector::ClearCache();
+  Options::ResetForTests();
+  PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_RaceLoad)->Unit(benchmark::kMillisecond);
+
 }  // namespace
