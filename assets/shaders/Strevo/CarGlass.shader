@@ -1,0 +1,95 @@
+// Car glass and lamp covers: see-through, with the studio environment's reflection.
+#queue transparent
+#default _Color 1 1 1 1
+#default _Finish 0 0.3 1 0
+#default _Pattern 0
+#default _Stripes 0
+#default _Bounds 4.5 1 0
+uniform vec4 _Color;
+uniform vec4 _Finish;
+uniform float _Pattern;
+uniform float _Stripes;
+uniform vec4 _Bounds;
+#pass Main
+#cull off
+#blend alpha
+#zwrite off
+#vertex
+centroid out vec3 N;
+out vec3 P;
+out vec3 local;
+out vec2 UV;
+void main() {
+  vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+  P = world.xyz;
+  N = normalize(a_Normal * mat3(_WorldToObject));
+  local = a_Position;
+  UV = a_UV0;
+  gl_Position = _MatrixVP * world;
+}
+#fragment
+precision highp float;
+centroid in vec3 N;
+in vec3 P;
+in vec3 local;
+in vec2 UV;
+out vec4 color;
+
+vec3 ToneMap(vec3 c) { return sqrt(clamp(c * (2.51 * c + .03) / (c * (2.43 * c + .59) + .14), 0., 1.)); }
+float Bar(float x, float halfWidth, float soft) {
+  return smoothstep(-soft, soft, x + halfWidth) - smoothstep(-soft, soft, x - halfWidth);
+}
+
+// What a ray from the car sees: a dark floor, a sharp glowing horizon and one graded soft box
+// overhead, centred on the car.
+vec3 Environment(vec3 d, float blur) {
+  float up = d.y + (P.y - .55) * .13;
+  vec3 glow = mix(vec3(.8, 1, 1.35), vec3(1.25, 1.15, 1.1), smoothstep(-.7, .7, d.z)) * (.5 + 1.6 * d.x * d.x);
+  vec3 sky = vec3(.09, .12, .18) + glow * 1.6 / (1. + 110. * up * up / (1. + 12. * blur) + 4. * blur);
+  vec3 c = mix(vec3(.035, .038, .045) + .12 * max(-up, 0.), sky, smoothstep(-blur, blur, up));
+  float reach = (4. - P.y) / max(d.y, .03), soft = .04 + blur * reach * (.6 + reach * .2);
+  vec2 hit = P.xz + d.xz * reach;
+  float lights = Bar(hit.y, 8., soft + 4.) * Bar(hit.x, 5.4, soft) * (.55 + 6.5 * pow(min(abs(hit.x) / 5.4, 1.), 7.));
+  return c + vec3(.96, .98, 1) * lights * smoothstep(0., .15, d.y);
+}
+
+void main() {
+  int pattern = int(_Pattern + .5);
+  vec3 n = normalize(N), v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
+  vec3 albedo = _Color.rgb, base = albedo;
+  float facing = clamp(dot(n, v), 0., 1.), pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
+  float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;
+  if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
+    vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
+    cell += dot(cell, cell.yzx + 33.33);
+    base *= 1. + (fract((cell.x + cell.y) * cell.z) - .5) * .2 * metal * smoothstep(.012, .002, pixel);
+    base *= mix(1., .35 + .65 * facing, metal);
+    float stripe = _Stripes > 0. ? Bar(abs(local.x) - _Stripes * .5 - .025, _Stripes * .5, pixel * .4) : 0.;
+    base = mix(base, vec3(.75), stripe);
+    metal *= 1. - stripe;
+  } else if (pattern == 2) {  // honeycomb grille
+    vec2 g = vec2(abs(local.x) - .6 * abs(local.z), n.y > .85 ? local.z : local.y * 1.5) * 19.;
+    vec2 size = vec2(1, 1.732), a = abs(mod(g, size) - size * .5), b = size * .5 - a, h = dot(a, a) < dot(b, b) ? a : b;
+    shade *= .04 + smoothstep(-pixel * 14., pixel * 14., max(h.x, dot(h, size * .5)) - .41);
+  } else if (pattern == 3) {  // slats
+    shade *= .02 + Bar(fract((n.y > .85 ? local.z : local.y) * 26.) - .5, .14, pixel * 14.);
+  } else if (pattern == 4) {  // tyre tread
+    shade *= 1. - .8 * Bar(fract(local.x * 19.) - .5, .1, pixel * 12.);
+  } else if (pattern == 7) {  // checker, to look at the paint layout
+    base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
+  }
+  vec3 diffuse = vec3(.05, .06, .08) + .5 * smoothstep(-.45, .9, n.y) + .13 * abs(n.x) + .17 * abs(n.z);
+  vec3 sharp = Environment(r, blur + (_Finish.z < .9 ? .3 : pattern == 5 ? .05 : 0.));
+  vec3 c = base * mix(diffuse, mix(Environment(r, _Finish.y + blur), sharp, .4) * .55 + diffuse * .16, metal);
+  float fresnel = _Finish.z * (.065 + .55 * pow(1. - facing, 5.));
+  vec3 coat = sharp * fresnel;
+  if (pattern == 5) coat *= vec3(.6, .78, 1) / (1. + 7. * coat.g);
+  if (pattern == 1) coat *= mix(vec3(1), sqrt(base / max(max(base.r, max(base.g, base.b)), 1e-4)), .35);
+  c = (c * (1. - fresnel) + coat) * shade + albedo * _Finish.w;
+  float alpha = pattern == 5 ? mix(.66, 1., fresnel) : pattern == 6 ? .1 + fresnel : 1.;
+  if (!gl_FrontFacing) {
+    c = vec3(.004);
+    alpha = alpha < 1. ? .3 : 1.;
+  }
+  color = vec4(ToneMap(c), alpha);
+}

@@ -1,0 +1,342 @@
+#include "car_scene/car_base.h"
+
+#include <algorithm>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_physics_template.h"
+#include "car_scene/car_rpm_interpolator.h"
+#include "cars/car_details_extension.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/layers.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/simulator.h"
+#include "player/player_cars.h"
+#include "wire/CarDetails.h"
+#include "wire/SurfaceDetails.h"
+#include "wire/thrift_extensions.h"
+
+REFLECT(CarBase, Component, FIELD(NitroTime), FIELD(IsNitroActive));
+
+namespace {
+
+void SetLayerRecursive(SceneObject* node, int layer) {
+  node->SetLayer(layer);
+  for (const Ptr<SceneObject>& child : node->Children()) {
+    if (child.get()) SetLayerRecursive(child.get(), layer);
+  }
+}
+
+}  // namespace
+
+CarBase::CarBase() = default;
+CarBase::~CarBase() = default;
+
+void CarBase::Awake() {
+  if (SceneObject* self = GameObject()) Geometry = self->GetComponent<CarGeometry>();
+}
+
+vehicle::VehicleSimulator* CarBase::Simulator() const {
+  if (simulator_) return simulator_;
+  return &Injector::Resolve<CarFactory>()->Simulator();
+}
+
+void CarBase::BeginInit(const std::string& carName, const Ptr<CarPhysicsTemplate>& physics,
+                        const Ptr<PlayerCar>& playerCar, bool isOpponent) {
+  if (!Geometry.get()) Awake();
+  GameObject()->SetName(carName);
+  PlayerCarValue = playerCar;
+  CopyComponents(*physics);
+  SetIsOpponent(isOpponent);
+  InitRayTracer();
+  InitGeometry(*physics, true);
+}
+
+void CarBase::FinishInit(const Ptr<wire::CarDetails>& details,
+                         const Ptr<wire::Customization>& customization,
+                         const Ptr<PlayerCar>& playerCar,
+                         const Ptr<wire::SurfaceDetails>& surfaceDetails) {
+  InitPhysics(details, surfaceDetails);
+  StabilizePhysics();
+  ApplyTyresProfile(customization);
+  SetCarLayer();
+  InitEffects(details, playerCar);
+  InitTrigger();
+}
+
+void CarBase::Init(const std::string& carName, const Ptr<CarPhysicsTemplate>& physics,
+                   const Ptr<wire::CarDetails>& details,
+                   const Ptr<wire::Customization>& customization, const Ptr<PlayerCar>& playerCar,
+                   bool isOpponent, const Ptr<wire::SurfaceDetails>& surfaceDetails) {
+  BeginInit(carName, physics, playerCar, isOpponent);
+  InitCustomization(customization);
+  FinishInit(details, customization, playerCar, surfaceDetails);
+}
+
+void CarBase::InitAsync(const std::string& carName, const Ptr<CarPhysicsTemplate>& physics,
+                        const Ptr<wire::CarDetails>& details,
+                        const Ptr<wire::Customization>& customization,
+                        const Ptr<PlayerCar>& playerCar, bool isOpponent,
+                        const Ptr<wire::SurfaceDetails>& surfaceDetails, Callback<> onComplete) {
+  BeginInit(carName, physics, playerCar, isOpponent);
+  InitCustomizationAsync(
+      customization,
+      {{this, [this, details, customization, playerCar, surfaceDetails, onComplete]() {
+          FinishInit(details, customization, playerCar, surfaceDetails);
+          onComplete.Fire();
+        }}});
+}
+
+void CarBase::InitRayTracer() {
+  rayTracer_ = std::make_unique<FastRayTracer>();
+}
+
+void CarBase::CopyComponents(const CarPhysicsTemplate& physics) {
+  SceneObject* self = GameObject();
+  Ptr<CarRpmInterpolator> rpm = self->AddComponent<CarRpmInterpolator>();
+  rpm->_speed = physics.rpmSmoothing;
+  RpmInterpolator = rpm.get();
+  // TODO(CarSound): add the car's sound component, configured from the template's engine.
+}
+
+void CarBase::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {
+  Geometry->Init(physics.bodyOffset, {physics.boundsCentre, physics.boundsExtents}, lazyLoading,
+                 rayTracer_.get());
+}
+
+void CarBase::InitCustomization(const Ptr<wire::Customization>& customization) {
+  (void)customization;
+  // TODO(CarCustomizationApplier): add the applier and dress the car with the customization.
+}
+
+void CarBase::InitCustomizationAsync(const Ptr<wire::Customization>& customization,
+                                     Callback<> onComplete) {
+  (void)customization;
+  // TODO(CarCustomizationApplier): dress the car asynchronously, then continue.
+  onComplete.Fire();
+}
+
+void CarBase::ApplyTyresProfile(const Ptr<wire::Customization>&) {}
+
+void CarBase::InitRigidbody() {
+  SceneObject* self = GameObject();
+  Rigidbody* body = self->GetComponent<Rigidbody>();
+  if (!body) body = self->AddComponent<Rigidbody>().get();
+  body->SetInterpolation(RigidbodyInterpolation::Interpolate);
+  Body = body;
+}
+
+void CarBase::InitPhysics(const Ptr<wire::CarDetails>& details,
+                          const Ptr<wire::SurfaceDetails>& surfaceDetails) {
+  InitRigidbody();
+  SceneObject* self = GameObject();
+  Ptr<PhysicsCar> physicsCar = self->AddComponent<PhysicsCar>();
+  PhysicsCarComponent = physicsCar.get();
+  physicsCar->Create(CarDetailsExtension::ToCarDesc(*details), Simulator());
+  physicsCar->SetRayTracer(rayTracer_.get());
+  physicsCar->Car().FinalizeTorqueCurve();
+  physicsCar->Car().AttachBody(Body.get());
+  if (details->NitroTorqueBonus() >= 1) {
+    SetNitroData(static_cast<float>(details->NitroTorqueBonus()),
+                 details->NitroDurationInMillis() / 1000.0f);
+  }
+  Geometry->InitWheelsGeometry(*details);
+  InitWheels(details);
+  if (surfaceDetails) {
+    physicsCar->Car().SetSurface(
+        {ThriftExtensions::FromFixedFloat(surfaceDetails->FrictionMultiplier()),
+         ThriftExtensions::FromFixedFloat(surfaceDetails->WheelRollFriction())});
+  }
+}
+
+void CarBase::SetNitroData(float nitroBonus, float nitroDurationInSeconds) {
+  NitroTime = nitroDurationInSeconds;
+  if (!HasCar()) return;
+  NitroCurveBackup = Car().Desc().engine.torqueCurve;
+  NitroCurve = NitroCurveBackup;
+  for (vehicle::TorqueSample& s : NitroCurve) s.torque += nitroBonus;
+}
+
+void CarBase::InitWheels(const Ptr<wire::CarDetails>&) {
+  for (int i = 0; i < 4; ++i) {
+    Wheel* w = Geometry->GetWheel(i);
+    if (!w || !w->Locator()) continue;
+    PhysicsCarComponent->SetWheelTransform(i, w->Locator());
+  }
+}
+
+void CarBase::InitWheelsGeometry(const wire::CarDetails& details) {
+  Geometry->InitWheelsGeometry(details);
+}
+
+void CarBase::PreventBreaksFromRotation(Wheel& wheel) {
+  (void)wheel;
+  // TODO(RotationBlocker): keep the wheel's NoRotationObjects from turning with its locator.
+}
+
+void CarBase::StabilizePhysics() {
+  vehicle::Vehicle& car = Car();
+  car.UpdateWheels();
+  car.SetPositionIntegration(true);
+  SceneObject* self = GameObject();
+  float h = 0;
+  if (Wheel* rr = Geometry->WheelRearRight(); rr && rr->Locator()) {
+    h = rr->Radius() - rr->Locator()->Position().y;
+  }
+  self->SetPosition({0, h, 0});
+  car.CopyStateFromBody();
+  vehicle::VehicleSimulator* sim = Simulator();
+  for (int i = 0; i < NUM_INITIAL_FRAMES; ++i) {
+    if (sim) {
+      sim->Step();
+    } else {
+      car.Step();
+    }
+  }
+  car.SetPositionIntegration(false);
+  car.CopyStateToBody();
+}
+
+void CarBase::SetCarLayer() {
+  const char* name = IsOpponent() ? "OpponentCar" : "PlayerCar";
+  int layer = Layers::NameToLayer(name);
+  if (layer < 0) {
+    Log::ErrorFormat("CarBase. Can't find layer: {0}", name);
+    return;
+  }
+  SetLayerRecursive(GameObject(), layer);
+}
+
+void CarBase::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>&) {
+  InitSound(details);
+  // TODO(CarVfx): the gear-up flames under the exhaust points and the car's effects component.
+}
+
+void CarBase::InitTrigger() {
+  if (IsOpponent()) return;
+  SceneObject* self = GameObject();
+  const vehicle::WeightDesc& w = Car().Desc().weight;
+  Ptr<BoxCollider> box = self->AddComponent<BoxCollider>();
+  box->SetCenter(w.boxCentre);
+  box->SetSize(w.boxHalfSize * 2.0f);
+  box->SetIsTrigger(true);
+  self->SetTag("CameraRigCameraCollider");
+}
+
+void CarBase::SetStartPosition(const glm::vec3& pos) {
+  SceneObject* self = GameObject();
+  SceneObject* front = FrontLocator();
+  float fx = front ? front->Position().x : self->Position().x;
+  self->SetPosition({pos.x + self->Position().x - fx, pos.y, pos.z});
+}
+
+SceneObject* CarBase::FrontLocator() const {
+  return Geometry.get() ? Geometry->FrontLocator() : nullptr;
+}
+
+void CarBase::FadeSound() {
+  // TODO(CarSound): set the sound's FadeIn so the engine and tyres fade to silence.
+}
+
+bool CarBase::IsElectricCar() const {
+  if (!PlayerCarValue) return false;
+  Ptr<Cars::Car> stock = PlayerCarValue->StockCar();
+  return stock && stock->IsElectricCar();
+}
+
+void CarBase::ChangeEngineSoundsState(bool isEnabled) {
+  (void)isEnabled;
+  // TODO(CarSound): stop the starter and the first engine loop, or swell that loop in over
+  // IncreaseEVSoundTime seconds.
+}
+
+void CarBase::StartEngine() {
+  PhysicsCarComponent->SetEnabled(true);
+  vehicle::Vehicle& car = Car();
+  car.SetActive(true);
+  car.SetThrottle(0);
+  car.SetAutomaticClutch(false);
+  car.SetClutch(1);
+  if (IsElectricCar()) ChangeEngineSoundsState(false);
+}
+
+void CarBase::StopEngine() {
+  vehicle::Vehicle& car = Car();
+  car.SetThrottle(0);
+  car.SetAutomaticClutch(false);
+  car.SetBrake(1);
+  car.SetIgnition(false);
+}
+
+void CarBase::StartAcceleration() {
+  vehicle::Vehicle& car = Car();
+  float rpm = car.EngineRpm();
+  float limiter = car.RevLimiter();
+  car.SetStandingStartRpm(std::min(rpm, limiter - 400 - 500), std::min(rpm + 400, limiter - 500));
+  car.SetThrottle(1);
+  car.SetAutomaticClutch(true);
+  car.SetClutch(0);
+  if (IsElectricCar()) ChangeEngineSoundsState(true);
+}
+
+void CarBase::StopAcceleration() {
+  vehicle::Vehicle& car = Car();
+  car.SetGear(0);
+  car.SetThrottle(0);
+  car.SetAutomaticClutch(false);
+}
+
+void CarBase::StopCar() {
+  Car().SetBrake(1);
+}
+
+void CarBase::SetAccelerate(double value) {
+  Car().SetThrottle(static_cast<float>(value));
+}
+
+float CarBase::Steer() const {
+  float lock = Car().Desc().frontSuspension.steeringLock;
+  return lock != 0 ? Car().SteerAngleDegrees() / lock : 0;
+}
+float CarBase::SpeedKMH() const {
+  return Car().SpeedKmh();
+}
+float CarBase::Speed() const {
+  float kmh = SpeedKMH();
+  return Options::IsMetric() ? kmh : kmh / 1.609344f;
+}
+float CarBase::Rpm() const {
+  return Car().EngineRpm();
+}
+int CarBase::Gear() const {
+  return Car().Gear();
+}
+float CarBase::Brake() const {
+  return Car().Brake();
+}
+int CarBase::NumGears() const {
+  return Car().NumGears();
+}
+float CarBase::Load() const {
+  return Car().Load();
+}
+double CarBase::Accelerate() const {
+  return Car().Throttle();
+}
+bool CarBase::IsEngineWorks() const {
+  return Car().EngineRunning();
+}
+bool CarBase::EngineTurboCharged() const {
+  return Car().Desc().engine.turbo;
+}
+float CarBase::GetSkidVolume(int index) const {
+  return Car().Wheel(index).skidVolume;
+}
+void CarBase::GetEngineTurboParams(float& currentPressure, float& blowOff) const {
+  vehicle::TurboReading t = Car().Turbo();
+  currentPressure = t.pressure;
+  blowOff = t.blowOff;
+}

@@ -1,0 +1,249 @@
+#include "car_scene/car_race.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "car_scene/car_rpm_interpolator.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/simulator.h"
+#include "wire/CarDetails.h"
+#include "wire/GearType.h"
+
+REFLECT(CarRace, CarBase, FIELD(ManualAccel), FIELD(NoEngineShutdown));
+REFLECT(CarDragRace, CarRace);
+
+// --- CarRace ---
+
+void CarRace::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {
+  CarBase::InitGeometry(physics, lazyLoading);
+  Geometry->SetRaceEnvironment();
+}
+
+void CarRace::InitCustomization(const Ptr<wire::Customization>& customization) {
+  if (batched_) throw std::logic_error("Unable to customize batched car");
+  CarBase::InitCustomization(customization);
+  // TODO(RendererBatcher): batch the body's renderers under the body locator.
+  batched_ = true;
+}
+
+void CarRace::InitWheels(const Ptr<wire::CarDetails>& details) {
+  CarBase::InitWheels(details);
+  bool fwd = details && details->GearType() == wire::GearType::GEAR_FWD;
+  int left = fwd ? 0 : 2, right = fwd ? 1 : 3;
+  Wheel* l = Geometry->GetWheel(left);
+  Wheel* r = Geometry->GetWheel(right);
+  if (l) InitWheelSmoke(*l, left, false);
+  if (r) InitWheelSmoke(*r, right, true);
+  for (int slot : {1, 3, 0, 2}) {
+    if (Wheel* w = Geometry->GetWheel(slot)) PreventBreaksFromRotation(*w);
+  }
+  if (Options::QualityLevelIndex() > 0) {
+    if (l && l->Locator()) InitSkidmark(l->Locator(), left);
+    if (r && r->Locator()) InitSkidmark(r->Locator(), right);
+  }
+}
+
+void CarRace::InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right) {
+  (void)wheel, (void)physicsWheel, (void)right;
+  if (Options::QualityLevelIndex() <= 0) return;
+  // TODO(StartSmoke): "CarVfx/SmokeOnStart" + "Right" or "Left" under the wheel's locator,
+  // fed by the physics wheel.
+}
+
+void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
+  (void)locator, (void)physicsWheel;
+  // TODO(Skidmark): a skid-mark component on the locator with the "CarVfx/WheelSkidmark"
+  // material.
+}
+
+void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
+  CarBase::InitEffects(details, playerCar);
+  // TODO(CarShaker): the body shaker; TODO(CarShadow): the ground shadow under the body;
+  // TODO(CarVfx): nitro flames, the hood smoke kept in CrashSmoke, the driver figure.
+  // TODO(EnvironmentManager): InitLights with the race environment's lights setter.
+}
+
+void CarRace::StartAcceleration() {
+  OnAccelerationStarted.Fire();
+  CarBase::StartAcceleration();
+}
+
+void CarRace::StopCar() {
+  OnBrake.Fire();
+  CarBase::StopCar();
+}
+
+void CarRace::GearUp() {
+  OnGearUp.Fire();
+  // TODO(CarSound): the gear-shift sound.
+  vehicle::Vehicle& car = Car();
+  car.GearUp();
+  ShiftingAccelCoef = static_cast<double>(Rpm() / car.RevLimiter() - 0.11f);
+  car.SetThrottle(static_cast<float>(ShiftingAccelCoef));
+}
+
+void CarRace::ApplyNitro(bool start) {
+  CarBase::IsNitroActive = start;
+  if (start) {
+    OnNitroStart.Fire();
+  } else {
+    OnNitroEnd.Fire();
+  }
+}
+
+void CarRace::PressAccelerator(bool accel) {
+  OnAcceleratorPressed.Fire(accel);
+}
+
+void CarRace::Crash() {
+  if (SceneObject* smoke = CrashSmoke.get()) smoke->SetActive(true);
+  OnCrash.Fire();
+}
+
+void CarRace::KillLights() {
+  for (const Ref<SceneObject>& l : Geometry->LightLocators()) {
+    if (l.get()) l->SetActive(false);
+  }
+}
+
+void CarRace::DestroyCar() {
+  if (PhysicsCar* p = PhysicsCarComponent.get()) p->SetEnabled(false);
+  SceneObject* self = GameObject();
+  if (!self) return;
+  self->SetActive(false);
+  Destroy(self);
+}
+
+bool CarRace::IsForwardGearType() const {
+  return HasCar() && Car().Drive() == vehicle::DriveType::Front;
+}
+
+void CarRace::UpdateAccelarationAndTractionControl(int) {}
+
+glm::vec3 CarRace::Position() const {
+  SceneObject* self = GameObject();
+  return self ? self->Position() : glm::vec3(0);
+}
+
+void CarRace::LateUpdate() {
+  // TODO(CarSound): the sound's full late tick with IsNitroActive.
+  if (HasCar() && Car().PositionIntegration()) Car().CopyStateToBody();
+}
+
+// --- CarDragRace ---
+
+void CarDragRace::StabilizePhysics() {
+  vehicle::Vehicle& car = Car();
+  car.ResetToStartState();
+  if (Rigidbody* body = Body.get()) body->SetIsKinematic(true);
+  vehicle::VehicleSimulator* sim = Simulator();
+  for (int i = 0; i < NUM_INITIAL_FRAMES; ++i) {
+    if (sim) {
+      sim->Step();
+    } else {
+      car.Step();
+    }
+  }
+  car.CopyStateToBody();
+  PhysicsCarComponent->SetEnabled(false);
+}
+
+void CarDragRace::InitSound(const Ptr<wire::CarDetails>&) {
+  // TODO(CarSound): CarSound.Init with the details for a drag race.
+}
+
+bool CarDragRace::CarStarted() const {
+  return HasCar() && Car().AutomaticClutch();
+}
+
+void CarDragRace::PressAccelerator(bool accel) {
+  Car().SetThrottle(accel ? 1.0f : 0.0f);
+  CarRace::PressAccelerator(accel);
+}
+
+void CarDragRace::ApplyNitro(bool start) {
+  if (HasCar() && !NitroCurve.empty() && !NitroCurveBackup.empty()) {
+    const auto& curve = start ? NitroCurve : NitroCurveBackup;
+    vehicle::Vehicle& car = Car();
+    for (size_t i = 0; i < curve.size(); ++i) {
+      car.WriteTorqueSample(static_cast<int>(i), curve[i].rpm, curve[i].torque);
+    }
+    car.FinalizeTorqueCurve();
+  }
+  CarRace::ApplyNitro(start);
+}
+
+float CarDragRace::TrackPosition() const {
+  return Car().Position().x;
+}
+
+void CarDragRace::SetStartPosition(const glm::vec3& pos) {
+  vehicle::Vehicle& car = Car();
+  SceneObject* self = GameObject();
+  SceneObject* front = FrontLocator();
+  float fx = front ? front->Position().x : self->Position().x;
+  car.SetPositionOffset({pos.x + self->Position().x - fx, 0, pos.z});
+  self->SetPosition(car.Position() + car.PositionOffset());
+  car.CopyStateToBody();
+}
+
+float CarDragRace::FrontX() const {
+  SceneObject* front = FrontLocator();
+  return front ? front->Position().x : Car().Position().x + Car().PositionOffset().x;
+}
+
+float CarDragRace::BodyVelocityX() const {
+  return Car().Velocity().x;
+}
+
+float CarDragRace::TachometerRpm() const {
+  if (CarRpmInterpolator* r = RpmInterpolator.get()) return r->TahometerRPM();
+  return Rpm();
+}
+
+void CarDragRace::SetRedLineRpm(float rpm) {
+  if (CarRpmInterpolator* r = RpmInterpolator.get()) r->RedLineRpm = rpm;
+}
+
+void CarDragRace::UpdateAccelarationAndTractionControl(int fixedTick) {
+  if (!CarStarted()) return;
+  vehicle::Vehicle& car = Car();
+  CarRace::IsUsingTc = false;
+  car.SetTractionControl(false);
+  car.SetAutomaticClutch(true);
+  bool fwd = car.Drive() == vehicle::DriveType::Front;
+  int a = fwd ? 1 : 3, b = fwd ? 0 : 2;
+  double spinA = std::abs(car.Wheel(a).angularVelocity - car.Wheel(a).freeAngularVelocity);
+  double spinB = std::abs(car.Wheel(b).angularVelocity - car.Wheel(b).freeAngularVelocity);
+  wsAmount_ = std::max(spinA, spinB);
+  if (wsAmount_ > TC_TOLERANCE_LEVEL) {
+    car.SetTractionControl(true);
+    CarRace::IsUsingTc = true;
+  } else if (!ManualAccel) {
+    car.SetThrottle(1);
+  }
+  if (car.Shifting()) {
+    car.SetAutomaticClutch(true);
+    car.SetThrottle(static_cast<float>(ShiftingAccelCoef));
+    forceEngineShutdownTime_ = 0;
+  } else if (car.Gear() >= 2 && car.ClutchPedal() > 0.1f && !car.TractionControl() &&
+             !NoEngineShutdown) {
+    if (forceEngineShutdownTime_ == 0) {
+      Log::Info("Triggering engine shutdown sequence");
+      forceEngineShutdownTime_ = fixedTick + 40;
+    } else if (forceEngineShutdownTime_ < fixedTick) {
+      StopEngine();
+      forceEngineShutdownTime_ = 0;
+    }
+  }
+  double height = car.Wheel(0).traceStart.y;
+  if (wheelBaseY_ < 0) {
+    wheelBaseY_ = height;
+    return;
+  }
+  double ratio = height != 0 ? wheelBaseY_ / height : 1;
+  if (ratio < 0.6) car.SetThrottle(static_cast<float>(car.Throttle() * ratio / 0.8));
+}

@@ -1,0 +1,171 @@
+#include "car_scene/car_base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_physics_template.h"
+#include "car_scene/car_race.h"
+#include "content/cars/car_generator.h"
+#include "core/injector.h"
+#include "core/prefs_fixture.h"
+#include "engine/render/layers.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "wire/CarDetails.h"
+
+namespace {
+
+std::string AssetsDir() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
+}
+
+// Every error line written while it lives.
+class ErrorLines {
+ public:
+  ErrorLines() {
+    id_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+      if (level >= LogLevel::Error) lines.emplace_back(text);
+    });
+  }
+  ~ErrorLines() { LogSink::RemoveObserver(id_); }
+  std::vector<std::string> lines;
+
+ private:
+  int id_;
+};
+
+class CarSceneTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Resources::SetRoot(AssetsDir());
+    Resources::ClearCache();
+    CarContent::Install();
+    factory = Injector::Resolve<CarFactory>();
+  }
+  void TearDown() override {
+    Resources::ClearCache();
+    PrefsTest::TearDown();
+  }
+  Runtime runtime;
+  Ptr<CarFactory> factory;
+};
+
+TEST(FastRayTracer, MeetsTheGroundPlane) {
+  FastRayTracer tracer;
+  vehicle::TraceResult r;
+  EXPECT_TRUE(tracer.RayTrace({0, 1, 0}, {0, -1, 0}, r));
+  EXPECT_EQ(r.point, glm::dvec3(0, 0, 0));
+  EXPECT_EQ(r.normal, glm::dvec3(0, 1, 0));
+  EXPECT_FALSE(tracer.RayTrace({0, 1, 0}, {0, 2, 0}, r));    // c = -1
+  EXPECT_FALSE(tracer.RayTrace({0, .5, 0}, {3, .5, 0}, r));  // level
+  EXPECT_TRUE(tracer.RayTrace({2, 1, 3}, {4, 0, 5}, r));     // ends on the ground: c = 1
+  EXPECT_EQ(r.point, glm::dvec3(4, 0, 5));
+}
+
+TEST_F(CarSceneTest, DefaultCarBuildsAsADragCarOnItsWheels) {
+  ErrorLines errors;
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(car);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+  EXPECT_EQ(car->GameObject()->Name(), "alfa_gt_v6");
+  EXPECT_EQ(car->NumGears(), 6);
+  // Built inactive, at rest in its start state, wheels on the ground plane.
+  EXPECT_FALSE(car->PhysicsCarComponent->Enabled());
+  for (int i = 0; i < 4; ++i) {
+    const vehicle::WheelReading& w = car->Physics().Wheel(i);
+    EXPECT_TRUE(w.traceHit) << i;
+    EXPECT_NEAR(w.centre.y, w.radius, 0.03f) << i;
+    ASSERT_TRUE(car->Geometry->GetWheel(i));
+    EXPECT_NEAR(car->Geometry->GetWheel(i)->Radius(), w.radius, 0.01f) << i;
+  }
+  EXPECT_EQ(car->GameObject()->Layer(), Layers::NameToLayer("PlayerCar"));
+  EXPECT_EQ(car->GameObject()->Tag(), "CameraRigCameraCollider");
+  // The front point lies midway between the front wheels.
+  glm::vec3 fl = car->Geometry->WheelFrontLeft()->Locator()->Position();
+  glm::vec3 fr = car->Geometry->WheelFrontRight()->Locator()->Position();
+  glm::vec3 front = car->FrontLocator()->Position();
+  EXPECT_NEAR(glm::distance(front, (fl + fr) * 0.5f), 0, 1e-3f);
+}
+
+TEST_F(CarSceneTest, OpponentHasNoTriggerAndItsOwnLayer) {
+  Ptr<CarDragRace> car = factory->Car()->SetOpponent(true)->Create<CarDragRace>();
+  EXPECT_EQ(car->GameObject()->Layer(), Layers::NameToLayer("OpponentCar"));
+  EXPECT_NE(car->GameObject()->Tag(), "CameraRigCameraCollider");
+}
+
+TEST_F(CarSceneTest, DragRunLaunchesShiftsAndStaysOnTheGround) {
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  car->SetStartPosition(10.0f, 2.0f);
+  // The front stands on the line, plus where the simulated car rests from its own origin.
+  EXPECT_NEAR(car->FrontX(), 10.0f + car->TrackPosition(), 1e-3f);
+  EXPECT_NEAR(car->TrackPosition(), car->Physics().Position().x, 1e-6f);
+  car->StartEngine();
+  EXPECT_FALSE(car->CarStarted());
+  car->UpdateAccelarationAndTractionControl(1);  // nothing before the launch
+  EXPECT_FLOAT_EQ(car->Physics().Throttle(), 0);
+  car->StartAcceleration();
+  EXPECT_TRUE(car->CarStarted());
+  int shifts = 0;
+  for (int tick = 2; tick < 2000 && car->Gear() < 6; ++tick) {
+    car->UpdateAccelarationAndTractionControl(tick);
+    factory->Simulator().Step();
+    vehicle::Vehicle& v = car->Physics();
+    if (!v.Shifting() && v.EngineRpm() > v.RevLimiter() - 300 && v.Gear() < v.NumGears()) {
+      car->GearUp();
+      ++shifts;
+    }
+  }
+  EXPECT_EQ(shifts, 5);
+  EXPECT_GT(car->SpeedKMH(), 150.0f);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(car->Physics().Wheel(i).traceHit);
+}
+
+TEST_F(CarSceneTest, GearboxTuningChangesOnlyTheBuiltCopy) {
+  auto tuning = New<wire::GearboxTuning>();
+  tuning->SetOverRevLimiter(6500);
+  tuning->SetFinalDrive(4200);
+  auto gears = New<List<int32_t>>();
+  for (int g : {3400, 2100, 1500, 1150, 950, 800}) gears->Add(g);
+  tuning->SetGears(gears);
+  Ptr<CarFactory::CarAssembly> assembly = factory->Car();
+  Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
+  auto details = stock->Details();
+  int16_t before = details->RevLimiter();
+  Ptr<CarDragRace> car =
+      assembly->WithPhysicsDetails(details)->WithGearboxTuning(tuning)->Create<CarDragRace>();
+  EXPECT_EQ(details->RevLimiter(), before);
+  EXPECT_EQ(assembly->Details()->RevLimiter(), 6500);
+  EXPECT_FLOAT_EQ(car->Physics().RevLimiter(), 6500);
+}
+
+TEST_F(CarSceneTest, NitroSwapsTheTorqueCurveAndBack) {
+  Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
+  auto details = stock->Details();
+  details->SetNitroTorqueBonus(120);
+  details->SetNitroDurationInMillis(2500);
+  Ptr<CarDragRace> car = factory->Car()->WithPhysicsDetails(details)->Create<CarDragRace>();
+  EXPECT_FLOAT_EQ(car->NitroTime(), 2.5f);
+  ASSERT_EQ(car->NitroCurve.size(), car->NitroCurveBackup.size());
+  float stock3000 = car->Physics().Dyno(3000).torque;
+  car->ApplyNitro(true);
+  EXPECT_TRUE(car->IsNitroActive());
+  EXPECT_NEAR(car->Physics().Dyno(3000).torque, stock3000 + 120, 1.0f);
+  car->ApplyNitro(false);
+  EXPECT_FALSE(car->IsNitroActive());
+  EXPECT_FLOAT_EQ(car->Physics().Dyno(3000).torque, stock3000);
+
+  Ptr<CarDragRace> plain = factory->Car()->Create<CarDragRace>();
+  EXPECT_TRUE(plain->NitroCurve.empty());
+  EXPECT_FLOAT_EQ(plain->NitroTime(), 0);
+}
+
+}  // namespace
