@@ -1,5 +1,6 @@
 #include "ui/top_panel.h"
 
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -9,16 +10,22 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/canvas_group.h"
 #include "ui/screen_controller.h"
+#include "ui/tweens.h"
 #include "ui/ui_manager.h"
 
 REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
         FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
         FIELD(premiumShopPlusIcon), FIELD(fundsLabel), FIELD(premiumFundsLabel),
-        FIELD(carNameLabel), FIELD(carBrandLabel), FIELD(carRankLabel), FIELD(quickInfoButton),
-        FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
+        FIELD(carNameLabel), FIELD(carBrandLabel), FIELD(carRankLabel),
+        FIELD(carRankTooltipCanvasGroup), FIELD(quickInfoButton), FIELD(quickInfoArrows),
+        METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
 
 namespace {
 
@@ -45,9 +52,63 @@ void TopPanel::Awake() {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
   }
-  // TODO(Settings): show the active profile's funds and current car, and follow the profile
-  // and car events of the application event hub.
+  if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->SetAlpha(0);
+}
+
+void TopPanel::OnEnable() {
+  if (!settings || !appEventDispatcher) return;
+  appEventDispatcher->OnProfileUpdate += {this, &TopPanel::UpdateProfileInfo};
+  appEventDispatcher->OnProfileSwitched += {this, &TopPanel::UpdateProfileInfo};
+  if (settings->Profile()) UpdateProfileInfo(settings->Profile());
+  if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->GameObject()->SetActive(false);
+}
+
+void TopPanel::OnDisable() {
+  if (!appEventDispatcher) return;
+  appEventDispatcher->OnProfileUpdate.RemoveOwner(this);
+  appEventDispatcher->OnProfileSwitched.RemoveOwner(this);
+}
+
+void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
+  if (!profile) return;
+  SetWallet(profile->Funds(), profile->PremiumFunds());
   // TODO(ShopScrollManager): show the shop's notification badge.
+  // TODO(PlayerCar): show the current car's visual name, class icon, rank and brand.
+  // TODO(VipManager): show the VIP level.
+}
+
+void TopPanel::PlayCashCount(int from, int to) {
+  if (!fundsLabel) return;
+  AutoCount* c = fundsLabel->GetComponent<AutoCount>();
+  if (!c) c = fundsLabel->GameObject()->AddComponent<AutoCount>().get();
+  c->time = 0.7f;
+  c->CountAsCurrency(from, to, CountCurrency::CASH)->Play();
+}
+
+void TopPanel::PlayPremiumCount(int from, int to) {
+  if (!premiumFundsLabel) return;
+  AutoCount* c = premiumFundsLabel->GetComponent<AutoCount>();
+  if (!c) c = premiumFundsLabel->GameObject()->AddComponent<AutoCount>().get();
+  c->time = 0.7f;
+  c->CountAsCurrency(from, to, CountCurrency::GOLD)->Play();
+}
+
+void TopPanel::ShowCarRankTooltip() {
+  CanvasGroup* g = carRankTooltipCanvasGroup.get();
+  if (!g) return;
+  g->GameObject()->SetActive(true);
+  Ref<CanvasGroup> group = g;
+  CanvasGroupExtension::CrossFadeAlpha(g, g->Alpha(), 1, 0.2f, 0,
+                                       {{this, [group] {
+                                           if (CanvasGroup* tip = group.get()) {
+                                             CanvasGroupExtension::CrossFadeAlpha(
+                                                 tip, tip->Alpha(), 0, 0.2f, 2,
+                                                 {{tip, [group] {
+                                                     if (CanvasGroup* t = group.get())
+                                                       t->GameObject()->SetActive(false);
+                                                   }}});
+                                           }
+                                         }}});
 }
 
 void TopPanel::Start() {

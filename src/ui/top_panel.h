@@ -12,7 +12,11 @@
 #include "engine/runtime/reflection.h"
 #include "ui/top_panel_type.h"
 
+class ApplicationEventDispatcher;
 class CanvasGroup;
+class PlayerCar;
+class Profile;
+class Settings;
 class ScreenController;
 class UIManager;
 class UiButton;
@@ -26,6 +30,8 @@ class TopPanel : public Component {
   static constexpr float kFade = 0.3f;
 
   Inject<UIManager> uiManager{this};
+  Inject<Settings> settings{this};
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
 
   // Set from the template.
   Ref<CanvasGroup> mainPanel;
@@ -40,6 +46,7 @@ class TopPanel : public Component {
   Ref<SceneObject> premiumShopPlusIcon;
   Ref<UiText> fundsLabel, premiumFundsLabel;
   Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
+  Ref<CanvasGroup> carRankTooltipCanvasGroup;
   Ref<UiButton> quickInfoButton;
   Ref<SceneObject> quickInfoArrows;
 
@@ -51,9 +58,16 @@ class TopPanel : public Component {
   void OpenPremiumShop();
   // Shows a wallet without touching the profile.
   void SetWallet(int64_t cash, int64_t premium);
+  // Counts the wallet's labels from one amount to another.
+  void PlayCashCount(int from, int to);
+  void PlayPremiumCount(int from, int to);
+  void ShowCarRankTooltip();
+  void UpdateProfileInfo(const Ptr<Profile>& profile);
 
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -537,6 +537,48 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
   }
 }
 
+void UIManager::LoadRaceTutorial() {
+  if (DroppedForForcedLoad("race tutorial")) return;
+  // TODO(TutorialFunnelAnalytics): send the funnel's start-of-loading step here and its
+  // end-of-loading step when the scene is up.
+  Callback<> loaded{{this, [] {
+                       try {
+                         Resources::LoadTemplate("tutorials/RaceTutorial")->Instantiate(nullptr);
+                       } catch (const std::exception& e) {
+                         Log::Error(std::string("the race tutorial could not be made: ") +
+                                    e.what());
+                       }
+                     }}};
+  // TODO(SceneExtensions): name the scene through the race-scene naming of the tracks.
+  appEventDispatcher->StartCoroutine(WaitLoadScene("RaceAmsterdamNight", loaded));
+}
+
+void UIManager::LoadDriftRaceTutorial(int stage) {
+  if (DroppedForForcedLoad("drift race tutorial")) return;
+  Init();
+  Loading* loading = GetLoading();
+  Callback<> go{{this, [this, stage] {
+                   if (ForcedSceneLoadPending()) return;
+                   CloseAllScreens();
+                   Callback<> loaded{{this, [stage] {
+                                        std::string name =
+                                            "tutorials/DriftTutorial-Stage" + std::to_string(stage);
+                                        try {
+                                          Resources::LoadTemplate(name)->Instantiate(nullptr);
+                                        } catch (const std::exception& e) {
+                                          Log::Error("the drift tutorial " + name +
+                                                     " could not be made: " + e.what());
+                                        }
+                                      }}};
+                   appEventDispatcher->StartCoroutine(WaitLoadScene("RaceDockDay", loaded));
+                 }}};
+  if (loading) {
+    loading->ShowCustomIfNeeded("ui/loading/Loading-Tips", go);
+  } else {
+    go.Fire();
+  }
+}
+
 Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
   Ptr<UIManager> self = this;
   waitingForSceneLoad_ = true;

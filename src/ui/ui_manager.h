@@ -215,6 +215,9 @@ class UIManager : public Object {
   // new object once it is active; `onLoaded` gets that component.
   void LoadRace(const std::string& sceneName, const TypeInfo& race,
                 Callback<Component*> onLoaded = {});
+  // The race tutorial on its track, and a stage of the drift tutorial.
+  void LoadRaceTutorial();
+  void LoadDriftRaceTutorial(int stage);
   bool DroppedForForcedLoad(const std::string& what);
   [[nodiscard]] Routine WaitLoadScene(std::string sceneName, Callback<> onLoaded);
   [[nodiscard]] Routine WaitSceneLoadingOperation(Ptr<SceneLoad> load);

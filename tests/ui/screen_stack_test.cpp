@@ -6,6 +6,7 @@
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
 #include "net/error_handler.h"
 #include "ui/canvas_group.h"
 #include "ui/top_panel.h"
@@ -259,6 +260,10 @@ TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack)
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
   EXPECT_FALSE(Ui().DoesScreenExist<BetaScreen>());
   (void)b;
+  // The wallet counts up to a new amount.
+  bar->PlayCashCount(0, 1500);
+  Frames(60);
+  EXPECT_EQ(bar->fundsLabel->Text(), "<sprite name=\"cash\"> 1,500");
   // With nothing open the bar fades out and goes.
   a->CloseScreen();
   ASSERT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
