@@ -14,6 +14,7 @@
 #include <string>
 
 #include "car_scene/car_base.h"
+#include "car_scene/car_physics_template.h"
 #include "cars/cars.h"
 #include "engine/runtime/object.h"
 #include "engine/vehicle/simulator.h"
