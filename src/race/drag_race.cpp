@@ -2,6 +2,7 @@
 
 #include "car_scene/car_calculator.h"
 #include "cars/cars.h"
+#include "core/injector.h"
 #include "core/options.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
@@ -10,7 +11,10 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/config.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/distance_utils.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
@@ -21,8 +25,11 @@
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/Config.h"
 #include "wire/PlayerCar.h"
 #include "wire/RaceDetails.h"
+#include "wire/SurfaceConfig.h"
+#include "wire/SurfaceDetails.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,8 +90,11 @@ void DragRace::InitRace() {
 }
 
 Ptr<::PlayerCar> DragRace::GetPlayerCar() {
-  // TODO(Settings): the active profile's current car.
-  return PlayerCar;
+  // A mode that set its car keeps it; otherwise the active profile's current car.
+  if (PlayerCar) return PlayerCar;
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
 void DragRace::InitPlayerController() {
@@ -130,7 +140,8 @@ bool DragRace::IsNewRaceResultScreen(wire::EventType type) {
 }
 
 void DragRace::EnableRaceCameraControllers() {
-  // TODO(HapticsManager): attach the vibration handlers when the haptics option is on.
+  // TODO(CarRace): vibrate on the player car's brake, accelerator, launch, gear-up and nitro
+  // events (when the haptics option is on) once the scene car raises them.
   if (DragRaceEnvironment* e = Env()) e->EnableCameraControllers();
 }
 
@@ -341,7 +352,14 @@ Ptr<wire::RaceDetails> DragRace::FillRaceDetails(float time, wire::Distance dist
   }
   details->SetGearQuality(qualities);
   details->SetWheelSlipTicks(stats->TotalSlipTicks);
-  // TODO(Settings): the configuration's surface details for the race's surface, when any.
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+  const auto* record = config ? config->GetThriftData().get() : nullptr;
+  if (record && record->SurfaceConfig() && record->SurfaceConfig()->Surfaces()) {
+    if (const auto* found = record->SurfaceConfig()->Surfaces()->Find(Surface)) {
+      details->SetSurfaceDetails(*found);
+    }
+  }
   return details;
 }
 

@@ -5,9 +5,11 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/profile.h"
 #include "race/distance_utils.h"
 #include "ui/localization.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
@@ -246,4 +248,18 @@ void FullStatistics::InitTestDrive(RacingCar* car, std::string name) {
   TeamName.clear();
   VipFrameActive = false;
   DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
+}
+
+void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile) {
+  const wire::Profile* record = profile ? profile->Thrift().get() : nullptr;
+  Init(car, record ? record->Username() : std::string());
+  // TODO(LeagueLevelRating): the profile's league rating for this car; the initial one until then.
+  Rating = wire::LeagueLevelRating::Initial();
+  DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
+  if (!record) return;
+  PlayerId = record->Id();
+  ClanID = record->HasClan() ? static_cast<float>(record->Clan()) : -1.0f;
+  FacebookId = record->FacebookId();
+  GoogleId = record->GoogleId();
+  CountryIcon = "country_" + std::to_string(record->CountryId());
 }

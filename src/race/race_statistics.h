@@ -24,6 +24,8 @@ class LeagueLevelRating;
 class RealtimeBet;
 }  // namespace wire
 
+class Profile;
+
 enum class SwitchType { NEVERMIND = 0, NITRO = 1, GEAR = 2, START = 3 };
 REFLECT_ENUM(SwitchType, NEVERMIND, NITRO, GEAR, START);
 
@@ -100,6 +102,8 @@ class FullStatistics : public SimpleStatistics {
   void SetDistanceTime(wire::Distance distance, float time);
   // The time at a distance as shown: seconds with three decimals, or "labelNA" localized.
   std::string GetDistanceDataTimeString(wire::Distance distance) const;
+  // The local player, from the active profile.
+  void InitPlayer(RacingCar* car, const ::Profile* profile);
   // The racer of a test drive: no rating, team, clan or avatar frame.
   void InitTestDrive(RacingCar* car, std::string name);
   bool HasSpecialAppearance() const { return SpecialAppearance != 0; }

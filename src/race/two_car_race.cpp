@@ -1,6 +1,8 @@
 #include "race/two_car_race.h"
 
+#include "core/haptics_manager.h"
 #include "core/injector.h"
+#include "core/options.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -94,8 +96,8 @@ void TwoCarRace::InitCars() {
     e->InitCameraControllerAnchors();
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
-    // TODO(Settings): the player's identity from the active profile (InitPlayer).
-    s->Init(RaceCar.get(), "");
+    Ptr<Settings> settings = Injector::Resolve<Settings>();
+    s->InitPlayer(RaceCar.get(), settings ? settings->Profile().get() : nullptr);
   }
 }
 
@@ -127,7 +129,8 @@ void TwoCarRace::StartUserInteraction() {
   InitAiController();
   InitPlayerController();
   InitCountdown();
-  // TODO(HapticsManager): one medium impact.
+  if (Options::IsHapticsEnabled())
+    Injector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
 }
 
 void TwoCarRace::InitCountdown() {
