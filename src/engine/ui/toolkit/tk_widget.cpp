@@ -5,13 +5,16 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_panel.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_geometry.h"
 #include "engine/ui/ui_rect.h"
 
 REFLECT(TkWidget, UiGraphic, FIELD(width), FIELD(height), FIELD(pivot), FIELD(color2),
         FIELD(color3), FIELD(gradient), FIELD(keep_aspect), FIELD(aspect_ratio), FIELD(depth),
-        FIELD(alpha), FIELD(ignore_parent_alpha), PROPERTY(Width), PROPERTY(Height),
-        PROPERTY(Pivot), PROPERTY(Depth), PROPERTY(Alpha), METHOD(MarkAsChanged));
+        FIELD(alpha), FIELD(ignore_parent_alpha), FIELD(anchored), FIELD(anchor_target),
+        FIELD(anchor_update), FIELD(left_anchor), FIELD(right_anchor), FIELD(bottom_anchor),
+        FIELD(top_anchor), PROPERTY(Width), PROPERTY(Height), PROPERTY(Pivot), PROPERTY(Depth),
+        PROPERTY(Alpha), METHOD(MarkAsChanged), METHOD(UpdateAnchors));
 
 namespace tk {
 
@@ -59,12 +62,54 @@ void TkWidget::Awake() {
 void TkWidget::OnEnable() {
   UiGraphic::OnEnable();
   Apply();
+  if (anchored && anchor_update == TkAnchorUpdate::on_enable) anchors_due_ = true;
+}
+
+void TkWidget::Start() {
+  if (anchored && anchor_update == TkAnchorUpdate::on_start) anchors_due_ = true;
 }
 
 void TkWidget::LateUpdate() {
+  // Anchors need the target laid out: they are worked out after the frame's first layout.
+  if (anchored && (anchors_due_ || anchor_update == TkAnchorUpdate::on_update)) {
+    anchors_due_ = false;
+    UpdateAnchors();
+  }
   // Layouts and tweens of the toolkit move objects by their local position.
   SceneObject* o = GameObject();
   if (o && o->LocalPosition() != placed_position_) Apply();
+}
+
+void TkWidget::UpdateAnchors() {
+  SceneObject* o = GameObject();
+  if (!o || !anchored) return;
+  SceneObject* parent = o->Parent();
+  SceneObject* target = anchor_target ? anchor_target.get() : parent;
+  UiRect* target_rect = target ? target->GetComponent<UiRect>() : nullptr;
+  UiRect* parent_rect = parent ? parent->GetComponent<UiRect>() : nullptr;
+  if (!target_rect || !parent_rect) return;
+  UiCanvas* canvas = parent_rect->Canvas();
+  if (canvas && canvas->LayoutDirty()) canvas->Rebuild();
+  // Canvas units, y down; the target's box (a panel's is its clip region).
+  ui::Rect t = target_rect->WorldRect();
+  if (auto* panel = target->GetComponent<TkPanel>(); panel && panel->Clips()) {
+    t = target_rect->ClipWorldRect();
+  }
+  const float left = t.x0 + left_anchor.x * t.Width() + left_anchor.y;
+  const float right = t.x0 + right_anchor.x * t.Width() + right_anchor.y;
+  const float bottom = t.y1 - bottom_anchor.x * t.Height() - bottom_anchor.y;
+  const float top = t.y1 - top_anchor.x * t.Height() - top_anchor.y;
+  // The parent's origin in canvas units: the point its children count from.
+  const ui::Rect p = parent_rect->WorldRect();
+  const glm::vec2 share = tk::ChildOrigin(parent);
+  const glm::vec2 origin{p.x0 + share.x * p.Width(), p.y0 + share.y * p.Height()};
+  width = std::max(0, static_cast<int>(std::lround(right - left)));
+  height = std::max(0, static_cast<int>(std::lround(bottom - top)));
+  const glm::vec2 centre{(left + right) / 2 - origin.x, origin.y - (top + bottom) / 2};
+  const glm::vec2 at = centre - CenterOffset();
+  o->SetLocalPosition({at.x, at.y, o->LocalPosition().z});
+  Apply();
+  OnResized();
 }
 
 void TkWidget::Apply() {

@@ -1,7 +1,8 @@
 // The widget toolkit's widget: a rectangle of whole units around a pivot, placed by its
 // object's local position (toolkit units, x right, y up, from the parent's pivot), with up to
 // three colours drawn as a two- or three-point gradient, a kept aspect, a depth among its
-// siblings and a group alpha that it may refuse to take from its parent.
+// siblings, a group alpha that it may refuse to take from its parent, and optional anchors of
+// its four sides to another box, worked out once enabled, once started or every frame.
 //
 // A thin face of the UI core: the widget keeps its object's UiRect in step (anchored at the
 // parent's pivot, its own pivot, size, depth and alpha) and the canvas lays out, draws and hits
@@ -39,6 +40,10 @@ REFLECT_ENUM(TkGradient, none, vertical2, vertical3, horizontal2, horizontal3);
 enum class TkAspect : uint8_t { free, based_on_width, based_on_height };
 REFLECT_ENUM(TkAspect, free, based_on_width, based_on_height);
 
+// When a widget's side anchors are worked out.
+enum class TkAnchorUpdate : uint8_t { on_enable, on_start, on_update };
+REFLECT_ENUM(TkAnchorUpdate, on_enable, on_start, on_update);
+
 namespace tk {
 // A pivot as a share of the box from its top left (y down, as the core counts).
 glm::vec2 PivotShare(TkPivot pivot);
@@ -63,6 +68,13 @@ class TkWidget : public UiGraphic {
   int depth = 0;
   float alpha = 1;
   bool ignore_parent_alpha = false;
+  // Side anchors: with `anchored`, the four sides follow the target's box (the parent's when
+  // no target is set), and the widget takes the size and position between them. Each side is
+  // (share of the target's box from its left or bottom edge, units added).
+  bool anchored = false;
+  Ref<SceneObject> anchor_target;
+  glm::vec2 left_anchor{0, 0}, right_anchor{1, 0}, bottom_anchor{0, 0}, top_anchor{1, 0};
+  TkAnchorUpdate anchor_update = TkAnchorUpdate::on_enable;
 
   int Width() const { return width; }
   int Height() const { return height; }
@@ -89,12 +101,15 @@ class TkWidget : public UiGraphic {
   void CornerColors(uint32_t out[4]) const;
   // Asks for a new layout and mesh after fields were set directly.
   void MarkAsChanged();
+  // Works the side anchors out now (the canvas must have laid the target out).
+  void UpdateAnchors();
 
   void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override {}
   bool Hit(const UiRect& rect, glm::vec2 point) const override { return false; }
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
   void LateUpdate() override;
 
  protected:
@@ -107,4 +122,5 @@ class TkWidget : public UiGraphic {
   void ApplyAspect(bool width_changed);
   glm::vec3 placed_position_{0};
   Ref<UiRect> rect_;
+  bool anchors_due_ = false;
 };

@@ -80,6 +80,37 @@ TEST_F(ToolkitTest, WidgetsSitAtTheirParentsPivotByLocalPosition) {
   EXPECT_FLOAT_EQ(child->CenterOffset().x, -150);
 }
 
+TEST_F(ToolkitTest, SideAnchorsFollowTheirTarget) {
+  auto* frame = Make<TkWidget>("Frame", nullptr, {100, 0}, {400, 200}, TkPivot::BottomLeft);
+  // A bar along the frame's top, 10 units in from each side and 40 high.
+  auto* bar = Make<TkWidget>("Bar", frame->GameObject(), {0, 0}, {1, 1});
+  bar->anchored = true;
+  bar->anchor_update = TkAnchorUpdate::on_update;
+  bar->left_anchor = {0, 10};
+  bar->right_anchor = {1, -10};
+  bar->bottom_anchor = {1, -40};
+  bar->top_anchor = {1, 0};
+  f_.runtime().Frame();
+  EXPECT_EQ(bar->Width(), 380);
+  EXPECT_EQ(bar->Height(), 40);
+  f_.canvas().Rebuild();
+  // Frame: x 1060..1460, y 340..540 in canvas units (y down).
+  EXPECT_EQ(bar->GameObject()->GetComponent<UiRect>()->WorldRect(), (Rect{1070, 340, 1450, 380}));
+  // A wider frame takes the bar with it on the next frame.
+  frame->SetWidth(600);
+  f_.runtime().Frame();
+  EXPECT_EQ(bar->Width(), 580);
+  // Anchored to another object: the whole of a sibling's box.
+  auto* other = Make<TkWidget>("Other", nullptr, {-500, -300}, {100, 50});
+  bar->anchor_target = other->GameObject();
+  bar->left_anchor = bar->bottom_anchor = {0, 0};
+  bar->right_anchor = bar->top_anchor = {1, 0};
+  f_.runtime().Frame();
+  f_.canvas().Rebuild();
+  EXPECT_EQ(bar->GameObject()->GetComponent<UiRect>()->WorldRect(),
+            other->GameObject()->GetComponent<UiRect>()->WorldRect());
+}
+
 TEST_F(ToolkitTest, GradientsAlphaAndClippingDraw) {
   auto* panel_object = SceneObject::Create("Panel", f_.root()).get();
   auto* panel = panel_object->AddComponent<TkPanel>().get();
