@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -582,7 +583,7 @@ void UIManager::LoadDriftRaceTutorial(int stage) {
 Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
   Ptr<UIManager> self = this;
   waitingForSceneLoad_ = true;
-  // TODO(MemoryCleaner): run the clean-up routine here and after the load.
+  co_await CleanMemory();
   co_await NextFrame{};
   if (CanvasInputModule* input = InputModule()) input->SetSelected(nullptr);
   Runtime* rt = Runtime::Current();
@@ -592,6 +593,7 @@ Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
     co_await WaitSceneLoadingOperation(load);
   }
   co_await NextFrame{};
+  co_await CleanMemory();
   if (pendingForcedLoad_) {
     LockSceneActivation = false;
     waitingForSceneLoad_ = false;
@@ -603,6 +605,14 @@ Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
     LockSceneActivation = false;
     waitingForSceneLoad_ = false;
   }
+}
+
+Routine UIManager::CleanMemory() {
+  Ptr<UIManager> self = this;
+  if (!memoryCleaner) co_return;
+  auto done = std::make_shared<bool>(false);
+  memoryCleaner->CleanMemory({{this, [done] { *done = true; }}});
+  co_await WaitUntil{[done] { return *done; }};
 }
 
 Routine UIManager::WaitSceneLoadingOperation(Ptr<SceneLoad> load) {

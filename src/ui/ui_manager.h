@@ -34,6 +34,7 @@ class ApplicationEventDispatcher;
 class CanvasGroup;
 class CanvasInputModule;
 class Loading;
+class MemoryCleaner;
 class SceneLoad;
 class SceneObject;
 class ScreenController;
@@ -86,6 +87,7 @@ class UIManager : public Object {
   static constexpr const char* kRootTemplate = "ui/UI";
 
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+  Inject<MemoryCleaner> memoryCleaner{this};
 
   Event<ScreenController*> OnScreenOpening, OnScreenShown, OnScreenHide, OnScreenClosing,
       OnScreenClosed;
@@ -221,6 +223,8 @@ class UIManager : public Object {
   bool DroppedForForcedLoad(const std::string& what);
   [[nodiscard]] Routine WaitLoadScene(std::string sceneName, Callback<> onLoaded);
   [[nodiscard]] Routine WaitSceneLoadingOperation(Ptr<SceneLoad> load);
+  // Frees what the last scene left behind and waits until that is done.
+  [[nodiscard]] Routine CleanMemory();
   void CloseAllScreens(const std::string& trace = {});
   void DisposeAllScreens();
   void InitStartingScreens(const TypeInfo* customScreen, Callback<> onLoaded,
