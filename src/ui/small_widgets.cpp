@@ -1,0 +1,152 @@
+#include "ui/small_widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/injector.h"
+#include "core/system_tools.h"
+#include "engine/input/input.h"
+#include "engine/input/keys.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
+#include "ui/canvas_input_module.h"
+#include "ui/screen_helpers.h"
+#include "ui/ui_manager.h"
+
+REFLECT(ColorGradient, Component, FIELD(hue), FIELD(saturation), FIELD(value),
+        FIELD(setIntervalFor), FIELD(intervalMin), FIELD(intervalMax), FIELD(inverseGradient));
+REFLECT(ImageRandomizer, Component, FIELD(target), FIELD(sprites), METHOD(ChangeSprite));
+REFLECT(LoadingIndicatorRotation, Component);
+REFLECT(ButtonTrigger, Component, FIELD(gamepadButton), FIELD(keyboardButton),
+        FIELD(altKeyboardButton), FIELD(sizeOffset));
+
+namespace {
+
+glm::vec4 FromHsv(float h, float s, float v) {
+  // Values above 1 are kept, as the source colour space allows.
+  float hh = std::fmod(h, 1.0f) * 6;
+  if (hh < 0) hh += 6;
+  int sector = static_cast<int>(hh);
+  float f = hh - static_cast<float>(sector);
+  float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (sector % 6) {
+    case 0:
+      return {v, t, p, 1};
+    case 1:
+      return {q, v, p, 1};
+    case 2:
+      return {p, v, t, 1};
+    case 3:
+      return {p, q, v, 1};
+    case 4:
+      return {t, p, v, 1};
+    default:
+      return {v, p, q, 1};
+  }
+}
+
+}  // namespace
+
+glm::vec4 ColorGradient::GetColor(int index, int totalNumElems) const {
+  float h = hue, s = saturation, v = value;
+  float param = intervalMin;
+  if (index >= 0 && totalNumElems > 1) {
+    float k = static_cast<float>(inverseGradient ? totalNumElems - index - 1 : index);
+    float t = std::clamp(k / static_cast<float>(totalNumElems - 1), 0.0f, 1.0f);
+    param = intervalMin > intervalMax
+                ? std::fmod(intervalMin + (intervalMax + 1 - intervalMin) * t, 1.0f)
+                : intervalMin + (intervalMax - intervalMin) * t;
+  }
+  switch (setIntervalFor) {
+    case colorParam::Hue:
+      h = param;
+      break;
+    case colorParam::Saturation:
+      s = param;
+      break;
+    case colorParam::Value:
+      v = param;
+      break;
+    default:
+      return {0, 0, 0, 0};
+  }
+  return FromHsv(h, s, v);
+}
+
+bool ImageRandomizer::ChangeSprite() {
+  if (!target) target = GetComponent<UiPicture>();
+  if (!target) return false;
+  // Drawn among the eligible ones only, so that a list without another picture ends.
+  std::vector<const std::string*> eligible;
+  for (const std::string& s : sprites) {
+    if (!s.empty() && s != target->Picture()) eligible.push_back(&s);
+  }
+  if (eligible.empty()) return false;
+  int i = Random::Shared().Range(0, static_cast<int>(eligible.size()));
+  target->SetPicture(
+      *eligible[static_cast<size_t>(std::min<int>(i, static_cast<int>(eligible.size()) - 1))]);
+  return true;
+}
+
+void LoadingIndicatorRotation::Update() {
+  Runtime* rt = Runtime::Current();
+  if (auto* r = GetComponent<UiRect>(); r && rt) {
+    r->SetRotation(static_cast<float>(std::fmod(90.0 * rt->Time(), 360.0)));
+  }
+}
+
+void ButtonTrigger::Start() {
+  selectable_ = GetComponent<UiSelectable>();
+  bool pad = false;
+  try {
+    pad = Injector::Resolve<SystemTools>()->IsGamepadPresent();
+  } catch (const std::exception&) {
+  }
+  if (!pad) return;
+  Ptr<SceneObject> icon = SceneObject::Create("Icon", GameObject());
+  auto* r = icon->AddComponent<UiRect>().get();
+  r->anchor = Anchor::custom;
+  r->anchor_min = r->anchor_max = {1, 1};
+  r->ignore_layout = true;
+  r->SetSize({52, 52});
+  r->SetPos(glm::vec2(52, 52) * sizeOffset * glm::vec2(1, -1));
+  auto* p = icon->AddComponent<UiPicture>().get();
+  p->SetPicture("gamepad-" + gamepadButton);
+  icon_ = icon.get();
+}
+
+void ButtonTrigger::Update() {
+  UiSelectable* s = selectable_.get();
+  if (!s) return;
+  bool usable = s->IsActiveAndEnabled() && s->Interactable();
+  if (icon_ && icon_->ActiveSelf() != usable) icon_->SetActive(usable);
+  if (!Injector::Has<UIManager>()) return;
+  UIManager* ui = Injector::Resolve<UIManager>().get();
+  CanvasInputModule* module = ui->InputModule();
+  Input* in = module ? module->GetInput() : nullptr;
+  if (!in || !ui->IsInputEnabled()) return;
+  auto edge = [&](bool up) {
+    bool any = false;
+    for (const std::string* name : {&keyboardButton, &altKeyboardButton}) {
+      Key k = name->empty() ? Key::None : KeyFromName(*name);
+      if (k != Key::None) any |= up ? in->GetKeyUp(k) : in->GetKeyDown(k);
+    }
+    static const std::pair<const char*, PadButton> pads[] = {
+        {"a", PadButton::A}, {"b", PadButton::B}, {"x", PadButton::X}, {"y", PadButton::Y}};
+    for (const auto& [n, b] : pads) {
+      if (gamepadButton != n) continue;
+      int number = in->Bindings().padButtons[size_t(b)];
+      if (number >= 0)
+        any |= up ? in->GetKeyUp(JoystickButton(number)) : in->GetKeyDown(JoystickButton(number));
+    }
+    return any;
+  };
+  bool pressed = edge(false), released = edge(true);
+  if (!pressed && !released) return;
+  if (!module->IsRaycastable(GameObject())) return;
+  SelectableExtensions::SimulatePress(s, pressed);
+}
