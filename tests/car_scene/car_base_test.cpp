@@ -18,6 +18,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 
 namespace {
@@ -166,6 +167,35 @@ TEST_F(CarSceneTest, NitroSwapsTheTorqueCurveAndBack) {
   Ptr<CarDragRace> plain = factory->Car()->Create<CarDragRace>();
   EXPECT_TRUE(plain->NitroCurve.empty());
   EXPECT_FLOAT_EQ(plain->NitroTime(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarSceneTest, EveryListedCarBuildsOnItsWheels) {
+  ErrorLines errors;
+  auto stockCars = New<Cars>();
+  int id = 1;
+  for (const std::string& name : CarContent::CarNames()) {
+    SCOPED_TRACE(name);
+    auto record = New<wire::Car>();
+    record->SetId(id++);
+    record->SetAssetName(name);
+    auto car = New<Cars::Car>(record);
+    Ptr<CarDragRace> drag = factory->Car()->For(car)->Create<CarDragRace>();
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->GameObject()->Name(), name);
+    for (int i = 0; i < 4; ++i) {
+      const vehicle::WheelReading& w = drag->Physics().Wheel(i);
+      EXPECT_TRUE(w.traceHit);
+      EXPECT_NEAR(w.centre.y, w.radius, 0.05f) << i;
+    }
+    Destroy(drag->GameObject());
+    runtime.Frame();
+  }
+  EXPECT_EQ(CarContent::CarNames().size(), 210u);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "wire/Car.h"
 
 namespace {
 
@@ -75,6 +76,42 @@ TEST_F(CarPictureTest, DefaultCarFromFourSides) {
     Color32 corner = picture->GetPixel(5, 5);
     EXPECT_NE(middle.r + middle.g + middle.b, corner.r + corner.g + corner.b) << yaw;
   }
+}
+
+// Every car of the table in one picture, 15 to a row, each seen from the front three-quarter.
+TEST_F(CarPictureTest, ContactSheetOfEveryCar) {
+  auto factory = Injector::Resolve<CarFactory>();
+  auto stockCars = New<Cars>();
+  std::vector<std::string> names = CarContent::CarNames();
+  const int tileW = 256, tileH = 144, columns = 15;
+  const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+  auto sheet = New<Texture2D>(tileW * columns, tileH * rows);
+  Ptr<SceneObject> eye = SceneObject::Create("Camera");
+  Ptr<Camera> camera = eye->AddComponent<Camera>();
+  camera->fieldOfView = 24;
+  camera->backgroundColor = {0.05f, 0.06f, 0.08f, 1};
+  std::vector<Color32> block;
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto record = New<wire::Car>();
+    record->SetId(static_cast<int32_t>(i) + 1);
+    record->SetAssetName(names[i]);
+    Ptr<CarDragRace> car = factory->Car()->For(New<Cars::Car>(record))->Create<CarDragRace>();
+    Place(eye.get(), *car->GameObject(), 35, 1.2f, 7.0f);
+    runtime.Frame();
+    Ptr<Texture2D> tile = Renderer::Capture(tileW, tileH);
+    if (!tile) GTEST_SKIP() << "no GL context";
+    tile->GetPixelBlock(0, 0, tileW, tileH, &block);
+    int col = static_cast<int>(i) % columns, row = rows - 1 - static_cast<int>(i) / columns;
+    sheet->SetPixelBlock(col * tileW, row * tileH, tileW, tileH, block);
+    Destroy(car->GameObject());
+  }
+  std::vector<uint8_t> png = sheet->EncodeToPNG();
+  std::string file = std::string(STREVO_BINARY_DIR) + "/car_contact_sheet.png";
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+  }
+  EXPECT_FALSE(png.empty());
 }
 
 }  // namespace

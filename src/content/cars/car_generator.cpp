@@ -164,7 +164,7 @@ Archetype ReadArchetype(const DataNode& n) {
 
 struct Designs {
   std::map<std::string, Archetype> archetypes;
-  std::map<std::string, std::vector<Mark>> kits;  // by the first material of the kit's anchor name
+  std::vector<std::vector<Mark>> front, rear, side, top;  // the kits a car may pick by number
 };
 
 const Designs& LoadDesigns() {
@@ -178,6 +178,17 @@ const Designs& LoadDesigns() {
   DataNode root = ParseYaml(*text, "Cars/designs.yaml");
   for (const DataNode& car : Need(root, "cars").items) {
     made->archetypes[Need(car, "name").scalar] = ReadArchetype(car);
+  }
+  if (const DataNode* sets = root.Find("kitSets")) {
+    auto read = [&](const char* key, std::vector<std::vector<Mark>>& into) {
+      if (const DataNode* list = sets->Find(key)) {
+        for (const DataNode& kit : list->items) into.push_back(ReadKit(&kit));
+      }
+    };
+    read("front", made->front);
+    read("rear", made->rear);
+    read("side", made->side);
+    read("top", made->top);
   }
   designs = std::move(made);
   return *designs;
@@ -288,16 +299,32 @@ std::vector<std::pair<Mat, Part>> BatchesOf(const ShapeMesh& shape, bool tyre) {
   return out;
 }
 
+// The archetype of a car with the table's proportions, kits, rim and paint applied.
+std::optional<Archetype> DesignOf(const CarEntry& entry) {
+  const Designs& designs = LoadDesigns();
+  auto found = designs.archetypes.find(entry.archetype);
+  if (found == designs.archetypes.end()) return std::nullopt;
+  Archetype a = found->second;
+  ApplyEntry(entry, a.design, a.colours, a.metal, a.stripes);
+  auto pick = [](const std::vector<std::vector<Mark>>& kits, int i, std::vector<Mark>& into) {
+    if (i >= 0 && i < static_cast<int>(kits.size())) into = kits[i];
+  };
+  pick(designs.front, entry.front, a.design.front);
+  pick(designs.rear, entry.rear, a.design.rear);
+  pick(designs.side, entry.side, a.design.side);
+  pick(designs.top, entry.top, a.design.top);
+  if (entry.rim >= 0) a.design.rim = RimDesignOf(entry.rim);
+  return a;
+}
+
 }  // namespace
 
 Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
   const CarEntry* entry = FindCar(name);
   if (!entry) return nullptr;
-  const Designs& designs = LoadDesigns();
-  auto found = designs.archetypes.find(entry->archetype);
-  if (found == designs.archetypes.end()) return nullptr;
-  Archetype a = found->second;
-  ApplyEntry(*entry, a.design, a.colours, a.metal, a.stripes);
+  std::optional<Archetype> designed = DesignOf(*entry);
+  if (!designed) return nullptr;
+  Archetype a = *designed;
   (void)lowDetail;
   CarShape shape = ShapeBuilder(a.design).build();
 
@@ -402,12 +429,9 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
 Ptr<CarPhysicsTemplate> BuildPhysics(std::string_view name) {
   const CarEntry* entry = FindCar(name);
   if (!entry) return nullptr;
-  const Designs& designs = LoadDesigns();
-  auto found = designs.archetypes.find(entry->archetype);
-  if (found == designs.archetypes.end()) return nullptr;
-  Archetype a = found->second;
-  ApplyEntry(*entry, a.design, a.colours, a.metal, a.stripes);
-  const CarDesign& d = a.design;
+  std::optional<Archetype> designed = DesignOf(*entry);
+  if (!designed) return nullptr;
+  const CarDesign& d = designed->design;
   auto p = New<CarPhysicsTemplate>();
   float height = d.roof.empty() ? 1.3f : 0;
   for (glm::vec2 r : d.roof) height = std::max(height, r.y);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +52,11 @@ void ApplyEntry(const CarEntry& entry, carshape::CarDesign& design, glm::vec3 co
                 float& metal, float& stripes);
 // The physics description of a car.
 vehicle::VehicleDesc PhysicsOf(const CarEntry& entry);
+
+// Rim designs: a car's own by number, and the custom rims by name.
+carshape::RimDesign RimDesignOf(int number);
+std::span<const std::string> RimNames();
+// Null for a name that is no rim.
+const carshape::RimDesign* FindRim(std::string_view name);
 
 }  // namespace CarContent
