@@ -56,6 +56,8 @@ include(GoogleTest)
 gtest_discover_tests(strevo_tests DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "STREVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
+include(${CMAKE_SOURCE_DIR}/cmake/scenarios.cmake)
+
 # Benchmarks.
 file(GLOB_RECURSE STREVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 if(STREVO_BENCH_SOURCES)

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "automation/automation_runner.h"
+#include "automation/tests_runner.h"
 #include "core/log.h"
 #include "core/player_pref_variables.h"
 #include "engine/audio/audio_system.h"
@@ -42,6 +44,15 @@ int RunGame(const CommandLine& cl) {
   }
   std::optional<std::filesystem::path> data_dir;
   if (cl.data_dir) data_dir = *cl.data_dir;
+  // Every scenario clears the stored options: a run keeps its own folder, apart from the
+  // player's saves.
+  if (cl.test && !data_dir) {
+    try {
+      data_dir = platform::DataFolders::Locate(std::nullopt).data / "scenarios";
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+  }
   std::unique_ptr<platform::InstanceLock> lock;
   try {
     auto folders = platform::DataFolders::Locate(data_dir);
@@ -60,8 +71,7 @@ int RunGame(const CommandLine& cl) {
   if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
     return Fail("there is no scene called '" + *cl.scene + "'");
   }
-  if (cl.test) {
-    // TODO(AutomationRunner): run the scenarios that match the filter and return their status.
+  if (cl.test && AutomationRunner::CountMatching(*cl.test, cl.runner) == 0) {
     return Fail("no scenario matches '" + *cl.test + "'");
   }
 
@@ -115,8 +125,15 @@ int RunGame(const CommandLine& cl) {
   // The canvases draw over the cameras, with the theme's fonts and pictures.
   std::unique_ptr<UiResources> ui = UiResources::FromAssets();
   UiCanvasRenderer::Attach();
-  // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
-  if (cl.scene) runtime.LoadScene(*cl.scene);
+  Ref<TestsRunner> tests;
+  std::optional<std::filesystem::path> screenshots;
+  if (cl.screenshots) screenshots = *cl.screenshots;
+  if (cl.test) {
+    tests = AutomationRunner::Start(*cl.test, cl.runner, screenshots);
+  } else {
+    // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
+    if (cl.scene) runtime.LoadScene(*cl.scene);
+  }
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -136,8 +153,10 @@ int RunGame(const CommandLine& cl) {
     last = now;
     if (window) window->Present();
     if (cl.frames && ++frames >= *cl.frames) break;
+    if (cl.test && (!tests || tests->Finished())) break;
   }
   int status = 0;
+  if (cl.test) status = tests ? AutomationRunner::ExitStatus(*tests) : 1;
   if (cl.screenshot) {
     std::string error;
     if (!Renderer::SaveScreenshot(*cl.screenshot, cl.width, cl.height, &error)) {

@@ -1,0 +1,44 @@
+#include "automation/automation_runner.h"
+
+#include "automation/test_registry.h"
+#include "automation/tests_runner.h"
+#include "engine/runtime/scene_object.h"
+
+namespace {
+
+TestMark MarkOf(const std::string& runner) {
+  if (runner == "physics") return TestMark::Physics;
+  if (runner == "performance") return TestMark::Performance;
+  return TestMark::UITest;
+}
+
+}  // namespace
+
+namespace AutomationRunner {
+
+int CountMatching(const std::string& filter, const std::string& runner) {
+  int count = 0;
+  for (const TestFixture* fixture : TestRegistry::Fixtures())
+    count += static_cast<int>(TestsRunner::SelectMethods(*fixture, filter, MarkOf(runner)).size());
+  return count;
+}
+
+Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
+                       const std::optional<std::filesystem::path>& screenshots) {
+  auto object = SceneObject::Create("TestsRunner");
+  // The fields are set before the runner wakes, as a scene's template would set them.
+  object->SetActive(false);
+  auto component = object->AddComponent<ReportingTestsRunner>();
+  component->Filter = filter;
+  component->Mark = MarkOf(runner);
+  if (runner == "physics") component->TestFreezedTimeMs = 7200;
+  if (screenshots) component->ScreenshotsDir = *screenshots;
+  object->SetActive(true);
+  return Ref<TestsRunner>(component.get());
+}
+
+int ExitStatus(const TestsRunner& runner) {
+  return runner.TestsCount() > 0 && runner.TestsFailedCount() == 0 ? 0 : 1;
+}
+
+}  // namespace AutomationRunner

@@ -1,0 +1,51 @@
+#include "automation/scenarios/ui_test_offline_mode.h"
+
+#include "automation/test_registry.h"
+#include "core/injector.h"
+#include "core/time_manager.h"
+#include "engine/runtime/runtime.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
+#include "offline/offline_time_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+
+REFLECT(UITestOfflineMode, UITest);
+UI_TEST_FIXTURE(UITestOfflineMode)
+UI_TEST(UITestOfflineMode, OfflineWorldIsBuilt)
+UI_TEST(UITestOfflineMode, SceneShowsItsObjects)
+UI_TEST(UITestOfflineMode, EveryTestStartsFromAFreshWorld)
+
+Routine UITestOfflineMode::OfflineWorldIsBuilt() {
+  auto settings = Injector::Resolve<Settings>();
+  Check(dynamic_cast<OfflineSettings*>(settings.get()) != nullptr, "the offline settings root");
+  Check(dynamic_cast<OfflineTimeManager*>(Injector::Resolve<TimeManager>().get()) != nullptr,
+        "the offline time service");
+  Check(settings->Cars()->Count() == 1, "one stock car");
+  auto profile = settings->Profile();
+  Check(profile && profile->Id() == -1, "the offline player");
+  auto car = profile->PlayerCars->CurrentCar();
+  Check(car && car->StockCar(), "a current car from the catalogue");
+  Check(car->StockCar()->Thrift()->Details() != nullptr, "the car's physics for the race");
+  co_await NextFrame{};
+}
+
+Routine UITestOfflineMode::SceneShowsItsObjects() {
+  Runtime::Current()->LoadScene("ui_showcase");
+  co_await WaitFor(New<ObjectAppeared>("Canvas/Showcase"));
+  co_await WaitFor(New<ObjectAppeared>("EventSystem"));
+}
+
+Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {
+  auto manager = Injector::Resolve<OfflineModeManager>();
+  // Entry took 0, -1 and -2 for the stock car, the player and the player's car.
+  Check(manager->NextId() == -3, "ids restart at every entry");
+  Injector::Resolve<Settings>()->Cars()->Clear();
+  manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
+  Check(manager->NextId() == -3, "a second entry restarts the ids");
+  Check(Injector::Resolve<Settings>()->Cars()->Count() == 1, "the new world has its car");
+  co_await NextFrame{};
+}

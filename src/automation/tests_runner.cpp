@@ -1,0 +1,399 @@
+#include "automation/tests_runner.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <sstream>
+
+#include "automation/ui_test.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "platform/window.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+
+REFLECT(TestsRunner, Component, FIELD(Filter), FIELD(TestFreezedTimeMs));
+REFLECT(ReportingTestsRunner, TestsRunner);
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+float SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Fixed3(double value) {
+  return Format("{0:0.000}", value);
+}
+
+std::string LocalTime(std::chrono::system_clock::time_point at, const char* pattern, bool millis) {
+  std::time_t t = std::chrono::system_clock::to_time_t(at);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, pattern, &local);
+  std::string text = buffer;
+  if (millis) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()) % 1000;
+    char part[8];
+    std::snprintf(part, sizeof part, ".%03d", static_cast<int>(ms.count()));
+    text += part;
+  }
+  return text;
+}
+
+}  // namespace
+
+TestsRunner::~TestsRunner() {
+  if (observer_ >= 0) LogSink::RemoveObserver(observer_);
+}
+
+void TestsRunner::Awake() {
+  Injector::InjectObject(*this);
+  DontDestroyOnLoad(GameObject());
+  // The runner fails tests by reading the log, so the log stays on whatever the build.
+  LogSink::SetEnabled(true);
+  observer_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+    std::lock_guard lock(logMutex_);
+    if (watching_) pendingLog_.emplace_back(level, std::string(text));
+  });
+}
+
+void TestsRunner::Start() {
+  StartRoutine(RunAndFinish());
+}
+
+Routine TestsRunner::RunAndFinish() {
+  co_await RunAllTests();
+  finished_ = true;
+}
+
+void TestsRunner::OnDestroy() {
+  if (observer_ >= 0) LogSink::RemoveObserver(observer_);
+  observer_ = -1;
+}
+
+void TestsRunner::Update() {
+  DrainLog();
+}
+
+void TestsRunner::DrainLog() {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard lock(logMutex_);
+    lines.swap(pendingLog_);
+  }
+  for (const auto& [level, text] : lines) {
+    if (!testRunning_) break;
+    OnApplicationLogReceived(text, level);
+  }
+}
+
+bool TestsRunner::Passes(const std::string& filter, const std::string& fullTestName) {
+  if (filter.empty() || filter == "all" || filter == "true") return true;
+  return Lower(fullTestName).find(Lower(filter)) != std::string::npos;
+}
+
+std::vector<const TestMethod*> TestsRunner::SelectMethods(const TestFixture& fixture,
+                                                          const std::string& filter,
+                                                          TestMark mark) {
+  std::vector<const TestMethod*> methods;
+  for (const auto& m : fixture.methods) {
+    if (m.Has(mark) && Passes(filter, fixture.fullName + "." + m.name)) methods.push_back(&m);
+  }
+  return methods;
+}
+
+int TestsRunner::TestsCount() const {
+  int count = 0;
+  for (const auto& f : testReports_) count += static_cast<int>(f.reports.size());
+  return count;
+}
+
+int TestsRunner::TestsFailedCount() const {
+  int count = 0;
+  for (const auto& f : testReports_)
+    for (const auto& r : f.reports) count += r.Failed() ? 1 : 0;
+  return count;
+}
+
+UITest* TestsRunner::CurrentTest() const {
+  return currentTest_.get();
+}
+
+Routine TestsRunner::RunAllTests() {
+  testReports_.clear();
+  for (const TestFixture* fixture : TestRegistry::Fixtures()) {
+    auto methods = GetTestMethods(*fixture);
+    if (methods.empty()) continue;
+    co_await RunAllTestsForType(fixture, std::move(methods));
+  }
+  ReportMissingReferences();
+}
+
+Routine TestsRunner::RunAllTestsForType(const TestFixture* fixture,
+                                        std::vector<const TestMethod*> methods) {
+  Log::InfoFormat("\n{0} Test of a type started: {1}", DELIMITER, fixture->fullName);
+  auto started = std::chrono::steady_clock::now();
+  for (const TestMethod* method : methods) co_await RunSingleTest(fixture, method);
+  Log::InfoFormat("\n{0} Test of a type ended: {1} ({2}s)", DELIMITER, fixture->fullName,
+                  Fixed3(SecondsSince(started)));
+}
+
+TestsRunner::TestReport& TestsRunner::InitializeReport(const TestFixture& fixture,
+                                                       const TestMethod&) {
+  auto it = std::find_if(testReports_.begin(), testReports_.end(),
+                         [&](const FixtureReports& f) { return f.fixture == &fixture; });
+  if (it == testReports_.end()) {
+    testReports_.push_back({&fixture, fixture.fullName, {}});
+    it = testReports_.end() - 1;
+  }
+  it->reports.push_back({currentFullTestName_, std::nullopt, {}, 0});
+  return it->reports.back();
+}
+
+Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod* method) {
+  // TODO(MemoryCleaner): unload unused assets before every test.
+  co_await NextFrame{};
+  currentTestStarted_ = std::chrono::steady_clock::now();
+  // TODO(SceneInitializer): mark the start as initialised, so that scenes the test loads do
+  // not enter offline mode by themselves.
+  currentFullTestName_ = fixture->fullName + "." + method->name;
+  currentReport_ = &InitializeReport(*fixture, *method);
+  Log::ReleaseInfoFormat("\n{0} Single test started: {1}.", DELIMITER, currentFullTestName_);
+  auto object = SceneObject::Create(fixture->fullName);
+  currentTest_ = fixture->addTo(*object);
+  {
+    std::lock_guard lock(logMutex_);
+    pendingLog_.clear();
+    watching_ = true;
+  }
+  testRunning_ = true;
+  currentTest_->StartRoutine(currentTest_->RunTest(fixture, method));
+  int polls = 0;
+  bool frozen = false;
+  while (true) {
+    DrainLog();
+    if (!currentTest_) {
+      StopSingleTest();
+      break;
+    }
+    if (polls > TestFreezedTimeMs && !frozen) {
+      frozen = true;
+      LogSink::Write(LogLevel::Error,
+                     currentTest_->DisplayText() + ".Routine " + method->name + "() FREEZ!");
+    }
+    co_await RealSeconds{1};
+    ++polls;
+  }
+}
+
+void TestsRunner::OnApplicationLogReceived(const std::string& condition, LogLevel type) {
+  if (!testRunning_ || !currentReport_) return;
+  // TODO(MissingReferences): a warning that reports a missing reference is collected and
+  // never fails the test.
+  if (type != LogLevel::Error && type != LogLevel::Exception) return;
+  // TODO(ErrorHandler.EngineError): engine messages known to be harmless fail nothing.
+  currentReport_->FailedMessage = condition;
+  currentReport_->FailedStackTrace = condition;
+  SaveFailurePicture();
+  StopSingleTest();
+}
+
+void TestsRunner::SaveFailurePicture() {
+  if (ScreenshotsDir.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(ScreenshotsDir, ignored);
+  std::string error;
+  auto file = ScreenshotsDir / ("FAILED-" + currentFullTestName_ + ".png");
+  if (!Renderer::SaveScreenshot(file, platform::Screen::Width(), platform::Screen::Height(),
+                                &error)) {
+    Log::ReleaseInfo("No picture of the failure: " + error);
+  }
+}
+
+void TestsRunner::ReportMissingReferences() {
+  // TODO(MissingReferences): print the references collected during the run, then forget them.
+}
+
+void TestsRunner::StopSingleTest() {
+  {
+    std::lock_guard lock(logMutex_);
+    watching_ = false;
+  }
+  if (currentReport_) {
+    currentReport_->Duration = SecondsSince(currentTestStarted_);
+    Log::ReleaseInfoFormat("\n{0} Single test {1}: {2} ({3}s)\n", DELIMITER,
+                           currentReport_->Failed() ? "failed" : "passed", currentReport_->Name,
+                           Fixed3(currentReport_->Duration));
+  }
+  if (UITest* test = currentTest_.get()) {
+    test->StopAllRoutines();
+    Destroy(test->GameObject());
+  }
+  currentTest_ = nullptr;
+  try {
+    Runtime* runtime = Runtime::Current();
+    for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
+      if (!scene) continue;
+      auto roots = scene->Roots();
+      for (const auto& root : roots) {
+        if (root && root.get() != GameObject() && root->ActiveSelf()) DestroyImmediate(root.get());
+      }
+    }
+  } catch (const std::exception& e) {
+    Log::ReleaseInfoFormat("Exception during StopSingleTest {0}", std::string(e.what()));
+  }
+  testRunning_ = false;
+  currentFullTestName_.clear();
+  OnTestFinished.Fire();
+}
+
+// ---- Reporting ----
+
+std::string ReportingTestsRunner::GetReportLogFilePath(const std::string& testName) {
+  return std::string(TEST_REPORT_PATH) + "/TEST-" + testName + ".out";
+}
+
+std::string ReportingTestsRunner::XmlEscapeFailedMessage(const std::optional<std::string>& m) {
+  if (!m) return {};
+  std::string line = m->substr(0, m->find('\n'));
+  std::string out;
+  for (char c : line) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string ReportingTestsRunner::FormatTime(std::chrono::seconds elapsed) {
+  long long s = elapsed.count() % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+void ReportingTestsRunner::Awake() {
+  TestsRunner::Awake();
+  timeStarted_ = std::chrono::steady_clock::now();
+  std::error_code ignored;
+  std::filesystem::create_directories(TEST_REPORT_PATH, ignored);
+}
+
+Routine ReportingTestsRunner::RunAllTests() {
+  co_await TestsRunner::RunAllTests();
+  ReportText();
+}
+
+Routine ReportingTestsRunner::RunAllTestsForType(const TestFixture* fixture,
+                                                 std::vector<const TestMethod*> methods) {
+  auto wallStart = std::chrono::system_clock::now();
+  auto start = std::chrono::steady_clock::now();
+  co_await TestsRunner::RunAllTestsForType(fixture, std::move(methods));
+  for (const auto& f : TestReports()) {
+    if (f.fixture == fixture) ReportXml(f, wallStart, std::chrono::steady_clock::now() - start);
+  }
+}
+
+TestsRunner::TestReport& ReportingTestsRunner::InitializeReport(const TestFixture& fixture,
+                                                                const TestMethod& method) {
+  TestReport& report = TestsRunner::InitializeReport(fixture, method);
+  if (currentFileOutput_.is_open()) currentFileOutput_.close();
+  currentFileOutput_.open(GetReportLogFilePath(report.Name), std::ios::trunc | std::ios::binary);
+  return report;
+}
+
+void ReportingTestsRunner::OnApplicationLogReceived(const std::string& condition, LogLevel type) {
+  if (currentFileOutput_.is_open()) {
+    std::string name(LogLevelName(type));
+    name.resize(std::max<size_t>(name.size(), 10), ' ');
+    currentFileOutput_ << LocalTime(std::chrono::system_clock::now(), "%H:%M:%S", true) << ' '
+                       << name << ": " << condition << '\n';
+    if (type != LogLevel::Info) currentFileOutput_ << '\n';
+    currentFileOutput_.flush();
+  }
+  TestsRunner::OnApplicationLogReceived(condition, type);
+}
+
+void ReportingTestsRunner::StopSingleTest() {
+  TestsRunner::StopSingleTest();
+  if (currentFileOutput_.is_open()) currentFileOutput_.close();
+}
+
+void ReportingTestsRunner::ReportXml(const FixtureReports& f,
+                                     std::chrono::system_clock::time_point start,
+                                     std::chrono::steady_clock::duration elapsed) {
+  if (f.reports.empty()) return;
+  int failed = 0;
+  for (const auto& r : f.reports) failed += r.Failed() ? 1 : 0;
+  std::ofstream out(std::string(TEST_REPORT_PATH) + "/TEST-" + f.fullName + ".xml",
+                    std::ios::trunc | std::ios::binary);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out << "<testsuite name=\"" << f.fullName << "\" tests=\"" << f.reports.size()
+      << "\" skipped=\"0\" failures=\"" << failed << "\" errors=\"0\" timestamp=\""
+      << LocalTime(start, "%Y-%m-%dT%H:%M:%S", false) << "\" time=\""
+      << Fixed3(std::chrono::duration<double>(elapsed).count()) << "\">\n";
+  for (const auto& r : f.reports) {
+    std::string method = r.Name;
+    if (method.rfind(f.fullName + ".", 0) == 0) method = method.substr(f.fullName.size() + 1);
+    out << "<testcase name=\"" << method << "\" classname=\"" << f.fullName << "\" time=\""
+        << Fixed3(r.Duration) << "\">\n";
+    if (r.Failed()) {
+      out << "<failure message=\"" << XmlEscapeFailedMessage(r.FailedMessage) << "\"><![CDATA["
+          << r.FailedStackTrace << "]]></failure>\n";
+    }
+    std::ifstream log(GetReportLogFilePath(r.Name), std::ios::binary);
+    std::stringstream text;
+    text << log.rdbuf();
+    out << "<system-out><![CDATA[" << text.str() << "]]></system-out>\n";
+    out << "</testcase>\n";
+  }
+  out << "</testsuite>\n";
+}
+
+void ReportingTestsRunner::ReportText() {
+  int count = TestsCount(), failedCount = TestsFailedCount();
+  float percentage = count ? static_cast<float>(count - failedCount) / count * 100.0f : 0.0f;
+  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                  timeStarted_);
+  std::string summary = std::string("\n") + DELIMITER + "\nTESTS DURATION: " + FormatTime(elapsed) +
+                        "\n\nALL UI TESTS FINISHED\n";
+  if (failedCount == 0 && count > 0) summary += "\nALL UI TESTS PASSED\n";
+  auto addResult = [&] {
+    summary += std::string(DELIMITER) + "\nTEST RESULTS: " + Fixed3(percentage) +
+               "% = " + std::to_string(count - failedCount) + "/" + std::to_string(count) + "\n";
+  };
+  addResult();
+  for (const auto& f : TestReports()) {
+    summary += "\tTest Fixture : " + f.fullName + "\n";
+    for (const auto& r : f.reports) {
+      summary += std::string("\t\t") + (r.Failed() ? "FAILED" : "OK    ") + " : " + r.Name + " (" +
+                 Fixed3(r.Duration) + "s)\n";
+    }
+  }
+  addResult();
+  Log::Info(summary);
+}

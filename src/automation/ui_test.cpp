@@ -1,0 +1,95 @@
+#include "automation/ui_test.h"
+
+#include "automation/test_registry.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "core/options.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
+#include "offline/offline_mode_manager.h"
+#include "ui/screen_helpers.h"
+#include "ui/ui_manager.h"
+
+REFLECT(UITest, Component);
+
+std::string UITest::DisplayText() const {
+  return GameObject()->Name() + " (" +
+         (fixture_ ? fixture_->fullName : std::string(Type().Name())) + ")";
+}
+
+std::string UITest::Where(const std::source_location& where) const {
+  std::string file = where.file_name();
+  size_t slash = file.find_last_of('/');
+  if (slash != std::string::npos) file = file.substr(slash + 1);
+  std::string test = fixture_ ? fixture_->fullName : std::string(Type().Name());
+  if (currentTest_) test += "." + currentTest_->name;
+  return test + " at " + file + ":" + std::to_string(where.line());
+}
+
+void UITest::ResetWorld() {
+  Options::Clear();
+  Injector::ClearCache();
+  Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                             wire::CustomizationVariant::S);
+  auto ui = Injector::Resolve<UIManager>();
+  ui->ClearOnlyForTests();
+  ui->Init();
+  // TODO(QualitySettings): the lowest graphics quality, applied at once.
+}
+
+Routine UITest::RunTest(const TestFixture* fixture, const TestMethod* method) {
+  fixture_ = fixture;
+  currentTest_ = method;
+  ResetWorld();
+  co_await NextFrame{};
+  co_await Run(static_cast<uint32_t>(TestMark::SetUp));
+  co_await method->invoke(*this);
+  co_await Run(static_cast<uint32_t>(TestMark::TearDown));
+  co_await WaitFor(New<Predicate>("UIManager.IsInputEnabled",
+                                  [] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  Destroy(GameObject());
+}
+
+Routine UITest::Run(uint32_t mark) {
+  if (!fixture_) co_return;
+  for (const TestMethod& m : fixture_->methods) {
+    if (m.marks & mark) co_await m.invoke(*this);
+  }
+}
+
+Routine UITest::WaitFor(Ptr<WaitCondition> condition, std::source_location where) {
+  double elapsed = 0;
+  while (!condition->Satisfied()) {
+    if (elapsed > WaitTimeout) {
+      throw ScenarioFailure("Operation timed out: " + condition->ToString() + "\n  in " +
+                            Where(where));
+    }
+    for (int i = 0; i < WaitIntervalFrames; ++i) {
+      co_await NextFrame{};
+      elapsed += Time::unscaledDeltaTime();
+    }
+  }
+}
+
+Routine UITest::Press(std::string path, std::source_location where) {
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared, where);
+  Ref<SceneObject> target = appeared->Found();
+  co_await WaitFor(New<Predicate>("ButtonAccessible(" + path + ")",
+                                  [target] {
+                                    return target && target->GetComponent<UiSelectable>() &&
+                                           Injector::Resolve<UIManager>()->IsInputEnabled();
+                                  }),
+                   where);
+  Log::Info("=== Button " + target->Name() + " (" + path + ")");
+  auto* control = target->GetComponent<UiSelectable>();
+  SelectableExtensions::SimulatePress(control, true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
+void UITest::Check(bool ok, const std::string& what, std::source_location where) {
+  if (!ok) throw ScenarioFailure("Check failed: " + what + "\n  in " + Where(where));
+}

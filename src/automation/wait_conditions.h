@@ -1,0 +1,58 @@
+// What a scenario waits for: a condition that is tested every few frames and names itself in
+// the time-out message. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/runtime/object.h"
+
+class SceneObject;
+
+class WaitCondition : public Object {
+ public:
+  virtual bool Satisfied() = 0;
+  // What was waited for, as the time-out message shows it.
+  virtual std::string ToString() const = 0;
+};
+
+// The first active object at a path ("Canvas/LobbyScreen/Button-Race") in the loaded scenes,
+// or null.
+SceneObject* FindActiveObject(const std::string& path);
+
+// An active object at the path exists; it is kept once found.
+class ObjectAppeared : public WaitCondition {
+ public:
+  explicit ObjectAppeared(std::string path) : path_(std::move(path)) {}
+  bool Satisfied() override;
+  std::string ToString() const override { return "ObjectAppeared(" + path_ + ")"; }
+  SceneObject* Found() const;
+
+ private:
+  std::string path_;
+  Ref<SceneObject> found_;
+};
+
+// No active object at the path.
+class ObjectDisappeared : public WaitCondition {
+ public:
+  explicit ObjectDisappeared(std::string path) : path_(std::move(path)) {}
+  bool Satisfied() override { return !FindActiveObject(path_); }
+  std::string ToString() const override { return "ObjectDisappeared(" + path_ + ")"; }
+
+ private:
+  std::string path_;
+};
+
+// Any test, named for the message.
+class Predicate : public WaitCondition {
+ public:
+  Predicate(std::string text, std::function<bool()> test)
+      : text_(std::move(text)), test_(std::move(test)) {}
+  bool Satisfied() override { return test_(); }
+  std::string ToString() const override { return text_; }
+
+ private:
+  std::string text_;
+  std::function<bool()> test_;
+};

@@ -1,0 +1,171 @@
+#include "automation/tests_runner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "automation/automation_runner.h"
+#include "automation/test_registry.h"
+#include "automation/ui_test.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_resources.h"
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+
+namespace fs = std::filesystem;
+
+// Scenarios that end each way a scenario can end.
+class AutomationSelfTest : public UITest {
+  REFLECTED;
+
+ public:
+  Routine Passes() {
+    co_await WaitFor(New<Predicate>("two frames", [n = 0]() mutable { return ++n > 2; }));
+  }
+  Routine LogsAnError() {
+    co_await NextFrame{};
+    Log::Error("the garage lost a wheel");
+    co_await Seconds{5};
+  }
+  Routine Throws() {
+    co_await NextFrame{};
+    Check(1 + 1 == 3, "arithmetic");
+  }
+  Routine WaitTimesOut() { co_await WaitFor(New<ObjectAppeared>("Canvas/NoSuchScreen")); }
+  Routine Freezes() {
+    co_await WaitUntil{[] { return false; }};
+  }
+  Routine WarnsOnly() {
+    Log::Warning("a warning is no failure");
+    co_await NextFrame{};
+  }
+};
+
+REFLECT(AutomationSelfTest, UITest);
+UI_TEST_FIXTURE(AutomationSelfTest)
+UI_TEST(AutomationSelfTest, Passes)
+UI_TEST(AutomationSelfTest, LogsAnError)
+UI_TEST(AutomationSelfTest, Throws)
+UI_TEST(AutomationSelfTest, WaitTimesOut)
+UI_TEST(AutomationSelfTest, Freezes)
+UI_TEST(AutomationSelfTest, WarnsOnly)
+
+namespace {
+
+class TestsRunnerTest : public ::testing::Test {
+ protected:
+  // One data folder for the suite: the preference store stays open on it between tests.
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/strevo-runner-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+  }
+  static void TearDownTestSuite() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  void SetUp() override {
+    runtime_.SetVirtualClock(true);
+    // The theme, fonts and pictures the game's screens are drawn with.
+    ui_ = UiResources::FromAssets();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+  // Runs the filter's scenarios to the end, frame by frame.
+  Ref<TestsRunner> Run(const std::string& filter, int freezeLimit = 300) {
+    auto runner = AutomationRunner::Start(filter, "ui", std::nullopt);
+    runner->TestFreezedTimeMs = freezeLimit;
+    for (int frame = 0; frame < 200000 && !runner->Finished(); ++frame) runtime_.Frame();
+    EXPECT_TRUE(runner->Finished());
+    return runner;
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static inline fs::path folder_, previous_;
+  Runtime runtime_;
+  std::unique_ptr<UiResources> ui_;
+};
+
+TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
+  auto runner = Run("AutomationSelfTest.", 30);
+  ASSERT_EQ(runner->TestReports().size(), 1u);
+  const auto& reports = runner->TestReports()[0].reports;
+  struct Case {
+    const char* name;
+    bool failed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Passes", false, ""},
+      {"LogsAnError", true, "the garage lost a wheel"},
+      {"Throws", true, "Check failed: arithmetic"},
+      {"WaitTimesOut", true, "Operation timed out: ObjectAppeared(Canvas/NoSuchScreen)"},
+      {"Freezes", true, "FREEZ!"},
+      {"WarnsOnly", false, ""},
+  };
+  ASSERT_EQ(reports.size(), std::size(cases));
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(reports[i].Name, std::string("AutomationSelfTest.") + cases[i].name);
+    EXPECT_EQ(reports[i].Failed(), cases[i].failed);
+    if (cases[i].failed) {
+      EXPECT_NE(reports[i].FailedMessage->find(cases[i].message), std::string::npos)
+          << *reports[i].FailedMessage;
+    }
+  }
+  // The failure names the scenario and its source line.
+  EXPECT_NE(reports[3].FailedMessage->find("AutomationSelfTest.WaitTimesOut at tests_runner_test"),
+            std::string::npos);
+  EXPECT_EQ(AutomationRunner::ExitStatus(*runner), 1);
+
+  std::string xml = Read("test-report/TEST-AutomationSelfTest.xml");
+  EXPECT_NE(xml.find("tests=\"6\" skipped=\"0\" failures=\"4\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<testcase name=\"LogsAnError\" classname=\"AutomationSelfTest\""),
+            std::string::npos);
+  std::string out = Read("test-report/TEST-AutomationSelfTest.LogsAnError.out");
+  EXPECT_NE(out.find("Error     : "), std::string::npos) << out;
+}
+
+TEST_F(TestsRunnerTest, APassingRunExitsCleanly) {
+  auto runner = Run("AutomationSelfTest.Passes");
+  EXPECT_EQ(runner->TestsCount(), 1);
+  EXPECT_EQ(AutomationRunner::ExitStatus(*runner), 0);
+}
+
+TEST(TestsRunnerFilterTest, SelectsByNameWithoutLetterCase) {
+  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "ui"), 6);
+  EXPECT_EQ(AutomationRunner::CountMatching("automationselftest.throws", "ui"), 1);
+  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "physics"), 0);
+  EXPECT_EQ(AutomationRunner::CountMatching("no such scenario", "ui"), 0);
+  for (const char* everything : {"", "all", "true"})
+    EXPECT_TRUE(TestsRunner::Passes(everything, "AutomationSelfTest.Passes"));
+  EXPECT_FALSE(TestsRunner::Passes("All", "AutomationSelfTest.Passes"));
+  EXPECT_TRUE(TestsRunner::Passes("All", "UITestAllCars.Shown"));
+}
+
+TEST(TestsRunnerFilterTest, FailureMessagesAreEscapedToTheirFirstLine) {
+  EXPECT_EQ(ReportingTestsRunner::XmlEscapeFailedMessage(std::nullopt), "");
+  EXPECT_EQ(ReportingTestsRunner::XmlEscapeFailedMessage("a<b & \"c\">\nsecond line"),
+            "a&lt;b &amp; &quot;c&quot;&gt;");
+  EXPECT_EQ(ReportingTestsRunner::FormatTime(std::chrono::seconds(3 * 3600 + 62)), "03:01:02");
+}
+
+}  // namespace
