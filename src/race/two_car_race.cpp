@@ -17,7 +17,9 @@
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
 #include "race/race_constants.h"
+#include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
 #include "wire/OpponentGame.h"
@@ -354,6 +356,25 @@ void TwoCarRace::ShowWinAnimation() {
   // with the opponent's statistics and open the result view when it closes.
   resultShown_ = true;
   OpenResultView();
+}
+
+void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord) {
+  if (IsNewRaceResultScreen(type)) {
+    ShowNewResultScreen(carBoosters, checkRecord, true);
+  } else {
+    // TODO(RaceResultScreenController): the first-generation result screen of these events.
+    ShowNewResultScreen(carBoosters, checkRecord, true);
+  }
+}
+
+void TwoCarRace::ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton) {
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  RaceResultScreen* screen = ui->Open<RaceResultScreen>();
+  if (!screen) return;
+  bool finished = RaceDetails && !RaceDetails->Dnf();
+  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType, carBoosters,
+               finished, checkRecord, hasContinueButton, maintenance.get());
 }
 
 void TwoCarRace::ShowPrizes(Callback<> onShown) {

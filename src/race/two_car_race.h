@@ -43,6 +43,9 @@ class TwoCarRace : public DragRace {
   void OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modifications, bool realtime,
                         const Ptr<wire::RaceResult>& result);
   void ShowResultsScreen();
+  // The result screen of this event type, filled with both racers.
+  void ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
+  void ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton);
   float GetResultScreenDelay() const;
   // Reaction start.
   void InitReactionPlayerController(bool launchEnabled);

@@ -63,6 +63,7 @@ class TestTwoCarRace : public TwoCarRace {
       OnRaceEndSuccess(nullptr, false, nullptr);
     }
   }
+  void OpenResultView() override { ShowResultScreen(RaceEventType, false, true); }
   SimDragCar* Player() const { return dynamic_cast<SimDragCar*>(RaceCar.get()); }
   SimDragCar* Opponent() const { return dynamic_cast<SimDragCar*>(RaceCarOpponent.get()); }
 

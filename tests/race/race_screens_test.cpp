@@ -5,8 +5,10 @@
 #include "../ui/ui_test_fixture.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
 #include "platform/preference_store.h"
+#include "race/race_result_screen.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
 
@@ -20,8 +22,9 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
     UiScreensTest::SetUp();
     Options::ResetForTests();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
-    std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/race",
-                                              root_ / "race");
+    // Copied, not linked: screens are found by listing the assets.
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
+                          std::filesystem::copy_options::recursive);
     Ui();
     runtime_.NewScene("RaceTest");
     auto car = vehicle::testing::MakeCar({250, 1300});
@@ -65,6 +68,22 @@ TEST_F(RaceScreensTest, InterruptionFreezesTheRaceUntilTheAlertIsClosed) {
   EXPECT_EQ(runtime_.TimeScale(), 1);
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  // The repair cost of the race comes off the total, which counts up to it.
+  EXPECT_EQ(screen->Total(), -350);
+  Frames(60);
+  EXPECT_EQ(screen->ShownTotal(), -350);
+  EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", Race().PlayerStatistics->Time));
+  ui::Image image = Render();
+  ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
+  Click(screen->continueButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+// The result screen of a drag race: the two racers' cards (the winner's on top, its time
+// counting up), the awards with the repair cost and the total, and the way on. The race
+// fills it when the race has ended; continuing hands the player back to the race's mode.
+
+#include "ui/screen_controller.h"
+
+class DragRace;
+class FullPlayerStatistics;
+class FullStatistics;
+class UiText;
+class MaintenanceCalculator;
+
+class RaceResultScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
+  Ref<UiText> opponentName, opponentTime, opponentCar;
+  Ref<SceneObject> opponentCard, recordBadge, rewardsList, continueButton;
+  Ref<UiText> totalText;
+
+  void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
+            wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,
+            bool hasContinueButton, const MaintenanceCalculator* maintenance);
+  // Best time against the old record; the difference is in seconds.
+  static bool CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
+                             float& difference);
+  void OnContinue();
+  void OnAwake() override;
+  void OnBackPressed() override;
+  void Update() override;
+
+  // The total shown so far, while it counts up.
+  int ShownTotal() const { return shownTotal_; }
+  int Total() const { return total_; }
+
+ private:
+  void AddRewardRow(const std::string& name, const std::string& amount, bool cost);
+  static std::string Seconds(float time);
+
+  Ref<DragRace> race_;
+  int total_ = 0;
+  int shownTotal_ = 0;
+  float countTime_ = 0;
+  float playerTimeValue_ = 0, countedTime_ = 0;
+  bool continued_ = false;
+};
