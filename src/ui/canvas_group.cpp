@@ -57,7 +57,7 @@ namespace {
 Routine FadeAlpha(Ref<CanvasGroup> group, uint64_t ticket, float from, float to, float duration,
                   float delay, Callback<> done) {
   auto owns = [&] { return group && group->FadeTicket() == ticket; };
-  if (delay > 0) co_await RealSeconds{delay};
+  if (delay > 0) co_await Seconds{delay};
   if (!owns()) co_return;
   group->SetAlpha(from);
   float elapsed = 0;
