@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "core/player_pref_variables.h"
 #include "engine/audio/audio_system.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_resources.h"
+#include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/instance_lock.h"
@@ -131,6 +133,13 @@ int RunGame(const CommandLine& cl) {
   if (cl.test) {
     tests = AutomationRunner::Start(*cl.test, cl.runner, screenshots);
   } else {
+    if (!cl.deployment) {
+      // Without a server the game plays in offline mode, in the lobby's own test car.
+      std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
+      for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
+      Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars,
+                                                                 wire::CustomizationVariant::S);
+    }
     // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
     if (cl.scene) runtime.LoadScene(*cl.scene);
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cars/car_details_extension.h"
+#include "content/cars/car_table.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "wire/CarDetails.h"
@@ -38,20 +39,21 @@ using Setter = std::function<void(OfflineCarData&, const DataNode&, const std::s
 template <class Part>
 Setter Field(Part VehicleDesc::* part, float Part::* field) {
   return [part, field](OfflineCarData& d, const DataNode& n, const std::string& key) {
-    d.desc.*part.*field = Number(n, key);
+    (d.desc ? *d.desc : d.desc.emplace()).*part.*field = Number(n, key);
   };
 }
 
 template <class Part>
 Setter Switch(Part VehicleDesc::* part, bool Part::* field) {
   return [part, field](OfflineCarData& d, const DataNode& n, const std::string& key) {
-    d.desc.*part.*field = Flag(n, key);
+    (d.desc ? *d.desc : d.desc.emplace()).*part.*field = Flag(n, key);
   };
 }
 
 Setter Tyre(float vehicle::TyreDesc::* field) {
   return [field](OfflineCarData& d, const DataNode& n, const std::string& key) {
-    d.desc.frontTyre.*field = d.desc.rearTyre.*field = Number(n, key);
+    VehicleDesc& desc = d.desc ? *d.desc : d.desc.emplace();
+    desc.frontTyre.*field = desc.rearTyre.*field = Number(n, key);
   };
 }
 
@@ -90,22 +92,23 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
              {"all", DriveType::AllWheel}};
          auto it = kinds.find(n.scalar);
          if (!n.IsScalar() || it == kinds.end()) Fail(n, key + " wants rear, front, four or all");
-         d.desc.transmission.drive = it->second;
+         (d.desc ? *d.desc : d.desc.emplace()).transmission.drive = it->second;
        }},
       {"gears",
        [](OfflineCarData& d, const DataNode& n, const std::string& key) {
          if (!n.IsList() || n.items.empty()) Fail(n, key + " wants a list of gear ratios");
-         d.desc.gearbox.ratios.clear();
-         for (const auto& item : n.items) d.desc.gearbox.ratios.push_back(Number(item, key));
+         auto& ratios = (d.desc ? *d.desc : d.desc.emplace()).gearbox.ratios;
+         ratios.clear();
+         for (const auto& item : n.items) ratios.push_back(Number(item, key));
        }},
       {"torque_curve",
        [](OfflineCarData& d, const DataNode& n, const std::string& key) {
          if (!n.IsList()) Fail(n, key + " wants a list of [rpm, torque] pairs");
-         d.desc.engine.torqueCurve.clear();
+         auto& curve = (d.desc ? *d.desc : d.desc.emplace()).engine.torqueCurve;
+         curve.clear();
          for (const auto& item : n.items) {
            if (!item.IsList() || item.items.size() != 2) Fail(item, key + " wants [rpm, torque]");
-           d.desc.engine.torqueCurve.push_back(
-               {Number(item.items[0], key), Number(item.items[1], key)});
+           curve.push_back({Number(item.items[0], key), Number(item.items[1], key)});
          }
        }},
       {"nitro_torque",
@@ -122,8 +125,14 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
 
 }  // namespace
 
-Ptr<wire::CarDetails> OfflineCarData::Details() const {
-  auto details = CarDetailsExtension::ToCarDetails(desc);
+Ptr<wire::CarDetails> OfflineCarData::Details(const std::string& assetName) const {
+  std::optional<vehicle::VehicleDesc> physics = desc;
+  if (!physics) {
+    const CarContent::CarEntry* entry = CarContent::FindCar(assetName);
+    if (!entry || !entry->physics) return nullptr;
+    physics = CarContent::PhysicsOf(*entry);
+  }
+  auto details = CarDetailsExtension::ToCarDetails(*physics);
   if (nitroTorqueBonus > 0) details->SetNitroTorqueBonus(static_cast<int16_t>(nitroTorqueBonus));
   if (nitroDurationInMillis > 0) {
     details->SetNitroDurationInMillis(static_cast<int16_t>(nitroDurationInMillis));
@@ -141,7 +150,7 @@ OfflineCarData OfflineCarData::Parse(std::string_view text, const std::string& f
     it->second(data, entry.value, entry.key);
   }
   if (data.modelName.empty()) Fail(root, "an offline car needs its model name");
-  vehicle::CheckDescription(data.desc);
+  if (data.desc) vehicle::CheckDescription(*data.desc);
   return data;
 }
 

@@ -1,5 +1,6 @@
-// The designer's description of an offline car: its shown name, the simulation's car
-// description and its nitro, read from "offline/cars/<asset name>.yaml". Main thread only.
+// The designer's description of an offline car, read from "offline/cars/<asset name>.yaml":
+// its shown name, its nitro and, for a test car of its own, the simulation's car description.
+// A car of the catalogue takes its physics from the car table instead. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,14 @@
 struct OfflineCarData {
   std::string modelName;  // as the player reads it
   std::string shortName;  // for narrow places; the model name when empty
-  vehicle::VehicleDesc desc;
+  // The car's own physics; without, the car table's physics of the asset name.
+  std::optional<vehicle::VehicleDesc> desc;
   int32_t nitroTorqueBonus = 0;       // N·m added while the nitro burns
   int32_t nitroDurationInMillis = 0;  // one full bottle
 
-  // The car record's physics details.
-  Ptr<wire::CarDetails> Details() const;
+  // The car record's physics details, or null when neither the file nor the car table has
+  // the car's physics.
+  Ptr<wire::CarDetails> Details(const std::string& assetName) const;
 
   // The file of that asset name, or nothing when there is none. A file that is there but
   // wrong throws DataError naming its file, line and key.

@@ -338,14 +338,18 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   record->SetShopStats(stats);
   if (o.tuningAtelier) record->SetTuningAtelier(*o.tuningAtelier);
   // TODO(CarCustomBuild): the custom build of cars built with custom builds.
-  if (auto data = OfflineCarData::Load(o.assetName)) {
-    record->SetDetails(data->Details());
-    if (o.modelName == o.assetName && !data->modelName.empty()) {
-      record->SetModel(data->modelName);
-      record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
-    }
+  // The car's physics: the car table's for a catalogue car, or the test car's own.
+  std::optional<OfflineCarData> data = OfflineCarData::Load(o.assetName);
+  Ptr<wire::CarDetails> details =
+      data ? data->Details(o.assetName) : OfflineCarData{}.Details(o.assetName);
+  if (details) {
+    record->SetDetails(details);
   } else {
-    Log::Error("There is no offline car data for " + o.assetName);
+    Log::Error("There are no physics for the car " + o.assetName);
+  }
+  if (data && o.modelName == o.assetName) {
+    record->SetModel(data->modelName);
+    record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
   }
   // TODO(Upgrades.UpgradeResult): the upgrade potential from the car's stock result.
   // TODO(SuspensionManager): the suspension tuning attributes of every type and level.

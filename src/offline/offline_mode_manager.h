@@ -34,6 +34,8 @@ class OfflineModeManager : public Object {
   static constexpr wire::CarClass DEFAULT_CAR_CLASS = wire::CarClass::STREET_RACER;
   static constexpr wire::Tier DEFAULT_CAR_TIER = wire::Tier::STREET;
   static constexpr const char* OFFLINE_PLAYER_NAME = "OFFLINEPLAYER";
+  // The lobby's own test car, with its own physics and nitro.
+  static constexpr const char* LOBBY_TEST_CAR = "strevo_falke_rs";
   // The cars a new manager may build as stock cars.
   static const std::vector<std::string>& StockCarsForTesting();
 

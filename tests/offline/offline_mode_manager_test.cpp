@@ -218,11 +218,16 @@ TEST(OfflineCarDataTest, EveryWhitelistedCarAndTheLobbyCarHaveData) {
     auto data = OfflineCarData::Load(name);
     ASSERT_TRUE(data) << name;
     EXPECT_FALSE(data->modelName.empty()) << name;
-    EXPECT_GT(data->desc.engine.torqueCurve.size(), 2u) << name;
+    EXPECT_TRUE(data->Details(name)) << name << " has no physics";
   }
+  // The lobby's car is of its own: its physics are in its file, with nitro.
   auto lobby = OfflineCarData::Load("strevo_falke_rs");
-  EXPECT_GT(lobby->Details()->NitroTorqueBonus(), 0);
-  EXPECT_GT(lobby->Details()->NitroDurationInMillis(), 0);
+  ASSERT_TRUE(lobby->desc);
+  EXPECT_GT(lobby->Details("strevo_falke_rs")->NitroTorqueBonus(), 0);
+  EXPECT_GT(lobby->Details("strevo_falke_rs")->NitroDurationInMillis(), 0);
+  // A catalogue car without a file of its own still gets the car table's physics.
+  EXPECT_TRUE(OfflineCarData{}.Details("golf_gti"));
+  EXPECT_FALSE(OfflineCarData{}.Details("no_such_car"));
 }
 
 TEST(OfflineCarDataTest, ABadFileNamesItsLineAndKey) {
