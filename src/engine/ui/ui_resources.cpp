@@ -47,6 +47,14 @@ UiResources::~UiResources() {
   if (g_current == this) {
     g_current = previous_;
     UiTheme::SetCurrent(previous_ ? &previous_->Theme() : nullptr);
+    return;
+  }
+  // Not the newest set: the newer one that would fall back to this one falls back further.
+  for (UiResources* r = g_current; r; r = r->previous_) {
+    if (r->previous_ == this) {
+      r->previous_ = previous_;
+      break;
+    }
   }
 }
 

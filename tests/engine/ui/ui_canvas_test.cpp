@@ -145,5 +145,16 @@ TEST(UiCanvas, AnUnchangedFrameNeitherLaysOutNorAllocates) {
   EXPECT_LE(f.canvas().DrawList().batches.size(), 20u);
 }
 
+TEST(UiResources, AnOlderSetGoingFirstLeavesNoDanglingCurrent) {
+  const std::string theme = testing::ReadFile(testing::SourceDir() + "/assets/ui/theme.yaml");
+  UiResources* before = UiResources::Current();
+  auto older = std::make_unique<UiResources>(theme, "ui/theme.yaml", std::vector<std::string>{});
+  auto newer = std::make_unique<UiResources>(theme, "ui/theme.yaml", std::vector<std::string>{});
+  EXPECT_EQ(UiResources::Current(), newer.get());
+  older.reset();
+  newer.reset();
+  EXPECT_EQ(UiResources::Current(), before);
+}
+
 }  // namespace
 }  // namespace ui
