@@ -16,6 +16,7 @@
 namespace race_testing {
 REFLECT(SimDragCar, Component);
 REFLECT(TestTwoCarRace, TwoCarRace);
+REFLECT(TestReactionRace, TestTwoCarRace);
 REFLECT(ScriptedDriver, Component);
 }  // namespace race_testing
 

@@ -16,6 +16,7 @@
 namespace race_testing {
 REFLECT(SimDragCar, Component);
 REFLECT(TestTwoCarRace, TwoCarRace);
+REFLECT(TestReactionRace, TestTwoCarRace);
 REFLECT(ScriptedDriver, Component, FIELD(drive), FIELD(nitroFromTick));
 }  // namespace race_testing
 
@@ -149,15 +150,19 @@ TEST_F(DragRaceTest, ReplayedRunFinishesInTheSameMillisecond) {
 // A scene whose race the test drives frame by frame.
 class RaceFlowTest : public DragRaceTest {
  protected:
-  void Start(const std::function<void(TestTwoCarRace&)>& configure = {}) {
+  void Start(const std::function<void(TestTwoCarRace&)>& configure = {}, bool reaction = false,
+             Ptr<wire::RaceDetails> opponentRun = nullptr) {
     runtime.SetVirtualClock(true, 1'000'000);
     runtime.NewScene("RaceTest");
     auto car = Car(250, 1300);
-    scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
-      r.playerDesc = car;
-      r.opponentDesc = car;
-      if (configure) configure(r);
-    });
+    scene = std::make_unique<RaceScene>(
+        OpponentWithRun(std::move(opponentRun)),
+        [&](TestTwoCarRace& r) {
+          r.playerDesc = car;
+          r.opponentDesc = car;
+          if (configure) configure(r);
+        },
+        reaction);
   }
   TestTwoCarRace& Race() { return *scene->race; }
   void RunUntil(const std::function<bool()>& done, int frames = 20000) {
@@ -243,6 +248,41 @@ TEST_F(RaceFlowTest, FailedEndRequestLeavesForTheLobby) {
   EXPECT_EQ(Race().endRequests, 1);
   EXPECT_FALSE(Race().ResultShown());
   EXPECT_FALSE(Race().PhysicsEnabled);
+}
+
+TEST_F(RaceFlowTest, JumpStartDisqualifiesAndLeavesForTheLobby) {
+  auto run = New<wire::RaceDetails>();
+  run->SetDistance(wire::Distance::DISTANCE_1_4);
+  run->SetStartTick(240);
+  Start({}, true, run);
+  RunUntil([&] { return Race().Tick() > 150; });
+  DragHud* hud = Race().GetDragHud();
+  EXPECT_TRUE(hud->SemaphoreEnabled());
+  EXPECT_TRUE(hud->LaunchUsable());
+  hud->PressLaunch();
+  RunUntil([&] { return Race().PlayerController->IsEnded(); });
+  EXPECT_TRUE(Race().PlayerController->PrematureEnded());
+  EXPECT_EQ(hud->LastMessage(), "Disqualified");
+  EXPECT_EQ(hud->ReactionTimeText().front(), '-');
+  EXPECT_LT(Race().Tick(), 225);
+  RunUntil([&] { return Race().LeftForLobby(); });
+  EXPECT_EQ(Race().endRequests, 0);
+}
+
+TEST_F(RaceFlowTest, ReactionStartLaunchesOnTheLightsTicks) {
+  auto run = New<wire::RaceDetails>();
+  run->SetDistance(wire::Distance::DISTANCE_1_4);
+  run->SetStartTick(240);
+  Start({}, true, run);
+  RunUntil([&] { return Race().Tick() >= 226; });
+  DragHud* hud = Race().GetDragHud();
+  EXPECT_EQ(hud->SemaphoreFraction(), 1.0f);
+  hud->PressLaunch();
+  RunUntil([&] { return Race().PlayerController->RaceStarted; });
+  EXPECT_GT(Race().PlayerController->RaceDetailsRecord()->StartTick(), 225);
+  RunUntil([&] { return Race().Opponent()->accelerationStarts > 0; });
+  EXPECT_GE(Race().Tick(), 241);
+  EXPECT_FLOAT_EQ(Race().OpponentStatistics->ReactionTime, 15 * 0.02f);
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ class TestTwoCarRace : public TwoCarRace {
   vehicle::VehicleSimulator simulator;
 };
 
+// The same race with a traffic light: the player launches with the launch control, and a
+// launch before the green light is a jump start.
+class TestReactionRace : public TestTwoCarRace {
+  REFLECTED;
+
+ public:
+  void InitPlayerController() override {
+    TestTwoCarRace::InitPlayerController();
+    InitReactionPlayerController(true);
+  }
+  void PlayerStartLogic() override {
+    ReactionPlayerStart();
+    DragPlayerController* c = PlayerController.get();
+    if (c && !c->IsEnded() && !c->RaceStarted && c->LaunchPressed && Tick() >= RaceStartTick) {
+      PlayerStart();
+    }
+  }
+  void OpponentStartLogic() override { ReactionOpponentStartLogic(); }
+};
+
 // Presses the HUD's buttons once per frame: the accelerator from the first frame on the
 // controller accepts it, shifts at the optimal point shown on the tachometer, and one nitro
 // shot from a tick on.
@@ -112,7 +132,7 @@ struct RaceScene {
   Ref<ScriptedDriver> driver;
 
   explicit RaceScene(const Ptr<wire::OpponentGame>& opponent,
-                     const std::function<void(TestTwoCarRace&)>& configure) {
+                     const std::function<void(TestTwoCarRace&)>& configure, bool reaction = false) {
     environment = SceneObject::Create("Environment");
     auto env = environment->AddComponent<DragRaceEnvironment>();
     auto start = SceneObject::Create("StartPoint", environment.get());
@@ -124,7 +144,9 @@ struct RaceScene {
     env->finishChecker = finish->AddComponent<FinishCheckerOnTick>().get();
     raceObject = SceneObject::Create("TestTwoCarRace");
     raceObject->SetActive(false);
-    auto r = raceObject->AddComponent<TestTwoCarRace>();
+    Ptr<TestTwoCarRace> r = reaction
+                                ? Ptr<TestTwoCarRace>(raceObject->AddComponent<TestReactionRace>())
+                                : raceObject->AddComponent<TestTwoCarRace>();
     r->OpponentGame = opponent;
     configure(*r);
     race = r.get();
