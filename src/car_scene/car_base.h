@@ -42,6 +42,8 @@ class CarBase : public Component {
  public:
   static constexpr int NUM_INITIAL_FRAMES = 100;
   static constexpr float IncreaseEVSoundTime = 10.0f;
+  // Race cars take the cheaper model at the lowest graphics quality.
+  static constexpr bool kRaceCar = false;
 
   CarBase();
   ~CarBase() override;

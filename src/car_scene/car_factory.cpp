@@ -4,6 +4,7 @@
 #include "car_scene/car_physics_template.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/options.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -40,14 +41,15 @@ Ptr<CarFactory::CarAssembly> CarFactory::Car() {
   return New<CarAssembly>(this);
 }
 
-Ptr<SceneObject> CarFactory::LoadCarModel(const std::string& assetName) {
+Ptr<SceneObject> CarFactory::LoadCarModel(const std::string& assetName, bool lowDetail) {
   // TODO(CarAssetManager): check the name against the client's stock-car list first.
+  const char* path = lowDetail ? "Cars/{0}/{0}_lod" : "Cars/{0}/{0}";
   std::string name = assetName;
-  Ptr<CarModel> model = Resources::Load<CarModel>(Format("Cars/{0}/{0}", name));
+  Ptr<CarModel> model = Resources::Load<CarModel>(Format(path, name));
   if (!model) {
     Log::Warning("Car " + name + " does not exists on client!");
     name = kDefaultCar;
-    model = Resources::Load<CarModel>(Format("Cars/{0}/{0}", name));
+    model = Resources::Load<CarModel>(Format(path, name));
   }
   if (!model) return nullptr;
   return model->Instantiate();
@@ -124,12 +126,13 @@ std::string CarFactory::CarAssembly::AssetName() const {
   return stockCar_ ? stockCar_->AssetName() : std::string(kDefaultCar);
 }
 
-Ptr<SceneObject> CarFactory::CarAssembly::Prepare() {
+Ptr<SceneObject> CarFactory::CarAssembly::Prepare(bool race) {
   physics_ = factory_->LoadPhysics("", AssetName());
   // Details that the catalogue lacks come from the car's own template.
   if (!carDetails_ && physics_) carDetails_ = physics_->Details();
   if (carDetails_) carDetails_ = wire::Clone(*carDetails_);
-  Ptr<SceneObject> model = factory_->LoadCarModel(AssetName());
+  bool lowDetail = race && Options::QualityLevelIndex() <= 0;
+  Ptr<SceneObject> model = factory_->LoadCarModel(AssetName(), lowDetail);
   if (!model) throw std::runtime_error("No car model for " + AssetName());
   return model;
 }

@@ -48,7 +48,7 @@ class CarFactory : public Object {
 
     template <class T>
     Ptr<T> Create() {
-      Ptr<SceneObject> model = Prepare();
+      Ptr<SceneObject> model = Prepare(T::kRaceCar);
       Ptr<T> car = model->AddComponent<T>();
       Finish(*car);
       return car;
@@ -56,7 +56,7 @@ class CarFactory : public Object {
     // Builds the car and hands it to `onCreated` (which may be empty) once it is set up.
     template <class T>
     void CreateAsync(Callback<T*> onCreated) {
-      Ptr<SceneObject> model = Prepare();
+      Ptr<SceneObject> model = Prepare(T::kRaceCar);
       Ptr<T> car = model->AddComponent<T>();
       Ptr<CarAssembly> keep(this);
       FinishAsync(*car, {{Keep{keep}, [car, onCreated]() { onCreated.Fire(car.get()); }}});
@@ -68,7 +68,7 @@ class CarFactory : public Object {
     const Ptr<wire::CarDetails>& Details() const { return carDetails_; }
 
    private:
-    Ptr<SceneObject> Prepare();
+    Ptr<SceneObject> Prepare(bool race);
     void Configure(CarBase& car);
     void Finish(CarBase& car);
     void FinishAsync(CarBase& car, Callback<> done);
@@ -95,8 +95,8 @@ class CarFactory : public Object {
   vehicle::VehicleSimulator& Simulator() { return simulator_; }
 
   // The car model of an asset name, instantiated; the default car's for a name the client
-  // does not have.
-  Ptr<SceneObject> LoadCarModel(const std::string& assetName);
+  // does not have. `lowDetail` takes the cheaper model.
+  Ptr<SceneObject> LoadCarModel(const std::string& assetName, bool lowDetail = false);
   // The physics template of a car: its additional asset name, its asset name, or the
   // default car's.
   Ptr<CarPhysicsTemplate> LoadPhysics(const std::string& additionalAssetName,

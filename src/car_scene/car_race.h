@@ -14,6 +14,8 @@ class CarRace : public CarBase {
   REFLECTED;
 
  public:
+  static constexpr bool kRaceCar = true;
+
   Callback<> OnCrash;
   Callback<> OnNitroEnd;
   Event<> OnNitroStart;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "car_scene/car_factory.h"
+#include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
 #include "content/cars/car_generator.h"
@@ -191,11 +192,27 @@ TEST_F(CarSceneTest, EveryListedCarBuildsOnItsWheels) {
       EXPECT_TRUE(w.traceHit);
       EXPECT_NEAR(w.centre.y, w.radius, 0.05f) << i;
     }
+    Ptr<CarModel> model = Resources::Load<CarModel>("Cars/" + name + "/" + name);
+    ASSERT_TRUE(model);
+    EXPECT_LE(model->triangles, 25000);
     Destroy(drag->GameObject());
     runtime.Frame();
   }
   EXPECT_EQ(CarContent::CarNames().size(), 210u);
   EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarSceneTest, RaceCarsAtLowQualityTakeTheCheaperModel) {
+  Ptr<CarModel> full = Resources::Load<CarModel>("Cars/alfa_gt_v6/alfa_gt_v6");
+  Ptr<CarModel> cheap = Resources::Load<CarModel>("Cars/alfa_gt_v6/alfa_gt_v6_lod");
+  ASSERT_TRUE(full && cheap);
+  EXPECT_LT(cheap->triangles, full->triangles * 2 / 3);
+  EXPECT_FALSE(Resources::Load<CarModel>("Cars/alfa_gt_v6/other"));
+  EXPECT_FALSE(Resources::Load<CarModel>("Cars/no_such_car/no_such_car"));
 }
 
 }  // namespace

@@ -325,8 +325,7 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
   std::optional<Archetype> designed = DesignOf(*entry);
   if (!designed) return nullptr;
   Archetype a = *designed;
-  (void)lowDetail;
-  CarShape shape = ShapeBuilder(a.design).build();
+  CarShape shape = ShapeBuilder(a.design, lowDetail).build();
 
   const CarDesign& d = a.design;
   Frame frame{d.overhang + d.wheelbase * 0.5f};

@@ -68,19 +68,19 @@ inline float tyreRadius(TyreSize t) {
   return t.rimInches * .0127f + t.widthMm * t.profile * 1e-5f;
 }
 
-inline ShapeMesh buildWheel(TyreSize size, const RimDesign& d) {
+inline ShapeMesh buildWheel(TyreSize size, const RimDesign& d, int steps = 36) {
   Faces f;
   const vec3 o(0), z(0, 0, 1);
   float R = tyreRadius(size), r = size.rimInches * .0127f + .016f, w = size.widthMm / 1000,
         hub = -d.lip - d.dish;
-  lathe(f, o, z, 36, Mat::Tyre,
+  lathe(f, o, z, steps, Mat::Tyre,
         {{R - .02f, -w},
          {R, .03f - w},
          {R, -.04f},
          {R - .01f, -.012f},
          {mix(r, R, .45f), .004f},
          {r - .004f, -.01f}});
-  lathe(f, o, z, 36, Mat::Spoke,
+  lathe(f, o, z, steps, Mat::Spoke,
         {{r, -.008f}, {r - .004f, .002f}, {r - .013f, 0}, {r - .022f, -d.lip - .008f}});
   lathe(f, o, z, 18, Mat::Plastic,
         {{r - .017f, -d.lip - .008f}, {r - .035f, -w * .8f}, {0, -w * .8f}});
@@ -116,7 +116,9 @@ inline ShapeMesh buildWheel(TyreSize size, const RimDesign& d) {
 }
 
 class ShapeBuilder {
-  static constexpr int Columns = 74, Low = 4, High = 9, Shoulder = 5, Lid = 11, Stations = 34;
+  static constexpr int Low = 4, High = 9, Shoulder = 5, Lid = 11;
+  // Columns of the body loft and stations of the cabin: fewer for the cheaper model.
+  const int Columns, Stations, WheelSteps;
   static constexpr float Skew = .25f;
   const CarDesign& d;
   const float L = d.length, W = d.width / 2 - d.flare,
@@ -326,7 +328,7 @@ class ShapeBuilder {
       strip({band, .006f, 0}, {band + .07f, -.36f, 0}, Mat::Void);
     }
     car.hubs[i] = {hub, d.width / 2 - .012f};
-    car.wheels[i] = buildWheel(d.tyres[i], d.rim);
+    car.wheels[i] = buildWheel(d.tyres[i], d.rim, WheelSteps);
   }
 
   void buildCabin() {
@@ -494,7 +496,11 @@ class ShapeBuilder {
   }
 
  public:
-  explicit ShapeBuilder(const CarDesign& design) : d(design) {}
+  explicit ShapeBuilder(const CarDesign& design, bool lowDetail = false)
+      : Columns(lowDetail ? 30 : 68),
+        Stations(lowDetail ? 12 : 34),
+        WheelSteps(lowDetail ? 16 : 32),
+        d(design) {}
   CarShape build() {
     Points ring = plan.spread(Columns, .35f);
     loft(skin, Columns, Low + High + Shoulder + Lid + 2, Mat::Paint, Part::Main,

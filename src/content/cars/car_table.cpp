@@ -512,6 +512,8 @@ carshape::RimDesign RimDesignOf(int number) {
   d.dish = next(-.01f, .045f);
   d.lip = next(0, 1) < .2f ? next(.02f, .05f) : .004f;
   if (d.spokes > 8) d.width = std::min(d.width, .016f);
+  // Twin spokes double the rim's triangles: fewer of them keep a car in its budget.
+  if (twin) d.spokes = std::min(d.spokes, 7.0f);
   return d;
 }
 
