@@ -15,6 +15,7 @@
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "offline/offline_car_data.h"
+#include "offline/offline_car_factory.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
@@ -177,7 +178,7 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineTeamsManager): replace TeamsManager once the team service exists.
   Injector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
   // TODO(OfflineGameEventManager): replace GameEventManager once the event service exists.
-  // TODO(OfflineCarFactory): replace CarFactory once the car factory exists.
+  Injector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
   // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
   // TODO(OfflineCrewManager): replace CrewManager once the crew service exists.
   // TODO(OfflineMechanicManager): replace MechanicManager once the mechanic service exists.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "car_scene/car_factory.h"
 #include "core/device_clock.h"
 #include "core/log.h"
 #include "core/system_tools.h"
@@ -12,6 +13,7 @@
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "offline/offline_car_data.h"
+#include "offline/offline_car_factory.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
@@ -104,6 +106,9 @@ TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
   EXPECT_TRUE(dynamic_cast<OfflinePlayerManager*>(Injector::Resolve<PlayerManager>().get()));
   EXPECT_TRUE(dynamic_cast<OfflineLoginManager*>(Injector::Resolve<LoginManager>().get()));
   EXPECT_TRUE(dynamic_cast<OfflineSystemTools*>(Injector::Resolve<SystemTools>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineCarFactory*>(Injector::Resolve<CarFactory>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineCarFactory::OfflineCarAssembly*>(
+      Injector::Resolve<CarFactory>()->Car().get()));
   // Services injected before entry now reach the offline root.
   EXPECT_EQ(Injector::Resolve<LoginManager>()->settings.ptr().get(), Root().get());
   EXPECT_NE(online.get(), Injector::Resolve<PlayerManager>().get());
@@ -209,6 +214,25 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   int64_t utc = DeviceUtcMs() / 1000;
   int64_t offset = Root()->CurrentServerTimestamp() - utc;
   EXPECT_LE(std::abs(offset - (LocalTimestampNow() - utc)), 1);
+}
+
+TEST(OfflineCarFactoryTest, VariantListsStartWithTheDefault) {
+  using V = wire::CustomizationVariant;
+  struct Case {
+    std::vector<V> list;
+    V defaultVariant;
+    std::vector<V> expected;
+  };
+  const Case cases[] = {
+      {{V::A, V::S, V::B}, V::B, {V::B, V::S, V::A}},
+      {{V::A, V::B}, V::S, {V::A, V::B}},
+      {{V::A, V::S}, V::S, {V::S, V::A}},
+      {{V::A, V::B}, V::C, {V::A, V::B}},
+  };
+  for (auto c : cases) {
+    OfflineCarFactory::DefaultFirst(c.list, c.defaultVariant);
+    EXPECT_EQ(c.list, c.expected);
+  }
 }
 
 TEST(OfflineCarDataTest, EveryWhitelistedCarAndTheLobbyCarHaveData) {
