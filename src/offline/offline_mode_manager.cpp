@@ -16,6 +16,7 @@
 #include "net/player_manager.h"
 #include "offline/offline_car_data.h"
 #include "offline/offline_car_factory.h"
+#include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
@@ -190,7 +191,7 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
   // TODO(OfflineDragRealtimeGameManager): replace DragRealtimeGameManager once it exists.
   // TODO(OfflineDragSearchOpponentManager): replace DragSearchOpponentManager once it exists.
-  // TODO(OfflineLobbyRequestsManager): answer the lobby sync and the lobby races locally.
+  Injector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
   // TODO(OfflineVideoOffersManager): replace VideoOffersManager once it exists.
   // TODO(OfflineVipManager): replace VipManager once it exists.
   Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());

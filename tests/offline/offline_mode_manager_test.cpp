@@ -10,10 +10,12 @@
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
+#include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "offline/offline_car_data.h"
 #include "offline/offline_car_factory.h"
+#include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
@@ -26,6 +28,7 @@
 #include "player/settings_loader.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/LobbySyncResponse.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/WinRatio.h"
@@ -209,6 +212,15 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   EXPECT_TRUE(Root()->Profile()->PasswordHash().empty());
 
   EXPECT_FALSE(Injector::Resolve<SystemTools>()->OpenUrl("https://example.org/"));
+
+  auto lobby = Injector::Resolve<LobbyRequestsManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineLobbyRequestsManager*>(lobby.get()));
+  bool lobbySynced = false;
+  lobby->LobbySync(
+      {{Keep{lobby},
+        [&lobbySynced](Ptr<wire::LobbySyncResponse> r) { lobbySynced = r == nullptr; }}},
+      nullptr);
+  EXPECT_TRUE(lobbySynced) << "answered at once, with no answer record";
 
   // The offline clock is the device's local wall clock read as UTC.
   int64_t utc = DeviceUtcMs() / 1000;
