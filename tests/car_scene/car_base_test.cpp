@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
@@ -120,7 +122,7 @@ TEST_F(CarSceneTest, DragRunLaunchesShiftsAndStaysOnTheGround) {
   for (int tick = 2; tick < 2000 && car->Gear() < 6; ++tick) {
     car->UpdateAccelarationAndTractionControl(tick);
     factory->Simulator().Step();
-    vehicle::Vehicle& v = car->Physics();
+    vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
     if (!v.Shifting() && v.EngineRpm() > v.RevLimiter() - 300 && v.Gear() < v.NumGears()) {
       car->GearUp();
       ++shifts;
@@ -192,6 +194,14 @@ TEST_F(CarSceneTest, EveryListedCarBuildsOnItsWheels) {
       EXPECT_TRUE(w.traceHit);
       EXPECT_NEAR(w.centre.y, w.radius, 0.05f) << i;
     }
+    Ptr<CarGarage> garage = factory->Car()->For(car)->Create<CarGarage>();
+    ASSERT_TRUE(garage);
+    for (int i = 0; i < 4; ++i) {
+      const vehicle::WheelReading& w = garage->PhysicsCarComponent->Car().Wheel(i);
+      EXPECT_TRUE(w.traceHit);
+      EXPECT_NEAR(w.centre.y, w.radius, 0.05f) << i;
+    }
+    Destroy(garage->GameObject());
     Ptr<CarModel> model = Resources::Load<CarModel>("Cars/" + name + "/" + name);
     ASSERT_TRUE(model);
     EXPECT_LE(model->triangles, 25000);
@@ -213,6 +223,39 @@ TEST_F(CarSceneTest, RaceCarsAtLowQualityTakeTheCheaperModel) {
   EXPECT_LT(cheap->triangles, full->triangles * 2 / 3);
   EXPECT_FALSE(Resources::Load<CarModel>("Cars/alfa_gt_v6/other"));
   EXPECT_FALSE(Resources::Load<CarModel>("Cars/no_such_car/no_such_car"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarSceneTest, GarageCarStandsOnItsBrakesAndLeansWhenRevved) {
+  Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
+  auto details = stock->Details();
+  Ptr<CarGarage> car = factory->Car()->WithPhysicsDetails(details)->Create<CarGarage>();
+  vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
+  EXPECT_FALSE(car->PhysicsCarComponent->Enabled());
+  EXPECT_FLOAT_EQ(v.Brake(), 1);
+  EXPECT_FLOAT_EQ(v.Handbrake(), 1);
+  EXPECT_FALSE(v.Ignition());
+  EXPECT_GT(v.SteerAngleDegrees(), 1.0f);  // front wheels turned
+  car->EnablePhysics(true);
+  EXPECT_FALSE(car->Body->IsKinematic());
+  car->StartEngine();
+  EXPECT_TRUE(v.Ignition());
+  float front = v.Desc().weight.frontPercent;
+  car->SetAccelerate(1);
+  // 300 N·m at a full pedal: the balance moves back by 300 / 120 = 2.5 points.
+  EXPECT_NEAR(v.Desc().weight.frontPercent, front - 2.5f, 1e-3f);
+  car->SetAccelerate(0.25);
+  EXPECT_NEAR(v.Desc().weight.frontPercent, front - 2.0f, 1e-3f);  // the least drop
+  car->SetAccelerate(0);
+  EXPECT_FLOAT_EQ(v.Desc().weight.frontPercent, front);
+  car->StopEngine();
+  EXPECT_FALSE(v.Ignition());
+  car->EnablePhysics(false);
+  EXPECT_TRUE(car->Body->IsKinematic());
+  EXPECT_FALSE(car->PhysicsCarComponent->Enabled());
 }
 
 }  // namespace
