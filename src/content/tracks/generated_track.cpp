@@ -1,0 +1,191 @@
+#include "content/tracks/generated_track.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <string>
+
+#include "content/tracks/track_description.h"
+#include "content/tracks/track_generator.h"
+#include "core/log.h"
+#include "engine/camera/clip_player.h"
+#include "engine/camera/timeline.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "render/render_layers.h"
+
+REFLECT(GeneratedTrack, Component, FIELD(description), FIELD(sun), FIELD(finish),
+        FIELD(startLights), FIELD(intro), FIELD(finishAnimation), FIELD(photoFinishAnimation));
+
+namespace {
+
+Ptr<Material> LoadMaterial(const char* path) {
+  Ptr<Material> m = Resources::Load<Material>(path);
+  if (!m) Log::Error(std::string("missing material ") + path);
+  return m;
+}
+
+SceneObject* AddRenderer(SceneObject* parent, const std::string& name, const Ptr<Mesh>& mesh,
+                         const Ptr<Material>& lit, const Ptr<Material>& glow, int layer,
+                         bool probes) {
+  if (!mesh) return nullptr;
+  Ptr<SceneObject> o = SceneObject::Create(name, parent);
+  o->SetLayer(layer);
+  auto r = o->AddComponent<MeshRenderer>();
+  r->mesh = mesh;
+  r->material = lit;
+  if (mesh->SubMeshCount() > 1) r->SetMaterials({lit, glow});
+  r->useLightProbes = probes;
+  r->useReflectionProbes = false;
+  return o.get();
+}
+
+// Light from the sky above and the ground below, as a probe at the road sees it.
+SphericalHarmonicsL2 Hemisphere(const TrackDescription& d) {
+  SphericalHarmonicsL2 sh;
+  sh.AddDirectionalLight({0, -1, 0}, glm::vec3(d.ambientSky) * 1.6f);
+  sh.AddDirectionalLight({0, 1, 0}, glm::vec3(d.ambientGround) * 1.6f);
+  sh.AddAmbientLight(glm::vec3(d.ambientSky + d.ambientGround) * 0.25f);
+  return sh;
+}
+
+// A smooth path through points, one per second from 0, for the transform of `path`.
+Ptr<AnimationClip> PathClip(const std::string& name, const std::vector<glm::vec3>& points,
+                            float secondsPerPoint) {
+  auto clip = New<AnimationClip>();
+  clip->name = name;
+  const char* axes[] = {"localPosition.x", "localPosition.y", "localPosition.z"};
+  for (int axis = 0; axis < 3; ++axis) {
+    KeyframeClip::Track track;
+    track.component = "Transform";
+    track.member = axes[axis];
+    std::vector<Keyframe> keys;
+    int n = static_cast<int>(points.size());
+    for (int i = 0; i < n; ++i) {
+      // Catmull-Rom slopes; the ends ease in and out.
+      float slope = 0;
+      if (i > 0 && i + 1 < n)
+        slope = (points[i + 1][axis] - points[i - 1][axis]) / (2 * secondsPerPoint);
+      float t = static_cast<float>(i) * secondsPerPoint;
+      keys.push_back({t, points[i][axis], slope, slope});
+    }
+    track.curve = AnimationCurve(std::move(keys));
+    clip->tracks.push_back(std::move(track));
+  }
+  return clip;
+}
+
+Ptr<Timeline> OneClipTimeline(const std::string& path, Ptr<AnimationClip> clip) {
+  auto timeline = New<Timeline>();
+  Timeline::Track track;
+  track.path = path;
+  Timeline::Slot slot;
+  slot.clip = std::move(clip);
+  track.slots.push_back(slot);
+  timeline->tracks.push_back(std::move(track));
+  return timeline;
+}
+
+}  // namespace
+
+void GeneratedTrack::Awake() {
+  Build();
+}
+
+void GeneratedTrack::BuildTimelines() {
+  // The fly-over: from high ahead of the cars down past the player's side, low along the
+  // lane and up behind the two cars.
+  if (TimelineDirector* d = intro.get()) {
+    d->timeline = OneClipTimeline("IntroCamera", PathClip("Intro",
+                                                          {{45, 9, -16},
+                                                           {22, 3.5, -10},
+                                                           {8, 0.7, -5.2},
+                                                           {-1, 0.6, -4.6},
+                                                           {-8, 1.4, -1.5},
+                                                           {-10, 2.6, 3},
+                                                           {-7, 1.8, 0}},
+                                                          1.1f));
+    d->Evaluate();
+  }
+  // The finish camera rises as the cars cross; the photo-finish camera creeps along the line.
+  if (TimelineDirector* d = finishAnimation.get())
+    d->timeline = OneClipTimeline(
+        "../Finish/FinishTrigger/FinishCamera",
+        PathClip("Finish", {{6, 1.1f, -9.5f}, {7, 2.2f, -9.8f}, {8, 3.5f, -10}}, 1.5f));
+  if (TimelineDirector* d = photoFinishAnimation.get())
+    d->timeline = OneClipTimeline(
+        "../Finish/PhotoFinishCamera",
+        PathClip("PhotoFinish", {{0, 0.9f, -10}, {0, 0.8f, -9.2f}, {0, 0.7f, -8.5f}}, 1.2f));
+}
+
+void GeneratedTrack::Build() {
+  if (built_) return;
+  built_ = true;
+  RenderLayers::DefineAll();
+  if (!description) {
+    Log::Error("a generated track needs a description");
+    return;
+  }
+  const TrackDescription& d = *description;
+  GeneratedTrackMeshes meshes = GenerateTrack(d);
+  Ptr<Material> lit = LoadMaterial("materials/track/lit");
+  Ptr<Material> glow = LoadMaterial("materials/track/glow");
+  Ptr<Material> sky = LoadMaterial("materials/track/sky");
+  Ptr<Material> water = LoadMaterial("materials/track/water");
+  SceneObject* root = GameObject();
+
+  sky_ = AddRenderer(root, "Sky", meshes.sky, sky, sky, Layers::kDefault, false);
+  AddRenderer(root, "Ground", meshes.ground, lit, glow, Layers::kDefault, true);
+  AddRenderer(root, "Water", meshes.water, water, water, Layers::kWater, true);
+  Ptr<SceneObject> scenery = SceneObject::Create("Scenery", root);
+  for (const auto& chunk : meshes.scenery)
+    AddRenderer(scenery.get(), chunk.mesh->name, chunk.mesh, lit, glow, RenderLayers::kScenery,
+                true);
+  if (SceneObject* f = finish.get())
+    AddRenderer(f, "Gantry", meshes.finishGantry, lit, glow, Layers::kDefault, true);
+  if (SceneObject* s = startLights.get())
+    AddRenderer(s, "Tree", meshes.startLights, lit, glow, Layers::kDefault, true);
+
+  // The road that the wheels find: one flat box whose top is y = 0.
+  Ptr<SceneObject> road = SceneObject::Create("RoadCollider", root);
+  road->SetLayer(RenderLayers::kRoad);
+  float len = meshes.roadToX - meshes.roadFromX;
+  road->SetLocalPosition({meshes.roadFromX + len * 0.5f, -0.5f, 0});
+  road->AddComponent<BoxCollider>()->SetSize({len, 1.0f, d.roadWidth + 4});
+
+  // Probes along both lanes hold the light of the sky and the ground.
+  Ptr<SceneObject> probes = SceneObject::Create("LightProbes", root);
+  auto group = probes->AddComponent<LightProbeGroup>();
+  group->SetEnabled(false);
+  group->positions = meshes.probes;
+  group->probes.assign(meshes.probes.size(), Hemisphere(d));
+  group->SetEnabled(true);
+
+  if (Light* light = sun.get()) {
+    light->type = LightType::Directional;
+    light->color = d.sunColor;
+    light->intensity = d.sunIntensity;
+    light->GameObject()->SetRotation(glm::quat(glm::radians(d.sunAngles)));
+  }
+  BuildTimelines();
+  RenderSettings::Values& rs = RenderSettings::Current();
+  rs.ambientLight = (d.ambientSky + d.ambientGround) * 0.5f;
+  rs.fog = RenderSettings::FogMode::Linear;
+  rs.fogColor = d.fogColor;
+  rs.fogStart = d.fogStart;
+  rs.fogEnd = d.fogEnd;
+}
+
+void GeneratedTrack::LateUpdate() {
+  SceneObject* s = sky_.get();
+  Camera* camera = Camera::Main();
+  if (!s || !camera || !camera->GameObject()) return;
+  glm::vec3 p = camera->GameObject()->Position();
+  s->SetPosition({p.x, 0, p.z});
+}

@@ -1,0 +1,130 @@
+#include "content/tracks/mesh_builder.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+#include "engine/render/mesh.h"
+
+std::uint32_t MeshBuilder::Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec4& c) {
+  positions_.push_back(p);
+  normals_.push_back(n);
+  colors_.push_back(c);
+  return static_cast<std::uint32_t>(positions_.size() - 1);
+}
+
+void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                       const glm::vec3& d, const glm::vec4& color) {
+  Quad(a, b, c, d, color, color, color, color);
+}
+
+void MeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                       const glm::vec3& d, const glm::vec4& ca, const glm::vec4& cb,
+                       const glm::vec4& cc, const glm::vec4& cd) {
+  glm::vec3 n = glm::cross(b - a, c - a);
+  float len = glm::length(n);
+  n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+  std::uint32_t i = Vertex(a, n, ca);
+  Vertex(b, n, cb);
+  Vertex(c, n, cc);
+  Vertex(d, n, cd);
+  auto& out = indices_[current_];
+  out.insert(out.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+void MeshBuilder::Triangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                           const glm::vec4& color) {
+  glm::vec3 n = glm::cross(b - a, c - a);
+  float len = glm::length(n);
+  n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+  std::uint32_t i = Vertex(a, n, color);
+  Vertex(b, n, color);
+  Vertex(c, n, color);
+  auto& out = indices_[current_];
+  out.insert(out.end(), {i, i + 1, i + 2});
+}
+
+void MeshBuilder::Face(const glm::vec3& center, const glm::vec3& normal, const glm::vec3& u,
+                       float halfU, float halfV, const glm::vec4& color) {
+  // With v = u x n the corners centre - u - v, - u + v, + u + v, + u - v wind clockwise
+  // as seen from the side the normal points to.
+  glm::vec3 du = u * halfU;
+  glm::vec3 dv = glm::cross(u, normal) * halfV;
+  Quad(center - du - dv, center - du + dv, center + du + dv, center + du - dv, color);
+}
+
+void MeshBuilder::Box(const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
+                      float yaw, bool bottom) {
+  glm::quat q = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+  glm::vec3 x = q * glm::vec3(1, 0, 0), y(0, 1, 0), z = q * glm::vec3(0, 0, 1);
+  glm::vec3 h = size * 0.5f;
+  Face(center + y * h.y, y, x, h.x, h.z, color);
+  if (bottom) Face(center - y * h.y, -y, x, h.x, h.z, color);
+  Face(center + x * h.x, x, z, h.z, h.y, color);
+  Face(center - x * h.x, -x, z, h.z, h.y, color);
+  Face(center + z * h.z, z, x, h.x, h.y, color);
+  Face(center - z * h.z, -z, x, h.x, h.y, color);
+}
+
+void MeshBuilder::Pole(const glm::vec3& base, float radius, float height, const glm::vec4& color,
+                       int sides) {
+  for (int i = 0; i < sides; ++i) {
+    // Clockwise seen from outside, going round the y axis the left-handed way.
+    float a0 = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+    float a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / static_cast<float>(sides);
+    glm::vec3 p0 = base + glm::vec3(std::cos(a0), 0, std::sin(a0)) * radius;
+    glm::vec3 p1 = base + glm::vec3(std::cos(a1), 0, std::sin(a1)) * radius;
+    glm::vec3 up(0, height, 0);
+    glm::vec3 mid =
+        glm::normalize(glm::vec3(std::cos((a0 + a1) * 0.5f), 0, std::sin((a0 + a1) * 0.5f)));
+    // Pick the winding whose normal points out.
+    glm::vec3 n = glm::cross(up, p0 - p1);
+    if (glm::dot(n, mid) >= 0)
+      Quad(p1, p1 + up, p0 + up, p0, color);
+    else
+      Quad(p0, p0 + up, p1 + up, p1, color);
+  }
+}
+
+void MeshBuilder::GabledHouse(const glm::vec3& base, const glm::vec3& size, float roofHeight,
+                              const glm::vec4& wall, const glm::vec4& roof) {
+  glm::vec3 h = size * 0.5f;
+  Box(base + glm::vec3(0, h.y, 0), size, wall);
+  float top = base.y + size.y;
+  glm::vec3 ridgeA(base.x - h.x, top + roofHeight, base.z);
+  glm::vec3 ridgeB(base.x + h.x, top + roofHeight, base.z);
+  glm::vec3 fl(base.x - h.x, top, base.z - h.z), fr(base.x + h.x, top, base.z - h.z);
+  glm::vec3 bl(base.x - h.x, top, base.z + h.z), br(base.x + h.x, top, base.z + h.z);
+  // The two roof planes, each the way that faces up and out.
+  auto quadOut = [this](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 out,
+                        const glm::vec4& col) {
+    if (glm::dot(glm::cross(b - a, c - a), out) >= 0)
+      Quad(a, b, c, d, col);
+    else
+      Quad(d, c, b, a, col);
+  };
+  quadOut(fl, ridgeA, ridgeB, fr, glm::vec3(0, 1, -1), roof);
+  quadOut(bl, ridgeA, ridgeB, br, glm::vec3(0, 1, 1), roof);
+  auto triOut = [this](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 out, const glm::vec4& col) {
+    if (glm::dot(glm::cross(b - a, c - a), out) >= 0)
+      Triangle(a, b, c, col);
+    else
+      Triangle(c, b, a, col);
+  };
+  triOut(fl, ridgeA, bl, glm::vec3(-1, 0, 0), wall);
+  triOut(fr, ridgeB, br, glm::vec3(1, 0, 0), wall);
+}
+
+Ptr<Mesh> MeshBuilder::Build(std::string name, bool keepReadable) const {
+  auto mesh = New<Mesh>();
+  mesh->name = std::move(name);
+  mesh->SetVertices(positions_);
+  mesh->SetNormals(normals_);
+  mesh->SetColors(colors_);
+  mesh->SetSubMeshCount(static_cast<int>(indices_.size()));
+  for (int i = 0; i < static_cast<int>(indices_.size()); ++i) mesh->SetTriangles(indices_[i], i);
+  mesh->RecalculateBounds();
+  if (!keepReadable) mesh->Upload(true);
+  return mesh;
+}

@@ -1,0 +1,17 @@
+#include "render/render_layers.h"
+
+#include "engine/render/layers.h"
+
+namespace RenderLayers {
+
+void DefineAll() {
+  Layers::Define(kRoad, "Road");
+  Layers::Define(kRaceReflection, "RaceReflection");
+  Layers::Define(kReflectionRenderOnly, "ReflectionRenderOnly");
+  Layers::Define(kReflectionNoCull, "ReflectionNoCull");
+  Layers::Define(kGarageEnvironmentWater, "GarageEnvironmentWater");
+  Layers::Define(kScenery, "Scenery");
+  Layers::Define(kCar, "Car");
+}
+
+}  // namespace RenderLayers

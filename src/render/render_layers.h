@@ -1,0 +1,15 @@
+#pragma once
+// The layers the game's scenes use beside the engine's own, named once at start.
+
+namespace RenderLayers {
+inline constexpr int kRoad = 8;
+inline constexpr int kRaceReflection = 9;
+inline constexpr int kReflectionRenderOnly = 10;
+inline constexpr int kReflectionNoCull = 11;
+inline constexpr int kGarageEnvironmentWater = 12;
+inline constexpr int kScenery = 13;  // near scenery along a track, culled by distance
+inline constexpr int kCar = 14;
+
+// Names the layers above ("Road", "RaceReflection" ...); calling it again changes nothing.
+void DefineAll();
+}  // namespace RenderLayers
