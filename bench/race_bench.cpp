@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace race_testing {
 REFLECT(SimDragCar, Component);
@@ -23,6 +24,14 @@ REFLECT(ScriptedDriver, Component);
 namespace {
 
 using namespace race_testing;
+
+// Resident memory of the process, bytes.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
 
 // Runs one race; returns the race's own duration in seconds of game time.
 double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car) {
@@ -48,8 +57,9 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
   auto car = vehicle::testing::MakeCar({300, 1400});
-  OneRace(runtime, car);  // warm up
+  for (int i = 0; i < 3; ++i) OneRace(runtime, car);  // warm up
   size_t liveBefore = runtime.LiveComponentCount();
+  double residentBefore = ResidentBytes();
   double simulated = 0;
   int races = 0;
   for (auto _ : state) {
@@ -58,6 +68,7 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   }
   state.counters["race_s"] = simulated / races;
   state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["resident_growth_kb"] = (ResidentBytes() - residentBefore) / 1024;
   state.counters["components_left"] =
       static_cast<double>(runtime.LiveComponentCount()) - static_cast<double>(liveBefore);
   Injector::ClearCache();

@@ -25,6 +25,7 @@
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/PlayerCar.h"
 #include "wire/RaceDetails.h"
@@ -52,6 +53,26 @@ float DisplayJitter() {
 
 DragRace::DragRace() = default;
 DragRace::~DragRace() = default;
+
+namespace {
+
+const wire::Career* ActiveCareer() {
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->Career.get() : nullptr;
+}
+
+}  // namespace
+
+int DragRace::CurrentStage() const {
+  const wire::Career* career = ActiveCareer();
+  return career ? career->CurrentStageNr() + 1 : 0;
+}
+
+int DragRace::CurrentRace() const {
+  const wire::Career* career = ActiveCareer();
+  return career ? career->CurrentRaceNr() + 1 : 0;
+}
 
 DragRaceEnvironment* DragRace::Env() const {
   return dynamic_cast<DragRaceEnvironment*>(env.get());

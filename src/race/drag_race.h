@@ -60,6 +60,11 @@ class DragRace : public Race {
   Ref<DragPlayerController> PlayerController;
 
   int Tick() const { return tick_; }
+  const Ptr<::PlayerCar>& PlayerGarageCar() const { return PlayerCar; }
+  RacingCar* PlayerRaceCar() const { return RaceCar.get(); }
+  // The career's current stage and race, one-based; 0 without a career.
+  int CurrentStage() const;
+  int CurrentRace() const;
   bool IsRaceStarted() const { return tick_ >= RaceStartTick; }
   DragRaceEnvironment* Env() const;
   DragHud* GetDragHud() const { return hud.get(); }
