@@ -5,6 +5,7 @@
 #include <ctime>
 #include <sstream>
 
+#include "automation/missing_references.h"
 #include "automation/ui_test.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -52,6 +53,8 @@ std::string LocalTime(std::chrono::system_clock::time_point at, const char* patt
 }
 
 }  // namespace
+
+TestsRunner::TestsRunner() : missingReferences_(std::make_unique<MissingReferences>()) {}
 
 TestsRunner::~TestsRunner() {
   if (observer_ >= 0) LogSink::RemoveObserver(observer_);
@@ -199,8 +202,8 @@ Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod*
 
 void TestsRunner::OnApplicationLogReceived(const std::string& condition, LogLevel type) {
   if (!testRunning_ || !currentReport_) return;
-  // TODO(MissingReferences): a warning that reports a missing reference is collected and
-  // never fails the test.
+  if (missingReferences_->LookForMissingReferencesInLog(currentTest_.get(), condition, type))
+    return;
   if (type != LogLevel::Error && type != LogLevel::Exception) return;
   // TODO(ErrorHandler.EngineError): engine messages known to be harmless fail nothing.
   currentReport_->FailedMessage = condition;
@@ -222,7 +225,8 @@ void TestsRunner::SaveFailurePicture() {
 }
 
 void TestsRunner::ReportMissingReferences() {
-  // TODO(MissingReferences): print the references collected during the run, then forget them.
+  missingReferences_->PrintMissingReferencesToLog();
+  missingReferences_->Clear();
 }
 
 void TestsRunner::StopSingleTest() {
@@ -336,6 +340,15 @@ void ReportingTestsRunner::OnApplicationLogReceived(const std::string& condition
     currentFileOutput_.flush();
   }
   TestsRunner::OnApplicationLogReceived(condition, type);
+}
+
+void ReportingTestsRunner::ReportMissingReferences() {
+  MissingReferences& missing = GetMissingReferences();
+  missing.WriteMissingReferencesToFile();
+  testReports_.push_back({nullptr, "MissingReferences", missing.CreateTestReports()});
+  missing.Clear();
+  auto now = std::chrono::system_clock::now();
+  ReportXml(testReports_.back(), now, std::chrono::steady_clock::duration::zero());
 }
 
 void ReportingTestsRunner::StopSingleTest() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 
+class MissingReferences;
 class UITest;
 
 class TestsRunner : public Component {
@@ -45,6 +47,7 @@ class TestsRunner : public Component {
     std::vector<TestReport> reports;
   };
 
+  TestsRunner();
   ~TestsRunner() override;
 
   // Which tests run: none, "all" or "true" run every test; otherwise a test runs when its
@@ -68,6 +71,7 @@ class TestsRunner : public Component {
                                                       const std::string& filter, TestMark mark);
 
   const std::vector<FixtureReports>& TestReports() const { return testReports_; }
+  MissingReferences& GetMissingReferences() { return *missingReferences_; }
   int TestsCount() const;
   int TestsFailedCount() const;
   UITest* CurrentTest() const;
@@ -89,6 +93,8 @@ class TestsRunner : public Component {
   virtual void StopSingleTest();
 
   TestReport* currentReport_ = nullptr;
+  std::vector<FixtureReports> testReports_;
+  std::unique_ptr<MissingReferences> missingReferences_;
 
  private:
   Routine RunAndFinish();
@@ -96,7 +102,6 @@ class TestsRunner : public Component {
   void DrainLog();
   void SaveFailurePicture();
 
-  std::vector<FixtureReports> testReports_;
   Ref<UITest> currentTest_;
   bool testRunning_ = false;
   std::string currentFullTestName_;
@@ -129,6 +134,7 @@ class ReportingTestsRunner : public TestsRunner {
                              std::vector<const TestMethod*> methods) override;
   TestReport& InitializeReport(const TestFixture& fixture, const TestMethod& method) override;
   void OnApplicationLogReceived(const std::string& condition, LogLevel type) override;
+  void ReportMissingReferences() override;
   void StopSingleTest() override;
 
  private:

@@ -47,6 +47,11 @@ class AutomationSelfTest : public UITest {
     Log::Warning("a warning is no failure");
     co_await NextFrame{};
   }
+  Routine MissesAText() {
+    for (int i = 0; i < 2; ++i) Log::Warning("Localization key not found 'labelNoSuchText'");
+    Log::Warning("UiPictures: picture 'icons/none' not found");
+    co_await NextFrame{};
+  }
 };
 
 REFLECT(AutomationSelfTest, UITest);
@@ -57,6 +62,7 @@ UI_TEST(AutomationSelfTest, Throws)
 UI_TEST(AutomationSelfTest, WaitTimesOut)
 UI_TEST(AutomationSelfTest, Freezes)
 UI_TEST(AutomationSelfTest, WarnsOnly)
+UI_TEST(AutomationSelfTest, MissesAText)
 
 namespace {
 
@@ -106,7 +112,7 @@ class TestsRunnerTest : public ::testing::Test {
 
 TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
   auto runner = Run("AutomationSelfTest.", 30);
-  ASSERT_EQ(runner->TestReports().size(), 1u);
+  ASSERT_EQ(runner->TestReports().size(), 2u);
   const auto& reports = runner->TestReports()[0].reports;
   struct Case {
     const char* name;
@@ -120,6 +126,7 @@ TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
       {"WaitTimesOut", true, "Operation timed out: ObjectAppeared(Canvas/NoSuchScreen)"},
       {"Freezes", true, "FREEZ!"},
       {"WarnsOnly", false, ""},
+      {"MissesAText", false, ""},
   };
   ASSERT_EQ(reports.size(), std::size(cases));
   for (size_t i = 0; i < reports.size(); ++i) {
@@ -136,8 +143,23 @@ TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
             std::string::npos);
   EXPECT_EQ(AutomationRunner::ExitStatus(*runner), 1);
 
+  // Missing references fail one test of their own at the end, each counted once.
+  const auto& missing = runner->TestReports()[1];
+  EXPECT_EQ(missing.fullName, "MissingReferences");
+  ASSERT_EQ(missing.reports.size(), 1u);
+  EXPECT_EQ(missing.reports[0].FailedMessage, "FAILED with 2 missing references");
+  std::string missingLog = Read("test-report/TEST-MissingReferencesTest.out");
+  size_t section = missingLog.find("----------------> Missing Localizations:\n");
+  ASSERT_NE(section, std::string::npos) << missingLog;
+  EXPECT_NE(missingLog.find("Localization key not found 'labelNoSuchText' | Scene: ", section),
+            std::string::npos)
+      << missingLog;
+  EXPECT_NE(missingLog.find("Current Test: AutomationSelfTest.MissesAText"), std::string::npos);
+  EXPECT_NE(Read("test-report/TEST-MissingReferences.xml").find("FAILED with 2 missing"),
+            std::string::npos);
+
   std::string xml = Read("test-report/TEST-AutomationSelfTest.xml");
-  EXPECT_NE(xml.find("tests=\"6\" skipped=\"0\" failures=\"4\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("tests=\"7\" skipped=\"0\" failures=\"4\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("<testcase name=\"LogsAnError\" classname=\"AutomationSelfTest\""),
             std::string::npos);
   std::string out = Read("test-report/TEST-AutomationSelfTest.LogsAnError.out");
@@ -146,12 +168,12 @@ TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
 
 TEST_F(TestsRunnerTest, APassingRunExitsCleanly) {
   auto runner = Run("AutomationSelfTest.Passes");
-  EXPECT_EQ(runner->TestsCount(), 1);
+  EXPECT_EQ(runner->TestsCount(), 2) << "the test and the missing-reference report";
   EXPECT_EQ(AutomationRunner::ExitStatus(*runner), 0);
 }
 
 TEST(TestsRunnerFilterTest, SelectsByNameWithoutLetterCase) {
-  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "ui"), 6);
+  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "ui"), 7);
   EXPECT_EQ(AutomationRunner::CountMatching("automationselftest.throws", "ui"), 1);
   EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "physics"), 0);
   EXPECT_EQ(AutomationRunner::CountMatching("no such scenario", "ui"), 0);
