@@ -57,8 +57,11 @@ void RequestFiller::Fill(const Ptr<wire::Record>& request) {
     }
     fill("PlayerCarVersion", [&] { return profile().PlayerCars->Version(); });
     fill("PlayerCarsVersion", [&] { return profile().PlayerCars->Version(); });
-    // TODO(PlayerCar): fill ChallengeEventSyncVersion with the current car's challenge-event
-    // sync version once the car's game events exist.
+    fill("ChallengeEventSyncVersion", [&] {
+      auto& cars = *profile().PlayerCars;
+      return cars.Count() > 0 && cars.CurrentCar() ? cars.CurrentCar()->ChallengeEventSyncVersion()
+                                                   : 0;
+    });
   } catch (const std::exception& e) {
     // TODO(DataScienceAnalytics): LogError("Request Filler error. Request:" + text, e.what()).
     Log::Error("Request Filler error. Request:" + request->ToString() + " " + e.what());

@@ -264,7 +264,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
            if (details->LeagueLeaderboardStats())
              Active(h).LeagueLeaderboardStats = details->LeagueLeaderboardStats();
          }
-         // TODO(PlayerCar): update the car's game events with the details.
+         if (car) car->Update(details);
          h.eventDispatcher->FireOnGameEventsSync(car, details);
          return true;
        }},

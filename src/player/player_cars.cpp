@@ -5,13 +5,18 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "events/game_event.h"
 #include "wire/CarClass.h"
 #include "wire/CarDetails.h"
+#include "wire/ChallengeEventSyncDetails.h"
 #include "wire/ClanMemberStats.h"
 #include "wire/ClanRaceStats.h"
 #include "wire/ClanStats.h"
 #include "wire/Customization.h"
 #include "wire/Distance.h"
+#include "wire/Event.h"
+#include "wire/EventType.h"
+#include "wire/EventTypeInfo.h"
 #include "wire/GearboxTuning.h"
 #include "wire/GearboxTuningPreset.h"
 #include "wire/PlayerCar.h"
@@ -343,3 +348,113 @@ void PlayerCars::SortCars() {
 
 PlayerCar::~PlayerCar() = default;
 PlayerCars::~PlayerCars() = default;
+
+// --- game events ----------------------------------------------------------------------------
+
+void PlayerCar::SetEvents(const std::vector<Ptr<GameEvent>>& events) {
+  events_.clear();
+  for (const auto& event : events)
+    if (event) PutEvent(event);
+}
+
+void PlayerCar::PutEvent(const Ptr<GameEvent>& event) {
+  for (auto& known : events_) {
+    if (known->Id() == event->Id()) {
+      known = event;
+      return;
+    }
+  }
+  events_.push_back(event);
+}
+
+void PlayerCar::RemoveEvent(int32_t eventId) {
+  std::erase_if(events_, [eventId](const Ptr<GameEvent>& e) { return e->Id() == eventId; });
+}
+
+Ptr<GameEvent> PlayerCar::GetGameEvent(int32_t eventId) const {
+  for (const auto& event : events_)
+    if (event->Id() == eventId) return event;
+  return nullptr;
+}
+
+Ptr<GameEvent> PlayerCar::FindEventByType(wire::EventType type) const {
+  for (const auto& event : events_)
+    if (event->Type() == type) return event;
+  return nullptr;
+}
+
+bool PlayerCar::HasEventOfType(wire::EventType type) const {
+  return static_cast<bool>(FindEventByType(type));
+}
+
+void PlayerCar::ClearEvents() {
+  events_.clear();
+  lockedEvents_.clear();
+  challengeEventSyncVersion_ = 0;
+}
+
+void PlayerCar::ClearAllEventsRaceResponces() {
+  for (const auto& event : events_) event->ClearRaceResponces();
+}
+
+void PlayerCar::Update(const Ptr<wire::ChallengeEventSyncDetails>& details) {
+  if (!details) return;
+  if (details->HasVersion()) challengeEventSyncVersion_ = details->Version();
+  auto addNew = [this](const std::vector<Ptr<wire::Event>>& fresh) {
+    for (const auto& record : fresh) PutEvent(New<GameEvent>(record));
+  };
+  if (details->HasUpdatedEvents() && details->UpdatedEvents()) {
+    std::vector<Ptr<wire::Event>> fresh;
+    for (const auto& record : *details->UpdatedEvents()) {
+      if (!record) continue;
+      if (auto known = GetGameEvent(record->Id())) {
+        known->Update(record);
+      } else {
+        fresh.push_back(record);
+      }
+    }
+    addNew(fresh);
+  }
+  if (details->HasAllEvents()) {
+    std::vector<Ptr<GameEvent>> kept;
+    std::vector<Ptr<wire::Event>> fresh;
+    if (const auto& all = details->AllEvents()) {
+      for (const auto& record : *all) {
+        if (!record) continue;
+        if (auto known = GetGameEvent(record->Id())) {
+          known->Update(record);
+          kept.push_back(known);
+        } else {
+          fresh.push_back(record);
+        }
+      }
+    }
+    SetEvents(kept);
+    addNew(fresh);
+  }
+  if (details->HasReplacedEvents() && details->ReplacedEvents()) {
+    std::vector<Ptr<wire::Event>> fresh;
+    for (const auto& [oldId, record] : *details->ReplacedEvents()) {
+      RemoveEvent(oldId);
+      if (!record) continue;
+      if (auto known = GetGameEvent(record->Id())) {
+        known->Update(record);
+      } else {
+        fresh.push_back(record);
+      }
+    }
+    addNew(fresh);
+  }
+  if (details->HasRemovedEvents() && details->RemovedEvents()) {
+    for (int32_t id : *details->RemovedEvents()) RemoveEvent(id);
+  }
+  if (details->HasLockedEventTypes()) {
+    lockedEvents_.clear();
+    if (const auto& locked = details->LockedEventTypes())
+      for (const auto& info : *locked)
+        if (info) lockedEvents_.push_back(static_cast<int32_t>(info->EventType()));
+  }
+  // TODO(PlayerCar): earned clan points and the final clan race and member stats of the details.
+  if (auto team = FindEventByType(wire::EventType::TEAM_TOURNAMENT))
+    team->TeamTournamentInIntermediateState = details->TeamTournamentInIntermediateState();
+}

@@ -13,6 +13,8 @@
 #include "engine/runtime/object.h"
 #include "wire/wire_fwd.h"
 
+class GameEvent;
+
 // One owned car: its wire record (replaced whole by every update from the server) and the
 // catalogue car it is built on.
 class PlayerCar : public Object {
@@ -36,15 +38,37 @@ class PlayerCar : public Object {
   void Update(Ptr<wire::PlayerCar> record);
   // Applies race results the server sent for this car.
   void Update(const Ptr<wire::PlayerCarModifications>& modifications, wire::Distance distance);
-  // TODO(GameEventModel): the car's game events and their race responses (cleared when the
-  // car becomes current), once the event service exists.
-  void ClearAllEventsRaceResponces() {}
+  // The car's game events by id, in the order the syncs gave them; they live only in memory.
+  const std::vector<Ptr<GameEvent>>& Events() const { return events_; }
+  void SetEvents(const std::vector<Ptr<GameEvent>>& events);
+  Ptr<GameEvent> GetGameEvent(int32_t eventId) const;
+  Ptr<GameEvent> FindEventByType(wire::EventType type) const;
+  bool HasEventOfType(wire::EventType type) const;
+  // Event types the last sync reported locked for this car, in its order.
+  const std::vector<int32_t>& LockedEvents() const { return lockedEvents_; }
+  // 0 asks the server for the full event set.
+  int32_t ChallengeEventSyncVersion() const { return challengeEventSyncVersion_; }
+  void SetChallengeEventSyncVersion(int32_t value) { challengeEventSyncVersion_ = value; }
+  // Empties the events and locked types and resets the sync version.
+  void ClearEvents();
+  // Drops the cached race answers of every game event; done whenever the car becomes current.
+  void ClearAllEventsRaceResponces();
+  // Merges an event sync: updated, all, replaced and removed events, then the locked types.
+  // Existing game events keep their cached answers; null details change nothing.
+  void Update(const Ptr<wire::ChallengeEventSyncDetails>& details);
   Ptr<wire::PlayerCarData> GetThriftData() const;
 
  private:
+  void PutEvent(const Ptr<GameEvent>& event);
+  void RemoveEvent(int32_t eventId);
+
   Ptr<wire::PlayerCar> car_;
   Ptr<Cars> stockCars_;
   Ptr<wire::PlayerCarData> clanData_;
+  // Few per car, so kept in order and looked up by scanning.
+  std::vector<Ptr<GameEvent>> events_;
+  std::vector<int32_t> lockedEvents_;
+  int32_t challengeEventSyncVersion_ = 0;
 };
 
 class PlayerCars : public Object {
