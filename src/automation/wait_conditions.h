@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/runtime/object.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 
 class SceneObject;
 
@@ -44,6 +46,27 @@ class ObjectDisappeared : public WaitCondition {
   std::string path_;
 };
 
+// The first active component of type T in the loaded scenes, or null.
+template <class T>
+T* FindActiveComponent();
+
+// An active component of type T exists; it is kept once found.
+template <class T>
+class ComponentAppeared : public WaitCondition {
+ public:
+  bool Satisfied() override {
+    found_ = FindActiveComponent<T>();
+    return found_.get() != nullptr;
+  }
+  std::string ToString() const override {
+    return "ObjectAppeared<" + std::string(T::StaticType().Name()) + ">";
+  }
+  T* Found() const { return found_.get(); }
+
+ private:
+  Ref<T> found_;
+};
+
 // Any test, named for the message.
 class Predicate : public WaitCondition {
  public:
@@ -56,3 +79,17 @@ class Predicate : public WaitCondition {
   std::string text_;
   std::function<bool()> test_;
 };
+
+template <class T>
+T* FindActiveComponent() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->Roots()) {
+      if (!root || !root->ActiveInHierarchy()) continue;
+      if (T* found = root->template GetComponentInChildren<T>()) return found;
+    }
+  }
+  return nullptr;
+}
