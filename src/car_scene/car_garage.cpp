@@ -12,6 +12,7 @@ REFLECT(CarGarageCustomization, CarGarage);
 
 void CarGarage::Awake() {
   CarBase::Awake();
+  Injector::InjectObject(*this);
 }
 
 void CarGarage::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {

@@ -9,6 +9,7 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/garage_environment.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "wire/Car.h"
 
 namespace {
@@ -112,6 +114,34 @@ TEST_F(CarPictureTest, ContactSheetOfEveryCar) {
     std::fclose(out);
   }
   EXPECT_FALSE(png.empty());
+}
+
+// The garage scene with the default car on its podium, as the player first sees it.
+TEST_F(CarPictureTest, GarageSceneWithTheDefaultCar) {
+  Resources::InstallSceneBuilder(runtime);
+  ASSERT_TRUE(runtime.LoadScene("Garage"));
+  runtime.Frame();
+  auto env = Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<GarageEnvironment>();
+  ASSERT_TRUE(env);
+  auto record = New<wire::Car>();
+  record->SetId(1);
+  record->SetAssetName("alfa_gt_v6");
+  bool shown = false;
+  env->ShowStockCar(New<Cars::Car>(record), {{Keep{record}, [&shown] { shown = true; }}});
+  for (int i = 0; i < 5 && !shown; ++i) runtime.Frame();
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(env->CurrentCar());
+  EXPECT_EQ(env->CurrentCar()->GameObject()->Parent(), env->podium.get());
+  ASSERT_TRUE(env->podium->Find("podium_top"));
+  for (int i = 0; i < 30; ++i) runtime.Frame();
+  Ptr<Texture2D> picture = Renderer::Capture(1280, 720);
+  if (!picture) GTEST_SKIP() << "no GL context";
+  std::vector<uint8_t> png = picture->EncodeToPNG();
+  std::string file = std::string(STREVO_BINARY_DIR) + "/garage.png";
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+  }
 }
 
 }  // namespace
