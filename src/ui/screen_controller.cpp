@@ -193,7 +193,7 @@ void ScreenController::OnHardwareBackPressed() {
 
 void ScreenController::OnBackPressed() {
   if (!_canBeClosedByBackButton) return;
-  OnClosed += {Keep{this}, [this] { OnBack.Fire(); }};
+  OnClosed += {this, [this] { OnBack.Fire(); }};
   CloseScreen();
 }
 

@@ -30,10 +30,10 @@ class DragHudTest : public PrefsTest {
     eventSystem = events->AddComponent<UiEventSystem>();
     input.SetScreenSize(1280, 720);
     eventSystem->SetInput(&input);
-    hud->OnAcceleratorDown += {Keep{hud}, [this] { ++accelDown; }};
-    hud->OnAcceleratorUp += {Keep{hud}, [this] { ++accelUp; }};
-    hud->OnGear += {Keep{hud}, [this] { ++gears; }};
-    hud->OnNitro += {Keep{hud}, [this] { ++nitros; }};
+    hud->OnAcceleratorDown += {hud, [this] { ++accelDown; }};
+    hud->OnAcceleratorUp += {hud, [this] { ++accelUp; }};
+    hud->OnGear += {hud, [this] { ++gears; }};
+    hud->OnNitro += {hud, [this] { ++nitros; }};
     Frame({});
   }
   void TearDown() override {

@@ -25,14 +25,14 @@ class AlertTest : public ui::testing::UiScreensTest {
     Until([&] { return !A().Fading(); });
   }
   Callback<> Count(int& n) {
-    return {{Keep{&A()}, [&n] { ++n; }}};
+    return {{&A(), [&n] { ++n; }}};
   }
 };
 
 TEST_F(AlertTest, EscapeAnswersNoToAConfirmationAndOkToAMessage) {
   int yes = 0, no = 0, closed = 0;
   A().Confirm("labelSessionTakenOver", "buttonYes", Count(yes), "buttonNo", Count(no));
-  A().OnClosed += {Keep{&A()}, [&] { ++closed; }};
+  A().OnClosed += {&A(), [&] { ++closed; }};
   EXPECT_EQ(Message(), "Your account was opened on another device.");
   Settle();
   Escape();
@@ -43,7 +43,7 @@ TEST_F(AlertTest, EscapeAnswersNoToAConfirmationAndOkToAMessage) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 
   A().Message("no such key", "buttonOk", false);
-  A().OnClosed += {Keep{&A()}, [&] { ++closed; }};
+  A().OnClosed += {&A(), [&] { ++closed; }};
   EXPECT_EQ(Message(), "no such key");
   EXPECT_FALSE(Cancel()->ActiveSelf());
   Settle();
@@ -73,7 +73,7 @@ TEST_F(AlertTest, ButtonsTakeMouseAndTouchAndAPressDuringTheFadeInKeepsItsAction
   EXPECT_EQ(no, 1);
 
   A().Message("TECHNICAL_ERROR");
-  A().OnClosed += {Keep{&A()}, [&] { ++yes; }};
+  A().OnClosed += {&A(), [&] { ++yes; }};
   Settle();
   Click(Ok());
   ASSERT_TRUE(Until([&] { return !A().Shown(); }));
@@ -83,11 +83,11 @@ TEST_F(AlertTest, ButtonsTakeMouseAndTouchAndAPressDuringTheFadeInKeepsItsAction
 TEST_F(AlertTest, AnErrorOverAConfirmationDropsItsActionAndClearsTheLocks) {
   int confirmed = 0, closedOld = 0, closedError = 0;
   A().Confirm("labelSessionTakenOver", "buttonYes", Count(confirmed), "buttonNo", {});
-  A().OnClosed += {Keep{&A()}, [&] { ++closedOld; }};
+  A().OnClosed += {&A(), [&] { ++closedOld; }};
   Settle();
   Ptr<InputLock> stuck = Ui().LockInput();
   A().Error("CONNECTION_ERROR");
-  A().OnClosed += {Keep{&A()}, [&] { ++closedError; }};
+  A().OnClosed += {&A(), [&] { ++closedError; }};
   EXPECT_FALSE(A().CloseOnLoad);
   EXPECT_TRUE(Ui().IsInputEnabled());
   EXPECT_FALSE(stuck->IsValid());
@@ -103,9 +103,9 @@ TEST_F(AlertTest, AnErrorOverAConfirmationDropsItsActionAndClearsTheLocks) {
 TEST_F(AlertTest, AnAlertShownFromAButtonShowsAndWorks) {
   int second = 0;
   A().Message("TECHNICAL_ERROR");
-  A().OnClosed += {Keep{&A()}, [&] {
+  A().OnClosed += {&A(), [&] {
                      A().Message("CONNECTION_ERROR");
-                     A().OnClosed += {Keep{&A()}, [&] { ++second; }};
+                     A().OnClosed += {&A(), [&] { ++second; }};
                    }};
   Settle();
   Click(Ok());
@@ -122,7 +122,7 @@ TEST_F(AlertTest, AnAlertShownFromAButtonShowsAndWorks) {
 TEST_F(AlertTest, CloseImmediateDuringTheClosingFadeReleasesItsLock) {
   int closed = 0;
   A().Message("TECHNICAL_ERROR");
-  A().OnClosed += {Keep{&A()}, [&] { ++closed; }};
+  A().OnClosed += {&A(), [&] { ++closed; }};
   Settle();
   A().Positive();
   Frame();
@@ -156,15 +156,15 @@ TEST_F(AlertTest, AMessageOverTheLoadingOverlayWaitsForItToHide) {
 TEST_F(AlertTest, HidesQueueTheirCallbacksAfterTheEachHideHandlers) {
   Loading* l = Ui().GetLoading();
   std::vector<std::string> order;
-  l->OnEachHide += {Keep{l}, [&] { order.push_back("each"); }};
+  l->OnEachHide += {l, [&] { order.push_back("each"); }};
   // Nothing shown: the callback runs at once.
-  l->Hide({{Keep{l}, [&] { order.push_back("none"); }}});
+  l->Hide({{l, [&] { order.push_back("none"); }}});
   EXPECT_EQ(order, (std::vector<std::string>{"none"}));
   order.clear();
-  l->ShowDefault({{Keep{l}, [&] { order.push_back("shown"); }}});
+  l->ShowDefault({{l, [&] { order.push_back("shown"); }}});
   // A hide during the show ends the show at once.
-  l->Hide({{Keep{l}, [&] { order.push_back("first"); }}});
-  l->Hide({{Keep{l}, [&] { order.push_back("second"); }}});
+  l->Hide({{l, [&] { order.push_back("first"); }}});
+  l->Hide({{l, [&] { order.push_back("second"); }}});
   EXPECT_EQ(order, (std::vector<std::string>{"shown"}));
   ASSERT_TRUE(Until([&] { return !l->Shown(); }));
   EXPECT_EQ(order, (std::vector<std::string>{"shown", "each", "first", "second"}));
@@ -172,7 +172,7 @@ TEST_F(AlertTest, HidesQueueTheirCallbacksAfterTheEachHideHandlers) {
   SceneObject* tips = l->ShowCustom("ui/loading/Loading-Tips");
   ASSERT_NE(tips, nullptr);
   int shown = 0;
-  l->ShowCustomIfNeeded("ui/loading/Loading-Tips", {{Keep{l}, [&] { ++shown; }}});
+  l->ShowCustomIfNeeded("ui/loading/Loading-Tips", {{l, [&] { ++shown; }}});
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(l->CustomScreen(), tips);
   l->Hide();
@@ -183,7 +183,7 @@ TEST_F(AlertTest, HidesQueueTheirCallbacksAfterTheEachHideHandlers) {
 TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
   Ticker* t = Ui().GetTicker();
   int closed = 0;
-  t->OnClosed += {Keep{t}, [&](Ticker*) { ++closed; }};
+  t->OnClosed += {t, [&](Ticker*) { ++closed; }};
   t->Show(TickerConfigBuilder().AddMessage("Stage 3 unlocked").AddCounter(0).Config());
   SceneObject* o = t->GameObject();
   EXPECT_EQ(o->Find("BG-Ticker/Text")->GetComponent<UiText>()->Text(), "Stage 3 unlocked");

@@ -56,10 +56,10 @@ TEST_F(PlanimatorTest, StatesBlendLoopAndUnknownOnesCallBack) {
   ASSERT_TRUE(Until([&] { return s->Shown(); }));
   Planimator* p = s->GetPlanimator();
   int missing = 0, done = 0;
-  p->Play("nowhere", {{Keep{p}, [&] { ++missing; }}});
+  p->Play("nowhere", {{p, [&] { ++missing; }}});
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(p->GetStateIndex("hide"), 1);
-  p->Play("hide", {{Keep{p}, [&] { ++done; }}});
+  p->Play("hide", {{p, [&] { ++done; }}});
   Frame();
   // Part way through the blend the weights share the mixer.
   EXPECT_GT(p->StateWeight("hide"), 0);
@@ -69,9 +69,9 @@ TEST_F(PlanimatorTest, StatesBlendLoopAndUnknownOnesCallBack) {
   EXPECT_FALSE(p->Playing());
   EXPECT_FLOAT_EQ(p->StateWeight("hide"), 1);
   // The same state again is no blend; PlayNoRepeat calls back at once.
-  p->PlayNoRepeat("hide", {{Keep{p}, [&] { ++done; }}});
+  p->PlayNoRepeat("hide", {{p, [&] { ++done; }}});
   EXPECT_EQ(done, 2);
-  p->Play("pulse", {{Keep{p}, [&] { ++done; }}});
+  p->Play("pulse", {{p, [&] { ++done; }}});
   Frames(120);
   EXPECT_TRUE(p->Playing());
   EXPECT_EQ(done, 2);

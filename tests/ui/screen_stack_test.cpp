@@ -152,8 +152,8 @@ TEST_F(ScreenStackTest, OpeningOverAShownScreenHidesItFirstAndBackShowsItAgain) 
 
   // The back key closes the top screen; the closed callbacks run before OnBack's.
   int order = 0, closedAt = 0, backAt = 0;
-  b->OnClosed += {Keep{b}, [&] { closedAt = ++order; }};
-  b->OnBack += {Keep{b}, [&] { backAt = ++order; }};
+  b->OnClosed += {b, [&] { closedAt = ++order; }};
+  b->OnBack += {b, [&] { backAt = ++order; }};
   Escape();
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
   EXPECT_EQ(closedAt, 1);
@@ -185,11 +185,11 @@ TEST_F(ScreenStackTest, BackIsIgnoredWhileLockedAnimatingOrRefusedByTheScreen) {
 
 TEST_F(ScreenStackTest, OneShotCallbacksFireOnceAndNotForHandlersAddedWhileFiring) {
   int shown = 0, late = 0;
-  AlphaScreen* a = Ui().Open<AlphaScreen>({{Keep{&Ui()}, [&] { ++shown; }}});
-  a->OnShown += {Keep{a}, [&, a] { a->OnShown += {Keep{a}, [&] { ++late; }}; }};
+  AlphaScreen* a = Ui().Open<AlphaScreen>({{&Ui(), [&] { ++shown; }}});
+  a->OnShown += {a, [&, a] { a->OnShown += {a, [&] { ++late; }}; }};
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
   // A second open of the class returns it and waits for its next showing.
-  EXPECT_EQ(Ui().Open<AlphaScreen>({{Keep{&Ui()}, [&] { ++shown; }}}), a);
+  EXPECT_EQ(Ui().Open<AlphaScreen>({{&Ui(), [&] { ++shown; }}}), a);
   EXPECT_EQ(shown, 1);
   a->HideScreen();
   ASSERT_TRUE(Until([&] { return a->GetState() == ScreenController::State::HIDDEN; }));
@@ -218,7 +218,7 @@ TEST_F(ScreenStackTest, ClosingReshowsTheScreenBelowUnlessTheCallbackOpenedAnoth
   AlphaScreen* a = Shown<AlphaScreen>();
   BetaScreen* b = Shown<BetaScreen>();
   GammaController* g = nullptr;
-  b->CloseScreen({{Keep{b}, [&] { g = Ui().Open<GammaController>(); }}});
+  b->CloseScreen({{b, [&] { g = Ui().Open<GammaController>(); }}});
   ASSERT_TRUE(Until([&] { return g && g->Shown(); }));
   Frames(20);
   EXPECT_EQ(a->GetState(), ScreenController::State::HIDDEN);

@@ -64,7 +64,7 @@ TEST_F(TooltipsTest, SidesPlaceTheBoxAgainstTheTarget) {
 TEST_F(TooltipsTest, KeptUntilHiddenOrGoneWithItsScreenCallingBackOnce) {
   int finished = 0;
   auto* kept = TooltipSubcontroller::ShowTooltip(Target(), Side::TopRight, "Test drive", -1,
-                                                 {{Keep{Target()}, [&] { ++finished; }}});
+                                                 {{Target(), [&] { ++finished; }}});
   Ref<SceneObject> keptObject = kept->GameObject();
   Frames(120);
   EXPECT_TRUE(keptObject);
@@ -74,7 +74,7 @@ TEST_F(TooltipsTest, KeptUntilHiddenOrGoneWithItsScreenCallingBackOnce) {
   EXPECT_EQ(finished, 1);
   // Timed, it goes by itself; its screen closing first ends it once as well.
   auto* timed = TooltipSubcontroller::ShowTooltip(Target(), Side::Left, "New mode", 2,
-                                                  {{Keep{Target()}, [&] { ++finished; }}});
+                                                  {{Target(), [&] { ++finished; }}});
   Ref<SceneObject> timedObject = timed->GameObject();
   Frames(60);
   Target()->GameObject()->SetActive(false);
@@ -83,7 +83,7 @@ TEST_F(TooltipsTest, KeptUntilHiddenOrGoneWithItsScreenCallingBackOnce) {
   EXPECT_EQ(finished, 2);
   Target()->GameObject()->SetActive(true);
   auto* self = TooltipSubcontroller::ShowTooltip(Target(), Side::Right, "Grip", 0.5f,
-                                                 {{Keep{Target()}, [&] { ++finished; }}});
+                                                 {{Target(), [&] { ++finished; }}});
   Ref<SceneObject> selfObject = self->GameObject();
   ASSERT_TRUE(Until([&] { return !selfObject; }));
   Frames(10);

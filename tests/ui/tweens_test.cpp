@@ -77,7 +77,7 @@ TEST_F(TweensTest, LoopsCarryTheOvershootAndCallBackOnce) {
   a->time = 1;
   a->loop = true;
   int calls = 0;
-  a->Play({{Keep{a}, [&] { ++calls; }}});
+  a->Play({{a, [&] { ++calls; }}});
   a->Advance(0.13f * 10);  // one step of 1.3 s counts as 0.03 s: a hitch
   EXPECT_NEAR(a->TimeSpent(), 0.03f, 1e-5);
   for (int i = 0; i < 10; ++i) a->Advance(0.13f);
@@ -90,8 +90,8 @@ TEST_F(TweensTest, LoopsCarryTheOvershootAndCallBackOnce) {
 TEST_F(TweensTest, StopFiresCancelDoesNotAndANewPlayDropsThePendingCallback) {
   auto* a = Make<AutoAlphaCanvas>();
   int first = 0, second = 0;
-  a->Play(0, 1, {{Keep{a}, [&] { ++first; }}});
-  a->Play(1, 0, {{Keep{a}, [&] { ++second; }}});
+  a->Play(0, 1, {{a, [&] { ++first; }}});
+  a->Play(1, 0, {{a, [&] { ++second; }}});
   a->Cancel(true);
   EXPECT_FLOAT_EQ(a->Current(), 0);
   EXPECT_EQ(first + second, 0);

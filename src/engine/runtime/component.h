@@ -30,6 +30,7 @@ class Component : public Object {
 
  public:
   using StrevoComponentRoot = Component;
+  using StrevoEngineObject = void;
 
   Component() = default;
   ~Component() override;

@@ -24,11 +24,20 @@
 #include "engine/runtime/object.h"
 
 // Holds an owner strongly: the handler keeps it alive instead of watching it.
+// Scene objects and components belong to their scene: a handler that kept one alive would
+// outlive its destruction (and one kept by its own event would never be freed).
+template <class T>
+concept Keepable = !requires { typename T::StrevoEngineObject; };
+
 struct Keep {
   template <class T>
-  Keep(T* p) : object(p) {}
+  Keep(T* p) : object(p) {
+    static_assert(Keepable<T>, "subscribe a component or scene object with {this, ...}");
+  }
   template <class T>
-  Keep(const Ptr<T>& p) : object(p) {}
+  Keep(const Ptr<T>& p) : object(p) {
+    static_assert(Keepable<T>, "subscribe a component or scene object with {this, ...}");
+  }
   Ptr<Object> object;
 };
 

@@ -129,6 +129,13 @@ void Runtime::DestroyComponent(Component& c) {
   c.MarkDestroyed();
   lists_dirty_ = true;
   Bury(&c);
+  // Owned references of a destroyed component are let go, so that components which own
+  // each other (or their own objects) do not keep one another alive.
+  for (const TypeInfo* t = &c.Type(); t; t = t->Base()) {
+    for (const FieldInfo& f : t->Fields()) {
+      if (f.kind == FieldInfo::Kind::OwnedReference && f.set_reference) f.set_reference(c, nullptr);
+    }
+  }
 }
 
 void Runtime::DestroyObject(SceneObject& o) {
@@ -145,6 +152,10 @@ void Runtime::DestroyObject(SceneObject& o) {
   }
   o.MarkDestroyed();
   Bury(&o);
+  // The graveyard holds the tree until the frame ends; the object itself lets go of it, so
+  // that a component holding its own object cannot keep the pair alive.
+  o.children_.clear();
+  o.components_.clear();
 }
 
 void Runtime::RunList(ListKind kind) {

@@ -28,6 +28,7 @@ class SceneObject : public Object {
 
  public:
   explicit SceneObject(std::string name = "Object");
+  using StrevoEngineObject = void;
   ~SceneObject() override;
 
   // A new object under `parent`, or a root of the active scene.

@@ -96,7 +96,7 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   // A click on the go button.
   int clicks = 0;
   auto* race = Find("Buttons/Race")->GetComponent<UiButton>();
-  race->clicked += {Keep{race}, [&] { ++clicks; }};
+  race->clicked += {race, [&] { ++clicks; }};
   glm::vec2 at = CentreOf("Buttons/Race");
   frame({mouse(SDL_MOUSEMOTION, at)});
   EXPECT_EQ(Find("Buttons/Race")->GetComponent<UiStyled>()->state, "hover");
@@ -107,7 +107,7 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   // A disabled button takes no click.
   int disabled_clicks = 0;
   auto* off = Find("Buttons/RaceDisabled")->GetComponent<UiButton>();
-  off->clicked += {Keep{off}, [&] { ++disabled_clicks; }};
+  off->clicked += {off, [&] { ++disabled_clicks; }};
   glm::vec2 d = CentreOf("Buttons/RaceDisabled");
   frame({mouse(SDL_MOUSEBUTTONDOWN, d)});
   frame({mouse(SDL_MOUSEBUTTONUP, d)});
@@ -155,7 +155,7 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
   EXPECT_EQ(Find("Buttons/RaceHover")->GetComponent<UiStyled>()->state, "focus");
   int hover_clicks = 0;
   auto* hover = Find("Buttons/RaceHover")->GetComponent<UiButton>();
-  hover->clicked += {Keep{hover}, [&] { ++hover_clicks; }};
+  hover->clicked += {hover, [&] { ++hover_clicks; }};
   SDL_Event enter = key;
   enter.key.keysym.scancode = SDL_SCANCODE_RETURN;
   enter.key.keysym.sym = SDLK_RETURN;
@@ -235,7 +235,7 @@ TEST(UiInputField, TypedTextIsCheckedByContentAndLimit) {
     EXPECT_EQ(field->Text(), c.result) << c.typed;
   }
   std::string submitted;
-  field->submitted += {Keep{field}, [&](std::string t) { submitted = t; }};
+  field->submitted += {field, [&](std::string t) { submitted = t; }};
   field->Type("\n");
   EXPECT_EQ(submitted,
             "a\xEF\xBF\xBD"

@@ -183,7 +183,7 @@ TEST_F(ToolkitTest, RadioGroupsKeepOneOn) {
   TkToggle* a = make("A", true);
   TkToggle* b = make("B", false);
   int changes = 0;
-  b->changed += {Keep{b}, [&](bool) { ++changes; }};
+  b->changed += {b, [&](bool) { ++changes; }};
   b->OnClick();
   EXPECT_TRUE(b->Value());
   EXPECT_FALSE(a->Value());
@@ -284,7 +284,7 @@ TEST_F(ToolkitTest, SliderFollowsThePointerInSteps) {
   slider->number_of_steps = 5;
   f_.runtime().Frame();
   float seen = -1;
-  slider->changed += {Keep{slider}, [&](float v) { seen = v; }};
+  slider->changed += {slider, [&](float v) { seen = v; }};
   Click(ToolkitPixel({-90, 0}));  // 110 of 400 from the left: the step at 0.25
   EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
   EXPECT_FLOAT_EQ(seen, 0.25f);
@@ -324,7 +324,7 @@ TEST_F(ToolkitTest, InputFieldsValidateWhatIsTyped) {
   input->character_limit = 4;
   input->SetValue("");
   input->validator +=
-      {Keep{input}, [](std::string, int, uint32_t c) -> uint32_t { return c == 'x' ? 0 : c; }};
+      {input, [](std::string, int, uint32_t c) -> uint32_t { return c == 'x' ? 0 : c; }};
   input->OnClick();
   EXPECT_TRUE(input->IsSelected());
   input->Type("abxcdef\b");
@@ -333,7 +333,7 @@ TEST_F(ToolkitTest, InputFieldsValidateWhatIsTyped) {
   input->Type("é");
   EXPECT_EQ(label->Text(), "****");
   std::string submitted;
-  input->submitted += {Keep{input}, [&](std::string v) { submitted = v; }};
+  input->submitted += {input, [&](std::string v) { submitted = v; }};
   input->Type("\n");
   EXPECT_EQ(submitted, "abcé");
   EXPECT_FALSE(input->IsSelected());
@@ -359,8 +359,8 @@ TEST_F(ToolkitTest, TweensRunToTheirEndAndCallBackOnce) {
   auto* w = Make<TkWidget>("W", nullptr, {0, 0}, {100, 100});
   int once = 0, kept = 0;
   TkTweenAlpha* fade = TkTweenAlpha::Begin(w->GameObject(), 0.5f, 0.0f);
-  fade->AddOnFinished({{Keep{fade}, [&] { ++once; }}}, true);
-  fade->AddOnFinished({{Keep{fade}, [&] { ++kept; }}}, false);
+  fade->AddOnFinished({{fade, [&] { ++once; }}}, true);
+  fade->AddOnFinished({{fade, [&] { ++kept; }}}, false);
   for (int i = 0; i < 15; ++i) f_.runtime().Frame();
   EXPECT_GT(w->Alpha(), 0.1f);
   EXPECT_LT(w->Alpha(), 0.9f);
