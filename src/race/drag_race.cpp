@@ -20,6 +20,7 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
+#include "race/photo_finish_tracker.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
 #include "ui/ui_manager.h"
@@ -175,8 +176,9 @@ void DragRace::CreateFinishPoint(wire::Distance distance) {
   if (SceneObject* o = FinishChecker->GameObject()) {
     o->SetPosition({e->StartX() + FinishChecker->distance, 0, 0});
   }
-  // TODO(PhotoFinishTracker): look up the scene's tracker and hide the HUD when its effect is
-  // over.
+  if (PhotoFinishTracker* tracker = e->photoFinishTracker.get()) {
+    tracker->OnEffectOver += {this, &DragRace::HideHud};
+  }
 }
 
 void DragRace::InitFinish(RacingCar* playerCar, RacingCar* opponentCar) {

@@ -4,11 +4,12 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_player_controller.h"
 #include "race/finish_checker_on_tick.h"
+#include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
 
 REFLECT(RaceEnvironment, Component);
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
-        FIELD(finishChecker));
+        FIELD(finishChecker), FIELD(photoFinishTracker));
 
 void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
   // TODO(CameraRigIntro): play the intro timeline and call back when it has completed.
@@ -57,8 +58,8 @@ void DragRaceEnvironment::ClearRaceScene() {
 }
 
 bool DragRaceEnvironment::IsPhotoFinish() const {
-  // TODO(PhotoFinishTracker): the tracker's triggered state.
-  return false;
+  PhotoFinishTracker* tracker = photoFinishTracker.get();
+  return tracker && tracker->IsTriggered();
 }
 
 float DragRaceEnvironment::StartX() const {

@@ -12,6 +12,7 @@ class SceneObject;
 class DragPlayerController;
 class FinishCheckerOnTick;
 class FullPlayerStatistics;
+class PhotoFinishTracker;
 
 class RaceEnvironment : public Component {
   REFLECTED;
@@ -30,6 +31,7 @@ class DragRaceEnvironment : public RaceEnvironment {
   Ref<SceneObject> startPoint;
   Ref<SceneObject> startPointOpponent;
   Ref<FinishCheckerOnTick> finishChecker;
+  Ref<PhotoFinishTracker> photoFinishTracker;
 
   RacingCarRef OpponentCar;
   Ref<DragPlayerController> PlayerController;

@@ -307,8 +307,8 @@ Routine TwoCarRace::WaitAndReportRaceEndRoutine(float time) {
 }
 
 float TwoCarRace::GetResultScreenDelay() const {
-  // TODO(PhotoFinishTracker): 2 s when the photo finish has triggered.
-  return 0.0f;
+  DragRaceEnvironment* e = Env();
+  return e && e->IsPhotoFinish() ? 2.0f : 0.0f;
 }
 
 void TwoCarRace::FinishRace(float time) {

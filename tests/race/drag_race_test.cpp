@@ -285,4 +285,32 @@ TEST_F(RaceFlowTest, ReactionStartLaunchesOnTheLightsTicks) {
   EXPECT_FLOAT_EQ(Race().OpponentStatistics->ReactionTime, 15 * 0.02f);
 }
 
+// The same run driven against its own replay: a dead heat, slowed down into the line.
+TEST_F(RaceFlowTest, DeadHeatPlaysThePhotoFinish) {
+  Start();
+  RunUntil([&] { return Race().ResultShown(); });
+  ASSERT_TRUE(Race().sentDetails);
+  auto run = wire::Clone(Race().sentDetails);
+  float firstTime = Race().PlayerStatistics->Time;
+  scene.reset();
+  Start({}, false, run);
+  PhotoFinishTracker* tracker = scene->environment->GetComponent<PhotoFinishTracker>();
+  bool hidden = false;
+  tracker->OnEffectOver += {Keep{tracker}, [&] { hidden = true; }};
+  double slowest = 1;
+  RunUntil([&] {
+    slowest = std::min(slowest, runtime.TimeScale());
+    return Race().ResultShown();
+  });
+  EXPECT_TRUE(tracker->IsTriggered());
+  EXPECT_TRUE(hidden);
+  EXPECT_LT(slowest, 0.01);
+  EXPECT_EQ(runtime.TimeScale(), 1);
+  EXPECT_EQ(Race().GetResultScreenDelay(), 2.0f);
+  // The replay keeps its millisecond; the player, pressing between frames that the slow
+  // motion spread out, arrives within a few of it.
+  EXPECT_EQ(Race().OpponentStatistics->Time, std::floor(firstTime * 1000.0f) / 1000.0f);
+  EXPECT_NEAR(Race().PlayerStatistics->Time, firstTime, 0.01f);
+}
+
 }  // namespace

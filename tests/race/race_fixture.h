@@ -10,6 +10,7 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
+#include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
 #include "race/two_car_race.h"
 #include "sim_drag_car.h"
@@ -142,6 +143,7 @@ struct RaceScene {
     env->startPoint = start.get();
     env->startPointOpponent = startOpponent.get();
     env->finishChecker = finish->AddComponent<FinishCheckerOnTick>().get();
+    env->photoFinishTracker = environment->AddComponent<PhotoFinishTracker>().get();
     raceObject = SceneObject::Create("TestTwoCarRace");
     raceObject->SetActive(false);
     Ptr<TestTwoCarRace> r = reaction
