@@ -20,12 +20,14 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_resources.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/instance_lock.h"
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -140,8 +142,15 @@ int RunGame(const CommandLine& cl) {
       Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars,
                                                                  wire::CustomizationVariant::S);
     }
-    // TODO(FirstSceneInitializer): start in the first scene, or the lobby in offline mode.
-    if (cl.scene) runtime.LoadScene(*cl.scene);
+    if (cl.scene) {
+      runtime.LoadScene(*cl.scene);
+    } else if (!cl.deployment) {
+      Injector::Resolve<UIManager>()->LoadScene<LobbyScreen>(SceneName::Lobby);
+    } else {
+      // TODO(FirstSceneInitializer): run the start-up sequence in the first scene: privacy,
+      // registration or login, then the lobby.
+      Injector::Resolve<UIManager>()->LoadScene<LobbyScreen>(SceneName::Lobby);
+    }
   }
 
   using Clock = std::chrono::steady_clock;

@@ -1,0 +1,239 @@
+#include "lobby/lobby_screen.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/ticker.h"
+#include "ui/top_panel.h"
+
+REFLECT(LobbyPage, Component, FIELD(pageType));
+REFLECT(LobbyTile, Component, FIELD(screen), FIELD(page), FIELD(locked), FIELD(lockedText),
+        METHOD(OnPress));
+REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
+        FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar),
+        FIELD(raceNotificationGO), FIELD(raceNotificationLabel), METHOD(GoToPage));
+
+// --- LobbyTile ---
+
+void LobbyTile::Awake() {
+  if (auto* button = GameObject()->GetComponent<UiButton>()) {
+    button->clicked += {this, &LobbyTile::OnPress};
+  }
+  SceneObject* lock = GameObject()->Find("Info/Lock");
+  if (!lock) lock = GameObject()->Find("Lock");
+  if (lock) lock->SetActive(locked);
+  if (locked) {
+    if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState("locked");
+  }
+}
+
+void LobbyTile::ShowTicker(const std::string& key) {
+  Ticker* ticker = Injector::Resolve<UIManager>()->GetTicker();
+  if (!ticker) return;
+  TickerConfigBuilder b;
+  b.AddIcon("information").AddMessage(Localize(key));
+  ticker->Show(b.Config());
+}
+
+void LobbyTile::OnPress() {
+  lastOpened_.clear();
+  if (locked) {
+    ShowTicker(lockedText);
+    return;
+  }
+  if (!page.empty()) {
+    LobbyScreen* lobby = GameObject()->GetComponentInParent<LobbyScreen>();
+    LobbyPageType type{};
+    if (lobby && EnumFromName(page, type)) {
+      lobby->GoToPageByType(type);
+      lastOpened_ = page;
+      return;
+    }
+  }
+  UIManager* ui = Injector::Resolve<UIManager>().get();
+  const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);
+  if (!type || !type->IsA(ScreenController::StaticType())) {
+    // The screen behind this tile is not in the game yet: say so and stay in the lobby.
+    Log::Info(Format("the lobby tile {0} has no screen {1} to open", GameObject()->Name(),
+                     screen.empty() ? std::string("(none)") : screen));
+    ShowTicker("lobbyTileSoon");
+    return;
+  }
+  ui->Open(*type);
+  lastOpened_ = screen;
+}
+
+// --- LobbyScreen ---
+
+int LobbyScreen::PageCount() const {
+  SceneObject* root = pagesRoot.get();
+  if (!root) return 0;
+  int n = 0;
+  for (const auto& child : root->Children()) {
+    if (child->GetComponent<LobbyPage>()) ++n;
+  }
+  return n;
+}
+
+LobbyPage* LobbyScreen::PageAt(int position) const {
+  SceneObject* root = pagesRoot.get();
+  if (!root) return nullptr;
+  int n = 0;
+  for (const auto& child : root->Children()) {
+    LobbyPage* page = child->GetComponent<LobbyPage>();
+    if (!page) continue;
+    if (n++ == position) return page;
+  }
+  return nullptr;
+}
+
+int LobbyScreen::Clamp(int position) const {
+  int count = PageCount();
+  if (count == 0) return 0;
+  return std::clamp(position, 0, count - 1);
+}
+
+LobbyPage* LobbyScreen::GetLobbyPage(LobbyPageType type) const {
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (LobbyPage* page = PageAt(i); page && page->pageType == type) return page;
+  }
+  return nullptr;
+}
+
+LobbyPageType LobbyScreen::CurrentLobbyPageType() const {
+  LobbyPage* page = PageAt(activePage_);
+  return page ? page->pageType : LobbyPageType::Home;
+}
+
+bool LobbyScreen::IsHomeReturnPage(int position) const {
+  LobbyPage* page = PageAt(Clamp(position));
+  return page &&
+         (page->pageType == LobbyPageType::Seasons || page->pageType == LobbyPageType::Career);
+}
+
+void LobbyScreen::GoToPage(int position) {
+  // TODO(ScrollSnapRect): scroll to the page and snap when it arrives; until the paged
+  // scroll exists the lobby switches pages at once.
+  position = Clamp(position);
+  RefreshLobbyChrome(position, true);
+  Snap(position);
+}
+
+void LobbyScreen::GoToPageByType(LobbyPageType type) {
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (PageAt(i)->pageType == type) {
+      GoToPage(i);
+      return;
+    }
+  }
+  Log::Error(Format("[LobbyScreen] No lobby page found for page type '{0}'.",
+                    std::string(EnumName(type))));
+}
+
+void LobbyScreen::Snap(int position) {
+  activePage_ = position;
+  if (settings) settings->LastLobbyPageIndex = position;
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (LobbyPage* page = PageAt(i)) page->GameObject()->SetActive(i == position);
+  }
+  if (LobbyPage* page = PageAt(position)) page->UpdatePage();
+  RefreshLobbyChrome(position, true);
+  // TODO(TutorialsManager): try the first due tutorial here.
+  OnPageChanged.Fire();
+}
+
+void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
+  bool homeReturn = IsHomeReturnPage(position);
+  customBackButtonIcon = homeReturn ? std::string() : profileBackButtonIcon_;
+  if (SceneObject* bar = navigationBar.get()) bar->SetActive(!homeReturn);
+  if (refreshTopPanel) {
+    if (TopPanel* top = uiManager->GetTopPanel()) top->RefreshBackButton();
+  }
+  const std::pair<UiButton*, int> buttons[] = {{storePageButton.get(), StorePageIndex},
+                                               {racePageButton.get(), RacePageIndex},
+                                               {garagePageButton.get(), GaragePageIndex}};
+  for (auto [button, index] : buttons) {
+    if (!button) continue;
+    if (auto* styled = button->GameObject()->GetComponent<UiStyled>()) {
+      styled->SetState(index == position ? "selected" : "");
+    }
+  }
+}
+
+void LobbyScreen::OnAwake() {
+  const std::pair<UiButton*, int> buttons[] = {{storePageButton.get(), StorePageIndex},
+                                               {racePageButton.get(), RacePageIndex},
+                                               {garagePageButton.get(), GaragePageIndex}};
+  for (auto [button, index] : buttons) {
+    if (!button) continue;
+    int to = index;
+    button->clicked += {this, [this, to] { GoToPage(to); }};
+  }
+  profileBackButtonIcon_ = customBackButtonIcon;
+  int start = settings ? settings->LastLobbyPageIndex : RacePageIndex;
+  start = Clamp(std::max(start, RacePageIndex));
+  activePage_ = start;
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (LobbyPage* page = PageAt(i)) page->GameObject()->SetActive(i == start);
+  }
+  RefreshLobbyChrome(start, false);
+}
+
+void LobbyScreen::OnStart() {
+  // TODO(LobbyRequestsManager): synchronise the lobby and the current car's events first;
+  // the pages are initialised once both have answered.
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (LobbyPage* page = PageAt(i)) page->InitPage();
+  }
+  if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  initCompleted_ = true;
+  if (raceNotificationGO) raceNotificationGO->SetActive(false);
+}
+
+void LobbyScreen::OnShow() {
+  if (wasAlreadyShown_) {
+    // TODO(TutorialsManager): try the first due tutorial, then sync the lobby again.
+    if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  }
+  // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
+  wasAlreadyShown_ = true;
+}
+
+void LobbyScreen::OnClose() {
+  for (int i = 0, n = PageCount(); i < n; ++i) {
+    if (LobbyPage* page = PageAt(i)) page->OnLobbyPageDestroyed();
+  }
+}
+
+void LobbyScreen::OnBackPressed() {
+  if (IsHomeReturnPage()) {
+    GoToPageByType(LobbyPageType::Home);
+    return;
+  }
+  // TODO(ProfileScreen): open the profile screen on its Profile tab.
+  Log::Info("the profile screen is not part of the game yet");
+}
+
+void LobbyScreen::OnHardwareBackPressed() {
+  if (!initCompleted_) return;
+  if (activePage_ != RacePageIndex) {
+    OnBackPressed();
+    return;
+  }
+  if (Alert* alert = uiManager->GetAlert()) {
+    Callback<> quit{{this, [] {
+                       if (Runtime* rt = Runtime::Current()) rt->Quit();
+                     }}};
+    alert->Confirm("labelConfirmExit", "labelExit", quit, "cancel", {});
+  }
+}
