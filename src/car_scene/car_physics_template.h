@@ -15,7 +15,10 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "engine/vehicle/vehicle_desc.h"
-#include "wire/wire_fwd.h"
+
+namespace wire {
+class CarDetails;
+}
 
 class CarPhysicsTemplate : public Object {
   REFLECTED;
