@@ -122,4 +122,9 @@ void main() {
   } else {  // flat
     result = c;
   }
+  // A soft clip (extra.w pixels) fades the content towards the clip's edges.
+  if (extra.w > 0.0) {
+    float edge = min(min(pos.x - clip.x, clip.z - pos.x), min(pos.y - clip.y, clip.w - pos.y));
+    result.a *= clamp(edge / extra.w, 0.0, 1.0);
+  }
 }

@@ -77,6 +77,7 @@ void UiCanvas::Layout() {
   root->to_canvas_ = {};
   root->final_alpha_ = root->alpha;
   root->clip_rect_ = kNoClip;
+  root->clip_soft_ = 0;
   root->visible_ = true;
   SceneObject* o = GameObject();
   if (UiLayout* layout = o->GetComponent<UiLayout>(); layout && layout->Enabled()) {
@@ -84,13 +85,14 @@ void UiCanvas::Layout() {
   }
   for (const auto& child : o->Children()) {
     if (UiRect* r = child ? child->GetComponent<UiRect>() : nullptr) {
-      LayoutNode(*r, root->rect_, root->to_canvas_, root->final_alpha_, kNoClip, true);
+      LayoutNode(*r, root->rect_, root->to_canvas_, root->final_alpha_, kNoClip, 0, true);
     }
   }
 }
 
 void UiCanvas::LayoutNode(UiRect& r, const ui::Rect& parent, const ui::Affine& parent_to_canvas,
-                          float parent_alpha, const ui::Rect& parent_clip, bool top_level) {
+                          float parent_alpha, const ui::Rect& parent_clip, float parent_soft,
+                          bool top_level) {
   SceneObject* o = r.GameObject();
   r.visible_ = o && o->ActiveSelf() && r.Enabled();
   if (!r.visible_) {
@@ -119,10 +121,11 @@ void UiCanvas::LayoutNode(UiRect& r, const ui::Rect& parent, const ui::Affine& p
   r.to_canvas_ = parent_to_canvas * local;
   r.final_alpha_ = (r.ignore_parent_alpha ? 1.0f : parent_alpha) * r.alpha;
   r.clip_rect_ = r.clip ? parent_clip.Intersect(r.ClipWorldRect()) : parent_clip;
+  r.clip_soft_ = r.clip ? r.clip_softness : parent_soft;
   if (layout) layout->Arrange(r, r.rect_);
   for (const auto& child : o->Children()) {
     if (UiRect* c = child ? child->GetComponent<UiRect>() : nullptr) {
-      LayoutNode(*c, r.rect_, r.to_canvas_, r.final_alpha_, r.clip_rect_, false);
+      LayoutNode(*c, r.rect_, r.to_canvas_, r.final_alpha_, r.clip_rect_, r.clip_soft_, false);
     }
   }
 }
@@ -145,7 +148,8 @@ void UiCanvas::MeshNode(UiRect& r) {
   ui::UiMeshBuilder builder(draw_);
   ui::Rect clip_px = r.clip_rect_;
   clip_px = {clip_px.x0 * scale_, clip_px.y0 * scale_, clip_px.x1 * scale_, clip_px.y1 * scale_};
-  builder.SetState(ui::Affine::ScaleBy({scale_, scale_}) * r.to_canvas_, r.final_alpha_, clip_px);
+  builder.SetState(ui::Affine::ScaleBy({scale_, scale_}) * r.to_canvas_, r.final_alpha_, clip_px,
+                   r.clip_soft_ * scale_);
   for (const auto& c : o->Components()) {
     auto* g = dynamic_cast<UiGraphic*>(c.get());
     if (g && g->Enabled()) g->Fill(builder, r);

@@ -64,7 +64,8 @@ class UiCanvas : public Component {
   void UpdateScale();
   void Layout();
   void LayoutNode(UiRect& rect, const ui::Rect& parent, const ui::Affine& parent_to_canvas,
-                  float parent_alpha, const ui::Rect& parent_clip, bool top_level);
+                  float parent_alpha, const ui::Rect& parent_clip, float parent_soft,
+                  bool top_level);
   void Mesh();
   void MeshNode(UiRect& rect);
 

@@ -30,7 +30,7 @@ struct UiVertex {
   uint32_t color;   // 0xRRGGBBAA, fill
   uint32_t color2;  // border or outline colour
   glm::vec4 shape;
-  glm::vec4 extra;  // (border width, glow sigma, mode, 0)
+  glm::vec4 extra;  // (border width, glow sigma, mode, soft clip width in pixels)
   glm::vec4 clip;   // pixels: x0, y0, x1, y1
 };
 

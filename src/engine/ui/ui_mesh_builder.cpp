@@ -8,7 +8,9 @@ namespace {
 constexpr float kAaMargin = 1.5f;  // pixels of quad beyond a shape's edge for smoothing
 }
 
-void UiMeshBuilder::SetState(const Affine& to_pixels, float alpha, const Rect& clip) {
+void UiMeshBuilder::SetState(const Affine& to_pixels, float alpha, const Rect& clip,
+                             float clip_softness) {
+  clip_softness_ = clip_softness;
   to_px_ = to_pixels;
   alpha_ = alpha;
   scale_ = std::max(to_pixels.Scale(), 1e-6f);
@@ -40,6 +42,7 @@ UiVertex& UiMeshBuilder::Push(glm::vec2 element_pos, glm::vec2 local, uint32_t c
   v.local = local;
   v.color = WithAlpha(color, alpha_);
   v.clip = clip_;
+  v.extra.w = clip_softness_;
   list_.vertices.push_back(v);
   return list_.vertices.back();
 }

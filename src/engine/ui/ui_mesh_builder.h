@@ -26,8 +26,9 @@ class UiMeshBuilder {
  public:
   explicit UiMeshBuilder(UiDrawList& list) : list_(list) {}
 
-  // Where the next quads go: element units to pixels, group alpha, clip in pixels.
-  void SetState(const Affine& to_pixels, float alpha, const Rect& clip);
+  // Where the next quads go: element units to pixels, group alpha, clip in pixels and the width
+  // of its soft edge in pixels (0: cut sharp).
+  void SetState(const Affine& to_pixels, float alpha, const Rect& clip, float clip_softness = 0);
 
   void Shape(const ShapeSpec& spec);
   // A soft halo (glow, shadow) around a box of the same form, `sigma` element units.
@@ -66,6 +67,7 @@ class UiMeshBuilder {
   float alpha_ = 1;
   float scale_ = 1;
   glm::vec4 clip_{0, 0, 0, 0};
+  float clip_softness_ = 0;
   UiVertex proto_{};
 };
 

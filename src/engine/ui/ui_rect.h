@@ -57,10 +57,11 @@ class UiRect : public Component {
   float rotation = 0;  // degrees, clockwise
   float alpha = 1;     // multiplies the alpha of everything below
   bool ignore_parent_alpha = false;
-  bool clip = false;       // children are cut to this rectangle (or to clip_box)
-  ui::Rect clip_box;       // when not empty: the cut, in this rectangle's units from its centre
-  int depth = 0;           // draw order among siblings, then their order
-  bool safe_area = false;  // placed in the screen's safe area instead of the parent
+  bool clip = false;        // children are cut to this rectangle (or to clip_box)
+  ui::Rect clip_box;        // when not empty: the cut, in this rectangle's units from its centre
+  float clip_softness = 0;  // units over which children fade out towards the cut
+  int depth = 0;            // draw order among siblings, then their order
+  bool safe_area = false;   // placed in the screen's safe area instead of the parent
   bool blocks_pointer = false;  // hit even without a graphic (panels, scrims)
   bool ignore_layout = false;   // a parent's layout leaves it where it is
 
@@ -110,6 +111,7 @@ class UiRect : public Component {
   ui::Rect rect_;
   ui::Affine to_canvas_;
   ui::Rect clip_rect_;
+  float clip_soft_ = 0;  // the softness of the clip in force, units
   float final_alpha_ = 1;
   bool visible_ = true;
   bool placed_ = false;

@@ -36,10 +36,7 @@ inline float LeaningBoxDistance(glm::vec2 p, glm::vec4 shape) {
 // `glyph` and `picture` sample the bound pages at texel coordinates: glyph gives 0..1, picture
 // a straight-alpha colour.
 template <class GlyphSampler, class PictureSampler>
-glm::vec4 Shade(const Fragment& f, GlyphSampler&& glyph, PictureSampler&& picture) {
-  if (f.pos.x < f.clip.x || f.pos.y < f.clip.y || f.pos.x >= f.clip.z || f.pos.y >= f.clip.w) {
-    return {0, 0, 0, 0};
-  }
+glm::vec4 ShadeInside(const Fragment& f, GlyphSampler&& glyph, PictureSampler&& picture) {
   const auto mode = static_cast<DrawMode>(static_cast<int>(f.extra.z + 0.5f));
   switch (mode) {
     case DrawMode::Shape: {
@@ -99,6 +96,22 @@ glm::vec4 Shade(const Fragment& f, GlyphSampler&& glyph, PictureSampler&& pictur
     default:
       return f.color;
   }
+}
+
+// The fragment inside its clip rectangle; a soft clip (extra.w pixels) fades it towards the
+// rectangle's edges.
+template <class GlyphSampler, class PictureSampler>
+glm::vec4 Shade(const Fragment& f, GlyphSampler&& glyph, PictureSampler&& picture) {
+  if (f.pos.x < f.clip.x || f.pos.y < f.clip.y || f.pos.x >= f.clip.z || f.pos.y >= f.clip.w) {
+    return {0, 0, 0, 0};
+  }
+  glm::vec4 c = ShadeInside(f, glyph, picture);
+  if (f.extra.w > 0) {
+    float edge = std::min(std::min(f.pos.x - f.clip.x, f.clip.z - f.pos.x),
+                          std::min(f.pos.y - f.clip.y, f.clip.w - f.pos.y));
+    c.w *= std::clamp(edge / f.extra.w, 0.0f, 1.0f);
+  }
+  return c;
 }
 
 }  // namespace ui

@@ -10,6 +10,8 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/toolkit/tk_panel.h"
+#include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"
@@ -130,6 +132,25 @@ TEST_F(UiGpuTest, CanvasesShareTheGlyphsTheyBothUse) {
   Difference d = Compare(*gpu, cpu);
   EXPECT_LT(d.outliers, 0.0002) << "missing letters come to about 0.001";
   EXPECT_EQ(UiCanvasRenderer::LastDrawCount(), 2);
+}
+
+TEST_F(UiGpuTest, SoftClipsFadeAlike) {
+  UiFixture f({640, 360});
+  auto panel_object = SceneObject::Create("Panel", f.root());
+  auto panel = panel_object->AddComponent<TkPanel>();
+  panel->clipping = TkClipping::soft_clip;
+  panel->clip_softness = {40, 40};
+  panel->SetBaseClipRegion({0, 0, 800, 400});
+  auto box = SceneObject::Create("Box", panel_object.get())->AddComponent<TkSprite>();
+  box->SetDimensions(1200, 600);
+  box->SetColor(0xFFCC00FF);
+  f.runtime().Frame();
+  Image cpu = f.Render(0x000000FF);
+  Ptr<Texture2D> gpu = Renderer::Capture(640, 360);
+  ASSERT_TRUE(gpu);
+  Difference d = Compare(*gpu, cpu);
+  EXPECT_LT(d.outliers, 0.001);
+  EXPECT_LT(d.mean, 1.0);
 }
 
 }  // namespace

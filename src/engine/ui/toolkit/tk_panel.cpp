@@ -42,6 +42,8 @@ void TkPanel::Refresh() {
   r.alpha = alpha;
   r.depth = depth;
   r.clip = clipping == TkClipping::soft_clip;
+  // One width for the fade: the larger of the two axes' softness.
+  r.clip_softness = r.clip ? std::max(0.0f, std::max(clip_softness.x, clip_softness.y)) : 0;
   const glm::vec4 f = FinalClipRegion();
   // The core counts y down from the rectangle's centre.
   r.clip_box = {f.x - f.z / 2, -f.y - f.w / 2, f.x + f.z / 2, -f.y + f.w / 2};

@@ -4,8 +4,8 @@
 // one way and the offset the other, so the content slides while the window stays.
 //
 // A thin face of the core: the panel's UiRect is a point at its local position, and clips its
-// children to the final region. The edge is cut sharp; `clip_softness` is kept for layouts,
-// which fill the region less the softness.
+// children to the final region, fading them over the larger of the two softness values
+// towards its edges.
 #pragma once
 
 #include <cstdint>

@@ -131,6 +131,10 @@ TEST_F(ToolkitTest, GradientsAlphaAndClippingDraw) {
   EXPECT_GT(at({0, -140}).z, 0.9f) << "blue at the bottom";
   EXPECT_LT(at({400, 0}).x + at({400, 0}).z, 0.01f) << "cut beyond the clip region";
   EXPECT_NEAR(at({0, -400}).x, 0.5f, 0.02f) << "half alpha over black";
+  // The soft edge: 4 units at the sides fade towards the cut.
+  EXPECT_LT(at({298.5f, 100}).x, 0.6f);
+  EXPECT_GT(at({298.5f, 100}).x, 0.1f);
+  EXPECT_GT(at({290, 100}).x, 0.7f);
   // Moving the clip offset uncovers the right side.
   panel->SetClipOffset({300, 0});
   img = f_.Render(0x000000FF);
