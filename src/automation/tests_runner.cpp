@@ -213,11 +213,15 @@ void TestsRunner::OnApplicationLogReceived(const std::string& condition, LogLeve
 }
 
 void TestsRunner::SaveFailurePicture() {
+  SavePicture("FAILED-" + currentFullTestName_);
+}
+
+void TestsRunner::SavePicture(const std::string& name) {
   if (ScreenshotsDir.empty()) return;
   std::error_code ignored;
   std::filesystem::create_directories(ScreenshotsDir, ignored);
   std::string error;
-  auto file = ScreenshotsDir / ("FAILED-" + currentFullTestName_ + ".png");
+  auto file = ScreenshotsDir / (name + ".png");
   if (!Renderer::SaveScreenshot(file, platform::Screen::Width(), platform::Screen::Height(),
                                 &error)) {
     Log::ReleaseInfo("No picture of the failure: " + error);

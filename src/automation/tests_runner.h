@@ -25,6 +25,8 @@
 #include "engine/runtime/routine.h"
 
 class MissingReferences;
+class ScreenController;
+class UIManager;
 class UITest;
 
 class TestsRunner : public Component {
@@ -101,6 +103,9 @@ class TestsRunner : public Component {
   Routine RunSingleTest(const TestFixture* fixture, const TestMethod* method);
   void DrainLog();
   void SaveFailurePicture();
+  void SavePicture(const std::string& name);
+  void WatchShownScreens();
+  void OnScreenShown(ScreenController* screen);
 
   Ref<UITest> currentTest_;
   bool testRunning_ = false;
@@ -112,6 +117,7 @@ class TestsRunner : public Component {
   std::vector<std::pair<LogLevel, std::string>> pendingLog_;
   bool watching_ = false;
   int screenshotCount_ = 0;
+  Ref<UIManager> watchedUi_;
 };
 
 // Writes test-report/TEST-<test>.out while each test runs, test-report/TEST-<class>.xml after

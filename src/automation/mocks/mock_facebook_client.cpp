@@ -1,0 +1,16 @@
+#include "automation/mocks/mock_facebook_client.h"
+
+#include "core/application_event_dispatcher.h"
+#include "core/low_memory_handler.h"
+#include "net/error_handler.h"
+
+namespace Mocks {
+
+REFLECT(MockFacebookClient, FacebookClient);
+
+void MockFacebookClient::Login(SocialLoggedIn onSuccess) {
+  loginCalled_ = true;
+  onSuccess.Fire(kAccessToken, kUserId);
+}
+
+}  // namespace Mocks
