@@ -296,7 +296,7 @@ TEST_F(RaceFlowTest, DeadHeatPlaysThePhotoFinish) {
   Start({}, false, run);
   PhotoFinishTracker* tracker = scene->environment->GetComponent<PhotoFinishTracker>();
   bool hidden = false;
-  tracker->OnEffectOver += {Keep{tracker}, [&] { hidden = true; }};
+  tracker->OnEffectOver += {tracker, [&] { hidden = true; }};
   double slowest = 1;
   RunUntil([&] {
     slowest = std::min(slowest, runtime.TimeScale());
