@@ -1,0 +1,617 @@
+#include "events/game_event_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "engine/runtime/reflection.h"
+#include "events/game_event.h"
+#include "events/game_event_model.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/ChallengeEventSyncRequest.h"
+#include "wire/ChallengeEventSyncResponse.h"
+#include "wire/Distance.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
+#include "wire/LeagueLeaderboardStats.h"
+#include "wire/OpponentSelection.h"
+#include "wire/Price.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndRequest.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/RacePrepareRequest.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RaceStartRequest.h"
+#include "wire/RaceStartResponse.h"
+#include "wire/ResponseError.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentGames.h"
+#include "wire/ShortTermLeaderboardStats.h"
+#include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventRestrictions.h"
+#include "wire/Tier.h"
+#include "wire/Variant.h"
+
+REFLECT(GameEventManager, Object);
+SERVICE(GameEventManager)
+REFLECT(GameEventsList, Object);
+
+namespace {
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+  std::string text;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) text += separator;
+    text += parts[i];
+  }
+  return text;
+}
+
+bool IsSynchronizationLost(const std::exception_ptr& failure) {
+  if (!failure) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    return e.Error() == wire::ResponseError::SYNCHRONIZATION_LOST;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+GameEventManager::GameEventManager() = default;
+GameEventManager::~GameEventManager() = default;
+
+void GameEventManager::PostConstruct() {
+  dispatcher->OnGameEventsSync += {this, &GameEventManager::ProcessGameEventsSync};
+}
+
+void GameEventManager::Dispose() {
+  if (dispatcher) dispatcher->OnGameEventsSync -= {this, &GameEventManager::ProcessGameEventsSync};
+}
+
+const Ptr<GameEventsList>& GameEventManager::EventsList() {
+  if (!eventsList_) {
+    eventsList_ = New<GameEventsList>();
+    Injector::InjectObject(*eventsList_);
+  }
+  return eventsList_;
+}
+
+Ptr<PlayerCar> GameEventManager::CurrentCar() const {
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
+  auto& cars = *settings->Profile()->PlayerCars;
+  return cars.Count() > 0 ? cars.CurrentCar() : nullptr;
+}
+
+// --- sync -----------------------------------------------------------------------------------
+
+void GameEventManager::LoadEventsForCurrentCar(Callback<> callback) {
+  LoadEvents(std::move(callback));
+}
+
+void GameEventManager::LoadEvents(Callback<> onSuccess) {
+  if (!CurrentCar()) return;
+  client->SendWithoutLock<wire::ChallengeEventSyncResponse>(
+      wire::Operation::SYNC_CHALLENGE_EVENT, New<wire::ChallengeEventSyncRequest>(),
+      {{Keep{this},
+        [onSuccess](const Ptr<wire::ChallengeEventSyncResponse>&) { onSuccess.Fire(); }}},
+      nullptr);
+}
+
+void GameEventManager::ForceReloadEventsForCurrentCar(Callback<> callback) {
+  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
+  LoadEventsForCurrentCar({{Keep{this}, [lock, callback] {
+                              if (lock) lock->Unlock();
+                              callback.Fire();
+                            }}});
+}
+
+void GameEventManager::ProcessGameEventsSync(const Ptr<PlayerCar>& car,
+                                             const Ptr<wire::ChallengeEventSyncDetails>& details) {
+  if (details) {
+    if (details->TeamTournamentStateChanged() && settings && settings->Profile() &&
+        settings->Profile()->Session)
+      settings->Profile()->Session->TeamEventStateChangedOnLastSync = true;
+    if (details->HasAllEvents() && car && !IsMarkedForReset(car->Id()))
+      carsToClearResponsesOnNextCheck_.push_back(car->Id());
+  }
+  if (car) SetEventsName(car->Events());
+  EventsList()->RefillEvents(*this);
+  OnEventsSynced.Fire(car, details);
+}
+
+bool GameEventManager::IsMarkedForReset(int64_t playerCarId) const {
+  return std::find(carsToClearResponsesOnNextCheck_.begin(), carsToClearResponsesOnNextCheck_.end(),
+                   playerCarId) != carsToClearResponsesOnNextCheck_.end();
+}
+
+void GameEventManager::SetEventsName(const std::vector<Ptr<GameEvent>>& events) {
+  for (const auto& event : events) {
+    if (!event) continue;
+    if (event->Type() == wire::EventType::CAR_INTRODUCTION) {
+      int32_t carId = 0;
+      if (auto id = event->GetCarIntroCarId()) {
+        carId = *id;
+      } else if (auto current = CurrentCar()) {
+        carId = current->CarId();
+      }
+      auto car = settings && settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
+      std::string brand = car ? Localize("brand_" + std::to_string(car->BrandId())) : "";
+      std::string model = car ? car->ModelName() : "";
+      event->Name = Upper(Format(Localize("labelCarIntro"), brand + " " + model));
+    } else if (event->LocalizedName()) {
+      // TODO(LocalizationExtensions): the text ParseServerLocalization makes of the server's
+      // localized name; until then the event type's own name.
+      event->Name = Localize(std::string(wire::EnumName(event->Type())));
+    } else {
+      event->Name = Localize(std::string(wire::EnumName(event->Type())));
+    }
+  }
+}
+
+void GameEventManager::ClearEvents() {
+  auto car = CurrentCar();
+  if (!car) return;
+  car->ClearEvents();
+  EventsList()->Clear();
+}
+
+void GameEventManager::CheckAndResetPrepares() {
+  auto car = CurrentCar();
+  if (!car || !IsMarkedForReset(car->Id())) return;
+  std::erase(carsToClearResponsesOnNextCheck_, car->Id());
+  car->ClearAllEventsRaceResponces();
+}
+
+void GameEventManager::ResetRacePrepareCache(const Ptr<PlayerCar>& car,
+                                             const Ptr<List<wire::EventType>>& eventTypes) {
+  if (!car || !eventTypes) return;
+  for (const auto& event : car->Events())
+    if (eventTypes->Contains(event->Type())) event->SetRacePrepareResponse(nullptr);
+}
+
+void GameEventManager::ChangeUndergroudChallengeDistance(wire::Distance distance, bool prepare) {
+  auto car = CurrentCar();
+  if (!car) return;
+  auto event = car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE);
+  auto model = EventsList()->GetGameEventData(wire::EventType::UNDERGROUND_CHALLENGE);
+  if (!event || !model) return;
+  event->ManualDistance = distance;
+  event->ClearRaceResponces();
+  if (prepare) PrepareGameEvent(model, nullptr);
+  model->UpdateData(event);
+}
+
+// --- models ---------------------------------------------------------------------------------
+
+Ptr<GameEventModel> GameEventManager::CreateEventModel(wire::EventType type,
+                                                       const Ptr<GameEvent>& event) {
+  Ptr<GameEventModel> model;
+  switch (type) {
+    case wire::EventType::TEAM_TOURNAMENT:
+      model = New<GameTeamEventModel>();
+      break;
+    case wire::EventType::UNDERGROUND_CHALLENGE:
+      model = New<GameUCEventModel>();
+      break;
+    case wire::EventType::CAR_INTRODUCTION:
+      model = New<GameCarIntroEventModel>();
+      break;
+    case wire::EventType::SHORT_TERM_LEADERBOARD:
+      model = New<GameShortTermEventModel>();
+      break;
+    case wire::EventType::LEAGUE_LEADERBOARD:
+      model = New<GameLeagueLeaderboardEventModel>();
+      break;
+    case wire::EventType::REALTIME_BET:
+      model = New<GameRealtimeBetEventModel>();
+      break;
+    default:
+      model = New<GameEventModel>();
+      break;
+  }
+  model->Init(type, event);
+  return model;
+}
+
+Ptr<GameEventModel> GameEventManager::CreateLockedGameEventModel(wire::EventType type) {
+  return CreateEventModel(type, nullptr);
+}
+
+Ptr<GameEventModel> GameEventManager::CreateGameEventModel(const Ptr<GameEvent>& event) {
+  return CreateEventModel(event->Type(), event);
+}
+
+Ptr<GameEventModel> GameEventManager::CreateFakeTrainingEvent() {
+  auto model = New<GameEventModel>();
+  model->EventType = wire::EventType::TRAINING;
+  model->EventName = Localize("TRAINING");
+  model->IsLocked = false;
+  model->IsRaceable = true;
+  model->IsFake = true;
+  return model;
+}
+
+Ptr<GameLeagueLeaderboardEventModel> GameEventManager::CreateFakeLeagueLeaderboardEvent(
+    const Ptr<wire::LeagueLeaderboardStats>& stats) {
+  auto model = New<GameLeagueLeaderboardEventModel>();
+  model->SetFakeData(stats);
+  return model;
+}
+
+Ptr<GameTeamEventModel> GameEventManager::CreateFakeTeamEvent(
+    const Ptr<wire::TeamEventRegisterResponse>& registration) {
+  auto model = New<GameTeamEventModel>();
+  model->SetFakeData();
+  if (registration) model->UpdateFromRegisterResponse(registration);
+  return model;
+}
+
+Ptr<GameShortTermEventModel> GameEventManager::CreateFakeShortTermLeaderboardEvent(
+    const Ptr<wire::ShortTermLeaderboardStats>& stats) {
+  auto model = New<GameShortTermEventModel>();
+  model->SetFakeData(stats);
+  return model;
+}
+
+// --- texts ----------------------------------------------------------------------------------
+
+std::string GameEventManager::GetRestrictionErrorMessage(
+    const Ptr<wire::RestrictionError>& error) const {
+  using Code = wire::RestrictionErrorCode;
+  if (!error) return std::string();
+  std::vector<std::string> parts;
+  const auto& values = error->Restrictions();
+  auto value = [&](size_t i) { return values && i < values->size() ? (*values)[i] : 0; };
+  switch (error->ErrorCode()) {
+    case Code::INVALID_CAR_CLASS_TIER:
+      if (const auto& tiers = error->CarClassTierRestrictions())
+        for (const auto& t : *tiers)
+          if (t)
+            parts.push_back(
+                Localize("CarClass_" + std::to_string(static_cast<int32_t>(t->CarClass()))) + "/" +
+                Localize("CarTier_" + std::string(wire::EnumName(t->Tier()))));
+      break;
+    case Code::INVALID_CAR_COUNTRY:
+      if (values)
+        for (int32_t id : *values) parts.push_back(Localize("country_" + std::to_string(id)));
+      break;
+    case Code::INVALID_CAR_MARK:
+      if (values)
+        for (int32_t id : *values) parts.push_back(Localize("brand_" + std::to_string(id)));
+      break;
+    case Code::INVALID_CAR_MODEL:
+      if (values && settings && settings->Cars())
+        for (int32_t id : *values)
+          if (auto car = settings->Cars()->Item(id)) parts.push_back(car->ModelName());
+      break;
+    case Code::INVALID_CAR_POWER:
+      parts.push_back(std::to_string(value(0)) + "-" + std::to_string(value(1)));
+      break;
+    case Code::INVALID_CAR_ENGINE:
+      if (values)
+        for (int32_t id : *values) parts.push_back(std::to_string(id));
+      break;
+    case Code::INVALID_PLAYER_LICENSE:
+      parts.push_back(std::to_string(value(0)));
+      break;
+    case Code::TICKET_REQUIRED:
+      return Format(Localize("labelShortTermTickets"), std::string());
+    default:
+      return "Unknown error.";
+  }
+  std::string key = "Restriction_" + std::string(wire::EnumName(error->ErrorCode()));
+  return Format(Localize(key), Join(parts, ", "));
+}
+
+std::string GameEventManager::GetTeamEventName(
+    const Ptr<wire::TeamEventRestrictions>& restrictions) const {
+  if (!restrictions) return "NULL";
+  if (restrictions->HasCarModel()) {
+    auto car =
+        settings && settings->Cars() ? settings->Cars()->Item(restrictions->CarModel()) : nullptr;
+    return car ? Format(Localize("TEAM_BRANDWEEKEND"), car->ModelName())
+               : Localize("TEAM_BRANDWEEKEND");
+  }
+  if (!restrictions->HasCarClassTiers()) return "Invalid restrictions";
+  // TODO(CarClassLevelExtensions): the name by the class level of the first class/tier.
+  return std::string();
+}
+
+std::string GameEventManager::GetCarClasses(
+    const Ptr<wire::TeamEventRestrictions>& restrictions) const {
+  if (!restrictions) return "NULL";
+  const auto& tiers = restrictions->CarClassTiers();
+  if (!tiers || tiers->Count() == 0) return "Invalid restrictions";
+  std::vector<std::string> parts;
+  for (const auto& t : *tiers)
+    if (t)
+      parts.push_back(Localize("CarClass_" + std::to_string(static_cast<int32_t>(t->CarClass()))) +
+                      " " + std::string(wire::EnumName(t->Tier())));
+  return Join(parts, ", ");
+}
+
+// --- race requests --------------------------------------------------------------------------
+
+void GameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) {
+  if (!model || !EventsList()->Contains(model)) return;
+  if (model->IsFake) {
+    if (model->EventType == wire::EventType::TEAM_TOURNAMENT) {
+      // TODO(TeamsManager): TeamEventsRegister for the profile and the current car, then
+      // UpdateFromRegisterResponse on the model; the callback fires either way.
+    }
+    callback.Fire();
+    return;
+  }
+  if (model->EventType == wire::EventType::REALTIME_BET) {
+    // TODO(DragRealtimeGameManager): the real-time status request (PrepareRealTime); its
+    // answer goes to the event's RealtimeStatusResponse and the model.
+    callback.Fire();
+    return;
+  }
+  PrepareByModel(model, std::move(callback));
+}
+
+void GameEventManager::PrepareByModel(const Ptr<GameEventModel>& model, Callback<> callback) {
+  auto car = CurrentCar();
+  auto event = car ? car->FindEventByType(model->EventType) : nullptr;
+  if (!event) {
+    callback.Fire();
+    return;
+  }
+  if (event->IsRacePrepareResponseValid() || !event->IsRaceable() ||
+      (event->Type() == wire::EventType::TEAM_TOURNAMENT &&
+       event->TeamTournamentInIntermediateState)) {
+    model->UpdateData(event);
+    callback.Fire();
+    return;
+  }
+  if (event->Type() == wire::EventType::UNDERGROUND_CHALLENGE) {
+    auto error = event->FirstRestrictionError();
+    if (event->State() != wire::EventState::STARTED ||
+        (error && error->ErrorCode() == wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME)) {
+      model->UpdateData(event);
+      callback.Fire();
+      return;
+    }
+    event->ManualDistance.reset();
+  }
+  PrepareRace(event,
+              {{Keep{this},
+                [model, callback, car, id = event->Id()] {
+                  if (auto fresh = car->GetGameEvent(id)) model->UpdateData(fresh);
+                  callback.Fire();
+                }}},
+              nullptr);
+}
+
+void GameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                                   Callback<std::exception_ptr> onFailure) {
+  auto car = CurrentCar();
+  if (!event || !car) {
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("No event to prepare")));
+    return;
+  }
+  wire::EventType type = event->Type();
+  GameEventPrepare(car, event->Id(),
+                   {{Keep{this},
+                     [this, car, type, id = event->Id(), onSuccess, onFailure] {
+                       auto model = EventsList()->GetGameEventData(type, true);
+                       if (!model) {
+                         onFailure.Fire(std::make_exception_ptr(std::runtime_error(
+                             "Exception of type 'System.Exception' was thrown.")));
+                         return;
+                       }
+                       if (auto fresh = car->GetGameEvent(id)) model->UpdateData(fresh);
+                       onSuccess.Fire();
+                     }}},
+                   onFailure);
+}
+
+void GameEventManager::GameEventPrepare(const Ptr<PlayerCar>& car, int32_t eventId,
+                                        Callback<> onPrepareSuccess,
+                                        Callback<std::exception_ptr> onFailure) {
+  auto event = car ? car->GetGameEvent(eventId) : nullptr;
+  if (!event) {
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("No such event")));
+    return;
+  }
+  auto request = New<wire::RacePrepareRequest>();
+  request->SetEventId(eventId);
+  if (event->ManualDistance) request->SetOpponentDistance(*event->ManualDistance);
+  if (!event->ParticipationCostPaid() && event->RecalculatedParticipationCost)
+    request->SetEventParticipationCost(event->RecalculatedParticipationCost);
+  client->SendWithoutLock<wire::RacePrepareResponse>(
+      wire::Operation::RACE_PREPARE, request,
+      {{Keep{this},
+        [car, eventId, onPrepareSuccess](const Ptr<wire::RacePrepareResponse>& response) {
+          // The sync the answer carried may have replaced the event.
+          if (auto fresh = car->GetGameEvent(eventId)) {
+            fresh->ClearRaceResponces();
+            fresh->SetRacePrepareResponse(response);
+          }
+          onPrepareSuccess.Fire();
+        }}},
+      Client::FailureHandler{{Keep{this}, [onFailure](Failure failure) {
+                                onFailure.Fire(failure);
+                                return false;
+                              }}});
+}
+
+void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                                 Callback<> onFailure) {
+  if (!event || !event->IsRacePrepareResponseValid()) {
+    if (event)
+      Log::Warning("Event " + std::to_string(event->Id()) + " is not prepared.\n" +
+                   event->ToString() + "\n" + event->GetPrepareValidnessLogString());
+    onFailure.Fire();
+    return;
+  }
+  const auto& prepare = event->RacePrepareResponse();
+  auto request = New<wire::RaceStartRequest>();
+  request->SetEventId(event->Id());
+  if (prepare->RaceCacheSigned()) request->SetRaceCacheSigned(prepare->RaceCacheSigned());
+  auto selection = New<wire::OpponentSelection>();
+  selection->SetOpponentIndex(event->Race());
+  if (prepare->ShortOpponentGames())
+    selection->SetOpponentCreationTime(prepare->ShortOpponentGames()->TimeCreated());
+  if (event->Type() == wire::EventType::UNDERGROUND_CHALLENGE) {
+    selection->SetOpponentIndex(event->OpponentIndex);
+    request->SetUseCarBoosters(event->UseCarBoosters());
+    request->SetPurchaseCarBoosters(event->PurchaseCarBoosters());
+    // TODO(Settings): the boosters' summed price-list entries (CAR_BOOSTER_PRICELIST) with
+    // Price.Add; an empty price until the price list is readable here.
+    request->SetPurchaseCarBoostersPrice(New<wire::Price>());
+  }
+  request->SetOpponentSelection(selection);
+  auto car = CurrentCar();
+  client->Send<wire::RaceStartResponse>(
+      wire::Operation::RACE_START, request,
+      {{Keep{this},
+        [car, event, onSuccess](const Ptr<wire::RaceStartResponse>& response) {
+          if (response->ResetOpponents() && car) car->ClearAllEventsRaceResponces();
+          event->SetRaceStartResponse(response);
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>{{Keep{this},
+                         [this, onFailure](Failure failure) {
+                           if (IsSynchronizationLost(failure)) CheckAndResetPrepares();
+                           onFailure.Fire();
+                         }}},
+      true);
+}
+
+void GameEventManager::EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
+                               Callback<> onSuccess, Callback<> onFailure, bool cheatWin,
+                               bool disqualified) {
+  if (!event || !event->RaceStartResponse()) {
+    onFailure.Fire();
+    return;
+  }
+  auto request = New<wire::RaceEndRequest>();
+  request->SetEventId(event->Id());
+  if (event->RaceStartResponse()->RaceCacheSigned())
+    request->SetRaceCacheSigned(event->RaceStartResponse()->RaceCacheSigned());
+  if (details) request->SetRaceDetails(details);
+  if (disqualified) request->SetDisqualified(true);
+  if (cheatWin) request->SetCheatWin(true);
+  auto car = CurrentCar();
+  client->Send<wire::RaceEndResponse>(
+      wire::Operation::RACE_END, request,
+      {{Keep{this},
+        [this, car, event, onSuccess](const Ptr<wire::RaceEndResponse>& response) {
+          event->SetRaceEndResponse(response);
+          if (response->HasResetRacePrepareCacheForEventTypes())
+            ResetRacePrepareCache(car, response->ResetRacePrepareCacheForEventTypes());
+          onSuccess.Fire();
+        }}},
+      Client::FailureHandler{{Keep{this},
+                              [this, onFailure](Failure failure) {
+                                if (IsSynchronizationLost(failure)) CheckAndResetPrepares();
+                                // A network error stays with the error handler, whose retry
+                                // sends the same end again.
+                                if (!ErrorHandler::IsNetworkError(failure)) onFailure.Fire();
+                                return false;
+                              }}},
+      true);
+}
+
+// --- the per-car list -----------------------------------------------------------------------
+
+GameEventsList::GameEventsList() = default;
+GameEventsList::~GameEventsList() = default;
+
+std::vector<Ptr<GameEventModel>>& GameEventsList::Current() {
+  Ptr<PlayerCar> car;
+  if (settings && settings->Profile() && settings->Profile()->PlayerCars &&
+      settings->Profile()->PlayerCars->Count() > 0)
+    car = settings->Profile()->PlayerCars->CurrentCar();
+  if (!car) {
+    none_.clear();
+    return none_;
+  }
+  for (auto& [owner, models] : lists_)
+    if (owner.get() == car.get()) return models;
+  lists_.emplace_back(Ref<PlayerCar>(car), std::vector<Ptr<GameEventModel>>());
+  return lists_.back().second;
+}
+
+int32_t GameEventsList::Count() {
+  return static_cast<int32_t>(Current().size());
+}
+
+bool GameEventsList::Contains(const Ptr<GameEventModel>& model) {
+  const auto& models = Current();
+  return std::any_of(models.begin(), models.end(),
+                     [&](const auto& m) { return m.get() == model.get(); });
+}
+
+Ptr<GameEventModel> GameEventsList::GetGameEventData(wire::EventType type, bool allowLocked) {
+  for (const auto& model : Current())
+    if (model->EventType == type && (allowLocked || !model->IsLocked)) return model;
+  return nullptr;
+}
+
+const std::vector<Ptr<GameEventModel>>& GameEventsList::Items() {
+  return Current();
+}
+
+void GameEventsList::Clear() {
+  Current().clear();
+}
+
+bool GameEventsList::HasUnlocked(wire::EventType type) {
+  return static_cast<bool>(GetGameEventData(type, false));
+}
+
+bool GameEventsList::HasAny(wire::EventType type) {
+  return static_cast<bool>(GetGameEventData(type, true));
+}
+
+void GameEventsList::RefillEvents(GameEventManager& maker) {
+  auto& models = Current();
+  models.clear();
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars ||
+      settings->Profile()->PlayerCars->Count() == 0)
+    return;
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  if (!car) return;
+  for (const auto& event : car->Events()) models.push_back(maker.CreateGameEventModel(event));
+  for (int32_t locked : car->LockedEvents()) {
+    auto type = static_cast<wire::EventType>(locked);
+    if (!HasUnlocked(type)) models.push_back(maker.CreateEventModel(type, nullptr));
+  }
+  if (!HasAny(wire::EventType::TRAINING)) models.push_back(maker.CreateFakeTrainingEvent());
+  const auto& league = settings->Profile()->LeagueLeaderboardStats;
+  if (league && !HasUnlocked(wire::EventType::LEAGUE_LEADERBOARD))
+    models.push_back(maker.CreateFakeLeagueLeaderboardEvent(league));
+  // TODO(Locks): a fake team model when EVENT_GROUP_TEAM is unlocked for the profile and the
+  // profile is in a team (Profile.IsInTeam); until the locks exist the team model is locked.
+  if (!HasUnlocked(wire::EventType::TEAM_TOURNAMENT))
+    models.push_back(maker.CreateEventModel(wire::EventType::TEAM_TOURNAMENT, nullptr));
+}

@@ -1,0 +1,141 @@
+// The game-event service: the one place through which the game learns the events of the
+// current player car and races them. It listens to the per-car event sync, names the events,
+// keeps the per-car list of event models (`GameEventsList`) and drops cached race answers
+// when a full sync asks for it; it sends the prepare, start and end requests of game events
+// and keeps every answer on its event. Offline mode and the UI automation replace the virtual
+// operations. A service; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "wire/wire_fwd.h"
+
+class ApplicationEventDispatcher;
+class Client;
+class GameEvent;
+class GameEventModel;
+class GameEventsList;
+class GameLeagueLeaderboardEventModel;
+class GameRealtimeBetEventModel;
+class GameShortTermEventModel;
+class GameTeamEventModel;
+class PlayerCar;
+class Settings;
+class UIManager;
+
+class GameEventManager : public Object {
+  REFLECTED;
+
+ public:
+  GameEventManager();
+  ~GameEventManager() override;
+
+  // Raised after every processed sync with the car and the details (which may be null).
+  Event<const Ptr<PlayerCar>&, const Ptr<wire::ChallengeEventSyncDetails>&> OnEventsSynced;
+
+  // The current car's event models; created and injected on first use.
+  const Ptr<GameEventsList>& EventsList();
+
+  // --- sync ---
+  virtual void LoadEventsForCurrentCar(Callback<> callback);
+  // Holds an input lock until the events of the current car are loaded.
+  void ForceReloadEventsForCurrentCar(Callback<> callback);
+  void ProcessGameEventsSync(const Ptr<PlayerCar>& car,
+                             const Ptr<wire::ChallengeEventSyncDetails>& details);
+  void SetEventsName(const std::vector<Ptr<GameEvent>>& events);
+  void ClearEvents();
+  // Drops every cached answer of the current car once a full sync has marked it.
+  void CheckAndResetPrepares();
+  void ResetRacePrepareCache(const Ptr<PlayerCar>& car,
+                             const Ptr<List<wire::EventType>>& eventTypes);
+  void ChangeUndergroudChallengeDistance(wire::Distance distance, bool prepare);
+  bool IsMarkedForReset(int64_t playerCarId) const;
+
+  // --- models ---
+  Ptr<GameEventModel> CreateEventModel(wire::EventType type, const Ptr<GameEvent>& event);
+  Ptr<GameEventModel> CreateLockedGameEventModel(wire::EventType type);
+  Ptr<GameEventModel> CreateGameEventModel(const Ptr<GameEvent>& event);
+  Ptr<GameEventModel> CreateFakeTrainingEvent();
+  Ptr<GameLeagueLeaderboardEventModel> CreateFakeLeagueLeaderboardEvent(
+      const Ptr<wire::LeagueLeaderboardStats>& stats);
+  Ptr<GameTeamEventModel> CreateFakeTeamEvent(
+      const Ptr<wire::TeamEventRegisterResponse>& registration);
+  Ptr<GameShortTermEventModel> CreateFakeShortTermLeaderboardEvent(
+      const Ptr<wire::ShortTermLeaderboardStats>& stats);
+
+  // --- texts ---
+  // The localized message of a failed restriction; empty for null.
+  std::string GetRestrictionErrorMessage(const Ptr<wire::RestrictionError>& error) const;
+  // The localized name of a team event from its restrictions.
+  std::string GetTeamEventName(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
+  // The allowed classes of a team event as text.
+  std::string GetCarClasses(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
+
+  // --- race requests ---
+  // Prepares the event behind a model of the current car's list; nothing happens for a model
+  // that is no longer in it.
+  virtual void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback);
+  virtual void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                           Callback<std::exception_ptr> onFailure);
+  void GameEventPrepare(const Ptr<PlayerCar>& car, int32_t eventId, Callback<> onPrepareSuccess,
+                        Callback<std::exception_ptr> onFailure);
+  virtual void StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess, Callback<> onFailure);
+  virtual void EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
+                       Callback<> onSuccess, Callback<> onFailure, bool cheatWin = false,
+                       bool disqualified = false);
+
+  Inject<::Settings> settings{this};
+  Inject<ApplicationEventDispatcher> dispatcher{this};
+  Inject<::Client> client{this};
+  Inject<UIManager> uiManager{this};
+
+ protected:
+  void PostConstruct();
+  void Dispose();
+  // Sends the event sync of the current car; nothing without a current car.
+  virtual void LoadEvents(Callback<> onSuccess);
+
+ private:
+  void PrepareByModel(const Ptr<GameEventModel>& model, Callback<> callback);
+  Ptr<PlayerCar> CurrentCar() const;
+
+  Ptr<GameEventsList> eventsList_;
+  std::vector<int64_t> carsToClearResponsesOnNextCheck_;
+};
+
+// The event models of each player car, rebuilt at every sync. Every operation works on the
+// list of the car that is current when it is called.
+class GameEventsList : public Object {
+  REFLECTED;
+
+ public:
+  GameEventsList();
+  ~GameEventsList() override;
+
+  int32_t Count();
+  bool Contains(const Ptr<GameEventModel>& model);
+  // The first model of that type that is not locked (or may be, when allowed); null if none.
+  Ptr<GameEventModel> GetGameEventData(wire::EventType type, bool allowLocked = false);
+  const std::vector<Ptr<GameEventModel>>& Items();
+  void RefillEvents(GameEventManager& maker);
+  void Clear();
+
+  Inject<::Settings> settings{this};
+
+ private:
+  std::vector<Ptr<GameEventModel>>& Current();
+  bool HasUnlocked(wire::EventType type);
+  bool HasAny(wire::EventType type);
+
+  std::vector<std::pair<Ref<PlayerCar>, std::vector<Ptr<GameEventModel>>>> lists_;
+  std::vector<Ptr<GameEventModel>> none_;
+};

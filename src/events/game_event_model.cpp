@@ -1,0 +1,595 @@
+#include "events/game_event_model.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "cars/cars.h"
+#include "core/log.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/reflection.h"
+#include "events/event_restrictions.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/CountryGroup.h"
+#include "wire/Distance.h"
+#include "wire/Event.h"
+#include "wire/EventRestrictions.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardEventLeague.h"
+#include "wire/LeagueLeaderboardStats.h"
+#include "wire/Opponent.h"
+#include "wire/PlacePrize.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
+#include "wire/ShortTermLeaderboardStats.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
+#include "wire/Surface.h"
+#include "wire/TeamEventInfo.h"
+#include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventRestrictions.h"
+#include "wire/TeamEventStage.h"
+#include "wire/TeamLogo.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/WildCard.h"
+
+REFLECT(GameEventOpponentModel, Object, FIELD(BrandIcon), FIELD(PassedWin), FIELD(PassedLose),
+        FIELD(Position), FIELD(Name), FIELD(TeamName), FIELD(ClanLogo), FIELD(CarName),
+        FIELD(CarBrand), FIELD(RankIcon), FIELD(CountryIcon), FIELD(RatingLadderPosition),
+        FIELD(RatingLadderTimeMs), FIELD(CarId), FIELD(PotentialRank));
+REFLECT(TeamEventInfoModel, Object, FIELD(Name), FIELD(IsServerInProgress), FIELD(IsAssigned),
+        FIELD(IsStarted), FIELD(RequireCarId), FIELD(NextDayStartTime), FIELD(CurrentDay),
+        FIELD(TeamsCount), FIELD(ParticipantsCount), FIELD(MembersCount), FIELD(Assignable),
+        FIELD(PointsCollected), FIELD(RestRacesInfo));
+REFLECT(GameEventModel, Object, FIELD(EventName), FIELD(ErrorMessage), FIELD(IsRaceable),
+        FIELD(IsFake), FIELD(EventId), FIELD(IsReady), FIELD(IsLocked), FIELD(IsCompleted),
+        FIELD(DistanceString), FIELD(UndergroundPrize), FIELD(IsReactionRace),
+        FIELD(StageTempString), FIELD(TotalStages), FIELD(CurrentRace), FIELD(IsHaveBet),
+        FIELD(Bet), FIELD(IsStarted), FIELD(NumTriesLeft), FIELD(NumRacesLeft), FIELD(EntranceFee),
+        FIELD(CarName), FIELD(CarClass));
+REFLECT(GameEventWithRestrictionsModel, GameEventModel, FIELD(YourPosition), FIELD(OpponentCarId),
+        FIELD(IsInTop), FIELD(OpponentIsPlayer), FIELD(YourBestTime), FIELD(NextOpponentRival));
+REFLECT(GameShortTermEventModel, GameEventWithRestrictionsModel);
+REFLECT(GameLeagueLeaderboardEventModel, GameEventWithRestrictionsModel, FIELD(LeagueGroupNumber),
+        FIELD(LeagueName));
+REFLECT(GameRealtimeBetEventModel, GameEventModel, FIELD(RacersOnline), FIELD(NextDistanceTime));
+REFLECT(GameTeamEventModel, GameEventModel, FIELD(UpdatedFromRegisterResponse));
+REFLECT(GameUCEventModel, GameEventModel);
+REFLECT(GameCarIntroEventModel, GameEventModel);
+
+namespace {
+
+std::string DistanceName(wire::Distance distance) {
+  return Localize(std::string(wire::EnumName(distance)));
+}
+
+Ptr<PlayerCar> CurrentCarOf(const Settings* settings) {
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
+  auto& cars = *settings->Profile()->PlayerCars;
+  return cars.Count() > 0 ? cars.CurrentCar() : nullptr;
+}
+
+// The profile's server time in Unix seconds, 0 without settings.
+int64_t ServerNow(const Settings* settings) {
+  return settings ? settings->CurrentServerTimestamp() : 0;
+}
+
+std::string RestrictionText(GameEventManager* manager, const Ptr<wire::RestrictionError>& error) {
+  return manager ? manager->GetRestrictionErrorMessage(error) : std::string();
+}
+
+}  // namespace
+
+GameEventOpponentModel::GameEventOpponentModel() = default;
+GameEventOpponentModel::~GameEventOpponentModel() = default;
+TeamEventInfoModel::TeamEventInfoModel() = default;
+TeamEventInfoModel::~TeamEventInfoModel() = default;
+GameShortTermEventModel::GameShortTermEventModel() = default;
+GameShortTermEventModel::~GameShortTermEventModel() = default;
+GameLeagueLeaderboardEventModel::GameLeagueLeaderboardEventModel() = default;
+GameLeagueLeaderboardEventModel::~GameLeagueLeaderboardEventModel() = default;
+GameRealtimeBetEventModel::GameRealtimeBetEventModel() = default;
+GameRealtimeBetEventModel::~GameRealtimeBetEventModel() = default;
+GameUCEventModel::GameUCEventModel() = default;
+GameUCEventModel::~GameUCEventModel() = default;
+GameCarIntroEventModel::GameCarIntroEventModel() = default;
+GameCarIntroEventModel::~GameCarIntroEventModel() = default;
+GameTeamEventModel::~GameTeamEventModel() = default;
+
+// --- base -----------------------------------------------------------------------------------
+
+GameEventModel::GameEventModel() : Distance(wire::Distance::DISTANCE_0) {
+  Injector::InjectObject(*this);
+}
+
+GameEventModel::~GameEventModel() = default;
+
+void GameEventModel::Init(wire::EventType type, const Ptr<GameEvent>& event) {
+  if (event) {
+    EventId = event->Id();
+    UpdateData(event);
+    return;
+  }
+  SetLockedState(type, Localize(std::string(wire::EnumName(type))));
+}
+
+void GameEventModel::SetLockedState(wire::EventType type, std::string name) {
+  EventName = std::move(name);
+  IsLocked = true;
+  EventType = type;
+}
+
+void GameEventModel::UpdateData(const Ptr<GameEvent>& event) {
+  if (!event) return;
+  if (EventId != event->Id()) {
+    Log::Info("Tried update model with Id [" + std::to_string(EventId) + "] with GameEvent [" +
+              std::to_string(event->Id()) + "]{" + event->ToString() + "}");
+    return;
+  }
+  UpdateMainData(event);
+  UpdatePlayers(event);
+  UpdateSpecificData(event);
+}
+
+void GameEventModel::UpdateSpecificData(const Ptr<GameEvent>&) {}
+
+void GameEventModel::UpdateMainData(const Ptr<GameEvent>& event) {
+  const auto& record = event->Thrift();
+  IsLocked = false;
+  EventType = record->Type();
+  EventName = event->Name;
+  IsRaceable =
+      record->State() == wire::EventState::ASSIGNED || record->State() == wire::EventState::STARTED;
+  IsCompleted = record->State() == wire::EventState::COMPLETED;
+  Distance = event->Distance();
+  DistanceString = DistanceName(Distance);
+  IsReactionRace = event->WithTrafficLight();
+  StageTempString = Format("{0} {1}", Localize("labelStage"), event->RaceCountString());
+  TotalStages = record->RaceCount();
+  CurrentRace = event->Race();
+  Bet = event->RaceBet();
+  IsHaveBet = Bet > 0;
+  int64_t prize = 0;
+  if (const auto& prizes = record->RacePrizes())
+    for (const auto& p : *prizes)
+      if (p) prize += p->Funds();
+  UndergroundPrize = std::to_string(prize);
+  ErrorMessage = RestrictionText(gameEventManager.get(), event->FirstRestrictionError());
+  if (event->IsRacePrepareResponseValid()) {
+    const auto& prepare = event->RacePrepareResponse();
+    ErrorMessage =
+        prepare && prepare->EventRestrictionCheckError()
+            ? RestrictionText(gameEventManager.get(), prepare->EventRestrictionCheckError())
+            : std::string();
+  }
+  RaceCooldownExpire = event->RaceCooldownExpire();
+  NextActivationTime = event->NextActivationTime();
+}
+
+void GameEventModel::UpdatePlayers(const Ptr<GameEvent>& event) {
+  Player = New<GameEventOpponentModel>();
+  if (settings && settings->Profile()) {
+    const auto& profile = settings->Profile()->Thrift();
+    if (profile) {
+      Player->Name = profile->Username();
+      Player->ClanLogo = "logo" + std::to_string(profile->Clan());
+      Player->CountryIcon = "country_" + std::to_string(profile->CountryId());
+    }
+    // TODO(Profile): RankIcon from the icon of the current car's league rating (GetRating).
+    if (auto car = CurrentCarOf(settings.get())) {
+      Player->CarName = car->ModelName();
+      Player->CarId = car->CarId();
+    }
+  }
+  // TODO(RaceAwardsModel): the player's awards, race prize 0 and no blueprint or team points.
+  Player->RatingLadderPosition = Player->RatingLadderTimeMs = -1;
+
+  Opponents = New<List<Ptr<GameEventOpponentModel>>>();
+  int32_t count = event->OpponentsCount();
+  for (int32_t i = 0; i < count; ++i) Opponents->Add(MakeOpponent(event, i));
+
+  if (EventType != wire::EventType::TEAM_TOURNAMENT &&
+      EventType != wire::EventType::UNDERGROUND_CHALLENGE) {
+    int32_t race = event->Race();
+    SelectedOpponent =
+        race >= 0 && race < Opponents->Count() ? (*Opponents)[static_cast<size_t>(race)] : nullptr;
+  }
+}
+
+Ptr<GameEventOpponentModel> GameEventModel::MakeOpponent(const Ptr<GameEvent>& event,
+                                                         int32_t index) {
+  auto card = New<GameEventOpponentModel>();
+  auto game = event->GetShortOpponentGame(index);
+  card->Position = index + 1;
+  card->RatingLadderPosition = card->RatingLadderTimeMs = -1;
+  if (!game) return card;
+  card->PassedWin = game->Used() && game->Win();
+  card->PassedLose = game->Used() && !game->Win();
+  if (const auto& opponent = game->Opponent()) {
+    card->Name = opponent->Name();
+    card->TeamName = opponent->TeamName();
+    card->Logo = opponent->TeamLogo();
+    card->ClanLogo = "logo" + std::to_string(opponent->Clan());
+    card->CountryIcon = "country_" + std::to_string(opponent->CountryId());
+    // TODO(LeagueLevelRating): RankIcon from the opponent's league rating or the initial one.
+  }
+  card->Complexity = game->OpponentComplexity();
+  if (const auto& car = game->OpponentCar()) {
+    card->CarId = car->CarId();
+    card->PotentialRank = car->PotentialRank();
+    auto stock = settings && settings->Cars() ? settings->Cars()->Item(car->CarId()) : nullptr;
+    card->CarName = stock ? stock->ModelName() : std::string();
+  }
+  // TODO(RaceAwardsModel): the card's awards from the race cache entry at Race while the event
+  // is raceable: funds, blueprint, wild card, team points, consumables and coupons of `index`.
+  return card;
+}
+
+// --- restrictions ---------------------------------------------------------------------------
+
+GameEventWithRestrictionsModel::~GameEventWithRestrictionsModel() = default;
+
+void GameEventWithRestrictionsModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
+  const auto& record = event->Thrift();
+  Distance = record->HasDistance() ? record->Distance() : wire::Distance::DISTANCE_1;
+  EventRestrictions = New<::EventRestrictions>();
+  bool restricted = false;
+  if (record->Restrictions() && settings) {
+    auto codes = event->RestrictionErrorCodes();
+    EventRestrictions->FillRestrictions(codes, record->Restrictions(), *settings);
+    restricted = !codes.empty();
+  }
+  bool valid = event->IsRacePrepareResponseValid();
+  const auto& prepare = event->RacePrepareResponse();
+  int64_t profileId = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  if (valid && prepare && prepare->OpponentLeaderboardEntry()) {
+    const auto& entry = prepare->OpponentLeaderboardEntry();
+    OpponentIsPlayer = entry->UserId() == profileId;
+    OpponentCarId = entry->CarId();
+    NextOpponentRival = static_cast<float>(entry->TimeInMillis()) / 1000.0f;
+  } else {
+    OpponentIsPlayer = false;
+    auto car = event->GetOpponentCar(event->Race());
+    OpponentCarId = car ? car->CarId() : 0;
+    NextOpponentRival = 0;
+  }
+  if (valid && prepare && prepare->PlayerLeaderboardEntry()) {
+    YourPosition = prepare->PlayerLeaderboardEntry()->Rank();
+    YourBestTime = static_cast<float>(prepare->PlayerLeaderboardEntry()->TimeInMillis()) / 1000.0f;
+  } else {
+    YourPosition = 0;
+    YourBestTime = 0;
+  }
+  IsRaceable = !restricted && (record->State() == wire::EventState::ASSIGNED ||
+                               record->State() == wire::EventState::STARTED);
+  PlacePrizes = record->PlacePrizes();
+  Surface = event->Surface();
+}
+
+// --- short-term leaderboard -----------------------------------------------------------------
+
+void GameShortTermEventModel::UpdateData(const Ptr<GameEvent>& event) {
+  GameEventModel::UpdateData(event);
+  if (NextActivationTime && *NextActivationTime < ServerNow(settings.get())) {
+    NextActivationTime.reset();
+    IsCompleted = true;
+    IsRaceable = false;
+  }
+}
+
+void GameShortTermEventModel::SetFakeData(const Ptr<wire::ShortTermLeaderboardStats>& stats) {
+  // TODO(LocalizationExtensions): the stats' server-localized event name.
+  EventName = Localize("SHORT_TERM_LEADERBOARD");
+  IsRaceable = false;
+  IsFake = true;
+  IsCompleted = true;
+  EventType = wire::EventType::SHORT_TERM_LEADERBOARD;
+  EventRestrictions = New<::EventRestrictions>();
+  if (!stats) return;
+  EventId = stats->EventId();
+  YourPosition = stats->Rank();
+  IsInTop = stats->IsInTop();
+  PlacePrizes = stats->PlacePrizes();
+}
+
+// --- league leaderboard ---------------------------------------------------------------------
+
+void GameLeagueLeaderboardEventModel::ApplyGroup() {
+  League = EventGroup->League();
+  CountryGroup = EventGroup->CountryGroup();
+  if (!EventGroup->HasGroupNumber() || EventGroup->GroupNumber() <= 0) {
+    LeagueGroupNumber.clear();
+  } else if (League == wire::LeaderboardEventLeague::GOLD) {
+    LeagueGroupNumber = Localize("labelStWeeklyGroupGold");
+  } else {
+    LeagueGroupNumber = Localize("labelStWeeklyGroup") + std::to_string(EventGroup->GroupNumber());
+  }
+  auto part = [](const char* key) { return key ? Localize(key) : std::string(); };
+  const char* region = nullptr;
+  switch (CountryGroup) {
+    case wire::CountryGroup::A:
+      region = "labelStWeeklyReg1";
+      break;
+    case wire::CountryGroup::B:
+      region = "labelStWeeklyReg2";
+      break;
+    case wire::CountryGroup::C:
+      region = "labelStWeeklyReg3";
+      break;
+    case wire::CountryGroup::D:
+      region = "labelStWeeklyReg4";
+      break;
+  }
+  const char* league = nullptr;
+  switch (League) {
+    case wire::LeaderboardEventLeague::BRONZE:
+      league = "labelStWeeklyBronze";
+      break;
+    case wire::LeaderboardEventLeague::SILVER:
+      league = "labelStWeeklySilver";
+      break;
+    case wire::LeaderboardEventLeague::GOLD:
+      league = "labelStWeeklyGold";
+      break;
+  }
+  LeagueName = part(region) + " " + part(league) + " " + Localize("labelStWeeklyLeague");
+  // TODO(Resources): LeagueLogoTexture from the texture "GameEvents/weekly_" + the league name
+  // in lower case, once event textures are generated.
+}
+
+void GameLeagueLeaderboardEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
+  EventGroup = event->LeagueLeaderboardGroup();
+  if (!EventGroup) {
+    EventGroup = New<wire::LeaderboardEventGroup>();
+    EventGroup->SetLeague(wire::LeaderboardEventLeague::BRONZE);
+    EventGroup->SetCountryGroup(wire::CountryGroup::A);
+    EventGroup->SetGroupNumber(1);
+  }
+  ApplyGroup();
+  GameEventWithRestrictionsModel::UpdateSpecificData(event);
+}
+
+void GameLeagueLeaderboardEventModel::SetFakeData(const Ptr<wire::LeagueLeaderboardStats>& stats) {
+  // TODO(LocalizationExtensions): the stats' server-localized event name.
+  EventName = Localize("LEAGUE_LEADERBOARD");
+  ErrorMessage.clear();
+  IsFake = true;
+  IsCompleted = true;
+  IsReady = IsLocked = IsReactionRace = IsHaveBet = IsStarted = IsRaceable = false;
+  EventType = wire::EventType::LEAGUE_LEADERBOARD;
+  DistanceString = DistanceName(Distance);
+  Distance = wire::Distance::DISTANCE_0;
+  EventRestrictions = New<::EventRestrictions>();
+  if (!stats) return;
+  EventId = stats->EventId();
+  EventGroup = stats->LeaderboardEventGroup();
+  if (!EventGroup) {
+    EventGroup = New<wire::LeaderboardEventGroup>();
+    EventGroup->SetLeague(wire::LeaderboardEventLeague::BRONZE);
+    EventGroup->SetCountryGroup(wire::CountryGroup::A);
+    EventGroup->SetGroupNumber(1);
+  }
+  ApplyGroup();
+  YourPosition = stats->Rank();
+  IsInTop = stats->IsInTop();
+  PlacePrizes = stats->PlacePrizes();
+}
+
+// --- real-time bet --------------------------------------------------------------------------
+
+void GameRealtimeBetEventModel::UpdateData(const Ptr<GameEvent>& event) {
+  if (!event) return;
+  IsLocked = false;
+  IsRaceable = true;
+  EventName = event->Name;
+  EventType = event->Type();
+  // TODO(RaceAwardsModel): AwardsData with the consumables prize of race 0.
+  if (event->RealtimeStatusResponse) UpdateFromRegisterResponse(event->RealtimeStatusResponse);
+}
+
+void GameRealtimeBetEventModel::UpdateFromRegisterResponse(
+    const Ptr<wire::SimpleRealtimeStatusResponse>& response) {
+  if (!response) return;
+  Distances = response->Distances();
+  Distance = response->Distance();
+  RacersOnline = response->PlayersOnline();
+  NextDistanceTime = response->NextDistanceTime();
+  // TODO(RaceAwardsModel): AwardsData's race prize from fundsAward.
+  BetEntryFee = response->BetEntryFee();
+  ActiveLeague = response->ActiveLeague();
+  CompletedLeague = response->CompletedLeague();
+  UpcomingLeague = response->UpcomingLeague();
+  ActiveTeamLeague = response->ActiveTeamLeague();
+  CompletedTeamLeague = response->CompletedTeamLeague();
+  UpcomingTeamLeague = response->UpcomingTeamLeague();
+}
+
+// --- team tournament ------------------------------------------------------------------------
+
+GameTeamEventModel::GameTeamEventModel() : TeamEvent(New<TeamEventInfoModel>()) {}
+
+void GameTeamEventModel::SetFakeData() {
+  IsRaceable = true;
+  IsFake = true;
+  ErrorMessage = "Empty Team Event";
+  EventType = wire::EventType::TEAM_TOURNAMENT;
+  EventName = Localize("TEAM_TOURNAMENT");
+  TeamEvent = New<TeamEventInfoModel>();
+}
+
+void GameTeamEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
+  auto info = New<TeamEventInfoModel>();
+  auto day = event->TeamEventCurrentDay();
+  int32_t dayNumber = static_cast<int32_t>(day);
+  std::string dayText =
+      dayNumber == 0 ? std::string() : Localize("TeamEvent_" + std::string(wire::EnumName(day)));
+  std::string name =
+      gameEventManager ? gameEventManager->GetTeamEventName(event->TeamEventRestrictions()) : "";
+  info->Name = name + "\n" + dayText;
+  info->IsAssigned = info->IsStarted = true;
+  info->RequireClasses = event->TeamEventRequireClasses();
+  info->RequireCarId = event->TeamEventRequireCarId();
+  const auto& teamInfo = event->Thrift()->TeamEventInfo();
+  info->NextDayStartTime = teamInfo ? teamInfo->NextDayStartTime() : 0;
+  info->CurrentDay = dayNumber > 1 ? dayNumber : 1;
+  info->TeamsCount = event->TeamEventTeamsRegistered();
+  info->ParticipantsCount = event->TeamEventUsersRegistered();
+  info->MembersCount = event->TeamEventMembersRegistered();
+  info->PointsCollected = event->CollectedTeamPoints();
+  info->IsServerInProgress = event->TeamTournamentInIntermediateState;
+  if (info->IsServerInProgress) {
+    IsRaceable = false;
+    info->NextDayStartTime = std::max(info->NextDayStartTime, ServerNow(settings.get())) +
+                             TEAM_TOURNAMENT_IN_INTERMEDIATE_STATE_REFRESH_TIMER;
+  }
+  info->RestRacesInfo = RestrictionText(gameEventManager.get(), event->FirstRestrictionError());
+  // TODO(TeamsManager): when RestRacesInfo is empty, the team-event state message; and tell the
+  // NotificationManager the stage state (in progress for the day-complete states).
+  TeamEvent = info;
+}
+
+void GameTeamEventModel::UpdateFromRegisterResponse(
+    const Ptr<wire::TeamEventRegisterResponse>& response) {
+  if (!response) return;
+  if (!TeamEvent) TeamEvent = New<TeamEventInfoModel>();
+  auto& info = *TeamEvent;
+  if (response->RestrictionError())
+    ErrorMessage = RestrictionText(gameEventManager.get(), response->RestrictionError());
+  info.Name.clear();
+  info.IsAssigned = false;
+  info.NextDayStartTime = response->StartTime();
+  info.CurrentDay =
+      response->HasTeamEventStage() ? static_cast<int32_t>(response->TeamEventStage()) : 1;
+  info.TeamsCount = info.ParticipantsCount = info.MembersCount = info.PointsCollected = 0;
+  info.RequireCarId = 0;
+  info.RequireClasses = nullptr;
+  info.RestRacesInfo.clear();
+  info.IsServerInProgress = false;
+  info.Assignable = false;
+  info.IsStarted = response->HasTeamEventStage();
+  // TODO(TeamsManager): the registration entries (name, counts, distance, required car or
+  // classes), the intermediate-state and additional-registration start times, and the
+  // NotificationManager's registration notifications.
+  UpdatedFromRegisterResponse = true;
+}
+
+// --- underground challenge ------------------------------------------------------------------
+
+void GameUCEventModel::UpdateData(const Ptr<GameEvent>& event) {
+  if (!event) return;
+  // TODO(RaceAwardsModel): AwardsData with the consumables prize of the event's Race.
+  if (CheckUndergroundLocked(event)) return;
+  GameEventModel::UpdateData(event);
+}
+
+bool GameUCEventModel::CheckUndergroundLocked(const Ptr<GameEvent>& event) {
+  auto error = event->FirstRestrictionError();
+  if (!error || error->ErrorCode() != wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME)
+    return false;
+  bool started = event->State() == wire::EventState::STARTED;
+  IsReady = started;
+  const auto& distances = error->RestrictedDistances();
+  auto chosen = event->ManualDistance;
+  if (chosen != wire::Distance::DISTANCE_1_4 && chosen != wire::Distance::DISTANCE_1_2) {
+    if (started && distances && distances->Count() > 0)
+      event->ManualDistance = (*distances)[0];
+    else
+      event->ManualDistance = wire::Distance::DISTANCE_1_4;
+  }
+  if (!distances) return false;
+  auto at = std::find(distances->begin(), distances->end(), *event->ManualDistance);
+  if (at == distances->end()) return false;
+  // TODO(PlayerCar): the current car's record time at the chosen distance; until the car's
+  // records are readable here the car counts as having none, which is the slowest time.
+  float best = std::numeric_limits<float>::max();
+  size_t position = static_cast<size_t>(at - distances->begin());
+  const auto& limits = error->Restrictions();
+  if (!limits || position >= limits->size()) return false;
+  float limit = static_cast<float>((*limits)[position]) / 1000.0f;
+  if (!(best > limit)) return false;
+  IsRaceable = false;
+  EventType = wire::EventType::UNDERGROUND_CHALLENGE;
+  EventName = Localize("UNDERGROUND_CHALLENGE");
+  Distance = *event->ManualDistance;
+  DistanceString = DistanceName(Distance);
+  const auto& cost = event->ParticipationCost();
+  EntranceFee = Format("{0:#,#}", cost ? cost->Amount() : 0);
+  return true;
+}
+
+void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
+  auto state = event->State();
+  IsStarted = state == wire::EventState::STARTED;
+  // TODO(Profile): also completed in any other state while the profile holds an underground
+  // prize card.
+  IsCompleted = state == wire::EventState::COMPLETED;
+  const auto& cost = event->ParticipationCost();
+  EntranceFee = Format("{0:#,#}", cost ? cost->Amount() : 0);
+  NumTriesLeft = Format("x{0}", event->LossCount() - event->Loss());
+  NumRacesLeft = Format("{0}/{1}", event->Race() + 1, event->RaceCount());
+  if (auto car = CurrentCarOf(settings.get())) CarName = car->ModelName();
+  // TODO(CarAssetManager): BrandImage and CarImage of the current car.
+  auto chosen = event->ManualDistance;
+  if (chosen == wire::Distance::DISTANCE_1_4 || chosen == wire::Distance::DISTANCE_1_2) return;
+  wire::Distance distance = wire::Distance::DISTANCE_1_4;
+  auto first = event->GetShortOpponentGame(0);
+  if (IsStarted && first) distance = first->Distance();
+  event->ManualDistance = distance;
+  Distance = distance;
+  DistanceString = DistanceName(distance);
+}
+
+// --- car introduction -----------------------------------------------------------------------
+
+void GameCarIntroEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
+  Ptr<Cars::Car> car;
+  if (auto id = event->GetCarIntroCarId(); id && settings && settings->Cars())
+    car = settings->Cars()->Item(*id);
+  if (!car)
+    if (auto current = CurrentCarOf(settings.get())) car = current->StockCar();
+  CarIntroInfo = event->CarIntroInfo();
+  if (car) {
+    CarName = car->ModelName();
+    CarModelsRequired = {car->Id()};
+    // TODO(CarAssetManager): CarImage and CarBigImage from "EventTiles/CarIntroduction-" and
+    // "EventTiles/CarIntroduction_Big-" with the car's asset name; CarClass from its icon.
+  }
+  const auto& record = event->Thrift();
+  if (record->State() != wire::EventState::COMPLETED) {
+    int32_t stage = CarIntroInfo ? CarIntroInfo->CurrentEventStage() : 0;
+    const auto& stages = record->EventStagesNumbers();
+    auto at = [&](int32_t i) {
+      return stages && i >= 0 && i < stages->Count() ? (*stages)[static_cast<size_t>(i)] : 0;
+    };
+    int32_t race = event->Race();
+    if (stage == 0) {
+      NumRacesLeft = Format("{0}/{1}", race + 1, at(0) + 1);
+    } else {
+      NumRacesLeft = Format("{0}/{1}", race - at(stage - 1), at(stage) - at(stage - 1));
+    }
+  }
+  EventStageNumbers = record->EventStagesNumbers();
+  BlueprintAwardsForRaces = record->RaceUpgradeBlueprintAwards();
+  WildCardAwardsForRaces = record->RaceWildcardAwards();
+  CouponAwardsForRaces = record->CouponAwards();
+  PlacePrizes = record->PlacePrizes();
+}

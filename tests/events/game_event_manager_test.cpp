@@ -1,0 +1,248 @@
+#include "events/game_event_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "events/game_event.h"
+#include "events/game_event_model.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/settings_loader.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
+#include "wire/EventTypeInfo.h"
+#include "wire/LeagueLeaderboardStats.h"
+#include "wire/PlayerCar.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
+
+namespace {
+
+using wire::EventType;
+
+// Two owned cars over a two-car catalogue, the first current; syncs go the way the response
+// handler sends them: the car merges the details, then the dispatcher raises the sync.
+class GameEventManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    char pattern[] = "/tmp/strevo-events-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    settings_ = Injector::Resolve<Settings>();
+    for (int32_t id : {100, 200}) {
+      auto record = New<wire::Car>();
+      record->SetId(id);
+      record->SetModel(id == 100 ? "Vela GT" : "Orca RS");
+      record->SetBrandId(id / 100);
+      settings_->Cars()->AddCar(New<Cars::Car>(record));
+    }
+    profile_ = New<Profile>(settings_.get(), 1, "hash");
+    settings_->SetProfile(profile_);
+    for (int64_t id : {11, 12}) {
+      auto record = New<wire::PlayerCar>();
+      record->SetId(id);
+      record->SetCarId(id == 11 ? 100 : 200);
+      profile_->PlayerCars->Add(record);
+    }
+    manager_ = Injector::Resolve<GameEventManager>();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  Ptr<PlayerCar> Car(int64_t id) { return profile_->PlayerCars->GetCarById(id); }
+
+  static Ptr<wire::Event> Record(int32_t id, EventType type) {
+    auto e = New<wire::Event>();
+    e->SetId(id);
+    e->SetType(type);
+    e->SetState(wire::EventState::STARTED);
+    return e;
+  }
+  static Ptr<wire::ChallengeEventSyncDetails> AllEvents(std::vector<Ptr<wire::Event>> events,
+                                                        std::vector<EventType> locked = {}) {
+    auto details = New<wire::ChallengeEventSyncDetails>();
+    details->SetAllEvents(New<List<Ptr<wire::Event>>>(std::move(events)));
+    auto infos = New<List<Ptr<wire::EventTypeInfo>>>();
+    for (EventType type : locked) {
+      auto info = New<wire::EventTypeInfo>();
+      info->SetEventType(type);
+      infos->Add(info);
+    }
+    details->SetLockedEventTypes(infos);
+    return details;
+  }
+  void Sync(const Ptr<PlayerCar>& car, const Ptr<wire::ChallengeEventSyncDetails>& details) {
+    car->Update(details);
+    Injector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(car, details);
+  }
+  std::vector<std::pair<EventType, bool>> Listed() {
+    std::vector<std::pair<EventType, bool>> out;
+    for (const auto& m : manager_->EventsList()->Items())
+      out.emplace_back(m->EventType, m->IsLocked);
+    return out;
+  }
+  static Ptr<wire::RacePrepareResponse> Prepared() {
+    auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
+    games->Add(New<wire::ShortOpponentGame>());
+    auto offered = New<wire::ShortOpponentGames>();
+    offered->SetGames(games);
+    offered->SetTimeCreated(5);
+    auto prepare = New<wire::RacePrepareResponse>();
+    prepare->SetShortOpponentGames(offered);
+    return prepare;
+  }
+
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<Profile> profile_;
+  Ptr<GameEventManager> manager_;
+};
+
+TEST_F(GameEventManagerTest, RefillListsEventsLockedTypesThenTheFakeOnes) {
+  int synced = 0;
+  Ptr<wire::ChallengeEventSyncDetails> seen;
+  manager_->OnEventsSynced +=
+      {manager_, [&](const Ptr<PlayerCar>&, const Ptr<wire::ChallengeEventSyncDetails>& d) {
+         ++synced;
+         seen = d;
+       }};
+  auto details = AllEvents(
+      {Record(1, EventType::UNDERGROUND_CHALLENGE), Record(2, EventType::CAR_INTRODUCTION)},
+      {EventType::UNDERGROUND_CHALLENGE, EventType::RUMBLE});
+  Sync(Car(11), details);
+
+  using P = std::pair<EventType, bool>;
+  EXPECT_EQ(Listed(),
+            (std::vector<P>{P{EventType::UNDERGROUND_CHALLENGE, false},
+                            P{EventType::CAR_INTRODUCTION, false}, P{EventType::RUMBLE, true},
+                            P{EventType::TRAINING, false}, P{EventType::TEAM_TOURNAMENT, true}}));
+  EXPECT_EQ(synced, 1);
+  EXPECT_EQ(seen, details);
+  EXPECT_TRUE(dynamic_cast<GameUCEventModel*>(manager_->EventsList()->Items()[0].get()));
+  EXPECT_TRUE(dynamic_cast<GameCarIntroEventModel*>(manager_->EventsList()->Items()[1].get()));
+  EXPECT_TRUE(manager_->EventsList()->Items()[3]->IsFake);
+
+  // Null details still rebuild the list and are passed on.
+  Sync(Car(11), nullptr);
+  EXPECT_EQ(synced, 2);
+  EXPECT_FALSE(seen);
+  EXPECT_EQ(manager_->EventsList()->Count(), 5);
+}
+
+TEST_F(GameEventManagerTest, LockedTrainingSuppressesTheFakeOneButLeagueStatsStillAddTheirs) {
+  auto stats = New<wire::LeagueLeaderboardStats>();
+  stats->SetEventId(77);
+  profile_->LeagueLeaderboardStats = stats;
+  Sync(Car(11), AllEvents({}, {EventType::TRAINING, EventType::LEAGUE_LEADERBOARD}));
+
+  using P = std::pair<EventType, bool>;
+  EXPECT_EQ(Listed(),
+            (std::vector<P>{P{EventType::TRAINING, true}, P{EventType::LEAGUE_LEADERBOARD, true},
+                            P{EventType::LEAGUE_LEADERBOARD, false},
+                            P{EventType::TEAM_TOURNAMENT, true}}));
+  auto list = manager_->EventsList();
+  auto league = list->GetGameEventData(EventType::LEAGUE_LEADERBOARD);
+  ASSERT_TRUE(league);
+  EXPECT_TRUE(league->IsFake);
+  EXPECT_TRUE(league->IsCompleted);
+  EXPECT_EQ(league->EventId, 77);
+  EXPECT_FALSE(list->GetGameEventData(EventType::TEAM_TOURNAMENT));
+  EXPECT_TRUE(list->GetGameEventData(EventType::TEAM_TOURNAMENT, true));
+}
+
+TEST_F(GameEventManagerTest, AFullSyncMarksTheCarAndTheNextCheckClearsItsAnswersOnce) {
+  Sync(Car(11), AllEvents({Record(1, EventType::TRAINING)}));
+  auto event = Car(11)->GetGameEvent(1);
+  ASSERT_TRUE(event);
+  event->SetRacePrepareResponse(Prepared());
+
+  // The next full sync keeps the event object and its answer...
+  Sync(Car(11), AllEvents({Record(1, EventType::TRAINING)}));
+  EXPECT_EQ(Car(11)->GetGameEvent(1), event);
+  EXPECT_TRUE(event->RacePrepareResponse());
+  EXPECT_TRUE(manager_->IsMarkedForReset(11));
+
+  // ...until a check while that car is current.
+  manager_->CheckAndResetPrepares();
+  EXPECT_FALSE(event->RacePrepareResponse());
+  EXPECT_FALSE(manager_->IsMarkedForReset(11));
+  event->SetRacePrepareResponse(Prepared());
+  manager_->CheckAndResetPrepares();
+  EXPECT_TRUE(event->RacePrepareResponse());
+}
+
+TEST_F(GameEventManagerTest, ACheckWithAnotherCarCurrentLeavesTheMarkedCarAlone) {
+  Sync(Car(12), AllEvents({Record(3, EventType::TRAINING)}));
+  auto event = Car(12)->GetGameEvent(3);
+  event->SetRacePrepareResponse(Prepared());
+  manager_->CheckAndResetPrepares();  // car 11 is current
+  EXPECT_TRUE(event->RacePrepareResponse());
+  EXPECT_TRUE(manager_->IsMarkedForReset(12));
+}
+
+TEST_F(GameEventManagerTest, CarIntroductionEventsAreNamedAfterTheirCar) {
+  auto named = Record(5, EventType::CAR_INTRODUCTION);
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_CAR_MODEL);
+  error->SetRestrictions(New<List<int32_t>>(std::initializer_list<int32_t>{200}));
+  named->SetRestrictionErrors(New<List<Ptr<wire::RestrictionError>>>(
+      std::initializer_list<Ptr<wire::RestrictionError>>{error}));
+  Sync(Car(11), AllEvents({named}));
+  EXPECT_NE(Car(11)->GetGameEvent(5)->Name.find("ORCA RS"), std::string::npos);
+
+  Sync(Car(11), AllEvents({Record(6, EventType::CAR_INTRODUCTION)}));
+  EXPECT_NE(Car(11)->GetGameEvent(6)->Name.find("VELA GT"), std::string::npos);
+}
+
+TEST_F(GameEventManagerTest, PreparingAFakeModelAnswersAtOnceAndAStaleModelNotAtAll) {
+  Sync(Car(11), AllEvents({}));
+  auto training = manager_->EventsList()->GetGameEventData(EventType::TRAINING);
+  ASSERT_TRUE(training);
+  int called = 0;
+  manager_->PrepareGameEvent(training, {{manager_, [&] { ++called; }}});
+  EXPECT_EQ(called, 1);
+
+  Sync(Car(11), AllEvents({}));  // a rebuilt list holds new models
+  manager_->PrepareGameEvent(training, {{manager_, [&] { ++called; }}});
+  EXPECT_EQ(called, 1);
+}
+
+TEST_F(GameEventManagerTest, ListsBelongToTheCarThatIsCurrent) {
+  Sync(Car(11), AllEvents({Record(1, EventType::UNDERGROUND_CHALLENGE)}));
+  EXPECT_TRUE(manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE));
+  profile_->PlayerCars->SetCurrentCar(Car(12));
+  EXPECT_EQ(manager_->EventsList()->Count(), 0);
+  profile_->PlayerCars->SetCurrentCar(Car(11));
+  EXPECT_TRUE(manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE));
+
+  manager_->ClearEvents();
+  EXPECT_EQ(manager_->EventsList()->Count(), 0);
+  EXPECT_TRUE(Car(11)->Events().empty());
+  EXPECT_EQ(Car(11)->ChallengeEventSyncVersion(), 0);
+}
+
+}  // namespace
