@@ -26,14 +26,12 @@ int CountMatching(const std::string& filter, const std::string& runner) {
 Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
                        const std::optional<std::filesystem::path>& screenshots) {
   auto object = SceneObject::Create("TestsRunner");
-  // The fields are set before the runner wakes, as a scene's template would set them.
-  object->SetActive(false);
+  // The fields are read when the runner starts, on the next frame.
   auto component = object->AddComponent<ReportingTestsRunner>();
   component->Filter = filter;
   component->Mark = MarkOf(runner);
   if (runner == "physics") component->TestFreezedTimeMs = 7200;
   if (screenshots) component->ScreenshotsDir = *screenshots;
-  object->SetActive(true);
   return Ref<TestsRunner>(component.get());
 }
 

@@ -73,6 +73,7 @@ void TestsRunner::Awake() {
 
 void TestsRunner::Start() {
   StartRoutine(RunAndFinish());
+  StartRoutine(WatchEveryFrame());
 }
 
 Routine TestsRunner::RunAndFinish() {
@@ -85,8 +86,27 @@ void TestsRunner::OnDestroy() {
   observer_ = -1;
 }
 
-void TestsRunner::Update() {
-  DrainLog();
+Routine TestsRunner::WatchEveryFrame() {
+  while (true) {
+    DrainLog();
+    WatchShownScreens();
+    co_await NextFrame{};
+  }
+}
+
+// Each test makes its own screen manager; the pictures follow whichever is current.
+void TestsRunner::WatchShownScreens() {
+  if (ScreenshotsDir.empty() || !testRunning_ || !Injector::Has<UIManager>()) return;
+  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  if (ui.get() == watchedUi_.get()) return;
+  watchedUi_ = ui.get();
+  ui->OnScreenShown += {this, &TestsRunner::OnScreenShown};
+}
+
+void TestsRunner::OnScreenShown(ScreenController* screen) {
+  if (!testRunning_ || !screen) return;
+  SavePicture(currentFullTestName_ + "-" + std::to_string(++screenshotCount_) + "-" +
+              screen->GameObject()->Name());
 }
 
 void TestsRunner::DrainLog() {

@@ -82,7 +82,6 @@ class TestsRunner : public Component {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnDestroy() override;
 
  protected:
@@ -100,6 +99,8 @@ class TestsRunner : public Component {
 
  private:
   Routine RunAndFinish();
+  // The log watch and the screen pictures, once a frame.
+  Routine WatchEveryFrame();
   Routine RunSingleTest(const TestFixture* fixture, const TestMethod* method);
   void DrainLog();
   void SaveFailurePicture();
