@@ -1,0 +1,119 @@
+// The lobby screen from its own templates: pages, the navigation bar, back handling and tiles.
+#include "lobby/lobby_screen.h"
+
+#include <filesystem>
+
+#include "../ui/ui_test_fixture.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "player/settings.h"
+#include "ui/alert.h"
+#include "ui/ticker.h"
+
+namespace {
+
+class LobbyScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    // Copied: screens are found by listing the assets.
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
+  }
+
+  LobbyScreen* OpenLobby(int remembered) {
+    Injector::Resolve<Settings>()->LastLobbyPageIndex = remembered;
+    LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+    EXPECT_TRUE(Until([&] { return lobby->Shown(); }));
+    return lobby;
+  }
+  // A click, then the quarter second the screens take before they take the next press.
+  void Press(SceneObject* o) {
+    Click(o);
+    Frames(15);
+  }
+  SceneObject* At(LobbyScreen* lobby, const std::string& path) {
+    return lobby->GameObject()->Find(path);
+  }
+};
+
+TEST_F(LobbyScreenTest, StartsOnTheHubUnlessAPageBeyondItIsRemembered) {
+  struct Case {
+    int remembered, start;
+  } cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {40, 4}};
+  for (const Case& c : cases) {
+    LobbyScreen* lobby = OpenLobby(c.remembered);
+    EXPECT_EQ(lobby->ActivePage(), c.start) << c.remembered;
+    EXPECT_EQ(lobby->PageCount(), 5);
+    Ui().ClearOnlyForTests();
+    Frame();
+  }
+}
+
+TEST_F(LobbyScreenTest, NavigationButtonsSwitchPagesAndRememberThem) {
+  LobbyScreen* lobby = OpenLobby(0);
+  SceneObject* garage = At(lobby, "Navigation/NavigationButtons/Button-2");
+  ASSERT_NE(garage, nullptr);
+  Press(garage);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
+  EXPECT_EQ(Injector::Resolve<Settings>()->LastLobbyPageIndex, 2);
+  EXPECT_TRUE(At(lobby, "Pages/Page-Garage")->ActiveSelf());
+  EXPECT_FALSE(At(lobby, "Pages/Page-Home")->ActiveSelf());
+  EXPECT_EQ(garage->GetComponent<UiStyled>()->State(), "selected");
+  Press(At(lobby, "Navigation/NavigationButtons/Button-1"));
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Store);
+  Press(At(lobby, "Navigation/NavigationButtons/Button-3"));
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+}
+
+TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) {
+  LobbyScreen* lobby = OpenLobby(1);
+  Press(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
+  EXPECT_TRUE(lobby->IsHomeReturnPage());
+  EXPECT_FALSE(At(lobby, "Navigation")->ActiveSelf());
+  EXPECT_NE(lobby->GameObject()->Find("Pages/Page-Career/Grid/EventTile-CAREER"), nullptr);
+  Escape();
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+  EXPECT_TRUE(At(lobby, "Navigation")->ActiveSelf());
+
+  Press(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-4"));
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Seasons);
+  Escape();
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
+  Ui().GetAlert()->Negative();
+  ASSERT_TRUE(Until([&] { return !Ui().GetAlert()->Shown(); }));
+  EXPECT_FALSE(runtime_.QuitRequested());
+  EXPECT_TRUE(lobby->Shown());
+}
+
+TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocked) {
+  LobbyScreen* lobby = OpenLobby(1);
+  std::vector<LobbyTile*> tiles = lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true);
+  ASSERT_GT(tiles.size(), 20u);
+  for (LobbyTile* tile : tiles) {
+    tile->OnPress();
+    Frames(3);
+    // No screen behind these tiles is in the game yet; pages are the only way on.
+    EXPECT_TRUE(tile->LastOpened().empty() || !tile->page.empty()) << tile->GameObject()->Name();
+    EXPECT_EQ(Ui().ActiveScreen(), lobby);
+    EXPECT_TRUE(Ui().IsInputEnabled()) << tile->GameObject()->Name();
+    if (lobby->IsHomeReturnPage()) lobby->GoToPageByType(LobbyPageType::Home);
+  }
+  EXPECT_NE(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+}
+
+TEST_F(LobbyScreenTest, LockedTilesShowTheirLock) {
+  LobbyScreen* lobby = OpenLobby(2);
+  for (const char* lock : {"Tile-Upgrades/Lock", "Tile-Market/Lock", "Tile-Storage/Info/Lock"}) {
+    SceneObject* o = At(lobby, std::string("Pages/Page-Garage/Grid/") + lock);
+    ASSERT_NE(o, nullptr) << lock;
+    EXPECT_TRUE(o->ActiveInHierarchy()) << lock;
+  }
+  EXPECT_FALSE(At(lobby, "Pages/Page-Garage/Grid/Tile-MyCars/Lock")->ActiveSelf());
+}
+
+}  // namespace
