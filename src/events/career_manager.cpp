@@ -1,0 +1,173 @@
+#include "events/career_manager.h"
+
+#include <utility>
+
+#include "core/player_prefs.h"
+#include "events/event_restrictions.h"
+#include "platform/preference_store.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/EventRestrictions.h"
+#include "wire/License.h"
+#include "wire/Profile.h"
+
+REFLECT(CareerManager, Object);
+SERVICE(CareerManager)
+REFLECT(CarSeriesManager, Object);
+SERVICE(CarSeriesManager)
+
+CareerManager::CareerManager() = default;
+CareerManager::~CareerManager() = default;
+
+Ptr<wire::Career> CareerManager::Career() const {
+  return settings && settings->Profile() ? settings->Profile()->Career : nullptr;
+}
+
+int32_t CareerManager::CurrentStage() const {
+  auto career = Career();
+  return (career ? career->CurrentStageNr() : 0) + 1;
+}
+
+int32_t CareerManager::CurrentRace() const {
+  auto career = Career();
+  return (career ? career->CurrentRaceNr() : 0) + 1;
+}
+
+int32_t CareerManager::MessageId(int32_t stage, int32_t race, const std::string& trigger) {
+  return stage * 1000 + race * 10 + (trigger == kEnd ? 1 : 0);
+}
+
+std::string CareerManager::MessagePrefix(int32_t stage, int32_t race, const std::string& trigger) {
+  return std::to_string(stage) + "-" + std::to_string(race) + "-" + trigger;
+}
+
+std::string CareerManager::ProfileKey(const char* name) const {
+  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  return std::string(name) + std::to_string(id);
+}
+
+int32_t CareerManager::LastSeenCareerMessageId() const {
+  return PlayerPrefs::Store().GetInt(ProfileKey("lastSeenCareerMessageId"), 0);
+}
+
+void CareerManager::SetLastSeenCareerMessageId(int32_t value) {
+  PlayerPrefs::Store().SetInt(ProfileKey("lastSeenCareerMessageId"), value);
+}
+
+void CareerManager::ProcessBeforeRace(Callback<> onClose) {
+  // TODO(CarRentManager): ShowRentCarsIfAvailable for CAREER first; the message follows
+  // whether the player rents a car or skips.
+  ProcessGameEvent(CurrentStage(), CurrentRace(), kBefore, std::move(onClose));
+}
+
+void CareerManager::ProcessRaceStart(Callback<> onClose) {
+  ProcessGameEvent(CurrentStage(), CurrentRace(), kStart, std::move(onClose));
+}
+
+void CareerManager::ProcessRaceEnd(bool won, Callback<> onClose) {
+  // TODO(CarRentManager): after a win, ShowRentCarOffer for a rented car before going on.
+  const auto& session = settings && settings->Profile() ? settings->Profile()->Session : nullptr;
+  int32_t prevStage = session ? session->CareerPrevStageIndex : 0;
+  int32_t prevRace = session ? session->CareerPrevRaceIndex : 0;
+  SetLastSeenCareerMessageId(prevStage * 1000 + prevRace * 10 + 1010);
+  if (!won) {
+    onClose.Fire();
+    return;
+  }
+  auto career = Career();
+  if (career && career->StagesCount() < career->CurrentStageNr()) {
+    const auto& stage = career->CurrentStage();
+    int32_t license = stage && stage->Restrictions()
+                          ? static_cast<int32_t>(stage->Restrictions()->PlayerLicense())
+                          : 0;
+    int32_t races = stage && stage->Races() ? stage->Races()->Count() : 0;
+    ProcessGameEvent(license, races, kEnd, std::move(onClose));
+    return;
+  }
+  ProcessGameEvent(prevStage + 1, prevRace + 1, kEnd, std::move(onClose));
+}
+
+void CareerManager::ProcessGameEvent(int32_t stage, int32_t race, const std::string& trigger,
+                                     Callback<> onClose) {
+  if (LastSeenCareerMessageId() >= MessageId(stage, race, trigger)) {
+    onClose.Fire();
+    return;
+  }
+  std::string prefix = MessagePrefix(stage, race, trigger);
+  if (CheckIfCareerMessageShouldBeShown(prefix)) {
+    ShowCareerPopup(prefix, trigger, std::move(onClose));
+  } else {
+    onClose.Fire();
+  }
+}
+
+bool CareerManager::CheckIfCareerMessageShouldBeShown(const std::string& prefix) {
+  if (!Localization::Exists(prefix + "-message")) return false;
+  if (Localize(prefix + "-next") != "Profile") return true;
+  // The create-profile message: shown at every second check while no password is set.
+  std::string key = ProfileKey("createProfileCareerMessageShown");
+  bool stored = PlayerPrefs::Store().GetInt(key, 0) != 0;
+  bool passwordSet = settings && settings->Profile() && settings->Profile()->Thrift() &&
+                     settings->Profile()->Thrift()->PasswordSet();
+  bool shown = !passwordSet && !stored;
+  PlayerPrefs::Store().SetInt(key, shown ? 1 : 0);
+  return shown;
+}
+
+void CareerManager::ShowCareerPopup(const std::string& messageId, const std::string& trigger,
+                                    Callback<> onClose) {
+  // TODO(CareerMessageScreen): open the screen with the message id and trigger; it calls
+  // onClose when it closes. Until it exists the flow goes on at once.
+  onClose.Fire();
+}
+
+Ptr<PlayerCar> CareerManager::GetCurrentCar() const {
+  // TODO(CarRentManager): a rented car, built from the catalogue and its opponent car.
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
+  auto& cars = *settings->Profile()->PlayerCars;
+  return cars.Count() > 0 ? cars.CurrentCar() : nullptr;
+}
+
+// --- car series -----------------------------------------------------------------------------
+
+CarSeriesManager::CarSeriesManager() = default;
+CarSeriesManager::~CarSeriesManager() = default;
+
+Ptr<wire::CarSeriesSet> CarSeriesManager::CurrentSet() const {
+  if (!settings || !settings->Profile()) return nullptr;
+  const auto& data = settings->Profile()->CarSeriesData;
+  if (!data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets()) return nullptr;
+  const auto& sets = *data->CarSeriesSets()->Sets();
+  int32_t index = data->CurrentSet();
+  if (index < 0 || index >= sets.Count()) return nullptr;
+  return sets[static_cast<size_t>(index)];
+}
+
+Ptr<wire::CarSeries> CarSeriesManager::GetStageByIndex(int32_t index) const {
+  auto set = CurrentSet();
+  if (!set || !set->Series() || index < 0 || index >= set->Series()->Count()) return nullptr;
+  return (*set->Series())[static_cast<size_t>(index)];
+}
+
+Ptr<EventRestrictions> CarSeriesManager::GetStageRestriction(int32_t stageIndex) const {
+  return GetStageRestriction(GetStageByIndex(stageIndex));
+}
+
+Ptr<EventRestrictions> CarSeriesManager::GetStageRestriction(
+    const Ptr<wire::CarSeries>& stage) const {
+  if (!stage || !stage->Restrictions() || !settings) return nullptr;
+  auto view = New<EventRestrictions>();
+  view->FillRestrictions({}, stage->Restrictions(), *settings);
+  return view;
+}
