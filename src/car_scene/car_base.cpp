@@ -5,13 +5,16 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_sound.h"
 #include "cars/car_details_extension.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "player/player_cars.h"
@@ -99,7 +102,9 @@ void CarBase::CopyComponents(const CarPhysicsTemplate& physics) {
   Ptr<CarRpmInterpolator> rpm = self->AddComponent<CarRpmInterpolator>();
   rpm->_speed = physics.rpmSmoothing;
   RpmInterpolator = rpm.get();
-  // TODO(CarSound): add the car's sound component, configured from the template's engine.
+  Ptr<CarSound> sound = self->AddComponent<CarSound>();
+  sound->cylinders = physics.electric ? 0 : physics.cylinders;
+  Sound = sound.get();
 }
 
 void CarBase::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {
@@ -238,7 +243,17 @@ SceneObject* CarBase::FrontLocator() const {
 }
 
 void CarBase::FadeSound() {
-  // TODO(CarSound): set the sound's FadeIn so the engine and tyres fade to silence.
+  if (CarSound* s = Sound.get()) s->FadeIn = true;
+}
+
+bool CarBase::IsOpponent() const {
+  if (CarSound* s = Sound.get()) return s->IsOpponent;
+  return isOpponent_;
+}
+
+void CarBase::SetIsOpponent(bool value) {
+  isOpponent_ = value;
+  if (CarSound* s = Sound.get()) s->IsOpponent = value;
 }
 
 bool CarBase::IsElectricCar() const {
@@ -248,9 +263,30 @@ bool CarBase::IsElectricCar() const {
 }
 
 void CarBase::ChangeEngineSoundsState(bool isEnabled) {
-  (void)isEnabled;
-  // TODO(CarSound): stop the starter and the first engine loop, or swell that loop in over
-  // IncreaseEVSoundTime seconds.
+  CarSound* sound = Sound.get();
+  if (!sound) return;
+  AudioSource* starter = sound->GetEngineAudioSource("StarterSound");
+  AudioSource* engine = sound->GetEngineAudioSource("EngineSound_0");
+  if (isEnabled) {
+    if (engine) StartRoutine(IncreaseEVSounds(engine));
+    return;
+  }
+  if (starter) starter->Stop();
+  if (engine) engine->Stop();
+}
+
+Routine CarBase::IncreaseEVSounds(Ref<AudioSource> source) {
+  float d = source->MinDistance();
+  source->SetMinDistance(0);
+  source->Play();
+  float t = 0;
+  while (t < IncreaseEVSoundTime) {
+    co_await NextFrame{};
+    if (!source.get()) co_return;
+    t += static_cast<float>(Time::deltaTime());
+    source->SetMinDistance(std::min(t, IncreaseEVSoundTime) * d / IncreaseEVSoundTime);
+  }
+  source->SetMinDistance(d);
 }
 
 void CarBase::StartEngine() {

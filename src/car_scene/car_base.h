@@ -29,6 +29,7 @@
 
 class CarPhysicsTemplate;
 class CarRpmInterpolator;
+class CarSound;
 class Rigidbody;
 class AudioSource;
 
@@ -70,8 +71,9 @@ class CarBase : public Component {
   void PreventBreaksFromRotation(Wheel& wheel);
   void FadeSound();
   SceneObject* FrontLocator() const;
-  bool IsOpponent() const { return isOpponent_; }
-  void SetIsOpponent(bool value) { isOpponent_ = value; }
+  // Kept on the sound component once it exists.
+  bool IsOpponent() const;
+  void SetIsOpponent(bool value);
 
   // Controls.
   virtual void StartEngine();
@@ -104,6 +106,7 @@ class CarBase : public Component {
   Ref<PhysicsCar> PhysicsCarComponent;
   Ref<CarGeometry> Geometry;
   Ref<CarRpmInterpolator> RpmInterpolator;
+  Ref<CarSound> Sound;
   Ref<Rigidbody> Body;
   Ref<SceneObject> CrashSmoke;
   Ptr<PlayerCar> PlayerCarValue;
@@ -143,6 +146,7 @@ class CarBase : public Component {
                   const Ptr<wire::Customization>& customization, const Ptr<PlayerCar>& playerCar,
                   const Ptr<wire::SurfaceDetails>& surfaceDetails);
   void ChangeEngineSoundsState(bool isEnabled);
+  Routine IncreaseEVSounds(Ref<AudioSource> source);
 
   vehicle::VehicleSimulator* simulator_ = nullptr;
   bool isOpponent_ = false;

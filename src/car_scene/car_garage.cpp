@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "car_scene/car_physics_template.h"
+#include "car_scene/car_sound.h"
 #include "core/haptics_manager.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/scene_object.h"
@@ -53,8 +54,8 @@ void CarGarage::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Play
   // TODO(EnvironmentManager): InitLights with the garage environment's lights setter.
 }
 
-void CarGarage::InitSound(const Ptr<wire::CarDetails>&) {
-  // TODO(CarSound): CarSound.Init with the details for the garage.
+void CarGarage::InitSound(const Ptr<wire::CarDetails>& details) {
+  if (CarSound* s = Sound.get()) s->Init(*details, CarSound::Mode::Garage);
 }
 
 void CarGarage::StartEngine() {
@@ -112,7 +113,8 @@ bool CarGarage::CanInstallRims() const {
 }
 
 void CarGarage::LateUpdate() {
-  // TODO(CarSound): the sound's base late tick while the engine runs.
+  CarSound* s = Sound.get();
+  if (s && HasCar() && Car().EngineRunning()) s->LateTickBase();
 }
 
 void CarGarageCustomization::InitGeometry(const CarPhysicsTemplate& physics, bool) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_sound.h"
 #include "core/log.h"
 #include "core/options.h"
 #include "engine/physics/rigidbody.h"
@@ -78,7 +79,7 @@ void CarRace::StopCar() {
 
 void CarRace::GearUp() {
   OnGearUp.Fire();
-  // TODO(CarSound): the gear-shift sound.
+  if (CarSound* s = Sound.get()) s->PlayGearSound();
   vehicle::Vehicle& car = Car();
   car.GearUp();
   ShiftingAccelCoef = static_cast<double>(Rpm() / car.RevLimiter() - 0.11f);
@@ -129,7 +130,7 @@ glm::vec3 CarRace::Position() const {
 }
 
 void CarRace::LateUpdate() {
-  // TODO(CarSound): the sound's full late tick with IsNitroActive.
+  if (CarSound* s = Sound.get()) s->LateTickFull(CarBase::IsNitroActive);
   if (HasCar() && Car().PositionIntegration()) Car().CopyStateToBody();
 }
 
@@ -151,8 +152,8 @@ void CarDragRace::StabilizePhysics() {
   PhysicsCarComponent->SetEnabled(false);
 }
 
-void CarDragRace::InitSound(const Ptr<wire::CarDetails>&) {
-  // TODO(CarSound): CarSound.Init with the details for a drag race.
+void CarDragRace::InitSound(const Ptr<wire::CarDetails>& details) {
+  if (CarSound* s = Sound.get()) s->Init(*details, CarSound::Mode::DragRace);
 }
 
 bool CarDragRace::CarStarted() const {

@@ -1,0 +1,261 @@
+#include "content/sounds/car_sounds.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace CarSounds {
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+// A small deterministic generator, so the same car always sounds the same.
+struct Noise {
+  uint32_t s;
+  explicit Noise(uint32_t seed) : s(seed * 2654435761u + 1) {}
+  float Next() {
+    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+    return static_cast<float>(s) / 2147483648.0f - 1.0f;
+  }
+};
+
+Ptr<AudioClip> Make(const std::string& name, const std::vector<float>& samples) {
+  Ptr<AudioClip> clip = AudioClip::Create(name, static_cast<int64_t>(samples.size()), 1, kRate);
+  if (clip) clip->SetData(samples);
+  return clip;
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+  float most = 1e-6f;
+  for (float v : s) most = std::max(most, std::abs(v));
+  for (float& v : s) v *= peak / most;
+}
+
+std::mutex g_mutex;
+std::map<std::string, Ptr<AudioClip>> g_clips;
+
+template <class F>
+Ptr<AudioClip> Cached(const std::string& key, F make) {
+  std::lock_guard lock(g_mutex);
+  Ptr<AudioClip>& clip = g_clips[key];
+  if (!clip) clip = make();
+  return clip;
+}
+
+std::vector<float> EngineSamples(int cylinders, float rpm) {
+  // Whole crank cycles (two turns) in about half a second.
+  double cycleHz = rpm / 120.0;
+  int cycles = std::max(1, static_cast<int>(std::round(cycleHz * 0.5)));
+  int n = static_cast<int>(std::round(cycles * kRate / cycleHz));
+  double fundamental = static_cast<double>(kRate) * cycles / n;  // cycle frequency of the loop
+  std::vector<float> out(static_cast<size_t>(n), 0.0f);
+  Noise noise(static_cast<uint32_t>(cylinders * 1000 + static_cast<int>(rpm)));
+  if (cylinders <= 0) {
+    // An electric motor: a clean whine and its inverter's overtone.
+    for (int h : {8, 16, 24, 40}) {
+      double a = 1.0 / h, f = fundamental * h;
+      for (int i = 0; i < n; ++i) out[i] += static_cast<float>(a * std::sin(kTau * f * i / kRate));
+    }
+    Normalize(out, 0.5f);
+    return out;
+  }
+  double firing = cylinders;  // every cylinder fires once per cycle
+  int most = static_cast<int>(5000.0 / fundamental);
+  for (int h = 1; h <= most; ++h) {
+    double rel = h / firing;
+    bool fire = std::abs(rel - std::round(rel)) < 1e-6;
+    double a =
+        fire ? 1.0 / std::pow(rel, 0.9)
+             : 0.22 / std::sqrt(static_cast<double>(h)) * (0.5 + 0.5 * std::abs(noise.Next()));
+    // The exhaust rolls the top off.
+    a *= 1.0 / (1.0 + std::pow(fundamental * h / 1800.0, 2));
+    double phase = kTau * noise.Next();
+    double f = fundamental * h;
+    for (int i = 0; i < n; ++i)
+      out[i] += static_cast<float>(a * std::sin(kTau * f * i / kRate + phase));
+  }
+  Normalize(out, 1.0f);
+  for (float& v : out) v = std::tanh(1.8f * v) * 0.55f;
+  return out;
+}
+
+std::vector<float> Envelope(int n, float attack, float release) {
+  std::vector<float> e(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kRate, left = static_cast<float>(n - i) / kRate;
+    e[i] = std::min({1.0f, t / attack, left / release});
+  }
+  return e;
+}
+
+// White noise through a one-pole low pass, times an envelope.
+std::vector<float> ShapedNoise(float seconds, float cutoffHz, uint32_t seed, float attack,
+                               float release) {
+  int n = static_cast<int>(seconds * kRate);
+  std::vector<float> out(static_cast<size_t>(n));
+  Noise noise(seed);
+  float k = 1 - std::exp(-static_cast<float>(kTau) * cutoffHz / kRate), y = 0;
+  std::vector<float> env = Envelope(n, attack, release);
+  for (int i = 0; i < n; ++i) {
+    y += k * (noise.Next() - y);
+    out[i] = y * env[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+const float* LoopRpms(int cylinders, int* count) {
+  static const float kPiston[] = {900, 2200, 3800, 5600, 7400};
+  static const float kElectric[] = {1500, 6000, 12000};
+  if (cylinders <= 0) {
+    *count = 3;
+    return kElectric;
+  }
+  *count = 5;
+  return kPiston;
+}
+
+Ptr<AudioClip> EngineLoop(int cylinders, float rpm) {
+  std::string key =
+      "engine_" + std::to_string(cylinders) + "_" + std::to_string(static_cast<int>(rpm));
+  return Cached(key, [&] { return Make(key, EngineSamples(cylinders, rpm)); });
+}
+
+Ptr<AudioClip> Starter(int cylinders) {
+  return Cached("starter_" + std::to_string(cylinders), [&] {
+    // The starter motor's whirr, slow cranking pulses, then the engine catching.
+    float seconds = 1.1f;
+    int n = static_cast<int>(seconds * kRate);
+    std::vector<float> out(static_cast<size_t>(n));
+    std::vector<float> catchLoop = EngineSamples(std::max(cylinders, 2), 1300);
+    Noise noise(7);
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      float crank = 0.5f + 0.5f * std::sin(static_cast<float>(kTau) * 9.0f * t);
+      float motor = 0.25f * std::sin(static_cast<float>(kTau) * 210.0f * t) * crank +
+                    0.08f * noise.Next() * crank;
+      float caught = std::clamp((t - 0.7f) / 0.15f, 0.0f, 1.0f);
+      out[i] = motor * (1 - caught) * std::min(1.0f, t / 0.02f) +
+               catchLoop[static_cast<size_t>(i) % catchLoop.size()] * caught *
+                   std::min(1.0f, (seconds - t) / 0.05f);
+    }
+    return Make("starter", out);
+  });
+}
+
+Ptr<AudioClip> GearShift(int variant) {
+  return Cached("gear_" + std::to_string(variant), [&] {
+    // A mechanical clunk: a short low thump and a click.
+    std::vector<float> out = ShapedNoise(0.18f, 900, 11 + variant, 0.002f, 0.12f);
+    for (size_t i = 0; i < out.size(); ++i) {
+      float t = static_cast<float>(i) / kRate;
+      out[i] += 0.6f * std::sin(static_cast<float>(kTau) * (70.0f + 10 * variant) * t) *
+                std::exp(-t * 30);
+    }
+    Normalize(out, 0.7f);
+    return Make("gear", out);
+  });
+}
+
+Ptr<AudioClip> GearShiftFx() {
+  return Cached("gearfx", [] {
+    // The exhaust's crackle on the shift: a few sharp pops.
+    std::vector<float> out(static_cast<size_t>(0.35f * kRate), 0.0f);
+    Noise noise(21);
+    for (int pop = 0; pop < 4; ++pop) {
+      size_t at = static_cast<size_t>((0.02f + 0.07f * pop + 0.02f * noise.Next()) * kRate);
+      for (size_t i = 0; i < 1200 && at + i < out.size(); ++i) {
+        out[at + i] +=
+            noise.Next() * std::exp(-static_cast<float>(i) / 180.0f) * (1.0f - 0.15f * pop);
+      }
+    }
+    Normalize(out, 0.8f);
+    return Make("gearfx", out);
+  });
+}
+
+Ptr<AudioClip> TurboWhistle() {
+  return Cached("turbo", [] {
+    // A whistle at a whole number of periods per loop, with a breath of air.
+    int n = kRate / 2;
+    std::vector<float> out(static_cast<size_t>(n));
+    std::vector<float> air = ShapedNoise(0.5f, 5000, 31, 1e-4f, 1e-4f);
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      out[i] = 0.35f * std::sin(static_cast<float>(kTau) * 1600.0f * t) +
+               0.12f * std::sin(static_cast<float>(kTau) * 3200.0f * t) + 0.08f * air[i];
+    }
+    // Fade the noise's ends into each other.
+    for (int i = 0; i < 400; ++i) {
+      float w = static_cast<float>(i) / 400;
+      out[i] = out[i] * w + out[n - 400 + i] * (1 - w);
+    }
+    return Make("turbo", out);
+  });
+}
+
+Ptr<AudioClip> BlowOff(int variant) {
+  return Cached("blowoff_" + std::to_string(variant), [&] {
+    std::vector<float> out = ShapedNoise(0.45f, 3500 + 700 * variant, 41 + variant, 0.005f, 0.35f);
+    Normalize(out, 0.7f);
+    return Make("blowoff", out);
+  });
+}
+
+Ptr<AudioClip> TyreSqueal() {
+  return Cached("tyre", [] {
+    // A squeal whose pitch wavers, looped over whole wobble periods.
+    int n = kRate;
+    std::vector<float> out(static_cast<size_t>(n));
+    double phase = 0;
+    Noise noise(51);
+    for (int i = 0; i < n; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      double f = 1100 + 60 * std::sin(kTau * 3 * t) + 25 * std::sin(kTau * 7 * t);
+      phase += kTau * f / kRate;
+      out[i] = static_cast<float>(0.4 * std::sin(phase) + 0.12 * std::sin(2.03 * phase)) +
+               0.05f * noise.Next();
+    }
+    double end = phase;
+    // Close the loop: the last samples lean towards the first.
+    for (int i = 0; i < 600; ++i) {
+      float w = static_cast<float>(i) / 600;
+      out[i] = out[i] * w + out[n - 600 + i] * (1 - w);
+    }
+    (void)end;
+    return Make("tyre", out);
+  });
+}
+
+Ptr<AudioClip> NitroStart() {
+  return Cached("nitro_start", [] {
+    std::vector<float> out = ShapedNoise(0.5f, 2500, 61, 0.01f, 0.3f);
+    Normalize(out, 0.8f);
+    return Make("nitro_start", out);
+  });
+}
+
+Ptr<AudioClip> NitroLoop() {
+  return Cached("nitro", [] {
+    std::vector<float> out = ShapedNoise(1.0f, 1800, 71, 1e-4f, 1e-4f);
+    int n = static_cast<int>(out.size());
+    for (int i = 0; i < 800; ++i) {
+      float w = static_cast<float>(i) / 800;
+      out[i] = out[i] * w + out[n - 800 + i] * (1 - w);
+    }
+    Normalize(out, 0.6f);
+    return Make("nitro", out);
+  });
+}
+
+Ptr<AudioClip> NitroStop() {
+  return Cached("nitro_stop", [] {
+    std::vector<float> out = ShapedNoise(0.4f, 1200, 81, 0.003f, 0.3f);
+    Normalize(out, 0.6f);
+    return Make("nitro_stop", out);
+  });
+}
+
+}  // namespace CarSounds
