@@ -195,6 +195,7 @@ Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod*
   Log::ReleaseInfoFormat("\n{0} Single test started: {1}.", DELIMITER, currentFullTestName_);
   auto object = SceneObject::Create(fixture->fullName);
   currentTest_ = fixture->addTo(*object);
+  OnCurrentTestCreated();
   {
     std::lock_guard lock(logMutex_);
     pendingLog_.clear();
@@ -265,6 +266,7 @@ void TestsRunner::StopSingleTest() {
                            Fixed3(currentReport_->Duration));
   }
   if (UITest* test = currentTest_.get()) {
+    BeforeCurrentTestDestroyed();
     test->StopAllRoutines();
     Destroy(test->GameObject());
   }

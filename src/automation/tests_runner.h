@@ -88,6 +88,10 @@ class TestsRunner : public Component {
   virtual Routine RunAllTests();
   virtual Routine RunAllTestsForType(const TestFixture* fixture,
                                      std::vector<const TestMethod*> methods);
+  // Right after the scenario is made, and right before the runner destroys one that still
+  // exists.
+  virtual void OnCurrentTestCreated() {}
+  virtual void BeforeCurrentTestDestroyed() {}
   virtual TestReport& InitializeReport(const TestFixture& fixture, const TestMethod& method);
   virtual void OnApplicationLogReceived(const std::string& condition, LogLevel type);
   virtual void ReportMissingReferences();

@@ -1,5 +1,6 @@
 #include "automation/wait_conditions.h"
 
+#include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -28,4 +29,14 @@ bool ObjectAppeared::Satisfied() {
 
 SceneObject* ObjectAppeared::Found() const {
   return found_.get();
+}
+
+UIManager& CurrentUIManager() {
+  return *Injector::Resolve<UIManager>();
+}
+
+bool SceneLoaded::Satisfied() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime || !runtime->ActiveScene() || runtime->ActiveScene()->Name() != scene_) return false;
+  return !CurrentUIManager().IsLoadingShown();
 }

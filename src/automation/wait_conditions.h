@@ -8,8 +8,10 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "ui/ui_manager.h"
 
 class SceneObject;
+class UIManager;
 
 class WaitCondition : public Object {
  public:
@@ -67,6 +69,48 @@ class ComponentAppeared : public WaitCondition {
   Ref<T> found_;
 };
 
+// The active scene is the named one and the loading overlay is down.
+class SceneLoaded : public WaitCondition {
+ public:
+  explicit SceneLoaded(std::string scene) : scene_(std::move(scene)) {}
+  bool Satisfied() override;
+  std::string ToString() const override { return "SceneLoaded(" + scene_ + ")"; }
+
+ private:
+  std::string scene_;
+};
+
+// The screen manager has an open screen of class T in the shown state.
+template <class T>
+class ScreenAppeared : public WaitCondition {
+ public:
+  bool Satisfied() override;
+  std::string ToString() const override;
+};
+
+// The screen manager has no open screen of class T.
+template <class T>
+class ScreenDisappeared : public WaitCondition {
+ public:
+  bool Satisfied() override;
+  std::string ToString() const override {
+    return "ScreenDisappeared<" + std::string(T::StaticType().FullName()) + ">";
+  }
+};
+
+// A predicate, with its current result in the message.
+class BoolCondition : public WaitCondition {
+ public:
+  explicit BoolCondition(std::function<bool()> test) : test_(std::move(test)) {}
+  bool Satisfied() override { return test_(); }
+  std::string ToString() const override {
+    return std::string("BoolCondition(") + (test_() ? "True" : "False") + ")";
+  }
+
+ private:
+  std::function<bool()> test_;
+};
+
 // Any test, named for the message.
 class Predicate : public WaitCondition {
  public:
@@ -92,4 +136,26 @@ T* FindActiveComponent() {
     }
   }
   return nullptr;
+}
+
+// The screen manager of the running test (made on first use).
+UIManager& CurrentUIManager();
+
+template <class T>
+bool ScreenAppeared<T>::Satisfied() {
+  T* screen = CurrentUIManager().template GetScreen<T>();
+  return screen && screen->Shown();
+}
+
+template <class T>
+std::string ScreenAppeared<T>::ToString() const {
+  T* screen = CurrentUIManager().template GetScreen<T>();
+  std::string name = "View<" + std::string(T::StaticType().FullName()) + ">";
+  if (!screen) return name + " does not exist";
+  return name + (screen->Shown() ? " is shown" : " is not shown");
+}
+
+template <class T>
+bool ScreenDisappeared<T>::Satisfied() {
+  return CurrentUIManager().template GetScreen<T>() == nullptr;
 }

@@ -4,12 +4,14 @@
 #include "core/injector.h"
 #include "core/time_manager.h"
 #include "engine/runtime/runtime.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_time_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 
@@ -17,6 +19,7 @@ REFLECT(UITestOfflineMode, UITest);
 UI_TEST_FIXTURE(UITestOfflineMode)
 UI_TEST(UITestOfflineMode, OfflineWorldIsBuilt)
 UI_TEST(UITestOfflineMode, SceneShowsItsObjects)
+UI_TEST(UITestOfflineMode, LobbyOpensOffline)
 UI_TEST(UITestOfflineMode, EveryTestStartsFromAFreshWorld)
 
 Routine UITestOfflineMode::OfflineWorldIsBuilt() {
@@ -37,6 +40,13 @@ Routine UITestOfflineMode::SceneShowsItsObjects() {
   Runtime::Current()->LoadScene("ui_showcase");
   co_await WaitFor(New<ObjectAppeared>("Canvas/Showcase"));
   co_await WaitFor(New<ObjectAppeared>("EventSystem"));
+}
+
+Routine UITestOfflineMode::LobbyOpensOffline() {
+  Injector::Resolve<UIManager>()->Open(LobbyScreen::StaticType());
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await WaitFor(
+      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {

@@ -11,6 +11,8 @@ class UITestOfflineMode : public UITest {
   Routine OfflineWorldIsBuilt();
   // A scene started in offline mode shows its objects.
   Routine SceneShowsItsObjects();
+  // The lobby opens in offline mode with nothing broken on the way.
+  Routine LobbyOpensOffline();
   // Entering again restarts the world: ids count from 0 and nothing of the last one is kept.
   Routine EveryTestStartsFromAFreshWorld();
 };
