@@ -11,6 +11,7 @@
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
+#include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
@@ -142,7 +143,9 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   AddUnlockableContent();
   AddDefaultCustomizationPrice();
   Injector::InjectObject(*this);
-  // TODO(GameEventManager): refill the game-event list from the current car's events.
+  // TODO(OfflineGameEventManager): the list below is then made by the offline event service.
+  auto events = Injector::Resolve<GameEventManager>();
+  events->EventsList()->RefillEvents(*events);
   // TODO(CarAssetManager): delete the cached car portraits (ClearGarageBackground).
   // TODO(OfflineSeasonManager): build the offline season and make it the current season.
 }

@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
+#include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
@@ -87,6 +88,8 @@ TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
   EXPECT_EQ(profile->Thrift()->UnlockedContent(), wire::Bytes(std::vector<uint8_t>(8, 0xFF)));
   EXPECT_EQ(profile->Thrift()->Crew()->Count(), 4);
   EXPECT_EQ(profile->Thrift()->Achievements()->Count(), 4);
+  // The event list was refilled for the offline player's car.
+  EXPECT_GT(Injector::Resolve<GameEventManager>()->EventsList()->Count(), 0);
 }
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
