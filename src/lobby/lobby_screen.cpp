@@ -12,6 +12,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "ui/alert.h"
+#include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/ticker.h"
 #include "ui/top_panel.h"
@@ -146,10 +147,25 @@ void LobbyScreen::Snap(int position) {
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->GameObject()->SetActive(i == position);
   }
-  if (LobbyPage* page = PageAt(position)) page->UpdatePage();
+  if (LobbyPage* page = PageAt(position)) {
+    page->UpdatePage();
+    SelectOnPage(page);
+  }
   RefreshLobbyChrome(position, true);
   // TODO(TutorialsManager): try the first due tutorial here.
   OnPageChanged.Fire();
+}
+
+void LobbyScreen::SelectOnPage(LobbyPage* page) {
+  // Keys and pads carry on from the page's first tile; a selection left on a page that is
+  // gone would strand them.
+  std::vector<UiSelectable*> controls = page->GameObject()->GetComponentsInChildren<UiSelectable>();
+  if (controls.empty()) return;
+  SelectedItem = controls.front()->GameObject();
+  CanvasInputModule* input = uiManager->InputModule();
+  if (!input) return;
+  SceneObject* selected = input->Selected();
+  if (selected && !selected->ActiveInHierarchy()) input->SetSelected(SelectedItem.get());
 }
 
 void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {

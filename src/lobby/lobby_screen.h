@@ -94,6 +94,7 @@ class LobbyScreen : public ScreenController {
   LobbyPage* PageAt(int position) const;
   int Clamp(int position) const;
   void Snap(int position);
+  void SelectOnPage(LobbyPage* page);
   void RefreshLobbyChrome(int position, bool refreshTopPanel);
 
   std::string profileBackButtonIcon_;

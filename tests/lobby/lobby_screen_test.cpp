@@ -117,3 +117,30 @@ TEST_F(LobbyScreenTest, LockedTilesShowTheirLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
+  LobbyScreen* lobby = OpenLobby(1);
+  Frames(15);
+  // The first key picks the career tile and moves on from it, down to the race button.
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-3");
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-5");
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(15);
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
+  // The selection follows onto the page shown.
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
+  EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+  Escape();
+  Frames(15);
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+  EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+}
+
+}  // namespace
