@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "race/race_result_screen.h"
 #include "race/race_rewards.h"
+#include "race/race_statistics.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 
 namespace {
 
@@ -95,6 +99,33 @@ TEST(RaceRewards, ListsTheAwardResultBeforeTheOlderAwards) {
   ASSERT_EQ(fromOlder.size(), 1u);
   EXPECT_EQ(fromOlder[0].amount, 9);
   EXPECT_TRUE(RaceRewards::GetAllRewards(nullptr, nullptr).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
+  struct Case {
+    float best, time, old;
+    bool boosters, record;
+    float difference;
+  };
+  const Case cases[] = {
+      {0, 9.5f, 10, false, true, 0.5f},    // the race time beats the record
+      {0, 9.5f, 10, true, false, 0},       // boosters: the old record is compared with itself
+      {9.8f, 9.5f, 10, true, true, 0.2f},  // the server's best time counts even with boosters
+      {0, 10.0005f, 10, false, false, 0},  // less than a millisecond is no record
+  };
+  for (const Case& c : cases) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->BestTime = c.best;
+    stats->Time = c.time;
+    stats->OldRecord = c.old;
+    float difference = -1;
+    EXPECT_EQ(RaceResultScreen::CheckNewRecord(*stats, c.boosters, difference), c.record) << c.time;
+    EXPECT_NEAR(difference, c.difference, 1e-4f) << c.time;
+  }
 }
 
 }  // namespace
