@@ -27,7 +27,9 @@
 #include "wire/EventTypeInfo.h"
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/PlayerCar.h"
+#include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/RaceStartResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGame.h"
@@ -243,6 +245,24 @@ TEST_F(GameEventManagerTest, ListsBelongToTheCarThatIsCurrent) {
   EXPECT_EQ(manager_->EventsList()->Count(), 0);
   EXPECT_TRUE(Car(11)->Events().empty());
   EXPECT_EQ(Car(11)->ChallengeEventSyncVersion(), 0);
+}
+
+TEST_F(GameEventManagerTest, StartWithoutValidPrepareAndEndWithoutStartFailAtOnce) {
+  Sync(Car(11), AllEvents({Record(1, EventType::TRAINING)}));
+  auto event = Car(11)->GetGameEvent(1);
+  int failed = 0, succeeded = 0;
+  Callback<> ok{{manager_, [&] { ++succeeded; }}};
+  Callback<> fail{{manager_, [&] { ++failed; }}};
+  manager_->StartRace(event, ok, fail);
+  manager_->StartRace(nullptr, ok, fail);
+  manager_->EndRace(event, nullptr, ok, fail);
+  // A prepare answer that has gone stale counts as none.
+  event->SetRacePrepareResponse(Prepared());
+  runtime_.SetVirtualClock(true, 1'800'000'000'000 + 6 * 60'000);
+  manager_->StartRace(event, ok, fail);
+  EXPECT_EQ(failed, 4);
+  EXPECT_EQ(succeeded, 0);
+  EXPECT_FALSE(event->RaceStartResponse());
 }
 
 }  // namespace

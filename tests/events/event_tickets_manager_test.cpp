@@ -1,0 +1,129 @@
+#include "events/event_tickets_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/Config.h"
+#include "wire/EventTicket.h"
+#include "wire/EventTicketConfig.h"
+#include "wire/EventTicketsConfig.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/UnixTimeInterval.h"
+
+namespace {
+
+using wire::EventType;
+
+class EventTicketsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    char pattern[] = "/tmp/strevo-tickets-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    settings_ = Injector::Resolve<Settings>();
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    tickets_ = Injector::Resolve<EventTicketsManager>();
+    now_ = settings_->CurrentServerTimestamp();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Ptr<wire::EventTicketConfig> Configure(bool energy) {
+    auto config = New<wire::EventTicketConfig>();
+    config->SetActive(true);
+    config->SetFreeTicketsLimit(5);
+    config->SetFreeTicketsRestorePeriodInSeconds(600);
+    config->SetRestoreFreeTicketsLikeEnergy(energy);
+    config->SetRestoreFreeTicketsQuantity(2);
+    auto map = New<Map<int32_t, Ptr<wire::EventTicketConfig>>>();
+    map->Set(static_cast<int32_t>(EventType::SEASON), config);
+    auto all = New<wire::EventTicketsConfig>();
+    all->SetTicketConfigs(map);
+    auto record = New<wire::Config>();
+    record->SetEventTicketsConfig(all);
+    settings_->Config()->Update(record);
+    return config;
+  }
+  Ptr<wire::EventTicket> Hold(int32_t quantity) {
+    auto ticket = New<wire::EventTicket>();
+    ticket->SetQuantity(quantity);
+    auto map = New<Map<EventType, Ptr<wire::EventTicket>>>();
+    map->Set(EventType::SEASON, ticket);
+    settings_->Profile()->Thrift()->SetEventTickets(map);
+    return ticket;
+  }
+
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<EventTicketsManager> tickets_;
+  int64_t now_ = 0;
+};
+
+TEST_F(EventTicketsTest, ActiveIntervalBoundsAreStrict) {
+  auto config = Configure(false);
+  EXPECT_FALSE(tickets_->IsTicketsEnabledForEvent(EventType::DRIFT_SEASON));
+  EXPECT_TRUE(tickets_->IsTicketsEnabledForEvent(EventType::SEASON));
+  auto interval = New<wire::UnixTimeInterval>();
+  interval->SetStarts(static_cast<int32_t>(now_));
+  config->SetActiveInterval(interval);
+  EXPECT_FALSE(tickets_->IsTicketsEnabledForEvent(EventType::SEASON));
+  interval->SetStarts(static_cast<int32_t>(now_ - 1));
+  EXPECT_TRUE(tickets_->IsTicketsEnabledForEvent(EventType::SEASON));
+  interval->SetEnds(static_cast<int32_t>(now_));
+  EXPECT_FALSE(tickets_->IsTicketsEnabledForEvent(EventType::SEASON));
+  config->SetActive(false);
+  EXPECT_TRUE(tickets_->CheckIfEnoughTickets(EventType::SEASON));
+}
+
+TEST_F(EventTicketsTest, WithoutARecordTheCountdownHasEndedAndTheRestoreFillsUp) {
+  Configure(false);
+  EXPECT_EQ(tickets_->GetAvaliableTickets(EventType::SEASON), 0);
+  EXPECT_FALSE(tickets_->CheckIfEnoughTickets(EventType::SEASON));
+  EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::SEASON), 600);
+  tickets_->AddFreeTickets(EventType::SEASON);
+  EXPECT_EQ(tickets_->GetAvaliableTickets(EventType::SEASON), 5);
+  EXPECT_TRUE(tickets_->CheckIfEnoughTickets(EventType::SEASON));
+  EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::DRIFT_SEASON), -1);
+}
+
+TEST_F(EventTicketsTest, EnergyLikeRestoreAddsItsQuantityAndNeverTakesTickets) {
+  Configure(true);
+  auto ticket = Hold(2);
+  ticket->SetTimeTicketsUsed(static_cast<int32_t>(now_ - 100));
+  EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 3 * 600 - 100);
+  tickets_->AddFreeTickets(EventType::SEASON);
+  EXPECT_EQ(ticket->Quantity(), 4);
+
+  Configure(false);
+  ticket->SetQuantity(7);  // bought ones above the free limit
+  EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 0);
+  tickets_->AddFreeTickets(EventType::SEASON);
+  EXPECT_EQ(ticket->Quantity(), 7);
+}
+
+TEST_F(EventTicketsTest, ARestoreAtOnceWaitsForTheRecordsRestoreTime) {
+  Configure(false);
+  auto ticket = Hold(0);
+  ticket->SetNextRestoreTime(static_cast<int32_t>(now_ + 3 * 3600));
+  EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::SEASON), now_ + 3 * 3600);
+  EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 3 * 3600);
+}
+
+}  // namespace
