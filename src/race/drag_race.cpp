@@ -1,6 +1,7 @@
 #include "race/drag_race.h"
 
 #include "car_scene/car_calculator.h"
+#include "car_scene/car_race.h"
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "core/options.h"
@@ -425,7 +426,7 @@ void DragRace::ClearRaceScene(Callback<> continuation) {
   RaceDetails = nullptr;
   PhysicsEnabled = false;
   if (DragRaceEnvironment* e = Env()) e->ClearRaceScene();
-  // TODO(CarRace): destroy the player's car (DestroyCar).
+  if (auto* car = dynamic_cast<CarRace*>(RaceCar.get())) car->DestroyCar();
   RaceCar = nullptr;
   // TODO(RaceResultScreen): dispose of the result screen in use through the screen manager.
   Race::ClearRaceScene(std::move(continuation));

@@ -1,5 +1,7 @@
 #include "race/two_car_race.h"
 
+#include "car_scene/car_factory.h"
+#include "car_scene/car_race.h"
 #include "core/haptics_manager.h"
 #include "core/injector.h"
 #include "core/options.h"
@@ -84,11 +86,26 @@ void TwoCarRace::CreateCars() {
 }
 
 void TwoCarRace::CreateCarsAsync(Callback<> onComplete) {
-  // TODO(CarFactory): build the opponent's car (marked as opponent) and then the player's car
-  // (with PlayerCarGearboxTuning) as drag cars on the race's surface, and keep them in
-  // RaceCarOpponent and RaceCar.
-  InitCars();
-  onComplete.Fire();
+  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  SetSimulator(&factory->Simulator());
+  // The opponent's car first, then the player's; the race goes on once both are set up.
+  factory->Car()
+      ->WithSurface(Surface)
+      ->For(OpponentCar)
+      ->SetOpponent(true)
+      ->CreateAsync<CarDragRace>({{this, [this, factory, onComplete](CarDragRace* opponent) {
+                                     if (opponent) RaceCarOpponent = opponent;
+                                     factory->Car()
+                                         ->WithSurface(Surface)
+                                         ->WithGearboxTuning(PlayerCarGearboxTuning)
+                                         ->For(PlayerCar)
+                                         ->CreateAsync<CarDragRace>(
+                                             {{this, [this, onComplete](CarDragRace* player) {
+                                                 if (player) RaceCar = player;
+                                                 InitCars();
+                                                 onComplete.Fire();
+                                               }}});
+                                   }}});
 }
 
 void TwoCarRace::InitCars() {
@@ -428,7 +445,7 @@ void TwoCarRace::PrematurelyQuitRace() {
 }
 
 void TwoCarRace::ClearRaceScene(Callback<> continuation) {
-  // TODO(CarRace): destroy the opponent's car (DestroyCar).
+  if (auto* car = dynamic_cast<CarRace*>(RaceCarOpponent.get())) car->DestroyCar();
   RaceCarOpponent = nullptr;
   // TODO(WinRaceScreenController): dispose of the win, rewards and result screens through the
   // screen manager.
