@@ -20,10 +20,14 @@
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/CarClass.h"
+#include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/ChallengeEventSyncRequest.h"
 #include "wire/ChallengeEventSyncResponse.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStatsRequest.h"
+#include "wire/ClanStatsResponse.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -31,6 +35,8 @@
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/OpponentSelection.h"
 #include "wire/Price.h"
+#include "wire/PrizeCardOpenRequest.h"
+#include "wire/PrizeCardOpenResponse.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndRequest.h"
@@ -339,7 +345,32 @@ std::string GameEventManager::GetTeamEventName(
                : Localize("TEAM_BRANDWEEKEND");
   }
   if (!restrictions->HasCarClassTiers()) return "Invalid restrictions";
-  // TODO(CarClassLevelExtensions): the name by the class level of the first class/tier.
+  // TODO(CarClassLevelExtensions): the class level of the first class/tier
+  // (ToCarClassLevel), then GetTeamEventNameByLevel.
+  return std::string();
+}
+
+std::string GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel level) {
+  switch (level) {
+    case wire::CarClassLevel::D:
+      return Localize("labelTeamEventHotHatch");
+    case wire::CarClassLevel::C:
+      return Localize("labelTeamEventTurfWars");
+    case wire::CarClassLevel::B:
+      return Localize("labelTeamEventTrackDay");
+    case wire::CarClassLevel::B1:
+      return Localize("labelTeamEventBigBlock");
+    case wire::CarClassLevel::A_A1:
+      return Localize("labelTeamEventBurnout");
+    case wire::CarClassLevel::D_C:
+      return Localize("labelTeamEventOutlaws");
+    case wire::CarClassLevel::B_B1:
+      return Localize("labelTeamEventUnlimited");
+    case wire::CarClassLevel::A_A1_S:
+      return Localize("labelTeamEventElite");
+    case wire::CarClassLevel::S1:
+      return Localize("labelTeamEventDiamond");
+  }
   return std::string();
 }
 
@@ -539,6 +570,63 @@ void GameEventManager::EndRace(const Ptr<GameEvent>& event, const Ptr<wire::Race
                                 return false;
                               }}},
       true);
+}
+
+void GameEventManager::OpenPrizeCard(int32_t cardId,
+                                     Callback<Ptr<wire::PrizeCardOpenResponse>> onSuccess,
+                                     Callback<> onFailure) {
+  auto request = New<wire::PrizeCardOpenRequest>();
+  request->SetPrizeCardId(cardId);
+  client->Send<wire::PrizeCardOpenResponse>(
+      wire::Operation::PRIZE_CARD_OPEN, request, std::move(onSuccess),
+      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+void GameEventManager::OpenPrizeCardForItem(int32_t cardId, Callback<int32_t> onSuccess,
+                                            Callback<> onFailure) {
+  OpenPrizeCard(cardId,
+                {{Keep{this},
+                  [onSuccess](const Ptr<wire::PrizeCardOpenResponse>& response) {
+                    onSuccess.Fire(response ? response->InventoryItemId() : 0);
+                  }}},
+                std::move(onFailure));
+}
+
+void GameEventManager::GetClanStats(std::optional<int32_t> eventId,
+                                    Callback<Ptr<wire::ClanRaceStats>> onSuccess,
+                                    Callback<> onFailure) {
+  auto request = New<wire::ClanStatsRequest>();
+  if (eventId) request->SetEventId(*eventId);
+  client->Send<wire::ClanStatsResponse>(
+      wire::Operation::GET_CURRENT_CLAN_STATS, request,
+      {{Keep{this},
+        [onSuccess](const Ptr<wire::ClanStatsResponse>& response) {
+          onSuccess.Fire(response ? response->Stats() : nullptr);
+        }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+void GameEventManager::GetClanRaceStats(const Ptr<PlayerCar>& car,
+                                        Callback<Ptr<wire::ClanRaceStats>> callback) {
+  std::optional<int32_t> eventId;
+  if (car)
+    if (auto clan = car->FindEventByType(wire::EventType::CLAN_TOURNAMENT)) eventId = clan->Id();
+  GetClanStats(eventId, std::move(callback), nullptr);
+}
+
+bool GameEventManager::CheckTeamEventsLocked(std::string& messageKey) {
+  messageKey.clear();
+  // TODO(Locks): "errorTeamEventsLocked" and true while EVENT_GROUP_TEAM is not unlocked for
+  // the profile.
+  auto car = CurrentCar();
+  if (car && car->HasEventOfType(wire::EventType::TEAM_TOURNAMENT)) {
+    messageKey = "labelTeamEventsCurrentlyStarted";
+    return true;
+  }
+  auto model = EventsList()->GetGameEventData(wire::EventType::TEAM_TOURNAMENT);
+  if (auto team = Cast<GameTeamEventModel>(model))
+    return !(team->TeamEvent && team->TeamEvent->Assignable);
+  return true;
 }
 
 // --- the per-car list -----------------------------------------------------------------------

@@ -77,6 +77,10 @@ class GameEventManager : public Object {
   std::string GetRestrictionErrorMessage(const Ptr<wire::RestrictionError>& error) const;
   // The localized name of a team event from its restrictions.
   std::string GetTeamEventName(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
+  // True when team events cannot be joined now; `messageKey` is the reason's text key or empty.
+  bool CheckTeamEventsLocked(std::string& messageKey);
+  // The team-event name of a class level; empty for an unknown level.
+  static std::string GetTeamEventNameByLevel(wire::CarClassLevel level);
   // The allowed classes of a team event as text.
   std::string GetCarClasses(const Ptr<wire::TeamEventRestrictions>& restrictions) const;
 
@@ -92,6 +96,15 @@ class GameEventManager : public Object {
   virtual void EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
                        Callback<> onSuccess, Callback<> onFailure, bool cheatWin = false,
                        bool disqualified = false);
+
+  // Opens a prize card; the first form hands over the whole answer.
+  virtual void OpenPrizeCard(int32_t cardId, Callback<Ptr<wire::PrizeCardOpenResponse>> onSuccess,
+                             Callback<> onFailure);
+  void OpenPrizeCardForItem(int32_t cardId, Callback<int32_t> onSuccess, Callback<> onFailure);
+  // The clan statistics of an event, or of the clan's current standing without one.
+  virtual void GetClanStats(std::optional<int32_t> eventId,
+                            Callback<Ptr<wire::ClanRaceStats>> onSuccess, Callback<> onFailure);
+  void GetClanRaceStats(const Ptr<PlayerCar>& car, Callback<Ptr<wire::ClanRaceStats>> callback);
 
   Inject<::Settings> settings{this};
   Inject<ApplicationEventDispatcher> dispatcher{this};

@@ -20,6 +20,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/Car.h"
+#include "wire/CarClassLevel.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -34,6 +35,7 @@
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
+#include "wire/TeamEventRestrictions.h"
 
 namespace {
 
@@ -263,6 +265,39 @@ TEST_F(GameEventManagerTest, StartWithoutValidPrepareAndEndWithoutStartFailAtOnc
   EXPECT_EQ(failed, 4);
   EXPECT_EQ(succeeded, 0);
   EXPECT_FALSE(event->RaceStartResponse());
+}
+
+TEST_F(GameEventManagerTest, RestrictionMessagesByCode) {
+  using Code = wire::RestrictionErrorCode;
+  struct Case {
+    Code code;
+    std::vector<int32_t> values;
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{Code::INVALID_CAR_MODEL, {200, 999, 100}, "Only for: Orca RS, Vela GT"},
+        Case{Code::INVALID_CAR_POWER, {150, 300}, "Power must be 150-300"},
+        Case{Code::INVALID_PLAYER_LICENSE, {3}, "Needs licence 3"},
+        Case{Code::INVALID_CAR_WEIGHT, {1}, "Unknown error."},
+        Case{Code::TICKET_REQUIRED, {}, "No tickets left"}}) {
+    auto error = New<wire::RestrictionError>();
+    error->SetErrorCode(c.code);
+    error->SetRestrictions(New<List<int32_t>>(c.values));
+    EXPECT_EQ(manager_->GetRestrictionErrorMessage(error), c.text);
+  }
+  EXPECT_EQ(manager_->GetRestrictionErrorMessage(nullptr), "");
+  EXPECT_EQ(manager_->GetTeamEventName(nullptr), "NULL");
+  EXPECT_EQ(GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::S1), "Diamond");
+}
+
+TEST_F(GameEventManagerTest, TeamEventsAreLockedWhileTheCarRacesOneOrNoneIsOpen) {
+  std::string key = "stale";
+  Sync(Car(11), AllEvents({}));
+  EXPECT_TRUE(manager_->CheckTeamEventsLocked(key));  // only a locked team model
+  EXPECT_EQ(key, "");
+  Sync(Car(11), AllEvents({Record(4, EventType::TEAM_TOURNAMENT)}));
+  EXPECT_TRUE(manager_->CheckTeamEventsLocked(key));
+  EXPECT_EQ(key, "labelTeamEventsCurrentlyStarted");
 }
 
 }  // namespace
