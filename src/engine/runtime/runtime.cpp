@@ -8,7 +8,12 @@
 #include "engine/runtime/scene_object.h"
 
 namespace {
-Runtime* g_current = nullptr;
+// Live runtimes in the order they were made; the current one is the last. Tests make and
+// drop runtimes in any order, so a plain "previous" pointer could be left dangling.
+std::vector<Runtime*>& LiveRuntimes() {
+  static std::vector<Runtime*> live;
+  return live;
+}
 
 void LogCallbackFailure(const Component& c, const char* what) {
   std::string where = std::string(c.Type().Name()) + "." + what;
@@ -44,8 +49,7 @@ void Scene::RemoveRoot(SceneObject* object) {
 }
 
 Runtime::Runtime() {
-  previous_ = g_current;
-  g_current = this;
+  LiveRuntimes().push_back(this);
   active_ = New<Scene>("Untitled");
   active_->live_ = true;
   persistent_ = New<Scene>("DontDestroyOnLoad");
@@ -63,11 +67,12 @@ Runtime::~Runtime() {
     scene->roots_.clear();
   }
   graveyard_.clear();
-  if (g_current == this) g_current = previous_;
+  std::erase(LiveRuntimes(), this);
 }
 
 Runtime* Runtime::Current() noexcept {
-  return g_current;
+  auto& live = LiveRuntimes();
+  return live.empty() ? nullptr : live.back();
 }
 
 template <class F>

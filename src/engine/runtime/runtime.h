@@ -171,7 +171,6 @@ class Runtime : public Object {
   Ptr<Scene> persistent_;
   SceneBuilder builder_;
   RoutineScheduler routines_;
-  Runtime* previous_ = nullptr;
 
   double scaled_time_ = 0, scaled_delta_ = 0, real_time_ = 0, real_delta_ = 0;
   double fixed_time_ = 0, accumulator_ = 0, time_scale_ = 1;
