@@ -18,9 +18,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "render/graphics_controller.h"
 #include "render/render_layers.h"
 
-REFLECT(GeneratedTrack, Component, FIELD(description), FIELD(sun), FIELD(finish),
+REFLECT(GeneratedTrack, Component, FIELD(description), FIELD(sun), FIELD(fog), FIELD(finish),
         FIELD(startLights), FIELD(intro), FIELD(finishAnimation), FIELD(photoFinishAnimation));
 
 namespace {
@@ -49,8 +50,8 @@ SceneObject* AddRenderer(SceneObject* parent, const std::string& name, const Ptr
 // Light from the sky above and the ground below, as a probe at the road sees it.
 SphericalHarmonicsL2 Hemisphere(const TrackDescription& d) {
   SphericalHarmonicsL2 sh;
-  sh.AddDirectionalLight({0, -1, 0}, glm::vec3(d.ambientSky) * 1.6f);
-  sh.AddDirectionalLight({0, 1, 0}, glm::vec3(d.ambientGround) * 1.6f);
+  sh.AddDirectionalLight({0, 1, 0}, glm::vec3(d.ambientSky) * 1.6f);
+  sh.AddDirectionalLight({0, -1, 0}, glm::vec3(d.ambientGround) * 1.6f);
   sh.AddAmbientLight(glm::vec3(d.ambientSky + d.ambientGround) * 0.25f);
   return sh;
 }
@@ -176,10 +177,11 @@ void GeneratedTrack::Build() {
   BuildTimelines();
   RenderSettings::Values& rs = RenderSettings::Current();
   rs.ambientLight = (d.ambientSky + d.ambientGround) * 0.5f;
-  rs.fog = RenderSettings::FogMode::Linear;
-  rs.fogColor = d.fogColor;
-  rs.fogStart = d.fogStart;
-  rs.fogEnd = d.fogEnd;
+  if (FogController* f = fog.get()) {
+    f->originalSettings = {d.fogColor, d.fogStart, d.fogEnd, 0, 1};
+    f->rainSettings = {glm::mix(d.fogColor, glm::vec4(0.45f, 0.47f, 0.5f, 1), 0.5f),
+                       d.fogStart * 0.3f, d.fogEnd * 0.4f, 0, 1};
+  }
 }
 
 void GeneratedTrack::LateUpdate() {

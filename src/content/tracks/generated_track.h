@@ -9,6 +9,7 @@
 #include "engine/runtime/reflection.h"
 
 class Camera;
+class FogController;
 class Light;
 class SceneObject;
 class TimelineDirector;
@@ -20,6 +21,7 @@ class GeneratedTrack : public Component {
  public:
   Ptr<TrackDescription> description;
   Ref<Light> sun;                // set from the description when given
+  Ref<FogController> fog;        // given the description's fog, and denser fog for rain
   Ref<SceneObject> finish;       // the gantry goes below it and moves with it
   Ref<SceneObject> startLights;  // the lights tree goes below it
   // Directors whose timelines the generator fills: the fly-over before the race (moving its

@@ -43,6 +43,18 @@ Gpu& Gpu::Device() {
   return device;
 }
 
+std::string Gpu::RendererName() const {
+  if (!live_) return {};
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return s ? s : "";
+}
+
+std::string Gpu::VendorName() const {
+  if (!live_) return {};
+  const auto* s = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+  return s ? s : "";
+}
+
 void Gpu::Start(bool live) {
   live_ = live;
   InvalidateState();

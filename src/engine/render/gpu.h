@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 enum class BlendMode : std::uint8_t { Off, Alpha, Premultiplied, Additive, Multiply };
 enum class CompareFunc : std::uint8_t {
@@ -63,6 +64,9 @@ class Gpu {
   // forgets the cached state. Sets the state GL starts with.
   void Start(bool live);
   bool Live() const { return live_; }
+  // The driver's names of the renderer and its vendor; empty when not live.
+  std::string RendererName() const;
+  std::string VendorName() const;
 
   // Forgets the cache, for when code outside the renderer touched GL.
   void InvalidateState();

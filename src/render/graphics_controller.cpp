@@ -1,0 +1,268 @@
+#include "render/graphics_controller.h"
+
+#include <glm/mat4x4.hpp>
+
+#include "core/log.h"
+#include "core/options.h"
+#include "engine/render/camera.h"
+#include "engine/render/layers.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
+#include "engine/runtime/data_node.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "render/quality_settings.h"
+#include "render/render_layers.h"
+
+REFLECT(FogController, Component, FIELD(originalSettings), FIELD(rainSettings));
+REFLECT(GraphicsController, Component, FIELD(fogController), FIELD(quadCamera), FIELD(mainCamera),
+        FIELD(runtimeDirectionalLight));
+REFLECT(CarShowroomGraphicsController, GraphicsController);
+REFLECT(RaceGraphicsController, GraphicsController, FIELD(rainQuad), FIELD(layerCullDistances));
+REFLECT(CarUnderglowLightProbesApplier, Component, FIELD(playerIndexes), FIELD(opponentIndexes),
+        FIELD(playerIntensity), FIELD(opponentIntensity));
+
+namespace {
+
+bool ReadFloat(const DataNode& node, const char* key, float& out, ParseContext& ctx) {
+  const DataNode* v = node.Find(key);
+  return !v || detail::ParseFloats(*v, &out, 1, ctx);
+}
+
+// The part of the resource paths of the scene's own assets: the active scene's name.
+std::string ScenePart() {
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  return scene ? scene->Name() : std::string();
+}
+
+bool IsWet(std::optional<wire::Surface> surface) {
+  return surface && *surface == wire::Surface::WET_ASPHALT;
+}
+
+}  // namespace
+
+bool FogSettings::ParseData(const DataNode& node, FogSettings& out, ParseContext& ctx) {
+  if (!node.IsMap()) return false;
+  if (const DataNode* c = node.Find("FogColor"))
+    if (!detail::ParseFloats(*c, &out.FogColor[0], 4, ctx)) return false;
+  return ReadFloat(node, "FogMinDistance", out.FogMinDistance, ctx) &&
+         ReadFloat(node, "FogMaxDistance", out.FogMaxDistance, ctx) &&
+         ReadFloat(node, "FogHeightKoef", out.FogHeightKoef, ctx) &&
+         ReadFloat(node, "FogMaxKoef", out.FogMaxKoef, ctx);
+}
+
+bool LayerCullDistance::ParseData(const DataNode& node, LayerCullDistance& out, ParseContext& ctx) {
+  if (!node.IsMap()) return false;
+  if (const DataNode* n = node.Find("layerName")) out.layerName = n->scalar;
+  if (const DataNode* d = node.Find("cullDistance")) {
+    int64_t v = 0;
+    if (!detail::ParseInt(*d, v, ctx)) return false;
+    out.cullDistance = static_cast<int>(v);
+  }
+  return true;
+}
+
+// Fog
+
+void FogController::Init(Camera* camera, std::optional<wire::Surface> surface) {
+  mainCamera_ = camera;
+  if (camera && camera->GameObject()) startCameraPosition_ = camera->GameObject()->Position();
+  current_ = IsWet(surface) ? &rainSettings : &originalSettings;
+  WriteGlobals();
+  SetEnabled(true);
+}
+
+void FogController::WriteGlobals() {
+  if (!current_) return;
+  const FogSettings& s = *current_;
+  float max = s.FogMaxDistance != 0 ? s.FogMaxDistance : 1.0f;
+  Shader::SetGlobalVector("FogParams",
+                          {s.FogMinDistance / max, 1.0f / max, s.FogHeightKoef, s.FogMaxKoef});
+  Shader::SetGlobalVector("FogColor", s.FogColor);
+  // The lit shaders read the engine's fog values.
+  RenderSettings::Values& rs = RenderSettings::Current();
+  rs.fog = RenderSettings::FogMode::Linear;
+  rs.fogColor = s.FogColor;
+  rs.fogStart = s.FogMinDistance;
+  rs.fogEnd = s.FogMaxDistance;
+}
+
+void FogController::OnDisable() {
+  RenderSettings::Current().fog = RenderSettings::FogMode::Off;
+}
+
+void FogController::OnDestroy() {
+  RenderSettings::Current().fog = RenderSettings::FogMode::Off;
+  Shader::SetGlobalVector("FogColor", glm::vec4(0));
+  Shader::SetGlobalVector("FogParams", glm::vec4(0));
+}
+
+// Graphics controller
+
+void GraphicsController::Awake() {
+  RenderLayers::DefineAll();
+  Shader::SetGlobalFloat(kLightProbeMultiplier, 1.0f);
+  Shader::SetGlobalMatrix("_ZeroMatrix", glm::mat4(0.0f));
+  Light* light = runtimeDirectionalLight.get();
+  if (!light || !light->GameObject()) {
+    Shader::SetGlobalVector("global_LightColor0", {0, 0, 0, 1});
+    Shader::SetGlobalVector("global_LightDirection0", glm::vec4(0));
+  } else {
+    Shader::SetGlobalVector("global_LightColor0", light->color * light->intensity);
+    glm::vec3 f = light->GameObject()->Forward();
+    Shader::SetGlobalVector("global_LightDirection0", {-f.x, -f.y, -f.z, 0});
+  }
+}
+
+void GraphicsController::OnEnable() {
+  if (InitOnEnable()) Init(nullptr, std::nullopt, nullptr);
+}
+
+void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Surface> surface,
+                              IPostProcessorCar* car) {
+  if (initialized_) return;
+  initialized_ = true;
+  // TODO(QualitySettings): apply the engine's quality preset Options::QualityLevelIndex().
+  switch (CurrentQualityLevel()) {
+    case QualityLevel::Low:
+      InitLow();
+      // TODO(PostProcessor): postProcessor->Deactivate().
+      break;
+    case QualityLevel::Medium:
+      InitMedium(surface);
+      // TODO(PostProcessor): Activate(main camera, quad camera, car, bloom and depth off).
+      break;
+    case QualityLevel::High:
+    case QualityLevel::Ultra:
+    case QualityLevel::SWPE:
+    case QualityLevel::SWOPE:
+      InitHigh(surface);
+      // TODO(PostProcessor): Activate(main camera, quad camera, car, bloom and depth on).
+      break;
+  }
+  (void)carContainer;
+  (void)car;
+}
+
+void GraphicsController::ChangeCameraCar(IPostProcessorCar* car) {
+  // TODO(PostProcessor): make the post-processor follow `car`.
+  (void)car;
+}
+
+void GraphicsController::InitLow() {
+  Shader::DisableKeyword(kHighQuality);
+  if (Camera* q = quadCamera.get()) q->GameObject()->SetActive(false);
+  if (FogController* f = fogController.get()) f->SetEnabled(false);
+}
+
+void GraphicsController::InitMedium(std::optional<wire::Surface> surface) {
+  Shader::EnableKeyword(kHighQuality);
+  if (FogController* f = fogController.get()) f->Init(mainCamera.get(), surface);
+}
+
+void GraphicsController::InitHigh(std::optional<wire::Surface> surface) {
+  InitMedium(surface);
+  if (Camera* q = quadCamera.get()) q->GameObject()->SetActive(true);
+  std::string path = "scenes/" + ScenePart() + "/HighQualityObjs";
+  if (Resources::Exists(path + ".yaml")) {
+    if (Ptr<Template> t = Resources::LoadTemplate(path)) t->Instantiate(GameObject()->Parent());
+  }
+}
+
+void CarShowroomGraphicsController::InitLow() {
+  GraphicsController::InitLow();
+  if (Camera* c = mainCamera.get()) c->SetEnabled(true);
+}
+
+// Race
+
+std::array<float, 32> RaceGraphicsController::CullDistances(
+    const std::vector<LayerCullDistance>& records, const std::vector<std::string>& reflection,
+    int level) {
+  std::array<float, 32> out{};
+  float scale = level == static_cast<int>(QualityLevel::Ultra)    ? 2.0f
+                : level == static_cast<int>(QualityLevel::High)   ? 1.75f
+                : level == static_cast<int>(QualityLevel::Medium) ? 1.5f
+                                                                  : 1.0f;
+  for (const LayerCullDistance& r : records) {
+    int layer = Layers::NameToLayer(r.layerName);
+    if (layer < 0) {
+      Log::Error("Can't find layer name: " + r.layerName);
+      continue;
+    }
+    bool isReflection = false;
+    for (const std::string& name : reflection) isReflection |= name == r.layerName;
+    out[static_cast<size_t>(layer)] =
+        (isReflection ? 1.0f : scale) * static_cast<float>(r.cullDistance);
+  }
+  return out;
+}
+
+void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire::Surface> surface,
+                                  IPostProcessorCar* car) {
+  if (Initialized()) return;
+  GraphicsController::Init(carContainer, surface, car);
+  RenderLayers::DefineAll();
+  if (!layerCullDistances.empty())
+    if (Camera* c = mainCamera.get())
+      c->layerCullDistances =
+          CullDistances(layerCullDistances, reflectionLayersNames, Options::QualityLevelIndex());
+  MeshRenderer* quad = rainQuad.get();
+  if (IsWet(surface)) {
+    std::string path = "scenes/" + ScenePart() + "/Rain_Scene";
+    // TODO(RainController): instantiate the rain template at `path` under this object, show the
+    // rain quad and call RainController.Init(carContainer, the post-processor, the rain quad).
+    (void)path;
+    if (quad) quad->GameObject()->SetActive(false);
+  } else if (quad) {
+    quad->GameObject()->SetActive(false);
+  }
+}
+
+void RaceGraphicsController::OnFinish(const glm::vec3& finishPoint) {
+  // TODO(RainController): hand the finish point to the rain when there is rain.
+  (void)finishPoint;
+}
+
+void RaceGraphicsController::Clear() {
+  // TODO(PostProcessor): destroy the post-processor's object.
+  // TODO(RainController): clear the rain and forget it.
+}
+
+// Under-glow
+
+LightProbeGroup* CarUnderglowLightProbesApplier::Group() const {
+  SceneObject* root = GameObject() ? GameObject()->Root() : nullptr;
+  return root ? root->GetComponentInChildren<LightProbeGroup>(true) : nullptr;
+}
+
+void CarUnderglowLightProbesApplier::Awake() {
+  if (LightProbeGroup* g = Group()) original_ = g->probes;
+}
+
+void CarUnderglowLightProbesApplier::OnDestroy() {
+  LightProbeGroup* g = Group();
+  if (g && !original_.empty()) g->probes = original_;
+}
+
+void CarUnderglowLightProbesApplier::Apply(std::optional<glm::vec4> playerColor,
+                                           std::optional<glm::vec4> opponentColor) {
+  LightProbeGroup* g = Group();
+  if (original_.empty() && g) original_ = g->probes;
+  if (!g || original_.empty()) return;
+  std::vector<SphericalHarmonicsL2> probes = original_;
+  auto tint = [&](const std::vector<int>& indexes, const std::optional<glm::vec4>& color,
+                  float intensity) {
+    if (!color) return;
+    glm::vec3 c = glm::vec3(*color) * 2.0f * intensity;
+    for (int i : indexes)
+      if (i >= 0 && i < static_cast<int>(probes.size()))
+        probes[static_cast<size_t>(i)].AddDirectionalLight({0, -1, 0}, c);
+  };
+  tint(playerIndexes, playerColor, playerIntensity);
+  tint(opponentIndexes, opponentColor, opponentIntensity);
+  g->probes = std::move(probes);
+}
