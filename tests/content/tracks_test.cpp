@@ -146,7 +146,7 @@ TEST(TrackGeneratorTest, TheSameSeedGivesTheSameTrackAndTheRoadIsFlat) {
       ASSERT_EQ(a.scenery.size(), b.scenery.size());
       for (size_t i = 0; i < a.scenery.size(); ++i) {
         ASSERT_EQ(a.scenery[i].mesh->Vertices(), b.scenery[i].mesh->Vertices());
-        EXPECT_EQ(a.scenery[i].mesh->SubMeshCount(), 2);
+        EXPECT_EQ(a.scenery[i].mesh->SubMeshCount(), 3);
       }
       EXPECT_EQ(a.roadFromX, -d.runUp);
       EXPECT_EQ(a.roadToX, d.length + d.runOff);

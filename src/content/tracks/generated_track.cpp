@@ -34,14 +34,17 @@ Ptr<Material> LoadMaterial(const char* path) {
 
 SceneObject* AddRenderer(SceneObject* parent, const std::string& name, const Ptr<Mesh>& mesh,
                          const Ptr<Material>& lit, const Ptr<Material>& glow, int layer,
-                         bool probes) {
+                         bool probes, const Ptr<Material>& pool = nullptr) {
   if (!mesh) return nullptr;
   Ptr<SceneObject> o = SceneObject::Create(name, parent);
   o->SetLayer(layer);
   auto r = o->AddComponent<MeshRenderer>();
   r->mesh = mesh;
   r->material = lit;
-  if (mesh->SubMeshCount() > 1) r->SetMaterials({lit, glow});
+  if (mesh->SubMeshCount() > 2)
+    r->SetMaterials({lit, glow, pool});
+  else if (mesh->SubMeshCount() > 1)
+    r->SetMaterials({lit, glow});
   r->useLightProbes = probes;
   r->useReflectionProbes = false;
   return o.get();
@@ -139,6 +142,7 @@ void GeneratedTrack::Build() {
   Ptr<Material> glow = LoadMaterial("materials/track/glow");
   Ptr<Material> sky = LoadMaterial("materials/track/sky");
   Ptr<Material> water = LoadMaterial("materials/track/water");
+  Ptr<Material> pool = LoadMaterial("materials/track/light_pool");
   SceneObject* root = GameObject();
 
   sky_ = AddRenderer(root, "Sky", meshes.sky, sky, sky, Layers::kDefault, false);
@@ -147,7 +151,7 @@ void GeneratedTrack::Build() {
   Ptr<SceneObject> scenery = SceneObject::Create("Scenery", root);
   for (const auto& chunk : meshes.scenery)
     AddRenderer(scenery.get(), chunk.mesh->name, chunk.mesh, lit, glow, RenderLayers::kScenery,
-                true);
+                true, pool);
   if (SceneObject* f = finish.get())
     AddRenderer(f, "Gantry", meshes.finishGantry, lit, glow, Layers::kDefault, true);
   if (SceneObject* s = startLights.get())

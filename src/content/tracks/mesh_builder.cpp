@@ -116,6 +116,23 @@ void MeshBuilder::GabledHouse(const glm::vec3& base, const glm::vec3& size, floa
   triOut(fr, ridgeB, br, glm::vec3(1, 0, 0), wall);
 }
 
+void MeshBuilder::Disc(const glm::vec3& center, float radius, const glm::vec4& inner,
+                       const glm::vec4& outer, int sides) {
+  glm::vec3 up(0, 1, 0);
+  std::uint32_t c = Vertex(center, up, inner);
+  for (int i = 0; i < sides; ++i) {
+    float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+    Vertex(center + glm::vec3(std::cos(a), 0, std::sin(a)) * radius, up, outer);
+  }
+  auto& out = indices_[current_];
+  for (int i = 0; i < sides; ++i) {
+    std::uint32_t a = c + 1 + static_cast<std::uint32_t>(i);
+    std::uint32_t b = c + 1 + static_cast<std::uint32_t>((i + 1) % sides);
+    // Going round by growing angle turns from +x towards +z: clockwise seen from above.
+    out.insert(out.end(), {c, b, a});
+  }
+}
+
 Ptr<Mesh> MeshBuilder::Build(std::string name, bool keepReadable) const {
   auto mesh = New<Mesh>();
   mesh->name = std::move(name);

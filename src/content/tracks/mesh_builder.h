@@ -44,6 +44,10 @@ class MeshBuilder {
   void GabledHouse(const glm::vec3& base, const glm::vec3& size, float roofHeight,
                    const glm::vec4& wall, const glm::vec4& roof);
 
+  // A flat disc facing up, `inner` at the centre fading to `outer` at the rim.
+  void Disc(const glm::vec3& center, float radius, const glm::vec4& inner, const glm::vec4& outer,
+            int sides = 12);
+
   int VertexCount() const { return static_cast<int>(positions_.size()); }
   bool Empty() const { return positions_.empty(); }
 

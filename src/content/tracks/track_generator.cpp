@@ -36,12 +36,12 @@ class Chunks {
  public:
   Chunks(float from, float to) : from_(from) {
     int n = std::max(1, static_cast<int>(std::ceil((to - from) / kChunk)));
-    for (int i = 0; i < n; ++i) builders_.emplace_back(2);
+    for (int i = 0; i < n; ++i) builders_.emplace_back(3);
   }
-  MeshBuilder& At(float x, bool glow = false) {
+  MeshBuilder& At(float x, int part) {
     int i = static_cast<int>(std::floor((x - from_) / kChunk));
     i = std::clamp(i, 0, static_cast<int>(builders_.size()) - 1);
-    builders_[i].Select(glow ? 1 : 0);
+    builders_[i].Select(part);
     return builders_[i];
   }
   void Build(GeneratedTrackMeshes& out, bool keep) {
@@ -68,7 +68,16 @@ struct Context {
   GeneratedTrackMeshes& out;
 
   float R(float a, float b) { return random.Range(a, b); }
-  MeshBuilder& At(float x, bool glow = false) { return chunks.At(x, glow); }
+  MeshBuilder& At(float x, bool glow = false) { return chunks.At(x, glow ? 1 : 0); }
+  // Pools of lamp light on the ground, blended over it.
+  void Pool(const vec3& lamp, float radius, float strength) {
+    if (!night) return;
+    vec4 inner = d.lampColor;
+    inner.a = strength;
+    vec4 outer = d.lampColor;
+    outer.a = 0;
+    chunks.At(lamp.x, 2).Disc({lamp.x, 0.02f, lamp.z}, radius, inner, outer, 14);
+  }
   vec4 Jitter(const vec4& c, float amount) {
     float f = 1.0f + R(-amount, amount);
     return Shade(c, f);
@@ -137,6 +146,7 @@ void BuildLamps(Context& c, float z, float height, float arm) {
     vec3 head{x, height - 0.12f, z + dir * arm};
     c.At(x, true).Box(head, {0.6f, 0.12f, 0.35f}, c.LampGlass(), 0, true);
     c.out.lamps.push_back(head);
+    c.Pool(head, 8.0f, 0.45f);
   }
 }
 
@@ -223,6 +233,7 @@ void BuildDragStrip(Context& c) {
       c.At(x).Pole({x, 0, z}, 0.25f, 18, Rgb(0.35f, 0.35f, 0.37f));
       c.At(x, true).Box({x, 18.5f, z}, {3, 1.2f, 0.4f}, c.LampGlass(), 0, true);
       c.out.lamps.push_back({x, 18.0f, z});
+      c.Pool({x, 0, z * 0.4f}, 20.0f, 0.2f);
     }
   // A tree line and low buildings far out.
   for (float x = c.from - 200; x < c.to + 200; x += 14.0f)
