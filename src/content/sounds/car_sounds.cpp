@@ -61,7 +61,7 @@ std::vector<float> EngineSamples(int cylinders, float rpm) {
     return out;
   }
   double firing = cylinders;  // every cylinder fires once per cycle
-  int most = static_cast<int>(5000.0 / fundamental);
+  int most = std::min(static_cast<int>(5000.0 / fundamental), 400);
   for (int h = 1; h <= most; ++h) {
     double rel = h / firing;
     bool fire = std::abs(rel - std::round(rel)) < 1e-6;
@@ -71,9 +71,15 @@ std::vector<float> EngineSamples(int cylinders, float rpm) {
     // The exhaust rolls the top off.
     a *= 1.0 / (1.0 + std::pow(fundamental * h / 1800.0, 2));
     double phase = kTau * noise.Next();
-    double f = fundamental * h;
-    for (int i = 0; i < n; ++i)
-      out[i] += static_cast<float>(a * std::sin(kTau * f * i / kRate + phase));
+    if (a < 0.004) continue;
+    // A sine by recurrence: each sample from the two before it.
+    double w = kTau * fundamental * h / kRate, c = 2 * std::cos(w);
+    double s1 = a * std::sin(phase - w), s0 = a * std::sin(phase);
+    for (int i = 0; i < n; ++i) {
+      out[i] += static_cast<float>(s0);
+      double next = c * s0 - s1;
+      s1 = s0, s0 = next;
+    }
   }
   Normalize(out, 1.0f);
   for (float& v : out) v = std::tanh(1.8f * v) * 0.55f;
