@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/scene_initializer.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
 #include "core/injector.h"
@@ -20,14 +21,12 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas_renderer.h"
 #include "engine/ui/ui_resources.h"
-#include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/instance_lock.h"
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
-#include "ui/ui_manager.h"
 
 namespace {
 
@@ -142,14 +141,13 @@ int RunGame(const CommandLine& cl) {
       Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars,
                                                                  wire::CustomizationVariant::S);
     }
+    if (!cl.deployment) SceneInitializer::OfflineModeEntered = true;
     if (cl.scene) {
       runtime.LoadScene(*cl.scene);
-    } else if (!cl.deployment) {
-      Injector::Resolve<UIManager>()->LoadScene<LobbyScreen>(SceneName::Lobby);
     } else {
-      // TODO(FirstSceneInitializer): run the start-up sequence in the first scene: privacy,
-      // registration or login, then the lobby.
-      Injector::Resolve<UIManager>()->LoadScene<LobbyScreen>(SceneName::Lobby);
+      // TODO(FirstSceneInitializer): with a server, run the start-up sequence in the first
+      // scene (privacy, registration or login) before the lobby.
+      runtime.LoadScene("Lobby");
     }
   }
 

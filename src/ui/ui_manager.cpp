@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device_services.h"
 #include "core/log.h"
@@ -686,11 +687,15 @@ void UIManager::InitStartingScreens(const TypeInfo* customScreen, Callback<> onL
                 "\nTop level trace: " + trace);
     DisposeAllScreens();
   }
-  // TODO(SceneInitializer): take the scene's default screens and its forceLoadDefaultScreen
-  // flag from its initializer. Until then a scene has one empty default entry, so only the
-  // custom screen opens.
-  std::vector<const TypeInfo*> defaults{nullptr};
+  // The scene's root names its default screens; a scene without one has one empty entry,
+  // so that only the custom screen opens.
+  std::vector<const TypeInfo*> defaults;
   bool forceLoadDefaultScreen = false;
+  if (SceneInitializer* init = SceneInitializer::Current()) {
+    defaults = init->DefaultScreenPrefabs();
+    forceLoadDefaultScreen = init->forceLoadDefaultScreen;
+  }
+  if (defaults.empty()) defaults.push_back(nullptr);
   for (const TypeInfo* entry : defaults) {
     if (customScreen) {
       if (!entry || entry == customScreen || !forceLoadDefaultScreen) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
+#include "app/scene_initializer.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "player/settings.h"
@@ -141,6 +142,50 @@ TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   Frames(15);
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own lobby scene, whose root names the lobby screen.
+class LobbySceneTest : public LobbyScreenTest {
+ protected:
+  void SetUp() override {
+    LobbyScreenTest::SetUp();
+    std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/scenes/Lobby.yaml",
+                               root_ / "scenes/Lobby.yaml",
+                               std::filesystem::copy_options::overwrite_existing);
+    SceneInitializer::OfflineModeEntered = true;
+  }
+  void TearDown() override {
+    LobbyScreenTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+};
+
+TEST_F(LobbySceneTest, LoadingTheLobbyOpensItsScreen) {
+  SceneInitializer::AppStartInitialized = true;
+  runtime_.NewScene("Empty");
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
+  }));
+  EXPECT_EQ(Ui().Screens().size(), 1u);
+  EXPECT_NE(SceneInitializer::Current(), nullptr);
+}
+
+TEST_F(LobbySceneTest, ALobbyStartedOnItsOwnOpensItsScreenAndMarksTheStart) {
+  Ui();
+  runtime_.LoadScene("Lobby");
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
+  }));
+  EXPECT_TRUE(SceneInitializer::AppStartInitialized);
+  EXPECT_EQ(Ui().Screens().size(), 1u);
 }
 
 }  // namespace

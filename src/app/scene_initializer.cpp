@@ -1,0 +1,56 @@
+#include "app/scene_initializer.h"
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "offline/offline_mode_manager.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+
+REFLECT(SceneInitializer, Component, FIELD(defaultScreenPrefab), FIELD(forceLoadDefaultScreen));
+
+namespace {
+Ref<SceneInitializer> current;
+}  // namespace
+
+SceneInitializer* SceneInitializer::Current() {
+  return current.get();
+}
+
+std::vector<const TypeInfo*> SceneInitializer::DefaultScreenPrefabs() const {
+  std::vector<const TypeInfo*> screens;
+  if (defaultScreenPrefab.empty()) return screens;
+  const TypeInfo* type = TypeInfo::Find(defaultScreenPrefab);
+  if (!type || !type->IsA(ScreenController::StaticType())) {
+    Log::Error("the scene's default screen " + defaultScreenPrefab + " is no screen class");
+    return screens;
+  }
+  screens.push_back(type);
+  return screens;
+}
+
+void SceneInitializer::Awake() {
+  current = this;
+  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  ui->Init();
+  if (AppStartInitialized) return;
+  // Started on its own: the game plays without a server.
+  if (!OfflineModeEntered) {
+    std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
+    for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars, wire::CustomizationVariant::S);
+    OfflineModeEntered = true;
+    // TODO(OfflineTestCarManager): build the scene's offline car and make it current.
+  }
+  for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
+  // TODO(GPUQualitySettings): detect the quality settings without reporting them.
+}
+
+void SceneInitializer::Start() {
+  AppStartInitialized = true;
+  SceneInitialized();
+}
+
+void SceneInitializer::OnDestroy() {
+  if (current.get() == this || !current) current = nullptr;
+}
