@@ -78,6 +78,8 @@ void TestsRunner::Start() {
 
 Routine TestsRunner::RunAndFinish() {
   co_await RunAllTests();
+  // The last scenario's world goes with the run, so that its services let go of each other.
+  Injector::ClearCache();
   finished_ = true;
 }
 

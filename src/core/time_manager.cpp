@@ -64,6 +64,8 @@ void TimeManager::PostConstruct() {
 
 void TimeManager::Dispose() {
   stop_->store(true);
+  // The pending exchange holds this service; the worker keeps its own share until it ends.
+  future_ = {};
   if (appEventDispatcher) {
     appEventDispatcher->OnResume -= {this, &TimeManager::SyncTime};
     appEventDispatcher->OnUpdate -= {this, &TimeManager::OnUpdate};

@@ -98,6 +98,8 @@ void GameEventManager::PostConstruct() {
 
 void GameEventManager::Dispose() {
   if (dispatcher) dispatcher->OnGameEventsSync -= {this, &GameEventManager::ProcessGameEventsSync};
+  // The models hold this service; letting go of them breaks the cycle.
+  eventsList_ = nullptr;
 }
 
 const Ptr<GameEventsList>& GameEventManager::EventsList() {
