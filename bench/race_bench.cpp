@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/resources.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -18,6 +19,7 @@ namespace race_testing {
 REFLECT(SimDragCar, Component);
 REFLECT(TestTwoCarRace, TwoCarRace);
 REFLECT(TestReactionRace, TestTwoCarRace);
+REFLECT(FactoryTwoCarRace, TestTwoCarRace);
 REFLECT(ScriptedDriver, Component);
 }  // namespace race_testing
 
@@ -34,12 +36,15 @@ double ResidentBytes() {
 }
 
 // Runs one race; returns the race's own duration in seconds of game time.
-double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car) {
+double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car, bool factoryCars) {
   runtime.NewScene("RaceBench");
-  RaceScene scene(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
-    r.playerDesc = car;
-    r.opponentDesc = car;
-  });
+  RaceScene scene(
+      OpponentWithRun(nullptr),
+      [&](TestTwoCarRace& r) {
+        r.playerDesc = car;
+        r.opponentDesc = car;
+      },
+      false, factoryCars);
   double start = runtime.Time();
   runtime.RunUntil([&] { return !scene.race || scene.race->ResultShown(); }, 100000);
   double seconds = runtime.Time() - start;
@@ -49,7 +54,14 @@ double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car) {
   return seconds;
 }
 
+void UseSourceAssets() {
+  if (const char* source = std::getenv("STREVO_SOURCE_DIR")) {
+    Resources::SetRoot(std::string(source) + "/assets");
+  }
+}
+
 void BM_HeadlessDragRace(benchmark::State& state) {
+  UseSourceAssets();
   auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
   std::filesystem::create_directories(folder);
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
@@ -57,13 +69,14 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
   auto car = vehicle::testing::MakeCar({300, 1400});
-  for (int i = 0; i < 3; ++i) OneRace(runtime, car);  // warm up
+  bool factory = state.range(0) != 0;
+  for (int i = 0; i < 3; ++i) OneRace(runtime, car, factory);  // warm up
   size_t liveBefore = runtime.LiveComponentCount();
   double residentBefore = ResidentBytes();
   double simulated = 0;
   int races = 0;
   for (auto _ : state) {
-    simulated += OneRace(runtime, car);
+    simulated += OneRace(runtime, car, factory);
     ++races;
   }
   state.counters["race_s"] = simulated / races;
@@ -75,12 +88,14 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   Options::ResetForTests();
   PlayerPrefs::Use(nullptr);
 }
-BENCHMARK(BM_HeadlessDragRace)->Iterations(50)->Unit(benchmark::kMillisecond);
+// Argument 0: simulated test cars; 1: the scene cars of the car factory.
+BENCHMARK(BM_HeadlessDragRace)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 // The work of loading a race: from the race object's creation to the player's control
 // (environment, HUD, controllers, statistics, both cars built and stabilised, the intro's
 // frames), without the intro's own animation.
 void BM_RaceLoad(benchmark::State& state) {
+  UseSourceAssets();
   auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
   std::filesystem::create_directories(folder);
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
@@ -90,10 +105,13 @@ void BM_RaceLoad(benchmark::State& state) {
   auto car = vehicle::testing::MakeCar({300, 1400});
   for (auto _ : state) {
     runtime.NewScene("RaceBench");
-    RaceScene scene(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
-      r.playerDesc = car;
-      r.opponentDesc = car;
-    });
+    RaceScene scene(
+        OpponentWithRun(nullptr),
+        [&](TestTwoCarRace& r) {
+          r.playerDesc = car;
+          r.opponentDesc = car;
+        },
+        false, state.range(0) != 0);
     scene.driver->drive = false;
     runtime.RunUntil(
         [&] {
@@ -111,6 +129,6 @@ void BM_RaceLoad(benchmark::State& state) {
   Options::ResetForTests();
   PlayerPrefs::Use(nullptr);
 }
-BENCHMARK(BM_RaceLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../core/prefs_fixture.h"
+#include "car_scene/car_race.h"
 #include "cars/cars.h"
 #include "core/injector.h"
+#include "engine/runtime/resources.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/ai_controller.h"
@@ -17,6 +19,7 @@ namespace race_testing {
 REFLECT(SimDragCar, Component);
 REFLECT(TestTwoCarRace, TwoCarRace);
 REFLECT(TestReactionRace, TestTwoCarRace);
+REFLECT(FactoryTwoCarRace, TestTwoCarRace);
 REFLECT(ScriptedDriver, Component, FIELD(drive), FIELD(nitroFromTick));
 }  // namespace race_testing
 
@@ -311,6 +314,27 @@ TEST_F(RaceFlowTest, DeadHeatPlaysThePhotoFinish) {
   // motion spread out, arrives within a few of it.
   EXPECT_EQ(Race().OpponentStatistics->Time, std::floor(firstTime * 1000.0f) / 1000.0f);
   EXPECT_NEAR(Race().PlayerStatistics->Time, firstTime, 0.01f);
+}
+
+// The scene cars of the car factory, driven by the player and by the replay of that run.
+TEST_F(RaceFlowTest, FactoryCarsRaceAndReplayToTheMillisecond) {
+  Resources::SetRoot(std::string(STREVO_SOURCE_DIR) + "/assets");
+  runtime.SetVirtualClock(true, 1'000'000);
+  runtime.NewScene("RaceTest");
+  scene =
+      std::make_unique<RaceScene>(OpponentWithRun(nullptr), [](TestTwoCarRace&) {}, false, true);
+  RunUntil([&] { return Race().ResultShown(); }, 40000);
+  EXPECT_TRUE(dynamic_cast<CarDragRace*>(Race().RaceCar.get()));
+  ASSERT_TRUE(Race().sentDetails);
+  EXPECT_GT(Race().sentDetails->GearFrames()->Count(), 1);
+  float driven = Race().PlayerStatistics->Time;
+  auto run = wire::Clone(Race().sentDetails);
+  scene.reset();
+  runtime.NewScene("RaceTest");
+  scene = std::make_unique<RaceScene>(OpponentWithRun(run), [](TestTwoCarRace&) {}, false, true);
+  scene->driver->drive = false;
+  RunUntil([&] { return Race().AiController && Race().AiController->Finished; }, 40000);
+  EXPECT_EQ(Race().OpponentStatistics->Time, driven);
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ class TestTwoCarRace : public TwoCarRace {
   vehicle::VehicleSimulator simulator;
 };
 
+// The same race with the scene cars the car factory builds.
+class FactoryTwoCarRace : public TestTwoCarRace {
+  REFLECTED;
+
+ public:
+  void CreateCarsAsync(Callback<> onComplete) override { TwoCarRace::CreateCarsAsync(onComplete); }
+};
+
 // The same race with a traffic light: the player launches with the launch control, and a
 // launch before the green light is a jump start.
 class TestReactionRace : public TestTwoCarRace {
@@ -133,7 +141,8 @@ struct RaceScene {
   Ref<ScriptedDriver> driver;
 
   explicit RaceScene(const Ptr<wire::OpponentGame>& opponent,
-                     const std::function<void(TestTwoCarRace&)>& configure, bool reaction = false) {
+                     const std::function<void(TestTwoCarRace&)>& configure, bool reaction = false,
+                     bool factoryCars = false) {
     environment = SceneObject::Create("Environment");
     auto env = environment->AddComponent<DragRaceEnvironment>();
     auto start = SceneObject::Create("StartPoint", environment.get());
@@ -146,9 +155,14 @@ struct RaceScene {
     env->photoFinishTracker = environment->AddComponent<PhotoFinishTracker>().get();
     raceObject = SceneObject::Create("TestTwoCarRace");
     raceObject->SetActive(false);
-    Ptr<TestTwoCarRace> r = reaction
-                                ? Ptr<TestTwoCarRace>(raceObject->AddComponent<TestReactionRace>())
-                                : raceObject->AddComponent<TestTwoCarRace>();
+    Ptr<TestTwoCarRace> r;
+    if (factoryCars) {
+      r = raceObject->AddComponent<FactoryTwoCarRace>();
+    } else if (reaction) {
+      r = raceObject->AddComponent<TestReactionRace>();
+    } else {
+      r = raceObject->AddComponent<TestTwoCarRace>();
+    }
     r->OpponentGame = opponent;
     configure(*r);
     race = r.get();
