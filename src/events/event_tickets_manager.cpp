@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "events/season_manager.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -16,6 +17,7 @@
 #include "wire/Profile.h"
 #include "wire/PurchaseEventTicketRequest.h"
 #include "wire/PurchaseEventTicketResponse.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
 
 REFLECT(EventTicketsManager, Object);
@@ -74,9 +76,16 @@ bool EventTicketsManager::CheckIfEnoughTickets(wire::EventType type) const {
 int64_t EventTicketsManager::StageBoundary(const wire::EventTicketConfig& config,
                                            wire::EventType type, int64_t nextRestore) const {
   int64_t boundary = kNoBoundary;
-  if (config.RestoreOnEventStart()) {
-    // TODO(SeasonManager): a running qualification stage of the same kind ends the wait at its
-    // end; else a future next stage of that kind is the boundary at its start.
+  if (config.RestoreOnEventStart() && seasonManager) {
+    bool drift = type == wire::EventType::DRIFT_SEASON || type == wire::EventType::DRIFT_REALTIME;
+    int64_t now = Now();
+    auto qualification = seasonManager->GetQualificationStage(drift);
+    const auto& running = qualification ? qualification->ActiveInterval() : nullptr;
+    if (running && running->Starts() < now && now < running->Ends())
+      return std::min<int64_t>(nextRestore, running->Ends());
+    auto next = seasonManager->GetNextStage(drift);
+    if (next && next->ActiveInterval() && next->ActiveInterval()->Starts() > now)
+      boundary = next->ActiveInterval()->Starts();
   }
   return std::min(nextRestore, boundary);
 }

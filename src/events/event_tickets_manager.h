@@ -10,6 +10,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "events/season_manager.h"
 #include "wire/wire_fwd.h"
 
 class Client;
@@ -43,6 +44,7 @@ class EventTicketsManager : public Object {
 
   Inject<::Settings> settings{this};
   Inject<::Client> client{this};
+  Inject<SeasonManager> seasonManager{this};
 
  private:
   Ptr<wire::EventTicket> Record(wire::EventType type) const;

@@ -7,6 +7,7 @@
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "events/season_manager.h"
 #include "net/client_server_exception.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -308,8 +309,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
        }},
       {"season",
        [](ResponseHandler& h, const Call& c) {
-         // TODO(SeasonManager): SetSeason; until it exists the profile keeps the record.
-         Active(h).Season = Field<wire::Season>(c, "season");
+         Injector::Resolve<SeasonManager>()->SetSeason(Field<wire::Season>(c, "season"));
          return true;
        }},
       {"driftrealtime",

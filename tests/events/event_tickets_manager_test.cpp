@@ -19,6 +19,8 @@
 #include "wire/EventTicketsConfig.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"
+#include "wire/Season.h"
+#include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
 
 namespace {
@@ -124,6 +126,28 @@ TEST_F(EventTicketsTest, ARestoreAtOnceWaitsForTheRecordsRestoreTime) {
   ticket->SetNextRestoreTime(static_cast<int32_t>(now_ + 3 * 3600));
   EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::SEASON), now_ + 3 * 3600);
   EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 3 * 3600);
+}
+
+TEST_F(EventTicketsTest, ARunningQualificationBringsTheRestoreForward) {
+  auto config = Configure(false);
+  config->SetRestoreOnEventStart(true);
+  auto ticket = Hold(0);
+  ticket->SetNextRestoreTime(static_cast<int32_t>(now_ + 3 * 3600));
+  auto interval = [](int64_t starts, int64_t ends) {
+    auto i = New<wire::UnixTimeInterval>();
+    i->SetStarts(static_cast<int32_t>(starts));
+    i->SetEnds(static_cast<int32_t>(ends));
+    return i;
+  };
+  auto qualification = New<wire::SeasonStageInfo>();
+  qualification->SetActiveInterval(interval(now_ - 60, now_ + 3600));
+  auto season = New<wire::Season>();
+  season->SetSeasonId(1);
+  season->SetActiveInterval(interval(now_ - 1000, now_ + 100'000));
+  season->SetQualification(qualification);
+  Injector::Resolve<SeasonManager>()->SetSeason(season);
+  EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::SEASON), now_ + 3600);
+  EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 3600);
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+#include "events/season_manager.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/player_prefs.h"
+#include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "wire/DriftSeasonStageInfo.h"
+#include "wire/Season.h"
+#include "wire/SeasonGroup.h"
+#include "wire/SeasonLeague.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/SeasonStageStats.h"
+#include "wire/SeasonStats.h"
+#include "wire/UnixTimeInterval.h"
+
+REFLECT(SeasonManager, Object);
+SERVICE(SeasonManager)
+
+namespace {
+
+bool IsDriftStage(const wire::SeasonStageInfo& stage) {
+  return static_cast<bool>(stage.Drift());
+}
+
+int64_t Starts(const wire::SeasonStageInfo& stage) {
+  return stage.ActiveInterval() ? stage.ActiveInterval()->Starts() : 0;
+}
+
+int64_t Ends(const wire::SeasonStageInfo& stage) {
+  return stage.ActiveInterval() ? stage.ActiveInterval()->Ends() : 0;
+}
+
+}  // namespace
+
+SeasonManager::SeasonManager() = default;
+SeasonManager::~SeasonManager() = default;
+
+int64_t SeasonManager::Now() const {
+  return settings ? settings->CurrentServerTimestamp() : 0;
+}
+
+Ptr<wire::Season> SeasonManager::Season() const {
+  if (!settings || !settings->Profile()) return nullptr;
+  const auto& season = settings->Profile()->Season;
+  return season && season->HasSeasonId() ? season : nullptr;
+}
+
+int64_t SeasonManager::SeasonLastModified() const {
+  const auto& season = settings && settings->Profile() ? settings->Profile()->Season : nullptr;
+  return season && season->HasLastModified() ? season->LastModified() : 0;
+}
+
+bool SeasonManager::HasSeason() const {
+  return static_cast<bool>(Season());
+}
+
+bool SeasonManager::SeasonIsActive() const {
+  auto season = Season();
+  if (!season || !season->ActiveInterval()) return false;
+  int64_t now = Now();
+  return season->ActiveInterval()->Starts() <= now && now < season->ActiveInterval()->Ends();
+}
+
+Ptr<wire::SeasonGroup> SeasonManager::GetSeasonGroup(bool isDrift) const {
+  auto season = Season();
+  if (!season) return nullptr;
+  return isDrift ? season->DriftGroup() : season->Group();
+}
+
+bool SeasonManager::IsParticapatingInSeason() const {
+  return GetSeasonGroup(false) || GetSeasonGroup(true);
+}
+
+void SeasonManager::SetSeason(const Ptr<wire::Season>& season) {
+  if (!settings || !settings->Profile()) return;
+  if (season && season->HasStages() && season->Stages()) {
+    // Equal starts keep their order: the position breaks ties.
+    std::vector<std::pair<size_t, Ptr<wire::SeasonStageInfo>>> ordered;
+    for (const auto& stage : *season->Stages()) ordered.emplace_back(ordered.size(), stage);
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+      int64_t sa = a.second ? Starts(*a.second) : 0, sb = b.second ? Starts(*b.second) : 0;
+      return sa != sb ? sa < sb : a.first < b.first;
+    });
+    std::vector<Ptr<wire::SeasonStageInfo>> stages;
+    for (auto& entry : ordered) stages.push_back(std::move(entry.second));
+    season->SetStages(New<List<Ptr<wire::SeasonStageInfo>>>(std::move(stages)));
+  }
+  auto& profile = *settings->Profile();
+  profile.Season = season;
+  UpdateValidTimestamp();
+  // TODO(SeasonLeaderboards): clear the session's cached season leaderboards.
+  if (!season) return;
+  if (season->SeasonEndStats()) profile.SeasonReward = season->SeasonEndStats();
+  if (season->StageEndStats()) profile.SeasonDragStageReward = season->StageEndStats();
+  if (season->DriftStageEndStats()) profile.SeasonDriftStageReward = season->DriftStageEndStats();
+}
+
+Ptr<wire::SeasonStageInfo> SeasonManager::GetQualificationStage(bool isDrift) const {
+  auto season = Season();
+  if (!season) return nullptr;
+  return isDrift ? season->DriftQualification() : season->Qualification();
+}
+
+int32_t SeasonManager::StageIndex(bool isDrift, Which which) const {
+  auto season = Season();
+  if (!SeasonIsActive() || !season->Stages()) return -1;
+  const auto& stages = *season->Stages();
+  int64_t now = Now();
+  auto ofTrack = [&](const Ptr<wire::SeasonStageInfo>& s) {
+    return s && IsDriftStage(*s) == isDrift;
+  };
+  if (which == Which::Previous) {
+    for (int32_t i = stages.Count() - 1; i >= 0; --i) {
+      const auto& s = stages[static_cast<size_t>(i)];
+      if (ofTrack(s) && Ends(*s) < now) return i;
+    }
+    return -1;
+  }
+  for (int32_t i = 0; i < stages.Count(); ++i) {
+    const auto& s = stages[static_cast<size_t>(i)];
+    if (!ofTrack(s)) continue;
+    if (which == Which::Active && Starts(*s) <= now && now < Ends(*s)) return i;
+    if (which == Which::Next && now < Starts(*s)) return i;
+  }
+  return -1;
+}
+
+Ptr<wire::SeasonStageInfo> SeasonManager::StageAt(int32_t index) const {
+  auto season = Season();
+  if (index < 0 || !season || !season->Stages() || index >= season->Stages()->Count())
+    return nullptr;
+  return (*season->Stages())[static_cast<size_t>(index)];
+}
+
+Ptr<wire::SeasonStageInfo> SeasonManager::GetActiveStage(bool isDrift) const {
+  if (auto qualification = GetQualificationStage(isDrift)) return qualification;
+  return StageAt(StageIndex(isDrift, Which::Active));
+}
+
+Ptr<wire::SeasonStageInfo> SeasonManager::GetNextStage(bool isDrift) const {
+  return StageAt(StageIndex(isDrift, Which::Next));
+}
+
+Ptr<wire::SeasonStageInfo> SeasonManager::GetPrevStage(bool isDrift) const {
+  return StageAt(StageIndex(isDrift, Which::Previous));
+}
+
+bool SeasonManager::HasAnyStage(bool isDrift) const {
+  if (!SeasonIsActive()) return false;
+  if (GetQualificationStage(isDrift)) return true;
+  const auto& stages = Season()->Stages();
+  return stages && std::any_of(stages->begin(), stages->end(),
+                               [&](const auto& s) { return s && IsDriftStage(*s) == isDrift; });
+}
+
+std::optional<wire::SeasonLeague> SeasonManager::GetLeague(bool isDrift) const {
+  if (GetQualificationStage(isDrift)) return std::nullopt;
+  auto group = GetSeasonGroup(isDrift);
+  if (!group || !group->HasLeague()) return std::nullopt;
+  return group->League();
+}
+
+std::string SeasonManager::GetLeagueName(std::optional<wire::SeasonLeague> league) {
+  if (!league) return Localize("labelStageQ");
+  return Localize("labelLeagueName" + std::to_string(static_cast<int32_t>(*league)));
+}
+
+int64_t SeasonManager::GetSeasonTimeLeftInSeconds(const Ptr<wire::Season>& season) const {
+  if (!season || !season->ActiveInterval() || !season->ActiveInterval()->HasEnds()) return -1;
+  int64_t ends = season->ActiveInterval()->Ends();
+  if (ends < 1) return ends;
+  return ends - Now();
+}
+
+int32_t SeasonManager::ValidTimestamp(bool isDrift) const {
+  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  std::string key =
+      std::string(isDrift ? "driftSeasonValidTimestamp" : "dragSeasonValidTimestamp") +
+      std::to_string(id);
+  return PlayerPrefs::Store().GetInt(key, 0);
+}
+
+bool SeasonManager::IsSeasonValid(bool isDrift) const {
+  return Now() < ValidTimestamp(isDrift);
+}
+
+void SeasonManager::UpdateValidTimestamp() {
+  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  for (bool isDrift : {false, true}) {
+    std::string key =
+        std::string(isDrift ? "driftSeasonValidTimestamp" : "dragSeasonValidTimestamp") +
+        std::to_string(id);
+    if (auto active = GetActiveStage(isDrift); active && active->ActiveInterval())
+      PlayerPrefs::Store().SetInt(key, active->ActiveInterval()->Ends());
+    if (auto next = GetNextStage(isDrift); next && next->ActiveInterval())
+      PlayerPrefs::Store().SetInt(key, next->ActiveInterval()->Ends());
+  }
+}

@@ -1,0 +1,61 @@
+// The player's season: two independent tracks, drag and drift, each with a qualification and
+// then timed stages in league groups. Answers what the screens ask (is it running, which stage
+// is active, next or previous, the player's league and its name) and remembers until when the
+// season data may be trusted. The record lives in the active profile; "now" is the server
+// time. Operations with `isDrift` pick the drift track when true. A service; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+
+class SeasonManager : public Object {
+  REFLECTED;
+
+ public:
+  SeasonManager();
+  ~SeasonManager() override;
+
+  // The profile's season when it has an id; null otherwise.
+  Ptr<wire::Season> Season() const;
+  bool HasSeason() const;
+  int64_t SeasonLastModified() const;
+  bool SeasonIsActive() const;
+  Ptr<wire::SeasonGroup> GetSeasonGroup(bool isDrift) const;
+  bool IsParticapatingInSeason() const;
+  // Sorts the stages by start, stores the season, renews the validity times and takes the
+  // end-of-season and end-of-stage rewards.
+  void SetSeason(const Ptr<wire::Season>& season);
+
+  Ptr<wire::SeasonStageInfo> GetQualificationStage(bool isDrift) const;
+  // The qualification while there is one, else the running stage.
+  Ptr<wire::SeasonStageInfo> GetActiveStage(bool isDrift) const;
+  Ptr<wire::SeasonStageInfo> GetNextStage(bool isDrift) const;
+  Ptr<wire::SeasonStageInfo> GetPrevStage(bool isDrift) const;
+  bool HasAnyStage(bool isDrift) const;
+
+  // No league during the qualification.
+  std::optional<wire::SeasonLeague> GetLeague(bool isDrift) const;
+  static std::string GetLeagueName(std::optional<wire::SeasonLeague> league);
+  int64_t GetSeasonTimeLeftInSeconds(const Ptr<wire::Season>& season) const;
+
+  // Now is before the track's validity time.
+  bool IsSeasonValid(bool isDrift) const;
+  int32_t ValidTimestamp(bool isDrift) const;
+
+  Inject<::Settings> settings{this};
+
+ private:
+  enum class Which { Active, Next, Previous };
+  int32_t StageIndex(bool isDrift, Which which) const;
+  Ptr<wire::SeasonStageInfo> StageAt(int32_t index) const;
+  void UpdateValidTimestamp();
+  int64_t Now() const;
+};
