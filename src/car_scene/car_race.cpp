@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "wire/CarDetails.h"
@@ -65,6 +66,17 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   // TODO(CarShaker): the body shaker; TODO(CarShadow): the ground shadow under the body;
   // TODO(CarVfx): nitro flames, the hood smoke kept in CrashSmoke, the driver figure.
   // TODO(EnvironmentManager): InitLights with the race environment's lights setter.
+  ExcludeFromMotionBlur();
+}
+
+void CarRace::ExcludeFromMotionBlur() {
+  SceneObject* self = GameObject();
+  if (!self) return;
+  for (MeshRenderer* r : self->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (const Ptr<Material>& m : r->Materials()) {
+      if (m) m->SetFloat("_ExcludeFromMotionBlur", 1);
+    }
+  }
 }
 
 void CarRace::StartAcceleration() {

@@ -52,6 +52,8 @@ class CarRace : public CarBase {
   void InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) override;
   virtual void InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right);
   virtual void InitSkidmark(SceneObject* locator, int physicsWheel);
+  // Marks every material of the car so that motion blur leaves it sharp.
+  void ExcludeFromMotionBlur();
 
   bool batched_ = false;
 };

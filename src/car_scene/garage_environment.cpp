@@ -24,6 +24,7 @@ REFLECT(AbstractGarageEnvironment, Component, FIELD(initialCarAngle), FIELD(podi
 REFLECT(GarageEnvironment, AbstractGarageEnvironment);
 REFLECT(ShopEnvironment, AbstractGarageEnvironment);
 REFLECT(CustomizationEnvironment, AbstractGarageEnvironment);
+REFLECT(AugmentedRealityEnvironment, AbstractGarageEnvironment, FIELD(lightProbeGroup));
 REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
 REFLECT(EnvironmentManager, Object);
 SERVICE(EnvironmentManager);

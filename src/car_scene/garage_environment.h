@@ -82,6 +82,14 @@ class CustomizationEnvironment : public AbstractGarageEnvironment {
   Ptr<CarGarage> InstantiateCar(const Ptr<CarFactory::CarAssembly>& assembly) override;
 };
 
+class AugmentedRealityEnvironment : public AbstractGarageEnvironment {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> lightProbeGroup;
+  SceneObject* LightProbeGroup() const { return lightProbeGroup.get(); }
+};
+
 class CarShowRoomEnvironment : public AbstractGarageEnvironment {
   REFLECTED;
 };

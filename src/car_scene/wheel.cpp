@@ -41,6 +41,15 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 
 }  // namespace
 
+REFLECT(HalloweenSawRotator, Component);
+
+void HalloweenSawRotator::Update() {
+  if (SceneObject* o = GameObject()) {
+    o->SetLocalRotation(o->LocalRotation() *
+                        glm::angleAxis(glm::radians(-1.0f), glm::vec3(0, 0, 1)));
+  }
+}
+
 WheelVariant::WheelVariant(SceneObject* locator) : Locator(locator) {
   Support = FirstContaining(locator, "support_");
   SceneObject* rim = FirstContaining(locator, "_custom");

@@ -11,6 +11,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 
 class SceneObject;
@@ -29,6 +30,14 @@ class WheelVariant : public Object {
   std::vector<Ref<SceneObject>> Tires;
   Ref<SceneObject> LowProfileLocator;
   std::vector<Ref<SceneObject>> LowProfileTires;
+};
+
+// A decoration that turns its object by -1 degree about its local z axis every frame.
+class HalloweenSawRotator : public Component {
+  REFLECTED;
+
+ public:
+  void Update() override;
 };
 
 class Wheel : public Object {
