@@ -19,6 +19,7 @@
 #include "player/settings.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
+#include "wire/CarBooster.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
@@ -54,6 +55,7 @@
 #include "wire/TeamEventRestrictions.h"
 #include "wire/Tier.h"
 #include "wire/Variant.h"
+#include "wire/network_common_constants.h"
 
 REFLECT(GameEventManager, Object);
 SERVICE(GameEventManager)
@@ -517,9 +519,13 @@ void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSucce
     selection->SetOpponentIndex(event->OpponentIndex);
     request->SetUseCarBoosters(event->UseCarBoosters());
     request->SetPurchaseCarBoosters(event->PurchaseCarBoosters());
-    // TODO(Settings): the boosters' summed price-list entries (CAR_BOOSTER_PRICELIST) with
-    // Price.Add; an empty price until the price list is readable here.
-    request->SetPurchaseCarBoostersPrice(New<wire::Price>());
+    // What the boosters to buy cost: their price-list entries added up.
+    auto price = New<wire::Price>();
+    for (wire::CarBooster booster : *event->PurchaseCarBoosters()) {
+      int32_t id = wire::network_commonConstants::CAR_BOOSTER_PRICELIST()->Get(booster, 0);
+      if (auto entry = id ? settings->GetPrice(id) : nullptr) price->Add(*entry);
+    }
+    request->SetPurchaseCarBoostersPrice(price);
   }
   request->SetOpponentSelection(selection);
   auto car = CurrentCar();

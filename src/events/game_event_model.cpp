@@ -30,6 +30,8 @@
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/Opponent.h"
 #include "wire/PlacePrize.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/Profile.h"
@@ -518,9 +520,12 @@ bool GameUCEventModel::CheckUndergroundLocked(const Ptr<GameEvent>& event) {
   if (!distances) return false;
   auto at = std::find(distances->begin(), distances->end(), *event->ManualDistance);
   if (at == distances->end()) return false;
-  // TODO(PlayerCar): the current car's record time at the chosen distance; until the car's
-  // records are readable here the car counts as having none, which is the slowest time.
+  // The current car's record at the chosen distance, in seconds; none is the slowest.
   float best = std::numeric_limits<float>::max();
+  if (auto car = CurrentCarOf(settings.get()); car && car->Thrift() && car->Thrift()->Records()) {
+    if (auto record = car->Thrift()->Records()->Get(*event->ManualDistance))
+      best = static_cast<float>(record->BestTime()) / 1000.0f;
+  }
   size_t position = static_cast<size_t>(at - distances->begin());
   const auto& limits = error->Restrictions();
   if (!limits || position >= limits->size()) return false;

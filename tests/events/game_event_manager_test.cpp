@@ -22,12 +22,14 @@
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/EventTypeInfo.h"
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
@@ -298,6 +300,32 @@ TEST_F(GameEventManagerTest, TeamEventsAreLockedWhileTheCarRacesOneOrNoneIsOpen)
   Sync(Car(11), AllEvents({Record(4, EventType::TEAM_TOURNAMENT)}));
   EXPECT_TRUE(manager_->CheckTeamEventsLocked(key));
   EXPECT_EQ(key, "labelTeamEventsCurrentlyStarted");
+}
+
+TEST_F(GameEventManagerTest, AnUndergroundChallengeTooFastForTheCarsRecordIsLocked) {
+  auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
+  auto best = New<wire::PlayerCarRecords>();
+  best->SetBestTime(30'000);
+  records->Set(wire::Distance::DISTANCE_1_4, best);
+  Car(11)->Thrift()->SetRecords(records);
+  auto record = Record(8, EventType::UNDERGROUND_CHALLENGE);
+  auto error = New<wire::RestrictionError>();
+  error->SetErrorCode(wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME);
+  error->SetRestrictedDistances(New<List<wire::Distance>>(std::initializer_list<wire::Distance>{
+      wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1_4}));
+  error->SetRestrictions(New<List<int32_t>>(std::initializer_list<int32_t>{20'000, 25'000}));
+  record->SetRestrictionErrors(New<List<Ptr<wire::RestrictionError>>>(
+      std::initializer_list<Ptr<wire::RestrictionError>>{error}));
+  record->SetState(wire::EventState::ASSIGNED);
+  Sync(Car(11), AllEvents({record}));
+  auto model = manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(model->IsRaceable);
+  EXPECT_EQ(model->Distance, wire::Distance::DISTANCE_1_4);
+
+  best->SetBestTime(24'000);  // fast enough now
+  auto fresh = dynamic_cast<GameUCEventModel*>(model.get());
+  EXPECT_FALSE(fresh->CheckUndergroundLocked(Car(11)->GetGameEvent(8)));
 }
 
 }  // namespace
