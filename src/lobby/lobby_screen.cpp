@@ -38,6 +38,10 @@ void LobbyTile::Awake() {
   }
 }
 
+void LobbyTile::ShowNotYetOpen() {
+  ShowTicker("lobbyTileSoon");
+}
+
 void LobbyTile::ShowTicker(const std::string& key) {
   Ticker* ticker = Injector::Resolve<UIManager>()->GetTicker();
   if (!ticker) return;
@@ -67,7 +71,7 @@ void LobbyTile::OnPress() {
     // The screen behind this tile is not in the game yet: say so and stay in the lobby.
     Log::Info(Format("the lobby tile {0} has no screen {1} to open", GameObject()->Name(),
                      screen.empty() ? std::string("(none)") : screen));
-    ShowTicker("lobbyTileSoon");
+    ShowNotYetOpen();
     return;
   }
   ui->Open(*type);
@@ -236,8 +240,9 @@ void LobbyScreen::OnBackPressed() {
     GoToPageByType(LobbyPageType::Home);
     return;
   }
-  // TODO(ProfileScreen): open the profile screen on its Profile tab.
-  Log::Info("the profile screen is not part of the game yet");
+  // TODO(ProfileScreen): open the profile screen on its Profile tab; until it exists the
+  // player is told so.
+  LobbyTile::ShowNotYetOpen();
 }
 
 void LobbyScreen::OnHardwareBackPressed() {

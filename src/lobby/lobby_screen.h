@@ -51,9 +51,11 @@ class LobbyTile : public Component {
   void OnPress();
   // What the press did last: the screen it opened, or empty.
   const std::string& LastOpened() const { return lastOpened_; }
+  // The banner that says a part of the game is not open yet.
+  static void ShowNotYetOpen();
 
  private:
-  void ShowTicker(const std::string& key);
+  static void ShowTicker(const std::string& key);
   std::string lastOpened_;
 };
 
