@@ -3,6 +3,7 @@
 
 #include "platform/services/consent.h"
 #include "platform/services/device_notifications.h"
+#include "platform/services/remote_config.h"
 #include "platform/services/sign_in.h"
 
 namespace platform {
@@ -63,8 +64,27 @@ class NoConsent : public Consent {
   }
 };
 
+class NoRemoteConfig : public RemoteConfig {
+ public:
+  void Start(std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override {
+    if (done) done("remote configuration is not available on this platform");
+  }
+  std::map<std::string, std::string> Values() override { return {}; }
+  void SetCustomSignals(const std::map<std::string, std::string>&,
+                        std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+};
+
 }  // namespace
 
+template <>
+std::unique_ptr<RemoteConfig> MakeDesktopService<RemoteConfig>() {
+  return std::make_unique<NoRemoteConfig>();
+}
 template <>
 std::unique_ptr<DeviceNotifications> MakeDesktopService<DeviceNotifications>() {
   return std::make_unique<NoNotifications>();

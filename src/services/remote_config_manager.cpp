@@ -1,0 +1,552 @@
+#include "services/remote_config_manager.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <stdexcept>
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "platform/json.h"
+#include "platform/services/remote_config.h"
+
+namespace {
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A whole text as a 64-bit integer: optional sign, surrounding white space.
+int64_t ParseInt64(const std::string& text) {
+  std::string t = Trim(text);
+  const char* b = t.data();
+  const char* e = b + t.size();
+  if (b != e && *b == '+') ++b;
+  int64_t v = 0;
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (ec == std::errc::result_out_of_range)
+    throw std::overflow_error("'" + text + "' is too large for an integer");
+  if (ec != std::errc() || p != e || b == e)
+    throw std::invalid_argument("'" + text + "' is not an integer");
+  return v;
+}
+
+int32_t Narrow(int64_t v, const std::string& text) {
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+    throw std::overflow_error("'" + text + "' does not fit in 32 bits");
+  return static_cast<int32_t>(v);
+}
+
+// A whole text as a number with "." for decimals; group separators "," are allowed.
+double ParseDouble(const std::string& text) {
+  std::string t;
+  for (char c : Trim(text))
+    if (c != ',') t += c;
+  const char* b = t.data();
+  const char* e = b + t.size();
+  if (b != e && *b == '+') ++b;
+  double v = 0;
+  auto [p, ec] = std::from_chars(b, e, v);
+  if (ec != std::errc() || p != e || b == e)
+    throw std::invalid_argument("'" + text + "' is not a number");
+  return v;
+}
+
+}  // namespace
+
+namespace ListParser {
+
+std::optional<std::vector<std::string>> ParseStringList(const std::string& text,
+                                                        const std::string& separators,
+                                                        SplitOptions options) {
+  if (!text.empty() && text[0] == '[') {
+    auto json = platform::ParseJson(text);
+    try {
+      if (!json) throw std::invalid_argument("'" + text + "' is not a JSON array of texts");
+      return json->get<std::vector<std::string>>();
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+      return std::nullopt;
+    }
+  }
+  const std::string seps = separators.empty() ? std::string(",;\n") : separators;
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || seps.find(text[i]) != std::string::npos) {
+      std::string piece = text.substr(start, i - start);
+      // Empty pieces are removed before trimming, so blanks survive as an empty text.
+      if (!(piece.empty() && options == SplitOptions::RemoveEmptyEntries))
+        out.push_back(Trim(piece));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace ListParser
+
+void IRemoteConfigProvider::LogConversion(const std::exception& e) {
+  Log::Exception(e);
+}
+
+bool IRemoteConfigProvider::TryGetStringList(const std::string& key,
+                                             std::vector<std::string>& value,
+                                             const std::string& separators, SplitOptions options) {
+  value.clear();
+  std::string text;
+  if (!TryGetString(key, text)) return false;
+  auto list = ListParser::ParseStringList(text, separators, options);
+  if (list) value = std::move(*list);
+  return true;
+}
+
+bool IRemoteConfigProvider::TryGetJson(const std::string& key, nlohmann::json& value) {
+  value = nullptr;
+  std::string text;
+  if (!TryGetString(key, text)) return false;
+  auto json = platform::ParseJson(text);
+  if (!json) {
+    LogConversion(std::invalid_argument("the value of '" + key + "' is not JSON"));
+    return false;
+  }
+  value = std::move(*json);
+  return true;
+}
+
+void IRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
+  done.Fire(true);
+}
+
+bool IRemoteConfigProviderExtensions::GetBool(IRemoteConfigProvider& provider,
+                                              const std::string& key, bool defaultValue) {
+  bool value = false;
+  return provider.TryGetBool(key, value) ? value : defaultValue;
+}
+
+// --- Boxed values ---
+
+DictionaryRemoteConfigProvider::DictionaryRemoteConfigProvider(bool initialized) {
+  if (initialized) SetIsInitialized(true);
+}
+
+const nlohmann::json* DictionaryRemoteConfigProvider::Find(const std::string& key) const {
+  if (!Values || !Values->is_object()) return nullptr;
+  auto it = Values->find(key);
+  return it == Values->end() ? nullptr : &*it;
+}
+
+bool DictionaryRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) {
+  value = false;
+  const auto* v = Find(key);
+  if (!v) return false;
+  try {
+    if (v->is_null()) return true;
+    if (v->is_boolean()) {
+      value = v->get<bool>();
+    } else if (v->is_number()) {
+      value = v->get<double>() != 0;
+    } else if (v->is_string()) {
+      std::string t = Lower(Trim(v->get<std::string>()));
+      if (t != "true" && t != "false")
+        throw std::invalid_argument("'" + v->get<std::string>() + "' is not a boolean");
+      value = t == "true";
+    } else {
+      throw std::invalid_argument("the value of '" + key + "' is not a boolean");
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LogConversion(e);
+    value = false;
+    return false;
+  }
+}
+
+bool DictionaryRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
+  value = 0;
+  const auto* v = Find(key);
+  if (!v) return false;
+  try {
+    if (v->is_null()) return true;
+    if (v->is_boolean()) {
+      value = v->get<bool>() ? 1 : 0;
+    } else if (v->is_number_unsigned()) {
+      uint64_t u = v->get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        throw std::overflow_error("the value of '" + key + "' does not fit in 32 bits");
+      value = static_cast<int32_t>(u);
+    } else if (v->is_number_integer()) {
+      value = Narrow(v->get<int64_t>(), v->dump());
+    } else if (v->is_number_float()) {
+      double r = std::nearbyint(v->get<double>());  // halves go to the even neighbour
+      if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+        throw std::overflow_error("the value of '" + key + "' does not fit in 32 bits");
+      value = static_cast<int32_t>(r);
+    } else if (v->is_string()) {
+      value = Narrow(ParseInt64(v->get<std::string>()), v->get<std::string>());
+    } else {
+      throw std::invalid_argument("the value of '" + key + "' is not an integer");
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LogConversion(e);
+    value = 0;
+    return false;
+  }
+}
+
+bool DictionaryRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
+  value = 0;
+  const auto* v = Find(key);
+  if (!v) return false;
+  try {
+    if (v->is_null()) return true;
+    if (v->is_boolean()) {
+      value = v->get<bool>() ? 1.f : 0.f;
+    } else if (v->is_number()) {
+      value = static_cast<float>(v->get<double>());
+    } else if (v->is_string()) {
+      value = static_cast<float>(ParseDouble(v->get<std::string>()));
+    } else {
+      throw std::invalid_argument("the value of '" + key + "' is not a number");
+    }
+    return true;
+  } catch (const std::exception& e) {
+    LogConversion(e);
+    value = 0;
+    return false;
+  }
+}
+
+bool DictionaryRemoteConfigProvider::TryGetString(const std::string& key, std::string& value) {
+  value.clear();
+  const auto* v = Find(key);
+  if (!v) return false;
+  if (v->is_null()) return true;
+  if (v->is_string()) {
+    value = v->get<std::string>();
+  } else if (v->is_boolean()) {
+    value = v->get<bool>() ? "True" : "False";
+  } else {
+    value = v->dump();
+  }
+  return true;
+}
+
+bool DictionaryRemoteConfigProvider::TryGetStringList(const std::string& key,
+                                                      std::vector<std::string>& value,
+                                                      const std::string& separators, SplitOptions) {
+  value.clear();
+  const auto* v = Find(key);
+  if (!v) return false;
+  if (v->is_null()) return true;
+  if (v->is_string()) {
+    auto list = ListParser::ParseStringList(v->get<std::string>(), separators,
+                                            SplitOptions::RemoveEmptyEntries);
+    if (list) value = std::move(*list);
+    return true;
+  }
+  if (v->is_array()) {
+    try {
+      value = v->get<std::vector<std::string>>();
+      return true;
+    } catch (const std::exception&) {
+      value.clear();
+    }
+  }
+  return false;
+}
+
+bool DictionaryRemoteConfigProvider::TryGetJson(const std::string& key, nlohmann::json& value) {
+  value = nullptr;
+  const auto* v = Find(key);
+  if (!v) return false;
+  if (v->is_string()) {
+    auto json = platform::ParseJson(v->get<std::string>());
+    if (!json) {
+      LogConversion(std::invalid_argument("the value of '" + key + "' is not JSON"));
+      return false;
+    }
+    value = std::move(*json);
+    return true;
+  }
+  if (v->is_object() || v->is_array()) {
+    value = *v;
+    return true;
+  }
+  return false;
+}
+
+// --- Remote layer ---
+
+CloudRemoteConfigProvider::CloudRemoteConfigProvider() {
+  Begin();
+}
+
+void CloudRemoteConfigProvider::Begin() {
+  Ptr<CloudRemoteConfigProvider> self(this);
+  platform::Installed<platform::RemoteConfig>::Get().Start([self](bool started) {
+    if (!started) {
+      // Unavailable here: reads fall through to the other layers, and start-up is over.
+      Log::Info("Remote configuration is not available; the local defaults apply.");
+      self->SetIsInitialized(true);
+      return;
+    }
+    platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
+        RemoteConfigManager::DefaultCacheExpirationSeconds, [self](const std::string& error) {
+          if (error.empty()) {
+            self->CacheValues();
+          } else {
+            Log::Error("Failed to initialize: step 'Fetch'; " + error);
+          }
+          self->SetIsInitialized(true);
+        });
+  });
+}
+
+void CloudRemoteConfigProvider::CacheValues() {
+  values_ = platform::Installed<platform::RemoteConfig>::Get().Values();
+  cached_ = true;
+  OnActivated.Fire(values_);
+}
+
+void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
+  Ptr<CloudRemoteConfigProvider> self(this);
+  platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
+      0, [self, done](const std::string& error) {
+        if (error.empty()) self->CacheValues();
+        done.Fire(error.empty());
+      });
+}
+
+void CloudRemoteConfigProvider::SetCustomSignals(const std::map<std::string, std::string>& signals,
+                                                 Callback<> done) {
+  platform::Installed<platform::RemoteConfig>::Get().SetCustomSignals(
+      signals, [done](bool) { done.Fire(); });
+}
+
+bool CloudRemoteConfigProvider::TryGetString(const std::string& key, std::string& value) {
+  value.clear();
+  if (!cached_) return false;
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  value = it->second;
+  return true;
+}
+
+bool CloudRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) {
+  value = false;
+  std::string text;
+  if (!TryGetString(key, text)) return false;
+  static const std::regex kTrue("^(1|true|t|yes|y|on)$", std::regex::icase);
+  static const std::regex kFalse("^(0|false|f|no|n|off|)$", std::regex::icase);
+  if (std::regex_match(text, kTrue)) {
+    value = true;
+    return true;
+  }
+  if (std::regex_match(text, kFalse)) return true;
+  LogConversion(std::invalid_argument("'" + text + "' is not a boolean"));
+  return false;
+}
+
+bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
+  value = 0;
+  std::string text;
+  if (!TryGetString(key, text)) return false;
+  try {
+    value = Narrow(ParseInt64(text), text);
+    return true;
+  } catch (const std::exception& e) {
+    LogConversion(e);
+    value = 0;
+    return false;
+  }
+}
+
+bool CloudRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
+  value = 0;
+  std::string text;
+  if (!TryGetString(key, text)) return false;
+  try {
+    value = static_cast<float>(ParseDouble(text));
+    return true;
+  } catch (const std::exception& e) {
+    LogConversion(e);
+    value = 0;
+    return false;
+  }
+}
+
+// --- Waterfall ---
+
+WaterfallRemoteConfigProvider::WaterfallRemoteConfigProvider(
+    std::vector<Ptr<IRemoteConfigProvider>> layers)
+    : layers_(std::move(layers)) {
+  for (auto& layer : layers_)
+    IInitializableExtensions::RunOnInitialized(*layer, {this, [this] { CheckInitialized(); }});
+  CheckInitialized();
+}
+
+void WaterfallRemoteConfigProvider::CheckInitialized() {
+  if (IsInitialized()) return;
+  for (auto& layer : layers_)
+    if (!layer->IsInitialized()) return;
+  SetIsInitialized(true);
+}
+
+#define WATERFALL_READ(Method, Type, Empty)                                         \
+  bool WaterfallRemoteConfigProvider::Method(const std::string& key, Type& value) { \
+    for (auto& layer : layers_)                                                     \
+      if (layer->Method(key, value)) return true;                                   \
+    value = Empty;                                                                  \
+    return false;                                                                   \
+  }
+WATERFALL_READ(TryGetBool, bool, false)
+WATERFALL_READ(TryGetInt, int32_t, 0)
+WATERFALL_READ(TryGetFloat, float, 0.f)
+WATERFALL_READ(TryGetString, std::string, std::string())
+WATERFALL_READ(TryGetJson, nlohmann::json, nullptr)
+#undef WATERFALL_READ
+
+bool WaterfallRemoteConfigProvider::TryGetStringList(const std::string& key,
+                                                     std::vector<std::string>& value,
+                                                     const std::string& separators,
+                                                     SplitOptions options) {
+  for (auto& layer : layers_)
+    if (layer->TryGetStringList(key, value, separators, options)) return true;
+  value.clear();
+  return false;
+}
+
+void WaterfallRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
+  struct Pending {
+    size_t left;
+    bool ok = true;
+  };
+  auto pending = std::make_shared<Pending>(Pending{layers_.size()});
+  if (layers_.empty()) {
+    done.Fire(true);
+    return;
+  }
+  for (auto& layer : layers_)
+    layer->FetchAndActivate(Callback<bool>::Handler(this, [pending, done](bool ok) {
+      pending->ok = pending->ok && ok;
+      if (--pending->left == 0) done.Fire(pending->ok);
+    }));
+}
+
+// --- Manager ---
+
+RemoteConfigManager::RemoteConfigManager()
+    : RemoteConfigManager(
+          New<WaterfallRemoteConfigProvider>(std::vector<Ptr<IRemoteConfigProvider>>{
+              New<OverrideRemoteConfigProvider>(), New<CloudRemoteConfigProvider>(),
+              New<DictionaryRemoteConfigProvider>()})) {}
+
+RemoteConfigManager::RemoteConfigManager(Ptr<WaterfallRemoteConfigProvider> providers)
+    : Providers(std::move(providers)) {
+  IInitializableExtensions::RunOnInitialized(*Providers,
+                                             {this, [this] { SetIsInitialized(true); }});
+}
+
+void RemoteConfigManager::PostConstruct() {}
+
+Ptr<DictionaryRemoteConfigProvider> RemoteConfigManager::Defaults() const {
+  const auto& layers = Providers->RegisteredProviders();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    auto* d = dynamic_cast<DictionaryRemoteConfigProvider*>(it->get());
+    if (d && !dynamic_cast<OverrideRemoteConfigProvider*>(d))
+      return Ptr<DictionaryRemoteConfigProvider>(d);
+  }
+  return nullptr;
+}
+
+const std::optional<nlohmann::json>& RemoteConfigManager::DefaultValues() const {
+  static const std::optional<nlohmann::json> kNone;
+  auto d = Defaults();
+  return d ? d->Values : kNone;
+}
+
+void RemoteConfigManager::SetDefaultValues(std::optional<nlohmann::json> values) {
+  if (auto d = Defaults()) d->Values = std::move(values);
+}
+
+void RemoteConfigManager::AddDefaultValues(const nlohmann::json& values) {
+  auto d = Defaults();
+  if (!d) return;
+  if (!d->Values || !d->Values->is_object()) d->Values = nlohmann::json::object();
+  for (auto& [k, v] : values.items()) (*d->Values)[k] = v;
+}
+
+bool RemoteConfigManager::TryGetBool(const std::string& key, bool& value) {
+  return Providers->TryGetBool(key, value);
+}
+bool RemoteConfigManager::TryGetInt(const std::string& key, int32_t& value) {
+  return Providers->TryGetInt(key, value);
+}
+bool RemoteConfigManager::TryGetFloat(const std::string& key, float& value) {
+  return Providers->TryGetFloat(key, value);
+}
+bool RemoteConfigManager::TryGetString(const std::string& key, std::string& value) {
+  return Providers->TryGetString(key, value);
+}
+bool RemoteConfigManager::TryGetStringList(const std::string& key, std::vector<std::string>& value,
+                                           const std::string& separators, SplitOptions options) {
+  return Providers->TryGetStringList(key, value, separators, options);
+}
+bool RemoteConfigManager::TryGetJson(const std::string& key, nlohmann::json& value) {
+  return Providers->TryGetJson(key, value);
+}
+void RemoteConfigManager::FetchAndActivate(Callback<bool> done) {
+  Providers->FetchAndActivate(std::move(done));
+}
+
+void RemoteConfigManager::SetCustomSignals(const std::map<std::string, std::string>& signals,
+                                           Callback<> done) {
+  for (auto& layer : Providers->RegisteredProviders()) {
+    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) {
+      cloud->SetCustomSignals(signals, std::move(done));
+      return;
+    }
+  }
+  done.Fire();
+}
+
+void RemoteConfigManager::AddOnConfigActivated(
+    Callback<const std::map<std::string, std::string>&>::Handler handler) {
+  for (auto& layer : Providers->RegisteredProviders()) {
+    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) {
+      if (!cloud->forwarding) {
+        cloud->OnActivated += {this, &RemoteConfigManager::Raise};
+        cloud->forwarding = true;
+      }
+      break;
+    }
+  }
+  onConfigActivated_ += std::move(handler);
+}
+
+void RemoteConfigManager::RemoveOnConfigActivated(
+    const Callback<const std::map<std::string, std::string>&>::Handler& handler) {
+  onConfigActivated_ -= handler;
+}
+
+void RemoteConfigManager::Raise(const std::map<std::string, std::string>& values) {
+  onConfigActivated_.Fire(values);
+}
+
+REFLECT(DictionaryRemoteConfigProvider, Object);
+REFLECT(OverrideRemoteConfigProvider, DictionaryRemoteConfigProvider);
+REFLECT(CloudRemoteConfigProvider, Object);
+REFLECT(WaterfallRemoteConfigProvider, Object);
+REFLECT(RemoteConfigManager, Object);
+SERVICE(RemoteConfigManager)

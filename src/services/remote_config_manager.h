@@ -1,0 +1,194 @@
+#pragma once
+// Remotely configured values, read by key through three layers: local overrides, the values
+// fetched from the remote-configuration service, and the defaults the game registers at start.
+// The first layer that has a key and can convert it answers; a layer that cannot convert its
+// value logs why and lets the next one answer.
+//
+// Reads are made on the main thread. Where the service is unavailable (the desktop) the remote
+// layer never has a value, so every read is answered by the defaults.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/a_initializable.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+
+// How list texts are split.
+enum class SplitOptions { None, RemoveEmptyEntries };
+
+namespace ListParser {
+// A text that begins with "[" is a JSON array of texts (nothing when it is not one, with an
+// error logged). Any other text is split on `separators` (",", ";" and line feed when empty),
+// then each piece is trimmed.
+std::optional<std::vector<std::string>> ParseStringList(const std::string& text,
+                                                        const std::string& separators,
+                                                        SplitOptions options);
+}  // namespace ListParser
+
+// One value layer. Every failed read leaves the out value empty.
+class IRemoteConfigProvider : public AInitializable {
+ public:
+  virtual bool TryGetBool(const std::string& key, bool& value) = 0;
+  virtual bool TryGetInt(const std::string& key, int32_t& value) = 0;
+  virtual bool TryGetFloat(const std::string& key, float& value) = 0;
+  virtual bool TryGetString(const std::string& key, std::string& value) = 0;
+  virtual bool TryGetStringList(const std::string& key, std::vector<std::string>& value,
+                                const std::string& separators = {},
+                                SplitOptions options = SplitOptions::RemoveEmptyEntries);
+  // The value as JSON, for the caller to read into its own record.
+  virtual bool TryGetJson(const std::string& key, nlohmann::json& value);
+  // Ends when the layer has fetched and activated its values; true on success.
+  virtual void FetchAndActivate(Callback<bool> done);
+
+  // Reads `key` as JSON into T (through nlohmann's from_json); T's empty value when not found.
+  template <class T>
+  bool TryGetObject(const std::string& key, T& value) {
+    value = T{};
+    nlohmann::json json;
+    if (!TryGetJson(key, json)) return false;
+    try {
+      value = json.get<T>();
+      return true;
+    } catch (const std::exception& e) {
+      LogConversion(e);
+      value = T{};
+      return false;
+    }
+  }
+
+ protected:
+  static void LogConversion(const std::exception& e);
+};
+
+namespace IRemoteConfigProviderExtensions {
+bool GetBool(IRemoteConfigProvider& provider, const std::string& key, bool defaultValue);
+template <class T>
+T GetObject(IRemoteConfigProvider& provider, const std::string& key, T defaultValue) {
+  T value;
+  return provider.TryGetObject(key, value) ? value : defaultValue;
+}
+}  // namespace IRemoteConfigProviderExtensions
+
+// Boxed values by key: booleans, numbers, texts, lists of texts, maps; null is a key present
+// with no value.
+class DictionaryRemoteConfigProvider : public IRemoteConfigProvider {
+  REFLECTED;
+
+ public:
+  explicit DictionaryRemoteConfigProvider(bool initialized = true);
+  std::optional<nlohmann::json> Values;
+
+  bool TryGetBool(const std::string& key, bool& value) override;
+  bool TryGetInt(const std::string& key, int32_t& value) override;
+  bool TryGetFloat(const std::string& key, float& value) override;
+  bool TryGetString(const std::string& key, std::string& value) override;
+  bool TryGetStringList(const std::string& key, std::vector<std::string>& value,
+                        const std::string& separators, SplitOptions options) override;
+  bool TryGetJson(const std::string& key, nlohmann::json& value) override;
+
+ private:
+  const nlohmann::json* Find(const std::string& key) const;
+};
+
+// Values set on this device above everything else. Nothing in the game fills it.
+class OverrideRemoteConfigProvider : public DictionaryRemoteConfigProvider {
+  REFLECTED;
+};
+
+// The values fetched from the remote-configuration service, as texts. Reports nothing until its
+// start-up fetch has activated and cached them.
+class CloudRemoteConfigProvider : public IRemoteConfigProvider {
+  REFLECTED;
+
+ public:
+  CloudRemoteConfigProvider();
+
+  bool TryGetBool(const std::string& key, bool& value) override;
+  bool TryGetInt(const std::string& key, int32_t& value) override;
+  bool TryGetFloat(const std::string& key, float& value) override;
+  bool TryGetString(const std::string& key, std::string& value) override;
+  void FetchAndActivate(Callback<bool> done) override;
+  void SetCustomSignals(const std::map<std::string, std::string>& signals, Callback<> done);
+
+  // Fires with every key and its text after each activation.
+  Event<const std::map<std::string, std::string>&> OnActivated;
+  bool forwarding = false;
+
+ private:
+  void Begin();
+  void CacheValues();
+  bool cached_ = false;
+  std::map<std::string, std::string> values_;
+};
+
+// The layers asked in order.
+class WaterfallRemoteConfigProvider : public IRemoteConfigProvider {
+  REFLECTED;
+
+ public:
+  explicit WaterfallRemoteConfigProvider(std::vector<Ptr<IRemoteConfigProvider>> layers = {});
+  const std::vector<Ptr<IRemoteConfigProvider>>& RegisteredProviders() const { return layers_; }
+
+  bool TryGetBool(const std::string& key, bool& value) override;
+  bool TryGetInt(const std::string& key, int32_t& value) override;
+  bool TryGetFloat(const std::string& key, float& value) override;
+  bool TryGetString(const std::string& key, std::string& value) override;
+  bool TryGetStringList(const std::string& key, std::vector<std::string>& value,
+                        const std::string& separators, SplitOptions options) override;
+  bool TryGetJson(const std::string& key, nlohmann::json& value) override;
+  void FetchAndActivate(Callback<bool> done) override;
+
+ private:
+  void CheckInitialized();
+  std::vector<Ptr<IRemoteConfigProvider>> layers_;
+};
+
+// The one place the game reads remote values. A service; initialized once the remote layer has
+// finished its start-up, whether it succeeded or not.
+class RemoteConfigManager : public IRemoteConfigProvider {
+  REFLECTED;
+
+ public:
+  static constexpr int64_t DefaultCacheExpirationSeconds = 12 * 60 * 60;
+
+  RemoteConfigManager();
+  // Builds the manager over given layers (tests).
+  explicit RemoteConfigManager(Ptr<WaterfallRemoteConfigProvider> providers);
+
+  Ptr<WaterfallRemoteConfigProvider> Providers;
+
+  // The defaults layer's map; none until a caller sets one.
+  const std::optional<nlohmann::json>& DefaultValues() const;
+  void SetDefaultValues(std::optional<nlohmann::json> values);
+  // Adds `values` (an object) to the defaults, keeping other keys.
+  void AddDefaultValues(const nlohmann::json& values);
+
+  bool TryGetBool(const std::string& key, bool& value) override;
+  bool TryGetInt(const std::string& key, int32_t& value) override;
+  bool TryGetFloat(const std::string& key, float& value) override;
+  bool TryGetString(const std::string& key, std::string& value) override;
+  bool TryGetStringList(const std::string& key, std::vector<std::string>& value,
+                        const std::string& separators = {},
+                        SplitOptions options = SplitOptions::RemoveEmptyEntries) override;
+  bool TryGetJson(const std::string& key, nlohmann::json& value) override;
+  void FetchAndActivate(Callback<bool> done) override;
+  void SetCustomSignals(const std::map<std::string, std::string>& signals, Callback<> done);
+
+  // Handlers of every remote key and its text after each later activation.
+  void AddOnConfigActivated(Callback<const std::map<std::string, std::string>&>::Handler handler);
+  void RemoveOnConfigActivated(
+      const Callback<const std::map<std::string, std::string>&>::Handler& handler);
+
+ protected:
+  void PostConstruct();
+
+ private:
+  Ptr<DictionaryRemoteConfigProvider> Defaults() const;
+  Event<const std::map<std::string, std::string>&> onConfigActivated_;
+  void Raise(const std::map<std::string, std::string>& values);
+};
