@@ -12,6 +12,7 @@
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
 #include "wire/SeasonGroup.h"
+#include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonLeague.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/SeasonStageStats.h"
@@ -93,7 +94,8 @@ void SeasonManager::SetSeason(const Ptr<wire::Season>& season) {
   auto& profile = *settings->Profile();
   profile.Season = season;
   UpdateValidTimestamp();
-  // TODO(SeasonLeaderboards): clear the session's cached season leaderboards.
+  if (profile.Session && profile.Session->SeasonLeaderboards)
+    profile.Session->SeasonLeaderboards->clear();
   if (!season) return;
   if (season->SeasonEndStats()) profile.SeasonReward = season->SeasonEndStats();
   if (season->StageEndStats()) profile.SeasonDragStageReward = season->StageEndStats();

@@ -1,5 +1,6 @@
 #include "player/session.h"
 
+#include "events/rumble_event_manager.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"

@@ -8,6 +8,8 @@
 #include "engine/runtime/object.h"
 #include "wire/wire_fwd.h"
 
+class RumbleInfo;
+
 class Session : public Object {
  public:
   static constexpr int DefaultCareerPrevStageIndexValue = -1;
@@ -17,6 +19,8 @@ class Session : public Object {
 
   Ptr<Set<int32_t>> CancelledSaleItemIds = New<Set<int32_t>>();
   Ptr<wire::RumbleSets> RumbleSets;
+  // The rumble last entered; kept until the next entry.
+  Ptr<::RumbleInfo> RumbleInfo;
   bool TeamEventStateChangedOnLastSync = false;
   Ptr<Set<std::string>> HolidayNodesShown = New<Set<std::string>>();
   int32_t CurrentCarSeriesSetIndex = -1;
