@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "offline/offline_mode_manager.h"
+#include "render/quality_settings.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 
@@ -43,7 +44,7 @@ void SceneInitializer::Awake() {
     // TODO(OfflineTestCarManager): build the scene's offline car and make it current.
   }
   for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
-  // TODO(GPUQualitySettings): detect the quality settings without reporting them.
+  Injector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
 }
 
 void SceneInitializer::Start() {

@@ -11,11 +11,14 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "net/lobby_requests_manager.h"
 #include "ui/alert.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/ticker.h"
 #include "ui/top_panel.h"
+#include "wire/LobbySyncResponse.h"
 
 REFLECT(LobbyPage, Component, FIELD(pageType));
 REFLECT(LobbyTile, Component, FIELD(screen), FIELD(page), FIELD(locked), FIELD(lockedText),
@@ -210,22 +213,52 @@ void LobbyScreen::OnAwake() {
 }
 
 void LobbyScreen::OnStart() {
-  // TODO(LobbyRequestsManager): synchronise the lobby and the current car's events first;
-  // the pages are initialised once both have answered.
+  // TODO(PlayerManager): check the profile's cars and repair a profile without them by a
+  // full sync before the lobby synchronises.
+  SyncLobby();
+  if (raceNotificationGO) raceNotificationGO->SetActive(false);
+}
+
+// The lobby sync and the current car's events answer in either order; the pages are
+// initialised once, after the second.
+void LobbyScreen::SyncLobby() {
+  lobbyRequestsManager->LobbySync({{this,
+                                    [this](Ptr<wire::LobbySyncResponse>) {
+                                      lobbySyncCompleted_ = true;
+                                      InitLobby();
+                                    }}},
+                                  {});
+  gameEventManager->LoadEventsForCurrentCar({{this, [this] {
+                                                gameEventManager->CheckAndResetPrepares();
+                                                eventSyncCompleted_ = true;
+                                                InitLobby();
+                                              }}});
+}
+
+void LobbyScreen::InitLobby() {
+  if (initCompleted_ || !lobbySyncCompleted_ || !eventSyncCompleted_) return;
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->InitPage();
   }
-  if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  UpdateLobby();
   initCompleted_ = true;
-  if (raceNotificationGO) raceNotificationGO->SetActive(false);
+  // TODO(SuspensionManager): rebuild the current car's suspension inventory.
+  // TODO(NotificationManager): reset the badge counter.
+}
+
+void LobbyScreen::UpdateLobby() {
+  if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
+  if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  // TODO(TickersManager): show the next queued ticker.
+  // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
 }
 
 void LobbyScreen::OnShow() {
   if (wasAlreadyShown_) {
-    // TODO(TutorialsManager): try the first due tutorial, then sync the lobby again.
-    if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+    // TODO(TutorialsManager): try the first due tutorial before the sync.
+    lobbyRequestsManager->LobbySync(
+        {{this, [this](Ptr<wire::LobbySyncResponse>) { UpdateLobby(); }}}, {});
   }
-  // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
   wasAlreadyShown_ = true;
 }
 

@@ -11,7 +11,12 @@
 #include "engine/runtime/delegate.h"
 #include "ui/screen_controller.h"
 
+class GameEventManager;
+class LobbyRequestsManager;
 class UiButton;
+namespace wire {
+class LobbySyncResponse;
+}
 class UiText;
 
 enum class LobbyPageType : int32_t {
@@ -67,6 +72,9 @@ class LobbyScreen : public ScreenController {
   static constexpr int RacePageIndex = 1;
   static constexpr int GaragePageIndex = 2;
 
+  Inject<LobbyRequestsManager> lobbyRequestsManager{this};
+  Inject<GameEventManager> gameEventManager{this};
+
   // Set from the template.
   Ref<SceneObject> pagesRoot;
   Ref<UiButton> storePageButton, racePageButton, garagePageButton;
@@ -83,6 +91,7 @@ class LobbyScreen : public ScreenController {
   bool IsHomeReturnPage(int position) const;
   bool IsHomeReturnPage() const { return IsHomeReturnPage(activePage_); }
   int ActivePage() const { return activePage_; }
+  bool InitCompleted() const { return initCompleted_; }
   int PageCount() const;
 
   void OnAwake() override;
@@ -96,6 +105,9 @@ class LobbyScreen : public ScreenController {
   LobbyPage* PageAt(int position) const;
   int Clamp(int position) const;
   void Snap(int position);
+  void SyncLobby();
+  void InitLobby();
+  void UpdateLobby();
   void SelectOnPage(LobbyPage* page);
   void RefreshLobbyChrome(int position, bool refreshTopPanel);
 
@@ -103,4 +115,5 @@ class LobbyScreen : public ScreenController {
   int activePage_ = RacePageIndex;
   bool wasAlreadyShown_ = false;
   bool initCompleted_ = false;
+  bool lobbySyncCompleted_ = false, eventSyncCompleted_ = false;
 };

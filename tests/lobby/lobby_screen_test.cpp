@@ -5,18 +5,62 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
+#include "events/game_event_manager.h"
+#include "net/lobby_requests_manager.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
 #include "player/settings.h"
 #include "ui/alert.h"
 #include "ui/ticker.h"
+#include "wire/LobbySyncResponse.h"
 
 namespace {
+
+// The server's two answers the lobby waits for, held until a test gives them.
+class HeldLobbyRequests : public LobbyRequestsManager {
+ public:
+  bool answerAtOnce = true;
+  std::vector<Callback<Ptr<wire::LobbySyncResponse>>> pending;
+  int syncs = 0;
+  void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<>) override {
+    ++syncs;
+    if (answerAtOnce) {
+      onSuccess.Fire(New<wire::LobbySyncResponse>());
+    } else {
+      pending.push_back(onSuccess);
+    }
+  }
+};
+
+class HeldEvents : public GameEventManager {
+ public:
+  bool answerAtOnce = true;
+  std::vector<Callback<>> pending;
+  void LoadEventsForCurrentCar(Callback<> callback) override {
+    if (answerAtOnce) {
+      callback.Fire();
+    } else {
+      pending.push_back(callback);
+    }
+  }
+};
 
 class LobbyScreenTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
+    // The server link's services keep their files in a folder of the test's own.
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
+    requests_ = New<HeldLobbyRequests>();
+    events_ = New<HeldEvents>();
+    Injector::ReplaceComponent<LobbyRequestsManager>(requests_);
+    Injector::ReplaceComponent<GameEventManager>(events_);
     // Copied: screens are found by listing the assets.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
   }
@@ -32,6 +76,15 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     Click(o);
     Frames(15);
   }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
+  }
+
+  Ptr<HeldLobbyRequests> requests_;
+  Ptr<HeldEvents> events_;
+
   SceneObject* At(LobbyScreen* lobby, const std::string& path) {
     return lobby->GameObject()->Find(path);
   }
@@ -45,6 +98,31 @@ TEST_F(LobbyScreenTest, StartsOnTheHubUnlessAPageBeyondItIsRemembered) {
     LobbyScreen* lobby = OpenLobby(c.remembered);
     EXPECT_EQ(lobby->ActivePage(), c.start) << c.remembered;
     EXPECT_EQ(lobby->PageCount(), 5);
+    Ui().ClearOnlyForTests();
+    Frame();
+  }
+}
+
+TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
+  for (bool lobbyFirst : {true, false}) {
+    requests_->answerAtOnce = events_->answerAtOnce = false;
+    LobbyScreen* lobby = OpenLobby(1);
+    ASSERT_EQ(requests_->pending.size(), 1u);
+    ASSERT_EQ(events_->pending.size(), 1u);
+    if (lobbyFirst) {
+      requests_->pending[0].Fire(New<wire::LobbySyncResponse>());
+    } else {
+      events_->pending[0].Fire();
+    }
+    EXPECT_FALSE(lobby->InitCompleted());
+    if (lobbyFirst) {
+      events_->pending[0].Fire();
+    } else {
+      requests_->pending[0].Fire(New<wire::LobbySyncResponse>());
+    }
+    EXPECT_TRUE(lobby->InitCompleted()) << lobbyFirst;
+    requests_->pending.clear();
+    events_->pending.clear();
     Ui().ClearOnlyForTests();
     Frame();
   }
