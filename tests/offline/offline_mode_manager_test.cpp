@@ -180,11 +180,16 @@ TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
   Root()->Persist();
   Root()->UpdateProfilesBackup();
   Settings::Loader().Drain(std::chrono::seconds(5));
+  // The saves and the credentials backup stay as they were; options are the device's own.
+  for (const auto& [path, time] : before) {
+    ASSERT_TRUE(fs::exists(path)) << path;
+    EXPECT_EQ(fs::last_write_time(path), time) << "offline mode rewrote " << path;
+  }
   for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-    if (!entry.is_regular_file()) continue;
-    auto it = before.find(entry.path());
-    ASSERT_NE(it, before.end()) << "offline mode wrote " << entry.path();
-    EXPECT_EQ(it->second, entry.last_write_time()) << "offline mode rewrote " << entry.path();
+    std::string name = entry.path().filename().string();
+    if (name == "preferences.json") continue;
+    EXPECT_TRUE(before.count(entry.path()) || !entry.is_regular_file())
+        << "offline mode wrote " << entry.path();
   }
 }
 
