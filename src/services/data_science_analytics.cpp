@@ -1,0 +1,254 @@
+#include "services/data_science_analytics.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "core/log.h"
+#include "core/options.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "net/client_state.h"
+#include "platform/deployment.h"
+#include "platform/http_client.h"
+#include "platform/thread_pool.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/analytics_manager.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+#include "wire/Config.h"
+
+// --- Attributes ---
+
+EventAttributes& EventAttributes::Add(const std::string& name, int64_t value) {
+  if (value != 0) json_[name] = value;
+  return *this;
+}
+EventAttributes& EventAttributes::Add(const std::string& name, bool value) {
+  if (value) json_[name] = true;
+  return *this;
+}
+EventAttributes& EventAttributes::Add(const std::string& name, double value) {
+  if (value != 0) json_[name] = value;
+  return *this;
+}
+EventAttributes& EventAttributes::Add(const std::string& name, std::optional<std::string> value) {
+  if (value) json_[name] = std::move(*value);
+  return *this;
+}
+EventAttributes& EventAttributes::Add(const std::string& name, EventAttributes nested) {
+  json_[name] = std::move(nested.json_);
+  return *this;
+}
+
+// --- Names ---
+
+std::string DataScienceAnalytics::HostTag() {
+  return Options::HostTag() != "LIVE" ? "_dev" : "";
+}
+std::string DataScienceAnalytics::TopicName() {
+  return "stv_1.3" + HostTag();
+}
+std::string DataScienceAnalytics::ErrorTopicPath() {
+  return "/topics/stv_1.1_errors" + HostTag();
+}
+
+bool DataScienceAnalytics::IsAnalyticsAvaliable() {
+  if (Options::HostTag() == "OFFLINE" || !settings.get()) return false;
+  const auto& config = settings->Config();
+  if (config && config->GetThriftData() && config->GetThriftData()->HasDsAnalytiscEnabled())
+    return config->GetThriftData()->DsAnalytiscEnabled();
+  return true;
+}
+
+// --- Repeat limit ---
+
+bool DataScienceAnalytics::IsTimestampSpam(const std::string& name) const {
+  auto it = lastEventsTimestamp_.find(name);
+  return it != lastEventsTimestamp_.end() && it->second == settings->CurrentServerTimestamp();
+}
+
+void DataScienceAnalytics::SaveEventTimestamp(const std::string& name, int64_t timestamp) {
+  lastEventsTimestamp_[name] = timestamp;
+}
+
+bool DataScienceAnalytics::IsEventTrackingAvailable(const std::string& name) {
+  return IsAnalyticsAvaliable() && !IsTimestampSpam(name);
+}
+
+// --- Common attributes ---
+
+std::string DataScienceAnalytics::ConvertSessionIdToHexString(const std::string& bytes) {
+  if (hasCachedSessionId_ && bytes == cachedSessionId_) return cachedSessionIdHex_;
+  static const char* kDigits = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < std::min<size_t>(bytes.size(), 10); ++i) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 15];
+  }
+  cachedSessionId_ = bytes;
+  cachedSessionIdHex_ = hex;
+  hasCachedSessionId_ = true;
+  return hex;
+}
+
+std::optional<std::string> DataScienceAnalytics::SessionIdHex() {
+  const auto& state = settings->ClientState();
+  if (!state || state->SessionId().empty()) return std::nullopt;
+  return ConvertSessionIdToHexString(state->SessionId());
+}
+
+namespace {
+
+std::string DeviceTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, "%x %X", &local);
+  return text;
+}
+
+// The screens, once something has made them; analytics does not bring the UI up by itself.
+Ptr<UIManager> Screens() {
+  return Injector::Has<UIManager>() ? Injector::Resolve<UIManager>() : nullptr;
+}
+
+std::optional<std::string> ActiveScreenName(UIManager* ui) {
+  if (!ui) return std::nullopt;
+  ScreenController* screen = ui->ActiveScreen();
+  if (!screen || !screen->GameObject()) return std::nullopt;
+  return screen->GameObject()->Name();
+}
+
+}  // namespace
+
+EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
+  EventAttributes a;
+  a.Add("server_timestamp", std::to_string(settings->CurrentServerTimestamp()));
+  a.Add("server", Options::Host());
+  a.Add("device_time", DeviceTime());
+  // TODO(TutorialRemoteConfigManager): one "tutorial_variant_" attribute per tutorial switch.
+  // TODO(StarterCarRemoteConfigManager), TODO(StartFundsRemoteConfigManager): "ab_starter_car_id",
+  // "ab_start_funds" and "ab_start_gold", each the remote value or "default".
+  // TODO(RacePrizeMultiplierRemoteConfigManager), TODO(ModeUnlockRemoteConfigManager): one
+  // attribute per "ab_race_prize_mult_" and "ab_unlock_" key, the remote value or "default".
+  if (const auto& profile = settings->Profile()) {
+    a.Add("user_id", std::to_string(profile->Id()));
+    // TODO(CareerManager): "player_career_stage" and "player_career_race", counted from 1.
+    a.Add("funds", std::to_string(profile->Funds()));
+    a.Add("premium_funds", std::to_string(profile->PremiumFunds()));
+    // TODO(SubscriptionsManager): "subscription_profile_info".
+    // TODO(CrossSessionData): "event_index", the stored counter before this event, then raised.
+  }
+  a.Add("session_id", SessionIdHex());
+  auto ui = Screens();
+  a.Add("active_screen", ActiveScreenName(ui.get()));
+  a.Add("active_scene", ui ? std::optional(ui->CurrentSceneName()) : std::nullopt);
+  return a;
+}
+
+// --- Sending ---
+
+std::string DataScienceAnalytics::TrackableEventLine(const std::string& name,
+                                                     const EventAttributes& attributes) {
+  std::string line = "STV Track event id: " + name + " | Attributes: ";
+  for (const auto& [key, value] : attributes.Json().items()) {
+    std::string text;
+    if (key == "session_id")
+      text = "***";  // the id lets anyone who reads the log act as this session
+    else if (value.is_string())
+      text = value.get<std::string>();
+    else if (!value.is_object())
+      text = value.dump();
+    line += key + ", " + text + "; ";
+  }
+  return line;
+}
+
+void DataScienceAnalytics::Track(const std::string& name, const EventAttributes& attributes) {
+  try {
+    Log::Info(TrackableEventLine(name, attributes));
+    analyticsManager->LogEvent(name, nlohmann::json(attributes.Json()));
+  } catch (const std::exception& e) {
+    LogError(std::string("DSPluginError: ") + e.what(),
+             "Error while writing log to eventLog, StackTrace: ");
+  }
+}
+
+void DataScienceAnalytics::FlushEvents() {
+  if (!IsAnalyticsAvaliable()) return;
+  // TODO(EventTracker): start the buffered events' upload; report a failure through LogError
+  // with "DSPluginError: " and "Error while pushing logs to DS: ".
+}
+
+// --- Error reports ---
+
+double DataScienceAnalytics::RealTime() const {
+  return Time::unscaledTime();
+}
+
+nlohmann::ordered_json DataScienceAnalytics::BuildErrorRecord(const ErrorLog& log) {
+  nlohmann::ordered_json r;
+  r["error_message"] = log.message;
+  if (log.IsRepeating()) r["repeating_error"] = "true";
+  if (!log.stackTrace.empty()) r["stack_trace"] = log.stackTrace;
+  r["UDID"] = CommonTools::DeviceId();
+  r["timestamp"] = std::to_string(settings->CurrentServerTimestamp());
+  if (const auto& profile = settings->Profile()) r["user_id"] = std::to_string(profile->Id());
+  if (auto session = SessionIdHex()) r["session_id"] = *session;
+  r["server"] = Options::Host();
+  // TODO(SystemTools): "version_name", "build_code" and "platform" from the system tools.
+  auto ui = Screens();
+  if (ui) r["active_scene"] = ui->CurrentSceneName();
+  if (auto screen = ActiveScreenName(ui.get())) r["active_screen"] = *screen;
+  return r;
+}
+
+void DataScienceAnalytics::LogError(const std::string& message, const std::string& stackTrace) {
+  Log::Warning("Send Error to DS: " + message);
+  if (!IsAnalyticsAvaliable()) return;
+  const double now = RealTime();
+  std::erase_if(receivedErrorsCache_,
+                [&](const ErrorLog& l) { return !(now - l.lastReceivedTime < ERRORLOG_LIFETIME); });
+  ErrorLog current{message, stackTrace, now, 1};
+  auto it = std::find_if(
+      receivedErrorsCache_.begin(), receivedErrorsCache_.end(),
+      [&](const ErrorLog& l) { return l.message == message && l.stackTrace == stackTrace; });
+  if (it != receivedErrorsCache_.end()) {
+    ++it->repeatCounter;
+    it->lastReceivedTime = now;
+    if (it->IsSpamming()) return;
+    current = *it;
+  } else {
+    receivedErrorsCache_.push_back(current);
+  }
+  FlushEvents();
+  PostRequest(BuildErrorRecord(current));
+}
+
+void DataScienceAnalytics::PostRequest(const nlohmann::ordered_json& record) {
+  const auto& deployment = platform::CurrentDeployment();
+  if (!deployment || !deployment->analytics) return;  // nowhere to send it
+  platform::HttpRequest request;
+  request.method = "POST";
+  request.url = deployment->analytics->url + ErrorTopicPath();
+  request.headers = {
+      {"Content-Type", "application/vnd.kafka.json.v2+json"},
+      {"Accept", "application/vnd.kafka.v2+json, application/vnd.kafka+json, application/json"},
+      {"Authorization",
+       platform::BasicAuthorization(deployment->analytics->user, deployment->analytics->password)}};
+  request.body = "{\"records\":[{\"value\":" + record.dump() + "}]}";
+  // Fire and forget: the outcome of an error report is not looked at.
+  platform::ThreadPool::Shared().Submit([request] {
+    try {
+      platform::SendHttp(request);
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+REFLECT(DataScienceAnalytics, Object);
+SERVICE(DataScienceAnalytics)
