@@ -1,19 +1,24 @@
 #include "events/season_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/player_prefs.h"
 #include "platform/preference_store.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "ui/localization.h"
+#include "wire/Config.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
+#include "wire/SeasonConfig.h"
 #include "wire/SeasonGroup.h"
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonLeague.h"
+#include "wire/SeasonLeagueConfig.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
@@ -202,4 +207,66 @@ void SeasonManager::UpdateValidTimestamp() {
     if (auto next = GetNextStage(isDrift); next && next->ActiveInterval())
       PlayerPrefs::Store().SetInt(key, next->ActiveInterval()->Ends());
   }
+}
+
+Ptr<wire::SeasonLeagueConfig> SeasonManager::GetLeagueOrQualificationConfig(
+    bool isDrift, std::optional<wire::SeasonLeague> league) const {
+  if (!settings || !settings->Config() || !settings->Config()->GetThriftData()) return nullptr;
+  const auto& record = settings->Config()->GetThriftData();
+  const auto& config = isDrift ? record->DriftSeasonConfig() : record->SeasonConfig();
+  if (!config) return nullptr;
+  if (!league) return config->Qualification();
+  return config->LeagueConfig() ? config->LeagueConfig()->Get(*league) : nullptr;
+}
+
+namespace {
+
+constexpr int32_t kFirstLeague = 1;  // BRONZE
+constexpr int32_t kLastLeague = 5;   // DIAMOND
+
+}  // namespace
+
+std::optional<wire::SeasonLeague> SeasonManager::GetFirstLeague(bool isDrift) const {
+  for (int32_t l = kFirstLeague; l <= kLastLeague; ++l)
+    if (GetLeagueOrQualificationConfig(isDrift, static_cast<wire::SeasonLeague>(l)))
+      return static_cast<wire::SeasonLeague>(l);
+  return std::nullopt;
+}
+
+std::optional<wire::SeasonLeague> SeasonManager::GetPreviousLeague(
+    bool isDrift, wire::SeasonLeague league) const {
+  int32_t from = static_cast<int32_t>(league);
+  if (from < kFirstLeague || from > kLastLeague) return std::nullopt;
+  for (int32_t l = from - 1; l >= kFirstLeague; --l)
+    if (GetLeagueOrQualificationConfig(isDrift, static_cast<wire::SeasonLeague>(l)))
+      return static_cast<wire::SeasonLeague>(l);
+  return std::nullopt;
+}
+
+std::optional<wire::SeasonLeague> SeasonManager::GetNextLeague(bool isDrift,
+                                                               wire::SeasonLeague league) const {
+  int32_t from = static_cast<int32_t>(league);
+  if (from < kFirstLeague || from > kLastLeague) return std::nullopt;
+  for (int32_t l = from + 1; l <= kLastLeague; ++l)
+    if (GetLeagueOrQualificationConfig(isDrift, static_cast<wire::SeasonLeague>(l)))
+      return static_cast<wire::SeasonLeague>(l);
+  return std::nullopt;
+}
+
+std::optional<int32_t> SeasonManager::GetLeagueDownRank(bool isDrift,
+                                                        wire::SeasonLeague league) const {
+  auto config = GetLeagueOrQualificationConfig(isDrift, league);
+  if (!config || config->TailPercent() <= 0) return std::nullopt;
+  double rank =
+      std::ceil(static_cast<double>(config->GroupSize() * (100 - config->TailPercent())) / 100.0);
+  return std::max<int32_t>(0, static_cast<int32_t>(rank));
+}
+
+std::optional<int32_t> SeasonManager::GetLeagueOrQualificationUpRank(
+    bool isDrift, std::optional<wire::SeasonLeague> league) const {
+  auto config = GetLeagueOrQualificationConfig(isDrift, league);
+  if (!config || config->TopPercent() <= 0) return std::nullopt;
+  return static_cast<int32_t>(
+             std::floor(static_cast<double>(config->TopPercent() * config->GroupSize()) / 100.0)) -
+         1;
 }

@@ -46,6 +46,20 @@ class SeasonManager : public Object {
   static std::string GetLeagueName(std::optional<wire::SeasonLeague> league);
   int64_t GetSeasonTimeLeftInSeconds(const Ptr<wire::Season>& season) const;
 
+  // The track's qualification config without a league, else that league's; null when absent.
+  Ptr<wire::SeasonLeagueConfig> GetLeagueOrQualificationConfig(
+      bool isDrift, std::optional<wire::SeasonLeague> league) const;
+  // Leagues in order, counting only those the track configures.
+  std::optional<wire::SeasonLeague> GetFirstLeague(bool isDrift) const;
+  std::optional<wire::SeasonLeague> GetPreviousLeague(bool isDrift,
+                                                      wire::SeasonLeague league) const;
+  std::optional<wire::SeasonLeague> GetNextLeague(bool isDrift, wire::SeasonLeague league) const;
+  // From this position on a player drops a league.
+  std::optional<int32_t> GetLeagueDownRank(bool isDrift, wire::SeasonLeague league) const;
+  // Up to this position a player moves up; -1 lets nobody up.
+  std::optional<int32_t> GetLeagueOrQualificationUpRank(
+      bool isDrift, std::optional<wire::SeasonLeague> league) const;
+
   // Now is before the track's validity time.
   bool IsSeasonValid(bool isDrift) const;
   int32_t ValidTimestamp(bool isDrift) const;

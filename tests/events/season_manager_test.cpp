@@ -9,13 +9,17 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/Config.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
+#include "wire/SeasonConfig.h"
 #include "wire/SeasonGroup.h"
 #include "wire/SeasonLeague.h"
+#include "wire/SeasonLeagueConfig.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
 
@@ -113,6 +117,36 @@ TEST_F(SeasonManagerTest, TheQualificationComesFirstAndHasNoLeague) {
   seasons_->SetSeason(ended);
   EXPECT_FALSE(seasons_->SeasonIsActive());
   EXPECT_EQ(seasons_->GetSeasonTimeLeftInSeconds(ended), 0);
+}
+
+TEST_F(SeasonManagerTest, LeagueWalkAndRanksFollowTheConfiguration) {
+  auto league = [](int32_t groupSize, int32_t top, int32_t tail) {
+    auto c = New<wire::SeasonLeagueConfig>();
+    c->SetGroupSize(groupSize);
+    c->SetTopPercent(top);
+    c->SetTailPercent(tail);
+    return c;
+  };
+  auto leagues = New<Map<wire::SeasonLeague, Ptr<wire::SeasonLeagueConfig>>>();
+  leagues->Set(wire::SeasonLeague::SILVER, league(7, 10, 30));
+  leagues->Set(wire::SeasonLeague::PLATINUM, league(20, 25, 0));
+  auto drag = New<wire::SeasonConfig>();
+  drag->SetLeagueConfig(leagues);
+  drag->SetQualification(league(100, 50, 0));
+  auto record = New<wire::Config>();
+  record->SetSeasonConfig(drag);
+  settings_->Config()->Update(record);
+
+  using L = wire::SeasonLeague;
+  EXPECT_EQ(seasons_->GetFirstLeague(false), L::SILVER);
+  EXPECT_FALSE(seasons_->GetFirstLeague(true));
+  EXPECT_EQ(seasons_->GetNextLeague(false, L::SILVER), L::PLATINUM);
+  EXPECT_EQ(seasons_->GetPreviousLeague(false, L::PLATINUM), L::SILVER);
+  EXPECT_FALSE(seasons_->GetNextLeague(false, L::PLATINUM));
+  EXPECT_EQ(seasons_->GetLeagueDownRank(false, L::SILVER), 5);                // ceil(4.9)
+  EXPECT_EQ(seasons_->GetLeagueOrQualificationUpRank(false, L::SILVER), -1);  // floor(0.7) - 1
+  EXPECT_FALSE(seasons_->GetLeagueDownRank(false, L::PLATINUM));
+  EXPECT_EQ(seasons_->GetLeagueOrQualificationUpRank(false, std::nullopt), 49);
 }
 
 }  // namespace
