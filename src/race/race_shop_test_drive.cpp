@@ -1,0 +1,149 @@
+#include "race/race_shop_test_drive.h"
+
+#include "car_scene/car_calculator.h"
+#include "car_scene/car_factory.h"
+#include "car_scene/car_race.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/vehicle.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/ai_driver_controller.h"
+#include "race/drag_player_controller.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/race_statistics.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/RaceDetails.h"
+
+REFLECT(RaceShopTestDrive, TwoCarRace);
+
+namespace {
+
+// The scene object that carries a race car's components.
+SceneObject* CarObject(RacingCar* car) {
+  if (!car) return nullptr;
+  if (auto* object = dynamic_cast<SceneObject*>(&car->Owner())) return object;
+  if (auto* component = dynamic_cast<Component*>(&car->Owner())) return component->GameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+Ptr<::PlayerCar> RaceShopTestDrive::GetPlayerCar() {
+  if (CustomPlayerCar) return CustomPlayerCar;
+  return TwoCarRace::GetPlayerCar();
+}
+
+void RaceShopTestDrive::InitRace() {
+  RaceEventType = wire::EventType::TRAINING;
+  TwoCarRace::InitRace();
+  CreateFinishPoint(GetDistance());
+  CreateCarsAsync({{this, [this]() {
+                      if (RaceCar && RaceCarOpponent) StartCutScene();
+                    }}});
+}
+
+void RaceShopTestDrive::CreateCarsAsync(Callback<> onComplete) {
+  if (!PlayerCar) {
+    Log::Error("no car to test-drive");
+    return;
+  }
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  // The AI driver races the same car: a second car object over the same record.
+  OpponentCar = New<::PlayerCar>(PlayerCar->Thrift(), settings ? settings->Cars() : nullptr);
+  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  SetSimulator(&factory->Simulator());
+  factory->Car()->WithSurface(Surface)->For(PlayerCar)->CreateAsync<CarDragRace>(
+      {{this, [this, factory, onComplete](CarDragRace* player) {
+          if (!player) return;
+          RaceCar = player;
+          factory->Car()
+              ->WithSurface(Surface)
+              ->For(OpponentCar)
+              ->SetOpponent(true)
+              ->CreateAsync<CarDragRace>({{this, [this, onComplete](CarDragRace* opponent) {
+                                             if (!opponent) return;
+                                             RaceCarOpponent = opponent;
+                                             InitCars();
+                                             if (FullStatistics* s = OpponentStatistics.get()) {
+                                               s->InitTestDrive(RaceCarOpponent.get(),
+                                                                Localize("expertDriver"));
+                                             }
+                                             onComplete.Fire();
+                                           }}});
+        }}});
+}
+
+void RaceShopTestDrive::InitAiController() {
+  RacingCar* player = RaceCar.get();
+  RacingCar* opponent = RaceCarOpponent.get();
+  SceneObject* object = CarObject(opponent);
+  if (!player || !opponent || !object) return;
+  const vehicle::Vehicle& physics = player->Physics();
+  std::vector<float> points = CarCalculator::OptimalLaunchAndShiftPointsRpm(
+      physics.Desc(), StockRevLimiter(PlayerCar.get(), physics.RevLimiter()));
+  DragPlayerController* controller = PlayerController.get();
+  float width = controller ? controller->OptimalLaunchWidthInRpm : 750.0f;
+  Ptr<AiDriverController> ai = object->AddComponent<AiDriverController>();
+  ai->Init(opponent);
+  ai->SetRaceData(points, width, RaceDistance);
+  AiController = ai.get();
+}
+
+void RaceShopTestDrive::ReportFinish(RacingCar* car, float time) {
+  bool playerFinish = car && car == RaceCar.get() && IsPlayerFinishedCorrectly(car);
+  TwoCarRace::ReportFinish(car, time);
+  // Nothing is sent, but the result screen reads whether the player's run finished.
+  if (playerFinish) RaceDetails = FillRaceDetails(time, GetDistance());
+  FinishCheckerOnTick* checker = FinishChecker.get();
+  if (checker && checker->AllCarsFinished()) {
+    HideHud();
+    StartRoutine(ResultAfterDelay());
+  }
+}
+
+void RaceShopTestDrive::ReportEngineStalled() {
+  HideHud();
+  StartRoutine(ResultAfterDelay());
+}
+
+Routine RaceShopTestDrive::ResultAfterDelay() {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) ShowWinAnimation();
+}
+
+void RaceShopTestDrive::ShowWinAnimation() {
+  OpenResultView();
+}
+
+void RaceShopTestDrive::OpenResultView() {
+  FullPlayerStatistics* player = PlayerStatistics.get();
+  FullStatistics* opponent = OpponentStatistics.get();
+  if (player && opponent) {
+    player->Winner = player->Time >= 0 && (opponent->Time < 0 || player->Time < opponent->Time);
+  }
+  ShowNewResultScreen(false, false, true);
+  resultShown_ = true;
+}
+
+void RaceShopTestDrive::PrematurelyQuitRace() {
+  LoadShop();
+}
+
+void RaceShopTestDrive::ProcessAfterRace() {
+  LoadShop();
+}
+
+void RaceShopTestDrive::LoadShop() {
+  ClearRaceScene({{this, [this]() {
+                     UIManager* ui = uiManager.get();
+                     if (ui && ui->IsInitialized()) ui->LoadScene(SceneName::Shop);
+                   }}});
+}
