@@ -44,7 +44,9 @@ RumbleInfo::RumbleInfo(Ptr<wire::Rumble> rumble, const wire::RumbleEnterResponse
 
 RumbleInfo::~RumbleInfo() = default;
 
-bool RumbleInfo::IsQuestActive() const { return static_cast<bool>(Quest); }
+bool RumbleInfo::IsQuestActive() const {
+  return static_cast<bool>(Quest);
+}
 
 RumbleEventManager::RumbleEventManager() = default;
 RumbleEventManager::~RumbleEventManager() = default;
