@@ -1,0 +1,97 @@
+// The test drive as a player meets it: the track scene loaded through the screen manager's
+// race entry, the cars built by the car factory in offline mode, and the race driven with the
+// keys the HUD shows until the result screen opens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../ui/ui_test_fixture.h"
+#include "engine/vehicle/vehicle.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "race/drag_player_controller.h"
+#include "race/race_result_screen.h"
+#include "race/race_shop_test_drive.h"
+#include "race/race_statistics.h"
+#include "wire/CarCustomBuild.h"
+
+namespace {
+
+class TestDriveSceneTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    // The whole game's content: tracks, cars, the HUD and the result screen.
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  RaceShopTestDrive* LoadTestDrive() {
+    RaceShopTestDrive* race = nullptr;
+    Ui().LoadRace(
+        "RaceAmsterdamNight", RaceShopTestDrive::StaticType(),
+        {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RaceShopTestDrive*>(c); }}});
+    EXPECT_TRUE(Until([&] { return race != nullptr; }));
+    return race;
+  }
+};
+
+TEST_F(TestDriveSceneTest, KeysDriveTheRaceToTheResultScreenAndUnlockInput) {
+  RaceShopTestDrive* race = LoadTestDrive();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] {
+    DragPlayerController* c = race->PlayerController.get();
+    return race->PlayerRaceCar() && c && c->FirstAccelCallback;
+  }));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::TRAINING);
+
+  // Hold the accelerator from the countdown on, shift whenever the needle passes the optimal
+  // point, and fire nitro once in third gear.
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  bool nitroFired = false;
+  int shifts = 0;
+  for (int frame = 0; frame < 60 * 60 && !race->ResultShown(); ++frame) {
+    RacingCar* car = race->PlayerRaceCar();
+    DragPlayerController* c = race->PlayerController.get();
+    if (car && c && c->RaceStarted && !c->IsEnded()) {
+      int gear = car->Physics().Gear();
+      if (gear >= 3 && !nitroFired) {
+        nitroFired = true;
+        Tap(SDL_SCANCODE_N, SDLK_n);
+        continue;
+      }
+      if (car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter()) {
+        ++shifts;
+        Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+        continue;
+      }
+    }
+    Frame();
+  }
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_GE(shifts, 2);
+  EXPECT_TRUE(nitroFired);
+  FullPlayerStatistics* player = race->PlayerStatistics.get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_GT(player->Time, 5.0f);
+  EXPECT_GT(race->RaceCarOpponent->TrackPosition(), 400.0f);
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
