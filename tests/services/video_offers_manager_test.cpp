@@ -1,0 +1,150 @@
+#include "services/video_offers_manager.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/ui_manager.h"
+#include "wire/Career.h"
+#include "wire/Platform.h"
+#include "wire/Profile.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferConfig.h"
+
+namespace {
+
+using wire::VideoOfferType;
+
+class ClockSettings : public Settings {
+ public:
+  int64_t now = 1'000'000'000;
+  int64_t CurrentServerTime() const override { return now * 1000; }
+};
+
+class PhoneTools : public SystemTools {
+ public:
+  int32_t platform = static_cast<int32_t>(wire::Platform::ANDROID);
+  int32_t GetPlatform() override { return platform; }
+};
+
+class VideoOffersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offers-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    settings = New<ClockSettings>();
+    Injector::ReplaceComponent<Settings>(settings);
+    tools = New<PhoneTools>();
+    Injector::ReplaceComponent<SystemTools>(tools);
+    profile = New<Profile>(settings.get(), 123456, "hash");
+    profile->Career = New<wire::Career>();
+    settings->SetProfile(profile);
+    types = New<Map<VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
+    auto offers = New<wire::VideoOfferConfig>();
+    offers->SetTypeConfigs(types);
+    settings->Config()->SetVideoOfferConfig(offers);
+    offers_ = New<VideoOffersManager>();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Ptr<wire::VideoOfferTypeConfig> AddType(VideoOfferType type, bool active, int32_t cooldown) {
+    auto c = New<wire::VideoOfferTypeConfig>();
+    c->SetActive(active);
+    c->SetCooldownInSeconds(cooldown);
+    types->Set(type, c);
+    return c;
+  }
+  void Used(VideoOfferType type, int64_t at) {
+    auto& record = profile->Thrift();
+    if (!record->UsedVideoOffers())
+      record->SetUsedVideoOffers(New<Map<VideoOfferType, Ptr<wire::VideoOffer>>>());
+    auto use = New<wire::VideoOffer>();
+    use->SetLastUseTime(static_cast<int32_t>(at));
+    record->UsedVideoOffers()->Set(type, use);
+  }
+  std::filesystem::path folder_;
+  Ptr<ClockSettings> settings;
+  Ptr<PhoneTools> tools;
+  Ptr<Profile> profile;
+  Ptr<Map<VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>> types;
+  Ptr<VideoOffersManager> offers_;
+};
+
+TEST_F(VideoOffersTest, SwitchesExclusionsAndPlatforms) {
+  AddType(VideoOfferType::FREE_GOLD, true, 0);
+  AddType(VideoOfferType::FREE_CASH, false, 0);
+  auto repair = AddType(VideoOfferType::FREE_ENGINE_REPAIR, true, 0);
+  auto excluded = New<List<wire::EventType>>();
+  excluded->Add(wire::EventType::CAREER);
+  repair->SetExcludedEventTypes(excluded);
+  AddType(VideoOfferType::FREE_MANAGER_USE, true, 0);
+
+  EXPECT_TRUE(offers_->IsActive(VideoOfferType::FREE_GOLD));
+  EXPECT_FALSE(offers_->IsActive(VideoOfferType::FREE_CASH));
+  EXPECT_FALSE(offers_->IsActive(VideoOfferType::RACE_RESULT));  // no entry
+  EXPECT_TRUE(offers_->IsTurnOn(VideoOfferType::FREE_ENGINE_REPAIR));
+  EXPECT_FALSE(offers_->IsTurnOn(VideoOfferType::FREE_ENGINE_REPAIR, wire::EventType::CAREER));
+
+  // The manager offer in a career race only once the career has a current race.
+  EXPECT_FALSE(offers_->IsTurnOn(VideoOfferType::FREE_MANAGER_USE));
+  EXPECT_FALSE(offers_->IsTurnOn(VideoOfferType::FREE_MANAGER_USE, wire::EventType::CAREER));
+  profile->Career->SetCurrentRaceNr(2);
+  EXPECT_TRUE(offers_->IsTurnOn(VideoOfferType::FREE_MANAGER_USE, wire::EventType::CAREER));
+
+  for (auto p :
+       {wire::Platform::STANDALONE, wire::Platform::AMAZON, wire::Platform::ANDROID_HUAWEI}) {
+    tools->platform = static_cast<int32_t>(p);
+    EXPECT_FALSE(offers_->IsSupported());
+    EXPECT_FALSE(offers_->IsActive(VideoOfferType::FREE_GOLD));
+  }
+}
+
+TEST_F(VideoOffersTest, CooldownCountsFromTheLastUseInServerTime) {
+  AddType(VideoOfferType::FREE_GOLD, true, 600);
+  EXPECT_EQ(offers_->GetCooldown(VideoOfferType::FREE_GOLD), 0);
+  Used(VideoOfferType::FREE_GOLD, settings->now - 100);
+  EXPECT_DOUBLE_EQ(offers_->GetCooldown(VideoOfferType::FREE_GOLD), 500);
+  EXPECT_FALSE(offers_->IsActive(VideoOfferType::FREE_GOLD));
+  settings->now += 500;
+  EXPECT_TRUE(offers_->IsActive(VideoOfferType::FREE_GOLD));
+  settings->now += 10;
+  EXPECT_DOUBLE_EQ(offers_->GetCooldown(VideoOfferType::FREE_GOLD), -10);
+}
+
+TEST_F(VideoOffersTest, WithoutAnAdTheOfferFailsOnceWithItsRequest) {
+  AddType(VideoOfferType::FREE_GOLD, true, 0);
+  int failures = 0, successes = 0;
+  VideoOfferDetails details;
+  details.stockCarId = 17;
+  details.amount = 0;
+  details.rentCarId = 0;
+  offers_->Activate(
+      VideoOfferType::FREE_GOLD,
+      VideoOffersManager::SuccessCallback::Handler(
+          offers_, [&](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { ++successes; }),
+      details, Callback<>::Handler(offers_, [&] { ++failures; }));
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(successes, 0);
+  const auto& request = offers_->ConfirmRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->OrderId(), "123456_FREE_GOLD");
+  EXPECT_EQ(request->CarId(), 17);
+  EXPECT_TRUE(request->HasRentCarId());
+  EXPECT_FALSE(request->HasRequiredAmount());
+  EXPECT_FALSE(request->HasPlayerCarId());
+  EXPECT_EQ(VideoOfferTypeExtension::GetPlacementName(VideoOfferType::FREE_GOLD, 3), "FREE_GOLD_3");
+}
+
+}  // namespace
