@@ -10,6 +10,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "services/analytics_manager.h"
 #include "wire/Config.h"
 
@@ -43,8 +44,6 @@ class TestAnalytics : public DataScienceAnalytics {
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/strevo-analytics-XXXXXX";
-    folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     previousTag = Options::HostTag();
     Options::SetHostTag("QA");
@@ -59,10 +58,18 @@ class AnalyticsTest : public ::testing::Test {
   void TearDown() override {
     Options::SetHostTag(previousTag);
     Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+  // One folder for the suite: saved preferences keep the folder they were first opened in.
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/strevo-analytics-XXXXXX";
+    folder_ = mkdtemp(pattern);
+  }
+  static void TearDownTestSuite() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  std::filesystem::path folder_;
+  static inline std::filesystem::path folder_;
   // An event that keeps to the once-a-second limit, as the typed events do.
   void TrackLimited(const std::string& name) {
     if (!analytics->IsEventTrackingAvailable(name)) return;

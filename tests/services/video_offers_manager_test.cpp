@@ -12,6 +12,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/Platform.h"
@@ -38,8 +39,6 @@ class PhoneTools : public SystemTools {
 class VideoOffersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/strevo-offers-XXXXXX";
-    folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     settings = New<ClockSettings>();
     Injector::ReplaceComponent<Settings>(settings);
