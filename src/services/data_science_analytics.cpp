@@ -42,6 +42,11 @@ EventAttributes& EventAttributes::Add(const std::string& name, EventAttributes n
   return *this;
 }
 
+EventAttributes& EventAttributes::AddValue(const std::string& name, nlohmann::ordered_json value) {
+  json_[name] = std::move(value);
+  return *this;
+}
+
 // --- Names ---
 
 std::string DataScienceAnalytics::HostTag() {

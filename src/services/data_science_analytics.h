@@ -32,6 +32,8 @@ class EventAttributes {
     return Add(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
   EventAttributes& Add(const std::string& name, EventAttributes nested);
+  // A value of any kind, kept as it is (0 and false included).
+  EventAttributes& AddValue(const std::string& name, nlohmann::ordered_json value);
   const nlohmann::ordered_json& Json() const { return json_; }
 
  private:
