@@ -91,9 +91,9 @@ TEST_F(BindingTest, PropertiesNotifyBindingsAndSetFromText) {
 
 TEST_F(BindingTest, CollectionsKeepTheirSelectionAndIndexPaths) {
   int inserted = 0, removed = 0, selection = 0;
-  vm_->cars.item_inserted += {Keep{vm_}, [&](int, Value) { ++inserted; }};
-  vm_->cars.item_removed += {Keep{vm_}, [&](int) { ++removed; }};
-  vm_->cars.selection_changed += {Keep{vm_}, [&] { ++selection; }};
+  vm_->cars.item_inserted += {vm_, [&](int, Value) { ++inserted; }};
+  vm_->cars.item_removed += {vm_, [&](int) { ++removed; }};
+  vm_->cars.selection_changed += {vm_, [&] { ++selection; }};
   for (int i = 0; i < 3; ++i) vm_->cars.Add(New<VMCar>());
   vm_->cars[2]->name.Set("Tarnok 44");
   EXPECT_TRUE(vm_->cars.SetSelectedIndex(2));
