@@ -25,15 +25,13 @@ bool FastRayTracer::RayTrace(const glm::dvec3& from, const glm::dvec3& to,
 
 PhysicsCar::PhysicsCar() = default;
 
-PhysicsCar::~PhysicsCar() {
-  if (car_ && simulator_) simulator_->Unregister(*car_);
-}
+// The car leaves its simulator when it is destroyed, and a simulator that goes first (its
+// factory was disposed) lets go of its cars: only the car itself knows which one it is in.
+PhysicsCar::~PhysicsCar() = default;
 
 void PhysicsCar::Create(const vehicle::VehicleDesc& desc, vehicle::VehicleSimulator* simulator) {
-  if (car_ && simulator_) simulator_->Unregister(*car_);
   car_ = std::make_unique<vehicle::Vehicle>(desc);
-  simulator_ = simulator;
-  if (simulator_) simulator_->Register(*car_);
+  if (simulator) simulator->Register(*car_);
   car_->SetActive(Enabled());
 }
 
@@ -88,6 +86,5 @@ void PhysicsCar::OnDisable() {
 }
 
 void PhysicsCar::OnDestroy() {
-  if (car_ && simulator_) simulator_->Unregister(*car_);
-  simulator_ = nullptr;
+  if (car_ && car_->Simulator()) car_->Simulator()->Unregister(*car_);
 }

@@ -57,7 +57,6 @@ class PhysicsCar : public Component {
 
  private:
   std::unique_ptr<vehicle::Vehicle> car_;
-  vehicle::VehicleSimulator* simulator_ = nullptr;
   Ref<SceneObject> wheels_[vehicle::kWheelCount];
   glm::vec3 restPositions_[vehicle::kWheelCount]{};
   float spin_[vehicle::kWheelCount]{};

@@ -180,6 +180,8 @@ class Vehicle {
   void Step();
   // A hash of the whole simulated state, to compare runs bit for bit.
   uint64_t StateHash() const;
+  // The simulator the car is registered with, or null.
+  VehicleSimulator* Simulator() const { return simulator_; }
 
  private:
   friend class VehicleSimulator;
