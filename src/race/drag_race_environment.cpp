@@ -2,6 +2,7 @@
 
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "race/drag_camera_controller.h"
 #include "race/drag_player_controller.h"
 #include "race/finish_checker_on_tick.h"
 #include "race/photo_finish_tracker.h"
@@ -9,7 +10,7 @@
 
 REFLECT(RaceEnvironment, Component);
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
-        FIELD(finishChecker), FIELD(photoFinishTracker));
+        FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker));
 
 void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
   // TODO(CameraRigIntro): play the intro timeline and call back when it has completed.
@@ -38,15 +39,15 @@ void DragRaceEnvironment::Update() {
 }
 
 void DragRaceEnvironment::InitCameraControllerAnchors() {
-  // TODO(DragCameraController): anchor the chase cameras to the cars.
+  if (DragCameraController* c = cameraController.get()) c->InitAnchors();
 }
 
 void DragRaceEnvironment::EnableCameraControllers() {
-  // TODO(DragCameraController): enable the race cameras.
+  if (DragCameraController* c = cameraController.get()) c->Enable();
 }
 
 void DragRaceEnvironment::DisableCameraControllers() {
-  // TODO(DragCameraController): disable the race cameras.
+  if (DragCameraController* c = cameraController.get()) c->Disable();
 }
 
 void DragRaceEnvironment::PlayFinishAnim() {

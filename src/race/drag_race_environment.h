@@ -9,6 +9,7 @@
 #include "race/racing_car.h"
 
 class SceneObject;
+class DragCameraController;
 class DragPlayerController;
 class FinishCheckerOnTick;
 class FullPlayerStatistics;
@@ -32,6 +33,7 @@ class DragRaceEnvironment : public RaceEnvironment {
   Ref<SceneObject> startPointOpponent;
   Ref<FinishCheckerOnTick> finishChecker;
   Ref<PhotoFinishTracker> photoFinishTracker;
+  Ref<DragCameraController> cameraController;  // may be unset: the cameras stay as placed
 
   RacingCarRef OpponentCar;
   Ref<DragPlayerController> PlayerController;

@@ -11,7 +11,9 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/drag_camera_controller.h"
 #include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
 #include "race/race_result_screen.h"
 #include "race/race_shop_test_drive.h"
 #include "race/race_statistics.h"
@@ -87,6 +89,10 @@ TEST_F(TestDriveSceneTest, KeysDriveTheRaceToTheResultScreenAndUnlockInput) {
   ASSERT_NE(player, nullptr);
   EXPECT_GT(player->Time, 5.0f);
   EXPECT_GT(race->RaceCarOpponent->TrackPosition(), 400.0f);
+  // The chase camera's anchor rode down the strip with the player's car.
+  SceneObject* anchor = race->Env()->cameraController->playerCarCameraAnchor.get();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_NEAR(anchor->Position().x, race->PlayerRaceCar()->FrontX(), 6.0f);
   ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
   RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_NE(screen, nullptr);
