@@ -1,4 +1,5 @@
 #include "car_scene/garage_environment.h"
+#include "services/data_science_analytics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +43,8 @@ void AbstractGarageEnvironment::Awake() {
 void AbstractGarageEnvironment::ShowStockCar(const Ptr<Cars::Car>& car, Callback<> onShown,
                                              const Ptr<wire::CarCustomBuild>& customBuild) {
   if (!car) {
-    // TODO(DataScienceAnalytics): LogError with the stack trace.
     Log::Error("ShowStockCar. Stock car is null");
+    Injector::Resolve<DataScienceAnalytics>()->LogError("ShowStockCar. Stock car is null", "");
     return;
   }
   currentStockCar_ = car;
@@ -61,8 +62,8 @@ void AbstractGarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callbac
     return;
   }
   if (!car) {
-    // TODO(DataScienceAnalytics): LogError with the stack trace.
     Log::Error("ShowPlayerCar. Player car is null.");
+    Injector::Resolve<DataScienceAnalytics>()->LogError("ShowPlayerCar. Player car is null.", "");
     return;
   }
   currentPlayerCar_ = car;

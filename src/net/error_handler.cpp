@@ -1,4 +1,5 @@
 #include "net/error_handler.h"
+#include "services/data_science_analytics.h"
 
 #include "core/sign_in_helpers.h"
 
@@ -218,8 +219,7 @@ void ErrorHandler::SessionError() {
 }
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
-  // TODO(DataScienceAnalytics): LogError(text, stackTrace).
-  (void)stackTrace;
+  Injector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
 #if STREVO_DEVELOPMENT
   Show(Presentation::Kind::ClientError, "technicalErrorClient\n" + text);
 #else

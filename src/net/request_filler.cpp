@@ -1,4 +1,5 @@
 #include "net/request_filler.h"
+#include "services/data_science_analytics.h"
 
 #include "core/log.h"
 #include "player/player_cars.h"
@@ -63,7 +64,8 @@ void RequestFiller::Fill(const Ptr<wire::Record>& request) {
                                                    : 0;
     });
   } catch (const std::exception& e) {
-    // TODO(DataScienceAnalytics): LogError("Request Filler error. Request:" + text, e.what()).
+    Injector::Resolve<DataScienceAnalytics>()->LogError(
+        "Request Filler error. Request:" + request->ToString(), e.what());
     Log::Error("Request Filler error. Request:" + request->ToString() + " " + e.what());
     throw;
   }

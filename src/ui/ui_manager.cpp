@@ -1,4 +1,5 @@
 #include "ui/ui_manager.h"
+#include "services/data_science_analytics.h"
 
 #include <algorithm>
 
@@ -279,8 +280,8 @@ void UIManager::Update(float) {
 }
 
 void UIManager::ReportError(const std::string& text) {
-  // TODO(DataScienceAnalytics): report this to analytics as an error as well.
   Log::Error(text);
+  Injector::Resolve<DataScienceAnalytics>()->LogError(text, "");
 }
 
 // --- The stack ---
