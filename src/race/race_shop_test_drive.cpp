@@ -5,6 +5,7 @@
 #include "car_scene/car_race.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
 #include "player/player_cars.h"
@@ -12,8 +13,10 @@
 #include "player/settings.h"
 #include "race/ai_driver_controller.h"
 #include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
 #include "race/race_statistics.h"
+#include "race/statistics_utils.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/CarCustomBuild.h"
@@ -94,6 +97,26 @@ void RaceShopTestDrive::InitAiController() {
   ai->Init(opponent);
   ai->SetRaceData(points, width, RaceDistance);
   AiController = ai.get();
+}
+
+void RaceShopTestDrive::PlayerStartLogic() {
+  TwoCarRace::PlayerStartLogic();
+  if (Tick() != RaceStartTick || Tick() == PreCountdownTick) return;
+  // The AI driver's launch counts as perfect when it is; otherwise it is graded as a launch
+  // somewhere inside the player's launch window.
+  DragPlayerController* c = PlayerController.get();
+  RacingCar* opponent = RaceCarOpponent.get();
+  FullStatistics* s = OpponentStatistics.get();
+  DragRaceEnvironment* e = Env();
+  if (!c || !opponent || !s) return;
+  float optimal = c->OptimalLaunchRpm();
+  float width = c->OptimalLaunchWidthInRpm;
+  float rpm = opponent->Physics().EngineRpm();
+  if (StatisticsUtils::CalculateRpmGrade(rpm, optimal, width) != Grade::PERFECT) {
+    rpm = Random::Shared().Range(StatisticsUtils::MinOptimalLaunchRpm(optimal),
+                                 StatisticsUtils::MaxOptimalLaunchRpm(optimal));
+  }
+  s->CarStart(StartToFinishDistance(e ? e->StartX() : 0.0f), rpm, optimal, width);
 }
 
 void RaceShopTestDrive::ReportFinish(RacingCar* car, float time) {

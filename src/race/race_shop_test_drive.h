@@ -26,6 +26,7 @@ class RaceShopTestDrive : public TwoCarRace {
   void InitRace() override;
   void CreateCarsAsync(Callback<> onComplete) override;
   void InitAiController() override;
+  void PlayerStartLogic() override;
   void ReportFinish(RacingCar* car, float time) override;
   void ReportEngineStalled() override;
   void ShowWinAnimation() override;
