@@ -102,6 +102,9 @@ int32_t LoadedVersion(const fs::path& folder) {
 TEST(SettingsFilesTest, SavedStateComesBackWithSealedCredentials) {
   Folder folder;
   auto settings = Player(3);
+  // Making the profile saved the process's credentials backup in the background; let that write
+  // end before this loader writes the same file.
+  ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
   settings->ClientState()->SetSessionId("SESSION-ID-IN-CLEAR");
   settings->ClientState()->SetChannelSecret(std::string(32, 'S'));
   SettingsLoader loader(folder.path);
@@ -202,6 +205,9 @@ TEST(SettingsFilesTest, DamagedFilesFallBackToTheirCopies) {
   fs::remove(folder.path / "settings.thrift");
   fs::remove(folder.path / "settings.thrift.backup");
   auto settings = Player(5);
+  // The process's own writer saves the new profile's credentials too, before it is made the
+  // active one: that write must land before the one under test, not race it.
+  ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
   loader.PersistProfilesBackup(settings.get());
   ASSERT_TRUE(loader.Drain(std::chrono::seconds(5)));
   SettingsLoader reader(folder.path);
