@@ -1,4 +1,5 @@
 #include "net/client.h"
+#include "services/mode_remote_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -473,8 +474,8 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
   request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
   request->SetPlatform(static_cast<wire::Platform>(systemTools->GetPlatform()));
   request->SetVersion(systemTools->GetVersionName());
-  // TODO(RacePrizeMultiplierRemoteConfigManager): set racePrizeMultiplierPercent when it has
-  // values. TODO(ModeUnlockRemoteConfigManager): set unlockContents when it has values.
+  Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(*request);
+  Injector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(*request);
   auto exchange = New<LoginExchange>(this, std::move(request), std::move(onSuccess),
                                      std::move(onFailure), std::move(onPrivacyPolicyError));
   exchange->Start();

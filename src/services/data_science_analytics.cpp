@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics_manager.h"
+#include "services/mode_remote_config.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Config.h"
@@ -138,8 +139,12 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   // TODO(TutorialRemoteConfigManager): one "tutorial_variant_" attribute per tutorial switch.
   // TODO(StarterCarRemoteConfigManager), TODO(StartFundsRemoteConfigManager): "ab_starter_car_id",
   // "ab_start_funds" and "ab_start_gold", each the remote value or "default".
-  // TODO(RacePrizeMultiplierRemoteConfigManager), TODO(ModeUnlockRemoteConfigManager): one
-  // attribute per "ab_race_prize_mult_" and "ab_unlock_" key, the remote value or "default".
+  for (const auto& [key, value] :
+       Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->AnalyticsAttributes())
+    a.Add(key, value);
+  for (const auto& [key, value] :
+       Injector::Resolve<ModeUnlockRemoteConfigManager>()->AnalyticsAttributes())
+    a.Add(key, value);
   if (const auto& profile = settings->Profile()) {
     a.Add("user_id", std::to_string(profile->Id()));
     // TODO(CareerManager): "player_career_stage" and "player_career_race", counted from 1.

@@ -1,0 +1,206 @@
+#include "services/mode_remote_config.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "services/remote_config_manager.h"
+#include "wire/LoginRequest.h"
+
+std::optional<int32_t> RemoteKeyValues::Get(const std::string& key) const {
+  for (const auto& [k, v] : stored_)
+    if (k == key) return v;
+  return std::nullopt;
+}
+
+void RemoteKeyValues::Set(const std::string& key, int32_t value) {
+  for (auto& [k, v] : stored_)
+    if (k == key) {
+      v = value;
+      return;
+    }
+  stored_.emplace_back(key, value);
+}
+
+std::string RemoteKeyValues::Describe() const {
+  if (stored_.empty()) return "default";
+  std::string out;
+  for (const auto& [k, v] : stored_) {
+    if (!out.empty()) out += ", ";
+    out += "[" + k + ", " + std::to_string(v) + "]";
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> RemoteKeyValues::Attributes(
+    const std::vector<std::string>& keys) const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& key : keys) {
+    auto v = Get(key);
+    out.emplace_back(key, v ? std::to_string(*v) : "default");
+  }
+  return out;
+}
+
+namespace {
+
+template <class Table>
+std::vector<std::string> Keys(const Table& table) {
+  std::vector<std::string> keys;
+  for (const auto& row : table) keys.push_back(row.first);
+  return keys;
+}
+
+template <class Table>
+void RegisterDefaults(RemoteConfigManager& remote, const Table& table) {
+  nlohmann::json defaults = nlohmann::json::object();
+  for (const auto& row : table) defaults[row.first] = -1;
+  remote.AddDefaultValues(defaults);
+}
+
+template <class Table>
+void ReadRemote(RemoteConfigManager& remote, const Table& table, RemoteKeyValues& values) {
+  values.Clear();
+  for (const auto& row : table) {
+    int32_t v = 0;
+    if (remote.TryGetInt(row.first, v) && v >= 0) values.Set(row.first, v);
+  }
+}
+
+}  // namespace
+
+// --- Mode unlocks ---
+
+const std::vector<std::pair<std::string, std::vector<wire::UnlockableContent>>>&
+ModeUnlockRemoteConfigManager::ContentsByKey() {
+  using C = wire::UnlockableContent;
+  static const std::vector<std::pair<std::string, std::vector<C>>> table = {
+      {"ab_unlock_training", {C::EVENT_GROUP_TRAINING}},
+      {"ab_unlock_car_intro", {C::EVENT_GROUP_CAR_INTRO}},
+      {"ab_unlock_car_series", {C::EVENT_GROUP_CAR_SERIES}},
+      {"ab_unlock_realtime", {C::EVENT_GROUP_REALTIME}},
+      {"ab_unlock_season", {C::EVENT_GROUP_LEAGUE_LEADERBOARD}},
+      {"ab_unlock_rating_ladder", {C::EVENT_GROUP_RATING}},
+      {"ab_unlock_underground", {C::EVENT_GROUP_UNDERGROUND_REACTION}},
+      {"ab_unlock_special", {C::EVENT_GROUP_SPECIAL}},
+      {"ab_unlock_drivers_battle", {C::EVENT_GROUP_DAILY_NEW}},
+      {"ab_unlock_clan_tournament", {C::EVENT_GROUP_DAILY, C::CLANS}},
+      {"ab_unlock_team_events", {C::EVENT_GROUP_TEAM, C::TEAM}},
+      {"ab_unlock_rumble", {C::EVENT_GROUP_RUMBLE}},
+      {"ab_unlock_short_term", {C::EVENT_GROUP_SHORT_TERM}},
+      {"ab_unlock_drift", {C::DRIFT_REALTIME, C::DRIFT_SEASONS, C::DRIFT_RACE_TUTORIAL}},
+  };
+  return table;
+}
+
+void ModeUnlockRemoteConfigManager::PrepareDefaults() {
+  RegisterDefaults(*remoteConfig, ContentsByKey());
+  ApplyDefault();
+}
+
+void ModeUnlockRemoteConfigManager::ApplyRemote() {
+  ReadRemote(*remoteConfig, ContentsByKey(), values_);
+  Log::ReleaseInfo("Mode unlocks from Remote Config: " + values_.Describe());
+}
+
+Ptr<Set<wire::UnlockableContent>> ModeUnlockRemoteConfigManager::GetUnlockContents() const {
+  Ptr<Set<wire::UnlockableContent>> set;
+  for (const auto& [key, value] : values_.Stored()) {
+    if (value != Unlock) continue;
+    if (!set) set = New<Set<wire::UnlockableContent>>();
+    for (const auto& row : ContentsByKey())
+      if (row.first == key)
+        for (auto c : row.second) set->Add(c);
+  }
+  return set;
+}
+
+void ModeUnlockRemoteConfigManager::FillLogin(wire::LoginRequest& request) const {
+  if (auto set = GetUnlockContents()) request.SetUnlockContents(set);
+}
+
+void ModeUnlockRemoteConfigManager::OverrideUnlock(const std::string& key) {
+  for (const auto& row : ContentsByKey()) {
+    if (row.first != key) continue;
+    values_.Set(key, Unlock);
+    Log::ReleaseInfo("Mode unlock overridden in debug build: " + key);
+  }
+}
+
+std::vector<std::pair<std::string, std::string>>
+ModeUnlockRemoteConfigManager::AnalyticsAttributes() const {
+  return values_.Attributes(Keys(ContentsByKey()));
+}
+
+// --- Race prize multipliers ---
+
+const std::vector<std::pair<std::string, std::vector<wire::EventType>>>&
+RacePrizeMultiplierRemoteConfigManager::EventTypesByKey() {
+  using E = wire::EventType;
+  static const std::vector<std::pair<std::string, std::vector<E>>> table = {
+      {"ab_race_prize_mult_career", {E::CAREER}},
+      {"ab_race_prize_mult_rating_ladder", {E::RATING_LADDER}},
+      {"ab_race_prize_mult_car_series", {E::CAR_SERIES}},
+      {"ab_race_prize_mult_events",
+       {E::TRAINING, E::CLAN_TOURNAMENT, E::TEAM_TOURNAMENT, E::UNDERGROUND_CHALLENGE,
+        E::CAR_INTRODUCTION, E::SPECIAL_RACE_SET, E::DRIVERS_BATTLE, E::SHORT_TERM_LEADERBOARD,
+        E::LEAGUE_LEADERBOARD, E::HOLIDAY}},
+      {"ab_race_prize_mult_realtime", {E::REALTIME, E::REALTIME_BET}},
+      {"ab_race_prize_mult_drift_realtime", {E::DRIFT_REALTIME}},
+      {"ab_race_prize_mult_season", {E::SEASON, E::DRIFT_SEASON}},
+  };
+  return table;
+}
+
+void RacePrizeMultiplierRemoteConfigManager::PrepareDefaults() {
+  RegisterDefaults(*remoteConfig, EventTypesByKey());
+  ApplyDefault();
+}
+
+void RacePrizeMultiplierRemoteConfigManager::ApplyRemote() {
+  ReadRemote(*remoteConfig, EventTypesByKey(), values_);
+  Log::ReleaseInfo("Race prize multipliers from Remote Config: " + values_.Describe());
+}
+
+Ptr<Map<wire::EventType, int32_t>> RacePrizeMultiplierRemoteConfigManager::GetPercentByEventType()
+    const {
+  if (values_.Stored().empty()) return nullptr;
+  auto map = New<Map<wire::EventType, int32_t>>();
+  for (const auto& [key, percent] : values_.Stored())
+    for (const auto& row : EventTypesByKey())
+      if (row.first == key)
+        for (auto type : row.second) map->Set(type, percent);
+  return map;
+}
+
+void RacePrizeMultiplierRemoteConfigManager::FillLogin(wire::LoginRequest& request) const {
+  if (auto map = GetPercentByEventType()) request.SetRacePrizeMultiplierPercent(map);
+}
+
+void RacePrizeMultiplierRemoteConfigManager::OverrideAll(int32_t percent) {
+  if (percent < 0) return;
+  for (const auto& row : EventTypesByKey()) values_.Set(row.first, percent);
+  Log::ReleaseInfo("Race prize multipliers overridden (debug): " + std::to_string(percent) +
+                   "% for every game mode");
+}
+
+int32_t RacePrizeMultiplierRemoteConfigManager::ApplyOffline(wire::EventType type,
+                                                             int32_t funds) const {
+  for (const auto& [key, percent] : values_.Stored()) {
+    if (percent == NoChange) continue;
+    for (const auto& row : EventTypesByKey()) {
+      if (row.first != key || std::ranges::find(row.second, type) == row.second.end()) continue;
+      return static_cast<int32_t>(static_cast<int64_t>(funds) * percent / 1000 * 10);
+    }
+  }
+  return funds;
+}
+
+std::vector<std::pair<std::string, std::string>>
+RacePrizeMultiplierRemoteConfigManager::AnalyticsAttributes() const {
+  return values_.Attributes(Keys(EventTypesByKey()));
+}
+
+REFLECT(ModeUnlockRemoteConfigManager, Object);
+SERVICE(ModeUnlockRemoteConfigManager)
+REFLECT(RacePrizeMultiplierRemoteConfigManager, Object);
+SERVICE(RacePrizeMultiplierRemoteConfigManager)
