@@ -55,6 +55,14 @@ class VideoOffersTest : public ::testing::Test {
   }
   void TearDown() override {
     Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+  // One folder for the suite: saved preferences keep the folder they were first opened in.
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/strevo-offers-XXXXXX";
+    folder_ = mkdtemp(pattern);
+  }
+  static void TearDownTestSuite() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -73,7 +81,7 @@ class VideoOffersTest : public ::testing::Test {
     use->SetLastUseTime(static_cast<int32_t>(at));
     record->UsedVideoOffers()->Set(type, use);
   }
-  std::filesystem::path folder_;
+  static inline std::filesystem::path folder_;
   Ptr<ClockSettings> settings;
   Ptr<PhoneTools> tools;
   Ptr<Profile> profile;
