@@ -234,7 +234,7 @@ class Client::SendHandler : public Object {
     return true;
   }
 
-  Ptr<Client> client_;
+  Ref<Client> client_;  // the client holds its requests, not the other way round
   wire::Operation operation_;
   Ptr<wire::Record> request_;
   RecordCodec codec_;
@@ -319,7 +319,7 @@ class LoginExchange : public Object {
     onFailure_.Fire(failure);
   }
 
-  Ptr<Client> client_;
+  Ref<Client> client_;  // the client holds its requests, not the other way round
   Ptr<wire::LoginRequest> request_;
   Client::LoginSuccess onSuccess_;
   Client::LoginFailure onFailure_;
@@ -405,7 +405,7 @@ RecordCodec Client::BaseCodec() {
 }
 
 Client::FailureHandler Client::WrapFailureCallback(Callback<Failure> onFailure) {
-  return {{Keep{this}, [onFailure = std::move(onFailure)](Failure f) {
+  return {{this, [onFailure = std::move(onFailure)](Failure f) {
              onFailure.Fire(f);
              return false;
            }}};
@@ -441,7 +441,7 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
                          OperationName(static_cast<int32_t>(operation)));
   auto continuation = [this, operation, request, codec, onSuccess, onFailure] {
     Enqueue(static_cast<int32_t>(operation), request, codec,
-            {{Keep{this},
+            {{this,
               [this, request, onSuccess, onFailure](Ptr<Object> r) {
                 auto record = Cast<wire::Record>(r);
                 if (responseHandler->Handle(request, record, onFailure)) onSuccess.Fire(record);
@@ -458,8 +458,8 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
   login->SetPassword(wire::Bytes(hash.begin(), hash.end()));
   login->SetPrivacyPolicyTimestamp(profile->PrivacyPolicyAgreementTimestamp());
   Login(login,
-        {{Keep{this}, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
-        onFailure, {{Keep{this}, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
+        {{this, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
+        onFailure, {{this, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
                        // The operation is dropped; the login manager asks for the policy.
                        Injector::Resolve<LoginManager>()->LoginActiveProfile();
                      }}});

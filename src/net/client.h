@@ -139,8 +139,8 @@ class Client : public AsyncClient {
   template <class Response>
   Callback<Ptr<wire::Record>> Adapt(Callback<Ptr<Response>> typed) {
     if (!typed) return nullptr;
-    return {{Keep{this},
-             [typed = std::move(typed)](Ptr<wire::Record> r) { typed.Fire(Cast<Response>(r)); }}};
+    return {
+        {this, [typed = std::move(typed)](Ptr<wire::Record> r) { typed.Fire(Cast<Response>(r)); }}};
   }
   FailureHandler WrapFailureCallback(Callback<Failure> onFailure);
   void SendRecord(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
