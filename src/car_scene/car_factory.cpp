@@ -1,5 +1,7 @@
 #include "car_scene/car_factory.h"
 
+#include "render/render_layers.h"
+
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "core/injector.h"
@@ -23,10 +25,9 @@ SERVICE(CarFactory);
 
 namespace {
 
-// The layers scene cars are put on, named once for the whole game.
+// The layers scene cars are put on ("PlayerCar", "OpponentCar") are named with the others.
 void DefineCarLayers() {
-  if (Layers::NameToLayer("PlayerCar") < 0) Layers::Define(9, "PlayerCar");
-  if (Layers::NameToLayer("OpponentCar") < 0) Layers::Define(10, "OpponentCar");
+  RenderLayers::DefineAll();
 }
 
 }  // namespace

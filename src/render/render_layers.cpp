@@ -12,6 +12,8 @@ void DefineAll() {
   Layers::Define(kGarageEnvironmentWater, "GarageEnvironmentWater");
   Layers::Define(kScenery, "Scenery");
   Layers::Define(kCar, "Car");
+  Layers::Define(kPlayerCar, "PlayerCar");
+  Layers::Define(kOpponentCar, "OpponentCar");
 }
 
 }  // namespace RenderLayers

@@ -9,6 +9,8 @@ inline constexpr int kReflectionNoCull = 11;
 inline constexpr int kGarageEnvironmentWater = 12;
 inline constexpr int kScenery = 13;  // near scenery along a track, culled by distance
 inline constexpr int kCar = 14;
+inline constexpr int kPlayerCar = 15;    // the player's car in a race
+inline constexpr int kOpponentCar = 16;  // the opponent's car in a race
 
 // Names the layers above ("Road", "RaceReflection" ...); calling it again changes nothing.
 void DefineAll();
