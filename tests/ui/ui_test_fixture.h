@@ -49,6 +49,7 @@ class UiScreensTest : public ::testing::Test {
     for (const char* scene : {"Lobby", "Garage", "Shop", "Empty"}) {
       Write(std::string("scenes/") + scene + ".yaml", "children:\n  - name: World\n");
     }
+    previousRoot_ = Resources::Root();
     Resources::SetRoot(root_);
     Resources::ClearCache();
     Resources::InstallSceneBuilder(runtime_);
@@ -75,6 +76,8 @@ class UiScreensTest : public ::testing::Test {
     UIManager::SetPreventBlockInput(false);
     Localization::Reset();
     Localization::SetGamepadForTests(std::nullopt);
+    // The folder goes next: later tests read the assets from where they were before.
+    Resources::SetRoot(previousRoot_);
     Resources::ClearCache();
     std::filesystem::remove_all(root_);
   }
@@ -172,6 +175,7 @@ class UiScreensTest : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  std::filesystem::path previousRoot_;
   Runtime runtime_;
   std::unique_ptr<UiResources> resources_;
   std::unique_ptr<Input> input_;

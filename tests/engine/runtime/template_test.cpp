@@ -42,10 +42,13 @@ class TemplateTest : public testing::Test {
           "  - name: Footer\n"
           "    children:\n"
           "      - {name: Button, active: false}\n");
+    previousRoot_ = Resources::Root();
     Resources::SetRoot(dir);
     Resources::ClearCache();
   }
   void TearDown() override {
+    // The folder goes next: later tests read the assets from where they were before.
+    Resources::SetRoot(previousRoot_);
     Resources::ClearCache();
     std::filesystem::remove_all(dir);
   }
@@ -53,6 +56,7 @@ class TemplateTest : public testing::Test {
     std::ofstream(dir / path) << text;
   }
   std::filesystem::path dir;
+  std::filesystem::path previousRoot_;
   Runtime runtime;
 };
 
