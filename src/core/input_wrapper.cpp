@@ -10,7 +10,12 @@
 #include "platform/window.h"
 
 namespace {
+// The frame of the runtime it was set in: frame numbers start again in a new runtime.
 int64_t fakeInputFrame = -1;
+Ref<Runtime>& FakeInputRuntime() {
+  static Ref<Runtime> runtime;
+  return runtime;
+}
 Input* In() {
   return Input::Current();
 }
@@ -130,13 +135,17 @@ void InputWrapper::ProcessMouse() {
 }
 
 bool InputWrapper::AnyInput() {
-  if (fakeInputFrame == FrameNumber()) return true;
+  Runtime* current = Runtime::Current();
+  if (current && FakeInputRuntime().get() == current && fakeInputFrame == FrameNumber())
+    return true;
   Input* input = In();
   return input && (input->AnyKeyDown() || input->TouchCount() > 0 || input->GetMouseButtonDown(0));
 }
 
 void InputWrapper::SetAnyInput(bool value) {
-  if (value) fakeInputFrame = FrameNumber() + 1;
+  if (!value) return;
+  fakeInputFrame = FrameNumber() + 1;
+  FakeInputRuntime() = Ref<Runtime>(Runtime::Current());
 }
 
 bool InputWrapper::UISelect() {
