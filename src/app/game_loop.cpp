@@ -12,6 +12,7 @@
 #include "automation/tests_runner.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/log_manager.h"
 #include "core/player_pref_variables.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -71,6 +72,7 @@ int RunGame(const CommandLine& cl) {
   if (cl.test) extras["test"] = *cl.test;
   platform::Installed<platform::Activity>::Install(
       std::make_unique<platform::DesktopActivity>(std::move(extras)));
+  LogManager::StartForRelease();
   if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
     return Fail("there is no scene called '" + *cl.scene + "'");
   }

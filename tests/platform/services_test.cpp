@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
+#include "platform/data_folders.h"
 #include "platform/services/activity.h"
 #include "platform/services/consent.h"
 #include "platform/services/desktop_activity.h"
@@ -44,6 +51,38 @@ TEST(DesktopActivity, AnswersForTheInstalledProgram) {
   EXPECT_FALSE(activity.LaunchExtra("other"));
   EXPECT_NE(activity.GameServicesAvailability(), 0);
   EXPECT_FALSE(activity.OpenUrl("file:///etc/passwd"));
+}
+
+TEST(DesktopActivity, KeepsReleaseLinesInTheCacheFolderBegunAgainEachRun) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("strevo-activity-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  std::optional<platform::DataFolders> previous;
+  try {
+    previous = platform::CurrentFolders();
+  } catch (const std::logic_error&) {
+  }
+  platform::SetCurrentFolders({root, root / "cache"});
+  const auto read = [&] {
+    std::ifstream in(root / "cache" / platform::DesktopActivity::kReleaseLogName);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  {
+    platform::DesktopActivity first;
+    first.Log("\nError\tone\n");
+    first.Log("two");
+  }
+  EXPECT_EQ(read(), "\nError\tone\n\ntwo\n");
+  {
+    platform::DesktopActivity second;
+    second.Log("three");
+  }
+  EXPECT_EQ(read(), "three\n");
+  if (previous) platform::SetCurrentFolders(*previous);
+  fs::remove_all(root);
 }
 
 TEST(DesktopServices, AnswerUnavailableThroughTheirCallbacks) {

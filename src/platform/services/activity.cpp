@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "platform/data_folders.h"
 #include "platform/services/desktop_activity.h"
 
 extern char** environ;
@@ -104,7 +106,26 @@ bool DesktopActivity::OpenUrl(const std::string& url) {
 }
 
 void DesktopActivity::Log(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::lock_guard lock(logMutex_);
+  if (!logFile_) {
+    if (logFailed_) return;
+    std::error_code error;
+    const auto path = CurrentFolders().cache / kReleaseLogName;
+    std::filesystem::create_directories(path.parent_path(), error);
+    // Each run starts the file again, so it never grows past one run's lines.
+    logFile_ = std::fopen(path.c_str(), "w");
+    if (!logFile_) {
+      logFailed_ = true;
+      return;
+    }
+  }
+  std::fputs(line.c_str(), logFile_);
+  std::fputc('\n', logFile_);
+  std::fflush(logFile_);
+}
+
+DesktopActivity::~DesktopActivity() {
+  if (logFile_) std::fclose(logFile_);
 }
 
 }  // namespace platform

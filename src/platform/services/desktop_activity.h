@@ -2,9 +2,12 @@
 // The desktop's answers for the app's activity.
 //
 // The launch extras are given at start (the `--test` filter becomes the extra "test"). Links
-// open in the user's browser; release log lines go to standard error.
+// open in the user's browser; release log lines go to
+// a file in the cache folder, begun again on each run.
 
+#include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "platform/services/activity.h"
 
@@ -13,6 +16,9 @@ namespace platform {
 class DesktopActivity : public Activity {
  public:
   explicit DesktopActivity(std::map<std::string, std::string> launchExtras = {});
+  ~DesktopActivity() override;
+  DesktopActivity(const DesktopActivity&) = delete;
+  DesktopActivity& operator=(const DesktopActivity&) = delete;
 
   std::string PackageName() override;
   std::string VersionName() override;
@@ -33,9 +39,14 @@ class DesktopActivity : public Activity {
 
   // The reason `GameServicesAvailability` gives: the desktop has no store services.
   static constexpr int32_t kServiceMissing = 1;
+  // The file of the release log lines, in the cache folder.
+  static constexpr const char* kReleaseLogName = "release.log";
 
  private:
   std::map<std::string, std::string> launchExtras_;
+  std::mutex logMutex_;
+  std::FILE* logFile_ = nullptr;
+  bool logFailed_ = false;
 };
 
 }  // namespace platform
