@@ -35,7 +35,9 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/CarDetails.h"
+#include "wire/CarSeriesData.h"
 #include "wire/CarShopStats.h"
+#include "wire/Career.h"
 #include "wire/ClanRank.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
@@ -59,6 +61,7 @@
 #include "wire/PromotionConfig.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/RatingLadder.h"
 #include "wire/UnlockableContent.h"
 #include "wire/Upgrades.h"
 #include "wire/WinRatio.h"
@@ -431,7 +434,12 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   products->SetPrizeBoxes(CreatePrizeBoxes());
   profile->PurchaseProducts = products;
   // TODO(CrossSessionData): mark the TEC rims unlocked and the drift tutorial shown.
-  // TODO(OfflineCareer): the career, rating ladder and car series of the current car.
+  profile->Career = CreateCareer();
+  if (profile->PlayerCars && profile->PlayerCars->Count() > 0) {
+    auto current = profile->PlayerCars->CurrentCar();
+    profile->RatingLadder = CreateRatingLadder(current);
+    profile->CarSeriesData = CreateCarSeries(current);
+  }
   return profile;
 }
 

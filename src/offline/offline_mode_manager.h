@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/Distance.h"
 #include "wire/Tier.h"
 #include "wire/wire_fwd.h"
 
@@ -102,6 +103,23 @@ class OfflineModeManager : public Object {
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
   Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
       const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
+
+  // Opponents and prizes (offline_career_builders.cpp). A null catalogue car means the first
+  // one; a null distance means the whole mile.
+  Ptr<wire::OpponentCar> CreateOpponentCar(const Ptr<Cars::Car>& stockCar);
+  Ptr<wire::ShortOpponentCar> CreateShortOpponentCar(const Ptr<wire::OpponentCar>& car);
+  Ptr<wire::ShortOpponentGame> CreateShortOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                                       std::optional<wire::Distance> distance);
+  // A generic prize: consumables 1 to 8 of amounts 1 to 8.
+  virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
+  // The single-player road: nine career stages of ten races, the rating ladder of a car
+  // (one opponent per distance) and two car-series sets of ten series.
+  Ptr<wire::Career> CreateCareer();
+  Ptr<wire::CareerStageInfo> CreateStageInfo(int32_t stageIndex);
+  Ptr<wire::CareerRaceInfo> CreateRaceInfo();
+  Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
+  Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
+  Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
 
   Inject<Settings> settings{this};
 

@@ -28,10 +28,28 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/Car.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Distance.h"
+#include "wire/EventRestrictions.h"
+#include "wire/License.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/Opponent.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/Profile.h"
+#include "wire/RaceTrack.h"
+#include "wire/RatingLadder.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/WinRatio.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +108,51 @@ TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
   EXPECT_EQ(profile->Thrift()->Achievements()->Count(), 4);
   // The event list was refilled for the offline player's car.
   EXPECT_GT(Injector::Resolve<GameEventManager>()->EventsList()->Count(), 0);
+}
+
+TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
+  Enter();
+  auto profile = Root()->Profile();
+  const auto& career = profile->Career;
+  ASSERT_TRUE(career);
+  EXPECT_EQ(career->CurrentStageNr(), 0);
+  EXPECT_EQ(career->CurrentRaceNr(), 0);
+  EXPECT_EQ(career->StagesCount(), 9);
+  ASSERT_EQ(career->UncompletedStages()->Count(), 8);
+  const auto& first = career->CurrentStage();
+  ASSERT_EQ(first->Races()->Count(), 10);
+  EXPECT_EQ(first->Restrictions()->PlayerLicense(), wire::License::LICENSE_2);
+  // Stage 0 admits the street compact class only; stage 1 the street racers.
+  ASSERT_EQ(first->Restrictions()->CarClassTiers()->Count(), 1);
+  EXPECT_EQ((*first->Restrictions()->CarClassTiers()->begin())->CarClass(),
+            wire::CarClass::COMPACT_SPORTS);
+  EXPECT_EQ(
+      (*(*career->UncompletedStages())[0]->Restrictions()->CarClassTiers()->begin())->CarClass(),
+      wire::CarClass::STREET_RACER);
+  const auto& race = (*first->Races())[0];
+  EXPECT_EQ(race->RaceTrack(), wire::RaceTrack::AmsterdamNight);
+  EXPECT_EQ(race->Award()->Funds(), 100);
+  EXPECT_EQ(race->Opponent()->Distance(), wire::Distance::DISTANCE_1_4);
+  EXPECT_EQ(race->Opponent()->Opponent()->Name(), "Opponent Racer");
+  EXPECT_EQ(race->Opponent()->OpponentCar()->CarId(), Root()->Cars()->Item(0)->Id());
+
+  const auto& ladder = profile->RatingLadder;
+  ASSERT_TRUE(ladder);
+  std::vector<wire::Distance> distances;
+  for (const auto& [d, opponent] : *ladder->Opponents()) distances.push_back(d);
+  EXPECT_EQ(distances, (std::vector<wire::Distance>{
+                           wire::Distance::DISTANCE_1_8, wire::Distance::DISTANCE_1_4,
+                           wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1}));
+  EXPECT_EQ(ladder->Award()->Consumables()->Count(), 8);
+
+  const auto& sets = profile->CarSeriesData->CarSeriesSets()->Sets();
+  ASSERT_EQ(sets->Count(), 2);
+  const auto& series = (*sets)[0]->Series();
+  ASSERT_EQ(series->Count(), 10);
+  EXPECT_EQ((*series)[0]->Races()->Count(), 30);
+  EXPECT_EQ((*(*series)[0]->Races())[0]->RaceTrack(), wire::RaceTrack::AmsterdamDay);
+  // The last series is of a level beyond the ladder: it admits no class at all.
+  EXPECT_EQ((*series)[9]->Restrictions()->CarClassTiers()->Count(), 0);
 }
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {

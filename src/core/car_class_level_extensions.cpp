@@ -1,0 +1,52 @@
+#include "core/car_class_level_extensions.h"
+
+#include "wire/CarClassTier.h"
+#include "wire/network_common_constants.h"
+
+namespace CarClassLevelExtensions {
+
+wire::CarClassLevel GetCarClassLevel(wire::Tier tier, wire::CarClass carClass) {
+  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
+  if (!table || !table->Contains(tier)) return wire::CarClassLevel::D;
+  const auto& classes = table->Get(tier);
+  if (!classes || !classes->Contains(carClass)) return wire::CarClassLevel::D;
+  return classes->Get(carClass);
+}
+
+wire::CarClassLevel ToCarClassLevel(const wire::CarClassTier& pair) {
+  return GetCarClassLevel(pair.Tier(), pair.CarClass());
+}
+
+wire::Tier GetTier(wire::CarClassLevel level) {
+  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
+  if (table) {
+    for (const auto& [tier, classes] : *table) {
+      if (!classes) continue;
+      for (const auto& [carClass, classLevel] : *classes) {
+        if (classLevel == level) return tier;
+      }
+    }
+  }
+  return wire::Tier::STREET;
+}
+
+Ptr<List<Ptr<wire::CarClassTier>>> ToClassTierKeysList(wire::CarClassLevel level,
+                                                       bool includeFunClass) {
+  auto list = New<List<Ptr<wire::CarClassTier>>>();
+  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
+  if (!table) return list;
+  for (const auto& [tier, classes] : *table) {
+    if (!classes) continue;
+    for (const auto& [carClass, classLevel] : *classes) {
+      if (classLevel != level) continue;
+      if (carClass == wire::CarClass::FUN && !includeFunClass) continue;
+      auto pair = New<wire::CarClassTier>();
+      pair->SetCarClass(carClass);
+      pair->SetTier(tier);
+      list->Add(pair);
+    }
+  }
+  return list;
+}
+
+}  // namespace CarClassLevelExtensions
