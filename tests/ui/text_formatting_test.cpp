@@ -1,0 +1,251 @@
+// Localized texts with parameters, the server's localized values, durations and countdowns,
+// and the small conversions the screens share.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/base_types_extensions.h"
+#include "core/csv_file_reader.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/date_utils.h"
+#include "ui/localization_extensions.h"
+#include "ui/sdf_text_extensions.h"
+#include "ui/ui_format.h"
+#include "wire/RealtimeBet.h"
+#include "wire/Variant.h"
+
+namespace {
+
+using namespace LocalizationExtensions;
+using DateUtils::TimeFormat;
+
+// Texts given through the server's table, so that each test names its own keys.
+class TextFormattingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // English and Russian files of their own; the texts come through the server's table.
+    root_ =
+        std::filesystem::temp_directory_path() / ("strevo_format_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "texts");
+    std::ofstream(root_ / "texts/Localization_English.txt") << "KEY\nEnglish\n";
+    std::ofstream(root_ / "texts/Localization_Russian.txt") << "KEY\nRussian\n";
+    Resources::SetRoot(root_);
+    Localization::Reset();
+    Localization::SetGamepadForTests(false);
+    Localization::SetServerTexts(
+        [this](Language language, std::string_view key) -> std::optional<std::string> {
+          auto it = texts.find({language, std::string(key)});
+          if (it == texts.end()) return std::nullopt;
+          return it->second;
+        });
+    Localization::SetLanguage(Language::English);
+    for (auto [key, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"labelTimerDays", "{0}d"},
+             {"labelTimerHours", "{0}h"},
+             {"labelTimerMin", "{0}m"},
+             {"labelTimerSec", "{0}s"},
+             {"labelTwo", "{0} of {1}"},
+             {"labelOnlyOne", "slot {1}"},
+             {"labelPlain", "plain"},
+             {"labelUnlock", "stage {0}, race {1}"},
+             {"labelTip_0", "tip zero"},
+             {"labelTip_1", "tip one"},
+             {"labelGreeting", "Hello"},
+         }) {
+      Set(key, text);
+      Set(key, text, Language::Russian);
+    }
+  }
+  void TearDown() override {
+    Localization::SetServerTexts({});
+    Localization::Reset();
+    Localization::SetGamepadForTests(std::nullopt);
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    std::filesystem::remove_all(root_);
+  }
+  std::filesystem::path root_;
+  void Set(const std::string& key, const std::string& text, Language language = Language::English) {
+    texts[{language, key}] = text;
+  }
+  std::map<std::pair<Language, std::string>, std::string> texts;
+};
+
+TEST_F(TextFormattingTest, ParametersFillOnlyTextsThatHoldTheFirstPlaceholder) {
+  EXPECT_EQ(Localize("labelTwo", 3, "ten"), "3 of ten");
+  EXPECT_EQ(Localize("", 1), "");
+  EXPECT_EQ(Localize("labelNowhere", 1), "labelNowhere");
+  EXPECT_EQ(Localize("labelOnlyOne", 1), "slot {1}");  // no "{0}": unformatted
+  EXPECT_EQ(Localize("labelPlain", 1), "plain");
+  EXPECT_EQ(ParametersCount("{0} {1} {1} {9}"), 3);
+  EXPECT_FALSE(IsLocalizationKeyExists(""));
+  EXPECT_TRUE(IsLocalizationKeyExists("labelPlain"));
+}
+
+TEST_F(TextFormattingTest, ServerValuesPickTheirLanguageColumnAndFillFromTheList) {
+  auto value = [](std::string text, std::vector<std::string> list = {}) {
+    auto v = New<wire::Variant>();
+    v->SetValue_string(std::move(text));
+    if (!list.empty()) {
+      auto l = New<List<std::string>>();
+      for (auto& s : list) l->Add(s);
+      v->SetValue_string_list(l);
+    }
+    return v;
+  };
+  EXPECT_EQ(ParseServerLocalization(nullptr), "");
+  EXPECT_EQ(ParseServerLocalization(value("")), "");
+  EXPECT_EQ(ParseServerLocalization(value("labelGreeting")), "Hello");
+  EXPECT_EQ(ParseServerLocalization(value("7,labelGreeting")), "Hello");
+  const auto fourColumns = value("7,labelGreeting,\"Hi, there\",Privet");
+  EXPECT_EQ(ParseServerLocalization(fourColumns), "Hi, there");
+  Localization::SetLanguage(Language::Russian);
+  EXPECT_EQ(ParseServerLocalization(fourColumns), "Privet");
+  Localization::SetLanguage(Language::Chinese);  // its column is missing: English
+  EXPECT_EQ(ParseServerLocalization(fourColumns), "Hi, there");
+  Localization::SetLanguage(Language::English);
+  // A text without "{0}" receives the list from "{1}" on.
+  EXPECT_EQ(ParseServerLocalization(value("labelOnlyOne", {"A"})), "slot A");
+  EXPECT_EQ(ParseServerLocalization(value("labelTwo", {"A"})), "A of ");
+}
+
+TEST_F(TextFormattingTest, UnlockMessagesCountStagesAndRacesFromOne) {
+  Settings settings;
+  EXPECT_EQ(LocalizeUnlockMessage(settings, "labelUnlock", wire::UnlockableContent{}),
+            "stage {0}, race {1}");
+  settings.CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
+  (*settings.CareerUnlocks)[wire::UnlockableContent{}] = {1, 4};
+  EXPECT_EQ(LocalizeUnlockMessage(settings, "labelUnlock", wire::UnlockableContent{}),
+            "stage 2, race 5");
+  EXPECT_EQ(LocalizeUnlockMessage(settings, "labelMissing", wire::UnlockableContent{}),
+            "labelMissing");
+  for (int i = 0; i < 20; ++i) {
+    auto tip = LocalizeByPrefix("labelTip_");
+    EXPECT_TRUE(tip == "tip zero" || tip == "tip one") << tip;
+  }
+  EXPECT_EQ(LocalizeByPrefix("labelNoTips_"), "labelNoTips_0");
+}
+
+TEST_F(TextFormattingTest, DurationsInEachForm) {
+  struct Case {
+    int seconds;
+    TimeFormat format;
+    bool colons;
+    const char* want;
+  } cases[] = {
+      {65, TimeFormat::DHMS, false, "0h 1m 5s"},
+      {90061, TimeFormat::DHMS, true, "1:1:1"},  // a day or more: no seconds
+      {93784, TimeFormat::HMS, false, "26h 3m"},
+      {93784, TimeFormat::HM, true, "26:3"},
+      {3725, TimeFormat::DHM, false, "1h 2m"},
+      {0, TimeFormat::TwoNumbersOnly, false, ""},
+      {59, TimeFormat::TwoNumbersOnly, false, "59s"},
+      {180, TimeFormat::TwoNumbersOnly, false, "3m "},
+      {185, TimeFormat::TwoNumbersNoSecondsIfMinuts, false, "3m"},
+      {90061, TimeFormat::TwoNumbersOnly, false, "1d 1h"},
+      {3725, TimeFormat::TwoNumbersOnly, false, "1h 2m"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateUtils::FormatTime(c.seconds, c.format, c.colons), c.want) << c.seconds;
+  }
+  EXPECT_EQ(DateUtils::GetSecondsLeft(100, 250), 0);
+  EXPECT_EQ(DateUtils::GetTimeLeft(100, 250, TimeFormat::HMS), "0h 0m 0s");
+}
+
+TEST_F(TextFormattingTest, TimeLeftGivesWayToTheAlternativeOnceTheMomentHasCome) {
+  int fired = 0;
+  auto owner = New<Object>();
+  Callback<> onCome;
+  onCome += {Keep{owner}, [&fired] { ++fired; }};
+  const auto now = DateUtils::FromUnixTimestamp(1'000'000);
+  EXPECT_EQ(DateUtils::LocalizedTimeLeft(now + std::chrono::minutes(5), now, "", "", onCome),
+            "0h 5m");
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(DateUtils::LocalizedTimeLeft(now, now, "00FF00", "Now!", onCome), "[00FF00]Now![-]");
+  EXPECT_EQ(DateUtils::LocalizedTimeLeft(now - std::chrono::seconds(1), now, "", "Now!", onCome),
+            "Now!");
+  EXPECT_EQ(fired, 2);  // on every call after the moment
+  DateUtils::LocalizedTimeLeft(DateUtils::UnixEpoch(), now, "", "", onCome);
+  EXPECT_EQ(fired, 2);  // the empty date never fires
+}
+
+TEST(DateUtils, UnixTimeRoundTripsAndTruncatesTowardZero) {
+  EXPECT_EQ(DateUtils::ToUnixTimestamp(DateUtils::FromUnixTimestamp(1'700'000'000)), 1'700'000'000);
+  EXPECT_EQ(DateUtils::ToUnixTimestampMilliseconds(DateUtils::FromUnixTimestampMilliseconds(-1500)),
+            -1500);
+  EXPECT_EQ(DateUtils::ToUnixTimestamp(DateUtils::FromUnixTimestampMilliseconds(-1500)), -1);
+  EXPECT_EQ(DateUtils::ToUnixTimestamp(std::optional<DateUtils::Date>{}), 0);
+  EXPECT_EQ(LocalizeDateShort(1'700'000'000), "14/11/2023");
+  EXPECT_EQ(DateUtils::FormatSmartFullDate(86400 * 3, true), "04.01.1970");
+}
+
+TEST(BaseTypesExtensions, ColoursRoundingAndEnumerations) {
+  using namespace BaseTypesExtensions;
+  EXPECT_EQ(ColorToInt({1, 0, 0, 0.2f}), 255);
+  EXPECT_EQ(ColorToInt({0, 0, 1, 1}), 16711680);
+  EXPECT_EQ(IntToColor(255), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(ToColor(static_cast<int32_t>(0x80FF0000u), false), glm::vec4(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(ToColor(static_cast<int32_t>(0x80FF0000u), true).a, 128.f / 255);
+  EXPECT_EQ(Round(2.5f), 2);
+  EXPECT_EQ(Round(3.5f), 4);
+  EXPECT_EQ(Round(-2.5f), -2);
+  EXPECT_EQ(Clamp(5, 0, 3), 3);
+  EXPECT_EQ(Clamp(-1, 0, 3), 0);
+  EXPECT_EQ(Next(wire::Tier::STREET), wire::Tier::RACE);
+  EXPECT_EQ(Next(wire::Tier::PRO), wire::Tier::STREET);
+  EXPECT_EQ(Next(static_cast<wire::Tier>(42)), wire::Tier::STREET);
+  EXPECT_EQ(StringExtensions::RemoveEnd("LobbyController", "Controller"), "Lobby");
+  EXPECT_EQ(StringExtensions::RemoveEnd("Lobby", "Controller"), "Lobby");
+  EXPECT_EQ(StringExtensions::FirstCharToUpper("top speed"), "Topspeed");
+  EXPECT_EQ(FixOldTags("[b]fast[/b]"), "<b>fast</b>");
+  EXPECT_EQ(ToTitleCase("hELLO"), "Hello");
+}
+
+TEST_F(TextFormattingTest, GoldAndCashLabelsCarryTheirSpriteAndColour) {
+  UiText label;
+  SdfTextExtensions::SetGold(label, -5);
+  EXPECT_EQ(label.Text(), "- <sprite name=\"gold\"> 5");
+  EXPECT_EQ(label.color, UiFormat::GOLD_COLOR);
+  SdfTextExtensions::SetCash(label, 7);
+  EXPECT_EQ(label.Text(), "  <sprite name=\"cash\"> 7");
+  EXPECT_EQ(label.color, UiFormat::CASH_COLOR);
+}
+
+TEST(CsvFileReader, QuotesDelimitersLineBreaksAndEmptyLines) {
+  struct Case {
+    const char* text;
+    EmptyLineBehavior empty;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"a,b,\n", EmptyLineBehavior::NoColumns, {{"a", "b", ""}}},
+      {"one", EmptyLineBehavior::NoColumns, {{"one"}}},
+      {"\"x,y\",\"say \"\"hi\"\"\"", EmptyLineBehavior::NoColumns, {{"x,y", "say \"hi\""}}},
+      {"\"two\r\nlines\",z\r\nnext", EmptyLineBehavior::NoColumns, {{"two\nlines", "z"}, {"next"}}},
+      {"\"open", EmptyLineBehavior::NoColumns, {{"open"}}},
+      {"\"ab\"cd,e", EmptyLineBehavior::NoColumns, {{"abcd", "e"}}},
+      {"a\n\nb", EmptyLineBehavior::NoColumns, {{"a"}, {}, {"b"}}},
+      {"a\n\nb", EmptyLineBehavior::EmptyColumn, {{"a"}, {""}, {"b"}}},
+      {"a\n\nb", EmptyLineBehavior::Ignore, {{"a"}, {"b"}}},
+      {"a\n\nb", EmptyLineBehavior::EndOfFile, {{"a"}}},
+      {"\xEF\xBB\xBFkey", EmptyLineBehavior::NoColumns, {{"key"}}},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    CsvFileReader reader(in, c.empty);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> columns = {"left", "over", "from", "before"};
+    while (reader.ReadRow(columns)) rows.push_back(columns);
+    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_FALSE(reader.ReadRow(columns));
+  }
+}
+
+}  // namespace
