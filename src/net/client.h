@@ -122,6 +122,10 @@ class Client : public AsyncClient {
   class SendHandler;
 
  protected:
+  // Every typed Send ends here; a test double may record the request instead of sending it.
+  virtual void SendRecord(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
+                          Callback<Ptr<wire::Record>> onSuccess, FailureHandler failureHandler,
+                          bool useFailureHandlerForNetworkError, bool withUiLock);
   void PostConstruct();
   void Dispose();
   int32_t KeepAliveInSeconds() const override;
@@ -143,9 +147,6 @@ class Client : public AsyncClient {
         {this, [typed = std::move(typed)](Ptr<wire::Record> r) { typed.Fire(Cast<Response>(r)); }}};
   }
   FailureHandler WrapFailureCallback(Callback<Failure> onFailure);
-  void SendRecord(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
-                  Callback<Ptr<wire::Record>> onSuccess, FailureHandler failureHandler,
-                  bool useFailureHandlerForNetworkError, bool withUiLock);
   void LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> request, RecordCodec codec,
                        Callback<Ptr<wire::Record>> onSuccess, Callback<Failure> onFailure,
                        Failure cause);

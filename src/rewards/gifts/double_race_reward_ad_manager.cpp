@@ -1,0 +1,67 @@
+#include "rewards/gifts/double_race_reward_ad_manager.h"
+
+#include <string>
+
+#include "core/player_prefs.h"
+#include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(DoubleRaceRewardAdManager, Object);
+SERVICE(DoubleRaceRewardAdManager)
+
+DoubleRaceRewardAdManager::DoubleRaceRewardAdManager() = default;
+DoubleRaceRewardAdManager::~DoubleRaceRewardAdManager() = default;
+
+Ptr<wire::VideoOfferTypeConfig> DoubleRaceRewardAdManager::ReminderConfig() {
+  if (!videoOffersManager) return nullptr;
+  return videoOffersManager->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_MANAGER_USE);
+}
+
+bool DoubleRaceRewardAdManager::DoubleRaceRewardCounterEnabled() {
+  auto config = ReminderConfig();
+  return config && config->EnableReminderPopup() && config->SkipTimesToReminderPopup() > 0;
+}
+
+int32_t DoubleRaceRewardAdManager::DoubleRaceRewardSkippedCounter() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return 0;
+  return PlayerPrefs::Store().GetInt(SkippedCounterKey + std::to_string(profile->Id()), 0);
+}
+
+void DoubleRaceRewardAdManager::SetDoubleRaceRewardSkippedCounter(int32_t value) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  PlayerPrefs::Store().SetInt(SkippedCounterKey + std::to_string(profile->Id()), value);
+}
+
+int32_t DoubleRaceRewardAdManager::IncreasedAmount(int32_t basePrizeAmount,
+                                                   int32_t raceAwardInPercent) {
+  return basePrizeAmount + basePrizeAmount * raceAwardInPercent / 100;
+}
+
+bool DoubleRaceRewardAdManager::CheckAndShowVideoAdDoubleRewardPopup(wire::EventType eventType,
+                                                                     int32_t basePrizeAmount,
+                                                                     Callback<> onWatchAdPressed,
+                                                                     Callback<> onDeclined) {
+  if (!videoOffersManager ||
+      !videoOffersManager->IsActive(wire::VideoOfferType::FREE_MANAGER_USE, eventType))
+    return false;
+  if (!DoubleRaceRewardCounterEnabled()) return false;
+  auto config = ReminderConfig();
+  int32_t counter = DoubleRaceRewardSkippedCounter();
+  if (counter < config->SkipTimesToReminderPopup()) {
+    SetDoubleRaceRewardSkippedCounter(counter + 1);
+    return false;
+  }
+  // TODO(DoubleRewardPopupScreen): reset the counter, open the reminder with basePrizeAmount
+  // and IncreasedAmount(basePrizeAmount, raceAwardInPercent), onWatchAdPressed and onDeclined,
+  // and answer true. Until it exists no reminder is shown and the counter stays where it is.
+  (void)basePrizeAmount;
+  (void)onWatchAdPressed;
+  (void)onDeclined;
+  return false;
+}

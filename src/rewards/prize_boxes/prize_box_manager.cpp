@@ -1,0 +1,257 @@
+#include "rewards/prize_boxes/prize_box_manager.h"
+
+#include <utility>
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "net/client.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
+#include "ui/localization.h"
+#include "ui/screen_controller.h"
+#include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/InventoryItem.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxRequest.h"
+#include "wire/PrizeBoxResponse.h"
+#include "wire/PrizeBoxState.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/PrizeSource.h"
+#include "wire/Profile.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchasePrizeBoxRequest.h"
+#include "wire/PurchasePrizeBoxResponse.h"
+
+REFLECT(PrizeBoxManager, Object);
+SERVICE(PrizeBoxManager)
+
+PrizeBoxManager::PrizeBoxManager() = default;
+PrizeBoxManager::~PrizeBoxManager() = default;
+
+std::string PrizeBoxManager::LabelKey(wire::PrizeBoxType type) {
+  switch (type) {
+    case wire::PrizeBoxType::BASIC:
+      return "labelCrateNameBasic";
+    case wire::PrizeBoxType::PRO:
+      return "labelCrateNamePro";
+    case wire::PrizeBoxType::ELITE:
+      return "labelCrateNameElite";
+  }
+  return {};
+}
+
+std::string PrizeBoxManager::GetPrizeBoxLabelLocalized(wire::PrizeBoxType type) const {
+  auto key = LabelKey(type);
+  return key.empty() ? std::string() : Localize(key);
+}
+
+std::string PrizeBoxManager::GetPrizeBoxLabelLocalizedOriginal(wire::PrizeBoxType type) const {
+  auto key = LabelKey(type);
+  return key.empty() ? std::string() : Localize(key + "_Notif");
+}
+
+void PrizeBoxManager::PurchasePrizeBox(const Ptr<wire::PurchasePrizeBox>& prizeBox,
+                                       wire::PurchaseSource source, Callback<> onSuccess,
+                                       Callback<Failure> onFailure) {
+  auto request = New<wire::PurchasePrizeBoxRequest>();
+  request->SetPrizeBox(prizeBox);
+  request->SetSource(source);
+  client->Send<wire::PurchasePrizeBoxResponse>(
+      wire::Operation::PRIZE_BOX_PURCHASE, request,
+      {{Keep{this}, [onSuccess](const Ptr<wire::PurchasePrizeBoxResponse>&) { onSuccess.Fire(); }}},
+      std::move(onFailure));
+}
+
+void PrizeBoxManager::GetPrizeBox(
+    int32_t prizeBoxId, wire::PrizeBoxType boxType, int32_t specialPrizeBoxSlotIdx,
+    bool isSpecialPrize,
+    Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
+    Callback<Failure> onFailure) {
+  auto request = New<wire::PrizeBoxRequest>();
+  const auto& profile = settings->Profile();
+  if (profile && profile->PlayerCars) {
+    if (auto car = profile->PlayerCars->CurrentCar()) request->SetPlayerCarId(car->Id());
+  }
+  request->SetId(prizeBoxId);
+  if (isSpecialPrize) request->SetSpecialPrizeSlotIndex(specialPrizeBoxSlotIdx);
+  client->Send<wire::PrizeBoxResponse>(
+      wire::Operation::PRIZE_BOX_OPEN, request,
+      {{Keep{this},
+        [onSuccess, prizeBoxId, boxType](const Ptr<wire::PrizeBoxResponse>& response) {
+          onSuccess.Fire(prizeBoxId, boxType, response);
+        }}},
+      std::move(onFailure));
+}
+
+Ptr<wire::PrizeBox> PrizeBoxManager::GetFirstClosedPrizeBox() const {
+  const auto& profile = settings->Profile();
+  if (!profile || !profile->Thrift()) return nullptr;
+  const auto& boxes = profile->Thrift()->Prizeboxes();
+  if (!boxes) return nullptr;
+  for (const auto& box : *boxes)
+    if (box) return box;
+  return nullptr;
+}
+
+void PrizeBoxManager::OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback<> onClosed,
+                                              Ptr<InputLock> inputLock) {
+  auto box = GetFirstClosedPrizeBox();
+  if (!box) {
+    // Nothing to open: the caller's lock must not stay held.
+    if (inputLock) inputLock->Unlock();
+    onClosed.Fire();
+    return;
+  }
+  IsPrizeInProgress = true;
+  switch (box->State()) {
+    case wire::PrizeBoxState::SPECIAL:
+      ShowBoxRewards(box->Id(), box->Type(), nullptr, closePreviousScreen, std::move(onClosed),
+                     std::move(inputLock));
+      return;
+    case wire::PrizeBoxState::NEW:
+      GetPrizeBox(box->Id(), box->Type(), 0, false,
+                  {{Keep{this},
+                    [this, closePreviousScreen, onClosed, inputLock](
+                        int32_t id, wire::PrizeBoxType type, Ptr<wire::PrizeBoxResponse> response) {
+                      ShowPrizeBoxOpener(id, type, response, closePreviousScreen, onClosed,
+                                         inputLock);
+                    }}},
+                  {{Keep{this}, [this, inputLock](Failure) {
+                      // The opener never comes up: end the flow so tickers and input come back.
+                      IsPrizeInProgress = false;
+                      if (inputLock) inputLock->Unlock();
+                    }}});
+      return;
+  }
+  IsPrizeInProgress = false;
+  if (inputLock) inputLock->Unlock();
+  onClosed.Fire();
+}
+
+void PrizeBoxManager::ShowPrizeBoxOpener(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
+                                         const Ptr<wire::PrizeBoxResponse>& response,
+                                         bool closePreviousScreen, Callback<> onClosed,
+                                         Ptr<InputLock> inputLock) {
+  Ptr<List<Ptr<RewardPrize>>> rewards;
+  if (response) rewards = PrizeExtention::ToRewardPrizes(response->AwardResult(), nullptr);
+  ShowBoxRewards(prizeBoxId, prizeBoxType, rewards, closePreviousScreen, std::move(onClosed),
+                 std::move(inputLock));
+}
+
+void PrizeBoxManager::ShowBoxRewards(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
+                                     Ptr<List<Ptr<RewardPrize>>> rewardPrizes,
+                                     bool closePreviousScreen, Callback<> onClosed,
+                                     Ptr<InputLock> inputLock) {
+  // TODO(BoxRewardController): when no opener is open, open it; once started, release the lock
+  // and Init it with the box id, type and rewards; when it closes, RewardOnClose (roulette
+  // first when the opener reports RouletteWon).
+  Log::InfoFormat("Box {0} ({1}): {2} rewards to show", prizeBoxId, LabelKey(prizeBoxType),
+                  rewardPrizes ? rewardPrizes->Count() : 0);
+  if (inputLock) inputLock->Unlock();
+  RewardOnClose(closePreviousScreen, std::move(onClosed));
+}
+
+void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClosed) {
+  // TODO(RuletController): when the opener reports RouletteWon, show the roulette with its
+  // prize, sector and storage flag, and go on when it closes.
+  RuletOnClose(closePreviousScreen, std::move(onClosed));
+  // TODO(TutorialsManager): while UPGRADE_NITRO runs, UpgradeFunnelAnalytics.SendTutorChestClosed.
+}
+
+void PrizeBoxManager::RuletOnClose(bool closePreviousScreen, Callback<> onClosed) {
+  IsPrizeInProgress = false;
+  // TODO(TickersManager): CheckAndShowNextTicker.
+  if (onClosed) {
+    onClosed.Fire();
+    return;
+  }
+  if (closePreviousScreen && uiManager) {
+    if (auto* screen = uiManager->ActiveScreen()) screen->CloseScreen();
+  }
+}
+
+void PrizeBoxManager::ShowCarSeriesReward(Callback<> onClosed) {
+  const auto& profile = settings->Profile();
+  auto series = profile ? profile->CarSeriesSeriePrizeData : nullptr;
+  bool seriesAward = series && series->HasSeriePrizeAwardResult();
+  if (!GetFirstClosedPrizeBox() && !seriesAward) {
+    onClosed.Fire();
+    return;
+  }
+  auto shown = GetCarSeriesOrPrizeBoxRewardPrizes();
+  if (!shown.rewards || shown.rewards->empty()) {
+    onClosed.Fire();
+    return;
+  }
+  // TODO(MultiRewardPopupScreen): unless one is open, open it, Init it with the header, body and
+  // rewards (allowEmptyRewards false); when it closes, ClearCarSeriesRecord and call
+  // ShowCarSeriesReward again with onClosed. Until then the award stays for the next chance.
+  Log::InfoFormat("{0}: {1} rewards", shown.header, shown.rewards->Count());
+  onClosed.Fire();
+}
+
+PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetCarSeriesOrPrizeBoxRewardPrizes() {
+  const auto& profile = settings->Profile();
+  auto series = profile ? profile->CarSeriesSeriePrizeData : nullptr;
+  if (series && series->HasSeriePrizeAwardResult()) return GetCarSerieRewardPrizes();
+  return GetPrizeBoxRewardPrizes();
+}
+
+PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetCarSerieRewardPrizes() {
+  const auto& series = settings->Profile()->CarSeriesSeriePrizeData;
+  SeriesOrBoxReward shown;
+  std::string name =
+      series->HasLastFinishedCarSerieName() ? Localize(series->LastFinishedCarSerieName()) : "";
+  shown.header = name.empty() ? Localize(DefaultCarSerieNameLocalizationKey)
+                              : Format(Localize("labelSeriesFinalRewardHeader"), name);
+  shown.body = Localize("labelSeriesFinalRewardBody");
+  auto award = series->SeriePrizeAwardResult();
+  shown.rewards = PrizeExtention::ToRewardPrizes(award, nullptr);
+  if (shown.rewards->empty()) {
+    HandleOverflowConsumables(award);
+    HandleOverflowCarBoosters(award);
+    ClearCarSeriesRecord();
+  }
+  return shown;
+}
+
+PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetPrizeBoxRewardPrizes() {
+  SeriesOrBoxReward shown;
+  auto box = GetFirstClosedPrizeBox();
+  if (!box) return shown;
+  bool vip = box->Source() == wire::PrizeSource::VIP_LEVEL;
+  shown.header = Localize(vip ? "labelVipRewardPopupHeader" : "labelPrizeBoxReadyTitle");
+  shown.body = Localize(vip ? "labelVipRewardPopupBody" : "labelPrizeBoxReadyText");
+  auto tile = New<wire::PrizePrizeBox>();
+  tile->SetType(box->Type());
+  shown.rewards = New<List<Ptr<RewardPrize>>>();
+  shown.rewards->Add(New<RewardPrize>(tile, nullptr, false));
+  return shown;
+}
+
+void PrizeBoxManager::HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult>& award) {
+  if (!award || !award->FullPrize() || !award->FullPrize()->Consumables()) return;
+  for (const auto& consumable : *award->FullPrize()->Consumables()) {
+    (void)consumable;
+    // TODO(TickersManager): TickersHelper.ShowTickerForOverflowConsumables ("labelLimitExceeded").
+  }
+}
+
+void PrizeBoxManager::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult>& award) {
+  if (!award || !award->FullPrize() || !award->FullPrize()->CarBoosters()) return;
+  for (const auto& booster : *award->FullPrize()->CarBoosters()) {
+    (void)booster;
+    // TODO(TickersManager): TickersHelper.ShowTickerForOverflowBoosters with the booster's name.
+  }
+}
+
+void PrizeBoxManager::ClearCarSeriesRecord() {
+  if (settings->Profile())
+    settings->Profile()->CarSeriesSeriePrizeData = New<wire::CarSeriesSeriePrizeData>();
+}

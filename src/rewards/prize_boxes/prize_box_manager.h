@@ -1,0 +1,88 @@
+// Prize boxes: buying them with in-game currency, opening the unopened boxes that the server
+// keeps in the profile and showing what came out, the pending car-series award and the
+// box-ready popups, and the display label of each box type. A service; main thread only.
+//
+// IsPrizeInProgress is set from the moment OpenFirstClosedPrizeBox finds a box until its
+// opening flow ends; the ticker queue holds its banners meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "net/async_client.h"
+#include "ui/ui_manager.h"
+#include "wire/wire_fwd.h"
+
+class Client;
+class RewardPrize;
+class Settings;
+
+class PrizeBoxManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* DefaultCarSerieNameLocalizationKey = "lblCarSeriesFinished";
+
+  PrizeBoxManager();
+  ~PrizeBoxManager() override;
+
+  bool IsPrizeInProgress = false;
+
+  // Sends the purchase of one box offer; onSuccess runs once the answer has been applied.
+  virtual void PurchasePrizeBox(const Ptr<wire::PurchasePrizeBox>& prizeBox,
+                                wire::PurchaseSource source, Callback<> onSuccess,
+                                Callback<Failure> onFailure);
+  // Opens a box on the server; the success callback gets the id and type that were passed in.
+  // The special slot index is sent only for a special prize.
+  virtual void GetPrizeBox(
+      int32_t prizeBoxId, wire::PrizeBoxType boxType, int32_t specialPrizeBoxSlotIdx,
+      bool isSpecialPrize,
+      Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
+      Callback<Failure> onFailure);
+  // The first box of the profile's list that is not null, or null.
+  Ptr<wire::PrizeBox> GetFirstClosedPrizeBox() const;
+  // Opens and shows the first closed box; onClosed (may be null) runs when the flow ends, or at
+  // once when there is no box. The input lock, when given, is released when the opener is up.
+  void OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback<> onClosed,
+                               Ptr<InputLock> inputLock);
+  // Shows the box opener for a box and its rewards (null: the opener asks for them itself).
+  void ShowBoxRewards(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
+                      Ptr<List<Ptr<RewardPrize>>> rewardPrizes, bool closePreviousScreen,
+                      Callback<> onClosed, Ptr<InputLock> inputLock);
+  // Shows the pending car-series award, then one box-ready popup per unopened box; onClosed
+  // runs when nothing is left to show.
+  void ShowCarSeriesReward(Callback<> onClosed);
+
+  std::string GetPrizeBoxLabelLocalized(wire::PrizeBoxType type) const;
+  // The label as notifications word it.
+  std::string GetPrizeBoxLabelLocalizedOriginal(wire::PrizeBoxType type) const;
+  // The label's key; empty for a type without a label.
+  static std::string LabelKey(wire::PrizeBoxType type);
+
+  Inject<::Client> client{this};
+  Inject<::UIManager> uiManager{this};
+  Inject<::Settings> settings{this};
+
+ private:
+  struct SeriesOrBoxReward {
+    std::string header;
+    std::string body;
+    Ptr<List<Ptr<RewardPrize>>> rewards;
+  };
+  void ShowPrizeBoxOpener(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
+                          const Ptr<wire::PrizeBoxResponse>& response, bool closePreviousScreen,
+                          Callback<> onClosed, Ptr<InputLock> inputLock);
+  void RewardOnClose(bool closePreviousScreen, Callback<> onClosed);
+  void RuletOnClose(bool closePreviousScreen, Callback<> onClosed);
+  SeriesOrBoxReward GetCarSeriesOrPrizeBoxRewardPrizes();
+  SeriesOrBoxReward GetCarSerieRewardPrizes();
+  SeriesOrBoxReward GetPrizeBoxRewardPrizes();
+  void HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult>& award);
+  void HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult>& award);
+  void ClearCarSeriesRecord();
+};

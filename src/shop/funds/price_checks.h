@@ -1,0 +1,23 @@
+// Whether a profile can pay a price: funds, premium funds and the listed consumables against
+// what the profile holds. Coupons and team-wars points are never tested. A null price or a
+// null profile: a null price is always affordable, nothing is affordable without a profile.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
+
+class Profile;
+
+namespace PriceChecks {
+
+bool IsEnoughFunds(const wire::Price* price, const Profile* profile);
+bool IsEnoughPremiumFunds(const wire::Price* price, const Profile* profile);
+bool IsEnoughConsumables(const wire::Price* price, const Profile* profile);
+// All three, in that order.
+bool IsEnough(const wire::Price* price, const Profile* profile);
+// The amount of the profile's first stored item of that consumable; 0 without one.
+int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);
+
+}  // namespace PriceChecks
