@@ -25,7 +25,7 @@ strevo_layer(strevo_platform "${STREVO_ENGINE_OPT}" platform)
 strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   core net player ui cars car_scene render race drift upgrades customization events shop
-  rewards teams lobby social services offline automation app)
+  rewards teams lobby social realtime services offline automation app)
 
 # Generated wire code (headers and tables from the .thrift files).
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/wire.cmake)

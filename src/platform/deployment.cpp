@@ -138,6 +138,18 @@ Deployment Deployment::Parse(const std::string& text, const std::string& origin)
         throw DeploymentError(Where(origin, value) + ": the analytics url must be http or https");
       }
       deployment.analytics = upload;
+    } else if (key == "realtime") {
+      if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": a mapping expected");
+      for (const auto& field : value) {
+        std::string name = field.first.as<std::string>();
+        if (name == "master") {
+          deployment.realtimeMaster = Host(field.second, origin);
+        } else if (name == "app_id") {
+          deployment.realtimeAppId = Text(field.second, origin);
+        } else {
+          throw DeploymentError(Where(origin, field.first) + ": unknown key " + name);
+        }
+      }
     } else {
       throw DeploymentError(Where(origin, entry.first) + ": unknown key " + key);
     }

@@ -45,6 +45,10 @@ struct Deployment {
   std::optional<Upload> analytics;
   // The publisher's help page, opened from the profile and pause screens.
   std::string helpUrl;
+  // The real-time races' hole-punch master server (its port defaults to the game's), and the
+  // connection key both players' clients share.
+  std::optional<HostEntry> realtimeMaster;
+  std::string realtimeAppId;
 
   // Reads `file`. Throws DeploymentError naming the file, and the line where it can, when it
   // cannot be read, is not YAML, or a value is malformed.

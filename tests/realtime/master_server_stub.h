@@ -1,0 +1,59 @@
+#pragma once
+// A small hole-punch master server on loopback for the peer-link tests: it introduces the two
+// players of a token to each other, and relays their packets when they ask for the tunnel. The
+// relay can lose, delay and repeat packets. Pumped by the test, on the test's thread.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "realtime/peer_host.h"
+
+class MasterServerStub {
+ public:
+  MasterServerStub();
+  ~MasterServerStub();
+
+  uint16_t Port() const { return port_; }
+  realtime::PeerAddress Address() const { return realtime::PeerAddress::Loopback(port_); }
+
+  // Handles every datagram waiting, and releases delayed relay packets that are due.
+  void Pump();
+
+  // Requests seen so far.
+  int introductionRequests = 0;
+  int tunnelRequests = 0;
+  // Introductions are not answered while set.
+  bool silent = false;
+  // Answers introduction requests with this token instead of the asked one, when set.
+  std::string answerToken;
+
+  // Relay faults: drop every Nth packet, send every Mth twice, hold every Kth for D pumps.
+  int dropEvery = 0;
+  int repeatEvery = 0;
+  int delayEvery = 0;
+  int delayPumps = 0;
+  int relayed = 0;
+
+ private:
+  struct Pair {
+    std::vector<realtime::PeerAddress> members;  // in order of arrival; the first connects
+  };
+  struct Delayed {
+    std::vector<uint8_t> bytes;
+    realtime::PeerAddress to;
+    int pumpsLeft;
+  };
+  void SendTo(const realtime::PeerAddress& to, const std::vector<uint8_t>& bytes);
+  void Introduce(Pair& pair, const std::string& token, const realtime::PeerAddress& asker,
+                 bool tunnel);
+  void Relay(const realtime::PeerAddress& from, std::vector<uint8_t> bytes);
+
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::map<std::string, Pair> punch_;
+  std::map<std::string, Pair> tunnel_;
+  std::vector<Delayed> delayed_;
+  int relayCount_ = 0;
+};

@@ -1,0 +1,315 @@
+// The peer link between two real endpoints on loopback, introduced by a master server stand-in
+// that can also relay (and then lose, delay and repeat) their packets.
+#include "realtime/network_connector.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "master_server_stub.h"
+#include "platform/deployment.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/master_messages.h"
+#include "wire/Config.h"
+#include "wire/RealtimeConnectionConfig.h"
+
+using realtime::SendOptions;
+
+namespace {
+
+class PeerLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Injector::ClearCache();
+    settings = New<Settings>();
+    Injector::ReplaceComponent<Settings>(settings);
+    platform::Deployment deployment;
+    deployment.realtimeAppId = "strevolinkk";
+    platform::SetCurrentDeployment(deployment);
+    a = Make();
+    b = Make();
+  }
+  void TearDown() override {
+    a->Stop();
+    b->Stop();
+    platform::SetCurrentDeployment(std::nullopt);
+    Injector::ClearCache();
+  }
+
+  Ptr<NetworkConnector> Make() {
+    auto c = New<NetworkConnector>();
+    c->SetMasterServer(master.Address());
+    return c;
+  }
+
+  // Fixed steps of both links and the stand-in, with a little real time for the packets.
+  template <class F>
+  bool Run(F done, int steps = 3000) {
+    for (int i = 0; i < steps && !done(); ++i) Step();
+    return done();
+  }
+  void Step(bool sleep = true) {
+    master.Pump();
+    a->Pump();
+    b->Pump();
+    if (sleep) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+
+  void ConnectBoth(const std::string& token = "match-1") {
+    a->OnConnectedChange += {a.get(), [this](bool up) { aEvents.push_back(up); }};
+    b->OnConnectedChange += {b.get(), [this](bool up) { bEvents.push_back(up); }};
+    a->Connect(token);
+    b->Connect(token);
+    ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
+  }
+
+  static std::vector<uint8_t> Bytes(std::initializer_list<uint8_t> bytes) { return bytes; }
+
+  Runtime runtime;
+  MasterServerStub master;
+  Ptr<Settings> settings;
+  Ptr<NetworkConnector> a, b;
+  std::vector<bool> aEvents, bEvents;
+};
+
+TEST_F(PeerLinkTest, PunchThroughConnectsBothAndCarriesPacketsBothWays) {
+  ConnectBoth();
+  EXPECT_EQ(aEvents, std::vector<bool>{true});
+  EXPECT_EQ(bEvents, std::vector<bool>{true});
+  EXPECT_FALSE(a->IsTunnelledConnection());
+  a->Send(Bytes({1, 2, 3}), SendOptions::ReliableOrdered);
+  b->Send(Bytes({9}), SendOptions::Sequenced);
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(Run([&] { return b->ReceivedCount() == 1 && a->ReceivedCount() == 1; }));
+  ASSERT_TRUE(b->TryDequeue(got));
+  EXPECT_EQ(got, Bytes({1, 2, 3}));
+  ASSERT_TRUE(a->TryDequeue(got));
+  EXPECT_EQ(got, Bytes({9}));
+  EXPECT_GT(a->Ping(), 0.0f);  // the library's latency, in seconds
+}
+
+TEST_F(PeerLinkTest, PacketsSentBeforeTheConnectionArriveAfterItInOrder) {
+  a->Connect("match-1");
+  a->Send(Bytes({1}), SendOptions::ReliableOrdered);
+  a->Send(Bytes({2}), SendOptions::ReliableOrdered);
+  a->Send(Bytes({3}), SendOptions::ReliableOrdered);
+  b->Connect("match-1");
+  ASSERT_TRUE(Run([&] { return b->ReceivedCount() == 3; }));
+  for (uint8_t i = 1; i <= 3; ++i) {
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(b->TryDequeue(got));
+    EXPECT_EQ(got, Bytes({i}));
+  }
+}
+
+TEST_F(PeerLinkTest, ConnectWhileWaitingChangesNothingAndStopDropsEverything) {
+  master.silent = true;
+  a->Connect("match-1");
+  EXPECT_TRUE(a->IsRunning());
+  a->Connect("match-2");
+  EXPECT_EQ(a->ConnectionToken(), "match-1");
+  a->Stop();
+  EXPECT_FALSE(a->IsRunning());
+  a->Send(Bytes({1}), SendOptions::ReliableOrdered);  // dropped without a client
+  a->Stop();                                          // safe twice
+}
+
+TEST_F(PeerLinkTest, RemoteStopRaisesFalseOnceAndClearsHandlers) {
+  ConnectBoth();
+  a->Stop();
+  ASSERT_TRUE(Run([&] { return !b->IsRunning(); }));
+  EXPECT_EQ(bEvents, (std::vector<bool>{true, false}));
+  EXPECT_EQ(b->OnConnectedChange.HandlerCount(), 0u);
+  EXPECT_EQ(b->ReceivedCount(), 0u);
+  EXPECT_EQ(aEvents, std::vector<bool>{true});  // the side that stopped hears nothing
+}
+
+TEST_F(PeerLinkTest, ASilentPeerTimesOutWithTheConfiguredTimeout) {
+  auto rtc = New<wire::RealtimeConnectionConfig>();
+  rtc->SetConnectionTimeoutInMillis(300);
+  rtc->SetIngameConnectionTimeoutInMillis(300);
+  rtc->SetConnectAttempts(5);
+  auto config = New<wire::Config>();
+  config->SetRealtimeConnectionConfig(rtc);
+  settings->Config()->Update(config);
+  ConnectBoth();
+  // b goes quiet: only a is pumped from now on.
+  for (int i = 0; i < 4000 && a->IsRunning(); ++i) {
+    a->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(a->IsRunning());
+  EXPECT_EQ(aEvents, (std::vector<bool>{true, false}));
+}
+
+// Steps of 0.02 s: requests at 0, 2, 4, 6, 8 s, the end 2 s after the last.
+struct AttemptCase {
+  bool tunnel;
+  int introductionRequests;
+  int tunnelRequests;
+  int stepsToFail;
+};
+
+class PeerLinkAttemptsTest : public PeerLinkTest,
+                             public ::testing::WithParamInterface<AttemptCase> {};
+
+TEST_P(PeerLinkAttemptsTest, UnansweredAttemptsEndWithFalse) {
+  const AttemptCase c = GetParam();
+  auto rtc = New<wire::RealtimeConnectionConfig>();
+  rtc->SetConnectionTimeoutInMillis(7000);
+  rtc->SetIngameConnectionTimeoutInMillis(3000);
+  rtc->SetConnectAttempts(5);
+  rtc->SetEnableTunnel(c.tunnel);
+  auto config = New<wire::Config>();
+  config->SetRealtimeConnectionConfig(rtc);
+  settings->Config()->Update(config);
+  master.silent = true;
+  a->OnConnectedChange += {a.get(), [this](bool up) { aEvents.push_back(up); }};
+  a->Connect("lonely");
+  int steps = 0;
+  while (a->IsRunning() && steps < 5000) {
+    a->Pump();
+    master.Pump();
+    ++steps;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  master.Pump();
+  EXPECT_EQ(master.introductionRequests, c.introductionRequests);
+  EXPECT_EQ(master.tunnelRequests, c.tunnelRequests);
+  EXPECT_NEAR(steps, c.stepsToFail, 2);
+  EXPECT_EQ(aEvents, std::vector<bool>{false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PeerLinkAttemptsTest,
+                         ::testing::Values(AttemptCase{false, 5, 0, 500},
+                                           AttemptCase{true, 5, 5, 1000}));
+
+TEST_F(PeerLinkTest, AnIntroductionForAnotherTokenIsIgnored) {
+  master.answerToken = "someone-else";
+  a->Connect("match-1");
+  b->Connect("match-1");
+  Run([] { return false; }, 200);
+  EXPECT_TRUE(a->IsRunning());
+  EXPECT_FALSE(a->Connected());
+  EXPECT_FALSE(b->Connected());
+}
+
+TEST_F(PeerLinkTest, WithoutAMasterServerTheStartFails) {
+  a->SetMasterServer(std::nullopt);
+  a->OnConnectedChange += {a.get(), [this](bool up) { aEvents.push_back(up); }};
+  a->Connect("match-1");
+  EXPECT_FALSE(a->IsRunning());
+  EXPECT_EQ(a->ConnectionToken(), "");
+  EXPECT_EQ(aEvents, std::vector<bool>{false});
+}
+
+// Punch-through is refused by the stand-in's silence; the relay then carries the race, losing,
+// delaying and repeating packets on the way.
+TEST_F(PeerLinkTest, TheTunnelSurvivesLostLateAndRepeatedPackets) {
+  auto rtc = New<wire::RealtimeConnectionConfig>();
+  rtc->SetConnectionTimeoutInMillis(7000);
+  rtc->SetIngameConnectionTimeoutInMillis(3000);
+  rtc->SetConnectAttempts(2);
+  rtc->SetEnableTunnel(true);
+  auto config = New<wire::Config>();
+  config->SetRealtimeConnectionConfig(rtc);
+  settings->Config()->Update(config);
+  master.silent = true;
+  a->Connect("match-1");
+  b->Connect("match-1");
+  ASSERT_TRUE(Run([&] { return a->IsTunnelledConnection() && b->IsTunnelledConnection(); }));
+  master.silent = false;
+  ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
+
+  master.dropEvery = 5;
+  master.repeatEvery = 3;
+  master.delayEvery = 7;
+  master.delayPumps = 20;
+  constexpr int kReliable = 40, kSequenced = 200;
+  for (int i = 0; i < kSequenced; ++i) {
+    if (i < kReliable) a->Send(Bytes({0, static_cast<uint8_t>(i)}), SendOptions::ReliableOrdered);
+    a->Send(Bytes({1, static_cast<uint8_t>(i)}), SendOptions::Sequenced);
+    Step();
+  }
+  std::vector<int> reliable, sequenced;
+  Run([&] {
+    std::vector<uint8_t> got;
+    while (b->TryDequeue(got)) (got[0] == 0 ? reliable : sequenced).push_back(got[1]);
+    return static_cast<int>(reliable.size()) == kReliable;
+  });
+  ASSERT_EQ(static_cast<int>(reliable.size()), kReliable);
+  for (int i = 0; i < kReliable; ++i) EXPECT_EQ(reliable[i], i);
+  // Sequenced delivery: some lost, none twice, never an older one after a newer one.
+  EXPECT_LT(sequenced.size(), static_cast<size_t>(kSequenced));
+  EXPECT_GT(sequenced.size(), static_cast<size_t>(kSequenced / 2));
+  EXPECT_TRUE(std::is_sorted(sequenced.begin(), sequenced.end()));
+  EXPECT_EQ(std::adjacent_find(sequenced.begin(), sequenced.end()), sequenced.end());
+}
+
+TEST_F(PeerLinkTest, TheReceiveQueueIsBoundedAndKeepsTheReliableStartMessages) {
+  ConnectBoth();
+  a->Send(Bytes({0xAA}), SendOptions::ReliableOrdered);
+  constexpr int kFlood = 2000;
+  for (int i = 0; i < kFlood; ++i) {
+    a->Send(Bytes({1, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)}),
+            SendOptions::Unreliable);
+    if (i % 50 == 0) Step();
+  }
+  Run([] { return false; }, 200);
+  EXPECT_LE(b->ReceivedCount(), NetworkConnector::MAX_RECEIVED_MESSAGES);
+  std::vector<uint8_t> got;
+  ASSERT_TRUE(b->TryDequeue(got));
+  EXPECT_EQ(got, Bytes({0xAA}));
+  // What is left is the newest of the flood.
+  int last = -1;
+  while (b->TryDequeue(got)) last = got[1] | got[2] << 8;
+  EXPECT_GT(last, kFlood - 100);
+}
+
+TEST_F(PeerLinkTest, StrangersAreRefused) {
+  struct Quiet : realtime::PeerHostListener {
+    bool connected = false;
+    void OnPeerConnected(const realtime::PeerAddress&) override { connected = true; }
+    void OnPeerDisconnected(realtime::DisconnectReason) override {}
+    void OnNetworkError(int) override {}
+    void OnReceive(std::span<const uint8_t>, bool) override {}
+    void OnLatencyUpdate(int) override {}
+    void OnUnconnectedMessage(const realtime::PeerAddress&, std::span<const uint8_t>) override {}
+  } quiet;
+  realtime::PeerHostSettings hs;
+  hs.connectionKey = realtime::ConnectionKeyFor("strevolinkk");
+  auto stranger = realtime::PeerHost::Start(hs, &quiet);
+  ASSERT_TRUE(stranger);
+
+  master.silent = true;
+  a->Connect("match-1");
+  Step();
+  // An introduction that does not come from the master server is dropped.
+  const auto aAddress = realtime::PeerAddress::Loopback(a->LocalPort());
+  stranger->SendUnconnected(
+      aAddress, realtime::master::WriteIntroduction(
+                    {realtime::PeerAddress::Loopback(stranger->LocalPort()), true, "match-1"}));
+  Run([] { return false; }, 50);
+  EXPECT_TRUE(a->WaitingForIntroduction());
+
+  master.silent = false;
+  b->Connect("match-1");
+  ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
+  // Nobody else gets in once the peer is there, key or no key.
+  stranger->Connect(aAddress);
+  Run(
+      [&] {
+        stranger->Poll();
+        return quiet.connected;
+      },
+      300);
+  EXPECT_FALSE(quiet.connected);
+  EXPECT_TRUE(a->Connected());
+  EXPECT_TRUE(b->Connected());
+}
+
+}  // namespace
