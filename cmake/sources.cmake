@@ -25,6 +25,7 @@ strevo_layer(strevo_platform "${STREVO_ENGINE_OPT}" platform)
 strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   core net player ui cars car_scene render race drift upgrades customization events shop
+  firstrun tutorial
   rewards teams lobby social realtime services offline automation app)
 
 # Generated wire code (headers and tables from the .thrift files).

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/first_scene_initializer.h"
 #include "app/scene_initializer.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
@@ -146,9 +147,12 @@ int RunGame(const CommandLine& cl) {
     if (!cl.deployment) SceneInitializer::OfflineModeEntered = true;
     if (cl.scene) {
       runtime.LoadScene(*cl.scene);
+    } else if (cl.deployment) {
+      // With a server the start-up runs in the first scene: privacy, registration or login,
+      // and the login chooses the scene after it.
+      FirstSceneInitializer::InitializeModule();
+      runtime.LoadScene("First");
     } else {
-      // TODO(FirstSceneInitializer): with a server, run the start-up sequence in the first
-      // scene (privacy, registration or login) before the lobby.
       runtime.LoadScene("Lobby");
     }
   }

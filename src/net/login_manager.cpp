@@ -1,7 +1,13 @@
 #include "net/login_manager.h"
 
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
+#include "firstrun/funnel_steps.h"
+#include "firstrun/informing_screen.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "firstrun/starter_remote_config.h"
+#include "lobby/lobby_screen.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/lobby_requests_manager.h"
@@ -9,6 +15,10 @@
 #include "net/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/DeviceInfo.h"
@@ -54,11 +64,7 @@ void LoginManager::InitProfile(const Ptr<Profile>& profile, const std::string& h
 void LoginManager::LoginActiveProfile() {
   auto profile = settings->Profile();
   if (!profile) {
-    // TODO(UIManager): SetPreventBlockInput(true), open the PrivacyPolicyScreen and register only
-    // when the player agrees (the race tutorial loads meanwhile); until the screen exists the
-    // flow goes on as if the player had agreed.
-    Log::ReleaseInfo("Privacy Policy Agreed");
-    RegisterPlayerAndLogin(nullptr, false);
+    StartNewInstall();
     return;
   }
   auto request = New<wire::LoginRequest>();
@@ -84,13 +90,92 @@ void LoginManager::LoginActiveProfile() {
                            Client::LoginFailure fl) { OnPrivacyPolicyError(r, s, fl); }}});
 }
 
+void LoginManager::StartNewInstall() {
+  // A new player's first minutes run under the policy screen and the race tutorial's loading:
+  // input stays on until the lobby pre-sync turns this off.
+  UIManager::SetPreventBlockInput(true);
+  TOSFunnelAnalytics::SendLoadingTOS();
+  auto* screen = uiManager->Open<PrivacyPolicyScreen>();
+  // TODO(DevServerPicker): development builds may skip the first tutorial race (the developer
+  // option DevSkipFirstRaceTutorial); then the new account goes to the first car at once.
+  bool skipTutorialRace = false;
+  if (!skipTutorialRace) eventDispatcher->StartCoroutine(WaitFrameRateStabilized());
+  if (!screen) return;
+  screen->OnDeclined = {{Keep{this}, [this] { OnPrivacyRejected(); }}};
+  screen->OnAgreed = {{Keep{this}, [this, skipTutorialRace] {
+                         Log::ReleaseInfo("Privacy Policy Agreed");
+                         if (auto* s = uiManager->GetScreen<PrivacyPolicyScreen>())
+                           s->CloseScreen();
+                         RegisterPlayerAndLogin(nullptr, true);
+                         if (!skipTutorialRace) {
+                           OpenInformingScreen();
+                         } else {
+                           eventDispatcher->StartCoroutine(LoadCarShowroomWhenPlayerCreated());
+                         }
+                       }}};
+}
+
+Routine LoginManager::WaitFrameRateStabilized() {
+  // The first frames after start-up are slow; the race scene loads after two physics steps.
+  co_await NextFixedStep{};
+  co_await NextFixedStep{};
+  uiManager->LoadRaceTutorial();
+}
+
+Routine LoginManager::LoadCarShowroomWhenPlayerCreated() {
+  co_await WaitUntil{[this] { return playerCreated_; }};
+  LoadCarShowroom();
+}
+
+void LoginManager::OpenInformingScreen() {
+  InformingPopupFunnelAnalytics::SendFirstDialogWindowOpened();
+  auto* screen = uiManager->Open<InformingScreen>();
+  informingScreen_ = screen;
+  if (!screen) {
+    // Without the popup the race must not wait for an answer that never comes.
+    CompleteFirstTutor();
+    return;
+  }
+  screen->Init(Localize("TutorialLoadingHeader_1"), Localize("TutorialLoadingBody_1"),
+               {{Keep{this}, [this] { CompleteFirstTutor(); }}});
+}
+
+void LoginManager::CompleteFirstTutor() {
+  InformingPopupFunnelAnalytics::SendFirstDialogContinue();
+  firstTutorAccepted_ = true;
+  if (InformingScreen* screen = informingScreen_.get()) uiManager->DisposeScreen(screen);
+  informingScreen_ = nullptr;
+}
+
+void LoginManager::ShowTutorialMessageAfterRace() {
+  InformingPopupFunnelAnalytics::SendCarUnlockedDialogOpened();
+  auto* screen = uiManager->Open<InformingScreen>();
+  Callback<> next{{Keep{this}, [this] {
+                     InformingPopupFunnelAnalytics::SendCarUnlockedDialogContinue();
+                     LoadCarShowroom();
+                   }}};
+  if (!screen) {
+    next.Fire();
+    return;
+  }
+  screen->Init(Localize("TutorialLoadingHeader_2"), Localize("TutorialLoadingBody_2"), next);
+}
+
+void LoginManager::OnPrivacyRejected() {
+  privacyPolicyRejected_ = true;
+  if (auto* s = uiManager->GetScreen<PrivacyPolicyScreen>()) s->CloseScreen();
+  // TODO(WelcomeScreen): load the Garage scene with the welcome screen as its first screen.
+  uiManager->LoadScene(SceneName::Garage);
+}
+
 void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceTutorial) {
   Log::ReleaseInfo("Register and Login");
   auto request = New<wire::LoginRequest>();
   request->SetPassword(ToBytes(Password::GeneratePassword()));
   request->SetPrivacyPolicyTimestamp(static_cast<int32_t>(Time::NowUnixMs() / 1000));
   request->SetDoNotCreateNewProfile(true);
-  // TODO(StarterCarRemoteConfigManager), TODO(StartFundsRemoteConfigManager): FillRegistration.
+  Injector::Resolve<StarterCarRemoteConfigManager>()->FillRegistration(*request);
+  Injector::Resolve<StartFundsRemoteConfigManager>()->FillRegistration(*request);
   client->Login(
       request,
       {{Keep{this},
@@ -151,30 +236,71 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
 
 void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
   onDone.Fire();
-  // TODO(UIManager): new user: forget the deep link and load CarShowroom; else run a stored deep
-  // link, or load the Lobby (or the career race when the configuration skips the lobby).
+  if (isNewUser) {
+    LoadCarShowroom();
+  } else {
+    // TODO(DeepLinkManager): run a stored deep link instead, when there is one.
+    // TODO(RacesHelper): with the configuration's SkipCareerLobby, before the second career
+    // race is won, a lobby sync leads straight into the current career race.
+    LoadLobby();
+  }
   OnPlayerLoggedIn.Fire();
+}
+
+void LoginManager::LoadCarShowroom() {
+  // TODO(DeepLinkManager): forget any stored deep link.
+  // TODO(FirstCarScreen): open the first-car choice in the Garage scene.
+  uiManager->LoadScene(SceneName::Garage);
+}
+
+void LoginManager::LoadLobby() {
+  uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
 }
 
 void LoginManager::OnPrivacyPolicyError(Ptr<wire::LoginRequest> request,
                                         Client::LoginSuccess onSuccess,
                                         Client::LoginFailure onFailure) {
-  // TODO(UIManager): open the PrivacyPolicyScreen; declining sets PrivacyPolicyRejected and
-  // loads the welcome screen. Until it exists, agreement is taken as given.
-  Log::ReleaseInfo("Privacy Policy Agreed");
-  int32_t timestamp = settings->PrivacyPolicy ? settings->PrivacyPolicy->Timestamp()
-                                              : static_cast<int32_t>(Time::NowUnixMs() / 1000);
-  request->SetPrivacyPolicyTimestamp(timestamp);
-  client->Login(
-      request, onSuccess, onFailure,
-      {{Keep{this}, [](Ptr<wire::LoginRequest>, Client::LoginSuccess, Client::LoginFailure) {
-          // A second refusal ends this login.
-        }}});
+  // One policy screen at a time: a second refusal while it is up ends that login.
+  if (uiManager->DoesScreenExist<PrivacyPolicyScreen>()) return;
+  TOSFunnelAnalytics::SendLoadingTOS();
+  auto* screen = uiManager->Open<PrivacyPolicyScreen>();
+  if (!screen) return;
+  screen->OnDeclined = {{Keep{this}, [this] { OnPrivacyRejected(); }}};
+  screen->OnAgreed = {{Keep{this}, [this, request, onSuccess, onFailure] {
+                         Log::ReleaseInfo("Privacy Policy Agreed");
+                         int32_t timestamp = settings->PrivacyPolicy
+                                                 ? settings->PrivacyPolicy->Timestamp()
+                                                 : static_cast<int32_t>(Time::NowUnixMs() / 1000);
+                         request->SetPrivacyPolicyTimestamp(timestamp);
+                         Callback<> resend{
+                             {Keep{this}, [this, request, onSuccess, onFailure] {
+                                if (auto* s = uiManager->GetScreen<PrivacyPolicyScreen>()) {
+                                  s->CloseScreen();
+                                }
+                                client->Login(request, onSuccess, onFailure,
+                                              {{Keep{this}, [this](Ptr<wire::LoginRequest> r,
+                                                                   Client::LoginSuccess s,
+                                                                   Client::LoginFailure fl) {
+                                                  OnPrivacyPolicyError(r, s, fl);
+                                                }}});
+                              }}};
+                         if (Loading* loading = uiManager->GetLoading()) {
+                           loading->ShowLoadingTips(resend);
+                         } else {
+                           resend.Fire();
+                         }
+                       }}};
 }
 
 void LoginManager::OnFail(Failure failure) {
   IsAuthProcessing = false;
-  // TODO(UIManager): when the error handler's alert closes, load the Garage scene with the
-  // WelcomeScreen.
   (void)failure;
+  // The error handler has shown its alert for this failure; closing it leads to the garage.
+  Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
+  if (!alert) return;
+  alert->OnClosed += {Keep{this}, [this] {
+                        // TODO(WelcomeScreen): the Garage scene with the welcome screen as its
+                        // first screen.
+                        uiManager->LoadScene(SceneName::Garage);
+                      }};
 }

@@ -8,14 +8,18 @@
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "net/async_client.h"
 #include "wire/wire_fwd.h"
 
+class ApplicationEventDispatcher;
 class Client;
+class InformingScreen;
 class LobbyRequestsManager;
 class PlayerManager;
 class Profile;
 class Settings;
+class UIManager;
 
 class LoginManager : public Object {
   REFLECTED;
@@ -37,10 +41,19 @@ class LoginManager : public Object {
                                     Callback<> onSuccess, Callback<Failure> onFailure);
   void LoadCurrentScene(bool isNewUser, Callback<> onDone);
 
+  // The first tutorial race: the race waits for IsFirstTutorComplete before its intro and,
+  // once IsPlayerCreated, calls ShowTutorialMessageAfterRace when it has ended.
+  void ShowTutorialMessageAfterRace();
+  // The first-car choice that follows the tutorial race.
+  void LoadCarShowroom();
+  void LoadLobby();
+
   Inject<Settings> settings{this};
   Inject<Client> client{this};
   Inject<PlayerManager> playerManager{this};
   Inject<LobbyRequestsManager> lobbyRequests{this};
+  Inject<UIManager> uiManager{this};
+  Inject<ApplicationEventDispatcher> eventDispatcher{this};
 
  protected:
   void OnPrivacyPolicyError(Ptr<wire::LoginRequest> request,
@@ -51,8 +64,15 @@ class LoginManager : public Object {
  private:
   void OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone);
   void InitProfile(const Ptr<Profile>& profile, const std::string& hash);
+  void StartNewInstall();
+  void OnPrivacyRejected();
+  void OpenInformingScreen();
+  void CompleteFirstTutor();
+  [[nodiscard]] Routine WaitFrameRateStabilized();
+  [[nodiscard]] Routine LoadCarShowroomWhenPlayerCreated();
 
   bool privacyPolicyRejected_ = false;
   bool playerCreated_ = false;
   bool firstTutorAccepted_ = false;
+  Ref<InformingScreen> informingScreen_;
 };

@@ -49,6 +49,9 @@ struct Deployment {
   // connection key both players' clients share.
   std::optional<HostEntry> realtimeMaster;
   std::string realtimeAppId;
+  // The publisher's terms of use and privacy policy, opened from the privacy-policy screen.
+  std::string termsUrl;
+  std::string privacyUrl;
 
   // Reads `file`. Throws DeploymentError naming the file, and the line where it can, when it
   // cannot be read, is not YAML, or a value is malformed.

@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "firstrun/starter_remote_config.h"
 #include "net/client_state.h"
 #include "platform/deployment.h"
 #include "platform/http_client.h"
@@ -137,8 +138,12 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   a.Add("server", Options::Host());
   a.Add("device_time", DeviceTime());
   // TODO(TutorialRemoteConfigManager): one "tutorial_variant_" attribute per tutorial switch.
-  // TODO(StarterCarRemoteConfigManager), TODO(StartFundsRemoteConfigManager): "ab_starter_car_id",
-  // "ab_start_funds" and "ab_start_gold", each the remote value or "default".
+  for (const auto& [key, value] :
+       Injector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
+    a.Add(key, value);
+  for (const auto& [key, value] :
+       Injector::Resolve<StartFundsRemoteConfigManager>()->AnalyticsAttributes())
+    a.Add(key, value);
   for (const auto& [key, value] :
        Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);

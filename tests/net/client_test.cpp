@@ -81,15 +81,14 @@ struct TempDir {
   }
 };
 
-// Registers a device account and runs the chain after the login.
+// Registers a device account as a new install does once the player accepted the privacy
+// policy (the tutorial race loads meanwhile), and runs the chain after the login.
 void Register(Device& device) {
   auto login = Injector::Resolve<LoginManager>();
-  bool loggedIn = false;
-  auto flag = New<Object>();
-  login->OnPlayerLoggedIn += {Keep{flag}, [&loggedIn] { loggedIn = true; }};
-  login->LoginActiveProfile();
+  login->RegisterPlayerAndLogin(nullptr, true);
   // A new player's lobby sync is taken ahead and kept for the lobby.
-  ASSERT_TRUE(device.Pump([&] { return loggedIn && device.settings()->UsersOnline != 0; }));
+  ASSERT_TRUE(device.Pump(
+      [&] { return login->IsPlayerCreated() && device.settings()->UsersOnline != 0; }));
 }
 
 }  // namespace

@@ -553,10 +553,12 @@ class GameServer:
     def write_deployment(self, path):
         blob = base64.b64encode(crypto_api_blob(self.private_key.public_key())).decode()
         port = self.tcp.server_address[1]
+        # Every tag a client may pick names this server: release builds use LIVE, development
+        # builds QA unless the server picker chose another.
+        hosts = "".join("  %s: \"127.0.0.1:%d\"\n" % (tag, port) for tag in ("LIVE", "QA", "LOCAL"))
         text = ("# Written by the test game server.\n"
-                "servers:\n"
-                "  TEST: \"127.0.0.1:%d\"\n"
-                "server_public_key: \"%s\"\n") % (port, blob)
+                "servers:\n" + hosts +
+                "server_public_key: \"%s\"\n") % blob
         with open(path, "w") as f:
             f.write(text)
 

@@ -1,0 +1,142 @@
+#include "app/first_scene_initializer.h"
+
+#include "core/a_initializable.h"
+#include "core/device_services.h"
+#include "core/log.h"
+#include "core/low_memory_handler.h"
+#include "core/options.h"
+#include "core/server_utils.h"
+#include "core/system_tools.h"
+#include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
+#include "firstrun/starter_remote_config.h"
+#include "net/login_manager.h"
+#include "net/player_manager.h"
+#include "platform/services/consent.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "render/quality_settings.h"
+#include "services/data_science_analytics.h"
+#include "services/mode_remote_config.h"
+#include "services/remote_config_manager.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+
+REFLECT(FirstSceneInitializer, SceneInitializer);
+
+void FirstSceneInitializer::InitializeModule() {
+  // The engine keeps no log of its own apart from the game's, so there is nothing to switch
+  // off for the live server.
+  ServerUtils::InitServerHost();
+}
+
+void FirstSceneInitializer::Awake() {
+  // The injected fields above are the first scene's services, created here in their order.
+  // Unlike other scene roots, this one neither builds the UI yet nor enters offline mode.
+  (void)loginManager.get();
+}
+
+void FirstSceneInitializer::Start() {
+  AppStartInitialized = true;
+  OfflineModeEntered = false;
+  if (Input* input = Input::Current()) input->SetGyroscopeEnabled(Options::IsGyroscopeEnabled());
+  lowMemoryHandler->Init();
+  // The desktop offers no Apple sign-in, so the first scene carries no such component.
+  grooveManager->Install();
+  // TODO(NotificationManager): Register (asks for the permission to post notifications).
+  // TODO(UnlockedContentPopupManager): Init.
+  gpuQualitySettings->DetectQualitySettings();
+  uiManager->Init();
+  Loading* loading = uiManager->GetLoading();
+  Callback<> next{{this, [this] { SceneInitialized(); }}};
+  if (!loading) {
+    next.Fire();
+    return;
+  }
+  loading->ShowCustom(LoadingTemplate, next);
+}
+
+void FirstSceneInitializer::SceneInitialized() {
+  Log::Info("Scene initialized");
+  Localization::SetLanguage(Options::GetLanguage());
+  CheckClientVersion();
+  // TODO(FirebaseManager): check the push service's dependencies in the background and, when
+  // they are available, initialise its analytics and install the push-messaging service.
+  // TODO(DevServerPicker): in development builds, offer the server picker here first.
+  AskTrackingAndConsent();
+}
+
+void FirstSceneInitializer::CheckClientVersion() {
+  int32_t installed = systemTools->GetVersionCode();
+  int32_t known = settings->ClientVersionCode;
+  if (installed == known) return;
+  Log::ReleaseInfoFormat(
+      "New client version {0} (latest) != {1} (last known). Forcing client session "
+      "invalidation.",
+      installed, known);
+  playerManager->InvalidateActiveSession();
+  settings->ClientVersionCode = installed;
+  settings->RequestReSync();
+}
+
+void FirstSceneInitializer::AskTrackingAndConsent() {
+  Callback<> consent{{this, [this] {
+                        // The form always answers; an unavailable service counts as no
+                        // consent, and the start-up goes on either way.
+                        Ref<FirstSceneInitializer> self = this;
+                        platform::Installed<platform::Consent>::Get().Request(
+                            [self](platform::ConsentAnswer) {
+                              if (FirstSceneInitializer* s = self.get()) {
+                                s->StartRoutine(s->FetchRemoteConfigAndLogin());
+                              }
+                            });
+                      }}};
+  if (appTrackingTransparencyManager->IsSupported()) {
+    appTrackingTransparencyManager->OpenIngameRequestPopup(
+        AppTrackingTransparencyManager::PopupSource::Lobby, consent);
+  } else {
+    consent.Fire();
+  }
+}
+
+Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
+  // TODO(TutorialRemoteConfigManager): PrepareDefaults first, and its variants below.
+  starterCarRemoteConfigManager->PrepareDefaults();
+  startFundsRemoteConfigManager->PrepareDefaults();
+  racePrizeMultiplierRemoteConfigManager->PrepareDefaults();
+  modeUnlockRemoteConfigManager->PrepareDefaults();
+
+  remoteReady_ = false;
+  IInitializableExtensions::RunOnInitialized(*remoteConfig,
+                                             {this, [this] { remoteReady_ = true; }});
+  double noted = Time::unscaledTime();
+  // Real time: a paused or slowed game must not stretch the wait.
+  while (!remoteReady_ && Time::unscaledTime() - noted < RemoteConfigFetchTimeout) {
+    co_await NextFrame{};
+  }
+  remoteApplied_ = remoteReady_;
+  if (remoteReady_) {
+    starterCarRemoteConfigManager->ApplyRemote();
+    startFundsRemoteConfigManager->ApplyRemote();
+    racePrizeMultiplierRemoteConfigManager->ApplyRemote();
+    modeUnlockRemoteConfigManager->ApplyRemote();
+  } else {
+    starterCarRemoteConfigManager->ApplyDefault();
+    startFundsRemoteConfigManager->ApplyDefault();
+    racePrizeMultiplierRemoteConfigManager->ApplyDefault();
+    modeUnlockRemoteConfigManager->ApplyDefault();
+  }
+  // TODO(DevRemoteConfigOverrides): apply the developer's overrides to the four managers.
+  StartLogin();
+}
+
+void FirstSceneInitializer::StartLogin() {
+  // TODO(DevServerPicker): a new account on every launch when the developer asks for it.
+  // TODO(AppsFlyer): start the install attribution.
+  Log::Info("Auto Login");
+  loginStarted_ = true;
+  // TODO(AchievementsManager): with Options.IsGooglePlayGameServiceAutoconnect, activate the
+  // platform game service first and log in from its completion.
+  loginManager->LoginActiveProfile();
+}

@@ -1,0 +1,81 @@
+#include "firstrun/informing_screen.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "ui/localization.h"
+
+REFLECT(MessagePopup, Component, FIELD(header), FIELD(label));
+REFLECT(InformingMessagePopup, MessagePopup, FIELD(continueButton));
+REFLECT(InformingScreen, PlanimatedScreen, FIELD(messagePopup), METHOD(OnContinue));
+
+void MessagePopup::Init(const std::string& headerText, const std::string& message,
+                        text::HAlign alignment) {
+  SetHeader(headerText);
+  SetMessage(message, alignment);
+}
+
+void MessagePopup::SetHeader(const std::string& text) {
+  UiText* h = header.get();
+  if (!h) return;
+  h->SetText(text);
+  if (SceneObject* o = h->GameObject()) o->SetActive(!text.empty());
+}
+
+void MessagePopup::SetMessage(const std::string& text, text::HAlign alignment) {
+  UiText* l = label.get();
+  if (!l) return;
+  l->SetText(Localize(text));
+  l->align = alignment;
+}
+
+void MessagePopup::Show() {
+  GameObject()->SetActive(true);
+}
+
+void MessagePopup::Hide() {
+  GameObject()->SetActive(false);
+}
+
+UiButton* InformingMessagePopup::GetContinueButton() const {
+  return continueButton.get();
+}
+
+void InformingMessagePopup::Awake() {
+  if (UiButton* b = continueButton.get()) {
+    b->clicked += {this, &InformingMessagePopup::OnContinueClicked};
+  }
+}
+
+void InformingMessagePopup::OnContinueClicked() {
+  ContinueButtonPressed.Fire();
+}
+
+void InformingScreen::Init(const std::string& header, const std::string& message,
+                           Callback<> action) {
+  actionByContinue_ = std::move(action);
+  if (InformingMessagePopup* popup = messagePopup.get()) {
+    popup->SetHeader(header);
+    popup->SetMessage(message, text::HAlign::Center);
+    popup->ContinueButtonPressed += {this, &InformingScreen::OnContinue};
+  }
+}
+
+void InformingScreen::OnShow() {
+  if (InformingMessagePopup* popup = messagePopup.get()) {
+    if (UiButton* b = popup->GetContinueButton()) UpdateGamepadSelected(b);
+  }
+}
+
+void InformingScreen::OnContinue() {
+  // The action runs once, even when continue and back come in the same frame.
+  if (continued_) return;
+  continued_ = true;
+  actionByContinue_.Fire();
+  // The action may have disposed of the screen already.
+  if (GameObject()) CloseScreen();
+}
+
+void InformingScreen::OnBackPressed() {
+  OnContinue();
+}

@@ -1,0 +1,71 @@
+#include "firstrun/privacy_policy_screen.h"
+
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "firstrun/funnel_steps.h"
+#include "platform/deployment.h"
+#include "ui/localization.h"
+#include "ui/ticker.h"
+
+REFLECT(PrivacyPolicyScreen, ScreenController, FIELD(termsButton), FIELD(privacyButton),
+        FIELD(acceptButton), METHOD(OnTermsOfServiceClick), METHOD(OnPrivacyPolicyClick),
+        METHOD(OnAcceptClick));
+
+namespace {
+
+void Bind(const Ref<SceneObject>& object, PrivacyPolicyScreen* screen,
+          void (PrivacyPolicyScreen::*method)()) {
+  if (SceneObject* o = object.get()) {
+    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
+  }
+}
+
+}  // namespace
+
+void PrivacyPolicyScreen::OnAwake() {
+  Bind(termsButton, this, &PrivacyPolicyScreen::OnTermsOfServiceClick);
+  Bind(privacyButton, this, &PrivacyPolicyScreen::OnPrivacyPolicyClick);
+  Bind(acceptButton, this, &PrivacyPolicyScreen::OnAcceptClick);
+}
+
+void PrivacyPolicyScreen::OnShow() {
+  TOSFunnelAnalytics::SendShowingTOS();
+  if (SceneObject* accept = acceptButton.get()) {
+    if (auto* selectable = accept->GetComponent<UiSelectable>()) UpdateGamepadSelected(selectable);
+  }
+}
+
+void PrivacyPolicyScreen::OpenAddress(const std::string& url) {
+  // The addresses come with the deployment; a build without them says so instead.
+  if (url.empty() || !systemTools->OpenUrl(url)) {
+    if (Ticker* ticker = uiManager->GetTicker()) {
+      TickerConfigBuilder b;
+      b.AddMessage(Localize("labelLinkUnavailable"));
+      ticker->Show(b.Config());
+    }
+  }
+}
+
+void PrivacyPolicyScreen::OnTermsOfServiceClick() {
+  const auto& deployment = platform::CurrentDeployment();
+  OpenAddress(deployment ? deployment->termsUrl : std::string());
+}
+
+void PrivacyPolicyScreen::OnPrivacyPolicyClick() {
+  const auto& deployment = platform::CurrentDeployment();
+  OpenAddress(deployment ? deployment->privacyUrl : std::string());
+}
+
+void PrivacyPolicyScreen::OnAcceptClick() {
+  // One answer per screen: a second press while it closes would register twice.
+  if (accepted_) return;
+  accepted_ = true;
+  TOSFunnelAnalytics::SendAcceptingTOS();
+  OnAgreed.Fire();
+}
+
+void PrivacyPolicyScreen::OnBackPressed() {
+  if (accepted_ || !settings->Profile()) return;
+  OnDeclined.Fire();
+}
