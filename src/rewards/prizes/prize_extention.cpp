@@ -320,8 +320,8 @@ DisplayItems ExtractPrizes(const Ptr<wire::CrewMechanicQueryCarDisassembleRespon
 
 RewardPrizes ToRewardPrizes(const Ptr<wire::Prize>& prize, const ExtractPrizeConfig* config) {
   auto rewards = New<List<Ptr<RewardPrize>>>();
-  for (const auto& item : *ExtractPrizes(prize, config))
-    rewards->Add(New<RewardPrize>(item, nullptr, false));
+  auto items = ExtractPrizes(prize, config);
+  for (const auto& item : *items) rewards->Add(New<RewardPrize>(item, nullptr, false));
   return rewards;
 }
 
