@@ -1,0 +1,130 @@
+#include "rewards/prize_boxes/prize_box_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "rewards/prizes/reward_prize.h"
+#include "shop/service_fixture.h"
+#include "ui/localization.h"
+#include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxRequest.h"
+#include "wire/PrizeBoxResponse.h"
+#include "wire/PrizeBoxState.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchasePrizeBoxRequest.h"
+#include "wire/PurchasePrizeBoxResponse.h"
+#include "wire/PurchaseSource.h"
+#include "wire/ResponseError.h"
+
+namespace {
+
+using wire::Operation;
+
+class PrizeBoxManagerTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    boxes_ = Injector::Resolve<PrizeBoxManager>();
+    Record()->SetPrizeboxes(New<List<Ptr<wire::PrizeBox>>>());
+  }
+  Ptr<wire::PrizeBox> AddBox(int32_t id, wire::PrizeBoxState state) {
+    auto box = New<wire::PrizeBox>();
+    box->SetId(id);
+    box->SetType(wire::PrizeBoxType::PRO);
+    box->SetState(state);
+    Record()->Prizeboxes()->Add(box);
+    return box;
+  }
+  Ptr<PrizeBoxManager> boxes_;
+};
+
+TEST_F(PrizeBoxManagerTest, WithoutBoxesTheFlowEndsAtOnce) {
+  int closed = 0;
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  boxes_->ShowCarSeriesReward(Count(closed));
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(boxes_->IsPrizeInProgress);
+  EXPECT_TRUE(client_->sent.empty());
+}
+
+TEST_F(PrizeBoxManagerTest, ANewBoxIsOpenedOnTheServerAndHoldsTickersUntilShown) {
+  Record()->Prizeboxes()->Add(nullptr);  // the first box that is not null counts
+  AddBox(41, wire::PrizeBoxState::NEW);
+  int closed = 0;
+  boxes_->OpenFirstClosedPrizeBox(true, Count(closed), nullptr);
+  EXPECT_TRUE(boxes_->IsPrizeInProgress);
+  auto request = client_->Last<wire::PrizeBoxRequest>(Operation::PRIZE_BOX_OPEN);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->Id(), 41);
+  EXPECT_FALSE(request->HasSpecialPrizeSlotIndex());
+  EXPECT_EQ(closed, 0);
+
+  auto response = New<wire::PrizeBoxResponse>();
+  response->SetAwardResult(New<wire::PrizeAwardResult>());
+  client_->Answer(response);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(boxes_->IsPrizeInProgress);
+}
+
+TEST_F(PrizeBoxManagerTest, ASpecialBoxIsNotSentAgainAndAFailedOpenEndsTheFlow) {
+  AddBox(7, wire::PrizeBoxState::SPECIAL);
+  int closed = 0;
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  EXPECT_TRUE(client_->sent.empty());
+  EXPECT_EQ(closed, 1);
+
+  Record()->Prizeboxes()->clear();
+  AddBox(8, wire::PrizeBoxState::NEW);
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_FALSE(boxes_->IsPrizeInProgress);
+  EXPECT_EQ(closed, 1);  // no opener came up
+}
+
+TEST_F(PrizeBoxManagerTest, OpenAndPurchaseRequestsCarryWhatTheyWereGiven) {
+  int got = 0;
+  boxes_->GetPrizeBox(5, wire::PrizeBoxType::ELITE, 2, true,
+                      {{Keep{client_},
+                        [&got](int32_t id, wire::PrizeBoxType type, Ptr<wire::PrizeBoxResponse>) {
+                          EXPECT_EQ(id, 5);
+                          EXPECT_EQ(type, wire::PrizeBoxType::ELITE);
+                          ++got;
+                        }}},
+                      {});
+  EXPECT_EQ(
+      client_->Last<wire::PrizeBoxRequest>(Operation::PRIZE_BOX_OPEN)->SpecialPrizeSlotIndex(), 2);
+  client_->Answer(New<wire::PrizeBoxResponse>());
+  EXPECT_EQ(got, 1);
+
+  auto offer = New<wire::PurchasePrizeBox>();
+  offer->SetId("box-offer");
+  int bought = 0, failed = 0;
+  boxes_->PurchasePrizeBox(offer, wire::PurchaseSource::Shop, Count(bought),
+                           Count<Failure>(failed));
+  auto purchase = client_->Last<wire::PurchasePrizeBoxRequest>(Operation::PRIZE_BOX_PURCHASE);
+  EXPECT_EQ(purchase->PrizeBox(), offer);
+  EXPECT_EQ(purchase->Source(), wire::PurchaseSource::Shop);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(failed, 1);
+}
+
+TEST_F(PrizeBoxManagerTest, LabelsAndAnEmptySeriesAwardIsDropped) {
+  EXPECT_EQ(PrizeBoxManager::LabelKey(wire::PrizeBoxType::BASIC), "labelCrateNameBasic");
+  EXPECT_EQ(boxes_->GetPrizeBoxLabelLocalizedOriginal(wire::PrizeBoxType::BASIC),
+            Localize("labelCrateNameBasic_Notif"));
+  EXPECT_EQ(boxes_->GetPrizeBoxLabelLocalized(static_cast<wire::PrizeBoxType>(9)), "");
+
+  auto series = New<wire::CarSeriesSeriePrizeData>();
+  series->SetSeriePrizeAwardResult(New<wire::PrizeAwardResult>());  // nothing collected
+  settings_->Profile()->CarSeriesSeriePrizeData = series;
+  int closed = 0;
+  boxes_->ShowCarSeriesReward(Count(closed));
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(settings_->Profile()->CarSeriesSeriePrizeData->HasSeriePrizeAwardResult());
+}
+
+}  // namespace

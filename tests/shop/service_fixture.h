@@ -1,0 +1,62 @@
+// A headless runtime on the virtual clock, a data folder of its own, a settings root with one
+// active profile and a recording server client: the ground of the shop and reward service
+// tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/injector.h"
+#include "core/player_prefs.h"
+#include "engine/runtime/runtime.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "shop/recording_client.h"
+#include "wire/Profile.h"
+
+namespace shop_testing {
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    char pattern[] = "/tmp/strevo-shop-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::filesystem::create_directories(folder_ / "cache");
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    settings_ = Injector::Resolve<Settings>();
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    client_ = RecordingClient::Install();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  const Ptr<wire::Profile>& Record() const { return settings_->Profile()->Thrift(); }
+  void Hold(int32_t funds, int32_t premium) {
+    Record()->SetFunds(funds);
+    Record()->SetPremiumFunds(premium);
+  }
+  int64_t Now() const { return settings_->CurrentServerTimestamp(); }
+  template <class... A>
+  Callback<A...> Count(int& n) {
+    return {{Keep{client_}, [&n](A...) { ++n; }}};
+  }
+
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<RecordingClient> client_;
+};
+
+}  // namespace shop_testing
