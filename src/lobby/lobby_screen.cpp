@@ -21,8 +21,8 @@
 #include "wire/LobbySyncResponse.h"
 
 REFLECT(LobbyPage, Component, FIELD(pageType));
-REFLECT(LobbyTile, Component, FIELD(screen), FIELD(page), FIELD(locked), FIELD(lockedText),
-        METHOD(OnPress));
+REFLECT(LobbyTile, Component, FIELD(screen), FIELD(page), FIELD(race), FIELD(track), FIELD(locked),
+        FIELD(lockedText), METHOD(OnPress));
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
         FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar),
         FIELD(raceNotificationGO), FIELD(raceNotificationLabel), METHOD(GoToPage));
@@ -70,6 +70,12 @@ void LobbyTile::OnPress() {
   }
   UIManager* ui = Injector::Resolve<UIManager>().get();
   const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);
+  const TypeInfo* raceType = race.empty() ? nullptr : TypeInfo::Find(race);
+  if ((!type || !type->IsA(ScreenController::StaticType())) && raceType && !track.empty()) {
+    ui->LoadRace("Race" + track, *raceType, {});
+    lastOpened_ = race;
+    return;
+  }
   if (!type || !type->IsA(ScreenController::StaticType())) {
     // The screen behind this tile is not in the game yet: say so and stay in the lobby.
     Log::Info(Format("the lobby tile {0} has no screen {1} to open", GameObject()->Name(),

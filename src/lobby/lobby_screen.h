@@ -47,8 +47,12 @@ class LobbyTile : public Component {
   REFLECTED;
 
  public:
-  std::string screen;   // class name of the screen it opens
-  std::string page;     // or the lobby page type it scrolls to
+  std::string screen;  // class name of the screen it opens
+  std::string page;    // or the lobby page type it scrolls to
+  // A race mode and track loaded while the tile's screen is not in the game: the way from
+  // the lobby into that mode's race.
+  std::string race;
+  std::string track;
   bool locked = false;  // shows the lock and the locked text instead
   std::string lockedText = "lobbyTileLocked";
 

@@ -9,6 +9,10 @@
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
+#include "wire/CareerRaceEndRequest.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceStartRequest.h"
+#include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/Distance.h"
 #include "wire/DriftRealtime.h"
@@ -23,6 +27,7 @@
 #include "wire/Prize.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/RatingLadder.h"
 #include "wire/RatingLadderOpponent.h"
@@ -98,4 +103,39 @@ void LobbyRequestsManager::LobbyPreSync() {
                 // TODO(UIManager): SetPreventBlockInput(false).
               }}},
             nullptr);
+}
+
+namespace {
+
+// A failure callback of a race request: the caller hears that it failed, not why.
+Callback<Failure> Failed(Object* owner, Callback<> onFailure) {
+  return {{Keep{owner}, [onFailure](Failure) { onFailure.Fire(); }}};
+}
+
+}  // namespace
+
+void LobbyRequestsManager::StartRaceCareer(int32_t rentCarId,
+                                           Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
+                                           Callback<> onFailure) {
+  auto request = New<wire::CareerRaceStartRequest>();
+  if (rentCarId >= 0) request->SetRentCarId(rentCarId);
+  client->Send<wire::CareerRaceStartResponse>(wire::Operation::CAREER_RACE_START, request,
+                                              std::move(onSuccess), Failed(this, onFailure), true,
+                                              true);
+}
+
+void LobbyRequestsManager::EndRaceCareer(const std::string& token,
+                                         const Ptr<wire::RaceDetails>& raceDetails, bool cheatWin,
+                                         bool disqualified, int32_t rentCarId,
+                                         Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
+                                         Callback<> onFailure) {
+  auto request = New<wire::CareerRaceEndRequest>();
+  request->SetToken(token);
+  if (raceDetails) request->SetRaceDetails(raceDetails);
+  if (cheatWin) request->SetCheatWin(true);
+  if (disqualified) request->SetDisqualified(true);
+  if (rentCarId >= 0) request->SetRentCarId(rentCarId);
+  client->Send<wire::CareerRaceEndResponse>(wire::Operation::CAREER_RACE_END, request,
+                                            std::move(onSuccess), Failed(this, onFailure), true,
+                                            true);
 }

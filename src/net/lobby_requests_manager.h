@@ -3,6 +3,9 @@
 // Failure callbacks take no arguments: a caller learns that the exchange failed, not why.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
@@ -23,6 +26,15 @@ class LobbyRequestsManager : public Object {
   float OfflineModTimeForTests = 0;
 
   virtual void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<> onFailure);
+  // The career race's start and end. A rent car id below 0 means none; the end request
+  // carries the race details when given, and the two flags only when they are set.
+  virtual void StartRaceCareer(int32_t rentCarId,
+                               Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
+                               Callback<> onFailure);
+  virtual void EndRaceCareer(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                             bool cheatWin, bool disqualified, int32_t rentCarId,
+                             Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
+                             Callback<> onFailure);
   void LobbyPreSync();
   Ptr<wire::EventsVersions> BuildEventsVersions() const;
 

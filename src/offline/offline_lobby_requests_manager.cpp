@@ -1,13 +1,102 @@
 #include "offline/offline_lobby_requests_manager.h"
 
+#include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerState.h"
+#include "wire/InventoryItem.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
 
 REFLECT(OfflineLobbyRequestsManager, LobbyRequestsManager);
+
+namespace {
+
+Ptr<::Profile> ActiveProfile(Settings* settings) {
+  return settings ? settings->Profile() : nullptr;
+}
+
+Ptr<::PlayerCar> CurrentCar(Settings* settings) {
+  Ptr<::Profile> profile = ActiveProfile(settings);
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+// The profile record as an end answer carries it: the same object, its inventory emptied.
+Ptr<wire::Profile> ProfileForAnswer(Settings* settings) {
+  Ptr<::Profile> profile = ActiveProfile(settings);
+  if (!profile || !profile->Thrift()) return nullptr;
+  profile->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  return profile->Thrift();
+}
+
+}  // namespace
 
 void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess,
                                             Callback<>) {
   // TODO(OfflineModeManager.CreateCarSeries): rebuild the current car's car series when the
   // profile has no car-series sets.
   onSuccess.Fire(nullptr);
+}
+
+Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
+    const Ptr<wire::RaceDetails>& details, wire::EventType type) {
+  auto result = New<wire::RaceResult>();
+  result->SetAwards(offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), type));
+  if (details) {
+    result->SetVerifiedRaceTime(details->RaceTime());
+    result->SetWin(static_cast<float>(details->RaceTime()) / 1000.0f < OfflineModTimeForTests);
+  } else {
+    result->SetVerifiedRaceTime(0);
+    result->SetWin(false);
+  }
+  return result;
+}
+
+void OfflineLobbyRequestsManager::StartRaceCareer(
+    int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess, Callback<>) {
+  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  // The opponent races the player's own model.
+  auto car = New<wire::OpponentCar>();
+  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) car->SetCarId(current->CarId());
+  game->SetOpponentCar(car);
+  game->RaceDetails()->SetRaceTime(0);
+  auto state = New<wire::CareerState>();
+  state->SetOpponentGame(game);
+  auto response = New<wire::CareerRaceStartResponse>();
+  response->SetState(state);
+  response->SetRepairCost(0);
+  response->SetMaintenanceCost(0);
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::EndRaceCareer(
+    const std::string&, const Ptr<wire::RaceDetails>& raceDetails, bool, bool, int32_t,
+    Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess, Callback<>) {
+  Ptr<::Profile> profile = ActiveProfile(settings.get());
+  auto response = New<wire::CareerRaceEndResponse>();
+  Ptr<wire::Career> career = profile ? profile->Career : nullptr;
+  if (career) response->SetCareer(career);
+  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
+  result->SetWin(true);
+  response->SetRaceResult(result);
+  if (career) {
+    // A win moves the career on by one race, and past the tenth into the next stage.
+    career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
+    if (career->CurrentRaceNr() > 9) {
+      career->SetCurrentRaceNr(0);
+      career->SetCurrentStageNr(career->CurrentStageNr() + 1);
+    }
+  }
+  onSuccess.Fire(response);
 }

@@ -1,8 +1,11 @@
-// The lobby requests of offline mode: the lobby sync answers at once, with no answer record,
-// before the call returns. Main thread only.
+// The lobby requests of offline mode: the lobby sync and the career race answer at once from
+// the offline world, before the call returns; no request is sent and no failure is reported.
+// A career race always counts as won; the other modes are decided by time against the
+// opponent's run. Main thread only.
 #pragma once
 
 #include "net/lobby_requests_manager.h"
+#include "wire/EventType.h"
 
 class OfflineModeManager;
 
@@ -11,8 +14,19 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
 
  public:
   void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<> onFailure) override;
-  // TODO(LobbyRequestsManager.StartRaceCareer): the career, rating-ladder, car-series and
-  // league race requests, won or lost by OfflineModTimeForTests, once the base has them.
+  void StartRaceCareer(int32_t rentCarId, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
+                       Callback<> onFailure) override;
+  void EndRaceCareer(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                     bool cheatWin, bool disqualified, int32_t rentCarId,
+                     Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
+                     Callback<> onFailure) override;
+  // TODO(LobbyRequestsManager.StartRaceRatingLadder): the rating-ladder, car-series and
+  // league race requests once the base has them.
+
+  // The result of an end request: the awards of the current car, and, with a run, its time
+  // and whether it beat OfflineModTimeForTests (equal times lose).
+  Ptr<wire::RaceResult> CreateRaceResult(const Ptr<wire::RaceDetails>& details,
+                                         wire::EventType type);
 
   Inject<OfflineModeManager> offlineModeManager{this};
 };

@@ -19,9 +19,11 @@
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
+#include "wire/EventType.h"
 #include "wire/Tier.h"
 #include "wire/wire_fwd.h"
 
+class GameEvent;
 class OfflineSettings;
 class PlayerCar;
 class Profile;
@@ -120,6 +122,16 @@ class OfflineModeManager : public Object {
   Ptr<wire::RatingLadder> CreateRatingLadder(const Ptr<::PlayerCar>& car);
   Ptr<wire::RatingLadderOpponent> CreateRatingLadderOpponent();
   Ptr<wire::CarSeriesData> CreateCarSeries(const Ptr<::PlayerCar>& car);
+  // Races (offline_race_builders.cpp): the recorded opponent, its run, the signed race cache
+  // and the awards a server would send. A developer may put "VehicleData/<asset>.cd" (car
+  // details) and "VehicleData/rd.rd" (a recorded run) beside the program to race those.
+  Ptr<wire::OpponentGame> CreateOpponentGame(const Ptr<wire::OpponentCar>& car,
+                                             const Ptr<GameEvent>& event);
+  Ptr<wire::RaceDetails> CreateRaceDetails(const Ptr<wire::OpponentCar>& car,
+                                           const Ptr<GameEvent>& event);
+  Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned();
+  virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
+                                                 std::optional<wire::EventType> type);
 
   Inject<Settings> settings{this};
 

@@ -174,6 +174,8 @@ TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocke
   std::vector<LobbyTile*> tiles = lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true);
   ASSERT_GT(tiles.size(), 20u);
   for (LobbyTile* tile : tiles) {
+    // A tile that loads a race leaves the lobby; the race tests follow it.
+    if (!tile->race.empty()) continue;
     tile->OnPress();
     Frames(3);
     // No screen behind these tiles is in the game yet; pages are the only way on.

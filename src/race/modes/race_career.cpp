@@ -1,0 +1,323 @@
+#include "race/modes/race_career.h"
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "events/career_manager.h"
+#include "lobby/lobby_screen.h"
+#include "net/lobby_requests_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "race/drag_player_controller.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/CarDetails.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/CareerState.h"
+#include "wire/Customization.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/codec.h"
+
+REFLECT(RaceCareer, TwoCarRace, FIELD(endRaceBackendSeconds));
+
+namespace {
+
+Ptr<wire::Career> ProfileCareer() {
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->Career : nullptr;
+}
+
+Ptr<::Profile> ActiveProfile() {
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  return settings ? settings->Profile() : nullptr;
+}
+
+double RealTimeNow() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->UnscaledTime() : 0.0;
+}
+
+// A player-car object for the opponent's car: its name, model, details and looks.
+Ptr<::PlayerCar> OpponentPlayerCar(const Ptr<wire::OpponentCar>& car) {
+  auto record = New<wire::PlayerCar>();
+  if (car) {
+    if (car->HasName()) record->SetName(car->Name());
+    if (car->HasCarId()) record->SetCarId(car->CarId());
+    if (car->Details()) record->SetDetails(car->Details());
+    if (car->Customization()) record->SetCustomization(car->Customization());
+    if (car->HasPotentialRank()) record->SetPotentialRank(car->PotentialRank());
+    if (car->HasPlayerCarId()) record->SetId(car->PlayerCarId());
+  }
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  return New<::PlayerCar>(record, settings ? settings->Cars() : nullptr);
+}
+
+}  // namespace
+
+Ptr<wire::CareerRaceInfo> RaceCareer::RaceInfo() const {
+  Ptr<wire::Career> career = ProfileCareer();
+  if (!career || !career->CurrentStage() || !career->CurrentStage()->Races()) return nullptr;
+  const auto& races = career->CurrentStage()->Races();
+  int32_t index = career->CurrentRaceNr();
+  if (index < 0 || index >= races->Count()) return nullptr;
+  return (*races)[index];
+}
+
+Ptr<wire::CareerStageInfo> RaceCareer::GetStageInfo(int32_t index, const Settings& settings) {
+  const Ptr<::Profile>& profile = settings.Profile();
+  Ptr<wire::Career> career = profile ? profile->Career : nullptr;
+  if (!career) return nullptr;
+  int32_t current = career->CurrentStageNr();
+  if (index < current - 1) return nullptr;
+  if (index == current - 1) return profile->Session ? profile->Session->CareerPrevStage : nullptr;
+  if (index == current) return career->CurrentStage();
+  const auto& rest = career->UncompletedStages();
+  int32_t at = index - current - 1;
+  if (!rest || at < 0 || at >= rest->Count()) return nullptr;
+  return (*rest)[at];
+}
+
+void RaceCareer::SceneInitialized() {
+  RaceEventType = wire::EventType::CAREER;
+  TwoCarRace::SceneInitialized();
+}
+
+wire::Distance RaceCareer::GetDistance() const {
+  Ptr<wire::CareerRaceInfo> info = RaceInfo();
+  if (info && info->Opponent() && info->Opponent()->HasDistance()) {
+    return info->Opponent()->Distance();
+  }
+  return TwoCarRace::GetDistance();
+}
+
+std::string RaceCareer::GetOpponentName() const {
+  Ptr<wire::Career> career = ProfileCareer();
+  if (!career) {
+    // Without a career record the opponent's own name stands.
+    return OpponentGame && OpponentGame->Opponent() ? OpponentGame->Opponent()->Name() : "";
+  }
+  return Localize(
+      Format("{0}-{1}-opponent", career->CurrentStageNr() + 1, career->CurrentRaceNr() + 1));
+}
+
+Ptr<::PlayerCar> RaceCareer::GetPlayerCar() {
+  if (PlayerCar) return PlayerCar;
+  if (CareerManager* career = careerManager.get()) {
+    if (Ptr<::PlayerCar> car = career->GetCurrentCar()) return car;
+  }
+  return TwoCarRace::GetPlayerCar();
+}
+
+void RaceCareer::InitRace() {
+  TwoCarRace::InitRace();
+  if (Ptr<wire::CareerRaceInfo> info = RaceInfo(); info && info->HasSurface()) {
+    Surface = info->Surface();
+  }
+  // TODO(CareerFunnelAnalytics): the race-loaded step with the stage and race from 1.
+  // TODO(CarRentManager): the chosen rent car's id; none until rent cars exist.
+  int32_t rentCarId = -1;
+  RequestsManager->StartRaceCareer(rentCarId, {{this, &RaceCareer::OnStartSuccess}},
+                                   {{this, &RaceCareer::LoadLobby}});
+}
+
+void RaceCareer::OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response) {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
+  const Ptr<wire::CareerState>& state = response->State();
+  Token = state->Token();
+  CrashCost = response->RepairCost();
+  maintenanceCost = response->MaintenanceCost();
+  OpponentGame = state->OpponentGame();
+  OpponentCar = OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
+  // The server's details of the player's car for this race; an answer without them keeps
+  // the car's own.
+  if (PlayerCar && state->PlayerCarDetails()) {
+    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
+  }
+  PrepareRaceAsync();
+}
+
+void RaceCareer::StartUserInteraction() {
+  if (IsRaceInterrupted) return;
+  CareerManager* career = careerManager.get();
+  if (!career) {
+    TwoCarRace::StartUserInteraction();
+    return;
+  }
+  career->ProcessRaceStart({{this, [this]() { TwoCarRace::StartUserInteraction(); }}});
+  // TODO(RaceTutorialHelper): in the first stage, the tutorial hand that points at the
+  // gear-shift button.
+}
+
+void RaceCareer::ReportFinish(RacingCar* car, float time) {
+  TwoCarRace::ReportFinish(car, time);
+  ReportFinishWithEvent(car, time);
+}
+
+void RaceCareer::WaitAndReportRaceEnd(float time) {
+  StartRoutine(EndAfterResultDelay(time));
+}
+
+Routine RaceCareer::EndAfterResultDelay(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) {
+    HideHud();
+    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  }
+  if (IsRaceInterrupted) co_return;
+  FinishRace(time);
+}
+
+void RaceCareer::SendEndRace() {
+  if (endSent_) return;
+  endSent_ = true;
+  LobbyRequestsManager* requests = RequestsManager.get();
+  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  Ptr<::Profile> profile = ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  if (Ptr<wire::Career> career = ProfileCareer()) {
+    PreviousRaceNum = career->CurrentRaceNr();
+    careerStageBefore_ = career->CurrentStageNr();
+    careerRaceBefore_ = career->CurrentRaceNr();
+    careerStageInfoBefore_ =
+        career->CurrentStage() ? wire::Clone(*career->CurrentStage()) : nullptr;
+    stageFundsAward_ = careerStageInfoBefore_ && careerStageInfoBefore_->StageAward()
+                           ? careerStageInfoBefore_->StageAward()->Funds()
+                           : 0;
+  }
+  sentAtRealTime_ = RealTimeNow();
+  DragPlayerController* c = PlayerController.get();
+  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+  requests->EndRaceCareer(Token, RaceDetails, cheatWin, false, -1,
+                          {{this, &RaceCareer::OnEndSuccess}}, {{this, &RaceCareer::LoadLobby}});
+}
+
+bool RaceCareer::LobbyOpen() const {
+  UIManager* ui = uiManager.get();
+  return ui && ui->IsInitialized() && ui->GetScreen<LobbyScreen>() != nullptr;
+}
+
+void RaceCareer::OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response) {
+  endRaceBackendSeconds = static_cast<float>(RealTimeNow() - sentAtRealTime_);
+  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"career" with the funds
+  // earned against fundsBefore_ and premiumFundsBefore_.
+  // TODO(TutorialsManager): a stage change completes the first-career-race tutorial first.
+  OnRaceCareerEnded(response);
+}
+
+void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& response) {
+  if (LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
+  const Ptr<wire::RaceResult> result = response ? response->RaceResult() : nullptr;
+  bool won = result && result->Win();
+  Ptr<::Profile> profile = ActiveProfile();
+  if (profile && profile->Session) {
+    profile->Session->CareerPrevStage = careerStageInfoBefore_;
+    profile->Session->CareerRaceCompleted = won;
+    profile->Session->CareerPrevStageIndex = careerStageBefore_;
+    profile->Session->CareerPrevRaceIndex = careerRaceBefore_;
+  }
+  Ptr<wire::Career> career = ProfileCareer();
+  bool stageChanged = career && career->CurrentStageNr() != careerStageBefore_;
+  if (stageChanged && result && result->Awards()) {
+    // The stage's award is shown on its own, not as part of this race's funds.
+    const Ptr<wire::RaceAwards>& awards = result->Awards();
+    if (stageFundsAward_ < awards->TotalFunds()) {
+      awards->SetTotalFunds(awards->TotalFunds() - stageFundsAward_);
+    }
+    if (stageFundsAward_ < awards->OriginalFunds()) {
+      awards->SetOriginalFunds(awards->OriginalFunds() - stageFundsAward_);
+    }
+  }
+  // TODO(CareerFunnelAnalytics): the race-finish step with the frame-time figures.
+  OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false, result);
+  WasLastCareerRaceALossRace = !won;
+  Log::Info(Format("WasLastCareerRaceALossRace: {0}", WasLastCareerRaceALossRace));
+  if (won) {
+    CareerRaceLostInARow = 0;
+    Log::Info(Format("career_stage{0:00}_race{1:00}", careerStageBefore_, careerRaceBefore_));
+    if (stageChanged && careerStageInfoBefore_ && careerStageInfoBefore_->StageAward()) {
+      stageRewards = New<List<Ptr<wire::Prize>>>();
+      stageRewards->Add(careerStageInfoBefore_->StageAward());
+    }
+  } else {
+    ++CareerRaceLostInARow;
+  }
+}
+
+void RaceCareer::OpenResultView() {
+  ShowPrizes({{this, [this]() { ShowResultScreen(RaceEventType, false, true); }}});
+}
+
+void RaceCareer::ProcessAfterRace() {
+  if (IsDestroyed() || !IsActiveAndEnabled()) return;
+  HideHud();
+  PhysicsEnabled = false;
+  if (!RaceDetails) {
+    LoadLobby();
+    return;
+  }
+  CheckAndShowPopups();
+}
+
+void RaceCareer::SwitchState(PopupCheckerState state) {
+  popupState = state;
+  CheckAndShowPopups();
+}
+
+void RaceCareer::CheckAndShowPopups() {
+  switch (popupState) {
+    case PopupCheckerState::CareerProcess: {
+      FullPlayerStatistics* s = PlayerStatistics.get();
+      bool won = s && s->Winner;
+      Callback<> next{{this, [this]() { SwitchState(PopupCheckerState::CareerForce); }}};
+      if (CareerManager* career = careerManager.get()) {
+        career->ProcessRaceEnd(won, next);
+      } else {
+        next.Fire();
+      }
+      break;
+    }
+    case PopupCheckerState::CareerForce:
+      // TODO(PopupsManager): ShowJoinClanPopup, then go on when it closes.
+      SwitchState(PopupCheckerState::UnlockedContent);
+      break;
+    case PopupCheckerState::UnlockedContent:
+      // TODO(UnlockedContentPopupManager): ProcessUnlocksAndShowPopups, then go on.
+      SwitchState(PopupCheckerState::Debrief);
+      break;
+    case PopupCheckerState::Debrief:
+      // TODO(RaceHintsHelper): a lost race of the first stage opens the debrief tips first.
+      ShowCareerScreen();
+      break;
+  }
+}
+
+void RaceCareer::ShowCareerScreen() {
+  // TODO(TutorialsManager): without stage rewards, a lobby tutorial that can start now
+  // leads to the lobby instead.
+  // TODO(RacesHelper): the forced early career race may be loaded instead.
+  // TODO(MultiRewardPopupScreen): show the stage rewards, then the prize car's showroom.
+  // TODO(CareerScreen): open the career screen at its race list after a lobby sync, with
+  // the lobby as its back action; until it exists the race leads back to the lobby.
+  LoadLobby();
+}

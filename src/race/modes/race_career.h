@@ -1,0 +1,83 @@
+#pragma once
+
+// A career race: the start request gives the race's token and the recorded opponent, the
+// end request sends the player's run, and the answer (already applied to the profile by the
+// server link) decides the result screens and the popups that follow: the career messages,
+// the stage rewards and, back through the career screen, the lobby. A failed start or end
+// request leaves for the lobby.
+//
+// Lifetime: the root component of a race scene loaded with this mode.
+
+#include "race/two_car_race.h"
+
+#include <cstdint>
+
+class CareerManager;
+class Settings;
+class LobbyRequestsManager;
+namespace wire {
+class CareerRaceInfo;
+class CareerRaceStartResponse;
+class CareerRaceEndResponse;
+class CareerStageInfo;
+}  // namespace wire
+
+class RaceCareer : public TwoCarRace {
+  REFLECTED;
+
+ public:
+  enum class PopupCheckerState : int32_t {
+    CareerProcess = 0,
+    CareerForce = 1,
+    UnlockedContent = 2,
+    Debrief = 3,
+  };
+
+  // Kept for the whole run of the program: the lobby's recommendations read them.
+  static inline bool WasLastCareerRaceALossRace = false;
+  static inline int32_t CareerRaceLostInARow = 0;
+
+  Inject<LobbyRequestsManager> RequestsManager{this};
+  Inject<CareerManager> careerManager{this};
+
+  PopupCheckerState popupState = PopupCheckerState::CareerProcess;
+  Ptr<List<Ptr<wire::Prize>>> stageRewards;
+  float endRaceBackendSeconds = 0;
+
+  // The career race being run: race `currentRaceNr` of the current stage; null without one.
+  Ptr<wire::CareerRaceInfo> RaceInfo() const;
+  // The stage at `index`, counted as the career counts them; null when not known.
+  static Ptr<wire::CareerStageInfo> GetStageInfo(int32_t index, const Settings& settings);
+
+  void SceneInitialized() override;
+  wire::Distance GetDistance() const override;
+  std::string GetOpponentName() const override;
+  Ptr<::PlayerCar> GetPlayerCar() override;
+  void InitRace() override;
+  void ReportFinish(RacingCar* car, float time) override;
+  void WaitAndReportRaceEnd(float time) override;
+  void SendEndRace() override;
+  void OpenResultView() override;
+  void ProcessAfterRace() override;
+  void StartUserInteraction() override;
+  virtual void OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response);
+
+ protected:
+  void OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response);
+  void OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& response);
+  void CheckAndShowPopups();
+  void SwitchState(PopupCheckerState state);
+  void ShowCareerScreen();
+  [[nodiscard]] Routine EndAfterResultDelay(float time);
+  bool LobbyOpen() const;
+
+  int32_t careerStageBefore_ = 0;
+  int32_t careerRaceBefore_ = 0;
+  Ptr<wire::CareerStageInfo> careerStageInfoBefore_;
+  int32_t stageFundsAward_ = 0;
+  int32_t fundsBefore_ = 0;
+  int32_t premiumFundsBefore_ = 0;
+  double sentAtRealTime_ = 0;
+  bool endSent_ = false;
+};
+REFLECT_ENUM(RaceCareer::PopupCheckerState, CareerProcess, CareerForce, UnlockedContent, Debrief);

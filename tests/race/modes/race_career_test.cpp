@@ -1,0 +1,163 @@
+// The career race from the lobby's career tile to the lobby again, its start and end requests
+// answered by offline mode or failing, and the career's counters that outlive a race.
+#include "race/modes/race_career.h"
+
+#include "../race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "lobby/lobby_screen.h"
+#include "net/lobby_requests_manager.h"
+#include "offline/offline_lobby_requests_manager.h"
+#include "player/profile.h"
+#include "race/race_result_screen.h"
+#include "race/race_statistics.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+
+namespace {
+
+// A server that refuses the start or the end of a career race.
+class RefusingRequests : public OfflineLobbyRequestsManager {
+ public:
+  bool refuseStart = false, refuseEnd = false;
+  int ends = 0;
+
+  void StartRaceCareer(int32_t rentCarId, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
+                       Callback<> onFailure) override {
+    if (refuseStart) {
+      onFailure.Fire();
+      return;
+    }
+    OfflineLobbyRequestsManager::StartRaceCareer(rentCarId, onSuccess, onFailure);
+  }
+  void EndRaceCareer(const std::string& token, const Ptr<wire::RaceDetails>& details, bool cheat,
+                     bool disqualified, int32_t rentCarId,
+                     Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
+                     Callback<> onFailure) override {
+    ++ends;
+    if (refuseEnd) {
+      onFailure.Fire();
+      return;
+    }
+    OfflineLobbyRequestsManager::EndRaceCareer(token, details, cheat, disqualified, rentCarId,
+                                               onSuccess, onFailure);
+  }
+};
+
+class RaceCareerTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  Ptr<RefusingRequests> Refusing() {
+    auto requests = New<RefusingRequests>();
+    Injector::ReplaceComponent<LobbyRequestsManager>(requests);
+    return requests;
+  }
+
+  bool UntilLobby() {
+    return Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown();
+    });
+  }
+};
+
+TEST_F(RaceCareerTest, TheLobbysCareerTileRacesAndTheRaceEndsInTheLobby) {
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(UntilLobby());
+  LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  SceneObject* tile = lobby->GameObject()->Find("Pages/Page-Career/Grid/EventTile-CAREER");
+  ASSERT_NE(tile, nullptr);
+  tile->GetComponent<LobbyTile>()->OnPress();
+
+  RaceCareer* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    SceneObject* root = runtime_.ActiveScene()->Find("RaceCareer");
+    race = root ? root->GetComponent<RaceCareer>() : nullptr;
+    return race != nullptr;
+  }));
+  ASSERT_TRUE(UntilInControl(race));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::CAREER);
+  EXPECT_EQ(race->GetOpponentName(), "Mara Voss");
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  ASSERT_NE(race->RaceDetails, nullptr);
+  EXPECT_GT(race->RaceDetails->RaceTime(), 5000);
+  // Offline mode counts every career race as won.
+  EXPECT_TRUE(race->PlayerStatistics->Winner);
+  EXPECT_FALSE(RaceCareer::WasLastCareerRaceALossRace);
+  EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 0);
+
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  screen->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RaceCareerTest, AFailedStartOrEndRequestLeavesForTheLobby) {
+  for (bool failStart : {true, false}) {
+    SCOPED_TRACE(failStart ? "start" : "end");
+    Ptr<RefusingRequests> requests = Refusing();
+    requests->refuseStart = failStart;
+    requests->refuseEnd = !failStart;
+    RaceCareer* race = LoadRace<RaceCareer>();
+    ASSERT_NE(race, nullptr);
+    if (!failStart) {
+      ASSERT_TRUE(UntilInControl(race));
+      DriveByKeys(race, [&] { return race->LeftForLobby(); });
+      EXPECT_EQ(requests->ends, 1);
+      EXPECT_FALSE(race->ResultShown());
+    }
+    ASSERT_TRUE(UntilLobby());
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}
+
+TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimesLose) {
+  auto requests = Injector::Resolve<LobbyRequestsManager>();
+  auto settings = Injector::Resolve<Settings>();
+  auto career = New<wire::Career>();
+  career->SetCurrentRaceNr(0);
+  career->SetCurrentStageNr(0);
+  settings->Profile()->Career = career;
+  Callback<Ptr<wire::CareerRaceEndResponse>> ignore{
+      {Keep{requests}, [](Ptr<wire::CareerRaceEndResponse>) {}}};
+  for (int i = 0; i < 9; ++i) requests->EndRaceCareer("t", nullptr, false, false, -1, ignore, {});
+  EXPECT_EQ(career->CurrentRaceNr(), 9);
+  EXPECT_EQ(career->CurrentStageNr(), 0);
+  requests->EndRaceCareer("t", nullptr, false, false, -1, ignore, {});
+  EXPECT_EQ(career->CurrentRaceNr(), 0);
+  EXPECT_EQ(career->CurrentStageNr(), 1);
+
+  auto* offline = dynamic_cast<OfflineLobbyRequestsManager*>(requests.get());
+  ASSERT_NE(offline, nullptr);
+  auto run = New<wire::RaceDetails>();
+  run->SetRaceTime(12300);
+  struct Case {
+    float opponent;
+    bool win;
+  };
+  for (Case c : {Case{12.3f, false}, Case{12.31f, true}}) {
+    offline->OfflineModTimeForTests = c.opponent;
+    EXPECT_EQ(offline->CreateRaceResult(run, wire::EventType::RATING_LADDER)->Win(), c.win);
+  }
+  auto none = offline->CreateRaceResult(nullptr, wire::EventType::RATING_LADDER);
+  EXPECT_FALSE(none->Win());
+  EXPECT_EQ(none->VerifiedRaceTime(), 0);
+}
+
+}  // namespace

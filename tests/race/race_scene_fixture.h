@@ -1,0 +1,78 @@
+// Races as a player meets them: offline mode, the game's own assets, a track scene loaded
+// through the screen manager's race entry and the race driven with the keys the HUD shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../ui/ui_test_fixture.h"
+#include "engine/vehicle/vehicle.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "race/drag_player_controller.h"
+#include "race/two_car_race.h"
+
+namespace race::testing {
+
+class RaceSceneTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  template <class T>
+  T* LoadRace(const std::string& scene = "RaceAmsterdamNight") {
+    T* race = nullptr;
+    Ui().LoadRace(scene, T::StaticType(),
+                  {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<T*>(c); }}});
+    EXPECT_TRUE(Until([&] { return race != nullptr; }));
+    return race;
+  }
+
+  // Waits until the player may press the accelerator.
+  bool UntilInControl(DragRace* race) {
+    return Until([&] {
+      DragPlayerController* c = race->PlayerController.get();
+      return race->PlayerRaceCar() && c && c->FirstAccelCallback;
+    });
+  }
+
+  // Holds the accelerator, shifts near the limiter and fires nitro once in third gear until
+  // `done` holds or a minute has passed.
+  void DriveByKeys(DragRace* race, const std::function<bool()>& done) {
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+    bool nitroFired = false;
+    for (int frame = 0; frame < 60 * 60 && !done(); ++frame) {
+      RacingCar* car = race->PlayerRaceCar();
+      DragPlayerController* c = race->PlayerController.get();
+      if (car && c && c->RaceStarted && !c->IsEnded()) {
+        if (car->Physics().Gear() >= 3 && !nitroFired) {
+          nitroFired = true;
+          Tap(SDL_SCANCODE_N, SDLK_n);
+          continue;
+        }
+        if (car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter()) {
+          Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+          continue;
+        }
+      }
+      Frame();
+    }
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  }
+};
+
+}  // namespace race::testing
