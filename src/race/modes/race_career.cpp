@@ -11,6 +11,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/drag_player_controller.h"
+#include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
 #include "ui/localization.h"
@@ -38,37 +39,15 @@
 
 REFLECT(RaceCareer, TwoCarRace, FIELD(endRaceBackendSeconds));
 
+using RaceModeHelpers::ActiveProfile;
+using RaceModeHelpers::OpponentPlayerCar;
+using RaceModeHelpers::RealTimeNow;
+
 namespace {
 
 Ptr<wire::Career> ProfileCareer() {
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
-  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
   return profile ? profile->Career : nullptr;
-}
-
-Ptr<::Profile> ActiveProfile() {
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
-  return settings ? settings->Profile() : nullptr;
-}
-
-double RealTimeNow() {
-  Runtime* runtime = Runtime::Current();
-  return runtime ? runtime->UnscaledTime() : 0.0;
-}
-
-// A player-car object for the opponent's car: its name, model, details and looks.
-Ptr<::PlayerCar> OpponentPlayerCar(const Ptr<wire::OpponentCar>& car) {
-  auto record = New<wire::PlayerCar>();
-  if (car) {
-    if (car->HasName()) record->SetName(car->Name());
-    if (car->HasCarId()) record->SetCarId(car->CarId());
-    if (car->Details()) record->SetDetails(car->Details());
-    if (car->Customization()) record->SetCustomization(car->Customization());
-    if (car->HasPotentialRank()) record->SetPotentialRank(car->PotentialRank());
-    if (car->HasPlayerCarId()) record->SetId(car->PlayerCarId());
-  }
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
-  return New<::PlayerCar>(record, settings ? settings->Cars() : nullptr);
 }
 
 }  // namespace
@@ -212,11 +191,6 @@ void RaceCareer::SendEndRace() {
                           {{this, &RaceCareer::OnEndSuccess}}, {{this, &RaceCareer::LoadLobby}});
 }
 
-bool RaceCareer::LobbyOpen() const {
-  UIManager* ui = uiManager.get();
-  return ui && ui->IsInitialized() && ui->GetScreen<LobbyScreen>() != nullptr;
-}
-
 void RaceCareer::OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response) {
   endRaceBackendSeconds = static_cast<float>(RealTimeNow() - sentAtRealTime_);
   // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"career" with the funds
@@ -226,7 +200,7 @@ void RaceCareer::OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response) 
 }
 
 void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& response) {
-  if (LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
+  if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
   const Ptr<wire::RaceResult> result = response ? response->RaceResult() : nullptr;
   bool won = result && result->Win();
   Ptr<::Profile> profile = ActiveProfile();

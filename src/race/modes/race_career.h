@@ -69,7 +69,6 @@ class RaceCareer : public TwoCarRace {
   void SwitchState(PopupCheckerState state);
   void ShowCareerScreen();
   [[nodiscard]] Routine EndAfterResultDelay(float time);
-  bool LobbyOpen() const;
 
   int32_t careerStageBefore_ = 0;
   int32_t careerRaceBefore_ = 0;

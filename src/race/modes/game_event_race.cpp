@@ -1,0 +1,181 @@
+#include "race/modes/game_event_race.h"
+
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/drag_player_controller.h"
+#include "race/modes/race_mode_helpers.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "wire/CarDetails.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/Prize.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceCache.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/RaceResult.h"
+#include "wire/RaceStartResponse.h"
+
+REFLECT(GameEventRace, TwoCarRace, FIELD(awesomeRaceIsShown));
+
+using RaceModeHelpers::ActiveProfile;
+
+void GameEventRace::SceneInitialized() {
+  RaceEventType = LastPlayedEventType < 0 ? wire::EventType::TRAINING
+                                          : static_cast<wire::EventType>(LastPlayedEventType);
+  Ptr<::Profile> profile = ActiveProfile();
+  Ptr<::PlayerCar> car =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  GameEvent = car ? car->FindEventByType(RaceEventType) : nullptr;
+  if (GameEvent) GameEvent->UpdateRaceprepareResponseTime();
+  TwoCarRace::SceneInitialized();
+}
+
+wire::Distance GameEventRace::GetDistance() const {
+  return GameEvent ? GameEvent->Distance() : TwoCarRace::GetDistance();
+}
+
+void GameEventRace::InitRace() {
+  if (GameEvent) {
+    if (std::optional<wire::Surface> surface = GameEvent->Surface()) Surface = *surface;
+  }
+  TwoCarRace::InitRace();
+  GameEventManager->StartRace(GameEvent, {{this, &GameEventRace::OnStartSucces}},
+                              {{this, &GameEventRace::LoadLobby}});
+}
+
+void GameEventRace::OnStartSucces() {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !GameEvent) return;
+  const Ptr<wire::RaceStartResponse>& start = GameEvent->RaceStartResponse();
+  if (!start) {
+    LoadLobby();
+    return;
+  }
+  CrashCost = start->RepairCost();
+  maintenanceCost = start->MaintenanceCost();
+  OpponentGame = start->OpponentGame();
+  Ptr<wire::OpponentCar> opponentCar = OpponentGame ? OpponentGame->OpponentCar() : nullptr;
+  OpponentCar = RaceModeHelpers::OpponentPlayerCar(opponentCar);
+  if (GameEvent->UseOpponentCar()) {
+    // The player drives a copy of the opponent's car under the player car's own id.
+    int64_t ownId = PlayerCar ? PlayerCar->Id() : 0;
+    PlayerCar = RaceModeHelpers::OpponentPlayerCar(opponentCar);
+    PlayerCar->Thrift()->SetId(ownId);
+  } else if (start->RaceCacheSigned() && PlayerCar) {
+    Ptr<wire::RaceCache> cache = start->RaceCacheSigned()->RaceCacheObject();
+    if (cache && cache->PlayerCarDetails()) {
+      PlayerCar->Thrift()->SetDetails(cache->PlayerCarDetails());
+    }
+  }
+  PrepareRaceAsync();
+}
+
+void GameEventRace::ReportFinish(RacingCar* car, float time) {
+  TwoCarRace::ReportFinish(car, time);
+  ReportFinishWithEvent(car, time);
+}
+
+void GameEventRace::WaitAndReportRaceEnd(float time) {
+  StartRoutine(EndAfterResultDelay(time));
+}
+
+Routine GameEventRace::EndAfterResultDelay(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) {
+    HideHud();
+    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  }
+  FinishRace(time);
+}
+
+void GameEventRace::SendEndRace() {
+  if (endSent_ || !GameEvent) return;
+  endSent_ = true;
+  PreviousRaceNum = GameEvent->Race();
+  Ptr<::Profile> profile = ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  DragPlayerController* c = PlayerController.get();
+  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+  GameEventManager->EndRace(GameEvent, RaceDetails, {{this, &GameEventRace::OnEndSuccess}},
+                            {{this, &GameEventRace::LoadLobby}}, cheatWin, false);
+}
+
+void GameEventRace::OnEndSuccess() {
+  if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed() || !GameEvent) return;
+  const Ptr<wire::RaceEndResponse>& end = GameEvent->RaceEndResponse();
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  awards = end ? end->Awards() : nullptr;
+  if (stats) {
+    stats->Awards = awards;
+    stats->Time = end && end->HasVerifiedRaceTime() ? end->VerifiedRaceTime() / 1000.0f : 0.0f;
+  }
+  if (RaceEventType == wire::EventType::UNDERGROUND_CHALLENGE && awards &&
+      awards->UndergroundChallengePrize()) {
+    if (Ptr<::Profile> profile = ActiveProfile()) {
+      profile->UCPrize = awards->UndergroundChallengePrize()->Funds();
+    }
+  }
+  if (stats) stats->Winner = end && end->Win();
+  // The verified time and the win flag stand; the base only adds what a result would.
+  OnRaceEndSuccess(end ? end->PlayerCarModifications() : nullptr, false, nullptr);
+  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race" with the event type's name
+  // and the funds earned against fundsBefore_ and premiumFundsBefore_.
+}
+
+bool GameEventRace::HasCarBoosters() const {
+  if (!GameEvent) return false;
+  const Ptr<Set<wire::CarBooster>>& used = GameEvent->UseCarBoosters();
+  if (!used) return false;
+  for (wire::CarBooster b : {wire::CarBooster::POWER_BOOST, wire::CarBooster::GRIP_BOOST,
+                             wire::CarBooster::NITRO_BOOST}) {
+    if (used->Contains(b)) return true;
+  }
+  return false;
+}
+
+bool GameEventRace::CheckForAwesomeRace() {
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  if (awesomeRaceIsShown || !stats || !stats->Winner) return false;
+  if (RaceEventType != wire::EventType::SHORT_TERM_LEADERBOARD &&
+      RaceEventType != wire::EventType::LEAGUE_LEADERBOARD) {
+    return false;
+  }
+  awesomeRaceIsShown = true;
+  int64_t before = GameEvent ? GameEvent->WeeklyLeaderboardRank : 1;
+  const Ptr<wire::RaceEndResponse>& end = GameEvent ? GameEvent->RaceEndResponse() : nullptr;
+  int64_t after = end ? end->NewRankAfterRace() : before;
+  if (before == 1 || before == after) return false;
+  // TODO(AwesomeRaceController): open the rank screen with the new rank and both racers'
+  // statistics, and run OpenResultView again when it closes.
+  return false;
+}
+
+void GameEventRace::OpenResultView() {
+  if (CheckForAwesomeRace()) return;
+  ShowPrizes({{this, [this]() {
+                 // TODO(TeamsManager): a team tournament marks the opponent game at its
+                 // completed-race count won or lost and refreshes the event's model.
+                 ShowResultScreen(RaceEventType, HasCarBoosters(), true);
+               }}});
+}
+
+void GameEventRace::ProcessAfterRace() {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !GameEvent) return;
+  HideHud();
+  PhysicsEnabled = false;
+  // TODO(EventUndergroundOpponentsScreen), TODO(EventCarIntroSeasonScreen),
+  // TODO(VMTeamRaceResult): the underground, car-introduction and team-tournament events
+  // continue on their own screens; until those exist every event returns to the lobby.
+  if (RaceEventType == wire::EventType::TEAM_TOURNAMENT && IsRaceInterrupted) {
+    GameEvent->ClearRaceResponces();
+  }
+  LoadLobby();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The drag race of a game event: the event's briefing has prepared it (its answer is kept in
+// the event); the race sends the start through the game-event service, races the opponent of
+// the start answer, sends the end with the player's run and shows the result screens, then
+// leads back to the lobby. A missing preparation or a failed start or end request leaves for
+// the lobby; an end answer that comes after the player left, or after an interruption, is
+// kept by the service but not shown.
+//
+// Lifetime: the root component of a race scene loaded with this mode.
+
+#include "race/two_car_race.h"
+
+class GameEvent;
+class GameEventManager;
+namespace wire {
+class RaceAwards;
+}
+
+class GameEventRace : public TwoCarRace {
+  REFLECTED;
+
+ public:
+  // The event type the briefing last started, or -1 for none (a race without one runs as a
+  // training race).
+  // TODO(CrossSessionData): read the profile's LastPlayedEventType instead.
+  static inline int32_t LastPlayedEventType = -1;
+
+  Inject<::GameEventManager> GameEventManager{this};
+  Ptr<::GameEvent> GameEvent;
+  Ptr<wire::RaceAwards> awards;
+  bool awesomeRaceIsShown = false;
+
+  void SceneInitialized() override;
+  wire::Distance GetDistance() const override;
+  void InitRace() override;
+  void ReportFinish(RacingCar* car, float time) override;
+  void WaitAndReportRaceEnd(float time) override;
+  void SendEndRace() override;
+  void OpenResultView() override;
+  void ProcessAfterRace() override;
+  virtual void OnStartSucces();
+
+  // The event's used boosters include a power, grip or nitro boost.
+  bool HasCarBoosters() const;
+
+ protected:
+  void OnEndSuccess();
+  bool CheckForAwesomeRace();
+  [[nodiscard]] Routine EndAfterResultDelay(float time);
+
+  int32_t fundsBefore_ = 0;
+  int32_t premiumFundsBefore_ = 0;
+  bool endSent_ = false;
+};

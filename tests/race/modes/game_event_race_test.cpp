@@ -1,0 +1,157 @@
+// Game-event races against a game-event service that answers, or refuses, like the server:
+// the start answer's opponent is raced, the end answer decides the result, a failed request
+// or a jump start ends in the lobby with input unlocked.
+#include "race/modes/game_event_race.h"
+
+#include "../race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/modes/reaction_race.h"
+#include "race/race_result_screen.h"
+#include "race/race_statistics.h"
+#include "wire/Event.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/RaceStartResponse.h"
+
+namespace {
+
+// Answers the start with the offline opponent and the end with a verified time and a win.
+class ScriptedEvents : public GameEventManager {
+ public:
+  bool refuseStart = false, refuseEnd = false;
+  int32_t opponentStartTick = 0;
+  Ptr<wire::RaceDetails> sentDetails;
+  bool sentDisqualified = false;
+  int ends = 0;
+
+  void StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess, Callback<> onFailure) override {
+    if (refuseStart) {
+      onFailure.Fire();
+      return;
+    }
+    auto start = New<wire::RaceStartResponse>();
+    auto game = Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    if (opponentStartTick > 0) {
+      game->RaceDetails()->SetRaceStartTick(opponentStartTick);
+      game->RaceDetails()->SetStartTick(opponentStartTick + 12);
+    }
+    start->SetOpponentGame(game);
+    event->SetRaceStartResponse(start);
+    onSuccess.Fire();
+  }
+  void EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
+               Callback<> onSuccess, Callback<> onFailure, bool, bool disqualified) override {
+    ++ends;
+    sentDetails = details;
+    sentDisqualified = disqualified;
+    if (refuseEnd) {
+      onFailure.Fire();
+      return;
+    }
+    auto end = New<wire::RaceEndResponse>();
+    end->SetWin(true);
+    end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+    event->SetRaceEndResponse(end);
+    onSuccess.Fire();
+  }
+};
+
+class GameEventRaceTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    events_ = New<ScriptedEvents>();
+    Injector::ReplaceComponent<GameEventManager>(events_);
+    auto record = New<wire::Event>();
+    record->SetId(-7);
+    record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+    auto profile = Injector::Resolve<Settings>()->Profile();
+    profile->PlayerCars->CurrentCar()->SetEvents({New<GameEvent>(record)});
+    GameEventRace::LastPlayedEventType =
+        static_cast<int32_t>(wire::EventType::UNDERGROUND_CHALLENGE);
+  }
+  void TearDown() override {
+    GameEventRace::LastPlayedEventType = -1;
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  bool UntilLobby() {
+    return Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown();
+    });
+  }
+
+  Ptr<ScriptedEvents> events_;
+};
+
+TEST_F(GameEventRaceTest, TheStartAnswersOpponentIsRacedAndTheEndAnswerDecides) {
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_NE(race->OpponentGame, nullptr);
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_EQ(events_->ends, 1);
+  ASSERT_NE(events_->sentDetails, nullptr);
+  EXPECT_FALSE(events_->sentDisqualified);
+  FullPlayerStatistics* stats = race->PlayerStatistics.get();
+  EXPECT_TRUE(stats->Winner);
+  EXPECT_FLOAT_EQ(stats->Time, events_->sentDetails->RaceTime() / 1000.0f);
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  screen->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(GameEventRaceTest, AFailedStartOrEndRequestLeavesForTheLobby) {
+  for (bool failStart : {true, false}) {
+    SCOPED_TRACE(failStart ? "start" : "end");
+    events_->refuseStart = failStart;
+    events_->refuseEnd = !failStart;
+    events_->ends = 0;
+    GameEventRace* race = LoadRace<GameEventRace>();
+    ASSERT_NE(race, nullptr);
+    if (!failStart) {
+      ASSERT_TRUE(UntilInControl(race));
+      DriveByKeys(race, [&] { return race->LeftForLobby(); });
+      EXPECT_EQ(events_->ends, 1);
+    }
+    ASSERT_TRUE(UntilLobby());
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}
+
+TEST_F(GameEventRaceTest, AJumpStartAtTheLightsIsSentDisqualifiedWithoutARun) {
+  events_->opponentStartTick = 235;
+  ReactionRace* race = LoadRace<ReactionRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  // The green light comes at the opponent's start tick, the lights 40 ticks apart.
+  EXPECT_EQ(race->RaceStartTick, 235);
+  EXPECT_EQ(race->SemaphoreLightLengthInTicks, 40);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->Tick() > 100; }));
+  Tap(SDL_SCANCODE_L, SDLK_l);
+  ASSERT_TRUE(Until([&] { return events_->ends == 1; }));
+  EXPECT_TRUE(events_->sentDisqualified);
+  EXPECT_EQ(events_->sentDetails, nullptr);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
