@@ -141,6 +141,21 @@ Deployment Deployment::Parse(const std::string& text, const std::string& origin)
         throw DeploymentError(Where(origin, value) + ": the analytics url must be http or https");
       }
       deployment.analytics = upload;
+    } else if (key == "avatars") {
+      if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": a mapping expected");
+      for (const auto& field : value) {
+        std::string name = field.first.as<std::string>();
+        if (name != "social" && name != "photos" && name != "email") {
+          throw DeploymentError(Where(origin, field.first) + ": unknown key " + name);
+        }
+        std::string url = Text(field.second, origin);
+        if (!url.starts_with("https://") && !url.starts_with("http://")) {
+          throw DeploymentError(Where(origin, field.second) +
+                                ": an avatar service must be http or https");
+        }
+        while (url.ends_with("/")) url.pop_back();
+        deployment.avatarServices[name] = url;
+      }
     } else if (key == "realtime") {
       if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": a mapping expected");
       for (const auto& field : value) {

@@ -52,6 +52,9 @@ struct Deployment {
   // The publisher's terms of use and privacy policy, opened from the privacy-policy screen.
   std::string termsUrl;
   std::string privacyUrl;
+  // Where other players' portraits come from, by source ("social", "photos", "email"): each an
+  // http or https address without a path.
+  std::map<std::string, std::string> avatarServices;
 
   // Reads `file`. Throws DeploymentError naming the file, and the line where it can, when it
   // cannot be read, is not YAML, or a value is malformed.

@@ -21,6 +21,7 @@
 #include "race/race_constants.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "realtime/opponent_game_wrapper.h"
 #include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
@@ -121,8 +122,7 @@ void TwoCarRace::InitCars() {
 }
 
 std::string TwoCarRace::GetOpponentName() const {
-  // TODO(OpponentGameWrapper): the opponent game's display name.
-  return "";
+  return OpponentGame ? OpponentNames::GetOpponentName(*OpponentGame) : std::string();
 }
 
 void TwoCarRace::StartCutScene() {
