@@ -37,6 +37,8 @@ class BindableMember {
   BindableMember(const BindableMember&) = delete;
   BindableMember& operator=(const BindableMember&) = delete;
   const std::string& MemberName() const { return name_; }
+  // The context the member belongs to: hold it by Ref to learn when the member is gone.
+  BindingContext* Owner() const { return owner_; }
 
  private:
   BindingContext* owner_;

@@ -66,7 +66,18 @@ Value Reflected(Object* o, std::string_view name) {
   return {};
 }
 
+// Owns the members wrapped for one context object.
+class WrappedMembers : public BindingContext {
+ public:
+  std::vector<std::unique_ptr<BindableMember>> members;
+};
+
 }  // namespace
+
+BindingContext* DataContext::Wrapped() {
+  if (!wrapped_) wrapped_ = New<WrappedMembers>();
+  return wrapped_.get();
+}
 
 int ContextDepth(std::string_view path, bool* failed) {
   if (failed) *failed = false;
@@ -83,11 +94,30 @@ int ContextDepth(std::string_view path, bool* failed) {
   return depth;
 }
 
-void DataContext::Awake() {}
+std::function<void()>& DataContext::CachesHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void DataContext::RunCachesHook() {
+  if (CachesHook()) CachesHook()();
+}
+
+void DataContext::Awake() {
+  RunCachesHook();
+}
+
+void MasterPath::Awake() {
+  DataContext::RunCachesHook();
+}
+
+void DataContext::ReplaceContext(Ptr<Object> context) {
+  context_ = std::move(context);
+  wrapped_ = nullptr;
+}
 
 void DataContext::SetContext(Ptr<Object> context) {
-  context_ = std::move(context);
-  wrapped_.clear();
+  ReplaceContext(std::move(context));
   RebindBelow();
 }
 
@@ -171,8 +201,9 @@ PropertyBase* DataContext::FindProperty(std::string_view path, const std::type_i
   Value v = Reflected(w.object, w.last);
   if (!Fits(v, type)) return nullptr;
   const std::type_info& t = type ? *type : TypeOfValue(v);
-  wrapped_.push_back(std::make_unique<FixedProperty>(&wrapper_owner_, w.last, v, t));
-  return static_cast<PropertyBase*>(wrapped_.back().get());
+  auto& members = static_cast<WrappedMembers*>(Wrapped())->members;
+  members.push_back(std::make_unique<FixedProperty>(Wrapped(), w.last, v, t));
+  return static_cast<PropertyBase*>(members.back().get());
 }
 
 PropertyBase* DataContext::FindEnumProperty(std::string_view path, BindingBase* asker) {
@@ -188,10 +219,11 @@ Command* DataContext::FindCommand(std::string_view path, BindingBase* asker) {
   if (!m || m->arity != 0 || !m->invoke) return nullptr;
   Ref<Object> target(w.object);
   auto invoke = m->invoke;
-  wrapped_.push_back(std::make_unique<Command>(&wrapper_owner_, w.last, [target, invoke] {
+  auto& members = static_cast<WrappedMembers*>(Wrapped())->members;
+  members.push_back(std::make_unique<Command>(Wrapped(), w.last, [target, invoke] {
     if (Object* o = target.get()) invoke(*o, {});
   }));
-  return static_cast<Command*>(wrapped_.back().get());
+  return static_cast<Command*>(members.back().get());
 }
 
 CollectionBase* DataContext::FindCollection(std::string_view path, BindingBase* asker) {
@@ -221,6 +253,7 @@ Object* DataContext::FindSubContext(std::string_view path, BindingBase* asker) {
 
 void ItemDataContext::SetItem(Ptr<Object> item, int index) {
   index_ = index;
+  RunCachesHook();
   SetContext(std::move(item));
   item_changed.Fire(index);
 }

@@ -6,6 +6,7 @@
 // binding, "##." the topmost. Lookups never throw: a path that names nothing gives null.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,19 +29,20 @@ class DataContext : public Component {
   void SetContext(Ptr<Object> context);
 
   // A property of value type `type` (any type when null).
-  PropertyBase* FindProperty(std::string_view path, const std::type_info* type,
-                             BindingBase* asker = nullptr);
+  // The six lookups are virtual: the UI's root context adds named contexts behind them.
+  virtual PropertyBase* FindProperty(std::string_view path, const std::type_info* type,
+                                     BindingBase* asker = nullptr);
   template <class T>
   Property<T>* FindProperty(std::string_view path, BindingBase* asker = nullptr) {
     return static_cast<Property<T>*>(FindProperty(path, &typeid(T), asker));
   }
   // An enumeration as its number: an int property, or an int-convertible reflected value.
-  PropertyBase* FindEnumProperty(std::string_view path, BindingBase* asker = nullptr);
-  Command* FindCommand(std::string_view path, BindingBase* asker = nullptr);
-  CollectionBase* FindCollection(std::string_view path, BindingBase* asker = nullptr);
-  VariableContext* FindVariableContext(std::string_view path, BindingBase* asker = nullptr);
+  virtual PropertyBase* FindEnumProperty(std::string_view path, BindingBase* asker = nullptr);
+  virtual Command* FindCommand(std::string_view path, BindingBase* asker = nullptr);
+  virtual CollectionBase* FindCollection(std::string_view path, BindingBase* asker = nullptr);
+  virtual VariableContext* FindVariableContext(std::string_view path, BindingBase* asker = nullptr);
   // A nested context object (a variable context's value, or a reflected object member).
-  Object* FindSubContext(std::string_view path, BindingBase* asker = nullptr);
+  virtual Object* FindSubContext(std::string_view path, BindingBase* asker = nullptr);
   template <class T>
   T* FindSubContext(std::string_view path, BindingBase* asker = nullptr) {
     return dynamic_cast<T*>(FindSubContext(path, asker));
@@ -51,8 +53,15 @@ class DataContext : public Component {
 
   void Awake() override;
 
+  // Run whenever a data context or master path is made and before an item's context is
+  // set: the game empties its lookup caches there.
+  static std::function<void()>& CachesHook();
+  static void RunCachesHook();
+
  protected:
   void RebindBelow();
+  // Replaces the context without re-binding anything.
+  void ReplaceContext(Ptr<Object> context);
 
  private:
   struct Walk {
@@ -65,9 +74,10 @@ class DataContext : public Component {
   BindableMember* Member(const Walk& w) const;
 
   Ptr<Object> context_;
-  // Reflected values and methods wrapped for bindings, kept while the context lives.
-  std::vector<std::unique_ptr<BindableMember>> wrapped_;
-  BindingContext wrapper_owner_;
+  // Reflected values and methods wrapped for bindings. Their owner is replaced with the
+  // context, so a binding that holds one (by its owner, see BindableMember::Owner) sees it go.
+  Ptr<BindingContext> wrapped_;
+  BindingContext* Wrapped();
 };
 
 class ItemDataContext : public DataContext {
@@ -88,6 +98,7 @@ class MasterPath : public Component {
 
  public:
   std::string path;
+  void Awake() override;
 };
 
 // The text form of a number of depth marker, or -1 ("##") for the topmost; -2 for none.
