@@ -1,4 +1,5 @@
 #include "ui/ui_manager.h"
+
 #include "services/data_science_analytics.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "net/error_handler.h"
 #include "ui/alert.h"
+#include "ui/binding/qor_root_context.h"
 #include "ui/canvas_group.h"
 #include "ui/canvas_input_module.h"
 #include "ui/chain.h"
@@ -212,12 +214,12 @@ void UIManager::TakeParts() {
 }
 
 void UIManager::ClearOnlyForTests() {
+  QorRootContext::Clear();
   if (SceneObject* r = root_.get()) Destroy(r);
   root_ = nullptr;
   canvasGroup_ = nullptr;
   toolkitGroup_ = nullptr;
   screens_.clear();
-  // TODO(QorRootContext): clear the binding root here once it exists.
 }
 
 Alert* UIManager::GetAlert() {
@@ -655,7 +657,7 @@ void UIManager::CloseAllScreens(const std::string& trace) {
     }
     if (SceneObject* o = s->GameObject()) Destroy(o);
   }
-  // TODO(QorRootContext): set the binding root's context to none here.
+  if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
   if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
 }
 
@@ -671,7 +673,7 @@ void UIManager::DisposeAllScreens() {
     }
   }
   screens_.clear();
-  // TODO(QorRootContext): set the binding root's context to none here.
+  if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
   if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
 }
 
