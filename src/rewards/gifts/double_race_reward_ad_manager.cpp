@@ -6,7 +6,9 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/double_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
+#include "ui/ui_manager.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
 
@@ -57,11 +59,9 @@ bool DoubleRaceRewardAdManager::CheckAndShowVideoAdDoubleRewardPopup(wire::Event
     SetDoubleRaceRewardSkippedCounter(counter + 1);
     return false;
   }
-  // TODO(DoubleRewardPopupScreen): reset the counter, open the reminder with basePrizeAmount
-  // and IncreasedAmount(basePrizeAmount, raceAwardInPercent), onWatchAdPressed and onDeclined,
-  // and answer true. Until it exists no reminder is shown and the counter stays where it is.
-  (void)basePrizeAmount;
-  (void)onWatchAdPressed;
-  (void)onDeclined;
-  return false;
+  SetDoubleRaceRewardSkippedCounter(0);
+  int32_t increased = IncreasedAmount(basePrizeAmount, config->RaceAwardInPercent());
+  auto* popup = uiManager ? uiManager->Open<DoubleRewardPopupScreen>() : nullptr;
+  if (popup) popup->Init(basePrizeAmount, increased, onWatchAdPressed, onDeclined);
+  return popup != nullptr;
 }

@@ -1,0 +1,62 @@
+#include "shop/funds/subscriptions_manager.h"
+
+#include <algorithm>
+
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Bonus.h"
+#include "wire/BonusPrize.h"
+#include "wire/BonusType.h"
+#include "wire/BonusesConfig.h"
+#include "wire/Config.h"
+#include "wire/Prize.h"
+#include "wire/Profile.h"
+#include "wire/ProfileSubscriptions.h"
+#include "wire/SubscriptionTypeV2.h"
+#include "wire/SubscriptionV2.h"
+
+REFLECT(SubscriptionsManager, Object);
+SERVICE(SubscriptionsManager)
+
+SubscriptionsManager::SubscriptionsManager()
+    : InvestmentSubscriptionTypes{wire::SubscriptionTypeV2::MONTHLY,
+                                  wire::SubscriptionTypeV2::QUARTERLY,
+                                  wire::SubscriptionTypeV2::YEARLY} {}
+SubscriptionsManager::~SubscriptionsManager() = default;
+
+int32_t SubscriptionsManager::PremiumAmountReward() const {
+  const auto& config = settings ? settings->Config() : nullptr;
+  auto data = config ? config->GetThriftData() : nullptr;
+  auto bonuses = data ? data->BonusConfig() : nullptr;
+  if (!bonuses || !bonuses->Bonuses()) return 0;
+  for (const auto& bonus : *bonuses->Bonuses()) {
+    if (!bonus || bonus->Type() != wire::BonusType::DAILY) continue;
+    const auto& prize = bonus->BonusPrize() ? bonus->BonusPrize()->Prize() : nullptr;
+    return prize ? prize->PremiumFunds() : 0;
+  }
+  return 0;
+}
+
+bool SubscriptionsManager::HasActiveSubscriptionInProfile() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Thrift()) return false;
+  const auto& subscriptions = profile->Thrift()->SubscriptionsV2();
+  return subscriptions && subscriptions->Investments() && !subscriptions->Investments()->empty();
+}
+
+Ptr<wire::SubscriptionV2> SubscriptionsManager::GetActiveInvestmentSubscriptionV2() const {
+  if (!HasActiveSubscriptionInProfile()) return nullptr;
+  for (const auto& [platform, subscription] :
+       *settings->Profile()->Thrift()->SubscriptionsV2()->Investments()) {
+    if (subscription &&
+        std::find(InvestmentSubscriptionTypes.begin(), InvestmentSubscriptionTypes.end(),
+                  subscription->Type()) != InvestmentSubscriptionTypes.end())
+      return subscription;
+  }
+  return nullptr;
+}
+
+bool SubscriptionsManager::HasActiveInvestmentSubscriptionInProfile() const {
+  return GetActiveInvestmentSubscriptionV2() != nullptr;
+}

@@ -1,0 +1,148 @@
+#include "rewards/vip/vip_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "net/response_handler.h"
+#include "shop/service_fixture.h"
+#include "wire/PurchaseVipStatusRequest.h"
+#include "wire/PurchaseVipStatusResponse.h"
+#include "wire/ResponseError.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/Vip.h"
+#include "wire/VipBonus.h"
+#include "wire/VipBonusType.h"
+#include "wire/VipConfig.h"
+#include "wire/VipLevelConfig.h"
+#include "wire/VipStatus.h"
+#include "wire/VipStatusPurchase.h"
+#include "wire/VipStatusPurchaseConfig.h"
+
+namespace {
+
+using wire::VipBonusType;
+
+class VipManagerTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    vip_ = Injector::Resolve<VipManager>();
+    config_ = New<wire::VipConfig>();
+    config_->SetActive(true);
+    config_->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+    for (int level = 1; level <= 3; ++level) {
+      auto entry = New<wire::VipLevelConfig>();
+      entry->SetLevel(level);
+      entry->SetBonuses(New<List<Ptr<wire::VipBonus>>>());
+      config_->Levels()->Add(entry);
+    }
+    settings_->VipConfig = config_;
+  }
+  void Bonus(int level, VipBonusType type, std::optional<int32_t> value) {
+    auto bonus = New<wire::VipBonus>();
+    bonus->SetType(type);
+    if (value) bonus->SetValue(*value);
+    vip_->GetVipLevelConfig(level)->Bonuses()->Add(bonus);
+  }
+  Ptr<wire::Vip> Player(int32_t level, int64_t starts, int64_t ends) {
+    auto interval = New<wire::UnixTimeInterval>();
+    interval->SetStarts(static_cast<int32_t>(starts));
+    interval->SetEnds(static_cast<int32_t>(ends));
+    auto status = New<wire::VipStatus>();
+    status->SetActiveInterval(interval);
+    auto vip = New<wire::Vip>();
+    vip->SetLevel(level);
+    vip->SetStatus(status);
+    return vip;
+  }
+  Ptr<VipManager> vip_;
+  Ptr<wire::VipConfig> config_;
+};
+
+TEST_F(VipManagerTest, ThePaidIntervalCountsFromItsStartToBeforeItsEnd) {
+  EXPECT_FALSE(vip_->IsVipStatusActive());
+  Record()->SetVip(Player(2, Now(), Now() + 10));
+  EXPECT_TRUE(vip_->IsVipStatusActiveNotFree());
+  Record()->SetVip(Player(2, Now() - 10, Now()));
+  EXPECT_FALSE(vip_->IsVipStatusActive());
+  EXPECT_EQ(vip_->GetVipStatusActiveIntervalEnds(), Now());
+
+  config_->SetStatusFree(true);
+  EXPECT_TRUE(vip_->IsVipStatusActive());
+  EXPECT_FALSE(vip_->IsVipStatusActiveNotFree());
+  Record()->SetVip(nullptr);
+  EXPECT_FALSE(vip_->IsVipStatusActive());  // free needs a record too
+  config_->SetActive(false);
+  EXPECT_EQ(vip_->CurrentVipLevel(), 0);
+  EXPECT_EQ(vip_->VipConfigLevelsCount(), 3);
+}
+
+TEST_F(VipManagerTest, LevelsAreFoundByTheirNumberAndBonusesByTheFirstOfTheirType) {
+  std::swap((*config_->Levels())[0], (*config_->Levels())[2]);
+  EXPECT_EQ(vip_->GetVipLevelConfig(1)->Level(), 1);
+  EXPECT_EQ(vip_->GetVipLevelConfig(3)->Level(), 3);
+  EXPECT_EQ(vip_->GetVipLevelConfig(4), nullptr);
+  EXPECT_EQ(vip_->GetVipLevelConfig(0), nullptr);
+
+  Bonus(2, VipBonusType::MARKET_SLOT, 2);
+  Bonus(2, VipBonusType::MARKET_SLOT, 9);
+  Bonus(3, VipBonusType::CUSTOMIZATIONS, std::nullopt);
+  Record()->SetVip(Player(2, Now() - 1, Now() + 60));
+  EXPECT_EQ(vip_->GetAdditionalMarketSlots(), 2);
+  EXPECT_EQ(vip_->GetCustomizationActiveLevel(), 3);
+  EXPECT_FALSE(vip_->IsCustomizationActive());
+  Record()->SetVip(Player(2, Now() + 1, Now() + 60));
+  EXPECT_EQ(vip_->GetAdditionalMarketSlots(), 0);
+}
+
+TEST_F(VipManagerTest, VipTimeIsDiscountedWhileActiveAndRoundedUp) {
+  auto offer = New<wire::VipStatusPurchase>();
+  offer->SetGold(250);
+  offer->SetDays(10);
+  Bonus(1, VipBonusType::VIP_STATUS_PURCHASE, 15);
+  Record()->SetVip(Player(1, Now() - 1, Now() + 60));
+  EXPECT_EQ(vip_->GetVipStatusPurchasePrice(offer), 213);
+  Record()->SetVip(Player(1, Now() - 60, Now() - 1));
+  EXPECT_EQ(vip_->GetVipStatusPurchasePrice(offer), 250);
+}
+
+TEST_F(VipManagerTest, BuyingVipTimeSendsTheVipPriceOrNothingWhenShort) {
+  auto offer = New<wire::VipStatusPurchase>();
+  offer->SetGold(250);
+  offer->SetDays(10);
+  int ok = 0, failed = 0;
+  Hold(0, 249);
+  vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
+  EXPECT_TRUE(client_->sent.empty());
+  EXPECT_EQ(ok + failed, 0);
+
+  Hold(0, 300);
+  vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
+  auto request =
+      client_->Last<wire::PurchaseVipStatusRequest>(wire::Operation::PURCHASE_VIP_STATUS);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->VipStatusPurchase()->Gold(), 250);
+  EXPECT_EQ(request->VipStatusPurchase()->Days(), 10);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(failed, 1);
+  vip_->PurchaseVipStatusForGold(offer, Count(ok), Count(failed));
+  client_->Answer(New<wire::PurchaseVipStatusResponse>());
+  EXPECT_EQ(ok, 1);
+}
+
+TEST_F(VipManagerTest, AnActivationRaisesThePendingPopupAndAFirstRecordCountsAsSeen) {
+  auto update = [&](Ptr<wire::Vip> vip) {
+    auto received = New<wire::Profile>();
+    received->SetVip(vip);
+    auto response = New<wire::PurchaseVipStatusResponse>();
+    response->SetProfile(received);
+    Injector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(), response,
+                                                 {});
+  };
+  update(Player(5, Now() - 120, Now() - 60));
+  EXPECT_EQ(vip_->LastSeenVipLevelPopup(), 5);
+  EXPECT_FALSE(vip_->IsStatusActivatedPopupDue());
+  update(Player(5, Now() - 1, Now() + 3600));
+  EXPECT_TRUE(vip_->IsStatusActivatedPopupDue());
+}
+
+}  // namespace
