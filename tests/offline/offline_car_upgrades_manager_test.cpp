@@ -4,15 +4,21 @@
 
 #include "core/application_event_dispatcher.h"
 #include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings_loader.h"
 #include "upgrades/garage_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/CarDetails.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/GearboxTuning.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/Upgrades.h"
 
 namespace {
 
@@ -155,6 +161,52 @@ TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterIntoTheDetails) {
   EXPECT_EQ(car_->Thrift()->Details()->RevLimiter(), 7300);
   EXPECT_EQ(stock_->Thrift()->Details()->RevLimiter(), 7000);  // the catalogue is untouched
   EXPECT_EQ(PlayerCarUpgrades::OverRevLimiter(*car_), 7300);
+}
+
+// The offline world as the game enters it: its stock car carries the standard upgrade record
+// and a potential, so that an upgrade raises the car's rank.
+class OfflineGarageEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-garage-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Upgrades::UpgradeResult::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(OfflineGarageEntryTest, StandardUpgradesRaiseTheRank) {
+  auto manager = Injector::Resolve<CarUpgradesManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineCarUpgradesManager*>(manager.get()));
+  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto stock = car->StockCar();
+  const auto& upgrades = *stock->Thrift()->Upgrades();
+  ASSERT_TRUE(upgrades.Potential());
+  EXPECT_FALSE(upgrades.Nitro()->HasUnit_5());
+  EXPECT_EQ(upgrades.Nitro()->Unit_1()->DefaultSchema(), Upgrades::Schema_B);
+  const float stockPower = Upgrades::UpgradeResult::For(*stock)->Power;
+  int ok = 0;
+  for (auto category : {UpgradeCategory::ENGINE, UpgradeCategory::INTAKE}) {
+    auto model = New<UpgradeItemDataModel>();
+    model->DefaultUpgradeSchema =
+        *PlayerCarUpgrades::GetDefaultUpgradeSchema(*stock, category, UpgradeUnit::UNIT_1);
+    manager->Upgrade(car, category, UpgradeUnit::UNIT_1, New<wire::Price>(), model,
+                     {{Keep{manager}, [&] { ++ok; }}}, nullptr);
+  }
+  EXPECT_EQ(ok, 2);
+  EXPECT_GT(car->Thrift()->PotentialRank(), 0);
+  EXPECT_LE(car->Thrift()->PotentialRank(), 1000);
+  EXPECT_GT(PlayerCarUpgrades::Power(*car), stockPower);
 }
 
 }  // namespace
