@@ -39,6 +39,7 @@ Routine UITestDragHud::TestButton(Event<>* event, std::string buttonName) {
   event->RemoveOwner(this);
   co_await PressControl(path);
   Check(!*pressed, buttonName + " no longer calls a removed handler");
+  co_await NextFrame{};
 }
 
 Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
@@ -48,7 +49,9 @@ Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
   co_await TestButton(&hud->OnLaunch, "Button-Launch");
   co_await TestButton(&hud->OnAcceleratorDown, "Button-Accelerator");
   co_await TestButton(&hud->OnGear, "Button-Gear");
+  // A car with nitro, in a race that has started: the nitro button takes one press.
   hud->SetNitroTime(1);
+  hud->StartRace(0);
   co_await TestButton(&hud->OnNitro, "Button-Nitro");
   co_await TestButton(&hud->OnCheat, "Button-Cheat");
 }
