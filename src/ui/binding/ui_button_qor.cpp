@@ -19,6 +19,7 @@
 #include "player/settings.h"
 #include "ui/alert.h"
 #include "ui/layout/toolkit_layout.h"
+#include "ui/layout/toolkit_layout_list.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/screen_controller.h"
@@ -121,8 +122,12 @@ bool PressIsStuck() {
 }
 
 bool EnclosingListDragging(SceneObject* object, bool include_self, TkScrollView* scroll_view) {
-  // TODO(ToolkitLayoutListDraggableAbstract): a draggable list above the button that reports
-  // Dragging marks the press as a drag.
+  auto* list = object ? ObjectExtensions::SlowlyGetFirstParentByType<ToolkitLayoutListAbstract>(
+                            object, !include_self)
+                      : nullptr;
+  if (auto* draggable = dynamic_cast<ToolkitLayoutListDraggableAbstract*>(list)) {
+    return draggable->Dragging;
+  }
   return scroll_view && scroll_view->IsDragging();
 }
 
