@@ -1,5 +1,7 @@
 #include "events/event_restrictions.h"
 
+#include "events/event_restriction_checks.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -248,8 +250,12 @@ void EventRestrictions::FillRestrictions(const std::vector<wire::RestrictionErro
   // Suitable cars.
   ExactApplicablePlayerCarIds.clear();
   PartialApplicablePlayerCarIds.clear();
-  // TODO(wire::EventRestrictions): the profile's exact and partial suitable cars
-  // (GetAllExactSuitableCars, GetAllPartialSuitableCars).
+  if (const auto& profile = settings.Profile()) {
+    ExactApplicablePlayerCarIds =
+        EventRestrictionChecks::GetAllExactSuitableCars(*record, *profile);
+    PartialApplicablePlayerCarIds =
+        EventRestrictionChecks::GetAllPartialSuitableCars(*record, *profile);
+  }
 }
 
 std::vector<Ptr<Cars::Car>> EventRestrictions::FilterCarModels(
