@@ -1,5 +1,8 @@
 #include "offline/offline_car_data.h"
 
+#include "wire/CarClass.h"
+#include "wire/record.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -64,6 +67,12 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
        [](OfflineCarData& d, const DataNode& n, const std::string&) { d.modelName = n.scalar; }},
       {"short",
        [](OfflineCarData& d, const DataNode& n, const std::string&) { d.shortName = n.scalar; }},
+      {"class",
+       [](OfflineCarData& d, const DataNode& n, const std::string& key) {
+         wire::CarClass value{};
+         if (!wire::EnumFromName(n.scalar, value)) Fail(n, key + " names no car class");
+         d.carClass = value;
+       }},
       {"mass", Field(&VehicleDesc::weight, &WeightDesc::mass)},
       {"front_percent", Field(&VehicleDesc::weight, &WeightDesc::frontPercent)},
       {"centre_height_percent", Field(&VehicleDesc::weight, &WeightDesc::upPercent)},

@@ -3,6 +3,8 @@
 // A car of the catalogue takes its physics from the car table instead. Main thread only.
 #pragma once
 
+#include "wire/CarClass.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +16,8 @@
 struct OfflineCarData {
   std::string modelName;  // as the player reads it
   std::string shortName;  // for narrow places; the model name when empty
+  // The class the offline world sells it in; the offline default class when absent.
+  std::optional<wire::CarClass> carClass;
   // The car's own physics; without, the car table's physics of the asset name.
   std::optional<vehicle::VehicleDesc> desc;
   int32_t nitroTorqueBonus = 0;       // N·m added while the nitro burns
