@@ -24,7 +24,7 @@ strevo_layer(strevo_engine "${STREVO_ENGINE_OPT}" engine content)
 strevo_layer(strevo_platform "${STREVO_ENGINE_OPT}" platform)
 strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
-  core net player ui cars car_scene render race drift upgrades customization events shop
+  core net player ui cars car_scene render race drift upgrades customization events career shop
   firstrun tutorial
   rewards teams lobby social realtime services offline automation app)
 

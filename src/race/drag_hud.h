@@ -10,7 +10,6 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/race_constants.h"
 #include "race/statistics_utils.h"
 #include "wire/Distance.h"
 #include "wire/Surface.h"
@@ -32,7 +31,7 @@ class DragHud : public Component {
       speedUnitText, rpmText;
   Ref<UiPlate> playerBar, opponentBar, gradeLamp;
   Ref<SceneObject> digits, opponentPath, tractionLamp, rainLamp, semaphore, semaphoreLights,
-      tachometer, gears, launchButton, nitroButton, gasButton, shiftButton, cheatButton;
+      tachometer, gears, launchButton, nitroButton, gasButton, shiftButton;
   Ref<UiArc> rpmBand, rpmWindow, redZone;
   Ref<UiLine> needle;
 
@@ -148,7 +147,7 @@ class DragHud : public Component {
   float redZoneX_ = 0;
   bool hasNitro_ = false, raceStarted_ = false, electric_ = false;
   bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
-  bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = RaceRules::kDevelopmentBuild;
+  bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = false;
   bool semaphoreShown_ = false, tractionControl_ = false;
   bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
   bool timeShown_ = false;

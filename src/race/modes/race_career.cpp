@@ -1,5 +1,7 @@
 #include "race/modes/race_career.h"
 
+#include "career/career_screen.h"
+
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -52,7 +54,7 @@ Ptr<wire::Career> ProfileCareer() {
 
 }  // namespace
 
-Ptr<wire::CareerRaceInfo> RaceCareer::RaceInfo() {
+Ptr<wire::CareerRaceInfo> RaceCareer::RaceInfo() const {
   Ptr<wire::Career> career = ProfileCareer();
   if (!career || !career->CurrentStage() || !career->CurrentStage()->Races()) return nullptr;
   const auto& races = career->CurrentStage()->Races();
@@ -291,7 +293,17 @@ void RaceCareer::ShowCareerScreen() {
   // leads to the lobby instead.
   // TODO(RacesHelper): the forced early career race may be loaded instead.
   // TODO(MultiRewardPopupScreen): show the stage rewards, then the prize car's showroom.
-  // TODO(CareerScreen): open the career screen at its race list after a lobby sync, with
-  // the lobby as its back action; until it exists the race leads back to the lobby.
-  LoadLobby();
+  // TODO(LobbyRequestsManager.LobbySync): sync the lobby first, as the career screen reads it.
+  ClearRaceScene({{this, [this]() {
+                     Ptr<UIManager> ui = uiManager.ptr();
+                     if (!ui || !ui->IsInitialized()) return;
+                     ui->LoadScene<CareerScreen>(
+                         SceneName::Lobby,
+                         {{ui, [ui](CareerScreen* screen) {
+                             if (!screen) return;
+                             // Back from the stage list leads to the lobby.
+                             screen->OpenRaceListAfterRace(
+                                 {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+                           }}});
+                   }}});
 }

@@ -28,7 +28,6 @@
 class DeprecatedViewModelAbstract;
 class ItemDataContext;
 class ScreenController;
-class ToolkitLayoutListAbstract;
 class TkInput;
 class TkLabel;
 class TkPanel;
@@ -108,8 +107,6 @@ class ToolkitBindingExtended : public BindingBase {
   DeprecatedViewModelAbstract* ViewModel();
   ::ScreenController* Screen();
   TkScrollView* ScrollView();
-  ToolkitLayoutListAbstract* SelfListLayout();
-  ToolkitLayoutListAbstract* ParentListLayout();
 
  protected:
   // Takes this binding's handler off a held property and forgets it.
@@ -131,8 +128,6 @@ class ToolkitBindingExtended : public BindingBase {
   Ref<DeprecatedViewModelAbstract> view_model_;
   Ref<::ScreenController> screen_;
   Ref<TkScrollView> scroll_view_;
-  Ref<ToolkitLayoutListAbstract> self_list_;
-  Ref<ToolkitLayoutListAbstract> parent_list_;
 };
 
 namespace ToolkitBindingHelper {

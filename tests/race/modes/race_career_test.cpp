@@ -2,6 +2,12 @@
 // answered by offline mode or failing, and the career's counters that outlive a race.
 #include "race/modes/race_career.h"
 
+#include "career/career_screen.h"
+#include "engine/ui/ui_controls.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/Tier.h"
+
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
 #include "lobby/lobby_screen.h"
@@ -73,7 +79,11 @@ class RaceCareerTest : public race::testing::RaceSceneTest {
   }
 };
 
-TEST_F(RaceCareerTest, TheLobbysCareerTileRacesAndTheRaceEndsInTheLobby) {
+TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
+  // The first stage admits the street compact class: the player's car is made one.
+  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
   Ui().LoadScene(SceneName::Lobby);
   ASSERT_TRUE(UntilLobby());
   LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
@@ -81,6 +91,14 @@ TEST_F(RaceCareerTest, TheLobbysCareerTileRacesAndTheRaceEndsInTheLobby) {
   SceneObject* tile = lobby->GameObject()->Find("Pages/Page-Career/Grid/EventTile-CAREER");
   ASSERT_NE(tile, nullptr);
   tile->GetComponent<LobbyTile>()->OnPress();
+  CareerScreen* career = nullptr;
+  ASSERT_TRUE(Until([&] {
+    career = Ui().GetScreen<CareerScreen>();
+    return career && career->Shown() && !career->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  career->StageTiles()[0]->button->Press();
+  ASSERT_TRUE(Until([&] { return !career->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  career->RaceTiles()[0]->button->Press();
 
   RaceCareer* race = nullptr;
   ASSERT_TRUE(Until([&] {
@@ -104,6 +122,16 @@ TEST_F(RaceCareerTest, TheLobbysCareerTileRacesAndTheRaceEndsInTheLobby) {
   RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(Until([&] { return screen->Shown(); }));
   screen->OnContinue();
+  // The career screen opens at the race list with the next race due; back leads home.
+  ASSERT_TRUE(Until([&] {
+    career = Ui().GetScreen<CareerScreen>();
+    return career && career->Shown() && career->RaceTiles().size() == 10 && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(career->RaceTiles()[1]->IsDue());
+  career->OnBackPressed();
+  ASSERT_TRUE(
+      Until([&] { return Ui().IsInputEnabled() && !career->Skeleton()->IsRacesListOpened(); }));
+  career->OnBackPressed();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
 }

@@ -1,0 +1,260 @@
+#include "automation/scenarios/ui_test_career.h"
+
+#include "app/scene_initializer.h"
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "career/career_screen.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/planimator.h"
+#include "ui/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/Career.h"
+#include "wire/Tier.h"
+
+REFLECT(UITestCareer, UITest);
+UI_TEST_FIXTURE(UITestCareer)
+UI_TEST(UITestCareer, CheckStageListAndRaceList)
+UI_TEST(UITestCareer, Warnings)
+UI_TEST(UITestCareer, RaceTileActions)
+UI_TEST(UITestCareer, RaceEndAnimation)
+
+namespace {
+
+Ptr<Profile> ActiveProfile() {
+  return Injector::Resolve<Settings>()->Profile();
+}
+
+CareerScreen* OpenCareerScreen() {
+  return Injector::Resolve<UIManager>()->GetScreen<CareerScreen>();
+}
+
+std::string LobbyPath(const std::string& path) {
+  auto* lobby = Injector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+  return lobby ? lobby->GameObject()->Path() + "/" + path : path;
+}
+
+Planimator* StateAnimator(SceneObject* o) {
+  if (!o) return nullptr;
+  if (auto* p = o->GetComponent<Planimator>()) return p;
+  return o->GetComponentInChildren<Planimator>();
+}
+
+}  // namespace
+
+SceneObject* UITestCareer::FindInCareer(const std::string& path) {
+  CareerScreen* screen = OpenCareerScreen();
+  if (!screen) return nullptr;
+  SceneObject* root = screen->GameObject();
+  // Tiles sit in the stage list, the race list or the header's place; footers under theirs.
+  for (const char* holder : {"Content/StageList/Content/", "Content/RaceList/Content/",
+                             "Content/Placeholder/", "Content/Footer/", ""}) {
+    SceneObject* found = root->Find(std::string(holder) + path);
+    if (found && found->ActiveInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+std::string UITestCareer::StageTile(int stage) {
+  return Format("Element-Career-StageTile-{0}", stage);
+}
+std::string UITestCareer::StageHeader(int stage) {
+  return Format("Element-Career-StageTile-{0}-RaceHeader", stage);
+}
+std::string UITestCareer::RaceTile(int stage, int race) {
+  return Format("Element-Career-RaceTile-{0}-{1}", stage, race);
+}
+std::string UITestCareer::RaceContent(int stage, int race) {
+  return RaceTile(stage, race) + "/RaceContent";
+}
+
+Routine UITestCareer::Appears(std::string path) {
+  co_await WaitFor(
+      New<Predicate>("Appeared(" + path + ")", [path] { return FindInCareer(path) != nullptr; }));
+}
+
+Routine UITestCareer::Disappears(std::string path) {
+  co_await WaitFor(New<Predicate>("Disappeared(" + path + ")",
+                                  [path] { return FindInCareer(path) == nullptr; }));
+}
+
+Routine UITestCareer::PressIn(std::string path) {
+  co_await Appears(path);
+  co_await Press(FindInCareer(path)->Path());
+}
+
+Routine UITestCareer::LoadLobbyHome() {
+  // TODO(UITestGenericFunctions): the shared LoadLobbyHome of the scenario helpers.
+  auto ui = Injector::Resolve<UIManager>();
+  // The scene the game started in finishes its own start first.
+  for (int i = 0; i < 10; ++i) co_await NextFrame{};
+  co_await WaitFor(New<Predicate>("NoSceneLoading", [ui] {
+    return !ui->HasSceneLoadingOperation() && !ui->IsLoadingShown();
+  }));
+  Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
+  if (ui->DoesScreenExist<LobbyScreen>()) {
+    // Already there.
+  } else if (scene && scene->Name() == "Lobby") {
+    // The lobby scene the game started in opens its screen on one of its first frames.
+    for (int i = 0; i < 30 && !ui->DoesScreenExist<LobbyScreen>(); ++i) co_await NextFrame{};
+    if (!ui->DoesScreenExist<LobbyScreen>()) ui->Open<LobbyScreen>();
+  } else {
+    // The screen manager opens the lobby's screen; the scene's root must not open it too, as
+    // it would for the first scene of a game that started without one.
+    SceneInitializer::AppStartInitialized = true;
+    ui->CloseAllScreens();
+    ui->LoadScene(SceneName::Lobby);
+  }
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await WaitFor(
+      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+Routine UITestCareer::OpenCareer() {
+  co_await Press(LobbyPath("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await WaitSeconds(0.3f);
+}
+
+Routine UITestCareer::WaitSeconds(float seconds) {
+  co_await Seconds{seconds};
+}
+
+Routine UITestCareer::PressBack() {
+  // The top bar's back key, as the player's Escape reaches it once the screen takes input.
+  co_await WaitFor(
+      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  Injector::Resolve<UIManager>()->ActiveScreen()->OnHardwareBackPressed();
+  co_await NextFrame{};
+  co_await WaitFor(
+      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+}
+
+Routine UITestCareer::WaitTileState(std::string path, std::string state) {
+  co_await Appears(path);
+  Ref<SceneObject> tile = FindInCareer(path);
+  std::string before;
+  if (Planimator* p = StateAnimator(tile.get())) before = p->CurrentStateName();
+  co_await WaitFor(New<Predicate>(Format("PlanimatorState({0}, {1}; was {2})", path, state, before),
+                                  [tile, state] {
+                                    Planimator* p = StateAnimator(tile.get());
+                                    return p && p->CurrentStateName() == state;
+                                  }));
+}
+
+void UITestCareer::SuitableCar() {
+  auto& cars = *ActiveProfile()->PlayerCars;
+  for (const auto& car : cars.Items()) {
+    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
+      cars.SetCurrentCar(car);
+      return;
+    }
+  }
+}
+
+Routine UITestCareer::CheckStageListAndRaceList() {
+  co_await LoadLobbyHome();
+  co_await OpenCareer();
+  CareerScreenSkeleton* skeleton = OpenCareerScreen()->Skeleton();
+  int i = 0;
+  for (int bound : {0, 4, 7, 9}) {
+    for (; i < bound; ++i) co_await WaitTileState(StageTile(i), i == 0 ? "Normal" : "Locked");
+    skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(StageTile(std::min(i, 8))),
+                             false);
+  }
+  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInCareer(StageTile(0)), false);
+  co_await NextFrame{};
+  co_await PressIn(StageTile(0));
+  co_await WaitSeconds(0.5f);
+  co_await Appears(StageHeader(0));
+  for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
+  i = 0;
+  for (int bound : {0, 4, 7, 10}) {
+    for (; i < bound; ++i) {
+      co_await WaitTileState(RaceTile(0, i), i == 0 ? "Highlighted" : "Normal");
+      if (i != 0) {
+        co_await PressIn(RaceContent(0, i));
+        co_await WaitSeconds(0.2f);
+      }
+    }
+    skeleton->SnapToMinBound(skeleton->RaceList.get(), FindInCareer(RaceTile(0, std::min(i, 9))),
+                             false);
+  }
+  // Back goes from the race list to the stage list, then to the lobby.
+  co_await PressBack();
+  co_await Appears(StageTile(0));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  ActiveProfile()->Career->SetCurrentStageNr(1);
+  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await WaitSeconds(0.5f);
+  co_await WaitTileState(StageTile(0), "Completed");
+  co_await WaitTileState(StageTile(1), "Normal");
+  // A completed stage does not open.
+  co_await PressIn(StageTile(0));
+  co_await WaitSeconds(0.2f);
+  co_await Appears(StageTile(0));
+  co_await Appears(StageTile(1));
+}
+
+Routine UITestCareer::Warnings() {
+  co_await LoadLobbyHome();
+  co_await OpenCareer();
+  co_await PressIn(StageTile(0));
+  co_await Appears("Element-Career-RaceFooter-CurrentCarWarning");
+  co_await PressBack();
+  co_await PressIn(StageTile(1));
+  co_await Appears("Element-Career-RaceFooter-LicenseWarning");
+  for (int i = 0; i < 4; ++i) {
+    co_await PressIn(RaceContent(1, i));
+    co_await WaitSeconds(0.2f);
+  }
+  co_await PressBack();
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+}
+
+Routine UITestCareer::RaceTileActions() {
+  // With no street compact car owned, the due race leads to the car dealer.
+  auto& cars = *ActiveProfile()->PlayerCars;
+  std::vector<Ptr<PlayerCar>> owned = cars.Items();
+  for (const auto& car : owned) {
+    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
+      cars.RemoveCar(car->Id());
+    }
+  }
+  co_await LoadLobbyHome();
+  co_await OpenCareer();
+  co_await PressIn(StageTile(0));
+  co_await PressIn(RaceContent(0, 0));
+  co_await WaitFor(New<SceneLoaded>("Shop"));
+}
+
+Routine UITestCareer::RaceEndAnimation() {
+  auto profile = ActiveProfile();
+  profile->Career->SetCurrentRaceNr(1);
+  profile->Session->CareerRaceCompleted = true;
+  profile->Session->CareerPrevStageIndex = 0;
+  profile->Session->CareerPrevRaceIndex = 0;
+  co_await LoadLobbyHome();
+  co_await Press(LobbyPath("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await WaitFor(New<BoolCondition>([] { return OpenCareerScreen() != nullptr; }));
+  OpenCareerScreen()->OpenRaceList({});
+  for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
+  co_await Appears(StageHeader(0));
+  co_await WaitTileState(RaceTile(0, 0), "RaceComplete");
+  co_await WaitTileState(RaceTile(0, 1), "Highlighted");
+  co_await WaitTileState(RaceTile(0, 2), "Normal");
+}

@@ -1,0 +1,42 @@
+// Scenarios of the career: the stage list and race lists with their states, the class and
+// licence warnings, the due race's way to the car choice or the dealer, and the animations
+// after a won race and after a stage's last race. They run through the real lobby and
+// career screens on the offline career (nine stages of ten races, at stage 0, race 0).
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test.h"
+
+class CareerScreen;
+
+class UITestCareer : public UITest {
+  REFLECTED;
+
+ public:
+  Routine CheckStageListAndRaceList();
+  Routine Warnings();
+  Routine RaceTileActions();
+  Routine RaceEndAnimation();
+
+ protected:
+  // The lobby, on its hub page.
+  Routine LoadLobbyHome();
+  // The lobby's career tile, then the career screen.
+  Routine OpenCareer();
+  // An active object of the open career screen by its path from a list, or null.
+  static SceneObject* FindInCareer(const std::string& path);
+  Routine Appears(std::string path);
+  Routine Disappears(std::string path);
+  Routine PressIn(std::string path);
+  static std::string StageTile(int stage);
+  static std::string StageHeader(int stage);
+  static std::string RaceTile(int stage, int race);
+  static std::string RaceContent(int stage, int race);
+  // Waits until the object shows and its state animator is in `state`.
+  Routine WaitTileState(std::string path, std::string state);
+  Routine WaitSeconds(float seconds);
+  Routine PressBack();
+  // The first owned street compact car becomes the current car.
+  void SuitableCar();
+};

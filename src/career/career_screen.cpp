@@ -1,0 +1,907 @@
+#include "career/career_screen.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "career/class_badges.h"
+#include "core/car_class_level_extensions.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/career_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/planimator.h"
+#include "ui/tweens.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClassTier.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Config.h"
+
+REFLECT(CareerScreenSkeleton, Component, FIELD(screenShowAnimation), FIELD(contentShowAnimation),
+        FIELD(StageList), FIELD(RaceList), FIELD(stageListPlanimator), FIELD(raceListPlanimator),
+        FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), FIELD(RaceHeaderTxt),
+        FIELD(wholeScreenMoveTime), FIELD(DelayBeforeRaceComplete), FIELD(DelayBeforeListHide),
+        FIELD(DelayBeforeStageEnd));
+REFLECT(CareerScreen, ScreenController, FIELD(screenSkeleton), FIELD(bossRaceTile),
+        FIELD(showingRacesAnimationEnded));
+REFLECT(ClassRestrictionFooter, Component, FIELD(messageStart), FIELD(messageEnd),
+        FIELD(classSpritePrefab));
+
+namespace {
+
+constexpr float kSnapSeconds = 0.25f;
+
+void PlayList(Planimator* p, const char* state, Callback<> done) {
+  if (p && p->ContainsState(state) && p->GameObject()->ActiveInHierarchy()) {
+    p->Play(state, std::move(done));
+  } else {
+    done.Fire();
+  }
+}
+
+void SampleList(Planimator* p, const char* state, float at) {
+  if (p && p->ContainsState(state) && p->GameObject()->ActiveInHierarchy()) p->Sample01(state, at);
+}
+
+UiRect* RectOf(SceneObject* o) {
+  return o ? o->GetComponent<UiRect>() : nullptr;
+}
+
+bool IsBelow(SceneObject* child, SceneObject* parent) {
+  for (SceneObject* o = child; o; o = o->Parent()) {
+    if (o == parent) return true;
+  }
+  return false;
+}
+
+Ptr<Session> SessionOf(const Settings* settings) {
+  return settings && settings->Profile() ? settings->Profile()->Session : nullptr;
+}
+
+}  // namespace
+
+// --- skeleton: lists ------------------------------------------------------------------------
+
+SceneObject* CareerScreenSkeleton::ContentRoot(UiScrollRect* list) {
+  if (!list || !list->content) return nullptr;
+  return list->content->GameObject();
+}
+
+void CareerScreenSkeleton::ClearList(UiScrollRect* list) {
+  SceneObject* root = ContentRoot(list);
+  if (!root) return;
+  std::vector<Ptr<SceneObject>> children(root->Children().begin(), root->Children().end());
+  for (const Ptr<SceneObject>& c : children) {
+    if (c->GetComponent<CareerRaceTile>() && c->Name().rfind("BossRaceTile", 0) == 0) continue;
+    Destroy(c.get());
+  }
+}
+
+void CareerScreenSkeleton::Align(UiScrollRect* list) {
+  SceneObject* root = ContentRoot(list);
+  UiRect* content = RectOf(root);
+  if (!content) return;
+  float gap = 0, padLeft = 0, padRight = 0;
+  if (auto* layout = root->GetComponent<UiLayout>()) {
+    gap = layout->gap;
+    padLeft = layout->padding.x;
+    padRight = layout->padding.z;
+  }
+  float width = padLeft + padRight;
+  int shown = 0;
+  for (const Ptr<SceneObject>& child : root->Children()) {
+    SceneObject* c = child.get();
+    UiRect* r = RectOf(c);
+    if (!r || !c->ActiveSelf() || r->ignore_layout) continue;
+    width += r->size.x + (shown++ > 0 ? gap : 0);
+  }
+  content->SetSize({width, content->size.y});
+  content->MarkLayoutDirty();
+}
+
+namespace {
+
+// The item's centre and width along the content, from the content's own start.
+bool ItemSpan(SceneObject* root, SceneObject* item, float& start, float& width) {
+  float gap = 0, x = 0;
+  if (auto* layout = root->GetComponent<UiLayout>()) {
+    gap = layout->gap;
+    x = layout->padding.x;
+  }
+  for (const Ptr<SceneObject>& child : root->Children()) {
+    SceneObject* c = child.get();
+    UiRect* r = RectOf(c);
+    if (!r || !c->ActiveSelf() || r->ignore_layout) continue;
+    if (c == item) {
+      start = x;
+      width = r->size.x;
+      return true;
+    }
+    x += r->size.x + gap;
+  }
+  return false;
+}
+
+float ViewWidth(UiScrollRect* list) {
+  UiRect* view = RectOf(list->GameObject());
+  if (!view) return 0;
+  float w = view->LocalRect().Size().x;
+  return w > 0 ? w : view->size.x;
+}
+
+float ClampContent(UiScrollRect* list, float x) {
+  UiRect* content = list->content.get();
+  float range = std::max(0.0f, content->size.x - ViewWidth(list));
+  return std::clamp(x, -range, 0.0f);
+}
+
+}  // namespace
+
+void CareerScreenSkeleton::SnapToCenter(UiScrollRect* list, SceneObject* item, bool animated,
+                                        Callback<> done) {
+  SceneObject* root = ContentRoot(list);
+  float start = 0, width = 0;
+  if (!root || !item || !ItemSpan(root, item, start, width)) {
+    done.Fire();
+    return;
+  }
+  float target = ClampContent(list, ViewWidth(list) / 2 - (start + width / 2));
+  if (!animated) {
+    list->content->SetPos({target, list->content->pos.y});
+    done.Fire();
+    return;
+  }
+  snaps_.push_back({list, target, std::move(done)});
+}
+
+void CareerScreenSkeleton::SnapToMinBound(UiScrollRect* list, SceneObject* item, bool animated) {
+  SceneObject* root = ContentRoot(list);
+  float start = 0, width = 0;
+  if (!root || !item || !ItemSpan(root, item, start, width)) return;
+  float pad = 0;
+  if (auto* layout = root->GetComponent<UiLayout>()) pad = layout->padding.x;
+  float target = ClampContent(list, pad - start);
+  if (animated) {
+    snaps_.push_back({list, target, {}});
+  } else {
+    list->content->SetPos({target, list->content->pos.y});
+  }
+}
+
+void CareerScreenSkeleton::SnapContentToMin(UiScrollRect* list) {
+  if (list && list->content) list->content->SetPos({0, list->content->pos.y});
+}
+
+// --- skeleton: life cycle -------------------------------------------------------------------
+
+void CareerScreenSkeleton::Awake() {
+  Injector::InjectObject(*this);
+  ClearList(StageList.get());
+  ClearList(RaceList.get());
+  if (SceneObject* footer = FooterRoot.get()) {
+    std::vector<Ptr<SceneObject>> children(footer->Children().begin(), footer->Children().end());
+    for (const Ptr<SceneObject>& c : children) Destroy(c.get());
+  }
+}
+
+void CareerScreenSkeleton::Start() {
+  // The lists' animators are awake by now.
+  if (!isRacesListOpened_) SampleList(raceListPlanimator.get(), "hide", 1);
+}
+
+void CareerScreenSkeleton::Update() {
+  bool input = uiManager && uiManager->IsInputEnabled();
+  for (UiScrollRect* list : {StageList.get(), RaceList.get()}) {
+    if (list) list->SetEnabled(input);
+  }
+  float dt = static_cast<float>(Time::unscaledDeltaTime());
+  // Snaps glide to their targets and then call back.
+  for (size_t i = 0; i < snaps_.size();) {
+    Snap& s = snaps_[i];
+    UiScrollRect* list = s.list.get();
+    if (!list || !list->content) {
+      snaps_.erase(snaps_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    float x = list->content->pos.x;
+    float k = std::min(1.0f, dt / kSnapSeconds * 3);
+    float next = x + (s.target - x) * k;
+    if (std::abs(s.target - next) < 1) next = s.target;
+    list->content->SetPos({next, list->content->pos.y});
+    if (next == s.target) {
+      Callback<> done = std::move(s.done);
+      snaps_.erase(snaps_.begin() + static_cast<std::ptrdiff_t>(i));
+      done.Fire();
+      continue;
+    }
+    ++i;
+  }
+  if (move_.active) {
+    move_.elapsed += dt;
+    float k = move_.time > 0 ? std::min(1.0f, move_.elapsed / move_.time) : 1.0f;
+    float eased = 1 - (1 - k) * (1 - k);
+    if (SceneObject* h = Header()) {
+      if (UiRect* r = RectOf(h)) r->SetPos(move_.from + (move_.to - move_.from) * eased);
+    }
+    if (k >= 1) {
+      move_.active = false;
+      Callback<> done = std::move(move_.done);
+      done.Fire();
+    }
+  }
+  // Keys and pad: the list follows the control that has the focus.
+  UiEventSystem* events = UiEventSystem::Current();
+  SceneObject* focus = events ? events->Selected() : nullptr;
+  if (focus != lastFocus_.get()) {
+    lastFocus_ = focus;
+    for (UiScrollRect* list : {StageList.get(), RaceList.get()}) {
+      SceneObject* root = ContentRoot(list);
+      if (!root || !focus || !IsBelow(focus, root)) continue;
+      SceneObject* item = focus;
+      while (item && item->Parent() != root) item = item->Parent();
+      if (item) SnapToCenter(list, item, true);
+    }
+  }
+}
+
+Routine CareerScreenSkeleton::Delay(float seconds, Callback<> action) {
+  co_await Seconds{seconds};
+  action.Fire();
+}
+
+void CareerScreenSkeleton::SampleHide() {
+  for (AutoAlphaCanvas* a : {screenShowAnimation.get(), contentShowAnimation.get()}) {
+    if (!a) continue;
+    a->from = 0;
+    a->to = 1;
+    a->Sample(0);
+  }
+}
+
+void CareerScreenSkeleton::AnimateShow(Func<Ptr<AnimationControls>()> contentLoader,
+                                       Callback<> done) {
+  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
+    a->from = 0;
+    a->to = 1;
+  }
+  if (contentLoaded_) {
+    if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
+      a->Play(0, 1, std::move(done));
+    } else {
+      done.Fire();
+    }
+    return;
+  }
+  StartRoutine(ShowRoutine(std::move(contentLoader), std::move(done)));
+}
+
+Routine CareerScreenSkeleton::ShowRoutine(Func<Ptr<AnimationControls>()> loader, Callback<> done) {
+  Ptr<InputLock> lock = uiManager->LockInput();
+  auto shown = std::make_shared<bool>(false);
+  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
+    a->Play(0, 1, {{this, [shown] { *shown = true; }}});
+    co_await WaitUntil{[shown] { return *shown; }};
+  }
+  co_await NextFrame{};
+  Ptr<AnimationControls> controls = loader ? loader.Fire() : nullptr;
+  contentLoaded_ = true;
+  PlaceRaceTiles(controls);
+  co_await NextFrame{};
+  auto content = std::make_shared<bool>(false);
+  if (AutoAlphaCanvas* a = contentShowAnimation.get()) {
+    a->Play(0, 1, {{this, [content] { *content = true; }}});
+    co_await WaitUntil{[content] { return *content; }};
+  }
+  if (controls) {
+    PlayList(raceListPlanimator.get(), "show",
+             {{this, [this, controls, lock] { PlayRaceTilesAnimation(controls, lock); }}});
+  } else {
+    lock->Unlock();
+  }
+  done.Fire();
+}
+
+void CareerScreenSkeleton::AnimateHide(Callback<> done) {
+  if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
+    a->Play(1, 0, std::move(done));
+  } else {
+    done.Fire();
+  }
+}
+
+void CareerScreenSkeleton::SetListsInteractive(bool on) {
+  if (UiScrollRect* l = StageList.get()) l->SetEnabled(on);
+}
+
+float CareerScreenSkeleton::MoveTime() const {
+  SceneObject* tapped = originalTile_ ? originalTile_->GameObject() : nullptr;
+  UiRect* from = RectOf(tapped);
+  UiRect* to = StagePlaceholderTargetPos.get();
+  UiRect* list = StageList ? RectOf(StageList->GameObject()) : nullptr;
+  if (!from || !to || !list) return 0;
+  float width = list->WorldRect().Size().x;
+  if (width <= 0) return 0;
+  float d = (from->WorldRect().Center().x - to->WorldRect().Center().x) / width;
+  return d > 0.2f ? d * wholeScreenMoveTime : 0;
+}
+
+void CareerScreenSkeleton::SetUpAnimatedTile(CareerStageTileSkeleton* header,
+                                             CareerStageTileSkeleton* tapped) {
+  originalTile_ = tapped;
+  raceListHeader_ = header;
+  if (!header) return;
+  if (UiButton* b = header->Button.get()) {
+    b->clicked += {this, [this] {
+                     if (isRacesListOpened_) HideRaceList({});
+                   }};
+  }
+  if (tapped) tapped->GameObject()->SetActive(false);
+}
+
+void CareerScreenSkeleton::StartHeaderMove(bool out, Callback<> done) {
+  SceneObject* h = Header();
+  UiRect* r = RectOf(h);
+  UiRect* target = StagePlaceholderTargetPos.get();
+  SceneObject* tapped = originalTile_ ? originalTile_->GameObject() : nullptr;
+  UiRect* tappedRect = RectOf(tapped);
+  if (!r || !target || !tappedRect) {
+    done.Fire();
+    return;
+  }
+  // The header lives under the placeholder; the tapped tile's place is an offset from it.
+  glm::vec2 offset = tappedRect->WorldRect().Center() - target->WorldRect().Center();
+  float scale = target->ToCanvas().a > 0 ? target->ToCanvas().a : 1.0f;
+  offset /= scale;
+  move_.from = out ? glm::vec2(0) : offset;
+  move_.to = out ? offset : glm::vec2(0);
+  move_.time = MoveTime();
+  move_.elapsed = 0;
+  move_.done = std::move(done);
+  move_.active = true;
+  r->SetPos(move_.from);
+}
+
+void CareerScreenSkeleton::FoldStageList(CareerStageTileSkeleton* header,
+                                         CareerStageTileSkeleton* tapped, Callback<> fill) {
+  bool withHeader = header != nullptr;
+  if (withHeader) SetUpAnimatedTile(header, tapped);
+  StartRoutine(FoldRoutine(std::move(fill), withHeader));
+}
+
+Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
+  Ptr<InputLock> lock = uiManager->LockInput();
+  SetListsInteractive(false);
+  auto done = std::make_shared<bool>(false);
+  PlayList(stageListPlanimator.get(), "hide", {{this, [done] { *done = true; }}});
+  co_await WaitUntil{[done] { return *done; }};
+  if (withHeader) {
+    auto moved = std::make_shared<bool>(false);
+    StartHeaderMove(false, {{this, [moved] { *moved = true; }}});
+    co_await WaitUntil{[moved] { return *moved; }};
+  }
+  co_await NextFrame{};
+  lock->Unlock();
+  if (StageList) StageList->GameObject()->SetActive(false);
+  fill.Fire();
+}
+
+void CareerScreenSkeleton::OpenRaceList(Ptr<AnimationControls> controls, Callback<> finished) {
+  StartRoutine(OpenRaceListRoutine(std::move(controls), std::move(finished)));
+}
+
+Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> controls,
+                                                  Callback<> finished) {
+  isRacesListOpened_ = true;
+  Ptr<InputLock> lock = uiManager->LockInput();
+  if (RaceList) RaceList->GameObject()->SetActive(true);
+  co_await NextFrame{};
+  PlaceRaceTiles(controls);
+  if (raceListHeader_) raceListHeader_->ShowRewards({});
+  auto shown = std::make_shared<bool>(false);
+  PlayList(raceListPlanimator.get(), "show", {{this, [shown] { *shown = true; }}});
+  co_await WaitUntil{[shown] { return *shown; }};
+  PlayRaceTilesAnimation(controls, lock);
+  finished.Fire();
+}
+
+void CareerScreenSkeleton::StartFromRaceList(CareerStageTileSkeleton* header,
+                                             CareerStageTileSkeleton* tapped) {
+  isRacesListOpened_ = true;
+  if (header) {
+    SetUpAnimatedTile(header, tapped);
+    header->SampleRewards();
+    if (UiRect* r = RectOf(header->GameObject())) r->SetPos({0, 0});
+  }
+  SampleList(stageListPlanimator.get(), "hide", 1);
+  SampleList(raceListPlanimator.get(), "show", 0);
+  if (StageList) StageList->GameObject()->SetActive(false);
+  if (RaceList) RaceList->GameObject()->SetActive(true);
+}
+
+void CareerScreenSkeleton::PlaceRaceTiles(const Ptr<AnimationControls>& k) {
+  if (!k) return;
+  UiScrollRect* list = RaceList.get();
+  if (!k->RaceCompleteAnimation() && !k->StageCompleteAnimation()) {
+    if (k->NoAnimation()) {
+      SnapToCenter(list, k->NextSelected->GameObject(), false);
+    } else {
+      SnapContentToMin(list);
+    }
+    return;
+  }
+  SnapToCenter(list, k->PrevSelected->GameObject(), false);
+  k->PrevSelected->SampleHighlighted();
+  if (k->RaceCompleteAnimation()) k->NextSelected->SampleDisbled();
+}
+
+void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<InputLock> lock) {
+  // Nothing was just won (a lost race, a stage still ahead): nothing to animate.
+  if (!k || !k->PrevSelected) {
+    lock->Unlock();
+    StartTutorial();
+    return;
+  }
+  if (k->StageCompleteAnimation()) {
+    Ref<CareerRaceTileSkeleton> prev = k->PrevSelected;
+    StartRoutine(Delay(DelayBeforeRaceComplete, {{this, [this, prev] {
+                                                    auto after = [this] {
+                                                      StartRoutine(
+                                                          Delay(DelayBeforeListHide,
+                                                                {{this, [this] { StageEnd(); }}}));
+                                                    };
+                                                    if (prev) {
+                                                      prev->PlayComplete({{this, after}});
+                                                    } else {
+                                                      after();
+                                                    }
+                                                  }}}));
+    lock->Unlock();
+    StartTutorial();
+    return;
+  }
+  Ref<CareerRaceTileSkeleton> prev = k->PrevSelected, next = k->NextSelected;
+  auto afterPrev = [this, prev, next, lock] {
+    SceneObject* nextObject = next ? next->GameObject() : nullptr;
+    SnapToCenter(RaceList.get(), nextObject, true, {{this, [this, next, lock] {
+                                                       StartTutorial();
+                                                       if (next) next->PlayHighlighted();
+                                                       lock->Unlock();
+                                                     }}});
+  };
+  if (std::string(RaceWonState()) == "RaceComplete") {
+    prev->PlayComplete({{this, afterPrev}});
+  } else {
+    prev->PlayHighlighted({{this, afterPrev}});
+  }
+}
+
+void CareerScreenSkeleton::StartTutorial() {
+  // TODO(TutorialsManager): FIRST_CAREER_RACE at stage 3 when the first career race is due
+  // (stage 0, race 1 or the stage's last race), else UNDERGROUND_TOURNAMENT at stage 0.
+}
+
+void CareerScreenSkeleton::StageEnd() {
+  HideRaceList({{this, [this] {
+                   StartRoutine(Delay(
+                       DelayBeforeStageEnd,
+                       {{this, [this] {
+                           HideHeaderRewards({{this, &CareerScreenSkeleton::FinishStageEnd}}, true);
+                         }}}));
+                 }}});
+}
+
+void CareerScreenSkeleton::FinishStageEnd() {
+  if (originalTile_) {
+    originalTile_->PlayCompleted({{this, [this] { OnStageCompleteAnimated.Fire(); }}});
+  } else {
+    OnStageCompleteAnimated.Fire();
+  }
+}
+
+void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {
+  StartRoutine(HideRaceListRoutine(std::move(stageEnd)));
+}
+
+Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
+  HidingRaceListStarted.Fire();
+  if (StageList) StageList->GameObject()->SetActive(true);
+  Ptr<InputLock> lock = uiManager->LockInput();
+  auto hidden = std::make_shared<bool>(false);
+  PlayList(raceListPlanimator.get(), "hide", {{this, [hidden] { *hidden = true; }}});
+  co_await WaitUntil{[hidden] { return *hidden; }};
+  isRacesListOpened_ = false;
+  ClearList(RaceList.get());
+  if (SceneObject* footer = FooterRoot.get()) {
+    std::vector<Ptr<SceneObject>> children(footer->Children().begin(), footer->Children().end());
+    for (const Ptr<SceneObject>& c : children) Destroy(c.get());
+  }
+  co_await NextFrame{};
+  if (Header() && originalTile_) {
+    // The tapped tile is back in its list: the header flies home to it.
+    originalTile_->GameObject()->SetActive(true);
+    co_await NextFrame{};
+    auto moved = std::make_shared<bool>(false);
+    StartHeaderMove(true, {{this, [moved] { *moved = true; }}});
+    co_await WaitUntil{[moved] { return *moved; }};
+  }
+  auto shown = std::make_shared<bool>(false);
+  PlayList(stageListPlanimator.get(), "show", {{this, [shown] { *shown = true; }}});
+  co_await WaitUntil{[shown] { return *shown; }};
+  SetListsInteractive(true);
+  if (originalTile_) originalTile_->GameObject()->SetActive(true);
+  lock->Unlock();
+  if (stageEnd) {
+    stageEnd.Fire();
+  } else {
+    HideHeaderRewards({}, false);
+  }
+}
+
+void CareerScreenSkeleton::HideHeaderRewards(Callback<> done, bool stageEnd) {
+  if (!raceListHeader_) {
+    done.Fire();
+    return;
+  }
+  Ptr<InputLock> lock = uiManager->LockInput();
+  Ref<CareerStageTileSkeleton> header = raceListHeader_;
+  header->HideRewards({{this,
+                        [this, header, done, lock]() mutable {
+                          if (header) Destroy(header->GameObject());
+                          raceListHeader_ = nullptr;
+                          done.Fire();
+                          lock->Unlock();
+                        }}},
+                      stageEnd);
+}
+
+bool CareerScreenSkeleton::OverrideBackButton() {
+  if (isRacesListOpened_) {
+    HideRaceList({});
+    return true;
+  }
+  if (backButtonOverride_) {
+    Callback<> action = backButtonOverride_;
+    action.Fire();
+    return true;
+  }
+  return false;
+}
+
+void CareerScreenSkeleton::RegisterBackButtonAction(Callback<> action) {
+  backButtonOverride_ = std::move(action);
+}
+
+void CareerScreenSkeleton::ClearBackButtonAction() {
+  backButtonOverride_ = {};
+}
+
+// --- career screen --------------------------------------------------------------------------
+
+Ptr<wire::Career> CareerScreen::Career() const {
+  return settings && settings->Profile() ? settings->Profile()->Career : nullptr;
+}
+
+int32_t CareerScreen::CurrentStage() const {
+  auto c = Career();
+  return (c ? c->CurrentStageNr() : 0) + 1;
+}
+
+int32_t CareerScreen::CurrentRace() const {
+  auto c = Career();
+  return (c ? c->CurrentRaceNr() : 0) + 1;
+}
+
+void CareerScreen::OpenRaceList(Callback<> overrideBackButton) {
+  startFromRaceList_ = true;
+  if (overrideBackButton && screenSkeleton) {
+    screenSkeleton->RegisterBackButtonAction(std::move(overrideBackButton));
+  }
+}
+
+void CareerScreen::OpenRaceListAfterRace(Callback<> overrideBackButton) {
+  openedAfterRace_ = true;
+  OpenRaceList(std::move(overrideBackButton));
+}
+
+Ptr<wire::CareerStageInfo> CareerScreen::GetStageInfo(int32_t index) const {
+  auto career = Career();
+  if (!career) return nullptr;
+  int32_t cur = career->CurrentStageNr();
+  auto session = SessionOf(settings.ptr().get());
+  if (index < cur - 1) return nullptr;
+  if (index == cur - 1) return session ? session->CareerPrevStage : nullptr;
+  if (index == cur) return career->CurrentStage();
+  const auto& later = career->UncompletedStages();
+  int32_t at = index - cur - 1;
+  if (!later || at < 0 || at >= later->Count()) return nullptr;
+  return (*later)[static_cast<size_t>(at)];
+}
+
+void CareerScreen::OnAwake() {
+  if (screenSkeleton) {
+    screenSkeleton->HidingRaceListStarted += {this, &CareerScreen::HideBossRaceTile};
+    if (UiText* t = screenSkeleton->RaceHeaderTxt.get()) t->SetText(Localize("labelCareer"));
+  }
+  HideBossRaceTile();
+}
+
+void CareerScreen::OnShow() {
+  // TODO(RaceFunnelAnalytics): SendOpeningCareer, then SendStageOpened, with the current
+  // stage and race.
+}
+
+void CareerScreen::OnClose() {
+  if (auto session = SessionOf(settings.ptr().get())) {
+    session->CurrentCarSeriesSetIndex = -1;
+    session->CurrentCarSeriesStageIndex = -1;
+  }
+}
+
+void CareerScreen::SampleStart() {
+  if (screenSkeleton) screenSkeleton->SampleHide();
+}
+
+void CareerScreen::AnimateShow(Callback<> done) {
+  if (!screenSkeleton) {
+    done.Fire();
+    return;
+  }
+  screenSkeleton->AnimateShow({{this, [this] { return LoadContent(); }}}, std::move(done));
+}
+
+void CareerScreen::AnimateHide(Callback<> done) {
+  if (!screenSkeleton) {
+    done.Fire();
+    return;
+  }
+  screenSkeleton->AnimateHide(std::move(done));
+}
+
+void CareerScreen::OnBackPressed() {
+  openedAfterRace_ = false;
+  if (screenSkeleton && screenSkeleton->OverrideBackButton()) return;
+  if (auto session = SessionOf(settings.ptr().get())) session->InvalidateCareerCache();
+  ScreenController::OnBackPressed();
+}
+
+void CareerScreen::HideBossRaceTile() {
+  if (CareerRaceTile* boss = bossRaceTile.get()) boss->GameObject()->SetActive(false);
+}
+
+Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  UiScrollRect* list = sk ? sk->StageList.get() : nullptr;
+  SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
+  auto career = Career();
+  stageTiles_.clear();
+  if (root && career) {
+    for (int32_t i = 0; i < career->StagesCount(); ++i) {
+      Ptr<SceneObject> o =
+          Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(root);
+      o->SetName("Element-Career-StageTile-" + std::to_string(i));
+      auto* tile = o->GetComponent<CareerStageTile>();
+      if (!tile) continue;
+      tile->Init(i);
+      tile->OnClicked += {this, &CareerScreen::OnStageTapped};
+      stageTiles_.push_back(tile);
+    }
+    sk->Align(list);
+    int32_t cur = career->CurrentStageNr();
+    if (cur >= 0 && cur < static_cast<int32_t>(stageTiles_.size())) {
+      sk->SnapToCenter(list, stageTiles_[static_cast<size_t>(cur)]->GameObject(), false);
+      UpdateGamepadSelected(stageTiles_[static_cast<size_t>(cur)]->button.get());
+    } else {
+      sk->SnapContentToMin(list);
+    }
+  }
+  if (!startFromRaceList_) return nullptr;
+  startFromRaceList_ = false;
+  return StartAtRaceList();
+}
+
+CareerStageTileSkeleton* CareerScreen::MakeHeader(CareerStageTile& tile) {
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  UiRect* place = sk ? sk->StagePlaceholderTargetPos.get() : nullptr;
+  if (!place) return nullptr;
+  SceneObject* parent = place->GameObject();
+  std::vector<Ptr<SceneObject>> old(parent->Children().begin(), parent->Children().end());
+  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-StageTile")->Instantiate(parent);
+  o->SetName(tile.GameObject()->Name() + "-RaceHeader");
+  auto* header = o->GetComponent<CareerStageTile>();
+  if (!header) return nullptr;
+  header->Init(tile.StageIndex());
+  header->InitRewards(GetStageInfo(tile.StageIndex()), tile.StageIndex());
+  if (UiRect* r = o->GetComponent<UiRect>()) {
+    r->SetAnchor(Anchor::center);
+    r->SetPos({0, 0});
+  }
+  CareerStageTileSkeleton* skeleton = header->TileSkeleton();
+  if (skeleton && tile.TileSkeleton()) skeleton->CloneState(*tile.TileSkeleton());
+  return skeleton;
+}
+
+Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::StartAtRaceList() {
+  auto session = SessionOf(settings.ptr().get());
+  int32_t prev = session ? session->CareerPrevStageIndex : -1;
+  CareerStageTile* tile = nullptr;
+  for (const auto& t : stageTiles_) {
+    if (t && t->StageIndex() == prev) tile = t.get();
+  }
+  if (!tile) return nullptr;
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  sk->SnapToCenter(sk->StageList.get(), tile->GameObject(), false);
+  sk->StartFromRaceList(MakeHeader(*tile), tile->TileSkeleton());
+  auto controls = FillRaceList(tile->StageIndex());
+  OnShowingRacesAnimationEnded();
+  return controls;
+}
+
+Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t s) {
+  auto controls = New<CareerScreenSkeleton::AnimationControls>();
+  auto stage = GetStageInfo(s);
+  auto career = Career();
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  UiScrollRect* list = sk ? sk->RaceList.get() : nullptr;
+  SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
+  if (!stage || !career || !root) return controls;
+  auto session = SessionOf(settings.ptr().get());
+  int32_t cur = career->CurrentStageNr();
+  int32_t c = s == cur ? career->CurrentRaceNr() : -1;
+  bool stageJustCompleted =
+      session && cur != session->CareerPrevStageIndex && session->CareerPrevStage;
+  if (stageJustCompleted) {
+    c = session->CareerPrevStage->Races() ? session->CareerPrevStage->Races()->Count() : 0;
+  }
+  raceTiles_.clear();
+  int32_t count = stage->Races() ? stage->Races()->Count() : 0;
+  for (int32_t r = 0; r + 1 < count; ++r) {
+    Ptr<SceneObject> o =
+        Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(root);
+    o->SetName(Format("Element-Career-RaceTile-{0}-{1}", s, r));
+    auto* tile = o->GetComponent<CareerRaceTile>();
+    if (!tile) continue;
+    raceTiles_.push_back(tile);
+    tile->Init(stage, s, (*stage->Races())[static_cast<size_t>(r)], r, c);
+    UpdateControls(*controls, *tile, r, c);
+  }
+  if (CareerRaceTile* boss = bossRaceTile.get(); boss && count > 0) {
+    SceneObject* bo = boss->GameObject();
+    bo->SetActive(true);
+    // The boss tile keeps its place in the layout: the last of the row.
+    bo->SetParent(root);
+    bo->SetSiblingIndex(static_cast<int>(root->Children().size()) - 1);
+    bo->SetName(Format("Element-Career-RaceTile-{0}-{1}", s, count - 1));
+    boss->Init(stage, s, (*stage->Races())[static_cast<size_t>(count - 1)], count - 1, c);
+    UpdateControls(*controls, *boss, count - 1, c);
+    raceTiles_.push_back(boss);
+  }
+  sk->Align(list);
+  BuildFooter(s);
+  if (session) session->InvalidateCareerCache();
+  // The due race's button takes the keys and the pad.
+  for (const auto& t : raceTiles_) {
+    if (t && t->IsDue()) UpdateGamepadSelected(t->button.get());
+  }
+  return controls;
+}
+
+void CareerScreen::UpdateControls(CareerScreenSkeleton::AnimationControls& k, CareerRaceTile& tile,
+                                  int32_t r, int32_t c) {
+  auto session = SessionOf(settings.ptr().get());
+  auto career = Career();
+  if (r == c) k.NextSelected = tile.TileSkeleton();
+  if (session && c == r + 1 && session->CareerRaceCompleted) k.PrevSelected = tile.TileSkeleton();
+  if (session && career && session->CareerPrevStageIndex != career->CurrentStageNr() &&
+      session->CareerPrevStage && session->CareerPrevStage->Races() &&
+      session->CareerPrevStage->Races()->Count() == r + 1) {
+    k.PrevSelected = tile.TileSkeleton();
+  }
+}
+
+void CareerScreen::BuildFooter(int32_t s) {
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  SceneObject* root = sk ? sk->FooterRoot.get() : nullptr;
+  if (!root) return;
+  const auto& config =
+      settings && settings->Config() ? settings->Config()->GetThriftData() : Ptr<wire::Config>();
+  if (config && config->SkipCarClassTierCheckInCareer()) return;
+  auto career = Career();
+  int32_t cur = career ? career->CurrentStageNr() : 0;
+  auto pairs =
+      CarClassLevelExtensions::ToClassTierKeysList(static_cast<wire::CarClassLevel>(s), false);
+  std::vector<Ptr<wire::CarClassTier>> tiers(pairs->begin(), pairs->end());
+  auto make = [&](const char* suffix) {
+    Ptr<SceneObject> o =
+        Resources::LoadTemplate("Career/Element-Career-RaceFooter")->Instantiate(root);
+    o->SetName(std::string("Element-Career-RaceFooter-") + suffix);
+    return o->GetComponent<ClassRestrictionFooter>();
+  };
+  if (s > cur) {
+    if (auto* f = make("LicenseWarning")) f->InitNoLicenseMessages(tiers);
+    return;
+  }
+  Ptr<PlayerCar> car = settings && settings->Profile() && settings->Profile()->PlayerCars &&
+                               settings->Profile()->PlayerCars->Count() > 0
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  if (!car) return;
+  int32_t level =
+      static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(car->Tier(), car->Class()));
+  if (level != s) {
+    if (auto* f = make("CurrentCarWarning")) f->InitSuitableClasses(tiers);
+  }
+}
+
+void CareerScreen::OnStageTapped(CareerStageTile* tile) {
+  CareerScreenSkeleton* sk = screenSkeleton.get();
+  if (!tile || !sk || sk->IsRacesListOpened()) return;
+  int32_t stage = tile->StageIndex();
+  CareerStageTileSkeleton* header = MakeHeader(*tile);
+  sk->FoldStageList(header, tile->TileSkeleton(),
+                    {{this, [this, stage] {
+                        showingRacesAnimationEnded = false;
+                        auto controls = FillRaceList(stage);
+                        screenSkeleton->OpenRaceList(
+                            controls, {{this, &CareerScreen::OnShowingRacesAnimationEnded}});
+                      }}});
+  // TODO(RaceFunnelAnalytics): SendSelectingStage with the current stage and race.
+}
+
+void CareerScreen::OnShowingRacesAnimationEnded() {
+  ShowingRacesAnimationEnded.Fire();
+  showingRacesAnimationEnded = true;
+  if (openedAfterRace_) {
+    // TODO(PurchaseGoodPopupPlacement): the goods popups queued for CAREER_RACES, unless a
+    // tutorial runs.
+    openedAfterRace_ = false;
+  }
+}
+
+// --- footer ---------------------------------------------------------------------------------
+
+void ClassRestrictionFooter::InitNoLicenseMessages(const std::vector<Ptr<wire::CarClassTier>>& t) {
+  InitClassIcons(t);
+  if (UiText* s = messageStart.get()) s->SetText(Localize("labelStoryRaceWarnLicense1"));
+  if (UiText* e = messageEnd.get()) e->SetText(Localize("labelStoryRaceWarnLicense2"));
+}
+
+void ClassRestrictionFooter::InitSuitableClasses(const std::vector<Ptr<wire::CarClassTier>>& t) {
+  InitClassIcons(t);
+  if (UiText* s = messageStart.get()) s->SetText(Localize("labelStoryRaceWarnOnly"));
+  if (UiText* e = messageEnd.get()) e->SetText(Localize("labelStoryRaceWarnCar"));
+}
+
+void ClassRestrictionFooter::InitClassIcons(std::vector<Ptr<wire::CarClassTier>> tiers) {
+  SceneObject* prefab = classSpritePrefab.get();
+  if (!prefab || !prefab->Parent()) return;
+  prefab->SetActive(false);
+  int at = prefab->SiblingIndex();
+  std::sort(tiers.begin(), tiers.end(), [](const auto& a, const auto& b) {
+    if (a->Tier() != b->Tier()) return a->Tier() > b->Tier();
+    return a->CarClass() > b->CarClass();
+  });
+  for (const auto& pair : tiers) {
+    Ptr<SceneObject> icon = Instantiate(*prefab, prefab->Parent());
+    icon->SetActive(true);
+    icon->SetSiblingIndex(at);
+    ClassBadges::Show(*icon, pair->CarClass(), pair->Tier());
+  }
+}

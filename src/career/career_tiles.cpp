@@ -1,0 +1,413 @@
+#include "career/career_tiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "career/career_race_loader.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/career_manager.h"
+#include "events/event_restrictions.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/planimator.h"
+#include "ui/ui_format.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClassTier.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Config.h"
+#include "wire/EventRestrictions.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
+
+REFLECT(CareerStageTileSkeleton, Component, FIELD(Button), FIELD(statePlanimator),
+        FIELD(stateBeforeRewards));
+REFLECT(CareerStageTile, Component, FIELD(background), FIELD(stageNumber), FIELD(button),
+        FIELD(progress), FIELD(progressRoot), FIELD(title), FIELD(cashReward),
+        FIELD(cashRewardText));
+REFLECT(CareerRaceTileSkeleton, Component, FIELD(planimator));
+REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opponentRankLabel),
+        FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
+        FIELD(carImg), FIELD(opponentClassIcon), FIELD(background), FIELD(activeBackground),
+        FIELD(inactiveBackground), FIELD(rewardsParent), FIELD(boostersParent), FIELD(carsParent),
+        FIELD(raceStateRoot), FIELD(betRoot), FIELD(lockIcon), FIELD(carsText));
+
+namespace {
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void SetActive(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+std::string Cash(int32_t funds) {
+  return std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:n0}", funds);
+}
+
+bool Ready(Planimator* p, const std::string& state) {
+  return p && p->ContainsState(state) && p->GameObject()->ActiveInHierarchy();
+}
+
+void SampleEnd(Planimator* p, const std::string& state) {
+  if (Ready(p, state)) p->Sample01(state, 1);
+}
+
+// An animator that cannot play (inactive, or without the state) finishes at once, so that a
+// chain of animations never stops half-way with its input lock held.
+void PlayState(Planimator* p, const std::string& state, Callback<> done) {
+  if (Ready(p, state)) {
+    p->Play(state, std::move(done));
+  } else {
+    done.Fire();
+  }
+}
+
+// The stage's bosses, one per stage; later stages meet the team leader again.
+constexpr const char* kBosses[] = {"street-king", "night-runner", "dock-boss",
+                                   "clan-leader", "salt-queen",   "bridge-keeper",
+                                   "highway-ace", "strip-master", "the-legend"};
+
+}  // namespace
+
+// --- stage tile skeleton --------------------------------------------------------------------
+
+void CareerStageTileSkeleton::SampleState(const std::string& state) {
+  SampleEnd(statePlanimator.get(), state);
+}
+
+void CareerStageTileSkeleton::SampleRewards() {
+  stateBeforeRewards = CurrentStateName();
+  SampleEnd(statePlanimator.get(), "StageReward");
+}
+
+void CareerStageTileSkeleton::ShowRewards(Callback<> done) {
+  stateBeforeRewards = CurrentStateName();
+  PlayState(statePlanimator.get(), "StageReward", std::move(done));
+}
+
+void CareerStageTileSkeleton::HideRewards(Callback<> done, bool stageEnd) {
+  auto finish = [this, done, stageEnd]() mutable {
+    if (!stageEnd) OnBackToStageList.Fire();
+    done.Fire();
+  };
+  Planimator* p = statePlanimator.get();
+  if (CurrentStateName() == "Completed" || !p) {
+    finish();
+    return;
+  }
+  std::string back = !stateBeforeRewards.empty() && p->ContainsState(stateBeforeRewards)
+                         ? stateBeforeRewards
+                         : "Normal";
+  PlayState(p, back, {{this, finish}});
+}
+
+void CareerStageTileSkeleton::PlayCompleted(Callback<> done) {
+  PlayState(statePlanimator.get(), "Completed", std::move(done));
+}
+
+void CareerStageTileSkeleton::CloneState(const CareerStageTileSkeleton& other) {
+  std::string state = other.CurrentStateName();
+  if (!state.empty() && statePlanimator && statePlanimator->ContainsState(state)) {
+    statePlanimator->Sample01(state, 0);
+  }
+}
+
+std::string CareerStageTileSkeleton::CurrentStateName() const {
+  return statePlanimator ? statePlanimator->CurrentStateName() : std::string();
+}
+
+// --- stage tile -----------------------------------------------------------------------------
+
+std::string CareerStageTile::ProgressText(int32_t currentRace, int32_t raceCount) {
+  if (raceCount <= 0) return "0%";
+  double share = static_cast<double>(currentRace) / raceCount * 100.0;
+  return Format("{0}%", static_cast<int32_t>(std::nearbyint(share)));
+}
+
+void CareerStageTile::Init(int32_t stageIndex) {
+  Injector::InjectObject(*this);
+  stageIndex_ = stageIndex;
+  if (UiButton* b = button.get(); b && !subscribed_) {
+    b->clicked += {this, &CareerStageTile::OnTap};
+    subscribed_ = true;
+  }
+  if (UiPicture* p = background.get()) p->SetPicture(Format("Career/Stage-{0}", stageIndex));
+  SetText(stageNumber, std::to_string(stageIndex + 1));
+  const auto& career =
+      settings && settings->Profile() ? settings->Profile()->Career : Ptr<wire::Career>();
+  int32_t current = career ? career->CurrentStageNr() : 0;
+  if (stageIndex == current && career && career->CurrentStage()) {
+    const auto& races = career->CurrentStage()->Races();
+    SetText(progress, ProgressText(career->CurrentRaceNr(), races ? races->Count() : 0));
+  }
+  SetActive(progressRoot, stageIndex == current);
+  // The band names the stage's boss.
+  SetText(title, Localize(CareerRaceTile::BossCharacterId(stageIndex)));
+  if (CareerStageTileSkeleton* s = TileSkeleton()) {
+    s->SampleState(stageIndex < current    ? "Completed"
+                   : stageIndex == current ? "Normal"
+                                           : "Locked");
+  }
+  SetActive(cashReward, false);
+}
+
+void CareerStageTile::InitRewards(const Ptr<wire::CareerStageInfo>& stage, int32_t stageIndex) {
+  SetActive(cashReward, static_cast<bool>(stage));
+  if (!stage || !stage->StageAward()) return;
+  SetText(cashRewardText, Cash(stage->StageAward()->Funds()));
+  // TODO(OpponentView): the stage's prize car on the tile, and the licence it unlocks.
+}
+
+CareerStageTileSkeleton* CareerStageTile::TileSkeleton() const {
+  return GameObject()->GetComponent<CareerStageTileSkeleton>();
+}
+
+ui::Rect CareerStageTile::Rect() const {
+  UiRect* r = GameObject()->GetComponent<UiRect>();
+  return r ? r->WorldRect() : ui::Rect{};
+}
+
+void CareerStageTile::OnTap() {
+  const auto& career =
+      settings && settings->Profile() ? settings->Profile()->Career : Ptr<wire::Career>();
+  int32_t current = career ? career->CurrentStageNr() : 0;
+  if (stageIndex_ >= current) OnClicked.Fire(this);
+}
+
+// --- race tile skeleton ---------------------------------------------------------------------
+
+void CareerRaceTileSkeleton::SampleDisbled() {
+  SampleEnd(planimator.get(), "Normal");
+}
+void CareerRaceTileSkeleton::SampleHighlighted() {
+  SampleEnd(planimator.get(), "Highlighted");
+}
+void CareerRaceTileSkeleton::SampleComplete() {
+  SampleEnd(planimator.get(), "RaceComplete");
+}
+
+void CareerRaceTileSkeleton::PlayComplete(Callback<> done) {
+  PlayState(planimator.get(), "RaceComplete", std::move(done));
+}
+
+void CareerRaceTileSkeleton::PlayHighlighted(Callback<> done) {
+  PlayState(planimator.get(), "Highlighted", std::move(done));
+}
+
+ui::Rect CareerRaceTileSkeleton::Rect() const {
+  UiRect* r = GameObject()->GetComponent<UiRect>();
+  return r ? r->WorldRect() : ui::Rect{};
+}
+
+// --- race tile ------------------------------------------------------------------------------
+
+std::string CareerRaceTile::BossCharacterId(int32_t stageIndex) {
+  if (stageIndex < 0 || stageIndex >= static_cast<int32_t>(std::size(kBosses))) {
+    return "clan-leader";
+  }
+  return kBosses[stageIndex];
+}
+
+int32_t CareerRaceTile::ShownFunds(const Ptr<wire::Prize>& raceAward,
+                                   const Ptr<wire::Prize>& stageAward) {
+  int32_t race = raceAward ? raceAward->Funds() : 0;
+  int32_t stage = stageAward ? stageAward->Funds() : 0;
+  return race > stage ? race - stage : race;
+}
+
+CareerRaceTileSkeleton* CareerRaceTile::TileSkeleton() const {
+  return GameObject()->GetComponent<CareerRaceTileSkeleton>();
+}
+
+void CareerRaceTile::Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stageIndex,
+                          const Ptr<wire::CareerRaceInfo>& race, int32_t raceIndex,
+                          int32_t currentRaceIndex) {
+  Injector::InjectObject(*this);
+  race_ = race;
+  raceIndex_ = raceIndex;
+  currentRaceIndex_ = currentRaceIndex;
+  eventRestrictions_ = nullptr;
+  if (CareerRaceTileSkeleton* s = TileSkeleton()) {
+    if (currentRaceIndex < raceIndex) {
+      s->SampleDisbled();
+    } else {
+      s->PlayHighlighted();
+    }
+  }
+  isBetRace_ = race && race->HasBetInFunds();
+  SetActive(betRoot, isBetRace_);
+  if (isBetRace_) SetText(betCost, Cash(race->BetInFunds()));
+  // Only the due race reacts; the boss tile is set up again at every fill.
+  if (UiButton* b = button.get(); b && !subscribed_) {
+    b->clicked += {this, &CareerRaceTile::OnTap};
+    subscribed_ = true;
+  }
+  if (raceIndex == currentRaceIndex) {
+    CheckRestrictions();
+  } else {
+    RefreshStatus();
+  }
+  SetText(raceNumLabel, Format("{0:00}", raceIndex + 1));
+  FillOpponent(stageIndex, raceIndex);
+  FillRewards(stage);
+  if (UiPicture* boss = bossImage.get()) {
+    boss->GameObject()->SetActive(raceIndex == 9);
+    boss->SetPicture("Characters/" + BossCharacterId(stageIndex));
+  }
+}
+
+void CareerRaceTile::OnEnable() {
+  if (race_) RefreshStatus();
+}
+
+void CareerRaceTile::CheckRestrictions() {
+  eventRestrictions_ = New<EventRestrictions>();
+  auto classes = New<Set<Ptr<wire::CarClassTier>>>();
+  bool skip = settings && settings->Config() && settings->Config()->GetThriftData() &&
+              settings->Config()->GetThriftData()->SkipCarClassTierCheckInCareer();
+  const auto& career =
+      settings && settings->Profile() ? settings->Profile()->Career : Ptr<wire::Career>();
+  if (!skip && career && career->CurrentStage() && career->CurrentStage()->Restrictions()) {
+    if (const auto& tiers = career->CurrentStage()->Restrictions()->CarClassTiers()) {
+      classes = tiers;
+    }
+  }
+  if (settings) eventRestrictions_->FillCareerRestrictions(classes, *settings);
+  RefreshStatus();
+}
+
+bool CareerRaceTile::CurrentCarApplies() const {
+  // TODO(CrewManager): the crew racer's car does not race; pass the crew once it exists.
+  return eventRestrictions_ && settings &&
+         eventRestrictions_->CurrentCarApplies(*settings, nullptr);
+}
+
+void CareerRaceTile::RefreshStatus() {
+  bool applies = CurrentCarApplies();
+  bool due = raceIndex_ == currentRaceIndex_;
+  SetActive(betRoot, applies && isBetRace_);
+  SetActive(lockIcon, currentRaceIndex_ < raceIndex_);
+  SetActive(activeBackground, due);
+  SetActive(inactiveBackground, !due);
+  SetActive(raceStateRoot, raceIndex_ <= currentRaceIndex_);
+  std::string key;
+  if (due) {
+    if (applies) {
+      key = DefaultRaceTextLocalizationKey;
+    } else if (eventRestrictions_ && eventRestrictions_->HaveExactApplicablePlayerCars()) {
+      key = "buttonChangeCar";
+    } else {
+      key = "buttonLabelCarDealer";
+    }
+  } else if (raceIndex_ < currentRaceIndex_) {
+    key = "labelCompleted";
+  }
+  SetText(raceStateText, key.empty() ? std::string() : Localize(key));
+}
+
+void CareerRaceTile::FillOpponent(int32_t stageIndex, int32_t raceIndex) {
+  const auto& game = race_ ? race_->Opponent() : Ptr<wire::ShortOpponentGame>();
+  const auto& car = game ? game->OpponentCar() : Ptr<wire::ShortOpponentCar>();
+  int32_t rank = car ? car->PotentialRank() : 0;
+  SetText(opponentRankLabel, Format("{0}{1}", std::string(UiFormat::CPR_ICON_SDF), rank));
+  SetText(opponentNameLabel, Localize(Format("{0}-{1}-opponent", stageIndex + 1, raceIndex + 1)));
+  // TODO(CarAssetManager): the opponent car's thumbnail and its class-and-tier logo.
+}
+
+void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {
+  const auto& award = race_ ? race_->Award() : Ptr<wire::Prize>();
+  const auto& stageAward = stage ? stage->StageAward() : Ptr<wire::Prize>();
+  // TODO(RewardsManager): mini reward views of every prize item and of the car boosters
+  // (PrizeExtention.ExtractPrizes); until then the tile shows the funds line only.
+  SceneObject* rewards = rewardsParent.get();
+  SceneObject* boosters = boostersParent.get();
+  bool lastRace = stage && stage->Races() && raceIndex_ == stage->Races()->Count() - 1;
+  bool carReward =
+      lastRace && stageAward && stageAward->PrizeCars() && stageAward->PrizeCars()->Count() > 0;
+  if (rewards) {
+    if (auto* funds = rewards->Find("Funds")) {
+      if (auto* t = funds->GetComponent<UiText>()) t->SetText(Cash(ShownFunds(award, stageAward)));
+    }
+    rewards->SetActive(!carReward);
+  }
+  if (boosters)
+    boosters->SetActive(!carReward && award && award->CarBoosters() &&
+                        award->CarBoosters()->Count() > 0);
+  SetActive(carsParent, carReward);
+  if (carReward) SetText(carsText, Localize("labelPrizeCar"));
+  int items = (award && award->Funds() > 0 ? 1 : 0) +
+              (award && award->Consumables() ? award->Consumables()->Count() : 0);
+  if (items > MAX_NUMBER_OF_REWARDS) {
+    Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
+                        MAX_NUMBER_OF_REWARDS, items));
+  }
+}
+
+void CareerRaceTile::OnTap() {
+  if (raceIndex_ != currentRaceIndex_) return;
+  if (isBetRace_) {
+    // TODO(PriceManager): PriceManager.CheckFunds of the bet; its screens take over when the
+    // funds are short. Until it exists the bet is not checked here (the server checks it).
+  }
+  CheckCar();
+}
+
+void CareerRaceTile::CheckCar() {
+  if (CurrentCarApplies()) {
+    CheckEngine();
+  } else if (eventRestrictions_ && eventRestrictions_->HaveExactApplicablePlayerCars()) {
+    OpenCarChoice();
+  } else {
+    OpenCarDealer();
+  }
+}
+
+void CareerRaceTile::CheckEngine() {
+  // TODO(RepairChoiceScreen): a blown engine opens the repair choice, whose success runs the
+  // car check again. Player cars carry no engine state yet, so the race follows.
+  RunRace();
+}
+
+void CareerRaceTile::RunRace() {
+  // TODO(RaceFunnelAnalytics): SendSelectingRace with the current stage and race.
+  Ptr<CareerManager> career = careerManager.ptr();
+  if (!career) return;
+  career->ProcessBeforeRace({{this, [this] {
+                                // TODO(CrossSessionData): LastPlayedEventType = CAREER.
+                                // TODO(RaceFunnelAnalytics): SendLoadingRace.
+                                CareerRaceLoader::LoadCurrentCareerRace(*settings, *uiManager);
+                              }}});
+}
+
+void CareerRaceTile::OpenCarChoice() {
+  // TODO(TutorialsManager): the FIRST_SWITCH_CAR tutorial first, with the after-choice step.
+  // TODO(CarSelectScreen): open it filtered by the restrictions; after the choice check the
+  // restrictions again and race unless it is a bet race.
+  CareerRaceLoader::OpenScreenByName(*uiManager, "CarSelectScreen");
+}
+
+void CareerRaceTile::OpenCarDealer() {
+  // TODO(CarsFilter): reset the shop filter and set it to the restrictions.
+  // TODO(RaceFunnelAnalytics): SendSelectingRace.
+  uiManager->LoadScene(SceneName::Shop);
+}
