@@ -190,12 +190,12 @@ Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod*
   // TODO(MemoryCleaner): unload unused assets before every test.
   co_await NextFrame{};
   currentTestStarted_ = std::chrono::steady_clock::now();
-  // TODO(SceneInitializer): mark the start as initialised, so that scenes the test loads do
-  // not enter offline mode by themselves.
   currentFullTestName_ = fixture->fullName + "." + method->name;
   currentReport_ = &InitializeReport(*fixture, *method);
   Log::ReleaseInfoFormat("\n{0} Single test started: {1}.", DELIMITER, currentFullTestName_);
   auto object = SceneObject::Create(fixture->fullName);
+  // A test outlives the scenes it loads; a test destroyed with a scene would count as passed.
+  DontDestroyOnLoad(object.get());
   currentTest_ = fixture->addTo(*object);
   OnCurrentTestCreated();
   {

@@ -1,5 +1,6 @@
 #include "automation/ui_test.h"
 
+#include "app/scene_initializer.h"
 #include "automation/test_registry.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -32,6 +33,11 @@ void UITest::ResetWorld() {
   Injector::ClearCache();
   Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
                                                              wire::CustomizationVariant::S);
+  // The reset is the test's start-up: scenes it loads find offline mode entered and the game
+  // started, and neither enter it again (which would undo the test's services) nor open their
+  // screens themselves.
+  SceneInitializer::OfflineModeEntered = true;
+  SceneInitializer::AppStartInitialized = true;
   auto ui = Injector::Resolve<UIManager>();
   ui->ClearOnlyForTests();
   ui->Init();

@@ -1,9 +1,14 @@
 #include "automation/ui_test_with_races.h"
 
 #include "automation/test_registry.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
 #include "race/statistics_utils.h"
+#include "ui/screen_helpers.h"
+#include "ui/ui_manager.h"
 
 REFLECT(UITestWithRaces, UITest);
 UI_TEST_FIXTURE(UITestWithRaces)
@@ -13,14 +18,37 @@ Routine UITestWithRaces::RunRaceOnPerfects() {
   co_await WaitFor(hudAppeared);
   Ref<DragHud> hud = hudAppeared->Found();
   Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
-  co_await Press("Hud/Button-Accelerator");
+  std::string hudPath = ScenePath(hud->GameObject());
+  co_await PressControl(hudPath + "/Button-Accelerator");
   co_await WaitFor(New<Predicate>("DragPlayerController.CurrentFixedTick > 250", [controller] {
     return !controller || controller->CurrentFixedTick > 250;
   }));
   while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
          hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
     Grade grade = hud->RpmGrade();
-    if (grade == Grade::PERFECT || grade == Grade::OVERREV) co_await Press("Hud/Button-Gear");
+    if (grade == Grade::PERFECT || grade == Grade::OVERREV)
+      co_await PressControl(hudPath + "/Button-Gear");
     co_await NextFixedStep{};
   }
+}
+
+std::string UITestWithRaces::ScenePath(const SceneObject* object) {
+  std::string path;
+  for (const SceneObject* o = object; o; o = o->Parent()) {
+    path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  }
+  return path;
+}
+
+Routine UITestWithRaces::PressControl(std::string path, std::source_location where) {
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared, where);
+  co_await WaitFor(
+      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }), where);
+  Ref<SceneObject> target = appeared->Found();
+  Log::Info("=== Control " + target->Name() + " (" + path + ")");
+  SelectableExtensions::SimulatePointerDown(target.get());
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePointerUp(target.get());
+  co_await NextFrame{};
 }

@@ -2,6 +2,9 @@
 // shift at every perfect or over-revving grade. It has no tests of its own.
 #pragma once
 
+#include <source_location>
+#include <string>
+
 #include "automation/ui_test.h"
 
 class UITestWithRaces : public UITest {
@@ -10,6 +13,12 @@ class UITestWithRaces : public UITest {
  public:
   // Drives the player's drag race to its end (or until the engine blows or the HUD goes).
   Routine RunRaceOnPerfects();
+  // Presses a race control (a HUD button answers the pointer going down and up, not a click)
+  // once it is shown and the UI takes input.
+  Routine PressControl(std::string path,
+                       std::source_location where = std::source_location::current());
+  // The path from the object's scene root, as the waits and presses take it.
+  static std::string ScenePath(const SceneObject* object);
   // TODO(CameraRigIntro): StartRaceScene and SkipIntro, which wait for the race intro to play
   // and skip it with a tap.
   // TODO(RaceResultScreenController): CheckWinRaceResultScreen and CloseResults, through the

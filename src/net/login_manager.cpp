@@ -15,6 +15,7 @@
 #include "net/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -213,7 +214,8 @@ void LoginManager::LoginExistingProfile(const std::string& username, const std::
 
 void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone) {
   privacyPolicyRejected_ = false;
-  // TODO(DataScienceAnalytics): TrackVoiceSettings; TODO(ShopScrollManager): ClearGoods.
+  // TODO(DataScienceAnalytics): TrackVoiceSettings.
+  Injector::Resolve<ShopScrollManager>()->ClearGoods();
   playerManager->Sync(
       {{Keep{this},
         [this, newPlayer, beforeRaceTutorial, onDone] {

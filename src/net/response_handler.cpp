@@ -14,6 +14,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "shop/goods/purchase_goods_storage.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AnalyticsConfig.h"
@@ -229,9 +231,10 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
          return true;
        }},
       {"purchasegoods",
-       [](ResponseHandler&, const Call&) {
-         // TODO(ShopScrollManager): UpdateGoods with the answer's purchaseGoods, then
-         // TODO(PurchaseGoodsStorage): Update with them.
+       [](ResponseHandler&, const Call& c) {
+         auto goods = Field<wire::PurchaseGoods>(c, "purchaseGoods");
+         Injector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+         Injector::Resolve<PurchaseGoodsStorage>()->Update(goods);
          return true;
        }},
       {"playercars",

@@ -13,11 +13,12 @@
 #include "core/time_manager.h"
 #include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
+#include "net/response_handler.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "offline/offline_car_data.h"
 #include "offline/offline_car_factory.h"
-#include "net/response_handler.h"
+#include "offline/offline_car_upgrades_manager.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
@@ -29,6 +30,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "ui/ui_manager.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/upgrades.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
@@ -65,6 +68,13 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/RatingLadder.h"
 #include "wire/UnlockableContent.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprintType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradePotential.h"
+#include "wire/UpgradeQuota.h"
 #include "wire/Upgrades.h"
 #include "wire/WinRatio.h"
 #include "wire/network_common_constants.h"
@@ -193,7 +203,7 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineMarketManager): replace MarketManager once the market service exists.
   // TODO(OfflineCarPurchaseManager): replace CarPurchaseManager once the dealer exists.
   // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
-  // TODO(OfflineCarUpgradesManager): replace CarUpgradesManager once it exists.
+  Injector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
   // TODO(OfflineDragRealtimeGameManager): replace DragRealtimeGameManager once it exists.
@@ -363,7 +373,8 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
     record->SetModel(data->modelName);
     record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
   }
-  // TODO(Upgrades.UpgradeResult): the upgrade potential from the car's stock result.
+  if (record->Details())
+    record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
   // TODO(SuspensionManager): the suspension tuning attributes of every type and level.
   wire::Config& config = *settings->Config()->GetThriftData();
   auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
@@ -386,8 +397,84 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
 }
 
 Ptr<wire::Upgrades> OfflineModeManager::CreateUpgrades() {
-  // TODO(CarUpgradesManager): the quota and the seven assemblies of the standard schema.
-  return New<wire::Upgrades>();
+  auto upgrades = New<wire::Upgrades>();
+  auto quota = New<wire::UpgradeQuota>();
+  quota->SetPower(25500);
+  quota->SetNitroDurationInMillis(20000);
+  quota->SetNitroTorqueRating(20);
+  quota->SetTorque(2);
+  quota->SetWeight(30);
+  upgrades->SetQuota(quota);
+  upgrades->SetEngine(CreateUpgradeAssembly(wire::UpgradeCategory::ENGINE));
+  upgrades->SetForcedInduction(CreateUpgradeAssembly(wire::UpgradeCategory::FORCED_INDUCTION));
+  upgrades->SetDrivetrain(CreateUpgradeAssembly(wire::UpgradeCategory::DRIVETRAIN));
+  upgrades->SetIntake(CreateUpgradeAssembly(wire::UpgradeCategory::INTAKE));
+  upgrades->SetTires(CreateUpgradeAssembly(wire::UpgradeCategory::TIRES));
+  upgrades->SetWeight(CreateUpgradeAssembly(wire::UpgradeCategory::WEIGHT));
+  upgrades->SetNitro(CreateUpgradeAssembly(wire::UpgradeCategory::NITRO));
+  return upgrades;
+}
+
+Ptr<wire::UpgradeAssembly> OfflineModeManager::CreateUpgradeAssembly(
+    wire::UpgradeCategory category) {
+  auto assembly = New<wire::UpgradeAssembly>();
+  assembly->SetPrimary(wire::UpgradeAttribute::POWER);
+  assembly->SetShare(CreateUpgradeAttributes(category));
+  assembly->SetUnit_1(CreateUpgradeAttributes(category));
+  assembly->SetUnit_2(CreateUpgradeAttributes(category));
+  assembly->SetUnit_3(CreateUpgradeAttributes(category));
+  assembly->SetUnit_4(CreateUpgradeAttributes(category));
+  if (category != wire::UpgradeCategory::NITRO &&
+      category != wire::UpgradeCategory::FORCED_INDUCTION)
+    assembly->SetUnit_5(CreateUpgradeAttributes(category));
+  return assembly;
+}
+
+Ptr<wire::UpgradeAttributes> OfflineModeManager::CreateUpgradeAttributes(
+    wire::UpgradeCategory category) {
+  auto a = New<wire::UpgradeAttributes>();
+  a->SetDefaultSchema(Upgrades::Schema_A);
+  auto sale = New<Map<wire::UpgradeBlueprintType, int32_t>>();
+  sale->Set(wire::UpgradeBlueprintType::WHITE, 1);
+  a->SetBlueprintSalePriceMap(sale);
+  switch (category) {
+    case wire::UpgradeCategory::ENGINE:
+    case wire::UpgradeCategory::FORCED_INDUCTION:
+      a->SetPower(10);
+      a->SetTorque(1);
+      break;
+    case wire::UpgradeCategory::DRIVETRAIN:
+      a->SetShiftTime(1);
+      break;
+    case wire::UpgradeCategory::INTAKE:
+      a->SetPower(10);
+      break;
+    case wire::UpgradeCategory::TIRES:
+      a->SetGrip(1);
+      break;
+    case wire::UpgradeCategory::WEIGHT:
+      a->SetWeight(1);
+      break;
+    case wire::UpgradeCategory::NITRO:
+      a->SetNitroTorque(50);
+      a->SetNitroDuration(60);
+      a->SetDefaultSchema(Upgrades::Schema_B);
+      break;
+  }
+  return a;
+}
+
+Ptr<wire::UpgradePotential> OfflineModeManager::CreateUpgradePotential(const Cars::Car& car) {
+  // Results are cached by car id, and offline ids start again at every entry.
+  Upgrades::UpgradeResult::ClearCache();
+  auto p = Upgrades::UpgradeResult::ToUpgradePotential(*Upgrades::UpgradeResult::For(car), true);
+  auto potential = New<wire::UpgradePotential>();
+  potential->SetGrip(static_cast<int32_t>(p->Grip() * 1.6));
+  potential->SetNitro(static_cast<int32_t>(p->Power() * 0.04 * 4000));
+  potential->SetPower(static_cast<int32_t>(p->Power() * 1.5));
+  potential->SetShiftTime(static_cast<int32_t>(p->ShiftTime() * 0.6));
+  potential->SetWeight(static_cast<int32_t>(p->Weight() * 0.6));
+  return potential;
 }
 
 // ---- The offline player ----

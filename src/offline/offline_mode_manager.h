@@ -89,6 +89,10 @@ class OfflineModeManager : public Object {
   // A new catalogue car; the caller adds it to the catalogue.
   Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
   Ptr<wire::Upgrades> CreateUpgrades();
+  Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
+  Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
+  // The potential a catalogue car's upgrades reach, from its stock performance.
+  Ptr<wire::UpgradePotential> CreateUpgradePotential(const Cars::Car& car);
 
   // The offline player.
   Ptr<::Profile> CreateProfile();

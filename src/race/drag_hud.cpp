@@ -22,9 +22,10 @@ REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distance
         FIELD(rpmText), FIELD(playerBar), FIELD(opponentBar), FIELD(gradeLamp), FIELD(digits),
         FIELD(opponentPath), FIELD(tractionLamp), FIELD(rainLamp), FIELD(semaphore),
         FIELD(semaphoreLights), FIELD(tachometer), FIELD(gears), FIELD(launchButton),
-        FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(rpmBand), FIELD(rpmWindow),
-        FIELD(redZone), FIELD(needle), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
-        METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
+        FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(cheatButton),
+        FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), METHOD(PressAccelerator),
+        METHOD(ReleaseAccelerator), METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch),
+        METHOD(PressCheat));
 
 namespace {
 
@@ -76,6 +77,8 @@ constexpr Binding kGas{Key::W, Key::UpArrow, -1, "W", "RT"};
 constexpr Binding kShift{Key::Space, Key::E, 0, "Space", "A"};
 constexpr Binding kNitro{Key::N, Key::LeftShift, 2, "N", "X"};
 constexpr Binding kLaunch{Key::L, Key::Return, 3, "L", "Y"};
+// Development builds only: the race is won at once.
+constexpr Binding kCheat{Key::F8, Key::F8, 6, "F8", "Back"};
 
 bool Down(const Input& input, const Binding& b) {
   if (input.GetKeyDown(b.key) || input.GetKeyDown(b.alternative)) return true;
@@ -93,7 +96,8 @@ void DragHud::Awake() {
   for (auto [button, key] : {std::pair{&launchButton, "hudLaunch"},
                              {&nitroButton, "hudNitro"},
                              {&gasButton, "hudGas"},
-                             {&shiftButton, "hudShift"}}) {
+                             {&shiftButton, "hudShift"},
+                             {&cheatButton, "hudCheat"}}) {
     if (SceneObject* b = button->get()) {
       if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(key));
     }
@@ -154,6 +158,7 @@ void DragHud::ReadKeysAndPad() {
   if (Down(*input, kShift)) PressGear();
   if (Down(*input, kNitro)) PressNitro();
   if (Down(*input, kLaunch)) PressLaunch();
+  if (cheatEnabled_ && Down(*input, kCheat)) PressCheat();
   bool padPresent = !input->JoystickNames().empty();
   if (padPresent != padShown_ || !keyHintsSet_) {
     padShown_ = padPresent;
@@ -166,7 +171,8 @@ void DragHud::RefreshKeyHints() {
   for (auto [button, binding] : {std::pair{&gasButton, &kGas},
                                  {&shiftButton, &kShift},
                                  {&nitroButton, &kNitro},
-                                 {&launchButton, &kLaunch}}) {
+                                 {&launchButton, &kLaunch},
+                                 {&cheatButton, &kCheat}}) {
     if (UiText* t = LabelOf(*button, "Key")) {
       t->SetText(padShown_ ? binding->padName : binding->keyName);
     }
@@ -344,6 +350,7 @@ void DragHud::RefreshButtons() {
   usable(nitroButton, nitroUsable_, "nitro");
   SetActive(nitroButton, hasNitro_);
   SetActive(launchButton, launchEnabled_);
+  SetActive(cheatButton, cheatEnabled_);
   usable(launchButton, launchUsable_, "");
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "race/race_constants.h"
 #include "race/statistics_utils.h"
 #include "wire/Distance.h"
 #include "wire/Surface.h"
@@ -31,7 +32,7 @@ class DragHud : public Component {
       speedUnitText, rpmText;
   Ref<UiPlate> playerBar, opponentBar, gradeLamp;
   Ref<SceneObject> digits, opponentPath, tractionLamp, rainLamp, semaphore, semaphoreLights,
-      tachometer, gears, launchButton, nitroButton, gasButton, shiftButton;
+      tachometer, gears, launchButton, nitroButton, gasButton, shiftButton, cheatButton;
   Ref<UiArc> rpmBand, rpmWindow, redZone;
   Ref<UiLine> needle;
 
@@ -147,7 +148,7 @@ class DragHud : public Component {
   float redZoneX_ = 0;
   bool hasNitro_ = false, raceStarted_ = false, electric_ = false;
   bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
-  bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = false;
+  bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = RaceRules::kDevelopmentBuild;
   bool semaphoreShown_ = false, tractionControl_ = false;
   bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
   bool timeShown_ = false;

@@ -96,10 +96,11 @@ Ref<DragHud> DragRace::CreateHud() {
       ui && ui->IsInitialized() && ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
   if (parent && Resources::Exists("race/drag_hud.yaml")) {
     Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(parent);
+    object->SetName("Hud");
     if (DragHud* h = object->GetComponent<DragHud>()) return h;
   }
   // Headless races without a UI keep the HUD's state only.
-  Ptr<SceneObject> object = SceneObject::Create("DragHud", GameObject());
+  Ptr<SceneObject> object = SceneObject::Create("Hud", GameObject());
   return object->AddComponent<DragHud>().get();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/binding/ui_button_qor.h"
 
 REFLECT(ToolkitScreenController, ScreenController);
 REFLECT(DeprecatedViewModelAbstract, ToolkitScreenController, PROPERTY(Initialized));
@@ -33,9 +34,11 @@ void DeprecatedViewModelAbstract::SetInitialized(bool value) {
   bool rising = !initialized_ && value;
   initialized_ = value;
   if (!rising || !IsActiveAndEnabled()) return;
-  // Buttons look at their commands again now that the screen is ready.
-  // TODO(UIButtonQor): fire OnChange of the view-model buttons below instead once they exist.
+  // Bindings and buttons look at their paths again now that the screen is ready.
   UpdateBindings();
+  for (UIButtonQor* b : GameObject()->GetComponentsInChildren<UIButtonQor>(true)) {
+    b->FireOnChange();
+  }
 }
 
 void DeprecatedViewModelAbstract::FireGamepadCheckReady() {

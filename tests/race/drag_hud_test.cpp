@@ -110,13 +110,14 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
   EXPECT_TRUE(root->Find("Lamps/Rain")->ActiveSelf());
   EXPECT_FALSE(root->Find("Gears/Gear7")->ActiveSelf());
   // Every control shows the key that presses it.
-  EXPECT_EQ(TextOf("Shift/Key"), "Space");
-  EXPECT_EQ(TextOf("Gas/Key"), "W");
-  EXPECT_EQ(TextOf("Nitro/Key"), "N");
+  EXPECT_EQ(TextOf("Button-Gear/Key"), "Space");
+  EXPECT_EQ(TextOf("Button-Accelerator/Key"), "W");
+  EXPECT_EQ(TextOf("Button-Nitro/Key"), "N");
   // The controls stay inside the screen and clear of the tachometer.
   fixture->canvas().Rebuild();
   ui::Rect tach = root->Find("Tachometer")->GetComponent<UiRect>()->WorldRect();
-  for (const char* name : {"Nitro", "Shift", "Gas", "Launch", "Gears"}) {
+  for (const char* name :
+       {"Button-Nitro", "Button-Gear", "Button-Accelerator", "Button-Launch", "Gears"}) {
     ui::Rect r = root->Find(name)->GetComponent<UiRect>()->WorldRect();
     EXPECT_GE(r.x0, 0) << name;
     EXPECT_LE(r.x1, fixture->canvas().CanvasSize().x) << name;
@@ -131,7 +132,7 @@ TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   Frame({});
   // The accelerator: W held, then the on-screen pedal held as well; one press, one release.
   Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_W)});
-  glm::vec2 gas = CentreOf("Gas");
+  glm::vec2 gas = CentreOf("Button-Accelerator");
   Frame({Mouse(SDL_MOUSEMOTION, gas), Mouse(SDL_MOUSEBUTTONDOWN, gas)});
   Frame({Key(SDL_KEYUP, SDL_SCANCODE_W)});
   EXPECT_EQ(accelDown, 1);
@@ -141,7 +142,7 @@ TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   // Shift by key and by click; nitro once, then it is spent.
   Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
   Frame({Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
-  glm::vec2 shift = CentreOf("Shift");
+  glm::vec2 shift = CentreOf("Button-Gear");
   Frame({Mouse(SDL_MOUSEMOTION, shift), Mouse(SDL_MOUSEBUTTONDOWN, shift)});
   Frame({Mouse(SDL_MOUSEBUTTONUP, shift)});
   EXPECT_EQ(gears, 2);

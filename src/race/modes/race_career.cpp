@@ -54,7 +54,7 @@ Ptr<wire::Career> ProfileCareer() {
 
 }  // namespace
 
-Ptr<wire::CareerRaceInfo> RaceCareer::RaceInfo() const {
+Ptr<wire::CareerRaceInfo> RaceCareer::RaceInfo() {
   Ptr<wire::Career> career = ProfileCareer();
   if (!career || !career->CurrentStage() || !career->CurrentStage()->Races()) return nullptr;
   const auto& races = career->CurrentStage()->Races();

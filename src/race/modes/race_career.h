@@ -45,7 +45,7 @@ class RaceCareer : public TwoCarRace {
   float endRaceBackendSeconds = 0;
 
   // The career race being run: race `currentRaceNr` of the current stage; null without one.
-  Ptr<wire::CareerRaceInfo> RaceInfo() const;
+  static Ptr<wire::CareerRaceInfo> RaceInfo();
   // The stage at `index`, counted as the career counts them; null when not known.
   static Ptr<wire::CareerStageInfo> GetStageInfo(int32_t index, const Settings& settings);
 

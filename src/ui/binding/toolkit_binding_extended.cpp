@@ -12,6 +12,7 @@
 #include "engine/ui/toolkit/tk_texture.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "ui/binding/qor_root_context.h"
+#include "ui/layout/toolkit_layout_list.h"
 #include "ui/screen_controller.h"
 #include "ui/view_model_abstract.h"
 
@@ -218,6 +219,12 @@ DeprecatedViewModelAbstract* ToolkitBindingExtended::ViewModel() {
 }
 TkScrollView* ToolkitBindingExtended::ScrollView() {
   return Above(GameObject(), scroll_view_, false);
+}
+ToolkitLayoutListAbstract* ToolkitBindingExtended::SelfListLayout() {
+  return Own(GameObject(), self_list_);
+}
+ToolkitLayoutListAbstract* ToolkitBindingExtended::ParentListLayout() {
+  return Above(GameObject(), parent_list_, true);
 }
 
 // ---------------------------------------------------------------------------------------------

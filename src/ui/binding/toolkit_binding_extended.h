@@ -28,6 +28,7 @@
 class DeprecatedViewModelAbstract;
 class ItemDataContext;
 class ScreenController;
+class ToolkitLayoutListAbstract;
 class TkInput;
 class TkLabel;
 class TkPanel;
@@ -107,6 +108,8 @@ class ToolkitBindingExtended : public BindingBase {
   DeprecatedViewModelAbstract* ViewModel();
   ::ScreenController* Screen();
   TkScrollView* ScrollView();
+  ToolkitLayoutListAbstract* SelfListLayout();
+  ToolkitLayoutListAbstract* ParentListLayout();
 
  protected:
   // Takes this binding's handler off a held property and forgets it.
@@ -128,6 +131,8 @@ class ToolkitBindingExtended : public BindingBase {
   Ref<DeprecatedViewModelAbstract> view_model_;
   Ref<::ScreenController> screen_;
   Ref<TkScrollView> scroll_view_;
+  Ref<ToolkitLayoutListAbstract> self_list_;
+  Ref<ToolkitLayoutListAbstract> parent_list_;
 };
 
 namespace ToolkitBindingHelper {

@@ -7,6 +7,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_panel.h"
+#include "ui/binding/ui_button_qor.h"
 
 REFLECT(ToolkitLayout, Component, FIELD(ConsiderInactive), FIELD(SortingType),
         FIELD(ChildrenProcessOrder), FIELD(pivotType), FIELD(pivot), FIELD(ExecuteOnChildrenChange),
@@ -467,8 +468,9 @@ void ToolkitLayoutMapEventInfo::BeforeExecute(const std::vector<Ref<SceneObject>
   if (n >= 3 && children[2].get()) {
     SceneObject* c = children[2].get();
     TkWidget* w = c->GetComponent<TkWidget>();
-    // TODO(UIButtonQor): a third child carrying a bound button keeps its anchored place.
-    if (w && w->anchored) {
+    if (c->GetComponent<UIButtonQor>()) {
+      if (w) w->UpdateAnchors();
+    } else if (w && w->anchored) {
       w->UpdateAnchors();
     } else {
       const glm::vec4 m = ToolkitLayoutHelpers::GetObjectShiftAndSize(c);

@@ -328,21 +328,21 @@ std::string UpgradeResult::ToString() const {
       NitroDurationInMillis, ShiftTimeInMillis);
 }
 
-Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result) {
-  auto details = CopyDetails(car);
+Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result,
+                                      const wire::CarDetails* own) {
+  auto stock = CopyDetails(car);
+  auto details = own ? wire::Clone(*own) : wire::Clone(*stock);
   if (!result.TorqueCurveOriginal()->empty())
     details->SetTorqueCurveSamples(CopyCurve(result.TorqueCurveOriginal()));
   details->SetMass(static_cast<int16_t>(RoundToInt(result.Weight)));
   details->SetGearShiftingDelay(RoundToInt(result.ShiftTimeInMillis));
   details->SetDurability(ToFixedFloat(result.Durability));
-  if (result.OriginalGrip > 0 && result.Grip != result.OriginalGrip) {
-    const double gain = static_cast<double>(result.Grip) / result.OriginalGrip;
-    details->SetTyresFrontFrictionMultiplier(
-        RoundToInt(details->TyresFrontFrictionMultiplier() * gain));
-    details->SetTyresRearFrictionMultiplier(
-        RoundToInt(details->TyresRearFrictionMultiplier() * gain));
-    if (details->HasGrip()) details->SetGrip(ToFixedFloat(result.Grip));
-  }
+  const double gain =
+      result.OriginalGrip > 0 ? static_cast<double>(result.Grip) / result.OriginalGrip : 1.0;
+  details->SetTyresFrontFrictionMultiplier(
+      RoundToInt(stock->TyresFrontFrictionMultiplier() * gain));
+  details->SetTyresRearFrictionMultiplier(RoundToInt(stock->TyresRearFrictionMultiplier() * gain));
+  if (stock->HasGrip()) details->SetGrip(ToFixedFloat(result.Grip));
   return details;
 }
 

@@ -212,10 +212,12 @@ class UpgradeResult : public Object {
   int32_t shiftTimeInMillisRank_ = 0;
 };
 
-// A copy of the catalogue car's details that carries a result, for a simulation of the
-// upgraded car: the raised torque curve, the weight, the shift delay and the tyres' friction
-// scaled by the grip gained. The catalogue car is not changed.
-Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result);
+// Details for a simulation of the upgraded car: a copy of `own` (the car's own details, or the
+// catalogue car's when null) that carries the result's raised torque curve, weight, shift
+// delay and durability, and the catalogue tyres' friction scaled by the grip gained. Nothing
+// given is changed, and applying a result twice gives the same details.
+Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result,
+                                      const wire::CarDetails* own = nullptr);
 
 }  // namespace Upgrades
 

@@ -6,6 +6,7 @@
 #include "cars/car_details_extension.h"
 #include "cars/cars.h"
 #include "engine/vehicle/drag_driver.h"
+#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/UpgradeAssembly.h"
@@ -103,7 +104,11 @@ inline Ptr<Cars::Car> TestCar(int32_t id = 7, float hp = 300) {
   details->SetDurability(100000);  // 100 in fixed point
   record->SetDetails(details);
   record->SetUpgrades(StandardUpgrades());
-  return New<Cars::Car>(record);
+  auto car = New<Cars::Car>(record);
+  auto best = Upgrades::UpgradeResult::BestOf(*car);
+  record->Upgrades()->SetPotential(Upgrades::UpgradeResult::ToUpgradePotential(*best, false));
+  Upgrades::UpgradeResult::ClearCache();
+  return car;
 }
 
 }  // namespace testing_upgrades

@@ -1,0 +1,57 @@
+#include "automation/scenarios/ui_test_drag_hud.h"
+
+#include "automation/test_registry.h"
+#include "automation/ui_test_with_races.h"
+#include "core/injector.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "race/drag_hud.h"
+#include "ui/ui_manager.h"
+
+REFLECT(UITestDragHud, UITestWithRaces, FIELD(hud));
+UI_TEST_FIXTURE(UITestDragHud)
+UI_SET_UP(UITestDragHud, Init)
+UI_TEST(UITestDragHud, ButtonActionIsCalledWhenButtonPressed)
+
+Routine UITestDragHud::Init() {
+  Runtime::Current()->NewScene("Empty");
+  co_await NextFrame{};
+  auto ui = Injector::Resolve<UIManager>();
+  ui->Init();
+  SceneObject* canvas = ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
+  Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(canvas);
+  object->SetName("Hud");
+  hud = object->GetComponent<DragHud>();
+  Check(hud != nullptr, "the HUD template carries the HUD");
+  co_await NextFrame{};
+}
+
+Routine UITestDragHud::TestButton(Event<>* event, std::string buttonName) {
+  auto pressed = std::make_shared<bool>(false);
+  *event += {this, [pressed]() { *pressed = true; }};
+  std::string path = ScenePath(hud->GameObject()) + "/" + buttonName;
+  co_await PressControl(path);
+  Check(*pressed, buttonName + " raises its event");
+  *pressed = false;
+  event->RemoveOwner(this);
+  co_await PressControl(path);
+  Check(!*pressed, buttonName + " no longer calls a removed handler");
+  co_await NextFrame{};
+}
+
+Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
+  hud->SetLaunchEnabled(true);
+  hud->SetSemaphoreEnabled(true);
+  hud->ActivateSemaphore();
+  co_await TestButton(&hud->OnLaunch, "Button-Launch");
+  co_await TestButton(&hud->OnAcceleratorDown, "Button-Accelerator");
+  co_await TestButton(&hud->OnGear, "Button-Gear");
+  // A car with nitro, in a race that has started: the nitro button takes one press.
+  hud->SetNitroTime(1);
+  hud->StartRace(0);
+  co_await TestButton(&hud->OnNitro, "Button-Nitro");
+  co_await TestButton(&hud->OnCheat, "Button-Cheat");
+}

@@ -1,0 +1,163 @@
+#include "automation/scenarios/ui_test_race_request_errors.h"
+
+#include "automation/test_registry.h"
+#include "core/injector.h"
+#include "core/input_wrapper.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
+#include "net/lobby_requests_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_hud.h"
+#include "race/modes/race_career.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/CareerState.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/ShortOpponentGame.h"
+
+REFLECT(UITestRaceRequestErrors, UITestWithRaces);
+UI_TEST_FIXTURE(UITestRaceRequestErrors)
+UI_SET_UP(UITestRaceRequestErrors, Init)
+UI_TEST(UITestRaceRequestErrors, CareerRaceStartErrors)
+UI_TEST(UITestRaceRequestErrors, CareerRaceEndErrors)
+
+// Fails every request at once with the chosen code: the caller's failure step runs, and the
+// error handler's unless the caller took the failure.
+class UITestRaceRequestErrors::MockClient : public Client {
+ public:
+  std::optional<wire::ResponseError> responseError;
+
+ protected:
+  void SendRecord(wire::Operation, Ptr<wire::Record>, RecordCodec, Callback<Ptr<wire::Record>>,
+                  FailureHandler failureHandler, bool, bool) override {
+    Failure failure = std::make_exception_ptr(ClientServerException(responseError.value()));
+    if (failureHandler && failureHandler.Fire(failure)) return;
+    Injector::Resolve<ErrorHandler>()->Handle(failure, nullptr);
+  }
+};
+
+namespace {
+
+// The lobby sync succeeds with no answer; races go to the (failing) client.
+class MockLobbyRequestsManager : public LobbyRequestsManager {
+ public:
+  void LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess, Callback<>) override {
+    onSuccess.Fire(nullptr);
+  }
+};
+
+// Race starts are answered here, as offline mode would; the ends fail through the client.
+class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
+ public:
+  void StartRaceCareer(int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
+                       Callback<>) override {
+    auto game = Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    game->RaceDetails()->SetRaceTime(0);
+    auto state = New<wire::CareerState>();
+    state->SetOpponentGame(game);
+    auto response = New<wire::CareerRaceStartResponse>();
+    response->SetRepairCost(0);
+    response->SetMaintenanceCost(0);
+    response->SetState(state);
+    onSuccess.Fire(response);
+  }
+};
+
+constexpr wire::ResponseError kPasses[] = {
+    wire::ResponseError::SYNCHRONIZATION_LOST, wire::ResponseError::TECHNICAL_ERROR,
+    wire::ResponseError::RACE_TIMEOUT, wire::ResponseError::RACE_VERIFICATION_FAILED};
+
+UIManager& Ui() {
+  return *Injector::Resolve<UIManager>();
+}
+
+}  // namespace
+
+Routine UITestRaceRequestErrors::Init() {
+  client = New<MockClient>();
+  Injector::ReplaceComponent<Client>(client);
+  Injector::ReplaceComponent<LobbyRequestsManager>(New<MockLobbyRequestsManager>());
+  co_await NextFrame{};
+}
+
+void UITestRaceRequestErrors::LoadRace(const TypeInfo* race) {
+  Ui().LoadRace("RaceAmsterdamNight", *race, {});
+}
+
+Routine UITestRaceRequestErrors::WaitForLobby() {
+  co_await WaitFor(New<SceneLoaded>("Lobby"));
+}
+
+Routine UITestRaceRequestErrors::ValidateError() {
+  co_await WaitForLobby();
+  co_await WaitFor(New<Predicate>("Alert shown", [] { return Ui().GetAlert()->Shown(); }));
+  Alert* alert = Ui().GetAlert();
+  SceneObject* label = alert->GameObject()->Find("Background/Label-Message");
+  UiText* text = label ? label->GetComponent<UiText>() : nullptr;
+  std::string expected = Localize(ClientServerException::ErrorName(*client->responseError));
+  Check(text && text->Text() == expected, "the alert names the error " + expected);
+  co_await Press(ScenePath(alert->GameObject()) + "/Background/Buttons/Button-OK");
+  co_await WaitFor(New<Predicate>("Alert gone", [] { return !Ui().GetAlert()->Shown(); }));
+  co_await WaitFor(New<Predicate>("Loading hidden", [] { return !Ui().IsLoadingShown(); }));
+}
+
+Routine UITestRaceRequestErrors::RaceStartErrors(const TypeInfo* race) {
+  for (wire::ResponseError code : kPasses) {
+    client->responseError = code;
+    LoadRace(race);
+    if (code == wire::ResponseError::RACE_TIMEOUT) {
+      co_await WaitForLobby();
+    } else {
+      co_await ValidateError();
+    }
+  }
+}
+
+Routine UITestRaceRequestErrors::EndDragRace() {
+  co_await WaitFor(New<Predicate>("Race scene up", [] {
+    return Ui().IsInputEnabled() && FindActiveComponent<DragHud>() != nullptr;
+  }));
+  InputWrapper::SetAnyInput(true);
+  co_await RunRaceOnPerfects();
+}
+
+Routine UITestRaceRequestErrors::RaceEndErrors(const TypeInfo* race) {
+  Injector::ReplaceComponent<LobbyRequestsManager>(New<MockStartRaceLobbyRequestsManager>());
+  for (wire::ResponseError code : kPasses) {
+    LoadRace(race);
+    client->responseError = code;
+    co_await EndDragRace();
+    if (code == wire::ResponseError::RACE_TIMEOUT) {
+      co_await WaitForLobby();
+    } else {
+      co_await ValidateError();
+    }
+  }
+}
+
+Routine UITestRaceRequestErrors::CareerRaceStartErrors() {
+  co_await RaceStartErrors(&RaceCareer::StaticType());
+}
+
+Routine UITestRaceRequestErrors::CareerRaceEndErrors() {
+  // An eighth of a mile keeps each race short.
+  if (auto info = RaceCareer::RaceInfo(); info && info->Opponent()) {
+    info->Opponent()->SetDistance(wire::Distance::DISTANCE_1_8);
+  }
+  co_await RaceEndErrors(&RaceCareer::StaticType());
+}

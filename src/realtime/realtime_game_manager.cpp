@@ -1,0 +1,244 @@
+#include "realtime/realtime_game_manager.h"
+
+#include <stdexcept>
+
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/time_manager.h"
+#include "events/game_event.h"
+#include "net/client.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/network_connector.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+#include "wire/EventType.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/RealtimeLeagueIWantMyPrizeRequest.h"
+#include "wire/RealtimeLeagueIWantMyPrizeResponse.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeBetRequest.h"
+#include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/SimpleRealtimeRaceEndRequest.h"
+#include "wire/SimpleRealtimeRaceEndResponse.h"
+#include "wire/SimpleRealtimeRaceStartRequest.h"
+#include "wire/SimpleRealtimeRaceStartResponse.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/SimpleRealtimeStatusRequest.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
+
+REFLECT(AbstractRealtimeGameManager, Object);
+REFLECT(DragRealtimeGameManager, AbstractRealtimeGameManager, FIELD(BotRace));
+SERVICE(DragRealtimeGameManager)
+
+namespace {
+
+std::string FailureText(const Failure& failure) {
+  if (!failure) return {};
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+}  // namespace
+
+// ---- the base ----
+
+void AbstractRealtimeGameManager::Stop() {
+  if (timer_) timer_->StopUpdate();
+  timer_ = nullptr;
+}
+
+bool AbstractRealtimeGameManager::RepetitionRunning() const {
+  return static_cast<bool>(timer_);
+}
+
+void AbstractRealtimeGameManager::StartRepetition(Callback<> onAttempt,
+                                                  Callback<> onAttemptsEnded) {
+  Stop();
+  timer_ = New<AttempsTimerExtended>(RETRY_WAIT, RETRY_ATTEMPTS);
+  timer_->InitTimer(std::move(onAttempt), std::move(onAttemptsEnded));
+}
+
+void AbstractRealtimeGameManager::ConnectionAttemptsEnd(Callback<> callback) {
+  Stop();
+  callback.Fire();
+}
+
+bool AbstractRealtimeGameManager::FailureCallback(Callback<> callback, const Failure& failure) {
+  Log::Warning("Realtime request failure exception: " + FailureText(failure));
+  Stop();
+  callback.Fire();
+  return true;
+}
+
+void AbstractRealtimeGameManager::SendBetRequest(
+    wire::RealtimeBetRequestType type, const std::string& token,
+    Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) {
+  auto request = New<wire::SimpleRealtimeBetRequest>();
+  request->SetType(type);
+  request->SetToken(token);
+  client->Send<wire::SimpleRealtimeBetResponse>(BetOperation(), request, std::move(onSuccess),
+                                                Client::FailureHandler{});
+}
+
+void AbstractRealtimeGameManager::RestartRtmRace(bool isDrift, bool hasCompletedLeague) {
+  // TODO(ScreenFade): the race fades its screen to black (alpha 0.99 over 0.5 s) first.
+  eventDispatcher->StartCoroutine(Restart(isDrift, hasCompletedLeague));
+}
+
+Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeague) {
+  Ptr<InputLock> lock = uiManager->LockInput();
+  co_await Seconds{0.5f};
+  lock->Unlock();
+  if (ScreenController* screen = uiManager->ActiveScreen()) screen->CloseScreen();
+  // TODO(Race): clear the race scene (ClearRaceScene), then open RTMSelectScreen when a league
+  // was completed, else SearchOpponentScreen for a drift or a drag search, and close the fade
+  // once it is shown.
+  (void)isDrift;
+  (void)hasCompletedLeague;
+}
+
+// ---- drag ----
+
+wire::Operation DragRealtimeGameManager::BetOperation() const {
+  return wire::Operation::REALTIME_BET;
+}
+
+std::optional<int32_t> DragRealtimeGameManager::EventId() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars) return std::nullopt;
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  if (!car) return std::nullopt;
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::REALTIME_BET);
+  if (!event) return std::nullopt;
+  return event->Id();
+}
+
+std::string DragRealtimeGameManager::Token() const {
+  return SearchResponse && SearchResponse->Race() ? SearchResponse->Race()->Token() : std::string();
+}
+
+void DragRealtimeGameManager::GotOpponent(
+    const Ptr<wire::SimpleRealtimeSearchOpponentResponse>& response) {
+  if (!response) return;
+  SearchResponse = response;
+  const auto& race = response->Race();
+  BotRace = race && race->Opponent() && race->Opponent()->HasRaceDetails();
+}
+
+void DragRealtimeGameManager::StartRace() {
+  // TODO(LoadingRealTime): show the "Loading-RTM" overlay with an OpponentGameWrapper of the
+  // match's opponent; once it is up, send the funnel event "race_RTB_loading".
+  // TODO(RaceRealTime): then load the race scene of the match's raceTrack with the real-time
+  // race (UIManager::LoadRace).
+}
+
+void DragRealtimeGameManager::SendRealtimeStatusRequest(
+    Callback<Ptr<wire::SimpleRealtimeStatusResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::SimpleRealtimeStatusRequest>();
+  if (auto id = EventId()) request->SetEventId(*id);
+  client->SendWithoutLock<wire::SimpleRealtimeStatusResponse>(
+      wire::Operation::REALTIME_SIMPLE_STATUS, request, std::move(onSuccess),
+      Client::FailureHandler{{this, [onFailure](Failure) {
+                                onFailure.Fire();
+                                return false;
+                              }}});
+}
+
+void DragRealtimeGameManager::SendStartRequest(
+    Callback<Ptr<wire::SimpleRealtimeRaceStartResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::SimpleRealtimeRaceStartRequest>();
+  if (auto id = EventId()) request->SetEventId(*id);
+  request->SetToken(Token());
+  client->Send<wire::SimpleRealtimeRaceStartResponse>(
+      wire::Operation::REALTIME_SIMPLE_RACE_START, request, std::move(onSuccess),
+      Client::FailureHandler{
+          {this, [this, onFailure](Failure f) { return FailureCallback(onFailure, f); }}},
+      true);
+}
+
+void DragRealtimeGameManager::SendEngineStalled(
+    Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess, Callback<> onFailure) {
+  auto details = New<wire::RaceDetails>();
+  details->SetEngineStall(true);
+  details->SetDnf(true);
+  auto request = New<wire::SimpleRealtimeRaceEndRequest>();
+  request->SetRaceDetails(details);
+  request->SetToken(Token());
+  client->Send<wire::SimpleRealtimeRaceEndResponse>(
+      wire::Operation::REALTIME_SIMPLE_RACE_END, request, std::move(onSuccess),
+      Client::FailureHandler{
+          {this, [this, onFailure](Failure f) { return FailureCallback(onFailure, f); }}},
+      true);
+}
+
+void DragRealtimeGameManager::SendRaceEndRequest(
+    Ptr<wire::RaceDetails> raceDetails, bool connectionLost,
+    Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess, Callback<Failure> onFailure,
+    bool emojiShown) {
+  if (RepetitionRunning()) return;  // the first call wins
+  raceEndResponseWasProcessed_ = false;
+  endRequest_ = New<wire::SimpleRealtimeRaceEndRequest>();
+  endRequest_->SetConnectionLost(connectionLost);
+  endRequest_->SetRaceDetails(std::move(raceDetails));
+  endRequest_->SetToken(Token());
+  endRequest_->SetTunnelled(networkConnector->IsTunnelledConnection());
+  endRequest_->SetUsedSmilesCount(emojiShown ? 1 : 0);
+
+  Callback<> attempt{{this, [this, onSuccess, onFailure] {
+                        if (!RepetitionRunning() || !endRequest_) return;
+                        if (client->ContainsEnqueuedOperation(
+                                static_cast<int32_t>(wire::Operation::REALTIME_SIMPLE_RACE_END))) {
+                          return;
+                        }
+                        client->SendWithoutLock<wire::SimpleRealtimeRaceEndResponse>(
+                            wire::Operation::REALTIME_SIMPLE_RACE_END, endRequest_,
+                            {{this,
+                              [this, onSuccess](Ptr<wire::SimpleRealtimeRaceEndResponse> response) {
+                                OnEndAnswer(response, onSuccess);
+                              }}},
+                            Client::FailureHandler{{this,
+                                                    [this, onFailure](Failure failure) {
+                                                      FailureCallback({}, nullptr);
+                                                      onFailure.Fire(failure);
+                                                      return false;
+                                                    }}},
+                            true);
+                      }}};
+  Callback<> attemptsEnded{{this, [this, onFailure] {
+                              ConnectionAttemptsEnd({});
+                              onFailure.Fire(
+                                  std::make_exception_ptr(std::runtime_error("no race result")));
+                            }}};
+  StartRepetition(attempt, attemptsEnded);
+}
+
+void DragRealtimeGameManager::OnEndAnswer(
+    const Ptr<wire::SimpleRealtimeRaceEndResponse>& response,
+    const Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>>& onSuccess) {
+  if (!response || !response->HasResult() || raceEndResponseWasProcessed_) return;
+  raceEndResponseWasProcessed_ = true;
+  Stop();
+  onSuccess.Fire(response);
+}
+
+void DragRealtimeGameManager::SendTakeLeaguePrizesRequest(
+    const std::string& leagueId,
+    Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess) {
+  auto request = New<wire::RealtimeLeagueIWantMyPrizeRequest>();
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && profile->PlayerCars) {
+    if (Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar()) request->SetCarId(car->CarId());
+  }
+  request->SetLeagueId(leagueId);
+  client->Send<wire::RealtimeLeagueIWantMyPrizeResponse>(
+      wire::Operation::REALTIME_LEAGUE_I_WANT_MY_PRIZE, request, std::move(onSuccess),
+      Client::FailureHandler{});
+}

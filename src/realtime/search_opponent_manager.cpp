@@ -1,0 +1,110 @@
+#include "realtime/search_opponent_manager.h"
+
+#include "core/log.h"
+#include "core/time_manager.h"
+#include "events/game_event.h"
+#include "net/client.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/network_connector.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "realtime/realtime_game_manager.h"
+#include "wire/EventType.h"
+#include "wire/OpponentGame.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeSearchOpponentRequest.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+
+REFLECT(AbstractSearchOpponentManager, Object);
+REFLECT(DragSearchOpponentManager, AbstractSearchOpponentManager);
+SERVICE(DragSearchOpponentManager)
+
+bool AbstractSearchOpponentManager::Searching() const {
+  return static_cast<bool>(Timer);
+}
+
+void AbstractSearchOpponentManager::StopTimer() {
+  if (Timer) Timer->StopUpdate();
+  Timer = nullptr;
+}
+
+void AbstractSearchOpponentManager::Listen() {
+  networkConnector->OnConnectedChange += {this, &AbstractSearchOpponentManager::OnConnectionResult};
+}
+
+void AbstractSearchOpponentManager::ResetConnection() {
+  StopTimer();
+  networkConnector->OnConnectedChange.RemoveOwner(this);
+  networkConnector->Stop();
+}
+
+void AbstractSearchOpponentManager::OnConnectionResult(bool connected) {
+  Log::Info(std::string("Connection result: ") + (connected ? "True" : "False"));
+  networkConnector->OnConnectedChange.RemoveOwner(this);
+  if (connected) {
+    Callback<std::string> callback = std::move(OnConnected);
+    OnConnected = {};
+    callback.Fire(token_);
+  } else {
+    Callback<> callback = std::move(OnDisconnected);
+    OnDisconnected = {};
+    callback.Fire();
+  }
+}
+
+void DragSearchOpponentManager::SendSearchOpponentRequest(
+    Callback<Ptr<OpponentGameWrapper>> onSuccess, Callback<> onFailure) {
+  if (Timer) return;
+  request_ = New<wire::SimpleRealtimeSearchOpponentRequest>();
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->PlayerCars) {
+    if (Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar()) {
+      if (Ptr<GameEvent> event = car->FindEventByType(wire::EventType::REALTIME_BET)) {
+        request_->SetEventId(event->Id());
+      }
+    }
+  }
+  Listen();
+  Timer = New<AttempsTimerExtended>(AbstractRealtimeGameManager::RETRY_WAIT,
+                                    AbstractRealtimeGameManager::RETRY_ATTEMPTS);
+
+  Callback<Ptr<wire::SimpleRealtimeSearchOpponentResponse>> onAnswer{
+      {this, [this, onSuccess](Ptr<wire::SimpleRealtimeSearchOpponentResponse> response) {
+         if (!Timer || !response || !response->Race()) return;
+         StopTimer();
+         const auto& race = response->Race();
+         onSuccess.Fire(New<OpponentGameWrapper>(race->Opponent()));
+         token_ = race->Token();
+         realtimeGameManager->GotOpponent(response);
+         if (race->Opponent() && race->Opponent()->HasRaceDetails()) {
+           Log::Info("BOT-mode");
+           Callback<std::string> callback = std::move(OnConnected);
+           OnConnected = {};
+           callback.Fire(token_);
+         } else {
+           Log::Info("REAL-mode");
+           networkConnector->Connect(token_);
+         }
+       }}};
+  Client::FailureHandler onError{{this, [this, onFailure](Failure) {
+                                    if (!Timer)
+                                      return true;  // the search is over: nothing more to say
+                                    StopTimer();
+                                    onFailure.Fire();
+                                    return false;
+                                  }}};
+  Timer->InitTimer({{this,
+                     [this, onAnswer, onError] {
+                       if (!Timer || client->ContainsEnqueuedOperation(static_cast<int32_t>(
+                                         wire::Operation::REALTIME_SIMPLE_SEARCH_OPPONENT))) {
+                         return;
+                       }
+                       client->Send<wire::SimpleRealtimeSearchOpponentResponse>(
+                           wire::Operation::REALTIME_SIMPLE_SEARCH_OPPONENT, request_, onAnswer,
+                           onError);
+                     }}},
+                   {{this, [this, onFailure] {
+                       StopTimer();
+                       onFailure.Fire();
+                     }}});
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The opponent search of a real-time match: asks the server every 0.5 s (60 times at most)
+// until it pairs the player, then opens the peer link with the match token, or reports a bot
+// match as ready at once. The drag and drift searches share the base.
+//
+// Main thread only; one search request of its operation is in the client's queue at a time.
+
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "net/async_client.h"
+#include "wire/wire_fwd.h"
+
+class AttempsTimerExtended;
+class Client;
+class DragRealtimeGameManager;
+class NetworkConnector;
+class OpponentGameWrapper;
+class Settings;
+
+class AbstractSearchOpponentManager : public Object {
+  REFLECTED;
+
+ public:
+  Inject<Client> client{this};
+  Inject<Settings> settings{this};
+  Inject<NetworkConnector> networkConnector{this};
+
+  // The search screen's handlers for a lost or failed peer link and for a ready match.
+  void SetOnDisconnected(Callback<> callback) { OnDisconnected = std::move(callback); }
+  void SetOnConnected(Callback<std::string> callback) { OnConnected = std::move(callback); }
+  // Stops the search, stops listening to the peer link and stops the link.
+  void ResetConnection();
+  virtual void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
+                                         Callback<> onFailure) = 0;
+
+  bool Searching() const;
+  const std::string& Token() const { return token_; }
+
+ protected:
+  void OnConnectionResult(bool connected);
+  void Listen();
+  void StopTimer();
+
+  Ptr<AttempsTimerExtended> Timer;
+  Callback<> OnDisconnected;
+  Callback<std::string> OnConnected;
+  std::string token_;
+};
+
+class DragSearchOpponentManager : public AbstractSearchOpponentManager {
+  REFLECTED;
+
+ public:
+  Inject<DragRealtimeGameManager> realtimeGameManager{this};
+
+  void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
+                                 Callback<> onFailure) override;
+
+ private:
+  Ptr<wire::SimpleRealtimeSearchOpponentRequest> request_;
+};

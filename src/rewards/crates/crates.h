@@ -1,0 +1,73 @@
+// The client side of the prize crates: the single-crate button opens the free crate when its
+// cool-down is over and otherwise buys one, the ten-crate button always buys ten, and the
+// milestone rewards are claimed one track at a time. Answers become display items for the
+// crate views. A component on the shop's crate widget; main thread only.
+//
+// None of the three requests has a failure callback: a failure goes to the server link's
+// error handling, and neither the result callback nor the events fire.
+#pragma once
+
+#include <cstdint>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "wire/wire_fwd.h"
+
+class Client;
+class PriceManager;
+class RewardPrize;
+class Settings;
+
+namespace Crates {
+
+namespace CratesHelper {
+// Seconds until the next free crate by the server clock; 0 or less: it can be opened now.
+// Without crate state the free crate is due at once.
+int64_t GetTimeToFreeCrate(const wire::OpenCratesInfo* openCratesInfo,
+                           const wire::CrateConfig* crateConfig, int64_t currentServerTimestamp);
+}  // namespace CratesHelper
+
+class Crates : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr int32_t OneCrate = 1;
+  static constexpr int32_t ManyCrates = 10;
+  using Rewards = Ptr<List<Ptr<RewardPrize>>>;
+  // The display items of the opened crates, and whether it was the free crate.
+  using ResultCallback = Callback<Rewards, bool>;
+
+  Inject<::Settings> settings{this};
+  Inject<::Client> client{this};
+  Inject<::PriceManager> priceManager{this};
+
+  Event<> FreeCrateClaimed;
+  Event<Rewards> Claimed;
+
+  Ptr<wire::OpenCratesInfo> OpenCratesInfo() const;
+  Ptr<wire::CrateConfig> CrateConfig() const;
+  int32_t OneCratePrice() const;
+  int32_t ManyCratesPrice() const;
+  int64_t CurrentServerTimestamp() const;
+  int64_t TimeToFreeCrate() const;
+
+  // The single-crate button.
+  void BuyCrate(ResultCallback success);
+  // The ten-crate button; never free.
+  void BuyCrates(ResultCallback success);
+  // Claims the milestone reward of one track.
+  void ClaimReward(int32_t rewardIndex);
+
+  // The display items of award results in order, consumables and coupons grouped.
+  static Rewards GetRewardPrizes(const Ptr<List<Ptr<wire::PrizeAwardResult>>>& awardResults);
+
+ private:
+  void BuyCrates(int32_t count, int32_t goldPrice);
+  void GetFreeCrate();
+  ResultCallback pending_;
+};
+
+}  // namespace Crates

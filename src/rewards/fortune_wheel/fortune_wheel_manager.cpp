@@ -1,0 +1,113 @@
+#include "rewards/fortune_wheel/fortune_wheel_manager.h"
+
+#include "core/log.h"
+#include "net/client.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "ui/localization.h"
+#include "wire/FortuneWheelConfig.h"
+#include "wire/FortuneWheelSlotPrize.h"
+#include "wire/FortuneWheelSpinRequest.h"
+#include "wire/FortuneWheelSpinResponse.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferType.h"
+
+REFLECT(FortuneWheelManager, Object);
+SERVICE(FortuneWheelManager)
+
+FortuneWheelManager::FortuneWheelManager() = default;
+FortuneWheelManager::~FortuneWheelManager() = default;
+
+void FortuneWheelManager::PostConstruct() {
+  ScheduleNotification();
+}
+
+Ptr<wire::FortuneWheelConfig> FortuneWheelManager::GetConfig() const {
+  const auto& config = settings ? settings->Config() : nullptr;
+  return config ? config->FortuneWheelConfig() : nullptr;
+}
+
+bool FortuneWheelManager::IsAvailable() const {
+  auto config = GetConfig();
+  return config && config->PrizesForPremium() && !config->PrizesForPremium()->empty() &&
+         config->PrizesForVideoAd() && !config->PrizesForVideoAd()->empty();
+}
+
+bool FortuneWheelManager::IsAvailableOnDeviceWithoutAds() const {
+  auto config = GetConfig();
+  return !config || (config->PrizesForVideoAd() && !config->PrizesForVideoAd()->empty());
+}
+
+bool FortuneWheelManager::IsVideoAdAvailable() {
+  return videoOffersManager && videoOffersManager->IsActive(wire::VideoOfferType::WHEEL_OF_FORTUNE);
+}
+
+double FortuneWheelManager::GetAdTimeLeft() {
+  return videoOffersManager
+             ? videoOffersManager->GetCooldown(wire::VideoOfferType::WHEEL_OF_FORTUNE)
+             : 0;
+}
+
+void FortuneWheelManager::SpinWheel(SpinSuccess onSuccess, Callback<> onFail) {
+  auto config = GetConfig();
+  if (!config) return;
+  int32_t cost = 0;
+  if (IsVideoAdAvailable()) {
+    SpinWheelWithAd(std::move(onSuccess), std::move(onFail));
+  } else {
+    cost = config->SpinCostInPremium();
+    if (cost > 0) SpinWithPremium(std::move(onSuccess), std::move(onFail));
+  }
+  // TODO(DataScienceAnalytics): TrackSpinFortuneWheel with `cost` (0 marks an ad spin).
+  Log::InfoFormat("spin_fortune_wheel {0}", cost);
+}
+
+void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFail) {
+  videoOffersManager->Activate(
+      wire::VideoOfferType::WHEEL_OF_FORTUNE,
+      {{Keep{this},
+        [this, onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+          ScheduleNotification();
+          // TODO(DataScienceAnalytics): TrackSpinFortuneWheelReward with the award and cost 0.
+          onSuccess.Fire(response ? response->Award() : nullptr,
+                         response ? response->FortuneWheelPrizeIndex() : 0);
+        }}},
+      {}, std::move(onFail));
+}
+
+void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFail) {
+  int32_t cost = GetConfig()->SpinCostInPremium();
+  const auto& profile = settings->Profile();
+  int32_t held = profile ? profile->PremiumFunds() : 0;
+  if (held < cost) {
+    // TODO(NotEnoughPremiumScreen): open it; NoEnoughCurrency.Init with cost - held, no
+    // callbacks and no rewarded video. onFail does not fire.
+    Log::InfoFormat("Not enough premium funds to spin: {0} missing", cost - held);
+    return;
+  }
+  client->Send<wire::FortuneWheelSpinResponse>(
+      wire::Operation::FORTUNE_WHEEL_SPIN, New<wire::FortuneWheelSpinRequest>(),
+      {{Keep{this},
+        [onSuccess](const Ptr<wire::FortuneWheelSpinResponse>& response) {
+          // TODO(DataScienceAnalytics): TrackSpinFortuneWheelReward with the award and the cost.
+          onSuccess.Fire(response->AwardResult(), response->PrizeIndex());
+        }}},
+      Callback<Failure>{{Keep{this}, [onFail](Failure) { onFail.Fire(); }}});
+}
+
+int64_t FortuneWheelManager::ScheduleNotification() {
+  if (videoOffersManager && videoOffersManager->IsSupported() && IsAvailable() &&
+      !IsVideoAdAvailable()) {
+    double left = GetAdTimeLeft();
+    if (left > 30) {
+      auto delay = static_cast<int64_t>(left);
+      // TODO(NotificationManager): SendNotification(5001, Localize("fortunePush"), delay).
+      return delay;
+    }
+  }
+  // TODO(NotificationManager): CancelNotification(5001).
+  return -1;
+}

@@ -1,0 +1,229 @@
+#include "shop/goods/shop_scroll_manager.h"
+
+#include <vector>
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/goods/profile_values.h"
+#include "ui/ui_manager.h"
+#include "wire/GoodEventLinks.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPopupPlacement.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/Price.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+
+REFLECT(ShopScrollManager, Object);
+SERVICE(ShopScrollManager)
+
+ShopScrollManager::ShopScrollManager() = default;
+ShopScrollManager::~ShopScrollManager() = default;
+
+namespace {
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+}  // namespace
+
+std::string ShopScrollManager::GetPopupPlacementId(wire::GoodPopupPlacement placement,
+                                                   const std::string& goodId) {
+  return Format("{0}-{1}", std::string(wire::EnumName(placement)), goodId);
+}
+
+bool ShopScrollManager::ContainsPlacement(const std::string& placementId) const {
+  const auto& places = PurchaseGoods->PopPlaces()->Places();
+  if (!places) return false;
+  for (const auto& [placement, place] : *places) {
+    if (!place || !place->Popups()) continue;
+    for (const auto& popup : *place->Popups())
+      if (popup && EndsWith(placementId, popup->GoodId())) return true;
+  }
+  return false;
+}
+
+void ShopScrollManager::UpdateGoods(const Ptr<wire::PurchaseGoods>& purchaseGoods) {
+  tabContentHashCache_.clear();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (PurchaseGoods && profile) {
+    const auto& shop = PurchaseGoods->Shop();
+    if (shop && shop->Tabs()) {
+      auto hashes = ProfileValues::GetTextMap(*profile, TabsContentHashKey);
+      std::vector<std::string> gone;
+      for (const auto& [name, hash] : hashes)
+        if (!TryFindCategory(name)) gone.push_back(name);
+      for (const auto& name : gone) hashes.erase(name);
+      ProfileValues::SetTextMap(*profile, TabsContentHashKey, hashes);
+    }
+    if (PurchaseGoods->PopPlaces()) {
+      auto total = ProfileValues::GetIntMap(*profile, PopupGoodPlacementViewTotalKey);
+      auto pause = ProfileValues::GetIntMap(*profile, PopupGoodPlacementViewPauseKey);
+      std::vector<std::string> gone;
+      for (const auto& [id, count] : total)
+        if (!ContainsPlacement(id)) gone.push_back(id);
+      for (const auto& id : gone) {
+        total.erase(id);
+        pause.erase(id);
+      }
+      ProfileValues::SetIntMap(*profile, PopupGoodPlacementViewTotalKey, total);
+      ProfileValues::SetIntMap(*profile, PopupGoodPlacementViewPauseKey, pause);
+    }
+  }
+  PurchaseGoods = purchaseGoods;
+  PurchaseGoodsUpdated.Fire();
+  Log::InfoFormat("PurchaseGood Update: CarId:'{0}'", purchaseGoods ? purchaseGoods->CarId() : 0);
+}
+
+void ShopScrollManager::ClearGoods() {
+  PurchaseGoods = nullptr;
+}
+
+void ShopScrollManager::UpdateMLOfferPopup(const Ptr<wire::PurchaseGood>& good,
+                                           const std::string& placementId) {
+  const auto& profile = settings->Profile();
+  if (!profile || !good) return;
+  auto viewed = ProfileValues::GetTextMap(*profile, MlOfferViewedKey);
+  auto it = viewed.find(placementId);
+  if (it == viewed.end()) {
+    viewed[placementId] = good->MlPersonalOfferId();
+  } else if (it->second != good->MlPersonalOfferId()) {
+    it->second = good->MlPersonalOfferId();
+    ResetPopupViewConditions(placementId);
+  }
+  ProfileValues::SetTextMap(*profile, MlOfferViewedKey, viewed);
+}
+
+void ShopScrollManager::ResetPopupViewConditions(const std::string& placementId) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  for (const char* key : {PopupGoodPlacementViewTotalKey, PopupGoodPlacementViewPauseKey}) {
+    auto map = ProfileValues::GetIntMap(*profile, key);
+    auto it = map.find(placementId);
+    if (it == map.end()) continue;
+    it->second = 0;
+    ProfileValues::SetIntMap(*profile, key, map);
+  }
+}
+
+void ShopScrollManager::ResetPopupView(const std::string& placementId) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  for (const char* key : {PopupGoodPlacementViewTotalKey, PopupGoodPlacementViewPauseKey}) {
+    auto map = ProfileValues::GetIntMap(*profile, key);
+    map.erase(placementId);
+    ProfileValues::SetIntMap(*profile, key, map);
+  }
+}
+
+bool ShopScrollManager::IsPopupAllowedToBeReset(const Ptr<wire::GoodPopup>& popup) const {
+  if (!popup || popup->GoodId().empty() || !popup->Conditions()) return false;
+  auto good = TryFindGood(popup->GoodId());
+  return good && good->LinkedToPurchaseCar();
+}
+
+void ShopScrollManager::ResetPopupViewWithLinkedCar() {
+  if (!PurchaseGoods || !PurchaseGoods->PopPlaces() || !PurchaseGoods->PopPlaces()->Places())
+    return;
+  for (const auto& [placement, place] : *PurchaseGoods->PopPlaces()->Places()) {
+    if (!place || !place->Popups()) continue;
+    for (const auto& popup : *place->Popups())
+      if (IsPopupAllowedToBeReset(popup))
+        ResetPopupView(GetPopupPlacementId(placement, popup->GoodId()));
+  }
+}
+
+Ptr<wire::PurchaseGood> ShopScrollManager::TryFindGood(const std::string& goodId) const {
+  if (!PurchaseGoods || !PurchaseGoods->Goods()) return nullptr;
+  for (const auto& good : *PurchaseGoods->Goods())
+    if (good && good->Id() == goodId) return good;
+  return nullptr;
+}
+
+Ptr<wire::GoodShopTabConfig> ShopScrollManager::TryFindCategory(const std::string& name) const {
+  if (!PurchaseGoods || !PurchaseGoods->Shop() || !PurchaseGoods->Shop()->Tabs()) return nullptr;
+  for (const auto& tab : *PurchaseGoods->Shop()->Tabs())
+    if (tab && tab->Name() == name) return tab;
+  return nullptr;
+}
+
+bool ShopScrollManager::IsDefinedAt(const Ptr<wire::GoodShopTabConfig>& tab,
+                                    const std::string& goodId, bool checkActive) {
+  if (!tab || !tab->Tiles()) return false;
+  for (const auto& tile : *tab->Tiles())
+    if (tile && tile->GoodId() == goodId && (!checkActive || tile->Active())) return true;
+  return false;
+}
+
+Ptr<wire::GoodShopTabConfig> ShopScrollManager::TryFindCategoryByGood(
+    const std::string& goodId) const {
+  if (!PurchaseGoods || !PurchaseGoods->Shop() || !PurchaseGoods->Shop()->Tabs()) return nullptr;
+  for (const auto& tab : *PurchaseGoods->Shop()->Tabs())
+    if (IsDefinedAt(tab, goodId, false)) return tab;
+  return nullptr;
+}
+
+bool ShopScrollManager::IsDefinedAt(const Ptr<wire::GoodShopTabsConfig>& shop,
+                                    const std::string& goodId) {
+  if (!shop || !shop->Tabs()) return false;
+  for (const auto& tab : *shop->Tabs())
+    if (IsDefinedAt(tab, goodId, true)) return true;
+  return false;
+}
+
+bool ShopScrollManager::IsDefinedAtShop(const std::string& goodId) const {
+  return PurchaseGoods && IsDefinedAt(PurchaseGoods->Shop(), goodId);
+}
+
+bool ShopScrollManager::IsAvailableByPriceAd(const Ptr<wire::PurchaseGood>& good) const {
+  if (!good || !good->Price()) return false;
+  const auto& price = good->Price();
+  return price->HasAdViewTimes() && good->AdTimesViewed() < price->AdViewTimes();
+}
+
+bool ShopScrollManager::IsAvailableByPriceCashOrPremium(const Ptr<wire::PurchaseGood>& good) const {
+  if (!good || !good->Price() || !good->Price()->Price()) return false;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return PriceChecks::IsEnough(good->Price()->Price().get(), profile.get());
+}
+
+bool ShopScrollManager::IsAvailableByPrice(const Ptr<wire::PurchaseGood>& good) const {
+  if (!good || !good->Price()) return false;
+  if (good->Price()->Free()) return true;
+  if (good->Price()->HasAdViewTimes())
+    return IsAvailableByPriceAd(good) || IsAvailableByPriceCashOrPremium(good);
+  return IsAvailableByPriceCashOrPremium(good);
+}
+
+std::string ShopScrollManager::CreateTabContentHash(const Ptr<wire::GoodShopTabConfig>& tab) {
+  std::string hash;
+  if (!tab || !tab->Tiles()) return hash;
+  for (const auto& tile : *tab->Tiles())
+    if (tile && tile->Active() && !tile->GoodId().empty()) hash += tile->GoodId();
+  return hash;
+}
+
+std::string ShopScrollManager::GetTabContentHash(const Ptr<wire::GoodShopTabConfig>& tab) {
+  if (!tab) return {};
+  auto it = tabContentHashCache_.find(tab->Name());
+  if (it != tabContentHashCache_.end()) return it->second;
+  return tabContentHashCache_[tab->Name()] = CreateTabContentHash(tab);
+}
+
+bool ShopScrollManager::IsGoodEventLinksActive(const Ptr<wire::PurchaseGood>& good) {
+  Log::Info("GetPopups 14");
+  return good && good->GoodEventLinks() && good->GoodEventLinks()->Active();
+}
+
+void ShopScrollManager::OnSyncRequestSuccess() {
+  IsSyncRequested = false;
+  if (uiManager) uiManager->HideSvLoadingLogo();
+}

@@ -1,0 +1,78 @@
+// The shop's goods catalogue as the server sends it: taking a new catalogue (and pruning the
+// per-profile values that refer to tabs and popup placements it no longer has), the view
+// counters of the goods popups, where a good is placed in the tabs, whether a good's price can
+// be paid, and a tab's content hash. The catalogue lives from the first one after login until
+// the next login. A service; main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+class UIManager;
+
+class ShopScrollManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* TabsContentHashKey = "tabsContentHash";
+  static constexpr const char* PopupGoodPlacementViewTotalKey = "popupGoodPlacementViewTotal";
+  static constexpr const char* PopupGoodPlacementViewPauseKey = "popupGoodPlacementViewPause";
+  static constexpr const char* MlOfferViewedKey = "mlOfferViewed";
+
+  ShopScrollManager();
+  ~ShopScrollManager() override;
+
+  Ptr<wire::PurchaseGoods> PurchaseGoods;
+  bool IsSyncRequested = false;
+  Event<> PurchaseGoodsUpdated;
+
+  // Prunes the stored values against the catalogue held until now, then keeps the new one.
+  void UpdateGoods(const Ptr<wire::PurchaseGoods>& purchaseGoods);
+  void ClearGoods();
+
+  // "<placement>-<good id>".
+  static std::string GetPopupPlacementId(wire::GoodPopupPlacement placement,
+                                         const std::string& goodId);
+  void UpdateMLOfferPopup(const Ptr<wire::PurchaseGood>& good, const std::string& placementId);
+  void ResetPopupViewConditions(const std::string& placementId);
+  void ResetPopupView(const std::string& placementId);
+  // Forgets the view counters of the popups whose good is linked to a car purchase.
+  void ResetPopupViewWithLinkedCar();
+  bool IsPopupAllowedToBeReset(const Ptr<wire::GoodPopup>& popup) const;
+
+  Ptr<wire::PurchaseGood> TryFindGood(const std::string& goodId) const;
+  Ptr<wire::GoodShopTabConfig> TryFindCategory(const std::string& name) const;
+  // The first tab holding a tile of the good, active or not.
+  Ptr<wire::GoodShopTabConfig> TryFindCategoryByGood(const std::string& goodId) const;
+  static bool IsDefinedAt(const Ptr<wire::GoodShopTabConfig>& tab, const std::string& goodId,
+                          bool checkActive);
+  // Some tab holds an active tile of the good.
+  bool IsDefinedAtShop(const std::string& goodId) const;
+  static bool IsDefinedAt(const Ptr<wire::GoodShopTabsConfig>& shop, const std::string& goodId);
+
+  bool IsAvailableByPrice(const Ptr<wire::PurchaseGood>& good) const;
+  bool IsAvailableByPriceAd(const Ptr<wire::PurchaseGood>& good) const;
+  bool IsAvailableByPriceCashOrPremium(const Ptr<wire::PurchaseGood>& good) const;
+
+  // The good ids of the tab's active tiles, in tile order, without separators.
+  std::string CreateTabContentHash(const Ptr<wire::GoodShopTabConfig>& tab);
+  // The cached hash of a tab.
+  std::string GetTabContentHash(const Ptr<wire::GoodShopTabConfig>& tab);
+  static bool IsGoodEventLinksActive(const Ptr<wire::PurchaseGood>& good);
+  void OnSyncRequestSuccess();
+
+  Inject<::Settings> settings{this};
+  Inject<::UIManager> uiManager{this};
+
+ private:
+  bool ContainsPlacement(const std::string& placementId) const;
+  std::map<std::string, std::string> tabContentHashCache_;
+};

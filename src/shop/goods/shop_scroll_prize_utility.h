@@ -1,0 +1,47 @@
+// The prizes of a shop good as its tiles show them: merged, unpacked into display items in the
+// shop's own order, grouped by kind (or by how they look) and sorted by a fixed display
+// priority. Stateless apart from the presets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/runtime/containers.h"
+#include "engine/runtime/object.h"
+#include "wire/wire_fwd.h"
+
+namespace ShopScrollPrizeUtility {
+
+enum class PrizeGroupingType : int32_t { None = 0, ByType = 1, ByDisplay = 2 };
+
+struct GroupOptions {
+  PrizeGroupingType Type = PrizeGroupingType::None;
+  bool GroupBlueprints = false;
+  bool GroupConsumables = false;
+  bool Sort = false;
+};
+
+inline constexpr GroupOptions GroupingMainRewards{PrizeGroupingType::ByType, false, true, true};
+inline constexpr GroupOptions GroupingMiniRewards{PrizeGroupingType::ByDisplay, true, true, true};
+inline constexpr GroupOptions GroupingBigRewards{PrizeGroupingType::ByType, false, false, true};
+
+using DisplayItems = Ptr<List<Ptr<Object>>>;
+
+// Adds the positive amounts and appends the lists and sets of `prizeToAdd` to `prize`.
+void AppendPrize(wire::Prize& prize, const wire::Prize& prizeToAdd);
+DisplayItems ExtractPrizes(const Ptr<wire::Prize>& prize);
+// Throws std::out_of_range for an unknown grouping type.
+DisplayItems GroupPrizes(const DisplayItems& prizes, const GroupOptions& options);
+// The count of an item; 1 for kinds without one and for a null item.
+int32_t GetAmount(const Ptr<Object>& item);
+void SetAmount(const Ptr<Object>& item, int32_t amount);
+// A new item of the same kind; throws std::invalid_argument for a kind it cannot copy.
+Ptr<Object> Copy(const Ptr<Object>& item);
+bool TryGetTypeGroupName(const Ptr<Object>& item, std::string& name, const GroupOptions& options);
+bool TryGetDisplayGroupName(const Ptr<Object>& item, std::string& name);
+// The display priority of an item's kind, lower first; the largest value for unknown kinds.
+int32_t Priority(const Ptr<Object>& item);
+// Merges the active prizes of a good, extracts, groups unless None, sorts when asked.
+DisplayItems UnpackPrizes(const Ptr<wire::PurchaseGood>& good, const GroupOptions& options);
+
+}  // namespace ShopScrollPrizeUtility

@@ -1,0 +1,162 @@
+#include "rewards/race_pass/race_pass_helper.h"
+
+#include <gtest/gtest.h>
+
+#include "net/response_handler.h"
+#include "shop/service_fixture.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseVipStatusRequest.h"
+#include "wire/PurchaseVipStatusResponse.h"
+#include "wire/RacePassConfig.h"
+#include "wire/RacePassInfo.h"
+#include "wire/RacePassTask.h"
+#include "wire/RacePassTaskProgress.h"
+#include "wire/RacePassTaskStatus.h"
+#include "wire/RacePassTaskType.h"
+#include "wire/RacePassTierInfo.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+using RacePass::RacePassHelper;
+using wire::RacePassTaskStatus;
+
+class RacePassHelperTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    helper_ = Injector::Resolve<RacePassHelper>();
+    config_ = New<wire::RacePassConfig>();
+    config_->SetActive(true);
+    config_->SetTiersInfo(New<List<Ptr<wire::RacePassTierInfo>>>());
+    for (int xp : {100, 200, 300}) {
+      auto tier = New<wire::RacePassTierInfo>();
+      tier->SetTierXP(xp);
+      config_->TiersInfo()->Add(tier);
+    }
+    config_->SetRacePassTasks(New<List<Ptr<wire::RacePassTask>>>());
+    settings_->RacePassConfig = config_;
+    info_ = New<wire::RacePassInfo>();
+    info_->SetAvailable(true);
+    info_->SetReceivedRewards(New<Set<int32_t>>());
+    info_->SetReceivedPremiumRewards(New<Set<int32_t>>());
+    info_->SetTaskProgress(New<Map<std::string, Ptr<wire::RacePassTaskProgress>>>());
+    Record()->SetRacePassInfo(info_);
+  }
+  void Unlock(std::initializer_list<int> contents) {
+    wire::Bytes bits(16, 0);
+    for (int c : contents) bits[static_cast<size_t>(c / 8)] |= static_cast<uint8_t>(1 << (c % 8));
+    Record()->SetUnlockedContent(bits);
+  }
+  Ptr<wire::RacePassTask> Task(const std::string& id, wire::RacePassTaskType type, int32_t value) {
+    auto task = New<wire::RacePassTask>();
+    task->SetTaskId(id);
+    task->SetTaskType(type);
+    task->SetValue(value);
+    task->SetRequiredContent(wire::UnlockableContent::RACE_PASS);
+    config_->RacePassTasks()->Add(task);
+    return task;
+  }
+  void Progress(const std::string& id, int32_t value, RacePassTaskStatus status) {
+    auto p = New<wire::RacePassTaskProgress>();
+    p->SetValue(value);
+    p->SetRacePassTaskStatus(status);
+    info_->TaskProgress()->Set(id, p);
+  }
+  Ptr<RacePassHelper> helper_;
+  Ptr<wire::RacePassConfig> config_;
+  Ptr<wire::RacePassInfo> info_;
+};
+
+TEST_F(RacePassHelperTest, TiersAreClampedAndUnclaimedPrizesCountBothTracks) {
+  info_->SetCurrentTierIndex(3);
+  auto progress = helper_->GetRacePassProgress();
+  EXPECT_EQ(progress.CurrentTier, 3);
+  EXPECT_EQ(progress.NextTier, 0);
+  EXPECT_EQ(progress.MaxXP, 300);
+  info_->SetCurrentTierIndex(7);
+  EXPECT_EQ(helper_->CurrentTier(), 3);
+  info_->SetCurrentTierIndex(-2);
+  EXPECT_EQ(helper_->CurrentTier(), 0);
+
+  info_->SetCurrentTierIndex(3);
+  info_->ReceivedRewards()->Add(0);
+  EXPECT_EQ(helper_->NotClaimedRewardsCount(), 2);
+  info_->SetPremium(true);
+  info_->ReceivedPremiumRewards()->Add(0);
+  EXPECT_EQ(helper_->NotClaimedRewardsCount(), 4);
+  EXPECT_FALSE(helper_->IsRacePassPassed());
+  EXPECT_TRUE(helper_->HasReceivedPremiumReward(0));
+}
+
+TEST_F(RacePassHelperTest, TheSeasonCarAndAvailability) {
+  auto premium = New<wire::Prize>();
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(42);
+  premium->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  premium->PrizeCars()->Add(car);
+  config_->TiersInfo()->Items().back()->SetPremiumPrize(premium);
+  EXPECT_EQ(helper_->GetCarId(), 42);
+  EXPECT_FALSE(helper_->IsRacePassAvailable());
+  Unlock({static_cast<int>(wire::UnlockableContent::RACE_PASS)});
+  EXPECT_TRUE(helper_->IsRacePassAvailable());
+  EXPECT_TRUE(helper_->IsRacePassActive());
+  info_->SetAvailable(false);
+  EXPECT_FALSE(helper_->IsRacePassActive());
+}
+
+TEST_F(RacePassHelperTest, TaskRowsShowDistancesInMilesAndSortByProgress) {
+  Unlock({static_cast<int>(wire::UnlockableContent::RACE_PASS)});
+  auto drift = Task("drift", wire::RacePassTaskType::DRIVE_DRIFT_RACE, 5000);
+  Progress("drift", 1200, RacePassTaskStatus::IN_PROGRESS);
+  auto [current, target] = helper_->GetProgress(*drift);
+  EXPECT_FLOAT_EQ(current, 1.2f);
+  EXPECT_FLOAT_EQ(target, 5.0f);
+
+  auto a = Task("a", wire::RacePassTaskType::WIN_EVENT_RACE, 2);
+  Progress("a", 1, RacePassTaskStatus::IN_PROGRESS);
+  auto b = Task("b", wire::RacePassTaskType::WIN_EVENT_RACE, 10);
+  Progress("b", 8, RacePassTaskStatus::IN_PROGRESS);
+  auto c = Task("c", wire::RacePassTaskType::WIN_EVENT_RACE, 4);
+  Progress("c", 2, RacePassTaskStatus::IN_PROGRESS);
+  auto done = Task("done", wire::RacePassTaskType::WIN_EVENT_RACE, 1);
+  Progress("done", 1, RacePassTaskStatus::COMPLETE);
+  auto locked = Task("locked", wire::RacePassTaskType::WIN_EVENT_RACE, 1);
+  locked->SetRequiredContent(wire::UnlockableContent::CUSTOMIZATION_TINT);
+  Progress("locked", 1, RacePassTaskStatus::COMPLETE);
+  auto rows = helper_->FormTasksConfiguration({locked, done, a, b, c});
+  std::vector<std::string> order;
+  for (const auto& row : rows) order.push_back(row.TaskId);
+  EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c", "done", "locked"}));
+  EXPECT_EQ(rows.back().Status, RacePassTaskStatus::UNAVAILABLE);
+}
+
+TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
+  Task("t1", wire::RacePassTaskType::WIN_EVENT_RACE, 3);
+  Task("t2", wire::RacePassTaskType::WIN_EVENT_RACE, 3);
+  Progress("t2", 3, RacePassTaskStatus::COMPLETE);
+  std::map<std::string, float> announced;
+  int updated = 0;
+  helper_->TasksUpdated +=
+      {Keep{client_}, [&](const std::map<std::string, float>& t) { announced = t; }};
+  helper_->RacePassUpdated += {Keep{client_}, [&] { ++updated; }};
+
+  auto received = New<wire::RacePassInfo>();
+  received->SetTaskProgress(New<Map<std::string, Ptr<wire::RacePassTaskProgress>>>());
+  for (const char* id : {"t1", "t2", "unknown"}) {
+    auto p = New<wire::RacePassTaskProgress>();
+    p->SetValue(3);
+    p->SetRacePassTaskStatus(RacePassTaskStatus::COMPLETE);
+    received->TaskProgress()->Set(id, p);
+  }
+  auto profile = New<wire::Profile>();
+  profile->SetRacePassInfo(received);
+  auto response = New<wire::PurchaseVipStatusResponse>();
+  response->SetProfile(profile);
+  Injector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(), response, {});
+  EXPECT_EQ(announced, (std::map<std::string, float>{{"t1", 3.0f}}));
+  EXPECT_EQ(updated, 1);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "shop/goods/profile_values.h"
+#include "shop/goods/purchase_goods_storage.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_prize_utility.h"
+#include "shop/service_fixture.h"
+#include "wire/GoodPopPlaceConfig.h"
+#include "wire/GoodPopPlacesConfig.h"
+#include "wire/GoodPopup.h"
+#include "wire/GoodPopupConditions.h"
+#include "wire/GoodPopupPlacement.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UniqueGoodType.h"
+#include "wire/UpgradeBlueprint.h"
+
+namespace {
+
+template <class T>
+Ptr<List<Ptr<T>>> ListOf(std::initializer_list<Ptr<T>> items) {
+  return New<List<Ptr<T>>>(items);
+}
+
+using namespace ShopScrollPrizeUtility;
+using namespace PrizeViewWrappers;
+
+Ptr<wire::PurchaseGood> Good(const std::string& id,
+                             wire::UniqueGoodType unique = wire::UniqueGoodType::NONE) {
+  auto good = New<wire::PurchaseGood>();
+  good->SetId(id);
+  good->SetUniqueGoodType(unique);
+  return good;
+}
+
+Ptr<wire::GoodShopTabConfig> Tab(const std::string& name,
+                                 std::initializer_list<std::pair<std::string, bool>> tiles) {
+  auto tab = New<wire::GoodShopTabConfig>();
+  tab->SetName(name);
+  tab->SetActive(true);
+  tab->SetTiles(New<List<Ptr<wire::GoodShopTile>>>());
+  for (const auto& [id, active] : tiles) {
+    auto tile = New<wire::GoodShopTile>();
+    tile->SetGoodId(id);
+    tile->SetActive(active);
+    tab->Tiles()->Add(tile);
+  }
+  return tab;
+}
+
+Ptr<wire::PurchaseGoods> Catalogue(std::initializer_list<Ptr<wire::GoodShopTabConfig>> tabs,
+                                   std::initializer_list<std::string> popupGoods) {
+  auto goods = New<wire::PurchaseGoods>();
+  goods->SetGoods(New<List<Ptr<wire::PurchaseGood>>>());
+  auto shop = New<wire::GoodShopTabsConfig>();
+  shop->SetTabs(New<List<Ptr<wire::GoodShopTabConfig>>>(tabs));
+  goods->SetShop(shop);
+  auto place = New<wire::GoodPopPlaceConfig>();
+  place->SetPopups(New<List<Ptr<wire::GoodPopup>>>());
+  for (const auto& id : popupGoods) {
+    auto popup = New<wire::GoodPopup>();
+    popup->SetGoodId(id);
+    popup->SetConditions(New<wire::GoodPopupConditions>());
+    place->Popups()->Add(popup);
+  }
+  auto places = New<wire::GoodPopPlacesConfig>();
+  places->SetPlaces(New<Map<wire::GoodPopupPlacement, Ptr<wire::GoodPopPlaceConfig>>>());
+  places->Places()->Set(wire::GoodPopupPlacement::LOBBY, place);
+  goods->SetPopPlaces(places);
+  return goods;
+}
+
+class ShopGoodsTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    shop_ = Injector::Resolve<ShopScrollManager>();
+    for (const char* key :
+         {ShopScrollManager::TabsContentHashKey, ShopScrollManager::PopupGoodPlacementViewTotalKey,
+          ShopScrollManager::PopupGoodPlacementViewPauseKey})
+      ProfileValues::SetTextMap(*settings_->Profile(), key, {});
+  }
+  Ptr<ShopScrollManager> shop_;
+};
+
+TEST_F(ShopGoodsTest, UniqueGoodsAreTheFirstOfTheirKindAndSurviveANullCatalogue) {
+  auto storage = Injector::Resolve<PurchaseGoodsStorage>();
+  EXPECT_EQ(storage->GetUniqueGoodByType(wire::UniqueGoodType::RACE_PASS), nullptr);
+  auto goods = Catalogue({}, {});
+  auto first = Good("pass-1", wire::UniqueGoodType::RACE_PASS);
+  goods->Goods()->Add(Good("plain"));
+  goods->Goods()->Add(first);
+  goods->Goods()->Add(Good("pass-2", wire::UniqueGoodType::RACE_PASS));
+  storage->Update(goods);
+  storage->Update(nullptr);
+  EXPECT_EQ(storage->GetUniqueGoodByType(wire::UniqueGoodType::RACE_PASS), first);
+  EXPECT_EQ(storage->GetUniqueGoodByType(wire::UniqueGoodType::EMOJIS), nullptr);
+}
+
+TEST_F(ShopGoodsTest, StoredValuesArePrunedAgainstTheCatalogueHeldUntilNow) {
+  const auto& profile = *settings_->Profile();
+  ProfileValues::SetTextMap(profile, ShopScrollManager::TabsContentHashKey,
+                            {{"cars", "a"}, {"gone", "b"}});
+  ProfileValues::SetIntMap(profile, ShopScrollManager::PopupGoodPlacementViewTotalKey,
+                           {{"STORE-g1", 2}, {"LOBBY-old", 3}});
+  shop_->UpdateGoods(Catalogue({Tab("cars", {{"g1", true}})}, {"g1"}));  // first: no pruning
+  EXPECT_EQ(ProfileValues::GetTextMap(profile, ShopScrollManager::TabsContentHashKey).size(), 2u);
+  shop_->UpdateGoods(Catalogue({}, {}));
+  EXPECT_EQ(ProfileValues::GetTextMap(profile, ShopScrollManager::TabsContentHashKey),
+            (std::map<std::string, std::string>{{"cars", "a"}}));
+  // A popup of another placement naming g1 keeps the STORE counter.
+  EXPECT_EQ(ProfileValues::GetIntMap(profile, ShopScrollManager::PopupGoodPlacementViewTotalKey),
+            (std::map<std::string, int64_t>{{"STORE-g1", 2}}));
+}
+
+TEST_F(ShopGoodsTest, LookupsPricesAndContentHash) {
+  auto tab = Tab("cars", {{"g1", false}, {"g2", true}, {"", true}, {"g3", true}});
+  shop_->UpdateGoods(Catalogue({Tab("empty", {}), tab}, {}));
+  EXPECT_EQ(shop_->TryFindCategoryByGood("g1"), tab);
+  EXPECT_FALSE(shop_->IsDefinedAtShop("g1"));
+  EXPECT_TRUE(shop_->IsDefinedAtShop("g2"));
+  EXPECT_EQ(shop_->CreateTabContentHash(tab), "g2g3");
+  EXPECT_EQ(ShopScrollManager::GetPopupPlacementId(wire::GoodPopupPlacement::CARDEALER, "x"),
+            "CARDEALER-x");
+
+  auto good = Good("g2");
+  EXPECT_FALSE(shop_->IsAvailableByPrice(good));
+  good->SetPrice(New<wire::GoodPrice>());
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(50);
+  good->Price()->SetPrice(price);
+  Hold(0, 10);
+  EXPECT_FALSE(shop_->IsAvailableByPrice(good));
+  good->Price()->SetFree(true);
+  EXPECT_TRUE(shop_->IsAvailableByPrice(good));
+  good->Price()->SetFree(false);
+  good->Price()->SetAdViewTimes(3);
+  good->SetAdTimesViewed(2);
+  EXPECT_TRUE(shop_->IsAvailableByPrice(good));
+  good->SetAdTimesViewed(3);
+  EXPECT_FALSE(shop_->IsAvailableByPriceAd(good));
+}
+
+TEST(ShopPrizeUtilityTest, GroupingByDisplayMergesBlueprintsAndSuspensionOfOneLevel) {
+  auto prize = New<wire::Prize>();
+  auto blueprint = [] {
+    auto b = New<wire::UpgradeBlueprint>();
+    b->SetPlusPoints(3);
+    return b;
+  };
+  prize->SetBlueprints(ListOf<wire::UpgradeBlueprint>({blueprint(), blueprint()}));
+  auto suspension = New<wire::SuspensionTuningUpgrade>();
+  suspension->SetLevel(wire::SuspensionTuningLevel::FULL);
+  prize->SetSuspensionUpgrades(ListOf<wire::SuspensionTuningUpgrade>({suspension}));
+  prize->SetPrizeCars(ListOf<wire::PrizeCar>({New<wire::PrizeCar>()}));
+  prize->SetFunds(100);
+  auto items = GroupPrizes(ExtractPrizes(prize), GroupingMiniRewards);
+  ASSERT_EQ(items->Count(), 3);
+  EXPECT_TRUE(Cast<wire::PrizeCar>((*items)[0]));  // sorted by priority
+  EXPECT_EQ(Cast<PrizeUpgrade>((*items)[1])->Amount, 3);
+  EXPECT_EQ(Cast<PrizeFunds>((*items)[2])->Amount, 100);
+  // By type, blueprints, suspension and cars stay apart.
+  EXPECT_EQ(GroupPrizes(ExtractPrizes(prize), GroupingMainRewards)->Count(), 5);
+}
+
+TEST(ShopPrizeUtilityTest, AmountsCopiesAndMerging) {
+  auto box = New<wire::PrizePrizeBox>();
+  box->SetAmount(0);
+  auto grouped = GroupPrizes(ListOf<Object>({box}), GroupingBigRewards);
+  EXPECT_EQ(GetAmount((*grouped)[0]), 1);
+  EXPECT_NE((*grouped)[0], box);
+  EXPECT_THROW(Copy(New<PrizeReal>()), std::invalid_argument);
+  EXPECT_THROW(GroupPrizes(New<List<Ptr<Object>>>(), {static_cast<PrizeGroupingType>(7)}),
+               std::out_of_range);
+
+  wire::Prize into;
+  wire::Prize add;
+  add.SetFunds(-5);
+  add.SetPremiumFunds(7);
+  AppendPrize(into, add);
+  AppendPrize(into, add);
+  EXPECT_FALSE(into.HasFunds());
+  EXPECT_EQ(into.PremiumFunds(), 14);
+}
+
+}  // namespace
