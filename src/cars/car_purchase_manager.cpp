@@ -1,0 +1,172 @@
+#include "cars/car_purchase_manager.h"
+
+#include "cars/car_condition_manager.h"
+#include "core/locks.h"
+#include "net/client.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_manager.h"
+#include "wire/AchievementLevel.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
+#include "wire/CarUpgradeOffer.h"
+#include "wire/Config.h"
+#include "wire/Customization.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/CustomizeRequest.h"
+#include "wire/CustomizeResponse.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseCarRequest.h"
+#include "wire/PurchaseCarResponse.h"
+#include "wire/PurchaseCarUpgradeOfferRequest.h"
+#include "wire/PurchaseCarUpgradeOfferResponse.h"
+#include "wire/SpecialOffer.h"
+#include "wire/TestDriveRequest.h"
+#include "wire/TestDriveResponse.h"
+
+REFLECT(CarPurchaseManager, Object);
+SERVICE(CarPurchaseManager)
+
+CarPurchaseManager::CarPurchaseManager() = default;
+CarPurchaseManager::~CarPurchaseManager() = default;
+
+std::vector<Ptr<Cars::Car>> CarPurchaseManager::ShopCars() const {
+  return settings->Cars()->Active();
+}
+
+void CarPurchaseManager::SendPurchaseReq(const Ptr<wire::Price>& price,
+                                         const std::string& specialOfferId, int32_t carId,
+                                         const std::string& newCarName,
+                                         const std::string& customBuildId,
+                                         const Ptr<wire::Customization>& customization,
+                                         PurchaseSuccess onSuccess, FailureHandler onFailure) {
+  auto request = New<wire::PurchaseCarRequest>();
+  request->SetCarId(carId);
+  request->SetPurchasePrice(price);
+  if (!newCarName.empty()) request->SetName(newCarName);
+  if (!customBuildId.empty()) request->SetCustomBuildId(customBuildId);
+  if (customization) request->SetCustomization(customization);
+  if (!specialOfferId.empty()) request->SetSpecialOfferId(specialOfferId);
+  client->Send<wire::PurchaseCarResponse>(wire::Operation::PURCHASE_CAR, request,
+                                          std::move(onSuccess), std::move(onFailure));
+}
+
+void CarPurchaseManager::PurchaseCar(const Cars::Car& car, const std::string& customBuildId,
+                                     const std::string& specialOfferId,
+                                     const std::string& newCarName, const Ptr<wire::Price>& price,
+                                     const Ptr<wire::Customization>& customization,
+                                     PurchaseSuccess onSuccess, FailureHandler onFailure) {
+  SendPurchaseReq(price, specialOfferId, car.Id(), newCarName, customBuildId, customization,
+                  std::move(onSuccess), std::move(onFailure));
+}
+
+void CarPurchaseManager::PurchaseCar(const Ptr<Cars::Car>& car,
+                                     const Ptr<wire::CarCustomBuild>& build,
+                                     const std::string& newCarName, wire::PriceCurrency currency,
+                                     PurchaseSuccess onSuccess, FailureHandler onFailure) {
+  Ptr<wire::Customization> customization;
+  if (!build && !car->Thrift()->DefaultCustomization()) {
+    // TODO(CarAssetManager): the paint remembered for the car id in CarToCustomizationData,
+    // converted with CarCustomizationData.ToThrift.
+  }
+  auto price = priceManager->GetCurrentPrice(car, build, currency);
+  std::string offerId;
+  if (priceManager->IsDiscounted(car, build))
+    if (auto offer = priceManager->GetSpecialOffer(car, build)) offerId = offer->Id();
+  SendPurchaseReq(price, offerId, car->Id(), newCarName, build ? build->Id() : std::string(),
+                  customization, std::move(onSuccess), std::move(onFailure));
+}
+
+void CarPurchaseManager::ChangePlayerCarName(const Ptr<PlayerCar>& playerCar,
+                                             const std::string& name, Callback<> onSuccess) {
+  if (name.empty()) return;
+  auto request = New<wire::CustomizeRequest>();
+  request->SetPlayerCarId(playerCar->Id());
+  request->SetName(name);
+  client->Send<wire::CustomizeResponse>(
+      wire::Operation::PLAYER_CAR_CUSTOMIZE, request,
+      {{Keep{this}, [onSuccess](const Ptr<wire::CustomizeResponse>&) { onSuccess.Fire(); }}},
+      Callback<Failure>{});
+}
+
+void CarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerCar>&,
+                                          const Ptr<wire::CarUpgradeOffer>& offer,
+                                          Callback<> onSuccess, Callback<Failure>) {
+  auto request = New<wire::PurchaseCarUpgradeOfferRequest>();
+  request->SetCarUpgradeOffer(offer);
+  client->Send<wire::PurchaseCarUpgradeOfferResponse>(
+      wire::Operation::PURCHASE_CAR_OFFER, request,
+      {{Keep{this},
+        [onSuccess](const Ptr<wire::PurchaseCarUpgradeOfferResponse>&) { onSuccess.Fire(); }}},
+      Callback<Failure>{});
+}
+
+void CarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
+                                        const Ptr<wire::CarCustomBuild>& build,
+                                        const Ptr<wire::Price>& price,
+                                        Callback<Ptr<wire::CarDetails>> onDetails,
+                                        Callback<> onFailure) {
+  auto request = New<wire::TestDriveRequest>();
+  request->SetCarId(car->Id());
+  request->SetTestDrivePrice(price);
+  if (build) request->SetCarCustomBuildId(build->Id());
+  client->Send<wire::TestDriveResponse>(
+      wire::Operation::TEST_DRIVE, request,
+      {{Keep{this},
+        [onDetails](const Ptr<wire::TestDriveResponse>& r) { onDetails.Fire(r->Details()); }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+bool CarPurchaseManager::IsPurchasable(const Cars::Car& car, bool forPremium) const {
+  const auto& profile = settings->Profile();
+  Locks locks(profile ? profile->Thrift()->UnlockedContent() : wire::Bytes{});
+  if (!locks.IsCarUnlocked(car.Class(), car.Tier())) return false;
+  if (forPremium) return true;
+  return !IsPurchaseForbidden(car);
+}
+
+bool CarPurchaseManager::IsPurchaseForbidden(const Cars::Car& car) const {
+  if (!car.BuyingUnlockable()) return false;
+  const auto& profile = settings->Profile();
+  const auto& unlocked = profile ? profile->Thrift()->UnlockedCars() : nullptr;
+  return !(unlocked && unlocked->Contains(car.Id()));
+}
+
+bool CarPurchaseManager::IsPurchaseForbidden(const wire::CustomizationAsset& asset) const {
+  if (!asset.BuyingUnlockable()) return false;
+  const auto& profile = settings->Profile();
+  const auto& unlocked = profile ? profile->Thrift()->UnlockedDecals() : nullptr;
+  return !(unlocked && unlocked->Contains(asset.Id()));
+}
+
+bool CarPurchaseManager::ForbiddenByLevel(int32_t id, bool cars) const {
+  const auto& profile = settings->Profile();
+  if (!profile) return false;
+  const auto& record = *profile->Thrift();
+  // The lowest level of the profile's level version that unlocks the id; 0 when none does.
+  int32_t required = 0;
+  bool found = false;
+  if (const auto& levels = settings->Config()->GetThriftData()->AchievementLevels()) {
+    for (const auto& level : *levels) {
+      if (!level || level->Version() != record.AchievementLevelVersion()) continue;
+      const auto& ids = cars ? level->UnlockCars() : level->UnlockDecals();
+      if (!ids || !ids->Contains(id)) continue;
+      if (!found || level->Level() < required) required = level->Level();
+      found = true;
+    }
+  }
+  return record.AchievementLevel() < required;
+}
+
+bool CarPurchaseManager::IsPurchaseForbiddenByAchievementLevel(const Cars::Car& car) const {
+  return ForbiddenByLevel(car.Id(), true);
+}
+
+bool CarPurchaseManager::IsPurchaseForbiddenByAchievementLevel(
+    const wire::CustomizationAsset& asset) const {
+  return ForbiddenByLevel(asset.Id(), false);
+}

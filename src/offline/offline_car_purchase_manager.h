@@ -1,0 +1,29 @@
+// The offline dealer: buying, renaming, car offers and test drives answered on the active
+// profile directly, before the call returns. Funds are taken without a test (the screens test
+// them first), so they may go below zero.
+#pragma once
+
+#include "cars/car_purchase_manager.h"
+
+class OfflineModeManager;
+
+class OfflineCarPurchaseManager : public CarPurchaseManager {
+  REFLECTED;
+
+ public:
+  void SendPurchaseReq(const Ptr<wire::Price>& price, const std::string& specialOfferId,
+                       int32_t carId, const std::string& newCarName,
+                       const std::string& customBuildId,
+                       const Ptr<wire::Customization>& customization, PurchaseSuccess onSuccess,
+                       FailureHandler onFailure) override;
+  void ChangePlayerCarName(const Ptr<PlayerCar>& playerCar, const std::string& name,
+                           Callback<> onSuccess) override;
+  void PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>& playerCar,
+                        const Ptr<wire::CarUpgradeOffer>& offer, Callback<> onSuccess,
+                        Callback<Failure> onError) override;
+  void StartTestDrive(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
+                      const Ptr<wire::Price>& price, Callback<Ptr<wire::CarDetails>> onDetails,
+                      Callback<> onFailure) override;
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+};
