@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cars/car_details_extension.h"
+#include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device_clock.h"
 #include "core/log.h"
@@ -16,8 +17,10 @@
 #include "net/response_handler.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
+#include "net/response_handler.h"
 #include "offline/offline_car_data.h"
 #include "offline/offline_car_factory.h"
+#include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -201,7 +204,7 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineCrewManager): replace CrewManager once the crew service exists.
   // TODO(OfflineMechanicManager): replace MechanicManager once the mechanic service exists.
   // TODO(OfflineMarketManager): replace MarketManager once the market service exists.
-  // TODO(OfflineCarPurchaseManager): replace CarPurchaseManager once the dealer exists.
+  Injector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
   // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
   Injector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
