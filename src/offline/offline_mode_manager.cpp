@@ -516,7 +516,8 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   }
   const Ptr<wire::Profile>& record = profile->Thrift();
   record->SetPlayerCarLikes(likes);
-  // TODO(OfflineInventory): the starting inventory of the current player car.
+  if (auto current = profile->PlayerCars->CurrentCar())
+    record->SetInventoryItems(CreateInventoryItems(*current));
   record->SetAchievements(CreateAchievements());
   record->SetTimeCreated(SecondsSince2015());
   record->SetPlayerCarWinRatios(ratios);

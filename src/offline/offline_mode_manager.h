@@ -137,6 +137,43 @@ class OfflineModeManager : public Object {
   virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                  std::optional<wire::EventType> type);
 
+  // Inventory and market (offline_inventory_builders.cpp): blueprints, improvers, wild cards,
+  // consumables and suspension upgrades as storage items, and market listings. Every item
+  // takes a new id, except the fixed ids of CreateSellMarketItems.
+  Ptr<wire::UpgradeBlueprint> CreateBlueprint(const ::PlayerCar& car, int32_t pattern);
+  static Ptr<wire::UpgradeBlueprint> CreateUpgradeBlueprint(int32_t carId,
+                                                            wire::UpgradeCategory category,
+                                                            wire::UpgradeUnit unit,
+                                                            int32_t plusPoints);
+  Ptr<wire::InventoryItem> CreateBlueprint(int32_t carId, wire::UpgradeCategory category,
+                                           wire::UpgradeUnit unit, int32_t plusPoints);
+  // Car, category, unit and plus points of the given one; schema 4096.
+  Ptr<wire::InventoryItem> CreateBlueprint(const wire::UpgradeBlueprint& blueprint);
+  Ptr<wire::InventoryItem> CreateBlueprintInventoryItem(const ::PlayerCar& car);
+  static Ptr<wire::UpgradeBlueprintImprover> CreateBlueprintImprover(
+      const ::PlayerCar& car, wire::UpgradeBlueprintImproverType type);
+  Ptr<wire::InventoryItem> CreateImproverRedrawForBlueprint(const wire::UpgradeBlueprint& bp);
+  Ptr<wire::InventoryItem> CreateImproverUpgradeForBlueprint(const wire::UpgradeBlueprint& bp);
+  Ptr<List<Ptr<wire::InventoryItem>>> CreateWildCards(const std::vector<wire::WildCardType>& types);
+  // Every consumable once, blueprint patterns 0 to 2 and every suspension upgrade of the car.
+  Ptr<List<Ptr<wire::InventoryItem>>> CreateInventoryItems(const ::PlayerCar& car);
+  // Replaces the active profile's storage with blueprints of every car, category and unit at
+  // plus points 1 to 3, and their improvers.
+  void CreateBlueprintsAndImporvers();
+  Ptr<wire::MarketItem> CreateMarketItem(int32_t carId, int32_t itemId, int32_t amount,
+                                         wire::UpgradeCategory category, wire::UpgradeUnit unit,
+                                         int32_t plusPoints, int16_t schema, int32_t fundsPrice,
+                                         int32_t premiumPrice, int64_t sellerId,
+                                         const std::string& sellerName,
+                                         std::optional<wire::UpgradeBrand> brand = {});
+  Ptr<List<Ptr<wire::MarketItem>>> CreateMarketItems(const ::PlayerCar& car);
+  // With no catalogue car, the one of the active profile's current car.
+  Ptr<List<Ptr<wire::InventoryItem>>> CreateSellMarketItems(const Ptr<Cars::Car>& car);
+  Ptr<List<Ptr<wire::MarketItem>>> CreateSaleItems(const ::PlayerCar& car);
+  void FillBlueprintMarketPrice();
+  static void SetPrice(wire::UpgradeAttributes& attributes, int32_t priceId,
+                       wire::UpgradeBlueprintType type);
+
   Inject<Settings> settings{this};
 
  private:

@@ -157,15 +157,16 @@ TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
   Enter();
-  // Entry took 0 (stock car), -1 (profile) and -2 (player car).
-  EXPECT_EQ(manager_->NextId(), -3);
-  EXPECT_EQ(manager_->NextId(), -4);
-  EXPECT_EQ(manager_->NextId(), -5);
+  // Entry took 0 (stock car), -1 (profile), -2 (player car) and -3 to -26 (the 24 items of
+  // the starting storage).
+  EXPECT_EQ(manager_->NextId(), -27);
+  EXPECT_EQ(manager_->NextId(), -28);
+  EXPECT_EQ(manager_->NextId(), -29);
   auto first = Root();
   Enter();
   EXPECT_NE(Root().get(), first.get()) << "every entry builds a new world";
   EXPECT_EQ(Root()->Profile()->Id(), -1);
-  EXPECT_EQ(manager_->NextId(), -3);
+  EXPECT_EQ(manager_->NextId(), -27);
 }
 
 TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
@@ -272,7 +273,7 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   bool synced = false;
   player->Sync({{Keep{player}, [&synced] { synced = true; }}}, nullptr);
   EXPECT_TRUE(synced);
-  EXPECT_EQ(blank->Id(), -3);
+  EXPECT_EQ(blank->Id(), -27);
   EXPECT_TRUE(blank->Thrift()->Crew());
 
   auto login = Injector::Resolve<LoginManager>();

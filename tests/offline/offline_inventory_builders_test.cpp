@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+
+namespace {
+
+class OfflineInventoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    char pattern[] = "/tmp/strevo-offline-inventory-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::filesystem::create_directories(folder_ / "cache");
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    manager_ = Injector::Resolve<OfflineModeManager>();
+    manager_->EnableOfflineMode(std::nullopt, {});
+    settings_ = Injector::Resolve<Settings>();
+    car_ = settings_->Profile()->PlayerCars->CurrentCar();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<OfflineModeManager> manager_;
+  Ptr<Settings> settings_;
+  Ptr<PlayerCar> car_;
+};
+
+TEST_F(OfflineInventoryTest, TheStartingStorageHoldsTwentyFourItemsWithConsecutiveIds) {
+  ASSERT_TRUE(car_);
+  const auto& items = settings_->Profile()->Thrift()->InventoryItems();
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->Count(), 24);
+  int consumables = 0, blueprints = 0, suspension = 0;
+  for (int i = 0; i < items->Count(); ++i) {
+    const auto& item = (*items)[static_cast<size_t>(i)];
+    EXPECT_EQ(item->Id(), (*items)[0]->Id() - i);
+    consumables += item->HasConsumable();
+    blueprints += item->UpgradeBlueprint() != nullptr;
+    suspension += item->SuspensionTuningUpgrade() != nullptr;
+  }
+  EXPECT_EQ(consumables, 9);
+  EXPECT_EQ(blueprints, 3);
+  EXPECT_EQ(suspension, 12);
+}
+
+TEST_F(OfflineInventoryTest, PatternsImproversAndTheFullBlueprintSet) {
+  auto seventh = manager_->CreateBlueprint(*car_, 7);
+  EXPECT_EQ(seventh->Category(), wire::UpgradeCategory::ENGINE);
+  EXPECT_EQ(seventh->Unit(), wire::UpgradeUnit::UNIT_3);
+  EXPECT_EQ(seventh->PlusPoints(), 2);
+  seventh->SetSchema(8192);
+  EXPECT_EQ(manager_->CreateBlueprint(*seventh)->UpgradeBlueprint()->Schema(), 4096);
+  EXPECT_EQ(
+      manager_->CreateImproverRedrawForBlueprint(*seventh)->UpgradeBlueprintImprover()->Type(),
+      wire::UpgradeBlueprintImproverType::MODIFY_2);
+  EXPECT_EQ(
+      manager_->CreateImproverUpgradeForBlueprint(*seventh)->UpgradeBlueprintImprover()->Type(),
+      wire::UpgradeBlueprintImproverType::UPGRADE_2);
+
+  int cars = settings_->Profile()->PlayerCars->Count();
+  manager_->CreateBlueprintsAndImporvers();
+  EXPECT_EQ(settings_->Profile()->Thrift()->InventoryItems()->Count(), cars * (99 + 99 + 66));
+}
+
+TEST_F(OfflineInventoryTest, MarketListingsAndFixedSaleItems) {
+  auto listings = manager_->CreateMarketItems(*car_);
+  ASSERT_EQ(listings->Count(), 8);
+  EXPECT_FALSE(listings->Items().back()->Price()->HasAmount());
+  EXPECT_EQ(listings->Items().back()->Username(), "amber falcon");
+  auto sell = manager_->CreateSellMarketItems(nullptr);
+  ASSERT_EQ(sell->Count(), 3);
+  EXPECT_EQ((*sell)[0]->Id(), 1);
+  EXPECT_EQ((*sell)[2]->Id(), 3);
+  EXPECT_FALSE((*sell)[2]->HasAmount());
+  EXPECT_EQ((*sell)[0]->UpgradeBlueprint()->CarId(), car_->CarId());
+  auto own = manager_->CreateSaleItems(*car_);
+  ASSERT_EQ(own->Count(), 3);
+  EXPECT_TRUE((*own)[0]->InventoryItem()->UpgradeBlueprintImprover());
+  EXPECT_EQ((*own)[2]->Username(), "amberfalcon");
+}
+
+}  // namespace
