@@ -2,6 +2,12 @@
 // quad carries its mode, shape and clip rectangle in its vertices, so a whole canvas is a few
 // draws. It computes per pixel what the UI's processor-side shading computes; the vertex
 // format is the UI's (position, texels, local position, packed colours, shape, extra, clip).
+//
+// A software rasteriser runs every branch of a program for every pixel, so the drawer uses a
+// variant that holds only the modes of a run of quads: UI_SHAPES (shapes, glyphs, glows and
+// flat colour, which lie over one another most), UI_PICTURES or UI_ARCS. Without a keyword
+// every mode is compiled in.
+#keywords UI_SHAPES UI_PICTURES UI_ARCS
 #queue overlay
 #pass Main
 #blend alpha
@@ -72,56 +78,78 @@ vec4 Picture(vec2 t) {
   return p.a > 0.0 ? vec4(p.rgb / p.a, p.a) : vec4(0.0);
 }
 
+#if !defined(UI_SHAPES) && !defined(UI_PICTURES) && !defined(UI_ARCS)
+#define UI_ALL 1
+#endif
+
+vec4 Shape(vec4 c) {
+  float d = LeaningBoxDistance(local, shape);
+  float cover = clamp(0.5 - d, 0.0, 1.0);
+  if (extra.x > 0.0) {
+    float inner = clamp(0.5 - (d + extra.x), 0.0, 1.0);
+    float ba = color2.a * (1.0 - inner);
+    float a = ba + c.a * (1.0 - ba);
+    vec3 rgb = a > 0.0 ? (color2.rgb * ba + c.rgb * c.a * (1.0 - ba)) / a : c.rgb;
+    return vec4(rgb, a * cover);
+  }
+  return vec4(c.rgb, c.a * cover);
+}
+
+vec4 GlyphColor(vec4 c) {
+  float s = Glyph(uv);
+  float dist = (s * 255.0 - 128.0) / 128.0 * shape.x + shape.z;
+  float fill = clamp(dist + 0.5, 0.0, 1.0);
+  if (shape.y > 0.0) {
+    float outer = clamp(dist + shape.y + 0.5, 0.0, 1.0);
+    float t = outer > 0.0 ? fill / outer : 0.0;
+    vec4 g = color2 + (c - color2) * t;
+    return vec4(g.rgb, g.a * outer);
+  }
+  return vec4(c.rgb, c.a * fill);
+}
+
+vec4 Glow(vec4 c) {
+  float d = max(LeaningBoxDistance(local, shape), 0.0);
+  float sigma = max(extra.y, 1e-3);
+  return vec4(c.rgb, c.a * exp(-d * d / (2.0 * sigma * sigma)));
+}
+
+vec4 ArcColor(vec4 c) {
+  float r = length(local);
+  float band = clamp(0.5 - (abs(r - shape.x) - shape.y), 0.0, 1.0);
+  float angle = atan(local.x, -local.y) * 57.2957795;  // 0 up, clockwise
+  float from = mod(angle - shape.z + 720.0, 360.0);
+  float sweep = shape.w;
+  float cover = sweep >= 360.0 ? 1.0 : (from <= sweep ? 1.0 : 0.0);
+  if (sweep < 360.0 && cover > 0.0) {
+    float pxPerDegree = max(r * 0.01745329, 1e-3);
+    float edge = min(from, sweep - from) * pxPerDegree;
+    cover = clamp(edge + 0.5, 0.0, 1.0);
+  }
+  return vec4(c.rgb, c.a * band * cover);
+}
+
 void main() {
   if (pos.x < clip.x || pos.y < clip.y || pos.x >= clip.z || pos.y >= clip.w) discard;
   int mode = int(extra.z + 0.5);
   vec4 c = color;
-  if (mode == 0) {  // shape
-    float d = LeaningBoxDistance(local, shape);
-    float cover = clamp(0.5 - d, 0.0, 1.0);
-    if (extra.x > 0.0) {
-      float inner = clamp(0.5 - (d + extra.x), 0.0, 1.0);
-      float ba = color2.a * (1.0 - inner);
-      float a = ba + c.a * (1.0 - ba);
-      vec3 rgb = a > 0.0 ? (color2.rgb * ba + c.rgb * c.a * (1.0 - ba)) / a : c.rgb;
-      result = vec4(rgb, a * cover);
-    } else {
-      result = vec4(c.rgb, c.a * cover);
-    }
-  } else if (mode == 1) {  // distance-field glyph
-    float s = Glyph(uv);
-    float dist = (s * 255.0 - 128.0) / 128.0 * shape.x + shape.z;
-    float fill = clamp(dist + 0.5, 0.0, 1.0);
-    if (shape.y > 0.0) {
-      float outer = clamp(dist + shape.y + 0.5, 0.0, 1.0);
-      float t = outer > 0.0 ? fill / outer : 0.0;
-      vec4 g = color2 + (c - color2) * t;
-      result = vec4(g.rgb, g.a * outer);
-    } else {
-      result = vec4(c.rgb, c.a * fill);
-    }
-  } else if (mode == 2) {  // picture
-    result = Picture(uv) * c;
-  } else if (mode == 3) {  // glow
-    float d = max(LeaningBoxDistance(local, shape), 0.0);
-    float sigma = max(extra.y, 1e-3);
-    result = vec4(c.rgb, c.a * exp(-d * d / (2.0 * sigma * sigma)));
-  } else if (mode == 4) {  // arc
-    float r = length(local);
-    float band = clamp(0.5 - (abs(r - shape.x) - shape.y), 0.0, 1.0);
-    float angle = atan(local.x, -local.y) * 57.2957795;  // 0 up, clockwise
-    float from = mod(angle - shape.z + 720.0, 360.0);
-    float sweep = shape.w;
-    float cover = sweep >= 360.0 ? 1.0 : (from <= sweep ? 1.0 : 0.0);
-    if (sweep < 360.0 && cover > 0.0) {
-      float pxPerDegree = max(r * 0.01745329, 1e-3);
-      float edge = min(from, sweep - from) * pxPerDegree;
-      cover = clamp(edge + 0.5, 0.0, 1.0);
-    }
-    result = vec4(c.rgb, c.a * band * cover);
-  } else {  // flat
-    result = c;
-  }
+#if defined(UI_ALL)
+  if (mode == 0) result = Shape(c);
+  else if (mode == 1) result = GlyphColor(c);
+  else if (mode == 2) result = Picture(uv) * c;
+  else if (mode == 3) result = Glow(c);
+  else if (mode == 4) result = ArcColor(c);
+  else result = c;
+#elif defined(UI_SHAPES)
+  if (mode == 0) result = Shape(c);
+  else if (mode == 1) result = GlyphColor(c);
+  else if (mode == 3) result = Glow(c);
+  else result = c;
+#elif defined(UI_PICTURES)
+  result = Picture(uv) * c;
+#else
+  result = ArcColor(c);
+#endif
   // A soft clip (extra.w pixels) fades the content towards the clip's edges.
   if (extra.w > 0.0) {
     float edge = min(min(pos.x - clip.x, clip.z - pos.x), min(pos.y - clip.y, clip.w - pos.y));

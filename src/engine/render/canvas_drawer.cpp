@@ -1,6 +1,8 @@
 #include "engine/render/canvas_drawer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/render/graphics.h"
 #include "engine/text/glyph_atlas.h"
@@ -17,9 +19,113 @@ CanvasDrawer::CanvasDrawer(Ptr<CanvasPages> pages)
                {kSlotData2, 4, AttributeType::Float, offsetof(ui::UiVertex, extra)},
                {kSlotData3, 4, AttributeType::Float, offsetof(ui::UiVertex, clip)}},
               sizeof(ui::UiVertex)),
-      material_(New<Material>(Shader::Find("UI/Canvas"))),
       pages_(pages ? std::move(pages) : New<CanvasPages>()) {
-  material_->name = "canvas";
+  static const char* const kKeywords[] = {"UI_SHAPES", "UI_PICTURES", "UI_ARCS"};
+  Ptr<Shader> shader = Shader::Find("UI/Canvas");
+  for (int k = 0; k < static_cast<int>(Kind::Count); ++k) {
+    materials_[k] = New<Material>(shader);
+    materials_[k]->name = std::string("canvas ") + kKeywords[k];
+    materials_[k]->EnableKeyword(kKeywords[k]);
+  }
+}
+
+CanvasDrawer::Kind CanvasDrawer::KindOfMode(int mode) {
+  switch (static_cast<ui::DrawMode>(mode)) {
+    case ui::DrawMode::Picture:
+      return Kind::Pictures;
+    case ui::DrawMode::Arc:
+      return Kind::Arcs;
+    default:
+      return Kind::Shapes;  // shapes, glyphs, glows and flat colour
+  }
+}
+
+void CanvasDrawer::RunShapes::Clear() {
+  boxes.clear();
+  hasOverflow = false;
+}
+
+void CanvasDrawer::RunShapes::Add(const glm::vec4& box) {
+  if (boxes.size() < kMaxBoxes) {
+    boxes.push_back(box);
+  } else if (!hasOverflow) {
+    overflow = box;
+    hasOverflow = true;
+  } else {
+    overflow = {std::min(overflow.x, box.x), std::min(overflow.y, box.y),
+                std::max(overflow.z, box.z), std::max(overflow.w, box.w)};
+  }
+}
+
+bool CanvasDrawer::RunShapes::Overlaps(const glm::vec4& box) const {
+  auto meets = [&box](const glm::vec4& o) {
+    return box.x < o.z && o.x < box.z && box.y < o.w && o.y < box.w;
+  };
+  if (hasOverflow && meets(overflow)) return true;
+  for (const glm::vec4& o : boxes)
+    if (meets(o)) return true;
+  return false;
+}
+
+void CanvasDrawer::FindRuns(const ui::UiDrawList& list) {
+  // Triangles move to the latest earlier run of their kind when nothing drawn between that run
+  // and them overlaps them, so the picture stays the same with few runs. Overlap is judged on
+  // clipped bounding boxes: never wrong, only sometimes cautious.
+  runs_.clear();
+  // The runs' lists are kept from list to list, so a changed list allocates little.
+  for (std::vector<std::uint32_t>& r : runIndices_) r.clear();
+  for (RunShapes& r : runShapes_) r.Clear();
+  for (std::uint32_t b = 0; b < list.batches.size(); ++b) {
+    const ui::UiBatch& batch = list.batches[b];
+    const size_t firstRun = runs_.size();
+    const std::uint32_t end = std::min<std::uint32_t>(
+        batch.first_index + batch.index_count, static_cast<std::uint32_t>(list.indices.size()));
+    std::uint32_t i = batch.first_index;
+    while (i + 2 < end) {
+      // A quad's two triangles, or a lone triangle, travel together.
+      std::uint32_t n = i + 5 < end && list.indices[i + 3] == list.indices[i] ? 6 : 3;
+      const ui::UiVertex* v0 =
+          list.indices[i] < list.vertices.size() ? &list.vertices[list.indices[i]] : nullptr;
+      Kind kind = v0 ? KindOfMode(static_cast<int>(v0->extra.z + 0.5f)) : Kind::Shapes;
+      glm::vec4 box{1e30f, 1e30f, -1e30f, -1e30f};
+      for (std::uint32_t k = i; k < i + n; ++k) {
+        std::uint32_t vi = list.indices[k];
+        if (vi >= list.vertices.size()) continue;
+        const glm::vec2 p = list.vertices[vi].pos;
+        box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.z, p.x),
+               std::max(box.w, p.y)};
+      }
+      if (v0) {
+        const glm::vec4& c = v0->clip;
+        box = {std::max(box.x, c.x), std::max(box.y, c.y), std::min(box.z, c.z),
+               std::min(box.w, c.w)};
+      }
+      size_t target = runs_.size();
+      for (size_t r = runs_.size(); r > firstRun; --r) {
+        if (runs_[r - 1].kind == kind) {
+          target = r - 1;
+          break;
+        }
+        if (runShapes_[r - 1].Overlaps(box)) break;
+      }
+      if (target == runs_.size()) {
+        runs_.push_back({b, 0, 0, kind});
+        if (runIndices_.size() < runs_.size()) runIndices_.emplace_back();
+        if (runShapes_.size() < runs_.size()) runShapes_.emplace_back();
+      }
+      runShapes_[target].Add(box);
+      std::vector<std::uint32_t>& out = runIndices_[target];
+      out.insert(out.end(), list.indices.begin() + i, list.indices.begin() + i + n);
+      i += n;
+    }
+  }
+  // The runs' indices one after the other.
+  sortedIndices_.clear();
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    runs_[r].first = static_cast<std::uint32_t>(sortedIndices_.size());
+    runs_[r].count = static_cast<std::uint32_t>(runIndices_[r].size());
+    sortedIndices_.insert(sortedIndices_.end(), runIndices_[r].begin(), runIndices_[r].end());
+  }
 }
 
 void CanvasPages::Upload(text::GlyphAtlas& glyphs, const UiPictureAtlas& pictures) {
@@ -87,7 +193,8 @@ void CanvasDrawer::Draw(const ui::UiDrawList& list, text::GlyphAtlas& glyphs,
   draws_ = 0;
   if (list.indices.empty() || width <= 0 || height <= 0) return;
   if (list_ != &list || listVersion_ != list.version) {
-    stream_.Upload(list.vertices.data(), list.vertices.size(), list.indices);
+    FindRuns(list);
+    stream_.Upload(list.vertices.data(), list.vertices.size(), sortedIndices_);
     list_ = &list;
     listVersion_ = list.version;
   }
@@ -96,11 +203,15 @@ void CanvasDrawer::Draw(const ui::UiDrawList& list, text::GlyphAtlas& glyphs,
   Graphics::SetViewProjection(glm::mat4(1.0f), Graphics::PixelProjection(width, height));
   static const int glyphId = ShaderPropertyId("_GlyphPage");
   static const int pictureId = ShaderPropertyId("_PicturePage");
-  for (const ui::UiBatch& batch : list.batches) {
-    if (batch.index_count == 0) continue;
-    values_.SetTexture(glyphId, pages_->Glyph(batch.glyph_page));
-    values_.SetTexture(pictureId, pages_->Picture(batch.picture_page));
-    stream_.Draw(*material_, batch.first_index, batch.index_count, &values_);
+  std::uint32_t boundBatch = ~0u;
+  for (const Run& run : runs_) {
+    if (run.batch != boundBatch) {
+      const ui::UiBatch& batch = list.batches[run.batch];
+      values_.SetTexture(glyphId, pages_->Glyph(batch.glyph_page));
+      values_.SetTexture(pictureId, pages_->Picture(batch.picture_page));
+      boundBatch = run.batch;
+    }
+    stream_.Draw(*materials_[static_cast<int>(run.kind)], run.first, run.count, &values_);
     ++draws_;
   }
   Graphics::SetViewProjection(view, projection);

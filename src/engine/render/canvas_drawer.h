@@ -3,10 +3,16 @@
 //
 // The list's vertices go up when its version changes; the glyph pages go up by the rows that
 // changed, the picture pages whole when their version changes. Each batch draws with its pages
-// as "_GlyphPage" and "_PicturePage". Call `Draw` from `Renderer::ScreenOverlay()` with the
-// screen's size; canvases draw in their order. Main thread only.
+// as "_GlyphPage" and "_PicturePage", split into runs of quads of one kind (shapes and glyphs,
+// pictures, arcs), each drawn with the program's variant for that kind: a software rasteriser
+// pays for every branch of a program on every pixel. A quad joins an earlier run of its kind
+// when nothing drawn in between overlaps it, so the picture is the list's. Call `Draw`
+// from `Renderer::ScreenOverlay()` with the screen's size; canvases draw in their order. Main
+// thread only.
 
 #include <cstdint>
+
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -52,9 +58,35 @@ class CanvasDrawer {
   // Draws of the last Draw.
   int LastDrawCount() const { return draws_; }
 
+  // The program variant of each kind of quad.
+  enum class Kind : std::uint8_t { Shapes, Pictures, Arcs, Count };
+  static Kind KindOfMode(int mode);
+
  private:
+  struct Run {
+    std::uint32_t batch = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    Kind kind = Kind::Shapes;
+  };
+  void FindRuns(const ui::UiDrawList& list);
+
   VertexStream stream_;
-  Ptr<Material> material_;
+  Ptr<Material> materials_[static_cast<int>(Kind::Count)];
+  // What a run covers: its first boxes one by one, the rest as one box around them.
+  struct RunShapes {
+    static constexpr size_t kMaxBoxes = 48;
+    std::vector<glm::vec4> boxes;
+    glm::vec4 overflow{0};
+    bool hasOverflow = false;
+    void Clear();
+    void Add(const glm::vec4& box);
+    bool Overlaps(const glm::vec4& box) const;
+  };
+  std::vector<Run> runs_;
+  std::vector<RunShapes> runShapes_;
+  std::vector<std::vector<std::uint32_t>> runIndices_;
+  std::vector<std::uint32_t> sortedIndices_;
   Ptr<CanvasPages> pages_;
   std::uint64_t listVersion_ = ~std::uint64_t{0};
   const ui::UiDrawList* list_ = nullptr;
