@@ -1,0 +1,716 @@
+#include "ui/binding/binding_kinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "core/object_extensions.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/toolkit/tk_grid.h"
+#include "engine/ui/toolkit/tk_input.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_panel.h"
+#include "engine/ui/toolkit/tk_slider.h"
+#include "engine/ui/toolkit/tk_sprite.h"
+#include "engine/ui/toolkit/tk_table.h"
+#include "engine/ui/toolkit/tk_tween.h"
+#include "engine/ui/toolkit/tk_widget.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/binding/ui_button_qor.h"
+#include "ui/date_utils.h"
+#include "ui/layout/toolkit_layout.h"
+#include "ui/localization_extensions.h"
+
+REFLECT(ToolkitBindingWithCenterers, ToolkitBindingExtended, FIELD(UpdateChildrenLayouts),
+        FIELD(IsChildrenLayoutsUpdateForce), FIELD(UpdateSelfLayout),
+        FIELD(IsSelfLayoutUpdateForce), FIELD(UpdateParentLayout), FIELD(IsParentLayoutUpdateForce),
+        FIELD(allowUpdateSubBindings), FIELD(AllowUpdateCenterers));
+REFLECT(ToolkitVisibilityIntBinding, ToolkitBindingExtended, FIELD(Reference), FIELD(inverted));
+REFLECT(ToolkitVisibilityStringBinding, ToolkitBindingExtended, FIELD(Reference), FIELD(inverted));
+REFLECT(PanelTweenVisibilityBoolBinding, ToolkitBindingExtended, FIELD(inverted), FIELD(duration),
+        FIELD(tweener));
+REFLECT(UIRectVisibilityBoolBinding, ToolkitBindingExtended, FIELD(propertyPath),
+        FIELD(lockPropertyPath), FIELD(lockPropertyInverted), FIELD(targets));
+REFLECT(ChildActivityBinding, ToolkitBindingWithCenterers, FIELD(target), FIELD(inverted),
+        FIELD(updateTargetsBindings), FIELD(updateTargetsBindingsRecoursively));
+REFLECT(ChildActivityIntBinding, ToolkitBindingWithCenterers, FIELD(target),
+        FIELD(compareCondition), FIELD(referenceInt), FIELD(inverted));
+REFLECT(ChildActivityEnumBinding, ToolkitBindingWithCenterers, FIELD(objectPaths));
+REFLECT(ChildrenActivityBoolBinding, ToolkitBindingExtended, FIELD(UpdateChildrenLayouts),
+        FIELD(UpdateSelfLayout), FIELD(UpdateParentLayout), FIELD(inverted),
+        FIELD(targetsTruePaths), FIELD(targetsFalsePaths), FIELD(updateTargetsBindings),
+        FIELD(updateTargetsBindingsRecoursively));
+REFLECT(ChildrenActivityBoolsListBinding, ToolkitBindingExtended, FIELD(bindings));
+REFLECT(EnableOnlyChildByNameBinding, ToolkitBindingWithCenterers, FIELD(updateTargetsBindings),
+        FIELD(updateTargetsBindingsRecoursively));
+REFLECT(ComponentEnableBinding, ToolkitBindingExtended, FIELD(target), FIELD(inverted));
+REFLECT(ToolkitTextBindingExtended, ToolkitBindingWithCenterers, FIELD(prefixNoL10n),
+        FIELD(prefixLocKey), FIELD(postfixLocKey), FIELD(postfixNoL10n), FIELD(stringFormatLocKey),
+        FIELD(localizeValue));
+REFLECT(ToolkitTextBinder, ToolkitBindingExtended, FIELD(PropertyPath), FIELD(UseContextsCache),
+        FIELD(UpdateChildrenLayouts), FIELD(UpdateSelfLayout), FIELD(UpdateParentLayout));
+REFLECT(ToolkitLocalizedTextBinding, ToolkitBindingWithCenterers, FIELD(localizationKey),
+        FIELD(dataPathes));
+REFLECT(TimeLeftTimestampBinding, ToolkitBindingWithCenterers, FIELD(onZeroReachCommandPath));
+REFLECT(SpriteNameBinding, ToolkitBindingExtended, FIELD(setSpriteAlpha), FIELD(AutoAspect),
+        FIELD(ForceSetSpriteSize), FIELD(spriteSizeCoefficient));
+REFLECT(WidgetColorsListBinding, ToolkitBindingExtended, FIELD(colors));
+REFLECT(WidgetColorAndDepthBinding, ToolkitBindingExtended, FIELD(colorTrue), FIELD(depthTrue),
+        FIELD(colorFalse), FIELD(depthFalse));
+REFLECT(Widget3VerticalColorsListBinding, ToolkitBindingExtended, FIELD(colors));
+REFLECT(SliderValueBinding, ToolkitBindingExtended);
+REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
+        FIELD(pathLockMessage));
+REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(Call));
+REFLECT(AnchorRelativeBinding, ToolkitBindingExtended, FIELD(Side), FIELD(Min), FIELD(Max));
+
+namespace {
+
+// Reads the named entries of a map node into plain fields.
+template <class T>
+bool Read(const DataNode& n, std::string_view key, T& out, ParseContext& ctx) {
+  const DataNode* v = n.Find(key);
+  return !v || FieldTraits<T>::Parse(*v, out, ctx);
+}
+
+bool ReadString(const DataNode& n, std::string_view key, std::string& out) {
+  if (const DataNode* v = n.Find(key); v && v->IsScalar()) out = v->scalar;
+  return true;
+}
+
+SceneObject* Below(SceneObject* from, const std::string& path) {
+  return from && !path.empty() ? from->Find(path) : nullptr;
+}
+
+// Re-binds the library bindings on and (recursively) below an object, then its binders.
+void RebindTargets(SceneObject* o, bool recursively) {
+  if (!o || !o->ActiveInHierarchy()) return;
+  std::vector<BindingBase*> found =
+      recursively ? o->GetComponentsInChildren<BindingBase>(true) : o->GetComponents<BindingBase>();
+  for (BindingBase* b : found) {
+    if (b->IsActiveAndEnabled()) b->UpdateBinding();
+  }
+  DataBinderHelper::UpdateBinders(o, !recursively, false);
+}
+
+void RunLayout(ToolkitLayout* l, bool force) {
+  if (!l) return;
+  if (force) {
+    l->ForceExecute();
+  } else {
+    l->Execute();
+  }
+}
+
+}  // namespace
+
+void ResolveTargets(SceneObject* from, const std::vector<std::string>& paths,
+                    std::vector<Ref<SceneObject>>& out) {
+  if (!out.empty() || paths.empty()) return;
+  for (const auto& p : paths) out.emplace_back(Below(from, p));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rectangle visibility
+
+namespace UIRectVisibilityHelper {
+
+void SetVisibility(SceneObject* rect, bool visible, bool recursively) {
+  if (!rect || ObjectExtensions::IsNull(rect)) return;
+  const float a = visible ? 1.0f : 0.0f;
+  auto set = [a](SceneObject* o) {
+    if (auto* w = o->GetComponent<TkWidget>()) w->SetAlpha(a);
+    if (auto* p = o->GetComponent<TkPanel>()) p->SetAlpha(a);
+  };
+  if (!recursively) {
+    set(rect);
+    return;
+  }
+  std::vector<SceneObject*> stack{rect};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->ActiveInHierarchy()) continue;
+    set(o);
+    for (const auto& c : o->Children()) {
+      if (c.get()) stack.push_back(c.get());
+    }
+  }
+}
+
+bool GetVisibility(SceneObject* rect) {
+  if (!rect) return false;
+  if (auto* w = rect->GetComponent<TkWidget>()) return w->FinalAlpha() > 0;
+  float a = 1;
+  for (SceneObject* o = rect; o; o = o->Parent()) {
+    if (auto* p = o->GetComponent<TkPanel>()) a *= p->Alpha();
+  }
+  return a > 0;
+}
+
+Routine SetVisibilityRoutine(Ref<SceneObject> rect, int frames, bool visible, bool recursively) {
+  for (int waited = 0; waited < frames; ++waited) co_await NextFrame{};
+  SetVisibility(rect.get(), visible, recursively);
+}
+
+}  // namespace UIRectVisibilityHelper
+
+bool RectVisibilityBindingConfig::ParseData(const DataNode& n, RectVisibilityBindingConfig& out,
+                                            ParseContext& ctx) {
+  return Read(n, "Inverted", out.Inverted, ctx) && ReadString(n, "Target", out.TargetPath) &&
+         Read(n, "ApplyVisibilityRecoursively", out.ApplyVisibilityRecoursively, ctx) &&
+         Read(n, "UpdateBindings", out.UpdateBindings, ctx) &&
+         Read(n, "UpdateBindingsRecoursively", out.UpdateBindingsRecoursively, ctx) &&
+         Read(n, "ApplyingVisibleFramesDelay", out.ApplyingVisibleFramesDelay, ctx) &&
+         Read(n, "ApplyingInvisibleFramesDelay", out.ApplyingInvisibleFramesDelay, ctx);
+}
+
+void UIRectVisibilityBoolBinding::Bind() {
+  if (!CanBind() || binded_) return;
+  for (auto& t : targets) {
+    if (!t.Target) t.Target = Below(GameObject(), t.TargetPath);
+  }
+  Handler h{this, &UIRectVisibilityBoolBinding::OnChange};
+  if (!lockPropertyPath.empty()) {
+    StaticPropertyBinding::FindUnknownTypeProperty(GameObject(), lockPropertyPath, lock_, h);
+  }
+  StaticPropertyBinding::FindUnknownTypeProperty(GameObject(), propertyPath, property_, h);
+  if (property_.Valid() && (lockPropertyPath.empty() || lock_.Valid())) binded_ = true;
+}
+
+void UIRectVisibilityBoolBinding::Unbind() {
+  if (!binded_) return;
+  property_.Clear();
+  lock_.Clear();
+  binded_ = false;
+}
+
+void UIRectVisibilityBoolBinding::OnChange() {
+  if (!binded_) return;
+  StopAllRoutines();
+  const bool a = property_.ToBool(), b = lock_.ToBool();
+  for (const auto& t : targets) {
+    SceneObject* target = t.Target.get();
+    if (!target || !target->ActiveInHierarchy()) continue;
+    const bool visible = b == lockPropertyInverted && a != t.Inverted;
+    const int delay = visible ? t.ApplyingVisibleFramesDelay : t.ApplyingInvisibleFramesDelay;
+    if (delay < 1) {
+      UIRectVisibilityHelper::SetVisibility(target, visible, t.ApplyVisibilityRecoursively);
+    } else {
+      StartRoutine(UIRectVisibilityHelper::SetVisibilityRoutine(target, delay, visible,
+                                                                t.ApplyVisibilityRecoursively));
+    }
+  }
+  for (const auto& t : targets) {
+    if (t.UpdateBindings && t.Target) {
+      DataBinderHelper::UpdateBindersAndBindings(t.Target.get(), false,
+                                                 !t.UpdateBindingsRecoursively);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout refresh
+
+void ToolkitBindingWithCenterers::OnDisable() {
+  StopAllRoutines();
+}
+
+void ToolkitBindingWithCenterers::UpdateEnvironment() {
+  if (!IsActiveAndEnabled()) return;
+  SceneObject* o = GameObject();
+  if (AllowUpdateCenterers) {
+    if (auto* grid = o->GetComponent<TkGrid>()) {
+      grid->SetEnabled(true);
+      grid->Reposition();
+    }
+    if (auto* table = o->GetComponent<TkTable>()) {
+      table->SetEnabled(true);
+      table->Reposition();
+    }
+  }
+  if (UpdateChildrenLayouts) {
+    if (!children_collected_) {
+      for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {
+        children_layouts_.emplace_back(l);
+      }
+      children_collected_ = true;
+    }
+    for (const auto& l : children_layouts_) RunLayout(l.get(), IsChildrenLayoutsUpdateForce);
+  }
+  if (UpdateSelfLayout) RunLayout(o->GetComponent<ToolkitLayout>(), IsSelfLayoutUpdateForce);
+  if (UpdateParentLayout) {
+    SceneObject* parent = o->Parent();
+    RunLayout(parent ? parent->GetComponentInParent<ToolkitLayout>() : nullptr,
+              IsParentLayoutUpdateForce);
+  }
+  if (allowUpdateSubBindings) {
+    for (BindingBase* b : o->GetComponentsInChildren<BindingBase>(true)) {
+      if (b->GameObject() != o && b->IsActiveAndEnabled()) b->UpdateBinding();
+    }
+  }
+}
+
+void ToolkitBindingWithCenterers::ReverseUpdateAllSubLayouts() {
+  std::vector<ToolkitLayout*> all = GameObject()->GetComponentsInChildren<ToolkitLayout>(true);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->GameObject() != GameObject()) (*it)->Execute();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visibility
+
+bool ToolkitVisibilityBindingBase::ObjectVisible(SceneObject* object) const {
+  if (!object) return visible_;
+  for (const auto& c : object->Components()) {
+    if (auto* v = dynamic_cast<ToolkitVisibilityBindingBase*>(c.get()); v && !v->Visible()) {
+      return false;
+    }
+  }
+  for (SceneObject* o = object->Parent(); o; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if (auto* v = dynamic_cast<ToolkitVisibilityBindingBase*>(c.get()))
+        return v->ObjectVisible(o);
+    }
+  }
+  return true;
+}
+
+void ToolkitVisibilityBindingBase::SetVisible(SceneObject* object, bool visible) {
+  visible_ = visible;
+  if (!object || !object->ActiveSelf() || !object->ActiveInHierarchy()) return;
+  // Switch the widgets of the object and below; a child with a visibility binding of its own
+  // works out its own.
+  std::vector<SceneObject*> stack{object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    bool own = o == object;
+    if (!own) {
+      for (const auto& c : o->Components()) {
+        if (dynamic_cast<ToolkitVisibilityBindingBase*>(c.get())) own = true;
+      }
+    }
+    const bool show = ObjectVisible(o);
+    for (TkWidget* w : o->GetComponents<TkWidget>()) w->SetEnabled(show);
+    for (const auto& c : o->Children()) {
+      if (c.get()) stack.push_back(c.get());
+    }
+  }
+}
+
+void PanelTweenVisibilityBoolBinding::ApplyNewValue(const bool& value) {
+  const bool target = value != inverted;
+  if (target != needs_to_be_) {
+    if (TkTweenAlpha* t = tweener.get()) {
+      t->SetEnabled(false);
+      Destroy(t);
+    }
+    tweener = nullptr;
+  }
+  needs_to_be_ = target;
+  if (TkTweenAlpha* t = tweener.get(); t && t->Enabled()) return;
+  tweener = TkTweenAlpha::Begin(GameObject(), duration, target ? 1.0f : 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activity
+
+void ChildActivityBinding::ApplyNewValue(const bool& v) {
+  SceneObject* t = target.get();
+  if (!t) return;
+  t->SetActive(v != inverted);
+  if (updateTargetsBindings) {
+    DataBinderHelper::UpdateBindersAndBindings(t, false, !updateTargetsBindingsRecoursively);
+  }
+  UpdateEnvironment();
+}
+
+void ChildActivityIntBinding::ApplyNewValue(const int& v) {
+  if (SceneObject* t = target.get()) {
+    t->SetActive(CompareByCondition(compareCondition, v, referenceInt) != inverted);
+  }
+  UpdateEnvironment();
+}
+
+void ChildActivityEnumBinding::Bind() {
+  ResolveTargets(GameObject(), objectPaths, objects);
+  const int depth = ContextDepth(Path());
+  DataContext* ctx = BindingBase::FindContext(depth == -2 ? 0 : depth);
+  if (!ctx) {
+    Log::Warning("ChildActivityEnumBinding.Bind - context is null");
+    return;
+  }
+  values_ = ctx->FindProperty<std::vector<int>>(Path(), this);
+  if (auto* p = values_.get()) p->changed += {this, &ChildActivityEnumBinding::OnChange};
+}
+
+void ChildActivityEnumBinding::OnChange() {
+  std::vector<bool> on(objects.size(), false);
+  if (auto* p = values_.get()) {
+    for (int k : (*p)()) {
+      if (k >= 1 && k <= static_cast<int>(objects.size())) on[static_cast<size_t>(k - 1)] = true;
+    }
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (SceneObject* o = objects[i].get()) o->SetActive(on[i]);
+  }
+  UpdateEnvironment();
+}
+
+void ChildrenActivityBoolBinding::Awake() {
+  ResolveTargets(GameObject(), targetsTruePaths, targetsTrue);
+  ResolveTargets(GameObject(), targetsFalsePaths, targetsFalse);
+  Apply(std::nullopt);
+}
+
+void ChildrenActivityBoolBinding::Bind() {
+  if (!CanBind() || binded_) return;
+  property_ = StaticPropertyBinding::FindProperty<bool>(GameObject(), Path());
+  Property<bool>* p = property_.get();
+  if (!p) return;
+  p->changed += {this, &ChildrenActivityBoolBinding::OnChange};
+  binded_ = true;
+}
+
+void ChildrenActivityBoolBinding::Unbind() {
+  if (!binded_) return;
+  UnbindProperty(property_);
+  binded_ = false;
+}
+
+void ChildrenActivityBoolBinding::OnChange() {
+  Property<bool>* p = property_.get();
+  if (!binded_ || !p) {
+    Apply(std::nullopt);
+    return;
+  }
+  Apply((*p)() != inverted);
+}
+
+void ChildrenActivityBoolBinding::Apply(std::optional<bool> v) {
+  need_update_ = true;
+  if (!IsActiveAndEnabled()) return;
+  for (const auto& t : targetsTrue) {
+    if (SceneObject* o = t.get()) o->SetActive(v && *v);
+  }
+  for (const auto& t : targetsFalse) {
+    if (SceneObject* o = t.get()) o->SetActive(v && !*v);
+  }
+}
+
+void ChildrenActivityBoolBinding::Update() {
+  if (!need_update_) return;
+  if (updateTargetsBindings) {
+    for (const auto& t : targetsTrue) RebindTargets(t.get(), updateTargetsBindingsRecoursively);
+    for (const auto& t : targetsFalse) RebindTargets(t.get(), updateTargetsBindingsRecoursively);
+  }
+  SceneObject* o = GameObject();
+  if (UpdateChildrenLayouts) {
+    for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {
+      if (l->GameObject() != o) l->ForceExecute();
+    }
+  }
+  if (UpdateSelfLayout) RunLayout(o->GetComponent<ToolkitLayout>(), true);
+  if (UpdateParentLayout && o->Parent()) {
+    RunLayout(o->Parent()->GetComponentInParent<ToolkitLayout>(), true);
+  }
+  need_update_ = false;
+}
+
+bool DataBindingPair::ParseData(const DataNode& n, DataBindingPair& out, ParseContext& ctx) {
+  return ReadString(n, "BindingPath", out.BindingPath) &&
+         ReadString(n, "ActivityTarget", out.ActivityTargetPath) &&
+         Read(n, "Inverted", out.Inverted, ctx);
+}
+
+void DataBindingPair::SetActivity() const {
+  if (SceneObject* o = ActivityTarget.get()) o->SetActive(Property->ToBool() != Inverted);
+}
+
+void ChildrenActivityBoolsListBinding::Bind() {
+  if (!CanBind() || binded_) return;
+  for (auto& pair : bindings) {
+    if (!pair.ActivityTarget) pair.ActivityTarget = Below(GameObject(), pair.ActivityTargetPath);
+    StaticPropertyBinding::FindUnknownTypeProperty(
+        GameObject(), pair.BindingPath, *pair.Property,
+        Handler{this, &ChildrenActivityBoolsListBinding::OnChange});
+  }
+  binded_ = true;
+}
+
+void ChildrenActivityBoolsListBinding::Unbind() {
+  if (!binded_) return;
+  for (auto& pair : bindings) pair.Property->Clear();
+  binded_ = false;
+}
+
+void ChildrenActivityBoolsListBinding::OnChange() {
+  for (const auto& pair : bindings) pair.SetActivity();
+}
+
+void EnableOnlyChildByNameBinding::ApplyNewValue(const std::string& v) {
+  if (previous_ && *previous_ == v) return;
+  previous_ = v;
+  to_update_.clear();
+  for (const auto& c : GameObject()->Children()) {
+    if (!c.get()) continue;
+    const bool on = c->Name() == v;
+    c->SetActive(on);
+    if (on && updateTargetsBindings) to_update_.emplace_back(c.get());
+  }
+  UpdateEnvironment();
+  need_update_ = true;
+}
+
+void EnableOnlyChildByNameBinding::LateUpdate() {
+  if (!need_update_) return;
+  for (const auto& c : to_update_) RebindTargets(c.get(), updateTargetsBindingsRecoursively);
+  need_update_ = false;
+}
+
+void ComponentEnableBinding::Bind() {
+  if (!CanBind() || binded_) return;
+  StaticPropertyBinding::FindUnknownTypeProperty(GameObject(), Path(), property_,
+                                                 Handler{this, &ComponentEnableBinding::OnChange});
+  binded_ = property_.Valid();
+}
+
+void ComponentEnableBinding::Unbind() {
+  if (!binded_) return;
+  property_.Clear();
+  binded_ = false;
+}
+
+void ComponentEnableBinding::OnChange() {
+  if (!binded_) return;
+  // Every component of this engine is a script component or a collider: each can be enabled.
+  if (Component* c = target.get()) c->SetEnabled(property_.ToBool() != inverted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+namespace {
+void ShowText(ToolkitBindingExtended* b, const std::string& text) {
+  if (TkInput* in = b->Input()) in->SetValue(text);
+  if (TkLabel* l = b->Label()) l->SetText(text);
+  // TODO(QorLabelChangeCase): with UpdateQorLabelChangeCase, apply the label's case change.
+}
+}  // namespace
+
+std::string ToolkitTextBindingExtended::Prefix() const {
+  std::string s = prefixNoL10n;
+  if (!prefixLocKey.empty()) s += Localize(prefixLocKey);
+  return s;
+}
+
+std::string ToolkitTextBindingExtended::Postfix() const {
+  std::string s;
+  if (!postfixLocKey.empty()) s += Localize(postfixLocKey);
+  return s + postfixNoL10n;
+}
+
+std::string ToolkitTextBindingExtended::ValueText() const {
+  if (!property_) return {};
+  std::string v = property_->ToString();
+  return localizeValue ? Localize(v) : v;
+}
+
+void ToolkitTextBindingExtended::Bind() {
+  property_ = StaticPropertyBinding::FindUnknownTypeProperty(
+      GameObject(), Path(), Handler{this, &ToolkitTextBindingExtended::OnChange});
+}
+
+void ToolkitTextBindingExtended::Unbind() {
+  if (property_) property_->Clear();
+  property_.reset();
+}
+
+void ToolkitTextBindingExtended::OnChange() {
+  ShowText(this, Prefix() + ValueText() + Postfix());
+  UpdateEnvironment();
+}
+
+void ToolkitTextBinder::Bind() {
+  if (!CanBind() || binded_) return;
+  StaticPropertyBinding::FindUnknownTypeProperty(GameObject(), PropertyPath, property_,
+                                                 Handler{this, &ToolkitTextBinder::OnChange},
+                                                 UseContextsCache);
+  binded_ = property_.Valid();
+}
+
+void ToolkitTextBinder::Unbind() {
+  if (!binded_) return;
+  property_.Clear();
+  binded_ = false;
+}
+
+void ToolkitTextBinder::OnChange() {
+  if (!binded_) return;
+  if (TkLabel* l = Label()) l->SetText(property_.ToString());
+  SceneObject* o = GameObject();
+  if (UpdateChildrenLayouts) {
+    for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {
+      if (l->GameObject() != o) l->ForceExecute();
+    }
+  }
+  if (UpdateSelfLayout) RunLayout(o->GetComponent<ToolkitLayout>(), true);
+  if (UpdateParentLayout && o->Parent()) {
+    RunLayout(o->Parent()->GetComponentInParent<ToolkitLayout>(), true);
+  }
+}
+
+void ToolkitLocalizedTextBinding::Bind() {
+  for (const auto& path : dataPathes) {
+    auto holder = path.empty() ? std::make_unique<UnknownTypeProperty>()
+                               : StaticPropertyBinding::FindUnknownTypeProperty(
+                                     GameObject(), path,
+                                     Handler{this, &ToolkitLocalizedTextBinding::OnChange});
+    properties_.push_back(std::move(holder));
+  }
+}
+
+void ToolkitLocalizedTextBinding::Unbind() {
+  for (auto& p : properties_) p->Clear();
+  properties_.clear();
+}
+
+void ToolkitLocalizedTextBinding::OnChange() {
+  std::vector<FormatArg> args;
+  std::string joined;
+  for (const auto& p : properties_) {
+    const std::string text = p->ToString();
+    joined += text;
+    args.emplace_back(Value(text));
+  }
+  const std::string text = localizationKey.empty() ? joined
+                                                   : LocalizationExtensions::LocalizeArgs(
+                                                         localizationKey, args.data(), args.size());
+  ShowText(this, text);
+  UpdateEnvironment();
+}
+
+void TimeLeftTimestampBinding::Bind() {
+  property_ = FindProperty<int>(GetPath());
+  if (!onZeroReachCommandPath.empty()) on_zero_ = FindCommand(onZeroReachCommandPath);
+}
+
+void TimeLeftTimestampBinding::Update() {
+  Property<int>* p = property_.get();
+  TkLabel* label = Label();
+  if (!p || !label) return;
+  const int t = (*p)();
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  label->SetText(DateUtils::GetTimeLeft(t, static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS));
+  UpdateEnvironment();
+  if (Command* c = on_zero_.get(); c && t > 0 && now >= t) c->Execute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures and colours
+
+void SpriteNameBinding::Awake() {
+  if (TkSprite* s = Sprite()) s->SetEnabled(true);
+}
+
+void SpriteNameBinding::ApplyNewValue(const std::string& name) {
+  TkSprite* s = Sprite();
+  if (!IsActiveAndEnabled() || !s) return;
+  if (name.empty()) {
+    if (setSpriteAlpha) s->SetAlpha(0);
+    s->SetSpriteName("");
+    return;
+  }
+  if (setSpriteAlpha) s->SetAlpha(1);
+  s->SetSpriteName(name);
+  // TODO(SpriteManager): with AutoAspect, take the aspect (and with ForceSetSpriteSize the
+  // size times spriteSizeCoefficient) from the atlas entry of that name.
+}
+
+void WidgetColorsListBinding::ApplyNewValue(const int& v) {
+  TkWidget* w = Widget();
+  if (w && v >= 0 && v < static_cast<int>(colors.size()))
+    w->SetColor(colors[static_cast<size_t>(v)]);
+}
+
+void WidgetColorAndDepthBinding::ApplyNewValue(const bool& v) {
+  if (TkWidget* w = Widget()) {
+    w->SetColor(v ? colorTrue : colorFalse);
+    w->SetDepth(v ? depthTrue : depthFalse);
+  }
+}
+
+bool Data3VerticalColors::ParseData(const DataNode& n, Data3VerticalColors& out,
+                                    ParseContext& ctx) {
+  return Read(n, "colorOne", out.colorOne, ctx) && Read(n, "colorTwo", out.colorTwo, ctx) &&
+         Read(n, "colorThree", out.colorThree, ctx);
+}
+
+void Data3VerticalColors::ApplyToWidget(TkWidget* w) const {
+  if (!w) return;
+  w->SetGradient(TkGradient::vertical3, colorTwo, colorThree);
+  w->SetColor(colorOne);
+}
+
+void Widget3VerticalColorsListBinding::ApplyNewValue(const int& v) {
+  TkWidget* w = Widget();
+  if (!w || v < 0 || v >= static_cast<int>(colors.size())) return;
+  const Data3VerticalColors& c = colors[static_cast<size_t>(v)];
+  w->SetColor(c.colorOne);
+  w->SetGradient(w->gradient, c.colorTwo, c.colorThree);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input and anchors
+
+void SliderValueBinding::ApplyNewValue(const float& v) {
+  if (TkSlider* s = Slider()) s->SetValue(v);
+}
+
+void NoBindingButtonEnableBinding::Bind() {
+  Handler h{this, &NoBindingButtonEnableBinding::OnChange};
+  enabled_ = StaticPropertyBinding::FindPropertyAndSetOnChange<bool>(GameObject(), Path(), h);
+  if (!pathLockMessage.empty()) {
+    message_ = StaticPropertyBinding::FindPropertyAndSetOnChange<std::string>(GameObject(),
+                                                                              pathLockMessage, h);
+  }
+}
+
+void NoBindingButtonEnableBinding::Unbind() {
+  UnbindProperty(enabled_);
+  UnbindProperty(message_);
+}
+
+void NoBindingButtonEnableBinding::OnChange() {
+  auto* button = GameObject()->GetComponent<NoBindingButton>();
+  if (!button) return;
+  Property<bool>* p = enabled_.get();
+  const bool on = (p && (*p)()) != inverted;
+  std::optional<std::string> message;
+  if (Property<std::string>* m = message_.get()) message = (*m)();
+  button->SetEnabled(on, std::move(message));
+}
+
+void BindingCommandCaller::Call() {
+  if (!StaticCommandBinding::FindAndExecuteCommand(GameObject(), nullptr, commandPath)) {
+    StaticCommandBinding::FindAndExecuteScreenControllerCommand(GameObject(), commandPath);
+  }
+}
+
+void AnchorRelativeBinding::ApplyNewValue(const float& v) {
+  TkWidget* w = Widget();
+  if (!w) return;
+  const float share = Max != Min ? std::clamp((v - Min) / (Max - Min), 0.0f, 1.0f) : 0.0f;
+  glm::vec2* side = Side == AnchorSide::Left     ? &w->left_anchor
+                    : Side == AnchorSide::Right  ? &w->right_anchor
+                    : Side == AnchorSide::Bottom ? &w->bottom_anchor
+                                                 : &w->top_anchor;
+  side->x = share;
+  w->UpdateAnchors();
+}

@@ -1,0 +1,225 @@
+// The binding kinds over one view model: colours, activity by bools, ints and sequences,
+// children by name, component switches, visibility, texts and rectangle alphas with locks
+// and delays.
+#include <gtest/gtest.h>
+
+#include "engine/binding/data_context.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_tween.h"
+#include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_fixture.h"
+#include "ui/binding/binding_kinds.h"
+
+namespace {
+
+using ui::testing::UiFixture;
+
+class VMKinds : public BindingContext {
+ public:
+  Property<int> Index{this, "Index"};
+  Property<bool> Flag{this, "Flag"};
+  Property<bool> Lock{this, "Lock"};
+  Property<std::string> Name{this, "Name"};
+  Property<std::vector<int>> Slots{this, "Slots"};
+};
+
+class BindingKindsTest : public ::testing::Test {
+ protected:
+  BindingKindsTest() {
+    screen_ = SceneObject::Create("Screen", f_.root());
+    vm_ = New<VMKinds>();
+    screen_->AddComponent<DataContext>()->SetContext(vm_);
+  }
+  SceneObject* Obj(const std::string& name, SceneObject* parent = nullptr) {
+    auto o = SceneObject::Create(name, parent ? parent : screen_.get());
+    o->AddComponent<TkWidget>();
+    return o.get();
+  }
+  template <class K>
+  K* Kind(SceneObject* o, const std::string& path) {
+    auto* k = o->AddComponent<K>().get();
+    k->path = path;
+    return k;
+  }
+  template <class K>
+  K* Bound(K* k) {
+    k->UpdateBinding();
+    return k;
+  }
+
+  UiFixture f_;
+  Ptr<SceneObject> screen_;
+  Ptr<VMKinds> vm_;
+};
+
+TEST_F(BindingKindsTest, ColoursFromListsAndPairs) {
+  SceneObject* o = Obj("Badge");
+  auto* list = Kind<WidgetColorsListBinding>(o, "Index");
+  list->colors = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF};
+  int raised = -1;
+  list->OnValueChange += {list, [&raised](int v) { raised = v; }};
+  Bound(list);
+  auto* w = o->GetComponent<TkWidget>();
+  EXPECT_EQ(w->Color().rgba, 0xFF0000FFu);
+  vm_->Index.Set(3);  // outside the list: the colour stays
+  EXPECT_EQ(w->Color().rgba, 0xFF0000FFu);
+  EXPECT_EQ(raised, 3);
+  vm_->Index.Set(2);
+  EXPECT_EQ(w->Color().rgba, 0x0000FFFFu);
+
+  SceneObject* p = Obj("Pair");
+  Bound(Kind<WidgetColorAndDepthBinding>(p, "Missing"));
+  EXPECT_EQ(p->GetComponent<TkWidget>()->Color().rgba, 0x000000FFu);
+  EXPECT_EQ(p->GetComponent<TkWidget>()->Depth(), 1);
+}
+
+TEST_F(BindingKindsTest, ActivityByIntComparison) {
+  struct Case {
+    IntCompareCondition c;
+    int reference;
+    std::vector<std::pair<int, bool>> values;
+  } cases[] = {
+      {IntCompareCondition::Multiple, 0, {{0, true}, {5, false}}},
+      {IntCompareCondition::Multiple, -1, {{7, true}, {0, true}}},
+      {IntCompareCondition::Multiple, 5, {{10, true}, {12, false}}},
+      {IntCompareCondition::And, 6, {{2, true}, {12, true}, {8, false}, {1, false}}},
+  };
+  SceneObject* target = Obj("Target");
+  auto* k = Kind<ChildActivityIntBinding>(Obj("Switch"), "Index");
+  k->target = target;
+  Bound(k);
+  for (const Case& c : cases) {
+    k->compareCondition = c.c;
+    k->referenceInt = c.reference;
+    for (auto [v, active] : c.values) {
+      vm_->Index.SetSilently(v + 1);
+      vm_->Index.Set(v);
+      EXPECT_EQ(target->ActiveSelf(), active) << static_cast<int>(c.c) << " " << v;
+    }
+  }
+}
+
+TEST_F(BindingKindsTest, ActivityBySequenceNameAndBool) {
+  SceneObject* holder = Obj("Holder");
+  auto* seq = Kind<ChildActivityEnumBinding>(holder, "Slots");
+  for (const char* n : {"A", "B", "C"}) seq->objects.emplace_back(Obj(n, holder));
+  vm_->Slots.Set({1, 3, 7, 0});
+  Bound(seq);
+  EXPECT_TRUE(seq->objects[0]->ActiveSelf());
+  EXPECT_FALSE(seq->objects[1]->ActiveSelf());
+  EXPECT_TRUE(seq->objects[2]->ActiveSelf());
+
+  SceneObject* tabs = Obj("Tabs");
+  for (const char* n : {"Cars", "Parts", "Cars"}) Obj(n, tabs);
+  vm_->Name.Set("Cars");
+  Bound(Kind<EnableOnlyChildByNameBinding>(tabs, "Name"));
+  EXPECT_TRUE(tabs->Child(0)->ActiveSelf());
+  EXPECT_FALSE(tabs->Child(1)->ActiveSelf());
+  EXPECT_TRUE(tabs->Child(2)->ActiveSelf());
+  vm_->Name.Set("Nothing");
+  EXPECT_FALSE(tabs->Child(0)->ActiveSelf());
+
+  SceneObject* on = Obj("On");
+  SceneObject* off = Obj("Off");
+  auto* two = Kind<ChildrenActivityBoolBinding>(Obj("Two"), "Flag");
+  two->targetsTrue = {on};
+  two->targetsFalse = {off};
+  two->inverted = true;
+  two->Awake();  // the groups were set after the component's own start-up
+  EXPECT_FALSE(on->ActiveSelf());
+  EXPECT_FALSE(off->ActiveSelf());
+  Bound(two);
+  EXPECT_TRUE(on->ActiveSelf());  // false, inverted
+  EXPECT_FALSE(off->ActiveSelf());
+}
+
+TEST_F(BindingKindsTest, ComponentSwitchAndBoolsList) {
+  SceneObject* o = Obj("Hit");
+  auto* collider = o->AddComponent<TkCollider>().get();
+  auto* k = Kind<ComponentEnableBinding>(o, "Name");
+  k->target = collider;
+  Bound(k);
+  EXPECT_FALSE(collider->Enabled());  // the empty text
+  vm_->Name.Set("x");
+  EXPECT_TRUE(collider->Enabled());
+
+  SceneObject* t = Obj("Target");
+  auto* list = Kind<ChildrenActivityBoolsListBinding>(Obj("List"), "");
+  DataBindingPair missing;
+  missing.BindingPath = "Nowhere";
+  missing.ActivityTarget = t;
+  missing.Inverted = true;
+  list->bindings.push_back(missing);
+  Bound(list);
+  EXPECT_TRUE(t->ActiveSelf());
+}
+
+TEST_F(BindingKindsTest, VisibilityFollowsTheBindingAbove) {
+  SceneObject* parent = Obj("Parent");
+  SceneObject* child = Obj("Child", parent);
+  auto* top = Kind<ToolkitVisibilityIntBinding>(parent, "Index");
+  top->Reference = 3;
+  auto* below = Kind<ToolkitVisibilityStringBinding>(child, "Name");
+  below->Reference = "A";
+  vm_->Name.Set("A");
+  Bound(top);
+  Bound(below);
+  EXPECT_FALSE(parent->GetComponent<TkWidget>()->Enabled());
+  EXPECT_FALSE(child->GetComponent<TkWidget>()->Enabled());
+  vm_->Index.Set(3);
+  EXPECT_TRUE(parent->GetComponent<TkWidget>()->Enabled());
+  EXPECT_TRUE(child->GetComponent<TkWidget>()->Enabled());
+  vm_->Name.Set("a");
+  EXPECT_FALSE(child->GetComponent<TkWidget>()->Enabled());
+}
+
+TEST_F(BindingKindsTest, RectanglesByValueLockAndDelay) {
+  SceneObject* a = Obj("A");
+  auto* k = Kind<UIRectVisibilityBoolBinding>(Obj("Binder"), "");
+  k->propertyPath = "Flag";
+  k->lockPropertyPath = "Lock";
+  RectVisibilityBindingConfig config;
+  config.Target = a;
+  config.ApplyingInvisibleFramesDelay = 3;
+  k->targets.push_back(config);
+  vm_->Flag.Set(true);
+  Bound(k);
+  ASSERT_TRUE(k->Binded());
+  EXPECT_FLOAT_EQ(a->GetComponent<TkWidget>()->Alpha(), 1);
+  vm_->Flag.Set(false);
+  f_.runtime().Frame();
+  f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(a->GetComponent<TkWidget>()->Alpha(), 1);
+  // Back to visible within the delay: the pending hide is cancelled.
+  vm_->Flag.Set(true);
+  for (int i = 0; i < 5; ++i) f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(a->GetComponent<TkWidget>()->Alpha(), 1);
+  vm_->Lock.Set(true);  // a lock hides every target
+  for (int i = 0; i < 5; ++i) f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(a->GetComponent<TkWidget>()->Alpha(), 0);
+}
+
+TEST_F(BindingKindsTest, TextsAndFades) {
+  SceneObject* o = SceneObject::Create("Label", screen_.get()).get();
+  auto* label = o->AddComponent<TkLabel>().get();
+  auto* text = Kind<ToolkitTextBindingExtended>(o, "Index");
+  text->prefixNoL10n = "x";
+  text->postfixNoL10n = " cars";
+  vm_->Index.Set(12);
+  Bound(text);
+  EXPECT_EQ(label->Text(), "x12 cars");
+
+  SceneObject* panel = Obj("Fade");
+  auto* fade = Kind<PanelTweenVisibilityBoolBinding>(panel, "Flag");
+  Bound(fade);
+  TkTweenAlpha* out = fade->tweener.get();
+  ASSERT_NE(out, nullptr);
+  vm_->Flag.Set(true);  // a fade in replaces the fade out at once
+  EXPECT_NE(fade->tweener.get(), nullptr);
+  for (int i = 0; i < 30; ++i) f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(panel->GetComponent<TkWidget>()->Alpha(), 1);
+}
+
+}  // namespace
