@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
 #include "events/event_restrictions.h"
+#include "lobby/lobby_screen.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -409,5 +410,11 @@ void CareerRaceTile::OpenCarChoice() {
 void CareerRaceTile::OpenCarDealer() {
   // TODO(CarsFilter): reset the shop filter and set it to the restrictions.
   // TODO(RaceFunnelAnalytics): SendSelectingRace.
+  // TODO(CarShopScreen): the shop scene opens the dealer; without it the scene would stay
+  // behind its loading overlay, so the ticker says the dealer is not open yet.
+  if (!TypeInfo::Find("CarShopScreen")) {
+    LobbyTile::ShowNotYetOpen();
+    return;
+  }
   uiManager->LoadScene(SceneName::Shop);
 }

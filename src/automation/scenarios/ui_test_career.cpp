@@ -97,9 +97,8 @@ Routine UITestCareer::LoadLobbyHome() {
   auto ui = Injector::Resolve<UIManager>();
   // The scene the game started in finishes its own start first.
   for (int i = 0; i < 10; ++i) co_await NextFrame{};
-  co_await WaitFor(New<Predicate>("NoSceneLoading", [ui] {
-    return !ui->HasSceneLoadingOperation() && !ui->IsLoadingShown();
-  }));
+  co_await WaitFor(New<Predicate>(
+      "NoSceneLoading", [ui] { return !ui->HasSceneLoadingOperation() && !ui->IsLoadingShown(); }));
   Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
   if (ui->DoesScreenExist<LobbyScreen>()) {
     // Already there.
@@ -238,7 +237,18 @@ Routine UITestCareer::RaceTileActions() {
   co_await OpenCareer();
   co_await PressIn(StageTile(0));
   co_await PressIn(RaceContent(0, 0));
-  co_await WaitFor(New<SceneLoaded>("Shop"));
+  if (TypeInfo::Find("CarShopScreen")) {
+    co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
+      Runtime* runtime = Runtime::Current();
+      return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
+    }));
+    co_return;
+  }
+  // TODO(CarShopScreen): the dealer's screen; until it is in the game the career stays open
+  // and takes input again.
+  co_await WaitSeconds(0.5f);
+  Check(OpenCareerScreen() && OpenCareerScreen()->Shown(), "the career screen stays open");
+  Check(Injector::Resolve<UIManager>()->IsInputEnabled(), "input is unlocked");
 }
 
 Routine UITestCareer::RaceEndAnimation() {
