@@ -8,11 +8,13 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/toolkit/tk_panel.h"
+#include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_widget.h"
 
 REFLECT(TweenAlphaPingPong, TkTween, FIELD(count), FIELD(countPassed), FIELD(from), FIELD(to));
 REFLECT(TweenLabelScaleAndDigits, TkTween, FIELD(label), FIELD(minScale), FIELD(maxScale),
         FIELD(scaleFactorPiece), FIELD(startNum), FIELD(targetNum));
+REFLECT(TweenSpriteFill, TkTween, FIELD(from), FIELD(to));
 REFLECT(TweenPanelOffset, TkTween, FIELD(panel), FIELD(OffsetFrom), FIELD(OffsetTo));
 
 namespace {
@@ -123,4 +125,20 @@ void TweenPanelOffset::OnUpdate(float f, bool is_finished) {
       is_finished ? OffsetTo : OffsetFrom + (OffsetTo - OffsetFrom) * std::clamp(f, 0.0f, 1.0f);
   p->SetClipOffset(offset);
   p->GameObject()->SetLocalPosition({-offset.x, -offset.y, 0});
+}
+
+TweenSpriteFill* TweenSpriteFill::Begin(SceneObject* object, float duration, float fill) {
+  if (!object) return nullptr;
+  auto* sprite = object->GetComponent<TkSprite>();
+  auto* t = object->GetComponent<TweenSpriteFill>();
+  if (!t) t = object->AddComponent<TweenSpriteFill>().get();
+  t->from = sprite ? sprite->FillAmount() : 0;
+  t->to = fill;
+  return Restart<TweenSpriteFill>(object, duration);
+}
+
+void TweenSpriteFill::OnUpdate(float f, bool) {
+  if (auto* sprite = GameObject()->GetComponent<TkSprite>()) {
+    sprite->SetFillAmount(from + (to - from) * std::clamp(f, 0.0f, 1.0f));
+  }
 }

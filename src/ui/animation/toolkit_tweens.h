@@ -50,6 +50,18 @@ class TweenLabelScaleAndDigits : public TkTween {
   void OnUpdate(float share, bool is_finished) override;
 };
 
+// Tweens a sprite's fill amount.
+class TweenSpriteFill : public TkTween {
+  REFLECTED;
+
+ public:
+  float from = 1, to = 1;
+  static TweenSpriteFill* Begin(SceneObject* object, float duration, float fill);
+
+ protected:
+  void OnUpdate(float share, bool is_finished) override;
+};
+
 // Moves a panel's clip offset, and its object the opposite way, so the content slides in a
 // window that stays in place.
 class TweenPanelOffset : public TkTween {

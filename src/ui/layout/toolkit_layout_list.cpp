@@ -15,6 +15,7 @@
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_canvas.h"
+#include "ui/animation/qor_animations.h"
 #include "ui/binding/toolkit_binding_extended.h"
 #include "ui/layout/toolkit_layout.h"
 
@@ -440,8 +441,13 @@ void ToolkitLayoutListsElement::SelectElement() {
   if (!enableSelect || !l) return;
   if (l->ElementAnimating && !l->AllowSelectWhenAnimate()) return;
   if (blockReselect && IsSelected()) return;
-  // TODO(QorAnimationAbstract): with `animated` and a widget animation on this object, mark
-  // the list animating and select once the animation has played forward.
+  if (animated) {
+    if (auto* a = GameObject()->GetComponent<QorAnimationAbstract>()) {
+      l->SetElementAnimating();
+      a->Play(true, Event<>::Handler{this, &ToolkitLayoutListsElement::SelectInCollection});
+      return;
+    }
+  }
   SelectInCollection();
 }
 
