@@ -7,6 +7,11 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
   file(STRINGS ${src} fixtures REGEX "^UI_TEST_FIXTURE\\(")
   foreach(line IN LISTS fixtures)
     string(REGEX REPLACE "^UI_TEST_FIXTURE\\(([A-Za-z0-9_]+)\\).*" "\\1" fixture "${line}")
+    # A class with physics checks only has nothing for the UI runner.
+    file(STRINGS ${src} uitests REGEX "^UI_TEST\\(${fixture},")
+    if(NOT uitests)
+      continue()
+    endif()
     set(folder ${CMAKE_BINARY_DIR}/scenarios/${fixture})
     file(MAKE_DIRECTORY ${folder})
     add_test(NAME scenario.${fixture}
@@ -14,5 +19,24 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
              WORKING_DIRECTORY ${folder})
     set_tests_properties(scenario.${fixture} PROPERTIES
       ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 600)
+  endforeach()
+endforeach()
+# Physics checks run under the physics runner, one ctest entry per method; methods named
+# Record... write the checks' data and are run by hand.
+foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
+  file(STRINGS ${src} methods REGEX "^PHYSICS_TEST\\(")
+  foreach(line IN LISTS methods)
+    string(REGEX REPLACE "^PHYSICS_TEST\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\).*" "\\1.\\2"
+           name "${line}")
+    if(name MATCHES "\\.Record")
+      continue()
+    endif()
+    set(folder ${CMAKE_BINARY_DIR}/scenarios/${name})
+    file(MAKE_DIRECTORY ${folder})
+    add_test(NAME physics.${name}
+             COMMAND strevo --headless --runner physics --test ${name} --data-dir ${folder}/data
+             WORKING_DIRECTORY ${folder})
+    set_tests_properties(physics.${name} PROPERTIES
+      ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 1200)
   endforeach()
 endforeach()

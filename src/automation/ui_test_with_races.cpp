@@ -19,10 +19,18 @@ Routine UITestWithRaces::RunRaceOnPerfects() {
   Ref<DragHud> hud = hudAppeared->Found();
   Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
   std::string hudPath = ScenePath(hud->GameObject());
+  // A tap starts the countdown; the pedal is held from shortly before the green light, so the
+  // car leaves on revs, and let go once it is away.
   co_await PressControl(hudPath + "/Button-Accelerator");
+  co_await WaitFor(New<Predicate>("DragPlayerController.CurrentFixedTick >= 185", [controller] {
+    return !controller || controller->CurrentFixedTick >= 185;
+  }));
+  Ref<SceneObject> pedal = hud ? hud->GameObject()->Find("Button-Accelerator") : nullptr;
+  if (pedal) SelectableExtensions::SimulatePointerDown(pedal.get());
   co_await WaitFor(New<Predicate>("DragPlayerController.CurrentFixedTick > 250", [controller] {
     return !controller || controller->CurrentFixedTick > 250;
   }));
+  if (pedal) SelectableExtensions::SimulatePointerUp(pedal.get());
   while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
          hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
     Grade grade = hud->RpmGrade();

@@ -6,6 +6,7 @@
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
 #include "ui/alert.h"
+#include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/schema.h"
@@ -106,7 +107,10 @@ void Race::PlayIntro(RacingCar* car, Callback<> callback) {
 Routine Race::IntroAfterTwoFrames(Callback<> callback) {
   co_await NextFrame{};
   co_await NextFrame{};
-  // TODO(Loading): hide the loading overlay once it offers hiding from outside.
+  // The track is up and the cars stand at the line: the loading overlay goes.
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();
+  }
   // TODO(CarSound): the engine sound plays without position during the intro.
   RaceEnvironment* e = env.get();
   if (!e) {
