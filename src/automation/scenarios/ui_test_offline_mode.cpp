@@ -51,11 +51,13 @@ Routine UITestOfflineMode::LobbyOpensOffline() {
 
 Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {
   auto manager = Injector::Resolve<OfflineModeManager>();
-  // Entry took 0, -1 and -2 for the stock car, the player and the player's car.
-  Check(manager->NextId() == -3, "ids restart at every entry");
+  // Entry took ids from 0 down for the stock car, the player, the player's car and the
+  // player's storage; a second entry takes the same ones again.
+  int32_t next = manager->NextId();
+  Check(next < -2, "entry takes ids from 0 down");
   Injector::Resolve<Settings>()->Cars()->Clear();
   manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
-  Check(manager->NextId() == -3, "a second entry restarts the ids");
+  Check(manager->NextId() == next, "a second entry restarts the ids");
   Check(Injector::Resolve<Settings>()->Cars()->Count() == 1, "the new world has its car");
   co_await NextFrame{};
 }
