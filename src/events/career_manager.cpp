@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "career/career_message_screen.h"
 #include "core/player_prefs.h"
 #include "events/event_restrictions.h"
 #include "platform/preference_store.h"
@@ -127,9 +128,13 @@ bool CareerManager::CheckIfCareerMessageShouldBeShown(const std::string& prefix)
 
 void CareerManager::ShowCareerPopup(const std::string& messageId, const std::string& trigger,
                                     Callback<> onClose) {
-  // TODO(CareerMessageScreen): open the screen with the message id and trigger; it calls
-  // onClose when it closes. Until it exists the flow goes on at once.
-  onClose.Fire();
+  auto* screen = uiManager ? uiManager->Open<CareerMessageScreen>({}, true) : nullptr;
+  if (!screen) {
+    onClose.Fire();
+    return;
+  }
+  screen->OnCloseCallback = std::move(onClose);
+  screen->Init(messageId, trigger);
 }
 
 Ptr<PlayerCar> CareerManager::GetCurrentCar() const {

@@ -3,6 +3,7 @@
 #include "app/scene_initializer.h"
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "career/career_message_screen.h"
 #include "career/career_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
@@ -14,6 +15,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/modes/race_career.h"
+#include "race/race_result_screen.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
@@ -21,12 +24,14 @@
 #include "wire/Career.h"
 #include "wire/Tier.h"
 
-REFLECT(UITestCareer, UITest);
+REFLECT(UITestCareer, UITestWithRaces);
 UI_TEST_FIXTURE(UITestCareer)
 UI_TEST(UITestCareer, CheckStageListAndRaceList)
 UI_TEST(UITestCareer, Warnings)
 UI_TEST(UITestCareer, RaceTileActions)
 UI_TEST(UITestCareer, RaceEndAnimation)
+UI_TEST(UITestCareer, JustRace)
+UI_TEST(UITestCareer, StageEndAnimation)
 
 namespace {
 
@@ -159,6 +164,10 @@ void UITestCareer::SuitableCar() {
       return;
     }
   }
+  // The offline world's car is of another class: its catalogue record becomes a street compact.
+  auto car = cars.CurrentCar();
+  car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
 }
 
 Routine UITestCareer::CheckStageListAndRaceList() {
@@ -267,4 +276,48 @@ Routine UITestCareer::RaceEndAnimation() {
   co_await WaitTileState(RaceTile(0, 0), "RaceComplete");
   co_await WaitTileState(RaceTile(0, 1), "Highlighted");
   co_await WaitTileState(RaceTile(0, 2), "Normal");
+}
+
+Routine UITestCareer::StartRaceInCareer(int stage, int race) {
+  co_await OpenCareer();
+  co_await PressIn(StageTile(stage));
+  co_await PressIn(RaceContent(stage, race));
+}
+
+Routine UITestCareer::FinishRaceAndSkipBriefing() {
+  co_await RunRaceOnPerfects();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  auto* result = Injector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
+  auto* message = Injector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
+  std::string buttons = message->GameObject()->Path() + "/Panel/Buttons/";
+  co_await Press(buttons + "Button-Next");
+  co_await Press(buttons + "Button-OK");
+  // TODO(MultiRewardPopupScreen): the stage rewards' popup, closed with a tap.
+}
+
+Routine UITestCareer::JustRace() {
+  SuitableCar();
+  co_await LoadLobbyHome();
+  co_await StartRaceInCareer(0, 0);
+  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
+}
+
+Routine UITestCareer::StageEndAnimation() {
+  SuitableCar();
+  ActiveProfile()->Career->SetCurrentRaceNr(9);
+  ActiveProfile()->Career->SetCurrentStageNr(0);
+  co_await LoadLobbyHome();
+  co_await StartRaceInCareer(0, 9);
+  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
+  co_await FinishRaceAndSkipBriefing();
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await Appears(StageHeader(0));
+  co_await WaitTileState(RaceTile(0, 9), "RaceComplete");
+  co_await WaitTileState(StageTile(0), "Completed");
+  co_await Disappears(StageHeader(0));
+  for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
+  // The next stage is the current one now.
+  co_await WaitTileState(StageTile(1), "Normal");
 }

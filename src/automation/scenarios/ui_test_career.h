@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "automation/ui_test.h"
+#include "automation/ui_test_with_races.h"
 
 class CareerScreen;
 
-class UITestCareer : public UITest {
+class UITestCareer : public UITestWithRaces {
   REFLECTED;
 
  public:
@@ -18,6 +18,8 @@ class UITestCareer : public UITest {
   Routine Warnings();
   Routine RaceTileActions();
   Routine RaceEndAnimation();
+  Routine JustRace();
+  Routine StageEndAnimation();
 
  protected:
   // The lobby, on its hub page.
@@ -39,4 +41,8 @@ class UITestCareer : public UITest {
   Routine PressBack();
   // The first owned street compact car becomes the current car.
   void SuitableCar();
+  // The lobby's career tile, the stage and the race's tile.
+  Routine StartRaceInCareer(int stage, int race);
+  // The race's result, then the career messages after it.
+  Routine FinishRaceAndSkipBriefing();
 };

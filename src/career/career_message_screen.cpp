@@ -1,0 +1,137 @@
+#include "career/career_message_screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/Profile.h"
+
+REFLECT(CareerMessageScreen, ScreenController, FIELD(messageText), FIELD(characterImage),
+        FIELD(charcterNameText), FIELD(buttonsParent), METHOD(Next), METHOD(Close),
+        METHOD(EndCareer), METHOD(Shop), METHOD(Profile));
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+void CareerMessageScreen::OnAwake() {
+  SceneObject* parent = buttonsParent.get();
+  if (!parent) return;
+  // Each button runs the action its name says; the layout names them after the texts.
+  for (const Ptr<SceneObject>& child : parent->Children()) {
+    auto* b = child ? child->GetComponent<UiButton>() : nullptr;
+    if (!b) continue;
+    std::string name = Lower(child->Name());
+    if (name == "button-next") {
+      b->clicked += {this, &CareerMessageScreen::Next};
+    } else if (name == "button-endcareer") {
+      b->clicked += {this, &CareerMessageScreen::EndCareer};
+    } else if (name == "button-shop") {
+      b->clicked += {this, &CareerMessageScreen::Shop};
+    } else if (name == "button-profile") {
+      b->clicked += {this, &CareerMessageScreen::Profile};
+    } else {
+      b->clicked += {this, &CareerMessageScreen::Close};
+    }
+  }
+}
+
+void CareerMessageScreen::Init(const std::string& prefix, const std::string& trigger) {
+  currentMessagePrefix_ = prefix;
+  trigger_ = trigger;
+  std::string character = Localize(prefix + "-character");
+  if (character == "clan-member") {
+    const auto& profile = settings ? settings->Profile() : nullptr;
+    int32_t clan = profile && profile->Thrift() ? profile->Thrift()->Clan() : 0;
+    character += std::to_string(clan);
+  }
+  if (UiPicture* p = characterImage.get()) p->SetPicture("Characters/" + character);
+  if (UiText* t = charcterNameText.get()) t->SetText(Localize(character));
+  InitTextAndButtons();
+}
+
+void CareerMessageScreen::InitTextAndButtons() {
+  CommonInitializationTextAndButtons();
+  if (SceneObject* b = button_.get()) UpdateGamepadSelected(b->GetComponent<UiSelectable>());
+}
+
+void CareerMessageScreen::CommonInitializationTextAndButtons() {
+  if (UiText* t = messageText.get()) t->SetText(Localize(currentMessagePrefix_ + "-message"));
+  std::string next = Localize(currentMessagePrefix_ + "-next");
+  if (next.find('-') != std::string::npos) {
+    ShowOnly("Button-Next", false);
+    nextMessage_ = next;
+  } else {
+    ShowOnly("button-" + next, true);
+    nextMessage_.clear();
+  }
+}
+
+void CareerMessageScreen::ShowOnly(const std::string& name, bool ignoreCase) {
+  SceneObject* parent = buttonsParent.get();
+  if (!parent) return;
+  std::string wanted = ignoreCase ? Lower(name) : name;
+  button_ = nullptr;
+  for (const Ptr<SceneObject>& child : parent->Children()) {
+    if (!child) continue;
+    std::string have = ignoreCase ? Lower(child->Name()) : child->Name();
+    bool match = have == wanted;
+    child->SetActive(match);
+    if (match) button_ = child.get();
+  }
+}
+
+void CareerMessageScreen::Next() {
+  if (!nextMessage_.empty()) {
+    Init(nextMessage_, trigger_);
+  } else {
+    Close();
+  }
+}
+
+void CareerMessageScreen::Close() {
+  if (closing_) return;
+  closing_ = true;
+  // The screen is gone when its close has finished: the manager carries the callback.
+  Callback<> done = OnCloseCallback;
+  CloseScreen({{uiManager.ptr(), [done] { done.Fire(); }}});
+}
+
+void CareerMessageScreen::EndCareer() {
+  uiManager->LoadScene(SceneName::Lobby);
+}
+
+void CareerMessageScreen::Shop() {
+  // TODO(CarsFilter): reset the shop filter first.
+  // TODO(CarShopScreen): the shop scene without its dealer screen stays behind its overlay.
+  if (!TypeInfo::Find("CarShopScreen")) {
+    LobbyTile::ShowNotYetOpen();
+    return;
+  }
+  uiManager->LoadScene(SceneName::Shop);
+}
+
+void CareerMessageScreen::Profile() {
+  // TODO(ProfileScreen): the lobby with the profile screen open on its ProfileEditSwitch tab;
+  // until it exists the lobby opens.
+  uiManager->LoadScene(SceneName::Lobby);
+}
+
+void CareerMessageScreen::OnBackPressed() {
+  Close();
+}
