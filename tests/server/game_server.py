@@ -2,9 +2,10 @@
 """A small game server for the client's tests: a real peer on loopback.
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
-LZ4-packed payloads) and answers registration, login, sync and lobby sync from records that
-it generates at start with `thrift --gen py` from the interface files. It shares no code with
-the client: everything below is written from the protocol's description.
+LZ4-packed payloads) and answers registration, login, sync, lobby sync, a new player's free
+first car and completed tutorials from records that it generates at start with `thrift --gen
+py` from the interface files. It shares no code with the client: everything below is written
+from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
 
@@ -15,6 +16,7 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     fault NAME [ARG] [COUNT]   next COUNT exchanges (default 1) meet the fault
     clear                      no more faults
     bump SET                   raise the server's version of profile, cars, config, playercars
+                               (cars: one more car in the catalogue)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
     stats                      counters and the requests received, as JSON
     quit                       stop the server
@@ -49,15 +51,24 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 
 OP_LOGIN = 0
 OP_SYNC = 1
+OP_PURCHASE_CAR = 4
 OP_PASSWORD_RECOVERY = 21
 OP_LOBBY_SYNC = 92
+OP_TUTORIAL_COMPLETE = 156
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
 OP_ECHO = 255
 OP_OPEN_SESSION = 254
 AUTHENTICATION_ERROR = 8
+TECHNICAL_ERROR = 1
 PRIVACY_POLICY_NOT_AGREED = 45
 SESSION_ID_LENGTH = 16
+# The catalogue: car id -> (asset name, model). The game draws and simulates these assets;
+# `bump cars` adds the next one. New players choose among the first three.
+CATALOGUE = {1: ("golf_gti", "Lumen Hatch 2.0T"), 2: ("subaru_brz", "Kaze Coupe 86"),
+             3: ("alfa_gt_v6", "Vento GT V6"), 4: ("bmw_m4", "Ostwerk M Coupe"),
+             5: ("subaru_sti_2011", "Kaze Rally STi")}
+NEW_PLAYER_CARS = [1, 2, 3]
 MAX_FRAME = 0x200000
 
 
@@ -202,9 +213,10 @@ class State:
     def __init__(self, path):
         self.path = path
         self.lock = threading.RLock()
-        self.users = {}      # user id -> {"hash": bytes, "profile": int, "cars": int}
+        self.users = {}      # user id -> {"hash": bytes, "cars": [player car], "tutorials": int}
         self.sessions = {}   # session id -> {"secret", "user", "replaced", "seq"}
         self.next_user = 1000
+        self.next_car = 5000
         self.versions = {"profile": 1, "cars": 1, "config": 1, "playercars": 1}
         self.faults = []     # [name, arg, count]
         self.privacy = 0
@@ -219,7 +231,11 @@ class State:
         with open(self.path) as f:
             data = json.load(f)
         self.next_user = data["next_user"]
-        self.users = {int(k): {"hash": bytes.fromhex(v["hash"])} for k, v in data["users"].items()}
+        self.next_car = data.get("next_car", self.next_car)
+        self.versions.update(data.get("versions", {}))
+        self.users = {int(k): {"hash": bytes.fromhex(v["hash"]), "cars": v.get("cars", []),
+                               "tutorials": v.get("tutorials", 0)}
+                      for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
                          for k, v in data["sessions"].items()}
@@ -227,8 +243,10 @@ class State:
     def save(self):
         if not self.path:
             return
-        data = {"next_user": self.next_user,
-                "users": {str(k): {"hash": v["hash"].hex()} for k, v in self.users.items()},
+        data = {"next_user": self.next_user, "next_car": self.next_car, "versions": self.versions,
+                "users": {str(k): {"hash": v["hash"].hex(), "cars": v.get("cars", []),
+                                   "tutorials": v.get("tutorials", 0)}
+                          for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
                              for k, v in self.sessions.items()}}
@@ -465,7 +483,8 @@ class Handler(socketserver.BaseRequestHandler):
             elif req.password is not None and not req.usernameOrEmail:
                 user_id = st.next_user
                 st.next_user += 1
-                st.users[user_id] = {"hash": rehash(req.password, user_id)}
+                st.users[user_id] = {"hash": rehash(req.password, user_id), "cars": [],
+                                     "tutorials": 0}
                 new_profile = True
             else:
                 return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
@@ -478,6 +497,34 @@ class Handler(socketserver.BaseRequestHandler):
             return self.server_.records.make(name + "Response", error=AUTHENTICATION_ERROR)
         return None
 
+    def profile_of(self, user_id):
+        """The player's profile record; its version grows with every change the player made."""
+        r = self.server_.records
+        user = self.state.users.get(user_id, {})
+        cars = user.get("cars", [])
+        fields = {}
+        if cars:
+            fields["lastUsedPlayerCarId"] = cars[-1]["id"]
+        tutorials = user.get("tutorials", 0)
+        if tutorials:
+            fields["completedTutorials"] = tutorials.to_bytes((tutorials.bit_length() + 7) // 8,
+                                                              "little")
+        return r.make("Profile", id=user_id, version=self.profile_version(user_id),
+                      username="player%d" % user_id, funds=1000 + self.state.versions["profile"],
+                      **fields)
+
+    def profile_version(self, user_id):
+        user = self.state.users.get(user_id, {})
+        return (self.state.versions["profile"] + len(user.get("cars", [])) +
+                bin(user.get("tutorials", 0)).count("1"))
+
+    def player_cars_of(self, user_id):
+        r = self.server_.records
+        cars = self.state.users.get(user_id, {}).get("cars", [])
+        items = [r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1) for c in cars]
+        return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars),
+                      items=items)
+
     def on_Sync(self, req):
         refused = self.require_session("Sync")
         if refused:
@@ -486,24 +533,65 @@ class Handler(socketserver.BaseRequestHandler):
         v = self.state.versions
         user = self.session["user"]
         fields = {}
-        if (req.profileVersion or 0) != v["profile"]:
-            fields["profile"] = r.make("Profile", id=user, version=v["profile"],
-                                       username="player%d" % user, funds=1000 + v["profile"])
+        with self.state.lock:
+            if (req.profileVersion or 0) != self.profile_version(user):
+                fields["profile"] = self.profile_of(user)
+            if (req.playerCarVersion or 0) != self.player_cars_of(user).version:
+                fields["playerCars"] = self.player_cars_of(user)
         if (req.configVersion or 0) != v["config"]:
             network = r.make("NetworkConfig", connectionTimeoutInSeconds=10,
                              readTimeoutInSeconds=10, writeTimeoutInSeconds=10,
                              keepAliveInSeconds=30) if r.has("NetworkConfig") else None
             fields["config"] = r.make("Config", version=v["config"], network=network,
                                       sessionMaxLifeTimeInSeconds=3600,
-                                      sessionExpirationTimeInSeconds=1800)
+                                      sessionExpirationTimeInSeconds=1800,
+                                      newPlayerSelectableCars=NEW_PLAYER_CARS)
         if (req.carVersion or 0) < v["cars"]:
-            cars = [r.make("Car", id=i, version=min(i, v["cars"]), model="Model %d" % i,
-                           assetName="car%02d" % i, active=True)
+            cars = [self.catalogue_car(i, min(i, v["cars"]))
                     for i in range(1, v["cars"] + 1) if i > (req.carVersion or 0)]
             fields["cars"] = r.make("Cars", items=cars)
-        if (req.playerCarVersion or 0) != v["playercars"]:
-            fields["playerCars"] = r.make("PlayerCars", version=v["playercars"], items=[])
         return r.make("SyncResponse", time=int(time.time()), **fields)
+
+    def catalogue_car(self, car_id, version):
+        asset, model = CATALOGUE.get(car_id, ("car%02d" % car_id, "Model %d" % car_id))
+        return self.server_.records.make("Car", id=car_id, version=version, model=model,
+                                         assetName=asset, active=True)
+
+    def on_PurchaseCar(self, req):
+        refused = self.require_session("PurchaseCar")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            if req.carId is None or req.carId not in CATALOGUE or \
+                    req.carId > st.versions["cars"]:
+                return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
+            user_id = self.session["user"]
+            user = st.users[user_id]
+            # Only a new player's first car is free here; the test server sells nothing else.
+            if user["cars"] or req.carId not in NEW_PLAYER_CARS:
+                return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
+            car_id = st.next_car
+            st.next_car += 1
+            user["cars"].append({"id": car_id, "carId": req.carId})
+            st.save()
+            return r.make("PurchaseCarResponse", profile=self.profile_of(user_id),
+                          playerCarId=car_id, playerCars=self.player_cars_of(user_id))
+
+    def on_CompleteTutorial(self, req):
+        refused = self.require_session("CompleteTutorial")
+        if refused:
+            return refused
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            if req.type is not None and req.type >= 0:
+                st.users[user_id]["tutorials"] = st.users[user_id].get("tutorials", 0) | (
+                    1 << req.type)
+                st.save()
+            return self.server_.records.make("CompleteTutorialResponse",
+                                             profile=self.profile_of(user_id))
 
     def on_LobbySync(self, req):
         refused = self.require_session("LobbySync")
@@ -518,8 +606,9 @@ class Handler(socketserver.BaseRequestHandler):
 
 
 class GameServer:
-    OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync", OP_PASSWORD_RECOVERY: "PasswordRecovery",
-                  OP_LOBBY_SYNC: "LobbySync"}
+    OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync", OP_PURCHASE_CAR: "PurchaseCar",
+                  OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
+                  OP_TUTORIAL_COMPLETE: "CompleteTutorial"}
 
     def __init__(self, args):
         self.records = Records(args.idl)
