@@ -20,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/alert.h"
+#include "ui/loading.h"
 #include "ui/ui_manager.h"
 
 REFLECT(ErrorHandler, Object);
@@ -197,9 +198,22 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
 }
 
 void ErrorHandler::NetworkError(Callback<> retry) {
-  // TODO(Loading): when the loading overlay was shown, show the default overlay again and run
-  // the retry once its fade-in has finished; hide the overlay and the loading logo now.
-  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(retry));
+  auto ui = Injector::Resolve<UIManager>();
+  Loading* loading = ui->IsInitialized() ? ui->GetLoading() : nullptr;
+  bool overlayShown = loading && loading->Shown();
+  Callback<> onClosed = retry;
+  if (overlayShown && retry) {
+    // The retry runs under the overlay again, as the request it repeats did.
+    onClosed = {{Keep{this}, [ui, retry] {
+                   Loading* l = ui->IsInitialized() ? ui->GetLoading() : nullptr;
+                   if (!l) return retry.Fire();
+                   l->ShowDefault(retry);
+                 }}};
+  }
+  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(onClosed));
+  // The alert must not wait under the overlay.
+  if (loading) loading->Hide();
+  ui->HideSvLoadingLogo();
 }
 
 void ErrorHandler::SessionError() {

@@ -3,6 +3,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
+#include "firstrun/first_car_screen.h"
 #include "firstrun/funnel_steps.h"
 #include "firstrun/informing_screen.h"
 #include "firstrun/privacy_policy_screen.h"
@@ -137,7 +138,7 @@ void LoginManager::OpenInformingScreen() {
     CompleteFirstTutor();
     return;
   }
-  screen->Init(Localize("TutorialLoadingHeader_1"), Localize("TutorialLoadingBody_1"),
+  screen->Init(Localize("TutorialLoadingHeader_1"), "TutorialLoadingBody_1",
                {{Keep{this}, [this] { CompleteFirstTutor(); }}});
 }
 
@@ -159,7 +160,7 @@ void LoginManager::ShowTutorialMessageAfterRace() {
     next.Fire();
     return;
   }
-  screen->Init(Localize("TutorialLoadingHeader_2"), Localize("TutorialLoadingBody_2"), next);
+  screen->Init(Localize("TutorialLoadingHeader_2"), "TutorialLoadingBody_2", next);
 }
 
 void LoginManager::OnPrivacyRejected() {
@@ -251,8 +252,8 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
 
 void LoginManager::LoadCarShowroom() {
   // TODO(DeepLinkManager): forget any stored deep link.
-  // TODO(FirstCarScreen): open the first-car choice in the Garage scene.
-  uiManager->LoadScene(SceneName::Garage);
+  // A new player chooses the first car in the garage.
+  uiManager->LoadScene<FirstCarScreen>(SceneName::Garage);
 }
 
 void LoginManager::LoadLobby() {

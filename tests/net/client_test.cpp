@@ -87,8 +87,8 @@ void Register(Device& device) {
   auto login = Injector::Resolve<LoginManager>();
   login->RegisterPlayerAndLogin(nullptr, true);
   // A new player's lobby sync is taken ahead and kept for the lobby.
-  ASSERT_TRUE(device.Pump(
-      [&] { return login->IsPlayerCreated() && device.settings()->UsersOnline != 0; }));
+  ASSERT_TRUE(
+      device.Pump([&] { return login->IsPlayerCreated() && device.settings()->UsersOnline != 0; }));
 }
 
 }  // namespace

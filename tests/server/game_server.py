@@ -2,10 +2,10 @@
 """A small game server for the client's tests: a real peer on loopback.
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
-LZ4-packed payloads) and answers registration, login, sync, lobby sync, a new player's free
-first car and completed tutorials from records that it generates at start with `thrift --gen
-py` from the interface files. It shares no code with the client: everything below is written
-from the protocol's description.
+LZ4-packed payloads) and answers registration, login, sync, lobby sync, game events (none), a
+new player's free first car and completed tutorials from records that it generates at start
+with `thrift --gen py` from the interface files. It shares no code with the client: everything
+below is written from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
 
@@ -51,6 +51,7 @@ from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
 
 OP_LOGIN = 0
 OP_SYNC = 1
+OP_SYNC_CHALLENGE_EVENT = 2
 OP_PURCHASE_CAR = 4
 OP_PASSWORD_RECOVERY = 21
 OP_LOBBY_SYNC = 92
@@ -557,6 +558,15 @@ class Handler(socketserver.BaseRequestHandler):
         return self.server_.records.make("Car", id=car_id, version=version, model=model,
                                          assetName=asset, active=True)
 
+    def on_ChallengeEventSync(self, req):
+        """The game events of the lobby: the test server runs none."""
+        refused = self.require_session("ChallengeEventSync")
+        if refused:
+            return refused
+        r = self.server_.records
+        details = r.make("ChallengeEventSyncDetails", version=1, allEvents=[])
+        return r.make("ChallengeEventSyncResponse", syncDetails=details)
+
     def on_PurchaseCar(self, req):
         refused = self.require_session("PurchaseCar")
         if refused:
@@ -606,7 +616,8 @@ class Handler(socketserver.BaseRequestHandler):
 
 
 class GameServer:
-    OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync", OP_PURCHASE_CAR: "PurchaseCar",
+    OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync",
+                  OP_SYNC_CHALLENGE_EVENT: "ChallengeEventSync", OP_PURCHASE_CAR: "PurchaseCar",
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial"}
 
@@ -644,7 +655,8 @@ class GameServer:
         port = self.tcp.server_address[1]
         # Every tag a client may pick names this server: release builds use LIVE, development
         # builds QA unless the server picker chose another.
-        hosts = "".join("  %s: \"127.0.0.1:%d\"\n" % (tag, port) for tag in ("LIVE", "QA", "LOCAL"))
+        hosts = "".join("  %s: \"127.0.0.1:%d\"\n" % (tag, port)
+                        for tag in ("LIVE", "QA", "LOCAL"))
         text = ("# Written by the test game server.\n"
                 "servers:\n" + hosts +
                 "server_public_key: \"%s\"\n") % blob

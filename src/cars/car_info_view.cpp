@@ -1,0 +1,88 @@
+#include "cars/car_info_view.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/options.h"
+#include "engine/runtime/format.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "ui/localization.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+
+REFLECT(CarInfoView, Component, FIELD(carIcon), FIELD(brandIcon), FIELD(classIcon),
+        FIELD(driveTypeIcon), FIELD(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
+        FIELD(driveTypeLabel), FIELD(engineLabel), FIELD(powerLabel), FIELD(weightLabel),
+        FIELD(gripLabel), FIELD(accelerationLabel), FIELD(rankLabel));
+
+namespace {
+
+void SetLabel(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void SetPicture(const Ref<UiPicture>& picture, const std::string& name) {
+  if (UiPicture* p = picture.get()) p->SetPicture(name);
+}
+
+}  // namespace
+
+wire::GearType CarInfoView::GetGearType(wire::GearType type) {
+  return type == wire::GearType::GEAR_4WD ? wire::GearType::GEAR_AWD : type;
+}
+
+std::string CarInfoView::DriveTypeText(wire::GearType type) {
+  std::string name(wire::EnumName(GetGearType(type)));
+  return name.size() >= 3 ? name.substr(name.size() - 3) : name;
+}
+
+std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
+  const char* key = unit.attribute == CarInfoUnit::Attribute::POWER    ? PowerLocalizationKey
+                    : unit.attribute == CarInfoUnit::Attribute::WEIGHT ? WeightLocalizationKey
+                                                                       : GripLocalizationKey;
+  std::string suffix;
+  for (char c : unit.suffix)
+    if (c != ' ') suffix += c;
+  if (!suffix.empty())
+    suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
+  int value = static_cast<int>(std::trunc(unit.quantity));
+  return Format("<color={0}>{1}</color> <b>{2}{3}</b>", SpecHeaderColor, Localize(key), value,
+                suffix);
+}
+
+void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
+                             const std::vector<CarInfoUnit>* units) {
+  // TODO(CarAssetManager): the car's thumbnail into carIcon; TODO(SpriteManager): the brand's
+  // logo into brandIcon.
+  // TODO(CarClassLevelExtensions): the class-and-tier icon into classIcon.
+  const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
+  wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
+  SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(gear))));
+  SetLabel(driveTypeLabel, DriveTypeText(gear));
+  SetPicture(accelerationIcon, Options::IsMetric() ? HundredKmsText : SixtyKmsText);
+  SetLabel(brandLabel,
+           car.ShortModelName() != car.ModelName() ? car.ShortModelName() : std::string());
+  SetLabel(modelLabel, car.ModelName());
+  SetLabel(engineLabel, car.Engine());
+  // The 0-60 mph time is shown under either unit's icon.
+  SetLabel(accelerationLabel,
+           Format("{0:0.00}{1}", car.Time60MphInSeconds(), Localize(LavelSecLocalizationKey)));
+  SetLabel(rankLabel, Format("{0}{1}", "<sprite name=\"gear\">", rank));
+  if (!units) return;
+  for (const CarInfoUnit& unit : *units) {
+    switch (unit.attribute) {
+      case CarInfoUnit::Attribute::POWER:
+        SetLabel(powerLabel, UnitText(unit));
+        break;
+      case CarInfoUnit::Attribute::WEIGHT:
+        SetLabel(weightLabel, UnitText(unit));
+        break;
+      case CarInfoUnit::Attribute::GRIP:
+        SetLabel(gripLabel, UnitText(unit));
+        break;
+      case CarInfoUnit::Attribute::OTHER:
+        break;
+    }
+  }
+}

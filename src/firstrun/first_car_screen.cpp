@@ -1,0 +1,152 @@
+#include "firstrun/first_car_screen.h"
+
+#include "car_scene/garage_environment.h"
+#include "cars/car_info_view.h"
+#include "core/log.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/first_cars.h"
+#include "firstrun/funnel_steps.h"
+#include "lobby/lobby_screen.h"
+#include "net/lobby_requests_manager.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+
+REFLECT(FirstCarScreen, ScreenController, FIELD(firstCars), FIELD(tilesParent), FIELD(carInfo),
+        FIELD(selectButton), FIELD(freeSelectionPanel), METHOD(OnSelectPressed));
+
+void FirstCarScreen::OnAwake() {
+  if (FirstCars* cars = firstCars.get()) {
+    cars->Inited += {this, &FirstCarScreen::Init};
+    cars->FreeCarApproved += {this, &FirstCarScreen::OnFreeCarApproved};
+    cars->CarSelectionSuccess += {this, &FirstCarScreen::OnCarSelectionSuccess};
+  }
+  if (UiButton* b = selectButton.get()) b->clicked += {this, &FirstCarScreen::OnSelectPressed};
+}
+
+void FirstCarScreen::OnShow() {
+  if (UiButton* b = selectButton.get()) UpdateGamepadSelected(b);
+}
+
+void FirstCarScreen::OnClose() {
+  // The subscriptions are owned by this screen and end with it.
+  tiles_.clear();
+}
+
+void FirstCarScreen::Init() {
+  FirstCars* cars = firstCars.get();
+  if (!cars) return;
+  BuildTiles();
+  const auto& map = *cars->Info().FirstCars;
+  if (map.Count() == 0) {
+    Log::Error("No first car to offer: the catalogue has none of the configured cars");
+    return;
+  }
+  // The last car is shown first; its picture pass then leads to the first one.
+  for (const auto& [id, entry] : map) lastEntry_ = entry;
+  SelectCar(lastEntry_->CustomBuildOrStock);
+}
+
+void FirstCarScreen::BuildTiles() {
+  SceneObject* parent = tilesParent.get();
+  if (!parent) return;
+  int index = 0;
+  for (const Ptr<Cars::Car>& car : firstCars->CustomBuildOrStockCars()) {
+    Ptr<SceneObject> tile;
+    try {
+      tile = Resources::LoadTemplate(TileTemplate)->Instantiate(parent);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("A first-car tile could not be made: ") + e.what());
+      return;
+    }
+    tile->SetName("Tile-FirstCar-" + std::to_string(++index));
+    if (SceneObject* model = tile->Find("Label-Model")) {
+      if (auto* text = model->GetComponent<UiText>()) text->SetText(car->ShortModelName());
+    }
+    if (SceneObject* engine = tile->Find("Label-Engine")) {
+      if (auto* text = engine->GetComponent<UiText>()) text->SetText(car->Engine());
+    }
+    if (auto* button = tile->GetComponent<UiButton>()) {
+      button->clicked += {this, [this, car] { SelectCar(car); }};
+    }
+    tiles_.push_back(tile.get());
+  }
+}
+
+void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
+  FirstCars* cars = firstCars.get();
+  if (!car || !cars || leaving_) return;
+  currentCar_ = car;
+  cars->SelectCar(car);
+  Ptr<FirstCar> entry = cars->Info().FirstCars->Get(car->Id());
+  selected_ = entry;
+  MarkSelectedTile();
+  Callback<> loaded{{this, [this, entry] { AfterLoad(entry); }}};
+  AbstractGarageEnvironment* garage = cars->environmentManager->GetAbstractGarageEnvironment();
+  if (!garage) {
+    loaded.Fire();
+    return;
+  }
+  garage->ShowStockCar(car, loaded);
+}
+
+void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
+  if (!firstLoadDone_) {
+    firstLoadDone_ = true;
+    // TODO(CarThumbnailRenderer): render the shown car into the last tile's icon first, over
+    // frames, and go on from its callback.
+    const auto& map = *firstCars->Info().FirstCars;
+    for (const auto& [id, first] : map) {
+      SelectCar(first->CustomBuildOrStock);
+      break;
+    }
+    return;
+  }
+  if (!entry) return;
+  if (CarInfoView* info = carInfo.get()) {
+    info->UpdateInfo(*entry->CustomBuildOrStock, 0, nullptr);
+  }
+  if (SceneObject* panel = freeSelectionPanel.get()) panel->SetActive(entry->IsFree);
+}
+
+void FirstCarScreen::MarkSelectedTile() {
+  auto cars = firstCars->CustomBuildOrStockCars();
+  for (size_t i = 0; i < tiles_.size() && i < cars.size(); ++i) {
+    SceneObject* tile = tiles_[i].get();
+    if (!tile) continue;
+    if (auto* styled = tile->GetComponent<UiStyled>()) {
+      styled->SetState(cars[i] == currentCar_ ? "selected" : "");
+    }
+  }
+}
+
+void FirstCarScreen::OnSelectPressed() {
+  // Only the car the player has seen can be taken: not while the screen comes up, nor before
+  // the garage shows a car (a key press that opened this screen must not buy one).
+  if (!Shown() || !firstLoadDone_ || leaving_) return;
+  if (FirstCars* cars = firstCars.get()) cars->ApproveSelection(selected_);
+}
+
+void FirstCarScreen::OnFreeCarApproved(Callback<> continuation) {
+  Loading* loading = uiManager->GetLoading();
+  if (!loading) {
+    continuation.Fire();
+    return;
+  }
+  loading->ShowLoadingTips(continuation);
+}
+
+void FirstCarScreen::OnCarSelectionSuccess() {
+  leaving_ = true;
+  // TODO(RacesHelper): with the configuration's SkipMainMenuAfterFirstCar, a lobby sync and
+  // then the current career race instead of the lobby.
+  Ptr<UIManager> ui = uiManager.ptr();
+  ui->LoadScene<LobbyScreen>(SceneName::Lobby,
+                             Callback<LobbyScreen*>{{Keep{ui}, [](LobbyScreen*) {
+                                                       FirstCarFunnelAnalytics::SendLobbyOpened();
+                                                     }}});
+}

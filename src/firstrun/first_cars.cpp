@@ -1,0 +1,106 @@
+#include "firstrun/first_cars.h"
+
+#include <utility>
+
+#include "car_scene/garage_environment.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "net/client.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Config.h"
+#include "wire/Operation.h"
+#include "wire/Price.h"
+#include "wire/PurchaseCarRequest.h"
+#include "wire/PurchaseCarResponse.h"
+
+REFLECT(FirstCar, Object, FIELD(IsFree), FIELD(ShowUpgrades));
+REFLECT(FirstCars, Component);
+
+namespace FirstCarsInitializer {
+
+FirstCarsInfo InitCars(const Settings& settings, Random& random) {
+  std::vector<int32_t> ids;
+  const auto& config = settings.Config();
+  if (config && config->GetThriftData()) {
+    if (const auto& list = config->GetThriftData()->NewPlayerSelectableCars()) {
+      for (int32_t id : *list) ids.push_back(id);
+    }
+  }
+  if (ids.empty()) ids.push_back(FirstCars::DefaultCarId);
+  FirstCarsInfo info;
+  for (int32_t id : ids) {
+    Ptr<Cars::Car> car = settings.Cars() ? settings.Cars()->Item(id) : nullptr;
+    if (!car) {
+      Log::Warning("New players are offered car " + std::to_string(id) +
+                   ", which the catalogue lacks");
+      continue;
+    }
+    info.FreeCars.push_back(car);
+  }
+  // Fisher-Yates, from the last place down.
+  for (int i = static_cast<int>(info.FreeCars.size()) - 1; i > 0; --i) {
+    std::swap(info.FreeCars[i], info.FreeCars[random.Range(0, i + 1)]);
+  }
+  for (const auto& car : info.FreeCars) {
+    auto entry = New<FirstCar>();
+    entry->CustomBuildOrStock = car;
+    info.FirstCars->Set(car->Id(), entry);
+  }
+  return info;
+}
+
+}  // namespace FirstCarsInitializer
+
+void FirstCars::Start() {
+  garage_ = environmentManager->GetAbstractGarageEnvironment();
+  Random random(static_cast<uint64_t>(Time::NowUnixMs()));
+  info_ = FirstCarsInitializer::InitCars(*settings, random);
+  Inited.Fire();
+}
+
+std::vector<Ptr<Cars::Car>> FirstCars::CustomBuildOrStockCars() const {
+  std::vector<Ptr<Cars::Car>> cars;
+  for (const auto& [id, entry] : *info_.FirstCars) cars.push_back(entry->CustomBuildOrStock);
+  return cars;
+}
+
+void FirstCars::SelectCar(const Ptr<Cars::Car>& car) {
+  currentCar_ = car;
+  // TODO(CarCustomizationData): the customization data of an empty customization over the
+  // car's catalogue of parts, sent with the purchase.
+}
+
+void FirstCars::ApproveSelection(const Ptr<FirstCar>& car) {
+  if (!car || !car->IsFree || purchasing_) return;
+  FreeCarApproved.Fire(Callback<>{{this, [this] { Purchase(); }}});
+}
+
+void FirstCars::Purchase() {
+  // The car bought is the one the garage shows now, whatever was selected last.
+  AbstractGarageEnvironment* garage = garage_.get();
+  Ptr<Cars::Car> shown =
+      garage && garage->CurrentStockCar() ? garage->CurrentStockCar() : currentCar_;
+  if (!shown || purchasing_) return;
+  purchasing_ = true;
+  // TODO(CarPurchaseManager): send through its PurchaseCar (no custom build, offer or name, a
+  // zero price, the customization), which also keeps the garage's purchase state.
+  auto request = New<wire::PurchaseCarRequest>();
+  request->SetCarId(shown->Id());
+  request->SetPurchasePrice(New<wire::Price>());
+  // No failure handler of its own: the error handler presents it and the player stays here.
+  client->Send<wire::PurchaseCarResponse>(
+      wire::Operation::PURCHASE_CAR, request,
+      {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}},
+      Callback<Failure>{{this, [this](Failure) { purchasing_ = false; }}});
+}
+
+void FirstCars::OnPurchased() {
+  purchasing_ = false;
+  // TODO(CrossSessionData): add the new current car to the profile's seen cars.
+  // TODO(DataScienceAnalytics): TrackStartingCarsDecision with the offered ids in shown order
+  // and the car the garage shows; TODO(PlayGameStats): CarAcquired.
+  CarSelectionSuccess.Fire();
+}

@@ -1,0 +1,209 @@
+// A new player's first launch against the test game server on loopback, driven through the
+// real input path: the privacy policy, the registration, the message before the tutorial
+// race, the first car and the lobby; a second launch arrives in the lobby as the same
+// player; a launch while the server is down shows the network alert, whose "try again" logs
+// in once the server is back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../net/test_server.h"
+#include "../ui/ui_test_fixture.h"
+#include "app/scene_initializer.h"
+#include "core/server_utils.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/first_car_screen.h"
+#include "firstrun/first_cars.h"
+#include "firstrun/informing_screen.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "lobby/lobby_screen.h"
+#include "net/login_manager.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/alert.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    fs::create_directories(root_ / "data/cache");
+    fs::create_directories(root_ / "server");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    StartServer(0);
+    // Three cars in the catalogue, the three a new player may choose from.
+    server_->Control("bump cars");
+    server_->Control("bump cars");
+    Launch();
+  }
+  void TearDown() override {
+    Quit();
+    server_.reset();
+    UiScreensTest::TearDown();
+  }
+
+  void StartServer(int port) {
+    server_ = std::make_unique<TestServer>(TestServer::Options{.records = true,
+                                                               .state = root_ / "server/state.json",
+                                                               .key = root_ / "server/key.pem",
+                                                               .port = port});
+  }
+
+  // What the game does at start with a deployment file: the server, then the first scene.
+  void Launch() {
+    platform::SetCurrentDeployment(platform::Deployment::Load(server_->DeploymentFile()));
+    ServerUtils::InitServerHost();
+    runtime_.LoadScene("First");
+    Frame();
+    Ui();
+  }
+  // What the game leaves behind at quit: the saves written, every service and screen gone.
+  void Quit() {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    if (ui_) ui_->ClearOnlyForTests();
+    ui_ = nullptr;
+    runtime_.Frame();
+    Injector::ClearCache();
+    UIManager::SetPreventBlockInput(false);
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  // Frames at the pace of the real server's answers, for at most `seconds` of real time.
+  bool Await(const std::function<bool()>& done, double seconds = 20) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  template <class T>
+  T* AwaitShown() {
+    T* screen = nullptr;
+    bool ok = Await([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+    return ok ? screen : nullptr;
+  }
+  SceneObject* Child(ScreenController* screen, const std::string& path) {
+    SceneObject* o = screen ? screen->GameObject()->Find(path) : nullptr;
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  Ptr<Settings> Saves() { return Injector::Resolve<Settings>(); }
+  // A press within 0.2 s of the last release is taken for a double tap and dropped; a player
+  // is never that quick between two screens' buttons.
+  void Press(SceneObject* o) {
+    Frames(15);
+    Click(o);
+  }
+
+  std::unique_ptr<TestServer> server_;
+};
+
+TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsThemselves) {
+  auto* policy = AwaitShown<PrivacyPolicyScreen>();
+  ASSERT_NE(policy, nullptr);
+  EXPECT_FALSE(Saves()->Profile());
+  // A new player cannot decline: back leaves the policy up.
+  Escape();
+  Frames(20);
+  EXPECT_TRUE(policy->Shown());
+  Press(Child(policy, "Panel/Btn-Accept"));
+
+  // The message before the tutorial race, while the account is registered.
+  auto* message = AwaitShown<InformingScreen>();
+  ASSERT_NE(message, nullptr);
+  auto* header = Child(message, "Popup/Label-Header")->GetComponent<UiText>();
+  EXPECT_EQ(header->Text(), Localize("TutorialLoadingHeader_1"));
+  auto login = Injector::Resolve<LoginManager>();
+  ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
+  ASSERT_TRUE(Saves()->Profile());
+  int64_t id = Saves()->Profile()->Id();
+  Press(Child(message, "Popup/Button-Continue"));
+  ASSERT_TRUE(Await([&] { return login->IsFirstTutorComplete(); }));
+  ASSERT_TRUE(Await([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
+
+  // TODO(RaceTutorial): the tutorial race runs here, driven by keys, and its end shows the
+  // message below; until that race exists its end is what calls the login manager.
+  login->ShowTutorialMessageAfterRace();
+  auto* unlocked = AwaitShown<InformingScreen>();
+  ASSERT_NE(unlocked, nullptr);
+  EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),
+            Localize("TutorialLoadingHeader_2"));
+  // Keys only from here to the car: the continue button is selected.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+
+  auto* choice = AwaitShown<FirstCarScreen>();
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(Await([&] { return choice->FirstLoadDone() && choice->CurrentCar(); }));
+  ASSERT_EQ(choice->Tiles().size(), 3u);
+  // The player looks at the second car and takes it.
+  Press(choice->Tiles()[1].get());
+  ASSERT_TRUE(Await(
+      [&] { return choice->CurrentCar() == choice->firstCars->CustomBuildOrStockCars()[1]; }));
+  int32_t chosen = choice->CurrentCar()->Id();
+  // Its facts are up once the garage shows it.
+  auto* model = Child(choice, "Info/Label-Model")->GetComponent<UiText>();
+  ASSERT_TRUE(Await(
+      [&] { return model->Text() == choice->CurrentCar()->ModelName() && Ui().IsInputEnabled(); }));
+  Press(Child(choice, "Info/Button-ChooseCar"));
+
+  ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
+  auto profile = Saves()->Profile();
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->Id(), id);
+  ASSERT_TRUE(Await([&] { return profile->PlayerCars->CurrentCar() != nullptr; }));
+  EXPECT_EQ(profile->PlayerCars->CurrentCar()->CarId(), chosen);
+
+  // Quit and start again: the same player, straight to the lobby.
+  Quit();
+  Launch();
+  ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
+  EXPECT_FALSE(Ui().DoesScreenExist<PrivacyPolicyScreen>());
+  ASSERT_TRUE(Saves()->Profile());
+  EXPECT_EQ(Saves()->Profile()->Id(), id);
+  EXPECT_EQ(Saves()->Profile()->PlayerCars->CurrentCar()->CarId(), chosen);
+  auto stats = server_->Control("stats");
+  int registrations = 0;
+  for (const auto& r : stats["requests"])
+    if (r["op"] == 0 && !r["request"].contains("userId")) ++registrations;
+  EXPECT_EQ(registrations, 1);
+
+  // The server goes away: the next launch meets the network alert, and "try again" works
+  // once the server is back on its port.
+  int port = server_->Port();
+  Quit();
+  server_->Stop();
+  Launch();
+  Alert* alert = nullptr;
+  ASSERT_TRUE(Await([&] {
+    alert = Ui().GetAlert();
+    // The alert fades in once the start overlay has gone.
+    return alert && alert->Shown() && !alert->Fading() && !Ui().IsLoadingShown();
+  }));
+  EXPECT_EQ(alert->message->Text(), Localize("networkError"));
+  EXPECT_EQ(alert->positiveButtonLabel->Text(), Localize("tryAgainBtn"));
+  EXPECT_FALSE(Ui().DoesScreenExist<LobbyScreen>());
+  server_.reset();
+  StartServer(port);
+  Press(alert->positiveButton.get());
+  ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
+  EXPECT_EQ(Saves()->Profile()->Id(), id);
+}
+
+}  // namespace
