@@ -8,6 +8,7 @@
 #include "firstrun/informing_screen.h"
 #include "firstrun/privacy_policy_screen.h"
 #include "firstrun/starter_remote_config.h"
+#include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
@@ -166,8 +167,7 @@ void LoginManager::ShowTutorialMessageAfterRace() {
 void LoginManager::OnPrivacyRejected() {
   privacyPolicyRejected_ = true;
   if (auto* s = uiManager->GetScreen<PrivacyPolicyScreen>()) s->CloseScreen();
-  // TODO(WelcomeScreen): load the Garage scene with the welcome screen as its first screen.
-  uiManager->LoadScene(SceneName::Garage);
+  uiManager->LoadScene<WelcomeScreen>(SceneName::Garage);
 }
 
 void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceTutorial) {
@@ -301,9 +301,6 @@ void LoginManager::OnFail(Failure failure) {
   // The error handler has shown its alert for this failure; closing it leads to the garage.
   Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
   if (!alert) return;
-  alert->OnClosed += {Keep{this}, [this] {
-                        // TODO(WelcomeScreen): the Garage scene with the welcome screen as its
-                        // first screen.
-                        uiManager->LoadScene(SceneName::Garage);
-                      }};
+  alert->OnClosed +=
+      {Keep{this}, [this] { uiManager->LoadScene<WelcomeScreen>(SceneName::Garage); }};
 }

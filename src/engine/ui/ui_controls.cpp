@@ -22,7 +22,7 @@ REFLECT(UiSlider, UiSelectable, FIELD(min), FIELD(max), FIELD(value), FIELD(whol
 REFLECT(UiScrollRect, UiEventHandler, FIELD(content), FIELD(horizontal), FIELD(vertical),
         FIELD(elasticity), FIELD(inertia), FIELD(deceleration), FIELD(wheel));
 REFLECT(UiInputField, UiSelectable, FIELD(text), FIELD(placeholder), FIELD(character_limit),
-        FIELD(content), PROPERTY(Text));
+        FIELD(content), FIELD(masked), PROPERTY(Text));
 REFLECT(UiEventTrigger, UiEventHandler, FIELD(on_down), FIELD(on_up), FIELD(on_click),
         FIELD(on_enter), FIELD(on_exit), FIELD(on_begin_drag), FIELD(on_drag), FIELD(on_end_drag),
         FIELD(on_scroll), FIELD(on_select), FIELD(on_submit));
@@ -407,7 +407,15 @@ void UiInputField::Show() {
   if (SceneObject* l = o->Find("Label")) {
     if (auto* t = l->GetComponent<UiText>()) {
       t->rich = false;  // what a player types is shown as typed
-      t->SetText(text.empty() && !editing_ ? placeholder : text + (editing_ ? "|" : ""));
+      std::string shown = text;
+      if (masked) {
+        // One dot per character, never the typed text itself.
+        size_t count = 0;
+        for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+        shown.clear();
+        for (size_t i = 0; i < count; ++i) shown += "\u2022";
+      }
+      t->SetText(text.empty() && !editing_ ? placeholder : shown + (editing_ ? "|" : ""));
     }
   }
 }

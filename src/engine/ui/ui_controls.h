@@ -143,6 +143,7 @@ class UiInputField : public UiSelectable {
   std::string placeholder;
   int character_limit = 0;  // code points; 0 for none
   InputContent content = InputContent::standard;
+  bool masked = false;  // shown as one dot per character (passwords)
   Event<std::string> changed;
   Event<std::string> submitted;
 

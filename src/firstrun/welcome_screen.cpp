@@ -1,0 +1,219 @@
+#include "firstrun/welcome_screen.h"
+
+#include <regex>
+
+#include "car_scene/garage_environment.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/text/utf8_text.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "net/client.h"
+#include "net/login_manager.h"
+#include "player/player_cars.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/top_panel.h"
+
+REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPolarAngle),
+        FIELD(cameraFieldOfView), FIELD(playersOnlineLabel), FIELD(newPlayerButton),
+        FIELD(signInButton), FIELD(startGameButton), METHOD(NewPlayer),
+        METHOD(LoginExistingAccount), METHOD(StartGame));
+REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
+        FIELD(startGameButton), FIELD(restorePasswordButton), METHOD(OnStartGamePressed),
+        METHOD(OnRestorePassword));
+
+namespace {
+
+template <class Screen>
+void Bind(const Ref<SceneObject>& object, Screen* screen, void (Screen::*method)()) {
+  if (SceneObject* o = object.get()) {
+    if (auto* button = o->GetComponent<UiButton>()) button->clicked += {screen, method};
+  }
+}
+
+UiSelectable* SelectableOf(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o && o->ActiveInHierarchy() ? o->GetComponent<UiSelectable>() : nullptr;
+}
+
+// UTF-16 code units: characters beyond the basic plane count twice.
+int Utf16Length(const std::string& text) {
+  int n = 0;
+  for (char32_t c : text::DecodeUtf8(text)) n += c > 0xFFFF ? 2 : 1;
+  return n;
+}
+
+}  // namespace
+
+// --- WelcomeScreen ---
+
+void WelcomeScreen::OnAwake() {
+  Bind(newPlayerButton, this, &WelcomeScreen::NewPlayer);
+  Bind(signInButton, this, &WelcomeScreen::LoginExistingAccount);
+  Bind(startGameButton, this, &WelcomeScreen::StartGame);
+}
+
+void WelcomeScreen::PointCamera() {
+  auto* garage =
+      Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<AbstractGarageEnvironment>();
+  if (!garage) return;
+  if (GarageCameraMover* mover = garage->cameraMover.get()) {
+    mover->distance = cameraDistance;
+    mover->polar = cameraPolarAngle;
+    mover->Apply();
+  }
+  if (Camera* camera = garage->mainCamera.get()) camera->fieldOfView = cameraFieldOfView;
+}
+
+void WelcomeScreen::OnStart() {
+  PointCamera();
+  auto profile = settings->Profile();
+  topPanelType = profile ? TopPanelType::OnlyBackVisible : TopPanelType::None;
+  if (!profile) {
+    NewPlayer();
+  } else if (UiText* online = playersOnlineLabel.get()) {
+    online->SetText(Format("{0:0}", settings->UsersOnline));
+  }
+  // TODO(SystemTools), TODO(GooglePlusLoginHelper), TODO(HuaweiLoginHelper): the platform and
+  // social sign-in buttons, shown when their services are available (none on the desktop).
+  // TODO(ServerSelectionElement): the development build's server selector.
+  if (loginManager->PrivacyPolicyRejected()) topPanelType = TopPanelType::None;
+  if (TopPanel* bar = uiManager->GetTopPanel()) bar->UpdatePanel(this);
+  TryShowPlayerCar();
+}
+
+void WelcomeScreen::OnShow() {
+  if (UiSelectable* s = SelectableOf(newPlayerButton)) UpdateGamepadSelected(s);
+}
+
+void WelcomeScreen::TryShowPlayerCar() {
+  auto* garage =
+      Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<AbstractGarageEnvironment>();
+  Loading* loading = uiManager->GetLoading();
+  if (garage && garage->CurrentPlayerCar()) {
+    if (loading) loading->Hide();
+    return;
+  }
+  auto profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  // Without a profile or a car the overlay stays: a new player is being registered.
+  if (!car) return;
+  if (!garage) {
+    if (loading) loading->Hide();
+    return;
+  }
+  Ptr<UIManager> ui = uiManager.ptr();
+  garage->ShowPlayerCar(car, {{this, [ui] {
+                                 if (Loading* l = ui->GetLoading()) l->Hide();
+                               }}});
+}
+
+void WelcomeScreen::NewPlayer() {
+  if (busy_) return;
+  busy_ = true;
+  // TODO(GameCenterManager): a profile connected to a signed-in platform game service asks
+  // first whether to start anew or play as that profile.
+  Loading* loading = uiManager->GetLoading();
+  Callback<> shown{{this, [this] { OnNewPlayerLoadingViewShown(); }}};
+  if (!loading) return shown.Fire();
+  loading->ShowLoadingTips(shown);
+}
+
+void WelcomeScreen::OnNewPlayerLoadingViewShown() {
+  loginManager->RegisterPlayerAndLogin(nullptr, false);
+}
+
+void WelcomeScreen::LoginExistingAccount() {
+  if (busy_) return;
+  Ptr<UIManager> ui = uiManager.ptr();
+  CloseScreen({{Keep{ui}, [ui] { ui->Open<SignInScreen>(); }}});
+}
+
+void WelcomeScreen::StartGame() {
+  if (busy_) return;
+  uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+}
+
+void WelcomeScreen::OnBackPressed() {
+  auto profile = settings->Profile();
+  if (!profile || busy_) return;
+  if (!client->IsSessionValid(profile->Id())) {
+    busy_ = true;
+    loginManager->LoginActiveProfile();
+    return;
+  }
+  // TODO(ProfileScreen): open the profile screen on its account tab once the lobby is up.
+  uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+}
+
+// --- SignInScreen ---
+
+std::string SignInScreen::Validate(const std::string& name, const std::string& password) {
+  static const std::regex playerName("^[-a-zA-Z0-9_ ]{3,30}$");
+  static const std::regex playerEmail("^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9.-]+$");
+  int nameLength = Utf16Length(name);
+  int passwordLength = Utf16Length(password);
+  if (nameLength < MinLength) return "labelLoginTooShort";
+  if (nameLength > MaxLength) return "labelLoginTooBig";
+  if (passwordLength < MinLength) return "labelPasswordTooShort";
+  if (passwordLength > MaxLength) return "labelPasswordTooBig";
+  if (!std::regex_match(name, playerName) && !std::regex_match(name, playerEmail)) {
+    return "labelLoginInvalidCharacters";
+  }
+  return {};
+}
+
+bool SignInScreen::IsLoginDataValid(const std::string& name, const std::string& password) {
+  int n = Utf16Length(name), p = Utf16Length(password);
+  return n >= MinLength && n <= MaxLength && p >= MinLength && p <= MaxLength;
+}
+
+void SignInScreen::OnAwake() {
+  Bind(startGameButton, this, &SignInScreen::OnStartGamePressed);
+  Bind(restorePasswordButton, this, &SignInScreen::OnRestorePassword);
+}
+
+void SignInScreen::OnShow() {
+  if (UiSelectable* s = SelectableOf(loginInput)) UpdateGamepadSelected(s);
+}
+
+std::string SignInScreen::Text(const Ref<SceneObject>& input) const {
+  SceneObject* o = input.get();
+  auto* field = o ? o->GetComponent<UiInputField>() : nullptr;
+  return field ? field->Text() : std::string();
+}
+
+void SignInScreen::OnStartGamePressed() {
+  if (buttonPressed_) return;
+  buttonPressed_ = true;
+  std::string name = Text(loginInput);
+  std::string password = Text(passwordInput);
+  if (std::string fault = Validate(name, password); !fault.empty()) {
+    if (Alert* alert = uiManager->GetAlert()) alert->Message(fault, "buttonLabelOk");
+    buttonPressed_ = false;
+    return;
+  }
+  Callback<> send{{this, [this, name, password] {
+                     // No success step: the login goes on into another scene.
+                     loginManager->LoginExistingProfile(
+                         name, password, nullptr,
+                         {{this, [this](Failure) { buttonPressed_ = false; }}});
+                   }}};
+  Loading* loading = uiManager->GetLoading();
+  if (!loading) return send.Fire();
+  loading->ShowLoadingTips(send);
+}
+
+void SignInScreen::OnRestorePassword() {
+  // TODO(ProfileEditPopupScreen): open it in its RestorePassword mode.
+}
+
+void SignInScreen::OnBackPressed() {
+  if (buttonPressed_) return;
+  Ptr<UIManager> ui = uiManager.ptr();
+  CloseScreen({{Keep{ui}, [ui] { ui->Open<WelcomeScreen>(); }}});
+}

@@ -1,0 +1,216 @@
+// The first launch's pieces on their own: the sign-in form's checks, the first cars offered,
+// what a registration asks for from the remote configuration, and the two simple screens.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../ui/ui_test_fixture.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/first_cars.h"
+#include "firstrun/informing_screen.h"
+#include "firstrun/privacy_policy_screen.h"
+#include "firstrun/starter_remote_config.h"
+#include "firstrun/welcome_screen.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/remote_config_manager.h"
+#include "wire/Car.h"
+#include "wire/Config.h"
+#include "wire/LoginRequest.h"
+
+namespace {
+
+TEST(SignInChecks, TheFirstFailedCheckNamesItsMessage) {
+  struct Case {
+    std::string name, password, fault;
+  } cases[] = {
+      {"", "secret", "labelLoginTooShort"},
+      {"ab", "secret", "labelLoginTooShort"},
+      {std::string(31, 'a'), "secret", "labelLoginTooBig"},
+      // Too long wins over a well-formed address.
+      {std::string(22, 'a') + "@mail.com", "secret", "labelLoginTooBig"},
+      {"abc", "ab", "labelPasswordTooShort"},
+      {"abc", std::string(31, 'p'), "labelPasswordTooBig"},
+      {"john.smith", "secret", "labelLoginInvalidCharacters"},
+      {"rock&roll", "secret", "labelLoginInvalidCharacters"},
+      {"Fast_Racer-7 x", "secret", ""},
+      {"a@b.io", "secret", ""},
+      {"first.last+tag@mail-box.example", "pw1", "labelLoginTooBig"},
+      {"me@mail-box.example", "pw1", ""},
+      // Lengths count UTF-16 units: a character beyond the basic plane counts twice.
+      {"ab", "\xF0\x9F\x8F\x81", "labelLoginTooShort"},
+      {"abc", "\xF0\x9F\x8F\x81", "labelPasswordTooShort"},
+      {"abc", "a\xF0\x9F\x8F\x81", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SignInScreen::Validate(c.name, c.password), c.fault) << c.name << " / " << c.password;
+  }
+  EXPECT_TRUE(SignInScreen::IsLoginDataValid("abc", "def"));
+  EXPECT_FALSE(SignInScreen::IsLoginDataValid("abc", "de"));
+}
+
+Ptr<Settings> CatalogueOf(std::initializer_list<int32_t> carIds,
+                          std::initializer_list<int32_t> offered) {
+  auto settings = New<Settings>();
+  for (int32_t id : carIds) {
+    auto car = New<wire::Car>();
+    car->SetId(id);
+    car->SetAssetName("car" + std::to_string(id));
+    settings->Cars()->AddCar(New<Cars::Car>(car));
+  }
+  auto config = New<wire::Config>();
+  if (offered.size() > 0) config->SetNewPlayerSelectableCars(New<List<int32_t>>(offered));
+  settings->Config()->Update(config);
+  return settings;
+}
+
+TEST(FirstCarsInitializer, OffersTheConfiguredCarsShuffledAndCarFourWithoutAList) {
+  Random random(7);
+  auto settings = CatalogueOf({1, 2, 3, 4, 5}, {1, 2, 3});
+  std::set<std::vector<int32_t>> orders;
+  for (int i = 0; i < 20; ++i) {
+    FirstCarsInfo info = FirstCarsInitializer::InitCars(*settings, random);
+    std::vector<int32_t> ids;
+    for (const auto& car : info.FreeCars) ids.push_back(car->Id());
+    ASSERT_EQ(info.FirstCars->Count(), 3);
+    // The map keeps the shown order; every entry is a free stock car without upgrades.
+    size_t i2 = 0;
+    for (const auto& [id, entry] : *info.FirstCars) {
+      EXPECT_EQ(id, ids[i2++]);
+      EXPECT_TRUE(entry->IsFree);
+      EXPECT_FALSE(entry->ShowUpgrades);
+    }
+    orders.insert(ids);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
+  }
+  EXPECT_GT(orders.size(), 1u);
+
+  FirstCarsInfo fallback = FirstCarsInitializer::InitCars(*CatalogueOf({1, 4}, {}), random);
+  ASSERT_EQ(fallback.FreeCars.size(), 1u);
+  EXPECT_EQ(fallback.FreeCars[0]->Id(), 4);
+  // A configured car the catalogue lacks is left out.
+  FirstCarsInfo missing = FirstCarsInitializer::InitCars(*CatalogueOf({1}, {1, 9}), random);
+  ASSERT_EQ(missing.FreeCars.size(), 1u);
+  EXPECT_EQ(missing.FreeCars[0]->Id(), 1);
+}
+
+TEST(StarterRemoteConfig, ARegistrationAsksOnlyForValuesThatAreSet) {
+  Injector::ClearCache();
+  auto remote = Injector::Resolve<RemoteConfigManager>();
+  auto funds = Injector::Resolve<StartFundsRemoteConfigManager>();
+  auto car = Injector::Resolve<StarterCarRemoteConfigManager>();
+  funds->PrepareDefaults();
+  car->PrepareDefaults();
+  funds->ApplyRemote();
+  car->ApplyRemote();
+  auto request = New<wire::LoginRequest>();
+  funds->FillRegistration(*request);
+  car->FillRegistration(*request);
+  EXPECT_FALSE(request->HasStartFunds());
+  EXPECT_FALSE(request->HasStartGold());
+  EXPECT_FALSE(request->HasStarterCarId());
+
+  remote->AddDefaultValues(
+      {{"ab_start_funds", 0}, {"ab_start_gold", -5}, {"ab_starter_car_id", 1}});
+  funds->ApplyRemote();
+  car->ApplyRemote();
+  request = New<wire::LoginRequest>();
+  funds->FillRegistration(*request);
+  car->FillRegistration(*request);
+  ASSERT_TRUE(request->HasStartFunds());
+  EXPECT_EQ(request->StartFunds(), 0);
+  EXPECT_FALSE(request->HasStartGold());
+  ASSERT_TRUE(request->HasStarterCarId());
+  EXPECT_EQ(request->StarterCarId(), 1);
+
+  // A remote configuration that did not come in time leaves everything out.
+  funds->ApplyDefault();
+  car->ApplyDefault();
+  request = New<wire::LoginRequest>();
+  funds->FillRegistration(*request);
+  car->FillRegistration(*request);
+  EXPECT_FALSE(request->HasStartFunds() || request->HasStartGold() || request->HasStarterCarId());
+  Injector::ClearCache();
+}
+
+class FirstLaunchScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+  }
+  template <class T>
+  T* OpenShown() {
+    T* screen = Ui().Open<T>();
+    EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    return screen;
+  }
+};
+
+TEST_F(FirstLaunchScreensTest, InformingScreenRunsItsActionOnceOnContinueOrBack) {
+  int runs = 0;
+  auto owner = New<Object>();
+  auto* screen = OpenShown<InformingScreen>();
+  screen->Init("", "TutorialLoadingBody_1", {{Keep{owner}, [&] { ++runs; }}});
+  SceneObject* header = screen->GameObject()->Find("Popup/Label-Header");
+  EXPECT_FALSE(header->ActiveSelf());
+  auto* label = screen->GameObject()->Find("Popup/Label-Message")->GetComponent<UiText>();
+  EXPECT_EQ(label->Text(), Localize("TutorialLoadingBody_1"));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
+  EXPECT_EQ(runs, 1);
+
+  // A second one, continued by its button; an action-less one just closes.
+  screen = OpenShown<InformingScreen>();
+  screen->Init("Header", "Text", {{Keep{owner}, [&] { ++runs; }}});
+  Click(screen->GameObject()->Find("Popup/Button-Continue"));
+  Frames(3);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
+  EXPECT_EQ(runs, 2);
+  screen = OpenShown<InformingScreen>();
+  screen->Init("Header", "Text", nullptr);
+  Click(screen->GameObject()->Find("Popup/Button-Continue"));
+  EXPECT_TRUE(Until([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
+}
+
+TEST_F(FirstLaunchScreensTest, PrivacyPolicyBackDeclinesOnlyWithAProfile) {
+  int agreed = 0, declined = 0;
+  auto owner = New<Object>();
+  auto* screen = OpenShown<PrivacyPolicyScreen>();
+  screen->OnAgreed = {{Keep{owner}, [&] { ++agreed; }}};
+  screen->OnDeclined = {{Keep{owner}, [&] { ++declined; }}};
+  Escape();
+  Frames(5);
+  EXPECT_EQ(declined, 0);
+  EXPECT_TRUE(screen->Shown());
+
+  auto settings = Injector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+  Escape();
+  Frames(5);
+  EXPECT_EQ(declined, 1);
+  // One answer per screen: accepting twice agrees once.
+  Click(screen->GameObject()->Find("Panel/Btn-Accept"));
+  Frames(20);
+  Click(screen->GameObject()->Find("Panel/Btn-Accept"));
+  EXPECT_EQ(agreed, 1);
+}
+
+TEST_F(FirstLaunchScreensTest, PasswordsAreShownAsDots) {
+  auto* screen = OpenShown<SignInScreen>();
+  auto* field = screen->passwordInput->GetComponent<UiInputField>();
+  field->SetText("s3cr\xC3\xA9t");
+  auto* label = screen->passwordInput->Find("Label")->GetComponent<UiText>();
+  EXPECT_EQ(label->Text(), "\u2022\u2022\u2022\u2022\u2022\u2022");
+  EXPECT_EQ(field->Text(), "s3cr\xC3\xA9t");
+}
+
+}  // namespace
