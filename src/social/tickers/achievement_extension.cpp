@@ -34,7 +34,9 @@ std::string LookupText(const std::string& text, const std::array<const char*, 4>
   return Lookup(points, table);
 }
 
-bool HasProgressFields(const wire::Achievement& a) { return a.HasProgress() || a.HasMaxProgress(); }
+bool HasProgressFields(const wire::Achievement& a) {
+  return a.HasProgress() || a.HasMaxProgress();
+}
 
 }  // namespace
 
@@ -76,7 +78,9 @@ float AchievementExtension::GetProgress(const wire::Achievement& a) {
   return MathfUtils::ToPercent(a.Progress(), 0, a.MaxProgress());
 }
 
-std::string AchievementExtension::GetAchievementSprite(int points) { return Lookup(points, kCups); }
+std::string AchievementExtension::GetAchievementSprite(int points) {
+  return Lookup(points, kCups);
+}
 
 std::string AchievementExtension::GetAchievementSprite(const std::string& pointsText) {
   return LookupText(pointsText, kCups);
@@ -90,8 +94,7 @@ std::string AchievementExtension::GetAchievementTickerSprite(const std::string& 
   return LookupText(pointsText, kStars);
 }
 
-bool AchievementComparer::operator()(const wire::Achievement& a,
-                                     const wire::Achievement& b) const {
+bool AchievementComparer::operator()(const wire::Achievement& a, const wire::Achievement& b) const {
   return a.Type() == b.Type() && a.HasValue() == b.HasValue() &&
          (!a.HasValue() || a.Value() == b.Value());
 }

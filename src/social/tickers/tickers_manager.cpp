@@ -53,13 +53,19 @@ UiColor ParseColour(const std::string& text, UiColor fallback) {
 
 const char* IconOf(TickerDataType type) {
   switch (type) {
-    case TickerDataType::Message: return "Icon-Info";
-    case TickerDataType::CarLikes: return "Icon-Like";
-    case TickerDataType::TeamsMessage: return "Icon-Teams";
+    case TickerDataType::Message:
+      return "Icon-Info";
+    case TickerDataType::CarLikes:
+      return "Icon-Like";
+    case TickerDataType::TeamsMessage:
+      return "Icon-Teams";
     case TickerDataType::Achievement:
-    case TickerDataType::AchievementLevel: return "Icon-Prizes";
-    case TickerDataType::RacePassQuestPassed: return "RacePass_XPIcon";
-    case TickerDataType::RacePassLevelUp: return "";
+    case TickerDataType::AchievementLevel:
+      return "Icon-Prizes";
+    case TickerDataType::RacePassQuestPassed:
+      return "RacePass_XPIcon";
+    case TickerDataType::RacePassLevelUp:
+      return "";
   }
   return "";
 }
@@ -152,7 +158,8 @@ bool TickersDisplayer::TryShowTicker(const TickerData& entry) {
           .AddHeader(entry.Header)
           .AddBackgroundColor(colours_->RacePassColor());
       break;
-    default: return false;
+    default:
+      return false;
   }
   if (const char* icon = IconOf(entry.Type); *icon) builder.AddIcon(icon);
   ticker->Show(builder.Config());
@@ -185,7 +192,9 @@ void TickersManager::Dispose() {
   if (displayer_) displayer_->Dispose();
 }
 
-void TickersManager::ShowMessage(const std::string& key) { ShowLocalizedMessage(Localize(key)); }
+void TickersManager::ShowMessage(const std::string& key) {
+  ShowLocalizedMessage(Localize(key));
+}
 
 void TickersManager::ShowMessage(const std::string& key,
                                  const std::vector<std::string>& parameters) {
@@ -245,7 +254,9 @@ void TickersManager::ShowCarLikes(int likes) {
   ShowIfAllowed();
 }
 
-void TickersManager::CheckAndShowNextTicker() { ShowIfAllowed(); }
+void TickersManager::CheckAndShowNextTicker() {
+  ShowIfAllowed();
+}
 
 void TickersManager::QueueMessage(TickerData entry) {
   const auto same = [&](const TickerData& other) {
@@ -281,12 +292,15 @@ bool TickersManager::CanShow() {
   if (Ticker* ticker = displayer_->GetTicker(); ticker && ticker->GameObject()->ActiveSelf()) {
     return false;
   }
-  if (Injector::Resolve<PrizeBoxManager>()->IsPrizeInProgress) return false;
+  // A prize box service that was never made is opening nothing.
+  if (Injector::Has<PrizeBoxManager>() && Injector::Resolve<PrizeBoxManager>()->IsPrizeInProgress) {
+    return false;
+  }
   return true;
 }
 
 void TickersManager::ShowIfAllowed() {
-  if (CanShow()) ShowNextTicker();
+  if (queue_.empty() || CanShow()) ShowNextTicker();
 }
 
 void TickersManager::ShowNextTicker() {
@@ -300,12 +314,18 @@ void TickersManager::ShowNextTicker() {
   // tickers (PlayerManager.SuppressTickers) and forget those the server took.
 }
 
-void TickersManager::OnScreenClosed(ScreenController*) { ShowNextTicker(); }
-void TickersManager::OnLoadingHidden() { ShowNextTicker(); }
-void TickersManager::OnTickerClosed() { ShowIfAllowed(); }
+void TickersManager::OnScreenClosed(ScreenController*) {
+  ShowNextTicker();
+}
+void TickersManager::OnLoadingHidden() {
+  ShowNextTicker();
+}
+void TickersManager::OnTickerClosed() {
+  ShowIfAllowed();
+}
 
-void TickersManager::OnSceneLoaded(Scene*) {
-  if (uiManager->CurrentSceneName() != "Lobby") queue_.clear();
+void TickersManager::OnSceneLoaded(Scene* scene) {
+  if (!scene || scene->Name() != "Lobby") queue_.clear();
 }
 
 // ---- reactions to profile updates ----
@@ -323,7 +343,8 @@ void TickersManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
       bool had = false;
       if (old.Achievements()) {
         for (const Ptr<wire::Achievement>& b : *old.Achievements()) {
-          had = had || (b && AchievementComparer{}(*a, *b) && AchievementExtension::IsCompleted(*b));
+          had =
+              had || (b && AchievementComparer{}(*a, *b) && AchievementExtension::IsCompleted(*b));
         }
       }
       if (had) continue;
@@ -423,8 +444,9 @@ void TickersManager::ReportTeamChange(const ::Profile& profile, wire::Profile& u
                                                old.TeamPosition() == wire::TeamPosition::MEMBER);
   const bool wasLeader = old.TeamId() >= 1 && old.HasTeamPosition() &&
                          old.TeamPosition() == wire::TeamPosition::LEADER;
-  const bool inTeam = update.TeamId() >= 1 && (update.TeamPosition() == wire::TeamPosition::MEMBER ||
-                                               update.TeamPosition() == wire::TeamPosition::LEADER);
+  const bool inTeam =
+      update.TeamId() >= 1 && (update.TeamPosition() == wire::TeamPosition::MEMBER ||
+                               update.TeamPosition() == wire::TeamPosition::LEADER);
   const bool leader = inTeam && update.TeamPosition() == wire::TeamPosition::LEADER;
   if ((wasMember || wasLeader) && !inTeam) {
     ShowTeamsMessage("labelTeamLeft");

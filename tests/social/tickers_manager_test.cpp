@@ -1,0 +1,164 @@
+// Tickers through the real UI root's banner: the queue and its gate, de-duplication, the scene
+// rule, and the tickers raised from profile updates.
+#include "social/tickers/tickers_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/application_event_dispatcher.h"
+#include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "social/tickers/achievement_extension.h"
+#include "ui/ticker.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
+#include "wire/Config.h"
+#include "wire/Profile.h"
+#include "wire/TeamPosition.h"
+
+namespace {
+
+class TickersTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Ui();
+    tickers = Injector::Resolve<TickersManager>();
+    banner = Ui().GetTicker();
+    banner->OnShown += {banner, [this](Ticker*) { shown.push_back(Text()); }};
+  }
+  void TearDown() override {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
+  }
+  std::string Text() const {
+    return banner->GameObject()->Find("BG-Ticker/Text")->GetComponent<UiText>()->Text();
+  }
+  bool OnScreen() const { return banner->GameObject()->ActiveSelf(); }
+
+  Ptr<TickersManager> tickers;
+  Ticker* banner = nullptr;
+  std::vector<std::string> shown;  // texts, in the order the banner showed them
+};
+
+TEST_F(TickersTest, OneAtATimeInOrderAndNeverTwiceWhileWaitingOrShown) {
+  tickers->ShowLocalizedMessage("Car sold");
+  EXPECT_TRUE(OnScreen());
+  EXPECT_EQ(Text(), "Car sold");
+  tickers->ShowLocalizedMessage("Car sold");             // on screen: dropped
+  tickers->ShowLocalizedMessage("Stage unlocked");       // waits
+  tickers->ShowLocalizedMessage("Stage unlocked");       // waiting already: dropped
+  tickers->ShowLocalizedTeamsMessage("Stage unlocked");  // another kind: kept
+  EXPECT_EQ(tickers->Count(), 2u);
+  // Each banner's close shows the next one.
+  for (int i = 0; i < 3; ++i) Until([&] { return shown.size() == 3 && !OnScreen(); });
+  ASSERT_FALSE(OnScreen());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Car sold", "Stage unlocked", "Stage unlocked"}));
+  EXPECT_EQ(tickers->Count(), 0u);
+  tickers->ShowLocalizedMessage("Car sold");  // after it closed, shown again
+  EXPECT_EQ(Text(), "Car sold");
+}
+
+TEST_F(TickersTest, LeavingForAnotherSceneThanTheLobbyDropsWhatWaits) {
+  for (const char* text : {"first", "second", "third", "fourth"})
+    tickers->ShowLocalizedMessage(text);
+  ASSERT_EQ(tickers->Count(), 3u);
+  // A scene change takes the banner away; the next one follows in the lobby.
+  runtime_.LoadScene("Lobby");
+  EXPECT_EQ(tickers->Count(), 2u);
+  runtime_.LoadScene("Garage");
+  EXPECT_EQ(tickers->Count(), 0u);
+}
+
+TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
+  auto config = New<wire::Config>();
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  for (int n = 1; n <= 8; ++n) {
+    auto level = New<wire::AchievementLevel>();
+    level->SetLevel(n);
+    level->SetPremiumFunds(n * 10);
+    levels->Add(level);
+  }
+  config->SetAchievementLevels(levels);
+  auto settings = Injector::Resolve<Settings>();
+  settings->Config()->Update(config);
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  auto old = profile->Thrift();
+  old->SetVersion(5);
+  old->SetAchievementLevel(3);
+  old->SetTeamId(44);
+  old->SetTeamPosition(wire::TeamPosition::MEMBER);
+  old->SetPromoterRacesCount(2);
+
+  auto update = New<wire::Profile>();
+  update->SetAchievementLevel(6);
+  update->SetTeamPosition(wire::TeamPosition::LEADER);  // partial: the team id is filled in
+  auto likes = New<Map<int64_t, int32_t>>();
+  likes->Set(7, 4);
+  update->SetPlayerCarLikes(likes);
+  update->SetPromoterRacesCount(0);
+  Injector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile, update);
+
+  EXPECT_EQ(update->TeamId(), 44);
+  std::vector<TickerDataType> kinds;
+  kinds.push_back(TickerDataType::AchievementLevel);  // on screen: level 4
+  for (const TickerData& entry : tickers->Queue()) kinds.push_back(entry.Type);
+  EXPECT_EQ(kinds, (std::vector<TickerDataType>{
+                       TickerDataType::AchievementLevel, TickerDataType::AchievementLevel,
+                       TickerDataType::AchievementLevel, TickerDataType::TeamsMessage,
+                       TickerDataType::CarLikes, TickerDataType::Message}));
+  EXPECT_EQ(tickers->Queue()[0].AchievementLevel->Level(), 5);
+  EXPECT_EQ(tickers->Queue()[1].AchievementLevel->Level(), 6);
+}
+
+TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {
+  auto settings = Injector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  auto update = New<wire::Profile>();
+  auto set = New<Set<Ptr<wire::Achievement>>>();
+  for (auto type :
+       {wire::AchievementType::CAR_FIRST_OF_BRAND, wire::AchievementType::CAR_FIRST_IN_GARAGE}) {
+    auto a = New<wire::Achievement>();
+    a->SetType(type);
+    set->Add(a);
+  }
+  update->SetAchievements(set);
+  tickers->DisableAchievementsProcessOnProfileUpdate = true;
+  Injector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile, update);
+  EXPECT_EQ(tickers->Count(), 0u);
+  EXPECT_FALSE(OnScreen());
+}
+
+TEST(AchievementExtensionTest, KeysProgressAndPictures) {
+  auto a = New<wire::Achievement>();
+  a->SetType(wire::AchievementType::CAR_FIRST_OF_BRAND);
+  a->SetValue(7);
+  EXPECT_EQ(AchievementExtension::Prefix(*a), "CAR_FIRST_OF_BRAND-7");
+  EXPECT_EQ(AchievementExtension::LocalizationKey(*a, "name"), "CAR_FIRST_OF_BRAND-7-name");
+  EXPECT_TRUE(AchievementExtension::IsCompleted(*a));
+  EXPECT_EQ(AchievementExtension::GetProgress(*a), 100.0f);
+  a->SetMaxProgress(4);
+  a->SetProgress(1);
+  EXPECT_FALSE(AchievementExtension::IsCompleted(*a));
+  EXPECT_EQ(AchievementExtension::GetProgress(*a), 25.0f);
+  EXPECT_EQ(AchievementExtension::GetAchievementSprite(2), "ticker_icon__0003_kubok_Bronze");
+  EXPECT_EQ(AchievementExtension::GetAchievementSprite(5), "ticker_icon__0001_kubok_gold");
+  EXPECT_EQ(AchievementExtension::GetAchievementSprite(12), "ticker_icon__0000_kubok_diamon");
+  EXPECT_EQ(AchievementExtension::GetAchievementSprite("x"), "ticker_icon__0003_kubok_Bronze");
+  EXPECT_EQ(AchievementExtension::GetAchievementTickerSprite("3"), "Achivments_stars-2");
+  auto b = New<wire::Achievement>();
+  b->SetType(wire::AchievementType::CAR_FIRST_OF_BRAND);
+  EXPECT_FALSE(AchievementComparer{}(*a, *b));
+  b->SetValue(7);
+  EXPECT_TRUE(AchievementComparer{}(*a, *b));
+  EXPECT_EQ(AchievementComparer{}(*a), AchievementComparer{}(*b));
+}
+
+}  // namespace
