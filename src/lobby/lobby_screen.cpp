@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/alert.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
@@ -255,7 +256,9 @@ void LobbyScreen::InitLobby() {
 void LobbyScreen::UpdateLobby() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
-  // TODO(TickersManager): show the next queued ticker.
+  // Nothing waits before the tickers service exists.
+  if (Injector::Has<TickersManager>())
+    Injector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
 }
 

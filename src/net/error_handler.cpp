@@ -19,6 +19,7 @@
 #include "platform/socket.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/ui_manager.h"
@@ -110,7 +111,7 @@ void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   last_ = {kind, std::move(key), std::move(button)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
-    // TODO(TickersManager): ShowMessage(last_.key).
+    Injector::Resolve<TickersManager>()->ShowMessage(last_.key);
     return;
   }
   auto ui = Injector::Resolve<UIManager>();

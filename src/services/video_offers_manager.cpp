@@ -6,6 +6,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/Platform.h"
@@ -129,10 +130,14 @@ void VideoOffersManager::Reset(bool clearCallbacks) {
 void VideoOffersManager::OnFailure(const std::string& logMessage, wire::VideoOfferType type,
                                    bool showTicker, bool clearOnSuccess) {
   Log::Warning("VideoOffer.OnFailure: " + logMessage);
-  // TODO(TickersManager): when showTicker, the failure ticker of FREE_GOLD and
-  // FREE_ENGINE_REPAIR ("labelAdNoVideoTicker") and FREE_GOLD_TAPJOY ("labelNoOfferTicker").
-  (void)type;
-  (void)showTicker;
+  if (showTicker) {
+    if (type == wire::VideoOfferType::FREE_GOLD ||
+        type == wire::VideoOfferType::FREE_ENGINE_REPAIR) {
+      Injector::Resolve<TickersManager>()->ShowMessage("labelAdNoVideoTicker");
+    } else if (type == wire::VideoOfferType::FREE_GOLD_TAPJOY) {
+      Injector::Resolve<TickersManager>()->ShowMessage("labelNoOfferTicker");
+    }
+  }
   Callback<> failure = std::move(onFailure_);
   onFailure_.Clear();
   failure.Fire();

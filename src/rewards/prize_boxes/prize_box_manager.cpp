@@ -10,6 +10,7 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
 #include "wire/CarSeriesSeriePrizeData.h"
@@ -166,7 +167,9 @@ void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClose
 
 void PrizeBoxManager::RuletOnClose(bool closePreviousScreen, Callback<> onClosed) {
   IsPrizeInProgress = false;
-  // TODO(TickersManager): CheckAndShowNextTicker.
+  // Nothing waits before the tickers service exists.
+  if (Injector::Has<TickersManager>())
+    Injector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   if (onClosed) {
     onClosed.Fire();
     return;

@@ -8,6 +8,8 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"
@@ -236,8 +238,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
   if (IsRacePassActive() && local && received) {
     if (local->CurrentTierIndex() < received->CurrentTierIndex()) {
       // TODO(DataScienceAnalytics): TrackRacePassTierUp (new tier, premium, season, false).
-      // TODO(TickersManager): ShowMessage RacePassLevelUp, "lblRacePassTickerHead2",
-      // "lblRacePassTickerBody2", counter = the new tier.
+      Injector::Resolve<TickersManager>()->ShowMessage(
+          TickerDataType::RacePassLevelUp, Localize("lblRacePassTickerHead2"),
+          Localize("lblRacePassTickerBody2"), received->CurrentTierIndex());
       Log::InfoFormat("Race pass tier {0}", received->CurrentTierIndex());
     }
     std::map<std::string, float> completed;

@@ -11,6 +11,8 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/Coupon.h"
 #include "wire/Price.h"
@@ -307,7 +309,7 @@ void VipManager::OnProfileUpdate(const Ptr<::Profile>& profile) {
   if (paid && !prevIsVipStatusActiveNotFree_) {
     wasNeededShowVipStatusActivatedPopup_ = true;
   } else if (paid && prevIsVipStatusActiveNotFree_ && ends > prevVipStatusActiveIntervalEnds_) {
-    // TODO(TickersManager): ShowLocalizedMessage "labelVipTimeAddTicker".
+    Injector::Resolve<TickersManager>()->ShowLocalizedMessage(Localize("labelVipTimeAddTicker"));
     Log::Info("VIP time added");
   }
   prevIsVipStatusActiveNotFree_ = paid;
