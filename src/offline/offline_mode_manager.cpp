@@ -32,6 +32,7 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/upgrades.h"
@@ -169,7 +170,7 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
 
 void OfflineModeManager::ReinitSameComponents() {
   Injector::ReplaceComponent<ApplicationEventDispatcher>(New<ApplicationEventDispatcher>());
-  // TODO(TickersManager): replace the tickers service by a new, empty one.
+  Injector::ReplaceComponent<TickersManager>(New<TickersManager>());
 }
 
 void OfflineModeManager::InitOfflineSettings() {
