@@ -186,10 +186,11 @@ void TickersManager::Dispose() {
   if (uiManager) uiManager->OnScreenClosed.RemoveOwner(this);
   if (Runtime* runtime = Runtime::Current()) runtime->scene_loaded.RemoveOwner(this);
   if (eventDispatcher) eventDispatcher->BeforeProfileUpdate.RemoveOwner(this);
-  if (uiManager) {
-    if (Loading* loading = uiManager->GetLoading()) loading->OnEachHide.RemoveOwner(this);
-  }
+  // The overlay it listens to, if it still exists; asking the screens for it now would build
+  // a new UI root.
+  if (Loading* loading = loading_.get()) loading->OnEachHide.RemoveOwner(this);
   if (displayer_) displayer_->Dispose();
+  displayer_ = nullptr;
 }
 
 void TickersManager::ShowMessage(const std::string& key) {
@@ -267,9 +268,10 @@ void TickersManager::QueueMessage(TickerData entry) {
   if (ticker && ticker->GameObject()->ActiveSelf() && same(displayer_->CurrentTicker())) return;
   queue_.push_back(std::move(entry));
   if (Loading* loading = uiManager->GetLoading()) {
+    if (Loading* previous = loading_.get()) previous->OnEachHide.RemoveOwner(this);
     loading->OnEachHide.RemoveOwner(this);
     loading->OnEachHide += {this, &TickersManager::OnLoadingHidden};
-    loadingSubscribed_ = true;
+    loading_ = loading;
   }
 }
 

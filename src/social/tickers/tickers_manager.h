@@ -18,6 +18,7 @@
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;
+class Loading;
 class Profile;
 class Scene;
 class ScreenController;
@@ -131,5 +132,5 @@ class TickersManager : public Object {
 
   std::deque<TickerData> queue_;
   Ptr<TickersDisplayer> displayer_;
-  bool loadingSubscribed_ = false;
+  Ref<Loading> loading_;
 };
