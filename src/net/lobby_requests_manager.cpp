@@ -31,6 +31,10 @@
 #include "wire/RaceTrack.h"
 #include "wire/RatingLadder.h"
 #include "wire/RatingLadderOpponent.h"
+#include "wire/RatingLadderRaceEndRequest.h"
+#include "wire/RatingLadderRaceEndResponse.h"
+#include "wire/RatingLadderStartRequest.h"
+#include "wire/RatingLadderStartResponse.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/ResponseError.h"
@@ -138,4 +142,25 @@ void LobbyRequestsManager::EndRaceCareer(const std::string& token,
   client->Send<wire::CareerRaceEndResponse>(wire::Operation::CAREER_RACE_END, request,
                                             std::move(onSuccess), Failed(this, onFailure), true,
                                             true);
+}
+
+void LobbyRequestsManager::StartRaceRatingLadder(
+    Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::RatingLadderStartRequest>();
+  request->SetDistance(LastRatingLadderDistance);
+  client->Send<wire::RatingLadderStartResponse>(wire::Operation::RATING_LADDER_RACE_START, request,
+                                                std::move(onSuccess), Failed(this, onFailure), true,
+                                                true);
+}
+
+void LobbyRequestsManager::EndRaceRatingLadder(
+    const std::string& token, const Ptr<wire::RaceDetails>& raceDetails, bool cheatWin,
+    Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::RatingLadderRaceEndRequest>();
+  request->SetToken(token);
+  if (raceDetails) request->SetRaceDetails(raceDetails);
+  if (cheatWin) request->SetCheatWin(true);
+  client->Send<wire::RatingLadderRaceEndResponse>(wire::Operation::RATING_LADDER_RACE_END, request,
+                                                  std::move(onSuccess), Failed(this, onFailure),
+                                                  true, true);
 }

@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "wire/Distance.h"
 #include "wire/wire_fwd.h"
 
 class Client;
@@ -35,6 +36,19 @@ class LobbyRequestsManager : public Object {
                              bool cheatWin, bool disqualified, int32_t rentCarId,
                              Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
                              Callback<> onFailure);
+  // The rating ladder's start at the last ladder distance, and its end.
+  virtual void StartRaceRatingLadder(Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess,
+                                     Callback<> onFailure);
+  virtual void EndRaceRatingLadder(const std::string& token,
+                                   const Ptr<wire::RaceDetails>& raceDetails, bool cheatWin,
+                                   Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess,
+                                   Callback<> onFailure);
+
+  // The distance of the player's last rating-ladder race.
+  // TODO(CrossSessionData): keep it per profile as LastRatingLadderDistance; until then it
+  // lasts while the program runs and starts at a quarter mile.
+  static inline wire::Distance LastRatingLadderDistance = wire::Distance::DISTANCE_1_4;
+
   void LobbyPreSync();
   Ptr<wire::EventsVersions> BuildEventsVersions() const;
 

@@ -17,6 +17,9 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RatingLadderRaceEndResponse.h"
+#include "wire/RatingLadderStartResponse.h"
+#include "wire/RatingLadderState.h"
 
 REFLECT(OfflineLobbyRequestsManager, LobbyRequestsManager);
 
@@ -98,5 +101,25 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
       career->SetCurrentStageNr(career->CurrentStageNr() + 1);
     }
   }
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::StartRaceRatingLadder(
+    Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess, Callback<>) {
+  auto state = New<wire::RatingLadderState>();
+  state->SetOpponentGame(offlineModeManager->CreateOpponentGame(nullptr, nullptr));
+  auto response = New<wire::RatingLadderStartResponse>();
+  response->SetState(state);
+  response->SetRepairCost(0);
+  response->SetMaintenanceCost(0);
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::EndRaceRatingLadder(
+    const std::string&, const Ptr<wire::RaceDetails>& raceDetails, bool,
+    Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess, Callback<>) {
+  auto response = New<wire::RatingLadderRaceEndResponse>();
+  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
   onSuccess.Fire(response);
 }

@@ -1,6 +1,6 @@
 // The lobby requests of offline mode: the lobby sync and the career race answer at once from
 // the offline world, before the call returns; no request is sent and no failure is reported.
-// A career race always counts as won; the other modes are decided by time against the
+// A career race always counts as won; a ladder race is decided by time against the
 // opponent's run. Main thread only.
 #pragma once
 
@@ -20,8 +20,14 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                      bool cheatWin, bool disqualified, int32_t rentCarId,
                      Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
                      Callback<> onFailure) override;
-  // TODO(LobbyRequestsManager.StartRaceRatingLadder): the rating-ladder, car-series and
-  // league race requests once the base has them.
+  void StartRaceRatingLadder(Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess,
+                             Callback<> onFailure) override;
+  void EndRaceRatingLadder(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                           bool cheatWin,
+                           Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess,
+                           Callback<> onFailure) override;
+  // TODO(LobbyRequestsManager.StartRaceCarSeries): the car-series and league race requests
+  // once the base has them.
 
   // The result of an end request: the awards of the current car, and, with a run, its time
   // and whether it beat OfflineModTimeForTests (equal times lose).

@@ -15,6 +15,7 @@
 #include "player/settings.h"
 #include "race/drag_hud.h"
 #include "race/modes/race_career.h"
+#include "race/modes/race_rating_ladder.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -28,6 +29,8 @@
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"
+#include "wire/RatingLadderStartResponse.h"
+#include "wire/RatingLadderState.h"
 #include "wire/ShortOpponentGame.h"
 
 REFLECT(UITestRaceRequestErrors, UITestWithRaces);
@@ -35,6 +38,8 @@ UI_TEST_FIXTURE(UITestRaceRequestErrors)
 UI_SET_UP(UITestRaceRequestErrors, Init)
 UI_TEST(UITestRaceRequestErrors, CareerRaceStartErrors)
 UI_TEST(UITestRaceRequestErrors, CareerRaceEndErrors)
+UI_TEST(UITestRaceRequestErrors, RatingLadderRaceStartErrors)
+UI_TEST(UITestRaceRequestErrors, RatingLadderRaceEndErrors)
 
 // Fails every request at once with the chosen code: the caller's failure step runs, and the
 // error handler's unless the caller took the failure.
@@ -71,6 +76,17 @@ class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
     auto state = New<wire::CareerState>();
     state->SetOpponentGame(game);
     auto response = New<wire::CareerRaceStartResponse>();
+    response->SetRepairCost(0);
+    response->SetMaintenanceCost(0);
+    response->SetState(state);
+    onSuccess.Fire(response);
+  }
+  void StartRaceRatingLadder(Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess,
+                             Callback<>) override {
+    auto state = New<wire::RatingLadderState>();
+    state->SetOpponentGame(
+        Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr));
+    auto response = New<wire::RatingLadderStartResponse>();
     response->SetRepairCost(0);
     response->SetMaintenanceCost(0);
     response->SetState(state);
@@ -160,4 +176,13 @@ Routine UITestRaceRequestErrors::CareerRaceEndErrors() {
     info->Opponent()->SetDistance(wire::Distance::DISTANCE_1_8);
   }
   co_await RaceEndErrors(&RaceCareer::StaticType());
+}
+
+Routine UITestRaceRequestErrors::RatingLadderRaceStartErrors() {
+  co_await RaceStartErrors(&RaceRatingLadder::StaticType());
+}
+
+Routine UITestRaceRequestErrors::RatingLadderRaceEndErrors() {
+  LobbyRequestsManager::LastRatingLadderDistance = wire::Distance::DISTANCE_1_8;
+  co_await RaceEndErrors(&RaceRatingLadder::StaticType());
 }

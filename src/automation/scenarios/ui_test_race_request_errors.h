@@ -24,6 +24,8 @@ class UITestRaceRequestErrors : public UITestWithRaces {
   Routine Init();
   Routine CareerRaceStartErrors();
   Routine CareerRaceEndErrors();
+  Routine RatingLadderRaceStartErrors();
+  Routine RatingLadderRaceEndErrors();
 
  private:
   Routine RaceStartErrors(const TypeInfo* race);

@@ -1,0 +1,106 @@
+#include "race/modes/race_rating_ladder.h"
+
+#include "net/lobby_requests_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/drag_player_controller.h"
+#include "race/modes/race_mode_helpers.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "wire/CarDetails.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+#include "wire/RatingLadderRaceEndResponse.h"
+#include "wire/RatingLadderStartResponse.h"
+#include "wire/RatingLadderState.h"
+
+REFLECT(RaceRatingLadder, TwoCarRace);
+
+void RaceRatingLadder::SceneInitialized() {
+  RaceEventType = wire::EventType::RATING_LADDER;
+  TwoCarRace::SceneInitialized();
+}
+
+wire::Distance RaceRatingLadder::GetDistance() const {
+  return LobbyRequestsManager::LastRatingLadderDistance;
+}
+
+void RaceRatingLadder::InitRace() {
+  TwoCarRace::InitRace();
+  requestsManager->StartRaceRatingLadder({{this, &RaceRatingLadder::OnStartSucces}},
+                                         {{this, &RaceRatingLadder::LoadLobby}});
+}
+
+void RaceRatingLadder::OnStartSucces(const Ptr<wire::RatingLadderStartResponse>& response) {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
+  const Ptr<wire::RatingLadderState>& state = response->State();
+  Token = state->Token();
+  CrashCost = response->RepairCost();
+  maintenanceCost = response->MaintenanceCost();
+  OpponentGame = state->OpponentGame();
+  OpponentCar =
+      RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
+  if (PlayerCar && state->PlayerCarDetails()) {
+    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
+  }
+  PrepareRaceAsync();
+}
+
+void RaceRatingLadder::ReportFinish(RacingCar* car, float time) {
+  TwoCarRace::ReportFinish(car, time);
+  ReportFinishWithEvent(car, time);
+}
+
+void RaceRatingLadder::WaitAndReportRaceEnd(float time) {
+  StartRoutine(EndAfterResultDelay(time));
+}
+
+Routine RaceRatingLadder::EndAfterResultDelay(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) {
+    HideHud();
+    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  }
+  FinishRace(time);
+}
+
+void RaceRatingLadder::SendEndRace() {
+  if (endSent_) return;
+  endSent_ = true;
+  LobbyRequestsManager* requests = requestsManager.get();
+  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  DragPlayerController* c = PlayerController.get();
+  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+  requests->EndRaceRatingLadder(Token, RaceDetails, cheatWin,
+                                {{this, &RaceRatingLadder::OnEndSuccess}},
+                                {{this, &RaceRatingLadder::LoadLobby}});
+}
+
+void RaceRatingLadder::OnEndSuccess(const Ptr<wire::RatingLadderRaceEndResponse>& response) {
+  if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
+  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"rating_ladder" with the funds
+  // earned against fundsBefore_ and premiumFundsBefore_.
+  OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false,
+                   response ? response->RaceResult() : nullptr);
+}
+
+void RaceRatingLadder::OpenResultView() {
+  ShowPrizes({{this, [this]() { ShowResultScreen(RaceEventType, false, true); }}});
+}
+
+void RaceRatingLadder::ProcessAfterRace() {
+  if (IsDestroyed() || !IsActiveAndEnabled()) return;
+  HideHud();
+  PhysicsEnabled = false;
+  // TODO(RatingLadderScreen): back to the ladder after a finished race; until it exists the
+  // race leads back to the lobby.
+  LoadLobby();
+}
