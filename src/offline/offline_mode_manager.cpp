@@ -14,7 +14,6 @@
 #include "core/time_manager.h"
 #include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
-#include "net/response_handler.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "net/response_handler.h"
@@ -27,8 +26,11 @@
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
+#include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
+#include "offline/offline_video_offers_manager.h"
+#include "offline/offline_vip_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -213,8 +215,8 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineDragRealtimeGameManager): replace DragRealtimeGameManager once it exists.
   // TODO(OfflineDragSearchOpponentManager): replace DragSearchOpponentManager once it exists.
   Injector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
-  // TODO(OfflineVideoOffersManager): replace VideoOffersManager once it exists.
-  // TODO(OfflineVipManager): replace VipManager once it exists.
+  Injector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
+  Injector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
   Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
   // TODO(OfflineTuningManager): replace TuningManager once it exists.
@@ -227,7 +229,7 @@ void OfflineModeManager::ReplaceComponents() {
   // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
   // TODO(OfflineEventTicketsManager): replace EventTicketsManager once it exists.
   // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
-  // TODO(OfflineSubscriptionsManager): replace SubscriptionsManager once it exists.
+  Injector::ReplaceComponent<SubscriptionsManager>(New<OfflineSubscriptionsManager>());
 }
 
 void OfflineModeManager::AddUnlockableContent() {

@@ -67,6 +67,14 @@ Ptr<wire::Vip> VipManager::VipProfile() const {
   return profile && profile->Thrift() ? profile->Thrift()->Vip() : nullptr;
 }
 
+bool VipManager::HasVipConfig() const {
+  return VipConfig() != nullptr;
+}
+
+bool VipManager::HasVipProfile() const {
+  return VipProfile() != nullptr;
+}
+
 bool VipManager::IsVipConfigActive() const {
   auto config = VipConfig();
   return config && config->HasActive() && config->Active();

@@ -31,9 +31,9 @@ class VipManager : public Object {
   ~VipManager() override;
 
   Ptr<wire::VipConfig> VipConfig() const;
-  bool HasVipConfig() const { return VipConfig() != nullptr; }
+  bool HasVipConfig() const;
   Ptr<wire::Vip> VipProfile() const;
-  bool HasVipProfile() const { return VipProfile() != nullptr; }
+  bool HasVipProfile() const;
   bool IsVipConfigActive() const;
   int32_t CurrentVipLevel() const;
   int32_t CurrentVipPoints() const;

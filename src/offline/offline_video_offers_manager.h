@@ -1,0 +1,34 @@
+// The rewarded videos of offline mode: no advert is shown; the offer type's reward is granted
+// at once and the success callback follows two seconds of game time later. It never fails.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/runtime/routine.h"
+#include "services/video_offers_manager.h"
+
+class ApplicationEventDispatcher;
+
+class OfflineVideoOffersManager : public VideoOffersManager {
+  REFLECTED;
+
+ public:
+  // The price-list id under which offline mode keeps the free-gold reward.
+  static constexpr int32_t FreeGoldPriceListId = 3333;
+
+  OfflineVideoOffersManager();
+  ~OfflineVideoOffersManager() override;
+
+  bool IsSupported() override { return true; }
+  // Records a use of the type now, starting its cool-down.
+  void AddUsedVideoOffer(wire::VideoOfferType type);
+
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+
+ protected:
+  void ActivateInternal() override;
+
+ private:
+  [[nodiscard]] Routine CallSuccessWithDelay(float seconds,
+                                             Ptr<wire::VideoOfferOrderConfirmResponse> response);
+};

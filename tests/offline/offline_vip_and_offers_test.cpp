@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_subscriptions_manager.h"
+#include "offline/offline_video_offers_manager.h"
+#include "offline/offline_vip_manager.h"
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferType.h"
+#include "wire/Vip.h"
+#include "wire/VipBonus.h"
+#include "wire/VipBonusType.h"
+#include "wire/VipConfig.h"
+#include "wire/VipLevelConfig.h"
+#include "wire/VipStatus.h"
+#include "wire/VipStatusPurchase.h"
+#include "wire/network_common_constants.h"
+
+namespace {
+
+class OfflineSubstitutesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    char pattern[] = "/tmp/strevo-offline-vip-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::filesystem::create_directories(folder_ / "cache");
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt, {});
+    settings_ = Injector::Resolve<Settings>();
+    vip_ = Cast<OfflineVipManager>(Injector::Resolve<VipManager>());
+    offers_ = Cast<OfflineVideoOffersManager>(Injector::Resolve<VideoOffersManager>());
+    ASSERT_TRUE(vip_);
+    ASSERT_TRUE(offers_);
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  const Ptr<wire::Profile>& Record() { return settings_->Profile()->Thrift(); }
+  int64_t Now() { return settings_->CurrentServerTimestamp(); }
+
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<OfflineVipManager> vip_;
+  Ptr<OfflineVideoOffersManager> offers_;
+};
+
+TEST_F(OfflineSubstitutesTest, TheVipPresetHasSixLevelsAndOnlyTheLastSellsTheLifetimePass) {
+  vip_->InitVipConfing(true, false, false);
+  ASSERT_EQ(vip_->VipConfigLevelsCount(), 6);
+  std::vector<int32_t> points;
+  for (int level = 1; level <= 6; ++level) points.push_back(vip_->GetVipLevelPoints(level));
+  EXPECT_EQ(points, (std::vector<int32_t>{200, 700, 1200, 1700, 2200, 2700}));
+  auto access = [&](int level) {
+    for (const auto& b : *vip_->GetVipLevelConfig(level)->Bonuses())
+      if (b->Type() == wire::VipBonusType::IN_APP_ACCESS) return true;
+    return false;
+  };
+  EXPECT_FALSE(access(5));
+  EXPECT_TRUE(access(6));
+  const auto& consumables = (*vip_->GetVipLevelConfig(1)->Bonuses())[1];
+  EXPECT_EQ(consumables->Value(), 0);
+  EXPECT_EQ(consumables->Value2(), 0);
+  EXPECT_FALSE(vip_->GetVipLevelConfig(1)->Prize());
+}
+
+TEST_F(OfflineSubstitutesTest, VipTimeIsSoldLocallyAndAddsToTheEnd) {
+  vip_->InitVipConfing(true, false, false);
+  Record()->SetPremiumFunds(60);
+  auto offer = New<wire::VipStatusPurchase>();
+  offer->SetDays(10);
+  offer->SetGold(5);
+  int bought = 0;
+  Callback<> done{{Keep{vip_}, [&] { ++bought; }}};
+  vip_->PurchaseVipStatusForGold(offer, done, {});
+  EXPECT_EQ(Record()->PremiumFunds(), 55);
+  EXPECT_EQ(Record()->Vip()->Status()->ActiveInterval()->Ends(), Now() + 864000);
+  vip_->PurchaseVipStatusForGold(offer, done, {});
+  EXPECT_EQ(Record()->Vip()->Status()->ActiveInterval()->Ends(), Now() + 2 * 864000);
+  Record()->SetPremiumFunds(4);
+  vip_->PurchaseVipStatusForGold(offer, done, {});
+  EXPECT_EQ(bought, 2);
+  EXPECT_EQ(Record()->PremiumFunds(), 4);
+
+  vip_->InitVipConfing(true, true, false);
+  vip_->SetCurrentVipLevelAndPoints(3, 10, true, false);
+  EXPECT_EQ(Record()->Vip()->Level(), 3);
+  EXPECT_FALSE(Record()->Vip()->Status());  // a free status needs no interval
+  EXPECT_EQ(vip_->LastSeenVipLevelPopup(), 3);
+}
+
+TEST_F(OfflineSubstitutesTest, PointsClimbLevelsAsAPurchaseGrantsThem) {
+  vip_->InitVipConfing(true, false, false);
+  auto vip = vip_->AddVipPointsToProfile(200 + 700 + 5);
+  ASSERT_TRUE(vip);
+  EXPECT_EQ(vip->Level(), 2);
+  EXPECT_EQ(vip->Points(), 5);
+  vip_->InitVipConfing(false, false, false);
+  EXPECT_FALSE(vip_->AddVipPointsToProfile(10));
+}
+
+TEST_F(OfflineSubstitutesTest, VideosGrantAtOnceAndAnswerTwoSecondsLater) {
+  int answered = 0;
+  VideoOffersManager::SuccessCallback success{
+      {Keep{offers_}, [&](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { ++answered; }}};
+  int32_t before = Record()->PremiumFunds();
+  // The reward is the price-list entry the shared video-offer table names for free gold.
+  int32_t id = wire::network_commonConstants::VIDEO_OFFER_PRICELIST()->Get(
+      wire::VideoOfferType::FREE_GOLD, 0);
+  int32_t reward = settings_->GetPrice(id)->PremiumAmount();
+  offers_->Activate(wire::VideoOfferType::FREE_GOLD, success);
+  EXPECT_EQ(Record()->PremiumFunds(), before + reward);
+  EXPECT_EQ(Record()->UsedVideoOffers()->Get(wire::VideoOfferType::FREE_GOLD)->LastUseTime(),
+            Now());
+  int frames = 0;
+  for (; frames < 600 && !answered; ++frames) runtime_.Frame();
+  EXPECT_EQ(answered, 1);
+  EXPECT_NEAR(frames, 120, 2) << "two seconds of game time";
+
+  VideoOfferDetails kit;
+  kit.consumable = wire::Consumable::RANDOM_KIT;
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  offers_->Activate(wire::VideoOfferType::CONSUMABLE, success, kit);
+  ASSERT_EQ(Record()->InventoryItems()->Count(), 1);
+  EXPECT_EQ((*Record()->InventoryItems())[0]->Amount(), 1);
+  for (int i = 0; i < 300 && answered < 2; ++i) runtime_.Frame();
+
+  offers_->Activate(wire::VideoOfferType::FREE_CASH, success);
+  EXPECT_FALSE(Record()->UsedVideoOffers()->Contains(wire::VideoOfferType::FREE_CASH));
+  for (int i = 0; i < 300 && answered < 3; ++i) runtime_.Frame();
+  EXPECT_EQ(answered, 3);
+}
+
+TEST_F(OfflineSubstitutesTest, SubscriptionsAreSupportedOnlyWhenSet) {
+  auto subscriptions = Cast<OfflineSubscriptionsManager>(Injector::Resolve<SubscriptionsManager>());
+  ASSERT_TRUE(subscriptions);
+  EXPECT_FALSE(subscriptions->IsSupported());
+  subscriptions->SetIsSupported(true);
+  EXPECT_TRUE(subscriptions->IsSupported());
+  subscriptions->CreateInvestmentDailyBonus(25);
+  EXPECT_EQ(subscriptions->PremiumAmountReward(), 25);
+}
+
+}  // namespace
