@@ -12,6 +12,7 @@
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrades.h"
+#include "upgrades/tuning/suspension_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"
@@ -210,7 +211,7 @@ void OfflineCarUpgradesManager::UpgradeSuspension(const Ptr<wire::InventoryItem>
     }
   }
   active.Set(offlineModeManager->NextId(), wire::Clone(upgrade));
-  // TODO(SuspensionManager): UpdateInventory, so that the suspension upgrade list is rebuilt.
+  Injector::Resolve<SuspensionManager>()->UpdateInventory();
   onSuccess.Fire();
 }
 

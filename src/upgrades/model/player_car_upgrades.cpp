@@ -1,5 +1,6 @@
 #include "upgrades/model/player_car_upgrades.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/GearboxTuning.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/TorqueCurveSample.h"
@@ -17,6 +19,7 @@
 #include "wire/UpgradeResultData.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"
+#include "wire/network_upgrade_constants.h"
 
 namespace PlayerCarUpgrades {
 
@@ -71,7 +74,8 @@ bool IsUpgradePurchased(const PlayerCar& car, wire::UpgradeCategory category,
 
 std::optional<int32_t> GetPurchasedUpgradeId(const PlayerCar& car, wire::UpgradeCategory category,
                                              wire::UpgradeUnit unit, int16_t schema) {
-  for (const auto& [id, upgrade] : *GetPurchasedUpgrades(car, category, unit))
+  auto bought = GetPurchasedUpgrades(car, category, unit);
+  for (const auto& [id, upgrade] : *bought)
     if (upgrade && upgrade->Schema() == schema) return id;
   return std::nullopt;
 }
@@ -216,6 +220,28 @@ int32_t OverRevLimiter(const PlayerCar& car) {
 
 int32_t CarRank(const PlayerCar& car) {
   return car.Thrift()->PotentialRank();
+}
+
+}  // namespace PlayerCarUpgrades
+
+namespace PlayerCarUpgrades {
+
+Ptr<wire::GearboxTuning> StockTuning(const PlayerCar& car) {
+  const auto& stock = StockCarOf(car)->Thrift()->Details();
+  auto tuning = New<wire::GearboxTuning>();
+  auto gears = New<List<int32_t>>();
+  if (stock && stock->Gears())
+    for (int32_t g : *stock->Gears()) gears->Add(g);
+  tuning->SetFinalDrive(stock ? stock->FinalDrive() : 0);
+  tuning->SetOverRevLimiter(stock ? stock->RevLimiter() : 0);
+  const auto& own = car.Thrift()->Details();
+  const int ownGears = own && own->Gears() ? own->Gears()->Count() : 0;
+  if (ownGears == gears->Count() + 1) {
+    const int32_t extra = wire::network_upgradeConstants::UPGRADE_DRIVETRAIN_ADDITIONAL_GEAR;
+    gears->Add(gears->empty() ? extra : std::min(extra, gears->Items().back()));
+  }
+  tuning->SetGears(gears);
+  return tuning;
 }
 
 }  // namespace PlayerCarUpgrades

@@ -76,3 +76,9 @@ int32_t OverRevLimiter(const PlayerCar& car);
 int32_t CarRank(const PlayerCar& car);
 
 }  // namespace PlayerCarUpgrades
+
+namespace PlayerCarUpgrades {
+// The catalogue gearbox: its final drive, a copy of its gears and its rev limiter; a car whose
+// own details have one gear more gets the extra gear (0.75, or the last stock gear if lower).
+Ptr<wire::GearboxTuning> StockTuning(const PlayerCar& car);
+}  // namespace PlayerCarUpgrades

@@ -1,0 +1,185 @@
+#include "upgrades/tuning/tuning_manager.h"
+
+#include <algorithm>
+
+#include "cars/car_details_extension.h"
+#include "core/locks.h"
+#include "core/log.h"
+#include "core/player_prefs.h"
+#include "platform/preference_store.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/ui_manager.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/GearboxTuning.h"
+#include "wire/PlayerCar.h"
+#include "wire/Profile.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestdriveKey.h"
+#include "wire/codec.h"
+#include "wire/schema.h"
+
+REFLECT(TuningManager, Object);
+SERVICE(TuningManager)
+
+TuningManager::TuningManager() = default;
+TuningManager::~TuningManager() = default;
+
+namespace {
+
+bool Unlocked(const Settings& settings, wire::UnlockableContent content) {
+  const auto& profile = settings.Profile();
+  return profile && Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(content);
+}
+
+}  // namespace
+
+bool TuningManager::TuningUnlocked() const {
+  return Unlocked(*settings, wire::UnlockableContent::GEARBOX_TUNING);
+}
+bool TuningManager::AdvancedUnlocked() const {
+  return Unlocked(*settings, wire::UnlockableContent::GEARBOX_TUNING_ADVANCED);
+}
+bool TuningManager::OverRevUnlocked() const {
+  return Unlocked(*settings, wire::UnlockableContent::OVERREV_LIMITER);
+}
+
+void TuningManager::ValidateZeroOverrev(const Ptr<wire::GearboxTuning>& tuning) const {
+  if (!tuning || tuning->OverRevLimiter() != 0) return;
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  if (car) tuning->SetOverRevLimiter(PlayerCarUpgrades::OverRevLimiter(*car));
+}
+
+Ptr<wire::GearboxTuning> TuningManager::CurrentGearbox() {
+  ValidateZeroOverrev(currentGearbox_);
+  return currentGearbox_;
+}
+
+void TuningManager::SetCurrentGearbox(const Ptr<wire::GearboxTuning>& gearbox) {
+  ValidateZeroOverrev(gearbox);
+  currentGearbox_ = gearbox ? wire::Clone(gearbox) : nullptr;
+}
+
+wire::Distance TuningManager::SelectedDistance() const {
+  const auto& profile = settings->Profile();
+  if (!profile) return wire::Distance::DISTANCE_1;
+  return static_cast<wire::Distance>(
+      PlayerPrefs::Store().GetInt("lastRacedDistanceInt" + std::to_string(profile->Id()), 0));
+}
+
+void TuningManager::SetSelectedDistance(wire::Distance distance) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  PlayerPrefs::Store().SetInt("lastRacedDistanceInt" + std::to_string(profile->Id()),
+                              static_cast<int32_t>(distance));
+  PlayerPrefs::Save();
+}
+
+void TuningManager::ToggleRainSurface(bool rain) {
+  SelectedSurface = rain ? wire::Surface::WET_ASPHALT : wire::Surface::ASPHALT;
+}
+
+void TuningManager::Init() {
+  ValidateZeroOverrev(currentGearbox_);
+  if (currentGearbox_) return;
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  stockGearbox_ = PlayerCarUpgrades::StockTuning(*car);
+  const auto& active = car->Thrift()->ActiveTuning();
+  gearboxOnStart_ = wire::Clone(active ? active : stockGearbox_);
+  if (!gearboxOnStart_->Gears()) gearboxOnStart_->SetGears(New<List<int32_t>>());
+  auto& gears = gearboxOnStart_->Gears()->Items();
+  const auto& stock = stockGearbox_->Gears()->Items();
+  while (gears.size() < stock.size())
+    gears.push_back(gears.empty() ? stock[gears.size()]
+                                  : std::min(gears.back(), stock[gears.size()]));
+  while (gears.size() > stock.size()) gears.pop_back();
+  SetCurrentGearbox(wire::Clone(gearboxOnStart_));
+}
+
+void TuningManager::Clear() {
+  SetCurrentGearbox(nullptr);
+  gearboxOnStart_ = nullptr;
+  stockGearbox_ = nullptr;
+}
+
+void TuningManager::Save(Callback<> onDone, Callback<Failure> onException) {
+  ValidateZeroOverrev(currentGearbox_);
+  carUpgradesManager->SaveTuningPresets(nullptr, currentGearbox_,
+                                        {{Keep{this},
+                                          [this, onDone] {
+                                            ValidateZeroOverrev(currentGearbox_);
+                                            gearboxOnStart_ = wire::Clone(currentGearbox_);
+                                            onDone.Fire();
+                                          }}},
+                                        std::move(onException));
+}
+
+std::pair<wire::UnlockableContent, const char*> TuningManager::CurrentLevel() const {
+  std::pair<wire::UnlockableContent, const char*> level{wire::UnlockableContent::GEARBOX_TUNING,
+                                                        "labelTuningPopUpText1"};
+  if (AdvancedUnlocked())
+    level = {wire::UnlockableContent::GEARBOX_TUNING_ADVANCED, "labelTuningPopUpText2"};
+  if (OverRevUnlocked())
+    level = {wire::UnlockableContent::OVERREV_LIMITER, "labelTuningPopUpText3"};
+  return level;
+}
+
+void TuningManager::OpenTuning() {
+  auto [level, key] = CurrentLevel();
+  auto& last = settings->Profile()->LastTuningTutorial;
+  const int32_t value = static_cast<int32_t>(level);
+  if (last && *last == value) {
+    // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+    return;
+  }
+  if (!last && level == wire::UnlockableContent::OVERREV_LIMITER) {
+    Log::Info("This is an old profile, skipping tuning tutorial");
+    last = value;
+    // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+    return;
+  }
+  Log::Info("Unlock message " + std::string(wire::Describe(level).NameOf(value)));
+  // TODO(GameEventsPopupScreen): the mechanic's popup ("labelTuningPopUpHeader", the level's
+  // text `key`, "buttonLabelTune", "EventTiles/Drift_Big"); its action button records the level
+  // in LastTuningTutorial and opens the tuning screen on its main page.
+  (void)key;
+}
+
+void TuningManager::LoadTuningRace() {
+  auto best = GetBestRace(SelectedDistance(), SelectedSurface);
+  // TODO(RaceTuning): load "AmsterdamNight" through UIManager::LoadRace with RaceTuning against
+  // the best run's opponent, or RaceTuningAlone without one.
+  (void)best;
+}
+
+Ptr<wire::TuningTestRaceData> TuningManager::GetBestRace(wire::Distance, wire::Surface) {
+  // TODO(Profile.GetTuningTestRaces): the current car's stored runs; the best of the distance
+  // and surface when it has a recorded opponent.
+  return nullptr;
+}
+
+Ptr<List<Ptr<wire::TuningTestRaceData>>> TuningManager::GetTestRaces(
+    const Ptr<wire::TuningTestdriveKey>&) {
+  // TODO(Profile.GetTuningTestRaces): the current car's stored runs of the key.
+  return nullptr;
+}
+
+std::vector<CarCalculator::RpmSpeed> TuningManager::GetTuningGraph(
+    const wire::GearboxTuning& tuning) const {
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& own = car->Thrift()->Details();
+  auto details = own ? own : PlayerCarUpgrades::StockCarOf(*car)->Thrift()->Details();
+  vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*details);
+  const size_t gears = tuning.Gears() ? tuning.Gears()->size() : 0;
+  std::vector<float> points(gears + 1, static_cast<float>(tuning.OverRevLimiter()));
+  points[0] = desc.engine.idleRpm;
+  desc.gearbox.finalDrive = tuning.FinalDrive() / 1000.0f;
+  for (size_t g = 0; g < gears && g < desc.gearbox.ratios.size(); ++g)
+    desc.gearbox.ratios[g] = (*tuning.Gears())[g] / 1000.0f;
+  return CarCalculator::GearRatioVsRpmAndSpeed(desc, static_cast<float>(tuning.OverRevLimiter()),
+                                               points);
+}

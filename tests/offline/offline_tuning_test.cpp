@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/injector.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_suspension_manager.h"
+#include "offline/offline_tuning_manager.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "upgrades/model/upgrades.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/Config.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/InventoryItem.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/Profile.h"
+#include "wire/RaceDetails.h"
+#include "wire/SuspensionTuning.h"
+#include "wire/SuspensionTuningConfig.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningParameter.h"
+#include "wire/SuspensionTuningParameterConfig.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestdriveKey.h"
+
+namespace {
+
+class OfflineTuningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-tuning-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+    settings_ = Injector::Resolve<Settings>();
+    car_ = settings_->Profile()->PlayerCars->CurrentCar();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Upgrades::UpgradeResult::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<PlayerCar> car_;
+};
+
+TEST_F(OfflineTuningTest, TestRacesAreMadeUp) {
+  auto tuning = Injector::Resolve<TuningManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineTuningManager*>(tuning.get()));
+  auto key = New<wire::TuningTestdriveKey>();
+  key->SetSurface(wire::Surface::WET_ASPHALT);
+  auto races = tuning->GetTestRaces(key);
+  ASSERT_EQ(races->Count(), 2);
+  for (const auto& race : *races) {
+    EXPECT_EQ(race->OpponentGame()->RaceDetails()->RaceTime(), 1000);
+    const auto& details = race->OpponentGame()->OpponentCar()->Details();
+    EXPECT_EQ(details->Gears()->Count(), 6);
+    EXPECT_EQ(details->RevLimiter(), 7500);
+  }
+  key->SetSurface(wire::Surface::ASPHALT);
+  EXPECT_EQ(tuning->GetTestRaces(key)->Count(), 1);
+  EXPECT_TRUE(tuning->GetBestRace(wire::Distance::DISTANCE_1, wire::Surface::ASPHALT));
+}
+
+TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
+  auto suspension = Injector::Resolve<SuspensionManager>();
+  auto* offline = dynamic_cast<OfflineSuspensionManager*>(suspension.get());
+  ASSERT_TRUE(offline);
+  const auto& config = settings_->Config()->GetThriftData()->SuspensionTuningConfig();
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->Parameters()->Count(), 9);
+  EXPECT_EQ(config->Parameters()->At(wire::SuspensionTuningParameter::FRONT_LOCK)->Max(), 15);
+  EXPECT_EQ(config->Levels()->At(wire::SuspensionTuningLevel::FULL), 30);
+
+  auto kept = New<List<Ptr<wire::InventoryItem>>>();
+  settings_->Profile()->Thrift()->SetInventoryItems(kept);
+  offline->CreateSuspensionInventory = false;
+  suspension->InitTuning();
+  EXPECT_EQ(settings_->Profile()->Thrift()->InventoryItems().get(), kept.get());
+
+  car_->Thrift()->SetDriftCarDetails(nullptr);
+  suspension->TuningCurrent->Tuning()->Set(wire::SuspensionTuningParameter::REAR_STIFFNESS, 4321);
+  bool saved = false;
+  suspension->Save({{Keep{suspension}, [&] { saved = true; }}}, nullptr);
+  EXPECT_TRUE(saved);
+  ASSERT_TRUE(car_->Thrift()->DriftCarDetails());
+  EXPECT_EQ(car_->Thrift()->DriftCarDetails()->SuspRearStiffness(), 4321);
+  EXPECT_EQ(car_->Thrift()->Details()->SuspRearStiffness(), 4321);
+  EXPECT_NE(car_->StockCar()->Thrift()->Details()->SuspRearStiffness(), 4321);
+}
+
+}  // namespace
