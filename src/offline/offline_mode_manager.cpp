@@ -27,8 +27,10 @@
 #include "offline/offline_player_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_subscriptions_manager.h"
+#include "offline/offline_suspension_manager.h"
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
+#include "offline/offline_tuning_manager.h"
 #include "offline/offline_video_offers_manager.h"
 #include "offline/offline_vip_manager.h"
 #include "player/config.h"
@@ -73,6 +75,10 @@
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/RatingLadder.h"
+#include "wire/SuspensionTuningAttribute.h"
+#include "wire/SuspensionTuningAttributes.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
@@ -219,11 +225,11 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
   Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
-  // TODO(OfflineTuningManager): replace TuningManager once it exists.
+  Injector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
   // TODO(OfflineHolidayManager): replace HolidayManager once it exists.
   // TODO(OfflineRumbleEventManager): replace RumbleEventManager once it exists.
   // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
-  // TODO(OfflineSuspensionManager): replace SuspensionManager once it exists.
+  Injector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
   // TODO(OfflineDriftManager): replace DriftManager once it exists.
   // TODO(OfflineDriftRealtimeGameManager): replace DriftRealtimeGameManager once it exists.
   // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
@@ -381,7 +387,23 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   }
   if (record->Details())
     record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
-  // TODO(SuspensionManager): the suspension tuning attributes of every type and level.
+  auto tunings =
+      New<Map<wire::SuspensionTuningType,
+              Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();
+  for (int type = 1; type <= 4; ++type) {
+    auto levels = New<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>();
+    for (int level = 1; level <= 3; ++level) {
+      auto attribute = New<wire::SuspensionTuningAttribute>();
+      attribute->SetLevel(static_cast<wire::SuspensionTuningLevel>(level));
+      attribute->SetInstallPriceId(1);
+      attribute->SetSalePriceId(1);
+      levels->Set(static_cast<wire::SuspensionTuningLevel>(level), attribute);
+    }
+    tunings->Set(static_cast<wire::SuspensionTuningType>(type), levels);
+  }
+  auto suspension = New<wire::SuspensionTuningAttributes>();
+  suspension->SetAttributes(tunings);
+  record->SetSuspensionTunings(suspension);
   wire::Config& config = *settings->Config()->GetThriftData();
   auto addTo = [id](const Ptr<List<int32_t>>& list, auto set, wire::Config& c) {
     Ptr<List<int32_t>> target = list ? list : New<List<int32_t>>();
