@@ -19,6 +19,7 @@
 #include "ui/localization.h"
 #include "ui/ticker.h"
 #include "ui/top_panel.h"
+#include "upgrades/tuning/suspension_manager.h"
 #include "wire/LobbySyncResponse.h"
 
 REFLECT(LobbyPage, Component, FIELD(pageType));
@@ -249,7 +250,7 @@ void LobbyScreen::InitLobby() {
   }
   UpdateLobby();
   initCompleted_ = true;
-  // TODO(SuspensionManager): rebuild the current car's suspension inventory.
+  Injector::Resolve<SuspensionManager>()->UpdateInventory();
   // TODO(NotificationManager): reset the badge counter.
 }
 
