@@ -9,6 +9,8 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
+#include "ui/binding/static_binding.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_manager.h"
 
 REFLECT(MemoryCleaner, Object);
@@ -50,9 +52,9 @@ void MemoryCleaner::CleanMemory() {
 
 Routine MemoryCleaner::Clean() {
   co_await NextFrame{};
-  // TODO(StaticBindingAbstract): clear the static binding cache.
+  StaticBindingAbstract::ClearCache();
   GetComponentWrapper::CleanCache();
-  // TODO(UIAssetManager): clear the cached sprite atlases but those whose name begins "Main".
+  if (Ptr<UIAssetManager> assets = Injector::Resolve<UIAssetManager>()) assets->ClearAtlases();
   Resources::ClearCache();
   co_await EndOfFrame{};
   // Memory is freed as the last references go; there is no collector to run.

@@ -17,6 +17,8 @@
 #include "engine/ui/toolkit/tk_table.h"
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_resources.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/binding/ui_button_qor.h"
@@ -629,8 +631,28 @@ void SpriteNameBinding::ApplyNewValue(const std::string& name) {
   }
   if (setSpriteAlpha) s->SetAlpha(1);
   s->SetSpriteName(name);
-  // TODO(SpriteManager): with AutoAspect, take the aspect (and with ForceSetSpriteSize the
-  // size times spriteSizeCoefficient) from the atlas entry of that name.
+  if (!AutoAspect) return;
+  UiResources* res = UiResources::Current();
+  const float aspect = res ? res->Pictures().Aspect(s->PictureName()) : 0;
+  if (aspect <= 0) return;
+  // The picture's own height in units: the widget's height stands for it.
+  const float h = static_cast<float>(s->Height()) * spriteSizeCoefficient;
+  const float w = h * aspect;
+  switch (s->keep_aspect) {
+    case TkAspect::based_on_height:
+      s->aspect_ratio = aspect;
+      if (ForceSetSpriteSize) s->SetDimensions(s->Width(), static_cast<int>(std::nearbyint(h)));
+      break;
+    case TkAspect::based_on_width:
+      s->aspect_ratio = aspect;
+      if (ForceSetSpriteSize) s->SetDimensions(static_cast<int>(std::nearbyint(w)), s->Height());
+      break;
+    case TkAspect::free:
+      if (ForceSetSpriteSize) {
+        s->SetDimensions(static_cast<int>(std::nearbyint(w)), static_cast<int>(std::nearbyint(h)));
+      }
+      break;
+  }
 }
 
 void WidgetColorsListBinding::ApplyNewValue(const int& v) {

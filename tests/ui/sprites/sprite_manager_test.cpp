@@ -1,0 +1,176 @@
+// Pictures by name: the asset manager's warnings and atlas cache, the naming rules of the
+// sprite manager, and the pictures the rules name, present and drawable.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/injector.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_pictures.h"
+#include "social/emojis/emoji_settings.h"
+#include "ui/sprites/sprite_manager.h"
+#include "wire/CarBooster.h"
+#include "wire/Consumable.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/SeasonLeague.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBrand.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+
+namespace {
+
+class Warnings {
+ public:
+  Warnings() {
+    id_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+      if (level != LogLevel::Warning) return;
+      std::lock_guard lock(m_);
+      lines_.emplace_back(text);
+    });
+  }
+  ~Warnings() { LogSink::RemoveObserver(id_); }
+  int Count(std::string_view part) {
+    std::lock_guard lock(m_);
+    int n = 0;
+    for (auto& l : lines_) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  size_t Size() {
+    std::lock_guard lock(m_);
+    return lines_.size();
+  }
+
+ private:
+  std::mutex m_;
+  std::vector<std::string> lines_;
+  int id_ = 0;
+};
+
+class SpriteManagerTest : public ::testing::Test {
+ protected:
+  SpriteManagerTest() {
+    previous_ = Resources::Root();
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    assets_ = New<UIAssetManager>();
+    Injector::ReplaceComponent<UIAssetManager>(assets_);
+    sprites_ = New<SpriteManager>();
+  }
+  ~SpriteManagerTest() override {
+    Injector::ClearCache();
+    Resources::SetRoot(previous_);
+  }
+
+  std::filesystem::path previous_;
+  Ptr<UIAssetManager> assets_;
+  Ptr<SpriteManager> sprites_;
+};
+
+TEST_F(SpriteManagerTest, MissingPicturesWarnAndGiveNothing) {
+  Warnings w;
+  EXPECT_EQ(assets_->LoadSprite(""), nullptr);
+  EXPECT_EQ(w.Count("Sprite  not found!"), 1);
+  EXPECT_EQ(assets_->LoadSprite("Nowhere/Nothing", true), nullptr);
+  EXPECT_EQ(w.Size(), 1u);
+  EXPECT_EQ(assets_->LoadTexture2D(""), nullptr);
+  EXPECT_EQ(w.Count("Texture2D  not found!"), 1);
+  // A missing atlas warns on every call and is not remembered.
+  EXPECT_EQ(assets_->LoadSpriteFromAtlas("x", "NoSuchAtlas"), nullptr);
+  EXPECT_EQ(assets_->LoadSpriteFromAtlas("x", "NoSuchAtlas"), nullptr);
+  EXPECT_EQ(w.Count("UI Asset Manager. atlas not found - NoSuchAtlas"), 2);
+  EXPECT_EQ(assets_->LoadSpriteFromAtlas("Nope", "Main"), nullptr);
+  EXPECT_EQ(w.Count("Sprite : Nope, not found in atlas: Main"), 1);
+  // Paths that leave the assets are refused like missing ones.
+  EXPECT_EQ(assets_->LoadSprite("../secret", true), nullptr);
+}
+
+TEST_F(SpriteManagerTest, MainAtlasesOutliveACleanUp) {
+  ASSERT_NE(assets_->LoadSpriteFromAtlas("Reward-Gold", "Main"), nullptr);
+  ASSERT_NE(assets_->LoadSpriteFromAtlas("country_3", "Flags"), nullptr);
+  EXPECT_EQ(assets_->CachedAtlasCount(), 2u);
+  assets_->ClearAtlases();
+  EXPECT_TRUE(assets_->IsAtlasCached("Main"));
+  EXPECT_FALSE(assets_->IsAtlasCached("Flags"));
+}
+
+TEST_F(SpriteManagerTest, NamingRules) {
+  sprites_->SetChristmasForTests(true);
+  EXPECT_EQ(sprites_->GetChestIcon(wire::PrizeBoxType::ELITE)->Name(),
+            "Reward-Chest-ELITE.special");
+  EXPECT_EQ(sprites_->GetChestSmallIcon(wire::PrizeBoxType::ELITE, false)->Name(),
+            "Reward-Chest-Small-ELITE");
+  sprites_->SetChristmasForTests(false);
+  EXPECT_EQ(sprites_->GetChestIcon(wire::PrizeBoxType::ELITE)->Name(), "Reward-Chest-ELITE");
+  EXPECT_EQ(sprites_->GetSeasonLeagueOrQualificationIcon(wire::SeasonLeague::GOLD)->Name(),
+            "LeagueIcon3");
+  EXPECT_EQ(sprites_->GetSeasonLeagueOrQualificationIcon(std::nullopt)->Name(), "LeagueIconQ");
+  EXPECT_EQ(sprites_->GetBrandSprite("Marrow Motors")->Name(), "MarrowMotors");
+  EXPECT_EQ(sprites_->GetCountryIcon(3)->PictureName(), "sprites/Flags/country_3");
+  EXPECT_EQ(sprites_->GetFundIconBig()->PictureName(), "sprites/PremiumShop/stv.cash.professional");
+  EXPECT_THROW(sprites_->GetChestIconBig(static_cast<wire::PrizeBoxType>(9)), std::out_of_range);
+  Warnings w;
+  EXPECT_EQ(sprites_->GetConsumableIcon(static_cast<wire::Consumable>(0)), nullptr);
+  EXPECT_EQ(w.Count("Sprite : Consumable-0, not found in atlas: Main"), 1);
+  EXPECT_EQ(sprites_->GetDriftCarOfferSprite("gt_r", true), nullptr);
+  EXPECT_EQ(w.Count("Sprite DriftOffer/driftofferbanner_gt_r not found!"), 1);
+  // A branded blueprint falls back quietly to the plain picture of its category and unit.
+  auto bp = New<wire::UpgradeBlueprint>();
+  bp->SetBrand(wire::UpgradeBrand::DUZI);
+  bp->SetPlusPoints(2);
+  bp->SetCategory(wire::UpgradeCategory::TIRES);
+  bp->SetUnit(wire::UpgradeUnit::UNIT_2);
+  EXPECT_EQ(sprites_->GetUpgradeUnitImage(*bp)->PictureName(), "sprites/Upgrades/c4p1");
+}
+
+TEST_F(SpriteManagerTest, EveryNamedPictureIsThereAndDraws) {
+  Warnings w;
+  std::vector<Ptr<UiSprite>> all;
+  for (int i = 1; i <= 9; ++i)
+    all.push_back(sprites_->GetConsumableIcon(static_cast<wire::Consumable>(i)));
+  for (int i = 1; i <= 3; ++i) {
+    const auto t = static_cast<wire::PrizeBoxType>(i);
+    all.push_back(sprites_->GetChestIcon(t));
+    all.push_back(sprites_->GetChestSmallIcon(t, true));
+    all.push_back(sprites_->GetChestIconBig(t));
+    all.push_back(sprites_->GetPrizeboxBackground(t));
+  }
+  for (int i = 1; i <= 4; ++i)
+    all.push_back(sprites_->GetBoosterIcon(static_cast<wire::CarBooster>(i)));
+  for (int i = 1; i <= 5; ++i) {
+    all.push_back(sprites_->GetSeasonLeagueOrQualificationIcon(static_cast<wire::SeasonLeague>(i)));
+  }
+  for (int c = 0; c <= 6; ++c) {
+    all.push_back(sprites_->GetUpgradeCategorySprite(static_cast<wire::UpgradeCategory>(c)));
+    for (int u = 0; u <= 4; ++u) {
+      all.push_back(sprites_->GetUpgradeUnitImage(static_cast<wire::UpgradeCategory>(c),
+                                                  static_cast<wire::UpgradeUnit>(u)));
+    }
+  }
+  for (int a = 0; a <= 7; ++a) {
+    all.push_back(
+        sprites_->GetManufacturerLogo(std::nullopt, static_cast<wire::UpgradeAttribute>(a)));
+  }
+  for (SmileType s : {SmileType::Fun, SmileType::Angry, SmileType::EngineCrashed}) {
+    all.push_back(sprites_->GetSmileSprite(s));
+  }
+  all.push_back(sprites_->GetFundIcon());
+  all.push_back(sprites_->GetPremiumFundIcon());
+  all.push_back(sprites_->GetTicketIcon(true));
+  all.push_back(sprites_->GetTicketIcon(false));
+  all.push_back(sprites_->GetUpgradeUnitImageUnknown());
+  all.push_back(sprites_->GetCareerOfferCarSprite("unknown_car"));  // falls back, after a warning
+  EXPECT_EQ(w.Size(), 1u);
+  ui::testing::UiFixture f;
+  f.resources().Pictures().SetFileReader([](std::string_view name) {
+    return Resources::LoadBytes("ui/" + std::string(name) + ".svg");
+  });
+  for (const auto& s : all) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(f.resources().Pictures().Get(s->PictureName(), 64).kind, UiPictureEntry::Kind::Image)
+        << s->PictureName();
+  }
+}
+
+}  // namespace
