@@ -9,8 +9,9 @@
 #include "car_scene/car_base.h"
 #include "engine/runtime/delegate.h"
 #include "race/racing_car.h"
+#include "render/post/post_processor_car.h"
 
-class CarRace : public CarBase {
+class CarRace : public CarBase, public IPostProcessorCar {
   REFLECTED;
 
  public:
@@ -40,8 +41,9 @@ class CarRace : public CarBase {
   virtual float TrackPosition() const = 0;
   virtual bool IsForwardGearType() const;
   virtual void UpdateAccelarationAndTractionControl(int fixedTick);
-  // The world position of the car, for post-processing.
-  glm::vec3 Position() const;
+  // The speed and world position of the car, for post-processing.
+  float SpeedKMH() const override { return CarBase::SpeedKMH(); }
+  glm::vec3 Position() const override;
 
   void LateUpdate() override;
 

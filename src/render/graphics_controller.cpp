@@ -13,12 +13,13 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "render/post/post_processor.h"
 #include "render/quality_settings.h"
 #include "render/render_layers.h"
 
 REFLECT(FogController, Component, FIELD(originalSettings), FIELD(rainSettings));
 REFLECT(GraphicsController, Component, FIELD(fogController), FIELD(quadCamera), FIELD(mainCamera),
-        FIELD(runtimeDirectionalLight));
+        FIELD(runtimeDirectionalLight), FIELD(postProcessor));
 REFLECT(CarShowroomGraphicsController, GraphicsController);
 REFLECT(RaceGraphicsController, GraphicsController, FIELD(rainQuad), FIELD(layerCullDistances));
 REFLECT(CarUnderglowLightProbesApplier, Component, FIELD(playerIndexes), FIELD(opponentIndexes),
@@ -129,27 +130,27 @@ void GraphicsController::Init(SceneObject* carContainer, std::optional<wire::Sur
   switch (CurrentQualityLevel()) {
     case QualityLevel::Low:
       InitLow();
-      // TODO(PostProcessor): postProcessor->Deactivate().
+      if (PostProcessor* p = postProcessor.get()) p->Deactivate();
       break;
     case QualityLevel::Medium:
       InitMedium(surface);
-      // TODO(PostProcessor): Activate(main camera, quad camera, car, bloom and depth off).
+      if (PostProcessor* p = postProcessor.get())
+        p->Activate(mainCamera.get(), quadCamera.get(), car, false);
       break;
     case QualityLevel::High:
     case QualityLevel::Ultra:
     case QualityLevel::SWPE:
     case QualityLevel::SWOPE:
       InitHigh(surface);
-      // TODO(PostProcessor): Activate(main camera, quad camera, car, bloom and depth on).
+      if (PostProcessor* p = postProcessor.get())
+        p->Activate(mainCamera.get(), quadCamera.get(), car, true);
       break;
   }
   (void)carContainer;
-  (void)car;
 }
 
 void GraphicsController::ChangeCameraCar(IPostProcessorCar* car) {
-  // TODO(PostProcessor): make the post-processor follow `car`.
-  (void)car;
+  if (PostProcessor* p = postProcessor.get()) p->ChangeCameraCar(car);
 }
 
 void GraphicsController::InitLow() {
@@ -228,7 +229,11 @@ void RaceGraphicsController::OnFinish(const glm::vec3& finishPoint) {
 }
 
 void RaceGraphicsController::Clear() {
-  // TODO(PostProcessor): destroy the post-processor's object.
+  if (PostProcessor* p = postProcessor.get()) {
+    p->Cleanup();
+    if (SceneObject* o = p->GameObject(); o && o != GameObject()) Destroy(o);
+  }
+  postProcessor = nullptr;
   // TODO(RainController): clear the rain and forget it.
 }
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "render/post/post_processor_car.h"
 #include "wire/Surface.h"
 
 class Camera;
@@ -22,14 +23,7 @@ struct DataNode;
 class ParseContext;
 class SceneObject;
 class MeshRenderer;
-
-// The car that post-processing follows.
-class IPostProcessorCar {
- public:
-  virtual ~IPostProcessorCar() = default;
-  virtual float SpeedKMH() const = 0;
-  virtual glm::vec3 Position() const = 0;
-};
+class PostProcessor;
 
 struct FogSettings {
   glm::vec4 FogColor{0, 0, 0, 1};
@@ -70,6 +64,8 @@ class GraphicsController : public Component {
   Ref<Camera> quadCamera;
   Ref<Camera> mainCamera;
   Ref<Light> runtimeDirectionalLight;
+  // The scene's post-processing chain (optional: the scene then draws without it).
+  Ref<PostProcessor> postProcessor;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,0 +1,170 @@
+// The post-processing chain without a GPU: what each quality mode makes, that the pictures
+// follow the screen, the global keywords, clean-up, the effects' active instances, and the
+// render-texture service's sizes and multisampling.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/injector.h"
+#include "core/options.h"
+#include "core/prefs_fixture.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/shader.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "render/post/post_processor.h"
+#include "render/post/post_processor_car.h"
+#include "render/render_textures_manager.h"
+
+namespace {
+
+class PostProcessorTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    const char* source = std::getenv("STREVO_SOURCE_DIR");
+    Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+    runtime.SetVirtualClock(true, 1'000'000);
+    RenderTexture::SetScreen(0, 1280, 720);
+    root = SceneObject::Create("Scene");
+    main = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
+    auto quad = SceneObject::Create("Quad", root.get());
+    quad->SetActive(false);
+    quadCamera = quad->AddComponent<Camera>().get();
+    pp = SceneObject::Create("PostProcessor", root.get())->AddComponent<PostProcessor>().get();
+  }
+  void TearDown() override {
+    Destroy(root.get());
+    RenderTexture::SetScreen(0, 0, 0);
+    Injector::ClearCache();
+    PrefsTest::TearDown();
+  }
+  Runtime runtime;
+  Ptr<SceneObject> root;
+  Camera* main = nullptr;
+  Camera* quadCamera = nullptr;
+  PostProcessor* pp = nullptr;
+};
+
+TEST_F(PostProcessorTest, BloomOnlyModeMakesItsPicturesOnTheFirstDrawnFrame) {
+  Options::SetQualityLevelIndex(1);
+  pp->Activate(main, quadCamera, nullptr, false);
+  EXPECT_TRUE(Shader::IsKeywordEnabled(PostProcessor::kBloomOnly));
+  EXPECT_FALSE(Shader::IsKeywordEnabled(PostProcessor::kBloomAndDepth));
+  EXPECT_TRUE(quadCamera->GameObject()->ActiveSelf());
+  EXPECT_EQ(quadCamera->GameObject()->Position().y, 1000.0f);
+  EXPECT_EQ(main->targetTexture, nullptr);  // nothing drawn yet
+  main->Render();
+  ASSERT_TRUE(main->targetTexture);
+  EXPECT_EQ(main->targetTexture->name, "CameraRT");
+  EXPECT_EQ(main->targetTexture->Descriptor().depthBits, 24);
+  EXPECT_EQ(main->targetTexture->Descriptor().samples, 1);
+  for (const char* name : {"Precomposed_4x4", "BrightPass_4x4", "Bloom0_tinyRes", "Bloom1_tinyRes",
+                           "OffscreenFlares", "VisibilityMapA", "VisibilityMapB", "ColorMap"})
+    EXPECT_TRUE(pp->FindRenderTexture(name)) << name;
+  for (const char* name : {"Precomposed_4x2", "ColorDepth_4x2", "BrightPass_4x2"})
+    EXPECT_FALSE(pp->FindRenderTexture(name)) << name;
+  EXPECT_EQ(pp->FindRenderTexture("BrightPass_4x4")->Width(), 320);
+  EXPECT_EQ(pp->FindRenderTexture("Bloom0_tinyRes")->Width(), 1280 * 128 / 720);
+  EXPECT_EQ(pp->FindRenderTexture("Bloom0_tinyRes")->Height(), 128);
+  // The default colour correction comes from the game's settings.
+  EXPECT_TRUE(pp->defaultColorCorrection);
+}
+
+TEST_F(PostProcessorTest, BloomAndDepthModeFollowsTheScreenAndCleansUp) {
+  Options::SetQualityLevelIndex(3);
+  pp->Activate(main, quadCamera, nullptr, true);
+  EXPECT_TRUE(Shader::IsKeywordEnabled(PostProcessor::kBloomAndDepth));
+  EXPECT_FALSE(Shader::IsKeywordEnabled(PostProcessor::kBloomOnly));
+  main->Render();
+  ASSERT_TRUE(main->targetTexture);
+  EXPECT_EQ(main->targetTexture->Descriptor().samples, 4);
+  for (const char* name :
+       {"Precomposed_4x2", "ColorDepth_4x2", "BrightPass_4x2", "ColorDepth_4x4", "BrightPass_4x4"})
+    EXPECT_TRUE(pp->FindRenderTexture(name)) << name;
+  EXPECT_EQ(pp->FindRenderTexture("ColorDepth_4x2")->Height(), 360);
+  // A window made smaller: the pictures are made again at its size.
+  RenderTexture::SetScreen(0, 642, 361);
+  main->Render();
+  EXPECT_EQ(main->targetTexture->Width(), 644);
+  EXPECT_EQ(main->targetTexture->Height(), 364);
+  const size_t count = pp->RenderTextures().size();
+  main->Render();
+  EXPECT_EQ(pp->RenderTextures().size(), count);  // nothing more in a steady frame
+  pp->Cleanup();
+  EXPECT_FALSE(Shader::IsKeywordEnabled(PostProcessor::kBloomAndDepth));
+  EXPECT_FALSE(Shader::IsKeywordEnabled(PostProcessor::kBloomOnly));
+  EXPECT_EQ(main->targetTexture, nullptr);
+  EXPECT_TRUE(main->Enabled());
+  EXPECT_TRUE(pp->RenderTextures().empty());
+  EXPECT_TRUE(pp->Materials().empty());
+  main->Render();
+  EXPECT_EQ(main->targetTexture, nullptr);  // no longer hooked
+}
+
+TEST_F(PostProcessorTest, DeactivateLeavesTheMainCameraOnTheScreen) {
+  Options::SetQualityLevelIndex(1);
+  pp->Activate(main, quadCamera, nullptr, false);
+  main->Render();
+  pp->Deactivate();
+  EXPECT_FALSE(pp->Enabled());
+  EXPECT_FALSE(Shader::IsKeywordEnabled(PostProcessor::kBloomOnly));
+  EXPECT_EQ(main->targetTexture, nullptr);
+  main->Render();
+  EXPECT_EQ(main->targetTexture, nullptr);
+}
+
+struct Car : IPostProcessorCar {
+  float SpeedKMH() const override { return 180; }
+  glm::vec3 Position() const override { return {5, 0, 0}; }
+};
+
+TEST_F(PostProcessorTest, EffectsAndTheFollowedCar) {
+  auto a = SceneObject::Create("A", root.get())->AddComponent<VignetteEffect>();
+  auto b = SceneObject::Create("B", root.get())->AddComponent<VignetteEffect>();
+  EXPECT_EQ(VignetteEffect::ActiveInstance(), b.get());
+  a->SetEnabled(false);  // any one disabled clears the active one
+  EXPECT_EQ(VignetteEffect::ActiveInstance(), nullptr);
+  auto blur = SceneObject::Create("Blur", root.get())->AddComponent<MotionBlurEffect>();
+  EXPECT_TRUE(PostProcessor::IsMotionBlurActive());
+  auto dof = SceneObject::Create("Dof", root.get())->AddComponent<DepthOfFieldEffect>();
+  EXPECT_FALSE(PostProcessor::IsMotionBlurActive());  // depth of field wins
+  dof->circleOfConfusionRadius = 0.5f;
+  EXPECT_FLOAT_EQ(dof->EffectIntensity(), 0);
+  EXPECT_FLOAT_EQ(dof->GaussianBlurRadius(), 1.0f);
+  dof->circleOfConfusionRadius = 3;
+  EXPECT_FLOAT_EQ(dof->GaussianBlurRadius(), 1.2778f);
+  Destroy(dof->GameObject());
+  Destroy(blur->GameObject());
+  Car car;
+  EXPECT_FLOAT_EQ(pp->CarSpeedKMH(), 0);
+  pp->ChangeCameraCar(&car);
+  EXPECT_FLOAT_EQ(pp->CarSpeedKMH(), 180);
+}
+
+TEST_F(PostProcessorTest, RenderTexturesRoundTheScreenUpAndSampleByLevel) {
+  RenderTexture::SetScreen(0, 1922, 1081);
+  RenderTexturesManager m;
+  EXPECT_EQ(m.ScreenWidth(), 1924);
+  EXPECT_EQ(m.ScreenHeight(), 1084);
+  EXPECT_EQ(m.CreateOffscreenRenderTexture("q", 0.25f, 0.25f)->Width(), 481);
+  RenderTexture::SetScreen(0, 800, 600);
+  EXPECT_EQ(m.ScreenWidth(), 1924);  // kept until told to forget it
+  m.ForgetScreenSize();
+  EXPECT_EQ(m.ScreenWidth(), 800);
+  struct Case {
+    int level, camera, garage, race;
+  } cases[] = {{1, 1, 1, 1}, {2, 2, 2, 1}, {3, 4, 4, 2}};
+  for (const Case& c : cases) {
+    Options::SetQualityLevelIndex(c.level);
+    EXPECT_EQ(m.CreateCameraRT()->Descriptor().samples, c.camera) << c.level;
+    EXPECT_EQ(RenderTexturesManager::GetReflectionMssaLevel(true), c.garage) << c.level;
+    EXPECT_EQ(RenderTexturesManager::GetReflectionMssaLevel(false), c.race) << c.level;
+  }
+  EXPECT_EQ(m.GetPlanarReflectionRT(0.5f, true)->Width(), 400);
+  RenderTexturesManager::ReleaseRenderTexture(nullptr);  // nothing to release
+}
+
+}  // namespace
