@@ -24,6 +24,7 @@
 #include "race/photo_finish_tracker.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
+#include "render/graphics_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -85,8 +86,22 @@ void DragRace::SceneInitialized() {
   HideHud();
   InitRace();
   InstantiateRaceResultScreens();
-  // TODO(RaceGraphicsController): when the player's car exists, initialise the race graphics
-  // for it and the race's surface.
+  InitRaceGraphics();
+}
+
+RaceGraphicsController* DragRace::SceneGraphics() const {
+  RaceEnvironment* e = env.get();
+  SceneObject* root = e && e->GameObject() ? e->GameObject()->Root() : nullptr;
+  return root ? root->GetComponentInChildren<RaceGraphicsController>(true) : nullptr;
+}
+
+void DragRace::InitRaceGraphics() {
+  RacingCar* car = RaceCar.get();
+  RaceGraphicsController* graphics = SceneGraphics();
+  if (!car || !graphics) return;
+  SceneObject* object = nullptr;
+  if (auto* c = dynamic_cast<Component*>(&car->Owner())) object = c->GameObject();
+  graphics->Init(object, Surface, dynamic_cast<IPostProcessorCar*>(car));
 }
 
 Ref<DragHud> DragRace::CreateHud() {
@@ -337,7 +352,10 @@ void DragRace::ReportFinish(RacingCar* car, float time) {
   bool player = car == RaceCar.get();
   DragRaceEnvironment* e = Env();
   if (player && e && !e->IsPhotoFinish()) e->PlayFinishAnim();
-  // TODO(RaceGraphicsController): the finish effect at the finish checker's position.
+  if (RaceGraphicsController* g = player && e ? SceneGraphics() : nullptr) {
+    if (FinishCheckerOnTick* f = e->finishChecker.get(); f && f->GameObject())
+      g->OnFinish(f->GameObject()->Position());
+  }
   car->StopAcceleration();
   car->StopCar();
   car->FadeSound();

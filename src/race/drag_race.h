@@ -27,6 +27,7 @@ class DragPlayerController;
 class FinishCheckerOnTick;
 class FullPlayerStatistics;
 class DragRaceEnvironment;
+class RaceGraphicsController;
 class PlayerCar;
 namespace vehicle {
 class VehicleSimulator;
@@ -84,6 +85,9 @@ class DragRace : public Race {
   virtual Ptr<::PlayerCar> GetPlayerCar();
   virtual void InitStatistics();
   virtual void CreateFinishPoint(wire::Distance distance);
+  // Sets the scene's graphics up for the player's car and the surface (once the car exists).
+  void InitRaceGraphics();
+  RaceGraphicsController* SceneGraphics() const;
   virtual void PrePhysicsUpdate();
   virtual void PlayerStartLogic();
   virtual void PostPhysicsUpdate();

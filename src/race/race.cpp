@@ -5,6 +5,7 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
+#include "render/graphics_controller.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -94,7 +95,13 @@ void Race::ClearRaceScene(Callback<> continuation) {
     if (SceneObject* o = h->GameObject()) Destroy(o);
   }
   hud = nullptr;
-  // TODO(RaceGraphicsController): clear the graphics controller and destroy its object.
+  RaceEnvironment* e = env.get();
+  SceneObject* root = e && e->GameObject() ? e->GameObject()->Root() : nullptr;
+  if (auto* graphics =
+          root ? root->GetComponentInChildren<RaceGraphicsController>(true) : nullptr) {
+    graphics->Clear();
+    if (SceneObject* o = graphics->GameObject()) Destroy(o);
+  }
   // TODO(MemoryCleaner): free memory before the continuation runs.
   continuation.Fire();
 }

@@ -48,7 +48,9 @@ void RaceShopTestDrive::InitRace() {
   TwoCarRace::InitRace();
   CreateFinishPoint(GetDistance());
   CreateCarsAsync({{this, [this]() {
-                      if (RaceCar && RaceCarOpponent) StartCutScene();
+                      if (!RaceCar || !RaceCarOpponent) return;
+                      InitRaceGraphics();
+                      StartCutScene();
                     }}});
 }
 

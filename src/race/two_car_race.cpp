@@ -76,8 +76,7 @@ void TwoCarRace::PrepareRaceAsync() {
                         // screens (InitOpponent).
                         s->Init(RaceCarOpponent.get(), GetOpponentName());
                       }
-                      // TODO(RaceGraphicsController): initialise the graphics for the player's
-                      // car and the surface.
+                      InitRaceGraphics();
                       StartCutScene();
                     }}});
 }
