@@ -193,6 +193,7 @@ bool PostProcessor::BuildChain() {
                              : FilterMode::Bilinear;
   c.precompose = CreateMaterial("Postprocess/PreCompose", false);
   c.finalCompose = CreateMaterial("Postprocess/Compose", true);
+  if (c.cameraRtFilterMode == FilterMode::Point) c.finalCompose->EnableKeyword("CAMERA_RT_EXACT");
   c.precomposeBlur = MaterialKeywordWrapper(c.precompose, "_BLUR", false);
   // Downsampling.
   if (isUltraQuality_) {
