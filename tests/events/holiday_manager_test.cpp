@@ -1,0 +1,114 @@
+#include "events/holiday_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "player/config.h"
+#include "shop/service_fixture.h"
+#include "wire/Config.h"
+#include "wire/HolidayQuestNodes.h"
+#include "wire/HolidayQuests.h"
+#include "wire/Price.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/SpecialAppearanceConfig.h"
+#include "wire/WantSpecialEventAwardRequest.h"
+#include "wire/WantSpecialEventAwardResponse.h"
+
+namespace {
+
+using wire::SpecialAppearance;
+
+// A holiday whose pictures exist and whose node table is given.
+class PicturedHolidays : public HolidayManager {
+ public:
+  void UseNodes(std::initializer_list<std::string> names) {
+    allNodes_ = New<wire::HolidayQuestNodes>();
+    allNodes_->SetNodes(New<Set<std::string>>());
+    for (const auto& name : names) allNodes_->Nodes()->Add(name);
+  }
+
+ protected:
+  bool HolidayResourcesAvailable(SpecialAppearance) override { return true; }
+};
+
+class HolidayManagerTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    holidays_ = New<PicturedHolidays>();
+    Injector::ReplaceComponent<HolidayManager>(holidays_);
+  }
+  Ptr<wire::SpecialAppearanceConfig> Configure(int64_t starts, int64_t ends, int32_t points) {
+    auto config = New<wire::SpecialAppearanceConfig>();
+    config->SetSpecialAppearance(SpecialAppearance::XMAS_2020);
+    config->SetStartDate(static_cast<int32_t>(starts));
+    config->SetEndDate(static_cast<int32_t>(ends));
+    config->SetPointsLimit(points);
+    auto record = New<wire::Config>();
+    record->SetSpecialAppearanceConfig(config);
+    settings_->Config()->Update(record);
+    return config;
+  }
+  Ptr<PicturedHolidays> holidays_;
+};
+
+TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {
+  Configure(Now(), Now() + 100, 3);
+  EXPECT_FALSE(holidays_->IsHolidayActive());
+  Configure(Now() - 100, Now(), 3);
+  EXPECT_FALSE(holidays_->IsHolidayActive());
+  Configure(Now() - 1, Now() + 1, 3);
+  EXPECT_TRUE(holidays_->IsActiveAndXmas());
+  Configure(Now() - 1, Now() + 1, 0);
+  EXPECT_FALSE(holidays_->IsQuestConfigured());
+}
+
+TEST_F(HolidayManagerTest, AQuestOfDistinctNodesIsFoundAndTheLastOneAsksForTheAward) {
+  Configure(Now() - 10, Now() + 1000, 5);
+  holidays_->Init();  // no node table among the assets: no quest
+  EXPECT_EQ(holidays_->TotalNodes(), 0);
+  holidays_->UseNodes({"a", "b", "c"});
+  holidays_->OnProfileLoaded(settings_->Profile());
+  EXPECT_EQ(holidays_->TotalNodes(), 3);  // the table has only three
+  EXPECT_TRUE(holidays_->CanShowNode("a"));
+  holidays_->NodeWasShown("a");
+  EXPECT_FALSE(holidays_->CanShowNode("a"));
+
+  std::vector<std::pair<int32_t, int32_t>> reported;
+  Callback<int32_t, int32_t> progress{
+      {Keep{client_}, [&](int32_t found, int32_t total) { reported.push_back({found, total}); }}};
+  int rewarded = 0;
+  Callback<Ptr<wire::Price>> reward{{Keep{client_}, [&](Ptr<wire::Price>) { ++rewarded; }}};
+  holidays_->OnNodeClicked("a", progress, reward, {});
+  holidays_->OnNodeClicked("a", progress, reward, {});
+  holidays_->OnNodeClicked("nowhere", progress, reward, {});
+  holidays_->OnNodeClicked("b", progress, reward, {});
+  EXPECT_EQ(reported, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {1, 3}, {2, 3}}));
+  EXPECT_TRUE(client_->sent.empty());
+  holidays_->OnNodeClicked("c", progress, reward, {});
+  auto request =
+      client_->Last<wire::WantSpecialEventAwardRequest>(wire::Operation::SPECIAL_EVENT_WANT_AWARD);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->SpecialEvent(), SpecialAppearance::XMAS_2020);
+  EXPECT_EQ(reported.size(), 3u);
+  client_->Answer(New<wire::WantSpecialEventAwardResponse>());
+  EXPECT_EQ(rewarded, 1);
+
+  // A received award ends the quest for good.
+  Record()->SetSpecialEventsAwards(New<Map<SpecialAppearance, Ptr<wire::Price>>>());
+  Record()->SpecialEventsAwards()->Set(SpecialAppearance::XMAS_2020, New<wire::Price>());
+  EXPECT_FALSE(holidays_->CanShowNode("b"));
+}
+
+TEST_F(HolidayManagerTest, TheDrawnQuestIsKeptWithTheProfile) {
+  Configure(Now() - 10, Now() + 1000, 2);
+  holidays_->Init();
+  holidays_->UseNodes({"a", "b", "c", "d"});
+  holidays_->OnProfileLoaded(settings_->Profile());
+  auto drawn = settings_->Profile()->HolidayQuests->Quest()->Get(SpecialAppearance::XMAS_2020);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->Nodes()->Count(), 2);
+  holidays_->OnProfileLoaded(settings_->Profile());
+  EXPECT_EQ(settings_->Profile()->HolidayQuests->Quest()->Get(SpecialAppearance::XMAS_2020), drawn);
+}
+
+}  // namespace
