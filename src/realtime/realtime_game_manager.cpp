@@ -50,6 +50,9 @@ std::string FailureText(const Failure& failure) {
 
 // ---- the base ----
 
+AbstractRealtimeGameManager::AbstractRealtimeGameManager() = default;
+AbstractRealtimeGameManager::~AbstractRealtimeGameManager() = default;
+
 void AbstractRealtimeGameManager::Stop() {
   if (timer_) timer_->StopUpdate();
   timer_ = nullptr;

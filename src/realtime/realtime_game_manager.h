@@ -32,6 +32,9 @@ class AbstractRealtimeGameManager : public Object {
   static constexpr float RETRY_WAIT = 0.5f;  // seconds between attempts
   static constexpr int RETRY_ATTEMPTS = 60;
 
+  AbstractRealtimeGameManager();
+  ~AbstractRealtimeGameManager() override;
+
   Inject<Settings> settings{this};
   Inject<Client> client{this};
   Inject<NetworkConnector> networkConnector{this};

@@ -1,0 +1,137 @@
+#include "drift/drift_manager.h"
+
+#include "core/log.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/product_manager.h"
+#include "ui/ui_manager.h"
+#include "wire/BoxQ.h"
+#include "wire/DriftConfig.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceConfig.h"
+#include "wire/DriftScene.h"
+#include "wire/DriftSceneKey.h"
+#include "wire/DriftUpgradeOffer.h"
+#include "wire/OfferType.h"
+#include "wire/Profile.h"
+#include "wire/SpecialOffer.h"
+#include "wire/thrift_extensions.h"
+
+REFLECT(DriftManager, Object);
+SERVICE(DriftManager)
+
+DriftManager::DriftManager() = default;
+DriftManager::~DriftManager() = default;
+
+const Ptr<wire::DriftConfig>& DriftManager::DriftConfig() const {
+  return settings->DriftConfig;
+}
+
+Ptr<wire::DriftRaceConfig> DriftManager::RaceConfig() const {
+  return DriftConfig() ? DriftConfig()->DriftRaceConfig() : nullptr;
+}
+
+Ptr<wire::DriftScene> DriftManager::GetScene(wire::RaceTrack track) {
+  const auto& config = DriftConfig();
+  if (!config || !config->Scenes()) return nullptr;
+  for (const auto& [key, scene] : *config->Scenes()) {
+    if (key && key->RaceTrack() == track) return scene;
+  }
+  return nullptr;
+}
+
+Ptr<List<Ptr<wire::DriftRaceBonusPoint>>> DriftManager::CreateBonusPoints(
+    const Ptr<wire::DriftScene>& scene,
+    const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& points) const {
+  if (!scene || !scene->BonusPoints()) return nullptr;
+  auto out = New<List<Ptr<wire::DriftRaceBonusPoint>>>();
+  if (!points) return out;
+  for (const Ptr<wire::DriftRaceBonusPoint>& point : *points) {
+    if (!point) continue;
+    if (!point->HasId() || point->HasBounds()) {
+      Log::Warning("A stage bonus point should have an id and no bounds");
+    }
+    Ptr<wire::DriftRaceBonusPoint> match;
+    for (const Ptr<wire::DriftRaceBonusPoint>& own : *scene->BonusPoints()) {
+      if (own && own->Id() == point->Id()) {
+        match = own;
+        break;
+      }
+    }
+    if (!match) continue;  // the scene does not know it: not raced
+    if (!match->HasBounds()) Log::Warning("The scene has no bounds for a stage bonus point");
+    auto copy = wire::Clone(point);
+    copy->SetBounds(match->Bounds());
+    out->Add(copy);
+  }
+  return out;
+}
+
+Ptr<List<Ptr<wire::DriftRaceBonusPoint>>> DriftManager::CreateBonusPoints(
+    wire::RaceTrack track, const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& points) {
+  return CreateBonusPoints(GetScene(track), points);
+}
+
+Ptr<wire::DriftRaceCarPoint> DriftManager::GetCarStartPoint(const Ptr<wire::DriftScene>& scene,
+                                                            wire::DriftRacePointId id) const {
+  if (!scene || !scene->CarStartPoints()) return nullptr;
+  for (const Ptr<wire::DriftRaceCarPoint>& point : *scene->CarStartPoints()) {
+    if (point && point->Id() == id) return point;
+  }
+  return nullptr;
+}
+
+Ptr<wire::DriftRaceCarPoint> DriftManager::GetCarStartPoint(wire::RaceTrack track,
+                                                            wire::DriftRacePointId id) {
+  return GetCarStartPoint(GetScene(track), id);
+}
+
+Ptr<List<Ptr<wire::DriftRaceCarPoint>>> DriftManager::GetCarRespawnPoints(wire::RaceTrack track) {
+  Ptr<wire::DriftScene> scene = GetScene(track);
+  return scene ? scene->CarRespawnPoints() : nullptr;
+}
+
+bool DriftManager::IsDriftTutorsFinished() const {
+  // TODO(CrossSessionData): a set DriftTutorialCompleted value counts first.
+  const Ptr<::Profile>& profile = settings->Profile();
+  return profile && profile->Thrift() && profile->Thrift()->DriftRacesCompleted();
+}
+
+bool DriftManager::HasValidDriftOffer() const {
+  // The pending drift career offer is the current special offer of type DRIFT.
+  if (!IsDriftTutorsFinished()) return false;
+  Ptr<wire::SpecialOffer> offer =
+      Injector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT);
+  return offer && ProductManager::IsActive(*offer, ProductManager::Now());
+}
+
+bool DriftManager::HasValidDriftUpgradeOfferForCurrentCar(bool onlyWhenNotShown) const {
+  Ptr<wire::SpecialOffer> offer =
+      Injector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT_UPGRADE);
+  if (!offer || !offer->DriftUpgradeOffer() ||
+      !ProductManager::IsActive(*offer, ProductManager::Now())) {
+    return false;
+  }
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car || offer->DriftUpgradeOffer()->PlayerCarId() != car->Id()) return false;
+  // TODO(CrossSessionData): with onlyWhenNotShown, false once the offer was shown
+  // (WasSpecialOfferShown).
+  (void)onlyWhenNotShown;
+  return true;
+}
+
+bool DriftManager::ShouldShowDriftRTMUnlockAnimation() const {
+  // TODO(CrossSessionData): ShowTutorialDriftRealtime set and DRIFT_REALTIME not among the
+  // opened event briefings.
+  return false;
+}
+
+void DriftManager::ProccessDriftOffers(Callback<> declined) {
+  // TODO(DriftOfferScreen), TODO(OfferCarScreen): the drift car offer once per profile, then
+  // the suspension-upgrade offer, when they are due (no offer is due until the shop's offers
+  // exist), before the declined action.
+  declined.Fire();
+}

@@ -1,0 +1,162 @@
+// The drift configuration lookups, and the real-time drift requests against a recording client
+// on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "core/application_event_dispatcher.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "player/session.h"
+#include "shop/service_fixture.h"
+#include "wire/BoxQ.h"
+#include "wire/DriftConfig.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtime.h"
+#include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeRaceEndRequest.h"
+#include "wire/DriftRealtimeRaceEndResponse.h"
+#include "wire/DriftRealtimeResult.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftReplayRaceData.h"
+#include "wire/DriftScene.h"
+#include "wire/DriftSceneKey.h"
+#include "wire/DriftTickData.h"
+#include "wire/RaceTrack.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/TVersion.h"
+
+namespace {
+
+using shop_testing::ServiceTest;
+using wire::Operation;
+
+Ptr<wire::DriftRaceBonusPoint> Bonus(wire::DriftRacePointId id, bool bounds) {
+  auto p = New<wire::DriftRaceBonusPoint>();
+  p->SetId(id);
+  if (bounds) p->SetBounds(New<wire::BoxQ>());
+  return p;
+}
+
+Ptr<wire::DriftScene> Scene(int respawns) {
+  auto scene = New<wire::DriftScene>();
+  auto bonus = New<List<Ptr<wire::DriftRaceBonusPoint>>>();
+  bonus->Add(Bonus(wire::DriftRacePointId::POINT_1, true));
+  scene->SetBonusPoints(bonus);
+  auto starts = New<List<Ptr<wire::DriftRaceCarPoint>>>();
+  auto start = New<wire::DriftRaceCarPoint>();
+  start->SetId(wire::DriftRacePointId::POINT_2);
+  starts->Add(start);
+  scene->SetCarStartPoints(starts);
+  auto respawn = New<List<Ptr<wire::DriftRaceCarPoint>>>();
+  for (int i = 0; i < respawns; ++i) respawn->Add(New<wire::DriftRaceCarPoint>());
+  scene->SetCarRespawnPoints(respawn);
+  return scene;
+}
+
+class DriftTest : public ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    Injector::Resolve<ApplicationEventDispatcher>();
+    drift = Injector::Resolve<DriftManager>();
+    game = Injector::Resolve<DriftRealtimeGameManager>();
+    search = Injector::Resolve<DriftSearchOpponentManager>();
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) runtime_.Frame();
+  }
+  static Ptr<wire::DriftRealtimeRaceEndResponse> End(bool result, bool dontSend = false) {
+    auto r = New<wire::DriftRealtimeRaceEndResponse>();
+    if (result) {
+      auto res = New<wire::DriftRealtimeResult>();
+      res->SetLeagueScoreNow(77);
+      r->SetResult(res);
+    }
+    if (dontSend) r->SetDontSendDetails(true);
+    return r;
+  }
+  Ptr<DriftManager> drift;
+  Ptr<DriftRealtimeGameManager> game;
+  Ptr<DriftSearchOpponentManager> search;
+};
+
+TEST_F(DriftTest, ScenesAreFoundByTrackWhateverTheirVersion) {
+  auto config = New<wire::DriftConfig>();
+  auto scenes = New<Map<Ptr<wire::DriftSceneKey>, Ptr<wire::DriftScene>>>();
+  auto first = Scene(1), second = Scene(2);
+  for (auto [version, scene] : {std::pair{3, first}, std::pair{4, second}}) {
+    auto key = New<wire::DriftSceneKey>();
+    key->SetRaceTrack(wire::RaceTrack::DockDay);
+    auto v = New<wire::TVersion>();
+    v->SetMajor(version);
+    key->SetVersion(v);
+    scenes->Set(key, scene);
+  }
+  config->SetScenes(scenes);
+  settings_->DriftConfig = config;
+
+  EXPECT_EQ(drift->GetScene(wire::RaceTrack::DockDay), first);
+  EXPECT_EQ(drift->GetScene(wire::RaceTrack::Xmas), nullptr);
+  EXPECT_EQ(drift->GetCarRespawnPoints(wire::RaceTrack::DockDay), first->CarRespawnPoints());
+  EXPECT_TRUE(drift->GetCarStartPoint(wire::RaceTrack::DockDay, wire::DriftRacePointId::POINT_2));
+  EXPECT_FALSE(drift->GetCarStartPoint(wire::RaceTrack::DockDay, wire::DriftRacePointId::POINT_1));
+  EXPECT_FALSE(drift->GetCarRespawnPoints(wire::RaceTrack::Xmas));
+
+  auto stage = New<List<Ptr<wire::DriftRaceBonusPoint>>>();
+  stage->Add(Bonus(wire::DriftRacePointId::POINT_1, false));
+  stage->Add(Bonus(wire::DriftRacePointId::POINT_3, false));  // not in the scene: left out
+  auto points = drift->CreateBonusPoints(wire::RaceTrack::DockDay, stage);
+  ASSERT_EQ(points->size(), 1u);
+  EXPECT_TRUE((*points)[0]->HasBounds());
+  EXPECT_FALSE((*stage)[0]->HasBounds());  // a copy, the stage's own point untouched
+}
+
+TEST_F(DriftTest, WithoutAnEventNothingIsSentAndTheStatusFailsAtOnce) {
+  int failures = 0;
+  game->SendDriftStatusRequest({}, Count<>(failures));
+  search->SendSearchOpponentRequest({}, Count<>(failures));
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(client_->sent.empty());
+  EXPECT_FALSE(search->Searching());
+}
+
+TEST_F(DriftTest, TheEndRequestDropsItsDetailsWhenToldAndTakesTheFirstResult) {
+  auto event = New<wire::DriftRealtime>();
+  event->SetEventId(12);
+  event->SetActiveLeague(New<wire::RealtimeLeague>());
+  settings_->Profile()->DriftRealtime = event;
+  int results = 0, failures = 0;
+  game->SendRaceEndRequest("tok", New<wire::DriftRaceDetails>(),
+                           Count<Ptr<wire::DriftRealtimeRaceEndResponse>>(results),
+                           Count<Failure>(failures));
+  runtime_.Frame();
+  auto sent = client_->Last<wire::DriftRealtimeRaceEndRequest>(Operation::DRIFT_REALTIME_RACE_END);
+  ASSERT_TRUE(sent && sent->RaceDetails());
+  client_->Answer(End(false, true));
+  EXPECT_FALSE(sent->RaceDetails());  // later sends carry the token and flag alone
+  Run(0.5);
+  Run(0.5);
+  client_->Answer(End(true));
+  client_->Answer(End(true));
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(event->ActiveLeague()->Score(), 77);
+  EXPECT_FALSE(game->RepetitionRunning());
+  EXPECT_EQ(failures, 0);
+}
+
+TEST_F(DriftTest, AReplayIsKeptOnlyWhenTheOpponentSentTicks) {
+  auto race = New<wire::DriftRealtimeRace>();
+  auto result = New<wire::DriftRealtimeResult>();
+  auto mine = New<List<Ptr<wire::DriftTickData>>>();
+  mine->Add(New<wire::DriftTickData>());
+  game->SaveReplayRaceData(race, mine, New<List<Ptr<wire::DriftTickData>>>(), result);
+  EXPECT_EQ(game->DriftRealtimeResult(), result);
+  EXPECT_FALSE(game->DriftReplayRaceData());
+  game->SaveReplayRaceData(race, mine, mine, result);
+  ASSERT_TRUE(game->DriftReplayRaceData());
+  EXPECT_EQ(game->DriftReplayRaceData()->DriftRealtimeRace(), race);
+}
+
+}  // namespace
