@@ -14,6 +14,7 @@
 #include "app/scene_initializer.h"
 #include "core/server_utils.h"
 #include "engine/ui/ui_text.h"
+#include "engine/vehicle/vehicle.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/first_cars.h"
 #include "firstrun/informing_screen.h"
@@ -26,6 +27,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/racing_car.h"
+#include "tutorial/race_tutorial.h"
+#include "tutorial/tutorial_message_screen.h"
 #include "ui/alert.h"
 
 namespace fs = std::filesystem;
@@ -138,9 +142,46 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_TRUE(Await([&] { return login->IsFirstTutorComplete(); }));
   ASSERT_TRUE(Await([&] { return !Ui().DoesScreenExist<InformingScreen>(); }));
 
-  // TODO(RaceTutorial): the tutorial race runs here, driven by keys, and its end shows the
-  // message below; until that race exists its end is what calls the login manager.
-  login->ShowTutorialMessageAfterRace();
+  // The tutorial race, by keys: the throttle when asked, a shift when the needle is in the
+  // green, the shift the message asks for, and so on to the finish.
+  RaceTutorial* race = nullptr;
+  ASSERT_TRUE(Await([&] {
+    race = nullptr;
+    if (Scene* scene = runtime_.ActiveScene()) {
+      for (const auto& root : scene->Roots())
+        if (root && !race) race = root->GetComponentInChildren<RaceTutorial>();
+    }
+    return race != nullptr;
+  }));
+  auto* ask = AwaitShown<TutorialMessageScreen>();
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->MessageId(), TutorialMessageScreen::RaceStart);
+  EXPECT_FALSE(race->PhysicsEnabled);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Await(
+      [&] { return race->PhysicsEnabled && !Ui().DoesScreenExist<TutorialMessageScreen>(); }));
+  bool shiftAsked = false;
+  for (int frame = 0; frame < 60 * 90 && !race->Finished(); ++frame) {
+    if (auto* m = Ui().GetScreen<TutorialMessageScreen>(); m && m->Shown()) {
+      EXPECT_EQ(m->MessageId(), TutorialMessageScreen::ShiftGears);
+      EXPECT_LT(Runtime::Current()->TimeScale(), 0.5);
+      shiftAsked = true;
+      Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+      continue;
+    }
+    RacingCar* car = race->RaceCar.get();
+    if (car && race->IsRaceStarted() &&
+        car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter()) {
+      Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+      continue;
+    }
+    Frame();
+  }
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(race->Finished());
+  EXPECT_TRUE(shiftAsked);
+  // Back to (nearly) full speed after the shift: the creeping slowdown barely shows.
+  EXPECT_GT(Runtime::Current()->TimeScale(), 0.9);
   auto* unlocked = AwaitShown<InformingScreen>();
   ASSERT_NE(unlocked, nullptr);
   EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),

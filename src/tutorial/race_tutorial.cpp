@@ -1,0 +1,258 @@
+#include "tutorial/race_tutorial.h"
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_race.h"
+#include "core/log.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/vehicle.h"
+#include "net/login_manager.h"
+#include "offline/offline_car_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_hud.h"
+#include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/race_statistics.h"
+#include "services/onboarding_funnel_analytics.h"
+#include "tutorial/tutorial_message_screen.h"
+#include "ui/loading.h"
+#include "ui/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
+
+REFLECT(RaceTutorial, SingleCarRace);
+
+namespace {
+// The first slowdown before the shift message, and the creeping one while it is up.
+constexpr float kFirstPauseScale = 0.01f, kFirstPauseSpeed = 4.0f;
+constexpr float kSecondPauseScale = 0.0001f, kSecondPauseSpeed = 0.001f;
+constexpr float kShiftMessageVolume = 0.2f;
+}  // namespace
+
+// --- RaceTutorial ---
+
+void RaceTutorial::Awake() {
+  SingleCarRace::Awake();
+  isFirstTutorialRace = true;
+  RaceEventType = wire::EventType::TRAINING;
+  // TODO(MusicController): the music carried over from before stops here and the tutorial's
+  // own music starts.
+}
+
+void RaceTutorial::OnDestroy() {
+  // The slowed time must not outlive the tutorial.
+  if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
+  AudioListener::SetVolume(1);
+  SingleCarRace::OnDestroy();
+}
+
+Ptr<::PlayerCar> RaceTutorial::CreateTutorialCar() {
+  // TODO(OfflineTestCarManager): CreateTutorialCar from the scene's configured offline car.
+  auto record = New<wire::Car>();
+  record->SetId(-1);
+  record->SetAssetName(TutorialCarAsset);
+  record->SetActive(true);
+  std::optional<OfflineCarData> data = OfflineCarData::Load(TutorialCarAsset);
+  Ptr<wire::CarDetails> details =
+      data ? data->Details(TutorialCarAsset) : OfflineCarData{}.Details(TutorialCarAsset);
+  if (!details) {
+    Log::Error(std::string("There are no physics for the tutorial car ") + TutorialCarAsset);
+    return nullptr;
+  }
+  record->SetDetails(details);
+  if (data) {
+    record->SetModel(data->modelName);
+    record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
+  }
+  auto cars = New<Cars>();
+  cars->AddCar(New<Cars::Car>(record));
+  auto car = New<wire::PlayerCar>();
+  car->SetId(-1);
+  car->SetCarId(-1);
+  car->SetVersion(1);
+  car->SetName(record->Model());
+  return New<::PlayerCar>(car, cars);
+}
+
+Ptr<::PlayerCar> RaceTutorial::GetPlayerCar() {
+  if (!PlayerCar) PlayerCar = CreateTutorialCar();
+  return PlayerCar;
+}
+
+void RaceTutorial::InitRace() {
+  DragRace::InitRace();
+  tutorialHelper_ = std::make_unique<RaceTutorialHelper>(*this, [this] { ShowShiftGearMessage(); });
+  CreateFinishPoint(GetDistance());
+  if (!PlayerCar) return;
+  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  SetSimulator(&factory->Simulator());
+  factory->Car()->WithSurface(Surface)->For(PlayerCar)->CreateAsync<CarDragRace>(
+      {{this, [this](CarDragRace* car) {
+          if (!car) return;
+          // The first race forgives: no engine shutdown, flames at every shift.
+          car->NoEngineShutdown = true;
+          // TODO(CarVfx): exhaust fire at every shift (probability 1).
+          RaceCar = car;
+          DragRaceEnvironment* e = Env();
+          if (e) {
+            e->PlayerCar = car;
+            float z = e->startPoint ? e->startPoint->Position().z : 0.0f;
+            car->SetStartPosition(e->StartX(), z);
+            e->InitCameraControllerAnchors();
+          }
+          car->StartEngine();
+          if (FullPlayerStatistics* s = PlayerStatistics.get()) {
+            auto settings = Injector::Resolve<Settings>();
+            s->InitPlayer(car, settings->Profile().get());
+          }
+          if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+            if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();
+          }
+          StartRoutine(WaitTutorialMessage());
+        }}});
+}
+
+Routine RaceTutorial::WaitTutorialMessage() {
+  // The race waits for the player to accept the opening message of the login flow.
+  while (!loginManager->IsFirstTutorComplete()) co_await NextFixedStep{};
+  PlayIntro(RaceCar.get(), {{this, &RaceTutorial::StartUserInteraction}});
+}
+
+void RaceTutorial::StartUserInteraction() {
+  RacingCar* car = RaceCar.get();
+  DragPlayerController* c = PlayerController.get();
+  if (!car || !c) return;
+  InitFinish(car, nullptr);
+  c->OptimalLaunchWidthInRpm *= GradeWindowScale;
+  c->OptimalShiftWidthInRpm *= GradeWindowScale;
+  c->InitController(car, car->Physics().RevLimiter(), nullptr, GetDistance(), Surface);
+  c->FirstAccelCallback.Clear();
+  c->FirstAccelCallback += {this, &RaceTutorial::Countdown};
+  EnableRaceCameraControllers();
+  // TODO(DragHud): switch off the player's and the opponent's path indicators.
+  ShowTutorialMessage(TutorialMessageScreen::RaceStart);
+  OnboardingFunnelAnalytics::SendEvent("race_0_0_dialog_gas");
+}
+
+void RaceTutorial::ShowTutorialMessage(const std::string& id) {
+  UIManager* ui = uiManager.get();
+  if (!ui) return;
+  if (auto* screen = ui->Open<TutorialMessageScreen>()) screen->Init(id, hud.get());
+}
+
+void RaceTutorial::Countdown() {
+  // TODO(MusicController): fade the tutorial music out and destroy it.
+  if (DragPlayerController* c = PlayerController.get()) c->PrepareCountdown();
+  PhysicsEnabled = true;
+  // TODO(FpsSampler): sample the frame times from here to the finish.
+}
+
+void RaceTutorial::StartRace() {
+  DragRace::StartRace();
+  OnboardingFunnelAnalytics::SendEvent("race_0_0_start");
+}
+
+void RaceTutorial::PrePhysicsUpdate() {
+  DragRace::PrePhysicsUpdate();
+  if (tutorialHelper_) tutorialHelper_->Update();
+}
+
+bool RaceTutorial::ShiftMessageShown() const {
+  return tutorialHelper_ && tutorialHelper_->ShiftGearsMessageWasShown();
+}
+
+void RaceTutorial::ShowShiftGearMessage() {
+  AudioListener::SetVolume(kShiftMessageVolume);
+  StartRoutine(StopTimeAndShowTutorialMessage());
+}
+
+Routine RaceTutorial::StopTimeAndShowTutorialMessage() {
+  co_await PauseRace(kFirstPauseScale, kFirstPauseSpeed);
+  ShowTutorialMessage(TutorialMessageScreen::ShiftGears);
+  OnboardingFunnelAnalytics::SendEvent("race_0_0_dialog_switch");
+  StartRoutine(PauseRace(kSecondPauseScale, kSecondPauseSpeed));
+}
+
+Routine RaceTutorial::PauseRace(float target, float speed) {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) co_return;
+  while (runtime->TimeScale() > target) {
+    double scale = runtime->TimeScale() - Time::unscaledDeltaTime() * speed;
+    runtime->SetTimeScale(scale < 0 ? 0 : (scale > 1 ? 1 : scale));
+    if (runtime->TimeScale() <= target) break;
+    co_await EndOfFrame{};
+  }
+  runtime->SetTimeScale(target);
+}
+
+void RaceTutorial::ReportFinish(RacingCar* car, float time) {
+  DragRace::ReportFinish(car, time);
+  if (finished_ || car != RaceCar.get()) return;
+  finished_ = true;
+  // TODO(FpsSampler): the finish step's average fps, longest frame and slow-frame share.
+  OnboardingFunnelAnalytics::SendEventWithParams(
+      "race_0_0_finish",
+      nlohmann::ordered_json{{"avg_fps", 0}, {"max_frame_ms", 0}, {"slow_frames_percent", 0}});
+  SendRaceFinishEvent(0, -1, "win", GetTimeFromTick(RaceStartTick));
+  // TODO(FirebaseAnalyticsManager): TrackTutorialCompleted("race_tutorial").
+  StartRoutine(ShowRaceEndMessage());
+}
+
+Routine RaceTutorial::ShowRaceEndMessage() {
+  co_await Seconds{2};
+  if (DragPlayerController* c = PlayerController.get(); c && Env()) c->PlayerFinished = true;
+  // The account is made meanwhile by the login flow; the message waits for it.
+  while (!loginManager->IsPlayerCreated()) co_await Seconds{1};
+  loginManager->ShowTutorialMessageAfterRace();
+}
+
+// --- RaceTutorialHelper ---
+
+RaceTutorialHelper::RaceTutorialHelper(DragRace& race, std::function<void()> showShiftGearsMessage)
+    : race_(race), showShiftGearsMessage_(std::move(showShiftGearsMessage)) {
+  if (DragHud* hud = race_.hud.get()) {
+    // TODO(CrossSessionData): a nitro press sets the profile's UsedNitro.
+    hud->OnGear += {&race_, [this] { gearUpPointer_ = false; }};
+  }
+}
+
+void RaceTutorialHelper::Update() {
+  DragHud* hud = race_.hud.get();
+  RacingCar* car = race_.RaceCar.get();
+  DragPlayerController* c = race_.PlayerController.get();
+  if (!hud || !car || !c) return;
+  const vehicle::Vehicle& physics = car->Physics();
+  acceleratorPointer_ =
+      !race_.IsRaceStarted() && physics.EngineRpm() < physics.RevLimiter() / 3 && hud->Gear() < 2;
+  if (physics.Throttle() <= AcceleratorThreshold || race_.Tick() < TickThreshold) return;
+  UpdateNitroTutor();
+  Grade grade = c->ShiftGrade();
+  if (grade != Grade::PERFECT && grade != Grade::OVERREV) return;
+  if (!shiftGearsMessageWasShown_) {
+    shiftGearsMessageWasShown_ = true;
+    showShiftGearsMessage_();
+    return;
+  }
+  if (hud->Gear() >= 2 && hud->Gear() < physics.NumGears()) gearUpPointer_ = true;
+  // TODO(DragHud): show the three pointers on the HUD.
+}
+
+void RaceTutorialHelper::UpdateNitroTutor() {
+  DragHud* hud = race_.hud.get();
+  // TODO(CrossSessionData): only while the profile has never used nitro.
+  bool due = hud && hud->HasNitro() && hud->Gear() > 1 && !gearUpPointer_;
+  if (due) {
+    nitroTutorDelay_ -= static_cast<float>(Time::fixedDeltaTime());
+    if (nitroTutorDelay_ <= 0) nitroPointer_ = true;
+    return;
+  }
+  if (nitroPointer_) {
+    nitroPointer_ = false;
+    nitroTutorDelay_ = DefaultNitroTutorDelay;
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The message of the tutorial race: one line that tells the player which control to press,
+// over the race and its HUD. It closes when that control is pressed, and then gives the race
+// back its normal time and sound. Back does nothing here.
+
+#include <string>
+
+#include "ui/screen_controller.h"
+
+class DragHud;
+class UiText;
+
+class TutorialMessageScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  static constexpr const char* RaceStart = "tutorial-raceStart";
+  static constexpr const char* ShiftGears = "tutorial-shiftGears";
+
+  // Set from the template.
+  Ref<UiText> writer;
+
+  // The message id names its text (id + "-message") and the control it waits for.
+  void Init(const std::string& messageId, DragHud* hud);
+  const std::string& MessageId() const { return messageId_; }
+  void OnBackPressed() override {}
+
+ protected:
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void OnControlPressed();
+  void Unsubscribe();
+
+  std::string messageId_;
+  Ref<DragHud> hud_;
+  bool pressed_ = false;
+};
