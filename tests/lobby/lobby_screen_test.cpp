@@ -63,6 +63,9 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     Injector::ReplaceComponent<GameEventManager>(events_);
     // Copied: screens are found by listing the assets.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
+    // The screens the career page's tiles open.
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/Career", root_ / "Career",
+                          std::filesystem::copy_options::recursive);
   }
 
   LobbyScreen* OpenLobby(int remembered) {
@@ -178,8 +181,17 @@ TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocke
     if (!tile->race.empty()) continue;
     tile->OnPress();
     Frames(3);
-    // No screen behind these tiles is in the game yet; pages are the only way on.
-    EXPECT_TRUE(tile->LastOpened().empty() || !tile->page.empty()) << tile->GameObject()->Name();
+    if (!tile->LastOpened().empty() && tile->page.empty()) {
+      // A screen in the game opens, and back brings the lobby again.
+      ASSERT_TRUE(Until([&] {
+        return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown() &&
+               Ui().IsInputEnabled();
+      })) << tile->GameObject()->Name();
+      Ui().ActiveScreen()->OnBackPressed();
+      ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }))
+          << tile->GameObject()->Name();
+      Frames(3);
+    }
     EXPECT_EQ(Ui().ActiveScreen(), lobby);
     EXPECT_TRUE(Ui().IsInputEnabled()) << tile->GameObject()->Name();
     if (lobby->IsHomeReturnPage()) lobby->GoToPageByType(LobbyPageType::Home);

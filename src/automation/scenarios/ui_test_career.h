@@ -22,6 +22,7 @@ class UITestCareer : public UITestWithRaces {
   Routine StageEndAnimation();
 
  protected:
+  // Shared with the car-series scenarios.
   // The lobby, on its hub page.
   Routine LoadLobbyHome();
   // The lobby's career tile, then the career screen.

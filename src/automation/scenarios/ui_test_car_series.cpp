@@ -1,0 +1,192 @@
+#include "automation/scenarios/ui_test_car_series.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "career/car_series_screen.h"
+#include "career/rating_ladder_screen.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/planimator.h"
+#include "ui/ui_manager.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Distance.h"
+#include "wire/SpecialSeries.h"
+
+REFLECT(UITestCarSeries, UITestCareer);
+UI_TEST_FIXTURE(UITestCarSeries)
+UI_TEST(UITestCarSeries, SeriesListAndRaceList)
+UI_TEST(UITestCarSeries, CarSeriesRaceEndAnimation)
+UI_TEST(UITestCarSeries, GroupMarker)
+UI_TEST(UITestCarSeries, RatingLadderDistances)
+
+namespace {
+
+UIManager& Ui() {
+  return *Injector::Resolve<UIManager>();
+}
+
+Ptr<wire::CarSeries> Series(int index) {
+  const auto& data = Injector::Resolve<Settings>()->Profile()->CarSeriesData;
+  const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(data->CurrentSet())];
+  return (*set->Series())[static_cast<size_t>(index)];
+}
+
+std::string LobbyTilePath(const std::string& tile) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  return lobby ? lobby->GameObject()->Path() + "/Pages/Page-Career/Grid/" + tile : tile;
+}
+
+std::string SeriesTile(int s) {
+  return Format("Element-CarSeries-StageTile-{0}", s);
+}
+std::string SeriesRaceTile(int s, int r) {
+  return Format("Element-CarSeries-RaceTile-{0}-{1}", s, r);
+}
+
+Planimator* StateAnimator(SceneObject* o) {
+  if (!o) return nullptr;
+  if (auto* p = o->GetComponent<Planimator>()) return p;
+  return o->GetComponentInChildren<Planimator>();
+}
+
+}  // namespace
+
+SceneObject* UITestCarSeries::FindInSeries(const std::string& path) {
+  auto* screen = Ui().GetScreen<CarSeriesScreen>();
+  if (!screen) return nullptr;
+  SceneObject* root = screen->GameObject();
+  for (const char* holder : {"Content/StageList/Content/", "Content/RaceList/Content/",
+                             "Content/Placeholder/", "Content/Footer/", ""}) {
+    SceneObject* found = root->Find(std::string(holder) + path);
+    if (found && found->ActiveInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+Routine UITestCarSeries::SeriesAppears(std::string path) {
+  co_await WaitFor(
+      New<Predicate>("Appeared(" + path + ")", [path] { return FindInSeries(path) != nullptr; }));
+}
+
+Routine UITestCarSeries::SeriesDisappears(std::string path) {
+  co_await WaitFor(New<Predicate>("Disappeared(" + path + ")",
+                                  [path] { return FindInSeries(path) == nullptr; }));
+}
+
+Routine UITestCarSeries::PressInSeries(std::string path) {
+  co_await SeriesAppears(path);
+  co_await Press(FindInSeries(path)->Path());
+}
+
+Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
+  co_await SeriesAppears(path);
+  Ref<SceneObject> tile = FindInSeries(path);
+  co_await WaitFor(New<Predicate>(Format("PlanimatorState({0}, {1})", path, state), [tile, state] {
+    Planimator* p = StateAnimator(tile.get());
+    return p && p->CurrentStateName() == state;
+  }));
+}
+
+Routine UITestCarSeries::OpenCarSeries() {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
+  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  co_await WaitSeconds(0.3f);
+}
+
+Routine UITestCarSeries::SeriesListAndRaceList() {
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  // The offline car is a street racer: the C series is open, the D and B series are locked,
+  // and the last series, which admits any class, is open too.
+  co_await WaitSeriesState(SeriesTile(1), "Normal");
+  co_await WaitSeriesState(SeriesTile(0), "Locked");
+  co_await WaitSeriesState(SeriesTile(2), "Locked");
+  co_await WaitSeriesState(SeriesTile(9), "Normal");
+  co_await PressInSeries(SeriesTile(1));
+  co_await WaitSeconds(0.5f);
+  co_await SeriesAppears(SeriesTile(1) + "-RaceHeader");
+  co_await SeriesDisappears(SeriesTile(0));
+  co_await WaitSeriesState(SeriesRaceTile(1, 0), "Highlighted");
+  for (int r = 1; r < 4; ++r) co_await WaitSeriesState(SeriesRaceTile(1, r), "Normal");
+  co_await SeriesAppears("Element-CarSeries-RaceFooter");
+  co_await PressBack();
+  co_await SeriesAppears(SeriesTile(0));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  // A finished series shows its tick and does not open.
+  Series(1)->SetCurrentRaceNr(30);
+  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  co_await WaitSeriesState(SeriesTile(1), "Completed");
+  co_await PressInSeries(SeriesTile(1));
+  co_await WaitSeconds(0.2f);
+  co_await SeriesAppears(SeriesTile(9));
+}
+
+Routine UITestCarSeries::CarSeriesRaceEndAnimation() {
+  auto session = Injector::Resolve<Settings>()->Profile()->Session;
+  session->CarSeriesRaceCompleted = true;
+  session->CurrentCarSeriesSetIndex = 0;
+  session->CurrentCarSeriesStageIndex = 1;
+  Series(1)->SetCurrentRaceNr(1);
+  co_await LoadLobbyHome();
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
+  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await WaitFor(New<BoolCondition>([] { return Ui().GetScreen<CarSeriesScreen>() != nullptr; }));
+  Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
+  co_await SeriesAppears(SeriesTile(1) + "-RaceHeader");
+  co_await WaitSeriesState(SeriesRaceTile(1, 0), "RaceComplete");
+  co_await WaitSeriesState(SeriesRaceTile(1, 1), "Highlighted");
+  co_await WaitSeriesState(SeriesRaceTile(1, 2), "Normal");
+}
+
+Routine UITestCarSeries::GroupMarker() {
+  Series(9)->SetCurrentRaceNr(30);
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  co_await SeriesAppears("Element-CarSeries-SpecialMarker-InProgress");
+  co_await SeriesAppears("Element-CarSeries-SpecialMarker-Restricted");
+  co_await SeriesAppears("Element-CarSeries-SpecialMarker-Completed");
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  Series(0)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_1);
+  Series(1)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_2);
+  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_1");
+  co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_2");
+}
+
+Routine UITestCarSeries::RatingLadderDistances() {
+  co_await LoadLobbyHome();
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
+  co_await Press(LobbyTilePath("EventTile-LADDER"));
+  co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
+  auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
+  std::string row = ladder->GameObject()->Path() + "/Distances/";
+  Check(ladder->distanceRanges->Toggles().size() == 4, "a toggle per ladder distance");
+  Check(ladder->distanceRanges->Selected() &&
+            ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1,
+        "the mile at first");
+  co_await Press(row + "Toggle-DISTANCE_1_8");
+  Check(ladder->LastDistance() == wire::Distance::DISTANCE_1_8, "the chosen distance is kept");
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  co_await Press(LobbyTilePath("EventTile-LADDER"));
+  co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
+  ladder = Ui().GetScreen<EventRatingLadderScreen>();
+  Check(ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1_8,
+        "the ladder opens at the distance last chosen");
+}

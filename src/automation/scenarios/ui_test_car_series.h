@@ -1,0 +1,24 @@
+// Scenarios of the car series: the series list with its markers and states, a series' race
+// list, the animation after a won race, and the rating ladder's distance row. They run through
+// the real lobby and screens on the offline car series (two sets of ten series of 30 races).
+#pragma once
+
+#include "automation/scenarios/ui_test_career.h"
+
+class UITestCarSeries : public UITestCareer {
+  REFLECTED;
+
+ public:
+  Routine SeriesListAndRaceList();
+  Routine CarSeriesRaceEndAnimation();
+  Routine GroupMarker();
+  Routine RatingLadderDistances();
+
+ protected:
+  Routine OpenCarSeries();
+  static SceneObject* FindInSeries(const std::string& path);
+  Routine SeriesAppears(std::string path);
+  Routine SeriesDisappears(std::string path);
+  Routine PressInSeries(std::string path);
+  Routine WaitSeriesState(std::string path, std::string state);
+};

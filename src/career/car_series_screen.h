@@ -1,0 +1,153 @@
+// Car series: short race ladders the server offers in sets. The screen lists the series of the
+// current set under section markers (special kinds, in progress, restricted, completed);
+// tapping one parks a copy of its tile as the race list's header, with what finishing the
+// series pays, and opens its races with a footer of the classes it admits. After a car-series
+// race it opens at that series' race list and animates the result, as the career does: the
+// skeleton is the career's. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "career/career_screen.h"
+
+class CarSeriesManager;
+
+enum class CarSeriesMarkerType : int32_t {
+  SpecialSeries_1 = 1,
+  SpecialSeries_2 = 2,
+  SpecialSeries_3 = 3,
+  SpecialSeries_4 = 4,
+  SpecialSeries_5 = 5,
+  CareerSeries = 6,
+  NewCars = 7,
+  TimeLimitedCarSeries = 8,
+  InProgress = 9,
+  Restricted = 10,
+  Completed = 11,
+};
+REFLECT_ENUM(CarSeriesMarkerType, SpecialSeries_1, SpecialSeries_2, SpecialSeries_3,
+             SpecialSeries_4, SpecialSeries_5, CareerSeries, NewCars, TimeLimitedCarSeries,
+             InProgress, Restricted, Completed);
+
+// A section title in the stage list.
+class CarSeriesSpecialMarker : public Component {
+  REFLECTED;
+
+ public:
+  Inject<CarSeriesManager> carSeriesManager{this};
+  Ref<UiText> text;
+  void Init(CarSeriesMarkerType type);
+};
+
+// One series of the current set.
+class CarSeriesStageTile : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<CarSeriesManager> carSeriesManager{this};
+
+  Ref<UiButton> button;
+  Ref<UiText> title, progressTxt, countTxt;
+  Ref<SceneObject> completedHolder, classesRoot, classTemplate;
+  Ref<UiText> rewardText;
+
+  Event<CarSeriesStageTile*> OnClicked;
+
+  void Init(int32_t stageIndex);
+  int32_t StageIndex() const { return stageIndex_; }
+  bool Completed() const { return completed_; }
+  bool Locked() const { return locked_; }
+  const Ptr<wire::CarSeries>& Series() const { return series_; }
+  CareerStageTileSkeleton* TileSkeleton() const;
+  // A copy under `parent`, named after this tile with "-RaceHeader", that shows the award.
+  CarSeriesStageTile* CloneAsRaceHeader(SceneObject* parent);
+
+  // The shown progress: races won of races, as a whole percent within 0 and 100.
+  static int32_t ProgressPercent(int32_t currentRace, int32_t raceCount);
+  static std::string SeriesName(const Ptr<wire::CarSeries>& series, int32_t stageIndex);
+
+ private:
+  void OnTap();
+  Ptr<wire::CarSeries> series_;
+  int32_t stageIndex_ = 0;
+  bool completed_ = false, locked_ = false, subscribed_ = false;
+};
+
+// One race of a series.
+class CarSeriesRaceTile : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+  Inject<CarSeriesManager> carSeriesManager{this};
+
+  Ref<UiButton> button;
+  Ref<UiText> raceTitle, opponentNameTxt, raceStateName, rewardText;
+  Ref<SceneObject> lockIcon, activeBackground;
+
+  void Init(const Ptr<wire::CarSeries>& series, int32_t stageIndex, int32_t raceIndex);
+  CareerRaceTileSkeleton* TileSkeleton() const;
+  bool IsDue() const { return due_; }
+  void OnEnable() override;
+
+ private:
+  void RefreshState();
+  void OnTap();
+  Ptr<wire::CarSeries> series_;
+  Ptr<EventRestrictions> restrictions_;
+  int32_t stageIndex_ = 0, raceIndex_ = 0;
+  bool due_ = false, subscribed_ = false;
+};
+
+// The footer: the classes a series admits.
+class CarSeriesFooter : public Component {
+  REFLECTED;
+
+ public:
+  Inject<CarSeriesManager> carSeriesManager{this};
+  Ref<ClassRestrictionFooter> classRestrictionFooter;
+  void Init(int32_t stageIndex);
+};
+
+class CarSeriesScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  Inject<CarSeriesManager> carSeriesManager{this};
+  Ref<CareerScreenSkeleton> screenSkeleton;
+
+  // The next show opens at the race list of the series last raced; the action becomes the
+  // back action of the stage list (a null action clears it).
+  void InitAfterRace(Callback<> overrideBackButton);
+  // Opens the race list of the series with that id, as a tap on its tile does.
+  void OpenCarSeriesStage(const Ptr<wire::CarSeries>& series);
+
+  const std::vector<Ref<CarSeriesStageTile>>& StageTiles() const { return stageTiles_; }
+  const std::vector<Ref<CarSeriesRaceTile>>& RaceTiles() const { return raceTiles_; }
+  // Display order of the current set: stage indexes, and the marker before a position.
+  void OrderStages(std::vector<int32_t>& order, std::map<size_t, CarSeriesMarkerType>& markers);
+
+  void OnBackPressed() override;
+
+ protected:
+  void OnAwake() override;
+  void OnClose() override;
+  void SampleStart() override;
+  void AnimateShow(Callback<> done) override;
+  void AnimateHide(Callback<> done) override;
+
+ private:
+  Ptr<CareerScreenSkeleton::AnimationControls> LoadContent();
+  Ptr<CareerScreenSkeleton::AnimationControls> StartFromRaceList();
+  Ptr<CareerScreenSkeleton::AnimationControls> FillRaces(int32_t stageIndex);
+  void OnTileTapped(CarSeriesStageTile* tile);
+  SceneObject* HeaderParent() const;
+
+  std::vector<Ref<CarSeriesStageTile>> stageTiles_;
+  std::vector<Ref<CarSeriesRaceTile>> raceTiles_;
+  bool startFromRaceList_ = false;
+};

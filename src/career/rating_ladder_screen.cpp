@@ -1,0 +1,274 @@
+#include "career/rating_ladder_screen.h"
+
+#include <utility>
+
+#include "career/career_race_loader.h"
+#include "cars/cars.h"
+#include "core/player_prefs.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_theme.h"
+#include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/ui_format.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Opponent.h"
+#include "wire/Prize.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/RaceTrack.h"
+#include "wire/RatingLadder.h"
+#include "wire/RatingLadderOpponent.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/record.h"
+
+REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector));
+REFLECT(DistanceRanges, Component, FIELD(parent), FIELD(togglePrefab), FIELD(distances),
+        FIELD(icons));
+REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(startRaceButton),
+        FIELD(closeButton), FIELD(playerName), FIELD(playerPlace), FIELD(playerTime),
+        FIELD(opponentName), FIELD(opponentPlace), FIELD(opponentTime), FIELD(opponentCar),
+        FIELD(rewardsText), FIELD(distanceRanges), METHOD(TryStartRace));
+
+namespace {
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+std::string DistanceKey(wire::Distance d) {
+  return std::string(wire::EnumName(d));
+}
+
+std::string Place(const Ptr<wire::LeaderboardEntry>& entry) {
+  return entry && entry->Rank() > 0 ? Format("#{0:n0}", entry->Rank()) : Localize("labelNoPlace");
+}
+
+std::string Time(const Ptr<wire::LeaderboardEntry>& entry) {
+  return entry && entry->TimeInMillis() > 0 ? UiFormat::FormatRaceTime(entry->TimeInMillis())
+                                            : Localize("labelNA");
+}
+
+}  // namespace
+
+// --- toggle ---------------------------------------------------------------------------------
+
+void RangeToggle::Awake() {
+  if (UiButton* b = button.get()) b->clicked += {this, &RangeToggle::Click};
+}
+
+void RangeToggle::Init(wire::Distance distance, const std::string& iconName) {
+  distance_ = distance;
+  if (UiPicture* p = icon.get(); p && !iconName.empty()) p->SetPicture(iconName);
+  SetText(label, Localize(DistanceKey(distance)));
+  Deactivate();
+}
+
+namespace {
+
+// Ink on the white plate of the chosen distance, white on the others.
+void ShowChosen(RangeToggle& toggle, bool chosen) {
+  uint32_t colour = chosen ? 0x07081AFF : 0xFFFFFFFF;
+  if (UiTheme* theme = UiTheme::Current()) theme->Color(chosen ? "ink" : "white", colour);
+  if (SceneObject* s = toggle.selector.get()) s->SetActive(chosen);
+  if (UiText* t = toggle.label.get()) t->SetColor(UiColor{colour});
+  if (UiPicture* p = toggle.icon.get()) p->SetColor(UiColor{colour});
+}
+
+}  // namespace
+
+void RangeToggle::Activate() {
+  ShowChosen(*this, true);
+}
+
+void RangeToggle::Deactivate() {
+  ShowChosen(*this, false);
+}
+
+void RangeToggle::Click() {
+  OnSelected.Fire(this);
+}
+
+// --- toggle row -----------------------------------------------------------------------------
+
+std::vector<wire::Distance> DistanceRanges::AllDistances() const {
+  std::vector<wire::Distance> out;
+  for (const auto& name : distances) {
+    wire::Distance d{};
+    if (wire::EnumFromName(name, d)) out.push_back(d);
+  }
+  return out;
+}
+
+std::string DistanceRanges::IconOf(wire::Distance distance) const {
+  std::vector<wire::Distance> all = AllDistances();
+  for (size_t i = 0; i < all.size() && i < icons.size(); ++i) {
+    if (all[i] == distance) return icons[i];
+  }
+  return {};
+}
+
+void DistanceRanges::ClearRanges() {
+  for (const auto& t : toggles_) {
+    if (RangeToggle* toggle = t.get()) {
+      toggle->OnSelected -= {this, &DistanceRanges::SelectDistanceByToggle};
+      Destroy(toggle->GameObject());
+    }
+  }
+  toggles_.clear();
+  selected_ = nullptr;
+}
+
+void DistanceRanges::CreateAllRanges() {
+  CreateRanges(AllDistances());
+}
+
+void DistanceRanges::CreateRanges(const std::vector<wire::Distance>& list) {
+  ClearRanges();
+  SceneObject* root = parent ? parent.get() : GameObject();
+  for (wire::Distance d : list) {
+    Ptr<SceneObject> o = Resources::LoadTemplate(togglePrefab)->Instantiate(root);
+    o->SetName("Toggle-" + std::string(wire::EnumName(d)));
+    auto* toggle = o->GetComponent<RangeToggle>();
+    if (!toggle) continue;
+    toggle->Init(d, IconOf(d));
+    toggle->OnSelected += {this, &DistanceRanges::SelectDistanceByToggle};
+    toggles_.push_back(toggle);
+  }
+}
+
+void DistanceRanges::SelectDistanceByToggle(RangeToggle* toggle) {
+  SelectDistance(toggle);
+}
+
+void DistanceRanges::SelectDistance(RangeToggle* toggle) {
+  if (toggle) SelectDistance(toggle->Distance());
+}
+
+void DistanceRanges::SelectDistance(wire::Distance distance) {
+  RangeToggle* found = nullptr;
+  for (const auto& t : toggles_) {
+    if (t && t->Distance() == distance) {
+      found = t.get();
+      break;
+    }
+  }
+  if (!found || found == selected_.get()) return;
+  if (RangeToggle* previous = selected_.get()) previous->Deactivate();
+  selected_ = found;
+  found->Activate();
+  DistanceSelected.Fire(distance);
+}
+
+// --- screen ---------------------------------------------------------------------------------
+
+std::string EventRatingLadderScreen::ProfileKey() const {
+  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  return "lastRatingLadderDistance" + std::to_string(id);
+}
+
+wire::Distance EventRatingLadderScreen::LastDistance() const {
+  // TODO(CrossSessionData): LastRatingLadderDistance lives with the other per-profile values.
+  return static_cast<wire::Distance>(
+      PlayerPrefs::Store().GetInt(ProfileKey(), static_cast<int32_t>(wire::Distance::DISTANCE_1)));
+}
+
+void EventRatingLadderScreen::OnAwake() {
+  if (UiButton* b = startRaceButton.get()) {
+    b->clicked += {this, &EventRatingLadderScreen::TryStartRace};
+  }
+  if (UiButton* b = closeButton.get()) b->clicked += {this, [this] { CloseScreen(); }};
+}
+
+void EventRatingLadderScreen::OnStart() {
+  UpdateOpponents();
+  FillRewards();
+  SetText(headerText, Localize("RATING_LADDER"));
+  if (DistanceRanges* ranges = distanceRanges.get()) {
+    ranges->DistanceSelected += {this, &EventRatingLadderScreen::ChangeDistance};
+    ranges->CreateAllRanges();
+    ranges->SelectDistance(LastDistance());
+    if (RangeToggle* selected = ranges->Selected()) UpdateGamepadSelected(selected->button.get());
+  }
+}
+
+void EventRatingLadderScreen::OnShow() {
+  // TODO(CrossSessionData): AddEventTypeIntToOpenedEventBriefings of RATING_LADDER.
+}
+
+void EventRatingLadderScreen::UpdateOpponents() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& ladder = profile ? profile->RatingLadder : nullptr;
+  Ptr<wire::RatingLadderOpponent> entry;
+  wire::Distance distance = LastDistance();
+  if (ladder && ladder->Opponents() && ladder->Opponents()->Contains(distance)) {
+    entry = ladder->Opponents()->Get(distance);
+  }
+  // TODO(OpponentView): the full opponent cards (car picture, brand, avatar) of the ladder.
+  SetText(playerName, profile ? profile->Username() : std::string());
+  SetText(playerPlace, Place(entry ? entry->PlayerLeaderboardEntry() : nullptr));
+  SetText(playerTime, Time(entry ? entry->PlayerLeaderboardEntry() : nullptr));
+  const auto& game = entry ? entry->OpponentGame() : nullptr;
+  SetText(opponentName, game && game->Opponent() ? game->Opponent()->Name() : Localize("labelNA"));
+  SetText(opponentPlace, Place(entry ? entry->OpponentLeaderboardEntry() : nullptr));
+  SetText(opponentTime, Time(entry ? entry->OpponentLeaderboardEntry() : nullptr));
+  std::string car;
+  if (game && game->OpponentCar() && settings && settings->Cars()) {
+    if (auto stock = settings->Cars()->Item(game->OpponentCar()->CarId())) car = stock->ModelName();
+  }
+  SetText(opponentCar, car);
+}
+
+void EventRatingLadderScreen::FillRewards() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& award = profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr;
+  // TODO(RaceAwardsModel): the rewards strip of the ladder's award with its item views.
+  std::string text;
+  if (award && award->Funds() > 0) {
+    text = std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:n0}", award->Funds());
+  }
+  int32_t items = 0;
+  if (award && award->Consumables()) {
+    for (const auto& c : *award->Consumables()) items += c ? c->Amount() : 0;
+  }
+  if (items > 0) {
+    if (!text.empty()) text += "   ";
+    text += Format(Localize("labelItemsCount"), items);
+  }
+  SetText(rewardsText, text);
+}
+
+void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
+  PlayerPrefs::Store().SetInt(ProfileKey(), static_cast<int32_t>(distance));
+  if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(distance);
+  UpdateOpponents();
+}
+
+void EventRatingLadderScreen::TryStartRace() {
+  // TODO(RepairChoiceScreen): a blown engine opens the repair choice first.
+  // TODO(AssetsConfig.STOCK_CARS_WHITELIST): an opponent car this client lacks asks whether to
+  // update the game or race anyway.
+  StartRace();
+}
+
+void EventRatingLadderScreen::StartRace() {
+  // TODO(CrossSessionData): LastPlayedEventType = RATING_LADDER.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& ladder = profile ? profile->RatingLadder : nullptr;
+  wire::RaceTrack track =
+      ladder && ladder->HasRaceTrack() ? ladder->RaceTrack() : wire::RaceTrack::AmsterdamNight;
+  // TODO(RaceRatingLadder): the rating-ladder race mode; until it is in the game the ticker
+  // says so.
+  CareerRaceLoader::LoadRace(*uiManager, track, "RaceRatingLadder");
+}
+
+void EventRatingLadderScreen::OnBackPressed() {
+  CloseScreen();
+}
