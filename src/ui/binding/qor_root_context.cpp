@@ -149,7 +149,7 @@ R* QorRootContext::Lookup(std::string_view path, BindingBase* asker, const char*
     const std::string first(path.substr(0, dot));
     const Ptr<Object>* named = contexts_->Find(first);
     if (!named || !named->get()) return nullptr;
-    // The walker cleans the remainder with the asker's master path, as the spec'd lookup does.
+    // The walker puts the asker's master path before the remainder, once.
     return ask(WalkerFor(named->get()), path.substr(dot + 1));
   } catch (const std::exception& e) {
     Log::Error(std::string(what) + std::string(path) + "]\n" + e.what());

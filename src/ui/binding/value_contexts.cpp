@@ -7,6 +7,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "ui/binding/binding_kinds.h"
 
 REFLECT(ViewDataIntValue, BindingContext, FIELD(Minimum), FIELD(Maximum),
         FIELD(RepresentationCoefficient), FIELD(RepresentationFormat));
@@ -141,10 +142,9 @@ void CollectionSelectedItemDataContext::OnChange() {
 
 Routine CollectionSelectedItemDataContext::ShowSelected() {
   SceneObject* o = GameObject();
-  // TODO(UIRectVisibilityHelper): hide and show through the visibility helper.
-  if (TkWidget* w = o->GetComponent<TkWidget>()) w->SetAlpha(0);
+  UIRectVisibilityHelper::SetVisibility(o, false, false);
   for (int i = 0; i < framesToWait; ++i) co_await NextFrame{};
-  if (TkWidget* w = o->GetComponent<TkWidget>()) w->SetAlpha(1);
+  UIRectVisibilityHelper::SetVisibility(o, true, false);
   auto* item = o->GetComponent<ItemDataContext>();
   if (!item) co_return;
   CollectionBase* c = collection_.get();
