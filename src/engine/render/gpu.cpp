@@ -193,7 +193,12 @@ void Gpu::BindTexture(int unit, TextureTarget target, std::uint32_t texture) {
 }
 
 void Gpu::BindTextureForUpload(TextureTarget target, std::uint32_t texture) {
-  BindTexture(kTextureUnits - 1, target, texture);
+  constexpr int unit = kTextureUnits - 1;
+  BindTexture(unit, target, texture);
+  // Uploads go to the active unit's texture: when the texture was already bound there, the
+  // binding above changed nothing, and another unit may still be the active one.
+  if (Changed(activeUnit_ != unit)) glActiveTexture(GL_TEXTURE0 + unit);
+  activeUnit_ = unit;
 }
 
 void Gpu::BindFramebuffer(std::uint32_t framebuffer) {

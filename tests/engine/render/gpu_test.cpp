@@ -44,6 +44,21 @@ TEST_F(GpuTest, SkipsRedundantStateAndStaysInStepWithGl) {
   EXPECT_TRUE(gpu.CacheMatchesGl());
 }
 
+TEST_F(GpuTest, AnUploadReachesItsTextureWhenAnotherUnitIsActive) {
+  Gpu& gpu = Gpu::Device();
+  std::uint32_t page = gpu.CreateTexture(), other = gpu.CreateTexture();
+  gpu.BindTextureForUpload(TextureTarget::Texture2D, page);
+  gpu.BindTexture(0, TextureTarget::Texture2D, other);  // unit 0 is now the active one
+  gpu.BindTextureForUpload(TextureTarget::Texture2D, page);
+  // What an upload writes to now is the texture bound on the active unit.
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(static_cast<std::uint32_t>(bound), page);
+  EXPECT_TRUE(gpu.CacheMatchesGl());
+  gpu.DeleteTexture(page);
+  gpu.DeleteTexture(other);
+}
+
 TEST_F(GpuTest, DeletingABoundObjectForgetsIt) {
   Gpu& gpu = Gpu::Device();
   std::uint32_t a = gpu.CreateTexture();
