@@ -16,6 +16,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "services/remote_config_manager.h"
 #include "wire/Car.h"
 #include "wire/Config.h"
@@ -145,6 +146,11 @@ class FirstLaunchScreensTest : public ui::testing::UiScreensTest {
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
+  }
+  void TearDown() override {
+    // A profile set here is saved in the background; the folder goes only after that.
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
   }
   template <class T>
   T* OpenShown() {
