@@ -19,7 +19,7 @@ namespace {
 
 class SubscriptionsManagerTest : public shop_testing::ServiceTest {
  protected:
-  Ptr<SubscriptionsManager> subscriptions_ = Injector::Resolve<SubscriptionsManager>();
+  Ptr<SubscriptionsManager> subscriptions_;  // resolved in each test, once SetUp chose the folders
 };
 
 TEST_F(SubscriptionsManagerTest, OnlyInvestmentTypesAreInvestmentsButAnyEntryIsASubscription) {
