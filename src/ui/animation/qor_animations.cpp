@@ -282,13 +282,13 @@ void QorAnimationUCBooster::DoPlay(bool forward) {
   }
   s->GameObject()->SetActive(true);
   s->SetFillAmount(1);
-  TweenSpriteFill::Begin(s->GameObject(), Duration, 0);
+  TweenSpriteFillAmount::Begin(s->GameObject(), Duration, 0);
   StartRoutine(Empty());
 }
 
 Routine QorAnimationUCBooster::Empty() {
   TkSprite* s = ProgressSprite.get();
-  auto* tween = s ? s->GameObject()->GetComponent<TweenSpriteFill>() : nullptr;
+  auto* tween = s ? s->GameObject()->GetComponent<TweenSpriteFillAmount>() : nullptr;
   co_await WaitUntil{[tween] { return !tween || !tween->Enabled(); }};
   InvokeOnFinished();
   Stop();
@@ -331,7 +331,8 @@ TkTween* ScaleTo(SceneObject* o, glm::vec3 to, int frames) {
            : nullptr;
 }
 TkTween* FillTo(SceneObject* o, float fill, int frames) {
-  return o ? TweenSpriteFill::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame, fill)
+  return o ? TweenSpriteFillAmount::Begin(o, frames * QorAnimationUCPrizeBox::DurationOneFrame,
+                                          fill)
            : nullptr;
 }
 bool AllDone(std::initializer_list<TkTween*> tweens) {

@@ -14,7 +14,7 @@
 REFLECT(TweenAlphaPingPong, TkTween, FIELD(count), FIELD(countPassed), FIELD(from), FIELD(to));
 REFLECT(TweenLabelScaleAndDigits, TkTween, FIELD(label), FIELD(minScale), FIELD(maxScale),
         FIELD(scaleFactorPiece), FIELD(startNum), FIELD(targetNum));
-REFLECT(TweenSpriteFill, TkTween, FIELD(from), FIELD(to));
+REFLECT(TweenSpriteFillAmount, TkTween, FIELD(from), FIELD(to));
 REFLECT(TweenPanelOffset, TkTween, FIELD(panel), FIELD(OffsetFrom), FIELD(OffsetTo));
 
 namespace {
@@ -127,17 +127,18 @@ void TweenPanelOffset::OnUpdate(float f, bool is_finished) {
   p->GameObject()->SetLocalPosition({-offset.x, -offset.y, 0});
 }
 
-TweenSpriteFill* TweenSpriteFill::Begin(SceneObject* object, float duration, float fill) {
+TweenSpriteFillAmount* TweenSpriteFillAmount::Begin(SceneObject* object, float duration,
+                                                    float fill) {
   if (!object) return nullptr;
   auto* sprite = object->GetComponent<TkSprite>();
-  auto* t = object->GetComponent<TweenSpriteFill>();
-  if (!t) t = object->AddComponent<TweenSpriteFill>().get();
+  auto* t = object->GetComponent<TweenSpriteFillAmount>();
+  if (!t) t = object->AddComponent<TweenSpriteFillAmount>().get();
   t->from = sprite ? sprite->FillAmount() : 0;
   t->to = fill;
-  return Restart<TweenSpriteFill>(object, duration);
+  return Restart<TweenSpriteFillAmount>(object, duration);
 }
 
-void TweenSpriteFill::OnUpdate(float f, bool) {
+void TweenSpriteFillAmount::OnUpdate(float f, bool) {
   if (auto* sprite = GameObject()->GetComponent<TkSprite>()) {
     sprite->SetFillAmount(from + (to - from) * std::clamp(f, 0.0f, 1.0f));
   }

@@ -51,12 +51,12 @@ class TweenLabelScaleAndDigits : public TkTween {
 };
 
 // Tweens a sprite's fill amount.
-class TweenSpriteFill : public TkTween {
+class TweenSpriteFillAmount : public TkTween {
   REFLECTED;
 
  public:
   float from = 1, to = 1;
-  static TweenSpriteFill* Begin(SceneObject* object, float duration, float fill);
+  static TweenSpriteFillAmount* Begin(SceneObject* object, float duration, float fill);
 
  protected:
   void OnUpdate(float share, bool is_finished) override;
