@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -56,13 +57,10 @@ void RacePassHelper::Dispose() {
 }
 
 bool RacePassHelper::IsUnlocked(int32_t content) const {
-  // TODO(Locks): ask Locks.IsUnlocked of the active profile once it exists; until then the
-  // record's bit set is read directly (lowest bit first in each byte).
   const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!profile || !profile->Thrift() || content < 0) return false;
-  const auto& bits = profile->Thrift()->UnlockedContent();
-  size_t byte = static_cast<size_t>(content) / 8;
-  return byte < bits.size() && ((bits[byte] >> (content % 8)) & 1) != 0;
+  if (!profile || !profile->Thrift()) return false;
+  return Locks(profile->Thrift()->UnlockedContent())
+      .IsUnlocked(static_cast<wire::UnlockableContent>(content));
 }
 
 bool RacePassHelper::IsRacePassAvailable() const {

@@ -1,0 +1,606 @@
+#include "shop/market/market_manager.h"
+
+#include <algorithm>
+
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/player_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
+#include "shop/funds/price_checks.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
+#include "wire/ApplyWildCardRequest.h"
+#include "wire/ApplyWildCardResponse.h"
+#include "wire/Config.h"
+#include "wire/InventoryItem.h"
+#include "wire/InventoryPurchaseSlotRequest.h"
+#include "wire/InventoryPurchaseSlotResponse.h"
+#include "wire/InventorySaleRequest.h"
+#include "wire/InventorySaleResponse.h"
+#include "wire/MarketAdsRequest.h"
+#include "wire/MarketAdsResponse.h"
+#include "wire/MarketConfig.h"
+#include "wire/MarketItem.h"
+#include "wire/MarketPurchaseRequest.h"
+#include "wire/MarketPurchaseResponse.h"
+#include "wire/MarketPurchaseSlotRequest.h"
+#include "wire/MarketPurchaseSlotResponse.h"
+#include "wire/MarketRecallRequest.h"
+#include "wire/MarketRecallResponse.h"
+#include "wire/MarketSaleRequest.h"
+#include "wire/MarketSaleResponse.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/ResponseError.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SpecialOfferPurchaseRequest.h"
+#include "wire/SpecialOfferPurchaseResponse.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeSaleRequest.h"
+#include "wire/UpgradeSaleResponse.h"
+#include "wire/UpgradeUnit.h"
+
+REFLECT(MarketManager, Object);
+SERVICE(MarketManager)
+
+namespace {
+
+template <class T>
+void Toggle(std::vector<T>& list, T value) {
+  auto it = std::find(list.begin(), list.end(), value);
+  if (it != list.end())
+    list.erase(it);
+  else
+    list.push_back(value);
+}
+
+bool* StarFlag(int stars, bool& one, bool& two, bool& three) {
+  switch (stars) {
+    case 1:
+      return &one;
+    case 2:
+      return &two;
+    case 3:
+      return &three;
+  }
+  return nullptr;
+}
+
+// Listed in storage: blueprints, improvers (upgraders and redrawers), wild cards, suspension.
+bool ShownInStorage(const wire::InventoryItem& item, bool onSale) {
+  if (item.IsBlueprint() || item.IsUpgrader() || item.IsRedrawer() || item.IsSuspensionUpgrade())
+    return true;
+  return !onSale && item.IsWildCard();
+}
+
+bool IsSold(const Failure& failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    return e.Error() == wire::ResponseError::MARKET_ITEM_SOLD;
+  } catch (...) {
+  }
+  return false;
+}
+
+Callback<Failure> Forward(Object* owner, Callback<Failure> failure) {
+  return {{Keep{owner}, [failure](Failure f) { failure.Fire(f); }}};
+}
+
+}  // namespace
+
+bool MarketManager::InventoryBlueprintsFilter::IsFilterByCategory(
+    wire::UpgradeCategory category) const {
+  return filterCategories.empty() || std::find(filterCategories.begin(), filterCategories.end(),
+                                               category) != filterCategories.end();
+}
+bool MarketManager::InventoryBlueprintsFilter::IsFilterBySuspensionType(
+    wire::SuspensionTuningType type) const {
+  return filterSuspensionTypes.empty() ||
+         std::find(filterSuspensionTypes.begin(), filterSuspensionTypes.end(), type) !=
+             filterSuspensionTypes.end();
+}
+void MarketManager::InventoryBlueprintsFilter::SwitchFilterByCategory(
+    wire::UpgradeCategory category) {
+  Toggle(filterCategories, category);
+}
+void MarketManager::InventoryBlueprintsFilter::SwitchFilterBySuspensionTypes(
+    wire::SuspensionTuningType type) {
+  Toggle(filterSuspensionTypes, type);
+}
+bool MarketManager::InventoryBlueprintsFilter::IsFilterByStars(int stars) const {
+  auto& self = const_cast<InventoryBlueprintsFilter&>(*this);
+  bool* flag = StarFlag(stars, self.filterOneStar, self.filterTwoStars, self.filterThreeStars);
+  return flag && *flag;
+}
+void MarketManager::InventoryBlueprintsFilter::SetFilterByStars(int stars, bool value) {
+  if (bool* flag = StarFlag(stars, filterOneStar, filterTwoStars, filterThreeStars)) *flag = value;
+}
+bool MarketManager::InventoryBlueprintsFilter::HaveFilters() const {
+  return !filterCategories.empty() || filterByCar || filterByCarClassTier || HaveStarFilters() ||
+         filterOnlyOnSale || filterSuspension || !filterSuspensionTypes.empty();
+}
+bool MarketManager::InventoryImproversFilter::IsFilterByStars(int stars) const {
+  auto& self = const_cast<InventoryImproversFilter&>(*this);
+  bool* flag = StarFlag(stars, self.filterOneStar, self.filterTwoStars, self.filterThreeStars);
+  return flag && *flag;
+}
+void MarketManager::InventoryImproversFilter::SetFilterByStars(int stars, bool value) {
+  if (bool* flag = StarFlag(stars, filterOneStar, filterTwoStars, filterThreeStars)) *flag = value;
+}
+
+MarketManager::MarketManager() = default;
+MarketManager::~MarketManager() = default;
+
+void MarketManager::PostConstruct() {
+  appEventDispatcher->OnProfileUpdate += {this, &MarketManager::OnProfileSwitched};
+  appEventDispatcher->OnProfileSwitched += {this, &MarketManager::OnProfileSwitched};
+  if (settings->Profile()) OnProfileSwitched(settings->Profile());
+}
+
+void MarketManager::Dispose() {
+  if (!appEventDispatcher) return;
+  appEventDispatcher->OnProfileUpdate -= {this, &MarketManager::OnProfileSwitched};
+  appEventDispatcher->OnProfileSwitched -= {this, &MarketManager::OnProfileSwitched};
+}
+
+void MarketManager::RefreshProfileItems() {
+  OnProfileSwitched(settings->Profile());
+}
+
+void MarketManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
+  storageItems_.clear();
+  if (!profile || !profile->Thrift()) return;
+  const auto& record = profile->Thrift();
+  auto config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  auctionEmptySlots_ = record->MarketPurchasedSlots() + (config ? config->MarketSlots() : 0);
+  additionalSlotsFromVip_ = vipManager ? vipManager->GetAdditionalMarketSlots() : 0;
+  StorageEmptySlotsCount =
+      record->InventoryPurchasedSlots() + (config ? config->InventorySlots() : 0);
+  if (const auto& items = record->InventoryItems()) {
+    for (const auto& item : *items) {
+      if (!item || !ShownInStorage(*item, false)) continue;
+      storageItems_.push_back(item);
+      --StorageEmptySlotsCount;
+    }
+  }
+  if (const auto& lots = record->MarketItems()) {
+    for (const auto& lot : *lots) {
+      if (!lot || !lot->InventoryItem() || !ShownInStorage(*lot->InventoryItem(), true)) continue;
+      storageItems_.push_back(lot->InventoryItem());
+      --StorageEmptySlotsCount;
+      --auctionEmptySlots_;
+    }
+  }
+  // TODO(InventoryItemModel): the list shows item models (new marks, locks), sorted by stars,
+  // then car id, then item id, all descending.
+}
+
+int32_t MarketManager::AuctionEmptySlotsCount() const {
+  bool vip = vipManager && vipManager->IsVipStatusActive();
+  return auctionEmptySlots_ + (vip ? additionalSlotsFromVip_ : 0);
+}
+
+int64_t MarketManager::LocalNow() const {
+  return Time::NowUnixMs() / 1000;
+}
+
+int32_t MarketManager::RefreshCooldown() const {
+  auto config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  return config && config->Market() ? config->Market()->RefreshCooldownInSeconds() : 0;
+}
+
+int64_t MarketManager::MarketItemsRefreshTimestamp() const {
+  return marketCacheTime_ ? *marketCacheTime_ + RefreshCooldown() : 0;
+}
+
+bool MarketManager::IsMarketCacheValid() const {
+  const auto& profile = settings->Profile();
+  if (!profile || !marketCacheTime_ || marketCache_->empty()) return false;
+  auto car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (marketCacheProfileId_ != profile->Id() || !car || marketCachePlayerCarId_ != car->Id())
+    return false;
+  return LocalNow() - *marketCacheTime_ <= RefreshCooldown();
+}
+
+void MarketManager::ClearMarketItemsCache() {
+  marketCacheProfileId_ = 0;
+  marketCachePlayerCarId_ = 0;
+  marketCacheTime_.reset();
+  marketCache_ = New<List<Ptr<wire::MarketItem>>>();
+}
+
+void MarketManager::FireMarketReceivers() {
+  auto receivers = std::move(onMarketRequestFinish_);
+  onMarketRequestFinish_.clear();
+  Lots answer = IsMarketCacheValid() ? marketCache_ : nullptr;
+  for (const auto& receiver : receivers) receiver.Fire(answer);
+}
+
+void MarketManager::GetMarketItems(Callback<Lots> resultCallback, bool forceMarketRefresh) {
+  onMarketRequestFinish_.push_back(std::move(resultCallback));
+  if (forceMarketRefresh) ClearMarketItemsCache();
+  bool anyBlueprint = false;
+  for (const auto& lot : *marketCache_)
+    anyBlueprint |= lot && lot->InventoryItem() && lot->InventoryItem()->IsBlueprint();
+  if (IsMarketCacheValid() && anyBlueprint) {
+    FireMarketReceivers();
+    return;
+  }
+  ExecuteGetMarketItems();
+}
+
+void MarketManager::StoreMarketCache(const Lots& lots) {
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  marketCacheProfileId_ = profile ? profile->Id() : 0;
+  marketCachePlayerCarId_ = car ? car->Id() : 0;
+  marketCacheTime_ = LocalNow();
+  marketCache_ = New<List<Ptr<wire::MarketItem>>>();
+  if (lots)
+    for (const auto& lot : *lots)
+      if (lot) marketCache_->Add(lot);
+  // TODO(InventoryItemModel): more stars first; equal stars and blueprints, the larger car-rank
+  // gain against the current car first (Upgrade.GetAffections).
+}
+
+void MarketManager::ExecuteGetMarketItems() {
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  MarketAds(profile, car ? car->CarId() : 0,
+            {{Keep{this},
+              [this](Lots lots) {
+                StoreMarketCache(lots);
+                FireMarketReceivers();
+              }}},
+            {{Keep{this}, [this](Failure) { FireMarketReceivers(); }}});
+}
+
+void MarketManager::MarketAds(const Ptr<::Profile>&, int32_t carId, Callback<Lots> success,
+                              Callback<Failure> failure) {
+  auto request = New<wire::MarketAdsRequest>();
+  request->SetCarId(carId);
+  networkClient->Send<wire::MarketAdsResponse>(
+      wire::Operation::MARKET_ADS, request,
+      {{Keep{this},
+        [success](const Ptr<wire::MarketAdsResponse>& r) { success.Fire(r->MarketItems()); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsResponse>> onSuccess) {
+  auto price = settings->GetPrice(RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
+  const auto& profile = settings->Profile();
+  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
+    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount.
+    return;
+  }
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  auto request = New<wire::MarketAdsRequest>();
+  request->SetCarId(car ? car->CarId() : 0);
+  if (price) request->SetRefreshPrice(price);
+  networkClient->Send<wire::MarketAdsResponse>(
+      wire::Operation::MARKET_ADS, request,
+      {{Keep{this},
+        [this, onSuccess](const Ptr<wire::MarketAdsResponse>& r) {
+          ClearMarketItemsCache();
+          onSuccess.Fire(r);
+        }}},
+      Callback<Failure>());
+}
+
+void MarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot, BuyFinished onFinishAction) {
+  if (buyingMarketItemInProgress_) {
+    onFinishAction.Fire(false, 0);
+    return;
+  }
+  itemToPurchase_ = lot;
+  onBuyMarketItemFinish_ = std::move(onFinishAction);
+  buyingMarketItemInProgress_ = true;
+  if (StorageEmptySlotsCount < 1) {
+    auto total = settings->GetPrice(INVENTORY_ADDITIONAL_SLOT_PRICE_ID);
+    if (!total) total = New<wire::Price>();
+    if (lot && lot->Price()) total->Add(*lot->Price());
+    // TODO(BuySlotPopupController): ask with "labelBuyInventorySlotAndMarketItem" and the
+    // total's premium amount; OK goes on with PurchaseLot(total, true). Until the popup exists
+    // the player cannot agree to the extra slot, so the purchase ends unbought.
+    Log::InfoFormat("Storage full: a slot and the lot cost {0} premium", total->PremiumAmount());
+    FinishPurchase(false, 0);
+    return;
+  }
+  PurchaseLot(lot && lot->Price() ? lot->Price() : New<wire::Price>(), false);
+}
+
+void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
+  auto lot = itemToPurchase_;
+  const auto& item =
+      lot && lot->InventoryItem() ? lot->InventoryItem() : New<wire::InventoryItem>();
+  STV::ConfirmPurchaseScreenConfig confirm;
+  confirm.message = GetConfirmPurchaseMessage(*item, price);
+  priceManager->CheckFunds(
+      price,
+      {{Keep{this},
+        [this, lot, withSlot] {
+          auto slot = withSlot ? settings->GetPrice(INVENTORY_ADDITIONAL_SLOT_PRICE_ID) : nullptr;
+          MarketPurchase(
+              lot, slot,
+              {{Keep{this},
+                [this, lot] {
+                  // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency "upgrade.buy" for a
+                  // blueprint lot, with the car and upgrade attributes.
+                  const auto& item = lot ? lot->InventoryItem() : nullptr;
+                  // TODO(TickersManager): ShowLocalizedMessage "labelItemBought" with the name.
+                  if (item)
+                    Log::Info(LocalizationExtensions::Localize("labelItemBought",
+                                                               GetInventoryItemName(*item)));
+                  int32_t id = 0;
+                  const auto& profile = settings->Profile();
+                  if (item && item->UpgradeBlueprint() && profile &&
+                      profile->Thrift()->InventoryItems()) {
+                    for (const auto& stored : *profile->Thrift()->InventoryItems()) {
+                      if (stored && stored->UpgradeBlueprint() &&
+                          stored->UpgradeBlueprint()->Equals(*item->UpgradeBlueprint())) {
+                        id = stored->Id();
+                        break;
+                      }
+                    }
+                  }
+                  FinishPurchase(true, id);
+                }}},
+              {{Keep{this}, [this, lot](Failure f) {
+                  if (IsSold(f)) {
+                    // TODO(TickersManager): ShowMessage "labelItemBeenSold".
+                    if (lot && lot->InventoryItem()) {
+                      int32_t sold = lot->InventoryItem()->Id();
+                      auto& lots = marketCache_->Items();
+                      lots.erase(std::remove_if(lots.begin(), lots.end(),
+                                                [sold](const Ptr<wire::MarketItem>& m) {
+                                                  return m && m->InventoryItem() &&
+                                                         m->InventoryItem()->Id() == sold;
+                                                }),
+                                 lots.end());
+                    }
+                  }
+                  FinishPurchase(false, 0);
+                }}});
+        }}},
+      {{Keep{this}, [this] { FinishPurchase(false, 0); }}}, true, false, std::move(confirm));
+  // Not enough funds ends nothing by callback: the popup leads away, and the purchase is over.
+  if (buyingMarketItemInProgress_ && !PriceChecks::IsEnough(price.get(), settings->Profile().get()))
+    FinishPurchase(false, 0);
+}
+
+void MarketManager::FinishPurchase(bool bought, int32_t inventoryItemId) {
+  if (!buyingMarketItemInProgress_) return;
+  if (bought && itemToPurchase_ && itemToPurchase_->InventoryItem()) {
+    int32_t id = itemToPurchase_->InventoryItem()->Id();
+    auto& lots = marketCache_->Items();
+    lots.erase(std::remove_if(lots.begin(), lots.end(),
+                              [id](const Ptr<wire::MarketItem>& m) {
+                                return m && m->InventoryItem() && m->InventoryItem()->Id() == id;
+                              }),
+               lots.end());
+  }
+  buyingMarketItemInProgress_ = false;
+  itemToPurchase_ = nullptr;
+  auto callback = std::move(onBuyMarketItemFinish_);
+  onBuyMarketItemFinish_ = {};
+  callback.Fire(bought, inventoryItemId);
+}
+
+void MarketManager::RecallMarketItem(const Ptr<wire::MarketItem>& lot, Callback<bool> onFinished) {
+  auto price = settings->GetPrice(MARKET_RECALL_PRICE_ID);
+  const auto& profile = settings->Profile();
+  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
+    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount; cancelling
+    // answers false, a purchase in the shop it opens starts the recall over.
+    onFinished.Fire(false);
+    return;
+  }
+  int32_t id = lot && lot->InventoryItem() ? lot->InventoryItem()->Id() : 0;
+  MarketRecall(id, price, {{Keep{this}, [onFinished] { onFinished.Fire(true); }}},
+               {{Keep{this}, [this, onFinished](Failure f) {
+                   if (!IsSold(f)) {
+                     onFinished.Fire(false);
+                     return;
+                   }
+                   // Sold meanwhile: the state is synced and the recall counts as done.
+                   playerManager->Sync(
+                       {{Keep{this}, [onFinished] { onFinished.Fire(true); }}},
+                       {{Keep{this}, [onFinished](Failure) { onFinished.Fire(false); }}});
+                 }}});
+}
+
+void MarketManager::SellUpgrade(int32_t upgradeId, wire::UpgradeCategory category,
+                                wire::UpgradeUnit unit, const Ptr<wire::Price>& price,
+                                Callback<> success, Callback<Failure> failure) {
+  auto request = New<wire::UpgradeSaleRequest>();
+  request->SetUpgradeCategory(category);
+  request->SetUpgradeUnit(unit);
+  request->SetUpgradeId(upgradeId);
+  if (price) request->SetSalePrice(price);
+  networkClient->Send<wire::UpgradeSaleResponse>(
+      wire::Operation::PLAYER_CAR_UPGRADE_SALE, request,
+      {{Keep{this}, [success](const Ptr<wire::UpgradeSaleResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::PurchaseSlots(int32_t quantity, const Ptr<wire::Price>& price,
+                                  const Ptr<List<int32_t>>& pendingItemIds, Callback<> success,
+                                  Callback<Failure> failure) {
+  auto request = New<wire::InventoryPurchaseSlotRequest>();
+  request->SetSlotsQuantity(quantity);
+  if (price) request->SetPurchasePrice(price);
+  if (pendingItemIds) request->SetPendingItems(pendingItemIds);
+  networkClient->Send<wire::InventoryPurchaseSlotResponse>(
+      wire::Operation::INVENTORY_PURCHASE_SLOT, request,
+      {{Keep{this},
+        [success](const Ptr<wire::InventoryPurchaseSlotResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>& items,
+                              const Ptr<wire::Price>& price, Callback<> success,
+                              Callback<Failure> failure) {
+  auto request = New<wire::InventorySaleRequest>();
+  if (items) request->SetItems(items);
+  if (price) request->SetSalePrice(price);
+  networkClient->Send<wire::InventorySaleResponse>(
+      wire::Operation::INVENTORY_SALE, request,
+      {{Keep{this}, [success](const Ptr<wire::InventorySaleResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::MarketPurchase(const Ptr<wire::MarketItem>& lot,
+                                   const Ptr<wire::Price>& slotPrice, Callback<> success,
+                                   Callback<Failure> failure) {
+  auto request = New<wire::MarketPurchaseRequest>();
+  if (lot) request->SetMarketItem(lot);
+  if (slotPrice) request->SetInventorySlotPurchasePrice(slotPrice);
+  networkClient->Send<wire::MarketPurchaseResponse>(
+      wire::Operation::MARKET_PURCHASE, request,
+      {{Keep{this}, [success](const Ptr<wire::MarketPurchaseResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success) {
+  auto request = New<wire::MarketPurchaseSlotRequest>();
+  request->SetSlotsQuantity(1);
+  if (price) request->SetPurchasePrice(price);
+  networkClient->Send<wire::MarketPurchaseSlotResponse>(
+      wire::Operation::MARKET_PURCHASE_SLOT, request,
+      {{Keep{this}, [success](const Ptr<wire::MarketPurchaseSlotResponse>&) { success.Fire(); }}},
+      Callback<Failure>());
+}
+
+void MarketManager::MarketSale(int32_t inventoryItemId, const Ptr<wire::Price>& askingPrice,
+                               const Ptr<wire::Price>& slotPrice, Callback<> success,
+                               Callback<Failure> failure) {
+  auto request = New<wire::MarketSaleRequest>();
+  request->SetInventoryItemId(inventoryItemId);
+  if (askingPrice) request->SetPrice(askingPrice);
+  if (slotPrice) request->SetMarketSlotPurchasePrice(slotPrice);
+  networkClient->Send<wire::MarketSaleResponse>(
+      wire::Operation::MARKET_SALE, request,
+      {{Keep{this}, [success](const Ptr<wire::MarketSaleResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::MarketRecall(int32_t inventoryItemId, const Ptr<wire::Price>& recallPrice,
+                                 Callback<> success, Callback<Failure> failure) {
+  auto request = New<wire::MarketRecallRequest>();
+  request->SetInventoryItemId(inventoryItemId);
+  if (recallPrice) request->SetMarketRecallPrice(recallPrice);
+  networkClient->Send<wire::MarketRecallResponse>(
+      wire::Operation::MARKET_RECALL, request,
+      {{Keep{this}, [success](const Ptr<wire::MarketRecallResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::PurchaseBlueprintOffer(const Ptr<::Profile>&,
+                                           const Ptr<wire::SpecialOffer>& offer, Callback<> success,
+                                           Callback<Failure> failure) {
+  auto request = New<wire::SpecialOfferPurchaseRequest>();
+  if (offer) request->SetSpecialOffer(offer);
+  networkClient->Send<wire::SpecialOfferPurchaseResponse>(
+      wire::Operation::SPECIAL_OFFER_PURCHASE, request,
+      {{Keep{this}, [success](const Ptr<wire::SpecialOfferPurchaseResponse>&) { success.Fire(); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::ApplyWildCard(int64_t, int32_t inventoryItemId, wire::UpgradeCategory category,
+                                  wire::UpgradeUnit unit,
+                                  Callback<Ptr<wire::ApplyWildCardResponse>> success,
+                                  Callback<Failure> failure) {
+  auto request = New<wire::ApplyWildCardRequest>();
+  request->SetInventoryItemId(inventoryItemId);
+  request->SetCategory(category);
+  request->SetUnit(unit);
+  request->SetForceCreate(true);
+  networkClient->Send<wire::ApplyWildCardResponse>(
+      wire::Operation::APPLY_WILD_CARD, request,
+      {{Keep{this}, [success](const Ptr<wire::ApplyWildCardResponse>& r) { success.Fire(r); }}},
+      Forward(this, std::move(failure)));
+}
+
+void MarketManager::RequestTopUpgradedUnits(int64_t, int32_t inventoryItemId,
+                                            wire::UpgradeCategory category,
+                                            Callback<Ptr<Set<wire::UpgradeUnit>>> success,
+                                            Callback<Failure> failure) {
+  auto request = New<wire::ApplyWildCardRequest>();
+  request->SetInventoryItemId(inventoryItemId);
+  request->SetCategory(category);
+  networkClient->Send<wire::ApplyWildCardResponse>(
+      wire::Operation::APPLY_WILD_CARD, request,
+      {{Keep{this},
+        [success](const Ptr<wire::ApplyWildCardResponse>& r) {
+          success.Fire(r->UnitsBestUpgradeAlreadyInstalled());
+        }}},
+      Forward(this, std::move(failure)));
+}
+
+std::string MarketManager::GetInventoryItemName(const wire::InventoryItem& item) {
+  if (const auto& blueprint = item.UpgradeBlueprint())
+    return LocalizationExtensions::GetUpgradeUnitName(blueprint->Category(), blueprint->Unit(),
+                                                      true);
+  if (const auto& improver = item.UpgradeBlueprintImprover()) {
+    switch (improver->Type()) {
+      case wire::UpgradeBlueprintImproverType::UPGRADE_1:
+      case wire::UpgradeBlueprintImproverType::UPGRADE_2:
+        return Localize("labelNewMechanicUpgraderName");
+      case wire::UpgradeBlueprintImproverType::MODIFY_1:
+      case wire::UpgradeBlueprintImproverType::MODIFY_2:
+      case wire::UpgradeBlueprintImproverType::MODIFY_3:
+        return Localize("labelNewMechanicModifierName");
+      default:
+        return {};
+    }
+  }
+  if (const auto& suspension = item.SuspensionTuningUpgrade())
+    return Localize("Upgrade_SUSPENSION_" + std::string(wire::EnumName(suspension->Type())));
+  return {};
+}
+
+std::string MarketManager::GetConfirmPurchaseMessage(const wire::InventoryItem& item,
+                                                     const Ptr<wire::Price>& price) const {
+  std::string name;
+  if (const auto& improver = item.UpgradeBlueprintImprover()) {
+    auto type = improver->Type();
+    bool universal = static_cast<int>(type) >= 5;
+    bool card = type == wire::UpgradeBlueprintImproverType::UPGRADE_1 ||
+                type == wire::UpgradeBlueprintImproverType::UPGRADE_2 ||
+                type == wire::UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_1 ||
+                type == wire::UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_2;
+    // TODO(InventoryItemHelper): IsUniversalImprover and IsUpgradeCard.
+    name = universal
+               ? Localize(card ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName")
+               : Localize("labelInventory_Improver_" + std::string(wire::EnumName(type)));
+  } else if (const auto& blueprint = item.UpgradeBlueprint()) {
+    name =
+        LocalizationExtensions::GetUpgradeUnitName(blueprint->Category(), blueprint->Unit(), true);
+  } else if (const auto& suspension = item.SuspensionTuningUpgrade()) {
+    name = Localize("Upgrade_SUSPENSION_" + std::string(wire::EnumName(suspension->Type())));
+  } else {
+    return {};
+  }
+  return priceManager->GetConfirmPurchaseMessage(price, {{name, item.Amount()}});
+}
+
+STV::ConfirmPurchaseScreenConfig MarketManager::GetConfirmPurchaseScreenConfig(
+    const wire::InventoryItem& item, const Ptr<wire::Price>& price) const {
+  STV::ConfirmPurchaseScreenConfig config;
+  config.message = GetConfirmPurchaseMessage(item, price);
+  return config;
+}

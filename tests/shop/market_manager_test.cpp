@@ -1,0 +1,182 @@
+#include "shop/market/market_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "player/config.h"
+#include "shop/service_fixture.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketAdsRequest.h"
+#include "wire/MarketAdsResponse.h"
+#include "wire/MarketConfig.h"
+#include "wire/MarketItem.h"
+#include "wire/MarketPurchaseRequest.h"
+#include "wire/MarketPurchaseResponse.h"
+#include "wire/MarketRecallRequest.h"
+#include "wire/MarketRecallResponse.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/ResponseError.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/WildCard.h"
+
+namespace {
+
+using wire::Operation;
+
+Ptr<wire::InventoryItem> Blueprint(int32_t id) {
+  auto item = New<wire::InventoryItem>();
+  item->SetId(id);
+  auto bp = New<wire::UpgradeBlueprint>();
+  bp->SetCarId(10);
+  bp->SetCategory(wire::UpgradeCategory::ENGINE);
+  bp->SetPlusPoints(id % 3);
+  item->SetUpgradeBlueprint(bp);
+  return item;
+}
+
+Ptr<wire::MarketItem> Lot(Ptr<wire::InventoryItem> item, int32_t premium) {
+  auto lot = New<wire::MarketItem>();
+  lot->SetInventoryItem(std::move(item));
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(premium);
+  lot->SetPrice(price);
+  return lot;
+}
+
+class MarketManagerTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    auto car = New<wire::PlayerCar>();
+    car->SetId(77);
+    car->SetCarId(10);
+    settings_->Profile()->PlayerCars->Add(New<PlayerCar>(car, settings_->Cars()));
+    auto record = New<wire::Config>();
+    record->SetInventorySlots(18);
+    record->SetMarketSlots(3);
+    auto market = New<wire::MarketConfig>();
+    market->SetRefreshCooldownInSeconds(60);
+    record->SetMarket(market);
+    settings_->Config()->Update(record);
+    market_ = Injector::Resolve<MarketManager>();
+  }
+  Ptr<MarketManager> market_;
+};
+
+TEST_F(MarketManagerTest, StorageAndAuctionSlotsCountListedItemsOnly) {
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (int i = 0; i < 12; ++i) items->Add(Blueprint(100 + i));
+  auto kit = New<wire::InventoryItem>();
+  kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+  items->Add(kit);
+  items->Add(wire::Clone(kit));
+  auto card = New<wire::InventoryItem>();
+  card->SetWildCard(New<wire::WildCard>());
+  items->Add(card);
+  Record()->SetInventoryItems(items);
+  Record()->SetInventoryPurchasedSlots(2);
+  Record()->SetMarketPurchasedSlots(2);
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(Lot(Blueprint(200), 5));
+  lots->Add(Lot(Blueprint(201), 5));
+  lots->Add(Lot(card, 5));  // a wild card on sale is not listed
+  Record()->SetMarketItems(lots);
+  market_->RefreshProfileItems();
+  EXPECT_EQ(market_->StorageItems().size(), 15u);
+  EXPECT_EQ(market_->StorageEmptySlotsCount, 20 - 13 - 2);
+  EXPECT_EQ(market_->AuctionEmptySlotsCount(), 5 - 2);
+}
+
+TEST_F(MarketManagerTest, TheMarketListIsCachedForItsCooldownAndServesEveryWaitingReceiver) {
+  std::vector<int> answers;
+  auto receiver = [&] {
+    return Callback<MarketManager::Lots>{{Keep{client_}, [&](MarketManager::Lots lots) {
+                                            answers.push_back(lots ? lots->Count() : -1);
+                                          }}};
+  };
+  market_->GetMarketItems(receiver(), false);
+  market_->GetMarketItems(receiver(), false);
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 2u);
+  EXPECT_EQ(client_->Last<wire::MarketAdsRequest>(Operation::MARKET_ADS)->CarId(), 10);
+  auto response = New<wire::MarketAdsResponse>();
+  response->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  response->MarketItems()->Add(Lot(Blueprint(1), 5));
+  client_->Answer(response);
+  EXPECT_EQ(answers, (std::vector<int>{1, 1}));  // the first answer serves both
+
+  market_->GetMarketItems(receiver(), false);  // cached, a blueprint in it: no request
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 2u);
+  EXPECT_EQ(market_->MarketItemsRefreshTimestamp(), Time::NowUnixMs() / 1000 + 60);
+  for (int i = 0; i < 62 * 60; ++i) runtime_.Frame();  // past the 60 s cool-down
+  market_->GetMarketItems(receiver(), false);
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 3u);
+}
+
+TEST_F(MarketManagerTest, BuyingALotChecksFundsSendsItAndFindsTheStoredBlueprint) {
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  market_->RefreshProfileItems();
+  std::vector<std::pair<bool, int32_t>> done;
+  MarketManager::BuyFinished finished{
+      {Keep{client_}, [&](bool bought, int32_t id) { done.push_back({bought, id}); }}};
+  Hold(0, 10);
+  auto lot = Lot(Blueprint(5), 40);
+  market_->BuyMarketItem(lot, finished);
+  EXPECT_EQ(done, (std::vector<std::pair<bool, int32_t>>{{false, 0}}));
+  EXPECT_EQ(client_->Count(Operation::MARKET_PURCHASE), 0u);
+
+  Hold(0, 100);
+  market_->BuyMarketItem(lot, finished);
+  market_->BuyMarketItem(lot, finished);  // while one runs
+  EXPECT_EQ(done.back(), std::make_pair(false, 0));
+  auto request = client_->Last<wire::MarketPurchaseRequest>(Operation::MARKET_PURCHASE);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->MarketItem(), lot);
+  EXPECT_FALSE(request->HasInventorySlotPurchasePrice());
+  // The answer's profile holds the bought blueprint under a new id.
+  auto stored = Blueprint(5);
+  stored->SetId(900);
+  auto profile = New<wire::Profile>();
+  profile->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  profile->InventoryItems()->Add(stored);
+  auto response = New<wire::MarketPurchaseResponse>();
+  response->SetProfile(profile);
+  client_->Answer(response);
+  EXPECT_EQ(done.back(), std::make_pair(true, 900));
+
+  market_->BuyMarketItem(Lot(Blueprint(6), 40), finished);
+  client_->Fail(wire::ResponseError::MARKET_ITEM_SOLD);
+  EXPECT_EQ(done.back(), std::make_pair(false, 0));
+}
+
+TEST_F(MarketManagerTest, ARecallOfASoldLotSyncsAndCountsAsDone) {
+  std::vector<bool> done;
+  Callback<bool> finished{{Keep{client_}, [&](bool ok) { done.push_back(ok); }}};
+  market_->RecallMarketItem(Lot(Blueprint(3), 1), finished);
+  EXPECT_EQ(client_->Last<wire::MarketRecallRequest>(Operation::MARKET_RECALL)->InventoryItemId(),
+            3);
+  client_->Answer(New<wire::MarketRecallResponse>());
+  market_->RecallMarketItem(Lot(Blueprint(3), 1), finished);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(done, (std::vector<bool>{true, false}));
+}
+
+TEST(MarketFiltersTest, StarsCategoriesAndClearing) {
+  MarketManager::InventoryBlueprintsFilter filter;
+  EXPECT_TRUE(filter.IsFilterByCategory(wire::UpgradeCategory::NITRO));
+  filter.SwitchFilterByCategory(wire::UpgradeCategory::ENGINE);
+  EXPECT_FALSE(filter.IsFilterByCategory(wire::UpgradeCategory::NITRO));
+  filter.SetFilterByStars(4, true);
+  EXPECT_FALSE(filter.HaveStarFilters());
+  EXPECT_FALSE(filter.IsFilterByStars(0));
+  filter.SetFilterByStars(2, true);
+  EXPECT_TRUE(filter.IsFilterByStars(2));
+  EXPECT_TRUE(filter.HaveFilters());
+  filter.SwitchFilterByCategory(wire::UpgradeCategory::ENGINE);
+  filter.Clear();
+  EXPECT_FALSE(filter.HaveFilters());
+}
+
+}  // namespace
