@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "core/car_class_level_extensions.h"
+#include "engine/runtime/random.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -29,6 +30,7 @@
 #include "wire/RatingLadderOpponent.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/UpgradeBlueprint.h"
 
 namespace {
 
@@ -92,7 +94,6 @@ Ptr<wire::ShortOpponentGame> OfflineModeManager::CreateShortOpponentGame(
 }
 
 Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
-  (void)car;
   auto prize = New<wire::Prize>();
   auto consumables = New<List<Ptr<wire::PrizeConsumable>>>();
   for (int32_t n = 1; n <= 8; ++n) {
@@ -102,7 +103,15 @@ Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
     consumables->Add(entry);
   }
   prize->SetConsumables(consumables);
-  // TODO(CreateBlueprint): one to nine blueprint patterns of the car, drawn afresh per prize.
+  // Blueprint patterns 0, 1, ... of the car while n stays below a number drawn afresh from
+  // 1 to 9 before each test: one to nine of them.
+  if (car) {
+    auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+    for (int32_t n = 0; n < Random::Shared().Range(1, 10); ++n) {
+      blueprints->Add(CreateBlueprint(*car, n));
+    }
+    prize->SetBlueprints(blueprints);
+  }
   return prize;
 }
 

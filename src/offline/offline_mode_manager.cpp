@@ -13,6 +13,7 @@
 #include "core/system_tools.h"
 #include "core/time_manager.h"
 #include "events/game_event_manager.h"
+#include "events/rumble_event_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
@@ -22,6 +23,7 @@
 #include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
 #include "offline/offline_game_event_manager.h"
+#include "offline/offline_rumble_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
@@ -227,7 +229,7 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
   Injector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
   // TODO(OfflineHolidayManager): replace HolidayManager once it exists.
-  // TODO(OfflineRumbleEventManager): replace RumbleEventManager once it exists.
+  Injector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
   // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
   Injector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
   // TODO(OfflineDriftManager): replace DriftManager once it exists.

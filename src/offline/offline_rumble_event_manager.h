@@ -1,0 +1,75 @@
+// The rumble service of offline mode: entering, polling, leaving and ending a rumble race are
+// answered at once from presets that the scenarios may set, and an error mode makes every
+// answer fail with the error they chose. Each request hands out the same preset record until
+// the next preset replaces it. Main thread only.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "events/rumble_event_manager.h"
+#include "wire/ResponseError.h"
+#include "wire/RumbleState.h"
+
+class OfflineModeManager;
+
+class OfflineRumbleEventManager : public RumbleEventManager {
+  REFLECTED;
+
+ public:
+  enum class PrizeType : int32_t {
+    Funds = 0,
+    PremiumFunds = 1,
+    Consumables = 2,
+    PrizeBoxes = 3,
+    WildCards = 4
+  };
+
+  OfflineRumbleEventManager();
+  ~OfflineRumbleEventManager() override;
+
+  void SendEnterRumbleRequest(const Ptr<wire::Rumble>& rumble,
+                              Callback<Ptr<wire::RumbleEnterResponse>> onSuccess,
+                              Callback<> onFailure) override;
+  void SendRumbleStatusRequest(int32_t emoticonId,
+                               Callback<Ptr<wire::RumbleStatusResponse>> onSuccess,
+                               Callback<std::exception_ptr> onFailure) override;
+  void SendRumbleStatusRequest(int32_t emoticonId,
+                               Callback<Ptr<wire::RumbleStatusResponse>> onSuccess,
+                               Client::FailureHandler failureHandler) override;
+  void SendRumbleLeaveRequest(Callback<Ptr<wire::RumbleLeaveResponse>> onSuccess,
+                              Callback<> onFailure) override;
+  void SendRaceEndRequest(const Ptr<wire::RaceDetails>& details,
+                          Callback<Ptr<wire::RumbleRaceEndResponse>> onSuccess,
+                          Callback<std::exception_ptr> onFailure) override;
+
+  // Presets and builders of the scenarios.
+  void SetEnterRumblerResponse(std::optional<bool> quest = std::nullopt,
+                               std::optional<int32_t> currentProgress = std::nullopt,
+                               std::optional<int32_t> maxProgress = std::nullopt);
+  void SetRumbleStatusResponse(wire::RumbleState state,
+                               std::optional<int32_t> countdown = std::nullopt,
+                               Ptr<wire::RumbleLeaderboard> leaderboard = nullptr,
+                               bool questReward = false);
+  void SetResponseError(wire::ResponseError error);
+  void ClearResponseError();
+  Ptr<wire::RumbleQuest> CreateRumbleQuest(const std::vector<PrizeType>& kinds);
+  // The player first, then `opponents` test racers; the first two opponents share the bank.
+  Ptr<wire::RumbleLeaderboard> CreateRumblerLeaderboard(int32_t opponents,
+                                                        Ptr<wire::Price> bankShare = nullptr);
+  Ptr<wire::Prize> CreatePrize(const std::vector<PrizeType>& kinds);
+
+  const Ptr<wire::RumbleEnterResponse>& EnterPreset() const { return rumbleEnterResponse_; }
+  const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+
+ private:
+  std::exception_ptr Failure() const;
+
+  Ptr<wire::RumbleEnterResponse> rumbleEnterResponse_;
+  Ptr<wire::RumbleStatusResponse> rumbleStatusResponse_;
+  bool shouldReturnError_ = false;
+  wire::ResponseError error_{};
+};

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/rumble_event_manager.h"
+#include "net/client_server_exception.h"
+#include "offline/offline_game_event_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_rumble_event_manager.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/Event.h"
+#include "wire/EventType.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Price.h"
+#include "wire/RaceDetails.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/ResponseError.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleLeaderboardEntry.h"
+#include "wire/RumbleQuest.h"
+#include "wire/RumbleStatus.h"
+#include "wire/RumbleStatusResponse.h"
+#include "wire/ShortOpponentGames.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OfflineEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-events-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  Ptr<OfflineRumbleEventManager> Rumble() {
+    return Cast<OfflineRumbleEventManager>(Injector::Resolve<RumbleEventManager>());
+  }
+  Runtime runtime_;
+  fs::path folder_;
+};
+
+TEST_F(OfflineEventsTest, EntryInstallsTheEventAndRumbleSubstitutes) {
+  EXPECT_TRUE(Cast<OfflineGameEventManager>(Injector::Resolve<GameEventManager>()));
+  EXPECT_TRUE(Rumble());
+}
+
+TEST_F(OfflineEventsTest, APrepareAnswerIsMadeOnceAndKept) {
+  auto events = Cast<OfflineGameEventManager>(Injector::Resolve<GameEventManager>());
+  auto record = New<wire::Event>();
+  record->SetId(-50);
+  record->SetType(wire::EventType::TRAINING);
+  auto event = New<GameEvent>(record);
+  event->SetRaceCount(3);
+  bool answered = false;
+  events->PrepareRace(event, {{Keep{event}, [&answered] { answered = true; }}}, {});
+  ASSERT_TRUE(answered) << "the answer comes before the call returns";
+  Ptr<wire::RacePrepareResponse> first = event->RacePrepareResponse();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->ShortOpponentGames()->Games()->Count(), 3);
+  events->PrepareRace(event, {}, {});
+  EXPECT_EQ(event->RacePrepareResponse().get(), first.get());
+}
+
+TEST_F(OfflineEventsTest, RumbleAnswersWithoutPresets) {
+  auto rumble = Rumble();
+  Ptr<wire::RumbleEnterResponse> entered;
+  rumble->SendEnterRumbleRequest(
+      New<wire::Rumble>(), {{Keep{rumble}, [&](Ptr<wire::RumbleEnterResponse> r) { entered = r; }}},
+      {});
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(entered->Quest()->CurrentProgress(), 0);
+  EXPECT_EQ(entered->Quest()->MaxProgress(), 10);
+  EXPECT_EQ(entered->PreparationTimeInSeconds(), 30);
+  EXPECT_EQ(entered->CompetitionTimeInSeconds(), 120);
+  EXPECT_EQ(entered->Status()->CountdownInSeconds(), 60);
+  EXPECT_EQ(entered->Status()->Leaderboard()->Entries()->Count(), 5);
+  ASSERT_TRUE(rumble->CurrentRumbleInfo());
+  EXPECT_EQ(rumble->CurrentRumbleInfo()->CompetitionTime, 120);
+
+  Ptr<wire::RumbleStatusResponse> status;
+  rumble->SendRumbleStatusRequest(
+      7, {{Keep{rumble}, [&](Ptr<wire::RumbleStatusResponse> r) { status = r; }}},
+      Callback<std::exception_ptr>{});
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->Status()->State(), wire::RumbleState::PREPARATION);
+  EXPECT_EQ(status->Status()->CountdownInSeconds(), 10);
+  EXPECT_EQ(status->Status()->Leaderboard()->Entries()->Count(), 6);
+}
+
+TEST_F(OfflineEventsTest, RumbleLeaderboardsShareTheBankWithTheFirstTwo) {
+  auto rumble = Rumble();
+  auto alone = rumble->CreateRumblerLeaderboard(0);
+  EXPECT_EQ(alone->TotalEntries(), 1);
+  EXPECT_EQ(alone->Player()->BankShare()->Amount(), 110);
+  auto board = rumble->CreateRumblerLeaderboard(3);
+  const auto& rows = *board->Entries();
+  ASSERT_EQ(rows.Count(), 4);
+  EXPECT_EQ(rows[1]->BankShare()->Amount(), 100);
+  EXPECT_EQ(rows[2]->BankShare()->Amount(), 99);
+  EXPECT_FALSE(rows[3]->BankShare());
+  EXPECT_EQ(rows[3]->Entry()->Name(), "Test2");
+  auto price = New<wire::Price>();
+  auto shared = rumble->CreateRumblerLeaderboard(2, price);
+  EXPECT_EQ(shared->Player()->BankShare().get(), price.get());
+  EXPECT_EQ((*shared->Entries())[2]->BankShare().get(), price.get());
+}
+
+TEST_F(OfflineEventsTest, RumbleErrorModeFailsEveryAnswerUntilCleared) {
+  auto rumble = Rumble();
+  rumble->SetResponseError(wire::ResponseError::TECHNICAL_ERROR);
+  bool entered = false, failed = false;
+  rumble->SendEnterRumbleRequest(
+      New<wire::Rumble>(),
+      {{Keep{rumble}, [&](Ptr<wire::RumbleEnterResponse>) { entered = true; }}},
+      {{Keep{rumble}, [&] { failed = true; }}});
+  EXPECT_FALSE(entered);
+  EXPECT_TRUE(failed);
+  std::exception_ptr error;
+  rumble->SendRaceEndRequest(nullptr, {},
+                             {{Keep{rumble}, [&](std::exception_ptr e) { error = e; }}});
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const ClientServerException& e) {
+    EXPECT_EQ(e.Error(), wire::ResponseError::TECHNICAL_ERROR);
+  }
+  rumble->ClearResponseError();
+  rumble->SendEnterRumbleRequest(
+      New<wire::Rumble>(),
+      {{Keep{rumble}, [&](Ptr<wire::RumbleEnterResponse>) { entered = true; }}}, {});
+  EXPECT_TRUE(entered);
+}
+
+}  // namespace
