@@ -72,6 +72,10 @@ Ptr<wire::DriftRealtime> DriftRealtimeGameManager::DriftRealtimeEvent() const {
   return profile ? profile->DriftRealtime : nullptr;
 }
 
+bool DriftRealtimeGameManager::EventExists() const {
+  return static_cast<bool>(DriftRealtimeEvent());
+}
+
 bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   Ptr<wire::DriftRealtime> event = DriftRealtimeEvent();
   if (!event || !event->Restrictions()) return true;

@@ -30,7 +30,7 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   Ptr<wire::DriftReplayRaceData> DriftReplayRaceData() const;
   // Kept with the profile.
   Ptr<wire::DriftRealtime> DriftRealtimeEvent() const;
-  bool EventExists() const { return static_cast<bool>(DriftRealtimeEvent()); }
+  bool EventExists() const;
 
   bool IsDriftAvaliableForCurrentCar() const;
   void StartRace() override;

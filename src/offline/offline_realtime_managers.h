@@ -1,0 +1,104 @@
+#pragma once
+// Offline substitutes of the real-time race services: the opponent search answers at once with
+// a recorded (bot) opponent, so a real-time race replays that run and opens no peer link; the
+// start, end, bet and league-prize requests are answered locally, the bet and the prize from
+// presets that scenarios set. The drift substitute keeps a ready-made match and replay.
+
+#include <optional>
+#include <vector>
+
+#include "drift/drift_realtime_managers.h"
+#include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_manager.h"
+
+class OfflineModeManager;
+class DriftManager;
+
+class OfflineDragRealtimeGameManager : public DragRealtimeGameManager {
+  REFLECTED;
+
+ public:
+  static constexpr int TURN_TIMEOUT = 12;  // seconds of a bet turn
+
+  OfflineDragRealtimeGameManager();
+  ~OfflineDragRealtimeGameManager() override;
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+
+  void Stop() override {}
+  void SendBetRequest(wire::RealtimeBetRequestType type, const std::string& token,
+                      Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess) override;
+  void SendStartRequest(Callback<Ptr<wire::SimpleRealtimeRaceStartResponse>> onSuccess,
+                        Callback<> onFailure) override;
+  void SendRaceEndRequest(Ptr<wire::RaceDetails> raceDetails, bool connectionLost,
+                          Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
+                          Callback<Failure> onFailure, bool emojiShown) override;
+  void SendTakeLeaguePrizesRequest(
+      const std::string& leagueId,
+      Callback<Ptr<wire::RealtimeLeagueIWantMyPrizeResponse>> onSuccess) override;
+
+  // The bet answer: bets not given are the default bet (60 cash, 60 gold); the call is absent
+  // unless given; the turn ends TURN_TIMEOUT seconds from now.
+  struct BetPreset {
+    wire::RealtimeBetState state{};
+    std::optional<wire::RealtimeBetRaiseState> raiseCash, raiseGold;
+    Ptr<wire::RealtimeBet> bank, raise, call, playerTotal, prize, entryFee, bankFee;
+  };
+  void SetBetResponse(const BetPreset& preset);
+  // The league prize of the given place of `league`.
+  void SetTakeLeaguePrizeResponse(const Ptr<wire::RealtimeLeague>& league, int playerPlace);
+  // A bot match on the night salt lake at 1/8 mile.
+  void SearchOpponent();
+
+  const Ptr<wire::RealtimeBet>& DefaultBet() const { return defaultBet_; }
+
+ private:
+  Ptr<wire::RealtimeBet> defaultBet_;
+  Ptr<wire::SimpleRealtimeBetResponse> betResponse_;
+  Ptr<wire::RealtimeLeagueIWantMyPrizeResponse> takePrizeResponse_;
+};
+
+class OfflineDragSearchOpponentManager : public DragSearchOpponentManager {
+  REFLECTED;
+
+ public:
+  OfflineDragSearchOpponentManager();
+  ~OfflineDragSearchOpponentManager() override;
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+
+  // Answers at once: the first search races on the day drag strip, every later one on the
+  // day salt lake.
+  void SendSearchOpponentRequest(Callback<Ptr<OpponentGameWrapper>> onSuccess,
+                                 Callback<> onFailure) override;
+
+ private:
+  std::vector<wire::RaceTrack> tracksPool_;
+};
+
+class OfflineDriftRealtimeGameManager : public DriftRealtimeGameManager {
+  REFLECTED;
+
+ public:
+  OfflineDriftRealtimeGameManager();
+  ~OfflineDriftRealtimeGameManager() override;
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+  Inject<DriftManager> driftManager{this};
+
+  void StartRace() override {}
+  void SendDriftStatusRequest(Callback<Ptr<wire::DriftRealtimeStatusResponse>> onSuccess,
+                              Callback<> onFailure) override;
+  void SendStartRequest(const std::string& token,
+                        Callback<Ptr<wire::DriftRealtimeRaceStartResponse>> onSuccess,
+                        Callback<> onFailure) override;
+  void SendRaceEndRequest(const std::string& token, const Ptr<wire::DriftRaceDetails>& raceDetails,
+                          Callback<Ptr<wire::DriftRealtimeRaceEndResponse>> onSuccess,
+                          Callback<Failure> onFailure) override;
+  // A loaded replay becomes the match: its opponent car takes id -1 and its race the points.
+  void SetReplayDriftRaceData(const Ptr<wire::DriftReplayRaceData>& replay,
+                              const Ptr<List<Ptr<wire::DriftRaceBonusPoint>>>& bonusPoints);
+
+ protected:
+  void PostConstruct() override;
+};
