@@ -21,7 +21,9 @@ int32_t OfflineDriftRaceConfig::ToMillisec(float seconds) {
   return static_cast<int32_t>(seconds * 1000.0f);
 }
 
-float OfflineDriftRaceConfig::ToMetrePerSecond(float kmh) { return kmh * 0.2777778f; }
+float OfflineDriftRaceConfig::ToMetrePerSecond(float kmh) {
+  return kmh * 0.2777778f;
+}
 
 Ptr<wire::DriftRaceConfig> OfflineDriftRaceConfig::Create(const Data& d) {
   using Upgrades::ToFixedFloat;
@@ -64,6 +66,10 @@ Ptr<wire::DriftRaceCarPoint> OfflineDriftManager::GetCarStartPoint(wire::RaceTra
   Ptr<wire::DriftScene> scene = GetScene(track);
   if (!scene || !scene->CarStartPoints() || scene->CarStartPoints()->empty()) return nullptr;
   return (*scene->CarStartPoints())[0];
+}
+
+Ptr<wire::DriftConfig> OfflineDriftManager::CreateDriftConfig() {
+  return CreateDriftConfig(nullptr);
 }
 
 Ptr<wire::DriftConfig> OfflineDriftManager::CreateDriftConfig(const Ptr<wire::DriftScene>& given) {
@@ -110,8 +116,8 @@ Ptr<List<Ptr<wire::DriftRaceBonusPoint>>> OfflineDriftManager::PrepareBonusPoint
   return out;
 }
 
-Ptr<wire::DriftRaceCarPoint> OfflineDriftManager::CreateCarPoint(wire::DriftRacePointId id,
-                                                                 float x, float y, float z) {
+Ptr<wire::DriftRaceCarPoint> OfflineDriftManager::CreateCarPoint(wire::DriftRacePointId id, float x,
+                                                                 float y, float z) {
   auto point = New<wire::DriftRaceCarPoint>();
   point->SetId(id);
   point->SetPosition(Vec3Fint(x, y, z).ToTuple4Q());

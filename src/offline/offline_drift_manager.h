@@ -16,15 +16,15 @@ struct Data {
   float driftScoreCarSpeedMultiplier = 0.003f;
   float driftScoreAngleMultiplier = 5;
   float driftScoreProximityMultiplier = 30;
-  float driftMinScoreMultiplierTime = 0.5f;        // s
-  float driftDeltaScoreMultiplierCooldown = 2;     // s
+  float driftMinScoreMultiplierTime = 0.5f;     // s
+  float driftDeltaScoreMultiplierCooldown = 2;  // s
   float driftDeltaScoreMultiplier = 0.1f;
   float driftMaxScoreMultiplier = 2;
   float driftHighSpeed = 140;  // km/h
   int driftSlipAngle = 89;     // degrees
   float driftProximityClippingPoint = 0.01f;
-  float flightMinTime = 0.5f;     // s
-  float flightMinCarSpeed = 36;   // km/h
+  float flightMinTime = 0.5f;    // s
+  float flightMinCarSpeed = 36;  // km/h
   float flightScoreMultiplier = 0.8f;
 };
 int32_t ToMillisec(float seconds);
@@ -47,7 +47,8 @@ class OfflineDriftManager : public DriftManager {
 
   // The built-in configuration: the given scene (or one with a single car point) under the
   // day dock, and the night dock too when a scene is given.
-  static Ptr<wire::DriftConfig> CreateDriftConfig(const Ptr<wire::DriftScene>& scene = nullptr);
+  static Ptr<wire::DriftConfig> CreateDriftConfig();
+  static Ptr<wire::DriftConfig> CreateDriftConfig(const Ptr<wire::DriftScene>& scene);
   // A score point of 1 for every bonus point of the scene.
   static Ptr<List<Ptr<wire::DriftRaceBonusPoint>>> PrepareBonusPoints(
       const Ptr<wire::DriftScene>& scene);

@@ -3,34 +3,33 @@
 #include "core/time_manager.h"
 #include "drift/drift_manager.h"
 #include "engine/runtime/random.h"
-#include "offline/offline_mode_manager.h"
 #include "events/game_event.h"
 #include "net/client.h"
-#include "realtime/network_connector.h"
-#include "wire/DriftRealtimeRaceEndRequest.h"
-#include "wire/DriftRealtimeSearchOpponentRequest.h"
-#include "wire/SimpleRealtimeRaceEndRequest.h"
-#include "wire/SimpleRealtimeSearchOpponentRequest.h"
+#include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "ui/ui_manager.h"
+#include "wire/Distance.h"
 #include "wire/DriftConfig.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtime.h"
 #include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeRaceEndRequest.h"
 #include "wire/DriftRealtimeRaceEndResponse.h"
 #include "wire/DriftRealtimeRaceStartResponse.h"
 #include "wire/DriftRealtimeResult.h"
+#include "wire/DriftRealtimeSearchOpponentRequest.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftRealtimeStatusResponse.h"
 #include "wire/DriftReplayPlayerData.h"
 #include "wire/DriftReplayRaceData.h"
 #include "wire/DriftScene.h"
-#include "wire/Distance.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
@@ -44,15 +43,16 @@
 #include "wire/RealtimeBetRaiseState.h"
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
-#include "wire/DriftRealtime.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/RealtimeLeagueIWantMyPrizeResponse.h"
 #include "wire/RealtimeLeaguePlace.h"
 #include "wire/RealtimeRace.h"
 #include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/SimpleRealtimeRaceEndRequest.h"
 #include "wire/SimpleRealtimeRaceEndResponse.h"
 #include "wire/SimpleRealtimeRaceStartResponse.h"
 #include "wire/SimpleRealtimeResult.h"
+#include "wire/SimpleRealtimeSearchOpponentRequest.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
 #include "wire/thrift_extensions.h"
 
@@ -76,7 +76,7 @@ Ptr<wire::LeagueLevelRating> Rating(int rating) {
 }
 
 Ptr<wire::SimpleRealtimeSearchOpponentResponse> BotMatch(OfflineModeManager& offline,
-                                                          wire::RaceTrack track) {
+                                                         wire::RaceTrack track) {
   auto race = New<wire::RealtimeRace>();
   race->SetRaceTrack(track);
   race->SetDistance(wire::Distance::DISTANCE_1_8);
@@ -244,8 +244,7 @@ void OfflineDriftRealtimeGameManager::SendDriftStatusRequest(
 }
 
 void OfflineDriftRealtimeGameManager::SendStartRequest(
-    const std::string&, Callback<Ptr<wire::DriftRealtimeRaceStartResponse>> onSuccess,
-    Callback<>) {
+    const std::string&, Callback<Ptr<wire::DriftRealtimeRaceStartResponse>> onSuccess, Callback<>) {
   onSuccess.Fire(New<wire::DriftRealtimeRaceStartResponse>());
 }
 

@@ -1,0 +1,144 @@
+// Offline real-time races: bot matches at once, local answers, and the built-in drift scene and
+// scoring constants.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/injector.h"
+#include "drift/drift_manager.h"
+#include "drift/drift_realtime_managers.h"
+#include "engine/runtime/runtime.h"
+#include "offline/offline_drift_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_realtime_managers.h"
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "realtime/network_connector.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_manager.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceConfig.h"
+#include "wire/DriftRacePointId.h"
+#include "wire/DriftRealtimeRace.h"
+#include "wire/DriftRealtimeSearchOpponentResponse.h"
+#include "wire/DriftReplayRaceData.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceTrack.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRequestType.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/SimpleRealtimeRaceEndResponse.h"
+#include "wire/SimpleRealtimeRaceStartResponse.h"
+#include "wire/SimpleRealtimeResult.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OfflineRealtimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-rt-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  Runtime runtime_;
+  fs::path folder_;
+};
+
+TEST_F(OfflineRealtimeTest, TheSearchFindsABotAtOnceOnThePoolsTracks) {
+  auto search = Injector::Resolve<DragSearchOpponentManager>();
+  auto game = Injector::Resolve<DragRealtimeGameManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineDragSearchOpponentManager*>(search.get()));
+  std::vector<wire::RaceTrack> tracks;
+  int connected = 0, found = 0;
+  for (int i = 0; i < 3; ++i) {
+    search->SetOnConnected({{search.get(), [&](std::string) { ++connected; }}});
+    search->SendSearchOpponentRequest({{search.get(), [&](Ptr<OpponentGameWrapper>) { ++found; }}},
+                                      {});
+    tracks.push_back(game->SearchResponse->Race()->RaceTrack());
+    EXPECT_TRUE(game->BotRace);
+  }
+  EXPECT_EQ(tracks, (std::vector<wire::RaceTrack>{wire::RaceTrack::DragStripV2Day,
+                                                  wire::RaceTrack::SaltLakeV2Day,
+                                                  wire::RaceTrack::SaltLakeV2Day}));
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(connected, 3);
+  EXPECT_FALSE(Injector::Resolve<NetworkConnector>()->IsRunning());
+}
+
+TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
+  auto game = Injector::Resolve<DragRealtimeGameManager>();
+  Ptr<wire::SimpleRealtimeBetResponse> bet;
+  game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
+                       {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
+  ASSERT_TRUE(bet && bet->BetStatus());
+  EXPECT_EQ(bet->BetStatus()->State(), wire::RealtimeBetState::START_RACE);
+  EXPECT_EQ(bet->BetStatus()->Bank()->Cash(), 60);
+  EXPECT_FALSE(bet->BetStatus()->HasBetCall());
+  EXPECT_EQ(bet->BetStatus()->TimeoutDuration(), 12);
+
+  int started = 0;
+  game->SendStartRequest({{game.get(), [&](auto) { ++started; }}}, {});
+  EXPECT_EQ(started, 1);
+  ASSERT_TRUE(game->SearchResponse);  // made for the start when missing
+  EXPECT_EQ(game->SearchResponse->Race()->RaceTrack(), wire::RaceTrack::SaltLakeV2Night);
+  Ptr<wire::SimpleRealtimeRaceEndResponse> end;
+  game->SendRaceEndRequest(
+      nullptr, false, {{game.get(), [&](Ptr<wire::SimpleRealtimeRaceEndResponse> r) { end = r; }}},
+      {}, false);
+  ASSERT_TRUE(end && end->Result());
+  EXPECT_EQ(end->Result()->PlayerRatingNow()->Rating(), 10);
+  EXPECT_EQ(end->Result()->BetNewEntryFee()->Cash(), 100);
+  EXPECT_FALSE(end->Result()->HasWin());
+  EXPECT_TRUE(end->Result()->RaceDetails());  // the bot's recorded run
+}
+
+TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
+  auto drift = Injector::Resolve<DriftManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineDriftManager*>(drift.get()));
+  auto start = drift->GetCarStartPoint(wire::RaceTrack::Xmas, wire::DriftRacePointId::POINT_2);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->Id(), wire::DriftRacePointId::POINT_1);
+  auto config = drift->RaceConfig();
+  ASSERT_TRUE(config);
+  struct Want {
+    int32_t got, want;
+  };
+  for (auto [got, want] :
+       {Want{config->DriftMinCarSpeed(), 15000}, Want{config->DriftHighSpeed(), 38889},
+        Want{config->FlightMinCarSpeed(), 10000}, Want{config->DriftScoreCarSpeedMultiplier(), 3},
+        Want{config->DriftScoreAngleMultiplier(), 5000},
+        Want{config->DriftProximityClippingPoint(), 10},
+        Want{config->DriftMinScoreMultiplierTime(), 500},
+        Want{config->FlightScoreMultiplier(), 800}, Want{config->DriftSlipAngle(), 89}}) {
+    EXPECT_EQ(got, want);
+  }
+  auto game = Injector::Resolve<DriftRealtimeGameManager>();
+  ASSERT_TRUE(game->SearchResponse() && game->SearchResponse()->Race());
+  EXPECT_EQ(game->SearchResponse()->Race()->RaceTime(), 60);
+  ASSERT_TRUE(game->DriftReplayRaceData());
+  EXPECT_NE(game->DriftReplayRaceData()->DriftRealtimeRace(), game->SearchResponse()->Race());
+}
+
+}  // namespace
