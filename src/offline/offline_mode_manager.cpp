@@ -22,11 +22,13 @@
 #include "offline/offline_car_factory.h"
 #include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
+#include "offline/offline_drift_manager.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_rumble_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_player_manager.h"
+#include "offline/offline_realtime_managers.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_suspension_manager.h"
@@ -63,6 +65,7 @@
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomBadge.h"
 #include "wire/Distance.h"
+#include "wire/DriftConfig.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/LeagueLevelRating.h"
@@ -200,7 +203,7 @@ void OfflineModeManager::InitOfflineSettings() {
   InitAchievementConfig();
   InitVideOfferConfig();
   offline->CareerUnlocks = New<Map<wire::UnlockableContent, std::pair<int32_t, int32_t>>>();
-  // TODO(OfflineDriftManager): the drift configuration becomes the offline drift default.
+  offline->DriftConfig = OfflineDriftManager::CreateDriftConfig();
   offline->SetProfile(CreateProfile());
 }
 
@@ -220,8 +223,8 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
-  // TODO(OfflineDragRealtimeGameManager): replace DragRealtimeGameManager once it exists.
-  // TODO(OfflineDragSearchOpponentManager): replace DragSearchOpponentManager once it exists.
+  Injector::ReplaceComponent<DragRealtimeGameManager>(New<OfflineDragRealtimeGameManager>());
+  Injector::ReplaceComponent<DragSearchOpponentManager>(New<OfflineDragSearchOpponentManager>());
   Injector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
   Injector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
   Injector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
@@ -232,8 +235,8 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
   // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
   Injector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
-  // TODO(OfflineDriftManager): replace DriftManager once it exists.
-  // TODO(OfflineDriftRealtimeGameManager): replace DriftRealtimeGameManager once it exists.
+  Injector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
+  Injector::ReplaceComponent<DriftRealtimeGameManager>(New<OfflineDriftRealtimeGameManager>());
   // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
   // TODO(OfflineEventTicketsManager): replace EventTicketsManager once it exists.
   // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
