@@ -1,5 +1,7 @@
 #include "race/drag_race_environment.h"
 
+#include "race/cameras/camera_rig_intro.h"
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_camera_controller.h"
@@ -8,13 +10,17 @@
 #include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
 
-REFLECT(RaceEnvironment, Component);
+REFLECT(RaceEnvironment, Component, FIELD(intro));
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
         FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker));
 
 void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
-  // TODO(CameraRigIntro): play the intro timeline and call back when it has completed.
-  onCompleted.Fire();
+  CameraRigIntro* rig = intro.get();
+  if (!rig) {
+    onCompleted.Fire();
+    return;
+  }
+  rig->Play(std::move(onCompleted));
 }
 
 DragRaceEnvironment* DragRaceEnvironment::Find() {
@@ -51,7 +57,7 @@ void DragRaceEnvironment::DisableCameraControllers() {
 }
 
 void DragRaceEnvironment::PlayFinishAnim() {
-  // TODO(DragCameraController): play the finish camera move.
+  if (DragCameraController* c = cameraController.get()) c->PlayFinish();
 }
 
 void DragRaceEnvironment::ClearRaceScene() {

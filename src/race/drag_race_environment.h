@@ -9,6 +9,7 @@
 #include "race/racing_car.h"
 
 class SceneObject;
+class CameraRigIntro;
 class DragCameraController;
 class DragPlayerController;
 class FinishCheckerOnTick;
@@ -22,6 +23,7 @@ class RaceEnvironment : public Component {
   // Plays the race intro and calls back when it has completed.
   virtual void PlayIntro(Callback<> onCompleted);
 
+  Ref<CameraRigIntro> intro;  // may be unset: no fly-over
   RacingCarRef PlayerCar;
 };
 

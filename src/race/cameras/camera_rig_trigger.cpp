@@ -1,0 +1,182 @@
+#include "race/cameras/camera_rig_trigger.h"
+
+#include <cmath>
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/physics/collider.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/vehicle/vehicle.h"
+#include "race/drag_camera_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/photo_finish_tracker.h"
+
+REFLECT(CameraRigTrigger, Component, FIELD(virtualCamera), FIELD(ignore3rdCamera));
+REFLECT(CameraRigColliderTrigger, CameraRigTrigger, FIELD(shouldDisableAfterExit),
+        FIELD(activateOnlyAtLastGear));
+REFLECT(FinishTrigger, CameraRigColliderTrigger, FIELD(photoFinishTracker));
+REFLECT(CameraRigOpponentPassTrigger, CameraRigTrigger, FIELD(distanceDifference),
+        FIELD(speedDifference));
+
+// --- CameraRigTrigger ---
+
+VirtualCamera* CameraRigTrigger::Camera() const {
+  if (VirtualCamera* c = virtualCamera.get()) return c;
+  SceneObject* self = GameObject();
+  if (!self) return nullptr;
+  if (auto* c = self->GetComponent<VirtualCamera>()) return c;
+  return self->GetComponentInChildren<VirtualCamera>(true);
+}
+
+void CameraRigTrigger::Awake() {
+  if (VirtualCamera* c = Camera()) defaultPriority_ = c->Priority();
+}
+
+void CameraRigTrigger::OnEnable() {
+  if (VirtualCamera* c = Camera()) {
+    c->SetPriority(0);
+    if (c->GameObject()) c->GameObject()->SetActive(true);
+  }
+}
+
+void CameraRigTrigger::OnDisable() {
+  if (VirtualCamera* c = Camera()) {
+    if (c->GameObject() && c->GameObject() != GameObject()) c->GameObject()->SetActive(false);
+    c->SetPriority(defaultPriority_);
+  }
+}
+
+void CameraRigTrigger::OnActivate() {
+  if (VirtualCamera* c = Camera()) {
+    c->SetPriority(defaultPriority_);
+    c->MoveToTopOfPrioritySubqueue();
+  }
+  isActive_ = true;
+}
+
+void CameraRigTrigger::OnDeactivate() {
+  if (VirtualCamera* c = Camera()) c->SetPriority(0);
+  isActive_ = false;
+}
+
+void CameraRigTrigger::OnThirdCameraControllEnabled() {
+  if (isActive_ && !ignore3rdCamera) OnDeactivate();
+}
+
+// --- CameraRigColliderTrigger ---
+
+bool CameraRigColliderTrigger::IsCarCollider(const Collider& other) {
+  SceneObject* o = other.GameObject();
+  return o && o->Tag() == CAR_COLLIDER_TAG;
+}
+
+void CameraRigColliderTrigger::OnTriggerEnter(Collider& other) {
+  if (IsCarCollider(other)) Entered();
+}
+
+void CameraRigColliderTrigger::Entered() {
+  if (!IsActiveAndEnabled() || inside_) return;
+  auto* own = GameObject()->GetComponent<Collider>();
+  if (own && !own->Enabled()) return;
+  if (activateOnlyAtLastGear) {
+    DragRaceEnvironment* env = DragRaceEnvironment::Find();
+    RacingCar* car = env ? env->PlayerCar.get() : nullptr;
+    if (!car || car->Physics().Gear() != car->Physics().NumGears()) return;
+  }
+  inside_ = true;
+  OnCarEntered();
+}
+
+void CameraRigColliderTrigger::OnCarEntered() {
+  OnActivate();
+}
+
+void CameraRigColliderTrigger::OnTriggerExit(Collider& other) {
+  if (IsCarCollider(other)) Left();
+}
+
+void CameraRigColliderTrigger::Left() {
+  if (!inside_) return;
+  inside_ = false;
+  if (IsActiveAndEnabled() && shouldDisableAfterExit) OnDeactivate();
+}
+
+namespace {
+
+// A box collider's extent in the world, for the upright, unrotated boxes of the strip.
+bool Extent(const BoxCollider& box, glm::vec3& lo, glm::vec3& hi) {
+  SceneObject* o = box.GameObject();
+  if (!o) return false;
+  glm::vec3 c = o->Position() + box.center;
+  lo = c - box.size * 0.5f;
+  hi = c + box.size * 0.5f;
+  return true;
+}
+
+}  // namespace
+
+void CameraRigColliderTrigger::Update() {
+  auto* own = GameObject()->GetComponent<BoxCollider>();
+  DragRaceEnvironment* env = own ? DragRaceEnvironment::Find() : nullptr;
+  RacingCar* car = env ? env->PlayerCar.get() : nullptr;
+  SceneObject* carObject = nullptr;
+  if (car) {
+    if (auto* o = dynamic_cast<SceneObject*>(&car->Owner())) carObject = o;
+    if (auto* c = dynamic_cast<Component*>(&car->Owner())) carObject = c->GameObject();
+  }
+  BoxCollider* carBox = carObject && carObject->Tag() == CAR_COLLIDER_TAG
+                            ? carObject->GetComponent<BoxCollider>()
+                            : nullptr;
+  glm::vec3 a0, a1, b0, b1;
+  if (!carBox || !Extent(*own, a0, a1) || !Extent(*carBox, b0, b1)) return;
+  bool overlap = a0.x <= b1.x && b0.x <= a1.x && a0.z <= b1.z && b0.z <= a1.z;
+  if (overlap && !inside_) Entered();
+  if (!overlap && inside_) Left();
+}
+
+void CameraRigColliderTrigger::OnThirdCameraControllEnabled() {
+  if (ignore3rdCamera) return;
+  if (isActive_) OnDeactivate();
+  if (auto* collider = GameObject()->GetComponent<Collider>()) collider->SetEnabled(false);
+}
+
+void CameraRigColliderTrigger::OnThirdCameraControllDisabled() {
+  if (auto* collider = GameObject()->GetComponent<Collider>()) collider->SetEnabled(true);
+}
+
+// --- FinishTrigger ---
+
+void FinishTrigger::OnCarEntered() {
+  PhotoFinishTracker* tracker = photoFinishTracker.get();
+  if (tracker && tracker->CheckIfPhotoFinish()) {
+    // A close finish is filmed by the photo-finish camera instead.
+    tracker->Force = true;
+    return;
+  }
+  OnActivate();
+}
+
+// --- CameraRigOpponentPassTrigger ---
+
+void CameraRigOpponentPassTrigger::Enable(DragCameraController* controller, RacingCar* playerCar,
+                                          RacingCar* opponentCar) {
+  controller_ = controller;
+  playerCar_ = playerCar;
+  opponentCar_ = opponentCar;
+}
+
+void CameraRigOpponentPassTrigger::Update() {
+  RacingCar* player = playerCar_.get();
+  RacingCar* opponent = opponentCar_.get();
+  DragCameraController* controller = controller_.get();
+  if (!player || !opponent || !controller || controller->IsInThrdCameraControl()) return;
+  float distance = std::abs(opponent->FrontX() - player->FrontX());
+  float speeds = std::abs(opponent->Physics().SpeedKmh() - player->Physics().SpeedKmh());
+  bool passing = distance < distanceDifference && speeds > speedDifference;
+  if (passing && !isCameraActive_ && controller->StartCameraPassed()) {
+    isCameraActive_ = true;
+    OnActivate();
+  } else if (!passing && isCameraActive_) {
+    isCameraActive_ = false;
+    OnDeactivate();
+  }
+}

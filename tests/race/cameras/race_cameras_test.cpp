@@ -1,0 +1,61 @@
+// The race's cameras in the night scene: the intro flies over before control, the trackside
+// cameras take over as the player's car drives through their volumes, and the nitro camera
+// takes over only once the start camera is left behind.
+#include <set>
+
+#include "../race_scene_fixture.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "race/cameras/camera_rig_intro.h"
+#include "race/cameras/camera_rig_trigger.h"
+#include "race/drag_camera_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/race_shop_test_drive.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/RaceDetails.h"
+
+namespace {
+
+class RaceCamerasTest : public race::testing::RaceSceneTest {};
+
+TEST_F(RaceCamerasTest, TheIntroThenTheTracksideCamerasFilmTheRaceAndNitroWaitsForTheStartCamera) {
+  RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] { return race->Env() && race->Env()->intro; }));
+  CameraRigIntro* intro = race->Env()->intro.get();
+  ASSERT_TRUE(Until([&] { return intro->Playing(); }));
+  ASSERT_TRUE(UntilInControl(race));
+  // Control comes once the fly-over has ended.
+  EXPECT_FALSE(intro->GameObject()->ActiveSelf());
+
+  DragCameraController* cameras = race->Env()->cameraController.get();
+  ASSERT_NE(cameras, nullptr);
+  CameraBrain* brain = cameras->cameraRigBrain.get();
+  ASSERT_NE(brain, nullptr);
+  std::set<std::string> shown;
+  bool nitroBeforeStart = true, nitroAfterStart = false;
+  DriveByKeys(race, [&] {
+    // The nitro camera waits until the start camera is left behind.
+    CameraRigTrigger* nitro = cameras->nitroCameraTrigger.get();
+    if (!cameras->StartCameraPassed()) {
+      cameras->CheckAndActivateNitro();
+      nitroBeforeStart = nitroBeforeStart && !nitro->IsActive();
+    } else if (!nitroAfterStart) {
+      cameras->CheckAndActivateNitro();
+      VirtualCamera* camera = nitro->GameObject()->GetComponent<VirtualCamera>();
+      nitroAfterStart = nitro->IsActive() && camera->Priority() == nitro->DefaultPriority();
+      nitro->OnDeactivate();
+    }
+    if (VirtualCamera* c = brain->ActiveVirtualCamera()) {
+      SceneObject* o = c->GameObject();
+      shown.insert(o->Parent() ? o->Parent()->Name() + "/" + o->Name() : o->Name());
+    }
+    return race->ResultShown();
+  });
+  EXPECT_TRUE(shown.count("Cameras/StartCamera")) << shown.size();
+  EXPECT_TRUE(shown.count("Launch/Camera") || shown.count("Trackside1/Camera"));
+  EXPECT_TRUE(nitroBeforeStart);
+  EXPECT_TRUE(nitroAfterStart);
+}
+
+}  // namespace
