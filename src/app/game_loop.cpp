@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/first_scene_initializer.h"
 #include "app/scene_initializer.h"
+#include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
 #include "core/injector.h"
@@ -174,6 +175,7 @@ int RunGame(const CommandLine& cl) {
     runtime.Frame(elapsed);
     last = now;
     if (window) window->Present();
+    StartupTiming::AfterFrame();
     if (cl.frames && ++frames >= *cl.frames) break;
     if (cl.test && (!tests || tests->Finished())) break;
   }

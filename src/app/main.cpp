@@ -6,8 +6,11 @@
 
 #include "app/command_line.h"
 #include "app/game_loop.h"
+#include "app/startup_timing.h"
 
 int main(int argc, char** argv) {
+  // Notes the process's start before anything else takes time.
+  StartupTiming::SecondsSinceProcessStart();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string output, error;
   CommandLine cl = CommandLine::Parse(args, output, error);

@@ -1,0 +1,76 @@
+#include "app/startup_timing.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "lobby/lobby_screen.h"
+#include "ui/ui_manager.h"
+
+namespace StartupTiming {
+namespace {
+
+// The process's start in seconds after boot, from /proc (ticks of the system clock).
+double ProcessStartAfterBoot() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold blanks: the fields after it follow the last ')'.
+  size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 22 is the start time; the fields after the name begin at field 3.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i == 22) return std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  return -1;
+}
+
+double SecondsAfterBoot() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The resident memory in MiB, from /proc; 0 when unreadable.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+bool firstFrameLogged = false;
+bool lobbyLogged = false;
+
+}  // namespace
+
+double SecondsSinceProcessStart() {
+  static const double start = ProcessStartAfterBoot();
+  return start < 0 ? 0 : SecondsAfterBoot() - start;
+}
+
+void AfterFrame() {
+  if (lobbyLogged) return;
+  if (!firstFrameLogged) {
+    firstFrameLogged = true;
+    Log::ReleaseInfo(Format("First frame after {0:0.000} s", SecondsSinceProcessStart()));
+  }
+  if (!Injector::Has<UIManager>()) return;
+  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  auto* lobby = ui->IsInitialized() ? dynamic_cast<LobbyScreen*>(ui->ActiveScreen()) : nullptr;
+  if (!lobby || !lobby->Shown() || !ui->IsInputEnabled() || ui->IsLoadingShown()) return;
+  lobbyLogged = true;
+  Log::ReleaseInfo(Format("Lobby takes input after {0:0.000} s, {1:0} MiB resident",
+                          SecondsSinceProcessStart(), ResidentMiB()));
+}
+
+}  // namespace StartupTiming

@@ -1,0 +1,17 @@
+#pragma once
+
+// How long the game takes to come up: from the start of the process to the first frame on
+// screen, and to the first lobby that takes input (with the memory resident then). Each
+// figure is logged once, as a release line, so that a player's log and a measuring script
+// both read it.
+
+namespace StartupTiming {
+
+// Seconds since the process started (its start as the system counts it, so loading the
+// program counts too).
+double SecondsSinceProcessStart();
+
+// Called after every presented frame until both figures are logged; cheap once they are.
+void AfterFrame();
+
+}  // namespace StartupTiming
