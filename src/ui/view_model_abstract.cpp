@@ -4,6 +4,7 @@
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "ui/binding/toolkit_navigation.h"
 #include "ui/binding/ui_button_qor.h"
 
 REFLECT(ToolkitScreenController, ScreenController);
@@ -11,13 +12,13 @@ REFLECT(DeprecatedViewModelAbstract, ToolkitScreenController, PROPERTY(Initializ
 REFLECT(ViewModelWithContextAbstract, DeprecatedViewModelAbstract);
 
 void ToolkitScreenController::GamepadNavigationShown() {
-  // TODO(ToolkitNavigationRoot): let the toolkit navigation root update for this screen;
-  // until it exists the screen keeps its selection as canvas screens do.
   ScreenController::GamepadNavigationShown();
+  if (ToolkitNavigationRoot* root = ToolkitNavigationRoot::Instance()) root->UpdateNavigation(this);
 }
 
 void ToolkitScreenController::GamepadNavigationHidden() {
   ScreenController::GamepadNavigationHidden();
+  if (ToolkitNavigationRoot* root = ToolkitNavigationRoot::Instance()) root->UpdateNavigation(this);
 }
 
 Event<DeprecatedViewModelAbstract*>& DeprecatedViewModelAbstract::OnGamepadCheckReady() {
