@@ -1,5 +1,7 @@
 #include "offline/offline_video_offers_manager.h"
 
+#include "offline/offline_market_manager.h"
+
 #include "core/application_event_dispatcher.h"
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
@@ -94,7 +96,8 @@ void OfflineVideoOffersManager::ActivateInternal() {
       break;
     }
     case wire::VideoOfferType::MARKET_REFRESH:
-      // TODO(OfflineMarketManager): marketItems = a new standard list of listings (CreateItems).
+      if (auto market = Cast<OfflineMarketManager>(Injector::Resolve<MarketManager>()))
+        response->SetMarketItems(market->CreateItems());
       break;
     case wire::VideoOfferType::TICKET_DRAG_SEASON:
     case wire::VideoOfferType::TICKET_DRIFT_SEASON:

@@ -142,7 +142,7 @@ void MarketManager::InventoryImproversFilter::SetFilterByStars(int stars, bool v
   if (bool* flag = StarFlag(stars, filterOneStar, filterTwoStars, filterThreeStars)) *flag = value;
 }
 
-MarketManager::MarketManager() = default;
+MarketManager::MarketManager() : marketCache_(New<List<Ptr<wire::MarketItem>>>()) {}
 MarketManager::~MarketManager() = default;
 
 void MarketManager::PostConstruct() {

@@ -156,7 +156,7 @@ class MarketManager : public Object {
   bool IsMarketCacheValid() const;
   void StoreMarketCache(const Lots& lots);
 
-  Lots marketCache_ = New<List<Ptr<wire::MarketItem>>>();
+  Lots marketCache_;
   int64_t marketCacheProfileId_ = 0;
   int64_t marketCachePlayerCarId_ = 0;
   std::optional<int64_t> marketCacheTime_;  // local unix seconds
