@@ -1,11 +1,13 @@
 #include "cars/cars.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/injector.h"
 #include "core/log.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarCustomBuild.h"
@@ -150,8 +152,8 @@ Cars::Cars(const Ptr<wire::CarsData>& data) {
     for (const auto& car : *data->Cars())
       if (car) AddCar(New<Car>(car));
   if (cars_->empty()) Version = 0;
-  min_ = data->Min();
-  max_ = data->Max();
+  if (data->Min()) min_ = New<Upgrades::UpgradeResult>(*data->Min());
+  if (data->Max()) max_ = New<Upgrades::UpgradeResult>(*data->Max());
 }
 
 Ptr<Cars::Car> Cars::Item(int32_t id) const {
@@ -183,8 +185,12 @@ void Cars::Update(const Ptr<wire::Cars>& delta) {
     AddCar(New<Car>(car));
     Version = std::max(Version, car->Version());
   }
-  // TODO(Upgrades): recompute the catalogue-wide minimum and maximum attributes from every
-  // car's stock and best results, then empty the performance-result cache.
+  min_ = nullptr;
+  AttributesMin();
+  max_ = nullptr;
+  AttributesMax();
+  // Only now: the bounds above may still use results cached before the delta.
+  Upgrades::UpgradeResult::ClearCache();
 }
 
 Ptr<wire::CarsData> Cars::GetThriftData() const {
@@ -193,9 +199,52 @@ Ptr<wire::CarsData> Cars::GetThriftData() const {
   auto list = New<List<Ptr<wire::Car>>>();
   for (const auto& [id, car] : *cars_) list->Add(car->Thrift());
   data->SetCars(list);
-  if (min_) data->SetMin(min_);
-  if (max_) data->SetMax(max_);
+  data->SetMin(AttributesMin()->GetThriftData());
+  data->SetMax(AttributesMax()->GetThriftData());
   return data;
+}
+
+Ptr<Upgrades::UpgradeResult> Cars::AttributesMin() const {
+  return Attributes(false);
+}
+
+Ptr<Upgrades::UpgradeResult> Cars::AttributesMax() const {
+  return Attributes(true);
+}
+
+Ptr<Upgrades::UpgradeResult> Cars::Attributes(bool max) const {
+  Ptr<Upgrades::UpgradeResult>& cached = max ? max_ : min_;
+  if (!cached) {
+    cached = Upgrades::UpgradeResult::Empty();
+    auto& r = *cached;
+    if (max) {
+      r.Durability = 100;
+    } else {
+      const float top = std::numeric_limits<float>::max();
+      r.Power = r.Torque = r.Weight = r.Grip = r.NitroDurationInMillis = r.ShiftTimeInMillis = top;
+    }
+    auto pick = [max](float& bound, float value) {
+      bound = max ? std::max(bound, value) : std::min(bound, value);
+    };
+    for (const auto& [id, car] : *cars_) {
+      if (!car->Thrift()->Details()) continue;
+      for (const auto& result :
+           {Upgrades::UpgradeResult::For(*car), Upgrades::UpgradeResult::BestOf(*car)}) {
+        pick(r.Power, result->Power);
+        pick(r.Torque, result->Torque);
+        pick(r.Weight, result->Weight);
+        pick(r.Grip, result->Grip);
+        pick(r.NitroTorqueBonus, result->NitroTorqueBonus);
+        pick(r.NitroDurationInMillis, result->NitroDurationInMillis);
+        pick(r.ShiftTimeInMillis, result->ShiftTimeInMillis);
+      }
+    }
+  }
+  cached->Power = max ? 1200.0f : 50.0f;
+  cached->Torque = max ? 1500.0f : 50.0f;
+  cached->Weight = max ? 2000.0f : 800.0f;
+  cached->Grip = max ? 800.0f : 100.0f;
+  return cached;
 }
 
 Cars::Car::~Car() = default;

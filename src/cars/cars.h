@@ -17,6 +17,9 @@
 #include "wire/wire_fwd.h"
 
 class Settings;
+namespace Upgrades {
+class UpgradeResult;
+}
 
 class Cars : public Object {
  public:
@@ -85,9 +88,16 @@ class Cars : public Object {
   void Update(const Ptr<wire::Cars>& delta);
   Ptr<wire::CarsData> GetThriftData() const;
 
+  // The smallest and largest performance of every car, stock and best, the scale of the
+  // attribute bars; power, torque, weight and grip are fixed at 50/1200, 50/1500, 800/2000
+  // and 100/800. Cached until the next delta. Cars without physics details do not count.
+  Ptr<Upgrades::UpgradeResult> AttributesMin() const;
+  Ptr<Upgrades::UpgradeResult> AttributesMax() const;
+
  private:
   Ptr<Map<int32_t, Ptr<Car>>> cars_ = New<Map<int32_t, Ptr<Car>>>();
   // The catalogue-wide attribute bounds as saved.
-  Ptr<wire::UpgradeResultData> min_;
-  Ptr<wire::UpgradeResultData> max_;
+  Ptr<Upgrades::UpgradeResult> Attributes(bool max) const;
+  mutable Ptr<Upgrades::UpgradeResult> min_;
+  mutable Ptr<Upgrades::UpgradeResult> max_;
 };
