@@ -3,6 +3,7 @@
 
 #include "platform/services/consent.h"
 #include "platform/services/device_notifications.h"
+#include "platform/services/push_messaging.h"
 #include "platform/services/remote_config.h"
 #include "platform/services/sign_in.h"
 
@@ -20,6 +21,18 @@ class NoNotifications : public DeviceNotifications {
     return false;
   }
   void Cancel(int32_t) override {}
+};
+
+class NoPushMessaging : public PushMessaging {
+ public:
+  bool Available() override { return false; }
+  void SetAutoInitEnabled(bool) override {}
+  void DeleteToken(std::function<void(bool)> done) override {
+    if (done) done(false);
+  }
+  void RequestToken(std::function<void(std::optional<std::string>)> done) override {
+    if (done) done(std::nullopt);
+  }
 };
 
 class NoGameServices : public GameServices {
@@ -88,6 +101,10 @@ std::unique_ptr<RemoteConfig> MakeDesktopService<RemoteConfig>() {
 template <>
 std::unique_ptr<DeviceNotifications> MakeDesktopService<DeviceNotifications>() {
   return std::make_unique<NoNotifications>();
+}
+template <>
+std::unique_ptr<PushMessaging> MakeDesktopService<PushMessaging>() {
+  return std::make_unique<NoPushMessaging>();
 }
 template <>
 std::unique_ptr<GameServices> MakeDesktopService<GameServices>() {
