@@ -18,6 +18,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "social/firebase_manager.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -205,7 +206,8 @@ void LoginManager::LoginExistingProfile(const std::string& username, const std::
           auto profile = settings->GetProfile(userId);
           if (!profile) profile = New<Profile>(settings.get(), userId, std::string());
           InitProfile(profile, hash);
-          // TODO(FirebaseManager): clear IsTokenSent so that the push token is sent again.
+          // A new login sends the push token again.
+          Injector::Resolve<FirebaseManager>()->IsTokenSent = false;
           OnLoginSuccess(false, false, onSuccess);
         }}},
       onFailure,
@@ -220,8 +222,12 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
   playerManager->Sync(
       {{Keep{this},
         [this, newPlayer, beforeRaceTutorial, onDone] {
-          // TODO(NotificationManager), TODO(AnzuManager), TODO(FirebaseManager): the common
-          // steps after a sync; the push-token renewal must not hold the chain.
+          // TODO(NotificationManager), TODO(AnzuManager): the common steps after a sync.
+          // The push token goes to the server; its renewal does not hold the chain.
+          Ptr<FirebaseManager> push = Injector::Resolve<FirebaseManager>();
+          push->IsUserExist = true;
+          push->SendToken();
+          if (!beforeRaceTutorial) push->CreateNewToken();
           playerCreated_ = true;
           if (newPlayer) {
             lobbyRequests->LobbyPreSync();
