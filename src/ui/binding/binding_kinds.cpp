@@ -21,6 +21,7 @@
 #include "engine/ui/ui_resources.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/binding/label_effects.h"
 #include "ui/binding/ui_button_qor.h"
 #include "ui/date_utils.h"
 #include "ui/layout/toolkit_layout.h"
@@ -49,13 +50,14 @@ REFLECT(ChildrenActivityBoolsListBinding, ToolkitBindingExtended, FIELD(bindings
 REFLECT(EnableOnlyChildByNameBinding, ToolkitBindingWithCenterers, FIELD(updateTargetsBindings),
         FIELD(updateTargetsBindingsRecoursively));
 REFLECT(ComponentEnableBinding, ToolkitBindingExtended, FIELD(target), FIELD(inverted));
-REFLECT(ToolkitTextBindingExtended, ToolkitBindingWithCenterers, FIELD(prefixNoL10n),
-        FIELD(prefixLocKey), FIELD(postfixLocKey), FIELD(postfixNoL10n), FIELD(stringFormatLocKey),
-        FIELD(localizeValue));
+REFLECT(ToolkitTextBindingExtended, ToolkitBindingWithCenterers, FIELD(UpdateQorLabelChangeCase),
+        FIELD(prefixNoL10n), FIELD(prefixLocKey), FIELD(postfixLocKey), FIELD(postfixNoL10n),
+        FIELD(stringFormatLocKey), FIELD(localizeValue));
 REFLECT(ToolkitTextBinder, ToolkitBindingExtended, FIELD(PropertyPath), FIELD(UseContextsCache),
-        FIELD(UpdateChildrenLayouts), FIELD(UpdateSelfLayout), FIELD(UpdateParentLayout));
-REFLECT(ToolkitLocalizedTextBinding, ToolkitBindingWithCenterers, FIELD(localizationKey),
-        FIELD(dataPathes));
+        FIELD(UpdateQorLabelChangeCase), FIELD(UpdateChildrenLayouts), FIELD(UpdateSelfLayout),
+        FIELD(UpdateParentLayout));
+REFLECT(ToolkitLocalizedTextBinding, ToolkitBindingWithCenterers, FIELD(UpdateQorLabelChangeCase),
+        FIELD(localizationKey), FIELD(dataPathes));
 REFLECT(TimeLeftTimestampBinding, ToolkitBindingWithCenterers, FIELD(onZeroReachCommandPath));
 REFLECT(SpriteNameBinding, ToolkitBindingExtended, FIELD(setSpriteAlpha), FIELD(AutoAspect),
         FIELD(ForceSetSpriteSize), FIELD(spriteSizeCoefficient));
@@ -498,10 +500,13 @@ void ComponentEnableBinding::OnChange() {
 // Text
 
 namespace {
-void ShowText(ToolkitBindingExtended* b, const std::string& text) {
+template <class B>
+void ShowText(B* b, const std::string& text) {
   if (TkInput* in = b->Input()) in->SetValue(text);
   if (TkLabel* l = b->Label()) l->SetText(text);
-  // TODO(QorLabelChangeCase): with UpdateQorLabelChangeCase, apply the label's case change.
+  if (b->UpdateQorLabelChangeCase) {
+    if (auto* c = b->GameObject()->template GetComponent<QorLabelChangeCase>()) c->Apply();
+  }
 }
 }  // namespace
 
@@ -556,6 +561,9 @@ void ToolkitTextBinder::OnChange() {
   if (!binded_) return;
   if (TkLabel* l = Label()) l->SetText(property_.ToString());
   SceneObject* o = GameObject();
+  if (UpdateQorLabelChangeCase) {
+    if (auto* c = o->GetComponent<QorLabelChangeCase>()) c->Apply();
+  }
   if (UpdateChildrenLayouts) {
     for (ToolkitLayout* l : o->GetComponentsInChildren<ToolkitLayout>(true)) {
       if (l->GameObject() != o) l->ForceExecute();

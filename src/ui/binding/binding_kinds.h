@@ -351,6 +351,7 @@ class ToolkitTextBindingExtended : public ToolkitBindingWithCenterers {
  public:
   std::string prefixNoL10n, prefixLocKey, postfixLocKey, postfixNoL10n, stringFormatLocKey;
   bool localizeValue = false;
+  bool UpdateQorLabelChangeCase = false;
 
   std::string Prefix() const;
   std::string Postfix() const;
@@ -372,6 +373,7 @@ class ToolkitTextBinder : public ToolkitBindingExtended {
  public:
   std::string PropertyPath;
   bool UseContextsCache = false;
+  bool UpdateQorLabelChangeCase = false;
   bool UpdateChildrenLayouts = false;
   bool UpdateSelfLayout = true;
   bool UpdateParentLayout = false;
@@ -393,6 +395,7 @@ class ToolkitLocalizedTextBinding : public ToolkitBindingWithCenterers {
  public:
   std::string localizationKey;
   std::vector<std::string> dataPathes;
+  bool UpdateQorLabelChangeCase = false;
 
  protected:
   void Bind() override;

@@ -134,7 +134,7 @@ Object* ToolkitBindingExtended::FindSubContextObject(std::string_view path,
   const int depth = ContextDepth(path);
   DataContext* ctx = BindingBase::FindContext(depth == -2 ? 0 : depth);
   if (!ctx) {
-    Log::Warning("ToolkitBindingExtended:FindSubContext<" + std::string(type_name) + "> - {" +
+    Log::Warning("ToolkitBindingExtended:FindSubContext<T> - {" +
                  ObjectExtensions::GetFullName(GameObject()) + "} context is null <" +
                  std::string(type_name) + ">[" + std::string(path) + "]");
     return nullptr;

@@ -1,0 +1,219 @@
+#include "ui/binding/label_effects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/injector.h"
+#include "core/input_wrapper.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_sprite.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/date_utils.h"
+#include "ui/layout/toolkit_layout.h"
+
+REFLECT(QorLabelChangeCase, ToolkitBindingExtended, FIELD(upper), FIELD(spacingVector),
+        FIELD(listenLabel), METHOD(Apply));
+REFLECT(LabelSpritePlacer, Component, FIELD(symbol), FIELD(sprite), FIELD(offset),
+        FIELD(widthInSpaces), FIELD(label), METHOD(OnChange));
+REFLECT(TypewriterEffect, Component, FIELD(charsPerSecond), FIELD(typeSound));
+REFLECT(UILabelOnTextChange, Component);
+REFLECT(TimeLeftTimestampApplier, Component, FIELD(updateSelfLayout),
+        FIELD(isSelfLayoutUpdateForce));
+
+namespace {
+
+std::string ChangeCase(std::string s, bool upper) {
+  // ASCII letters only: other scripts keep their own forms.
+  for (char& c : s) {
+    c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
+  }
+  return s;
+}
+
+std::string WithoutMarker(std::string s) {
+  const std::string m = TypewriterEffect::kInvisible;
+  for (size_t at = s.find(m); at != std::string::npos; at = s.find(m)) s.erase(at, m.size());
+  return s;
+}
+
+// The length of a toolkit code ("[ffcc00]", "[-]", "[b]") starting at `at`, or 0.
+size_t CodeLength(const std::string& s, size_t at) {
+  if (at >= s.size() || s[at] != '[') return 0;
+  const size_t close = s.find(']', at);
+  if (close == std::string::npos || close - at > 9) return 0;
+  return close - at + 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void QorLabelChangeCase::Apply() {
+  TkLabel* l = Label();
+  if (!l) return;
+  const float size = l->font_size > 0 ? l->font_size : 40;
+  l->spacing_x = std::nearbyint(spacingVector.x) / size;
+  l->SetText(ChangeCase(l->Text(), upper));
+}
+
+void QorLabelChangeCase::Start() {
+  Apply();
+  BindingBase::Start();
+}
+
+void QorLabelChangeCase::Bind() {
+  if (Path().empty()) return;
+  const int depth = ContextDepth(Path());
+  DataContext* ctx = BindingBase::FindContext(depth == -2 ? 0 : depth);
+  if (!ctx) {
+    Log::Warning("QorLabelChangeCase.Bind - context is null");
+    return;
+  }
+  property_ = ctx->FindProperty<std::string>(Path(), this);
+  if (auto* p = property_.get()) p->changed += {this, &QorLabelChangeCase::OnChange};
+}
+
+void QorLabelChangeCase::OnChange() {
+  if (!listenLabel || !property_.get()) return;
+  listenLabel = false;
+  Apply();
+  listenLabel = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void LabelSpritePlacer::Awake() {
+  Init();
+}
+
+void LabelSpritePlacer::Init() {
+  if (label) return;
+  label = GameObject()->GetComponent<TkLabel>();
+}
+
+void LabelSpritePlacer::OnChange() {
+  if (!label) Init();
+  TkLabel* l = label.get();
+  if (!l || l->Text().empty() || symbol.empty()) return;
+  const size_t i = l->Text().find(symbol);
+  if (i == std::string::npos) return;
+  PlaceSprite(i);
+}
+
+void LabelSpritePlacer::PlaceSprite(size_t index) {
+  TkLabel* l = label.get();
+  std::string text = l->Text();
+  const std::string blanks(static_cast<size_t>(std::max(0, widthInSpaces)), ' ');
+  for (size_t at = text.find(symbol); at != std::string::npos; at = text.find(symbol, at)) {
+    text.replace(at, symbol.size(), blanks);
+    at += blanks.size();
+  }
+  l->SetText(text);
+  const size_t marker = text.find(TypewriterEffect::kInvisible);
+  if (marker != std::string::npos && index >= marker) return;
+  TkSprite* s = sprite.get();
+  if (!s) return;
+  s->GameObject()->SetActive(true);
+  s->SetPivot(TkPivot::BottomLeft);
+  // The toolkit does not report glyph positions: the character's place is estimated from an
+  // even advance across the label's width.
+  const float share =
+      text.empty() ? 0 : static_cast<float>(index) / static_cast<float>(text.size());
+  const glm::vec3 p = s->GameObject()->LocalPosition();
+  s->GameObject()->SetLocalPosition(
+      {-l->Width() / 2.0f + share * static_cast<float>(l->Width()) + offset.x, offset.y, p.z});
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TypewriterEffect::Update() {
+  if (!started_) {
+    label_ = GameObject()->GetComponent<TkLabel>();
+    if (TkLabel* l = label_.get()) full_ = WithoutMarker(l->Text());
+    for (LabelSpritePlacer* p : GameObject()->GetComponents<LabelSpritePlacer>()) {
+      placers_.emplace_back(p);
+    }
+    started_ = true;
+  }
+  TkLabel* l = label_.get();
+  if (!l) return;
+  if (InputWrapper::AnyInput() && !full_.empty()) offset_ = std::max(offset_, full_.size() - 1);
+  if (offset_ >= full_.size()) return;
+  const double now = Time::unscaledTime();
+  if (now < next_) return;
+  if (WithoutMarker(l->Text()) != full_) {
+    full_ = WithoutMarker(l->Text());
+    offset_ = 0;
+    return;
+  }
+  const float cps = std::max(1.0f, charsPerSecond);
+  const char c = full_[offset_];
+  const bool pause = c == '\n' || c == '!' || c == '.' || c == '?';
+  next_ = now + (pause ? 4.0 : 1.0) / cps;
+  size_t step = 1;
+  for (const auto& p : placers_) {
+    const LabelSpritePlacer* placer = p.get();
+    if (placer && !placer->symbol.empty() &&
+        full_.compare(offset_, placer->symbol.size(), placer->symbol) == 0) {
+      step = placer->symbol.size();
+      break;
+    }
+  }
+  offset_ = std::min(full_.size(), offset_ + step);
+  offset_ += CodeLength(full_, offset_);
+  offset_ = std::min(offset_, full_.size());
+  l->SetText(full_.substr(0, offset_) + kInvisible + full_.substr(offset_));
+  for (const auto& p : placers_) {
+    if (LabelSpritePlacer* placer = p.get()) placer->OnChange();
+  }
+  // TODO(AudioTools): play typeSound at half volume.
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void UILabelOnTextChange::LateUpdate() {
+  auto* l = GameObject()->GetComponent<TkLabel>();
+  if (!l || l->Text() == previous_) return;
+  previous_ = l->Text();
+  OnTextChange.Fire();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TimeLeftTimestampApplier::Apply(std::function<int64_t()> timestamp, Callback<> on_zero) {
+  timestamp_ = std::move(timestamp);
+  on_zero_ = std::move(on_zero);
+}
+
+void TimeLeftTimestampApplier::Layout() {
+  if (!updateSelfLayout) return;
+  if (auto* layout = GameObject()->GetComponent<ToolkitLayout>()) {
+    if (isSelfLayoutUpdateForce) {
+      layout->ForceExecute();
+    } else {
+      layout->Execute();
+    }
+  }
+}
+
+void TimeLeftTimestampApplier::OnEnable() {
+  Layout();
+}
+
+void TimeLeftTimestampApplier::Update() {
+  auto* l = GameObject()->GetComponent<TkLabel>();
+  if (!timestamp_ || !l) return;
+  const int64_t t = timestamp_();
+  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  l->SetText(DateUtils::GetTimeLeft(static_cast<int32_t>(t), static_cast<int32_t>(now),
+                                    DateUtils::TimeFormat::DHMS));
+  Layout();
+  if (t > 0 && on_zero_ && now >= t) on_zero_.Fire();
+}

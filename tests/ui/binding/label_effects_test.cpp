@@ -1,0 +1,62 @@
+// Label effects: case and spacing, the typewriter's pace and its jump on input, and text
+// change reports.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/input_wrapper.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/ui_fixture.h"
+#include "ui/binding/label_effects.h"
+
+namespace {
+
+using ui::testing::UiFixture;
+
+TEST(LabelEffectsTest, CaseSpacingAndTextChanges) {
+  UiFixture f;
+  auto o = SceneObject::Create("Caption", f.root());
+  auto* label = o->AddComponent<TkLabel>().get();
+  label->font_size = 40;
+  label->SetText("Race now");
+  auto* c = o->AddComponent<QorLabelChangeCase>().get();
+  c->spacingVector = {-2.5f, 2.5f};
+  c->Apply();
+  EXPECT_EQ(label->Text(), "RACE NOW");
+  EXPECT_FLOAT_EQ(label->spacing_x, -2.0f / 40);  // halves go to the even neighbour
+  auto* changes = o->AddComponent<UILabelOnTextChange>().get();
+  int n = 0;
+  changes->OnTextChange += {changes, [&n] { ++n; }};
+  f.runtime().Frame();
+  f.runtime().Frame();
+  label->SetText("Go");
+  f.runtime().Frame();
+  EXPECT_EQ(n, 2);  // the first frame saw a new text too
+}
+
+TEST(LabelEffectsTest, TypewriterPausesAtStopsAndJumpsOnInput) {
+  UiFixture f;
+  auto o = SceneObject::Create("Story", f.root());
+  auto* label = o->AddComponent<TkLabel>().get();
+  label->SetText("Hi. Welcome to the strip");
+  auto* t = o->AddComponent<TypewriterEffect>().get();
+  t->charsPerSecond = 60;  // one character a frame
+  // The frame in which each length of text was first shown.
+  std::map<size_t, int> first;
+  for (int frame = 0; frame < 20; ++frame) {
+    f.runtime().Frame();
+    first.emplace(label->Text().find(TypewriterEffect::kInvisible), frame);
+  }
+  ASSERT_TRUE(first.count(2) && first.count(3) && first.count(4));
+  // "Hi" then "." (the third character): the pause after the stop is four times as long.
+  const int plain = first[3] - first[2];
+  const int after_stop = first[4] - first[3];
+  EXPECT_GE(after_stop, 3 * plain);
+  InputWrapper::SetAnyInput(true);
+  for (int i = 0; i < 6; ++i) f.runtime().Frame();
+  InputWrapper::SetAnyInput(false);
+  EXPECT_TRUE(t->Finished());
+}
+
+}  // namespace
