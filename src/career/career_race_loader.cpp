@@ -44,7 +44,6 @@ bool LoadCurrentCareerRace(const Settings& settings, UIManager& ui) {
   }
   const auto& race = (*stage->Races())[static_cast<size_t>(index)];
   bool reaction = race->Opponent() && race->Opponent()->WithTrafficLight();
-  // TODO(RaceCareer): the career race modes; until they are in the game the ticker says so.
   return LoadRace(ui, race->RaceTrack(), reaction ? "ReactionRaceCareer" : "RaceCareer");
 }
 

@@ -264,8 +264,6 @@ void EventRatingLadderScreen::StartRace() {
   const auto& ladder = profile ? profile->RatingLadder : nullptr;
   wire::RaceTrack track =
       ladder && ladder->HasRaceTrack() ? ladder->RaceTrack() : wire::RaceTrack::AmsterdamNight;
-  // TODO(RaceRatingLadder): the rating-ladder race mode; until it is in the game the ticker
-  // says so.
   CareerRaceLoader::LoadRace(*uiManager, track, "RaceRatingLadder");
 }
 

@@ -2,6 +2,8 @@
 // answered by offline mode or failing, and the career's counters that outlive a race.
 #include "race/modes/race_career.h"
 
+#include "race/modes/reaction_race_career.h"
+
 #include "career/career_screen.h"
 #include "engine/ui/ui_controls.h"
 #include "wire/Car.h"
@@ -29,6 +31,8 @@ class RefusingRequests : public OfflineLobbyRequestsManager {
  public:
   bool refuseStart = false, refuseEnd = false;
   int ends = 0;
+  bool sentDisqualified = false;
+  Ptr<wire::RaceDetails> sentDetails;
 
   void StartRaceCareer(int32_t rentCarId, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
                        Callback<> onFailure) override {
@@ -43,6 +47,8 @@ class RefusingRequests : public OfflineLobbyRequestsManager {
                      Callback<Ptr<wire::CareerRaceEndResponse>> onSuccess,
                      Callback<> onFailure) override {
     ++ends;
+    sentDisqualified = disqualified;
+    sentDetails = details;
     if (refuseEnd) {
       onFailure.Fire();
       return;
@@ -153,6 +159,25 @@ TEST_F(RaceCareerTest, AFailedStartOrEndRequestLeavesForTheLobby) {
     ASSERT_TRUE(UntilLobby());
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
+}
+
+TEST_F(RaceCareerTest, AJumpStartAtACareerTrafficLightEndsDisqualifiedInTheLobby) {
+  Ptr<RefusingRequests> requests = Refusing();
+  ReactionRaceCareer* race = LoadRace<ReactionRaceCareer>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  // The offline opponent's run has its green light at tick 170.
+  EXPECT_EQ(race->RaceStartTick, 170);
+  EXPECT_EQ(race->SemaphoreLightLengthInTicks, 23);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->Tick() > 100; }));
+  Tap(SDL_SCANCODE_L, SDLK_l);
+  ASSERT_TRUE(Until([&] { return requests->ends == 1; }));
+  EXPECT_TRUE(requests->sentDisqualified);
+  EXPECT_EQ(requests->sentDetails, nullptr);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimesLose) {

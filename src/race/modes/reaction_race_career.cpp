@@ -1,0 +1,87 @@
+#include "race/modes/reaction_race_career.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "events/career_manager.h"
+#include "net/lobby_requests_manager.h"
+#include "player/player_cars.h"
+#include "race/ai_controller.h"
+#include "race/drag_player_controller.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "wire/CareerRaceEndResponse.h"
+#include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/RaceDetails.h"
+
+REFLECT(ReactionRaceCareer, RaceCareer);
+
+void ReactionRaceCareer::OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response) {
+  RaceCareer::OnStartSuccess(response);
+  if (!OpponentGame || !OpponentGame->RaceDetails()) return;
+  RaceStartTick = OpponentGame->RaceDetails()->RaceStartTick();
+  SemaphoreLightLengthInTicks =
+      (RaceStartTick - PreCountdownTick) / RaceRules::NUMBER_OF_SEMAPHORE_LIGHTS;
+}
+
+void ReactionRaceCareer::InitPlayerController() {
+  RaceCareer::InitPlayerController();
+  InitReactionPlayerController(true);
+}
+
+void ReactionRaceCareer::InitAiController() {
+  RacingCar* car = RaceCarOpponent.get();
+  if (!car) return;
+  SceneObject* object = dynamic_cast<SceneObject*>(&car->Owner());
+  if (!object) {
+    if (auto* component = dynamic_cast<Component*>(&car->Owner())) object = component->GameObject();
+  }
+  if (!object) object = GameObject();
+  Ptr<AiReactionEventController> ai = object->AddComponent<AiReactionEventController>();
+  ai->Init(car);
+  ai->SetRaceData(OpponentGame ? OpponentGame->RaceDetails() : nullptr);
+  AiController = ai.get();
+}
+
+void ReactionRaceCareer::PlayerStartLogic() {
+  DragPlayerController* c = PlayerController.get();
+  if (!c) return;
+  ReactionPlayerStart();
+  if (tick_ < RaceStartTick || c->IsEnded()) return;
+  if (!c->LaunchPressed) {
+    // The reaction timer runs from the green light until the player launches.
+    c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
+  } else if (!c->RaceStarted) {
+    float reaction = GetTimeFromTick(RaceStartTick);
+    if (FullPlayerStatistics* s = PlayerStatistics.get()) s->ReactionTime = reaction;
+    c->UpdateReactionTimer(reaction);
+    PlayerStart();
+  }
+}
+
+void ReactionRaceCareer::OpponentStartLogic() {
+  ReactionOpponentStartLogic();
+}
+
+Ptr<wire::RaceDetails> ReactionRaceCareer::FillRaceDetails(float time, wire::Distance distance) {
+  Ptr<wire::RaceDetails> details = RaceCareer::FillRaceDetails(time, distance);
+  if (details) details->SetRaceStartTick(RaceStartTick);
+  return details;
+}
+
+void ReactionRaceCareer::PrematurelyQuitRace() {
+  RequestsManager->EndRaceCareer(Token, nullptr, false, true, -1,
+                                 {{this,
+                                   [this](Ptr<wire::CareerRaceEndResponse>) {
+                                     // Without a run the race leads to the lobby.
+                                     ProcessAfterRace();
+                                   }}},
+                                 {{this, &ReactionRaceCareer::LoadLobby}});
+}
+
+void ReactionRaceCareer::RestoreTimeScaleAndQuit() {
+  if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+  ProcessAfterRace();
+}
