@@ -13,6 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -575,27 +576,16 @@ std::string MarketManager::GetInventoryItemName(const wire::InventoryItem& item)
 
 std::string MarketManager::GetConfirmPurchaseMessage(const wire::InventoryItem& item,
                                                      const Ptr<wire::Price>& price) const {
-  std::string name;
-  if (const auto& improver = item.UpgradeBlueprintImprover()) {
-    auto type = improver->Type();
-    bool universal = static_cast<int>(type) >= 5;
-    bool card = type == wire::UpgradeBlueprintImproverType::UPGRADE_1 ||
-                type == wire::UpgradeBlueprintImproverType::UPGRADE_2 ||
-                type == wire::UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_1 ||
-                type == wire::UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_2;
-    // TODO(InventoryItemHelper): IsUniversalImprover and IsUpgradeCard.
-    name = universal
-               ? Localize(card ? "labelNewMechanicUpgraderName" : "labelNewMechanicModifierName")
-               : Localize("labelInventory_Improver_" + std::string(wire::EnumName(type)));
-  } else if (const auto& blueprint = item.UpgradeBlueprint()) {
-    name =
-        LocalizationExtensions::GetUpgradeUnitName(blueprint->Category(), blueprint->Unit(), true);
-  } else if (const auto& suspension = item.SuspensionTuningUpgrade()) {
-    name = Localize("Upgrade_SUSPENSION_" + std::string(wire::EnumName(suspension->Type())));
-  } else {
-    return {};
-  }
-  return priceManager->GetConfirmPurchaseMessage(price, {{name, item.Amount()}});
+  if (const auto& improver = item.UpgradeBlueprintImprover())
+    return STV::ConfirmPurchaseUtils::GetConfirmPurchaseMessage(improver->Type(), price,
+                                                                item.Amount());
+  if (const auto& blueprint = item.UpgradeBlueprint())
+    return STV::ConfirmPurchaseUtils::GetConfirmPurchaseMessage(
+        blueprint->Category(), blueprint->Unit(), price, item.Amount());
+  if (const auto& suspension = item.SuspensionTuningUpgrade())
+    return STV::ConfirmPurchaseUtils::GetConfirmPurchaseMessage(suspension->Type(), price,
+                                                                item.Amount());
+  return {};
 }
 
 STV::ConfirmPurchaseScreenConfig MarketManager::GetConfirmPurchaseScreenConfig(
