@@ -1,0 +1,269 @@
+#include "shop/goods/in_app_purchase_manager.h"
+
+#include "core/device_services.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "net/client.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/goods/purchase_goods_storage.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
+#include "wire/License.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseNotifyRequestV2.h"
+#include "wire/PurchaseNotifyResponseV2.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/PurchaseRequestV2.h"
+#include "wire/PurchaseResponseV2.h"
+#include "wire/UniqueGoodType.h"
+
+REFLECT(InAppProductInfo, Object);
+REFLECT(InAppPurchaseManager, Object);
+SERVICE(InAppPurchaseManager)
+
+InAppProductInfo::InAppProductInfo() = default;
+InAppProductInfo::InAppProductInfo(Ptr<wire::PurchaseGood> good, bool withSku)
+    : Good(std::move(good)) {
+  if (withSku && Good && Good->Price()) Sku = Good->Price()->Sku();
+}
+InAppProductInfo::~InAppProductInfo() = default;
+
+std::string InAppProductInfo::ServerId() const {
+  if (Product) return Product->Id();
+  return Good ? Good->Id() : std::string();
+}
+bool InAppProductInfo::IsSpecial() const {
+  return Product && Product->Special();
+}
+bool InAppProductInfo::IsFeatured() const {
+  return Product && Product->Featured();
+}
+std::string InAppProductInfo::ToString() const {
+  return "[InAppProductInfo: Product=" + (Product ? Product->ToString() : std::string()) +
+         ", ProductId=" + Sku + ", Title=" + Title + "]";
+}
+
+InAppPurchaseManager::InAppPurchaseManager() = default;
+InAppPurchaseManager::~InAppPurchaseManager() = default;
+
+void InAppPurchaseManager::Release(PurchasingGoodConfig& config) {
+  if (config.InputLock) config.InputLock->Unlock();
+}
+
+void InAppPurchaseManager::InitializeStore(Callback<> onDone) {
+  if (StoreInitialized()) {
+    onDone.Fire();
+    return;
+  }
+  Log::Info("InitializeStore");
+}
+
+void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {
+  if (!config) return;
+  lastPurchasingGoodConfig_ = config;
+  Log::InfoFormat("From {0}: {1}", std::string(wire::EnumName(config->Source)),
+                  config->Product ? config->Product->ToString() : std::string());
+  if (uiManager) config->InputLock = uiManager->LockInput();
+  memoryCleaner->CleanMemory({{Keep{this}, [this, config] { Notify(config); }}});
+}
+
+void InAppPurchaseManager::Notify(const std::shared_ptr<PurchasingGoodConfig>& config) {
+  auto request = New<wire::PurchaseNotifyRequestV2>();
+  if (config->Product && config->Product->Good) request->SetGood(config->Product->Good);
+  request->SetSource(config->Source);
+  const auto& profile = settings->Profile();
+  if (profile && profile->PlayerCars)
+    if (auto car = profile->PlayerCars->CurrentCar()) request->SetPlayerCarId(car->Id());
+  client->Send<wire::PurchaseNotifyResponseV2>(
+      wire::Operation::PURCHASE_NOTIFY_V2, request,
+      {{Keep{this},
+        [this, config](const Ptr<wire::PurchaseNotifyResponseV2>&) {
+          if ((!config->InputLock || !config->InputLock->IsValid()) && uiManager)
+            config->InputLock = uiManager->LockInput();
+          StartPurchase(config);
+        }}},
+      Client::FailureHandler{{Keep{this}, [config](Failure f) {
+                                Log::Warning("Purchase notification failed");
+                                (void)f;
+                                Release(*config);
+                                config->OnFailure.Fire();
+                                return false;  // the error handler shows it as well
+                              }}});
+}
+
+void InAppPurchaseManager::StartPurchase(const std::shared_ptr<PurchasingGoodConfig>& config) {
+  if (config->Product && !config->Product->HasSku() && config->Product->HasGood()) {
+    StartPurchaseGood(config);
+    return;
+  }
+  // No store on this platform: products sold for real money cannot be bought here.
+  Log::Warning("Purchase of a store product is not available here");
+  Release(*config);
+  config->OnFailure.Fire();
+}
+
+void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config) {
+  const auto& profile = settings->Profile();
+  int64_t carId = -1;
+  if (profile && profile->PlayerCars && profile->PlayerCars->Count() >= 1)
+    if (auto car = profile->PlayerCars->CurrentCar()) carId = car->Id();
+  auto request = New<wire::PurchaseRequestV2>();
+  request->SetPlayerCarsVersion(profile && profile->PlayerCars ? profile->PlayerCars->Version()
+                                                               : 0);
+  request->SetProfileVersion(profile ? profile->Version() : 0);
+  request->SetGood(config->Product->Good);
+  if (config->PendingItemIds && !config->PendingItemIds->empty())
+    request->SetPendingItemIds(config->PendingItemIds);
+  if (carId >= 0) request->SetPlayerCarId(carId);
+  int32_t fundsBefore = profile ? profile->Funds() : 0;
+  int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
+  bool isPopup = config->Source == wire::PurchaseSource::Popup;
+  client->Send<wire::PurchaseResponseV2>(
+      wire::Operation::PURCHASE_V2, request,
+      {{Keep{this},
+        [this, config, fundsBefore, premiumBefore,
+         isPopup](const Ptr<wire::PurchaseResponseV2>& response) {
+          // TODO(Analytics): LogInAppPurchaseTransactions with the answer's transactions,
+          // isPopup and the balances before.
+          (void)response;
+          (void)isPopup;
+          Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
+          Release(*config);
+          ShowCelebrationPopup(config->Product, config->OnSuccess);
+          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "purchase" with the balances
+          // before ({0} funds, {1} premium) and the source, server id and good.
+          (void)fundsBefore;
+          (void)premiumBefore;
+        }}},
+      Client::FailureHandler{{Keep{this}, [config](Failure) {
+                                Log::Info("Purchase failed");
+                                Release(*config);
+                                config->OnFailure.Fire();
+                                return false;
+                              }}});
+}
+
+void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& product,
+                                                Callback<> onClosed) {
+  bool hasGood = product && product->HasGood();
+  int32_t car = 0;
+  if (hasGood) TryFindCar(*product->Good, car);
+  if (lastPurchasingGoodConfig_ && !lastPurchasingGoodConfig_->ShowCelebrationPopup) {
+    onClosed.Fire();
+    return;
+  }
+  Log::InfoFormat("Product purchase succeed {0}", product ? product->Sku : std::string());
+  // TODO(PurchaseCelebrationScreen): open it (reusing an open one) with the pre-purchase
+  // state and go on when it closes.
+  CheckForCarPurchasedFromGood({{Keep{this},
+                                 [onClosed] {
+                                   // TODO(LobbyManager): ShowPopupsOnlyRewards (season rewards
+                                   // first), then onClosed.
+                                   onClosed.Fire();
+                                 }}},
+                               hasGood, car);
+}
+
+bool InAppPurchaseManager::TryFindCar(const wire::PurchaseGood& good, int32_t& carId) {
+  carId = 0;
+  if (!good.Prizes()) return false;
+  for (const auto& goodPrize : *good.Prizes()) {
+    const auto& prize = goodPrize ? goodPrize->Prize() : nullptr;
+    if (!prize || !prize->PrizeCars() || prize->PrizeCars()->empty()) continue;
+    const auto& first = (*prize->PrizeCars())[0];
+    carId = first ? first->CarId() : 0;
+    return true;
+  }
+  return false;
+}
+
+void InAppPurchaseManager::CheckForCarPurchasedFromGood(Callback<> onClosed, bool hasGood,
+                                                        int32_t carId) {
+  const auto& profile = settings->Profile();
+  Ptr<PlayerCar> car;
+  if (carId > 0 && hasGood && profile && profile->PlayerCars &&
+      profile->PlayerCars->TryGetCarByStockIdLastBought(carId, car)) {
+    profile->PlayerCars->SetCurrentCar(car);
+    // TODO(CommonRequests): SendPlayerCarSelectRequest; on success
+    // ShopScrollManager.ResetPopupViewWithLinkedCar, then onClosed; on failure onClosed.
+  }
+  onClosed.Fire();
+}
+
+Ptr<List<Ptr<wire::PurchaseProduct>>> InAppPurchaseManager::GetProfileProducts() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->PurchaseProducts) return nullptr;
+  auto all = New<List<Ptr<wire::PurchaseProduct>>>();
+  const auto& catalogue = profile->PurchaseProducts;
+  for (const auto& list :
+       {catalogue->Products(), catalogue->FeaturedProducts(), catalogue->VipOnlyProducts()})
+    if (list)
+      for (const auto& product : *list) all->Add(product);
+  return all;
+}
+
+bool InAppPurchaseManager::ContainsSpecialProducts() const {
+  auto products = GetProfileProducts();
+  if (!products) return false;
+  for (const auto& p : *products)
+    if (p && p->Special() && !p->Featured()) return true;
+  return false;
+}
+
+bool InAppPurchaseManager::ContainsSpecialFeaturedProducts() const {
+  auto products = GetProfileProducts();
+  if (!products) return false;
+  for (const auto& p : *products)
+    if (p && p->Special() && p->Featured()) return true;
+  return false;
+}
+
+namespace InAppPurchasingMediator {
+
+void Purchase(const std::shared_ptr<PurchasingGoodConfig>& config) {
+  Injector::Resolve<InAppPurchaseManager>()->PurchaseV2(config);
+}
+
+Ptr<wire::PurchaseGood> GetUniqueGood(wire::UniqueGoodType goodType) {
+  return Injector::Resolve<PurchaseGoodsStorage>()->GetUniqueGoodByType(goodType);
+}
+
+void PurchaseCommonGood(const Ptr<wire::PurchaseGood>& good, Callback<> callback,
+                        Callback<> failure) {
+  if (!good) {
+    failure.Fire();
+    return;
+  }
+  auto config = std::make_shared<PurchasingGoodConfig>();
+  config->Source = wire::PurchaseSource::Popup;
+  config->Product = New<InAppProductInfo>(good, false);
+  config->OnSuccess = std::move(callback);
+  config->OnFailure = std::move(failure);
+  Purchase(config);
+}
+
+void PurchaseGarageParts(const Ptr<List<int32_t>>& pendingItemIds, bool showCelebrationPopup,
+                         Callback<> callback, Callback<> failure) {
+  auto good = GetUniqueGood(wire::UniqueGoodType::EXTENDED_STORAGE);
+  if (!good) {
+    failure.Fire();
+    return;
+  }
+  auto config = std::make_shared<PurchasingGoodConfig>();
+  config->Source = wire::PurchaseSource::Popup;
+  config->Product = New<InAppProductInfo>(good, false);
+  config->OnSuccess = std::move(callback);
+  config->OnFailure = std::move(failure);
+  config->PendingItemIds = pendingItemIds;
+  config->ShowCelebrationPopup = showCelebrationPopup;
+  Purchase(config);
+}
+
+}  // namespace InAppPurchasingMediator

@@ -1,0 +1,126 @@
+#include "shop/goods/in_app_purchase_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "shop/service_fixture.h"
+#include "ui/ui_manager.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
+#include "wire/PlayerCar.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseNotifyRequestV2.h"
+#include "wire/PurchaseNotifyResponseV2.h"
+#include "wire/PurchaseRequestV2.h"
+#include "wire/PurchaseResponseV2.h"
+#include "wire/PurchaseSource.h"
+#include "wire/ResponseError.h"
+
+namespace {
+
+using wire::Operation;
+
+class InAppPurchaseTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    purchases_ = Injector::Resolve<InAppPurchaseManager>();
+    good_ = New<wire::PurchaseGood>();
+    good_->SetId("good-1");
+    good_->SetPrice(New<wire::GoodPrice>());
+    good_->Price()->SetSku("store.sku");
+  }
+  std::shared_ptr<PurchasingGoodConfig> Config(int& ok, int& failed) {
+    auto config = std::make_shared<PurchasingGoodConfig>();
+    config->Source = wire::PurchaseSource::Popup;
+    config->Product = New<InAppProductInfo>(good_, false);
+    config->OnSuccess = Count(ok);
+    config->OnFailure = Count(failed);
+    return config;
+  }
+  void UntilSent(size_t n) {
+    for (int i = 0; i < 120 && client_->sent.size() < n; ++i) runtime_.Frame();
+  }
+  Ptr<InAppPurchaseManager> purchases_;
+  Ptr<wire::PurchaseGood> good_;
+};
+
+TEST_F(InAppPurchaseTest, AGoodIsAnnouncedThenBoughtAndTheLockHeldUntilTheAnswer) {
+  int ok = 0, failed = 0;
+  auto config = Config(ok, failed);
+  config->PendingItemIds = New<List<int32_t>>();  // empty: not sent
+  purchases_->PurchaseV2(config);
+  ASSERT_TRUE(config->InputLock);
+  UntilSent(1);  // after the memory clean-up
+  auto notify = client_->Last<wire::PurchaseNotifyRequestV2>(Operation::PURCHASE_NOTIFY_V2);
+  ASSERT_TRUE(notify);
+  EXPECT_EQ(notify->Good(), good_);
+  EXPECT_EQ(notify->Source(), wire::PurchaseSource::Popup);
+  EXPECT_FALSE(notify->HasPlayerCarId());  // the player owns no car
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  auto purchase = client_->Last<wire::PurchaseRequestV2>(Operation::PURCHASE_V2);
+  ASSERT_TRUE(purchase);
+  EXPECT_FALSE(purchase->HasPendingItemIds());
+  EXPECT_FALSE(purchase->HasPlayerCarId());
+  EXPECT_TRUE(config->InputLock->IsValid());
+  client_->Answer(New<wire::PurchaseResponseV2>());
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(config->InputLock->IsValid());
+}
+
+TEST_F(InAppPurchaseTest, AnErrorOnEitherStepReleasesTheLockAndFails) {
+  int ok = 0, failed = 0;
+  auto first = Config(ok, failed);
+  purchases_->PurchaseV2(first);
+  UntilSent(1);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(failed, 1);
+  EXPECT_FALSE(first->InputLock->IsValid());
+
+  auto second = Config(ok, failed);
+  purchases_->PurchaseV2(second);
+  UntilSent(2);
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(ok, 0);
+  EXPECT_FALSE(second->InputLock->IsValid());
+}
+
+TEST_F(InAppPurchaseTest, TheBoughtCarIsTheFirstCarOfTheFirstPrizeWithCars) {
+  auto prize = [](std::initializer_list<int32_t> cars) {
+    auto p = New<wire::Prize>();
+    p->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+    for (int32_t id : cars) {
+      auto car = New<wire::PrizeCar>();
+      car->SetCarId(id);
+      p->PrizeCars()->Add(car);
+    }
+    auto gp = New<wire::GoodPrize>();
+    gp->SetPrize(p);
+    return gp;
+  };
+  int32_t car = -1;
+  EXPECT_FALSE(InAppPurchaseManager::TryFindCar(*good_, car));
+  EXPECT_EQ(car, 0);
+  good_->SetPrizes(New<List<Ptr<wire::GoodPrize>>>());
+  good_->Prizes()->Add(prize({}));
+  good_->Prizes()->Add(prize({7, 8}));
+  good_->Prizes()->Add(prize({9}));
+  EXPECT_TRUE(InAppPurchaseManager::TryFindCar(*good_, car));
+  EXPECT_EQ(car, 7);
+}
+
+TEST_F(InAppPurchaseTest, WithoutAnExtendedStorageGoodNothingIsSent) {
+  int ok = 0, failed = 0;
+  InAppPurchasingMediator::PurchaseGarageParts(New<List<int32_t>>(), false, Count(ok),
+                                               Count(failed));
+  InAppPurchasingMediator::PurchaseCommonGood(nullptr, Count(ok), Count(failed));
+  EXPECT_EQ(failed, 2);
+  runtime_.Frame();
+  EXPECT_TRUE(client_->sent.empty());
+}
+
+}  // namespace
