@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/injector.h"
+#include "offline/offline_mechanic_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "upgrades/model/upgrades.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/Config.h"
+#include "wire/CrewMechanicCarDisassembleResponse.h"
+#include "wire/CrewMechanicCreateBlueprintResponse.h"
+#include "wire/CrewMechanicDetails.h"
+#include "wire/CrewMechanicReworkBlueprintResponse.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/InventoryItem.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/RaceDetails.h"
+#include "wire/SuspensionTuning.h"
+#include "wire/SuspensionTuningConfig.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningParameter.h"
+#include "wire/SuspensionTuningParameterConfig.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestdriveKey.h"
+
+namespace {
+
+class OfflineMechanicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-mechanic-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
+                                                               wire::CustomizationVariant::S);
+    settings_ = Injector::Resolve<Settings>();
+    car_ = settings_->Profile()->PlayerCars->CurrentCar();
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Upgrades::UpgradeResult::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path folder_;
+  Ptr<Settings> settings_;
+  Ptr<PlayerCar> car_;
+};
+
+TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
+  auto mechanic = Injector::Resolve<MechanicManager>();
+  auto* offline = dynamic_cast<OfflineMechanicManager*>(mechanic.get());
+  ASSERT_TRUE(offline);
+  auto profile = settings_->Profile();
+  // A second car to trade in.
+  auto stock = settings_->Cars()->All().front();
+  auto traded = Injector::Resolve<OfflineModeManager>()->CreatePlayerCar(stock);
+  profile->PlayerCars->Add(traded);
+  const int32_t funds = profile->Thrift()->Funds();
+  bool done = false;
+  mechanic->TradeCar(traded,
+                     {{Keep{mechanic},
+                       [&](const Ptr<wire::CrewMechanicCarDisassembleResponse>&) { done = true; }}},
+                     nullptr);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(profile->PlayerCars->ContainsCar(traded->Id()));
+  EXPECT_EQ(profile->Thrift()->Funds(), funds + 1);
+  EXPECT_EQ(mechanic->Mechanic->CooldownInSeconds(), 20);
+  EXPECT_FALSE(mechanic->Mechanic->MechanicDetails());
+
+  offline->CanRedoAgain = true;
+  Ptr<wire::CrewMechanicCreateBlueprintResponse> created;
+  mechanic->CreateNewBlueprint(
+      {{Keep{mechanic},
+        [&](const Ptr<wire::CrewMechanicCreateBlueprintResponse>& r) { created = r; }}},
+      nullptr);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->InventoryItems()->Count(), 1);
+  EXPECT_EQ(mechanic->Mechanic->CooldownInSeconds(), 30);
+  ASSERT_TRUE(mechanic->RedoPrice());
+  EXPECT_EQ(mechanic->RedoPrice()->PremiumAmount(), 1);
+  offline->CanRedoAgain = false;
+  mechanic->RedoBlueprint((*created->InventoryItems())[0], car_, nullptr, nullptr);
+  EXPECT_EQ(mechanic->RedoPrice(), nullptr);  // no second redo
+  mechanic->ResetCooldown(nullptr, nullptr);
+  EXPECT_FALSE(mechanic->InCooldown());
+}
+
+}  // namespace
