@@ -27,6 +27,7 @@
 #include "offline/offline_rumble_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
+#include "offline/offline_mechanic_manager.h"
 #include "offline/offline_market_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_realtime_managers.h"
@@ -217,7 +218,7 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
   // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
   // TODO(OfflineCrewManager): replace CrewManager once the crew service exists.
-  // TODO(OfflineMechanicManager): replace MechanicManager once the mechanic service exists.
+  Injector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
   Injector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
   Injector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
   // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
