@@ -1,0 +1,170 @@
+#include "events/underground_challenge_rules.h"
+
+#include <algorithm>
+
+#include "events/game_event.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "wire/Distance.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/network_common_constants.h"
+
+namespace UndergroundChallengeRules {
+
+const std::vector<BoosterInfo>& Boosters() {
+  // The grip text's key is spelled with a Cyrillic "о" after "Inf", as the texts file has it.
+  static const std::vector<BoosterInfo> table = {
+      {wire::CarBooster::POWER_BOOST, "labelBoosterName1", "labelBoosterShortInfoFuel",
+       "Underground-Booster-Power", 3101},
+      {wire::CarBooster::GRIP_BOOST, "labelBoosterName2", "labelBoosterShortInf\xD0\xBEGrip",
+       "Underground-Booster-Grip", 3102},
+      {wire::CarBooster::NITRO_BOOST, "labelBoosterName3", "labelBoosterShortInfoN20",
+       "Underground-Booster-Nitro", 3103},
+      {wire::CarBooster::PERFECT_RT_BOOST, "labelBoosterName4", "labelBoosterShortInfoDelayBox",
+       "Underground-Booster-Perfect", 3104},
+  };
+  return table;
+}
+
+const BoosterInfo* FindBooster(wire::CarBooster kind) {
+  for (const auto& info : Boosters())
+    if (info.kind == kind) return &info;
+  return nullptr;
+}
+
+namespace {
+int32_t PriceIdOf(wire::CarBooster kind) {
+  const auto& table = wire::network_commonConstants::CAR_BOOSTER_PRICELIST();
+  if (table && table->Contains(kind)) return table->Get(kind);
+  const auto* info = FindBooster(kind);
+  return info ? info->priceId : 0;
+}
+}  // namespace
+
+BoosterPicks::BoosterPicks(const Settings& settings, const Profile& profile)
+    : settings_(settings), profile_(profile) {
+  for (const auto& info : Boosters()) state_[info.kind] = Owned(info.kind) > 0 ? AVAILABLE : ABSENT;
+}
+
+int32_t BoosterPicks::State(wire::CarBooster kind) const {
+  auto it = state_.find(kind);
+  return it == state_.end() ? ABSENT : it->second;
+}
+
+int32_t BoosterPicks::Owned(wire::CarBooster kind) const {
+  // The amount of the first stored item of that booster.
+  const auto& items = profile_.Thrift() ? profile_.Thrift()->InventoryItems() : nullptr;
+  if (!items) return 0;
+  for (const auto& item : *items)
+    if (item && item->HasCarBooster() && item->CarBooster() == kind) return item->Amount();
+  return 0;
+}
+
+int32_t BoosterPicks::PremiumPrice(wire::CarBooster kind) const {
+  auto price = settings_.GetPrice(PriceIdOf(kind));
+  return price ? price->PremiumAmount() : 0;
+}
+
+std::optional<int32_t> BoosterPicks::Toggle(wire::CarBooster kind) {
+  int32_t& state = state_[kind];
+  if (state & ACTIVATED) {
+    state &= ~ACTIVATED;
+    return std::nullopt;
+  }
+  if (state & AVAILABLE) {
+    state |= ACTIVATED;
+    return std::nullopt;
+  }
+  auto total = New<wire::Price>();
+  total->SetPremiumAmount(PremiumPrice(kind));
+  for (const auto& [other, bits] : state_) {
+    if (!(bits & ACTIVATED)) continue;
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(PremiumPrice(other));
+    total->Add(*price);
+  }
+  if (PriceChecks::IsEnoughPremiumFunds(total.get(), &profile_)) {
+    state |= ACTIVATED;
+    return std::nullopt;
+  }
+  return total->PremiumAmount() - profile_.PremiumFunds();
+}
+
+std::vector<wire::CarBooster> BoosterPicks::ToUse() const {
+  std::vector<wire::CarBooster> kinds;
+  for (const auto& [kind, bits] : state_)
+    if (bits & ACTIVATED) kinds.push_back(kind);
+  return kinds;
+}
+
+std::vector<wire::CarBooster> BoosterPicks::ToBuy() const {
+  std::vector<wire::CarBooster> kinds;
+  for (const auto& [kind, bits] : state_)
+    if ((bits & ACTIVATED) && !(bits & AVAILABLE)) kinds.push_back(kind);
+  return kinds;
+}
+
+void BoosterPicks::ApplyTo(GameEvent& event) const {
+  auto& use = event.UseCarBoosters();
+  auto& buy = event.PurchaseCarBoosters();
+  if (use) use->clear();
+  if (buy) buy->clear();
+  for (auto kind : ToUse())
+    if (use) use->Add(kind);
+  for (auto kind : ToBuy())
+    if (buy) buy->Add(kind);
+}
+
+Ptr<wire::Price> RecalculatedParticipationCost(const GameEvent& event) {
+  auto cost = New<wire::Price>();
+  if (auto fee = event.ParticipationCost()) cost->SetAmount(fee->Amount());
+  return cost;
+}
+
+std::optional<int32_t> MissingEntryFunds(const GameEvent& event, const Profile& profile) {
+  auto fee = event.ParticipationCost();
+  if (PriceChecks::IsEnoughFunds(fee.get(), &profile)) return std::nullopt;
+  return fee->Amount() - profile.Funds();
+}
+
+PrepareOutcome EvaluatePrepare(const wire::RestrictionError* error,
+                               std::optional<wire::Distance> chosenDistance) {
+  if (!error || error->ErrorCode() != wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME ||
+      !chosenDistance || !error->RestrictedDistances())
+    return PrepareOutcome::OpenOpponents;
+  const auto& distances = error->RestrictedDistances()->Items();
+  auto it = std::find(distances.begin(), distances.end(), *chosenDistance);
+  if (it == distances.end()) return PrepareOutcome::OpenOpponents;
+  auto index = static_cast<size_t>(it - distances.begin());
+  const auto& restrictions = error->Restrictions();
+  if (!restrictions || index >= restrictions->size()) return PrepareOutcome::OpenOpponents;
+  return (*restrictions)[index] < 0 ? PrepareOutcome::OpponentNotFound
+                                    : PrepareOutcome::StayOnConfirmation;
+}
+
+StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown) {
+  if (engineBlown) return StartRefusal::EngineBlown;
+  if (!event.IsRacePrepareResponseValid()) return StartRefusal::SyncLost;
+  const auto& prepare = event.RacePrepareResponse();
+  if (prepare && prepare->HasError()) return StartRefusal::PrepareError;
+  auto isBlocking = [](const Ptr<wire::RestrictionError>& e) {
+    return e && e->ErrorCode() != wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME;
+  };
+  if (isBlocking(event.FirstRestrictionError())) return StartRefusal::RestrictionError;
+  if (prepare && isBlocking(prepare->EventRestrictionCheckError()))
+    return StartRefusal::RestrictionError;
+  if (!event.IsRaceable()) return StartRefusal::NotRaceable;
+  return StartRefusal::Race;
+}
+
+int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore) {
+  return item.Amount() - heldBefore.value_or(0);
+}
+
+}  // namespace UndergroundChallengeRules

@@ -1,0 +1,86 @@
+// The rules of the underground challenge that both families of its screens apply: the booster
+// table and picking, the entry fee, what the prepare answer decides, the order of the race
+// start checks, and the amounts a prize card revealed. The server decides everything else; the
+// rules never change the challenge's state by themselves. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/object.h"
+#include "wire/CarBooster.h"
+#include "wire/wire_fwd.h"
+
+class GameEvent;
+class Profile;
+class Settings;
+
+namespace UndergroundChallengeRules {
+
+struct BoosterInfo {
+  wire::CarBooster kind;
+  const char* nameKey;
+  const char* descriptionKey;
+  const char* icon;
+  int32_t priceId;
+};
+// The four boosters, in value order.
+const std::vector<BoosterInfo>& Boosters();
+const BoosterInfo* FindBooster(wire::CarBooster kind);
+
+// Bits of a booster's state.
+enum CarBoosterState : int32_t { ABSENT = 0, AVAILABLE = 1, ACTIVATED = 2 };
+
+// The boosters picked for the next race.
+class BoosterPicks {
+ public:
+  // AVAILABLE for every kind the profile holds at least one of.
+  BoosterPicks(const Settings& settings, const Profile& profile);
+
+  int32_t State(wire::CarBooster kind) const;
+  int32_t Owned(wire::CarBooster kind) const;
+  int32_t PremiumPrice(wire::CarBooster kind) const;
+  // Unpicks an activated one, picks an owned one, or picks a missing one when the premium
+  // funds cover its price with every activated booster's. Returns the premium missing when
+  // it could not be picked (the not-enough popup's amount), else nothing.
+  std::optional<int32_t> Toggle(wire::CarBooster kind);
+  // Activated kinds, and those of them not owned (which the race start buys).
+  std::vector<wire::CarBooster> ToUse() const;
+  std::vector<wire::CarBooster> ToBuy() const;
+  // Fills the event's sets as the race start sends them; both cleared when nothing is picked.
+  void ApplyTo(GameEvent& event) const;
+
+ private:
+  const Settings& settings_;
+  const Profile& profile_;
+  std::map<wire::CarBooster, int32_t> state_;
+};
+
+// The fee to pay: funds only. The missing funds when the player cannot pay, else nothing.
+Ptr<wire::Price> RecalculatedParticipationCost(const GameEvent& event);
+std::optional<int32_t> MissingEntryFunds(const GameEvent& event, const Profile& profile);
+
+// What the prepare answer's restriction error means for the chosen distance.
+enum class PrepareOutcome { OpenOpponents, OpponentNotFound, StayOnConfirmation };
+PrepareOutcome EvaluatePrepare(const wire::RestrictionError* error,
+                               std::optional<wire::Distance> chosenDistance);
+
+// The first race-start check that refuses, in their order; Race when none does.
+enum class StartRefusal {
+  EngineBlown,
+  SyncLost,
+  PrepareError,
+  RestrictionError,
+  NotRaceable,
+  Race
+};
+StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown);
+
+// A consumable (or booster) won by a prize card: the item's amount minus what was held of its
+// kind before the card, when that was recorded. Below 1 means the storage was full.
+int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore);
+
+}  // namespace UndergroundChallengeRules

@@ -1,0 +1,108 @@
+#include "events/underground_challenge_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "events/game_event.h"
+#include "shop/service_fixture.h"
+#include "wire/CarBooster.h"
+#include "wire/Distance.h"
+#include "wire/Event.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/RestrictionError.h"
+#include "wire/RestrictionErrorCode.h"
+#include "wire/SyncResponse.h"
+
+namespace {
+
+namespace UC = UndergroundChallengeRules;
+using wire::CarBooster;
+
+class UndergroundRulesTest : public shop_testing::ServiceTest {
+ protected:
+  void Own(CarBooster kind, int32_t amount) {
+    if (!Record()->InventoryItems())
+      Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    auto item = New<wire::InventoryItem>();
+    item->SetCarBooster(kind);
+    item->SetAmount(amount);
+    Record()->InventoryItems()->Add(item);
+  }
+  void Prices(int32_t premium) {
+    auto list = New<wire::Pricelist>();
+    list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+    for (const auto& info : UC::Boosters()) {
+      auto price = New<wire::Price>();
+      price->SetPremiumAmount(premium);
+      list->Items()->Set(info.priceId, price);
+    }
+    auto sync = New<wire::SyncResponse>();
+    sync->SetPricelist(list);
+    settings_->Update(sync);
+  }
+};
+
+TEST_F(UndergroundRulesTest, PickingAMissingBoosterNeedsPremiumForItAndEveryPickedOne) {
+  Prices(20);
+  Own(CarBooster::POWER_BOOST, 2);
+  Hold(0, 35);
+  UC::BoosterPicks picks(*settings_, *settings_->Profile());
+  EXPECT_EQ(picks.State(CarBooster::POWER_BOOST), UC::AVAILABLE);
+  EXPECT_FALSE(picks.Toggle(CarBooster::POWER_BOOST));  // owned: picked
+  auto missing = picks.Toggle(CarBooster::GRIP_BOOST);  // 20 + 20 > 35
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(*missing, 5);
+  EXPECT_EQ(picks.State(CarBooster::GRIP_BOOST), UC::ABSENT);
+  Hold(0, 40);
+  EXPECT_FALSE(picks.Toggle(CarBooster::GRIP_BOOST));
+  EXPECT_EQ(picks.ToUse(),
+            (std::vector<CarBooster>{CarBooster::POWER_BOOST, CarBooster::GRIP_BOOST}));
+  EXPECT_EQ(picks.ToBuy(), (std::vector<CarBooster>{CarBooster::GRIP_BOOST}));
+  EXPECT_FALSE(picks.Toggle(CarBooster::POWER_BOOST));  // unpicking never asks for funds
+  EXPECT_EQ(picks.State(CarBooster::POWER_BOOST), UC::AVAILABLE);
+}
+
+TEST(UndergroundPrepareTest, TheRestrictionAtTheChosenDistanceDecides) {
+  wire::RestrictionError error;
+  error.SetErrorCode(wire::RestrictionErrorCode::INVALID_RECORD_RACE_TIME);
+  error.SetRestrictedDistances(New<List<wire::Distance>>());
+  error.RestrictedDistances()->Add(wire::Distance::DISTANCE_1_2);
+  error.RestrictedDistances()->Add(wire::Distance::DISTANCE_1_4);
+  error.SetRestrictions(New<List<int32_t>>());
+  error.Restrictions()->Add(0);
+  error.Restrictions()->Add(-1);
+  EXPECT_EQ(UC::EvaluatePrepare(&error, wire::Distance::DISTANCE_1_4),
+            UC::PrepareOutcome::OpponentNotFound);
+  EXPECT_EQ(UC::EvaluatePrepare(&error, wire::Distance::DISTANCE_1_2),
+            UC::PrepareOutcome::StayOnConfirmation);
+  error.RestrictedDistances()->RemoveAt(1);
+  EXPECT_EQ(UC::EvaluatePrepare(&error, wire::Distance::DISTANCE_1_4),
+            UC::PrepareOutcome::OpenOpponents);
+  EXPECT_EQ(UC::EvaluatePrepare(nullptr, wire::Distance::DISTANCE_1_4),
+            UC::PrepareOutcome::OpenOpponents);
+}
+
+TEST_F(UndergroundRulesTest, TheFeeIsFundsOnlyAndAShortfallIsReported) {
+  auto event = New<GameEvent>(New<wire::Event>());
+  auto fee = New<wire::Price>();
+  fee->SetAmount(5000);
+  fee->SetPremiumAmount(3);
+  event->SetParticipationCost(fee);
+  Hold(3000, 100);
+  EXPECT_EQ(UC::MissingEntryFunds(*event, *settings_->Profile()), 2000);
+  auto cost = UC::RecalculatedParticipationCost(*event);
+  EXPECT_EQ(cost->Amount(), 5000);
+  EXPECT_FALSE(cost->HasPremiumAmount());
+  Hold(5000, 0);
+  EXPECT_FALSE(UC::MissingEntryFunds(*event, *settings_->Profile()));
+  EXPECT_EQ(UC::CheckRaceStart(*event, true), UC::StartRefusal::EngineBlown);
+  EXPECT_EQ(UC::CheckRaceStart(*event, false), UC::StartRefusal::SyncLost);
+
+  wire::InventoryItem kits;
+  kits.SetAmount(3);
+  EXPECT_EQ(UC::WonAmount(kits, 3), 0);  // storage full
+  EXPECT_EQ(UC::WonAmount(kits, std::nullopt), 3);
+}
+
+}  // namespace
