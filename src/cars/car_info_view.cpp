@@ -55,7 +55,7 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
                              const std::vector<CarInfoUnit>* units) {
   // TODO(CarAssetManager): the car's thumbnail into carIcon; TODO(SpriteManager): the brand's
   // logo into brandIcon.
-  // TODO(CarClassLevelExtensions): the class-and-tier icon into classIcon.
+  // TODO(SpriteManager): the class-and-tier icon of the car into classIcon.
   const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
   wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
   SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(gear))));

@@ -3,17 +3,15 @@
 #include <utility>
 
 #include "car_scene/garage_environment.h"
+#include "cars/car_purchase_manager.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
-#include "net/client.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Config.h"
-#include "wire/Operation.h"
 #include "wire/Price.h"
-#include "wire/PurchaseCarRequest.h"
 #include "wire/PurchaseCarResponse.h"
 
 REFLECT(FirstCar, Object, FIELD(IsFree), FIELD(ShowUpgrades));
@@ -85,16 +83,13 @@ void FirstCars::Purchase() {
       garage && garage->CurrentStockCar() ? garage->CurrentStockCar() : currentCar_;
   if (!shown || purchasing_) return;
   purchasing_ = true;
-  // TODO(CarPurchaseManager): send through its PurchaseCar (no custom build, offer or name, a
-  // zero price, the customization), which also keeps the garage's purchase state.
-  auto request = New<wire::PurchaseCarRequest>();
-  request->SetCarId(shown->Id());
-  request->SetPurchasePrice(New<wire::Price>());
   // No failure handler of its own: the error handler presents it and the player stays here.
-  client->Send<wire::PurchaseCarResponse>(
-      wire::Operation::PURCHASE_CAR, request,
-      {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}},
-      Callback<Failure>{{this, [this](Failure) { purchasing_ = false; }}});
+  purchases->PurchaseCar(
+      *shown, std::string(), std::string(), std::string(), New<wire::Price>(), nullptr,
+      {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}}, {{this, [this](Failure) {
+                                                                               purchasing_ = false;
+                                                                               return false;
+                                                                             }}});
 }
 
 void FirstCars::OnPurchased() {

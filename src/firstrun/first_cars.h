@@ -20,7 +20,7 @@
 #include "engine/runtime/random.h"
 
 class AbstractGarageEnvironment;
-class Client;
+class CarPurchaseManager;
 class EnvironmentManager;
 class Settings;
 
@@ -53,7 +53,7 @@ class FirstCars : public Component {
 
   Inject<EnvironmentManager> environmentManager{this};
   Inject<Settings> settings{this};
-  Inject<Client> client{this};
+  Inject<CarPurchaseManager> purchases{this};
 
   Event<> Inited;
   Event<Callback<>> FreeCarApproved;  // the argument continues the approval
