@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/injector.h"
 #include "core/log.h"
@@ -23,6 +24,7 @@
 #include "player/settings.h"
 #include "ui/binding/label_effects.h"
 #include "ui/binding/ui_button_qor.h"
+#include "ui/binding/value_contexts.h"
 #include "ui/date_utils.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/localization_extensions.h"
@@ -68,7 +70,10 @@ REFLECT(Widget3VerticalColorsListBinding, ToolkitBindingExtended, FIELD(colors))
 REFLECT(SliderValueBinding, ToolkitBindingExtended);
 REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
         FIELD(pathLockMessage));
-REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(Call));
+REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(CallCommand));
+REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(Direction));
+REFLECT(SimpleSliderButtonBinding, ToolkitBindingExtended, FIELD(backgroundWidget), FIELD(minimum),
+        FIELD(maximum), METHOD(OnPress), METHOD(OnDrag));
 REFLECT(AnchorRelativeBinding, ToolkitBindingExtended, FIELD(Side), FIELD(Min), FIELD(Max));
 
 namespace {
@@ -704,12 +709,12 @@ void SliderValueBinding::ApplyNewValue(const float& v) {
 }
 
 void NoBindingButtonEnableBinding::Bind() {
-  Handler h{this, &NoBindingButtonEnableBinding::OnChange};
-  enabled_ = StaticPropertyBinding::FindPropertyAndSetOnChange<bool>(GameObject(), Path(), h);
+  if (!CanBind()) return;
+  enabled_ = StaticPropertyBinding::FindProperty<bool>(GameObject(), Path());
   if (!pathLockMessage.empty()) {
-    message_ = StaticPropertyBinding::FindPropertyAndSetOnChange<std::string>(GameObject(),
-                                                                              pathLockMessage, h);
+    message_ = StaticPropertyBinding::FindProperty<std::string>(GameObject(), pathLockMessage);
   }
+  if (auto* p = enabled_.get()) p->changed += {this, &NoBindingButtonEnableBinding::OnChange};
 }
 
 void NoBindingButtonEnableBinding::Unbind() {
@@ -718,6 +723,7 @@ void NoBindingButtonEnableBinding::Unbind() {
 }
 
 void NoBindingButtonEnableBinding::OnChange() {
+  if (!IsActiveAndEnabled()) return;
   auto* button = GameObject()->GetComponent<NoBindingButton>();
   if (!button) return;
   Property<bool>* p = enabled_.get();
@@ -727,8 +733,9 @@ void NoBindingButtonEnableBinding::OnChange() {
   button->SetEnabled(on, std::move(message));
 }
 
-void BindingCommandCaller::Call() {
-  if (!StaticCommandBinding::FindAndExecuteCommand(GameObject(), nullptr, commandPath)) {
+void BindingCommandCaller::CallCommand() {
+  if (commandPath.empty()) return;
+  if (!StaticCommandBinding::FindAndExecuteCommand(GameObject(), nullptr, commandPath, false)) {
     StaticCommandBinding::FindAndExecuteScreenControllerCommand(GameObject(), commandPath);
   }
 }
@@ -743,4 +750,104 @@ void AnchorRelativeBinding::ApplyNewValue(const float& v) {
                                                  : &w->top_anchor;
   side->x = share;
   w->UpdateAnchors();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sliders
+
+void ToolkitSliderBinding::Bind() {
+  Handler h{this, &ToolkitSliderBinding::OnChange};
+  number_ = FindProperty<float>(GetPath(), h);
+  auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
+  context_ = ctx;
+  context_owner_ = ctx;
+  if (ctx) ctx->ValuePercent01Property.changed += h;
+  percent_ = ctx ? &ctx->ValuePercent01Property : nullptr;
+}
+
+void ToolkitSliderBinding::Unbind() {
+  UnbindProperty(number_);
+  UnbindProperty(percent_);
+}
+
+void ToolkitSliderBinding::OnChange() {
+  TkSlider* s = Slider();
+  if (!s || applying_ || Direction == BindingDirection::ViewToModel) return;
+  applying_ = true;
+  auto apply = [&](float v) {
+    const float share = Max != Min ? (v - Min) / (Max - Min) : 0;
+    s->SetValue(share);
+    last_seen_ = s->Value();
+  };
+  if (Property<float>* p = number_.get()) apply((*p)());
+  if (Property<float>* p = percent_.get()) apply((*p)());
+  applying_ = false;
+}
+
+void ToolkitSliderBinding::Update() {
+  TkSlider* s = Slider();
+  if (!s || Direction == BindingDirection::ModelToView) return;
+  const float v = s->Value();
+  if (v == last_seen_) return;
+  last_seen_ = v;
+  applying_ = true;
+  if (Property<float>* p = number_.get()) p->Set(v);
+  if (context_owner_.get() && context_) context_->SetValuePercent01(v);
+  applying_ = false;
+}
+
+bool SimpleSliderButtonBinding::WidgetRect(glm::vec4& out) {
+  if (!rect_done_ && backgroundWidget) {
+    TkWidget* bar = backgroundWidget.get();
+    const glm::vec2 c = bar->CenterOffset();
+    const float w = static_cast<float>(bar->Width()), h = static_cast<float>(bar->Height());
+    const float l = c.x - w / 2, b = c.y - h / 2;
+    rect_ = {l + w * minimum, b, w * std::clamp(maximum - minimum, 0.0f, 1.0f), h};
+    rect_done_ = true;
+  }
+  out = rect_;
+  return rect_done_;
+}
+
+void SimpleSliderButtonBinding::Bind() {
+  auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
+  context_ = ctx;
+  context_owner_ = ctx;
+  if (ctx) ctx->ValuePercent01Property.changed += {this, &SimpleSliderButtonBinding::OnChange};
+  OnChange();
+}
+
+void SimpleSliderButtonBinding::Unbind() {
+  if (context_owner_.get() && context_) context_->ValuePercent01Property.changed.RemoveOwner(this);
+  context_ = nullptr;
+  context_owner_ = nullptr;
+}
+
+void SimpleSliderButtonBinding::OnChange() {
+  if (ignore_changes_) return;
+  const bool held = context_owner_.get() && context_;
+  Apply(held ? context_->ValuePercent01() : 0);
+}
+
+void SimpleSliderButtonBinding::Apply(float p) {
+  glm::vec4 r;
+  if (!WidgetRect(r)) return;
+  TkWidget* w = GameObject()->GetComponent<TkWidget>();
+  const float half = w ? static_cast<float>(w->Width()) / 2 : 0;
+  glm::vec3 pos = GameObject()->LocalPosition();
+  pos.x = r.x + std::clamp(p, 0.0f, 1.0f) * r.z - half;
+  GameObject()->SetLocalPosition(pos);
+}
+
+void SimpleSliderButtonBinding::OnDrag(glm::vec2 delta) {
+  glm::vec4 r;
+  if (std::abs(delta.x) <= std::numeric_limits<float>::epsilon() || !WidgetRect(r) ||
+      !context_owner_.get() || !context_) {
+    return;
+  }
+  glm::vec3 pos = GameObject()->LocalPosition();
+  pos.x = std::clamp(pos.x + delta.x, r.x, r.x + r.z);
+  GameObject()->SetLocalPosition(pos);
+  const float p = r.z > 0 ? std::clamp((pos.x - r.x) / r.z, 0.0f, 1.0f) : 0;
+  context_->FromPercent01(p);
 }

@@ -517,7 +517,60 @@ class BindingCommandCaller : public Component {
 
  public:
   std::string commandPath;
-  void Call();
+  void CallCommand();
+};
+
+// A toolkit slider and a value context (ViewDataIntValue or ViewDataFloatValue) at the path,
+// or a float property: the slider shows the share and moving it writes it back.
+enum class BindingDirection : int32_t { TwoWay = 0, ModelToView = 1, ViewToModel = 2 };
+REFLECT_ENUM(BindingDirection, TwoWay, ModelToView, ViewToModel);
+
+class ToolkitSliderBinding : public ToolkitBindingExtended {
+  REFLECTED;
+
+ public:
+  float Min = 0, Max = 1;
+  BindingDirection Direction = BindingDirection::TwoWay;
+  void Update() override;
+
+ protected:
+  void Bind() override;
+  void Unbind() override;
+  void OnChange() override;
+
+ private:
+  MemberRef<Property<float>> number_;
+  MemberRef<Property<float>> percent_;
+  Ref<Object> context_owner_;
+  class ViewDataIntValue* context_ = nullptr;
+  float last_seen_ = -1;
+  bool applying_ = false;
+};
+
+// A knob along a bar: its place shows a value context's share, and dragging it sets it.
+class SimpleSliderButtonBinding : public ToolkitBindingExtended {
+  REFLECTED;
+
+ public:
+  Ref<TkWidget> backgroundWidget;
+  float minimum = 0, maximum = 1;
+
+  void OnPress(bool pressed) { ignore_changes_ = pressed; }
+  void OnDrag(glm::vec2 delta);
+
+ protected:
+  void Bind() override;
+  void Unbind() override;
+  void OnChange() override;
+
+ private:
+  bool WidgetRect(glm::vec4& out);
+  void Apply(float p);
+  Ref<Object> context_owner_;
+  class ViewDataIntValue* context_ = nullptr;
+  bool ignore_changes_ = false;
+  bool rect_done_ = false;
+  glm::vec4 rect_{0};
 };
 
 enum class AnchorSide : int32_t { Left = 0, Right = 1, Bottom = 2, Top = 3 };

@@ -7,10 +7,12 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_slider.h"
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/binding_kinds.h"
+#include "ui/binding/value_contexts.h"
 
 namespace {
 
@@ -220,6 +222,38 @@ TEST_F(BindingKindsTest, TextsAndFades) {
   EXPECT_NE(fade->tweener.get(), nullptr);
   for (int i = 0; i < 30; ++i) f_.runtime().Frame();
   EXPECT_FLOAT_EQ(panel->GetComponent<TkWidget>()->Alpha(), 1);
+}
+
+class VMPrice : public BindingContext {
+ public:
+  VariableContext Ask{this, "Ask", New<ViewDataIntValue>(5, 0, 10)};
+  ViewDataIntValue* Value() const { return static_cast<ViewDataIntValue*>(Ask.Get()); }
+};
+
+TEST_F(BindingKindsTest, KnobAndSliderFollowAndWriteTheirValueContext) {
+  auto vm = New<VMPrice>();
+  screen_->GetComponent<DataContext>()->SetContext(vm);
+  SceneObject* bar = Obj("Bar");
+  bar->GetComponent<TkWidget>()->SetDimensions(200, 20);
+  SceneObject* knob = Obj("Knob", bar);
+  knob->GetComponent<TkWidget>()->SetDimensions(20, 20);
+  auto* k = Kind<SimpleSliderButtonBinding>(knob, "Ask");
+  k->backgroundWidget = bar->GetComponent<TkWidget>();
+  Bound(k);
+  EXPECT_FLOAT_EQ(knob->LocalPosition().x, -100 + 100 - 10);
+  k->OnDrag({50, 0});
+  EXPECT_EQ(vm->Value()->Value(), 7);
+  vm->Value()->SetValue(10);
+  EXPECT_FLOAT_EQ(knob->LocalPosition().x, 100 - 10);
+
+  SceneObject* s = Obj("Slider");
+  auto* slider = s->AddComponent<TkSlider>().get();
+  auto* sb = Kind<ToolkitSliderBinding>(s, "Ask");
+  Bound(sb);
+  EXPECT_FLOAT_EQ(slider->Value(), 1);
+  slider->SetValue(0.25f);
+  f_.runtime().Frame();
+  EXPECT_EQ(vm->Value()->Value(), 2);
 }
 
 }  // namespace
