@@ -1,0 +1,121 @@
+// The team service against a recording client: the logo and name cache, the reactions to the
+// player's profile, and what each request carries.
+#include "teams/teams_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/application_event_dispatcher.h"
+#include "player/session.h"
+#include "shop/service_fixture.h"
+#include "wire/Team.h"
+#include "wire/TeamAbandonResponse.h"
+#include "wire/TeamEditRequest.h"
+#include "wire/TeamFindRequest.h"
+#include "wire/TeamGetRequest.h"
+#include "wire/TeamGetResponse.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
+
+namespace {
+
+using wire::Operation;
+
+class TeamsManagerTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    Injector::Resolve<ApplicationEventDispatcher>();
+    teams = Injector::Resolve<TeamsManager>();
+  }
+  static Ptr<wire::TeamGetResponse> TeamAnswer(int64_t id, const std::string& name, bool logo) {
+    auto team = New<wire::Team>();
+    team->SetId(id);
+    team->SetName(name);
+    if (logo) team->SetLogo(New<wire::TeamLogo>());
+    auto response = New<wire::TeamGetResponse>();
+    response->SetTeam(team);
+    return response;
+  }
+  Ptr<TeamsManager> teams;
+};
+
+TEST_F(TeamsManagerTest, LogosAreCachedByTeamEvenWithoutALogo) {
+  EXPECT_FALSE(teams->GetTeamLogo(7));
+  EXPECT_FALSE(teams->GetTeamLogo(7));  // before the answer: a second request
+  ASSERT_EQ(client_->Count(Operation::TEAM_GET), 2u);
+  EXPECT_EQ(client_->Last<wire::TeamGetRequest>(Operation::TEAM_GET)->TeamId(), 7);
+  EXPECT_TRUE(client_->sent[0].withUiLock);
+  client_->Answer(TeamAnswer(7, "Night Owls", true));
+  client_->Answer(TeamAnswer(7, "Night Owls", true));
+  EXPECT_TRUE(teams->GetTeamLogo(7));
+  teams->GetTeamLogo(8);
+  client_->Answer(TeamAnswer(8, "Plain", false));
+  EXPECT_TRUE(teams->HaveLoadedTeamLogo(8));
+  EXPECT_FALSE(teams->GetTeamLogo(8));
+  EXPECT_EQ(client_->Count(Operation::TEAM_GET), 3u);
+}
+
+TEST_F(TeamsManagerTest, OnlyTheOwnTeamAsAMemberNamesTheSession) {
+  auto profile = settings_->Profile();
+  Record()->SetTeamId(5);
+  Record()->SetTeamPosition(wire::TeamPosition::CANDIDATE);
+  teams->GetTeam(5, {});
+  client_->Answer(TeamAnswer(5, "Candidates", false));
+  EXPECT_EQ(profile->Session->TeamName(), "");
+  Record()->SetTeamPosition(wire::TeamPosition::MEMBER);
+  teams->GetTeam(6, {});
+  client_->Answer(TeamAnswer(6, "Others", false));
+  EXPECT_EQ(profile->Session->TeamName(), "");
+  teams->GetTeam(5, {});
+  client_->Answer(TeamAnswer(5, "Mine", false));
+  EXPECT_EQ(profile->Session->TeamName(), "Mine");
+
+  // Leaving empties it.
+  int left = 0;
+  teams->TeamLeave(profile.get(), 5, Count<>(left));
+  client_->Answer(New<wire::TeamAbandonResponse>());
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(profile->Session->TeamName(), "");
+}
+
+TEST_F(TeamsManagerTest, AProfileUpdateLoadsANewTeamOnly) {
+  Record()->SetTeamId(5);
+  auto dispatcher = Injector::Resolve<ApplicationEventDispatcher>();
+  struct Case {
+    std::optional<int64_t> teamId;
+    size_t loads;
+  };
+  for (Case c : {Case{std::nullopt, 0}, Case{5, 0}, Case{0, 0}, Case{9, 1}}) {
+    auto update = New<wire::Profile>();
+    if (c.teamId) update->SetTeamId(*c.teamId);
+    const size_t before = client_->Count(Operation::TEAM_GET);
+    dispatcher->BeforeProfileUpdate.Fire(settings_->Profile(), update);
+    EXPECT_EQ(client_->Count(Operation::TEAM_GET) - before, c.loads);
+  }
+  EXPECT_EQ(client_->Last<wire::TeamGetRequest>(Operation::TEAM_GET)->TeamId(), 9);
+}
+
+TEST_F(TeamsManagerTest, SearchesAndSettingsCarryWhatTheyShould) {
+  auto restriction = New<wire::TeamMemberRestriction>();
+  teams->SearchTeamsFiltered(std::nullopt, std::nullopt, restriction, {}, {});
+  auto find = client_->Last<wire::TeamFindRequest>(Operation::TEAM_FIND);
+  EXPECT_EQ(find->Size(), 100);
+  EXPECT_TRUE(find->WithOpenPositions());
+  EXPECT_FALSE(find->HasTeamType());
+  EXPECT_FALSE(find->HasTeamStyle());
+  teams->SearchTeamsByName("owls", {}, {});
+  EXPECT_EQ(client_->Last<wire::TeamFindRequest>(Operation::TEAM_FIND)->TeamName(), "owls");
+
+  Record()->SetTeamId(5);
+  teams->TeamSaveSettings(*settings_->Profile(), "fast", wire::TeamType{}, wire::TeamStyle{},
+                          restriction, {}, {});
+  auto edit = client_->Last<wire::TeamEditRequest>(Operation::TEAM_EDIT);
+  EXPECT_EQ(edit->TeamId(), 5);
+  EXPECT_EQ(edit->Description(), "fast");
+  EXPECT_FALSE(edit->HasName());
+}
+
+}  // namespace
