@@ -10,7 +10,9 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
+#include "teams/teams_manager.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AppliedPatches.h"
@@ -69,6 +71,7 @@
 #include "wire/Subscription.h"
 #include "wire/SyncRequest.h"
 #include "wire/SyncResponse.h"
+#include "wire/Team.h"
 #include "wire/TeamPosition.h"
 #include "wire/ThirdPartyDetails.h"
 #include "wire/Ticker.h"
@@ -148,8 +151,19 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
       !predictedPurchase) {
     // TODO(DataScienceAnalytics): the "PayingPlayer" event.
   }
-  // TODO(TeamsManager): when the player is in a team whose logo or name is not loaded, load
-  // the team and refresh its chat before the caller's success callback.
+  // The player's team is loaded when its logo or name is missing, before the caller goes on.
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && profile->Thrift() && IsInTeam(*profile->Thrift())) {
+    Ptr<TeamsManager> teams = Injector::Resolve<TeamsManager>();
+    if (!teams->HaveLoadedTeamLogo(profile->TeamId()) || profile->Session->TeamName().empty()) {
+      teams->GetTeam(profile->TeamId(), {{this, [this, onSuccess](Ptr<wire::Team>) {
+                                            // TODO(TeamChat): refresh the team chat.
+                                            onSuccess.Fire();
+                                            eventDispatcher->FireOnSyncSuccess();
+                                          }}});
+      return;
+    }
+  }
   onSuccess.Fire();
   eventDispatcher->FireOnSyncSuccess();
 }
