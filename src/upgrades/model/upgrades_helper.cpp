@@ -1,0 +1,187 @@
+#include "upgrades/model/upgrades_helper.h"
+
+#include "core/injector.h"
+#include "core/locks.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
+#include "wire/InventoryItem.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/TutorialType.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintType.h"
+
+namespace UpgradesHelper {
+
+namespace {
+
+constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2,
+                                        wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
+                                        wire::UpgradeUnit::UNIT_5};
+
+// The stored blueprints of the car and category that are not locked.
+// TODO(MarketManager): GetStorageBlueprints, which also knows the market's own locks.
+std::vector<Ptr<wire::InventoryItem>> StorageBlueprints(const Profile& profile,
+                                                        wire::UpgradeCategory category,
+                                                        int32_t carId) {
+  std::vector<Ptr<wire::InventoryItem>> out;
+  const auto& items = profile.Thrift()->InventoryItems();
+  if (!items) return out;
+  for (const auto& item : *items) {
+    const auto& bp = item ? item->UpgradeBlueprint() : nullptr;
+    if (bp && !item->Locked() && bp->CarId() == carId && bp->Category() == category)
+      out.push_back(item);
+  }
+  return out;
+}
+
+Ptr<PlayerCar> CurrentCar(const Profile* profile) {
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+int32_t CountPositive(const Profile* profile, std::optional<wire::UpgradeCategory> category,
+                      std::optional<wire::UpgradeUnit> unit) {
+  auto car = CurrentCar(profile);
+  if (!car || !profile->Thrift()->HasInventoryItems() || !profile->Thrift()->InventoryItems())
+    return 0;
+  auto stock = car->StockCar();
+  if (!stock) return 0;
+  Locks locks(profile->Thrift()->UnlockedContent());
+  int32_t count = 0;
+  for (const auto& item : *profile->Thrift()->InventoryItems()) {
+    if (!item || !item->HasUpgradeBlueprint() || !item->UpgradeBlueprint()) continue;
+    const auto& bp = *item->UpgradeBlueprint();
+    if (bp.CarId() != car->CarId()) continue;
+    if (category && bp.Category() != *category) continue;
+    if (unit && bp.Unit() != *unit) continue;
+    if (!locks.IsUnlockedUpgrade(bp.Category())) continue;
+    if (!PlayerCarUpgrades::HasUpgrade(*stock, bp.Category(), bp.Unit())) continue;
+    int32_t rank = 0;
+    Upgrade::GetAffections(*car, bp.Category(), bp.Unit(), bp.Schema(), rank, false);
+    if (rank > PlayerCarUpgrades::CarRank(*car)) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+Ptr<ActiveMap> GetActiveUpgrades(const PlayerCar& playerCar, wire::UpgradeCategory category) {
+  const auto& all = playerCar.Thrift()->ActiveUpgrades();
+  auto found = all ? all->Get(category) : nullptr;
+  return found ? found : New<ActiveMap>();
+}
+
+Ptr<BoughtMap> GetPurchasedUpgrades(const PlayerCar& playerCar, wire::UpgradeCategory category) {
+  const auto& all = playerCar.Thrift()->PurchasedUpgrades();
+  auto found = all ? all->Get(category) : nullptr;
+  return found ? found : New<BoughtMap>();
+}
+
+Ptr<UpgradeItemDataModel> CreateDataModel(const Settings& settings, wire::UpgradeCategory category,
+                                          wire::UpgradeUnit unit, int16_t schema,
+                                          const Ptr<wire::InventoryItem>& inventoryItem,
+                                          const Ptr<wire::PlayerCarUpgrade>& playerCarUpgrade,
+                                          int32_t upgradeId) {
+  auto car = CurrentCar(settings.Profile().get());
+  if (!car) return nullptr;
+  auto stock = PlayerCarUpgrades::StockCarOf(*car);
+  auto model = New<UpgradeItemDataModel>();
+  model->Category = category;
+  model->Unit = unit;
+  model->StockCarId = car->CarId();
+  model->InstallPrice =
+      Upgrade::GetUpgradePrice(settings, *stock, category, unit, wire::UpgradeBlueprintType::WHITE);
+  int32_t rank = 0;
+  model->Parameters = Upgrade::GetAffections(*car, category, unit, schema, rank, false);
+  model->CarRankAffect = rank - PlayerCarUpgrades::CarRank(*car);
+  if (inventoryItem) {
+    model->InventoryItem = inventoryItem;
+    model->Blueprint = inventoryItem->UpgradeBlueprint();
+    model->PlusPoints = model->Blueprint ? model->Blueprint->PlusPoints() : 0;
+    // TODO(NewUpgradesDataController): IsNew from the profile's record of seen items.
+  } else if (playerCarUpgrade) {
+    model->PlayerCarUpgrade = playerCarUpgrade;
+    model->PlayerCarUpgradeId = upgradeId;
+    model->PlusPoints = playerCarUpgrade->PlusPoints();
+  } else {
+    model->DefaultUpgradeSchema = schema;
+  }
+  return model;
+}
+
+Ptr<UpgradeItemDataModel> CreateDefault(const Settings& settings, wire::UpgradeCategory category,
+                                        wire::UpgradeUnit unit) {
+  auto car = CurrentCar(settings.Profile().get());
+  if (!car) return nullptr;
+  auto schema = PlayerCarUpgrades::GetDefaultUpgradeSchema(*PlayerCarUpgrades::StockCarOf(*car),
+                                                           category, unit);
+  if (!schema) return nullptr;
+  return CreateDataModel(settings, category, unit, *schema, nullptr, nullptr, -1);
+}
+
+Ptr<List<Ptr<UpgradeItemDataModel>>> GetDefaultUpgrades(wire::UpgradeCategory category) {
+  auto settings = Injector::Resolve<Settings>();
+  auto out = New<List<Ptr<UpgradeItemDataModel>>>();
+  const auto& profile = settings->Profile();
+  auto car = CurrentCar(profile.get());
+  if (!car) return out;
+  auto active = GetActiveUpgrades(*car, category);
+  auto bought = GetPurchasedUpgrades(*car, category);
+  auto stored = StorageBlueprints(*profile, category, car->CarId());
+  for (auto unit : kUnits) {
+    const bool installed = active->Contains(unit);
+    const int32_t installedId = active->Get(unit, 0);
+    int32_t n = 0;
+    if (auto upgrades = bought->Get(unit))
+      for (const auto& [id, upgrade] : *upgrades)
+        if (!installed || id != installedId) ++n;
+    for (const auto& item : stored)
+      if (item->UpgradeBlueprint()->Unit() == unit) ++n;
+    if (n == 0 && !installed)
+      if (auto model = CreateDefault(*settings, category, unit)) out->Add(model);
+  }
+  return out;
+}
+
+bool IsUpgradesUnlocked(const Profile* profile) {
+  return profile &&
+         Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::UPGRADE);
+}
+
+bool IsUpgradeNitroTutorialAvailable(const Profile* profile) {
+  if (!IsUpgradesUnlocked(profile)) return false;
+  // TODO(TutorialsManager): ask it whether UPGRADE_NITRO is completed; meanwhile the profile's
+  // completed-tutorial bit set is read directly.
+  const auto& done = profile->Thrift()->CompletedTutorials();
+  const size_t bit = static_cast<size_t>(wire::TutorialType::UPGRADE_NITRO);
+  return !(bit / 8 < done.size() && ((done[bit / 8] >> (bit % 8)) & 1));
+}
+
+bool HasNitroUpgrade(int32_t carId) {
+  auto settings = Injector::Resolve<Settings>();
+  const auto& profile = settings->Profile();
+  if (!profile) return false;
+  return !StorageBlueprints(*profile, wire::UpgradeCategory::NITRO, carId).empty();
+}
+
+int32_t CountPositiveBlueprintsForCurrentCar(const Profile* profile) {
+  return CountPositive(profile, std::nullopt, std::nullopt);
+}
+
+int32_t CountPositiveBlueprintsForCategory(const Profile* profile, wire::UpgradeCategory category) {
+  return CountPositive(profile, category, std::nullopt);
+}
+
+int32_t CountPositiveBlueprintsForUnit(const Profile* profile, wire::UpgradeCategory category,
+                                       wire::UpgradeUnit unit) {
+  return CountPositive(profile, category, unit);
+}
+
+}  // namespace UpgradesHelper
