@@ -16,6 +16,7 @@
 #include "render/post/post_processor.h"
 #include "render/quality_settings.h"
 #include "render/render_layers.h"
+#include "render/weather/rain_controller.h"
 
 REFLECT(FogController, Component, FIELD(originalSettings), FIELD(rainSettings));
 REFLECT(GraphicsController, Component, FIELD(fogController), FIELD(quadCamera), FIELD(mainCamera),
@@ -212,29 +213,34 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
       c->layerCullDistances =
           CullDistances(layerCullDistances, reflectionLayersNames, Options::QualityLevelIndex());
   MeshRenderer* quad = rainQuad.get();
+  if (quad) quad->GameObject()->SetActive(false);
   if (IsWet(surface)) {
     std::string path = "scenes/" + ScenePart() + "/Rain_Scene";
-    // TODO(RainController): instantiate the rain template at `path` under this object, show the
-    // rain quad and call RainController.Init(carContainer, the post-processor, the rain quad).
-    (void)path;
-    if (quad) quad->GameObject()->SetActive(false);
-  } else if (quad) {
-    quad->GameObject()->SetActive(false);
+    if (Resources::Exists(path + ".yaml")) {
+      Ptr<SceneObject> rain = Resources::LoadTemplate(path)->Instantiate(GameObject());
+      rain_ = rain->GetComponent<RainController>();
+      if (RainController* r = rain_.get()) r->Init(carContainer, postProcessor.get(), quad);
+    }
   }
 }
 
+RainController* RaceGraphicsController::Rain() const {
+  return rain_.get();
+}
+
 void RaceGraphicsController::OnFinish(const glm::vec3& finishPoint) {
-  // TODO(RainController): hand the finish point to the rain when there is rain.
-  (void)finishPoint;
+  if (RainController* r = rain_.get()) r->OnFinish(finishPoint);
 }
 
 void RaceGraphicsController::Clear() {
+  // The rain first: it gives the post-processor back its saturation.
+  if (RainController* r = rain_.get()) r->Clear();
+  rain_ = nullptr;
   if (PostProcessor* p = postProcessor.get()) {
     p->Cleanup();
     if (SceneObject* o = p->GameObject(); o && o != GameObject()) Destroy(o);
   }
   postProcessor = nullptr;
-  // TODO(RainController): clear the rain and forget it.
 }
 
 // Under-glow

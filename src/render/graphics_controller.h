@@ -24,6 +24,7 @@ class ParseContext;
 class SceneObject;
 class MeshRenderer;
 class PostProcessor;
+class RainController;
 
 struct FogSettings {
   glm::vec4 FogColor{0, 0, 0, 1};
@@ -114,6 +115,7 @@ class RaceGraphicsController : public GraphicsController {
             IPostProcessorCar* car) override;
   void OnFinish(const glm::vec3& finishPoint);
   void Clear();
+  RainController* Rain() const;
 
   // The 32 distances the main camera was given (0: its far plane).
   static std::array<float, 32> CullDistances(const std::vector<LayerCullDistance>& records,
@@ -122,6 +124,9 @@ class RaceGraphicsController : public GraphicsController {
 
  protected:
   bool InitOnEnable() const override { return false; }
+
+ private:
+  Ref<RainController> rain_;
 };
 
 // Tints the scene's baked light probes with the under-glow of the player's and the opponent's
