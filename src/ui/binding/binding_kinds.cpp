@@ -75,6 +75,8 @@ REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FI
 REFLECT(SimpleSliderButtonBinding, ToolkitBindingExtended, FIELD(backgroundWidget), FIELD(minimum),
         FIELD(maximum), METHOD(OnPress), METHOD(OnDrag));
 REFLECT(AnchorRelativeBinding, ToolkitBindingExtended, FIELD(Side), FIELD(Min), FIELD(Max));
+REFLECT(AutoAnchor, Component, FIELD(topAnchor), FIELD(bottomAnchor), FIELD(leftAnchor),
+        FIELD(rightAnchor), FIELD(anchorTo), FIELD(anchorOn), METHOD(ExecuteAnchor));
 
 namespace {
 
@@ -741,15 +743,69 @@ void BindingCommandCaller::CallCommand() {
 }
 
 void AnchorRelativeBinding::ApplyNewValue(const float& v) {
+  const float lo = std::clamp(Min, 0.0f, 1.0f), hi = std::clamp(Max, 0.0f, 1.0f);
+  const float a = lo + std::clamp(v, 0.0f, 1.0f) * (hi - lo);
+  // The property then holds the mapped value, without telling anyone.
+  if (Property<float>* p = held_.get()) p->SetSilently(a);
   TkWidget* w = Widget();
   if (!w) return;
-  const float share = Max != Min ? std::clamp((v - Min) / (Max - Min), 0.0f, 1.0f) : 0.0f;
-  glm::vec2* side = Side == AnchorSide::Left     ? &w->left_anchor
-                    : Side == AnchorSide::Right  ? &w->right_anchor
-                    : Side == AnchorSide::Bottom ? &w->bottom_anchor
-                                                 : &w->top_anchor;
-  side->x = share;
-  w->UpdateAnchors();
+  glm::vec2* side = Side == AnchorSide::Left    ? &w->left_anchor
+                    : Side == AnchorSide::Right ? &w->right_anchor
+                    : Side == AnchorSide::Top   ? &w->top_anchor
+                                                : &w->bottom_anchor;
+  side->x = a;
+  w->MarkAsChanged();
+}
+
+bool AnchorSimpleConfig::ParseData(const DataNode& n, AnchorSimpleConfig& out, ParseContext& ctx) {
+  return Read(n, "Relative", out.Relative, ctx) && Read(n, "Absolute", out.Absolute, ctx);
+}
+
+void AutoAnchor::DoAnchor() {
+  SceneObject* o = GameObject();
+  TkWidget* w = o->GetComponent<TkWidget>();
+  SceneObject* target = nullptr;
+  if (anchorTo == AnchorTargetType::Widget) {
+    if (SceneObject* p = o->Parent()) {
+      if (auto* pw = p->GetComponentInParent<TkWidget>()) target = pw->GameObject();
+    }
+  } else if (auto* panel = o->GetComponentInParent<TkPanel>()) {
+    target = panel->GameObject();
+  }
+  if (!w || !target) return;
+  w->anchored = true;
+  w->anchor_target = target;
+  w->top_anchor = {topAnchor.Relative, static_cast<float>(topAnchor.Absolute)};
+  w->bottom_anchor = {bottomAnchor.Relative, static_cast<float>(bottomAnchor.Absolute)};
+  w->left_anchor = {leftAnchor.Relative, static_cast<float>(leftAnchor.Absolute)};
+  w->right_anchor = {rightAnchor.Relative, static_cast<float>(rightAnchor.Absolute)};
+  w->anchor_update =
+      anchorOn == AnchorOn::Update ? TkAnchorUpdate::on_update : TkAnchorUpdate::on_enable;
+  w->MarkAsChanged();
+}
+
+void AutoAnchor::ExecuteAnchor() {
+  if (anchorOn == AnchorOn::ExternalCall) DoAnchor();
+}
+
+void AutoAnchor::Awake() {
+  if (anchorOn == AnchorOn::Awake) DoAnchor();
+}
+
+void AutoAnchor::Start() {
+  if (anchorOn == AnchorOn::Start) DoAnchor();
+}
+
+void AutoAnchor::OnEnable() {
+  first_update_ = true;
+  if (anchorOn == AnchorOn::Enable) DoAnchor();
+}
+
+void AutoAnchor::Update() {
+  if ((anchorOn == AnchorOn::FirstUpdate && first_update_) || anchorOn == AnchorOn::Update) {
+    DoAnchor();
+  }
+  first_update_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

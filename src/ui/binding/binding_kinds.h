@@ -573,8 +573,8 @@ class SimpleSliderButtonBinding : public ToolkitBindingExtended {
   glm::vec4 rect_{0};
 };
 
-enum class AnchorSide : int32_t { Left = 0, Right = 1, Bottom = 2, Top = 3 };
-REFLECT_ENUM(AnchorSide, Left, Right, Bottom, Top);
+enum class AnchorSide : int32_t { Left = 0, Right = 1, Top = 2, Down = 3 };
+REFLECT_ENUM(AnchorSide, Left, Right, Top, Down);
 
 // One side's relative anchor follows a float mapped from Min..Max to 0..1.
 class AnchorRelativeBinding : public ValueKind<float> {
@@ -587,4 +587,43 @@ class AnchorRelativeBinding : public ValueKind<float> {
  protected:
   bool AppliesDefaultWhenMissing() const override { return true; }
   void ApplyNewValue(const float& v) override;
+};
+
+// One side's anchor: a share of the target's box and units added.
+struct AnchorSimpleConfig {
+  float Relative = 0;
+  int Absolute = 0;
+  static bool ParseData(const DataNode& node, AnchorSimpleConfig& out, ParseContext& ctx);
+};
+
+enum class AnchorTargetType : int32_t { Panel = 0, Widget = 1 };
+REFLECT_ENUM(AnchorTargetType, Panel, Widget);
+enum class AnchorOn : int32_t {
+  Awake = 0,
+  Start = 1,
+  FirstUpdate = 2,
+  Enable = 3,
+  Update = 4,
+  ExternalCall = 5
+};
+REFLECT_ENUM(AnchorOn, Awake, Start, FirstUpdate, Enable, Update, ExternalCall);
+
+// Anchors its widget to the enclosing panel or parent widget with designer-set sides.
+class AutoAnchor : public Component {
+  REFLECTED;
+
+ public:
+  AnchorSimpleConfig topAnchor, bottomAnchor, leftAnchor, rightAnchor;
+  AnchorTargetType anchorTo = AnchorTargetType::Panel;
+  AnchorOn anchorOn = AnchorOn::Start;
+
+  void ExecuteAnchor();
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void DoAnchor();
+  bool first_update_ = true;
 };

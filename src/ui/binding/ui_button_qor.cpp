@@ -49,6 +49,27 @@ REFLECT(PressOrSwipeButton, Component, FIELD(SwipeTresholdScreenMultiplier), MET
         METHOD(OnDrag));
 REFLECT(PressOrSwipeVerticalButton, PressOrSwipeButton);
 REFLECT(SimpleButton, Component, FIELD(messege), METHOD(OnPress));
+REFLECT(Qor::ScreenCloseButton, UiEventHandler);
+REFLECT(Qor::CloseScreenButton, UiEventHandler);
+
+void Qor::ScreenCloseButton::Init(::ScreenController* screen) {
+  screen_ = screen;
+}
+
+void Qor::CloseScreenButton::Init(::ScreenController* screen) {
+  screen_ = screen;
+}
+
+void Qor::ScreenCloseButton::OnEvent(UiEventKind, UiPointer&) {
+  ::ScreenController* s = screen_.get();
+  if (!s) return;
+  s->CloseScreen();
+  Closed.Fire();
+}
+
+void Qor::CloseScreenButton::OnEvent(UiEventKind, UiPointer&) {
+  if (::ScreenController* s = screen_.get()) s->CloseScreen();
+}
 
 namespace {
 

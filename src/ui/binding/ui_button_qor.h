@@ -30,6 +30,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_color.h"
+#include "engine/ui/ui_events.h"
 #include "ui/binding/toolkit_binding_extended.h"
 #include "wire/wire_fwd.h"
 
@@ -40,6 +41,7 @@ class TkSprite;
 class TkDragScrollView;
 class ToolkitLayout;
 class UIManager;
+class ScreenController;
 class Settings;
 
 namespace button_rules {
@@ -267,6 +269,34 @@ class PressOrSwipeVerticalButton : public PressOrSwipeButton {
   float ScreenLength() const override;
   void Swipe(bool negative) override;
 };
+
+// Canvas-UI buttons that close the screen they were given.
+namespace Qor {
+class ScreenCloseButton : public UiEventHandler {
+  REFLECTED;
+
+ public:
+  Event<> Closed;
+  void Init(::ScreenController* screen);
+  bool Handles(UiEventKind kind) const override { return kind == UiEventKind::Click; }
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
+
+ private:
+  Ref<::ScreenController> screen_;
+};
+
+class CloseScreenButton : public UiEventHandler {
+  REFLECTED;
+
+ public:
+  void Init(::ScreenController* screen);
+  bool Handles(UiEventKind kind) const override { return kind == UiEventKind::Click; }
+  void OnEvent(UiEventKind kind, UiPointer& pointer) override;
+
+ private:
+  Ref<::ScreenController> screen_;
+};
+}  // namespace Qor
 
 // Sends a message by name up through its ancestors on every press and release.
 class SimpleButton : public Component {

@@ -25,6 +25,7 @@ class VMKinds : public BindingContext {
   Property<bool> Lock{this, "Lock"};
   Property<std::string> Name{this, "Name"};
   Property<std::vector<int>> Slots{this, "Slots"};
+  Property<float> Share{this, "Share", 0.5f};
 };
 
 class BindingKindsTest : public ::testing::Test {
@@ -222,6 +223,24 @@ TEST_F(BindingKindsTest, TextsAndFades) {
   EXPECT_NE(fade->tweener.get(), nullptr);
   for (int i = 0; i < 30; ++i) f_.runtime().Frame();
   EXPECT_FLOAT_EQ(panel->GetComponent<TkWidget>()->Alpha(), 1);
+}
+
+TEST_F(BindingKindsTest, RelativeAnchorMapsItsShareAndKeepsIt) {
+  SceneObject* o = Obj("Fill");
+  auto* k = Kind<AnchorRelativeBinding>(o, "Share");
+  k->Min = 0.2f;
+  k->Max = 0.6f;
+  int heard = 0;
+  vm_->Share.changed += {vm_.get(), [&heard] { ++heard; }};
+  Bound(k);
+  EXPECT_FLOAT_EQ(o->GetComponent<TkWidget>()->right_anchor.x, 0.4f);
+  EXPECT_FLOAT_EQ(vm_->Share(), 0.4f);  // written back without a notification
+  EXPECT_EQ(heard, 0);
+  vm_->Share.Set(2);
+  EXPECT_FLOAT_EQ(o->GetComponent<TkWidget>()->right_anchor.x, 0.6f);
+  k->Max = 1.5f;
+  vm_->Share.Set(1);
+  EXPECT_FLOAT_EQ(o->GetComponent<TkWidget>()->right_anchor.x, 1.0f);
 }
 
 class VMPrice : public BindingContext {
