@@ -6,7 +6,9 @@
 
 #include "car_scene/car_calculator.h"
 #include "cars/car_details_extension.h"
+#include "core/log.h"
 #include "engine/runtime/format.h"
+#include "player/player_cars.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
@@ -344,6 +346,63 @@ Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult&
   details->SetTyresRearFrictionMultiplier(RoundToInt(stock->TyresRearFrictionMultiplier() * gain));
   if (stock->HasGrip()) details->SetGrip(ToFixedFloat(result.Grip));
   return details;
+}
+
+// --- Diagnostic dump ----------------------------------------------------------------------
+
+std::string DebugCurve(const std::string& title, int32_t revLimiter, const Curve& curve) {
+  std::string rpm, tq, pwr, hp;
+  std::vector<vehicle::TorqueSample> samples;
+  for (const auto& s : curve) {
+    const float kw = CarCalculator::TorqueToPower(s->Torque(), s->Rpm()) / 1000.0f;
+    auto add = [](std::string& line, float v) {
+      if (!line.empty()) line += "\t";
+      line += FormatValue(Value(v), "0.#");
+    };
+    add(rpm, s->Rpm());
+    add(tq, s->Torque());
+    add(pwr, kw);
+    add(hp, kw * 1.3596f);
+    samples.push_back({static_cast<float>(s->Rpm()), static_cast<float>(s->Torque())});
+  }
+  std::string text = Format("{0} (RL={1})\n", title, revLimiter) + Format("RPM\t{0}\n", rpm) +
+                     Format("TQ\t{0}\n", tq) + Format("PWR\t{0}\n", pwr) + Format("HP\t{0}\n", hp);
+  const int p = CarCalculator::FindMaxPowerIndex(samples, revLimiter);
+  if (!samples.empty() && static_cast<size_t>(p) < samples.size()) {
+    const int t = CarCalculator::FindMaxTorqueIndex(samples, revLimiter);
+    const auto& ts = samples[static_cast<size_t>(t)];
+    const auto& ps = samples[static_cast<size_t>(p)];
+    const float kw = CarCalculator::TorqueToPower(ps.torque, ps.rpm) / 1000.0f;
+    text += Format("PEAK TQ={0:0.#}@{1}, PWR={2:0.#}@{3}, HP={4:0.#}@{5}\n", ts.torque, ts.rpm, kw,
+                   ps.rpm, kw * 1.3596f, ps.rpm);
+  }
+  return text;
+}
+
+void Debug(const PlayerCar& playerCar) {
+  auto stock = PlayerCarUpgrades::StockCarOf(playerCar);
+  auto influence = PlayerCarUpgrades::CalculateActiveUpgradesInfluence(playerCar);
+  auto result = PlayerCarUpgrades::GetActiveUpgradesResult(playerCar);
+  const int32_t stored = PlayerCarUpgrades::CarRank(playerCar);
+  const int32_t rank = Upgrade::GetPotentialRank(*stock, *result);
+  std::string text =
+      Format("--- DEBUG UPGRADES {0} ({1}) ---\n", stock->ModelName(), playerCar.Id());
+  text += Format("{0}\n", influence ? influence->ToString() : std::string("null"));
+  text += Format("{0}\n", result->ToString());
+  text += Format("- Potential rank {0} (recalculated to {1}{2})\n", stored, rank,
+                 stored != rank ? " WTF?!" : "");
+  text += "   \tPOWER\tGRIP\tWEIGHT\tSHIFT\tNITRO\n";
+  auto row = [&text](const char* name, const Ptr<wire::UpgradePotential>& p) {
+    if (!p) return;
+    text += Format("{0}\t{1}\t{3}\t{4}\t{5}\t{2}\n", name, p->Power(), p->Nitro(), p->Grip(),
+                   p->Weight(), p->ShiftTime());
+  };
+  row("BASE", Upgrade::BasePotential(*stock));
+  row("MAX", Upgrade::MaxPotential(*stock));
+  row("ACTIVE", UpgradeResult::ToUpgradePotential(*result, false));
+  text += DebugCurve("- Original curve", result->StockRevLimiter(), *result->TorqueCurveOriginal());
+  text += DebugCurve("- Recalculated curve", result->StockRevLimiter(), *result->TorqueCurve());
+  Log::Info(text);
 }
 
 }  // namespace Upgrades

@@ -219,6 +219,12 @@ class UpgradeResult : public Object {
 Ptr<wire::CarDetails> UpgradedDetails(const Cars::Car& car, const UpgradeResult& result,
                                       const wire::CarDetails* own = nullptr);
 
+// A developer's dump of an owned car's upgrades, rank and curves, logged at information level;
+// the game itself never calls it.
+void Debug(const PlayerCar& playerCar);
+// One curve: rpm, torque, power in kW and in hp, and the peaks at or below the rev limiter.
+std::string DebugCurve(const std::string& title, int32_t revLimiter, const Curve& curve);
+
 }  // namespace Upgrades
 
 // Potential and car rank (0 to 1000) of a performance result.

@@ -150,7 +150,7 @@ void SuspensionManager::InitTuning() {
   auto own = DetailsOf(*car);
   TuningOnStart = SuspensionExtensions::ToSuspensionTuning(own ? *own : *New<wire::CarDetails>());
   TuningCurrent = wire::Clone(TuningOnStart);
-  Log::Info("Tuning on start " + TuningOnStart->ToString());
+  Log::InfoFormat("Tuning on start {0}", TuningOnStart->ToString());
 }
 
 void SuspensionManager::FlushTuning() {
@@ -174,11 +174,11 @@ void SuspensionManager::Save(Callback<> onSuccess, Callback<Failure> onFailure) 
           if (car) {
             auto drag = DetailsOf(*car);
             const auto& drift = car->Thrift()->DriftCarDetails();
-            Log::Info("Suspension drag " +
-                      (drag ? SuspensionExtensions::ToSuspensionTuning(*drag)->ToString() : "") +
-                      " \n Suspension drift " +
-                      (drift ? SuspensionExtensions::ToSuspensionTuning(*drift)->ToString()
-                             : std::string()));
+            Log::InfoFormat(
+                "Suspension drag {0} \n Suspension drift {1}",
+                drag ? SuspensionExtensions::ToSuspensionTuning(*drag)->ToString() : std::string(),
+                drift ? SuspensionExtensions::ToSuspensionTuning(*drift)->ToString()
+                      : std::string());
           }
           TuningOnStart = wire::Clone(TuningCurrent);
           onSuccess.Fire();
@@ -243,7 +243,7 @@ bool SuspensionManager::SuspensionTutorialShown() const {
 }
 
 void SuspensionManager::SetSuspensionTutorialShown(bool shown) {
-  Log::Info(std::string("Set SuspensionTutorialShown ") + (shown ? "True" : "False"));
+  Log::InfoFormat("Set SuspensionTutorialShown {0}", shown ? "True" : "False");
   const auto& profile = settings->Profile();
   if (!profile) return;
   PlayerPrefs::Store().SetInt(ShownKey(profile->Id()), shown ? 1 : 0);
@@ -263,8 +263,8 @@ bool SuspensionManager::ShouldShowSuspensionTutorial() const {
                         Locks(profile->Thrift()->UnlockedContent())
                             .IsUnlocked(wire::UnlockableContent::SUSPENSION_TUNING);
   auto flag = [](bool v) { return std::string(v ? "True" : "False"); };
-  Log::Info("tutor shown " + flag(shown) + " has car " + flag(hasMap) + " detail " +
-            flag(item != nullptr) + " upgrades " + flag(unlocked));
+  Log::InfoFormat("tutor shown {0} has car {1} detail {2} upgrades {3}", flag(shown), flag(hasMap),
+                  flag(item != nullptr), flag(unlocked));
   return !hasMap && !shown && item && unlocked;
 }
 

@@ -242,3 +242,22 @@ TEST_F(UpgradeResultTest, AnUpgradedCarRunsAQuickerQuarterMile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UpgradeDebug, CurveDump) {
+  auto curve = New<Upgrades::Curve>();
+  for (auto [rpm, torque] : {std::pair{1000, 100}, std::pair{2000, 200}}) {
+    auto s = New<wire::TorqueCurveSample>();
+    s->SetRpm(static_cast<int16_t>(rpm));
+    s->SetTorque(static_cast<int16_t>(torque));
+    curve->Add(s);
+  }
+  EXPECT_EQ(Upgrades::DebugCurve("- Original curve", 7000, *curve),
+            "- Original curve (RL=7000)\nRPM\t1000\t2000\nTQ\t100\t200\nPWR\t10.5\t41.9\n"
+            "HP\t14.2\t57\nPEAK TQ=200@2000, PWR=41.9@2000, HP=57@2000\n");
+  EXPECT_EQ(Upgrades::DebugCurve("x", 7000, *New<Upgrades::Curve>()),
+            "x (RL=7000)\nRPM\t\nTQ\t\nPWR\t\nHP\t\n");
+}
+
+}  // namespace
