@@ -1,0 +1,126 @@
+// The server's information popup: which documents are shown, how a localized text is read,
+// and the pages the screen builds from a document.
+#include "lobby/server_info_popup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/options.h"
+#include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
+
+namespace {
+
+// One item before the languages, then one per language.
+std::string Localized(const std::string& english, int languages = -1) {
+  if (languages < 0) languages = InfoPopupText::LanguageCount();
+  std::string text = "\"key\"";
+  for (int i = 0; i < languages; ++i) text += ",\"" + (i == 0 ? english : "other") + "\"";
+  return text;
+}
+
+std::string Document(const std::string& pages) {
+  return "<InfoPopupConfiguration><Pages>" + pages + "</Pages></InfoPopupConfiguration>";
+}
+
+TEST(InfoPopupText, ReadsTheCurrentLanguageAndRefusesAShortList) {
+  std::string out;
+  EXPECT_EQ(InfoPopupText::Parse("", 0, out), InfoPopupText::Kind::Hidden);
+  EXPECT_EQ(InfoPopupText::Parse("#", 0, out), InfoPopupText::Kind::Empty);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(InfoPopupText::Parse(Localized("Big \"race\" day"), 0, out), InfoPopupText::Kind::Text);
+  EXPECT_EQ(out, "Big race day");
+  EXPECT_EQ(InfoPopupText::Parse(Localized("x"), 1, out), InfoPopupText::Kind::Text);
+  EXPECT_EQ(out, "other");
+  EXPECT_EQ(InfoPopupText::Parse(Localized("x", InfoPopupText::LanguageCount() - 1), 0, out),
+            InfoPopupText::Kind::Malformed);
+  EXPECT_EQ(InfoPopupText::Parse("plain text", 0, out), InfoPopupText::Kind::Malformed);
+}
+
+TEST(InfoPopupConfiguration, OnlyReadableDocumentsWithWholeTextsAreShown) {
+  std::string error;
+  auto good = InfoPopupConfiguration::Parse(
+      Document("<Page><Background>popups/night.png</Background><LeftTitle>" + Localized("Hi") +
+               "</LeftTitle><RightFullLabels><RightFullLabel>" + Localized("One") +
+               "</RightFullLabel></RightFullLabels><IsCloseButtonEnabled>False"
+               "</IsCloseButtonEnabled><Button><CarIds><CarId>4</CarId></CarIds>"
+               "<ButtonType>CAR_DEALER</ButtonType></Button></Page><Page/>"),
+      &error);
+  ASSERT_TRUE(good) << error;
+  ASSERT_EQ(good->Pages.size(), 2u);
+  const auto& first = good->Pages[0];
+  EXPECT_EQ(first.Background, "popups/night.png");
+  EXPECT_EQ(first.RightFullLabels.size(), 1u);
+  EXPECT_TRUE(first.IsCloseButtonEnabledSpecified);
+  EXPECT_FALSE(first.IsCloseButtonEnabled);
+  ASSERT_TRUE(first.Button);
+  EXPECT_EQ(first.Button->CarIds, std::vector<int>{4});
+  EXPECT_EQ(first.Button->ButtonType, "CAR_DEALER");
+  EXPECT_TRUE(good->Pages[1].IsCloseButtonEnabled);
+
+  const std::string refused[] = {
+      "<InfoPopupConfiguration><Pages><Page>",
+      "not xml at all",
+      "<Other/>",
+      Document("<Page><CenterTitle>" + Localized("Short", 3) + "</CenterTitle></Page>"),
+      Document("<Page><LeftBottomLabels><LeftBottomLabel>bare</LeftBottomLabel>"
+               "</LeftBottomLabels></Page>"),
+      Document("<Page><IsCloseButtonEnabled>Maybe</IsCloseButtonEnabled></Page>"),
+      Document("<Page><Button><CarIds><CarId>four</CarId></CarIds></Button></Page>"),
+  };
+  for (const std::string& xml : refused) {
+    EXPECT_FALSE(InfoPopupConfiguration::Parse(xml, &error)) << xml;
+    EXPECT_FALSE(error.empty());
+  }
+  // A picture path that would leave the game's pictures is dropped, the rest is shown.
+  for (const char* path : {"../../etc/passwd", "/etc/passwd", "a/../../b.png", "a\\b.png"}) {
+    auto doc = InfoPopupConfiguration::Parse(
+        Document(std::string("<Page><Character>") + path + "</Character></Page>"), &error);
+    ASSERT_TRUE(doc) << path;
+    EXPECT_EQ(doc->Pages[0].Character, "") << path;
+  }
+}
+
+class ServerInfoPopupScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+  }
+};
+
+TEST_F(ServerInfoPopupScreenTest, BuildsOnePagePerPageAndButtonsToSwitchThem) {
+  auto* screen = Ui().Open<ServerInfoPopupScreen>();
+  ASSERT_TRUE(screen->Init(
+      Document("<Page><LeftTitle>" + Localized("Welcome") +
+               "</LeftTitle><CenterTitle>#</CenterTitle>"
+               "<IsCloseButtonEnabled>False</IsCloseButtonEnabled></Page><Page><LeftTitle>" +
+               Localized("Second") + "</LeftTitle></Page>")));
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  ASSERT_EQ(screen->PageCount(), 2);
+  SceneObject* first = screen->GameObject()->Find("Pages/Page-1");
+  SceneObject* second = screen->GameObject()->Find("Pages/Page-2");
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->ActiveSelf());
+  EXPECT_FALSE(second->ActiveSelf());
+  EXPECT_EQ(first->Find("Left/Label-Title")->GetComponent<UiText>()->Text(), "Welcome");
+  EXPECT_TRUE(first->Find("Center/Label-Title")->ActiveSelf());
+  EXPECT_FALSE(first->Find("Right/Label-Title")->ActiveSelf());
+  EXPECT_FALSE(first->Find("Button-Close")->ActiveSelf());
+  EXPECT_TRUE(second->Find("Button-Close")->ActiveSelf());
+  Click(screen->GameObject()->Find("PageButtons/Button-Page-2"));
+  EXPECT_EQ(screen->ShownPage(), 1);
+  EXPECT_TRUE(second->ActiveSelf());
+
+  // A document with a malformed text builds nothing.
+  auto* other = Ui().Open<ServerInfoPopupScreen>(nullptr, true);
+  EXPECT_FALSE(other->Init(Document("<Page><LeftTitle>oops</LeftTitle></Page>")));
+  EXPECT_EQ(other->PageCount(), 0);
+}
+
+}  // namespace
