@@ -48,7 +48,9 @@ void CanvasInputModule::SetDefaultInput(Input* input) {
 }
 
 Input* CanvasInputModule::GetInput() const {
-  return input_ ? input_ : g_default_input;
+  // The game's own input unless a test gave the module one.
+  if (input_) return input_;
+  return g_default_input ? g_default_input : Input::Current();
 }
 
 void CanvasInputModule::Awake() {
