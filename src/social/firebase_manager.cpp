@@ -34,14 +34,14 @@ void FirebaseManager::Dispose() {
 
 void FirebaseManager::OnTokenReceived(const std::string& token) {
   token_ = token;
-  Log::Info("FB: Token was received");
-  Log::Info(std::string("FB: IsUserExist: ") + (IsUserExist ? "True" : "False"));
+  Log::Info("FB: Token was received: ");  // the token itself stays out of the log
+  Log::InfoFormat("FB: IsUserExist: {0}", IsUserExist ? "True" : "False");
   if (IsUserExist) SendToken();
 }
 
 void FirebaseManager::SendToken() {
-  Log::Info("Token is sending");
-  Log::Info(std::string("FB: IsTokenSent: ") + (IsTokenSent ? "True" : "False"));
+  Log::Info("Token is sending: ");
+  Log::InfoFormat("FB: IsTokenSent: {0}", IsTokenSent ? "True" : "False");
   if (token_.empty() || IsTokenSent) return;
   auto request = New<wire::SendTokenRequest>();
   request->SetToken(token_);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/application_event_dispatcher.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "realtime/bet_labels.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/realtime_game_manager.h"
@@ -13,6 +16,7 @@
 #include "wire/Opponent.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"
+#include "wire/RealtimeBet.h"
 #include "wire/RealtimeRace.h"
 #include "wire/SimpleRealtimeRaceEndRequest.h"
 #include "wire/SimpleRealtimeRaceEndResponse.h"
@@ -169,6 +173,32 @@ TEST_F(RealtimeManagersTest, AFailedStartIsHandledHereWithTheLockedSend) {
   EXPECT_TRUE(client_->sent[0].failureHandler.Fire(failure));
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(starts, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RTMBetLabelWidgetTest, ShowsGoldBeforeCashWithItsMarkAndColour) {
+  Runtime runtime;
+  Ptr<SceneObject> o = SceneObject::Create("Bet");
+  TkLabel* label = o->AddComponent<TkLabel>().get();
+  RTMBetLabelWidget* widget = o->AddComponent<RTMBetLabelWidget>().get();
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(500);
+  widget->ParseBet(bet);
+  EXPECT_EQ(label->Text(), "~500");
+  EXPECT_EQ(label->color, widget->cashColor);
+  bet->SetGold(3);
+  widget->ParseBet(bet);
+  EXPECT_EQ(label->Text(), "№3");
+  widget->SetGold(-7);
+  EXPECT_EQ(label->Text(), "-№7");
+  EXPECT_EQ(label->color, UiFormat::GOLD_COLOR);
+  widget->ParseBet(nullptr);
+  EXPECT_FALSE(o->ActiveSelf());
+  widget->SetCash(1);
+  EXPECT_TRUE(o->ActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The bet amount on the widget toolkit's bet, result and reward screens: gold when the bet has
+// any, else cash, each with its currency mark and colour. No bet hides the label.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
+#include "ui/ui_format.h"
+#include "wire/wire_fwd.h"
+
+class TkLabel;
+
+class RTMBetLabelWidget : public Component {
+  REFLECTED;
+
+ public:
+  UiColor cashColor{0xFFFFFFFF};
+  UiColor goldColor = UiFormat::GOLD_COLOR;
+
+  void ParseBet(const Ptr<wire::RealtimeBet>& bet);
+  // "-" for a negative amount, the mark ("№" gold, "~" cash) and the absolute amount.
+  void SetGold(int amount);
+  void SetCash(int amount);
+
+ private:
+  TkLabel* Label();
+  void Show(int amount, const char* mark, UiColor colour);
+  Ref<TkLabel> cachedLabel_;
+};
