@@ -13,12 +13,14 @@
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "platform/services/consent.h"
+#include "platform/services/push_messaging.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "services/data_science_analytics.h"
 #include "services/mode_remote_config.h"
 #include "services/remote_config_manager.h"
+#include "social/firebase_manager.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
@@ -61,8 +63,10 @@ void FirstSceneInitializer::SceneInitialized() {
   Log::Info("Scene initialized");
   Localization::SetLanguage(Options::GetLanguage());
   CheckClientVersion();
-  // TODO(FirebaseManager): check the push service's dependencies in the background and, when
-  // they are available, initialise its analytics and install the push-messaging service.
+  // The push token service starts where the push service is there.
+  if (platform::Installed<platform::PushMessaging>::Get().Available()) {
+    Injector::Resolve<FirebaseManager>();
+  }
   // TODO(DevServerPicker): in development builds, offer the server picker here first.
   AskTrackingAndConsent();
 }

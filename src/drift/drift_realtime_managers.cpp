@@ -79,7 +79,7 @@ bool DriftRealtimeGameManager::EventExists() const {
 bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   Ptr<wire::DriftRealtime> event = DriftRealtimeEvent();
   if (!event || !event->Restrictions()) return true;
-  // TODO(EventRestrictions): the restrictions' exact-suit check of the current car
+  // TODO(EventRestrictions.CheckCarForExactSuits): the restrictions' exact-suit check of the current car
   // (CheckCarForExactSuits) decides; until it exists the car is let through.
   return true;
 }

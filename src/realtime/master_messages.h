@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "realtime/peer_host.h"
+#include "platform/peer_host.h"
 
 namespace realtime::master {
 
@@ -28,7 +28,8 @@ std::vector<uint8_t> WriteTunnelRequest(const std::string& token);
 std::optional<std::string> ReadTunnelRequest(std::span<const uint8_t> bytes);
 
 struct Introduction {
-  PeerAddress peer;        // where the other player is reached (the relay itself when tunnelled)
+  platform::PeerAddress
+      peer;                // where the other player is reached (the relay itself when tunnelled)
   bool initiator = false;  // this side connects; the other waits for it
   std::string token;
 };

@@ -12,9 +12,9 @@
 #include "wire/Config.h"
 #include "wire/RealtimeConnectionConfig.h"
 
-using realtime::DisconnectReason;
-using realtime::PeerAddress;
-using realtime::SendOptions;
+using platform::DisconnectReason;
+using platform::PeerAddress;
+using platform::SendOptions;
 
 REFLECT(NetworkConnector, Object, FIELD(enableTunnel), FIELD(maxConnectAttempts),
         FIELD(connectionTimeout), FIELD(inGameTimeout));
@@ -51,13 +51,13 @@ void NetworkConnector::Connect(const std::string& token) {
   connectionToken_ = token;
   ApplyConfiguration();
 
-  realtime::PeerHostSettings hostSettings;
+  platform::PeerHostSettings hostSettings;
   const auto& deployment = platform::CurrentDeployment();
   hostSettings.connectionKey =
-      realtime::ConnectionKeyFor(deployment ? deployment->realtimeAppId : std::string());
+      platform::ConnectionKeyFor(deployment ? deployment->realtimeAppId : std::string());
   hostSettings.disconnectTimeoutMs = connectionTimeout;
   hostSettings.pingIntervalMs = PING_INTERVAL;
-  if (masterServerEP_) netClient_ = realtime::PeerHost::Start(hostSettings, this);
+  if (masterServerEP_) netClient_ = platform::PeerHost::Start(hostSettings, this);
   if (!netClient_) {
     Log::Error(masterServerEP_ ? "StartNetworkError" : "StartNetworkError: no master server");
     masterServerEP_.reset();
@@ -130,7 +130,7 @@ void NetworkConnector::OnPeerConnected(const PeerAddress&) {
 
 void NetworkConnector::OnPeerDisconnected(DisconnectReason reason) {
   Log::Info(std::string("StatusChange - Disconnected, Reason: ") +
-            realtime::DisconnectReasonName(reason));
+            platform::DisconnectReasonName(reason));
   connected_ = false;
   OnConnectedChange.Fire(false);
   Stop();

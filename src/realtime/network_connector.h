@@ -20,14 +20,14 @@
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
-#include "realtime/peer_host.h"
+#include "platform/peer_host.h"
 #include "realtime/received_queue.h"
 
 class ApplicationEventDispatcher;
 class Settings;
 class TimerWithAttempts;
 
-class NetworkConnector : public Object, private realtime::PeerHostListener {
+class NetworkConnector : public Object, private platform::PeerHostListener {
   REFLECTED;
 
  public:
@@ -55,7 +55,7 @@ class NetworkConnector : public Object, private realtime::PeerHostListener {
   // Ends everything; safe when not running.
   void Stop();
   // Sends `bytes` to the peer, or queues them until the connection is up; dropped when stopped.
-  void Send(std::span<const uint8_t> bytes, realtime::SendOptions options);
+  void Send(std::span<const uint8_t> bytes, platform::SendOptions options);
   // From the countdown on, a silent peer is given up after inGameTimeout.
   void SetIngameTimeout();
 
@@ -73,7 +73,7 @@ class NetworkConnector : public Object, private realtime::PeerHostListener {
   uint16_t LocalPort() const { return netClient_ ? netClient_->LocalPort() : 0; }
 
   // The master server's endpoint; by default the deployment's. Tests point it elsewhere.
-  void SetMasterServer(std::optional<realtime::PeerAddress> address) { masterOverride_ = address; }
+  void SetMasterServer(std::optional<platform::PeerAddress> address) { masterOverride_ = address; }
 
   bool enableTunnel = false;
   int maxConnectAttempts = 5;
@@ -86,29 +86,29 @@ class NetworkConnector : public Object, private realtime::PeerHostListener {
  private:
   struct SendInfo {
     std::vector<uint8_t> data;
-    realtime::SendOptions options;
+    platform::SendOptions options;
   };
 
   void ApplyConfiguration();
-  std::optional<realtime::PeerAddress> MasterEndpoint() const;
+  std::optional<platform::PeerAddress> MasterEndpoint() const;
   void SendIntroductionRequest();
   void OnAttemptsEnd();
   void RetireClient();
 
   // The peer library's callbacks, delivered from Pump.
-  void OnPeerConnected(const realtime::PeerAddress& peer) override;
-  void OnPeerDisconnected(realtime::DisconnectReason reason) override;
+  void OnPeerConnected(const platform::PeerAddress& peer) override;
+  void OnPeerDisconnected(platform::DisconnectReason reason) override;
   void OnNetworkError(int socketError) override;
   void OnReceive(std::span<const uint8_t> payload, bool reliable) override;
   void OnLatencyUpdate(int milliseconds) override;
-  void OnUnconnectedMessage(const realtime::PeerAddress& from,
+  void OnUnconnectedMessage(const platform::PeerAddress& from,
                             std::span<const uint8_t> payload) override;
 
-  std::unique_ptr<realtime::PeerHost> netClient_;
+  std::unique_ptr<platform::PeerHost> netClient_;
   // A client stopped from inside its own poll; freed when the poll returns.
-  std::unique_ptr<realtime::PeerHost> retired_;
-  std::optional<realtime::PeerAddress> masterServerEP_;
-  std::optional<realtime::PeerAddress> masterOverride_;
+  std::unique_ptr<platform::PeerHost> retired_;
+  std::optional<platform::PeerAddress> masterServerEP_;
+  std::optional<platform::PeerAddress> masterOverride_;
   Ptr<TimerWithAttempts> connectTimer_;
   std::deque<SendInfo> sendQueue_;
   realtime::ReceivedQueue received_{MAX_RECEIVED_MESSAGES, MAX_RELIABLE_MESSAGES};

@@ -11,7 +11,7 @@
 
 #include "realtime/master_messages.h"
 
-using realtime::PeerAddress;
+using platform::PeerAddress;
 
 MasterServerStub::MasterServerStub() {
   fd_ = socket(AF_INET, SOCK_DGRAM, 0);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "realtime/peer_host.h"
+#include "platform/peer_host.h"
 
 class MasterServerStub {
  public:
@@ -16,7 +16,7 @@ class MasterServerStub {
   ~MasterServerStub();
 
   uint16_t Port() const { return port_; }
-  realtime::PeerAddress Address() const { return realtime::PeerAddress::Loopback(port_); }
+  platform::PeerAddress Address() const { return platform::PeerAddress::Loopback(port_); }
 
   // Handles every datagram waiting, and releases delayed relay packets that are due.
   void Pump();
@@ -38,17 +38,17 @@ class MasterServerStub {
 
  private:
   struct Pair {
-    std::vector<realtime::PeerAddress> members;  // in order of arrival; the first connects
+    std::vector<platform::PeerAddress> members;  // in order of arrival; the first connects
   };
   struct Delayed {
     std::vector<uint8_t> bytes;
-    realtime::PeerAddress to;
+    platform::PeerAddress to;
     int pumpsLeft;
   };
-  void SendTo(const realtime::PeerAddress& to, const std::vector<uint8_t>& bytes);
-  void Introduce(Pair& pair, const std::string& token, const realtime::PeerAddress& asker,
+  void SendTo(const platform::PeerAddress& to, const std::vector<uint8_t>& bytes);
+  void Introduce(Pair& pair, const std::string& token, const platform::PeerAddress& asker,
                  bool tunnel);
-  void Relay(const realtime::PeerAddress& from, std::vector<uint8_t> bytes);
+  void Relay(const platform::PeerAddress& from, std::vector<uint8_t> bytes);
 
   int fd_ = -1;
   uint16_t port_ = 0;

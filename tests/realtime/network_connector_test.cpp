@@ -17,7 +17,7 @@
 #include "wire/Config.h"
 #include "wire/RealtimeConnectionConfig.h"
 
-using realtime::SendOptions;
+using platform::SendOptions;
 
 namespace {
 
@@ -271,28 +271,28 @@ TEST_F(PeerLinkTest, TheReceiveQueueIsBoundedAndKeepsTheReliableStartMessages) {
 }
 
 TEST_F(PeerLinkTest, StrangersAreRefused) {
-  struct Quiet : realtime::PeerHostListener {
+  struct Quiet : platform::PeerHostListener {
     bool connected = false;
-    void OnPeerConnected(const realtime::PeerAddress&) override { connected = true; }
-    void OnPeerDisconnected(realtime::DisconnectReason) override {}
+    void OnPeerConnected(const platform::PeerAddress&) override { connected = true; }
+    void OnPeerDisconnected(platform::DisconnectReason) override {}
     void OnNetworkError(int) override {}
     void OnReceive(std::span<const uint8_t>, bool) override {}
     void OnLatencyUpdate(int) override {}
-    void OnUnconnectedMessage(const realtime::PeerAddress&, std::span<const uint8_t>) override {}
+    void OnUnconnectedMessage(const platform::PeerAddress&, std::span<const uint8_t>) override {}
   } quiet;
-  realtime::PeerHostSettings hs;
-  hs.connectionKey = realtime::ConnectionKeyFor("strevolinkk");
-  auto stranger = realtime::PeerHost::Start(hs, &quiet);
+  platform::PeerHostSettings hs;
+  hs.connectionKey = platform::ConnectionKeyFor("strevolinkk");
+  auto stranger = platform::PeerHost::Start(hs, &quiet);
   ASSERT_TRUE(stranger);
 
   master.silent = true;
   a->Connect("match-1");
   Step();
   // An introduction that does not come from the master server is dropped.
-  const auto aAddress = realtime::PeerAddress::Loopback(a->LocalPort());
+  const auto aAddress = platform::PeerAddress::Loopback(a->LocalPort());
   stranger->SendUnconnected(
       aAddress, realtime::master::WriteIntroduction(
-                    {realtime::PeerAddress::Loopback(stranger->LocalPort()), true, "match-1"}));
+                    {platform::PeerAddress::Loopback(stranger->LocalPort()), true, "match-1"}));
   Run([] { return false; }, 50);
   EXPECT_TRUE(a->WaitingForIntroduction());
 

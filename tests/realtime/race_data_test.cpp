@@ -124,7 +124,7 @@ TEST(MasterMessagesTest, RoundTripsAndRefusesTruncatedOrForeignBytes) {
   const auto tunnel = m::WriteTunnelRequest("tok");
   EXPECT_EQ(tunnel, (std::vector<uint8_t>{3, 0, 0, 0, 't', 'o', 'k'}));
   EXPECT_EQ(m::ReadTunnelRequest(tunnel), "tok");
-  const m::Introduction intro{realtime::PeerAddress::Loopback(4000), true, "tok"};
+  const m::Introduction intro{platform::PeerAddress::Loopback(4000), true, "tok"};
   const auto bytes = m::WriteIntroduction(intro);
   auto back = m::ReadIntroduction(bytes);
   ASSERT_TRUE(back);

@@ -16,7 +16,7 @@
 struct _ENetHost;
 struct _ENetPeer;
 
-namespace realtime {
+namespace platform {
 
 // An IPv4 address and port, both in host byte order.
 struct PeerAddress {
@@ -128,4 +128,4 @@ class PeerHost {
 // The 32-bit connection key that both clients derive from the shared application id.
 uint32_t ConnectionKeyFor(const std::string& appId);
 
-}  // namespace realtime
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "realtime/peer_host.h"
+#include "platform/peer_host.h"
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace realtime {
+namespace platform {
 
 namespace {
 
@@ -275,4 +275,4 @@ void PeerHost::Poll() {
   }
 }
 
-}  // namespace realtime
+}  // namespace platform
