@@ -79,8 +79,8 @@ bool DriftRealtimeGameManager::EventExists() const {
 bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   Ptr<wire::DriftRealtime> event = DriftRealtimeEvent();
   if (!event || !event->Restrictions()) return true;
-  // TODO(EventRestrictions.CheckCarForExactSuits): the restrictions' exact-suit check of the current car
-  // (CheckCarForExactSuits) decides; until it exists the car is let through.
+  // TODO(EventRestrictions.CheckCarForExactSuits): the restrictions' exact-suit check of the
+  // current car (CheckCarForExactSuits) decides; until it exists the car is let through.
   return true;
 }
 

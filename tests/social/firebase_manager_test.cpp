@@ -14,9 +14,7 @@ class FakePush : public platform::PushMessaging {
   bool Available() override { return true; }
   void SetAutoInitEnabled(bool enabled) override { autoInit = enabled; }
   void DeleteToken(std::function<void(bool)> done) override { done(deletable); }
-  void RequestToken(std::function<void(std::optional<std::string>)> done) override {
-    done(next);
-  }
+  void RequestToken(std::function<void(std::optional<std::string>)> done) override { done(next); }
   bool autoInit = false;
   bool deletable = true;
   std::optional<std::string> next = "fresh-token";
