@@ -5,8 +5,10 @@
 
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "upgrades/model/player_car_upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
+#include "wire/CarDetails.h"
 #include "wire/Engine.h"
 #include "wire/EventRestrictions.h"
 #include "wire/PlayerCar.h"
@@ -95,8 +97,8 @@ bool CheckCarForWeight(const wire::EventRestrictions& r, const PlayerCar& car) {
   const auto& range = r.CarWeight();
   if (!range) return true;
   auto stock = Stock(car);
-  // TODO(PlayerCar.Weight): the weight with the installed upgrades; the stock weight until then.
-  float kg = stock ? static_cast<float>(stock->Weight()) : 0.0f;
+  // With the installed upgrades; a car without physics has no weight to compare.
+  float kg = stock && stock->Thrift()->Details() ? PlayerCarUpgrades::Weight(car) : 0.0f;
   float value = range->MetricUnits() ? kg : kg * 2.2046225f;
   return InRange(range, value);
 }
@@ -104,9 +106,11 @@ bool CheckCarForWeight(const wire::EventRestrictions& r, const PlayerCar& car) {
 bool CheckCarForPower(const wire::EventRestrictions& r, const PlayerCar& car) {
   const auto& range = r.CarPower();
   if (!range) return true;
-  // TODO(PlayerCar.Power): the power in kW with the installed upgrades (in horsepower when the
-  // range is metric). Player cars carry no power yet, so a power range is left to the server.
-  return true;
+  // In kW with the installed upgrades; a range marked metric is in horsepower.
+  auto stock = Stock(car);
+  float kw = stock && stock->Thrift()->Details() ? PlayerCarUpgrades::Power(car) : 0.0f;
+  float value = range->MetricUnits() ? static_cast<float>(static_cast<double>(kw) * 1.3596) : kw;
+  return InRange(range, value);
 }
 
 bool CheckCarForExactSuits(const wire::EventRestrictions& r, const PlayerCar& car) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
+#include "events/event_restriction_checks.h"
+#include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "wire/EventRestrictions.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCarUpgrade.h"
+#include "wire/Range.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 
@@ -93,6 +97,27 @@ TEST_F(UpgradesHelperTest, PositiveBlueprints) {
   profile_->Thrift()->SetInventoryItems(nullptr);
   EXPECT_EQ(UpgradesHelper::CountPositiveBlueprintsForCurrentCar(profile_.get()), 0);
   EXPECT_EQ(UpgradesHelper::CountPositiveBlueprintsForCurrentCar(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UpgradesHelperTest, EventRangesReadTheUpgradedCar) {
+  const float stockKw = PlayerCarUpgrades::Power(*car_);
+  wire::EventRestrictions r;
+  auto range = New<wire::Range>();
+  range->SetMin(0);
+  range->SetMax(stockKw + 1);
+  r.SetCarPower(range);
+  EXPECT_TRUE(EventRestrictionChecks::CheckCarForPower(r, *car_));
+  Own(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, 1, true);
+  Own(UpgradeCategory::INTAKE, UpgradeUnit::UNIT_1, 1, true);
+  EXPECT_GT(PlayerCarUpgrades::Power(*car_), stockKw + 1);
+  EXPECT_FALSE(EventRestrictionChecks::CheckCarForPower(r, *car_));  // too strong now
+  range->SetMetricUnits(true);                                       // horsepower
+  range->SetMax(PlayerCarUpgrades::Power(*car_) * 1.3596 + 1);
+  EXPECT_TRUE(EventRestrictionChecks::CheckCarForPower(r, *car_));
 }
 
 }  // namespace
