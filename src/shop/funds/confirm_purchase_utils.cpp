@@ -4,6 +4,7 @@
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "wire/Price.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/UpgradeBlueprintImproverType.h"
@@ -17,24 +18,12 @@ std::string ForOne(const Ptr<wire::Price>& price, const std::string& name, int32
   return Injector::Resolve<PriceManager>()->GetConfirmPurchaseMessage(price, {{name, amount}});
 }
 
-bool IsUniversalImprover(wire::UpgradeBlueprintImproverType type) {
-  return static_cast<int32_t>(type) >=
-         static_cast<int32_t>(wire::UpgradeBlueprintImproverType::UNIVERSAL_UPGRADE_1);
-}
-
-bool IsUpgradeCard(wire::UpgradeBlueprintImproverType type) {
-  using T = wire::UpgradeBlueprintImproverType;
-  return type == T::UPGRADE_1 || type == T::UPGRADE_2 || type == T::UNIVERSAL_UPGRADE_1 ||
-         type == T::UNIVERSAL_UPGRADE_2;
-}
-
 }  // namespace
 
 std::string GetBlueprintName(wire::UpgradeBlueprintImproverType type) {
-  // TODO(InventoryItemHelper): ask its IsUniversalImprover and IsUpgradeCard once it exists.
-  if (IsUniversalImprover(type))
-    return Localize(IsUpgradeCard(type) ? "labelNewMechanicUpgraderName"
-                                        : "labelNewMechanicModifierName");
+  if (InventoryItemHelper::IsUniversalImprover(type))
+    return Localize(InventoryItemHelper::IsUpgradeCard(type) ? "labelNewMechanicUpgraderName"
+                                                             : "labelNewMechanicModifierName");
   return Localize("labelInventory_Improver_" + std::string(wire::EnumName(type)));
 }
 
