@@ -1,0 +1,79 @@
+#include "upgrades/model/mechanic_inventory.h"
+
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/InventoryItem.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
+
+namespace {
+using T = wire::UpgradeBlueprintImproverType;
+}
+
+Ptr<MechanicInventory> MechanicInventory::BuildArgs(const Settings& settings) {
+  auto summary = New<MechanicInventory>();
+  for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
+                    wire::WildCardType::BLUEPRINT_BLACK}) {
+    summary->wildCards_->Set(type, 0);
+    summary->oneWildCard_->Set(type, nullptr);
+  }
+  for (int32_t t = 0; t <= 9; ++t) summary->totalImprovers_->Set(static_cast<T>(t), 0);
+  const auto& profile = settings.Profile();
+  const auto& items = profile ? profile->Thrift()->InventoryItems() : nullptr;
+  if (!items) return summary;
+  std::vector<Ptr<wire::InventoryItem>> blueprints;
+  for (const auto& item : *items) {
+    if (!item) continue;
+    if (item->UpgradeBlueprint()) blueprints.push_back(item);
+    if (const auto& card = item->WildCard()) {
+      (*summary->wildCards_)[card->Type()] += 1;
+      summary->oneWildCard_->Set(card->Type(), item);
+    }
+    if (const auto& improver = item->UpgradeBlueprintImprover()) {
+      (*summary->totalImprovers_)[improver->Type()] += 1;
+      ImproverKey key{improver->Type(), InventoryItemHelper::IsUniversalImprover(improver->Type())
+                                            ? -1
+                                            : improver->CarId()};
+      summary->oneImprover_->Set(key, item);
+      (*summary->improversForCar_)[key] += 1;
+    }
+  }
+  for (const auto& item : blueprints) {
+    const auto& bp = *item->UpgradeBlueprint();
+    if (profile->PlayerCars->HasStockCar(bp.CarId()) &&
+        (summary->UpgradersForBp(bp) > 0 || summary->RedrawersForBp(bp) > 0))
+      summary->blueprints_->Add(item);
+  }
+  return summary;
+}
+
+int32_t MechanicInventory::Count(T carType, T universalType, int32_t carId) const {
+  return improversForCar_->Get({carType, carId}, 0) + improversForCar_->Get({universalType, -1}, 0);
+}
+
+int32_t MechanicInventory::UpgradersForBp(const wire::UpgradeBlueprint& bp) const {
+  switch (bp.PlusPoints()) {
+    case 1:
+      return Count(T::UPGRADE_1, T::UNIVERSAL_UPGRADE_1, bp.CarId());
+    case 2:
+      return Count(T::UPGRADE_2, T::UNIVERSAL_UPGRADE_2, bp.CarId());
+    default:
+      return 0;
+  }
+}
+
+int32_t MechanicInventory::RedrawersForBp(const wire::UpgradeBlueprint& bp) const {
+  const int32_t points = bp.PlusPoints();
+  if (points < 1 || points > 3) return 0;
+  return Count(static_cast<T>(points + 1), static_cast<T>(points + 6), bp.CarId());
+}
+
+bool MechanicInventory::HasWildCards() const {
+  for (const auto& [type, count] : *wildCards_)
+    if (count != 0) return true;
+  return false;
+}
