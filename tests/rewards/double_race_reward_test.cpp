@@ -55,6 +55,8 @@ class DoubleRaceRewardTest : public ui::testing::UiScreensTest {
     manager_->SetDoubleRaceRewardSkippedCounter(0);  // the preferences outlive one test
   }
   void TearDown() override {
+    // The saves of this test's data folder finish before the folder goes.
+    Settings::Loader().Drain(std::chrono::seconds(5));
     UiScreensTest::TearDown();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }

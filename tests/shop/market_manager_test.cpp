@@ -4,6 +4,7 @@
 
 #include "player/config.h"
 #include "shop/service_fixture.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
@@ -86,6 +87,9 @@ TEST_F(MarketManagerTest, StorageAndAuctionSlotsCountListedItemsOnly) {
   Record()->SetMarketItems(lots);
   market_->RefreshProfileItems();
   EXPECT_EQ(market_->StorageItems().size(), 15u);
+  const auto& listed = market_->StorageItems();
+  for (size_t i = 1; i < listed.size(); ++i)
+    EXPECT_GE(listed[i - 1]->GetStarsCount(), listed[i]->GetStarsCount());
   EXPECT_EQ(market_->StorageEmptySlotsCount, 20 - 13 - 2);
   EXPECT_EQ(market_->AuctionEmptySlotsCount(), 5 - 2);
 }

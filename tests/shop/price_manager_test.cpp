@@ -51,6 +51,8 @@ class PriceManagerTest : public ui::testing::UiScreensTest {
     prices_ = Injector::Resolve<PriceManager>();
   }
   void TearDown() override {
+    // The saves of this test's data folder finish before the folder goes.
+    Settings::Loader().Drain(std::chrono::seconds(5));
     UiScreensTest::TearDown();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }

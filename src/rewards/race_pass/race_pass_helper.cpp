@@ -5,6 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
@@ -254,8 +255,11 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
             if (t && t->TaskId() == taskId && !task) task = t;
         if (!task) continue;
         completed[taskId] = static_cast<float>(entry->Value());
-        // TODO(DataScienceAnalytics): TrackRacePassXPReceived; TODO(TickersManager): ticker
-        // RacePassQuestPassed "lblRacePassTickerHead1" / "lblRacePassTickerBody1", counter XP.
+        // TODO(DataScienceAnalytics): TrackRacePassXPReceived.
+        // TODO(RacePassLocalization): the task's own text in the message instead of its id.
+        Injector::Resolve<TickersManager>()->ShowMessage(
+            TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
+            Format(Localize("lblRacePassTickerBody1"), task->TaskId()), task->XP());
       }
     }
     if (!completed.empty()) TasksUpdated.Fire(completed);

@@ -15,9 +15,12 @@
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/ui_manager.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/ApplyWildCardRequest.h"
 #include "wire/ApplyWildCardResponse.h"
 #include "wire/Config.h"
@@ -171,23 +174,30 @@ void MarketManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
   additionalSlotsFromVip_ = vipManager ? vipManager->GetAdditionalMarketSlots() : 0;
   StorageEmptySlotsCount =
       record->InventoryPurchasedSlots() + (config ? config->InventorySlots() : 0);
+  const auto& marked = profile->NewStorageItems;
   if (const auto& items = record->InventoryItems()) {
     for (const auto& item : *items) {
       if (!item || !ShownInStorage(*item, false)) continue;
-      storageItems_.push_back(item);
+      bool isNew = marked && marked->Contains(item->Id());
+      storageItems_.push_back(New<InventoryItemModel>(item, isNew, false, false, false));
       --StorageEmptySlotsCount;
     }
   }
   if (const auto& lots = record->MarketItems()) {
     for (const auto& lot : *lots) {
       if (!lot || !lot->InventoryItem() || !ShownInStorage(*lot->InventoryItem(), true)) continue;
-      storageItems_.push_back(lot->InventoryItem());
+      storageItems_.push_back(New<InventoryItemModel>(lot, true, false, false));
       --StorageEmptySlotsCount;
       --auctionEmptySlots_;
     }
   }
-  // TODO(InventoryItemModel): the list shows item models (new marks, locks), sorted by stars,
-  // then car id, then item id, all descending.
+  std::sort(storageItems_.begin(), storageItems_.end(),
+            [](const Ptr<InventoryItemModel>& a, const Ptr<InventoryItemModel>& b) {
+              if (a->GetStarsCount() != b->GetStarsCount())
+                return a->GetStarsCount() > b->GetStarsCount();
+              if (a->GetCarId() != b->GetCarId()) return a->GetCarId() > b->GetCarId();
+              return a->Id() > b->Id();
+            });
 }
 
 int32_t MarketManager::AuctionEmptySlotsCount() const {
@@ -254,8 +264,35 @@ void MarketManager::StoreMarketCache(const Lots& lots) {
   if (lots)
     for (const auto& lot : *lots)
       if (lot) marketCache_->Add(lot);
-  // TODO(InventoryItemModel): more stars first; equal stars and blueprints, the larger car-rank
-  // gain against the current car first (Upgrade.GetAffections).
+  // More stars first; equal stars and both blueprints: the larger car-rank gain first.
+  auto stars = [](const Ptr<wire::MarketItem>& lot) {
+    return lot->InventoryItem() ? InventoryItemModel(lot, false, false, false).GetStarsCount() : 0;
+  };
+  auto gain = [this](const Ptr<wire::MarketItem>& lot) {
+    int32_t rank = 0;
+    const auto& item = lot->InventoryItem();
+    if (!item || !item->UpgradeBlueprint()) return rank;
+    try {
+      Upgrade::GetAffections(*settings, *item->UpgradeBlueprint(), rank, true);
+    } catch (const std::exception& e) {
+      // A lot for a car this client does not know gains nothing it could show.
+      Log::Warning(std::string("No rank gain for a market lot: ") + e.what());
+      rank = 0;
+    }
+    return rank;
+  };
+  auto& list = marketCache_->Items();
+  std::vector<std::pair<std::pair<int32_t, int32_t>, Ptr<wire::MarketItem>>> keyed;
+  for (const auto& lot : list) {
+    bool blueprint = lot->InventoryItem() && lot->InventoryItem()->IsBlueprint();
+    keyed.push_back({{stars(lot), blueprint ? gain(lot) : 0}, lot});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first.first != b.first.first) return a.first.first > b.first.first;
+    return a.first.second > b.first.second;
+  });
+  list.clear();
+  for (const auto& [key, lot] : keyed) list.push_back(lot);
 }
 
 void MarketManager::ExecuteGetMarketItems() {
@@ -342,10 +379,10 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
                   // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency "upgrade.buy" for a
                   // blueprint lot, with the car and upgrade attributes.
                   const auto& item = lot ? lot->InventoryItem() : nullptr;
-                  // TODO(TickersManager): ShowLocalizedMessage "labelItemBought" with the name.
                   if (item)
-                    Log::Info(LocalizationExtensions::Localize("labelItemBought",
-                                                               GetInventoryItemName(*item)));
+                    Injector::Resolve<TickersManager>()->ShowLocalizedMessage(
+                        LocalizationExtensions::Localize("labelItemBought",
+                                                         GetInventoryItemName(*item)));
                   int32_t id = 0;
                   const auto& profile = settings->Profile();
                   if (item && item->UpgradeBlueprint() && profile &&
@@ -362,7 +399,7 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
                 }}},
               {{Keep{this}, [this, lot](Failure f) {
                   if (IsSold(f)) {
-                    // TODO(TickersManager): ShowMessage "labelItemBeenSold".
+                    Injector::Resolve<TickersManager>()->ShowMessage("labelItemBeenSold");
                     if (lot && lot->InventoryItem()) {
                       int32_t sold = lot->InventoryItem()->Id();
                       auto& lots = marketCache_->Items();

@@ -28,6 +28,7 @@ class PlayerManager;
 class Profile;
 class Settings;
 class UIManager;
+class InventoryItemModel;
 class VipManager;
 
 class MarketManager : public Object {
@@ -82,8 +83,9 @@ class MarketManager : public Object {
   int32_t StorageEmptySlotsCount = 0;
   int32_t AuctionEmptySlotsCount() const;
   void RefreshProfileItems();
-  // The stored items and own lots that the storage list shows, in profile order.
-  const std::vector<Ptr<wire::InventoryItem>>& StorageItems() const { return storageItems_; }
+  // The storage list: stored items (new marks, no locks) and own lots (market-locked), more
+  // stars first, then the higher car id, then the higher item id.
+  const std::vector<Ptr<InventoryItemModel>>& StorageItems() const { return storageItems_; }
 
   // The market list of the current car, from the cache or by request; null without a list.
   virtual void GetMarketItems(Callback<Lots> resultCallback, bool forceMarketRefresh);
@@ -169,7 +171,7 @@ class MarketManager : public Object {
   int32_t RefreshCooldown() const;
   int64_t LocalNow() const;
 
-  std::vector<Ptr<wire::InventoryItem>> storageItems_;
+  std::vector<Ptr<InventoryItemModel>> storageItems_;
   int32_t auctionEmptySlots_ = 0;
   int32_t additionalSlotsFromVip_ = 0;
   Ptr<wire::MarketItem> itemToPurchase_;
