@@ -141,6 +141,11 @@ void DragHud::Update() {
     messageAge_ += static_cast<float>(Time::deltaTime());
     if (messageAge_ > kMessageSeconds) message_.clear();
   }
+  // "GO" flashes for a moment as the cars leave; it does not stay over the race.
+  if (countdown_ == "Countdown-GO") {
+    goAge_ += static_cast<float>(Time::deltaTime());
+    if (goAge_ > kGoSeconds) countdown_.clear();
+  }
 }
 
 void DragHud::ReadKeysAndPad() {
@@ -445,6 +450,7 @@ void DragHud::PlayCoundownNumber(int n) {
 
 void DragHud::PlayCoundownGo() {
   if (!semaphoreShown_) countdown_ = "Countdown-GO";
+  goAge_ = 0;
 }
 
 void DragHud::StopCoundown() {

@@ -136,6 +136,8 @@ class DragHud : public Component {
   bool keyHeld_ = false, padHeld_ = false, pointerHeld_ = false;
   bool padShown_ = false, keyHintsSet_ = false;
   float messageAge_ = 0;
+  float goAge_ = 0;
+  static constexpr float kGoSeconds = 1.0f;
   std::string shownMessage_;
   int digitsFor_ = -1;
   int shownGear_ = -1, shownSpeed_ = -1, shownRpm_ = -1;

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-REFLECT(Race, Component, FIELD(maintenanceCost), FIELD(isFirstTutorialRace),
+REFLECT(Race, Component, FIELD(Surface), FIELD(maintenanceCost), FIELD(isFirstTutorialRace),
         FIELD(IsRaceInterrupted));
 
 void Race::Start() {
