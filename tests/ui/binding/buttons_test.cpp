@@ -169,3 +169,36 @@ TEST_F(ButtonsTest, PressOrSwipeByShareOfTheScreen) {
 }
 
 }  // namespace
+
+#include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+
+namespace {
+
+// A real click through the event system: pointer down and up on the button's collider; a
+// release away from the button runs nothing.
+TEST_F(ButtonsTest, InjectedClicksReachTheBoundCommand) {
+  auto es = SceneObject::Create("EventSystem");
+  auto* events = es->AddComponent<UiEventSystem>().get();
+  screen_->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+  SceneObject* o = MakeButton("Button-Buy");
+  o->AddComponent<TkCollider>();
+  UIButtonQor* b = Bound(o);
+  f_.canvas().Rebuild();
+  // The button sits at the canvas centre: (960, 540) units, 2/3 of a pixel each.
+  const glm::vec2 centre = glm::vec2(960, 540) * f_.canvas().Scale();
+  // Down and up within one frame: the frame's check for a press left behind by a lost release
+  // reads the real mouse, which these injected events do not move.
+  events->InjectPointerDown(-1, centre);
+  events->InjectPointerUp(-1, centre);
+  f_.runtime().Frame();
+  EXPECT_EQ(vm_->bought, 1);
+  events->InjectPointerDown(-1, centre);
+  events->InjectPointerUp(-1, centre + glm::vec2(400, 300));
+  f_.runtime().Frame();
+  EXPECT_EQ(vm_->bought, 1);
+  EXPECT_FALSE(b->IsHighlighted());
+}
+
+}  // namespace
