@@ -436,7 +436,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::LoadContent() {
     sk->SnapContentToMin(list);
     for (const auto& t : stageTiles_) {
       if (t && !t->Completed()) {
-        UpdateGamepadSelected(t->button.get());
+        CareerRaceLoader::Focus(*uiManager, *this, t->button.get());
         break;
       }
     }
@@ -486,7 +486,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::FillRaces(int32_t 
       controls->PrevSelected = tile->TileSkeleton();
     }
     raceTiles_.push_back(tile);
-    if (tile->IsDue()) UpdateGamepadSelected(tile->button.get());
+    if (tile->IsDue()) CareerRaceLoader::Focus(*uiManager, *this, tile->button.get());
   }
   sk->Align(list);
   if (SceneObject* footerRoot = sk->FooterRoot.get()) {

@@ -1,4 +1,5 @@
 #include "career/career_message_screen.h"
+#include "career/career_race_loader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,7 +68,8 @@ void CareerMessageScreen::Init(const std::string& prefix, const std::string& tri
 
 void CareerMessageScreen::InitTextAndButtons() {
   CommonInitializationTextAndButtons();
-  if (SceneObject* b = button_.get()) UpdateGamepadSelected(b->GetComponent<UiSelectable>());
+  if (SceneObject* b = button_.get())
+    CareerRaceLoader::Focus(*uiManager, *this, b->GetComponent<UiSelectable>());
 }
 
 void CareerMessageScreen::CommonInitializationTextAndButtons() {

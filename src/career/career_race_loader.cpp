@@ -3,9 +3,12 @@
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/resources.h"
+#include "engine/ui/ui_selectable.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas_input_module.h"
+#include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
@@ -56,6 +59,12 @@ bool OpenScreenByName(UIManager& ui, const std::string& screenClass) {
   }
   ui.Open(*type);
   return true;
+}
+
+void Focus(UIManager& ui, ScreenController& screen, UiSelectable* control) {
+  if (!control || !control->GameObject()) return;
+  screen.SelectedItem = control->GameObject();
+  if (CanvasInputModule* input = ui.InputModule()) input->SetSelected(control->GameObject());
 }
 
 }  // namespace CareerRaceLoader

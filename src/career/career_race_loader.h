@@ -7,8 +7,10 @@
 
 #include "wire/wire_fwd.h"
 
+class ScreenController;
 class Settings;
 class UIManager;
+class UiSelectable;
 
 namespace CareerRaceLoader {
 
@@ -21,5 +23,7 @@ bool LoadCurrentCareerRace(const Settings& settings, UIManager& ui);
 bool LoadRace(UIManager& ui, wire::RaceTrack track, const std::string& raceClass);
 // Opens a screen by its class name; false (and the ticker's note) when there is none.
 bool OpenScreenByName(UIManager& ui, const std::string& screenClass);
+// Gives a control of the screen the keys' and pad's focus, as the screen's selected item.
+void Focus(UIManager& ui, ScreenController& screen, UiSelectable* control);
 
 }  // namespace CareerRaceLoader

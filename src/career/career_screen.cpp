@@ -1,4 +1,5 @@
 #include "career/career_screen.h"
+#include "career/career_race_loader.h"
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
 #include "ui/tweens.h"
@@ -544,7 +546,13 @@ Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
   PlayList(stageListPlanimator.get(), "show", {{this, [shown] { *shown = true; }}});
   co_await WaitUntil{[shown] { return *shown; }};
   SetListsInteractive(true);
-  if (originalTile_) originalTile_->GameObject()->SetActive(true);
+  if (originalTile_) {
+    originalTile_->GameObject()->SetActive(true);
+    // The keys go on from the stage the player left.
+    if (CanvasInputModule* input = uiManager->InputModule()) {
+      input->SetSelected(originalTile_->GameObject());
+    }
+  }
   lock->Unlock();
   if (stageEnd) {
     stageEnd.Fire();
@@ -705,7 +713,8 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::LoadContent() {
     int32_t cur = career->CurrentStageNr();
     if (cur >= 0 && cur < static_cast<int32_t>(stageTiles_.size())) {
       sk->SnapToCenter(list, stageTiles_[static_cast<size_t>(cur)]->GameObject(), false);
-      UpdateGamepadSelected(stageTiles_[static_cast<size_t>(cur)]->button.get());
+      CareerRaceLoader::Focus(*uiManager, *this,
+                              stageTiles_[static_cast<size_t>(cur)]->button.get());
     } else {
       sk->SnapContentToMin(list);
     }
@@ -798,7 +807,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CareerScreen::FillRaceList(int32_t 
   if (session) session->InvalidateCareerCache();
   // The due race's button takes the keys and the pad.
   for (const auto& t : raceTiles_) {
-    if (t && t->IsDue()) UpdateGamepadSelected(t->button.get());
+    if (t && t->IsDue()) CareerRaceLoader::Focus(*uiManager, *this, t->button.get());
   }
   return controls;
 }

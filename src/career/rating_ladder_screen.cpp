@@ -195,7 +195,8 @@ void EventRatingLadderScreen::OnStart() {
     ranges->DistanceSelected += {this, &EventRatingLadderScreen::ChangeDistance};
     ranges->CreateAllRanges();
     ranges->SelectDistance(LastDistance());
-    if (RangeToggle* selected = ranges->Selected()) UpdateGamepadSelected(selected->button.get());
+    if (RangeToggle* selected = ranges->Selected())
+      CareerRaceLoader::Focus(*uiManager, *this, selected->button.get());
   }
 }
 
