@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "ui/sprites/sprite_manager.h"
 #include "wire/Config.h"
 #include "wire/HolidayQuestNodes.h"
 #include "wire/HolidayQuests.h"
@@ -100,10 +101,12 @@ bool HolidayManager::IsActiveAndXmas() const {
 }
 
 bool HolidayManager::HolidayResourcesAvailable(wire::SpecialAppearance holiday) {
-  // TODO(SpriteManager): GetHolidayCharacter and GetHolidayCollectible of the holiday both
-  // exist. Until the sprite manager knows the holiday pictures, no quest can be shown.
-  (void)holiday;
-  return false;
+  auto sprites = Injector::Resolve<SpriteManager>();
+  bool character = sprites->GetHolidayCharacter(holiday) != nullptr;
+  bool collectible = sprites->GetHolidayCollectible(holiday) != nullptr;
+  Log::InfoFormat("Resources for {0} report. Character available: {1}, collectible available: {2}.",
+                  std::string(wire::EnumName(holiday)), character, collectible);
+  return character && collectible;
 }
 
 void HolidayManager::Init() {
@@ -113,9 +116,6 @@ void HolidayManager::Init() {
   if (IsQuestConfigured()) {
     auto holiday = *CurrentHoliday();
     resourcesAvailable_ = HolidayResourcesAvailable(holiday);
-    Log::InfoFormat(
-        "Resources for {0} report. Character available: {1}, collectible available: {2}.",
-        std::string(wire::EnumName(holiday)), resourcesAvailable_, resourcesAvailable_);
   }
   allNodes_ = HolidayConfigLoader::LoadConfig();
   if (settings->Profile()) OnProfileLoaded(settings->Profile());

@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
+#include "offline/offline_mechanic_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -256,9 +257,8 @@ void OfflineMarketManager::ApplyWildCard(int64_t playerCarId, int32_t inventoryI
     blueprint->UpgradeBlueprint()->SetPlusPoints(
         card->WildCard() ? static_cast<int32_t>(card->WildCard()->Type()) : 0);
     stored->Add(blueprint);
-    // TODO(OfflineMechanicManager): put the mechanic on its 20 s cool-down as the mechanic
-    // substitute does (with the 1-premium rework price while CanRedoAgain is on), then refresh
-    // its cache.
+    if (auto mechanic = Cast<OfflineMechanicManager>(Injector::Resolve<MechanicManager>()))
+      mechanic->Cooldown(20, true);
     response->SetInventoryItemId(blueprint->Id());
   }
   success.Fire(response);

@@ -41,14 +41,15 @@ class OfflineMechanicManager : public MechanicManager {
   Inject<::ErrorHandler> errorHandler{this};
   Inject<OfflineModeManager> offlineModeManager{this};
 
+  // A new mechanic record resting for that long from now (also after an applied wild card).
+  void Cooldown(int32_t seconds, bool afterBlueprintWork);
+
  protected:
   void SendTradeCarRequest(const Ptr<wire::CrewMechanicCarDisassembleRequest>& req,
                            Callback<Ptr<wire::CrewMechanicCarDisassembleResponse>> success,
                            Callback<Failure> failed) override;
 
  private:
-  // A new mechanic record resting for that long from now.
-  void Cooldown(int32_t seconds, bool afterBlueprintWork);
   void TestFailure(const Callback<Failure>& onFailure);
   Ptr<wire::Price> OnePremium() const;
 };

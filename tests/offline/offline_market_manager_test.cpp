@@ -14,6 +14,8 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/ApplyWildCardResponse.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewSpeciality.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
@@ -106,6 +108,7 @@ TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->UpgradeBlueprint()->PlusPoints(), 3);
   EXPECT_EQ(made->UpgradeBlueprint()->Category(), wire::UpgradeCategory::TIRES);
+  EXPECT_EQ(Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC)->CooldownInSeconds(), 20);
 }
 
 }  // namespace
