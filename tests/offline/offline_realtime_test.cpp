@@ -12,6 +12,7 @@
 #include "offline/offline_drift_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_realtime_managers.h"
+#include "offline/offline_teams_manager.h"
 #include "platform/data_folders.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,6 +21,8 @@
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
+#include "teams/teams_manager.h"
+#include "wire/CarClassLevel.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -29,6 +32,10 @@
 #include "wire/DriftReplayRaceData.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeBet.h"
@@ -36,11 +43,18 @@
 #include "wire/RealtimeBetState.h"
 #include "wire/RealtimeBetStatus.h"
 #include "wire/RealtimeRace.h"
+#include "wire/ShortTeam.h"
 #include "wire/SimpleRealtimeBetResponse.h"
 #include "wire/SimpleRealtimeRaceEndResponse.h"
 #include "wire/SimpleRealtimeRaceStartResponse.h"
 #include "wire/SimpleRealtimeResult.h"
 #include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +153,52 @@ TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
   EXPECT_EQ(game->SearchResponse()->Race()->RaceTime(), 60);
   ASSERT_TRUE(game->DriftReplayRaceData());
   EXPECT_NE(game->DriftReplayRaceData()->DriftRealtimeRace(), game->SearchResponse()->Race());
+}
+
+}  // namespace
+
+namespace {
+
+class OfflineTeamsTest : public OfflineRealtimeTest {};
+
+TEST_F(OfflineTeamsTest, TeamsAreSearchedCreatedJoinedAndLeftLocally) {
+  auto teams = Injector::Resolve<TeamsManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineTeamsManager*>(teams.get()));
+  size_t found = 0;
+  auto count = [&](Ptr<List<Ptr<wire::ShortTeam>>> list) { found = list ? list->size() : 0; };
+  teams->SearchTeamsByName("", {{teams.get(), count}}, {});
+  EXPECT_EQ(found, 9u);
+  teams->SearchTeamsByName("Team 1", {{teams.get(), count}}, {});
+  EXPECT_EQ(found, 1u);
+  auto restriction = New<wire::TeamMemberRestriction>();
+  restriction->SetMinLevel(wire::CarClassLevel::D);
+  restriction->SetMinPlayerLeague(wire::PlayerLeague::BRONZE);
+  restriction->SetMinPlayerLeagueLevel(wire::PlayerLeagueLevel::ONE);
+  restriction->SetMinCarPotentialRank(0);
+  teams->SearchTeamsFiltered(std::nullopt, std::nullopt, restriction, {{teams.get(), count}}, {});
+  EXPECT_EQ(found, 9u);
+  restriction->SetMinPlayerLeagueLevel(static_cast<wire::PlayerLeagueLevel>(0));
+  teams->SearchTeamsFiltered(std::nullopt, std::nullopt, restriction, {{teams.get(), count}}, {});
+  EXPECT_EQ(found, 0u);
+
+  int64_t created = 0;
+  for (int i = 0; i < 2; ++i) {
+    teams->CreateTeam(nullptr, "Owls", "", wire::TeamType::OPEN, wire::TeamStyle::FUN, restriction,
+                      nullptr, {{teams.get(), [&](Ptr<wire::Team> t) { created = t->Id(); }}});
+  }
+  EXPECT_EQ(created, 11);
+
+  auto profile = Injector::Resolve<Settings>()->Profile();
+  int joined = 0;
+  teams->TeamJoin(profile.get(), 3, nullptr, {{teams.get(), [&](Ptr<wire::Team>) { ++joined; }}},
+                  {});
+  EXPECT_EQ(joined, 1);
+  EXPECT_EQ(profile->TeamId(), 3);
+  EXPECT_EQ(profile->Thrift()->TeamPosition(), wire::TeamPosition::MEMBER);
+  int left = 0;
+  teams->TeamLeave(profile.get(), 3, {{teams.get(), [&] { ++left; }}});
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(profile->TeamId(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Offline team service: a small local list of teams (nine at start) that can be searched,
+// opened, created, joined and left without a server. Each operation answers at once; joining
+// and leaving apply a profile update as the server would.
+
+#include "teams/teams_manager.h"
+
+class ErrorHandler;
+class ResponseHandler;
+
+class OfflineTeamsManager : public TeamsManager {
+  REFLECTED;
+
+ public:
+  OfflineTeamsManager();
+  ~OfflineTeamsManager() override;
+
+  Inject<ResponseHandler> responseHandler{this};
+  Inject<ErrorHandler> errorHandler{this};
+
+  void SearchTeamsDefault(TeamsCallback onSuccess, Callback<Failure> onFailure) override;
+  void SearchTeamsByName(const std::string& name, TeamsCallback onSuccess,
+                         Callback<Failure> onFailure) override;
+  void SearchTeamsFiltered(std::optional<wire::TeamType> type, std::optional<wire::TeamStyle> style,
+                           const Ptr<wire::TeamMemberRestriction>& restriction,
+                           TeamsCallback onSuccess, Callback<Failure> onFailure) override;
+  void CreateTeam(const ::Profile* profile, const std::string& name, const std::string& description,
+                  wire::TeamType type, wire::TeamStyle style,
+                  const Ptr<wire::TeamMemberRestriction>& restriction,
+                  const Ptr<wire::TeamLogo>& logo, TeamCallback onSuccess) override;
+  void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
+                TeamCallback onSuccess, FailureHandler onFailure) override;
+  void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess) override;
+
+  // A standard team: open, fun, one leader, a white logo.
+  Ptr<wire::Team> CreateTeamThriftObject(int64_t id, const std::string& name,
+                                         const Ptr<wire::TeamMemberRestriction>& restriction);
+  const Ptr<List<Ptr<wire::Team>>>& Teams() const { return teamsList_; }
+
+ protected:
+  void OnProfileUpdate(const Ptr<::Profile>&, const Ptr<wire::Profile>&) override {}
+  void OnProfileSwitched(const Ptr<::Profile>&) override {}
+  void LoadTeam(int64_t teamId, TeamCallback onSuccess, FailureHandler onFailure) override;
+
+ private:
+  template <class Keep>
+  Ptr<List<Ptr<wire::ShortTeam>>> Refill(Keep keep);
+  void ApplyProfile(const Ptr<wire::Profile>& update);
+
+  Ptr<List<Ptr<wire::Team>>> teamsList_;
+  Ptr<List<Ptr<wire::ShortTeam>>> shortTeamsList_;
+};
