@@ -35,6 +35,7 @@
 #include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_suspension_manager.h"
 #include "offline/offline_system_tools.h"
+#include "offline/offline_teams_manager.h"
 #include "offline/offline_time_manager.h"
 #include "offline/offline_tuning_manager.h"
 #include "offline/offline_video_offers_manager.h"
@@ -212,7 +213,7 @@ void OfflineModeManager::InitOfflineSettings() {
 void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<Settings>(settings.ptr());
   Injector::ReplaceComponent<TimeManager>(New<OfflineTimeManager>());
-  // TODO(OfflineTeamsManager): replace TeamsManager once the team service exists.
+  Injector::ReplaceComponent<TeamsManager>(New<OfflineTeamsManager>());
   Injector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
   Injector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
   Injector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
