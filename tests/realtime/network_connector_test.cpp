@@ -186,7 +186,11 @@ TEST_P(PeerLinkAttemptsTest, UnansweredAttemptsEndWithFalse) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, PeerLinkAttemptsTest,
                          ::testing::Values(AttemptCase{false, 5, 0, 500},
-                                           AttemptCase{true, 5, 5, 1000}));
+                                           AttemptCase{true, 5, 5, 1000}),
+                         [](const ::testing::TestParamInfo<AttemptCase>& info) {
+                           return std::string(info.param.tunnel ? "WithTunnel"
+                                                                : "PunchThroughOnly");
+                         });
 
 TEST_F(PeerLinkTest, AnIntroductionForAnotherTokenIsIgnored) {
   master.answerToken = "someone-else";
