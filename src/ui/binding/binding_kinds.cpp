@@ -1,12 +1,14 @@
 #include "ui/binding/binding_kinds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/object_extensions.h"
+#include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_grid.h"
@@ -71,6 +73,7 @@ REFLECT(SliderValueBinding, ToolkitBindingExtended);
 REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
         FIELD(pathLockMessage));
 REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(CallCommand));
+REFLECT(ValueInputOnClickBinding, ToolkitBindingExtended, METHOD(OnClick));
 REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(Direction));
 REFLECT(SimpleSliderButtonBinding, ToolkitBindingExtended, FIELD(backgroundWidget), FIELD(minimum),
         FIELD(maximum), METHOD(OnPress), METHOD(OnDrag));
@@ -906,4 +909,58 @@ void SimpleSliderButtonBinding::OnDrag(glm::vec2 delta) {
   GameObject()->SetLocalPosition(pos);
   const float p = r.z > 0 ? std::clamp((pos.x - r.x) / r.z, 0.0f, 1.0f) : 0;
   context_->FromPercent01(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Number entry
+
+ScreenKeyboard* ValueInputOnClickBinding::Keyboard() const {
+  return keyboard_.get();
+}
+
+void ValueInputOnClickBinding::Bind() {
+  auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
+  context_ = ctx;
+  context_owner_ = ctx;
+}
+
+void ValueInputOnClickBinding::Unbind() {
+  context_ = nullptr;
+  context_owner_ = nullptr;
+}
+
+void ValueInputOnClickBinding::OnClick() {
+  if (!context_owner_.get() || !context_) return;
+  ::Input* in = ::Input::Current();
+  if (!in) return;
+  keyboard_ =
+      in->OpenScreenKeyboard(context_->ValueRepresentation(), ScreenKeyboardKind::NumberPad);
+  previous_ = keyboard_ ? keyboard_->text : std::string();
+  input_started_ = true;
+}
+
+void ValueInputOnClickBinding::Update() {
+  if (!input_started_) return;
+  ScreenKeyboard* k = keyboard_.get();
+  std::string text = "0";
+  if (k && k->Visible()) {
+    if (k->text != previous_) {
+      std::string digits;
+      for (char c : k->text) {
+        if (c >= '0' && c <= '9') digits += c;
+      }
+      k->text = digits;
+      previous_ = digits;
+    }
+    return;
+  }
+  input_started_ = false;
+  if (k) text = k->text;
+  keyboard_ = nullptr;
+  int value = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || p != text.data() + text.size()) value = 0;
+  if (context_owner_.get() && context_) {
+    context_->SetValue(std::clamp(value, context_->Minimum, context_->Maximum));
+  }
 }

@@ -627,3 +627,28 @@ class AutoAnchor : public Component {
   void DoAnchor();
   bool first_update_ = true;
 };
+
+class ScreenKeyboard;
+
+// A click opens a number pad with the value context's text; the number typed (digits only) is
+// written back, clamped to the context's bounds, when the pad closes.
+class ValueInputOnClickBinding : public ToolkitBindingExtended {
+  REFLECTED;
+
+ public:
+  void OnClick();
+  void Update() override;
+  bool InputStarted() const { return input_started_; }
+  ScreenKeyboard* Keyboard() const;
+
+ protected:
+  void Bind() override;
+  void Unbind() override;
+
+ private:
+  Ref<Object> context_owner_;
+  class ViewDataIntValue* context_ = nullptr;
+  Ptr<ScreenKeyboard> keyboard_;
+  std::string previous_;
+  bool input_started_ = false;
+};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/binding/data_context.h"
+#include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_label.h"
@@ -273,6 +274,26 @@ TEST_F(BindingKindsTest, KnobAndSliderFollowAndWriteTheirValueContext) {
   slider->SetValue(0.25f);
   f_.runtime().Frame();
   EXPECT_EQ(vm->Value()->Value(), 2);
+}
+
+TEST_F(BindingKindsTest, NumberEntryTakesDigitsAndClampsToTheBounds) {
+  Input input(InputBindings::Load(ui::testing::SourceDir() + "/assets/input/bindings.yaml"));
+  auto vm = New<VMPrice>();
+  screen_->GetComponent<DataContext>()->SetContext(vm);
+  auto* k = Bound(Kind<ValueInputOnClickBinding>(Obj("Price"), "Ask"));
+  k->OnClick();
+  ASSERT_NE(k->Keyboard(), nullptr);
+  EXPECT_EQ(k->Keyboard()->kind, ScreenKeyboardKind::NumberPad);
+  EXPECT_EQ(k->Keyboard()->text, "5");
+  k->Keyboard()->text = "8a.";
+  f_.runtime().Frame();
+  EXPECT_EQ(k->Keyboard()->text, "8");
+  k->Keyboard()->text = "80";
+  f_.runtime().Frame();
+  k->Keyboard()->Close();
+  f_.runtime().Frame();
+  EXPECT_FALSE(k->InputStarted());
+  EXPECT_EQ(vm->Value()->Value(), 10);
 }
 
 }  // namespace
