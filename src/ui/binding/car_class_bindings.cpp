@@ -199,17 +199,8 @@ void CarClassTierKeysListBinding::Unbind() {
 void CarClassTierKeysListBinding::OnChange() {
   std::vector<Ptr<wire::CarClassTier>> pairs;
   if (Property<CarClassTierList>* p = list_.get()) {
+    // A copy: the view model's own list is left as it is.
     if (const CarClassTierList& list = (*p)()) {
-      // The highest class alone is kept in the view model's own list, as it is shown.
-      if (showOnlyHighestClass) {
-        while (list->size() > 1) {
-          if (static_cast<int>((*list)[0]->CarClass()) > static_cast<int>((*list)[1]->CarClass())) {
-            list->RemoveAt(1);
-          } else {
-            list->RemoveAt(0);
-          }
-        }
-      }
       for (const auto& pair : *list) pairs.push_back(pair);
     }
   } else if (Property<wire::CarClassLevel>* l = level_.get()) {

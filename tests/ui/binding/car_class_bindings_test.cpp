@@ -2,6 +2,7 @@
 // sprites for a level, and the names of team events.
 #include <gtest/gtest.h>
 
+#include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_fixture.h"
@@ -82,6 +83,33 @@ TEST_F(CarClassBindingsTest, LevelIconsOnChildSpritesAndEventNames) {
   const auto two =
       std::vector<Ptr<wire::CarClassTier>>{Pair(1, wire::Tier::STREET), Pair(2, wire::Tier::RACE)};
   EXPECT_NE(CarClassIcons::GetCarClasses(two).find(" STREET, "), std::string::npos);
+}
+
+class VMEvent : public BindingContext {
+ public:
+  Property<CarClassTierList> Classes{this, "Classes"};
+};
+
+TEST_F(CarClassBindingsTest, TheViewModelsListIsLeftWhole) {
+  ui::testing::UiFixture f;
+  auto vm = New<VMEvent>();
+  auto list = New<List<Ptr<wire::CarClassTier>>>();
+  list->Add(Pair(1, wire::Tier::STREET));
+  list->Add(Pair(3, wire::Tier::RACE));
+  vm->Classes.Set(list);
+  auto screen = SceneObject::Create("Screen", f.root());
+  screen->AddComponent<DataContext>()->SetContext(vm);
+  auto row = SceneObject::Create("Classes", screen.get());
+  auto icon = SceneObject::Create("Icon", row.get());
+  icon->AddComponent<TkSprite>();
+  auto* b = row->AddComponent<CarClassTierKeysListBinding>().get();
+  b->classSpriteGOPrefab = icon.get();
+  b->showOnlyHighestClass = true;
+  b->path = "Classes";
+  b->UpdateBinding();
+  EXPECT_EQ(list->size(), 2u);
+  ASSERT_NE(row->Find("02"), nullptr);
+  EXPECT_EQ(row->Find("03"), nullptr);
 }
 
 }  // namespace

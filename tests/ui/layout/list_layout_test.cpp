@@ -136,6 +136,7 @@ TEST_F(ListLayoutTest, CollectionChangesRefreshTheList) {
   EXPECT_EQ(Shown(l->GetElement(0)), 5);
   vm_->Cars.Clear();
   EXPECT_EQ(l->ElementsInUse(), 0);
+  for (int i = 0; i < 5; ++i) f_.runtime().Frame();  // an emptied list springs and coasts safely
   vm_->Cars.Add(New<VMCar>(1));
   EXPECT_EQ(l->ElementsInUse(), 1);
   // Unbinding sends every element back to the pool.
