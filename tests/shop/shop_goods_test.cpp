@@ -4,6 +4,7 @@
 #include "shop/goods/profile_values.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
 #include "shop/service_fixture.h"
 #include "wire/GoodPopPlaceConfig.h"
@@ -16,12 +17,14 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/SpecialOffer.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UniqueGoodType.h"
@@ -193,6 +196,36 @@ TEST(ShopPrizeUtilityTest, AmountsCopiesAndMerging) {
   AppendPrize(into, add);
   EXPECT_FALSE(into.HasFunds());
   EXPECT_EQ(into.PremiumFunds(), 14);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopNotifyTest, AViewIsDueBeforeFourOClockOfThePreviousDay) {
+  const int64_t day = 86400;
+  int64_t now = 20 * day + 15 * 3600;         // 15:00 on some day
+  int64_t limit = 20 * day + 4 * 3600 - day;  // 04:00 the day before
+  EXPECT_TRUE(ShopScrollNotifyUtility::IsShowTodayRequired(limit - 1, now));
+  EXPECT_FALSE(ShopScrollNotifyUtility::IsShowTodayRequired(limit, now));
+  EXPECT_FALSE(ShopScrollNotifyUtility::IsShowTodayRequired(limit, 20 * day + 1));
+}
+
+TEST_F(ShopGoodsTest, ViewTimesAndNewOffersArePerProfile) {
+  ShopScrollNotifyUtility::UpdateLastTimeAdView(*settings_, "Goldpack");
+  EXPECT_EQ(ShopScrollNotifyUtility::GetLastTimeAdView(*settings_, "Goldpack"),
+            ShopScrollNotifyUtility::LocalNow());
+  EXPECT_EQ(ShopScrollNotifyUtility::GetLastTimeView(*settings_, "nothing"), 0);
+
+  Record()->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetType(wire::OfferType::CAR);
+  offer->SetCreationTime(500);
+  Record()->SpecialOffers()->Add(offer);
+  EXPECT_FALSE(ShopScrollNotifyUtility::HasNewOffers(*settings_, 100));
+  offer->SetType(wire::OfferType::BLUEPRINT);
+  EXPECT_TRUE(ShopScrollNotifyUtility::HasNewOffers(*settings_, 100));
+  EXPECT_FALSE(ShopScrollNotifyUtility::HasNewOffers(*settings_, 500));
 }
 
 }  // namespace
