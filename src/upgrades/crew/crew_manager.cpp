@@ -1,0 +1,322 @@
+#include "upgrades/crew/crew_manager.h"
+
+#include <cmath>
+
+#include "core/application_event_dispatcher.h"
+#include "core/locks.h"
+#include "core/player_prefs.h"
+#include "net/client.h"
+#include "platform/preference_store.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Config.h"
+#include "wire/CrewManagerRequest.h"
+#include "wire/CrewManagerResponse.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewPromoterRequest.h"
+#include "wire/CrewPromoterResponse.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerRequest.h"
+#include "wire/CrewRacerResponse.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/EngineRepairRequest.h"
+#include "wire/EngineRepairResponse.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/network_crew_constants.h"
+
+REFLECT(CrewManager, Object);
+SERVICE(CrewManager)
+
+CrewManager::CrewManager() = default;
+CrewManager::~CrewManager() = default;
+
+namespace {
+
+const char* MarkKey(wire::CrewSpeciality s, bool sleep) {
+  switch (s) {
+    case wire::CrewSpeciality::PROMOTER:
+      return sleep ? "CrewMemberPromoterSleepOnLastCheck" : "CrewMemberPromoterReadyMark";
+    case wire::CrewSpeciality::MANAGER:
+      return sleep ? "CrewMemberManagerSleepOnLastCheck" : "CrewMemberManagerReadyMark";
+    default:
+      return sleep ? "CrewMemberRacerSleepOnLastCheck" : "CrewMemberRacerReadyMark";
+  }
+}
+
+}  // namespace
+
+void CrewManager::PostConstruct() {
+  appEventDispatcher->OnUpdate += {this, &CrewManager::OnUpdate};
+}
+
+void CrewManager::Dispose() {
+  appEventDispatcher->OnUpdate -= {this, &CrewManager::OnUpdate};
+}
+
+void CrewManager::OnUpdate(float dt) {
+  if (!settings->Profile() || !UpdateMarks) return;
+  crewMarksUpdateTimer_ += dt;
+  if (crewMarksUpdateTimer_ >= CREW_MARKS_UPDATE_PERIOD) UpdateReadyMarks();
+}
+
+Ptr<wire::CrewMember> CrewManager::Member(wire::CrewSpeciality speciality) const {
+  const auto& profile = settings->Profile();
+  const auto& crew = profile ? profile->Thrift()->Crew() : nullptr;
+  return crew ? crew->Get(speciality) : nullptr;
+}
+
+int64_t CrewManager::GetCooldownTime(const wire::CrewMember& member) const {
+  const int64_t since = settings->CurrentServerTimestamp() - member.LastUseTime();
+  return static_cast<int64_t>(member.CooldownInSeconds()) - since;
+}
+
+bool CrewManager::IsSleeping(const wire::CrewMember& member) const {
+  return member.LastUseTime() != 0 && GetCooldownTime(member) > 0;
+}
+
+Ptr<wire::CrewRacerWork> CrewManager::GetCrewRacerActiveWork() const {
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  const auto& details = racer ? racer->RacerDetails() : nullptr;
+  if (!details || !details->HasCurrentWorkType() || !details->Works()) return nullptr;
+  return details->Works()->Get(details->CurrentWorkType());
+}
+
+int64_t CrewManager::CrewRacerActiveCarId() const {
+  auto work = GetCrewRacerActiveWork();
+  return work ? work->PlayerCarId() : 0;
+}
+
+bool CrewManager::HasRacerReward() const {
+  auto work = GetCrewRacerActiveWork();
+  if (!work) return false;
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  const int64_t since = settings->CurrentServerTimestamp() - racer->LastUseTime();
+  return since - work->WorkTimeInSeconds() >= 0;
+}
+
+bool CrewManager::IsCrewMemberLocked(wire::CrewSpeciality speciality) const {
+  const auto& profile = settings->Profile();
+  if (!profile || !Member(speciality)) return true;
+  return !Locks(profile->Thrift()->UnlockedContent()).IsCrewMemberUnlocked(speciality);
+}
+
+CrewMemberState CrewManager::MemberState(wire::CrewSpeciality speciality) const {
+  if (IsCrewMemberLocked(speciality)) return CrewMemberState::Locked;
+  return GetCooldownTime(*Member(speciality)) > 0 ? CrewMemberState::Busy
+                                                  : CrewMemberState::Complete;
+}
+
+void CrewManager::SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWorkType workType,
+                            int64_t carId, const Ptr<wire::Price>& price,
+                            std::optional<int32_t> secondsBeforeWorkCompleted,
+                            Callback<Ptr<wire::CrewRacerResponse>> onSuccess) {
+  auto request = New<wire::CrewRacerRequest>();
+  request->SetPlayerCarId(carId);
+  request->SetProfileVersion(settings->Profile()->Version());
+  request->SetWorkType(workType);
+  request->SetRequestType(type);
+  if (price) request->SetPrice(price);
+  if (secondsBeforeWorkCompleted)
+    request->SetSecondsBeforeWorkCompleted(*secondsBeforeWorkCompleted);
+  client->Send<wire::CrewRacerResponse>(wire::Operation::CREW_RACER_USE, request,
+                                        std::move(onSuccess), Callback<Failure>{});
+}
+
+void CrewManager::StartRacerRace(wire::CrewRacerWorkType workType, int64_t carId,
+                                 Callback<> onSuccess) {
+  SendRacer(wire::CrewRacerRequestType::ORDER, workType, carId, nullptr, std::nullopt,
+            {{Keep{this}, [onSuccess](const Ptr<wire::CrewRacerResponse>&) {
+                // TODO(NotificationManager): the work-is-done notification and the three
+                // take-the-prize reminders after the work's time; cancel the idle reminder.
+                onSuccess.Fire();
+              }}});
+}
+
+void CrewManager::ForceRacerRace() {
+  auto work = GetCrewRacerActiveWork();
+  if (!work) return;
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  const auto type = racer->RacerDetails()->CurrentWorkType();
+  const int64_t since = settings->CurrentServerTimestamp() - racer->LastUseTime();
+  const int64_t remaining = static_cast<int64_t>(work->WorkTimeInSeconds()) - since;
+  Ptr<wire::Price> price;
+  const auto& config = settings->Config()->GetThriftData()->RacerConfig();
+  auto works = config ? config->WorksConfig() : nullptr;
+  if (auto entry = works ? works->Get(type) : nullptr) {
+    price = settings->GetPrice(entry->SpeedUpPriceId());
+    if (price) {
+      const double hours = std::ceil(static_cast<double>(remaining) / 3600.0);
+      price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
+    }
+  }
+  SendRacer(wire::CrewRacerRequestType::DO_IT_NOW, type, work->PlayerCarId(), price,
+            static_cast<int32_t>(remaining),
+            {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
+                // TODO(NotificationManager): the idle reminder ("labelRacerNoWorkPushNot").
+                // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency of the award.
+                ShowReward(r, {});
+              }}});
+}
+
+void CrewManager::ClaimRacerReward(bool skipCheckReward) {
+  auto work = GetCrewRacerActiveWork();
+  if ((skipCheckReward || HasRacerReward()) && work) {
+    const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
+    SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
+              {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
+                  // TODO(TeamsManager): reload the team's active bonuses before the reward;
+                  // TODO(CrewRacerScreen): LaunchMainScreen once it closes.
+                  ShowReward(r, {});
+                }}});
+    return;
+  }
+  // TODO(CrewRacerScreen): reload the team's bonuses, then open the racer screen unless it is
+  // the screen on top.
+}
+
+void CrewManager::FinishRacer(Callback<> onDone) {
+  auto work = GetCrewRacerActiveWork();
+  if (HasRacerReward() && work) {
+    const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
+    SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
+              {{Keep{this},
+                [this, onDone](const Ptr<wire::CrewRacerResponse>& r) { ShowReward(r, onDone); }}});
+    return;
+  }
+  // TODO(CrewRacerScreen): open the racer screen and call onDone when it closes.
+  onDone.Fire();
+}
+
+void CrewManager::ShowReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
+  // TODO(NotificationManager): cancel the take-the-prize reminders 3035 to 3037.
+  // TODO(PrizeBoxManager): without an award the first closed prize box opens; with one the
+  // multi-reward popup ("labelRacerMoneyPrizeTitle", "labelRacerMoneyPrizeText") shows it.
+  onClosed.Fire();
+}
+
+void CrewManager::UseCrewManager(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
+                                 Callback<> onSuccess) {
+  auto request = New<wire::CrewManagerRequest>();
+  request->SetPrice(price);
+  if (itemPriceId) request->SetItemPricelistId(*itemPriceId);
+  client->Send<wire::CrewManagerResponse>(
+      wire::Operation::CREW_MANAGER_BUY_POINTS, request,
+      {{Keep{this},
+        [this, onSuccess](const Ptr<wire::CrewManagerResponse>&) {
+          const auto& profile = settings->Profile();
+          const std::string key = "ManagerRacesMaximum" + std::to_string(profile->Id());
+          auto& store = PlayerPrefs::Store();
+          if (profile->Thrift()->ManagerRacesCount() > store.GetInt(key, 0))
+            store.SetInt(key, profile->Thrift()->ManagerRacesCount());
+          UpdateReadyMarks();
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>{});
+}
+
+void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
+                              std::optional<wire::EventType> creatingEventType,
+                              Callback<> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::CrewPromoterRequest>();
+  request->SetPrice(price);
+  if (itemPriceId) request->SetItemPricelistId(*itemPriceId);
+  if (creatingEventType) request->SetCreateEventType(*creatingEventType);
+  client->Send<wire::CrewPromoterResponse>(
+      wire::Operation::CREW_PROMOTER_REQUEST, request,
+      {{Keep{this},
+        [this, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
+          const auto& profile = settings->Profile();
+          const std::string key = "PromoterRacesMaximum" + std::to_string(profile->Id());
+          auto& store = PlayerPrefs::Store();
+          if (profile->Thrift()->PromoterRacesCount() > store.GetInt(key, 0))
+            store.SetInt(key, profile->Thrift()->PromoterRacesCount());
+          // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency of the price ("crew",
+          // "promoter").
+          UpdateReadyMarks();
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
+  const auto& profile = settings->Profile();
+  auto car = profile->PlayerCars->GetCarById(carId);
+  if (!car) return;
+  auto price = New<wire::Price>();
+  price->SetAmount(car->Thrift()->EngineBlownRepairCost());
+  if (profile->Funds() < price->Amount()) {
+    // TODO(NotEnoughFundsScreen): the not-enough-funds popup with the missing amount.
+    return;
+  }
+  auto request = New<wire::EngineRepairRequest>();
+  request->SetPrice(price);
+  request->SetPlayerCarId(carId);
+  client->Send<wire::EngineRepairResponse>(
+      wire::Operation::ENGINE_REPAIR, request,
+      {{Keep{this},
+        [this, onSuccess](const Ptr<wire::EngineRepairResponse>&) {
+          UpdateReadyMarks();
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>{});
+}
+
+void CrewManager::UseCrewMember(wire::CrewSpeciality speciality,
+                                Callback<Ptr<wire::Price>> callback, Callback<> cooldownDecline) {
+  auto member = Member(speciality);
+  if (member && IsSleeping(*member)) {
+    const auto& prices = wire::network_crewConstants::CREW_AWAKE_PRICELIST();
+    auto price = prices && prices->Contains(speciality) ? settings->GetPrice(prices->At(speciality))
+                                                        : nullptr;
+    // TODO(CrewCooldownScreen): the popup with the price's premium amount; activating calls
+    // back with the price, declining runs cooldownDecline.
+    (void)price;
+    return;
+  }
+  callback.Fire(New<wire::Price>());
+}
+
+bool CrewManager::IsMarked(wire::CrewSpeciality speciality) const {
+  const auto& profile = settings->Profile();
+  if (!profile) return false;
+  return PlayerPrefs::Store().GetInt(MarkKey(speciality, false) + std::to_string(profile->Id()),
+                                     0) != 0;
+}
+
+void CrewManager::MarkCrewMember(wire::CrewSpeciality speciality, bool value) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  PlayerPrefs::Store().SetInt(MarkKey(speciality, false) + std::to_string(profile->Id()),
+                              value ? 1 : 0);
+}
+
+void CrewManager::UpdateReadyMarks() {
+  const auto& profile = settings->Profile();
+  crewMarksUpdateTimer_ = 0;
+  if (!profile) return;
+  bool marked = false;
+  for (auto s : {wire::CrewSpeciality::PROMOTER, wire::CrewSpeciality::MANAGER,
+                 wire::CrewSpeciality::RACER}) {
+    auto member = Member(s);
+    const bool asleep = !member || IsSleeping(*member);
+    const std::string sleepKey = MarkKey(s, true) + std::to_string(profile->Id());
+    auto& store = PlayerPrefs::Store();
+    if (!asleep && store.GetInt(sleepKey, 0) != 0) {
+      MarkCrewMember(s, true);
+      marked = true;
+    }
+    store.SetInt(sleepKey, asleep ? 1 : 0);
+  }
+  PlayerPrefs::Save();
+  if (marked) OnCrewMarksChange.Fire();
+}
+
+bool CrewManager::IsActivated() const {
+  return GetCrewRacerActiveWork() != nullptr;
+}

@@ -1,0 +1,169 @@
+#include "upgrades/crew/crew_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "../garage_fixture.h"
+#include "events/event_restrictions.h"
+#include "player/config.h"
+#include "wire/Config.h"
+#include "wire/CrewManagerRequest.h"
+#include "wire/CrewManagerResponse.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerRequest.h"
+#include "wire/CrewRacerResponse.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/EngineRepairRequest.h"
+#include "wire/EngineRepairResponse.h"
+#include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/SyncResponse.h"
+
+namespace {
+
+using testing_garage::GarageTest;
+using wire::CrewSpeciality;
+
+class CrewManagerTest : public GarageTest {
+ protected:
+  void SetUp() override {
+    GarageTest::SetUp();
+    now_ = static_cast<int32_t>(settings_->CurrentServerTimestamp());
+    auto crew = New<Map<CrewSpeciality, Ptr<wire::CrewMember>>>();
+    for (auto s : {CrewSpeciality::PROMOTER, CrewSpeciality::MANAGER, CrewSpeciality::RACER}) {
+      auto m = New<wire::CrewMember>();
+      m->SetSpeciality(s);
+      crew->Set(s, m);
+    }
+    profile_->Thrift()->SetCrew(crew);
+    crew_ = Injector::Resolve<CrewManager>();
+  }
+  wire::CrewMember& Racer() { return *profile_->Thrift()->Crew()->At(CrewSpeciality::RACER); }
+  void Working(int32_t startedAgo, int32_t workTime) {
+    auto work = New<wire::CrewRacerWork>();
+    work->SetPlayerCarId(car_->Id());
+    work->SetWorkTimeInSeconds(workTime);
+    auto details = New<wire::CrewRacer>();
+    details->SetCurrentWorkType(wire::CrewRacerWorkType::RACE_TWO);
+    details->SetWorks(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>());
+    details->Works()->Set(wire::CrewRacerWorkType::RACE_TWO, work);
+    Racer().SetRacerDetails(details);
+    Racer().SetLastUseTime(now_ - startedAgo);
+  }
+  int32_t now_ = 0;
+  Ptr<CrewManager> crew_;
+};
+
+TEST_F(CrewManagerTest, TheRacersWork) {
+  EXPECT_FALSE(crew_->IsActivated());
+  EXPECT_EQ(crew_->CrewRacerActiveCarId(), 0);
+  crew_->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, car_->Id(), nullptr);
+  auto order = client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE);
+  EXPECT_EQ(order->RequestType(), wire::CrewRacerRequestType::ORDER);
+  EXPECT_EQ(order->PlayerCarId(), car_->Id());
+  EXPECT_EQ(order->WorkType(), wire::CrewRacerWorkType::RACE_ONE);
+  EXPECT_TRUE(order->HasProfileVersion());
+
+  Working(100, 3760);  // 61 minutes left
+  EXPECT_TRUE(crew_->IsActivated());
+  EXPECT_EQ(crew_->CrewRacerActiveCarId(), car_->Id());
+  EXPECT_FALSE(crew_->HasRacerReward());
+  // The racer's car is away: events do not take it.
+  EventRestrictions restrictions;
+  restrictions.ExactApplicablePlayerCarIds = {car_->Id()};
+  EXPECT_FALSE(restrictions.CurrentCarApplies(*settings_, crew_.get()));
+  EXPECT_TRUE(restrictions.CurrentCarApplies(*settings_, nullptr));
+
+  // Finishing now costs the hourly price for every started hour left.
+  auto hourly = New<wire::Price>();
+  hourly->SetPremiumAmount(5);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(New<wire::Pricelist>());
+  sync->Pricelist()->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  sync->Pricelist()->Items()->Set(900, hourly);
+  settings_->Update(sync);
+  auto config = wire::Clone(settings_->Config()->GetThriftData());
+  auto works = New<wire::CrewRacerConfig>();
+  works->SetWorksConfig(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>());
+  auto entry = New<wire::CrewRacerWorkConfig>();
+  entry->SetSpeedUpPriceId(900);
+  works->WorksConfig()->Set(wire::CrewRacerWorkType::RACE_TWO, entry);
+  config->SetRacerConfig(works);
+  settings_->Config()->Update(config);
+  crew_->ForceRacerRace();
+  auto now = client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE);
+  EXPECT_EQ(now->RequestType(), wire::CrewRacerRequestType::DO_IT_NOW);
+  EXPECT_EQ(now->Price()->PremiumAmount(), 10);
+  EXPECT_EQ(now->SecondsBeforeWorkCompleted(), 3660);
+
+  Working(3760, 3760);
+  EXPECT_TRUE(crew_->HasRacerReward());
+  bool done = false;
+  crew_->FinishRacer({{Keep{crew_}, [&] { done = true; }}});
+  EXPECT_EQ(client_->Last<wire::CrewRacerRequest>(wire::Operation::CREW_RACER_USE)->RequestType(),
+            wire::CrewRacerRequestType::CLAIM);
+  for (int i = 0; i < 3; ++i) client_->Answer(New<wire::CrewRacerResponse>());
+  EXPECT_TRUE(done);
+  EXPECT_EQ(client_->locksHeld, 0);
+}
+
+TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
+  car_->Thrift()->SetEngineBlownRepairCost(20000);  // more than the 10000 funds
+  crew_->RepairEngine(nullptr, car_->Id());
+  EXPECT_TRUE(client_->sent.empty());
+  car_->Thrift()->SetEngineBlownRepairCost(400);
+  crew_->RepairEngine(nullptr, car_->Id());
+  auto repair = client_->Last<wire::EngineRepairRequest>(wire::Operation::ENGINE_REPAIR);
+  EXPECT_EQ(repair->Price()->Amount(), 400);
+  EXPECT_EQ(repair->PlayerCarId(), car_->Id());
+
+  auto& manager = *profile_->Thrift()->Crew()->At(CrewSpeciality::MANAGER);
+  manager.SetCooldownInSeconds(600);
+  manager.SetLastUseTime(now_);
+  int marks = 0;
+  crew_->OnCrewMarksChange += {Keep{crew_}, [&] { ++marks; }};
+  crew_->UpdateReadyMarks();  // asleep: remembered
+  EXPECT_EQ(marks, 0);
+  manager.SetLastUseTime(now_ - 601);
+  crew_->UpdateReadyMarks();  // woke since the last check
+  EXPECT_EQ(marks, 1);
+  EXPECT_TRUE(crew_->IsMarked(CrewSpeciality::MANAGER));
+  EXPECT_FALSE(crew_->IsMarked(CrewSpeciality::PROMOTER));
+  crew_->UpdateReadyMarks();
+  EXPECT_EQ(marks, 1);
+
+  EXPECT_TRUE(crew_->IsCrewMemberLocked(CrewSpeciality::MANAGER));
+  profile_->Thrift()->SetUnlockedContent(wire::Bytes(std::vector<uint8_t>(10, 0xFF)));
+  EXPECT_FALSE(crew_->IsCrewMemberLocked(CrewSpeciality::MANAGER));
+  EXPECT_EQ(crew_->MemberState(CrewSpeciality::MANAGER), CrewMemberState::Complete);
+
+  crew_->UseCrewManager(New<wire::Price>(), 2101, nullptr);
+  EXPECT_EQ(client_->Last<wire::CrewManagerRequest>(wire::Operation::CREW_MANAGER_BUY_POINTS)
+                ->ItemPricelistId(),
+            2101);
+  Ptr<wire::Price> awake;
+  crew_->UseCrewMember(CrewSpeciality::PROMOTER,
+                       {{Keep{crew_}, [&](const Ptr<wire::Price>& p) { awake = p; }}}, nullptr);
+  ASSERT_TRUE(awake);  // awake: nothing to pay
+  EXPECT_TRUE(awake->IsZero());
+}
+
+TEST_F(CrewManagerTest, RemovingACarSkipsTheRacersCar) {
+  for (int64_t id : {42, 43}) {
+    auto record = New<wire::PlayerCar>();
+    record->SetId(id);
+    record->SetCarId(stock_->Id());
+    profile_->PlayerCars->Add(record);
+  }
+  auto cars = profile_->PlayerCars;
+  cars->SetCurrentCar(cars->GetCarById(42));
+  const int64_t next = cars->Items()[static_cast<size_t>(cars->GetCarIndex(42)) - 1]->Id();
+  Working(10, 600);
+  Racer().RacerDetails()->Works()->At(wire::CrewRacerWorkType::RACE_TWO)->SetPlayerCarId(next);
+  cars->RemoveCar(42);
+  EXPECT_NE(cars->CurrentCar()->Id(), next);
+}
+
+}  // namespace
