@@ -10,6 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/localization.h"
+#include "upgrades/crew/crew_manager.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
 #include "wire/Engine.h"
@@ -291,6 +292,6 @@ bool EventRestrictions::CurrentCarApplies(const Settings& settings, const CrewMa
   if (std::find(ExactApplicablePlayerCarIds.begin(), ExactApplicablePlayerCarIds.end(),
                 current->Id()) == ExactApplicablePlayerCarIds.end())
     return false;
-  // TODO(CrewManager): false when the crew racer is working with the current car.
-  return true;
+  // The crew racer's car is away at its work.
+  return !(crew && crew->CrewRacerActiveCarId() == current->Id());
 }
