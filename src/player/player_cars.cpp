@@ -6,6 +6,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "events/game_event.h"
+#include "upgrades/crew/crew_manager.h"
 #include "wire/CarClass.h"
 #include "wire/CarDetails.h"
 #include "wire/ChallengeEventSyncDetails.h"
@@ -312,8 +313,12 @@ void PlayerCars::RemoveCar(int64_t playerCarId) {
   if (at < 0) return;
   cars_.erase(cars_.begin() + at);
   if (currentIndex_ >= at) currentIndex_ = std::max(0, currentIndex_ - 1);
-  // TODO(CrewManager): when the new current car is the crew racer's car
-  // (CrewRacerActiveCarId), move on to the next car.
+  // The crew racer's car is away at its work: the one after it becomes current instead.
+  if (Injector::Has<CrewManager>() && cars_.size() > 1 &&
+      currentIndex_ < static_cast<int32_t>(cars_.size()) &&
+      cars_[static_cast<size_t>(currentIndex_)]->Id() ==
+          Injector::Resolve<CrewManager>()->CrewRacerActiveCarId())
+    currentIndex_ = (currentIndex_ + 1) % static_cast<int32_t>(cars_.size());
   SortCars();
 }
 
