@@ -8,6 +8,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
+#include "engine/ui/toolkit/tk_texture.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -19,6 +20,9 @@ REFLECT(CarClassLevelBinding, ToolkitBindingWithCenterers);
 REFLECT(CarClassTierKeySpriteBinding, ToolkitBindingWithCenterers);
 REFLECT(CarClassTiersApplier, Component, FIELD(updateSelfLayout), FIELD(isSelfLayoutUpdateForce),
         FIELD(classSpriteGOPrefab), FIELD(showOnlyHighestClass));
+REFLECT(TeamEventIconBinding, ToolkitBindingExtended, FIELD(pathCarId), FIELD(iconD), FIELD(iconC),
+        FIELD(iconB), FIELD(iconB1), FIELD(iconAA1), FIELD(iconRaceDC), FIELD(iconRaceBB1),
+        FIELD(iconRaceAA1S), FIELD(iconRaceS1), FIELD(iconBrand), FIELD(brandTexture));
 REFLECT(CarClassTierKeysListBinding, ToolkitBindingWithCenterers, FIELD(classSpriteGOPrefab),
         FIELD(showOnlyHighestClass));
 
@@ -209,4 +213,63 @@ void CarClassTierKeysListBinding::OnChange() {
   CarClassTiersApplier::Show(GameObject(), classSpriteGOPrefab.get(), copies_, std::move(pairs),
                              showOnlyHighestClass);
   UpdateEnvironment();
+}
+
+void TeamEventIconBinding::Bind() {
+  Handler h{this, &TeamEventIconBinding::OnChange};
+  classes_ = FindProperty<CarClassTierList>(Path(), h);
+  if (!pathCarId.empty()) car_id_ = FindProperty<int>(pathCarId, h);
+}
+
+void TeamEventIconBinding::Unbind() {
+  UnbindProperty(classes_);
+  UnbindProperty(car_id_);
+}
+
+void TeamEventIconBinding::OnChange() {
+  Property<CarClassTierList>* p = classes_.get();
+  const CarClassTierList list = p ? (*p)() : nullptr;
+  const int car_id = car_id_.get() ? (*car_id_.get())() : 0;
+  for (const auto* icon : {&iconD, &iconC, &iconB, &iconB1, &iconAA1, &iconRaceDC, &iconRaceBB1,
+                           &iconRaceAA1S, &iconRaceS1, &iconBrand}) {
+    if (SceneObject* o = icon->get()) o->SetActive(false);
+  }
+  if (list && car_id < 1) {
+    if (list->empty() || !(*list)[0]) return;
+    using L = wire::CarClassLevel;
+    Ref<SceneObject>* icon = nullptr;
+    switch (CarClassLevelExtensions::ToCarClassLevel(*(*list)[0])) {
+      case L::D:
+        icon = &iconD;
+        break;
+      case L::C:
+        icon = &iconC;
+        break;
+      case L::B:
+        icon = &iconB;
+        break;
+      case L::B1:
+        icon = &iconB1;
+        break;
+      case L::A_A1:
+        icon = &iconAA1;
+        break;
+      case L::D_C:
+        icon = &iconRaceDC;
+        break;
+      case L::B_B1:
+        icon = &iconRaceBB1;
+        break;
+      case L::A_A1_S:
+        icon = &iconRaceAA1S;
+        break;
+      case L::S1:
+        icon = &iconRaceS1;
+        break;
+    }
+    if (icon && icon->get()) (*icon)->SetActive(true);
+    return;
+  }
+  // TODO(CarAssetManager): show iconBrand with the brand logo of the catalogue car car_id in
+  // brandTexture; until then the brand badge stays hidden.
 }

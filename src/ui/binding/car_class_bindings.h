@@ -18,6 +18,8 @@
 
 #include "engine/runtime/containers.h"
 #include "ui/binding/binding_kinds.h"
+
+class TkTexture;
 #include "wire/wire_fwd.h"
 
 namespace CarClassIcons {
@@ -102,4 +104,25 @@ class CarClassTierKeysListBinding : public ToolkitBindingWithCenterers {
   MemberRef<Property<CarClassTierList>> list_;
   MemberRef<Property<wire::CarClassLevel>> level_;
   std::vector<Ref<SceneObject>> copies_;
+};
+
+// A team event's badge: one of nine class icons by the class level of its first pair, or the
+// car's brand logo when the event is for one car.
+class TeamEventIconBinding : public ToolkitBindingExtended {
+  REFLECTED;
+
+ public:
+  std::string pathCarId;
+  Ref<SceneObject> iconD, iconC, iconB, iconB1, iconAA1, iconRaceDC, iconRaceBB1, iconRaceAA1S,
+      iconRaceS1, iconBrand;
+  Ref<TkTexture> brandTexture;
+
+ protected:
+  void Bind() override;
+  void Unbind() override;
+  void OnChange() override;
+
+ private:
+  MemberRef<Property<CarClassTierList>> classes_;
+  MemberRef<Property<int>> car_id_;
 };

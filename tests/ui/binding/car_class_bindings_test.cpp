@@ -2,6 +2,7 @@
 // sprites for a level, and the names of team events.
 #include <gtest/gtest.h>
 
+#include "core/car_class_level_extensions.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
@@ -110,6 +111,39 @@ TEST_F(CarClassBindingsTest, TheViewModelsListIsLeftWhole) {
   EXPECT_EQ(list->size(), 2u);
   ASSERT_NE(row->Find("02"), nullptr);
   EXPECT_EQ(row->Find("03"), nullptr);
+}
+
+class VMTeamEvent : public BindingContext {
+ public:
+  Property<CarClassTierList> Classes{this, "Classes"};
+  Property<int> CarId{this, "CarId"};
+};
+
+TEST_F(CarClassBindingsTest, TeamEventBadgeShowsOneClassIcon) {
+  ui::testing::UiFixture f;
+  auto vm = New<VMTeamEvent>();
+  auto list = New<List<Ptr<wire::CarClassTier>>>();
+  list->Add(Pair(2, wire::Tier::STREET));
+  vm->Classes.Set(list);
+  auto badge = SceneObject::Create("Badge", f.root());
+  badge->AddComponent<DataContext>()->SetContext(vm);
+  auto* b = badge->AddComponent<TeamEventIconBinding>().get();
+  std::vector<SceneObject*> icons;
+  for (auto* slot : {&b->iconD, &b->iconC, &b->iconB, &b->iconB1, &b->iconAA1, &b->iconRaceDC,
+                     &b->iconRaceBB1, &b->iconRaceAA1S, &b->iconRaceS1}) {
+    icons.push_back(SceneObject::Create("Icon", badge.get()).get());
+    *slot = icons.back();
+  }
+  b->path = "Classes";
+  b->pathCarId = "CarId";
+  b->UpdateBinding();
+  int shown = 0;
+  for (auto* i : icons) shown += i->ActiveSelf();
+  EXPECT_EQ(shown, 1);
+  const int level = static_cast<int>(CarClassLevelExtensions::ToCarClassLevel(*(*list)[0]));
+  EXPECT_TRUE(icons[static_cast<size_t>(level)]->ActiveSelf());
+  vm->CarId.Set(12);  // a one-car event shows the brand instead
+  for (auto* i : icons) EXPECT_FALSE(i->ActiveSelf());
 }
 
 }  // namespace
