@@ -15,6 +15,7 @@
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
+#include "shop/market/buy_slot_popup_controller.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -351,11 +352,14 @@ void MarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot, BuyFinished 
     auto total = settings->GetPrice(INVENTORY_ADDITIONAL_SLOT_PRICE_ID);
     if (!total) total = New<wire::Price>();
     if (lot && lot->Price()) total->Add(*lot->Price());
-    // TODO(BuySlotPopupController): ask with "labelBuyInventorySlotAndMarketItem" and the
-    // total's premium amount; OK goes on with PurchaseLot(total, true). Until the popup exists
-    // the player cannot agree to the extra slot, so the purchase ends unbought.
-    Log::InfoFormat("Storage full: a slot and the lot cost {0} premium", total->PremiumAmount());
-    FinishPurchase(false, 0);
+    auto* popup = uiManager ? uiManager->Open<BuySlotPopupController>() : nullptr;
+    if (!popup) {
+      FinishPurchase(false, 0);
+      return;
+    }
+    popup->Init(Localize("labelBuyInventorySlotAndMarketItem"), total->PremiumAmount(),
+                {{Keep{this}, [this, total] { PurchaseLot(total, true); }}},
+                {{Keep{this}, [this] { FinishPurchase(false, 0); }}});
     return;
   }
   PurchaseLot(lot && lot->Price() ? lot->Price() : New<wire::Price>(), false);

@@ -1,0 +1,42 @@
+#include "shop/market/buy_slot_popup_controller.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "ui/ui_format.h"
+
+REFLECT(BuySlotPopupController, ToolkitScreenController, FIELD(premium), FIELD(message),
+        FIELD(okButton), FIELD(closeButton), METHOD(OnOkPressed));
+
+void BuySlotPopupController::OnAwake() {
+  if (auto* b = okButton.get())
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &BuySlotPopupController::OnOkPressed};
+  if (auto* b = closeButton.get())
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &BuySlotPopupController::OnBackPressed};
+}
+
+void BuySlotPopupController::Init(const std::string& questionLabel, int32_t cost, Callback<> onOk,
+                                  Callback<> onCancel) {
+  onOk_ = std::move(onOk);
+  onCancel_ = std::move(onCancel);
+  answered_ = false;
+  if (auto* t = premium.get())
+    t->SetText(std::string(UiFormat::GOLD_ICON_SDF) + std::to_string(cost));
+  if (auto* t = message.get()) t->SetText(questionLabel);
+}
+
+void BuySlotPopupController::OnOkPressed() {
+  if (answered_) return;
+  answered_ = true;
+  CloseScreen();
+  onOk_.Fire();
+}
+
+void BuySlotPopupController::OnBackPressed() {
+  if (answered_) return;
+  answered_ = true;
+  CloseScreen();
+  onCancel_.Fire();
+}
