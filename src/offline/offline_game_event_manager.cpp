@@ -42,7 +42,7 @@ void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
   auto details = New<wire::ChallengeEventSyncDetails>();
   details->SetVersion(1);
   if (car && car->ChallengeEventSyncVersion() == 0) {
-    // TODO(OfflineModeManager.CreateThriftEvents): all events = one record per event type.
+    details->SetAllEvents(offlineModeManager->CreateThriftEvents());
   }
   auto request = New<wire::ChallengeEventSyncRequest>();
   if (car) request->SetPlayerCarId(car->Id());
@@ -155,7 +155,5 @@ void OfflineGameEventManager::OpenPrizeCard(int32_t cardId,
 void OfflineGameEventManager::GetClanStats(std::optional<int32_t>,
                                            Callback<Ptr<wire::ClanRaceStats>> onSuccess,
                                            Callback<>) {
-  // TODO(OfflineModeManager.CreateClanRaceStats): the offline clan statistics; an empty record
-  // until that builder exists.
-  onSuccess.Fire(New<wire::ClanRaceStats>());
+  onSuccess.Fire(offlineModeManager->CreateClanRaceStats());
 }

@@ -5,6 +5,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
@@ -46,8 +48,14 @@ Ptr<wire::Profile> ProfileForAnswer(Settings* settings) {
 
 void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess,
                                             Callback<>) {
-  // TODO(OfflineModeManager.CreateCarSeries): rebuild the current car's car series when the
-  // profile has no car-series sets.
+  Ptr<::Profile> profile = ActiveProfile(settings.get());
+  const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
+  bool hasSets = data && data->CarSeriesSets() && data->CarSeriesSets()->Sets();
+  if (profile && !hasSets) {
+    if (Ptr<::PlayerCar> car = CurrentCar(settings.get())) {
+      profile->CarSeriesData = offlineModeManager->CreateCarSeries(car);
+    }
+  }
   onSuccess.Fire(nullptr);
 }
 

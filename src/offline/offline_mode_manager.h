@@ -136,6 +136,13 @@ class OfflineModeManager : public Object {
   Ptr<wire::RaceCacheSigned> CreateRaceCacheSigned();
   virtual Ptr<wire::RaceAwards> CreateRaceAwards(const Ptr<::PlayerCar>& car,
                                                  std::optional<wire::EventType> type);
+  // Game events: one of every event type, with ten race prizes and the night track.
+  Ptr<wire::Event> CreateThriftEvent(wire::EventType type);
+  Ptr<List<Ptr<wire::Event>>> CreateThriftEvents();
+  std::vector<Ptr<GameEvent>> CreateEvents();
+  Ptr<List<Ptr<wire::PlacePrize>>> CreatePlacePrizes();
+  Ptr<wire::ClanRaceStats> CreateClanRaceStats();
+  Ptr<wire::ClanMemberStats> CreateClanMemberStats();
 
   // Inventory and market (offline_inventory_builders.cpp): blueprints, improvers, wild cards,
   // consumables and suspension upgrades as storage items, and market listings. Every item

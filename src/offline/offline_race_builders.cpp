@@ -11,23 +11,43 @@
 #include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
 #include "wire/CarDetails.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/ClanMemberStats.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/ClanStats.h"
+#include "wire/CountryGroup.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
 #include "wire/InventoryItem.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlacePrize.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCardType.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceCache.h"
 #include "wire/RaceCacheCostAndAward.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
+#include "wire/RaceTrack.h"
+#include "wire/TeamEventInfo.h"
+#include "wire/Variant.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+#include "wire/schema.h"
 #include "wire/serialization.h"
 
 namespace {
@@ -131,4 +151,157 @@ Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar
   (void)car;
   awards->SetCollectedInventoryItems(items);
   return awards;
+}
+
+namespace {
+
+Ptr<wire::Prize> FundsPrize(int32_t funds, std::optional<wire::PrizeCardType> card) {
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(funds);
+  if (card) {
+    auto cards = New<List<wire::PrizeCardType>>();
+    cards->Add(*card);
+    prize->SetCards(cards);
+  }
+  return prize;
+}
+
+std::string RepeatedName(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+}  // namespace
+
+Ptr<List<Ptr<wire::PlacePrize>>> OfflineModeManager::CreatePlacePrizes() {
+  struct Place {
+    int32_t funds;
+    wire::PrizeCardType card;
+    wire::WildCardType wildCard;
+  };
+  const Place places[] = {
+      {1000, wire::PrizeCardType::BLACK_CARD, wire::WildCardType::BLUEPRINT_BLACK},
+      {500, wire::PrizeCardType::YELLOW_CARD, wire::WildCardType::BLUEPRINT_YELLOW},
+      {100, wire::PrizeCardType::BLUE_CARD, wire::WildCardType::BLUEPRINT_BLUE}};
+  auto list = New<List<Ptr<wire::PlacePrize>>>();
+  int32_t place = 1;
+  for (const Place& p : places) {
+    Ptr<wire::Prize> prize = FundsPrize(p.funds, p.card);
+    auto wild = New<wire::WildCard>();
+    wild->SetType(p.wildCard);
+    wild->SetAmount(1);
+    auto wilds = New<List<Ptr<wire::WildCard>>>();
+    wilds->Add(wild);
+    prize->SetWildCards(wilds);
+    auto entry = New<wire::PlacePrize>();
+    entry->SetPlace(place++);
+    entry->SetPrize(prize);
+    entry->SetColor(0);
+    list->Add(entry);
+  }
+  return list;
+}
+
+Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
+  auto event = New<wire::Event>();
+  event->SetId(NextId());
+  event->SetType(type);
+  event->SetState(wire::EventState::ASSIGNED);
+  event->SetRaceCount(2);
+  auto cost = New<wire::Price>();
+  cost->SetAmount(10500);
+  event->SetParticipationCost(cost);
+  auto prizes = New<List<Ptr<wire::Prize>>>();
+  for (int i = 0; i < 5; ++i) prizes->Add(FundsPrize(300, std::nullopt));
+  for (int i = 0; i < 3; ++i) prizes->Add(FundsPrize(300, wire::PrizeCardType::BLUE_CARD));
+  prizes->Add(FundsPrize(300, wire::PrizeCardType::YELLOW_CARD));
+  prizes->Add(FundsPrize(300, wire::PrizeCardType::BLACK_CARD));
+  event->SetRacePrizes(prizes);
+  std::string typeName(wire::Describe(type).NameOf(static_cast<int32_t>(type)));
+  auto name = New<wire::Variant>();
+  name->SetValue_string(RepeatedName("," + typeName, 10));
+  event->SetLocalizedName(name);
+  auto tracks = New<List<int32_t>>();
+  for (int i = 0; i < 20; ++i) tracks->Add(static_cast<int32_t>(wire::RaceTrack::AmsterdamNight));
+  event->SetRaceTracks(tracks);
+  int64_t now = LocalTimestampNow();
+  switch (type) {
+    case wire::EventType::SHORT_TERM_LEADERBOARD:
+    case wire::EventType::LEAGUE_LEADERBOARD: {
+      event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
+      name->SetValue_string(RepeatedName(",testsWELocalizedName", 5));
+      auto group = New<wire::LeaderboardEventGroup>();
+      group->SetLeague(wire::LeaderboardEventLeague::BRONZE);
+      group->SetCountryGroup(wire::CountryGroup::A);
+      group->SetGroupNumber(1);
+      event->SetLeaderboardEventGroup(group);
+      event->SetPlacePrizes(CreatePlacePrizes());
+      break;
+    }
+    case wire::EventType::TEAM_TOURNAMENT: {
+      auto info = New<wire::TeamEventInfo>();
+      info->SetNextDayStartTime(static_cast<int32_t>(now + 24 * 3600));
+      event->SetTeamEventInfo(info);
+      break;
+    }
+    case wire::EventType::CAR_INTRODUCTION: {
+      event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
+      auto stages = New<List<int32_t>>();
+      for (int i = 0; i < 10; ++i) stages->Add(1);
+      event->SetEventStagesNumbers(stages);
+      auto info = New<wire::CarIntroEventInfo>();
+      info->SetRank(1);
+      info->SetCurrentEventStage(0);
+      info->SetParticipiantsCount(0);
+      info->SetPlayersFinishedStageCount(0);
+      event->SetCarIntroInfo(info);
+      break;
+    }
+    default:
+      break;
+  }
+  return event;
+}
+
+Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
+  auto events = New<List<Ptr<wire::Event>>>();
+  const wire::EnumInfo& types = wire::Describe(wire::EventType::CAREER);
+  for (uint32_t i = 0; i < types.count; ++i) {
+    events->Add(CreateThriftEvent(static_cast<wire::EventType>(types.entries[i].value)));
+  }
+  return events;
+}
+
+std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
+  std::vector<Ptr<GameEvent>> events;
+  for (const auto& record : *CreateThriftEvents()) events.push_back(New<GameEvent>(record));
+  return events;
+}
+
+Ptr<wire::ClanRaceStats> OfflineModeManager::CreateClanRaceStats() {
+  auto stats = New<wire::ClanRaceStats>();
+  auto clans = New<List<Ptr<wire::ClanStats>>>();
+  struct Clan {
+    int32_t id;
+    int64_t points;
+    int8_t coefficient;
+  };
+  for (Clan c : {Clan{0, 0, 100}, Clan{1, 100, 50}, Clan{2, 300, 25}, Clan{3, 666, 0}}) {
+    auto clan = New<wire::ClanStats>();
+    clan->SetClanId(c.id);
+    clan->SetClanPoints(c.points);
+    clan->SetCoefficient(c.coefficient);
+    clans->Add(clan);
+  }
+  stats->SetClanStats(clans);
+  stats->SetTimeLeftMinutes(5000);
+  return stats;
+}
+
+Ptr<wire::ClanMemberStats> OfflineModeManager::CreateClanMemberStats() {
+  auto stats = New<wire::ClanMemberStats>();
+  stats->SetClanPoints(500);
+  stats->SetFundsAward(19999);
+  return stats;
 }

@@ -1,0 +1,105 @@
+// The race side of the offline world: events of every type, opponents with the built-in run,
+// the signed race cache and the awards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "events/game_event.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "wire/Event.h"
+#include "wire/InventoryItem.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlacePrize.h"
+#include "wire/Prize.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceCache.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
+#include "wire/Variant.h"
+
+namespace {
+
+class OfflineRaceBuildersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_.SetVirtualClock(true, 1'000'000);
+    char pattern[] = "/tmp/strevo-offline-race-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    Injector::ClearCache();
+    manager_ = Injector::Resolve<OfflineModeManager>();
+    manager_->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    Injector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Runtime runtime_;
+  std::filesystem::path folder_;
+  Ptr<OfflineModeManager> manager_;
+};
+
+TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
+  auto events = manager_->CreateThriftEvents();
+  ASSERT_EQ(events->Count(), 20);
+  for (int i = 1; i < events->Count(); ++i) {
+    EXPECT_EQ((*events)[i]->Id(), (*events)[i - 1]->Id() - 1);
+  }
+  auto career = manager_->CreateThriftEvent(wire::EventType::CAREER);
+  std::string tenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += ",CAREER";
+  EXPECT_EQ(career->LocalizedName()->Value_string(), tenTimes);
+  EXPECT_EQ(career->RacePrizes()->Count(), 10);
+  EXPECT_EQ(career->RaceTracks()->Count(), 20);
+  EXPECT_FALSE(career->PlacePrizes());
+  auto league = manager_->CreateThriftEvent(wire::EventType::LEAGUE_LEADERBOARD);
+  ASSERT_TRUE(league->PlacePrizes());
+  ASSERT_EQ(league->PlacePrizes()->Count(), 3);
+  EXPECT_EQ((*league->PlacePrizes())[0]->Prize()->Funds(), 1000);
+  EXPECT_TRUE(league->LeaderboardEventGroup());
+}
+
+TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {
+  auto game = manager_->CreateOpponentGame(nullptr, nullptr);
+  const auto& run = game->RaceDetails();
+  ASSERT_TRUE(run);
+  EXPECT_FALSE(run->HasRaceTime());
+  EXPECT_EQ(run->GearFrames()->Count(), 5);
+  EXPECT_EQ(run->StartTick(), 180);
+  EXPECT_EQ(game->Opponent()->Name(), "Opponent Racer");
+  auto record = manager_->CreateThriftEvent(wire::EventType::TRAINING);
+  record->SetDistance(wire::Distance::DISTANCE_1_8);
+  auto event = New<GameEvent>(record);
+  EXPECT_EQ(manager_->CreateRaceDetails(nullptr, event)->Distance(), wire::Distance::DISTANCE_1_8);
+  auto cache = manager_->CreateRaceCacheSigned()->RaceCacheObject();
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->RaceAwards()->Count(), 20);
+}
+
+TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZero) {
+  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  for (int round = 0; round < 8; ++round) {
+    auto awards = manager_->CreateRaceAwards(car, std::nullopt);
+    EXPECT_EQ(awards->TotalFunds(), 100);
+    EXPECT_EQ(awards->ClanPoints(), 1);
+    EXPECT_EQ(awards->Consumables()->Count(), 8);
+    int n = awards->CollectedInventoryItems()->Count();
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 4);
+    for (int i = 0; i < n; ++i) EXPECT_EQ((*awards->CollectedInventoryItems())[i]->Id(), i);
+  }
+}
+
+}  // namespace
