@@ -4,6 +4,8 @@
 
 #include "net/response_handler.h"
 #include "shop/service_fixture.h"
+#include "ui/localization.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PurchaseVipStatusRequest.h"
@@ -157,6 +159,23 @@ TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
   Injector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(), response, {});
   EXPECT_EQ(announced, (std::map<std::string, float>{{"t1", 3.0f}}));
   EXPECT_EQ(updated, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RacePassHelperTest, TaskTextsCountDistancesInWholeMilesAndNameTheClassAsItIs) {
+  Localization::Reset();
+  Localization::SetLanguage(Language::English);
+  auto drift = Task("drift", wire::RacePassTaskType::DRIVE_DRIFT_RACE, 5000);
+  EXPECT_EQ(helper_->GetTaskDescription(*drift), "Drive 5 miles in drift races");
+  auto inClass = Task("class", wire::RacePassTaskType::DRIVE_DRAG_RACE_IN_CAR_CLASS, 2500);
+  inClass->SetCarClassTierCode(static_cast<wire::CarClassTierCode>(1));
+  std::string text = helper_->GetTaskDescription(*inClass);
+  EXPECT_EQ(text.rfind("Drive 2 miles in drag races in class ", 0), 0u);
+  EXPECT_NE(text.find(std::string(wire::EnumName(inClass->CarClassTierCode()))), std::string::npos);
+  Localization::Reset();
 }
 
 }  // namespace

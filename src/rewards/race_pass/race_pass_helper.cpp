@@ -10,6 +10,7 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "rewards/race_pass/race_pass_localization.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "wire/Prize.h"
@@ -49,6 +50,7 @@ RacePassHelper::RacePassHelper() = default;
 RacePassHelper::~RacePassHelper() = default;
 
 void RacePassHelper::PostConstruct() {
+  localization_ = RacePassLocalization::Load();
   appEventDispatcher->RacePassProfileUpdate += {this, &RacePassHelper::OnRacePassProfileUpdate};
 }
 
@@ -177,6 +179,10 @@ bool IsDistanceTask(wire::RacePassTaskType type) {
 }
 }  // namespace
 
+std::string RacePassHelper::GetTaskDescription(const wire::RacePassTask& task) const {
+  return localization_ ? localization_->GetTaskLocalization(task) : std::string();
+}
+
 float RacePassHelper::GetRealTargetProgressForTask(wire::RacePassTaskType type, float value) {
   return IsDistanceTask(type) ? value / static_cast<float>(OneMileModifier) : value;
 }
@@ -202,8 +208,8 @@ std::pair<float, float> RacePassHelper::GetProgress(const wire::RacePassTask& ta
 
 TaskConfig RacePassHelper::GetTaskConfiguration(const wire::RacePassTask& task) const {
   auto [current, target] = GetProgress(task);
-  // TODO(RacePassLocalization): the task's text from the designer's task descriptions.
-  return TaskConfig(GetStatus(task), task.TaskId(), task.TaskId(), current, target, task.XP());
+  return TaskConfig(GetStatus(task), task.TaskId(), GetTaskDescription(task), current, target,
+                    task.XP());
 }
 
 std::vector<TaskConfig> RacePassHelper::FormTasksConfiguration(
@@ -256,10 +262,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
         if (!task) continue;
         completed[taskId] = static_cast<float>(entry->Value());
         // TODO(DataScienceAnalytics): TrackRacePassXPReceived.
-        // TODO(RacePassLocalization): the task's own text in the message instead of its id.
         Injector::Resolve<TickersManager>()->ShowMessage(
             TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
-            Format(Localize("lblRacePassTickerBody1"), task->TaskId()), task->XP());
+            Format(Localize("lblRacePassTickerBody1"), GetTaskDescription(*task)), task->XP());
       }
     }
     if (!completed.empty()) TasksUpdated.Fire(completed);

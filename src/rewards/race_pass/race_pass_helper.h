@@ -21,6 +21,7 @@
 
 class ApplicationEventDispatcher;
 class Profile;
+class RacePassLocalization;
 class RewardPrize;
 class Settings;
 
@@ -75,6 +76,8 @@ class RacePassHelper : public Object {
   Ptr<RewardPrize> ConvertPrizeToRewardPrize(const Ptr<wire::Prize>& prize) const;
   Ptr<List<Ptr<RewardPrize>>> ConvertPrizesToRewardPrizes(
       const Ptr<List<Ptr<wire::Prize>>>& prizes) const;
+  // The task's text, from the designer's task descriptions.
+  std::string GetTaskDescription(const wire::RacePassTask& task) const;
   // Distance tasks count in thousandths of the unit shown.
   static float GetRealTargetProgressForTask(wire::RacePassTaskType type, float value);
 
@@ -99,6 +102,7 @@ class RacePassHelper : public Object {
 
  private:
   bool IsUnlocked(int32_t content) const;
+  Ptr<RacePassLocalization> localization_;
   void OnRacePassProfileUpdate(const Ptr<::Profile>& profile, const Ptr<wire::Profile>& update);
 };
 

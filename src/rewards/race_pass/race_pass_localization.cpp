@@ -1,0 +1,94 @@
+#include "rewards/race_pass/race_pass_localization.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "ui/localization.h"
+#include "wire/CarClassTierCode.h"
+#include "wire/Distance.h"
+#include "wire/EventType.h"
+#include "wire/ItemType.h"
+#include "wire/RacePassTask.h"
+#include "wire/RacePassTaskType.h"
+#include "wire/UpgradeBlueprintType.h"
+
+REFLECT(RacePassLocalization, Object, FIELD(taskTypes), FIELD(taskKeys), FIELD(itemTypes),
+        FIELD(itemKeys), FIELD(blueprintTypes), FIELD(blueprintKeys));
+
+Ptr<RacePassLocalization> RacePassLocalization::Load() {
+  if (Resources::Exists(std::string(Path) + ".yaml"))
+    if (auto asset = Resources::Load<RacePassLocalization>(Path)) return asset;
+  return New<RacePassLocalization>();
+}
+
+std::string RacePassLocalization::KeyOf(const std::vector<std::string>& names,
+                                        const std::vector<std::string>& keys,
+                                        std::string_view name) {
+  for (size_t i = 0; i < names.size() && i < keys.size(); ++i)
+    if (names[i] == name) return keys[i];
+  return {};
+}
+
+std::string RacePassLocalization::GetEventLocalization(wire::EventType type) {
+  return Localize(std::string(wire::EnumName(type)));
+}
+
+std::string RacePassLocalization::GetDistanceLocalization(wire::Distance distance) {
+  return Localize(std::string(wire::EnumName(distance)));
+}
+
+std::string RacePassLocalization::GetItemLocalization(wire::ItemType type) const {
+  std::string name(wire::EnumName(type));
+  std::string key = KeyOf(itemTypes, itemKeys, name);
+  if (key.empty()) return Localize(name);
+  std::string text = Localize(key);
+  if (type == wire::ItemType::BLUEPRINT_ORANGE)
+    text += " " + Localize(BlueprintsWordLocalizationKey);
+  return text;
+}
+
+std::string RacePassLocalization::GetBlueprintLocalization(wire::UpgradeBlueprintType type) const {
+  std::string name(wire::EnumName(type));
+  std::string key = KeyOf(blueprintTypes, blueprintKeys, name);
+  return Localize(key.empty() ? name : key);
+}
+
+std::string RacePassLocalization::GetTaskLocalization(const wire::RacePassTask& task) const {
+  using T = wire::RacePassTaskType;
+  std::string key = KeyOf(taskTypes, taskKeys, wire::EnumName(task.TaskType()));
+  int32_t value = task.Value();
+  int32_t miles = value / OneMileModifier;
+  // A type without a text of its own shows what it counts.
+  if (key.empty()) return std::to_string(value);
+  std::string text = Localize(key);
+  switch (task.TaskType()) {
+    case T::INSTALL_BLUEPRINT:
+      return Format(text, value, GetBlueprintLocalization(task.UpgradeBlueprintType()));
+    case T::TAKE_PART_IN_EVENT:
+    case T::WIN_EVENT_RACE:
+      return Format(text, GetEventLocalization(task.EventType()), value);
+    case T::TAKE_PART_IN_RACE_WITH_DISTANCE:
+    case T::WIN_RACE_WITH_DISTANCE:
+      return Format(text, GetDistanceLocalization(task.Distance()), value);
+    case T::WIN_EVENT_RACE_WITH_DISTANCE:
+      return Format(text, GetEventLocalization(task.EventType()),
+                    GetDistanceLocalization(task.Distance()), value);
+    case T::WIN_FEW_EVENT_RACES_ROW:
+      return Format(text, value, GetEventLocalization(task.EventType()));
+    case T::WIN_RESOURCES:
+    case T::BET_RACE:
+      return Format(text, value, GetItemLocalization(task.ItemType()));
+    case T::WIN_RESOURCES_IN_EVENT_RACES:
+      return Format(text, value, GetItemLocalization(task.ItemType()),
+                    GetEventLocalization(task.EventType()));
+    case T::DRIVE_DRAG_RACE:
+    case T::DRIVE_DRIFT_RACE:
+      return Format(text, miles);
+    case T::DRIVE_DRAG_RACE_IN_CAR_CLASS:
+    case T::DRIVE_DRIFT_RACE_IN_CAR_CLASS:
+      return Format(text, miles, std::string(wire::EnumName(task.CarClassTierCode())));
+    case T::DRIVE_EVENT_RACE:
+      return Format(text, miles, GetEventLocalization(task.EventType()));
+    default:
+      return Format(text, value);
+  }
+}
