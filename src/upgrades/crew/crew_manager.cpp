@@ -160,7 +160,7 @@ void CrewManager::ForceRacerRace() {
             {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
                 // TODO(NotificationManager): the idle reminder ("labelRacerNoWorkPushNot").
                 // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency of the award.
-                ShowReward(r, {});
+                OnReceiveRacerReward(r, {});
               }}});
 }
 
@@ -172,7 +172,7 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
               {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
                   // TODO(TeamsManager): reload the team's active bonuses before the reward;
                   // TODO(CrewRacerScreen): LaunchMainScreen once it closes.
-                  ShowReward(r, {});
+                  OnReceiveRacerReward(r, {});
                 }}});
     return;
   }
@@ -185,15 +185,16 @@ void CrewManager::FinishRacer(Callback<> onDone) {
   if (HasRacerReward() && work) {
     const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
     SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
-              {{Keep{this},
-                [this, onDone](const Ptr<wire::CrewRacerResponse>& r) { ShowReward(r, onDone); }}});
+              {{Keep{this}, [this, onDone](const Ptr<wire::CrewRacerResponse>& r) {
+                  OnReceiveRacerReward(r, onDone);
+                }}});
     return;
   }
   // TODO(CrewRacerScreen): open the racer screen and call onDone when it closes.
   onDone.Fire();
 }
 
-void CrewManager::ShowReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
+void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
   // TODO(NotificationManager): cancel the take-the-prize reminders 3035 to 3037.
   // TODO(PrizeBoxManager): without an award the first closed prize box opens; with one the
   // multi-reward popup ("labelRacerMoneyPrizeTitle", "labelRacerMoneyPrizeText") shows it.

@@ -79,9 +79,10 @@ class CrewManager : public Object {
                  Callback<Ptr<wire::CrewRacerResponse>> onSuccess);
   Ptr<wire::CrewMember> Member(wire::CrewSpeciality speciality) const;
   bool IsSleeping(const wire::CrewMember& member) const;
+  // Shows a claimed or sped-up work's reward; `onClosed` runs when it is closed.
+  void OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& response, Callback<> onClosed);
 
  private:
   void OnUpdate(float dt);
-  void ShowReward(const Ptr<wire::CrewRacerResponse>& response, Callback<> onClosed);
   float crewMarksUpdateTimer_ = CREW_MARKS_UPDATE_PERIOD;
 };
