@@ -22,6 +22,7 @@
 #include "offline/offline_car_factory.h"
 #include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
+#include "offline/offline_crew_manager.h"
 #include "offline/offline_drift_manager.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -63,7 +64,9 @@
 #include "wire/Consumable.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
+#include "wire/CrewRacerConfig.h"
 #include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkConfig.h"
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomBadge.h"
@@ -218,7 +221,7 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
   Injector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
   // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
-  // TODO(OfflineCrewManager): replace CrewManager once the crew service exists.
+  Injector::ReplaceComponent<CrewManager>(New<OfflineCrewManager>());
   Injector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
   Injector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
   Injector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
@@ -293,7 +296,12 @@ void OfflineModeManager::InitConfig() {
   record->SetMarket(market);
   record->SetMarketSlots(3);
   // TODO(NotificationConfig): an empty server-notification list and no notification delays.
-  // TODO(CrewManager): the crew-racer configuration with both race works.
+  auto racerWorks = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>();
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_ONE, New<wire::CrewRacerWorkConfig>());
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_TWO, New<wire::CrewRacerWorkConfig>());
+  auto racerConfig = New<wire::CrewRacerConfig>();
+  racerConfig->SetWorksConfig(racerWorks);
+  record->SetRacerConfig(racerConfig);
   // TODO(RumbleEventManager): the rumble configuration refreshing every 3000 ms.
   // TODO(OfflineSeasonManager): the drag and drift season configurations.
   auto limits = New<Map<wire::Consumable, int32_t>>();
