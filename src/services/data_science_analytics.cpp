@@ -1,25 +1,36 @@
 #include "services/data_science_analytics.h"
 
+#include <sys/utsname.h>
 #include <algorithm>
+
 #include <ctime>
 
+#include "core/application_event_dispatcher.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/system_tools.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "firstrun/starter_remote_config.h"
 #include "net/client_state.h"
+#include "net/lobby_requests_manager.h"
+#include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "platform/http_client.h"
 #include "platform/thread_pool.h"
+#include "platform/window.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics_manager.h"
+#include "services/event_tracker.h"
 #include "services/mode_remote_config.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Config.h"
+#include "wire/Platform.h"
+#include "wire/record.h"
 
 // --- Attributes ---
 
@@ -193,10 +204,74 @@ void DataScienceAnalytics::Track(const std::string& name, const EventAttributes&
   }
 }
 
-void DataScienceAnalytics::FlushEvents() {
+// --- The event-tracking library ---
+
+EventAttributes DataScienceAnalytics::ContextAttributes() {
+  auto tools = Injector::Resolve<SystemTools>();
+  EventAttributes a;
+  a.Add("UDID", CommonTools::DeviceId());
+  a.Add("version_name", tools->GetVersionName());
+  a.Add("build_code", std::to_string(tools->GetVersionCode()));
+  a.Add("platform", std::string(wire::EnumName(static_cast<wire::Platform>(tools->GetPlatform()))));
+  struct utsname system{};
+  if (::uname(&system) == 0) {
+    a.Add("operating_system", std::string(system.sysname) + " " + system.release);
+    a.Add("device_model", std::string(system.machine));
+  }
+  a.Add("screen_resolution",
+        Format("{0} x {1} @ 60Hz", platform::Screen::Width(), platform::Screen::Height()));
+  a.Add("device_language", std::string(LanguageName(Options::DeviceLanguage())));
+  a.Add("ad_id", tools->GetAdvertisingId());
+  return a;
+}
+
+void DataScienceAnalytics::PostConstruct() {
   if (!IsAnalyticsAvaliable()) return;
-  // TODO(EventTracker): start the buffered events' upload; report a failure through LogError
-  // with "DSPluginError: " and "Error while pushing logs to DS: ".
+  const auto buffer = platform::CurrentFolders().data / "events.log";
+  Log::Info("Initialize EventTracker, eventsBuffer: " + buffer.string());
+  auto& initializer = EventTracker::Initializer()
+                          .InstallContext(ContextAttributes().Json())
+                          .InstallBuffer(std::make_shared<EventTracker::JsonFileBuffer>(buffer));
+  // Without a proxy in the deployment nothing is sent anywhere, and nothing is flushed.
+  const auto& deployment = platform::CurrentDeployment();
+  uploadInstalled_ = deployment && deployment->analytics;
+  if (uploadInstalled_) {
+    const auto& proxy = *deployment->analytics;
+    initializer.InstallRemote(std::make_shared<EventTracker::ConfluentRestRemote>(
+        EventTracker::ConfluentRestRemoteOptions(
+            TopicName(), platform::BasicAuthorization(proxy.user, proxy.password), proxy.url)));
+  } else {
+    initializer.InstallRemote(nullptr);
+  }
+  initializer.Init();
+  FlushEvents();
+  Injector::Resolve<LobbyRequestsManager>()->OnLobbySync +=
+      {this, &DataScienceAnalytics::FlushEvents};
+  Injector::Resolve<ApplicationEventDispatcher>()->OnSuspend +=
+      {this, &DataScienceAnalytics::FlushEvents};
+  // TODO(AdsAnalytics): create the ad and ad-quest trackers with Track and
+  // CreateAttributesWithCommonData as their two callbacks.
+}
+
+void DataScienceAnalytics::FlushEvents() {
+  if (IsAnalyticsAvaliable()) Flush();
+}
+
+void DataScienceAnalytics::Flush() {
+  if (!uploadInstalled_) return;
+  Injector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
+      AwaitFlush(EventTracker::Flush()));
+}
+
+Routine DataScienceAnalytics::AwaitFlush(std::shared_future<void> flush) {
+  co_await WaitUntil{
+      [flush] { return flush.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+  try {
+    flush.get();
+  } catch (const std::exception& e) {
+    ReportError(std::string("DSPluginError: ") + e.what(),
+                "Error while pushing logs to DS: ", false);
+  }
 }
 
 // --- Error reports ---
@@ -223,6 +298,11 @@ nlohmann::ordered_json DataScienceAnalytics::BuildErrorRecord(const ErrorLog& lo
 }
 
 void DataScienceAnalytics::LogError(const std::string& message, const std::string& stackTrace) {
+  ReportError(message, stackTrace, true);
+}
+
+void DataScienceAnalytics::ReportError(const std::string& message, const std::string& stackTrace,
+                                       bool flush) {
   Log::Warning("Send Error to DS: " + message);
   if (!IsAnalyticsAvaliable()) return;
   const double now = RealTime();
@@ -240,7 +320,7 @@ void DataScienceAnalytics::LogError(const std::string& message, const std::strin
   } else {
     receivedErrorsCache_.push_back(current);
   }
-  FlushEvents();
+  if (flush) FlushEvents();
   PostRequest(BuildErrorRecord(current));
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <future>
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 
 class Settings;
 class AnalyticsManager;
@@ -84,10 +86,18 @@ class DataScienceAnalytics : public Object {
   void LogError(const std::string& message, const std::string& stackTrace);
   nlohmann::ordered_json BuildErrorRecord(const ErrorLog& log);
 
-  // Starts the flush of buffered events when analytics is available.
+  // Starts the upload of the buffered events when analytics is available (FlushEvents) or
+  // always (Flush), without waiting for it; a failure is reported through LogError.
   void FlushEvents();
+  void Flush();
 
  protected:
+  // Installs the event-tracking library with the device's attributes, the buffer file and,
+  // where the deployment names the proxy, the upload; flushes once and at every lobby sync
+  // and suspension.
+  void PostConstruct();
+  // The attributes every buffered event carries.
+  EventAttributes ContextAttributes();
   // Real seconds since start, unaffected by the time scale.
   virtual double RealTime() const;
   // Posts one error record to the proxy; not awaited.
@@ -95,6 +105,10 @@ class DataScienceAnalytics : public Object {
 
  private:
   std::optional<std::string> SessionIdHex();
+  // A failed flush is reported without starting another one.
+  void ReportError(const std::string& message, const std::string& stackTrace, bool flush);
+  Routine AwaitFlush(std::shared_future<void> flush);
+  bool uploadInstalled_ = false;
   std::vector<ErrorLog> receivedErrorsCache_;
   std::map<std::string, int64_t> lastEventsTimestamp_;
   std::string cachedSessionId_;
