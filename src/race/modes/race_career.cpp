@@ -15,6 +15,7 @@
 #include "race/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
+#include "race/race_fps_sampler.h"
 #include "race/race_statistics.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
@@ -148,6 +149,16 @@ void RaceCareer::StartUserInteraction() {
   // gear-shift button.
 }
 
+void RaceCareer::StartRace() {
+  TwoCarRace::StartRace();
+  // TODO(CareerFunnelAnalytics): the race-started step with the stage and race from 1.
+  if (!fpsSampler) {
+    RaceFpsSampler* existing = GameObject()->GetComponent<RaceFpsSampler>();
+    fpsSampler = existing ? existing : GameObject()->AddComponent<RaceFpsSampler>().get();
+  }
+  fpsSampler->StartSampling();
+}
+
 void RaceCareer::ReportFinish(RacingCar* car, float time) {
   TwoCarRace::ReportFinish(car, time);
   ReportFinishWithEvent(car, time);
@@ -224,7 +235,19 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
       awards->SetOriginalFunds(awards->OriginalFunds() - stageFundsAward_);
     }
   }
-  // TODO(CareerFunnelAnalytics): the race-finish step with the frame-time figures.
+  float fps = 0, maxFrameMs = 0, slowPct = 0;
+  if (RaceFpsSampler* sampler = fpsSampler.get()) {
+    sampler->StopSampling();
+    fps = sampler->GetAverageFps();
+    maxFrameMs = sampler->GetMaxFrameMs();
+    slowPct = sampler->GetSlowFramePct();
+  }
+  // TODO(CareerFunnelAnalytics): the race-finish step with the stage and race from 1, these
+  // figures and endRaceBackendSeconds.
+  Log::Info(
+      Format("career race: {0:0.0} fps, longest frame {1:0.0} ms, {2:0.0} % slow, end "
+             "answered in {3:0.000} s",
+             fps, maxFrameMs, slowPct, endRaceBackendSeconds));
   OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false, result);
   WasLastCareerRaceALossRace = !won;
   Log::Info(Format("WasLastCareerRaceALossRace: {0}", WasLastCareerRaceALossRace));

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class CareerManager;
+class RaceFpsSampler;
 class Settings;
 class LobbyRequestsManager;
 namespace wire {
@@ -43,6 +44,7 @@ class RaceCareer : public TwoCarRace {
   PopupCheckerState popupState = PopupCheckerState::CareerProcess;
   Ptr<List<Ptr<wire::Prize>>> stageRewards;
   float endRaceBackendSeconds = 0;
+  Ref<RaceFpsSampler> fpsSampler;
 
   // The career race being run: race `currentRaceNr` of the current stage; null without one.
   static Ptr<wire::CareerRaceInfo> RaceInfo();
@@ -60,6 +62,7 @@ class RaceCareer : public TwoCarRace {
   void OpenResultView() override;
   void ProcessAfterRace() override;
   void StartUserInteraction() override;
+  void StartRace() override;
   virtual void OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response);
 
  protected:
