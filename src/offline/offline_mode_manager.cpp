@@ -25,6 +25,7 @@
 #include "offline/offline_crew_manager.h"
 #include "offline/offline_drift_manager.h"
 #include "offline/offline_game_event_manager.h"
+#include "offline/offline_holiday_and_tickets.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_login_manager.h"
 #include "offline/offline_market_manager.h"
@@ -237,14 +238,14 @@ void OfflineModeManager::ReplaceComponents() {
   Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
   Injector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
-  // TODO(OfflineHolidayManager): replace HolidayManager once it exists.
+  Injector::ReplaceComponent<HolidayManager>(New<OfflineHolidayManager>());
   Injector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
   // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
   Injector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
   Injector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
   Injector::ReplaceComponent<DriftRealtimeGameManager>(New<OfflineDriftRealtimeGameManager>());
   // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
-  // TODO(OfflineEventTicketsManager): replace EventTicketsManager once it exists.
+  Injector::ReplaceComponent<EventTicketsManager>(New<OfflineEventTicketsManager>());
   // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
   Injector::ReplaceComponent<SubscriptionsManager>(New<OfflineSubscriptionsManager>());
 }

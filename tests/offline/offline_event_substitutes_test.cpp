@@ -5,11 +5,13 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
+#include "events/event_tickets_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/rumble_event_manager.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_game_event_manager.h"
+#include "offline/offline_holiday_and_tickets.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_rumble_event_manager.h"
 #include "platform/data_folders.h"
@@ -150,6 +152,30 @@ TEST_F(OfflineEventsTest, RumbleErrorModeFailsEveryAnswerUntilCleared) {
       New<wire::Rumble>(),
       {{Keep{rumble}, [&](Ptr<wire::RumbleEnterResponse>) { entered = true; }}}, {});
   EXPECT_TRUE(entered);
+}
+
+TEST_F(OfflineEventsTest, TicketsAreSetNotRaisedWhenThePremiumFundsCoverThePrice) {
+  auto tickets = Cast<OfflineEventTicketsManager>(Injector::Resolve<EventTicketsManager>());
+  ASSERT_TRUE(tickets);
+  tickets->SetupTicketsForEvent(wire::EventType::RUMBLE, false, 600);
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 0);
+  EXPECT_EQ(tickets->GetFreeTicketsLimit(wire::EventType::RUMBLE), 5);
+  auto free = New<wire::Price>();
+  free->SetPremiumAmount(0);
+  int bought = 0;
+  tickets->PurchaseTickets(wire::EventType::RUMBLE, free, true,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 5);
+  tickets->PurchaseTickets(wire::EventType::RUMBLE, free, false,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 1) << "set, not raised";
+  auto dear = New<wire::Price>();
+  dear->SetPremiumAmount(1000000);
+  tickets->PurchaseTickets(wire::EventType::RUMBLE, dear, true,
+                           {{Keep{tickets}, [&bought] { ++bought; }}}, {});
+  EXPECT_EQ(bought, 2) << "no callback when the funds are short";
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 1);
 }
 
 }  // namespace
