@@ -18,6 +18,7 @@
 #include "wire/CrewSpeciality.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/UpgradeBlueprint.h"
@@ -109,6 +110,24 @@ TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
   EXPECT_EQ(made->UpgradeBlueprint()->PlusPoints(), 3);
   EXPECT_EQ(made->UpgradeBlueprint()->Category(), wire::UpgradeCategory::TIRES);
   EXPECT_EQ(Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC)->CooldownInSeconds(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfflineMarketTest, AllWhiteUpgradesNeedEverySlotOfTheCarInstalled) {
+  auto car = settings_->Profile()->PlayerCars->CurrentCar();
+  EXPECT_FALSE(market_->IsAllWhiteUpgradesInstalled(*car));
+  auto active = New<Map<wire::UpgradeCategory, Ptr<Map<wire::UpgradeUnit, int32_t>>>>();
+  for (int c = 0; c <= 6; ++c) {
+    auto units = New<Map<wire::UpgradeUnit, int32_t>>();
+    for (int u = 0; u <= 4; ++u) units->Set(static_cast<wire::UpgradeUnit>(u), 1);
+    active->Set(static_cast<wire::UpgradeCategory>(c), units);
+  }
+  car->Thrift()->SetActiveUpgrades(active);
+  EXPECT_TRUE(market_->IsAllWhiteUpgradesInstalled(*car));
+  EXPECT_FALSE(market_->IsCategoryLocked(wire::UpgradeCategory::ENGINE));  // offline unlocks all
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "shop/funds/price_checks.h"
 
+#include "player/config.h"
 #include "player/profile.h"
+#include "player/settings.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierConfig.h"
+#include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/network_common_constants.h"
 
 namespace PriceChecks {
 
@@ -34,6 +40,53 @@ int32_t GetConsumable(const Profile* profile, wire::Consumable consumable) {
   for (const auto& item : *profile->Thrift()->InventoryItems())
     if (item && item->HasConsumable() && item->Consumable() == consumable) return item->Amount();
   return 0;
+}
+
+int32_t GetConsumablePremiumPriceAmount(const Settings& settings, wire::Consumable consumable) {
+  const auto& table = wire::network_commonConstants::CONSUMABLE_PRICELIST_V2();
+  if (!table || !table->Contains(consumable)) return 0;
+  auto price = settings.GetPrice(table->Get(consumable));
+  return price ? price->PremiumAmount() : 0;
+}
+
+Ptr<wire::Price> SubtractMissingToPremiumIfRequired(wire::Price& price, const Settings& settings,
+                                                    const Profile& profile, const Cars::Car& car) {
+  auto missing = New<wire::Price>();
+  int32_t missingFunds = price.Amount() - profile.Funds();
+  if (missingFunds >= 1) {
+    price.SetAmount(profile.Funds());
+    missing->SetAmount(missingFunds);
+    int32_t divisor = 0;
+    auto config = settings.Config() ? settings.Config()->GetThriftData() : nullptr;
+    if (config && config->CarClassTier()) {
+      auto key = New<wire::CarClassTier>();
+      key->SetCarClass(car.Class());
+      key->SetTier(car.Tier());
+      if (auto tier = config->CarClassTier()->Get(key, nullptr))
+        divisor = tier->PriceToPremiumDivisor();
+    }
+    int32_t premium = divisor == 0 ? 0 : (missingFunds <= divisor ? 1 : missingFunds / divisor);
+    price.SetPremiumAmount(price.PremiumAmount() + premium);
+  }
+  if (price.Consumables()) {
+    auto snapshot = *price.Consumables();
+    for (const auto& [consumable, need] : snapshot) {
+      int32_t held = GetConsumable(&profile, consumable);
+      int32_t lacking = need - held;
+      if (lacking < 1) continue;
+      if (held < 1)
+        price.Consumables()->Erase(consumable);
+      else
+        price.Consumables()->Set(consumable, held);
+      price.SetPremiumAmount(price.PremiumAmount() +
+                             lacking * GetConsumablePremiumPriceAmount(settings, consumable));
+      if (!missing->Consumables()) missing->SetConsumables(New<Map<wire::Consumable, int32_t>>());
+      missing->Consumables()->Set(consumable, lacking);
+    }
+    // An emptied map stays, empty: records have no way to unset a field, and an empty map
+    // asks for nothing.
+  }
+  return missing;
 }
 
 }  // namespace PriceChecks

@@ -9,6 +9,9 @@
 #include "wire/wire_fwd.h"
 
 class Profile;
+class Settings;
+
+#include "cars/cars.h"
 
 namespace PriceChecks {
 
@@ -19,5 +22,13 @@ bool IsEnoughConsumables(const wire::Price* price, const Profile* profile);
 bool IsEnough(const wire::Price* price, const Profile* profile);
 // The amount of the profile's first stored item of that consumable; 0 without one.
 int32_t GetConsumable(const Profile* profile, wire::Consumable consumable);
+
+// Charges what the player lacks in premium currency instead: missing funds by the divisor of
+// the car's class and tier (at least 1 premium), missing consumables at their premium price.
+// Changes `price` and returns what was missing.
+Ptr<wire::Price> SubtractMissingToPremiumIfRequired(wire::Price& price, const Settings& settings,
+                                                    const Profile& profile, const Cars::Car& car);
+// The premium price of one consumable from the consumable price list; 0 without one.
+int32_t GetConsumablePremiumPriceAmount(const Settings& settings, wire::Consumable consumable);
 
 }  // namespace PriceChecks

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "net/client.h"
@@ -21,6 +22,7 @@
 #include "ui/localization_extensions.h"
 #include "ui/ui_manager.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/ApplyWildCardRequest.h"
 #include "wire/ApplyWildCardResponse.h"
@@ -42,6 +44,8 @@
 #include "wire/MarketRecallResponse.h"
 #include "wire/MarketSaleRequest.h"
 #include "wire/MarketSaleResponse.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/ResponseError.h"
@@ -53,6 +57,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
 #include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeBlueprintType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeSaleRequest.h"
 #include "wire/UpgradeSaleResponse.h"
@@ -591,6 +596,102 @@ void MarketManager::RequestTopUpgradedUnits(int64_t, int32_t inventoryItemId,
           success.Fire(r->UnitsBestUpgradeAlreadyInstalled());
         }}},
       Forward(this, std::move(failure)));
+}
+
+const std::vector<Ptr<InventoryItemModel>>& MarketManager::GetStorageBlueprints(
+    wire::UpgradeCategory category, int32_t carId) {
+  buffer_.clear();
+  for (const auto& model : storageItems_) {
+    if (!model->IsBlueprint() || model->IsAnyLock()) continue;
+    auto blueprint = model->GetBlueprint();
+    if (blueprint && blueprint->Category() == category && blueprint->CarId() == carId)
+      buffer_.push_back(model);
+  }
+  return buffer_;
+}
+
+bool MarketManager::IsCategoryLocked(wire::UpgradeCategory category) const {
+  const auto& profile = settings->Profile();
+  if (!profile || !profile->Thrift()) return true;
+  return !Locks(profile->Thrift()->UnlockedContent()).IsUnlockedUpgrade(category);
+}
+
+bool MarketManager::IsEnoughFundsToInstall(const PlayerCar& car, wire::Price& price) const {
+  const auto& profile = settings->Profile();
+  if (!profile) return false;
+  if (PriceChecks::IsEnough(&price, profile.get())) return true;
+  auto stock = car.StockCar();
+  if (stock) PriceChecks::SubtractMissingToPremiumIfRequired(price, *settings, *profile, *stock);
+  return PriceChecks::IsEnoughPremiumFunds(&price, profile.get());
+}
+
+bool MarketManager::IsAnyUpgradeToInstall(const PlayerCar& car) {
+  auto stock = car.StockCar();
+  if (!stock) return false;
+  // One count for the whole call: the default-schema test applies only until the first priced
+  // candidate of any slot has been met.
+  int32_t candidates = 0;
+  const auto& record = car.Thrift();
+  for (int32_t c = 0; c <= static_cast<int32_t>(wire::UpgradeCategory::NITRO); ++c) {
+    auto category = static_cast<wire::UpgradeCategory>(c);
+    if (IsCategoryLocked(category)) continue;
+    auto active =
+        record->ActiveUpgrades() ? record->ActiveUpgrades()->Get(category, nullptr) : nullptr;
+    auto purchased =
+        record->PurchasedUpgrades() ? record->PurchasedUpgrades()->Get(category, nullptr) : nullptr;
+    auto blueprints = GetStorageBlueprints(category, car.CarId());
+    for (int32_t u = 0; u <= static_cast<int32_t>(wire::UpgradeUnit::UNIT_5); ++u) {
+      auto unit = static_cast<wire::UpgradeUnit>(u);
+      bool hasActive = active && active->Contains(unit);
+      int32_t activeId = hasActive ? active->Get(unit) : 0;
+      auto bought = purchased ? purchased->Get(unit, nullptr) : nullptr;
+      if (bought) {
+        for (const auto& [id, upgrade] : *bought) {
+          if (hasActive && id == activeId) continue;
+          auto price = Upgrade::GetUpgradePrice(*settings, *stock, category, unit,
+                                                wire::UpgradeBlueprintType::WHITE);
+          if (!price || price->IsZero()) continue;  // the price lists name none
+          ++candidates;
+          if (IsEnoughFundsToInstall(car, *price)) return true;
+        }
+      }
+      for (const auto& model : blueprints) {
+        auto blueprint = model->GetBlueprint();
+        if (!blueprint || blueprint->Unit() != unit) continue;
+        auto price = Upgrade::GetUpgradePrice(
+            *settings, *stock, category, unit,
+            static_cast<wire::UpgradeBlueprintType>(blueprint->PlusPoints()));
+        if (!price || price->IsZero()) continue;
+        ++candidates;
+        if (IsEnoughFundsToInstall(car, *price)) return true;
+      }
+      if (candidates == 0 && !hasActive &&
+          PlayerCarUpgrades::GetDefaultUpgradeSchema(*stock, category, unit)) {
+        auto price = Upgrade::GetUpgradePrice(*settings, *stock, category, unit,
+                                              wire::UpgradeBlueprintType::WHITE);
+        if (price && !price->IsZero() && IsEnoughFundsToInstall(car, *price)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool MarketManager::IsAllWhiteUpgradesInstalled(const PlayerCar& car) const {
+  auto stock = car.StockCar();
+  if (!stock) return true;
+  const auto& active = car.Thrift()->ActiveUpgrades();
+  int32_t slots = 0, installed = 0;
+  for (int32_t c = 0; c <= static_cast<int32_t>(wire::UpgradeCategory::NITRO); ++c) {
+    auto category = static_cast<wire::UpgradeCategory>(c);
+    auto units = active ? active->Get(category, nullptr) : nullptr;
+    for (int32_t u = 0; u <= static_cast<int32_t>(wire::UpgradeUnit::UNIT_5); ++u) {
+      auto unit = static_cast<wire::UpgradeUnit>(u);
+      if (!PlayerCarUpgrades::HasUpgrade(*stock, category, unit)) continue;
+      ++slots;
+      if (units && units->Contains(unit)) ++installed;
+    }
+  }
+  return slots == installed;
 }
 
 std::string MarketManager::GetInventoryItemName(const wire::InventoryItem& item) {

@@ -29,6 +29,7 @@ class Profile;
 class Settings;
 class UIManager;
 class InventoryItemModel;
+class PlayerCar;
 class VipManager;
 
 class MarketManager : public Object {
@@ -125,6 +126,18 @@ class MarketManager : public Object {
                                        Callback<Ptr<Set<wire::UpgradeUnit>>> success,
                                        Callback<Failure> failure);
 
+  // Stored blueprints without a lock of that category and catalogue car, in storage order. The
+  // list is reused: read it at once.
+  const std::vector<Ptr<InventoryItemModel>>& GetStorageBlueprints(wire::UpgradeCategory category,
+                                                                   int32_t carId);
+
+  // The race hints' questions about a player car's upgrade slots.
+  bool IsCategoryLocked(wire::UpgradeCategory category) const;
+  // Affordable as it is, or with what is missing charged in premium currency (changes `price`).
+  bool IsEnoughFundsToInstall(const PlayerCar& car, wire::Price& price) const;
+  bool IsAnyUpgradeToInstall(const PlayerCar& car);
+  bool IsAllWhiteUpgradesInstalled(const PlayerCar& car) const;
+
   // The display name of a stored item; empty for kinds without one.
   static std::string GetInventoryItemName(const wire::InventoryItem& item);
   std::string GetConfirmPurchaseMessage(const wire::InventoryItem& item,
@@ -172,6 +185,7 @@ class MarketManager : public Object {
   int64_t LocalNow() const;
 
   std::vector<Ptr<InventoryItemModel>> storageItems_;
+  std::vector<Ptr<InventoryItemModel>> buffer_;
   int32_t auctionEmptySlots_ = 0;
   int32_t additionalSlotsFromVip_ = 0;
   Ptr<wire::MarketItem> itemToPurchase_;

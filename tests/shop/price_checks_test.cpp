@@ -1,0 +1,66 @@
+#include "shop/funds/price_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "player/config.h"
+#include "shop/service_fixture.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierConfig.h"
+#include "wire/Config.h"
+#include "wire/Price.h"
+#include "wire/Tier.h"
+
+namespace {
+
+class PriceChecksTest : public shop_testing::ServiceTest {
+ protected:
+  void Divisor(int32_t divisor) {
+    auto key = New<wire::CarClassTier>();
+    key->SetCarClass(wire::CarClass::STREET_RACER);
+    key->SetTier(wire::Tier::STREET);
+    auto tier = New<wire::CarClassTierConfig>();
+    tier->SetPriceToPremiumDivisor(divisor);
+    auto record = New<wire::Config>();
+    record->SetCarClassTier(New<Map<Ptr<wire::CarClassTier>, Ptr<wire::CarClassTierConfig>>>());
+    record->CarClassTier()->Set(key, tier);
+    settings_->Config()->Update(record);
+  }
+  Ptr<Cars::Car> Car() {
+    auto record = New<wire::Car>();
+    record->SetCls(wire::CarClass::STREET_RACER);
+    record->SetTier(wire::Tier::STREET);
+    return New<Cars::Car>(record);
+  }
+};
+
+TEST_F(PriceChecksTest, MissingFundsAreChargedInPremiumByTheClassDivisor) {
+  struct Case {
+    int32_t funds, divisor, premiumAdded;
+  };
+  for (const Case& c : {Case{400, 100, 6}, Case{950, 100, 1}, Case{400, 0, 0}}) {
+    Divisor(c.divisor);
+    Hold(c.funds, 0);
+    wire::Price price;
+    price.SetAmount(1000);
+    auto missing = PriceChecks::SubtractMissingToPremiumIfRequired(price, *settings_,
+                                                                   *settings_->Profile(), *Car());
+    EXPECT_EQ(price.Amount(), c.funds);
+    EXPECT_EQ(price.PremiumAmount(), c.premiumAdded) << c.funds << " " << c.divisor;
+    EXPECT_EQ(missing->Amount(), 1000 - c.funds);
+  }
+}
+
+TEST_F(PriceChecksTest, EachPartMustBeCoveredAndCouponsAreNotTested) {
+  Hold(100, 5);
+  wire::Price price;
+  EXPECT_TRUE(PriceChecks::IsEnough(&price, settings_->Profile().get()));
+  price.SetAmount(100);
+  price.SetPremiumAmount(6);
+  EXPECT_TRUE(PriceChecks::IsEnoughFunds(&price, settings_->Profile().get()));
+  EXPECT_FALSE(PriceChecks::IsEnough(&price, settings_->Profile().get()));
+  EXPECT_TRUE(PriceChecks::IsEnough(nullptr, settings_->Profile().get()));
+}
+
+}  // namespace
