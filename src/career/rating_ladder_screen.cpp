@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "career/career_race_loader.h"
+#include "career/race_awards_model.h"
 #include "cars/cars.h"
 #include "core/player_prefs.h"
 #include "engine/runtime/format.h"
@@ -229,20 +230,23 @@ void EventRatingLadderScreen::UpdateOpponents() {
 
 void EventRatingLadderScreen::FillRewards() {
   const auto& profile = settings ? settings->Profile() : nullptr;
-  const auto& award = profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr;
-  // TODO(RaceAwardsModel): the rewards strip of the ladder's award with its item views.
+  auto awards = RaceAwardsModel::FromPrize(
+      profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr);
+  // TODO(NewRewardsView): the strip of item views; one line of text says the same until then.
   std::string text;
-  if (award && award->Funds() > 0) {
-    text = std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:n0}", award->Funds());
+  if (awards && awards->RacePrize > 0) {
+    text = std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:n0}", awards->RacePrize);
   }
   int32_t items = 0;
-  if (award && award->Consumables()) {
-    for (const auto& c : *award->Consumables()) items += c ? c->Amount() : 0;
+  if (awards && awards->RewardConsumables) {
+    for (const auto& [kind, amount] : *awards->RewardConsumables) items += amount;
   }
-  if (items > 0) {
+  auto add = [&text](const std::string& part) {
     if (!text.empty()) text += "   ";
-    text += Format(Localize("labelItemsCount"), items);
-  }
+    text += part;
+  };
+  if (items > 0) add(Format(Localize("labelItemsCount"), items));
+  if (awards && awards->HaveBlueprintPrize) add(Localize("labelBlueprint"));
   SetText(rewardsText, text);
 }
 
