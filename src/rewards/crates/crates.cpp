@@ -107,7 +107,7 @@ void Crates::BuyCrates(int32_t count, int32_t goldPrice) {
                                    wire::Operation::CRATE_BUY, request,
                                    {{this,
                                      [this](const Ptr<wire::BuyCrateResponse>& response) {
-                                       // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency
+                                       // TODO(DataScienceAnalytics.TrackSpendVirtualCurrency):
                                        // ("shop", "crate") and TrackEarnVirtualCurrency with the
                                        // balances before the purchase.
                                        pending_.Fire(GetRewardPrizes(response->AwardResults()),
@@ -124,7 +124,7 @@ void Crates::GetFreeCrate() {
       wire::Operation::CRATE_OPEN_FREE, New<wire::OpenFreeCrateRequest>(),
       {{this,
         [this](const Ptr<wire::OpenFreeCrateResponse>& response) {
-          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency {"is_free": true}.
+          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): {"is_free": true}.
           auto awards = New<List<Ptr<wire::PrizeAwardResult>>>();
           if (response->AwardResult()) awards->Add(response->AwardResult());
           pending_.Fire(GetRewardPrizes(awards), true);
@@ -140,7 +140,7 @@ void Crates::ClaimReward(int32_t rewardIndex) {
       wire::Operation::CLAIM_CRATE_REWARD, request,
       {{this,
         [this](const Ptr<wire::ClaimCrateRewardResponse>& response) {
-          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency {"reward_index": index}.
+          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): {"reward_index": index}.
           Claimed.Fire(GetRewardPrizes(response->Rewards()));
         }}},
       Callback<Failure>());

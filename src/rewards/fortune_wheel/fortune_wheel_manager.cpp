@@ -61,7 +61,7 @@ void FortuneWheelManager::SpinWheel(SpinSuccess onSuccess, Callback<> onFail) {
     cost = config->SpinCostInPremium();
     if (cost > 0) SpinWithPremium(std::move(onSuccess), std::move(onFail));
   }
-  // TODO(DataScienceAnalytics): TrackSpinFortuneWheel with `cost` (0 marks an ad spin).
+  // TODO(DataScienceAnalytics.TrackSpinFortuneWheel): with `cost` (0 marks an ad spin).
   Log::InfoFormat("spin_fortune_wheel {0}", cost);
 }
 
@@ -71,7 +71,7 @@ void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFa
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
           ScheduleNotification();
-          // TODO(DataScienceAnalytics): TrackSpinFortuneWheelReward with the award and cost 0.
+          // TODO(DataScienceAnalytics.TrackSpinFortuneWheelReward): with the award and cost 0.
           onSuccess.Fire(response ? response->Award() : nullptr,
                          response ? response->FortuneWheelPrizeIndex() : 0);
         }}},
@@ -92,7 +92,7 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
       wire::Operation::FORTUNE_WHEEL_SPIN, New<wire::FortuneWheelSpinRequest>(),
       {{Keep{this},
         [onSuccess](const Ptr<wire::FortuneWheelSpinResponse>& response) {
-          // TODO(DataScienceAnalytics): TrackSpinFortuneWheelReward with the award and the cost.
+          // TODO(DataScienceAnalytics.TrackSpinFortuneWheelReward): with the award and the cost.
           onSuccess.Fire(response->AwardResult(), response->PrizeIndex());
         }}},
       Callback<Failure>{{Keep{this}, [onFail](Failure) { onFail.Fire(); }}});

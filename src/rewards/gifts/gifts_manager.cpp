@@ -90,7 +90,7 @@ void GiftsManager::ClaimFreePrizeBox(wire::PrizeBoxType type,
             callback.Fire(response);
             return;
           }
-          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency ("gift", "gift") with the
+          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): ("gift", "gift") with the
           // balances before the claim.
           PrepareAndSendGiftsNotifications();
           prizeBoxManager->OpenFirstClosedPrizeBox(

@@ -242,7 +242,7 @@ void PrizeBoxManager::HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult
   if (!award || !award->FullPrize() || !award->FullPrize()->Consumables()) return;
   for (const auto& consumable : *award->FullPrize()->Consumables()) {
     (void)consumable;
-    // TODO(TickersManager): TickersHelper.ShowTickerForOverflowConsumables ("labelLimitExceeded").
+    // TODO(TickersHelper.ShowTickerForOverflowConsumables): ("labelLimitExceeded").
   }
 }
 
@@ -250,7 +250,7 @@ void PrizeBoxManager::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult
   if (!award || !award->FullPrize() || !award->FullPrize()->CarBoosters()) return;
   for (const auto& booster : *award->FullPrize()->CarBoosters()) {
     (void)booster;
-    // TODO(TickersManager): TickersHelper.ShowTickerForOverflowBoosters with the booster's name.
+    // TODO(TickersHelper.ShowTickerForOverflowBoosters): with the booster's name.
   }
 }
 

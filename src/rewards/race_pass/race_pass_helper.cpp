@@ -242,7 +242,7 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
   auto config = RacePassConfig();
   if (IsRacePassActive() && local && received) {
     if (local->CurrentTierIndex() < received->CurrentTierIndex()) {
-      // TODO(DataScienceAnalytics): TrackRacePassTierUp (new tier, premium, season, false).
+      // TODO(DataScienceAnalytics.TrackRacePassTierUp): (new tier, premium, season, false).
       Injector::Resolve<TickersManager>()->ShowMessage(
           TickerDataType::RacePassLevelUp, Localize("lblRacePassTickerHead2"),
           Localize("lblRacePassTickerBody2"), received->CurrentTierIndex());
@@ -261,7 +261,7 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
             if (t && t->TaskId() == taskId && !task) task = t;
         if (!task) continue;
         completed[taskId] = static_cast<float>(entry->Value());
-        // TODO(DataScienceAnalytics): TrackRacePassXPReceived.
+        // TODO(DataScienceAnalytics.TrackRacePassXPReceived): XP, season, task id and type.
         Injector::Resolve<TickersManager>()->ShowMessage(
             TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
             Format(Localize("lblRacePassTickerBody1"), GetTaskDescription(*task)), task->XP());

@@ -137,7 +137,7 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
           Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
           Release(*config);
           ShowCelebrationPopup(config->Product, config->OnSuccess);
-          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "purchase" with the balances
+          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): "purchase" with the balances
           // before ({0} funds, {1} premium) and the source, server id and good.
           (void)fundsBefore;
           (void)premiumBefore;

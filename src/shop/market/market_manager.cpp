@@ -385,7 +385,7 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
               lot, slot,
               {{Keep{this},
                 [this, lot] {
-                  // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency "upgrade.buy" for a
+                  // TODO(DataScienceAnalytics.TrackSpendVirtualCurrency): "upgrade.buy" for a
                   // blueprint lot, with the car and upgrade attributes.
                   const auto& item = lot ? lot->InventoryItem() : nullptr;
                   if (item)
