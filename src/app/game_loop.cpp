@@ -30,6 +30,7 @@
 #include "platform/instance_lock.h"
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
+#include "ui/canvas_input_module.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ int RunGame(const CommandLine& cl) {
   }
   Input input(std::move(*bindings));
   input.SetScreenSize(cl.width, cl.height);
+  // The screens read this input: pointer, keys and pad.
+  CanvasInputModule::SetDefaultInput(&input);
 
   Runtime runtime;
   runtime.SetVirtualClock(cl.headless);
@@ -189,6 +192,7 @@ int RunGame(const CommandLine& cl) {
     }
   }
   Renderer::Stop();
+  CanvasInputModule::SetDefaultInput(nullptr);
   Log::ReleaseInfo("Strevo stopped");
   return status;
 }
