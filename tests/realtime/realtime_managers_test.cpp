@@ -38,6 +38,11 @@ class RealtimeManagersTest : public ServiceTest {
     game = Injector::Resolve<DragRealtimeGameManager>();
     search = Injector::Resolve<DragSearchOpponentManager>();
   }
+  // The recorded requests hold callbacks that keep the client: let them go first.
+  void TearDown() override {
+    client_->sent.clear();
+    ServiceTest::TearDown();
+  }
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) runtime_.Frame();
   }

@@ -28,6 +28,11 @@ class ShortProfileTest : public shop_testing::ServiceTest {
     Injector::Resolve<ApplicationEventDispatcher>();
     profiles = Injector::Resolve<ShortProfileManager>();
   }
+  // The recorded requests hold callbacks that keep the client: let them go first.
+  void TearDown() override {
+    client_->sent.clear();
+    ServiceTest::TearDown();
+  }
   static Ptr<wire::GetShortProfileResponse> Card(const std::string& name) {
     auto card = New<wire::ShortProfile>();
     card->SetUsername(name);

@@ -30,6 +30,11 @@ class TeamsManagerTest : public shop_testing::ServiceTest {
     Injector::Resolve<ApplicationEventDispatcher>();
     teams = Injector::Resolve<TeamsManager>();
   }
+  // The recorded requests hold callbacks that keep the client: let them go first.
+  void TearDown() override {
+    client_->sent.clear();
+    ServiceTest::TearDown();
+  }
   static Ptr<wire::TeamGetResponse> TeamAnswer(int64_t id, const std::string& name, bool logo) {
     auto team = New<wire::Team>();
     team->SetId(id);
