@@ -10,15 +10,35 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <future>
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "wire/Consumable.h"
+#include "wire/GoodPopupPlacement.h"
+#include "wire/InternalMailType.h"
+#include "wire/LinkType.h"
+#include "wire/RacePassTaskType.h"
+#include "wire/VideoOfferType.h"
+#include "wire/record.h"
+#include "wire/wire_fwd.h"
 
 class Settings;
 class AnalyticsManager;
+class PlayerCar;
+class UpgradeItemDataModel;
+
+template <class E>
+std::string EnumText(E value) {
+  if constexpr (requires { wire::EnumName(value); }) {
+    std::string_view name = wire::EnumName(value);
+    if (!name.empty()) return std::string(name);
+  }
+  return std::to_string(static_cast<int64_t>(value));
+}
 
 // The attributes of one event, in order. Zero numbers, false and absent texts are left out.
 class EventAttributes {
@@ -34,6 +54,13 @@ class EventAttributes {
     return Add(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
   EventAttributes& Add(const std::string& name, EventAttributes nested);
+  // An enumeration value by its name; the value 0 is left out like any zero.
+  template <class E>
+    requires std::is_enum_v<E>
+  EventAttributes& AddEnum(const std::string& name, E value) {
+    if (static_cast<int64_t>(value) != 0) json_[name] = EnumText(value);
+    return *this;
+  }
   // A value of any kind, kept as it is (0 and false included).
   EventAttributes& AddValue(const std::string& name, nlohmann::ordered_json value);
   const nlohmann::ordered_json& Json() const { return json_; }
@@ -86,6 +113,88 @@ class DataScienceAnalytics : public Object {
   void LogError(const std::string& message, const std::string& stackTrace);
   nlohmann::ordered_json BuildErrorRecord(const ErrorLog& log);
 
+  // --- The event catalogue: one operation per event the game reports ---
+  // A balance or parameters dictionary of the currency events.
+  using Dictionary = nlohmann::json;
+
+  // Shop and offers.
+  void TrackMLOfferShown(const wire::PurchaseGood& good, wire::GoodPopupPlacement placement,
+                         bool popup);
+  void TrackGoodProductWasOnScreen(const wire::PurchaseGood& good, const std::string& placement,
+                                   bool popup);
+  void TrackGoodProductPopupShown(const wire::PurchaseGood& good, const std::string& placement,
+                                  bool popup);
+  void TrackPurchaseProduct(const wire::PurchaseProduct& product, bool popup);
+  void TrackGoodPurchase(const wire::PurchaseGood& good, bool popup);
+  void TrackProductInfos(const std::string& text);
+  void TrackIAP(const wire::PurchaseProduct& product, const Dictionary& parameters);
+  void TrackTapjoyOpen();
+  void TapjoyReceiveReward();
+  // Status, consent and the fortune wheel.
+  void TrackAdIds();
+  void TrackAdId();
+  void TrackVipLevelUp(int32_t level);
+  void TrackIDFAPopup(const std::string& source, bool firstTime);
+  void TrackIDFAPopupAnswer(const std::string& answer, const std::string& source);
+  void TrackIDFASystemAnswer(const std::string& answer);
+  void TrackSpinFortuneWheel(int32_t cost);
+  void TrackSpinFortuneWheelReward(const wire::PrizeAwardResult& award, int32_t cost);
+  // Video ads and ad quests.
+  void StartTrackingRewardAd(wire::VideoOfferType type);
+  void EndTrackingRewardAd(wire::VideoOfferType type, bool rewarded, int32_t seconds,
+                           int32_t rewardedVideosViewed);
+  void StartTrackingInterstitial(wire::VideoOfferType type);
+  void EndTrackingInterstitial(wire::VideoOfferType type, int32_t seconds, double revenue);
+  void TrackVideoAvailable(wire::VideoOfferType type);
+  void TrackStartAdQuestStage(wire::VideoOfferType type, int32_t stage);
+  void TrackStartAdQuestAwardReceived(wire::VideoOfferType type, int32_t seconds, bool rewarded,
+                                      int32_t stage);
+  // Cars.
+  void TrackRentCarDecision(const std::vector<int32_t>& offeredCars, int32_t selectedCar);
+  void TrackStartingCarsDecision(const std::vector<int32_t>& cars, int32_t selectedCar);
+  // `rankAfter` below 0 takes the car's present rank.
+  void TrackCarUpgrade(const PlayerCar& car, const UpgradeItemDataModel& upgrade, bool install,
+                       int32_t rankAfter);
+  // The race pass.
+  void TrackRacePassTierUp(int32_t tier, bool premium, int32_t season, bool skip);
+  void TrackRacePassXPReceived(int32_t xp, int32_t season, const std::string& taskId,
+                               wire::RacePassTaskType taskType, bool premium);
+  // Settings and mail.
+  void TrackVoiceSettings(bool music, bool sound);
+  void TrackNotSeenMailOpening(int32_t mailId, wire::InternalMailType type,
+                               std::optional<wire::LinkType> link);
+  void TrackMailURLOpening(int32_t mailId, std::optional<wire::LinkType> link);
+  void TrackMailRewardsClaiming(int32_t mailId);
+  // Races.
+  void TrackRaceStart(const std::string& mode, int32_t carRank, int64_t opponentId);
+  void TrackRaceFinish(const std::string& mode, int32_t carRank, int64_t opponentId,
+                       const std::string& result, double seconds);
+  // Crates.
+  void TrackLootboxWidgetWasOnScreen(const std::string& placement);
+  void TrackLootboxInfoOpened(const std::string& source);
+  void TrackLootboxOpened(bool free, int32_t count, const std::string& source,
+                          const std::string& prizes);
+  void TrackLootboxPrizeClaimed(int32_t count, const std::string& prizes);
+  // Currencies: no guard, every value kept.
+  void TrackSpendVirtualCurrency(const Ptr<wire::Price>& price, const std::string& itemGroup,
+                                 const std::string& itemName, const Dictionary& balance,
+                                 const Dictionary& parameters = Dictionary::object());
+  void TrackEarnVirtualCurrency(const std::string& itemGroup, const std::string& itemName,
+                                int32_t funds, int32_t premiumFunds, const Dictionary& balance,
+                                const Dictionary& parameters = Dictionary::object());
+  void LogSpendVirtualCurrency(const std::string& currency, int32_t amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const Dictionary& balance, const Dictionary& parameters);
+  void LogEarnVirtualCurrency(const std::string& currency, int32_t amount,
+                              const std::string& itemGroup, const std::string& itemName,
+                              const Dictionary& balance, const Dictionary& parameters);
+  // "Screen-Garage" is sent as "Garage"; placements the table lacks as they are.
+  static std::string CheckPlacement(const std::string& placement);
+  // "[12,40]".
+  static std::string GetCarsJson(const std::vector<int32_t>& cars);
+  // The analytics name of a consumable kind; empty for a kind without one.
+  static std::string ConsumableAnalyticName(wire::Consumable consumable);
+
   // Starts the upload of the buffered events when analytics is available (FlushEvents) or
   // always (Flush), without waiting for it; a failure is reported through LogError.
   void FlushEvents();
@@ -104,6 +213,17 @@ class DataScienceAnalytics : public Object {
   virtual void PostRequest(const nlohmann::ordered_json& record);
 
  private:
+  // Whether an event is sent and when its second is taken: the standard guard stores it
+  // after the common attributes are built, the early one before.
+  enum class Guard { None, Standard, Early };
+  template <class F>
+  void Send(const std::string& name, Guard guard, F&& own);
+  void SendOfGood(const std::string& name, const wire::PurchaseGood& good,
+                  const std::string& placement, bool popup);
+  void LogVirtualCurrency(const std::string& event, const char* line, const std::string& currency,
+                          int32_t amount, const std::string& itemGroup, const std::string& itemName,
+                          const Dictionary& balance, const Dictionary& parameters);
+  std::string AdPlacement(wire::VideoOfferType type);
   std::optional<std::string> SessionIdHex();
   // A failed flush is reported without starting another one.
   void ReportError(const std::string& message, const std::string& stackTrace, bool flush);

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 
 #include "core/options.h"
 #include "platform/data_folders.h"
@@ -13,6 +14,9 @@
 #include "player/settings_loader.h"
 #include "services/analytics_manager.h"
 #include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/InternalMailType.h"
+#include "wire/Price.h"
 
 namespace {
 
@@ -151,6 +155,75 @@ TEST_F(AnalyticsTest, SessionIdTextAndLogLine) {
   analytics->Track("e", a);
   ASSERT_EQ(recorder->events.size(), 1u);
   EXPECT_EQ(recorder->events[0].second["session_id"], "01ab00ff");  // uploaded as it is
+}
+
+}  // namespace
+
+namespace {
+
+// The own attributes of the last event of that name: what the common ones do not hold.
+nlohmann::json Own(const Recorder& recorder, DataScienceAnalytics& analytics,
+                   const std::string& name) {
+  const auto common = analytics.CreateAttributesWithCommonData().Json();
+  for (auto it = recorder.events.rbegin(); it != recorder.events.rend(); ++it) {
+    if (it->first != name) continue;
+    nlohmann::json own = nlohmann::json::object();
+    for (const auto& [key, value] : it->second.items())
+      if (!common.contains(key) && key != "session_id") own[key] = value;
+    return own;
+  }
+  return nullptr;
+}
+
+TEST_F(AnalyticsTest, CatalogueEventsCarryTheirOwnAttributesWithZerosLeftOut) {
+  analytics->TrackSpinFortuneWheel(0);
+  EXPECT_EQ(Own(*recorder, *analytics, "spin_fortune_wheel"),
+            (nlohmann::json{{"spin_with_ad", true}}));
+  settings->now += 1000;
+  analytics->TrackSpinFortuneWheel(50);
+  EXPECT_EQ(Own(*recorder, *analytics, "spin_fortune_wheel"), (nlohmann::json{{"spin_cost", 50}}));
+
+  analytics->TrackRentCarDecision({12, 40}, 0);
+  EXPECT_EQ(Own(*recorder, *analytics, "car_rent"), (nlohmann::json{{"offered_cars", "[12,40]"}}));
+  EXPECT_EQ(DataScienceAnalytics::GetCarsJson({}), "[]");
+
+  analytics->TrackRaceFinish("career", 310, 7, "win", 12.3456);
+  EXPECT_EQ(Own(*recorder, *analytics, "race_finish")["race_duration"], "12.346");
+
+  analytics->TrackNotSeenMailOpening(3, wire::InternalMailType::REWARD, std::nullopt);
+  EXPECT_EQ(Own(*recorder, *analytics, "mail_opened"),
+            (nlohmann::json{{"mail_id", 3}, {"type", "REWARD"}}));
+
+  EXPECT_EQ(DataScienceAnalytics::CheckPlacement("Screen-Garage"), "Garage");
+  EXPECT_EQ(DataScienceAnalytics::CheckPlacement("Screen-Elsewhere"), "Screen-Elsewhere");
+}
+
+TEST_F(AnalyticsTest, SpendingSendsOneCurrencyAndEarningPremiumFirst) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(10);
+  price->SetAmount(500);
+  analytics->TrackSpendVirtualCurrency(price, "crates", "crate", {{"funds", 1}});
+  ASSERT_EQ(recorder->events.size(), 1u);
+  EXPECT_EQ(recorder->events[0].second["currency_name"], "premium_funds");
+  EXPECT_EQ(recorder->events[0].second["item_value"], 10);
+
+  recorder->events.clear();
+  auto kits = New<wire::Price>();
+  kits->SetConsumables(New<Map<wire::Consumable, int32_t>>());
+  kits->Consumables()->Set(wire::Consumable::NITROUS_KIT, 2);
+  kits->Consumables()->Set(wire::Consumable::CHIP_TUNING, 1);
+  analytics->TrackSpendVirtualCurrency(kits, "upgrade", "kit", nlohmann::json::object());
+  ASSERT_EQ(recorder->events.size(), 2u);
+  EXPECT_EQ(recorder->events[0].second["currency_name"], "consumables.chip_tuning");
+  EXPECT_EQ(recorder->events[1].second["currency_name"], "consumables.nitrous_kit");
+  EXPECT_EQ(recorder->events[1].second["item_value"], 2);
+
+  recorder->events.clear();
+  analytics->TrackEarnVirtualCurrency("race", "career", 100, 5, nlohmann::json::object());
+  ASSERT_EQ(recorder->events.size(), 2u);
+  EXPECT_EQ(recorder->events[0].second["currency_name"], "premium_funds");
+  EXPECT_EQ(recorder->events[1].second["currency_name"], "funds");
+  EXPECT_EQ(recorder->events[1].first, "earn_virtual_currency");
 }
 
 }  // namespace
