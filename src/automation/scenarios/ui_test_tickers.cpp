@@ -1,0 +1,163 @@
+#include "automation/scenarios/ui_test_tickers.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "cars/cars.h"
+#include "core/injector.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "net/response_handler.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/ticker.h"
+#include "ui/ui_manager.h"
+#include "wire/Achievement.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
+#include "wire/Car.h"
+#include "wire/Config.h"
+#include "wire/Profile.h"
+#include "wire/RaceEndResponse.h"
+
+REFLECT(UITestTickers, UITestCareer);
+UI_TEST_FIXTURE(UITestTickers)
+UI_TEST(UITestTickers, MessageTickerShown)
+UI_TEST(UITestTickers, MultipleAchievementLevelTickersShown)
+UI_TEST(UITestTickers, CarLikesAndTeamsTickersShown)
+UI_TEST(UITestTickers, AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby)
+
+namespace {
+
+UIManager& Ui() {
+  return *Injector::Resolve<UIManager>();
+}
+Ptr<TickersManager> Tickers() {
+  return Injector::Resolve<TickersManager>();
+}
+
+std::string Localize1(const std::string& key, const std::string& value) {
+  return Format(Localize(key), value);
+}
+
+}  // namespace
+
+Routine UITestTickers::Init() {
+  co_await LoadLobbyHome();
+  co_await WaitFor(New<ObjectAppeared>("UI"));
+  numberOfTickersShown_ = 0;
+  if (Ticker* ticker = Ui().GetTicker()) {
+    ticker->OnClosed += {this, [this](Ticker*) { ++numberOfTickersShown_; }};
+  }
+}
+
+Routine UITestTickers::WaitShown() {
+  co_await WaitFor(New<Predicate>("TickerShown", [] {
+    Ticker* t = Ui().GetTicker();
+    return t && t->GetState() == Ticker::State::OpenIdle;
+  }));
+}
+
+Routine UITestTickers::WaitGone() {
+  co_await WaitFor(New<Predicate>("TickerGone", [] {
+    Ticker* t = Ui().GetTicker();
+    return t && t->GetState() == Ticker::State::Closed;
+  }));
+}
+
+Routine UITestTickers::WaitForNewTicker() {
+  int seen = numberOfTickersShown_;
+  co_await WaitFor(
+      New<Predicate>("NewTicker", [this, seen] { return numberOfTickersShown_ == seen + 1; }));
+  co_await WaitShown();
+}
+
+void UITestTickers::AssertLabel(const std::string& expected) {
+  Ticker* ticker = Ui().GetTicker();
+  UiText* label = ticker ? ticker->messageLabel.get() : nullptr;
+  std::string actual = label ? label->Text() : std::string();
+  Check(actual == expected,
+        "Label Ticker/BG-Ticker/Text: expected \"" + expected + "\", shown \"" + actual + "\"");
+}
+
+Routine UITestTickers::MessageTickerShown() {
+  co_await Init();
+  Tickers()->ShowMessage("buttonLabelTest1Mile");
+  co_await WaitShown();
+  AssertLabel(Localize("buttonLabelTest1Mile"));
+  co_await WaitGone();
+}
+
+Routine UITestTickers::MultipleAchievementLevelTickersShown() {
+  co_await Init();
+  auto settings = Injector::Resolve<Settings>();
+  auto first = New<wire::AchievementLevel>();
+  first->SetLevel(1);
+  auto second = New<wire::AchievementLevel>();
+  second->SetLevel(2);
+  auto stock = settings->Cars()->Active().front();
+  auto cars = New<Set<int32_t>>();
+  cars->Add(stock->Id());
+  second->SetUnlockCars(cars);
+  Tickers()->ShowAchievementLevel(first);
+  Tickers()->ShowAchievementLevel(second);
+  // TODO(CustomizationManager): the third, decal level once the catalogue has decals.
+  co_await WaitShown();
+  AssertLabel(Localize1("labelNewAchievementLevel", "1") + "\n" +
+              Localize("labelNewContentUnlocked") + " 0 " +
+              Localize("labelUnlockedContentPremium"));
+  co_await WaitForNewTicker();
+  // TODO(TickersManager): the unlocked car's model name; the ticker shows an empty name in the
+  // offline world, so only the level and the unlock line are checked.
+  Ticker* ticker = Ui().GetTicker();
+  std::string shown = ticker && ticker->messageLabel ? ticker->messageLabel->Text() : "";
+  Check(shown.rfind(Localize1("labelNewAchievementLevel", "2") + "\n" +
+                        Localize("labelNewContentUnlocked") + " " +
+                        Localize("labelUnlockedContentCar"),
+                    0) == 0,
+        "the second level's ticker: " + shown);
+}
+
+Routine UITestTickers::CarLikesAndTeamsTickersShown() {
+  co_await Init();
+  Tickers()->ShowCarLikes(999);
+  Tickers()->ShowTeamsMessage("labelTeamRequested");
+  co_await WaitShown();
+  AssertLabel(Localize1("labelLikesCount", "999"));
+  co_await WaitForNewTicker();
+  AssertLabel(Localize("labelTeamRequested"));
+  co_await WaitGone();
+}
+
+Routine UITestTickers::AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby() {
+  co_await Init();
+  auto settings = Injector::Resolve<Settings>();
+  const Ptr<wire::Profile>& record = settings->Profile()->Thrift();
+  record->SetVersion(100);
+  record->SetAchievementLevelVersion(100);
+  record->SetAchievementLevel(100);
+  record->SetAchievementPoints(100);
+  auto level = New<wire::AchievementLevel>();
+  level->SetLevel(101);
+  level->SetVersion(100);
+  level->SetPremiumFunds(123);
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  levels->Add(level);
+  settings->Config()->GetThriftData()->SetAchievementLevels(levels);
+  auto update = New<wire::Profile>();
+  update->SetAchievementLevelVersion(101);
+  update->SetAchievementLevel(101);
+  update->SetAchievementPoints(101);
+  update->SetVersion(101);
+  auto response = New<wire::RaceEndResponse>();
+  response->SetProfile(update);
+  Injector::Resolve<ResponseHandler>()->Handle(nullptr, response, {});
+  co_await WaitShown();
+  AssertLabel(Localize1("labelNewAchievementLevel", "101") + "\n" +
+              Localize("labelNewContentUnlocked") + " 123 " +
+              Localize("labelUnlockedContentPremium"));
+  co_await WaitGone();
+}
