@@ -5,6 +5,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "ui/localization.h"
 #include "wire/FortuneWheelConfig.h"
@@ -61,8 +62,7 @@ void FortuneWheelManager::SpinWheel(SpinSuccess onSuccess, Callback<> onFail) {
     cost = config->SpinCostInPremium();
     if (cost > 0) SpinWithPremium(std::move(onSuccess), std::move(onFail));
   }
-  // TODO(DataScienceAnalytics.TrackSpinFortuneWheel): with `cost` (0 marks an ad spin).
-  Log::InfoFormat("spin_fortune_wheel {0}", cost);
+  Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheel(cost);
 }
 
 void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFail) {
@@ -71,7 +71,9 @@ void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFa
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
           ScheduleNotification();
-          // TODO(DataScienceAnalytics.TrackSpinFortuneWheelReward): with the award and cost 0.
+          if (response && response->Award())
+            Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
+                *response->Award(), 0);
           onSuccess.Fire(response ? response->Award() : nullptr,
                          response ? response->FortuneWheelPrizeIndex() : 0);
         }}},
@@ -91,8 +93,10 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
   client->Send<wire::FortuneWheelSpinResponse>(
       wire::Operation::FORTUNE_WHEEL_SPIN, New<wire::FortuneWheelSpinRequest>(),
       {{Keep{this},
-        [onSuccess](const Ptr<wire::FortuneWheelSpinResponse>& response) {
-          // TODO(DataScienceAnalytics.TrackSpinFortuneWheelReward): with the award and the cost.
+        [onSuccess, cost](const Ptr<wire::FortuneWheelSpinResponse>& response) {
+          if (response->AwardResult())
+            Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
+                *response->AwardResult(), cost);
           onSuccess.Fire(response->AwardResult(), response->PrizeIndex());
         }}},
       Callback<Failure>{{Keep{this}, [onFail](Failure) { onFail.Fire(); }}});

@@ -11,6 +11,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/race_pass/race_pass_localization.h"
+#include "services/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "wire/Prize.h"
@@ -242,7 +243,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
   auto config = RacePassConfig();
   if (IsRacePassActive() && local && received) {
     if (local->CurrentTierIndex() < received->CurrentTierIndex()) {
-      // TODO(DataScienceAnalytics.TrackRacePassTierUp): (new tier, premium, season, false).
+      Injector::Resolve<DataScienceAnalytics>()->TrackRacePassTierUp(
+          received->CurrentTierIndex(), received->Premium(), config ? config->SeasonId() : 0,
+          false);
       Injector::Resolve<TickersManager>()->ShowMessage(
           TickerDataType::RacePassLevelUp, Localize("lblRacePassTickerHead2"),
           Localize("lblRacePassTickerBody2"), received->CurrentTierIndex());
@@ -261,7 +264,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
             if (t && t->TaskId() == taskId && !task) task = t;
         if (!task) continue;
         completed[taskId] = static_cast<float>(entry->Value());
-        // TODO(DataScienceAnalytics.TrackRacePassXPReceived): XP, season, task id and type.
+        Injector::Resolve<DataScienceAnalytics>()->TrackRacePassXPReceived(
+            task->XP(), config ? config->SeasonId() : 0, taskId, task->TaskType(),
+            received->Premium());
         Injector::Resolve<TickersManager>()->ShowMessage(
             TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
             Format(Localize("lblRacePassTickerBody1"), GetTaskDescription(*task)), task->XP());
