@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "offline/offline_world_fixture.h"
+
 #include <filesystem>
 
 #include "core/injector.h"
@@ -24,26 +26,13 @@
 
 namespace {
 
-class OfflinePurchaseTest : public ::testing::Test {
+class OfflinePurchaseTest : public offline_testing::OfflineWorldTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/strevo-offline-dealer-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    OfflineWorldTest::SetUp();
     manager_ = Injector::Resolve<CarPurchaseManager>();
-    profile_ = Injector::Resolve<Settings>()->Profile();
+    profile_ = settings_->Profile();
   }
-  void TearDown() override {
-    Injector::ClearCache();
-    Upgrades::UpgradeResult::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::filesystem::path folder_;
   Ptr<CarPurchaseManager> manager_;
   Ptr<Profile> profile_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "offline/offline_world_fixture.h"
+
 #include <filesystem>
 
 #include "core/injector.h"
@@ -37,28 +39,8 @@
 
 namespace {
 
-class OfflineCrewTest : public ::testing::Test {
+class OfflineCrewTest : public offline_testing::OfflineWorldTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/strevo-offline-crew-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
-    settings_ = Injector::Resolve<Settings>();
-    car_ = settings_->Profile()->PlayerCars->CurrentCar();
-  }
-  void TearDown() override {
-    Injector::ClearCache();
-    Upgrades::UpgradeResult::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
-  Ptr<PlayerCar> car_;
 };
 
 TEST_F(OfflineCrewTest, RacerPromoterAndRepair) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "offline/offline_world_fixture.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -29,30 +31,16 @@
 
 namespace {
 
-class OfflineMarketTest : public ::testing::Test {
+class OfflineMarketTest : public offline_testing::OfflineWorldTest {
  protected:
   void SetUp() override {
     runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-offline-market-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    std::filesystem::create_directories(folder_ / "cache");
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt, {});
-    settings_ = Injector::Resolve<Settings>();
+    OfflineWorldTest::SetUp();
     market_ = Cast<OfflineMarketManager>(Injector::Resolve<MarketManager>());
     ASSERT_TRUE(market_);
   }
-  void TearDown() override {
-    Injector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  const Ptr<wire::Profile>& Record() { return settings_->Profile()->Thrift(); }
+  wire::CustomizationVariant Variant() const override { return {}; }
   Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<OfflineMarketManager> market_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "offline/offline_world_fixture.h"
+
 #include <chrono>
 #include <filesystem>
 
@@ -34,34 +36,20 @@
 
 namespace {
 
-class OfflineSubstitutesTest : public ::testing::Test {
+class OfflineSubstitutesTest : public offline_testing::OfflineWorldTest {
  protected:
   void SetUp() override {
     runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    char pattern[] = "/tmp/strevo-offline-vip-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    std::filesystem::create_directories(folder_ / "cache");
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt, {});
-    settings_ = Injector::Resolve<Settings>();
+    OfflineWorldTest::SetUp();
     vip_ = Cast<OfflineVipManager>(Injector::Resolve<VipManager>());
     offers_ = Cast<OfflineVideoOffersManager>(Injector::Resolve<VideoOffersManager>());
     ASSERT_TRUE(vip_);
     ASSERT_TRUE(offers_);
   }
-  void TearDown() override {
-    Injector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  const Ptr<wire::Profile>& Record() { return settings_->Profile()->Thrift(); }
+  wire::CustomizationVariant Variant() const override { return {}; }
   int64_t Now() { return settings_->CurrentServerTimestamp(); }
 
   Runtime runtime_;
-  std::filesystem::path folder_;
-  Ptr<Settings> settings_;
   Ptr<OfflineVipManager> vip_;
   Ptr<OfflineVideoOffersManager> offers_;
 };
