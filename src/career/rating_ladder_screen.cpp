@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
+#include "net/lobby_requests_manager.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -252,6 +253,8 @@ void EventRatingLadderScreen::FillRewards() {
 
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
   PlayerPrefs::Store().SetInt(ProfileKey(), static_cast<int32_t>(distance));
+  // The ladder race asks for the opponent of this distance.
+  LobbyRequestsManager::LastRatingLadderDistance = distance;
   if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(distance);
   UpdateOpponents();
 }

@@ -1,5 +1,7 @@
 #include "race/modes/race_rating_ladder.h"
 
+#include "career/rating_ladder_screen.h"
+
 #include "net/lobby_requests_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -100,7 +102,10 @@ void RaceRatingLadder::ProcessAfterRace() {
   if (IsDestroyed() || !IsActiveAndEnabled()) return;
   HideHud();
   PhysicsEnabled = false;
-  // TODO(RatingLadderScreen): back to the ladder after a finished race; until it exists the
-  // race leads back to the lobby.
-  LoadLobby();
+  // Back to the ladder, in the lobby, after a finished race.
+  ClearRaceScene({{this, [this]() {
+                     UIManager* ui = uiManager.get();
+                     if (ui && ui->IsInitialized())
+                       ui->LoadScene<EventRatingLadderScreen>(SceneName::Lobby);
+                   }}});
 }
