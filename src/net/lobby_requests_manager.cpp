@@ -1,11 +1,17 @@
 #include "net/lobby_requests_manager.h"
 
 #include "core/log.h"
+#include "events/career_manager.h"
 #include "net/client.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRaceEndRequest.h"
+#include "wire/CarSeriesRaceEndResponse.h"
+#include "wire/CarSeriesRaceStartRequest.h"
+#include "wire/CarSeriesRaceStartResponse.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
@@ -15,6 +21,7 @@
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/Distance.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/DriftRealtime.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventsAwards.h"
@@ -42,6 +49,10 @@
 #include "wire/RumbleSets.h"
 #include "wire/Season.h"
 #include "wire/SeasonGroup.h"
+#include "wire/SeasonRaceEndRequest.h"
+#include "wire/SeasonRaceEndResponse.h"
+#include "wire/SeasonRaceStartRequest.h"
+#include "wire/SeasonRaceStartResponse.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
@@ -163,4 +174,70 @@ void LobbyRequestsManager::EndRaceRatingLadder(
   client->Send<wire::RatingLadderRaceEndResponse>(wire::Operation::RATING_LADDER_RACE_END, request,
                                                   std::move(onSuccess), Failed(this, onFailure),
                                                   true, true);
+}
+
+void LobbyRequestsManager::StartRaceCarSeries(
+    Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::CarSeriesRaceStartRequest>();
+  auto profile = settings->Profile();
+  // A car-series race always has a current series and set; without them the ids stay absent
+  // and the server refuses the start, which reaches the failure callback.
+  if (profile && profile->CarSeriesData) {
+    if (auto stage = carSeriesManager->GetStageByIndex(profile->CarSeriesData->CurrentSerie()))
+      request->SetCarSeriesId(stage->Id());
+  }
+  if (auto set = carSeriesManager->CurrentSet()) request->SetCarSeriesSetId(set->CarSeriesSetId());
+  if (!request->HasCarSeriesId() || !request->HasCarSeriesSetId())
+    Log::Warning("car-series start without a current series or set");
+  client->Send<wire::CarSeriesRaceStartResponse>(wire::Operation::CAR_SERIES_RACE_START, request,
+                                                 std::move(onSuccess), Failed(this, onFailure),
+                                                 true, true);
+}
+
+void LobbyRequestsManager::EndRaceCarSeries(const std::string& token,
+                                            const Ptr<wire::RaceDetails>& raceDetails,
+                                            bool cheatWin,
+                                            Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
+                                            Callback<> onFailure) {
+  auto request = New<wire::CarSeriesRaceEndRequest>();
+  request->SetToken(token);
+  if (raceDetails) request->SetRaceDetails(raceDetails);
+  if (cheatWin) request->SetCheatWin(true);
+  client->Send<wire::CarSeriesRaceEndResponse>(wire::Operation::CAR_SERIES_RACE_END, request,
+                                               std::move(onSuccess), Failed(this, onFailure), true,
+                                               true);
+}
+
+void LobbyRequestsManager::StartRaceLeagueTournament(
+    bool isDrift, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::SeasonRaceStartRequest>();
+  request->SetDrift(isDrift);
+  client->Send<wire::SeasonRaceStartResponse>(wire::Operation::SEASON_RACE_START, request,
+                                              {{Keep{this},
+                                                [onSuccess](Ptr<wire::SeasonRaceStartResponse> r) {
+                                                  // TODO(NotificationManager):
+                                                  // SyncSeasonTicketsNotifications before the
+                                                  // caller's callback.
+                                                  onSuccess.Fire(r);
+                                                }}},
+                                              Failed(this, onFailure), true, true);
+}
+
+void LobbyRequestsManager::EndRaceLeagueTournament(
+    const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+    const Ptr<wire::DriftRaceDetails>& driftRaceDetails, bool cheatWin,
+    Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::SeasonRaceEndRequest>();
+  request->SetToken(token);
+  if (raceDetails) request->SetRaceDetails(raceDetails);
+  if (driftRaceDetails) request->SetDriftRaceDetails(driftRaceDetails);
+  if (cheatWin) request->SetCheatWin(true);
+  client->Send<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, request,
+                                            {{Keep{this},
+                                              [onSuccess](Ptr<wire::SeasonRaceEndResponse> r) {
+                                                // TODO(SeasonManager.SyncSeasonGroups): take the
+                                                // answer's season groups first.
+                                                onSuccess.Fire(r);
+                                              }}},
+                                            Failed(this, onFailure), true, true);
 }

@@ -12,6 +12,7 @@
 #include "wire/Distance.h"
 #include "wire/wire_fwd.h"
 
+class CarSeriesManager;
 class Client;
 class Settings;
 
@@ -43,6 +44,22 @@ class LobbyRequestsManager : public Object {
                                    const Ptr<wire::RaceDetails>& raceDetails, bool cheatWin,
                                    Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess,
                                    Callback<> onFailure);
+  // The car-series race of the current series and set, and its end.
+  virtual void StartRaceCarSeries(Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess,
+                                  Callback<> onFailure);
+  virtual void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                                bool cheatWin,
+                                Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
+                                Callback<> onFailure);
+  // The league tournament's race, drag or drift (`drift` is always sent), and its end: a drag
+  // race passes its race details, a drift race its drift details.
+  virtual void StartRaceLeagueTournament(bool isDrift,
+                                         Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess,
+                                         Callback<> onFailure);
+  void EndRaceLeagueTournament(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                               const Ptr<wire::DriftRaceDetails>& driftRaceDetails, bool cheatWin,
+                               Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
+                               Callback<> onFailure);
 
   // The distance of the player's last rating-ladder race.
   // TODO(CrossSessionData): keep it per profile as LastRatingLadderDistance; until then it
@@ -54,6 +71,7 @@ class LobbyRequestsManager : public Object {
 
   Inject<Settings> settings{this};
   Inject<Client> client{this};
+  Inject<CarSeriesManager> carSeriesManager{this};
 
  private:
   void OnLobbyResponseSync(const Ptr<wire::LobbySyncResponse>& response,
