@@ -37,6 +37,8 @@ class ServiceTest : public ::testing::Test {
     client_ = RecordingClient::Install();
   }
   void TearDown() override {
+    // Recorded requests hold callbacks that may keep the client alive: they go first.
+    if (client_) client_->sent.clear();
     Injector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
