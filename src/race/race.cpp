@@ -6,13 +6,16 @@
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
 #include "render/graphics_controller.h"
+#include "services/data_science_analytics.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
+#include "wire/Profile.h"
 #include "wire/schema.h"
 
 #include <algorithm>
+#include <cctype>
 
 REFLECT(Race, Component, FIELD(Surface), FIELD(maintenanceCost), FIELD(isFirstTutorialRace),
         FIELD(IsRaceInterrupted));
@@ -140,18 +143,33 @@ void Race::LoadLobby() {
 }
 
 void Race::SendRaceStartEvent(int carRank, int64_t opponentId) {
-  // TODO(DataScienceAnalytics): TrackRaceStart with the event name, car rank and opponent.
-  (void)carRank;
-  (void)opponentId;
+  if (DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get()) {
+    analytics->TrackRaceStart(GetRaceEventType(), carRank, opponentId);
+  }
 }
 
 void Race::SendRaceFinishEvent(int carRank, int64_t opponentId, const std::string& result,
                                float time) {
-  // TODO(DataScienceAnalytics): TrackRaceFinish with the event name, car rank, opponent,
-  // result and the time raised to 0.
-  Log::Info(Format("{0} {1} after {2:0.000} s", GetRaceEventType(), result, std::max(0.0f, time)));
-  (void)carRank;
-  (void)opponentId;
+  float seconds = std::max(0.0f, time);
+  Log::Info(Format("{0} {1} after {2:0.000} s", GetRaceEventType(), result, seconds));
+  if (DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get()) {
+    analytics->TrackRaceFinish(GetRaceEventType(), carRank, opponentId, result, seconds);
+  }
+}
+
+void Race::TrackRaceEarnings(const Ptr<wire::Profile>& answer, int32_t fundsBefore,
+                             int32_t premiumFundsBefore, bool balanceAfter) {
+  DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get();
+  if (!analytics) return;
+  int32_t funds = answer ? answer->Funds() - fundsBefore : 0;
+  int32_t premium = answer ? answer->PremiumFunds() - premiumFundsBefore : 0;
+  bool after = balanceAfter && answer;
+  DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+  balance["funds"] = after ? answer->Funds() : fundsBefore;
+  balance["premium_funds"] = after ? answer->PremiumFunds() : premiumFundsBefore;
+  std::string name(wire::Describe(RaceEventType).NameOf(static_cast<int32_t>(RaceEventType)));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  analytics->TrackEarnVirtualCurrency("race", name, funds, premium, balance);
 }
 
 std::string Race::GetRaceEventType() const {

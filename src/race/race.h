@@ -20,6 +20,9 @@
 
 class RaceEnvironment;
 class UIManager;
+namespace wire {
+class Profile;
+}
 
 class Race : public Component {
   REFLECTED;
@@ -56,6 +59,11 @@ class Race : public Component {
   void SendRaceStartEvent(int carRank, int64_t opponentId);
   void SendRaceFinishEvent(int carRank, int64_t opponentId, const std::string& result, float time);
   std::string GetRaceEventType() const;
+  // Reports the currency a race earned: the end answer's profile against the amounts before
+  // the race (nothing earned without a profile). The balance is the amounts before the race,
+  // or the answer's when balanceAfter is set.
+  void TrackRaceEarnings(const Ptr<wire::Profile>& answer, int32_t fundsBefore,
+                         int32_t premiumFundsBefore, bool balanceAfter = false);
 
   // Set when the race was left for the lobby (the scene change itself is the screen
   // manager's).

@@ -14,6 +14,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/Prize.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceCache.h"
 #include "wire/RaceCacheSigned.h"
@@ -126,8 +127,7 @@ void GameEventRace::OnEndSuccess() {
   if (stats) stats->Winner = end && end->Win();
   // The verified time and the win flag stand; the base only adds what a result would.
   OnRaceEndSuccess(end ? end->PlayerCarModifications() : nullptr, false, nullptr);
-  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race" with the event type's name
-  // and the funds earned against fundsBefore_ and premiumFundsBefore_.
+  TrackRaceEarnings(end ? end->Profile() : nullptr, fundsBefore_, premiumFundsBefore_);
 }
 
 bool GameEventRace::HasCarBoosters() const {

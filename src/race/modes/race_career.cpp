@@ -206,8 +206,7 @@ void RaceCareer::SendEndRace() {
 
 void RaceCareer::OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response) {
   endRaceBackendSeconds = static_cast<float>(RealTimeNow() - sentAtRealTime_);
-  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"career" with the funds
-  // earned against fundsBefore_ and premiumFundsBefore_.
+  TrackRaceEarnings(response ? response->Profile() : nullptr, fundsBefore_, premiumFundsBefore_);
   // TODO(TutorialsManager): a stage change completes the first-career-race tutorial first.
   OnRaceCareerEnded(response);
 }

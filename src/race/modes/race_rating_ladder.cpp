@@ -14,6 +14,7 @@
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 #include "wire/RatingLadderRaceEndResponse.h"
@@ -88,8 +89,7 @@ void RaceRatingLadder::SendEndRace() {
 
 void RaceRatingLadder::OnEndSuccess(const Ptr<wire::RatingLadderRaceEndResponse>& response) {
   if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
-  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"rating_ladder" with the funds
-  // earned against fundsBefore_ and premiumFundsBefore_.
+  TrackRaceEarnings(response ? response->Profile() : nullptr, fundsBefore_, premiumFundsBefore_);
   OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false,
                    response ? response->RaceResult() : nullptr);
 }

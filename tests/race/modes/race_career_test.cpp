@@ -18,9 +18,11 @@
 #include "player/profile.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "services/analytics_manager.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 
@@ -58,6 +60,21 @@ class RefusingRequests : public OfflineLobbyRequestsManager {
   }
 };
 
+// Keeps every analytics event the race sends.
+class EventRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+  const nlohmann::json* Find(const std::string& name) const {
+    for (const auto& [n, a] : events) {
+      if (n == name) return &a;
+    }
+    return nullptr;
+  }
+};
+
 class RaceCareerTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
@@ -86,6 +103,9 @@ class RaceCareerTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
+  auto recorder = New<EventRecorder>();
+  Injector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  int32_t fundsBefore = Injector::Resolve<Settings>()->Profile()->Funds();
   // The first stage admits the street compact class: the player's car is made one.
   auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
@@ -127,6 +147,30 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
   RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  // The start, the finish and the prize reach the analytics, the prize against the funds
+  // held before the race.
+  const nlohmann::json* start = recorder->Find("race_start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ((*start)["race_mode"], "CAREER");
+  const nlohmann::json* finish = recorder->Find("race_finish");
+  ASSERT_NE(finish, nullptr);
+  EXPECT_GT(std::stod((*finish)["race_duration"].get<std::string>()), 5.0);
+  // The earnings: the answer's profile against the amounts held before the race.
+  auto answer = New<wire::Profile>();
+  answer->SetFunds(fundsBefore + 1234);
+  answer->SetPremiumFunds(0);
+  recorder->events.clear();
+  race->TrackRaceEarnings(answer, fundsBefore, 0);
+  const nlohmann::json* earned = recorder->Find("earn_virtual_currency");
+  ASSERT_NE(earned, nullptr);
+  EXPECT_EQ((*earned)["item_group"], "race");
+  EXPECT_EQ((*earned)["item_name"], "career");
+  EXPECT_EQ((*earned)["item_value"], 1234);
+  EXPECT_EQ((*earned)["balance"]["funds"], fundsBefore);
+  // Without a profile in the answer nothing was earned.
+  recorder->events.clear();
+  race->TrackRaceEarnings(nullptr, fundsBefore, 0);
+  EXPECT_EQ(recorder->Find("earn_virtual_currency"), nullptr);
   screen->OnContinue();
   // The career screen opens at the race list with the next race due; back leads home.
   ASSERT_TRUE(Until([&] {
