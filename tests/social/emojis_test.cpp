@@ -126,8 +126,10 @@ TEST_F(EmojisTest, ThePanelShowsTheOpponentsEmojisOnlyWhenItShould) {
     emojis->OnOpponentSmileUsed(std::nullopt, raceOnly);
     EXPECT_FALSE(opponent->Shown());
   }
-  // A pack this game does not know (a newer peer) is shown from the free set.
+  // A pack this game does not know (a newer peer) shows nothing, and the race goes on.
   emojis->OnOpponentSmileUsed(static_cast<wire::EmojiPackType>(42), SmileType::Angry);
+  EXPECT_FALSE(opponent->Shown());
+  emojis->OnOpponentSmileUsed(std::nullopt, SmileType::Angry);
   EXPECT_TRUE(opponent->Shown());
   EXPECT_EQ(opponent->LastEmojiType(), SmileType::Angry);
 

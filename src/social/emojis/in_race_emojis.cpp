@@ -1,5 +1,7 @@
 #include "social/emojis/in_race_emojis.h"
 
+#include <stdexcept>
+
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -81,9 +83,14 @@ void InRaceEmojis::OnEmojiSelected(SmileType type) {
 void InRaceEmojis::OnOpponentSmileUsed(std::optional<wire::EmojiPackType> pack, SmileType type) {
   if (!InRaceEmojiKinds::IsSmile(type) || !raceStarted_ || !opponentView_) return;
   if (!packsSettings_) packsSettings_ = EmojiPacksSettings::Load();
-  const std::vector<std::string> frames =
-      packsSettings_->GetEmojiSetOrFree(pack)->GetEmojiFrames(type);
-  // A kind the set has no pictures for is skipped; the race goes on.
+  // A pack this game has no pictures for, or a kind its set lacks, shows nothing; the race
+  // goes on.
+  std::vector<std::string> frames;
+  try {
+    frames = packsSettings_->GetEmojiSet(pack)->GetEmojiFrames(type);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
   if (frames.empty()) return;
   if (opponentView_->ShowEmoji(type, frames)) MoveToFront(opponentView_.get());
 }
