@@ -9,8 +9,11 @@
 #include "core/options.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
+#include "render/vfx/wheel_smoke.h"
 #include "wire/CarDetails.h"
 #include "wire/GearType.h"
 
@@ -49,10 +52,22 @@ void CarRace::InitWheels(const Ptr<wire::CarDetails>& details) {
 }
 
 void CarRace::InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right) {
-  (void)wheel, (void)physicsWheel, (void)right;
   if (Options::QualityLevelIndex() <= 0) return;
-  // TODO(StartSmoke): "CarVfx/SmokeOnStart" + "Right" or "Left" under the wheel's locator,
-  // fed by the physics wheel.
+  SceneObject* locator = wheel.Locator();
+  if (!locator) return;
+  Ptr<Template> t =
+      Resources::LoadTemplate(std::string("CarVfx/SmokeOnStart") + (right ? "Right" : "Left"));
+  if (!t) return;
+  Ptr<SceneObject> smoke = t->Instantiate(locator);
+  SmokeOnStart* s = smoke ? smoke->GetComponent<SmokeOnStart>() : nullptr;
+  if (!s) return;
+  Ref<CarRace> self(this);
+  s->InitSmokeOnStart(std::make_shared<RealWheelDataForSmoke>(
+      [self]() -> vehicle::Vehicle* {
+        CarRace* car = self.get();
+        return car && car->HasCar() ? &car->Car() : nullptr;
+      },
+      physicsWheel, locator));
 }
 
 void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
