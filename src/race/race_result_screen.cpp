@@ -1,5 +1,6 @@
 #include "race/race_result_screen.h"
 
+#include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -8,10 +9,14 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
+#include "race/results/race_rewards_view.h"
 #include "ui/localization.h"
+#include "ui/ui_format.h"
+#include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 
 #include <algorithm>
@@ -20,7 +25,8 @@
 REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime), FIELD(playerCar),
         FIELD(playerBadge), FIELD(recordText), FIELD(opponentName), FIELD(opponentTime),
         FIELD(opponentCar), FIELD(opponentCard), FIELD(recordBadge), FIELD(rewardsList),
-        FIELD(continueButton), FIELD(totalText), METHOD(OnContinue));
+        FIELD(continueButton), FIELD(totalText), FIELD(rewardsView), FIELD(maintenancesRoot),
+        FIELD(moneyMaintenanceCount), METHOD(OnContinue));
 
 namespace {
 
@@ -74,17 +80,46 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                                              : opponentStats->PlayerName);
     SetLabel(opponentTime, Seconds(opponentStats->Time));
   }
-  // The awards, then the repair cost, and what is left.
+  // The repair cost comes off the awards.
+  int totalMaintenance = 0;
+  if (maintenance && maintenance->Maintenances) {
+    totalMaintenance = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
+  }
+  if (SceneObject* row = maintenancesRoot.get()) row->SetActive(totalMaintenance > 0);
+  if (totalMaintenance > 0) {
+    SetLabel(moneyMaintenanceCount,
+             std::string("- ") + UiFormat::CASH_ICON_SDF + std::to_string(totalMaintenance));
+  }
   total_ = 0;
-  if (playerStats) {
-    if (const auto& awards = playerStats->Awards; awards && awards->HasTotalFunds()) {
-      total_ = awards->TotalFunds();
-      AddRewardRow(Localize("labelRacePrize"), Format("{0:n0}", awards->TotalFunds()), false);
+  RaceRewardsView* view = rewardsView.get();
+  if (view) {
+    view->Init(Injector::Resolve<Settings>().get(), eventType);
+    // A screen filled again shows its panel again.
+    if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
+    view->RecordRowCash(maintenancesRoot.get(), -totalMaintenance);
+    if (eventType == wire::EventType::DRIFT_REALTIME ||
+        eventType == wire::EventType::REALTIME_BET) {
+      view->InitRTMInfo(playerStats ? playerStats->Awards : nullptr);
+    } else {
+      view->DisableRTMInfo();
     }
+    if (playerStats && playerStats->AwardResult) {
+      view->SetPrizes(*playerStats, finished, totalMaintenance);
+    } else if (playerStats && playerStats->Awards) {
+      view->SetDeprecatedPrizes(*playerStats, finished, totalMaintenance);
+      // TODO(TickersHelper): one "labelLimitExceeded" ticker per consumable or booster kind
+      // that overflowed.
+    } else {
+      view->DisableRewardsPanel();
+    }
+    total_ = view->TotalFunds();
+  }
+  // Items, boosters and coupons follow the cash rows.
+  if (playerStats) {
     for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
       switch (e.kind) {
         case RaceRewardEntry::Kind::SpecialFunds:
-          AddRewardRow(Localize("labelSpecialFunds"), Format("{0:n0}", e.amount), false);
+          AddRewardRow(Localize("labelSpecialFunds"), RaceRewardsView::CashAmount(e.amount), false);
           break;
         case RaceRewardEntry::Kind::Item:
           AddRewardRow(Localize("labelItem"), "+1", false);
@@ -98,16 +133,9 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
       }
     }
   }
-  if (maintenance) {
-    int cost = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
-    if (cost > 0) {
-      AddRewardRow(Localize("labelMaintenance"), Format("- {0:n0}", cost), true);
-      total_ -= cost;
-    }
-  }
   shownTotal_ = 0;
   countTime_ = 0;
-  SetLabel(totalText, "0");
+  if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
 }
 
 void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& amount, bool cost) {
@@ -129,7 +157,8 @@ void RaceResultScreen::Update() {
   // Ease out: fast at first, settling on the figure.
   float eased = 1 - (1 - share) * (1 - share) * (1 - share);
   shownTotal_ = static_cast<int>(std::round(total_ * eased));
-  SetLabel(totalText, Format("{0:n0}", shownTotal_));
+  RaceRewardsView* view = rewardsView.get();
+  if (view && !view->VideoOfferWatched) view->SetDisplayedTotal(shownTotal_);
   if (playerTimeValue_ > 0) SetLabel(playerTime, Format("{0:0.000}", playerTimeValue_ * eased));
 }
 

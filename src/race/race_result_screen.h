@@ -11,6 +11,7 @@ class FullPlayerStatistics;
 class FullStatistics;
 class UiText;
 class MaintenanceCalculator;
+class RaceRewardsView;
 
 class RaceResultScreen : public ScreenController {
   REFLECTED;
@@ -21,6 +22,9 @@ class RaceResultScreen : public ScreenController {
   Ref<UiText> opponentName, opponentTime, opponentCar;
   Ref<SceneObject> opponentCard, recordBadge, rewardsList, continueButton;
   Ref<UiText> totalText;
+  Ref<RaceRewardsView> rewardsView;
+  Ref<SceneObject> maintenancesRoot;
+  Ref<UiText> moneyMaintenanceCount;
 
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,

@@ -7,10 +7,20 @@
 #include "core/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "race/race_result_screen.h"
+#include "race/race_statistics.h"
+#include "race/results/race_rewards_view.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
+#include "wire/BonusAward.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 
 namespace {
 
@@ -20,6 +30,8 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Options::ResetForTests();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "preferences.json"));
     // Copied, not linked: screens are found by listing the assets.
@@ -75,11 +87,33 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Race().ResultShown());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   ASSERT_TRUE(screen);
-  // The repair cost of the race comes off the total, which counts up to it.
-  EXPECT_EQ(screen->Total(), -350);
+  // Without an award record there are no awards to show.
+  ASSERT_TRUE(screen->rewardsView);
+  EXPECT_FALSE(screen->rewardsView->IsRewardsPanelVisible());
+  // With a won race's award: the prize with its multiplier and the skill bonus, less the
+  // race's repair cost, counted up.
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = Race().PlayerStatistics->Time;
+  stats->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  auto bonus = New<wire::BonusAward>();
+  bonus->SetManagerFundsInPercent(150);
+  bonus->SetSkillFunds(200);
+  stats->AwardResult = New<wire::RaceAwardResult>();
+  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  stats->AwardResult->SetRaceBonusAward(bonus);
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::CAR_SERIES,
+               false, true, false, true, Race().maintenance.get());
+  EXPECT_TRUE(screen->rewardsView->IsRewardsPanelVisible());
+  EXPECT_EQ(screen->Total(), 1500 + 200 - 350);
   Frames(60);
-  EXPECT_EQ(screen->ShownTotal(), -350);
-  EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", Race().PlayerStatistics->Time));
+  EXPECT_EQ(screen->ShownTotal(), 1350);
+  EXPECT_EQ(screen->totalText->Text(), RaceRewardsView::CashTotal(1350));
+  EXPECT_TRUE(screen->maintenancesRoot->ActiveSelf());
+  EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", stats->Time));
   ui::Image image = Render();
   ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
   Click(screen->continueButton.get());

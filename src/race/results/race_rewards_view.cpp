@@ -1,0 +1,479 @@
+#include "race/results/race_rewards_view.h"
+
+#include "core/locks.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "race/race_statistics.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
+#include "services/data_science_analytics.h"
+#include "services/onboarding_funnel_analytics.h"
+#include "services/video_offers_manager.h"
+#include "teams/teams_manager.h"
+#include "ui/localization.h"
+#include "ui/sdf_text_extensions.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/tweens.h"
+#include "ui/ui_format.h"
+#include "wire/BonusAward.h"
+#include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+#include "wire/TeamConfig.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
+#include "wire/TeamLeagueLevelConfig.h"
+#include "wire/UnlockableContent.h"
+#include "wire/VideoOfferType.h"
+
+#include <cfenv>
+#include <cmath>
+
+REFLECT(RaceRewardsView, Component, FIELD(rewardsPanel), FIELD(currencyRacePrizeLabel),
+        FIELD(currencyRacePrizeCount), FIELD(skillPrizeRoot), FIELD(bonusFundsRoot),
+        FIELD(teamBonusRoot), FIELD(rcPointsRoot), FIELD(consumableRoot), FIELD(skillPrizeCount),
+        FIELD(bonusFundsCount), FIELD(teamBonusCount), FIELD(rcPointsCount), FIELD(consumableCount),
+        FIELD(consumableIcon), FIELD(consumableMultiIcon), FIELD(rtmPrizeRoot), FIELD(rtmBankFeeGO),
+        FIELD(rtmBetPrizeCashCount), FIELD(rtmBetPrizeGoldCount), FIELD(rtmBetPrizeLabel),
+        FIELD(rtmBankFee), FIELD(totalCashCount), FIELD(totalGoldCount), FIELD(totalCashAutoCount),
+        FIELD(videoAdGo));
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFF0000FF;
+
+void Show(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* s = o.get()) s->SetActive(active);
+}
+
+void Write(const Ref<UiText>& t, const std::string& text) {
+  if (UiText* u = t.get()) u->SetText(text);
+}
+
+void Tint(const Ref<UiText>& t, uint32_t color) {
+  if (UiText* u = t.get()) u->SetColor(UiColor{color});
+}
+
+// Nearest whole number, halves to the even one.
+int RoundEven(double v) {
+  int previous = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  double r = std::nearbyint(v);
+  std::fesetround(previous);
+  return static_cast<int>(r);
+}
+
+SceneObject* ObjectOf(const Ref<UiText>& t) {
+  UiText* u = t.get();
+  return u ? u->GameObject() : nullptr;
+}
+
+bool InTeam(const Settings* settings) {
+  const Ptr<::Profile>& p = settings ? settings->Profile() : nullptr;
+  return p && p->Thrift() && IsInTeam(*p->Thrift());
+}
+
+}  // namespace
+
+std::string RaceRewardsView::CashAmount(int amount) {
+  return std::string("  ") + UiFormat::CASH_ICON_SDF + " " + std::to_string(amount);
+}
+
+std::string RaceRewardsView::CashTotal(int amount) {
+  return std::string(amount < 0 ? "-" : "") + " " + UiFormat::CASH_ICON_SDF + " " +
+         std::to_string(std::abs(amount));
+}
+
+std::string RaceRewardsView::Multiplier(double m) {
+  // At most two decimals, trailing zeros left out.
+  long hundredths = std::lround(m * 100.0);
+  std::string s = std::to_string(hundredths / 100);
+  long rest = std::labs(hundredths % 100);
+  if (rest != 0) {
+    s += rest % 10 == 0 ? "." + std::to_string(rest / 10)
+                        : (rest < 10 ? ".0" : ".") + std::to_string(rest);
+  }
+  if (hundredths < 0 && hundredths > -100) s = "-" + s;
+  return s;
+}
+
+void RaceRewardsView::Init(Settings* settings, wire::EventType eventType) {
+  rowCash_.clear();
+  settings_ = settings;
+  eventType_ = eventType;
+}
+
+void RaceRewardsView::RecordRowCash(SceneObject* row, int cash) {
+  if (!row) return;
+  for (auto& [r, c] : rowCash_) {
+    if (r.get() == row) {
+      c = cash;
+      return;
+    }
+  }
+  rowCash_.emplace_back(Ref<SceneObject>(row), cash);
+}
+
+int RaceRewardsView::GetRowCash(SceneObject* row) const {
+  for (const auto& [r, c] : rowCash_) {
+    if (row && r.get() == row) return c;
+  }
+  return 0;
+}
+
+SceneObject* RaceRewardsView::RacePrizeRow() const {
+  SceneObject* amount = ObjectOf(currencyRacePrizeCount);
+  return amount ? amount->Parent() : nullptr;
+}
+
+bool RaceRewardsView::IsRewardsPanelVisible() const {
+  SceneObject* panel = rewardsPanel.get();
+  return panel && panel->ActiveSelf();
+}
+
+std::vector<std::pair<UiRect*, int>> RaceRewardsView::GetVisibleRows() const {
+  std::vector<std::pair<UiRect*, int>> rows;
+  SceneObject* prize = RacePrizeRow();
+  if (SceneObject* list = prize ? prize->Parent() : nullptr) {
+    for (int i = 0; i < list->ChildCount(); ++i) {
+      SceneObject* child = list->Child(i);
+      if (!child->ActiveSelf()) continue;
+      if (auto* rect = child->GetComponent<UiRect>()) rows.emplace_back(rect, GetRowCash(child));
+    }
+  }
+  if (SceneObject* c = consumableRoot.get(); c && c->ActiveSelf()) {
+    auto* rect = c->GetComponent<UiRect>();
+    bool listed = false;
+    for (const auto& [r, cash] : rows) listed = listed || r == rect;
+    if (rect && !listed) rows.emplace_back(rect, 0);
+  }
+  return rows;
+}
+
+void RaceRewardsView::SetDisplayedTotal(int value) {
+  Write(totalCashCount, CashTotal(value));
+}
+
+void RaceRewardsView::UpdateTotalFundsByAnimation(int modifier) {
+  if (AutoCount* count = totalCashAutoCount.get()) {
+    count->CountAsCurrency(totalFunds_, totalFunds_ + modifier, CountCurrency::CASH);
+    count->Play({});
+  } else {
+    SetDisplayedTotal(totalFunds_ + modifier);
+  }
+}
+
+bool RaceRewardsView::IsPastProgressionFunnel() const {
+  const Ptr<::Profile>& p = settings_ ? settings_->Profile() : nullptr;
+  if (!p || !p->Career) return false;
+  int s = p->Career->CurrentStageNr();
+  int r = p->Career->CurrentRaceNr();
+  int maxStage = OnboardingFunnelConstants::MaxStageToKeepRewardedAdsDisabled();
+  int maxRace = OnboardingFunnelConstants::MaxRaceToKeepRewardedAdsDisabled();
+  return s > maxStage || (s == maxStage && r > maxRace);
+}
+
+bool RaceRewardsView::TeamUnlocked() const {
+  const Ptr<::Profile>& p = settings_ ? settings_->Profile() : nullptr;
+  if (!p || !p->Thrift()) return false;
+  return Locks(p->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::TEAM);
+}
+
+bool RaceRewardsView::TeamBonusEstimate(double& share) const {
+  share = 0;
+  const Ptr<::Config>& config = settings_ ? settings_->Config() : nullptr;
+  const Ptr<wire::Config>& wire = config ? config->GetThriftData() : nullptr;
+  const Ptr<wire::TeamConfig>& team = wire ? wire->Team() : nullptr;
+  if (!team || !team->Entries()) return false;
+  if (const auto* league = team->Entries()->Find(wire::TeamLeague::BRONZE); league && *league) {
+    if (const auto* level = (*league)->Find(wire::TeamLeagueLevel::ONE); level && *level) {
+      if ((*level)->HasPassiveBonusInPercent()) share = (*level)->PassiveBonusInPercent() / 100.0;
+    }
+  }
+  return true;
+}
+
+void RaceRewardsView::InitRTMInfo(const Ptr<wire::RaceAwards>& award) {
+  if (UiText* g = totalGoldCount.get()) g->GameObject()->SetActive(true);
+  bool bonus = award && award->BonusFunds() > 0;
+  Show(bonusFundsRoot, bonus);
+  if (bonus) {
+    Write(bonusFundsCount, CashAmount(award->BonusFunds()));
+    RecordRowCash(bonusFundsRoot.get(), award->BonusFunds());
+  }
+  const Ptr<wire::RealtimeBet> fee = award ? award->BetBankFee() : nullptr;
+  if (UiText* t = rtmBankFee.get()) SdfTextExtensions::ParseBet(*t, fee);
+  bool feeRow = fee && fee->Cash() != 0;
+  Show(rtmBankFeeGO, feeRow);
+  if (feeRow) RecordRowCash(rtmBankFeeGO.get(), fee->Cash());
+  Show(rtmPrizeRoot, true);
+}
+
+void RaceRewardsView::DisableRTMInfo() {
+  if (SceneObject* g = ObjectOf(totalGoldCount)) g->SetActive(false);
+  Show(rtmPrizeRoot, false);
+  Show(rtmBankFeeGO, false);
+  Show(bonusFundsRoot, false);
+  if (SceneObject* f = ObjectOf(rtmBankFee)) f->SetActive(false);
+}
+
+void RaceRewardsView::DisableRewardsPanel() {
+  Show(rewardsPanel, false);
+}
+
+void RaceRewardsView::SetPrizes(const FullPlayerStatistics& stats, bool finished,
+                                int totalMaintenance) {
+  const Ptr<wire::RaceAwardResult>& result = stats.AwardResult;
+  Show(rcPointsRoot, false);
+  const Ptr<wire::PrizeAwardResult> award =
+      result ? result->RaceAwardIncludingBonusResult() : nullptr;
+  const Ptr<wire::Prize> collected = award ? award->CollectedPrize() : nullptr;
+  funds_ = collected ? collected->Funds() : 0;
+  totalFunds_ = funds_;
+  Write(currencyRacePrizeCount, CashAmount(funds_));
+  Write(currencyRacePrizeLabel, Localize("labelResultsRacePrize"));
+  RecordRowCash(RacePrizeRow(), funds_);
+  const Ptr<wire::BonusAward> bonus = result ? result->RaceBonusAward() : nullptr;
+  SetBonusPrizes(bonus);
+  SetConsumables(collected);
+  bool won = stats.Winner;
+  Show(teamBonusRoot, won);
+  bool past = IsPastProgressionFunnel();
+  Show(videoAdGo, won && past);
+  ShouldCheckForVideoAdDoubleReward = won && past;
+  if (won) {
+    SetTeamBonus(bonus, finished);
+    if (past) CheckVideoRow(bonus);
+  }
+  totalFunds_ -= totalMaintenance;
+  UpdateTotalFunds();
+}
+
+void RaceRewardsView::SetBonusPrizes(const Ptr<wire::BonusAward>& bonus) {
+  if (!bonus) {
+    Show(skillPrizeRoot, false);
+    return;
+  }
+  if (bonus->HasManagerFundsInPercent()) {
+    double m = static_cast<float>(bonus->ManagerFundsInPercent()) / 100.0f;
+    if (UiText* label = currencyRacePrizeLabel.get()) {
+      label->SetText(label->Text() + " x" + Multiplier(m));
+    }
+    int shown = RoundEven(m * funds_);
+    Write(currencyRacePrizeCount, CashAmount(shown));
+    RecordRowCash(RacePrizeRow(), shown);
+    if (m > 1) totalFunds_ += static_cast<int>(m * funds_ - funds_);
+  }
+  if (bonus->HasSkillFunds() && bonus->SkillFunds() > 0) {
+    Show(skillPrizeRoot, true);
+    Write(skillPrizeCount, CashAmount(bonus->SkillFunds()));
+    totalFunds_ += bonus->SkillFunds();
+    RecordRowCash(skillPrizeRoot.get(), bonus->SkillFunds());
+  } else {
+    Show(skillPrizeRoot, false);
+  }
+}
+
+void RaceRewardsView::ShowConsumables(const std::vector<std::pair<wire::Consumable, int>>& kinds) {
+  if (kinds.empty()) {
+    Show(consumableRoot, false);
+    return;
+  }
+  int sum = 0;
+  for (const auto& [kind, amount] : kinds) sum += amount;
+  Write(consumableCount, "+" + std::to_string(sum));
+  bool several = kinds.size() > 1;
+  if (UiPicture* multi = consumableMultiIcon.get()) multi->GameObject()->SetActive(several);
+  if (UiPicture* single = consumableIcon.get()) {
+    single->GameObject()->SetActive(!several);
+    if (!several && spriteManager.get()) {
+      if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(kinds.front().first)) {
+        single->SetPicture(sprite->PictureName());
+      }
+    }
+  }
+}
+
+void RaceRewardsView::SetConsumables(const Ptr<wire::Prize>& collected) {
+  bool present = collected && collected->HasConsumables();
+  Show(consumableRoot, present);
+  if (!present) return;
+  std::vector<std::pair<wire::Consumable, int>> kinds;
+  for (int k = static_cast<int>(wire::Consumable::ENGINE_UPGRADE_KIT);
+       k <= static_cast<int>(wire::Consumable::RANDOM_KIT); ++k) {
+    auto kind = static_cast<wire::Consumable>(k);
+    int sum = 0;
+    if (const auto& list = collected->Consumables()) {
+      for (const Ptr<wire::PrizeConsumable>& c : *list) {
+        if (c && c->Consumable() == kind) sum += c->Amount();
+      }
+    }
+    if (sum >= 1) kinds.emplace_back(kind, sum);
+  }
+  ShowConsumables(kinds);
+}
+
+void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool finished) {
+  if (eventType_ == wire::EventType::CAREER && finished) {
+    Show(teamBonusRoot, false);
+    return;
+  }
+  Show(teamBonusRoot, TeamUnlocked());
+  if (bonus && bonus->HasTeamFunds()) {
+    Write(teamBonusCount, CashAmount(bonus->TeamFunds()));
+    Tint(teamBonusCount, kWhite);
+    totalFunds_ += bonus->TeamFunds();
+    RecordRowCash(teamBonusRoot.get(), bonus->TeamFunds());
+    return;
+  }
+  double p = 0;
+  if (!TeamBonusEstimate(p)) return;
+  int estimate = static_cast<int>(std::ceil(p * funds_));
+  Write(teamBonusCount,
+        std::string("  ") + UiFormat::CASH_ICON_SDF + " 0/" + std::to_string(estimate));
+  Tint(teamBonusCount, kRed);
+  if (p > 1) totalFunds_ += static_cast<int>(p * funds_ - funds_);
+}
+
+void RaceRewardsView::CheckVideoRow(const Ptr<wire::BonusAward>& bonus) {
+  VideoOffersManager* offers = videoOffersManager.get();
+  bool keep = bonus && !bonus->HasManagerFunds() && offers &&
+              offers->IsActive(wire::VideoOfferType::FREE_MANAGER_USE, eventType_);
+  if (keep) {
+    if (DataScienceAnalytics* a = dataScienceAnalytics.get()) {
+      a->TrackVideoAvailable(wire::VideoOfferType::FREE_MANAGER_USE);
+    }
+    return;
+  }
+  Show(videoAdGo, false);
+  ShouldCheckForVideoAdDoubleReward = false;
+}
+
+void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, bool finished,
+                                          int totalMaintenance) {
+  const Ptr<wire::RaceAwards>& awards = stats.Awards;
+  if (!awards) return;
+  bool won = stats.Winner;
+  // The main prizes; the total is the award's own.
+  funds_ = awards->OriginalFunds();
+  totalFunds_ = awards->TotalFunds() - std::max(0, totalMaintenance);
+  UpdateTotalFunds();
+  double m = awards->HasBonusFundsManagerInPercent()
+                 ? static_cast<float>(awards->BonusFundsManagerInPercent()) / 100.0f
+                 : 1.0;
+  std::string caption = Localize("labelResultsRacePrize");
+  if (m != 1.0) caption += " x" + Multiplier(m);
+  Write(currencyRacePrizeLabel, caption);
+  int prize = RoundEven(m * awards->OriginalFunds());
+  Write(currencyRacePrizeCount, CashAmount(prize));
+  RecordRowCash(RacePrizeRow(), prize);
+  auto row = [&](const Ref<SceneObject>& root, const Ref<UiText>& text, int amount) {
+    Show(root, amount > 0);
+    if (amount <= 0) return;
+    Write(text, CashAmount(amount));
+    RecordRowCash(root.get(), amount);
+  };
+  row(skillPrizeRoot, skillPrizeCount, awards->BonusFundsSkills());
+  row(bonusFundsRoot, bonusFundsCount, awards->BonusFunds());
+  Show(rcPointsRoot, awards->ClanPoints() > 0);
+  if (awards->ClanPoints() > 0) Write(rcPointsCount, std::to_string(awards->ClanPoints()));
+
+  // Consumables, one entry per kind.
+  if (!awards->Consumables()) {
+    Show(consumableRoot, false);
+  } else {
+    std::vector<std::pair<wire::Consumable, int>> kinds;
+    for (const auto& [kind, amount] : *awards->Consumables()) kinds.emplace_back(kind, amount);
+    Show(consumableRoot, !kinds.empty());
+    if (!kinds.empty()) ShowConsumables(kinds);
+  }
+
+  // The team bonus is shown, never added: the award's total holds it.
+  if (!won || (eventType_ == wire::EventType::CAREER && finished)) {
+    Show(teamBonusRoot, false);
+    Write(teamBonusCount, "");
+  } else {
+    Show(teamBonusRoot, TeamUnlocked());
+    if (awards->HasBonusFundsTeam()) {
+      Write(teamBonusCount, CashAmount(awards->BonusFundsTeam()));
+      Tint(teamBonusCount, kWhite);
+      RecordRowCash(teamBonusRoot.get(), awards->BonusFundsTeam());
+    } else if (InTeam(settings_)) {
+      Write(teamBonusCount, "0");
+    } else {
+      double p = 0;
+      if (TeamBonusEstimate(p)) {
+        int estimate = static_cast<int>(std::ceil(p * awards->OriginalFunds()));
+        Write(teamBonusCount,
+              std::string("  ") + UiFormat::CASH_ICON_SDF + " 0/" + std::to_string(estimate));
+        Tint(teamBonusCount, kRed);
+      }
+    }
+  }
+
+  // The video offer; this path never raises the reminder.
+  VideoOffersManager* offers = videoOffersManager.get();
+  bool video = won && awards->BonusFundsManager() == 0 && IsPastProgressionFunnel() && offers &&
+               offers->IsActive(wire::VideoOfferType::FREE_MANAGER_USE, eventType_);
+  if (!video) {
+    Show(videoAdGo, false);
+    ShouldCheckForVideoAdDoubleReward = false;
+  }
+
+  // The real-time stake.
+  const Ptr<wire::RealtimeBet>& bet = awards->Bet();
+  if (!bet) {
+    Show(rtmPrizeRoot, false);
+    return;
+  }
+  if (UiText* gold = totalGoldCount.get()) {
+    const Ptr<wire::RealtimeBet>& fee = awards->BetBankFee();
+    SdfTextExtensions::SetGold(*gold, bet->Gold() + (fee ? fee->Gold() : 0));
+  }
+  Show(rtmPrizeRoot, true);
+  const char* key = won          ? "labelProRtmRRStakeWin"
+                    : stats.Draw ? "labelProRtmRRStakeDeadHeat"
+                                 : "labelProRtmRRStakeLose";
+  Write(rtmBetPrizeLabel, Localize(key));
+  if (UiText* cash = rtmBetPrizeCashCount.get()) SdfTextExtensions::SetCash(*cash, bet->Cash());
+  RecordRowCash(rtmPrizeRoot.get(), bet->Cash());
+  if (UiText* gold = rtmBetPrizeGoldCount.get()) SdfTextExtensions::SetGold(*gold, bet->Gold());
+}
+
+namespace RewardsHelper {
+
+Ptr<List<Ptr<RewardPrize>>> GetStageRewardsAfterLastRaceInStage(Settings* settings) {
+  const Ptr<::Profile>& p = settings ? settings->Profile() : nullptr;
+  if (!p || !p->Session || !p->Career) return nullptr;
+  if (p->Session->CareerPrevStageIndex == p->Career->CurrentStageNr()) return nullptr;
+  const Ptr<wire::CareerStageInfo>& stage = p->Session->CareerPrevStage;
+  if (!stage || !stage->StageAward()) return nullptr;
+  return PrizeExtention::ToRewardPrizes(stage->StageAward(), nullptr);
+}
+
+Ptr<wire::PrizeCar> GetPrizeCarFromRewards(const Ptr<List<Ptr<RewardPrize>>>& rewards) {
+  if (!rewards) return nullptr;
+  for (const Ptr<RewardPrize>& r : *rewards) {
+    if (!r) continue;
+    if (Ptr<wire::PrizeCar> car = Cast<wire::PrizeCar>(r->PrizeItem)) return car;
+  }
+  return nullptr;
+}
+
+}  // namespace RewardsHelper
