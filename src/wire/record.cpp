@@ -532,4 +532,11 @@ bool Record::SetField(std::string_view name, const Value& value) {
   return true;
 }
 
+bool Record::UnsetField(std::string_view name) {
+  const FieldDesc* f = Info().Find(name);
+  if (!f) return false;
+  Flags(*this)[f->index] = false;
+  return true;
+}
+
 }  // namespace wire

@@ -84,6 +84,8 @@ class Record : public Object {
   Value GetField(std::string_view name) const;
   // False when there is no such field or the value does not fit its type.
   bool SetField(std::string_view name, const Value& value);
+  // Marks the field as not set (its value stays); false when there is no such field.
+  bool UnsetField(std::string_view name);
   // Field names in declaration order.
   std::vector<std::string_view> FieldNames() const;
 

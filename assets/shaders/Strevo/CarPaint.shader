@@ -1,11 +1,13 @@
 // Car paint: metallic flakes and flop, a clear coat tinted by the paint, stripes; lit by a studio
 // environment worked out in the shader, so that reflections stay sharp without a probe.
 #default _Color 1 1 1 1
+#default _PearlColor 0 0 0 0
 #default _Finish 0 0.3 1 0
 #default _Pattern 0
 #default _Stripes 0
 #default _Bounds 4.5 1 0
 uniform vec4 _Color;
+uniform vec4 _PearlColor;
 uniform vec4 _Finish;
 uniform float _Pattern;
 uniform float _Stripes;
@@ -54,8 +56,12 @@ vec3 Environment(vec3 d, float blur) {
 void main() {
   int pattern = int(_Pattern + .5);
   vec3 n = normalize(N), v = normalize(_WorldSpaceCameraPos.xyz - P), r = reflect(-v, n);
-  vec3 albedo = _Color.rgb, base = albedo;
-  float facing = clamp(dot(n, v), 0., 1.), pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
+  float facing = clamp(dot(n, v), 0., 1.);
+  vec3 albedo = _Color.rgb;
+  // Pearl paint keeps its colour a third down and its flop colour three times up.
+  if (_PearlColor.a > 0.) albedo = mix(_PearlColor.rgb / 3., _Color.rgb * 3., smoothstep(.1, .8, facing));
+  vec3 base = albedo;
+  float pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;
   if (pattern == 1) {  // flakes and flop of metallic paint, and racing stripes
     vec3 cell = fract(floor(local * 500.) * vec3(.1031, .1030, .0973));
@@ -73,6 +79,10 @@ void main() {
     shade *= .02 + Bar(fract((n.y > .85 ? local.z : local.y) * 26.) - .5, .14, pixel * 14.);
   } else if (pattern == 4) {  // tyre tread
     shade *= 1. - .8 * Bar(fract(local.x * 19.) - .5, .1, pixel * 12.);
+  } else if (pattern == 8) {  // carbon twill under the coat
+    vec2 w = vec2(n.y > .85 ? local.x : local.z, n.y > .85 ? local.z : local.y) * 90.;
+    float over = mod(floor(w.x) + floor(w.y * .5), 2.), across = fract(over > .5 ? w.x : w.y * .5);
+    base *= mix(.08, .28, smoothstep(pixel * 80., 0., abs(across - .5) - .35)) * (over > .5 ? 1. : .7);
   } else if (pattern == 7) {  // checker, to look at the paint layout
     base *= .6 + .4 * mod(floor(UV.x * 48.) + floor(UV.y * 64.), 2.);
   }
