@@ -50,6 +50,7 @@ class BuySlotPopupTest : public ui::testing::UiScreensTest {
     market_->RefreshProfileItems();  // no slots configured: storage is full
   }
   void TearDown() override {
+    client_->sent.clear();  // the recorded callbacks hold the client
     Settings::Loader().Drain(std::chrono::seconds(5));
     UiScreensTest::TearDown();
     Settings::Loader().Drain(std::chrono::seconds(5));

@@ -50,6 +50,7 @@ class GarageTest : public ::testing::Test {
     car_ = profile_->PlayerCars->CurrentCar();
   }
   void TearDown() override {
+    if (client_) client_->sent.clear();  // the recorded callbacks may hold the client
     Injector::ClearCache();
     Upgrades::UpgradeResult::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));

@@ -123,7 +123,7 @@ TEST_F(CrewManagerTest, RepairManagerAndReadyMarks) {
   manager.SetCooldownInSeconds(600);
   manager.SetLastUseTime(now_);
   int marks = 0;
-  crew_->OnCrewMarksChange += {Keep{crew_}, [&] { ++marks; }};
+  crew_->OnCrewMarksChange += {crew_.get(), [&] { ++marks; }};
   crew_->UpdateReadyMarks();  // asleep: remembered
   EXPECT_EQ(marks, 0);
   manager.SetLastUseTime(now_ - 601);
