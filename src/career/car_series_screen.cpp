@@ -262,8 +262,7 @@ void CarSeriesRaceTile::OnTap() {
     session->CurrentCarSeriesStageIndex = stageIndex_;
   }
   const auto& race = (*series_->Races())[static_cast<size_t>(raceIndex_)];
-  // TODO(RaceCarSeries): the car-series race mode; until it is in the game the ticker says so.
-  CareerRaceLoader::LoadRace(*uiManager, race->RaceTrack(), "RaceCarSeries");
+  CareerRaceLoader::LoadRace(*uiManager, race->RaceTrack(), "CarSeriesRace");
 }
 
 // --- footer ---------------------------------------------------------------------------------

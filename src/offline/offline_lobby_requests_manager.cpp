@@ -1,12 +1,19 @@
 #include "offline/offline_lobby_requests_manager.h"
 
+#include "core/log.h"
 #include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRaceEndResponse.h"
+#include "wire/CarSeriesRaceStartResponse.h"
+#include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
+#include "wire/CarSeriesState.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
@@ -15,7 +22,10 @@
 #include "wire/LobbySyncResponse.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
@@ -129,5 +139,63 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
   auto response = New<wire::RatingLadderRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::StartRaceCarSeries(
+    Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess, Callback<>) {
+  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  game->RaceDetails()->SetDistance(wire::Distance::DISTANCE_1_8);
+  // The opponent races the player's own model.
+  auto car = New<wire::OpponentCar>();
+  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) car->SetCarId(current->CarId());
+  game->SetOpponentCar(car);
+  auto state = New<wire::CarSeriesState>();
+  state->SetOpponentGame(game);
+  auto response = New<wire::CarSeriesRaceStartResponse>();
+  response->SetState(state);
+  response->SetRepairCost(0);
+  response->SetMaintenanceCost(0);
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::EndRaceCarSeries(
+    const std::string&, const Ptr<wire::RaceDetails>& raceDetails, bool,
+    Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess, Callback<>) {
+  Ptr<::Profile> profile = ActiveProfile(settings.get());
+  const Ptr<wire::CarSeriesData>& data = profile ? profile->CarSeriesData : nullptr;
+  Ptr<wire::CarSeries> serie;
+  if (data && data->CarSeriesSets() && data->CarSeriesSets()->Sets()) {
+    const auto& sets = *data->CarSeriesSets()->Sets();
+    int32_t set = data->CurrentSet();
+    if (set >= 0 && set < sets.Count() && sets[static_cast<size_t>(set)]->Series()) {
+      const auto& series = *sets[static_cast<size_t>(set)]->Series();
+      int32_t index = data->CurrentSerie();
+      if (index >= 0 && index < series.Count()) serie = series[static_cast<size_t>(index)];
+    }
+  }
+  if (!serie) {
+    Log::Warning("no current car series to end a race of");
+    return;
+  }
+  auto response = New<wire::CarSeriesRaceEndResponse>();
+  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
+  result->SetAwardResult(New<wire::RaceAwardResult>());
+  result->SetWin(true);
+  response->SetRaceResult(result);
+  int32_t next = serie->CurrentRaceNr() + 1;
+  response->SetCurrentCarSeriesRaceNr(next);
+  int32_t races = serie->Races() ? serie->Races()->Count() : 0;
+  if (next >= races) {
+    auto award = New<wire::PrizeAwardResult>();
+    if (serie->Award()) award->SetFullPrize(serie->Award());
+    auto collected = New<wire::Prize>();
+    collected->SetFunds(100);
+    award->SetCollectedPrize(collected);
+    auto prize = New<wire::CarSeriesSeriePrizeData>();
+    prize->SetSeriePrizeAwardResult(award);
+    profile->CarSeriesSeriePrizeData = prize;
+  }
   onSuccess.Fire(response);
 }

@@ -26,8 +26,15 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                            bool cheatWin,
                            Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess,
                            Callback<> onFailure) override;
-  // TODO(LobbyRequestsManager.StartRaceCarSeries): the car-series and league race requests
-  // once the base has them.
+  void StartRaceCarSeries(Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess,
+                          Callback<> onFailure) override;
+  // A car-series race always counts as won: the answer's race number is one past the current
+  // series' and, when that completes the series, the profile holds the series prize. The series
+  // itself is left for the race to move on.
+  void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                        bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
+                        Callback<> onFailure) override;
+  // TODO(LeagueTournamentRace): the league tournament's start once its race is in the game.
 
   // The result of an end request: the awards of the current car, and, with a run, its time
   // and whether it beat OfflineModTimeForTests (equal times lose).

@@ -1,0 +1,209 @@
+#include "race/modes/car_series_race.h"
+
+#include "career/car_series_screen.h"
+#include "core/injector.h"
+#include "net/lobby_requests_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "race/drag_player_controller.h"
+#include "race/modes/race_mode_helpers.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "ui/localization_extensions.h"
+#include "wire/CarDetails.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRace.h"
+#include "wire/CarSeriesRaceEndResponse.h"
+#include "wire/CarSeriesRaceStartResponse.h"
+#include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/CarSeriesState.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceResult.h"
+#include "wire/ShortOpponentGame.h"
+
+REFLECT(CarSeriesRace, TwoCarRace, FIELD(PreviousRaceNum));
+
+Ptr<wire::CarSeries> CarSeriesRace::CurrentSerie(const Ptr<wire::CarSeriesData>& data) {
+  if (!data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets()) return nullptr;
+  const auto& sets = *data->CarSeriesSets()->Sets();
+  int32_t set = data->CurrentSet();
+  if (set < 0 || set >= sets.Count() || !sets[static_cast<size_t>(set)]->Series()) return nullptr;
+  const auto& series = *sets[static_cast<size_t>(set)]->Series();
+  int32_t index = data->CurrentSerie();
+  if (index < 0 || index >= series.Count()) return nullptr;
+  return series[static_cast<size_t>(index)];
+}
+
+Ptr<wire::CarSeriesRace> CarSeriesRace::CurrentRace() const {
+  if (!currentSerie || !currentSerie->Races()) return nullptr;
+  int32_t index = currentSerie->CurrentRaceNr();
+  if (index < 0 || index >= currentSerie->Races()->Count()) return nullptr;
+  return (*currentSerie->Races())[static_cast<size_t>(index)];
+}
+
+void CarSeriesRace::SceneInitialized() {
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  carSeriesData = profile ? profile->CarSeriesData : nullptr;
+  currentSerie = CurrentSerie(carSeriesData);
+  RaceEventType = wire::EventType::CAR_SERIES;
+  TwoCarRace::SceneInitialized();
+}
+
+wire::Distance CarSeriesRace::GetDistance() const {
+  Ptr<wire::CarSeriesRace> race = CurrentRace();
+  if (race && race->Opponent() && race->Opponent()->HasDistance()) {
+    return race->Opponent()->Distance();
+  }
+  return TwoCarRace::GetDistance();
+}
+
+std::string CarSeriesRace::GetOpponentName() const {
+  Ptr<wire::CarSeriesRace> race = CurrentRace();
+  if (race && race->Opponent() && race->Opponent()->Opponent()) {
+    return race->Opponent()->Opponent()->Name();
+  }
+  return OpponentGame && OpponentGame->Opponent() ? OpponentGame->Opponent()->Name() : "";
+}
+
+void CarSeriesRace::InitRace() {
+  TwoCarRace::InitRace();
+  requestsManager->StartRaceCarSeries({{this, &CarSeriesRace::OnStartSucces}},
+                                      {{this, &CarSeriesRace::LoadLobby}});
+}
+
+void CarSeriesRace::OnStartSucces(const Ptr<wire::CarSeriesRaceStartResponse>& response) {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
+  const Ptr<wire::CarSeriesState>& state = response->State();
+  Token = state->Token();
+  CrashCost = response->RepairCost();
+  maintenanceCost = response->MaintenanceCost();
+  OpponentGame = state->OpponentGame();
+  OpponentCar =
+      RaceModeHelpers::OpponentPlayerCar(OpponentGame ? OpponentGame->OpponentCar() : nullptr);
+  if (PlayerCar && state->PlayerCarDetails()) {
+    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
+  }
+  PrepareRaceAsync();
+}
+
+void CarSeriesRace::StartRace() {
+  TwoCarRace::StartRace();
+  // TODO(CarSeriesFunnelAnalytics): the race-started step with the session's CurrentRaceIndex.
+}
+
+void CarSeriesRace::ReportFinish(RacingCar* car, float time) {
+  TwoCarRace::ReportFinish(car, time);
+  ReportFinishWithEvent(car, time);
+}
+
+void CarSeriesRace::WaitAndReportRaceEnd(float time) {
+  StartRoutine(EndAfterResultDelay(time));
+}
+
+Routine CarSeriesRace::EndAfterResultDelay(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (IsRaceInterrupted) co_return;
+  HideHud();
+  maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  FinishRace(time);
+}
+
+void CarSeriesRace::SendEndRace() {
+  if (endSent_) return;
+  endSent_ = true;
+  // TODO(CarSeriesFunnelAnalytics): the race-finished step with the session's CurrentRaceIndex.
+  PreviousRaceNum = currentSerie ? currentSerie->CurrentRaceNr() : 0;
+  LobbyRequestsManager* requests = requestsManager.get();
+  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  DragPlayerController* c = PlayerController.get();
+  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+  requests->EndRaceCarSeries(Token, RaceDetails, cheatWin, {{this, &CarSeriesRace::OnEndSuccess}},
+                             {{this, &CarSeriesRace::LoadLobby}});
+}
+
+void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& response) {
+  if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed() || !response) return;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  if (Session* session = profile ? profile->Session.get() : nullptr; session && carSeriesData) {
+    session->CurrentCarSeriesSetIndex = carSeriesData->CurrentSet();
+    session->CurrentCarSeriesStageIndex = carSeriesData->CurrentSerie();
+    session->CarSeriesRaceCompleted = PreviousRaceNum != response->CurrentCarSeriesRaceNr();
+  }
+  if (currentSerie) currentSerie->SetCurrentRaceNr(response->CurrentCarSeriesRaceNr());
+  const Ptr<wire::RaceResult>& result = response->RaceResult();
+  const Ptr<wire::RaceAwardResult>& awards = result ? result->AwardResult() : nullptr;
+  if (profile && awards && awards->LastRaceAdditionalAwardResult()) {
+    if (!profile->CarSeriesSeriePrizeData) {
+      profile->CarSeriesSeriePrizeData = New<wire::CarSeriesSeriePrizeData>();
+    }
+    profile->CarSeriesSeriePrizeData->SetSeriePrizeAwardResult(
+        awards->LastRaceAdditionalAwardResult());
+  }
+  if (profile && currentSerie && currentSerie->Races() &&
+      currentSerie->CurrentRaceNr() >= currentSerie->Races()->Count()) {
+    if (!profile->CarSeriesSeriePrizeData) {
+      profile->CarSeriesSeriePrizeData = New<wire::CarSeriesSeriePrizeData>();
+    }
+    profile->CarSeriesSeriePrizeData->SetLastFinishedCarSerieName(
+        LocalizationExtensions::ParseServerLocalization(currentSerie->LocalizedName()));
+  }
+  // TODO(TutorialsManager): a won race ends the running CAR_SERIES tutorial.
+  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"car_series" with the funds
+  // earned against fundsBefore_ and premiumFundsBefore_ (0 without a profile in the answer).
+  OnRaceEndSuccess(response->PlayerCarModifications(), false, result);
+}
+
+void CarSeriesRace::OpenResultView() {
+  ShowPrizes({{this, [this]() { ShowResultScreen(RaceEventType, false, true); }}});
+}
+
+void CarSeriesRace::ProcessAfterRace() {
+  if (leaving_ || IsDestroyed() || !IsActiveAndEnabled()) return;
+  if (!PhysicsEnabled && !IsRaceInterrupted) return;
+  leaving_ = true;
+  StartRoutine(LeaveRace());
+}
+
+Routine CarSeriesRace::LeaveRace() {
+  HideHud();
+  PhysicsEnabled = false;
+  // TODO(ScreenFade): fade to black (alpha 0.99) over 0.5 s and show the loading overlay.
+  co_await RealSeconds{0.5f};
+  ClearRaceScene({{this, [this]() {
+                     UIManager* ui = uiManager.get();
+                     if (!ui || !ui->IsInitialized()) return;
+                     auto openScreen = [ui]() {
+                       ui->LoadScene<CarSeriesScreen>(
+                           SceneName::Lobby,
+                           {{ui, [ui](CarSeriesScreen* screen) {
+                               if (!screen) return;
+                               // Back from the series leads to the lobby.
+                               screen->InitAfterRace(
+                                   {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+                             }}});
+                     };
+                     Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+                     bool prize = profile && profile->CarSeriesSeriePrizeData &&
+                                  profile->CarSeriesSeriePrizeData->SeriePrizeAwardResult();
+                     PrizeBoxManager* boxes = Injector::Resolve<PrizeBoxManager>().get();
+                     if (prize && boxes) {
+                       boxes->ShowCarSeriesReward({{ui, openScreen}});
+                     } else {
+                       openScreen();
+                     }
+                   }}});
+}

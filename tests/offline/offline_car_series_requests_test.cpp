@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "offline/offline_lobby_requests_manager.h"
+#include "offline/offline_world_fixture.h"
+#include "wire/CarSeries.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesRaceEndResponse.h"
+#include "wire/CarSeriesRaceStartResponse.h"
+#include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/CarSeriesState.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+
+namespace {
+
+using offline_testing::OfflineWorldTest;
+
+class OfflineCarSeriesRequestsTest : public OfflineWorldTest {
+ protected:
+  void SetUp() override {
+    OfflineWorldTest::SetUp();
+    requests_ = New<OfflineLobbyRequestsManager>();
+    Injector::InjectObject(*requests_);
+    // The lobby sync builds the series for the current car.
+    requests_->LobbySync({}, {});
+    data_ = settings_->Profile()->CarSeriesData;
+    ASSERT_TRUE(data_);
+  }
+  Ptr<wire::CarSeries> Serie() {
+    const auto& set = (*data_->CarSeriesSets()->Sets())[static_cast<size_t>(data_->CurrentSet())];
+    return (*set->Series())[static_cast<size_t>(data_->CurrentSerie())];
+  }
+  Ptr<wire::CarSeriesRaceEndResponse> End() {
+    Ptr<wire::CarSeriesRaceEndResponse> got;
+    requests_->EndRaceCarSeries(
+        "t", New<wire::RaceDetails>(), false,
+        {{requests_, [&](Ptr<wire::CarSeriesRaceEndResponse> r) { got = r; }}}, {});
+    return got;
+  }
+
+  Ptr<OfflineLobbyRequestsManager> requests_;
+  Ptr<wire::CarSeriesData> data_;
+};
+
+TEST_F(OfflineCarSeriesRequestsTest, StartRacesTheOwnModelOverAnEighthMile) {
+  Ptr<wire::CarSeriesRaceStartResponse> got;
+  requests_->StartRaceCarSeries(
+      {{requests_, [&](Ptr<wire::CarSeriesRaceStartResponse> r) { got = r; }}}, {});
+  ASSERT_TRUE(got && got->State() && got->State()->OpponentGame());
+  const auto& game = got->State()->OpponentGame();
+  EXPECT_EQ(game->RaceDetails()->Distance(), wire::Distance::DISTANCE_1_8);
+  ASSERT_TRUE(game->OpponentCar());
+  EXPECT_EQ(game->OpponentCar()->CarId(), car_->CarId());
+}
+
+TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsLastRace) {
+  Ptr<wire::CarSeries> serie = Serie();
+  int32_t races = serie->Races()->Count();
+  ASSERT_GT(races, 1);
+
+  serie->SetCurrentRaceNr(0);
+  auto first = End();
+  ASSERT_TRUE(first && first->RaceResult());
+  EXPECT_TRUE(first->RaceResult()->Win());
+  EXPECT_EQ(first->CurrentCarSeriesRaceNr(), 1);
+  EXPECT_EQ(serie->CurrentRaceNr(), 0) << "the race moves the series on, not the answer";
+  const auto& before = settings_->Profile()->CarSeriesSeriePrizeData;
+  EXPECT_FALSE(before && before->SeriePrizeAwardResult());
+
+  serie->SetCurrentRaceNr(races - 1);
+  auto last = End();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->CurrentCarSeriesRaceNr(), races);
+  const auto& prize = settings_->Profile()->CarSeriesSeriePrizeData;
+  ASSERT_TRUE(prize && prize->SeriePrizeAwardResult());
+  EXPECT_EQ(prize->SeriePrizeAwardResult()->CollectedPrize()->Funds(), 100);
+  EXPECT_EQ(prize->SeriePrizeAwardResult()->FullPrize(), serie->Award());
+}
+
+TEST_F(OfflineCarSeriesRequestsTest, EndWithoutACurrentSeriesAnswersNothing) {
+  data_->SetCurrentSerie(999);
+  EXPECT_FALSE(End());
+}
+
+}  // namespace
