@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
+#include "render/vfx/skidmarks.h"
 #include "render/vfx/wheel_smoke.h"
 #include "wire/CarDetails.h"
 #include "wire/GearType.h"
@@ -71,9 +72,26 @@ void CarRace::InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right) {
 }
 
 void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
-  (void)locator, (void)physicsWheel;
-  // TODO(Skidmark): a skid-mark component on the locator with the "CarVfx/WheelSkidmark"
-  // material.
+  Ptr<Material> material = Resources::Load<Material>("CarVfx/WheelSkidmark");
+  if (!material) return;
+  Ref<CarRace> self(this);
+  WheelSkidmark::CarSource source;
+  source.car = [self]() -> vehicle::Vehicle* {
+    CarRace* car = self.get();
+    return car && car->HasCar() ? &car->Car() : nullptr;
+  };
+  source.trackPosition = [self]() {
+    CarRace* car = self.get();
+    return car && car->HasCar() ? car->TrackPosition() : 0.0f;
+  };
+  source.bodyPosition = [self]() {
+    CarRace* car = self.get();
+    Rigidbody* body = car ? car->Body.get() : nullptr;
+    if (body) return body->Position();
+    SceneObject* o = car ? car->GameObject() : nullptr;
+    return o ? o->Position() : glm::vec3(0);
+  };
+  locator->AddComponent<WheelSkidmark>()->Init(std::move(source), physicsWheel, material);
 }
 
 void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {

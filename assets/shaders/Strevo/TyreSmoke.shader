@@ -1,7 +1,7 @@
 // Tyre smoke trail: a soft billow that scrolls with the wheel, its opacity along the trail
 // rebuilt from eight knots of the last half second (second texture set: 1 at the wheel, 0 at the
 // far end). _Factors2.w is the oldest value, the other seven components the rises between knots.
-#default _Color 0.86 0.86 0.88 0.7
+#default _Color 0.9 0.9 0.92 0.85
 #default _MainTex_ST 1 1 0 0
 #default _Factors1 0 0 0 0
 #default _Factors2 0 0 0 0

@@ -105,6 +105,9 @@ float RealWheelDataForSmoke::AngularVelocity() const {
 }
 
 glm::vec3 RealWheelDataForSmoke::WheelRight() const {
+  // The car's own axle direction: the wheel's object spins, steers and may be modelled in any
+  // frame.
+  if (car_) return car_->Rotation() * glm::vec3(1, 0, 0);
   SceneObject* t = transform_.get();
   return t ? t->Right() : glm::vec3(1, 0, 0);
 }
