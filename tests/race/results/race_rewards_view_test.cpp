@@ -1,0 +1,269 @@
+// The awards panel of the race result: its rows, their cash for the count-up and the total,
+// filled from the award result and from the older award record of the designed screen.
+#include "race/results/race_rewards_view.h"
+
+#include <gtest/gtest.h>
+
+#include "../../ui/ui_test_fixture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "race/race_statistics.h"
+#include "rewards/prizes/reward_prize.h"
+#include "ui/ui_format.h"
+#include "wire/BonusAward.h"
+#include "wire/Career.h"
+#include "wire/Consumable.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+#include "wire/UnlockableContent.h"
+
+namespace {
+
+std::string Cash(int amount) {
+  return RaceRewardsView::CashAmount(amount);
+}
+
+class RaceRewardsViewTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
+                          std::filesystem::copy_options::recursive);
+    Ui();
+    settings = Injector::Resolve<Settings>();
+    profile = New<Profile>(settings.get(), 7, "hash");
+    profile->Career = New<wire::Career>();
+    profile->Career->SetCurrentStageNr(2);
+    settings->SetProfile(profile);
+    screen =
+        Resources::LoadTemplate("race/Screen-RaceResult")->Instantiate(Ui().Canvas()->GameObject());
+    view = screen->Find("Rewards")->GetComponent<RaceRewardsView>();
+    ASSERT_NE(view, nullptr);
+    view->Init(settings.get(), wire::EventType::CAR_SERIES);
+    view->DisableRTMInfo();
+  }
+  void TearDown() override {
+    DestroyImmediate(screen.get());
+    UiScreensTest::TearDown();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  void UnlockTeam() {
+    int bit = static_cast<int>(wire::UnlockableContent::TEAM);
+    std::vector<uint8_t> bytes(bit / 8 + 1, 0);
+    bytes[bit / 8] = static_cast<uint8_t>(1 << (bit % 8));
+    profile->Thrift()->SetUnlockedContent(wire::Bytes(bytes));
+  }
+  // A won race's award result: the collected prize and the bonus award.
+  Ptr<FullPlayerStatistics> Won(int funds, const Ptr<wire::BonusAward>& bonus, bool winner = true) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->Winner = winner;
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetCollectedPrize(prize);
+    stats->AwardResult = New<wire::RaceAwardResult>();
+    stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+    if (bonus) stats->AwardResult->SetRaceBonusAward(bonus);
+    return stats;
+  }
+  Ptr<wire::Prize> CollectedOf(const Ptr<FullPlayerStatistics>& stats) {
+    return stats->AwardResult->RaceAwardIncludingBonusResult()->CollectedPrize();
+  }
+  static bool Active(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
+
+  Ptr<Settings> settings;
+  Ptr<Profile> profile;
+  Ptr<SceneObject> screen;
+  RaceRewardsView* view = nullptr;
+};
+
+TEST_F(RaceRewardsViewTest, AWinnersPrizeWithMultiplierSkillAndTeamFundsLessTheRepairCost) {
+  UnlockTeam();
+  auto bonus = New<wire::BonusAward>();
+  bonus->SetManagerFundsInPercent(150);
+  bonus->SetSkillFunds(200);
+  bonus->SetTeamFunds(120);
+  view->SetPrizes(*Won(1000, bonus), true, 300);
+  EXPECT_EQ(view->currencyRacePrizeLabel->Text(), "Race prize x1.5");
+  EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(1500));
+  EXPECT_EQ(view->Funds(), 1000);
+  EXPECT_EQ(view->TotalFunds(), 1500 + 200 + 120 - 300);
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(1520));
+  EXPECT_TRUE(Active(view->skillPrizeRoot));
+  EXPECT_TRUE(Active(view->teamBonusRoot));
+  EXPECT_EQ(view->teamBonusCount->Color(), UiColor{0xFFFFFFFF});
+  EXPECT_FALSE(Active(view->rcPointsRoot));
+  // The rows count up through their own cash, in the panel's order.
+  std::vector<int> cash;
+  for (const auto& [row, c] : view->GetVisibleRows()) cash.push_back(c);
+  EXPECT_EQ(cash, (std::vector<int>{1500, 200, 120}));
+  // No video offer is active here: the row goes and the reminder with it.
+  EXPECT_FALSE(Active(view->videoAdGo));
+  EXPECT_FALSE(view->ShouldCheckForVideoAdDoubleReward);
+}
+
+TEST_F(RaceRewardsViewTest, MultipliersAreCaptionedAsTheRecordAsksAndRoundHalvesToEven) {
+  // The award result always names its multiplier, even a plain one.
+  auto bonus = New<wire::BonusAward>();
+  bonus->SetManagerFundsInPercent(100);
+  view->SetPrizes(*Won(1000, bonus), true, 0);
+  EXPECT_EQ(view->currencyRacePrizeLabel->Text(), "Race prize x1");
+  EXPECT_EQ(view->TotalFunds(), 1000);
+  // 125 % of 10 is 12.5: the even neighbour.
+  bonus->SetManagerFundsInPercent(125);
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetPrizes(*Won(10, bonus), true, 0);
+  EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(12));
+  EXPECT_EQ(view->TotalFunds(), 12);
+  // The older record leaves a plain multiplier out.
+  auto stats = New<FullPlayerStatistics>();
+  stats->Awards = New<wire::RaceAwards>();
+  stats->Awards->SetOriginalFunds(800);
+  stats->Awards->SetTotalFunds(900);
+  stats->Awards->SetBonusFundsManagerInPercent(100);
+  stats->Awards->SetClanPoints(4);
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetDeprecatedPrizes(*stats, true, 250);
+  EXPECT_EQ(view->currencyRacePrizeLabel->Text(), "Race prize");
+  EXPECT_EQ(view->currencyRacePrizeCount->Text(), Cash(800));
+  EXPECT_EQ(view->TotalFunds(), 900 - 250);
+  EXPECT_TRUE(Active(view->rcPointsRoot));
+  EXPECT_EQ(view->rcPointsCount->Text(), "4");
+
+  struct Case {
+    double m;
+    const char* text;
+  };
+  for (const Case& c : {Case{1.5, "1.5"}, Case{1, "1"}, Case{1.25, "1.25"}, Case{2.05, "2.05"},
+                        Case{1.333, "1.33"}, Case{0.5, "0.5"}}) {
+    EXPECT_EQ(RaceRewardsView::Multiplier(c.m), c.text) << c.m;
+  }
+}
+
+TEST_F(RaceRewardsViewTest, LosersAndFinishedCareerRacesGetNoTeamBonus) {
+  UnlockTeam();
+  auto bonus = New<wire::BonusAward>();
+  bonus->SetTeamFunds(300);
+  view->SetPrizes(*Won(500, bonus, false), true, 0);
+  EXPECT_FALSE(Active(view->teamBonusRoot));
+  EXPECT_FALSE(Active(view->videoAdGo));
+  EXPECT_FALSE(view->ShouldCheckForVideoAdDoubleReward);
+  EXPECT_EQ(view->TotalFunds(), 500);
+
+  view->Init(settings.get(), wire::EventType::CAREER);
+  view->SetPrizes(*Won(500, bonus), true, 0);
+  EXPECT_FALSE(Active(view->teamBonusRoot));
+  EXPECT_EQ(view->TotalFunds(), 500);
+}
+
+TEST_F(RaceRewardsViewTest, ConsumablesAreSummedByKindWithTheIconOfOneKindOrOfSeveral) {
+  auto stats = Won(100, nullptr);
+  auto consumable = [](wire::Consumable kind, int amount) {
+    auto c = New<wire::PrizeConsumable>();
+    c->SetConsumable(kind);
+    c->SetAmount(amount);
+    return c;
+  };
+  auto list = New<List<Ptr<wire::PrizeConsumable>>>();
+  list->Add(consumable(wire::Consumable::NITROUS_KIT, 3));
+  list->Add(consumable(wire::Consumable::NITROUS_KIT, 2));
+  CollectedOf(stats)->SetConsumables(list);
+  view->SetPrizes(*stats, true, 0);
+  EXPECT_TRUE(Active(view->consumableRoot));
+  EXPECT_EQ(view->consumableCount->Text(), "+5");
+  EXPECT_TRUE(view->consumableIcon->GameObject()->ActiveSelf());
+  EXPECT_FALSE(view->consumableMultiIcon->GameObject()->ActiveSelf());
+  // The consumables row counts along with no cash of its own.
+  EXPECT_EQ(view->GetVisibleRows().back().second, 0);
+  EXPECT_EQ(view->GetVisibleRows().back().first, view->consumableRoot->GetComponent<UiRect>());
+
+  list->Add(consumable(wire::Consumable::TIRE_PREP, 1));
+  view->Init(settings.get(), wire::EventType::CAR_SERIES);
+  view->SetPrizes(*stats, true, 0);
+  EXPECT_EQ(view->consumableCount->Text(), "+6");
+  EXPECT_FALSE(view->consumableIcon->GameObject()->ActiveSelf());
+  EXPECT_TRUE(view->consumableMultiIcon->GameObject()->ActiveSelf());
+
+  // Nothing of any kind hides the row.
+  auto empty = New<List<Ptr<wire::PrizeConsumable>>>();
+  empty->Add(consumable(wire::Consumable::CHIP_TUNING, 0));
+  CollectedOf(stats)->SetConsumables(empty);
+  view->SetPrizes(*stats, true, 0);
+  EXPECT_FALSE(Active(view->consumableRoot));
+}
+
+TEST_F(RaceRewardsViewTest, ARepairCostAboveTheAwardsGivesANegativeTotal) {
+  view->SetPrizes(*Won(100, nullptr), true, 300);
+  EXPECT_EQ(view->TotalFunds(), -200);
+  EXPECT_EQ(view->totalCashCount->Text(), std::string("- ") + UiFormat::CASH_ICON_SDF + " 200");
+  EXPECT_FALSE(Active(view->skillPrizeRoot));
+  // Without an award record the race prize counts 0.
+  auto none = New<FullPlayerStatistics>();
+  none->AwardResult = New<wire::RaceAwardResult>();
+  view->SetPrizes(*none, true, 0);
+  EXPECT_EQ(view->Funds(), 0);
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(0));
+}
+
+TEST_F(RaceRewardsViewTest, RewardedVideosStayOffForTheFirstCareerRaces) {
+  struct Case {
+    int stage, race;
+    bool past;
+  };
+  for (const Case& c : {Case{1, 5, false}, Case{1, 6, true}, Case{2, 0, true}, Case{0, 9, false}}) {
+    profile->Career->SetCurrentStageNr(c.stage);
+    profile->Career->SetCurrentRaceNr(c.race);
+    EXPECT_EQ(view->IsPastProgressionFunnel(), c.past) << c.stage << "-" << c.race;
+  }
+}
+
+TEST_F(RaceRewardsViewTest, TheRealTimeStakeShowsItsCaptionCashAndGold) {
+  auto stats = New<FullPlayerStatistics>();
+  stats->Awards = New<wire::RaceAwards>();
+  stats->Awards->SetOriginalFunds(0);
+  stats->Awards->SetTotalFunds(-50);
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(-50);
+  bet->SetGold(3);
+  stats->Awards->SetBet(bet);
+  view->Init(settings.get(), wire::EventType::REALTIME_BET);
+  view->InitRTMInfo(stats->Awards);
+  view->SetDeprecatedPrizes(*stats, true, 0);
+  EXPECT_TRUE(Active(view->rtmPrizeRoot));
+  EXPECT_EQ(view->rtmBetPrizeLabel->Text(), "Stake lost");
+  EXPECT_EQ(view->GetRowCash(view->rtmPrizeRoot.get()), -50);
+  EXPECT_TRUE(view->totalGoldCount->GameObject()->ActiveSelf());
+  // Without a bet the stake row goes.
+  stats->Awards = New<wire::RaceAwards>();
+  view->SetDeprecatedPrizes(*stats, true, 0);
+  EXPECT_FALSE(Active(view->rtmPrizeRoot));
+}
+
+TEST_F(RaceRewardsViewTest, ACareerRaceThatKeptTheStageBringsNoStageRewards) {
+  profile->Session = New<Session>();
+  profile->Session->CareerPrevStageIndex = profile->Career->CurrentStageNr();
+  EXPECT_EQ(RewardsHelper::GetStageRewardsAfterLastRaceInStage(settings.get()), nullptr);
+  EXPECT_EQ(RewardsHelper::GetPrizeCarFromRewards(nullptr), nullptr);
+  EXPECT_EQ(RewardsHelper::GetPrizeCarFromRewards(New<List<Ptr<RewardPrize>>>()), nullptr);
+}
+
+}  // namespace
