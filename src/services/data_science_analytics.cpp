@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include <ctime>
+#include <filesystem>
+#include <stdexcept>
 
 #include "core/application_event_dispatcher.h"
 #include "core/language.h"
@@ -227,7 +229,12 @@ EventAttributes DataScienceAnalytics::ContextAttributes() {
 
 void DataScienceAnalytics::PostConstruct() {
   if (!IsAnalyticsAvaliable()) return;
-  const auto buffer = platform::CurrentFolders().data / "events.log";
+  std::filesystem::path buffer;
+  try {
+    buffer = platform::CurrentFolders().data / "events.log";
+  } catch (const std::logic_error&) {
+    return;  // no data folder chosen (a test without one): nothing is buffered
+  }
   Log::Info("Initialize EventTracker, eventsBuffer: " + buffer.string());
   auto& initializer = EventTracker::Initializer()
                           .InstallContext(ContextAttributes().Json())

@@ -220,6 +220,16 @@ void CanvasInputModule::Navigate(Input& in) {
     }
   }
   if (moved && !Selected()) SetSelected(UiSelectable::FirstSelectable());
+  // Return with nothing chosen yet (a keyboard, no pad) shows the screen's default choice;
+  // the next Return presses it.
+  if (select && !sel) {
+    SceneObject* first = active && active->SelectedItem ? active->SelectedItem.get()
+                                                        : UiSelectable::FirstSelectable();
+    if (first) {
+      SetSelected(first);
+      return;
+    }
+  }
   sel = Selected();
   if (select && sel && IsRaycastable(sel)) {
     UiPointer p;
