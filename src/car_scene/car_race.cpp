@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
+#include "render/vfx/car_vfx.h"
 #include "render/vfx/skidmarks.h"
 #include "render/vfx/wheel_smoke.h"
 #include "wire/CarDetails.h"
@@ -96,10 +97,38 @@ void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
 
 void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
   CarBase::InitEffects(details, playerCar);
+  InitFlames();
   // TODO(CarShaker): the body shaker; TODO(CarShadow): the ground shadow under the body;
-  // TODO(CarVfx): nitro flames, the hood smoke kept in CrashSmoke, the driver figure.
+  // TODO(CarVfx): the hood smoke kept in CrashSmoke, the driver figure.
   // TODO(EnvironmentManager): InitLights with the race environment's lights setter.
   ExcludeFromMotionBlur();
+}
+
+void CarRace::InitFlames() {
+  SceneObject* self = GameObject();
+  if (!self || !Geometry.get()) return;
+  Ptr<Template> nitro = Resources::LoadTemplate("CarVfx/VfxNitro");
+  Ptr<Template> gearUp = Resources::LoadTemplate("CarVfx/VfxGearUp");
+  CarVfx* vfx = self->GetComponent<CarVfx>();
+  if (!vfx) vfx = self->AddComponent<CarVfx>().get();
+  Ref<CarRace> car(this);
+  for (const Ref<SceneObject>& locator : Geometry->ExhaustFxLocators()) {
+    SceneObject* at = locator.get();
+    if (!at) continue;
+    if (nitro) {
+      Ptr<SceneObject> o = nitro->Instantiate(at);
+      if (VfxNitro* n = o ? o->GetComponent<VfxNitro>() : nullptr) {
+        n->Init([car] {
+          CarRace* c = car.get();
+          return c && c->CarBase::IsNitroActive;
+        });
+      }
+    }
+    if (gearUp) {
+      Ptr<SceneObject> o = gearUp->Instantiate(at);
+      if (VfxGearUp* g = o ? o->GetComponent<VfxGearUp>() : nullptr) vfx->gearUps.emplace_back(g);
+    }
+  }
 }
 
 void CarRace::ExcludeFromMotionBlur() {
@@ -113,11 +142,15 @@ void CarRace::ExcludeFromMotionBlur() {
 }
 
 void CarRace::StartAcceleration() {
+  if (CarVfx* vfx = GameObject() ? GameObject()->GetComponent<CarVfx>() : nullptr)
+    vfx->carStarted = true;
   OnAccelerationStarted.Fire();
   CarBase::StartAcceleration();
 }
 
 void CarRace::StopCar() {
+  if (CarVfx* vfx = GameObject() ? GameObject()->GetComponent<CarVfx>() : nullptr)
+    vfx->StopEffects();
   OnBrake.Fire();
   CarBase::StopCar();
 }
@@ -125,6 +158,7 @@ void CarRace::StopCar() {
 void CarRace::GearUp() {
   OnGearUp.Fire();
   if (CarSound* s = Sound.get()) s->PlayGearSound();
+  if (CarVfx* vfx = GameObject() ? GameObject()->GetComponent<CarVfx>() : nullptr) vfx->OnGearUp();
   vehicle::Vehicle& car = Car();
   car.GearUp();
   ShiftingAccelCoef = static_cast<double>(Rpm() / car.RevLimiter() - 0.11f);

@@ -56,6 +56,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
   virtual void InitSkidmark(SceneObject* locator, int physicsWheel);
   // Marks every material of the car so that motion blur leaves it sharp.
   void ExcludeFromMotionBlur();
+  // Nitro flames and shift flames at every exhaust.
+  void InitFlames();
 
   bool batched_ = false;
 };

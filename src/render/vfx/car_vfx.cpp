@@ -1,0 +1,58 @@
+#include "render/vfx/car_vfx.h"
+
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/scene_object.h"
+
+REFLECT(VfxGearUp, Component, FIELD(emittersOnStart), FIELD(emittersInRace));
+REFLECT(CarVfx, Component, FIELD(carStarted));
+REFLECT(VfxNitro, Component, FIELD(emitters));
+
+namespace {
+
+std::vector<ParticleSystem*> Systems(SceneObject* self, const std::vector<std::string>& paths) {
+  std::vector<ParticleSystem*> out;
+  for (const std::string& p : paths) {
+    SceneObject* o = p.empty() ? self : self->Find(p);
+    if (ParticleSystem* s = o ? o->GetComponent<ParticleSystem>() : nullptr) out.push_back(s);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ParticleSystem*> VfxGearUp::Find(const std::vector<std::string>& paths) const {
+  return Systems(GameObject(), paths);
+}
+
+void VfxGearUp::PlayOnStart() {
+  for (ParticleSystem* s : Find(emittersOnStart)) s->Play();
+}
+
+void VfxGearUp::PlayInRace() {
+  for (ParticleSystem* s : Find(emittersInRace)) s->Play();
+}
+
+void VfxGearUp::StopAllEmitters() {
+  for (ParticleSystem* s : Find(emittersOnStart)) s->Stop();
+  for (ParticleSystem* s : Find(emittersInRace)) s->Stop();
+}
+
+void CarVfx::OnGearUp() {
+  for (const Ref<VfxGearUp>& g : gearUps) {
+    if (VfxGearUp* v = g.get()) carStarted ? v->PlayInRace() : v->PlayOnStart();
+  }
+}
+
+void CarVfx::StopEffects() {
+  for (const Ref<VfxGearUp>& g : gearUps)
+    if (VfxGearUp* v = g.get()) v->StopAllEmitters();
+}
+
+void VfxNitro::Update() {
+  bool on = nitroActive_ && nitroActive_();
+  if (on == effectEnabled_) return;
+  effectEnabled_ = on;
+  for (ParticleSystem* s : Systems(GameObject(), emitters)) on ? s->Play() : s->Stop();
+}

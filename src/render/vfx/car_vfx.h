@@ -1,0 +1,60 @@
+#pragma once
+// A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`)
+// and nitro flames that burn while the car's nitro does (`VfxNitro`).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+
+class ParticleSystem;
+
+// Exhaust flames at one exhaust point: the start emitters burst while the car stands at the line,
+// the in-race emitters at shifts once it is under way.
+class VfxGearUp : public Component {
+  REFLECTED;
+
+ public:
+  // Particle systems, by path below this object.
+  std::vector<std::string> emittersOnStart, emittersInRace;
+
+  void PlayOnStart();
+  void PlayInRace();
+  void StopAllEmitters();
+
+ private:
+  std::vector<ParticleSystem*> Find(const std::vector<std::string>& paths) const;
+};
+
+// The car's effect controller: plays the exhaust flames at every shift.
+class CarVfx : public Component {
+  REFLECTED;
+
+ public:
+  std::vector<Ref<VfxGearUp>> gearUps;
+  bool carStarted = false;
+
+  void OnGearUp();
+  void StopEffects();
+};
+
+// Nitro flames: the emitters play while the car's nitro is on.
+class VfxNitro : public Component {
+  REFLECTED;
+
+ public:
+  // Particle systems, by path below this object.
+  std::vector<std::string> emitters;
+
+  // How the flames learn whether the nitro burns; set by the car that places them.
+  void Init(std::function<bool()> nitroActive) { nitroActive_ = std::move(nitroActive); }
+  void Update() override;
+  bool EffectEnabled() const { return effectEnabled_; }
+
+ private:
+  std::function<bool()> nitroActive_;
+  bool effectEnabled_ = false;
+};
