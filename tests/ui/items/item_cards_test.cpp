@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "cars/cars.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/ui_test_fixture.h"
+#include "wire/Car.h"
 #include "wire/CarBooster.h"
+#include "wire/CarClass.h"
 #include "wire/Consumable.h"
+#include "wire/Tier.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
 #include "wire/WildCardType.h"
 
 namespace {
@@ -175,6 +183,78 @@ TEST_F(ItemCardsTest, LogosAndLocksShowOnlyWhatIsAsked) {
   EXPECT_FALSE(lock->Find("Sale")->ActiveSelf());
   EXPECT_TRUE(lock->Find("Upgrade")->ActiveSelf());
   EXPECT_FALSE(lock->Find("Reroll")->ActiveSelf());
+}
+
+class BigItemCardsTest : public ItemCardsTest {
+ protected:
+  void SetUp() override {
+    ItemCardsTest::SetUp();
+    auto record = New<wire::Car>();
+    record->SetId(7);
+    record->SetBrandId(1);
+    record->SetModelShort("Vyrex GT");
+    record->SetCls(wire::CarClass::STREET_RACER);
+    record->SetTier(wire::Tier::STREET);
+    Injector::Resolve<Settings>()->Cars()->AddCar(New<Cars::Car>(record));
+    // Five big slots, scaled to fit the screen.
+    for (int i = 0; i < 8; ++i) {
+      if (i >= 5) Slot(i)->SetActive(false);
+      Slot(i)->GetComponent<UiRect>()->SetSize({420, 560});
+    }
+    screen_->GameObject()->Find("Row")->GetComponent<UiRect>()->SetScale({0.85f, 0.85f});
+  }
+};
+
+TEST_F(BigItemCardsTest, ImproverCardsByKind) {
+  using T = wire::UpgradeBlueprintImproverType;
+  struct Case {
+    T type;
+    std::string description;
+    int from, to;
+    bool upgrade, universal;
+  } cases[] = {
+      {T::UPGRADE_1, "labelNewMechanicUpgadeToYellow", 1, 2, true, false},
+      {T::UNIVERSAL_UPGRADE_2, "labelNewMechanicUpgadeToBlack", 2, 3, true, true},
+      {T::MODIFY_3, "labelNewMechanicRerollBlueprint", 0, 0, false, false},
+  };
+  int slot = 0;
+  for (const Case& c : cases) {
+    auto* card = Card<ItemBigImproverSubcontroller>(slot++);
+    ASSERT_NE(card, nullptr);
+    card->Init(7, c.type, true);
+    SceneObject* o = card->GameObject();
+    EXPECT_EQ(Text(o, "Description"), Localize(c.description));
+    EXPECT_EQ(o->Find("Footer-Upgrade")->ActiveSelf(), c.upgrade);
+    EXPECT_EQ(o->Find("Footer-Redraw")->ActiveSelf(), !c.upgrade);
+    EXPECT_EQ(o->Find("Icon-Upgrade")->ActiveSelf(), c.upgrade);
+    if (c.upgrade) {
+      int from = 0, to = 0;
+      for (const auto& s : o->Find("Footer-Upgrade/From")->Children()) from += s->ActiveSelf();
+      for (const auto& s : o->Find("Footer-Upgrade/To")->Children()) to += s->ActiveSelf();
+      EXPECT_EQ(from, c.from);
+      EXPECT_EQ(to, c.to);
+    }
+    EXPECT_EQ(o->Find("Universal")->ActiveSelf(), c.universal);
+    EXPECT_EQ(o->Find("Car")->ActiveSelf(), !c.universal);
+    EXPECT_EQ(o->Find("Brand")->GetComponent<UiPicture>()->Picture().empty(), c.universal);
+    EXPECT_TRUE(o->Find("Lock")->ActiveSelf());  // the sale lock
+  }
+  auto* small = Card<ItemSmallImproverSubcontroller>(slot++);
+  small->Init(7, T::UNIVERSAL_MODIFY_1, true);
+  EXPECT_EQ(Text(small->GameObject(), "Title"), "ANY CAR");
+  EXPECT_EQ(Text(small->GameObject(), "Subtitle"), Localize("labelNewMechanicModifierName"));
+  EXPECT_FALSE(small->GameObject()->Find("Lock")->ActiveSelf());
+
+  auto* wild = Card<ItemBigWildCardSubcontroller>(slot++);
+  wild->Init(wire::WildCardType::BLUEPRINT_YELLOW, wire::UpgradeCategory::NITRO, std::nullopt);
+  EXPECT_FALSE(wild->GameObject()->Find("Title")->ActiveSelf());
+  EXPECT_TRUE(wild->GameObject()->Find("CategoryHeader")->ActiveSelf());
+  EXPECT_EQ(Text(wild->GameObject(), "CategoryHeader/Unit"), "");
+  EXPECT_EQ(Text(wild->GameObject(), "Description"), Localize("labelCreateYellow"));
+  EXPECT_EQ(ActiveStars(wild->GameObject()), 2);
+
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big.png");
 }
 
 }  // namespace
