@@ -7,12 +7,14 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_intro.h"
 #include "race/results/race_rewards_view.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
@@ -24,9 +26,9 @@
 
 REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime), FIELD(playerCar),
         FIELD(playerBadge), FIELD(recordText), FIELD(opponentName), FIELD(opponentTime),
-        FIELD(opponentCar), FIELD(opponentCard), FIELD(recordBadge), FIELD(rewardsList),
-        FIELD(continueButton), FIELD(totalText), FIELD(rewardsView), FIELD(maintenancesRoot),
-        FIELD(moneyMaintenanceCount), METHOD(OnContinue));
+        FIELD(opponentCar), FIELD(playerCard), FIELD(opponentCard), FIELD(recordBadge),
+        FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
+        FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), METHOD(OnContinue));
 
 namespace {
 
@@ -136,6 +138,34 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   shownTotal_ = 0;
   countTime_ = 0;
   if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
+  if (RaceResultIntro* in = intro.get()) {
+    // The cards come in, the times count up and the awards land on the total.
+    auto rectOf = [](SceneObject* o) {
+      return o ? Ref<UiRect>(o->GetComponent<UiRect>()) : Ref<UiRect>();
+    };
+    in->rewardsView = rewardsView;
+    in->participants.clear();
+    RaceResultIntro::Participant player;
+    player.card = rectOf(playerCard.get());
+    player.timeDifference = rectOf(recordBadge.get());
+    player.hasCountableTime = playerTimeValue_ > 0;
+    player.raceTime = playerTimeValue_;
+    player.winner = playerStats && playerStats->Winner;
+    player.setDisplayedTime = [this](float t) { SetLabel(playerTime, Format("{0:0.000}", t)); };
+    in->participants.push_back(std::move(player));
+    if (opponentStats) {
+      RaceResultIntro::Participant opponent;
+      opponent.card = rectOf(opponentCard.get());
+      opponent.hasCountableTime = opponentStats->Time > 0;
+      opponent.raceTime = opponentStats->Time;
+      opponent.winner = playerStats && !playerStats->Winner;
+      opponent.setDisplayedTime = [this](float t) {
+        SetLabel(opponentTime, Format("{0:0.000}", t));
+      };
+      in->participants.push_back(std::move(opponent));
+    }
+    in->Play();
+  }
 }
 
 void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& amount, bool cost) {
@@ -151,6 +181,7 @@ void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& 
 }
 
 void RaceResultScreen::Update() {
+  if (intro) return;
   if (countTime_ >= kCountSeconds) return;
   countTime_ = std::min(kCountSeconds, countTime_ + static_cast<float>(Time::unscaledDeltaTime()));
   float share = countTime_ / kCountSeconds;

@@ -11,6 +11,7 @@ class FullPlayerStatistics;
 class FullStatistics;
 class UiText;
 class MaintenanceCalculator;
+class RaceResultIntro;
 class RaceRewardsView;
 
 class RaceResultScreen : public ScreenController {
@@ -20,9 +21,10 @@ class RaceResultScreen : public ScreenController {
   // Set from the template.
   Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
   Ref<UiText> opponentName, opponentTime, opponentCar;
-  Ref<SceneObject> opponentCard, recordBadge, rewardsList, continueButton;
+  Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
   Ref<UiText> totalText;
   Ref<RaceRewardsView> rewardsView;
+  Ref<RaceResultIntro> intro;
   Ref<SceneObject> maintenancesRoot;
   Ref<UiText> moneyMaintenanceCount;
 

@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_intro.h"
 #include "race/results/race_rewards_view.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
@@ -109,8 +110,12 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
                false, true, false, true, Race().maintenance.get());
   EXPECT_TRUE(screen->rewardsView->IsRewardsPanelVisible());
   EXPECT_EQ(screen->Total(), 1500 + 200 - 350);
-  Frames(60);
-  EXPECT_EQ(screen->ShownTotal(), 1350);
+  // The intro brings the cards in and counts the rows up to the total.
+  ASSERT_TRUE(screen->intro);
+  EXPECT_TRUE(screen->intro->IsPlaying());
+  Frames(10);
+  EXPECT_NE(screen->totalText->Text(), RaceRewardsView::CashTotal(1350));
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   EXPECT_EQ(screen->totalText->Text(), RaceRewardsView::CashTotal(1350));
   EXPECT_TRUE(screen->maintenancesRoot->ActiveSelf());
   EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", stats->Time));
