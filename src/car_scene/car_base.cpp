@@ -7,9 +7,12 @@
 #include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_sound.h"
 #include "cars/car_details_extension.h"
+#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "customization/car_customization_applier.h"
+#include "customization/car_customization_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +21,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "player/player_cars.h"
+#include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/SurfaceDetails.h"
 #include "wire/thrift_extensions.h"
@@ -113,15 +117,24 @@ void CarBase::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) 
 }
 
 void CarBase::InitCustomization(const Ptr<wire::Customization>& customization) {
-  (void)customization;
-  // TODO(CarCustomizationApplier): add the applier and dress the car with the customization.
+  Ptr<CarCustomizationApplier> applier = GameObject()->AddComponent<CarCustomizationApplier>();
+  applier->ApplyAll(*CustomizationDataOf(customization));
 }
 
 void CarBase::InitCustomizationAsync(const Ptr<wire::Customization>& customization,
                                      Callback<> onComplete) {
-  (void)customization;
-  // TODO(CarCustomizationApplier): dress the car asynchronously, then continue.
-  onComplete.Fire();
+  Ptr<CarCustomizationApplier> applier = GameObject()->AddComponent<CarCustomizationApplier>();
+  applier->ApplyAllAsync(CustomizationDataOf(customization), onComplete);
+}
+
+Ptr<CarCustomizationData> CarBase::CustomizationDataOf(
+    const Ptr<wire::Customization>& customization) const {
+  Ptr<wire::Customizations> catalogue;
+  if (PlayerCarValue) {
+    if (Ptr<Cars::Car> stock = PlayerCarValue->StockCar())
+      catalogue = stock->Thrift()->Customizations();
+  }
+  return New<CarCustomizationData>(customization, catalogue);
 }
 
 void CarBase::ApplyTyresProfile(const Ptr<wire::Customization>&) {}

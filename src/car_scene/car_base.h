@@ -27,6 +27,7 @@
 #include "wire/SurfaceDetails.h"
 #include "wire/wire_fwd.h"
 
+class CarCustomizationData;
 class CarPhysicsTemplate;
 class CarRpmInterpolator;
 class CarSound;
@@ -133,6 +134,9 @@ class CarBase : public Component {
   virtual void InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar);
   virtual void InitSound(const Ptr<wire::CarDetails>& details) = 0;
   void SetCarLayer();
+  // The customization with the catalogue of the player car's stock car, if any.
+  Ptr<CarCustomizationData> CustomizationDataOf(
+      const Ptr<wire::Customization>& customization) const;
 
   vehicle::Vehicle& Car() const { return PhysicsCarComponent->Car(); }
   bool HasCar() const { return PhysicsCarComponent.get() && PhysicsCarComponent->HasCar(); }

@@ -1,0 +1,443 @@
+#include "customization/car_customization_applier.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "car_scene/car_geometry.h"
+#include "car_scene/garage_environment.h"
+#include "car_scene/wheel.h"
+#include "core/base_types_extensions.h"
+#include "customization/car_paint_material_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "player/profile.h"
+#include "wire/CustomizationAsset.h"
+
+REFLECT(AbstractCarCustomizationApplier, Component);
+REFLECT(CarCustomizationApplier, AbstractCarCustomizationApplier);
+
+using wire::CarPart;
+using wire::CustomizationVariant;
+
+namespace {
+constexpr const char* kPaintMap = "_PaintMap";
+constexpr const char* kColor = "_Color";
+
+std::string VariantLetter(CustomizationVariant variant) {
+  std::string name(wire::EnumName(variant));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool Listed(const Ptr<List<CustomizationVariant>>& list, CustomizationVariant v) {
+  return list && list->Contains(v);
+}
+
+void CollectRenderers(SceneObject* root, std::vector<MeshRenderer*>& out) {
+  if (!root) return;
+  for (MeshRenderer* r : root->GetComponents<MeshRenderer>()) out.push_back(r);
+  for (const Ptr<SceneObject>& child : root->Children()) {
+    if (child.get()) CollectRenderers(child.get(), out);
+  }
+}
+}  // namespace
+
+void AbstractCarCustomizationApplier::Awake() {
+  Geometry = GameObject()->GetComponent<CarGeometry>();
+  GarageEnvironment = environmentManager->GetAbstractGarageEnvironment();
+}
+
+void AbstractCarCustomizationApplier::ApplyAll(const CarCustomizationData& data) {
+  ApplyCustomParts(data);
+  Geometry->InitWheelCurrentVariants();
+  ApplyPaintWithDecals(data);
+  ApplyTint(data);
+  ApplyRims(data);
+  ApplyUnderglow(data);
+}
+
+void AbstractCarCustomizationApplier::ApplyAllAsync(Ptr<CarCustomizationData> data,
+                                                    Callback<> onComplete) {
+  // Part variants and rim models load synchronously from the generated models, so the
+  // asynchronous form completes before it returns.
+  ApplyAll(*data);
+  onComplete.Fire();
+}
+
+void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationData& data) {
+  const auto& catalogue = data.CarCustomizations();
+  Ptr<Map<CarPart, Ptr<List<CustomizationVariant>>>> parts =
+      catalogue ? catalogue->CustomParts() : nullptr;
+  std::optional<CustomizationVariant> whole = data.GetInstalledCarPartVariant(CarPart::ALL);
+  if (!whole) {
+    Ptr<List<CustomizationVariant>> all = parts ? parts->Get(CarPart::ALL) : nullptr;
+    whole = all && all->Count() > 0 ? (*all)[0] : CustomizationVariant::S;
+  }
+  for (int i = 0; i < CarCustomizationData::CarPartCount; ++i) {
+    auto part = static_cast<CarPart>(i);
+    std::optional<CustomizationVariant> wanted = data.GetInstalledCarPartVariant(part);
+    if (!wanted || !Listed(parts ? parts->Get(part) : nullptr, *wanted)) wanted = whole;
+    // TODO(CustomizablePart): when Geometry->GetPart(part) exists and shows another variant
+    // than `wanted`, SetVariant(wanted), which registers the variant's renderers and wheels.
+  }
+  // TODO(DecalMapBuilder): InitDecalDisplayEntries(Geometry->MeshRenderers()).
+  CreateMaterialCopies();
+}
+
+void AbstractCarCustomizationApplier::CreateMaterialCopies() {
+  // Renderers dressed before draw with the last copies: those stand for their originals.
+  MaterialPairs previous = std::move(copies_);
+  copies_.clear();
+  auto original = [&previous](Ptr<Material> m) {
+    for (const auto& [model, copy] : previous) {
+      if (copy.get() == m.get()) return model;
+    }
+    return m;
+  };
+  for (const auto& cache : Geometry->MeshRenderers()) {
+    MeshRenderer* renderer = cache.meshRenderer.get();
+    if (!renderer) continue;
+    std::vector<Ptr<Material>> materials = renderer->Materials();
+    // The first slot keeps the material the renderer had when it was registered.
+    if (!materials.empty() && cache.sharedMaterial) materials[0] = cache.sharedMaterial;
+    for (Ptr<Material>& m : materials) {
+      if (!m) continue;
+      m = original(m);
+      Material* copy = CopyOf(m.get());
+      if (!copy) {
+        copies_.emplace_back(m, Material::CopyOf(*m));
+        copy = copies_.back().second.get();
+      }
+      m = Ptr<Material>(copy);
+    }
+    renderer->SetMaterials(materials);
+  }
+}
+
+Material* AbstractCarCustomizationApplier::CopyOf(const Material* original) const {
+  for (const auto& [model, copy] : copies_) {
+    if (model.get() == original) return copy.get();
+  }
+  return nullptr;
+}
+
+std::vector<Material*> AbstractCarCustomizationApplier::Copies() const {
+  std::vector<Material*> out;
+  for (const auto& pair : copies_) out.push_back(pair.second.get());
+  return out;
+}
+
+void AbstractCarCustomizationApplier::TakeProperties(const Material* original,
+                                                     const Material& source) {
+  for (auto& [model, copy] : copies_) {
+    if (model.get() != original) continue;
+    Ptr<Material> replaced = Material::CopyOf(source);
+    replaced->name = copy->name;
+    for (const auto& cache : Geometry->MeshRenderers()) {
+      MeshRenderer* renderer = cache.meshRenderer.get();
+      if (!renderer) continue;
+      std::vector<Ptr<Material>> materials = renderer->Materials();
+      bool changed = false;
+      for (Ptr<Material>& m : materials) {
+        if (m.get() == copy.get()) m = replaced, changed = true;
+      }
+      if (changed) renderer->SetMaterials(materials);
+    }
+    copy = replaced;
+    return;
+  }
+}
+
+void AbstractCarCustomizationApplier::ApplyPaintWithDecals(const CarCustomizationData& data) {
+  ApplyAllPaintMaterials(data);
+  Ptr<Texture> paintMap = DrawPaintMapTexture(data);
+  UpdateMaterialParameters(Copies(), paintMap, std::nullopt);
+}
+
+void AbstractCarCustomizationApplier::ApplyAllPaintMaterials(const CarCustomizationData& data) {
+  if (!Geometry->stockPaintMaterials.empty()) {
+    const auto& catalogue = data.CarCustomizations();
+    Ptr<List<CustomizationVariant>> stock = catalogue ? catalogue->StockPaintVariants() : nullptr;
+    CustomizationVariant variant = CustomizationVariant::S;
+    if (stock && stock->Count() > 0) {
+      variant = data.StockPaintVariant && stock->Contains(*data.StockPaintVariant)
+                    ? *data.StockPaintVariant
+                    : (*stock)[0];
+    }
+    ApplyStockMaterials(variant);
+  }
+  if (Ptr<CarCustomizationData::CarPartInfo> all = data.Parts->Get(CarPart::ALL);
+      all && all->Color()) {
+    for (int i = 0; i <= static_cast<int>(CarPart::TRUNK); ++i) {
+      ApplyPaintMaterial(static_cast<CarPart>(i), *all);
+    }
+  }
+  for (const auto& [part, info] : *data.Parts) {
+    if (part != CarPart::ALL && info) ApplyPaintMaterial(part, *info);
+  }
+}
+
+Material* AbstractCarCustomizationApplier::FindPaintStockMaterial(
+    CustomizationVariant variant) const {
+  std::string letter = VariantLetter(variant);
+  for (const Ptr<Material>& m : Geometry->stockPaintMaterials) {
+    if (m && m->name == letter) return m.get();
+  }
+  return nullptr;
+}
+
+Material* AbstractCarCustomizationApplier::FindStockMaterial(CustomizationVariant variant,
+                                                             const std::string& originalName,
+                                                             Material* replacement) const {
+  std::string name = VariantLetter(variant) + "_" + originalName;
+  for (const Ptr<Material>& m : Geometry->stockPaintMaterials) {
+    if (m && m->name == name) return m.get();
+  }
+  return replacement;
+}
+
+void AbstractCarCustomizationApplier::ApplyStockMaterials(CustomizationVariant variant) {
+  Material* replacement = FindPaintStockMaterial(variant);
+  if (!replacement) {
+    variant = CustomizationVariant::S;
+    replacement = FindPaintStockMaterial(variant);
+  }
+  MaterialPairs pairs = copies_;
+  for (const auto& [model, copy] : pairs) {
+    Material* source = nullptr;
+    if (Geometry->ContainsPartMaterial(model.get())) {
+      source = FindStockMaterial(variant, model->name, replacement);
+    } else if (model.get() != Geometry->WindowMaterial()) {
+      source = FindStockMaterial(variant, model->name, model.get());
+    }
+    if (source) TakeProperties(model.get(), *source);
+  }
+}
+
+void AbstractCarCustomizationApplier::ApplyPaintMaterial(
+    CarPart part, CarCustomizationData::CarPartInfo& paintInfo) {
+  Material* partMaterial = Geometry->GetPartMaterial(part);
+  if (!partMaterial || !CopyOf(partMaterial)) return;
+  if (std::optional<glm::vec4> color = paintInfo.Color()) {
+    // A colour without a finish has no paint material: the part keeps what it shows.
+    if (Ptr<Material> paint = CarAssets->CreateMaterial(paintInfo.FinishType(), *color)) {
+      TakeProperties(partMaterial, *paint);
+    }
+  }
+  if (part != CarPart::MAIN) {
+    std::optional<CustomizationVariant> variant = paintInfo.CarPartVariant();
+    if (!variant || *variant != CustomizationVariant::S) {
+      Material* copy = CopyOf(partMaterial);
+      copy->SetTexture("_StaticDecalMap", nullptr);
+      copy->SetColor("_StaticDecalColor", glm::vec4(0));
+    }
+  }
+}
+
+void AbstractCarCustomizationApplier::UpdateMaterialParameters(
+    const std::vector<Material*>& materials, const Ptr<Texture>& paintMap,
+    std::optional<glm::vec4> color) {
+  for (Material* m : materials) {
+    if (!m) continue;
+    if (m->HasProperty(kPaintMap)) m->SetTexture(kPaintMap, paintMap);
+    if (color && m->HasProperty(kColor)) m->SetColor(kColor, *color);
+  }
+}
+
+void AbstractCarCustomizationApplier::ClearMaterialParameters() {
+  for (Material* m : Copies()) {
+    if (m && m->HasProperty(kPaintMap)) m->SetTexture(kPaintMap, nullptr);
+  }
+}
+
+void AbstractCarCustomizationApplier::ApplyTint(const CarCustomizationData& data) {
+  Material* window = Geometry->WindowMaterial();
+  if (!window) return;
+  Material* copy = CopyOf(window);
+  if (!copy) return;
+  glm::vec4 modelColor = window->GetColor(kColor);
+  glm::vec4 color = modelColor;
+  if (data.Tint) {
+    color = BaseTypesExtensions::IntToColor(data.Tint->Color());
+    color.a = modelColor.a;
+  }
+  copy->SetColor(kColor, color);
+  UpdateMaterialParameters({copy}, nullptr, std::nullopt);
+}
+
+glm::vec4 AbstractCarCustomizationApplier::GetTintColor() const {
+  Material* window = Geometry->WindowMaterial();
+  Material* copy = window ? CopyOf(window) : nullptr;
+  return copy ? copy->GetColor(kColor) : glm::vec4(0);
+}
+
+glm::vec4 AbstractCarCustomizationApplier::GetMainPaintColor() const {
+  Material* main = Geometry->GetPartMaterial(CarPart::MAIN);
+  Material* copy = main ? CopyOf(main) : nullptr;
+  return copy ? CarPaintMaterialLibrary::GetOriginalColor(*copy) : glm::vec4(0);
+}
+
+void AbstractCarCustomizationApplier::ApplyRims(const CarCustomizationData& data) {
+  Ptr<Template> rims;
+  // The configuration is only asked when the car has custom rims.
+  Ptr<wire::CustomizationAsset> asset =
+      data.Rims ? data.GetRimsAsset(*Injector::Resolve<Settings>()) : nullptr;
+  if (asset && asset->Id() > 0) {
+    if (auto name = customizationManager->GetRimsAssetName(asset.get())) {
+      rims = CarAssets->LoadRimPrefab(*name);
+    }
+  }
+  Ptr<Template> raceRims;
+  for (Wheel* wheel : Geometry->Wheels()) {
+    if (wheel && wheel->IsRaceWheel()) {
+      raceRims = CarAssets->LoadRimPrefab("race");
+      break;
+    }
+  }
+  FinishApplyRims(rims, raceRims, data);
+}
+
+AbstractCarCustomizationApplier::MaterialPairs AbstractCarCustomizationApplier::CopyMaterials(
+    SceneObject* root) {
+  MaterialPairs out;
+  std::vector<MeshRenderer*> renderers;
+  CollectRenderers(root, renderers);
+  for (MeshRenderer* r : renderers) {
+    for (const Ptr<Material>& m : r->Materials()) {
+      if (!m || m->name.find("_Lab") != std::string::npos ||
+          m->name.find("aniso") != std::string::npos)
+        continue;
+      bool known = std::any_of(out.begin(), out.end(),
+                               [&](const auto& pair) { return pair.first.get() == m.get(); });
+      if (!known) out.emplace_back(m, Material::CopyOf(*m));
+    }
+  }
+  return out;
+}
+
+void AbstractCarCustomizationApplier::ApplyMaterials(const MaterialPairs& copies,
+                                                     SceneObject* rim) {
+  std::vector<MeshRenderer*> renderers;
+  CollectRenderers(rim, renderers);
+  for (MeshRenderer* r : renderers) {
+    std::vector<Ptr<Material>> materials = r->Materials();
+    bool changed = false;
+    for (Ptr<Material>& m : materials) {
+      for (const auto& [original, copy] : copies) {
+        if (m.get() == original.get()) m = copy, changed = true;
+      }
+    }
+    if (changed) r->SetMaterials(materials);
+  }
+}
+
+void AbstractCarCustomizationApplier::FinishApplyRims(const Ptr<Template>& rims,
+                                                      const Ptr<Template>& raceRims,
+                                                      const CarCustomizationData& data) {
+  MaterialPairs copies;
+  // Rim models are instantiated once to read their materials, then kept under no parent.
+  Ptr<SceneObject> rimsSample = rims ? rims->Instantiate() : nullptr;
+  Ptr<SceneObject> raceSample = raceRims ? raceRims->Instantiate() : nullptr;
+  if (rimsSample) copies = CopyMaterials(rimsSample.get());
+  if (raceSample) {
+    if (copies.empty()) copies = CopyMaterials(raceSample.get());
+    for (Wheel* wheel : Geometry->Wheels()) {
+      if (!wheel || !wheel->IsRaceWheel()) continue;
+      for (auto& pair : CopyMaterials(wheel->StockRimParent())) {
+        bool known = std::any_of(copies.begin(), copies.end(),
+                                 [&](const auto& p) { return p.first.get() == pair.first.get(); });
+        if (!known) copies.push_back(pair);
+      }
+      break;
+    }
+  }
+  bool remove = !data.Rims || !data.Rims->HasColor();
+  for (Wheel* wheel : Geometry->Wheels()) {
+    if (!wheel) continue;
+    if (wheel->HasCustomizableRim()) {
+      for (const Ptr<SceneObject>& child : wheel->RimParent()->Children()) {
+        if (child.get()) Destroy(child.get());
+      }
+      wheel->StockRimParent()->SetActive(true);
+    }
+    if (rims && wheel->HasCustomizableRim()) {
+      InstantiateRim(*rims, *wheel, copies, false, remove);
+    } else if (raceRims && wheel->IsRaceWheel()) {
+      InstantiateRim(*raceRims, *wheel, copies, !data.Rims, remove);
+    }
+  }
+  if (rimsSample) Destroy(rimsSample.get());
+  if (raceSample) Destroy(raceSample.get());
+  if (!copies.empty()) {
+    std::vector<Material*> materials;
+    for (const auto& pair : copies) materials.push_back(pair.second.get());
+    std::optional<glm::vec4> color;
+    if (data.Rims && data.Rims->HasColor()) {
+      color = BaseTypesExtensions::IntToColor(data.Rims->Color());
+    }
+    UpdateMaterialParameters(materials, nullptr, color);
+    rimsColor_ = copies.front().second->GetColor(kColor);
+  }
+  ApplyTyreProfile(data);
+}
+
+void AbstractCarCustomizationApplier::InstantiateRim(const Template& rims, Wheel& wheel,
+                                                     const MaterialPairs& copies, bool defaultRims,
+                                                     bool remove) {
+  if (SceneObject* support = wheel.Support(); support && !defaultRims) support->SetActive(true);
+  SceneObject* stock = wheel.StockRimParent();
+  if (stock) stock->SetActive(wheel.IsRaceWheel());
+  if (wheel.IsRaceWheel() && stock) {
+    if (remove) {
+      if (auto* r = stock->GetComponentInChildren<MeshRenderer>(true); r && wheel.StockMaterial()) {
+        r->material = Ptr<Material>(wheel.StockMaterial());
+      }
+    } else {
+      ApplyMaterials(copies, stock);
+    }
+  }
+  if (SceneObject* parent = wheel.RimParent()) {
+    Ptr<SceneObject> instance = rims.Instantiate(parent);
+    ApplyMaterials(copies, instance.get());
+  }
+}
+
+void AbstractCarCustomizationApplier::ApplyTyreProfile(const CarCustomizationData& data) {
+  Wheel* frontLeft = Geometry->WheelFrontLeft();
+  if (!frontLeft || !frontLeft->LowProfileLocator()) return;
+  bool installed = frontLeft->IsLowProfileInstalled();
+  bool wanted = data.Rims && data.Rims->LowProfile();
+  if (wanted && !installed) {
+    for (Wheel* w : Geometry->Wheels())
+      if (w) w->InstallLowProfile();
+  } else if (installed && !wanted) {
+    for (Wheel* w : Geometry->Wheels())
+      if (w) w->InstallDefaultProfile();
+  }
+}
+
+void AbstractCarCustomizationApplier::ApplyUnderglow(const CarCustomizationData& data) {
+  if (data.Underglow) {
+    // TODO(CarUnderglow): light the garage's probes with the colour, add the underglow
+    // ("CarVfx/CarUnderglow") under the body when the car has none and set its colour.
+  } else {
+    // TODO(CarUnderglow): restore the garage's own light probes and remove the underglow.
+  }
+}
+
+// ---- CarCustomizationApplier
+
+Ptr<Texture> CarCustomizationApplier::DrawPaintMapTexture(const CarCustomizationData& data) {
+  (void)data;
+  // TODO(PaintMapBuilder): clear a temporary render texture, draw the paint of the shown
+  // renderers and the decals of the three views into it, outline it and copy it into this
+  // car's paint map; until then the car shows no paint map.
+  return nullptr;
+}
+
+void CarCustomizationApplier::OnDestroy() {
+  ClearMaterialParameters();
+  MemoryCleanerService->CleanMemory();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// Dresses a scene car from its customization data: the chosen part variants, the body paint
+// (stock paint variant and per-part custom paint), the window tint, rims and tyre profile,
+// and the underglow. Every scene car carries one; the car adds it while it sets up and calls
+// ApplyAll (or ApplyAllAsync), and may call ApplyAll again with other data at any time.
+//
+//   auto applier = car->AddComponent<CarCustomizationApplier>();
+//   applier->ApplyAll(*data);
+//
+// Paint goes onto per-car copies of the model's materials, so two cars built from one model
+// never share a painted material. Main thread only.
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "cars/car_asset_manager.h"
+#include "core/device_services.h"
+#include "core/injector.h"
+#include "customization/car_customization_data.h"
+#include "customization/customization_manager.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "player/profile.h"
+#include "player/settings.h"
+
+class AbstractGarageEnvironment;
+class CarGeometry;
+class EnvironmentManager;
+class SceneObject;
+class Template;
+class Wheel;
+
+class AbstractCarCustomizationApplier : public Component {
+  REFLECTED;
+
+ public:
+  Inject<MemoryCleaner> MemoryCleanerService{this};
+  Inject<CarAssetManager> CarAssets{this};
+  Inject<CustomizationManager> customizationManager{this};
+  Inject<EnvironmentManager> environmentManager{this};
+
+  void Awake() override;
+
+  void ApplyAll(const CarCustomizationData& data);
+  void ApplyAllAsync(Ptr<CarCustomizationData> data, Callback<> onComplete);
+
+  virtual void ApplyPaintWithDecals(const CarCustomizationData& data);
+  void ApplyStockMaterials(wire::CustomizationVariant stockPaintVariant);
+  void ApplyTint(const CarCustomizationData& data);
+  void ApplyRims(const CarCustomizationData& data);
+  void ApplyUnderglow(const CarCustomizationData& data);
+  void ApplyTyreProfile(const CarCustomizationData& data);
+
+  glm::vec4 GetTintColor() const;
+  glm::vec4 GetMainPaintColor() const;
+  glm::vec4 GetRimsColor() const { return rimsColor_; }
+
+  // This car's copy of a model material, or null.
+  Material* CopyOf(const Material* original) const;
+  const std::vector<std::pair<Ptr<Material>, Ptr<Material>>>& OriginalToCopiedMaterials() const {
+    return copies_;
+  }
+
+  Ref<CarGeometry> Geometry;
+  Ref<AbstractGarageEnvironment> GarageEnvironment;
+
+ protected:
+  virtual Ptr<Texture> DrawPaintMapTexture(const CarCustomizationData& data) = 0;
+  void ApplyAllPaintMaterials(const CarCustomizationData& data);
+  static void UpdateMaterialParameters(const std::vector<Material*>& materials,
+                                       const Ptr<Texture>& paintMap,
+                                       std::optional<glm::vec4> color);
+  void ClearMaterialParameters();
+  std::vector<Material*> Copies() const;
+
+ private:
+  using MaterialPairs = std::vector<std::pair<Ptr<Material>, Ptr<Material>>>;
+  void ApplyCustomParts(const CarCustomizationData& data);
+  void CreateMaterialCopies();
+  void ApplyPaintMaterial(wire::CarPart part, CarCustomizationData::CarPartInfo& paintInfo);
+  // The copy of `original` takes the shader and values of `source`.
+  void TakeProperties(const Material* original, const Material& source);
+  Material* FindPaintStockMaterial(wire::CustomizationVariant variant) const;
+  Material* FindStockMaterial(wire::CustomizationVariant variant, const std::string& originalName,
+                              Material* replacement) const;
+  void FinishApplyRims(const Ptr<Template>& rims, const Ptr<Template>& raceRims,
+                       const CarCustomizationData& data);
+  static MaterialPairs CopyMaterials(SceneObject* root);
+  void InstantiateRim(const Template& rims, Wheel& wheel, const MaterialPairs& copies,
+                      bool defaultRims, bool remove);
+  static void ApplyMaterials(const MaterialPairs& copies, SceneObject* rim);
+
+  MaterialPairs copies_;
+  glm::vec4 rimsColor_{1};
+};
+
+class CarCustomizationApplier : public AbstractCarCustomizationApplier {
+  REFLECTED;
+
+ public:
+  void OnDestroy() override;
+
+ protected:
+  Ptr<Texture> DrawPaintMapTexture(const CarCustomizationData& data) override;
+};

@@ -1,0 +1,135 @@
+#include "customization/car_customization_applier.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
+#include "car_scene/car_geometry.h"
+#include "car_scene/car_physics_template.h"
+#include "content/cars/car_generator.h"
+#include "core/base_types_extensions.h"
+#include "core/injector.h"
+#include "core/prefs_fixture.h"
+#include "customization/car_paint_material_library.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+
+using wire::CarPart;
+using wire::PaintFinishType;
+
+namespace {
+
+std::string AssetsDir() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
+}
+
+class CarCustomizationApplierTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Resources::SetRoot(AssetsDir());
+    Resources::ClearCache();
+    CarContent::Install();
+    factory = Injector::Resolve<CarFactory>();
+  }
+  void TearDown() override {
+    Resources::ClearCache();
+    PrefsTest::TearDown();
+  }
+  Ptr<CarGarage> GarageCar(const Ptr<wire::Customization>& customization = nullptr) {
+    Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
+    return factory->Car()
+        ->WithPhysicsDetails(stock->Details())
+        ->WithCustomization(customization)
+        ->Create<CarGarage>();
+  }
+  // The materials the car's renderers draw with.
+  static std::vector<Material*> Drawn(const CarGeometry& geometry) {
+    std::vector<Material*> out;
+    for (const auto& cache : geometry.MeshRenderers()) {
+      for (const Ptr<Material>& m : cache.meshRenderer->Materials()) out.push_back(m.get());
+    }
+    return out;
+  }
+  Runtime runtime;
+  Ptr<CarFactory> factory;
+};
+
+}  // namespace
+
+TEST_F(CarCustomizationApplierTest, EveryCarDrawsWithItsOwnCopies) {
+  Ptr<CarGarage> a = GarageCar(), b = GarageCar();
+  auto* applierA = a->GameObject()->GetComponent<CarCustomizationApplier>();
+  auto* applierB = b->GameObject()->GetComponent<CarCustomizationApplier>();
+  ASSERT_TRUE(applierA && applierB);
+  Material* mainA = applierA->CopyOf(a->Geometry->GetPartMaterial(CarPart::MAIN));
+  Material* mainB = applierB->CopyOf(b->Geometry->GetPartMaterial(CarPart::MAIN));
+  ASSERT_TRUE(mainA && mainB);
+  EXPECT_NE(mainA, mainB);
+  std::vector<Material*> drawn = Drawn(*a->Geometry);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), mainA), drawn.end());
+  for (Material* m : drawn) {
+    EXPECT_NE(m, a->Geometry->GetPartMaterial(CarPart::MAIN));
+  }
+  // Without paint the copy shows the model's colour.
+  EXPECT_EQ(mainA->GetColor("_Color"),
+            a->Geometry->GetPartMaterial(CarPart::MAIN)->GetColor("_Color"));
+}
+
+TEST_F(CarCustomizationApplierTest, PartPaintWinsOverThePaintOfAll) {
+  Ptr<CarGarage> car = GarageCar();
+  auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+  CarCustomizationData data(nullptr, nullptr);
+  glm::vec4 red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  data.Paint(CarPart::ALL, PaintFinishType::MATTE, red);
+  data.Paint(CarPart::HOOD, PaintFinishType::PEARL, blue);
+  applier->ApplyAll(data);
+
+  Material* main = applier->CopyOf(car->Geometry->GetPartMaterial(CarPart::MAIN));
+  ASSERT_TRUE(main);
+  EXPECT_EQ(main->GetColor("_Color"), red);
+  EXPECT_EQ(main->GetFloat("_Pattern"), 0);  // the matte template's
+  EXPECT_EQ(applier->GetMainPaintColor(), red);
+  Material* hoodModel = car->Geometry->GetPartMaterial(CarPart::HOOD);
+  if (Material* hood = hoodModel ? applier->CopyOf(hoodModel) : nullptr) {
+    glm::vec4 back = CarPaintMaterialLibrary::GetOriginalColor(*hood);
+    EXPECT_NEAR(back.b, 1, 1e-3f);
+    EXPECT_NEAR(back.r, 0, 1e-3f);
+    EXPECT_GT(hood->GetColor("_PearlColor").a, 0);
+  }
+  // The renderers draw the painted copy, and the model's material is untouched.
+  std::vector<Material*> drawn = Drawn(*car->Geometry);
+  EXPECT_NE(std::find(drawn.begin(), drawn.end(), main), drawn.end());
+  EXPECT_NE(car->Geometry->GetPartMaterial(CarPart::MAIN)->GetColor("_Color"), red);
+
+  // A colour without a finish leaves the part as it was; applying again rebuilds the copies.
+  CarCustomizationData plain(nullptr, nullptr);
+  plain.Paint(CarPart::MAIN, std::nullopt, blue);
+  applier->ApplyAll(plain);
+  Material* again = applier->CopyOf(car->Geometry->GetPartMaterial(CarPart::MAIN));
+  EXPECT_EQ(again->GetColor("_Color"),
+            car->Geometry->GetPartMaterial(CarPart::MAIN)->GetColor("_Color"));
+}
+
+TEST_F(CarCustomizationApplierTest, TintKeepsTheWindowsAlpha) {
+  Ptr<CarGarage> car = GarageCar();
+  auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+  Material* window = car->Geometry->WindowMaterial();
+  ASSERT_TRUE(window);
+  CarCustomizationData data(nullptr, nullptr);
+  data.Tint = New<wire::CustomizationColor>();
+  data.Tint->SetColor(BaseTypesExtensions::ColorToInt({0, 1, 0, 1}));
+  applier->ApplyAll(data);
+  glm::vec4 tint = applier->GetTintColor();
+  EXPECT_EQ(glm::vec3(tint), glm::vec3(0, 1, 0));
+  EXPECT_EQ(tint.a, window->GetColor("_Color").a);
+  data.Tint = nullptr;
+  applier->ApplyAll(data);
+  EXPECT_EQ(applier->GetTintColor(), window->GetColor("_Color"));
+}
