@@ -1,0 +1,72 @@
+#include "render/location_render_settings.h"
+
+#include <array>
+#include <string>
+
+#include "engine/render/light.h"
+#include "engine/render/shader.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/scene_object.h"
+
+REFLECT(LocationRenderSettings, Component, FIELD(LightSource1), FIELD(LightSource2),
+        FIELD(LightSource3), FIELD(SunPathLightSource), FIELD(dynamicLightSources));
+
+namespace {
+
+const std::array<std::string, 4> kDirectionNames{"global_LightDirection0", "global_LightDirection1",
+                                                 "global_LightDirection2",
+                                                 "global_LightDirection3"};
+const std::array<std::string, 4> kColorNames{"global_LightColor0", "global_LightColor1",
+                                             "global_LightColor2", "global_LightColor3"};
+
+bool IsDirectional(const Light* light) {
+  return light && light->type == LightType::Directional && light->GameObject();
+}
+
+}  // namespace
+
+glm::vec4 LocationRenderSettings::GetLightColor(const Light* light) {
+  return IsDirectional(light) ? light->color * light->intensity : glm::vec4(0, 0, 0, 1);
+}
+
+glm::vec4 LocationRenderSettings::GetLightDirection(const Light* light) {
+  if (!IsDirectional(light)) return glm::vec4(0);
+  glm::vec3 f = light->GameObject()->Forward();
+  return {-f.x, -f.y, -f.z, 0};
+}
+
+void LocationRenderSettings::SetupLightSource(const Light* light, int slot) {
+  if (slot < 1 || slot > 3) return;
+  Shader::SetGlobalVector(kDirectionNames[static_cast<size_t>(slot)], GetLightDirection(light));
+  Shader::SetGlobalVector(kColorNames[static_cast<size_t>(slot)], GetLightColor(light));
+}
+
+void LocationRenderSettings::InitLighting() {
+  SetupLightSource(LightSource1.get(), 1);
+  SetupLightSource(LightSource2.get(), 2);
+  SetupLightSource(LightSource3.get(), 3);
+}
+
+void LocationRenderSettings::InitSunPath() {
+  Shader::SetGlobalVector("global_SunDirection", GetLightDirection(SunPathLightSource.get()));
+  Shader::SetGlobalVector("global_SunColor", GetLightColor(SunPathLightSource.get()));
+}
+
+void LocationRenderSettings::Init() {
+  InitLighting();
+  InitSunPath();
+}
+
+void LocationRenderSettings::OnEnable() {
+  mInstance = this;
+  Init();
+}
+
+void LocationRenderSettings::OnDisable() {
+  if (mInstance.get() == this) mInstance = nullptr;
+}
+
+void LocationRenderSettings::Update() {
+  if (mInstance.get() != this) return;
+  if (dynamicLightSources) InitLighting();
+}
