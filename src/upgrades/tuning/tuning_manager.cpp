@@ -10,6 +10,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/game_events_popup.h"
+#include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -143,10 +145,18 @@ void TuningManager::OpenTuning() {
     return;
   }
   Log::Info("Unlock message " + std::string(wire::Describe(level).NameOf(value)));
-  // TODO(GameEventsPopupScreen): the mechanic's popup ("labelTuningPopUpHeader", the level's
-  // text `key`, "buttonLabelTune", "EventTiles/Drift_Big"); its action button records the level
-  // in LastTuningTutorial and opens the tuning screen on its main page.
-  (void)key;
+  auto* popup = uiManager->Open<GameEventsPopupScreen>();
+  if (!popup) return;
+  EventsPopupConfig config;
+  config.Title = Localize("labelTuningPopUpHeader");
+  config.PlainText = Localize(key);
+  config.ActionButtonText = Localize("buttonLabelTune");
+  config.Background = "EventTiles/Drift_Big";
+  config.Character = CharacterType::Mechanic;
+  popup->Init(config, {{Keep{this}, [this, value] {
+                          settings->Profile()->LastTuningTutorial = value;
+                          // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+                        }}});
 }
 
 void TuningManager::LoadTuningRace() {
