@@ -11,13 +11,17 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/modes/car_series_race.h"
+#include "race/race_result_screen.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSeriePrizeData.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Distance.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/SpecialSeries.h"
 
 REFLECT(UITestCarSeries, UITestCareer);
@@ -26,6 +30,8 @@ UI_TEST(UITestCarSeries, SeriesListAndRaceList)
 UI_TEST(UITestCarSeries, CarSeriesRaceEndAnimation)
 UI_TEST(UITestCarSeries, GroupMarker)
 UI_TEST(UITestCarSeries, RatingLadderDistances)
+UI_TEST(UITestCarSeries, RaceAndComeBack)
+UI_TEST(UITestCarSeries, LastRaceOfASeries)
 
 namespace {
 
@@ -189,4 +195,47 @@ Routine UITestCarSeries::RatingLadderDistances() {
   ladder = Ui().GetScreen<EventRatingLadderScreen>();
   Check(ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1_8,
         "the ladder opens at the distance last chosen");
+}
+
+// Races race `race` of series `series` from the car-series screen and continues from the
+// result screen.
+Routine UITestCarSeries::RaceSeriesRace(int series, int race) {
+  co_await PressInSeries(SeriesTile(series));
+  co_await PressInSeries(SeriesRaceTile(series, race) + "/RaceContent");
+  co_await WaitFor(New<ComponentAppeared<CarSeriesRace>>());
+  co_await RunRaceOnPerfects();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  auto* result = Ui().GetScreen<RaceResultScreen>();
+  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+}
+
+Routine UITestCarSeries::RaceAndComeBack() {
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  Series(9)->SetCurrentRaceNr(0);
+  co_await RaceSeriesRace(9, 0);
+  // The race comes back to its series' race list, one race further.
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  co_await SeriesAppears(SeriesTile(9) + "-RaceHeader");
+  Check(Series(9)->CurrentRaceNr() == 1, "the series moved on by one race");
+  co_await WaitSeriesState(SeriesRaceTile(9, 0), "RaceComplete");
+  co_await WaitSeriesState(SeriesRaceTile(9, 1), "Highlighted");
+  // Back twice: the series list, then the lobby.
+  co_await PressBack();
+  co_await SeriesAppears(SeriesTile(0));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  Check(Ui().IsInputEnabled(), "input is unlocked");
+}
+
+Routine UITestCarSeries::LastRaceOfASeries() {
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  Series(9)->SetCurrentRaceNr(29);
+  co_await RaceSeriesRace(9, 29);
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  Check(Series(9)->CurrentRaceNr() == 30, "the series is complete");
+  const auto& prize = Injector::Resolve<Settings>()->Profile()->CarSeriesSeriePrizeData;
+  Check(prize && prize->SeriePrizeAwardResult(), "the series prize waits to be shown");
+  co_await WaitFor(New<BoolCondition>([] { return Ui().IsInputEnabled(); }));
 }

@@ -13,6 +13,8 @@ class UITestCarSeries : public UITestCareer {
   Routine CarSeriesRaceEndAnimation();
   Routine GroupMarker();
   Routine RatingLadderDistances();
+  Routine RaceAndComeBack();
+  Routine LastRaceOfASeries();
 
  protected:
   Routine OpenCarSeries();
@@ -21,4 +23,5 @@ class UITestCarSeries : public UITestCareer {
   Routine SeriesDisappears(std::string path);
   Routine PressInSeries(std::string path);
   Routine WaitSeriesState(std::string path, std::string state);
+  Routine RaceSeriesRace(int series, int race);
 };

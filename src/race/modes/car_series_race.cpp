@@ -153,13 +153,17 @@ void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& resp
     profile->CarSeriesSeriePrizeData->SetSeriePrizeAwardResult(
         awards->LastRaceAdditionalAwardResult());
   }
-  if (profile && currentSerie && currentSerie->Races() &&
+  std::string finishedName;
+  if (currentSerie && currentSerie->Races() &&
       currentSerie->CurrentRaceNr() >= currentSerie->Races()->Count()) {
+    finishedName = LocalizationExtensions::ParseServerLocalization(currentSerie->LocalizedName());
+  }
+  // A series without a name of its own keeps the prize's default header.
+  if (profile && !finishedName.empty()) {
     if (!profile->CarSeriesSeriePrizeData) {
       profile->CarSeriesSeriePrizeData = New<wire::CarSeriesSeriePrizeData>();
     }
-    profile->CarSeriesSeriePrizeData->SetLastFinishedCarSerieName(
-        LocalizationExtensions::ParseServerLocalization(currentSerie->LocalizedName()));
+    profile->CarSeriesSeriePrizeData->SetLastFinishedCarSerieName(finishedName);
   }
   // TODO(TutorialsManager): a won race ends the running CAR_SERIES tutorial.
   // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"car_series" with the funds
