@@ -230,7 +230,6 @@ void CarBase::SetCarLayer() {
 
 void CarBase::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>&) {
   InitSound(details);
-  // TODO(CarVfx): the gear-up flames under the exhaust points and the car's effects component.
 }
 
 void CarBase::InitTrigger() {

@@ -99,7 +99,8 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   CarBase::InitEffects(details, playerCar);
   InitFlames();
   // TODO(CarShaker): the body shaker; TODO(CarShadow): the ground shadow under the body;
-  // TODO(CarVfx): the hood smoke kept in CrashSmoke, the driver figure.
+  // TODO(DriverAnimationController): the driver figure at the driver locator; TODO(CrashSmoke):
+  // the hood smoke kept in CrashSmoke.
   // TODO(EnvironmentManager): InitLights with the race environment's lights setter.
   ExcludeFromMotionBlur();
 }

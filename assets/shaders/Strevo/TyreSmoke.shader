@@ -30,7 +30,7 @@ void main() {
   k += _Factors2.y * clamp((t - 44.0) / 9.0, 0.0, 1.0);
   k += _Factors2.z * clamp((t - 53.0) / 10.0, 0.0, 1.0);
   // The trail thins out towards its far end and along its top and bottom rims.
-  life = k * smoothstep(0.0, 0.35, a_UV1.x);
+  life = k * smoothstep(0.0, 0.7, a_UV1.x);
   edge = sin(a_UV0.y * 3.14159);
   gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
 }
@@ -43,6 +43,6 @@ out vec4 color;
 void main() {
   // Two drifting rolls of puffs make the billow.
   float p = 0.5 + 0.25 * sin(uv.x * 18.85 + uv.y * 5.0) + 0.25 * sin(uv.x * 31.4 - uv.y * 9.0 + 1.7);
-  float a = _Color.a * life * edge * (0.55 + 0.45 * p);
+  float a = _Color.a * life * edge * edge * (0.45 + 0.55 * p);
   color = vec4(_Color.rgb * (0.85 + 0.15 * p), clamp(a, 0.0, 1.0));
 }
