@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "../../ui/ui_test_fixture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -17,6 +19,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_intro.h"
 #include "rewards/prizes/reward_prize.h"
 #include "ui/ui_format.h"
 #include "wire/BonusAward.h"
@@ -256,6 +259,44 @@ TEST_F(RaceRewardsViewTest, TheRealTimeStakeShowsItsCaptionCashAndGold) {
   stats->Awards = New<wire::RaceAwards>();
   view->SetDeprecatedPrizes(*stats, true, 0);
   EXPECT_FALSE(Active(view->rtmPrizeRoot));
+}
+
+TEST_F(RaceRewardsViewTest, TheEntranceCountsTheTotalUpThroughTheRowsToThePanelsTotal) {
+  auto bonus = New<wire::BonusAward>();
+  bonus->SetManagerFundsInPercent(150);
+  bonus->SetSkillFunds(200);
+  view->SetPrizes(*Won(1000, bonus), true, 300);
+  ASSERT_EQ(view->TotalFunds(), 1400);
+  auto* intro = screen->GetComponent<RaceResultIntro>();
+  ASSERT_NE(intro, nullptr);
+  intro->rewardsView = view;
+  intro->Play();
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(0));
+  std::set<std::string> shown;
+  ASSERT_TRUE(Until([&] {
+    shown.insert(view->totalCashCount->Text());
+    return !intro->IsPlaying();
+  }));
+  // The first row's own cash is shown on the way; the end is the total with the repair cost.
+  EXPECT_TRUE(shown.count(RaceRewardsView::CashTotal(1500)));
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(1400));
+  for (const auto& [row, cash] : view->GetVisibleRows()) {
+    EXPECT_EQ(row->alpha, 1);
+    EXPECT_EQ(row->scale.x, 1);
+  }
+  // Played again while it runs, it first jumps to the end.
+  intro->Play();
+  Frames(3);
+  intro->Play();
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(0));
+  intro->Finish();
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(1400));
+  // A watched video keeps the entrance off the total.
+  view->VideoOfferWatched = true;
+  view->SetDisplayedTotal(5);
+  intro->Play();
+  ASSERT_TRUE(Until([&] { return !intro->IsPlaying(); }));
+  EXPECT_EQ(view->totalCashCount->Text(), RaceRewardsView::CashTotal(5));
 }
 
 TEST_F(RaceRewardsViewTest, ACareerRaceThatKeptTheStageBringsNoStageRewards) {
