@@ -195,9 +195,7 @@ Routine CarSeriesRace::LeaveRace() {
                            SceneName::Lobby,
                            {{ui, [ui](CarSeriesScreen* screen) {
                                if (!screen) return;
-                               // Back from the series leads to the lobby.
-                               screen->InitAfterRace(
-                                   {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+                               screen->InitAfterRace({{ui, [ui] { OnCarSeriesClose(*ui); }}});
                              }}});
                      };
                      Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
@@ -210,4 +208,9 @@ Routine CarSeriesRace::LeaveRace() {
                        openScreen();
                      }
                    }}});
+}
+
+void CarSeriesRace::OnCarSeriesClose(UIManager& ui) {
+  // Loading a scene shows the loading tips first.
+  ui.LoadScene(SceneName::Lobby);
 }

@@ -43,6 +43,9 @@ class CarSeriesRace : public TwoCarRace {
   void OpenResultView() override;
   void ProcessAfterRace() override;
   virtual void OnStartSucces(const Ptr<wire::CarSeriesRaceStartResponse>& response);
+  // The car-series screen's back button after a race: to the lobby. The race scene is gone
+  // by then, so it needs only the screens.
+  static void OnCarSeriesClose(UIManager& ui);
 
   // The race number of the series before the end answer came.
   int32_t PreviousRaceNum = 0;
