@@ -328,10 +328,24 @@ std::optional<std::string> PrefStringDictionary::ValueText(
 namespace {
 bool schedulerExists = false;
 bool dirty = false;
+int batchDepth = 0;
+bool batchPending = false;
 }  // namespace
 
+PlayerPrefsSaveScheduler::Batch::Batch() {
+  ++batchDepth;
+}
+
+PlayerPrefsSaveScheduler::Batch::~Batch() {
+  if (--batchDepth > 0 || !batchPending) return;
+  batchPending = false;
+  ScheduleSave();
+}
+
 void PlayerPrefsSaveScheduler::ScheduleSave() {
-  if (!schedulerExists) {
+  if (batchDepth > 0) {
+    batchPending = true;
+  } else if (!schedulerExists) {
     PlayerPrefs::Save();
   } else {
     dirty = true;

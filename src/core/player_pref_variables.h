@@ -171,6 +171,16 @@ class PlayerPrefsSaveScheduler {
  public:
   // Asks for a flush.
   static void ScheduleSave();
+
+  // While one lives, requests are held back; the last to end asks once for all of them (many
+  // values written together, as when a record of them is first built, cost one flush).
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
   // Makes the process's scheduler on the scene object "PlayerPrefsSaveScheduler", which
   // survives scene loads; from now on requests wait for the end of the frame. Needs a runtime;
   // without one requests keep flushing at once.

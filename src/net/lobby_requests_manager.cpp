@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "events/career_manager.h"
 #include "net/client.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -13,6 +14,7 @@
 #include "wire/CarSeriesRaceStartRequest.h"
 #include "wire/CarSeriesRaceStartResponse.h"
 #include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSetUITheme.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndRequest.h"
@@ -78,8 +80,21 @@ Ptr<wire::EventsVersions> LobbyRequestsManager::BuildEventsVersions() const {
   // TODO(SeasonManager): SeasonLastModified; until then the profile's season stamp.
   v->SetSeasonLastModified(profile ? stamp(profile->Season) : 0);
   v->SetDriftRealtimeLastModified(profile ? stamp(profile->DriftRealtime) : 0);
-  // TODO(CrossSessionData): carSeriesSetIdsToGiftCarIfNeeded for the first OVERDRIVE set once
-  // OverdriveUnlocked and OverdriveGiftCarReceived are kept per profile.
+  // The OVERDRIVE gift car is asked for once that content is unlocked, until it has arrived.
+  auto sets = profile && profile->CarSeriesData && profile->CarSeriesData->CarSeriesSets()
+                  ? profile->CarSeriesData->CarSeriesSets()->Sets()
+                  : nullptr;
+  if (sets && sets->Count() > 0 && profile->CrossSessionData->OverdriveUnlocked() &&
+      !profile->CrossSessionData->OverdriveGiftCarReceived()) {
+    for (const auto& set : *sets) {
+      if (set && set->UiTheme() == wire::CarSeriesSetUITheme::OVERDRIVE) {
+        auto ids = New<List<int32_t>>();
+        ids->Add(set->CarSeriesSetId());
+        v->SetCarSeriesSetIdsToGiftCarIfNeeded(ids);
+        break;
+      }
+    }
+  }
   return v;
 }
 

@@ -15,6 +15,7 @@
 #include "net/lobby_requests_manager.h"
 #include "net/password.h"
 #include "net/player_manager.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -184,7 +185,8 @@ void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceT
       {{Keep{this},
         [this, onSuccess, beforeRaceTutorial](int64_t userId, std::string hash, bool, std::string) {
           auto profile = New<Profile>(settings.get(), userId, std::string());
-          // TODO(CrossSessionData): CustomPartsButtonShown and CustomPartsViewShown true.
+          profile->CrossSessionData->SetCustomPartsButtonShown(true);
+          profile->CrossSessionData->SetCustomPartsViewShown(true);
           InitProfile(profile, hash);
           OnLoginSuccess(true, beforeRaceTutorial, onSuccess);
         }}},

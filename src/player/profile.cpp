@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "player/credential_seal.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -139,8 +140,7 @@ void Profile::CommonInitialState() {
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
   // TODO(TeamChat): the account's team chat; TODO(Locks): unlocked content from the record's
-  // unlockedContent; TODO(CompletedTutorialsValidator): completed tutorials from the record;
-  // TODO(CrossSessionData): per-profile preference values keyed with the id.
+  // unlockedContent; TODO(CompletedTutorialsValidator): completed tutorials from the record.
 }
 
 Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
@@ -149,12 +149,14 @@ Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
   profile_ = New<wire::Profile>();
   profile_->SetId(id);
   PlayerCars = New<::PlayerCars>(settings ? settings->Cars() : nullptr);
+  CrossSessionData = New<::CrossSessionData>(id);
 }
 
 Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* settings)
     : settings_(settings), profile_(record ? std::move(record) : New<wire::Profile>()) {
   CommonInitialState();
   PlayerCars = cars ? std::move(cars) : New<::PlayerCars>(settings ? settings->Cars() : nullptr);
+  CrossSessionData = New<::CrossSessionData>(profile_->Id());
 }
 
 Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : settings_(settings) {
@@ -174,6 +176,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   }
   profile_ = data->Profile();
   if (!profile_->HasId()) profile_->SetId(data->Id());
+  CrossSessionData = New<::CrossSessionData>(profile_->Id());
   PlayerCars = New<::PlayerCars>(settings ? settings->Cars() : nullptr, data->PlayerCars());
   if (data->NewUpgrades()) NewUpgrades = data->NewUpgrades();
   if (data->NewStorageItems()) NewStorageItems = data->NewStorageItems();
@@ -299,7 +302,8 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
   // TODO(CompletedTutorialsValidator): re-read completedTutorials; TODO(Locks): rebuild from
   // unlockedContent.
   if (oldVersion == 0 && update->Version() > 1) {
-    // TODO(CrossSessionData): add every owned car's id to the list of cars already seen.
+    for (const auto& car : PlayerCars->Items())
+      if (car) CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());
   }
   if (update->HasId() && update->Id() != oldId && settings_) {
     settings_->RemoveProfile(oldId);
@@ -310,7 +314,7 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
 }
 
 Ptr<wire::ProfileData> Profile::GetThriftData() const {
-  // TODO(CrossSessionData): flush the per-profile preference values first.
+  CrossSessionData->Save();
   auto data = New<wire::ProfileData>();
   data->SetId(profile_->Id());
   data->SetPasswordHash(ToBytes(StoredPasswordHash()));

@@ -14,6 +14,7 @@
 #include "engine/runtime/object.h"
 #include "wire/wire_fwd.h"
 
+class CrossSessionData;
 class PlayerCars;
 class Session;
 class Settings;
@@ -69,9 +70,41 @@ class Profile : public Object {
   int64_t TeamId() const;
   bool DsWillUserPurchase() const;
 
+  // Account links: the id is present and not empty.
+  bool IsConnectedToGoogle() const;
+  bool IsConnectedToFacebook() const;
+  bool IsConnectedToGameCenter() const;
+  bool IsConnectedToAppleId() const;
+  // The follow flag of a network; networks without a flag the game reads give false.
+  bool IsSubscribed(wire::SocialNetwork network) const;
+  bool IsSubscribedToAllNetworks() const;
+  bool HaveConfirmedEmail() const;
+  bool IsClanMember() const;
+  bool IsHidden() const;
+  bool TestDriveUsed() const;
+  // The balance as a price, never below 0.
+  Ptr<wire::Price> WalletSample() const;
+  int32_t PlayerCarLikesTotal() const;
+  int32_t GetLikes(int64_t playerCarId) const;
+  // The car's league rating; the initial rating when none is stored.
+  Ptr<wire::LeagueLevelRating> GetRating(int64_t playerCarId) const;
+  Ptr<wire::CrewMember> GetCrewMember(wire::CrewSpeciality speciality) const;
+  // The first stored item of that id; the inventory list is made when missing.
+  Ptr<wire::InventoryItem> GetInventoryItem(int32_t itemId);
+  // Amounts of the first stored item holding that consumable or booster; 0 without one.
+  int32_t GetConsumable(wire::Consumable consumable) const;
+  int32_t GetCarBooster(wire::CarBooster booster) const;
+  int32_t CustomizationCouponsCount() const;
+  void SetCustomizationCouponsCount(int32_t count);
+  // New lists of the unlocked cars and decals; empty when the record has none.
+  std::vector<int32_t> CarsUnlockedForPurchase() const;
+  std::vector<int32_t> CustomizationAssetsUnlockedForPurchase() const;
+
   // The account's state beside the record (the response dispatch and features write these).
   Ptr<PlayerCars> PlayerCars;
   Ptr<Session> Session;
+  // Per-profile values in the preference store, keyed with the id the profile had when built.
+  Ptr<CrossSessionData> CrossSessionData;
   Ptr<wire::Career> Career;
   Ptr<wire::Season> Season;
   Ptr<wire::SeasonStats> SeasonReward;

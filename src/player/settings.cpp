@@ -10,6 +10,7 @@
 #include "net/client_state.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings_loader.h"
@@ -486,9 +487,10 @@ int64_t Settings::CurrentServerTime() const {
 }
 
 void Settings::OnCurrentProfileCarSwitched(const Ptr<PlayerCar>& car) {
-  // TODO(CrossSessionData): add the car's id to the profile's selected cars and refresh the
-  // lobby's my-cars tile marker.
-  (void)car;
+  if (!activeProfile_ || !car) return;
+  activeProfile_->CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());
+  activeProfile_->CrossSessionData->UpdateMyCarsDesktopNewTileFromPlayerCars(
+      *activeProfile_->PlayerCars);
 }
 
 Settings::~Settings() = default;

@@ -139,3 +139,24 @@ TEST_F(PlayerPrefVariablesTest, SchedulerBatchesSavesToOnePerFrame) {
   Destroy(object);
   EXPECT_FALSE(PlayerPrefsSaveScheduler::Exists());
 }
+
+TEST_F(PlayerPrefVariablesTest, ABatchOfWritesFlushesOnceAtItsEnd) {
+  int before = PlayerPrefs::SaveCount();
+  {
+    PlayerPrefsSaveScheduler::Batch outer;
+    {
+      PlayerPrefsSaveScheduler::Batch inner;
+      PrefVar("a", true);
+      PrefVar("b", int32_t{3}).SetInt(4);
+    }
+    EXPECT_EQ(PlayerPrefs::SaveCount(), before);
+    PrefVar("c", "x");
+  }
+  EXPECT_EQ(PlayerPrefs::SaveCount(), before + 1);
+  Reopen();
+  EXPECT_EQ(Store().GetInt("b"), 4);
+  {
+    PlayerPrefsSaveScheduler::Batch quiet;
+  }
+  EXPECT_EQ(PlayerPrefs::SaveCount(), before + 1);
+}

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "player/cross_session_data.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesRaceEndRequest.h"
 #include "wire/CarSeriesRaceStartRequest.h"
 #include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSetUITheme.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/EventsVersions.h"
 #include "wire/RaceDetails.h"
 #include "wire/SeasonRaceEndRequest.h"
 #include "wire/SeasonRaceStartRequest.h"
@@ -103,6 +106,23 @@ TEST_F(LobbyRaceRequestsTest, LeagueStartAlwaysSendsDriftAndReportsRefusals) {
       true, {{Keep{profile_}, [&](Ptr<wire::SeasonRaceStartResponse>) { ++successes; }}}, nullptr);
   client_->Answer(New<wire::SeasonRaceStartResponse>());
   EXPECT_EQ(successes, 1);
+}
+
+TEST_F(LobbyRaceRequestsTest, OverdriveGiftIsAskedForOnceUnlockedUntilReceived) {
+  GiveCarSeries();
+  auto& sets = *profile_->CarSeriesData->CarSeriesSets()->Sets();
+  sets[0]->SetUiTheme(wire::CarSeriesSetUITheme::OVERDRIVE);
+  sets[1]->SetUiTheme(wire::CarSeriesSetUITheme::OVERDRIVE);
+  auto& values = *profile_->CrossSessionData;
+
+  EXPECT_FALSE(lobby()->BuildEventsVersions()->HasCarSeriesSetIdsToGiftCarIfNeeded());
+  values.SetOverdriveUnlocked(true);
+  auto asked = lobby()->BuildEventsVersions()->CarSeriesSetIdsToGiftCarIfNeeded();
+  ASSERT_TRUE(asked);
+  ASSERT_EQ(asked->Count(), 1);
+  EXPECT_EQ((*asked)[0], 100);
+  values.SetOverdriveGiftCarReceived(true);
+  EXPECT_FALSE(lobby()->BuildEventsVersions()->HasCarSeriesSetIdsToGiftCarIfNeeded());
 }
 
 }  // namespace
