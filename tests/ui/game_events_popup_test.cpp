@@ -13,13 +13,6 @@ namespace {
 
 class GameEventsPopupTest : public ui::testing::UiScreensTest {
  protected:
-  void SetUp() override {
-    UiScreensTest::SetUp();
-    // The screen list reads copied folders only; the game's popup joins the test's screens.
-    Write(
-        "test/Screen-GameEventsPopup.yaml",
-        ui::testing::ReadFile(ui::testing::SourceDir() + "/assets/ui/Screen-GameEventsPopup.yaml"));
-  }
   GameEventsPopupScreen* Open(const EventsPopupConfig& config) {
     popup_ = Ui().Open<GameEventsPopupScreen>();
     popup_->Init(config, {{popup_, [this] { ++actions_; }}}, {{popup_, [this] { ++cancels_; }}});

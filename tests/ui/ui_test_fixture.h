@@ -46,6 +46,13 @@ class UiScreensTest : public ::testing::Test {
     fs::create_directory_symlink(SourceDir() + "/assets/ui", root_ / "ui");
     // Copied, not linked: listing a linked folder would name files by their real place.
     fs::copy(SourceDir() + "/assets/texts", root_ / "texts", fs::copy_options::recursive);
+    // The index of screen templates lists real folders only: the game's own screens under
+    // ui/ join the test's.
+    for (const auto& entry : fs::directory_iterator(SourceDir() + "/assets/ui")) {
+      const std::string file = entry.path().filename().string();
+      if (file.starts_with("Screen-") && file.ends_with(".yaml"))
+        fs::copy_file(entry.path(), root_ / "test" / file);
+    }
     for (const char* scene : {"Lobby", "Garage", "Shop", "Empty"}) {
       Write(std::string("scenes/") + scene + ".yaml", "children:\n  - name: World\n");
     }
