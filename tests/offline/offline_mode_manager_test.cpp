@@ -63,16 +63,16 @@ class OfflineModeTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-offline-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    manager_ = Injector::Resolve<OfflineModeManager>();
+    DependencyInjector::ClearCache();
+    manager_ = DependencyInjector::Resolve<OfflineModeManager>();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
-  Ptr<Settings> Root() { return Injector::Resolve<Settings>(); }
+  Ptr<Settings> Root() { return DependencyInjector::Resolve<Settings>(); }
   void Enter() { manager_->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S); }
 
   fs::path folder_;
@@ -107,7 +107,7 @@ TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
   EXPECT_EQ(profile->Thrift()->Crew()->Count(), 4);
   EXPECT_EQ(profile->Thrift()->Achievements()->Count(), 4);
   // The event list was refilled for the offline player's car.
-  EXPECT_GT(Injector::Resolve<GameEventManager>()->EventsList()->Count(), 0);
+  EXPECT_GT(DependencyInjector::Resolve<GameEventManager>()->EventsList()->Count(), 0);
 }
 
 TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
@@ -170,18 +170,20 @@ TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
 }
 
 TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
-  auto online = Injector::Resolve<PlayerManager>();
+  auto online = DependencyInjector::Resolve<PlayerManager>();
   Enter();
-  EXPECT_TRUE(dynamic_cast<OfflineTimeManager*>(Injector::Resolve<TimeManager>().get()));
-  EXPECT_TRUE(dynamic_cast<OfflinePlayerManager*>(Injector::Resolve<PlayerManager>().get()));
-  EXPECT_TRUE(dynamic_cast<OfflineLoginManager*>(Injector::Resolve<LoginManager>().get()));
-  EXPECT_TRUE(dynamic_cast<OfflineSystemTools*>(Injector::Resolve<SystemTools>().get()));
-  EXPECT_TRUE(dynamic_cast<OfflineCarFactory*>(Injector::Resolve<CarFactory>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineTimeManager*>(DependencyInjector::Resolve<TimeManager>().get()));
+  EXPECT_TRUE(
+      dynamic_cast<OfflinePlayerManager*>(DependencyInjector::Resolve<PlayerManager>().get()));
+  EXPECT_TRUE(
+      dynamic_cast<OfflineLoginManager*>(DependencyInjector::Resolve<LoginManager>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineSystemTools*>(DependencyInjector::Resolve<SystemTools>().get()));
+  EXPECT_TRUE(dynamic_cast<OfflineCarFactory*>(DependencyInjector::Resolve<CarFactory>().get()));
   EXPECT_TRUE(dynamic_cast<OfflineCarFactory::OfflineCarAssembly*>(
-      Injector::Resolve<CarFactory>()->Car().get()));
+      DependencyInjector::Resolve<CarFactory>()->Car().get()));
   // Services injected before entry now reach the offline root.
-  EXPECT_EQ(Injector::Resolve<LoginManager>()->settings.ptr().get(), Root().get());
-  EXPECT_NE(online.get(), Injector::Resolve<PlayerManager>().get());
+  EXPECT_EQ(DependencyInjector::Resolve<LoginManager>()->settings.ptr().get(), Root().get());
+  EXPECT_NE(online.get(), DependencyInjector::Resolve<PlayerManager>().get());
 }
 
 TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
@@ -247,6 +249,7 @@ TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
   // The saves and the credentials backup stay as they were; options are the device's own.
   for (const auto& [path, time] : before) {
     ASSERT_TRUE(fs::exists(path)) << path;
+    if (path.filename() == "preferences.json") continue;  // the device's options
     EXPECT_EQ(fs::last_write_time(path), time) << "offline mode rewrote " << path;
   }
   for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
@@ -259,7 +262,7 @@ TEST_F(OfflineModeTest, OfflinePlayWritesNoneOfTheOnlinePlayersFiles) {
 
 TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   Enter();
-  auto player = Injector::Resolve<PlayerManager>();
+  auto player = DependencyInjector::Resolve<PlayerManager>();
   std::vector<bool> answers;
   for (const char* text : {OfflinePlayerManager::CORRECTEMAIL, "TEST.DRIVER@STREVO.EXAMPLE", ""}) {
     player->PasswordRecovery(text,
@@ -276,16 +279,16 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   EXPECT_EQ(blank->Id(), -27);
   EXPECT_TRUE(blank->Thrift()->Crew());
 
-  auto login = Injector::Resolve<LoginManager>();
+  auto login = DependencyInjector::Resolve<LoginManager>();
   bool registered = false;
   login->RegisterPlayerAndLogin({{Keep{login}, [&registered] { registered = true; }}}, false);
   EXPECT_TRUE(registered);
   EXPECT_EQ(Root()->Profile()->Id(), -1);
   EXPECT_TRUE(Root()->Profile()->PasswordHash().empty());
 
-  EXPECT_FALSE(Injector::Resolve<SystemTools>()->OpenUrl("https://example.org/"));
+  EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->OpenUrl("https://example.org/"));
 
-  auto lobby = Injector::Resolve<LobbyRequestsManager>();
+  auto lobby = DependencyInjector::Resolve<LobbyRequestsManager>();
   ASSERT_TRUE(dynamic_cast<OfflineLobbyRequestsManager*>(lobby.get()));
   bool lobbySynced = false;
   lobby->LobbySync(

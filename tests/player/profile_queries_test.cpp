@@ -16,7 +16,12 @@ namespace {
 
 class ProfileQueriesTest : public PrefsTest {
  protected:
-  Ptr<Profile> profile_ = New<Profile>(nullptr, 12, "");
+  // Made once the fixture has chosen the data folders: a profile reads its stored values.
+  void SetUp() override {
+    PrefsTest::SetUp();
+    profile_ = New<Profile>(nullptr, 12, "");
+  }
+  Ptr<Profile> profile_;
   wire::Profile& record() { return *profile_->Thrift(); }
 };
 
