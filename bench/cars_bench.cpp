@@ -73,7 +73,7 @@ BENCHMARK(BM_GenerateEveryCar)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Building and dressing one drag car from a catalogue car whose model is not cached yet.
 void BM_BuildAndDressCar(benchmark::State& state) {
   Setup setup;
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   std::vector<std::string> names = CarContent::CarNames();
   size_t i = 0;
   for (auto _ : state) {
@@ -92,7 +92,7 @@ BENCHMARK(BM_BuildAndDressCar)->Iterations(60)->Unit(benchmark::kMillisecond);
 // Two hundred switches between garage-shown cars, then the growth of the process.
 void BM_SwitchCars200(benchmark::State& state) {
   Setup setup;
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   std::vector<std::string> names = CarContent::CarNames();
   auto once = [&](int n) {
     Ptr<CarDragRace> car = factory->Car()->For(StockCar(names[n % 8], n))->Create<CarDragRace>();

@@ -31,14 +31,14 @@ void BM_EnterOfflineMode(benchmark::State& state) {
   std::filesystem::create_directories(folder);
   platform::SetCurrentFolders({folder, folder / "cache"});
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  auto manager = Injector::Resolve<OfflineModeManager>();
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   for (int i = 0; i < 10; ++i)  // warm up: first loads of the car data and tables
     manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
   double residentBefore = ResidentBytes();
   for (auto _ : state) manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
   state.counters["resident_growth_kb"] = (ResidentBytes() - residentBefore) / 1024;
   manager = nullptr;
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   Settings::Loader().Drain(std::chrono::seconds(5));
   Options::ResetForTests();
   PlayerPrefs::Use(nullptr);

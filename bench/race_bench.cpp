@@ -65,7 +65,7 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
   std::filesystem::create_directories(folder);
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  Injector::ReplaceComponent<Settings>(New<Settings>());
+  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
   auto car = vehicle::testing::MakeCar({300, 1400});
@@ -84,7 +84,7 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   state.counters["resident_growth_kb"] = (ResidentBytes() - residentBefore) / 1024;
   state.counters["components_left"] =
       static_cast<double>(runtime.LiveComponentCount()) - static_cast<double>(liveBefore);
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   Options::ResetForTests();
   PlayerPrefs::Use(nullptr);
 }
@@ -99,7 +99,7 @@ void BM_RaceLoad(benchmark::State& state) {
   auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
   std::filesystem::create_directories(folder);
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  Injector::ReplaceComponent<Settings>(New<Settings>());
+  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
   auto car = vehicle::testing::MakeCar({300, 1400});
@@ -125,7 +125,7 @@ void BM_RaceLoad(benchmark::State& state) {
     runtime.Frame();
     state.ResumeTiming();
   }
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   Options::ResetForTests();
   PlayerPrefs::Use(nullptr);
 }

@@ -129,15 +129,15 @@ struct Setup {
     resources =
         std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
                                       std::vector<std::string>{"/usr/share/fonts/truetype"});
-    Injector::ReplaceComponent<Settings>(New<Settings>());
-    ui = Injector::Resolve<UIManager>();
+    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+    ui = DependencyInjector::Resolve<UIManager>();
     ui->Init();
     ui->Canvas()->SetScreen({1920, 1080});
   }
   ~Setup() {
     ui->ClearOnlyForTests();
     runtime.Frame();
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Resources::ClearCache();
     std::filesystem::remove_all(root);
   }

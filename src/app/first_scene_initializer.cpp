@@ -65,7 +65,7 @@ void FirstSceneInitializer::SceneInitialized() {
   CheckClientVersion();
   // The push token service starts where the push service is there.
   if (platform::Installed<platform::PushMessaging>::Get().Available()) {
-    Injector::Resolve<FirebaseManager>();
+    DependencyInjector::Resolve<FirebaseManager>();
   }
   // TODO(DevServerPicker): in development builds, offer the server picker here first.
   AskTrackingAndConsent();

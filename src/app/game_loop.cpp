@@ -145,8 +145,8 @@ int RunGame(const CommandLine& cl) {
       // Without a server the game plays in offline mode, in the lobby's own test car.
       std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
       for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
-      Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars,
-                                                                 wire::CustomizationVariant::S);
+      DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+          cars, wire::CustomizationVariant::S);
     }
     if (!cl.deployment) SceneInitializer::OfflineModeEntered = true;
     if (cl.scene) {

@@ -32,19 +32,20 @@ std::vector<const TypeInfo*> SceneInitializer::DefaultScreenPrefabs() const {
 
 void SceneInitializer::Awake() {
   current = this;
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   ui->Init();
   if (AppStartInitialized) return;
   // Started on its own: the game plays without a server.
   if (!OfflineModeEntered) {
     std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
     for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(cars, wire::CustomizationVariant::S);
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        cars, wire::CustomizationVariant::S);
     OfflineModeEntered = true;
     // TODO(OfflineTestCarManager): build the scene's offline car and make it current.
   }
   for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
-  Injector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
+  DependencyInjector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
 }
 
 void SceneInitializer::Start() {

@@ -64,8 +64,8 @@ void AfterFrame() {
     firstFrameLogged = true;
     Log::ReleaseInfo(Format("First frame after {0:0.000} s", SecondsSinceProcessStart()));
   }
-  if (!Injector::Has<UIManager>()) return;
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  if (!DependencyInjector::Has<UIManager>()) return;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   auto* lobby = ui->IsInitialized() ? dynamic_cast<LobbyScreen*>(ui->ActiveScreen()) : nullptr;
   if (!lobby || !lobby->Shown() || !ui->IsInputEnabled() || ui->IsLoadingShown()) return;
   lobbyLogged = true;

@@ -61,7 +61,7 @@ TestsRunner::~TestsRunner() {
 }
 
 void TestsRunner::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   DontDestroyOnLoad(GameObject());
   // The runner fails tests by reading the log, so the log stays on whatever the build.
   LogSink::SetEnabled(true);
@@ -79,7 +79,7 @@ void TestsRunner::Start() {
 Routine TestsRunner::RunAndFinish() {
   co_await RunAllTests();
   // The last scenario's world goes with the run, so that its services let go of each other.
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   finished_ = true;
 }
 
@@ -98,8 +98,8 @@ Routine TestsRunner::WatchEveryFrame() {
 
 // Each test makes its own screen manager; the pictures follow whichever is current.
 void TestsRunner::WatchShownScreens() {
-  if (ScreenshotsDir.empty() || !testRunning_ || !Injector::Has<UIManager>()) return;
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  if (ScreenshotsDir.empty() || !testRunning_ || !DependencyInjector::Has<UIManager>()) return;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   if (ui.get() == watchedUi_.get()) return;
   watchedUi_ = ui.get();
   ui->OnScreenShown += {this, &TestsRunner::OnScreenShown};

@@ -30,15 +30,15 @@ std::string UITest::Where(const std::source_location& where) const {
 
 void UITest::ResetWorld() {
   Options::Clear();
-  Injector::ClearCache();
-  Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                             wire::CustomizationVariant::S);
+  DependencyInjector::ClearCache();
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      std::nullopt, wire::CustomizationVariant::S);
   // The reset is the test's start-up: scenes it loads find offline mode entered and the game
   // started, and neither enter it again (which would undo the test's services) nor open their
   // screens themselves.
   SceneInitializer::OfflineModeEntered = true;
   SceneInitializer::AppStartInitialized = true;
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   ui->ClearOnlyForTests();
   ui->Init();
   // TODO(QualitySettings): the lowest graphics quality, applied at once.
@@ -52,8 +52,9 @@ Routine UITest::RunTest(const TestFixture* fixture, const TestMethod* method) {
   co_await Run(static_cast<uint32_t>(TestMark::SetUp));
   co_await method->invoke(*this);
   co_await Run(static_cast<uint32_t>(TestMark::TearDown));
-  co_await WaitFor(New<Predicate>("UIManager.IsInputEnabled",
-                                  [] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(New<Predicate>("UIManager.IsInputEnabled", [] {
+    return DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+  }));
   Destroy(GameObject());
 }
 
@@ -82,12 +83,13 @@ Routine UITest::Press(std::string path, std::source_location where) {
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared, where);
   Ref<SceneObject> target = appeared->Found();
-  co_await WaitFor(New<Predicate>("ButtonAccessible(" + path + ")",
-                                  [target] {
-                                    return target && target->GetComponent<UiSelectable>() &&
-                                           Injector::Resolve<UIManager>()->IsInputEnabled();
-                                  }),
-                   where);
+  co_await WaitFor(
+      New<Predicate>("ButtonAccessible(" + path + ")",
+                     [target] {
+                       return target && target->GetComponent<UiSelectable>() &&
+                              DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+                     }),
+      where);
   Log::Info("=== Button " + target->Name() + " (" + path + ")");
   auto* control = target->GetComponent<UiSelectable>();
   SelectableExtensions::SimulatePress(control, true);

@@ -52,7 +52,8 @@ Routine UITestWithRaces::PressControl(std::string path, std::source_location whe
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared, where);
   co_await WaitFor(
-      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }), where);
+      New<BoolCondition>([] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }),
+      where);
   Ref<SceneObject> target = appeared->Found();
   Log::Info("=== Control " + target->Name() + " (" + path + ")");
   SelectableExtensions::SimulatePointerDown(target.get());

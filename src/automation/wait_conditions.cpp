@@ -32,7 +32,7 @@ SceneObject* ObjectAppeared::Found() const {
 }
 
 UIManager& CurrentUIManager() {
-  return *Injector::Resolve<UIManager>();
+  return *DependencyInjector::Resolve<UIManager>();
 }
 
 bool SceneLoaded::Satisfied() {

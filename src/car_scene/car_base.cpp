@@ -48,7 +48,7 @@ void CarBase::Awake() {
 
 vehicle::VehicleSimulator* CarBase::Simulator() const {
   if (simulator_) return simulator_;
-  return &Injector::Resolve<CarFactory>()->Simulator();
+  return &DependencyInjector::Resolve<CarFactory>()->Simulator();
 }
 
 void CarBase::BeginInit(const std::string& carName, const Ptr<CarPhysicsTemplate>& physics,

@@ -13,7 +13,7 @@ REFLECT(CarGarageCustomization, CarGarage);
 
 void CarGarage::Awake() {
   CarBase::Awake();
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
 }
 
 void CarGarage::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {

@@ -37,14 +37,15 @@ REFLECT(GarageCameraMover, Component, FIELD(target), FIELD(distance), FIELD(minD
 // --- AbstractGarageEnvironment ---
 
 void AbstractGarageEnvironment::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
 }
 
 void AbstractGarageEnvironment::ShowStockCar(const Ptr<Cars::Car>& car, Callback<> onShown,
                                              const Ptr<wire::CarCustomBuild>& customBuild) {
   if (!car) {
     Log::Error("ShowStockCar. Stock car is null");
-    Injector::Resolve<DataScienceAnalytics>()->LogError("ShowStockCar. Stock car is null", "");
+    DependencyInjector::Resolve<DataScienceAnalytics>()->LogError("ShowStockCar. Stock car is null",
+                                                                  "");
     return;
   }
   currentStockCar_ = car;
@@ -63,7 +64,8 @@ void AbstractGarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callbac
   }
   if (!car) {
     Log::Error("ShowPlayerCar. Player car is null.");
-    Injector::Resolve<DataScienceAnalytics>()->LogError("ShowPlayerCar. Player car is null.", "");
+    DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
+        "ShowPlayerCar. Player car is null.", "");
     return;
   }
   currentPlayerCar_ = car;

@@ -83,7 +83,7 @@ Ptr<Session> SessionOf(const Settings* settings) {
 // --- marker ---------------------------------------------------------------------------------
 
 void CarSeriesSpecialMarker::Init(CarSeriesMarkerType type) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   std::string shown;
   int32_t value = static_cast<int32_t>(type);
   if (value >= 1 && value <= 5 && carSeriesManager) {
@@ -118,7 +118,7 @@ CareerStageTileSkeleton* CarSeriesStageTile::TileSkeleton() const {
 }
 
 void CarSeriesStageTile::Init(int32_t stageIndex) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   stageIndex_ = stageIndex;
   if (UiButton* b = button.get(); b && !subscribed_) {
     b->clicked += {this, &CarSeriesStageTile::OnTap};
@@ -188,7 +188,7 @@ CareerRaceTileSkeleton* CarSeriesRaceTile::TileSkeleton() const {
 
 void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIndex,
                              int32_t raceIndex) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   series_ = series;
   stageIndex_ = stageIndex;
   raceIndex_ = raceIndex;
@@ -268,7 +268,7 @@ void CarSeriesRaceTile::OnTap() {
 // --- footer ---------------------------------------------------------------------------------
 
 void CarSeriesFooter::Init(int32_t stageIndex) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   auto restriction = carSeriesManager ? carSeriesManager->GetStageRestriction(stageIndex) : nullptr;
   if (!restriction) {
     GameObject()->SetActive(false);

@@ -193,7 +193,7 @@ void CareerScreenSkeleton::SnapContentToMin(UiScrollRect* list) {
 // --- skeleton: life cycle -------------------------------------------------------------------
 
 void CareerScreenSkeleton::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   ClearList(StageList.get());
   ClearList(RaceList.get());
   if (SceneObject* footer = FooterRoot.get()) {

@@ -146,7 +146,7 @@ std::string CareerStageTile::ProgressText(int32_t currentRace, int32_t raceCount
 }
 
 void CareerStageTile::Init(int32_t stageIndex) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   stageIndex_ = stageIndex;
   if (UiButton* b = button.get(); b && !subscribed_) {
     b->clicked += {this, &CareerStageTile::OnTap};
@@ -243,7 +243,7 @@ CareerRaceTileSkeleton* CareerRaceTile::TileSkeleton() const {
 void CareerRaceTile::Init(const Ptr<wire::CareerStageInfo>& stage, int32_t stageIndex,
                           const Ptr<wire::CareerRaceInfo>& race, int32_t raceIndex,
                           int32_t currentRaceIndex) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   race_ = race;
   raceIndex_ = raceIndex;
   currentRaceIndex_ = currentRaceIndex;

@@ -131,7 +131,7 @@ float Cars::Car::Time14MileInSeconds() const {
 Ptr<wire::Price> Cars::Car::GetPurchasePrice(Settings* settings) const {
   Ptr<Settings> shared;
   if (!settings) {
-    shared = Injector::Resolve<Settings>();
+    shared = DependencyInjector::Resolve<Settings>();
     settings = shared.get();
   }
   Ptr<wire::Price> price = settings->GetCarEntityPrice(car_->PriceId());

@@ -88,7 +88,7 @@ ApplicationEventDispatcherBehaviour* ApplicationEventDispatcherBehaviour::Existi
 }
 
 ApplicationEventDispatcher& ApplicationEventDispatcherBehaviour::Dispatcher() {
-  if (!dispatcher_) dispatcher_ = Injector::Resolve<ApplicationEventDispatcher>().get();
+  if (!dispatcher_) dispatcher_ = DependencyInjector::Resolve<ApplicationEventDispatcher>().get();
   return *dispatcher_;
 }
 

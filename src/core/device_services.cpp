@@ -54,7 +54,8 @@ Routine MemoryCleaner::Clean() {
   co_await NextFrame{};
   StaticBindingAbstract::ClearCache();
   GetComponentWrapper::CleanCache();
-  if (Ptr<UIAssetManager> assets = Injector::Resolve<UIAssetManager>()) assets->ClearAtlases();
+  if (Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>())
+    assets->ClearAtlases();
   Resources::ClearCache();
   co_await EndOfFrame{};
   // Memory is freed as the last references go; there is no collector to run.

@@ -18,7 +18,7 @@ struct Entry {
 struct State {
   std::vector<Entry> entries;  // in first-request order
   std::unordered_map<std::type_index, size_t> index;
-  std::vector<std::pair<std::type_index, Injector::Creator>> table;
+  std::vector<std::pair<std::type_index, DependencyInjector::Creator>> table;
   std::vector<InjectSlotBase*> scratch;  // reused while one object's fields are ordered
 };
 
@@ -54,7 +54,7 @@ void OrderedSlots(InjectSlotBase* head, std::vector<InjectSlotBase*>& out) {
 }
 
 void CreatedHook(Object& object) {
-  Injector::InjectObject(object);
+  DependencyInjector::InjectObject(object);
 }
 
 [[maybe_unused]] const bool g_hook_installed = [] {
@@ -71,7 +71,7 @@ InjectSlotBase::InjectSlotBase(Object* owner, const std::type_info& owner_type,
   owner->inject_slots_ = this;
 }
 
-void Injector::InjectObject(Object& object) {
+void DependencyInjector::InjectObject(Object& object) {
   if (!object.inject_slots_) return;
   // A nested injection (a field's service injecting itself) needs its own list.
   std::vector<InjectSlotBase*> slots;
@@ -79,8 +79,9 @@ void Injector::InjectObject(Object& object) {
   for (InjectSlotBase* slot : slots) slot->Fill();
 }
 
-Ptr<Object> Injector::ResolveEntry(const std::type_info& type, const TypeInfo& info,
-                                   CreateFn create, PostFn post_construct, PostFn dispose) {
+Ptr<Object> DependencyInjector::ResolveEntry(const std::type_info& type, const TypeInfo& info,
+                                             CreateFn create, PostFn post_construct,
+                                             PostFn dispose) {
   auto& s = S();
   if (Entry* e = FindEntry(type)) {
     if (!e->instance) {
@@ -99,8 +100,8 @@ Ptr<Object> Injector::ResolveEntry(const std::type_info& type, const TypeInfo& i
   return instance;
 }
 
-void Injector::Replace(const std::type_info& type, Ptr<Object> instance, PostFn post_construct,
-                       PostFn dispose) {
+void DependencyInjector::Replace(const std::type_info& type, Ptr<Object> instance,
+                                 PostFn post_construct, PostFn dispose) {
   auto& s = S();
   if (Entry* e = FindEntry(type)) {
     Ptr<Object> old = std::move(e->instance);
@@ -123,11 +124,11 @@ void Injector::Replace(const std::type_info& type, Ptr<Object> instance, PostFn 
   }
 }
 
-bool Injector::HasEntry(const std::type_info& type) {
+bool DependencyInjector::HasEntry(const std::type_info& type) {
   return FindEntry(type) != nullptr;
 }
 
-void Injector::ClearCache() {
+void DependencyInjector::ClearCache() {
   auto& s = S();
   std::vector<Entry> entries = std::move(s.entries);
   s.entries.clear();
@@ -145,7 +146,7 @@ void Injector::ClearCache() {
   entries.clear();
 }
 
-void Injector::SetCreator(const std::type_info& requested, Creator creator) {
+void DependencyInjector::SetCreator(const std::type_info& requested, Creator creator) {
   auto& table = S().table;
   for (auto& [type, row] : table) {
     if (type == std::type_index(requested)) {
@@ -156,11 +157,11 @@ void Injector::SetCreator(const std::type_info& requested, Creator creator) {
   table.emplace_back(std::type_index(requested), std::move(creator));
 }
 
-void Injector::RemoveCreator(const std::type_info& requested) {
+void DependencyInjector::RemoveCreator(const std::type_info& requested) {
   std::erase_if(S().table, [&](auto& row) { return row.first == std::type_index(requested); });
 }
 
-Ptr<Object> Injector::CreateFromTable(const std::type_info& type) {
+Ptr<Object> DependencyInjector::CreateFromTable(const std::type_info& type) {
   for (auto& [t, row] : S().table) {
     if (t == std::type_index(type)) return row();
   }

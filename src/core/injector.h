@@ -75,7 +75,7 @@ class InjectorError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Injector {
+class DependencyInjector {
  public:
   // The shared instance of T, created on first request.
   template <class T>
@@ -137,7 +137,7 @@ class Injector {
 
 template <class T>
 void Inject<T>::Fill() {
-  service_ = Injector::Resolve<T>();
+  service_ = DependencyInjector::Resolve<T>();
 }
 
 // In the service's .cpp, after REFLECT: how the injector makes, sets up and disposes it.
@@ -145,7 +145,7 @@ void Inject<T>::Fill() {
 // declares them without arguments; virtual ones reach the registered instance's override.
 #define SERVICE(Class)                                                  \
   Ptr<Object> Class::StrevoCreateService() {                            \
-    return Injector::CreateService<Class>();                            \
+    return DependencyInjector::CreateService<Class>();                  \
   }                                                                     \
   void Class::StrevoPostConstruct(Object& service) {                    \
     [](auto& s) {                                                       \

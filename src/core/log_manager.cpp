@@ -23,7 +23,7 @@ std::string LogManager::ForwardedText(LogLevel level, std::string_view message,
 
 void LogManager::StartForRelease() {
 #ifndef STREVO_DEVELOPMENT
-  Injector::Resolve<LogManager>();
+  DependencyInjector::Resolve<LogManager>();
 #endif
 }
 

@@ -16,12 +16,13 @@ namespace {
 
 template <class Requested, class Made>
 void Row() {
-  Injector::SetCreator(typeid(Requested), [] { return Ptr<Object>(NewUninjected<Made>()); });
+  DependencyInjector::SetCreator(typeid(Requested),
+                                 [] { return Ptr<Object>(NewUninjected<Made>()); });
 }
 
 [[maybe_unused]] const bool registered = [] {
   // Settings is loaded from the local settings file (or made from defaults), never made empty.
-  Injector::SetCreator(typeid(Settings), [] { return Ptr<Object>(Settings::Load()); });
+  DependencyInjector::SetCreator(typeid(Settings), [] { return Ptr<Object>(Settings::Load()); });
   // Client takes its endpoint from Options::Host() when it is set up (an empty address gives
   // an empty host and port 9090: nothing is connected).
   Row<SystemTools, AndroidSystemTools>();

@@ -283,7 +283,7 @@ void AbstractCarCustomizationApplier::ApplyRims(const CarCustomizationData& data
   Ptr<Template> rims;
   // The configuration is only asked when the car has custom rims.
   Ptr<wire::CustomizationAsset> asset =
-      data.Rims ? data.GetRimsAsset(*Injector::Resolve<Settings>()) : nullptr;
+      data.Rims ? data.GetRimsAsset(*DependencyInjector::Resolve<Settings>()) : nullptr;
   if (asset && asset->Id() > 0) {
     if (auto name = customizationManager->GetRimsAssetName(asset.get())) {
       rims = CarAssets->LoadRimPrefab(*name);

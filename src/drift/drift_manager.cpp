@@ -103,13 +103,14 @@ bool DriftManager::HasValidDriftOffer() const {
   // The pending drift career offer is the current special offer of type DRIFT.
   if (!IsDriftTutorsFinished()) return false;
   Ptr<wire::SpecialOffer> offer =
-      Injector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT);
+      DependencyInjector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT);
   return offer && ProductManager::IsActive(*offer, ProductManager::Now());
 }
 
 bool DriftManager::HasValidDriftUpgradeOfferForCurrentCar(bool onlyWhenNotShown) const {
   Ptr<wire::SpecialOffer> offer =
-      Injector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT_UPGRADE);
+      DependencyInjector::Resolve<ProductManager>()->GetCurrentSpecialOffer(
+          wire::OfferType::DRIFT_UPGRADE);
   if (!offer || !offer->DriftUpgradeOffer() ||
       !ProductManager::IsActive(*offer, ProductManager::Now())) {
     return false;

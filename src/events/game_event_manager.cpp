@@ -107,7 +107,7 @@ void GameEventManager::Dispose() {
 const Ptr<GameEventsList>& GameEventManager::EventsList() {
   if (!eventsList_) {
     eventsList_ = New<GameEventsList>();
-    Injector::InjectObject(*eventsList_);
+    DependencyInjector::InjectObject(*eventsList_);
   }
   return eventsList_;
 }

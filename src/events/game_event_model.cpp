@@ -120,7 +120,7 @@ GameTeamEventModel::~GameTeamEventModel() = default;
 // --- base -----------------------------------------------------------------------------------
 
 GameEventModel::GameEventModel() : Distance(wire::Distance::DISTANCE_0) {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
 }
 
 GameEventModel::~GameEventModel() = default;

@@ -101,7 +101,7 @@ bool HolidayManager::IsActiveAndXmas() const {
 }
 
 bool HolidayManager::HolidayResourcesAvailable(wire::SpecialAppearance holiday) {
-  auto sprites = Injector::Resolve<SpriteManager>();
+  auto sprites = DependencyInjector::Resolve<SpriteManager>();
   bool character = sprites->GetHolidayCharacter(holiday) != nullptr;
   bool collectible = sprites->GetHolidayCollectible(holiday) != nullptr;
   Log::InfoFormat("Resources for {0} report. Character available: {1}, collectible available: {2}.",

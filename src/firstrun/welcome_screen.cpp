@@ -58,8 +58,8 @@ void WelcomeScreen::OnAwake() {
 }
 
 void WelcomeScreen::PointCamera() {
-  auto* garage =
-      Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<AbstractGarageEnvironment>();
+  auto* garage = DependencyInjector::Resolve<EnvironmentManager>()
+                     ->GetGarageEnvironment<AbstractGarageEnvironment>();
   if (!garage) return;
   if (GarageCameraMover* mover = garage->cameraMover.get()) {
     mover->distance = cameraDistance;
@@ -91,8 +91,8 @@ void WelcomeScreen::OnShow() {
 }
 
 void WelcomeScreen::TryShowPlayerCar() {
-  auto* garage =
-      Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<AbstractGarageEnvironment>();
+  auto* garage = DependencyInjector::Resolve<EnvironmentManager>()
+                     ->GetGarageEnvironment<AbstractGarageEnvironment>();
   Loading* loading = uiManager->GetLoading();
   if (garage && garage->CurrentPlayerCar()) {
     if (loading) loading->Hide();

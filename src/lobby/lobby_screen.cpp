@@ -48,7 +48,7 @@ void LobbyTile::ShowNotYetOpen() {
 }
 
 void LobbyTile::ShowTicker(const std::string& key) {
-  Ticker* ticker = Injector::Resolve<UIManager>()->GetTicker();
+  Ticker* ticker = DependencyInjector::Resolve<UIManager>()->GetTicker();
   if (!ticker) return;
   TickerConfigBuilder b;
   b.AddIcon("information").AddMessage(Localize(key));
@@ -70,7 +70,7 @@ void LobbyTile::OnPress() {
       return;
     }
   }
-  UIManager* ui = Injector::Resolve<UIManager>().get();
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
   const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);
   const TypeInfo* raceType = race.empty() ? nullptr : TypeInfo::Find(race);
   if ((!type || !type->IsA(ScreenController::StaticType())) && raceType && !track.empty()) {
@@ -250,7 +250,7 @@ void LobbyScreen::InitLobby() {
   }
   UpdateLobby();
   initCompleted_ = true;
-  Injector::Resolve<SuspensionManager>()->UpdateInventory();
+  DependencyInjector::Resolve<SuspensionManager>()->UpdateInventory();
   // TODO(NotificationManager): reset the badge counter.
 }
 
@@ -258,8 +258,8 @@ void LobbyScreen::UpdateLobby() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
   // Nothing waits before the tickers service exists.
-  if (Injector::Has<TickersManager>())
-    Injector::Resolve<TickersManager>()->CheckAndShowNextTicker();
+  if (DependencyInjector::Has<TickersManager>())
+    DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
 }
 

@@ -241,7 +241,7 @@ void ServerInfoPageElement::Init(const InfoPopupConfigurationPage& page) {
 }
 
 void ServerInfoPageElement::OnClose() {
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   if (ScreenController* active = ui->ActiveScreen()) active->CloseScreen();
 }
 

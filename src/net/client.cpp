@@ -152,7 +152,7 @@ class Client::SendHandler : public Object {
   void SendRequest() {
     if (DroppedAfterSessionReplaced(nullptr)) return;
     if (withUiLock_ && !lock_) {
-      auto ui = Injector::Resolve<UIManager>();
+      auto ui = DependencyInjector::Resolve<UIManager>();
       if (ui->IsInitialized()) lock_ = ui->LockInput();
     }
     auto profile = client_->settings->Profile();
@@ -461,7 +461,7 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
         {{this, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
         onFailure, {{this, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
                        // The operation is dropped; the login manager asks for the policy.
-                       Injector::Resolve<LoginManager>()->LoginActiveProfile();
+                       DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
                      }}});
 }
 
@@ -474,8 +474,8 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
   request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
   request->SetPlatform(static_cast<wire::Platform>(systemTools->GetPlatform()));
   request->SetVersion(systemTools->GetVersionName());
-  Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(*request);
-  Injector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(*request);
+  DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(*request);
+  DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(*request);
   auto exchange = New<LoginExchange>(this, std::move(request), std::move(onSuccess),
                                      std::move(onFailure), std::move(onPrivacyPolicyError));
   exchange->Start();
@@ -483,7 +483,7 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
 
 Ptr<wire::DeviceInfo> Client::CreateDeviceInfo() {
   auto info = New<wire::DeviceInfo>();
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   // TODO(SystemTools): device model, processor, operating system and graphics device from the
   // platform's device information, and CommonTools.DeviceId.
   if (auto id = tools->GetAdvertisingId()) info->SetAdvertisingId(*id);

@@ -111,10 +111,10 @@ void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   last_ = {kind, std::move(key), std::move(button)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
-    Injector::Resolve<TickersManager>()->ShowMessage(last_.key);
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage(last_.key);
     return;
   }
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   Alert* alert = ui->IsInitialized() ? ui->GetAlert() : nullptr;
   if (!alert) return;
   alert->Error(last_.key, last_.button);
@@ -170,15 +170,16 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
     case E::UPDATE_PROFILE_APPLE_ID_IN_USE:
       return;
     case E::UNSUPPORTED_CLIENT_VERSION:
-      return Show(Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate",
-                  {{Keep{this}, [] { Injector::Resolve<SystemTools>()->OpenAppInStore(); }}});
+      return Show(
+          Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate",
+          {{Keep{this}, [] { DependencyInjector::Resolve<SystemTools>()->OpenAppInStore(); }}});
     case E::SYNCHRONIZATION_LOST:
     case E::CAR_ENGINE_BLOWN:
       return Show(Presentation::Kind::SynchronizationLost,
                   ClientServerException::ErrorName(static_cast<E>(code)), "buttonLabelOk",
                   {{Keep{this}, [this] {
                       eventDispatcher->FireSynchronizationLost();
-                      Injector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
+                      DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
                     }}});
     case E::MARKET_ITEM_SOLD:
       return Show(Presentation::Kind::Ticker, "labelItemBeenSold", "");
@@ -199,7 +200,7 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
 }
 
 void ErrorHandler::NetworkError(Callback<> retry) {
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   Loading* loading = ui->IsInitialized() ? ui->GetLoading() : nullptr;
   bool overlayShown = loading && loading->Shown();
   Callback<> onClosed = retry;
@@ -227,14 +228,14 @@ void ErrorHandler::SessionError() {
     PlayerPrefs::Save();
     serverResyncCompleted_ = false;
   }
-  Injector::Resolve<PlayerManager>()->InvalidateActiveSession();
+  DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
   // TODO(UIManager): ForceLoadScene("Garage", WelcomeScreen), LogoutFromFacebook before it,
   // then the alert; closing the alert clears handlingReplacedSession_.
   Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated");
 }
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
-  Injector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
+  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
 #if STREVO_DEVELOPMENT
   Show(Presentation::Kind::ClientError, "technicalErrorClient\n" + text);
 #else

@@ -178,8 +178,8 @@ void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceT
   request->SetPassword(ToBytes(Password::GeneratePassword()));
   request->SetPrivacyPolicyTimestamp(static_cast<int32_t>(Time::NowUnixMs() / 1000));
   request->SetDoNotCreateNewProfile(true);
-  Injector::Resolve<StarterCarRemoteConfigManager>()->FillRegistration(*request);
-  Injector::Resolve<StartFundsRemoteConfigManager>()->FillRegistration(*request);
+  DependencyInjector::Resolve<StarterCarRemoteConfigManager>()->FillRegistration(*request);
+  DependencyInjector::Resolve<StartFundsRemoteConfigManager>()->FillRegistration(*request);
   client->Login(
       request,
       {{Keep{this},
@@ -209,7 +209,7 @@ void LoginManager::LoginExistingProfile(const std::string& username, const std::
           if (!profile) profile = New<Profile>(settings.get(), userId, std::string());
           InitProfile(profile, hash);
           // A new login sends the push token again.
-          Injector::Resolve<FirebaseManager>()->IsTokenSent = false;
+          DependencyInjector::Resolve<FirebaseManager>()->IsTokenSent = false;
           OnLoginSuccess(false, false, onSuccess);
         }}},
       onFailure,
@@ -220,13 +220,13 @@ void LoginManager::LoginExistingProfile(const std::string& username, const std::
 void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone) {
   privacyPolicyRejected_ = false;
   // TODO(DataScienceAnalytics): TrackVoiceSettings.
-  Injector::Resolve<ShopScrollManager>()->ClearGoods();
+  DependencyInjector::Resolve<ShopScrollManager>()->ClearGoods();
   playerManager->Sync(
       {{Keep{this},
         [this, newPlayer, beforeRaceTutorial, onDone] {
           // TODO(NotificationManager), TODO(AnzuManager): the common steps after a sync.
           // The push token goes to the server; its renewal does not hold the chain.
-          Ptr<FirebaseManager> push = Injector::Resolve<FirebaseManager>();
+          Ptr<FirebaseManager> push = DependencyInjector::Resolve<FirebaseManager>();
           push->IsUserExist = true;
           push->SendToken();
           if (!beforeRaceTutorial) push->CreateNewToken();

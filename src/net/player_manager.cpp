@@ -154,7 +154,7 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
   // The player's team is loaded when its logo or name is missing, before the caller goes on.
   const Ptr<::Profile>& profile = settings->Profile();
   if (profile && profile->Thrift() && IsInTeam(*profile->Thrift())) {
-    Ptr<TeamsManager> teams = Injector::Resolve<TeamsManager>();
+    Ptr<TeamsManager> teams = DependencyInjector::Resolve<TeamsManager>();
     if (!teams->HaveLoadedTeamLogo(profile->TeamId()) || profile->Session->TeamName().empty()) {
       teams->GetTeam(profile->TeamId(), {{this, [this, onSuccess](Ptr<wire::Team>) {
                                             // TODO(TeamChat): refresh the team chat.

@@ -64,7 +64,7 @@ void RequestFiller::Fill(const Ptr<wire::Record>& request) {
                                                    : 0;
     });
   } catch (const std::exception& e) {
-    Injector::Resolve<DataScienceAnalytics>()->LogError(
+    DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
         "Request Filler error. Request:" + request->ToString(), e.what());
     Log::Error("Request Filler error. Request:" + request->ToString() + " " + e.what());
     throw;

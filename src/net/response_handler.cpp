@@ -233,8 +233,8 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
       {"purchasegoods",
        [](ResponseHandler&, const Call& c) {
          auto goods = Field<wire::PurchaseGoods>(c, "purchaseGoods");
-         Injector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
-         Injector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+         DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+         DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
          return true;
        }},
       {"playercars",
@@ -312,7 +312,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
        }},
       {"season",
        [](ResponseHandler& h, const Call& c) {
-         Injector::Resolve<SeasonManager>()->SetSeason(Field<wire::Season>(c, "season"));
+         DependencyInjector::Resolve<SeasonManager>()->SetSeason(Field<wire::Season>(c, "season"));
          return true;
        }},
       {"driftrealtime",

@@ -47,7 +47,7 @@ void OfflineCarFactory::OfflineCarAssembly::InitCustomParts(const Ptr<Cars::Car>
     record.SetCustomizations(catalogue);
   }
   wire::CustomizationVariant defaultVariant =
-      Injector::Resolve<OfflineModeManager>()->DefaultCarVariant();
+      DependencyInjector::Resolve<OfflineModeManager>()->DefaultCarVariant();
   // TODO(CarGeometry.GetPart): rebuild the custom parts from the variants of every part the
   // loaded model can customize, then those the catalogue listed, default first.
   std::vector<wire::CustomizationVariant> paints;

@@ -211,7 +211,7 @@ void OfflineCarUpgradesManager::UpgradeSuspension(const Ptr<wire::InventoryItem>
     }
   }
   active.Set(offlineModeManager->NextId(), wire::Clone(upgrade));
-  Injector::Resolve<SuspensionManager>()->UpdateInventory();
+  DependencyInjector::Resolve<SuspensionManager>()->UpdateInventory();
   onSuccess.Fire();
 }
 

@@ -257,7 +257,8 @@ void OfflineMarketManager::ApplyWildCard(int64_t playerCarId, int32_t inventoryI
     blueprint->UpgradeBlueprint()->SetPlusPoints(
         card->WildCard() ? static_cast<int32_t>(card->WildCard()->Type()) : 0);
     stored->Add(blueprint);
-    if (auto mechanic = Cast<OfflineMechanicManager>(Injector::Resolve<MechanicManager>()))
+    if (auto mechanic =
+            Cast<OfflineMechanicManager>(DependencyInjector::Resolve<MechanicManager>()))
       mechanic->Cooldown(20, true);
     response->SetInventoryItemId(blueprint->Id());
   }

@@ -181,16 +181,17 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   ReplaceComponents();
   AddUnlockableContent();
   AddDefaultCustomizationPrice();
-  Injector::InjectObject(*this);
-  auto events = Injector::Resolve<GameEventManager>();
+  DependencyInjector::InjectObject(*this);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);
   // TODO(CarAssetManager): delete the cached car portraits (ClearGarageBackground).
   // TODO(OfflineSeasonManager): build the offline season and make it the current season.
 }
 
 void OfflineModeManager::ReinitSameComponents() {
-  Injector::ReplaceComponent<ApplicationEventDispatcher>(New<ApplicationEventDispatcher>());
-  Injector::ReplaceComponent<TickersManager>(New<TickersManager>());
+  DependencyInjector::ReplaceComponent<ApplicationEventDispatcher>(
+      New<ApplicationEventDispatcher>());
+  DependencyInjector::ReplaceComponent<TickersManager>(New<TickersManager>());
 }
 
 void OfflineModeManager::InitOfflineSettings() {
@@ -215,39 +216,42 @@ void OfflineModeManager::InitOfflineSettings() {
 }
 
 void OfflineModeManager::ReplaceComponents() {
-  Injector::ReplaceComponent<Settings>(settings.ptr());
-  Injector::ReplaceComponent<TimeManager>(New<OfflineTimeManager>());
-  Injector::ReplaceComponent<TeamsManager>(New<OfflineTeamsManager>());
-  Injector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
-  Injector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
-  Injector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
+  DependencyInjector::ReplaceComponent<Settings>(settings.ptr());
+  DependencyInjector::ReplaceComponent<TimeManager>(New<OfflineTimeManager>());
+  DependencyInjector::ReplaceComponent<TeamsManager>(New<OfflineTeamsManager>());
+  DependencyInjector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
+  DependencyInjector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
+  DependencyInjector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
   // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
-  Injector::ReplaceComponent<CrewManager>(New<OfflineCrewManager>());
-  Injector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
-  Injector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
-  Injector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
+  DependencyInjector::ReplaceComponent<CrewManager>(New<OfflineCrewManager>());
+  DependencyInjector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
+  DependencyInjector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
   // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
-  Injector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
+  DependencyInjector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
-  Injector::ReplaceComponent<DragRealtimeGameManager>(New<OfflineDragRealtimeGameManager>());
-  Injector::ReplaceComponent<DragSearchOpponentManager>(New<OfflineDragSearchOpponentManager>());
-  Injector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
-  Injector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
-  Injector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
-  Injector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
-  Injector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
-  Injector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
-  Injector::ReplaceComponent<HolidayManager>(New<OfflineHolidayManager>());
-  Injector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(
+      New<OfflineDragRealtimeGameManager>());
+  DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(
+      New<OfflineDragSearchOpponentManager>());
+  DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
+  DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
+  DependencyInjector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
+  DependencyInjector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());
+  DependencyInjector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
+  DependencyInjector::ReplaceComponent<HolidayManager>(New<OfflineHolidayManager>());
+  DependencyInjector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
   // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
-  Injector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
-  Injector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
-  Injector::ReplaceComponent<DriftRealtimeGameManager>(New<OfflineDriftRealtimeGameManager>());
+  DependencyInjector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
+  DependencyInjector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
+  DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(
+      New<OfflineDriftRealtimeGameManager>());
   // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
-  Injector::ReplaceComponent<EventTicketsManager>(New<OfflineEventTicketsManager>());
+  DependencyInjector::ReplaceComponent<EventTicketsManager>(New<OfflineEventTicketsManager>());
   // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
-  Injector::ReplaceComponent<SubscriptionsManager>(New<OfflineSubscriptionsManager>());
+  DependencyInjector::ReplaceComponent<SubscriptionsManager>(New<OfflineSubscriptionsManager>());
 }
 
 void OfflineModeManager::AddUnlockableContent() {

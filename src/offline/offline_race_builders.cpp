@@ -131,7 +131,8 @@ Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar
                                                            std::optional<wire::EventType> type) {
   int32_t funds = 100;
   if (type) {
-    funds = Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->ApplyOffline(*type, funds);
+    funds = DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->ApplyOffline(
+        *type, funds);
   }
   auto awards = New<wire::RaceAwards>();
   awards->SetClanPoints(1);

@@ -96,7 +96,7 @@ void OfflineVideoOffersManager::ActivateInternal() {
       break;
     }
     case wire::VideoOfferType::MARKET_REFRESH:
-      if (auto market = Cast<OfflineMarketManager>(Injector::Resolve<MarketManager>()))
+      if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
         response->SetMarketItems(market->CreateItems());
       break;
     case wire::VideoOfferType::TICKET_DRAG_SEASON:

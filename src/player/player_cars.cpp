@@ -223,7 +223,7 @@ void PlayerCars::SetCurrentCar(const Ptr<PlayerCar>& car) {
   favouriteCarIds_.insert(favouriteCarIds_.begin(), current->Id());
   if (favouriteCarIds_.size() > FAVORITE_CARS_SIZE) favouriteCarIds_.resize(FAVORITE_CARS_SIZE);
   current->ClearAllEventsRaceResponces();
-  Injector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
 }
 
 Ptr<PlayerCar> PlayerCars::SelectCar(const Ptr<PlayerCar>& car) {
@@ -241,7 +241,7 @@ Ptr<PlayerCar> PlayerCars::SelectNextCar() {
   if (cars_.empty()) return nullptr;
   currentIndex_ = (currentIndex_ + 1) % Count();
   Ptr<PlayerCar> current = CurrentCar();
-  Injector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(current);
   return current;
 }
 
@@ -314,10 +314,10 @@ void PlayerCars::RemoveCar(int64_t playerCarId) {
   cars_.erase(cars_.begin() + at);
   if (currentIndex_ >= at) currentIndex_ = std::max(0, currentIndex_ - 1);
   // The crew racer's car is away at its work: the one after it becomes current instead.
-  if (Injector::Has<CrewManager>() && cars_.size() > 1 &&
+  if (DependencyInjector::Has<CrewManager>() && cars_.size() > 1 &&
       currentIndex_ < static_cast<int32_t>(cars_.size()) &&
       cars_[static_cast<size_t>(currentIndex_)]->Id() ==
-          Injector::Resolve<CrewManager>()->CrewRacerActiveCarId())
+          DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId())
     currentIndex_ = (currentIndex_ + 1) % static_cast<int32_t>(cars_.size());
   SortCars();
 }

@@ -230,7 +230,7 @@ Ptr<Settings> Settings::Load() {
 }
 
 void Settings::Subscribe() {
-  auto dispatcher = Injector::Resolve<ApplicationEventDispatcher>();
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   dispatcher->OnResume += {this, &Settings::Resume};
   dispatcher->OnSuspend += {this, &Settings::Suspend};
   dispatcher->OnCarSwitched += {this, &Settings::OnCurrentProfileCarSwitched};
@@ -296,7 +296,7 @@ void Settings::SetProfile(Ptr<::Profile> profile) {
   activeProfile_ = profile;
   AddProfile(profile);
   LastLobbyPageIndex = 0;
-  Injector::Resolve<ApplicationEventDispatcher>()->FireOnProfileSwitched(profile);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnProfileSwitched(profile);
 }
 
 void Settings::AddProfile(Ptr<::Profile> profile) {
@@ -483,7 +483,7 @@ bool Settings::TryGetLocalization(wire::Language language, const std::string& ke
 }
 
 int64_t Settings::CurrentServerTime() const {
-  return Injector::Resolve<TimeManager>()->TimeMs();
+  return DependencyInjector::Resolve<TimeManager>()->TimeMs();
 }
 
 void Settings::OnCurrentProfileCarSwitched(const Ptr<PlayerCar>& car) {

@@ -60,7 +60,7 @@ DragRace::~DragRace() = default;
 namespace {
 
 const wire::Career* ActiveCareer() {
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   return profile ? profile->Career.get() : nullptr;
 }
@@ -131,7 +131,7 @@ void DragRace::InitRace() {
 Ptr<::PlayerCar> DragRace::GetPlayerCar() {
   // A mode that set its car keeps it; otherwise the active profile's current car.
   if (PlayerCar) return PlayerCar;
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
@@ -395,7 +395,7 @@ Ptr<wire::RaceDetails> DragRace::FillRaceDetails(float time, wire::Distance dist
   }
   details->SetGearQuality(qualities);
   details->SetWheelSlipTicks(stats->TotalSlipTicks);
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
   const auto* record = config ? config->GetThriftData().get() : nullptr;
   if (record && record->SurfaceConfig() && record->SurfaceConfig()->Surfaces()) {

@@ -143,7 +143,7 @@ void Race::LoadLobby() {
 }
 
 void Race::SendRaceStartEvent(int carRank, int64_t opponentId) {
-  if (DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get()) {
+  if (DataScienceAnalytics* analytics = DependencyInjector::Resolve<DataScienceAnalytics>().get()) {
     analytics->TrackRaceStart(GetRaceEventType(), carRank, opponentId);
   }
 }
@@ -152,14 +152,14 @@ void Race::SendRaceFinishEvent(int carRank, int64_t opponentId, const std::strin
                                float time) {
   float seconds = std::max(0.0f, time);
   Log::Info(Format("{0} {1} after {2:0.000} s", GetRaceEventType(), result, seconds));
-  if (DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get()) {
+  if (DataScienceAnalytics* analytics = DependencyInjector::Resolve<DataScienceAnalytics>().get()) {
     analytics->TrackRaceFinish(GetRaceEventType(), carRank, opponentId, result, seconds);
   }
 }
 
 void Race::TrackRaceEarnings(const Ptr<wire::Profile>& answer, int32_t fundsBefore,
                              int32_t premiumFundsBefore, bool balanceAfter) {
-  DataScienceAnalytics* analytics = Injector::Resolve<DataScienceAnalytics>().get();
+  DataScienceAnalytics* analytics = DependencyInjector::Resolve<DataScienceAnalytics>().get();
   if (!analytics) return;
   int32_t funds = answer ? answer->Funds() - fundsBefore : 0;
   int32_t premium = answer ? answer->PremiumFunds() - premiumFundsBefore : 0;

@@ -95,7 +95,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   total_ = 0;
   RaceRewardsView* view = rewardsView.get();
   if (view) {
-    view->Init(Injector::Resolve<Settings>().get(), eventType);
+    view->Init(DependencyInjector::Resolve<Settings>().get(), eventType);
     // A screen filled again shows its panel again.
     if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
     view->RecordRowCash(maintenancesRoot.get(), -totalMaintenance);

@@ -59,10 +59,10 @@ void RaceShopTestDrive::CreateCarsAsync(Callback<> onComplete) {
     Log::Error("no car to test-drive");
     return;
   }
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   // The AI driver races the same car: a second car object over the same record.
   OpponentCar = New<::PlayerCar>(PlayerCar->Thrift(), settings ? settings->Cars() : nullptr);
-  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
   SetSimulator(&factory->Simulator());
   factory->Car()->WithSurface(Surface)->For(PlayerCar)->CreateAsync<CarDragRace>(
       {{this, [this, factory, onComplete](CarDragRace* player) {

@@ -86,7 +86,7 @@ void TwoCarRace::CreateCars() {
 }
 
 void TwoCarRace::CreateCarsAsync(Callback<> onComplete) {
-  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
   SetSimulator(&factory->Simulator());
   // The opponent's car first, then the player's; the race goes on once both are set up.
   factory->Car()
@@ -115,7 +115,7 @@ void TwoCarRace::InitCars() {
     e->InitCameraControllerAnchors();
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
-    Ptr<Settings> settings = Injector::Resolve<Settings>();
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
     s->InitPlayer(RaceCar.get(), settings ? settings->Profile().get() : nullptr);
   }
 }
@@ -148,7 +148,7 @@ void TwoCarRace::StartUserInteraction() {
   InitPlayerController();
   InitCountdown();
   if (Options::IsHapticsEnabled())
-    Injector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
+    DependencyInjector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
 }
 
 void TwoCarRace::InitCountdown() {
@@ -185,7 +185,7 @@ void TwoCarRace::Countdown() {
 }
 
 Routine TwoCarRace::CountdownRoutine() {
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
   const auto* record = config ? config->GetThriftData().get() : nullptr;
   const auto& antiCheat = record ? record->AntiCheatConfig() : nullptr;

@@ -191,7 +191,7 @@ void DataScienceAnalytics::TrackAdIds() {
 }
 
 void DataScienceAnalytics::TrackAdId() {
-  const auto id = Injector::Resolve<SystemTools>()->GetAdvertisingId().value_or("");
+  const auto id = DependencyInjector::Resolve<SystemTools>()->GetAdvertisingId().value_or("");
   Log::Info("send_ids: ad_id = " + id);
   if (!IsEventTrackingAvailable("send_ad_id")) return;
   EventAttributes a = CreateAttributesWithCommonData();
@@ -241,7 +241,8 @@ void DataScienceAnalytics::TrackSpinFortuneWheelReward(const wire::PrizeAwardRes
 // --- Video ads and ad quests ---
 
 std::string DataScienceAnalytics::AdPlacement(wire::VideoOfferType type) {
-  return EnumText(type) + "_" + std::to_string(Injector::Resolve<CareerManager>()->CurrentStage());
+  return EnumText(type) + "_" +
+         std::to_string(DependencyInjector::Resolve<CareerManager>()->CurrentStage());
 }
 
 void DataScienceAnalytics::StartTrackingRewardAd(wire::VideoOfferType type) {

@@ -133,7 +133,7 @@ std::string DeviceTime() {
 
 // The screens, once something has made them; analytics does not bring the UI up by itself.
 Ptr<UIManager> Screens() {
-  return Injector::Has<UIManager>() ? Injector::Resolve<UIManager>() : nullptr;
+  return DependencyInjector::Has<UIManager>() ? DependencyInjector::Resolve<UIManager>() : nullptr;
 }
 
 std::optional<std::string> ActiveScreenName(UIManager* ui) {
@@ -152,16 +152,16 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   a.Add("device_time", DeviceTime());
   // TODO(TutorialRemoteConfigManager): one "tutorial_variant_" attribute per tutorial switch.
   for (const auto& [key, value] :
-       Injector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
+       DependencyInjector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);
   for (const auto& [key, value] :
-       Injector::Resolve<StartFundsRemoteConfigManager>()->AnalyticsAttributes())
+       DependencyInjector::Resolve<StartFundsRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);
   for (const auto& [key, value] :
-       Injector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->AnalyticsAttributes())
+       DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);
   for (const auto& [key, value] :
-       Injector::Resolve<ModeUnlockRemoteConfigManager>()->AnalyticsAttributes())
+       DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);
   if (const auto& profile = settings->Profile()) {
     a.Add("user_id", std::to_string(profile->Id()));
@@ -209,7 +209,7 @@ void DataScienceAnalytics::Track(const std::string& name, const EventAttributes&
 // --- The event-tracking library ---
 
 EventAttributes DataScienceAnalytics::ContextAttributes() {
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   EventAttributes a;
   a.Add("UDID", CommonTools::DeviceId());
   a.Add("version_name", tools->GetVersionName());
@@ -252,9 +252,9 @@ void DataScienceAnalytics::PostConstruct() {
   }
   initializer.Init();
   FlushEvents();
-  Injector::Resolve<LobbyRequestsManager>()->OnLobbySync +=
+  DependencyInjector::Resolve<LobbyRequestsManager>()->OnLobbySync +=
       {this, &DataScienceAnalytics::FlushEvents};
-  Injector::Resolve<ApplicationEventDispatcher>()->OnSuspend +=
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSuspend +=
       {this, &DataScienceAnalytics::FlushEvents};
   // TODO(AdsAnalytics): create the ad and ad-quest trackers with Track and
   // CreateAttributesWithCommonData as their two callbacks.
@@ -266,7 +266,7 @@ void DataScienceAnalytics::FlushEvents() {
 
 void DataScienceAnalytics::Flush() {
   if (!uploadInstalled_) return;
-  Injector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
       AwaitFlush(EventTracker::Flush()));
 }
 

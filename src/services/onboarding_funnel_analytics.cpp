@@ -17,11 +17,12 @@ namespace {
 
 int RemoteInt(const char* key, int fallback) {
   int32_t value = 0;
-  return Injector::Resolve<RemoteConfigManager>()->TryGetInt(key, value) ? value : fallback;
+  return DependencyInjector::Resolve<RemoteConfigManager>()->TryGetInt(key, value) ? value
+                                                                                   : fallback;
 }
 
 Ptr<Profile> ActiveProfile() {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   return settings ? settings->Profile() : nullptr;
 }
 
@@ -43,7 +44,7 @@ nlohmann::json UsedSteps(const Profile& profile) {
 
 void SendEventInternal(const std::string& stepId, const nlohmann::ordered_json* parameters) {
   Log::Info("STV OnboardingFunnelAnalytics " + stepId);
-  auto analytics = Injector::Resolve<DataScienceAnalytics>();
+  auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
   auto attributes = analytics->CreateAttributesWithCommonData();
   attributes.Add(OnboardingFunnelAnalytics::FieldName, stepId);
   if (parameters)
@@ -117,7 +118,7 @@ int CurrentRace() {
 }
 
 bool IsAnalyticsAvaliable() {
-  auto analytics = Injector::Resolve<DataScienceAnalytics>();
+  auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
   return analytics && analytics->IsAnalyticsAvaliable();
 }
 

@@ -73,7 +73,8 @@ bool VideoOffersManager::IsActive(wire::VideoOfferType type,
 }
 
 UIManager* VideoOffersManager::Screens() {
-  return Injector::Has<UIManager>() ? Injector::Resolve<UIManager>().get() : nullptr;
+  return DependencyInjector::Has<UIManager>() ? DependencyInjector::Resolve<UIManager>().get()
+                                              : nullptr;
 }
 
 void VideoOffersManager::Activate(wire::VideoOfferType type, SuccessCallback onSuccess,
@@ -133,9 +134,9 @@ void VideoOffersManager::OnFailure(const std::string& logMessage, wire::VideoOff
   if (showTicker) {
     if (type == wire::VideoOfferType::FREE_GOLD ||
         type == wire::VideoOfferType::FREE_ENGINE_REPAIR) {
-      Injector::Resolve<TickersManager>()->ShowMessage("labelAdNoVideoTicker");
+      DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelAdNoVideoTicker");
     } else if (type == wire::VideoOfferType::FREE_GOLD_TAPJOY) {
-      Injector::Resolve<TickersManager>()->ShowMessage("labelNoOfferTicker");
+      DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelNoOfferTicker");
     }
   }
   Callback<> failure = std::move(onFailure_);

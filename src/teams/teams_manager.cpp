@@ -206,7 +206,7 @@ void TeamsManager::TeamJoin(const ::Profile*, int64_t teamId, const Ptr<wire::Pr
 }
 
 void TeamsManager::OnTeamJoinSuccess(TeamCallback onSuccess, const Ptr<wire::Team>& team) {
-  Ptr<GameEventManager> events = Injector::Resolve<GameEventManager>();
+  Ptr<GameEventManager> events = DependencyInjector::Resolve<GameEventManager>();
   events->ForceReloadEventsForCurrentCar(
       {{this, [this, events, onSuccess, team] {
           Callback<> done{{this, [onSuccess, team] { onSuccess.Fire(team); }}};

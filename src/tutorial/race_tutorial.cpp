@@ -89,7 +89,7 @@ void RaceTutorial::InitRace() {
   tutorialHelper_ = std::make_unique<RaceTutorialHelper>(*this, [this] { ShowShiftGearMessage(); });
   CreateFinishPoint(GetDistance());
   if (!PlayerCar) return;
-  Ptr<CarFactory> factory = Injector::Resolve<CarFactory>();
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
   SetSimulator(&factory->Simulator());
   factory->Car()->WithSurface(Surface)->For(PlayerCar)->CreateAsync<CarDragRace>(
       {{this, [this](CarDragRace* car) {
@@ -107,7 +107,7 @@ void RaceTutorial::InitRace() {
           }
           car->StartEngine();
           if (FullPlayerStatistics* s = PlayerStatistics.get()) {
-            auto settings = Injector::Resolve<Settings>();
+            auto settings = DependencyInjector::Resolve<Settings>();
             s->InitPlayer(car, settings->Profile().get());
           }
           if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {

@@ -26,7 +26,7 @@ constexpr float kFade = 0.2f;
 }
 
 void Alert::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
   if (auto* b = positiveButton ? positiveButton->GetComponent<UiButton>() : nullptr) {
@@ -179,7 +179,7 @@ void Alert::OnDisable() {
 // --- DismissPopup ---
 
 void DismissPopup::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
 }
 
 void DismissPopup::Update() {

@@ -31,7 +31,7 @@ bool Active(const Ref<SceneObject>& o) {
 }  // namespace
 
 void UIBroadCastController::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   if (broadcastManager) {
     broadcastManager->OnBroadcastStarted += {this, &UIBroadCastController::EnableBroadcastControls};
     broadcastManager->OnBroadcastFailed += {this, &UIBroadCastController::ResetButton};
@@ -71,7 +71,8 @@ void UIBroadCastController::LevelLoaded(Scene*) {
     }
     return;
   }
-  bool profile = Injector::Has<Settings>() && Injector::Resolve<Settings>()->Profile();
+  bool profile =
+      DependencyInjector::Has<Settings>() && DependencyInjector::Resolve<Settings>()->Profile();
   if (profile && !(broadcastManager && broadcastManager->IsBroadcasting())) {
     Show(mainButton, true);
     Show(buttonCollider, true);

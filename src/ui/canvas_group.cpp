@@ -85,7 +85,7 @@ void CrossFadeAlpha(CanvasGroup* group, float from, float to, float duration, fl
     done.Fire();
     return;
   }
-  Ptr<ApplicationEventDispatcher> hub = Injector::Resolve<ApplicationEventDispatcher>();
+  Ptr<ApplicationEventDispatcher> hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   if (!hub->StartCoroutine(FadeAlpha(group, ticket, from, to, duration, delay, std::move(done)))) {
     // Without the hub (the application is closing) the fade ends at once.
     group->SetAlpha(to);

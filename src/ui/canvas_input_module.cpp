@@ -35,7 +35,7 @@ bool PadButtonState(const Input& in, PadButton b, bool up) {
 
 bool GamepadPresent() {
   try {
-    return Injector::Resolve<SystemTools>()->IsGamepadPresent();
+    return DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
   } catch (const std::exception&) {
     return false;
   }
@@ -58,7 +58,8 @@ void CanvasInputModule::Awake() {
   if (!events_) events_ = GameObject()->AddComponent<UiEventSystem>().get();
   // The module feeds the event system; it must not read input on its own as well.
   events_->SetInput(nullptr);
-  if (Injector::Has<UIManager>()) uiManager_ = Injector::Resolve<UIManager>().get();
+  if (DependencyInjector::Has<UIManager>())
+    uiManager_ = DependencyInjector::Resolve<UIManager>().get();
 }
 
 SceneObject* CanvasInputModule::Selected() const {
@@ -76,7 +77,8 @@ bool CanvasInputModule::BackReleased() const {
 }
 
 bool CanvasInputModule::InputAllowed() {
-  if (!uiManager_ && Injector::Has<UIManager>()) uiManager_ = Injector::Resolve<UIManager>().get();
+  if (!uiManager_ && DependencyInjector::Has<UIManager>())
+    uiManager_ = DependencyInjector::Resolve<UIManager>().get();
   return !uiManager_ || uiManager_->IsInputEnabled();
 }
 

@@ -21,7 +21,7 @@ CanvasGroup* GroupOf(SceneObject* o) {
 }  // namespace
 
 void Loading::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   GameObject()->SetActive(true);
   if (defaultOverlay) defaultOverlay->SetActive(false);
   if (customContentRoot) customContentRoot->SetActive(false);

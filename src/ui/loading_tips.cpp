@@ -11,7 +11,7 @@ REFLECT(LoadingTips, Component, FIELD(brand), FIELD(titleBold), FIELD(titleNorma
         FIELD(holdTapIcon), FIELD(planimator), METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
 
 void LoadingTips::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   if (!planimator) planimator = GetComponent<Planimator>();
   std::string n = std::to_string(kTipIndex);
   if (brand) brand->SetText(Localize("loadingTipBrand" + n));

@@ -64,7 +64,7 @@ void SetUp() {
   if (!s.gamepad) {
     bool pad = false;
     try {
-      pad = Injector::Resolve<SystemTools>()->IsGamepadPresent();
+      pad = DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
     } catch (const std::exception& e) {
       Log::Warning(std::string("no system tools: ") + e.what());
     }
@@ -91,9 +91,10 @@ std::optional<std::string> ServerText(::Language language, std::string_view key)
   if (s.server) return s.server(language, key);
   // The root of local state keeps the texts the server sent; it is only asked once it
   // exists, so that reading a text never loads the settings file.
-  if (!Injector::Has<Settings>()) return std::nullopt;
+  if (!DependencyInjector::Has<Settings>()) return std::nullopt;
   std::string text;
-  if (Injector::Resolve<Settings>()->TryGetLocalization(language, std::string(key), text)) {
+  if (DependencyInjector::Resolve<Settings>()->TryGetLocalization(language, std::string(key),
+                                                                  text)) {
     return text;
   }
   return std::nullopt;

@@ -35,7 +35,7 @@ void ScreenController::Awake() {
 }
 
 void ScreenController::CreationStep() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
   // TODO(ScreenAnimator): take the screen's legacy animator here and use it in SampleStart,

@@ -103,7 +103,7 @@ void ButtonTrigger::Start() {
   selectable_ = GetComponent<UiSelectable>();
   bool pad = false;
   try {
-    pad = Injector::Resolve<SystemTools>()->IsGamepadPresent();
+    pad = DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
   } catch (const std::exception&) {
   }
   if (!pad) return;
@@ -124,8 +124,8 @@ void ButtonTrigger::Update() {
   if (!s) return;
   bool usable = s->IsActiveAndEnabled() && s->Interactable();
   if (icon_ && icon_->ActiveSelf() != usable) icon_->SetActive(usable);
-  if (!Injector::Has<UIManager>()) return;
-  UIManager* ui = Injector::Resolve<UIManager>().get();
+  if (!DependencyInjector::Has<UIManager>()) return;
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
   CanvasInputModule* module = ui->InputModule();
   Input* in = module ? module->GetInput() : nullptr;
   if (!in || !ui->IsInputEnabled()) return;

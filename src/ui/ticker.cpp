@@ -125,8 +125,9 @@ void Ticker::OnSceneLoaded(Scene*) {
 void Ticker::Update() {
   if (state_ != State::OpenIdle) return;
   Input* in = nullptr;
-  if (Injector::Has<UIManager>()) {
-    if (CanvasInputModule* m = Injector::Resolve<UIManager>()->InputModule()) in = m->GetInput();
+  if (DependencyInjector::Has<UIManager>()) {
+    if (CanvasInputModule* m = DependencyInjector::Resolve<UIManager>()->InputModule())
+      in = m->GetInput();
   }
   bool any = in && (in->AnyKeyDown() || !in->Touches().empty() || in->GetMouseButtonDown(0));
   Runtime* rt = Runtime::Current();

@@ -41,7 +41,7 @@ void SetActive(SceneObject* o, bool on) {
 }  // namespace
 
 void TopPanel::Awake() {
-  Injector::InjectObject(*this);
+  DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
   if (backButtonIcon) originalBackIcon_ = backButtonIcon->Picture();

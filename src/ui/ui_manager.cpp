@@ -283,7 +283,7 @@ void UIManager::Update(float) {
 
 void UIManager::ReportError(const std::string& text) {
   Log::Error(text);
-  Injector::Resolve<DataScienceAnalytics>()->LogError(text, "");
+  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, "");
 }
 
 // --- The stack ---

@@ -7,9 +7,9 @@
 namespace {
 
 TEST(MockFacebookClientTest, LoginSucceedsInTheSameCall) {
-  Injector::ClearCache();
-  Injector::ReplaceComponent<FacebookClient>(New<Mocks::MockFacebookClient>());
-  auto client = Injector::Resolve<FacebookClient>();
+  DependencyInjector::ClearCache();
+  DependencyInjector::ReplaceComponent<FacebookClient>(New<Mocks::MockFacebookClient>());
+  auto client = DependencyInjector::Resolve<FacebookClient>();
   auto* mock = dynamic_cast<Mocks::MockFacebookClient*>(client.get());
   ASSERT_TRUE(mock);
   EXPECT_FALSE(mock->LoginCalled());
@@ -21,7 +21,7 @@ TEST(MockFacebookClientTest, LoginSucceedsInTheSameCall) {
   EXPECT_TRUE(mock->LoginCalled());
   EXPECT_EQ(token.size(), 1u);
   EXPECT_EQ(user, "1");
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
 }
 
 }  // namespace

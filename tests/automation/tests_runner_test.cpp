@@ -87,7 +87,7 @@ class TestsRunnerTest : public ::testing::Test {
     ui_ = UiResources::FromAssets();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }
   // Runs the filter's scenarios to the end, frame by frame.

@@ -53,7 +53,7 @@ class CarSceneTest : public PrefsTest {
     Resources::SetRoot(AssetsDir());
     Resources::ClearCache();
     CarContent::Install();
-    factory = Injector::Resolve<CarFactory>();
+    factory = DependencyInjector::Resolve<CarFactory>();
   }
   void TearDown() override {
     Resources::ClearCache();

@@ -56,7 +56,7 @@ class CarPictureTest : public PrefsTest {
 };
 
 TEST_F(CarPictureTest, DefaultCarFromFourSides) {
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
   Ptr<SceneObject> eye = SceneObject::Create("Camera");
   Ptr<Camera> camera = eye->AddComponent<Camera>();
@@ -82,7 +82,7 @@ TEST_F(CarPictureTest, DefaultCarFromFourSides) {
 
 // Every car of the table in one picture, 15 to a row, each seen from the front three-quarter.
 TEST_F(CarPictureTest, ContactSheetOfEveryCar) {
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   auto stockCars = New<Cars>();
   std::vector<std::string> names = CarContent::CarNames();
   const int tileW = 256, tileH = 144, columns = 15;
@@ -121,7 +121,8 @@ TEST_F(CarPictureTest, GarageSceneWithTheDefaultCar) {
   Resources::InstallSceneBuilder(runtime);
   ASSERT_TRUE(runtime.LoadScene("Garage"));
   runtime.Frame();
-  auto env = Injector::Resolve<EnvironmentManager>()->GetGarageEnvironment<GarageEnvironment>();
+  auto env =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetGarageEnvironment<GarageEnvironment>();
   ASSERT_TRUE(env);
   auto record = New<wire::Car>();
   record->SetId(1);

@@ -85,7 +85,7 @@ TEST(CarSounds, EngineLoopsRepeatWithoutAClick) {
 
 TEST_F(CarSoundTest, DragRunSoundsLikeAnEngineThatFollowsTheRpm) {
   Options::SetIsSoundEnabled(true);
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
   CarSound* sound = car->Sound.get();
   ASSERT_TRUE(sound);

@@ -31,7 +31,7 @@ class CarPurchaseTest : public GarageTest {
  protected:
   void SetUp() override {
     GarageTest::SetUp();
-    manager_ = Injector::Resolve<CarPurchaseManager>();
+    manager_ = DependencyInjector::Resolve<CarPurchaseManager>();
     stock_->Thrift()->SetCls(wire::CarClass::STREET_RACER);
     stock_->Thrift()->SetTier(wire::Tier::STREET);
     auto prices = New<Map<int32_t, Ptr<wire::Price>>>();
@@ -181,7 +181,7 @@ TEST(Locks, BitsAndCarClasses) {
 }
 
 TEST_F(CarPurchaseTest, Conditions) {
-  auto conditions = Injector::Resolve<CarConditionManager>();
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
   auto config = wire::Clone(settings_->Config()->GetThriftData());
   auto list = [](std::initializer_list<int32_t> ids) { return New<List<int32_t>>(ids); };
   config->SetInStockCars(list({stock_->Id()}));

@@ -38,14 +38,14 @@ class Listener : public Object {
 
 class DispatcherTest : public testing::Test {
  protected:
-  void TearDown() override { Injector::ClearCache(); }
+  void TearDown() override { DependencyInjector::ClearCache(); }
   Runtime runtime;
 };
 
 }  // namespace
 
 TEST_F(DispatcherTest, FramesReachUpdateSubscribersWithTheStep) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   ASSERT_TRUE(hub->Behaviour());
   auto listener = New<Listener>();
   listener->Attach(*hub);
@@ -56,7 +56,7 @@ TEST_F(DispatcherTest, FramesReachUpdateSubscribersWithTheStep) {
 }
 
 TEST_F(DispatcherTest, PauseBeforeStartIsIgnoredThenSuspendAndResumeInOrder) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   auto listener = New<Listener>();
   listener->Attach(*hub);
   hub->Behaviour()->OnApplicationPause(true);  // not started yet
@@ -76,14 +76,14 @@ TEST_F(DispatcherTest, PauseBeforeStartIsIgnoredThenSuspendAndResumeInOrder) {
 }
 
 TEST_F(DispatcherTest, NewHubAfterClearTakesOverTheComponent) {
-  auto first = Injector::Resolve<ApplicationEventDispatcher>();
+  auto first = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   auto component = first->Behaviour();
   auto oldListener = New<Listener>();
   oldListener->Attach(*first);
   first = nullptr;
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
 
-  auto second = Injector::Resolve<ApplicationEventDispatcher>();
+  auto second = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   EXPECT_EQ(second->Behaviour(), component);
   auto newListener = New<Listener>();
   newListener->Attach(*second);
@@ -108,7 +108,7 @@ class Counter : public Object {
 }  // namespace
 
 TEST_F(DispatcherTest, RunsRoutinesUntilTheComponentIsGone) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   auto counter = New<Counter>();
   EXPECT_TRUE(hub->StartCoroutine(counter->CountFrames(3)));
   for (int i = 0; i < 5; ++i) runtime.Frame(1.0 / 60);
@@ -131,7 +131,7 @@ TEST_F(DispatcherTest, ScreenChangesAreRaisedOnceAndStoreTheFullScreenState) {
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
   Options::ResetForTests();
   platform::Screen::SetHeadlessSize(1280, 720);
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   static int changes;
   changes = 0;
   hub->OnScreenSizeChanged += [] { ++changes; };
@@ -147,7 +147,7 @@ TEST_F(DispatcherTest, ScreenChangesAreRaisedOnceAndStoreTheFullScreenState) {
 }
 
 TEST_F(DispatcherTest, FutureResultsComeBackOnTheMainThread) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   static int result;
   result = 0;
   Future<int>([] { return 42; }).Then(*hub, Callback<int>::Handler(+[](int r) { result = r; }));

@@ -10,7 +10,7 @@ namespace {
 class CacheTest : public testing::Test {
  protected:
   CacheTest() { runtime.SetVirtualClock(true, 1700000000000); }
-  void TearDown() override { Injector::ClearCache(); }
+  void TearDown() override { DependencyInjector::ClearCache(); }
   // Moves the virtual clock on by whole frames of 1/60 s.
   void Wait(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) runtime.Frame();
@@ -54,7 +54,7 @@ TEST_F(CacheTest, LoadCallsTheLoaderOnlyOnAMiss) {
 
 TEST_F(CacheTest, PeriodicSweepRunsOnTheDispatchersFrames) {
   auto cache = New<Cache<int, int>>(1);
-  auto first = Injector::Resolve<ApplicationEventDispatcher>();
+  auto first = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   cache->ScheduleRemovalOfExpiredEntries(first.get(), 100);
   cache->ScheduleRemovalOfExpiredEntries(first.get(), 0.5f);  // moved, not hooked twice
   cache->Put(1, 1, -1);

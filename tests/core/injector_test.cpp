@@ -40,10 +40,10 @@ class LoopB : public Object {
   REFLECTED;
 
  public:
-  LoopB() { Injector::Resolve<LoopA>(); }
+  LoopB() { DependencyInjector::Resolve<LoopA>(); }
 };
 LoopA::LoopA() {
-  Injector::Resolve<LoopB>();
+  DependencyInjector::Resolve<LoopB>();
 }
 REFLECT(LoopA, Object);
 SERVICE(LoopA)
@@ -105,18 +105,18 @@ REFLECT(VirtualDerived, VirtualBase);
 class InjectorTest : public testing::Test {
  protected:
   void SetUp() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     g_events.clear();
   }
   void TearDown() override {
-    Injector::RemoveCreator(typeid(VirtualBase));
-    Injector::ClearCache();
+    DependencyInjector::RemoveCreator(typeid(VirtualBase));
+    DependencyInjector::ClearCache();
   }
 };
 
 TEST_F(InjectorTest, ServicesThatHoldEachOtherBothResolve) {
-  auto alpha = Injector::Resolve<Alpha>();
-  auto beta = Injector::Resolve<Beta>();
+  auto alpha = DependencyInjector::Resolve<Alpha>();
+  auto beta = DependencyInjector::Resolve<Beta>();
   EXPECT_EQ(alpha->beta.get(), beta.get());
   EXPECT_EQ(beta->alpha.get(), alpha.get());
   EXPECT_EQ(g_events, (std::vector<std::string>{"Beta.PostConstruct"}));
@@ -125,7 +125,7 @@ TEST_F(InjectorTest, ServicesThatHoldEachOtherBothResolve) {
 TEST_F(InjectorTest, CyclicConstructorsFailEveryTime) {
   for (int i = 0; i < 2; ++i) {
     try {
-      Injector::Resolve<LoopA>();
+      DependencyInjector::Resolve<LoopA>();
       FAIL();
     } catch (const InjectorError& e) {
       EXPECT_STREQ(e.what(), "Cyclic dependency detected in LoopA");
@@ -142,30 +142,31 @@ TEST_F(InjectorTest, OwnFieldsBeforeBaseFields) {
 }
 
 TEST_F(InjectorTest, CreationTableRowAndVirtualPostConstruct) {
-  Injector::SetCreator(typeid(VirtualBase), [] { return Ptr<Object>(New<VirtualDerived>()); });
-  auto service = Injector::Resolve<VirtualBase>();
+  DependencyInjector::SetCreator(typeid(VirtualBase),
+                                 [] { return Ptr<Object>(New<VirtualDerived>()); });
+  auto service = DependencyInjector::Resolve<VirtualBase>();
   EXPECT_TRUE(Cast<VirtualDerived>(service));
   EXPECT_EQ(g_events, (std::vector<std::string>{"derived"}));
 }
 
 TEST_F(InjectorTest, ReplaceDisposesAndRepointsRegisteredFieldsOnly) {
-  auto holder = Injector::Resolve<Holder>();
+  auto holder = DependencyInjector::Resolve<Holder>();
   auto plain = New<Holder>();  // not registered: keeps the old instance
   auto old = holder->disposable.ptr();
-  Injector::ReplaceComponent<Disposable>(New<Disposable>("second"));
+  DependencyInjector::ReplaceComponent<Disposable>(New<Disposable>("second"));
   EXPECT_EQ(g_events, (std::vector<std::string>{"Dispose first"}));
   EXPECT_EQ(holder->disposable->name, "second");
   EXPECT_EQ(plain->disposable.get(), old.get());
 }
 
 TEST_F(InjectorTest, ClearCacheDisposesAndMakesNewInstances) {
-  auto first = Injector::Resolve<Disposable>();
-  auto alpha = Injector::Resolve<Alpha>();
+  auto first = DependencyInjector::Resolve<Disposable>();
+  auto alpha = DependencyInjector::Resolve<Alpha>();
   g_events.clear();
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   EXPECT_EQ(g_events, (std::vector<std::string>{"Dispose first"}));
   EXPECT_FALSE(alpha->beta);  // cycles are broken
-  EXPECT_NE(Injector::Resolve<Disposable>().get(), first.get());
+  EXPECT_NE(DependencyInjector::Resolve<Disposable>().get(), first.get());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class InputWrapperTest : public PrefsTest {
     runtime.SetVirtualClock(true, 1700000000000);
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     PrefsTest::TearDown();
   }
   void Frame(std::initializer_list<SDL_Event> events = {}) {

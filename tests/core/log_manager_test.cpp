@@ -16,7 +16,7 @@ class LogManagerTest : public ::testing::Test {
     previous = platform::Installed<platform::Activity>::Install(std::move(fake));
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     platform::Installed<platform::Activity>::Install(std::move(previous));
   }
   std::vector<std::string> Forwarded() const {
@@ -38,10 +38,10 @@ TEST(LogManagerText, IsKindTabMessageAndTraceOnTheirOwnLines) {
 
 TEST_F(LogManagerTest, ForwardsEveryLineFromResolvingUntilTheRegistryIsCleared) {
   LogSink::Write(LogLevel::Error, "before");
-  Injector::Resolve<LogManager>();
+  DependencyInjector::Resolve<LogManager>();
   LogSink::Write(LogLevel::Warning, "careful");
   Log::Error(std::string(961, 'x'));  // two chunks, two forwarded lines
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   LogSink::Write(LogLevel::Error, "after");
 
   auto lines = Forwarded();

@@ -65,14 +65,14 @@ class SignInTest : public testing::Test {
     previousNetwork = platform::Installed<platform::SocialNetwork>::Install(std::move(network));
   }
   ~SignInTest() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Options::ResetForTests();
     PlayerPrefs::Use(nullptr);
     platform::Installed<platform::GameServices>::Install(std::move(previousGames));
     platform::Installed<platform::SocialNetwork>::Install(std::move(previousNetwork));
   }
   void Pick(bool requestToken) {
-    auto helper = Injector::Resolve<GooglePlusLoginHelper>();
+    auto helper = DependencyInjector::Resolve<GooglePlusLoginHelper>();
     auto* p = picked.get();
     helper->LaunchAccountPicker(
         requestToken,
@@ -123,7 +123,7 @@ TEST_F(SignInTest, CancelIsNoFailureButErrorsAndMissingValuesAre) {
   }
   EXPECT_EQ(picked->failures, 3);
   EXPECT_EQ(picked->calls, 1);
-  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key,
+  EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().key,
             "Google Play Games login failed.");
 }
 
@@ -135,14 +135,14 @@ class DesktopSignInTest : public SignInTest {
 
 TEST_F(DesktopSignInTest, DesktopWithoutGameServicesRefusesThePick) {
   activity->gameServices = 1;
-  auto helper = Injector::Resolve<GooglePlusLoginHelper>();
+  auto helper = DependencyInjector::Resolve<GooglePlusLoginHelper>();
   EXPECT_FALSE(helper->IsGooglePlayAvailable());
   EXPECT_THROW(helper->LaunchAccountPicker(true, {}, {}), GoogleLoginException);
   EXPECT_EQ(helper->UserId(), "");
 }
 
 TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
-  auto client = Injector::Resolve<FacebookClient>();
+  auto client = DependencyInjector::Resolve<FacebookClient>();
   social->next = {"user-9", "access-9", ""};
   static std::vector<std::string> got;
   got.clear();
@@ -152,16 +152,18 @@ TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
   EXPECT_EQ(got, (std::vector<std::string>{"access-9/user-9", "access-9/user-9"}));
   EXPECT_EQ(social->logIns, 1);
 
-  auto other = Injector::Resolve<FacebookClientNative>();  // a separate, logged-out instance
+  auto other =
+      DependencyInjector::Resolve<FacebookClientNative>();  // a separate, logged-out instance
   social->next = {"", "", "denied"};
   other->Login(SocialLoggedIn::Handler(record));
-  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key, "facebookLoginFailed");
+  EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().key,
+            "facebookLoginFailed");
   EXPECT_EQ(got.size(), 2u);
 }
 
 TEST_F(SignInTest, FailedSdkStartDropsTheWaitingAction) {
   social->ready = false;
-  auto client = Injector::Resolve<FacebookClient>();
+  auto client = DependencyInjector::Resolve<FacebookClient>();
   static int ran;
   ran = 0;
   client->InitAndRun(Callback<>::Handler(+[] { ++ran; }));

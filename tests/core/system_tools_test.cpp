@@ -16,7 +16,7 @@ namespace {
 class SystemToolsTest : public PrefsTest {
  protected:
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     PrefsTest::TearDown();
   }
   ActivityScope activity;
@@ -25,9 +25,9 @@ class SystemToolsTest : public PrefsTest {
 }  // namespace
 
 TEST_F(SystemToolsTest, ResolvesToThePhoneClassRegisteredUnderTheBase) {
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   EXPECT_TRUE(Cast<AndroidSystemTools>(tools));
-  EXPECT_NE(Injector::Resolve<AndroidSystemTools>().get(), tools.get());
+  EXPECT_NE(DependencyInjector::Resolve<AndroidSystemTools>().get(), tools.get());
   EXPECT_EQ(tools->GetPackageName(), "com.example.game");
   EXPECT_EQ(tools->GetVersionName(), "2.1.0");
   EXPECT_EQ(tools->GetVersionCode(), 210);
@@ -36,7 +36,7 @@ TEST_F(SystemToolsTest, ResolvesToThePhoneClassRegisteredUnderTheBase) {
 
 TEST_F(SystemToolsTest, DeviceWithoutTouchScreenIsATelevisionWithAGamepad) {
   activity->touchscreen = false;
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   EXPECT_EQ(tools->GetPlatform(), PlatformValue::ANDROID_TV);
   EXPECT_TRUE(tools->IsGamepadPresent());
   EXPECT_FALSE(tools->IsFacebookSharingEnabled());
@@ -46,22 +46,22 @@ TEST_F(SystemToolsTest, DeviceWithoutTouchScreenIsATelevisionWithAGamepad) {
 
 TEST_F(SystemToolsTest, TabletByScreenWidthAndNeverOnTelevision) {
   activity->smallestWidth = 599;
-  EXPECT_FALSE(Injector::Resolve<SystemTools>()->IsTabletDevice());
+  EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->IsTabletDevice());
   activity->smallestWidth = 600;
-  EXPECT_FALSE(Injector::Resolve<SystemTools>()->IsTabletDevice());  // the answer is kept
-  Injector::ClearCache();
-  EXPECT_TRUE(Injector::Resolve<SystemTools>()->IsTabletDevice());
+  EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->IsTabletDevice());  // the answer is kept
+  DependencyInjector::ClearCache();
+  EXPECT_TRUE(DependencyInjector::Resolve<SystemTools>()->IsTabletDevice());
   EXPECT_EQ(activity->widthQuestions, 2);
 
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
   activity->television = true;
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   EXPECT_FALSE(tools->IsTabletDevice());
   EXPECT_FALSE(tools->IsFBEnabled());
 }
 
 TEST_F(SystemToolsTest, AppChecksNeedAnEnabledAndNewEnoughApp) {
-  auto tools = Cast<AndroidSystemTools>(Injector::Resolve<SystemTools>());
+  auto tools = Cast<AndroidSystemTools>(DependencyInjector::Resolve<SystemTools>());
   EXPECT_FALSE(tools->IsFacebookAppAvailable());  // not installed
   activity->apps["com.facebook.katana"] = {true, 3002849};
   EXPECT_FALSE(tools->IsFacebookAppAvailable());
@@ -74,7 +74,7 @@ TEST_F(SystemToolsTest, AppChecksNeedAnEnabledAndNewEnoughApp) {
 }
 
 TEST_F(SystemToolsTest, LinksFirstKeepTheAppLoadedAndOnlyOutsideAddressesOpen) {
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   EXPECT_TRUE(tools->OpenUrl("https://help.example.net/faq"));
   EXPECT_EQ(activity->calls,
             (std::vector<std::string>{"unload refused", "open https://help.example.net/faq"}));
@@ -89,9 +89,9 @@ TEST_F(SystemToolsTest, LinksFirstKeepTheAppLoadedAndOnlyOutsideAddressesOpen) {
 }
 
 TEST_F(SystemToolsTest, LaunchFilterComesFromTheIntentExtra) {
-  EXPECT_FALSE(Injector::Resolve<SystemTools>()->GetUITestFilter());
+  EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->GetUITestFilter());
   activity->extras["test"] = "Shop*";
-  EXPECT_EQ(Injector::Resolve<SystemTools>()->GetUITestFilter(), "Shop*");
+  EXPECT_EQ(DependencyInjector::Resolve<SystemTools>()->GetUITestFilter(), "Shop*");
 }
 
 TEST(SystemTools, FourThirdsAspectIsStrictlyBetweenItsBounds) {
@@ -102,7 +102,7 @@ TEST(SystemTools, FourThirdsAspectIsStrictlyBetweenItsBounds) {
 }
 
 TEST_F(SystemToolsTest, LowMemoryReachesTheActivityOnlyAfterInit) {
-  auto handler = Injector::Resolve<LowMemoryHandler>();
+  auto handler = DependencyInjector::Resolve<LowMemoryHandler>();
   handler->HandleLowMemoryWarning();
   EXPECT_TRUE(activity->calls.empty());
   handler->Init();
@@ -130,7 +130,7 @@ TEST_F(SystemToolsTest, HapticsOnlyWhileTheOptionIsOn) {
   auto counting = std::make_unique<CountingHaptics>();
   auto* device = counting.get();
   auto previous = platform::Installed<platform::Haptics>::Install(std::move(counting));
-  auto haptics = Injector::Resolve<HapticsManager>();
+  auto haptics = DependencyInjector::Resolve<HapticsManager>();
   EXPECT_TRUE(Cast<AndroidHapticsManager>(haptics));
 
   haptics->Vibrate();
@@ -152,7 +152,7 @@ TEST_F(SystemToolsTest, HapticsOnlyWhileTheOptionIsOn) {
 
 TEST_F(SystemToolsTest, RecordsRoundTripThroughFiles) {
   testing_support::TempFolder folder;
-  auto tools = Injector::Resolve<SystemTools>();
+  auto tools = DependencyInjector::Resolve<SystemTools>();
   auto record = New<wire::Achievement>();
   record->SetProgress(42);
   std::string path = (folder / "achievement.bin").string();
@@ -167,7 +167,7 @@ TEST_F(SystemToolsTest, RecordsRoundTripThroughFiles) {
 }
 
 TEST_F(SystemToolsTest, ExpansionPathAndGameCentreAnswer) {
-  auto downloader = Injector::Resolve<GoogleExpansionFileDownloader>();
+  auto downloader = DependencyInjector::Resolve<GoogleExpansionFileDownloader>();
   EXPECT_EQ(downloader->GetMainOBBPath("/obb"), "/obb/main.210.com.example.game.obb");
   static std::string error;
   iOSFunctions::GenerateGameCenterId(
@@ -179,7 +179,7 @@ TEST_F(SystemToolsTest, ExpansionPathAndGameCentreAnswer) {
 #include "platform/deployment.h"
 
 TEST_F(SystemToolsTest, HelpDeskOpensTheDeploymentsPageAndCountsMessages) {
-  auto help = Injector::Resolve<GrooveManager>();
+  auto help = DependencyInjector::Resolve<GrooveManager>();
   help->ShowFAQ(true);
   EXPECT_TRUE(activity->calls.empty());  // no deployment, no page
   platform::SetCurrentDeployment(
@@ -200,7 +200,7 @@ TEST_F(SystemToolsTest, HelpDeskOpensTheDeploymentsPageAndCountsMessages) {
 }
 
 TEST_F(SystemToolsTest, TrackingPromptIsUnsupportedAndAnswersAtOnce) {
-  auto tracking = Injector::Resolve<AppTrackingTransparencyManager>();
+  auto tracking = DependencyInjector::Resolve<AppTrackingTransparencyManager>();
   EXPECT_FALSE(tracking->IsSupported());
   static int answered;
   answered = 0;
@@ -214,7 +214,7 @@ TEST_F(SystemToolsTest, TrackingPromptIsUnsupportedAndAnswersAtOnce) {
 
 TEST_F(SystemToolsTest, OneMemoryCleanAtATimeCallsEveryWaiterOnce) {
   Runtime runtime;
-  auto cleaner = Injector::Resolve<MemoryCleaner>();
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
   static int done;
   done = 0;
   cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));

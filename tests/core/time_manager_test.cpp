@@ -136,7 +136,7 @@ TEST(NtpExchange, OnlyBadRepliesTimeOut) {
 class TimeManagerTest : public testing::Test {
  protected:
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     platform::SetCurrentDeployment(std::nullopt);
   }
   void UseServer(const platform::HostEntry& entry) {
@@ -159,7 +159,7 @@ TEST_F(TimeManagerTest, FirstFrameStartsAnAttemptAndTheSampleCorrectsTheClock) {
     socket.SendTo(request.from, Reply(request.bytes, 3000));
   });
   UseServer(server.Entry());
-  auto time = Injector::Resolve<TimeManager>();
+  auto time = DependencyInjector::Resolve<TimeManager>();
   EXPECT_NEAR(time->TimeMs(), NowMs(), 100);  // the device's clock before a sample
   runtime.Frame(0.01);
   EXPECT_TRUE(time->AttemptPending());
@@ -175,7 +175,7 @@ TEST_F(TimeManagerTest, FirstFrameStartsAnAttemptAndTheSampleCorrectsTheClock) {
 TEST_F(TimeManagerTest, SilentServerIsRetriedWithOneAttemptPendingUntilQuit) {
   Responder server(AF_INET, [](UdpSocket&, const UdpSocket::Datagram&) {});
   UseServer(server.Entry());
-  auto time = Injector::Resolve<TimeManager>();
+  auto time = DependencyInjector::Resolve<TimeManager>();
   time->OnUpdate(0);
   ASSERT_TRUE(time->AttemptPending());
   time->OnUpdate(100);
@@ -191,7 +191,7 @@ TEST_F(TimeManagerTest, SilentServerIsRetriedWithOneAttemptPendingUntilQuit) {
 }
 
 TEST_F(TimeManagerTest, WithoutATimeServerNothingIsAsked) {
-  auto time = Injector::Resolve<TimeManager>();
+  auto time = DependencyInjector::Resolve<TimeManager>();
   runtime.Frame(0.01);
   FramesUntilSettled(*time, 1000);
   EXPECT_FALSE(time->Sample());

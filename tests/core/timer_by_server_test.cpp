@@ -23,16 +23,16 @@ class TimerByServerTest : public testing::Test {
  protected:
   void SetUp() override {
     platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     clock_ = New<ClockSettings>();
-    Injector::ReplaceComponent<Settings>(clock_);
+    DependencyInjector::ReplaceComponent<Settings>(clock_);
     auto object = SceneObject::Create("Timer");
     label_ = object->AddComponent<UiText>();
     timer_ = object->AddComponent<TimerByServer>();
     timer_->timerLabel = label_;
     timer_->TimerEnded += {Keep{New<Object>()}, [this] { ++ended_; }};
   }
-  void TearDown() override { Injector::ClearCache(); }
+  void TearDown() override { DependencyInjector::ClearCache(); }
   void At(int64_t seconds) {
     clock_->nowMs = seconds * 1000;
     runtime_.Frame();

@@ -36,7 +36,7 @@ class CarCustomizationApplierTest : public PrefsTest {
     Resources::SetRoot(AssetsDir());
     Resources::ClearCache();
     CarContent::Install();
-    factory = Injector::Resolve<CarFactory>();
+    factory = DependencyInjector::Resolve<CarFactory>();
   }
   void TearDown() override {
     Resources::ClearCache();

@@ -75,7 +75,7 @@ TEST(CustomizationManagerTest, ShippedRimTableNamesRealRims) {
     EXPECT_GT(id, 0);
     EXPECT_TRUE(CarContent::FindRim(name)) << id << " " << name;
   }
-  auto manager = Injector::Resolve<CustomizationManager>();
+  auto manager = DependencyInjector::Resolve<CustomizationManager>();
   auto asset = New<wire::CustomizationAsset>();
   asset->SetId(rims->begin()->first);
   EXPECT_EQ(manager->GetRimsAssetName(asset.get()), rims->begin()->second);

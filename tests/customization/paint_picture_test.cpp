@@ -48,7 +48,7 @@ class PaintPictureTest : public PrefsTest {
 }  // namespace
 
 TEST_F(PaintPictureTest, EveryFinishFromFourSides) {
-  auto factory = Injector::Resolve<CarFactory>();
+  auto factory = DependencyInjector::Resolve<CarFactory>();
   Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
   Ptr<CarGarage> car = factory->Car()->WithPhysicsDetails(stock->Details())->Create<CarGarage>();
   auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();

@@ -59,10 +59,10 @@ class DriftTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    Injector::Resolve<ApplicationEventDispatcher>();
-    drift = Injector::Resolve<DriftManager>();
-    game = Injector::Resolve<DriftRealtimeGameManager>();
-    search = Injector::Resolve<DriftSearchOpponentManager>();
+    DependencyInjector::Resolve<ApplicationEventDispatcher>();
+    drift = DependencyInjector::Resolve<DriftManager>();
+    game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+    search = DependencyInjector::Resolve<DriftSearchOpponentManager>();
   }
   // The recorded requests hold callbacks that keep the client: let them go first.
   void TearDown() override {

@@ -30,11 +30,11 @@ class CareerManagerTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-career-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    settings_ = DependencyInjector::Resolve<Settings>();
     profile_ = New<Profile>(settings_.get(), 7, "hash");
     settings_->SetProfile(profile_);
-    career_ = Injector::Resolve<CareerManager>();
+    career_ = DependencyInjector::Resolve<CareerManager>();
     Localization::SetServerTexts(
         [](::Language, std::string_view key) -> std::optional<std::string> {
           if (key == "2-3-end-message" || key == "2-3-before-message" || key == "1-1-start-message")
@@ -45,7 +45,7 @@ class CareerManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     Localization::SetServerTexts(nullptr);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -103,7 +103,7 @@ TEST_F(CareerManagerTest, CarSeriesStagesByIndexAndTheirRestrictions) {
   data->SetCurrentSet(0);
   profile_->CarSeriesData = data;
 
-  auto manager = Injector::Resolve<CarSeriesManager>();
+  auto manager = DependencyInjector::Resolve<CarSeriesManager>();
   EXPECT_EQ(manager->GetStageByIndex(0), stage);
   EXPECT_FALSE(manager->GetStageByIndex(2));
   EXPECT_FALSE(manager->GetStageByIndex(-1));

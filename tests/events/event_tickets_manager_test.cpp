@@ -34,14 +34,14 @@ class EventTicketsTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-tickets-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
-    tickets_ = Injector::Resolve<EventTicketsManager>();
+    tickets_ = DependencyInjector::Resolve<EventTicketsManager>();
     now_ = settings_->CurrentServerTimestamp();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -145,7 +145,7 @@ TEST_F(EventTicketsTest, ARunningQualificationBringsTheRestoreForward) {
   season->SetSeasonId(1);
   season->SetActiveInterval(interval(now_ - 1000, now_ + 100'000));
   season->SetQualification(qualification);
-  Injector::Resolve<SeasonManager>()->SetSeason(season);
+  DependencyInjector::Resolve<SeasonManager>()->SetSeason(season);
   EXPECT_EQ(tickets_->GetTimestampOfNextFreeTickets(EventType::SEASON), now_ + 3600);
   EXPECT_EQ(tickets_->GetTicketsFullRestockDelay(EventType::SEASON), 3600);
 }

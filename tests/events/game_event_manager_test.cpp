@@ -52,8 +52,8 @@ class GameEventManagerTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-events-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    settings_ = DependencyInjector::Resolve<Settings>();
     for (int32_t id : {100, 200}) {
       auto record = New<wire::Car>();
       record->SetId(id);
@@ -69,10 +69,10 @@ class GameEventManagerTest : public ::testing::Test {
       record->SetCarId(id == 11 ? 100 : 200);
       profile_->PlayerCars->Add(record);
     }
-    manager_ = Injector::Resolve<GameEventManager>();
+    manager_ = DependencyInjector::Resolve<GameEventManager>();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -102,7 +102,7 @@ class GameEventManagerTest : public ::testing::Test {
   }
   void Sync(const Ptr<PlayerCar>& car, const Ptr<wire::ChallengeEventSyncDetails>& details) {
     car->Update(details);
-    Injector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(car, details);
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(car, details);
   }
   std::vector<std::pair<EventType, bool>> Listed() {
     std::vector<std::pair<EventType, bool>> out;

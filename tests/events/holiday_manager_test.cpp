@@ -35,7 +35,7 @@ class HolidayManagerTest : public shop_testing::ServiceTest {
   void SetUp() override {
     ServiceTest::SetUp();
     holidays_ = New<PicturedHolidays>();
-    Injector::ReplaceComponent<HolidayManager>(holidays_);
+    DependencyInjector::ReplaceComponent<HolidayManager>(holidays_);
   }
   Ptr<wire::SpecialAppearanceConfig> Configure(int64_t starts, int64_t ends, int32_t points) {
     auto config = New<wire::SpecialAppearanceConfig>();

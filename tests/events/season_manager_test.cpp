@@ -32,14 +32,14 @@ class SeasonManagerTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-season-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 9, "hash"));
-    seasons_ = Injector::Resolve<SeasonManager>();
+    seasons_ = DependencyInjector::Resolve<SeasonManager>();
     now_ = settings_->CurrentServerTimestamp();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -78,7 +78,7 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;
     runtime_.Frame();
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     UIManager::SetPreventBlockInput(false);
     SceneInitializer::AppStartInitialized = false;
     SceneInitializer::OfflineModeEntered = false;
@@ -108,7 +108,7 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
     EXPECT_NE(o, nullptr) << path;
     return o;
   }
-  Ptr<Settings> Saves() { return Injector::Resolve<Settings>(); }
+  Ptr<Settings> Saves() { return DependencyInjector::Resolve<Settings>(); }
   // A press within 0.2 s of the last release is taken for a double tap and dropped; a player
   // is never that quick between two screens' buttons.
   void Press(SceneObject* o) {
@@ -134,7 +134,7 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_NE(message, nullptr);
   auto* header = Child(message, "Popup/Label-Header")->GetComponent<UiText>();
   EXPECT_EQ(header->Text(), Localize("TutorialLoadingHeader_1"));
-  auto login = Injector::Resolve<LoginManager>();
+  auto login = DependencyInjector::Resolve<LoginManager>();
   ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
   ASSERT_TRUE(Saves()->Profile());
   int64_t id = Saves()->Profile()->Id();

@@ -100,10 +100,10 @@ TEST(FirstCarsInitializer, OffersTheConfiguredCarsShuffledAndCarFourWithoutAList
 }
 
 TEST(StarterRemoteConfig, ARegistrationAsksOnlyForValuesThatAreSet) {
-  Injector::ClearCache();
-  auto remote = Injector::Resolve<RemoteConfigManager>();
-  auto funds = Injector::Resolve<StartFundsRemoteConfigManager>();
-  auto car = Injector::Resolve<StarterCarRemoteConfigManager>();
+  DependencyInjector::ClearCache();
+  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
+  auto funds = DependencyInjector::Resolve<StartFundsRemoteConfigManager>();
+  auto car = DependencyInjector::Resolve<StarterCarRemoteConfigManager>();
   funds->PrepareDefaults();
   car->PrepareDefaults();
   funds->ApplyRemote();
@@ -135,7 +135,7 @@ TEST(StarterRemoteConfig, ARegistrationAsksOnlyForValuesThatAreSet) {
   funds->FillRegistration(*request);
   car->FillRegistration(*request);
   EXPECT_FALSE(request->HasStartFunds() || request->HasStartGold() || request->HasStarterCarId());
-  Injector::ClearCache();
+  DependencyInjector::ClearCache();
 }
 
 class FirstLaunchScreensTest : public ui::testing::UiScreensTest {
@@ -198,7 +198,7 @@ TEST_F(FirstLaunchScreensTest, PrivacyPolicyBackDeclinesOnlyWithAProfile) {
   EXPECT_EQ(declined, 0);
   EXPECT_TRUE(screen->Shown());
 
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
   Escape();
   Frames(5);

@@ -59,8 +59,8 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
     requests_ = New<HeldLobbyRequests>();
     events_ = New<HeldEvents>();
-    Injector::ReplaceComponent<LobbyRequestsManager>(requests_);
-    Injector::ReplaceComponent<GameEventManager>(events_);
+    DependencyInjector::ReplaceComponent<LobbyRequestsManager>(requests_);
+    DependencyInjector::ReplaceComponent<GameEventManager>(events_);
     // Copied: screens are found by listing the assets.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
     // The screens the career page's tiles open.
@@ -69,7 +69,7 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
   }
 
   LobbyScreen* OpenLobby(int remembered) {
-    Injector::Resolve<Settings>()->LastLobbyPageIndex = remembered;
+    DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = remembered;
     LobbyScreen* lobby = Ui().Open<LobbyScreen>();
     EXPECT_TRUE(Until([&] { return lobby->Shown(); }));
     return lobby;
@@ -138,7 +138,7 @@ TEST_F(LobbyScreenTest, NavigationButtonsSwitchPagesAndRememberThem) {
   Press(garage);
   EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
-  EXPECT_EQ(Injector::Resolve<Settings>()->LastLobbyPageIndex, 2);
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex, 2);
   EXPECT_TRUE(At(lobby, "Pages/Page-Garage")->ActiveSelf());
   EXPECT_FALSE(At(lobby, "Pages/Page-Home")->ActiveSelf());
   EXPECT_EQ(garage->GetComponent<UiStyled>()->State(), "selected");

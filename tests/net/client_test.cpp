@@ -39,7 +39,7 @@ class Device {
  public:
   Device(const TestServer& server, fs::path folder) : folder_(std::move(folder)) {
     // Declared first: the clocks exist before any service asks for them.
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     fs::create_directories(folder_);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     platform::SetCurrentDeployment(platform::Deployment::Load(server.DeploymentFile()));
@@ -47,10 +47,10 @@ class Device {
   }
   ~Device() {
     Settings::Loader().Drain(std::chrono::seconds(5));
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
   }
-  Ptr<Client> client() { return Injector::Resolve<Client>(); }
-  Ptr<Settings> settings() { return Injector::Resolve<Settings>(); }
+  Ptr<Client> client() { return DependencyInjector::Resolve<Client>(); }
+  Ptr<Settings> settings() { return DependencyInjector::Resolve<Settings>(); }
 
   // Runs frames until `done` holds.
   template <class F>
@@ -84,7 +84,7 @@ struct TempDir {
 // Registers a device account as a new install does once the player accepted the privacy
 // policy (the tutorial race loads meanwhile), and runs the chain after the login.
 void Register(Device& device) {
-  auto login = Injector::Resolve<LoginManager>();
+  auto login = DependencyInjector::Resolve<LoginManager>();
   login->RegisterPlayerAndLogin(nullptr, true);
   // A new player's lobby sync is taken ahead and kept for the lobby.
   ASSERT_TRUE(
@@ -140,7 +140,8 @@ TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
     EXPECT_TRUE(device.client()->IsSessionValid(id));
     bool synced = false;
     auto owner = New<Object>();
-    Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
+    DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
+                                                       nullptr);
     ASSERT_TRUE(device.Pump([&] { return synced; }));
     EXPECT_EQ(settings->Cars()->Count(), 2);
     EXPECT_EQ(settings->Cars()->Version, 2);
@@ -164,8 +165,8 @@ TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
   Failure failure;
   bool succeeded = false;
   auto owner = New<Object>();
-  Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { succeeded = true; }}},
-                                           {{Keep{owner}, [&](Failure f) { failure = f; }}});
+  DependencyInjector::Resolve<PlayerManager>()->Sync(
+      {{Keep{owner}, [&] { succeeded = true; }}}, {{Keep{owner}, [&](Failure f) { failure = f; }}});
   ASSERT_TRUE(device.Pump([&] { return failure != nullptr; }));
   EXPECT_FALSE(succeeded);
   try {
@@ -173,7 +174,8 @@ TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
   } catch (const ClientServerException& e) {
     EXPECT_EQ(e.Error(), wire::ResponseError::SYNCHRONIZATION_LOST);
   }
-  EXPECT_EQ(Injector::Resolve<ErrorHandler>()->LastPresentation().key, "SYNCHRONIZATION_LOST");
+  EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().key,
+            "SYNCHRONIZATION_LOST");
 }
 
 TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
@@ -194,15 +196,16 @@ TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
     Device other(server, second);
     auto profile = New<Profile>(other.settings().get(), id, hash);
     other.settings()->SetProfile(profile);
-    Injector::Resolve<LoginManager>()->LoginActiveProfile();
-    ASSERT_TRUE(other.Pump([&] { return Injector::Resolve<LoginManager>()->IsPlayerCreated(); }));
+    DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
+    ASSERT_TRUE(
+        other.Pump([&] { return DependencyInjector::Resolve<LoginManager>()->IsPlayerCreated(); }));
   }
   Device device(server, first);
   bool called = false;
   auto owner = New<Object>();
-  Injector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { called = true; }}},
-                                           {{Keep{owner}, [&](Failure) { called = true; }}});
-  auto handler = Injector::Resolve<ErrorHandler>();
+  DependencyInjector::Resolve<PlayerManager>()->Sync(
+      {{Keep{owner}, [&] { called = true; }}}, {{Keep{owner}, [&](Failure) { called = true; }}});
+  auto handler = DependencyInjector::Resolve<ErrorHandler>();
   ASSERT_TRUE(
       device.Pump([&] { return handler->LastPresentation().key == "clientSessionInvalidated"; }));
   EXPECT_FALSE(called);

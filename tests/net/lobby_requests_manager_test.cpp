@@ -27,7 +27,7 @@ using testing_garage::GarageTest;
 
 class LobbyRaceRequestsTest : public GarageTest {
  protected:
-  Ptr<LobbyRequestsManager> lobby() { return Injector::Resolve<LobbyRequestsManager>(); }
+  Ptr<LobbyRequestsManager> lobby() { return DependencyInjector::Resolve<LobbyRequestsManager>(); }
 
   // Two sets of two series each; the player is on the second series of the second set.
   void GiveCarSeries() {

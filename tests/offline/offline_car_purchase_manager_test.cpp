@@ -30,7 +30,7 @@ class OfflinePurchaseTest : public offline_testing::OfflineWorldTest {
  protected:
   void SetUp() override {
     OfflineWorldTest::SetUp();
-    manager_ = Injector::Resolve<CarPurchaseManager>();
+    manager_ = DependencyInjector::Resolve<CarPurchaseManager>();
     profile_ = settings_->Profile();
   }
   Ptr<CarPurchaseManager> manager_;
@@ -40,7 +40,7 @@ class OfflinePurchaseTest : public offline_testing::OfflineWorldTest {
 TEST_F(OfflinePurchaseTest, BuyingAddsTheCarAndChargesWithoutATest) {
   ASSERT_TRUE(dynamic_cast<OfflineCarPurchaseManager*>(manager_.get()));
   profile_->Thrift()->SetFunds(500);
-  auto stock = Injector::Resolve<Settings>()->Cars()->All().front();
+  auto stock = DependencyInjector::Resolve<Settings>()->Cars()->All().front();
   auto price = New<wire::Price>();
   price->SetAmount(1000);
   auto paint = New<wire::Customization>();

@@ -26,7 +26,7 @@ class OfflineCarSeriesRequestsTest : public OfflineWorldTest {
   void SetUp() override {
     OfflineWorldTest::SetUp();
     requests_ = New<OfflineLobbyRequestsManager>();
-    Injector::InjectObject(*requests_);
+    DependencyInjector::InjectObject(*requests_);
     // The lobby sync builds the series for the current car.
     requests_->LobbySync({}, {});
     data_ = settings_->Profile()->CarSeriesData;

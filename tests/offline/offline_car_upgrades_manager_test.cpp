@@ -171,12 +171,12 @@ class OfflineGarageEntryTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-offline-garage-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Upgrades::UpgradeResult::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
@@ -186,9 +186,9 @@ class OfflineGarageEntryTest : public ::testing::Test {
 };
 
 TEST_F(OfflineGarageEntryTest, StandardUpgradesRaiseTheRank) {
-  auto manager = Injector::Resolve<CarUpgradesManager>();
+  auto manager = DependencyInjector::Resolve<CarUpgradesManager>();
   ASSERT_TRUE(dynamic_cast<OfflineCarUpgradesManager*>(manager.get()));
-  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   auto stock = car->StockCar();
   const auto& upgrades = *stock->Thrift()->Upgrades();
   ASSERT_TRUE(upgrades.Potential());

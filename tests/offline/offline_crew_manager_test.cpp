@@ -44,7 +44,7 @@ class OfflineCrewTest : public offline_testing::OfflineWorldTest {
 };
 
 TEST_F(OfflineCrewTest, RacerPromoterAndRepair) {
-  auto crew = Injector::Resolve<CrewManager>();
+  auto crew = DependencyInjector::Resolve<CrewManager>();
   ASSERT_TRUE(dynamic_cast<OfflineCrewManager*>(crew.get()));
   auto& record = *settings_->Profile()->Thrift();
   const int32_t funds = record.Funds();

@@ -45,30 +45,30 @@ class OfflineEventsTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-offline-events-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
   Ptr<OfflineRumbleEventManager> Rumble() {
-    return Cast<OfflineRumbleEventManager>(Injector::Resolve<RumbleEventManager>());
+    return Cast<OfflineRumbleEventManager>(DependencyInjector::Resolve<RumbleEventManager>());
   }
   Runtime runtime_;
   fs::path folder_;
 };
 
 TEST_F(OfflineEventsTest, EntryInstallsTheEventAndRumbleSubstitutes) {
-  EXPECT_TRUE(Cast<OfflineGameEventManager>(Injector::Resolve<GameEventManager>()));
+  EXPECT_TRUE(Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>()));
   EXPECT_TRUE(Rumble());
 }
 
 TEST_F(OfflineEventsTest, APrepareAnswerIsMadeOnceAndKept) {
-  auto events = Cast<OfflineGameEventManager>(Injector::Resolve<GameEventManager>());
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
   auto record = New<wire::Event>();
   record->SetId(-50);
   record->SetType(wire::EventType::TRAINING);
@@ -155,7 +155,8 @@ TEST_F(OfflineEventsTest, RumbleErrorModeFailsEveryAnswerUntilCleared) {
 }
 
 TEST_F(OfflineEventsTest, TicketsAreSetNotRaisedWhenThePremiumFundsCoverThePrice) {
-  auto tickets = Cast<OfflineEventTicketsManager>(Injector::Resolve<EventTicketsManager>());
+  auto tickets =
+      Cast<OfflineEventTicketsManager>(DependencyInjector::Resolve<EventTicketsManager>());
   ASSERT_TRUE(tickets);
   tickets->SetupTicketsForEvent(wire::EventType::RUMBLE, false, 600);
   EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::RUMBLE), 0);

@@ -32,14 +32,14 @@ class OfflineInventoryTest : public ::testing::Test {
     folder_ = mkdtemp(pattern);
     std::filesystem::create_directories(folder_ / "cache");
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    manager_ = Injector::Resolve<OfflineModeManager>();
+    DependencyInjector::ClearCache();
+    manager_ = DependencyInjector::Resolve<OfflineModeManager>();
     manager_->EnableOfflineMode(std::nullopt, {});
-    settings_ = Injector::Resolve<Settings>();
+    settings_ = DependencyInjector::Resolve<Settings>();
     car_ = settings_->Profile()->PlayerCars->CurrentCar();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -36,7 +36,7 @@ class OfflineMarketTest : public offline_testing::OfflineWorldTest {
   void SetUp() override {
     runtime_.SetVirtualClock(true, 1'800'000'000'000);
     OfflineWorldTest::SetUp();
-    market_ = Cast<OfflineMarketManager>(Injector::Resolve<MarketManager>());
+    market_ = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>());
     ASSERT_TRUE(market_);
   }
   wire::CustomizationVariant Variant() const override { return {}; }
@@ -80,7 +80,7 @@ TEST_F(OfflineMarketTest, ABoughtListingLeavesTheListAndIsChargedOnce) {
 }
 
 TEST_F(OfflineMarketTest, ABlackWildCardBecomesAThreePointBlueprint) {
-  auto cards = Injector::Resolve<OfflineModeManager>()->CreateWildCards(
+  auto cards = DependencyInjector::Resolve<OfflineModeManager>()->CreateWildCards(
       {wire::WildCardType::BLUEPRINT_BLACK});
   Record()->InventoryItems()->Add((*cards)[0]);
   auto car = settings_->Profile()->PlayerCars->CurrentCar();

@@ -46,13 +46,13 @@ class OfflineMechanicTest : public offline_testing::OfflineWorldTest {
 };
 
 TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
-  auto mechanic = Injector::Resolve<MechanicManager>();
+  auto mechanic = DependencyInjector::Resolve<MechanicManager>();
   auto* offline = dynamic_cast<OfflineMechanicManager*>(mechanic.get());
   ASSERT_TRUE(offline);
   auto profile = settings_->Profile();
   // A second car to trade in.
   auto stock = settings_->Cars()->All().front();
-  auto traded = Injector::Resolve<OfflineModeManager>()->CreatePlayerCar(stock);
+  auto traded = DependencyInjector::Resolve<OfflineModeManager>()->CreatePlayerCar(stock);
   profile->PlayerCars->Add(traded);
   const int32_t funds = profile->Thrift()->Funds();
   bool done = false;

@@ -36,12 +36,12 @@ class OfflineRaceBuildersTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-offline-race-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    manager_ = Injector::Resolve<OfflineModeManager>();
+    DependencyInjector::ClearCache();
+    manager_ = DependencyInjector::Resolve<OfflineModeManager>();
     manager_->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -89,7 +89,7 @@ TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {
 }
 
 TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZero) {
-  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   for (int round = 0; round < 8; ++round) {
     auto awards = manager_->CreateRaceAwards(car, std::nullopt);
     EXPECT_EQ(awards->TotalFunds(), 100);

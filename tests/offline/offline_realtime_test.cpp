@@ -66,12 +66,12 @@ class OfflineRealtimeTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-offline-rt-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -81,8 +81,8 @@ class OfflineRealtimeTest : public ::testing::Test {
 };
 
 TEST_F(OfflineRealtimeTest, TheSearchFindsABotAtOnceOnThePoolsTracks) {
-  auto search = Injector::Resolve<DragSearchOpponentManager>();
-  auto game = Injector::Resolve<DragRealtimeGameManager>();
+  auto search = DependencyInjector::Resolve<DragSearchOpponentManager>();
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
   ASSERT_TRUE(dynamic_cast<OfflineDragSearchOpponentManager*>(search.get()));
   std::vector<wire::RaceTrack> tracks;
   int connected = 0, found = 0;
@@ -98,11 +98,11 @@ TEST_F(OfflineRealtimeTest, TheSearchFindsABotAtOnceOnThePoolsTracks) {
                                                   wire::RaceTrack::SaltLakeV2Day}));
   EXPECT_EQ(found, 3);
   EXPECT_EQ(connected, 3);
-  EXPECT_FALSE(Injector::Resolve<NetworkConnector>()->IsRunning());
+  EXPECT_FALSE(DependencyInjector::Resolve<NetworkConnector>()->IsRunning());
 }
 
 TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
-  auto game = Injector::Resolve<DragRealtimeGameManager>();
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
   Ptr<wire::SimpleRealtimeBetResponse> bet;
   game->SendBetRequest(wire::RealtimeBetRequestType::CALL, "",
                        {{game.get(), [&](Ptr<wire::SimpleRealtimeBetResponse> r) { bet = r; }}});
@@ -129,7 +129,7 @@ TEST_F(OfflineRealtimeTest, BetsStartAndEndAreAnsweredLocally) {
 }
 
 TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
-  auto drift = Injector::Resolve<DriftManager>();
+  auto drift = DependencyInjector::Resolve<DriftManager>();
   ASSERT_TRUE(dynamic_cast<OfflineDriftManager*>(drift.get()));
   auto start = drift->GetCarStartPoint(wire::RaceTrack::Xmas, wire::DriftRacePointId::POINT_2);
   ASSERT_TRUE(start);
@@ -148,7 +148,7 @@ TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
         Want{config->FlightScoreMultiplier(), 800}, Want{config->DriftSlipAngle(), 89}}) {
     EXPECT_EQ(got, want);
   }
-  auto game = Injector::Resolve<DriftRealtimeGameManager>();
+  auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
   ASSERT_TRUE(game->SearchResponse() && game->SearchResponse()->Race());
   EXPECT_EQ(game->SearchResponse()->Race()->RaceTime(), 60);
   ASSERT_TRUE(game->DriftReplayRaceData());
@@ -162,7 +162,7 @@ namespace {
 class OfflineTeamsTest : public OfflineRealtimeTest {};
 
 TEST_F(OfflineTeamsTest, TeamsAreSearchedCreatedJoinedAndLeftLocally) {
-  auto teams = Injector::Resolve<TeamsManager>();
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
   ASSERT_TRUE(dynamic_cast<OfflineTeamsManager*>(teams.get()));
   size_t found = 0;
   auto count = [&](Ptr<List<Ptr<wire::ShortTeam>>> list) { found = list ? list->size() : 0; };
@@ -188,7 +188,7 @@ TEST_F(OfflineTeamsTest, TeamsAreSearchedCreatedJoinedAndLeftLocally) {
   }
   EXPECT_EQ(created, 11);
 
-  auto profile = Injector::Resolve<Settings>()->Profile();
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
   int joined = 0;
   teams->TeamJoin(profile.get(), 3, nullptr, {{teams.get(), [&](Ptr<wire::Team>) { ++joined; }}},
                   {});

@@ -40,7 +40,7 @@ class OfflineTuningTest : public offline_testing::OfflineWorldTest {
 };
 
 TEST_F(OfflineTuningTest, TestRacesAreMadeUp) {
-  auto tuning = Injector::Resolve<TuningManager>();
+  auto tuning = DependencyInjector::Resolve<TuningManager>();
   ASSERT_TRUE(dynamic_cast<OfflineTuningManager*>(tuning.get()));
   auto key = New<wire::TuningTestdriveKey>();
   key->SetSurface(wire::Surface::WET_ASPHALT);
@@ -58,7 +58,7 @@ TEST_F(OfflineTuningTest, TestRacesAreMadeUp) {
 }
 
 TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
-  auto suspension = Injector::Resolve<SuspensionManager>();
+  auto suspension = DependencyInjector::Resolve<SuspensionManager>();
   auto* offline = dynamic_cast<OfflineSuspensionManager*>(suspension.get());
   ASSERT_TRUE(offline);
   const auto& config = settings_->Config()->GetThriftData()->SuspensionTuningConfig();

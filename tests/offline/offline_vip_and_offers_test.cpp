@@ -41,8 +41,8 @@ class OfflineSubstitutesTest : public offline_testing::OfflineWorldTest {
   void SetUp() override {
     runtime_.SetVirtualClock(true, 1'800'000'000'000);
     OfflineWorldTest::SetUp();
-    vip_ = Cast<OfflineVipManager>(Injector::Resolve<VipManager>());
-    offers_ = Cast<OfflineVideoOffersManager>(Injector::Resolve<VideoOffersManager>());
+    vip_ = Cast<OfflineVipManager>(DependencyInjector::Resolve<VipManager>());
+    offers_ = Cast<OfflineVideoOffersManager>(DependencyInjector::Resolve<VideoOffersManager>());
     ASSERT_TRUE(vip_);
     ASSERT_TRUE(offers_);
   }
@@ -141,7 +141,8 @@ TEST_F(OfflineSubstitutesTest, VideosGrantAtOnceAndAnswerTwoSecondsLater) {
 }
 
 TEST_F(OfflineSubstitutesTest, SubscriptionsAreSupportedOnlyWhenSet) {
-  auto subscriptions = Cast<OfflineSubscriptionsManager>(Injector::Resolve<SubscriptionsManager>());
+  auto subscriptions =
+      Cast<OfflineSubscriptionsManager>(DependencyInjector::Resolve<SubscriptionsManager>());
   ASSERT_TRUE(subscriptions);
   EXPECT_FALSE(subscriptions->IsSupported());
   subscriptions->SetIsSupported(true);

@@ -30,13 +30,13 @@ class OfflineWorldTest : public ::testing::Test {
     folder_ = mkdtemp(pattern);
     std::filesystem::create_directories(folder_ / "cache");
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt, Variant());
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt, Variant());
+    settings_ = DependencyInjector::Resolve<Settings>();
     car_ = settings_->Profile()->PlayerCars->CurrentCar();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Upgrades::UpgradeResult::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;

@@ -35,10 +35,10 @@ class DragRaceTest : public PrefsTest {
  protected:
   void SetUp() override {
     PrefsTest::SetUp();
-    Injector::ReplaceComponent<Settings>(New<Settings>());
+    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     PrefsTest::TearDown();
   }
 };

@@ -25,8 +25,8 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
     UiScreensTest::TearDown();

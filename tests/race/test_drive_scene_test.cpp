@@ -30,8 +30,8 @@ class TestDriveSceneTest : public ui::testing::UiScreensTest {
     // The whole game's content: tracks, cars, the HUD and the result screen.
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
-    Injector::Resolve<OfflineModeManager>()->EnableOfflineMode(std::nullopt,
-                                                               wire::CustomizationVariant::S);
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
   }
   void TearDown() override {
     UiScreensTest::TearDown();

@@ -24,9 +24,9 @@ namespace {
 class PeerLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     settings = New<Settings>();
-    Injector::ReplaceComponent<Settings>(settings);
+    DependencyInjector::ReplaceComponent<Settings>(settings);
     platform::Deployment deployment;
     deployment.realtimeAppId = "strevolinkk";
     platform::SetCurrentDeployment(deployment);
@@ -37,7 +37,7 @@ class PeerLinkTest : public ::testing::Test {
     a->Stop();
     b->Stop();
     platform::SetCurrentDeployment(std::nullopt);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
   }
 
   Ptr<NetworkConnector> Make() {

@@ -34,9 +34,9 @@ class RealtimeManagersTest : public ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    Injector::Resolve<ApplicationEventDispatcher>();
-    game = Injector::Resolve<DragRealtimeGameManager>();
-    search = Injector::Resolve<DragSearchOpponentManager>();
+    DependencyInjector::Resolve<ApplicationEventDispatcher>();
+    game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+    search = DependencyInjector::Resolve<DragSearchOpponentManager>();
   }
   // The recorded requests hold callbacks that keep the client: let them go first.
   void TearDown() override {
@@ -87,7 +87,7 @@ TEST_F(RealtimeManagersTest, TheSearchAsksEveryHalfSecondUntilABotMatchIsReadyAt
   EXPECT_EQ(connected, std::vector<std::string>{"tok-1"});
   EXPECT_TRUE(game->BotRace);
   EXPECT_FALSE(search->Searching());
-  EXPECT_FALSE(Injector::Resolve<NetworkConnector>()->IsRunning());
+  EXPECT_FALSE(DependencyInjector::Resolve<NetworkConnector>()->IsRunning());
   Run(2);
   EXPECT_EQ(client_->Count(Operation::REALTIME_SIMPLE_SEARCH_OPPONENT), 2u);
   EXPECT_EQ(failures, 0);

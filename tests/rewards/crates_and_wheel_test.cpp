@@ -120,7 +120,7 @@ class FortuneWheelTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    wheel_ = Injector::Resolve<FortuneWheelManager>();
+    wheel_ = DependencyInjector::Resolve<FortuneWheelManager>();
   }
   void Configure(int videoSlots, int premiumSlots, int32_t cost) {
     auto config = New<wire::FortuneWheelConfig>();

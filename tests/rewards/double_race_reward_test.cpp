@@ -36,8 +36,8 @@ class DoubleRaceRewardTest : public ui::testing::UiScreensTest {
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(root_ / "data" / "cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
-    Injector::ReplaceComponent<SystemTools>(New<PhoneTools>());
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     offer_ = New<wire::VideoOfferTypeConfig>();
     offer_->SetActive(true);
@@ -51,7 +51,7 @@ class DoubleRaceRewardTest : public ui::testing::UiScreensTest {
     offers->TypeConfigs()->Set(wire::VideoOfferType::FREE_MANAGER_USE, offer_);
     settings_->Config()->SetVideoOfferConfig(offers);
     Ui();
-    manager_ = Injector::Resolve<DoubleRaceRewardAdManager>();
+    manager_ = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
     manager_->SetDoubleRaceRewardSkippedCounter(0);  // the preferences outlive one test
   }
   void TearDown() override {

@@ -24,7 +24,7 @@ class GiftsManagerTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    gifts_ = Injector::Resolve<GiftsManager>();
+    gifts_ = DependencyInjector::Resolve<GiftsManager>();
     Record()->SetGifts(New<Map<wire::GiftType, Ptr<wire::Gift>>>());
   }
   void Gift(wire::GiftType type, int64_t openIn) {
@@ -53,7 +53,7 @@ TEST_F(GiftsManagerTest, NotificationsForReadyGiftsAndReminders) {
   Gift(wire::GiftType::BASIC_PRIZE_BOX, 0);
   Gift(wire::GiftType::PRO_PRIZE_BOX, 7200);
   auto label = [&](PrizeBoxType t) {
-    return Injector::Resolve<PrizeBoxManager>()->GetPrizeBoxLabelLocalizedOriginal(t);
+    return DependencyInjector::Resolve<PrizeBoxManager>()->GetPrizeBoxLabelLocalizedOriginal(t);
   };
   std::vector<GiftsManager::PlannedNotification> expected{
       {3061, Localize("labelFreeCratesWaitPush"), 86400},

@@ -27,7 +27,7 @@ class PrizeBoxManagerTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    boxes_ = Injector::Resolve<PrizeBoxManager>();
+    boxes_ = DependencyInjector::Resolve<PrizeBoxManager>();
     Record()->SetPrizeboxes(New<List<Ptr<wire::PrizeBox>>>());
   }
   Ptr<wire::PrizeBox> AddBox(int32_t id, wire::PrizeBoxState state) {

@@ -28,7 +28,7 @@ class RacePassHelperTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    helper_ = Injector::Resolve<RacePassHelper>();
+    helper_ = DependencyInjector::Resolve<RacePassHelper>();
     config_ = New<wire::RacePassConfig>();
     config_->SetActive(true);
     config_->SetTiersInfo(New<List<Ptr<wire::RacePassTierInfo>>>());
@@ -156,7 +156,8 @@ TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
   profile->SetRacePassInfo(received);
   auto response = New<wire::PurchaseVipStatusResponse>();
   response->SetProfile(profile);
-  Injector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(), response, {});
+  DependencyInjector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(),
+                                                         response, {});
   EXPECT_EQ(announced, (std::map<std::string, float>{{"t1", 3.0f}}));
   EXPECT_EQ(updated, 1);
 }

@@ -25,7 +25,7 @@ class VipManagerTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    vip_ = Injector::Resolve<VipManager>();
+    vip_ = DependencyInjector::Resolve<VipManager>();
     config_ = New<wire::VipConfig>();
     config_->SetActive(true);
     config_->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
@@ -135,8 +135,8 @@ TEST_F(VipManagerTest, AnActivationRaisesThePendingPopupAndAFirstRecordCountsAsS
     received->SetVip(vip);
     auto response = New<wire::PurchaseVipStatusResponse>();
     response->SetProfile(received);
-    Injector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(), response,
-                                                 {});
+    DependencyInjector::Resolve<ResponseHandler>()->Handle(New<wire::PurchaseVipStatusRequest>(),
+                                                           response, {});
   };
   update(Player(5, Now() - 120, Now() - 60));
   EXPECT_EQ(vip_->LastSeenVipLevelPopup(), 5);

@@ -52,16 +52,16 @@ class AnalyticsTest : public ::testing::Test {
     previousTag = Options::HostTag();
     Options::SetHostTag("QA");
     settings = New<ClockSettings>();
-    Injector::ReplaceComponent<Settings>(settings);
+    DependencyInjector::ReplaceComponent<Settings>(settings);
     manager = New<AnalyticsManager>();
-    Injector::ReplaceComponent<AnalyticsManager>(manager);
+    DependencyInjector::ReplaceComponent<AnalyticsManager>(manager);
     recorder = New<Recorder>();
     manager->AddLogger(recorder);
     analytics = New<TestAnalytics>();
   }
   void TearDown() override {
     Options::SetHostTag(previousTag);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }
   // One folder for the suite: saved preferences keep the folder they were first opened in.

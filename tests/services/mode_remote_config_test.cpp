@@ -27,7 +27,7 @@ class ModeRemoteConfigTest : public ::testing::Test {
     auto f = std::make_unique<FixedRemote>();
     f->values = std::move(remote);
     previous = platform::Installed<platform::RemoteConfig>::Install(std::move(f));
-    Injector::ReplaceComponent<RemoteConfigManager>(New<RemoteConfigManager>());
+    DependencyInjector::ReplaceComponent<RemoteConfigManager>(New<RemoteConfigManager>());
     unlocks = New<ModeUnlockRemoteConfigManager>();
     prizes = New<RacePrizeMultiplierRemoteConfigManager>();
     unlocks->PrepareDefaults();
@@ -37,7 +37,7 @@ class ModeRemoteConfigTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::Installed<platform::RemoteConfig>::Install(std::move(previous));
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
   }
   std::unique_ptr<platform::RemoteConfig> previous;
   Ptr<ModeUnlockRemoteConfigManager> unlocks;

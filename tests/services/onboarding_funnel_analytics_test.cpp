@@ -37,9 +37,9 @@ class FunnelTest : public ::testing::Test {
     previousTag = Options::HostTag();
     Options::SetHostTag("QA");
     settings = New<Settings>();
-    Injector::ReplaceComponent<Settings>(settings);
+    DependencyInjector::ReplaceComponent<Settings>(settings);
     auto manager = New<AnalyticsManager>();
-    Injector::ReplaceComponent<AnalyticsManager>(manager);
+    DependencyInjector::ReplaceComponent<AnalyticsManager>(manager);
     recorder = New<Recorder>();
     manager->AddLogger(recorder);
     profile = New<Profile>(settings.get(), 42, "hash");
@@ -49,7 +49,7 @@ class FunnelTest : public ::testing::Test {
   }
   void TearDown() override {
     Options::SetHostTag(previousTag);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }
   static void SetUpTestSuite() {

@@ -41,9 +41,9 @@ class VideoOffersTest : public ::testing::Test {
   void SetUp() override {
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     settings = New<ClockSettings>();
-    Injector::ReplaceComponent<Settings>(settings);
+    DependencyInjector::ReplaceComponent<Settings>(settings);
     tools = New<PhoneTools>();
-    Injector::ReplaceComponent<SystemTools>(tools);
+    DependencyInjector::ReplaceComponent<SystemTools>(tools);
     profile = New<Profile>(settings.get(), 123456, "hash");
     profile->Career = New<wire::Career>();
     settings->SetProfile(profile);
@@ -54,7 +54,7 @@ class VideoOffersTest : public ::testing::Test {
     offers_ = New<VideoOffersManager>();
   }
   void TearDown() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
   }
   // One folder for the suite: saved preferences keep the folder they were first opened in.

@@ -33,7 +33,7 @@ class BuySlotPopupTest : public ui::testing::UiScreensTest {
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(root_ / "data" / "cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
-    settings_ = Injector::Resolve<Settings>();
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     client_ = shop_testing::RecordingClient::Install();
     auto slot = New<wire::Price>();
@@ -46,7 +46,7 @@ class BuySlotPopupTest : public ui::testing::UiScreensTest {
     settings_->Update(sync);
     settings_->Profile()->Thrift()->SetPremiumFunds(100);
     Ui();
-    market_ = Injector::Resolve<MarketManager>();
+    market_ = DependencyInjector::Resolve<MarketManager>();
     market_->RefreshProfileItems();  // no slots configured: storage is full
   }
   void TearDown() override {

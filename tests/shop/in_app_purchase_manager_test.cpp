@@ -25,7 +25,7 @@ class InAppPurchaseTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    purchases_ = Injector::Resolve<InAppPurchaseManager>();
+    purchases_ = DependencyInjector::Resolve<InAppPurchaseManager>();
     good_ = New<wire::PurchaseGood>();
     good_->SetId("good-1");
     good_->SetPrice(New<wire::GoodPrice>());

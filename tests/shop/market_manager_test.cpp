@@ -62,7 +62,7 @@ class MarketManagerTest : public shop_testing::ServiceTest {
     market->SetRefreshCooldownInSeconds(60);
     record->SetMarket(market);
     settings_->Config()->Update(record);
-    market_ = Injector::Resolve<MarketManager>();
+    market_ = DependencyInjector::Resolve<MarketManager>();
   }
   Ptr<MarketManager> market_;
 };

@@ -44,11 +44,11 @@ class PriceManagerTest : public ui::testing::UiScreensTest {
                           std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(root_ / "data" / "cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
-    settings_ = Injector::Resolve<Settings>();
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     Hold(200, 50);
     Ui();
-    prices_ = Injector::Resolve<PriceManager>();
+    prices_ = DependencyInjector::Resolve<PriceManager>();
   }
   void TearDown() override {
     // The saves of this test's data folder finish before the folder goes.

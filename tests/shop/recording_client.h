@@ -31,7 +31,7 @@ class RecordingClient : public Client {
 
   static Ptr<RecordingClient> Install() {
     auto client = New<RecordingClient>();
-    Injector::ReplaceComponent<Client>(client);
+    DependencyInjector::ReplaceComponent<Client>(client);
     return client;
   }
 
@@ -53,7 +53,7 @@ class RecordingClient : public Client {
   void Answer(const Ptr<wire::Record>& response) {
     Sent& s = Next();
     s.answered = true;
-    auto handler = Injector::Resolve<ResponseHandler>();
+    auto handler = DependencyInjector::Resolve<ResponseHandler>();
     Callback<Failure> failure{{Keep{this}, [fh = s.failureHandler](Failure f) {
                                  if (fh) fh.Fire(f);
                                }}};

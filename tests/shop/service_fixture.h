@@ -31,15 +31,15 @@ class ServiceTest : public ::testing::Test {
     folder_ = mkdtemp(pattern);
     std::filesystem::create_directories(folder_ / "cache");
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ClearCache();
+    settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     client_ = RecordingClient::Install();
   }
   void TearDown() override {
     // Recorded requests hold callbacks that may keep the client alive: they go first.
     if (client_) client_->sent.clear();
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

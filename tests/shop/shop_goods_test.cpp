@@ -89,7 +89,7 @@ class ShopGoodsTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    shop_ = Injector::Resolve<ShopScrollManager>();
+    shop_ = DependencyInjector::Resolve<ShopScrollManager>();
     for (const char* key :
          {ShopScrollManager::TabsContentHashKey, ShopScrollManager::PopupGoodPlacementViewTotalKey,
           ShopScrollManager::PopupGoodPlacementViewPauseKey})
@@ -99,7 +99,7 @@ class ShopGoodsTest : public shop_testing::ServiceTest {
 };
 
 TEST_F(ShopGoodsTest, UniqueGoodsAreTheFirstOfTheirKindAndSurviveANullCatalogue) {
-  auto storage = Injector::Resolve<PurchaseGoodsStorage>();
+  auto storage = DependencyInjector::Resolve<PurchaseGoodsStorage>();
   EXPECT_EQ(storage->GetUniqueGoodByType(wire::UniqueGoodType::RACE_PASS), nullptr);
   auto goods = Catalogue({}, {});
   auto first = Good("pass-1", wire::UniqueGoodType::RACE_PASS);

@@ -23,7 +23,7 @@ class SubscriptionsManagerTest : public shop_testing::ServiceTest {
 };
 
 TEST_F(SubscriptionsManagerTest, OnlyInvestmentTypesAreInvestmentsButAnyEntryIsASubscription) {
-  subscriptions_ = Injector::Resolve<SubscriptionsManager>();
+  subscriptions_ = DependencyInjector::Resolve<SubscriptionsManager>();
   EXPECT_FALSE(subscriptions_->HasActiveSubscriptionInProfile());
   auto silver = New<wire::SubscriptionV2>();
   silver->SetType(wire::SubscriptionTypeV2::SILVER);
@@ -40,7 +40,7 @@ TEST_F(SubscriptionsManagerTest, OnlyInvestmentTypesAreInvestmentsButAnyEntryIsA
 }
 
 TEST_F(SubscriptionsManagerTest, TheDailyRewardIsTheFirstDailyBonus) {
-  subscriptions_ = Injector::Resolve<SubscriptionsManager>();
+  subscriptions_ = DependencyInjector::Resolve<SubscriptionsManager>();
   EXPECT_EQ(subscriptions_->PremiumAmountReward(), 0);
   auto bonus = [](std::optional<wire::BonusType> type, int32_t premium) {
     auto prize = New<wire::Prize>();

@@ -142,7 +142,7 @@ server.serve_forever()
   }
 
   void SetUp() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     previousRoot_ = Resources::Root();
     Resources::SetRoot(fs::path(STREVO_SOURCE_DIR) / "assets");
     fs::remove_all(folder_ / "cache");
@@ -152,14 +152,14 @@ server.serve_forever()
         {"social", base_ + "/social"}, {"photos", base_ + "/photos"}, {"email", base_ + "/email"}};
     platform::SetCurrentDeployment(deployment);
     settings = New<Settings>();
-    Injector::ReplaceComponent<Settings>(settings);
-    Injector::Resolve<ApplicationEventDispatcher>();
-    loader = Injector::Resolve<AvatarLoader>();
+    DependencyInjector::ReplaceComponent<Settings>(settings);
+    DependencyInjector::Resolve<ApplicationEventDispatcher>();
+    loader = DependencyInjector::Resolve<AvatarLoader>();
   }
   void TearDown() override {
     platform::SetCurrentDeployment(std::nullopt);
     Resources::SetRoot(previousRoot_);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
   }
 
   // Starts a load and runs frames until it calls back (or gives up).

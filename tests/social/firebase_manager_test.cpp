@@ -27,7 +27,7 @@ class FirebaseManagerTest : public shop_testing::ServiceTest {
     auto fake = std::make_unique<FakePush>();
     push = fake.get();
     previous = platform::Installed<platform::PushMessaging>::Install(std::move(fake));
-    manager = Injector::Resolve<FirebaseManager>();
+    manager = DependencyInjector::Resolve<FirebaseManager>();
   }
   void TearDown() override {
     manager = nullptr;

@@ -25,8 +25,8 @@ class ShortProfileTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    Injector::Resolve<ApplicationEventDispatcher>();
-    profiles = Injector::Resolve<ShortProfileManager>();
+    DependencyInjector::Resolve<ApplicationEventDispatcher>();
+    profiles = DependencyInjector::Resolve<ShortProfileManager>();
   }
   // The recorded requests hold callbacks that keep the client: let them go first.
   void TearDown() override {

@@ -30,7 +30,7 @@ class TickersTest : public ui::testing::UiScreensTest {
     std::filesystem::create_directories(root_ / "data/cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     Ui();
-    tickers = Injector::Resolve<TickersManager>();
+    tickers = DependencyInjector::Resolve<TickersManager>();
     banner = Ui().GetTicker();
     banner->OnShown += {banner, [this](Ticker*) { shown.push_back(Text()); }};
   }
@@ -87,7 +87,7 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
     levels->Add(level);
   }
   config->SetAchievementLevels(levels);
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   settings->Config()->Update(config);
   auto profile = New<Profile>(settings.get(), 3, "hash");
   auto old = profile->Thrift();
@@ -104,7 +104,8 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
   likes->Set(7, 4);
   update->SetPlayerCarLikes(likes);
   update->SetPromoterRacesCount(0);
-  Injector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile, update);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile,
+                                                                                      update);
 
   EXPECT_EQ(update->TeamId(), 44);
   std::vector<TickerDataType> kinds;
@@ -119,7 +120,7 @@ TEST_F(TickersTest, ProfileUpdatesRaiseLevelsTeamsLikesAndCrewTickers) {
 }
 
 TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   auto profile = New<Profile>(settings.get(), 3, "hash");
   auto update = New<wire::Profile>();
   auto set = New<Set<Ptr<wire::Achievement>>>();
@@ -131,7 +132,8 @@ TEST_F(TickersTest, NewAchievementsPutTheFirstCarFirst) {
   }
   update->SetAchievements(set);
   tickers->DisableAchievementsProcessOnProfileUpdate = true;
-  Injector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile, update);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile,
+                                                                                      update);
   EXPECT_EQ(tickers->Count(), 0u);
   EXPECT_FALSE(OnScreen());
 }

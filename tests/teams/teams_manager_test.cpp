@@ -27,8 +27,8 @@ class TeamsManagerTest : public shop_testing::ServiceTest {
  protected:
   void SetUp() override {
     ServiceTest::SetUp();
-    Injector::Resolve<ApplicationEventDispatcher>();
-    teams = Injector::Resolve<TeamsManager>();
+    DependencyInjector::Resolve<ApplicationEventDispatcher>();
+    teams = DependencyInjector::Resolve<TeamsManager>();
   }
   // The recorded requests hold callbacks that keep the client: let them go first.
   void TearDown() override {
@@ -88,7 +88,7 @@ TEST_F(TeamsManagerTest, OnlyTheOwnTeamAsAMemberNamesTheSession) {
 
 TEST_F(TeamsManagerTest, AProfileUpdateLoadsANewTeamOnly) {
   Record()->SetTeamId(5);
-  auto dispatcher = Injector::Resolve<ApplicationEventDispatcher>();
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   struct Case {
     std::optional<int64_t> teamId;
     size_t loads;

@@ -37,7 +37,7 @@ class BroadcastTest : public ui::testing::UiScreensTest {
 };
 
 TEST_F(BroadcastTest, AnUnansweredStartFailsAndRestoresPauseHandling) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   UIBroadCastController* c = Make();
   c->StartBrodcast();
   EXPECT_TRUE(c->StartPressed());
@@ -52,10 +52,10 @@ TEST_F(BroadcastTest, AnUnansweredStartFailsAndRestoresPauseHandling) {
 }
 
 TEST_F(BroadcastTest, AStartedBroadcastShowsItsControlsAndStopResets) {
-  auto hub = Injector::Resolve<ApplicationEventDispatcher>();
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
   UIBroadCastController* c = Make();
   c->StartBrodcast();
-  Injector::Resolve<BroadcastManager>()->OnBroadcastStarted.Fire();
+  DependencyInjector::Resolve<BroadcastManager>()->OnBroadcastStarted.Fire();
   EXPECT_TRUE(c->ControlsEnabled());
   EXPECT_FALSE(hub->OnPauseDisabled);
   EXPECT_FALSE(panel_->Find("Main")->ActiveSelf());

@@ -24,7 +24,7 @@ class TimerTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     clock_ = New<ClockSettings>();
-    Injector::ReplaceComponent<Settings>(clock_);
+    DependencyInjector::ReplaceComponent<Settings>(clock_);
     object_ = SceneObject::Create("Timer");
     object_->AddComponent<UiRect>();
     label_ = object_->AddComponent<UiText>().get();

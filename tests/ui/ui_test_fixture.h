@@ -71,14 +71,14 @@ class UiScreensTest : public ::testing::Test {
     input_->SetScreenSize(1280, 720);
     CanvasInputModule::SetDefaultInput(input_.get());
     // A fresh root of local state: nothing is read from or written to the player's files.
-    Injector::ReplaceComponent<Settings>(New<Settings>());
+    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   }
 
   void TearDown() override {
     if (ui_) ui_->ClearOnlyForTests();
     ui_ = nullptr;
     runtime_.Frame();
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     CanvasInputModule::SetDefaultInput(nullptr);
     UIManager::SetPreventBlockInput(false);
     Localization::Reset();
@@ -96,7 +96,7 @@ class UiScreensTest : public ::testing::Test {
   // Builds the UI root; screen templates must be written before.
   UIManager& Ui() {
     if (!ui_) {
-      ui_ = Injector::Resolve<UIManager>();
+      ui_ = DependencyInjector::Resolve<UIManager>();
       ui_->Init();
       ui_->Canvas()->SetScreen({1280, 720});
     }

@@ -31,11 +31,11 @@ class GarageTest : public ::testing::Test {
     char pattern[] = "/tmp/strevo-garage-XXXXXX";
     folder_ = mkdtemp(pattern);
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Upgrades::UpgradeResult::ClearCache();
     client_ = New<RecordingClient>();
-    Injector::ReplaceComponent<Client>(client_);
-    settings_ = Injector::Resolve<Settings>();
+    DependencyInjector::ReplaceComponent<Client>(client_);
+    settings_ = DependencyInjector::Resolve<Settings>();
     stock_ = testing_upgrades::TestCar(7);
     settings_->Cars()->AddCar(stock_);
     profile_ = New<Profile>(settings_.get(), 3, "hash");
@@ -51,7 +51,7 @@ class GarageTest : public ::testing::Test {
   }
   void TearDown() override {
     if (client_) client_->sent.clear();  // the recorded callbacks may hold the client
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Upgrades::UpgradeResult::ClearCache();
     Settings::Loader().Drain(std::chrono::seconds(5));
     std::error_code ignored;

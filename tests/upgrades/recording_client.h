@@ -49,7 +49,7 @@ class RecordingClient : public Client {
   void Answer(const Ptr<wire::Record>& response) {
     Sent& s = Pending();
     Release(s);
-    bool ok = Injector::Resolve<ResponseHandler>()->Handle(
+    bool ok = DependencyInjector::Resolve<ResponseHandler>()->Handle(
         s.request, response, {{Keep{this}, [this](Failure) { ++errorHandlerCalls; }}});
     if (ok) s.onSuccess.Fire(response);
   }

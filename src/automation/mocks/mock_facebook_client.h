@@ -1,5 +1,5 @@
 // The social-network client of the login scenarios: a login succeeds at once, in the same
-// call, without the network. A scenario puts it in place with Injector::ReplaceComponent.
+// call, without the network. A scenario puts it in place with DependencyInjector::ReplaceComponent.
 #pragma once
 
 #include "core/sign_in_helpers.h"

@@ -44,7 +44,7 @@ PHYSICS_TEST(TestCarPhysics, RecordRuns)
 namespace {
 
 UIManager& Ui() {
-  return *Injector::Resolve<UIManager>();
+  return *DependencyInjector::Resolve<UIManager>();
 }
 
 bool IsOpponent(RacingCar* car, GameEventRace* race) {
@@ -67,7 +67,8 @@ void TestCarPhysics::MockGameEventManager::StartRace(const Ptr<GameEvent>& event
   auto start = New<wire::RaceStartResponse>();
   start->SetRepairCost(0);
   start->SetMaintenanceCost(0);
-  start->SetRaceCacheSigned(Injector::Resolve<OfflineModeManager>()->CreateRaceCacheSigned());
+  start->SetRaceCacheSigned(
+      DependencyInjector::Resolve<OfflineModeManager>()->CreateRaceCacheSigned());
   start->SetOpponentGame(opponentGame);
   event->SetRaceStartResponse(start);
   onSuccess.Fire();
@@ -110,7 +111,7 @@ Ptr<wire::ValidatePhysicsTestDataList> TestCarPhysics::LoadOpponentGameFromFile(
 
 Routine TestCarPhysics::Init() {
   gameEventManager = New<MockGameEventManager>();
-  Injector::ReplaceComponent<GameEventManager>(gameEventManager);
+  DependencyInjector::ReplaceComponent<GameEventManager>(gameEventManager);
   co_await NextFrame{};
 }
 
@@ -129,8 +130,8 @@ void TestCarPhysics::SetOpponentFinished(float time) {
 }
 
 Routine TestCarPhysics::LoadRaceFor(Ptr<Cars::Car> stock, wire::Distance distance) {
-  auto manager = Injector::Resolve<OfflineModeManager>();
-  auto settings = Injector::Resolve<Settings>();
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   Ptr<::PlayerCar> car = manager->CreatePlayerCar(stock);
   Ptr<::Profile> profile = settings->Profile();
   profile->PlayerCars->Add(car);
@@ -176,7 +177,7 @@ Routine TestCarPhysics::CheckData(Ptr<wire::ValidatePhysicsTestData> data) {
     errorMessage += "\n----------------------------------------------";
     co_return;
   }
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   auto stock = New<Cars::Car>(wire::Clone(*stockRecord));
   stock->SetId(stockRecord->Id());
   settings->Cars()->AddCar(stock);
@@ -219,8 +220,8 @@ Routine TestCarPhysics::PhysicsTest() {
 }
 
 Routine TestCarPhysics::RecordRuns() {
-  auto manager = Injector::Resolve<OfflineModeManager>();
-  auto settings = Injector::Resolve<Settings>();
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   const std::vector<std::string>& names = OfflineModeManager::StockCarsForTesting();
   auto list = New<wire::ValidatePhysicsTestDataList>();
   list->SetDataList(New<List<Ptr<wire::ValidatePhysicsTestData>>>());

@@ -36,11 +36,11 @@ UI_TEST(UITestCarSeries, LastRaceOfASeries)
 namespace {
 
 UIManager& Ui() {
-  return *Injector::Resolve<UIManager>();
+  return *DependencyInjector::Resolve<UIManager>();
 }
 
 Ptr<wire::CarSeries> Series(int index) {
-  const auto& data = Injector::Resolve<Settings>()->Profile()->CarSeriesData;
+  const auto& data = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesData;
   const auto& set = (*data->CarSeriesSets()->Sets())[static_cast<size_t>(data->CurrentSet())];
   return (*set->Series())[static_cast<size_t>(index)];
 }
@@ -140,7 +140,7 @@ Routine UITestCarSeries::SeriesListAndRaceList() {
 }
 
 Routine UITestCarSeries::CarSeriesRaceEndAnimation() {
-  auto session = Injector::Resolve<Settings>()->Profile()->Session;
+  auto session = DependencyInjector::Resolve<Settings>()->Profile()->Session;
   session->CarSeriesRaceCompleted = true;
   session->CurrentCarSeriesSetIndex = 0;
   session->CurrentCarSeriesStageIndex = 1;
@@ -235,7 +235,7 @@ Routine UITestCarSeries::LastRaceOfASeries() {
   co_await RaceSeriesRace(9, 29);
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   Check(Series(9)->CurrentRaceNr() == 30, "the series is complete");
-  const auto& prize = Injector::Resolve<Settings>()->Profile()->CarSeriesSeriePrizeData;
+  const auto& prize = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesSeriePrizeData;
   Check(prize && prize->SeriePrizeAwardResult(), "the series prize waits to be shown");
   co_await WaitFor(New<BoolCondition>([] { return Ui().IsInputEnabled(); }));
 }

@@ -36,15 +36,15 @@ UI_TEST(UITestCareer, StageEndAnimation)
 namespace {
 
 Ptr<Profile> ActiveProfile() {
-  return Injector::Resolve<Settings>()->Profile();
+  return DependencyInjector::Resolve<Settings>()->Profile();
 }
 
 CareerScreen* OpenCareerScreen() {
-  return Injector::Resolve<UIManager>()->GetScreen<CareerScreen>();
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<CareerScreen>();
 }
 
 std::string LobbyPath(const std::string& path) {
-  auto* lobby = Injector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
   return lobby ? lobby->GameObject()->Path() + "/" + path : path;
 }
 
@@ -99,7 +99,7 @@ Routine UITestCareer::PressIn(std::string path) {
 
 Routine UITestCareer::LoadLobbyHome() {
   // TODO(UITestGenericFunctions): the shared LoadLobbyHome of the scenario helpers.
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   // The scene the game started in finishes its own start first.
   for (int i = 0; i < 10; ++i) co_await NextFrame{};
   co_await WaitFor(New<Predicate>(
@@ -119,8 +119,8 @@ Routine UITestCareer::LoadLobbyHome() {
     ui->LoadScene(SceneName::Lobby);
   }
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await WaitFor(
-      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestCareer::OpenCareer() {
@@ -136,12 +136,12 @@ Routine UITestCareer::WaitSeconds(float seconds) {
 
 Routine UITestCareer::PressBack() {
   // The top bar's back key, as the player's Escape reaches it once the screen takes input.
-  co_await WaitFor(
-      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
-  Injector::Resolve<UIManager>()->ActiveScreen()->OnHardwareBackPressed();
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+  DependencyInjector::Resolve<UIManager>()->ActiveScreen()->OnHardwareBackPressed();
   co_await NextFrame{};
-  co_await WaitFor(
-      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestCareer::WaitTileState(std::string path, std::string state) {
@@ -257,7 +257,7 @@ Routine UITestCareer::RaceTileActions() {
   // and takes input again.
   co_await WaitSeconds(0.5f);
   Check(OpenCareerScreen() && OpenCareerScreen()->Shown(), "the career screen stays open");
-  Check(Injector::Resolve<UIManager>()->IsInputEnabled(), "input is unlocked");
+  Check(DependencyInjector::Resolve<UIManager>()->IsInputEnabled(), "input is unlocked");
 }
 
 Routine UITestCareer::RaceEndAnimation() {
@@ -287,10 +287,10 @@ Routine UITestCareer::StartRaceInCareer(int stage, int race) {
 Routine UITestCareer::FinishRaceAndSkipBriefing() {
   co_await RunRaceOnPerfects();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
-  auto* result = Injector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+  auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");
   co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
-  auto* message = Injector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
+  auto* message = DependencyInjector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
   std::string buttons = message->GameObject()->Path() + "/Panel/Buttons/";
   co_await Press(buttons + "Button-Next");
   co_await Press(buttons + "Button-OK");

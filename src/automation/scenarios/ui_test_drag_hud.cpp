@@ -19,7 +19,7 @@ UI_TEST(UITestDragHud, ButtonActionIsCalledWhenButtonPressed)
 Routine UITestDragHud::Init() {
   Runtime::Current()->NewScene("Empty");
   co_await NextFrame{};
-  auto ui = Injector::Resolve<UIManager>();
+  auto ui = DependencyInjector::Resolve<UIManager>();
   ui->Init();
   SceneObject* canvas = ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
   Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(canvas);

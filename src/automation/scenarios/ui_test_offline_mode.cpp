@@ -23,9 +23,10 @@ UI_TEST(UITestOfflineMode, LobbyOpensOffline)
 UI_TEST(UITestOfflineMode, EveryTestStartsFromAFreshWorld)
 
 Routine UITestOfflineMode::OfflineWorldIsBuilt() {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   Check(dynamic_cast<OfflineSettings*>(settings.get()) != nullptr, "the offline settings root");
-  Check(dynamic_cast<OfflineTimeManager*>(Injector::Resolve<TimeManager>().get()) != nullptr,
+  Check(dynamic_cast<OfflineTimeManager*>(DependencyInjector::Resolve<TimeManager>().get()) !=
+            nullptr,
         "the offline time service");
   Check(settings->Cars()->Count() == 1, "one stock car");
   auto profile = settings->Profile();
@@ -43,21 +44,21 @@ Routine UITestOfflineMode::SceneShowsItsObjects() {
 }
 
 Routine UITestOfflineMode::LobbyOpensOffline() {
-  Injector::Resolve<UIManager>()->Open(LobbyScreen::StaticType());
+  DependencyInjector::Resolve<UIManager>()->Open(LobbyScreen::StaticType());
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await WaitFor(
-      New<BoolCondition>([] { return Injector::Resolve<UIManager>()->IsInputEnabled(); }));
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestOfflineMode::EveryTestStartsFromAFreshWorld() {
-  auto manager = Injector::Resolve<OfflineModeManager>();
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
   // Entry took ids from 0 down for the stock car, the player, the player's car and the
   // player's storage; a second entry takes the same ones again.
   int32_t next = manager->NextId();
   Check(next < -2, "entry takes ids from 0 down");
-  Injector::Resolve<Settings>()->Cars()->Clear();
+  DependencyInjector::Resolve<Settings>()->Cars()->Clear();
   manager->EnableOfflineMode(std::nullopt, wire::CustomizationVariant::S);
   Check(manager->NextId() == next, "a second entry restarts the ids");
-  Check(Injector::Resolve<Settings>()->Cars()->Count() == 1, "the new world has its car");
+  Check(DependencyInjector::Resolve<Settings>()->Cars()->Count() == 1, "the new world has its car");
   co_await NextFrame{};
 }

@@ -52,7 +52,7 @@ class UITestRaceRequestErrors::MockClient : public Client {
                   FailureHandler failureHandler, bool, bool) override {
     Failure failure = std::make_exception_ptr(ClientServerException(responseError.value()));
     if (failureHandler && failureHandler.Fire(failure)) return;
-    Injector::Resolve<ErrorHandler>()->Handle(failure, nullptr);
+    DependencyInjector::Resolve<ErrorHandler>()->Handle(failure, nullptr);
   }
 };
 
@@ -71,7 +71,8 @@ class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
  public:
   void StartRaceCareer(int32_t, Callback<Ptr<wire::CareerRaceStartResponse>> onSuccess,
                        Callback<>) override {
-    auto game = Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    auto game =
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
     game->RaceDetails()->SetRaceTime(0);
     auto state = New<wire::CareerState>();
     state->SetOpponentGame(game);
@@ -85,7 +86,7 @@ class MockStartRaceLobbyRequestsManager : public MockLobbyRequestsManager {
                              Callback<>) override {
     auto state = New<wire::RatingLadderState>();
     state->SetOpponentGame(
-        Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr));
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr));
     auto response = New<wire::RatingLadderStartResponse>();
     response->SetRepairCost(0);
     response->SetMaintenanceCost(0);
@@ -99,15 +100,15 @@ constexpr wire::ResponseError kPasses[] = {
     wire::ResponseError::RACE_TIMEOUT, wire::ResponseError::RACE_VERIFICATION_FAILED};
 
 UIManager& Ui() {
-  return *Injector::Resolve<UIManager>();
+  return *DependencyInjector::Resolve<UIManager>();
 }
 
 }  // namespace
 
 Routine UITestRaceRequestErrors::Init() {
   client = New<MockClient>();
-  Injector::ReplaceComponent<Client>(client);
-  Injector::ReplaceComponent<LobbyRequestsManager>(New<MockLobbyRequestsManager>());
+  DependencyInjector::ReplaceComponent<Client>(client);
+  DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<MockLobbyRequestsManager>());
   co_await NextFrame{};
 }
 
@@ -153,7 +154,8 @@ Routine UITestRaceRequestErrors::EndDragRace() {
 }
 
 Routine UITestRaceRequestErrors::RaceEndErrors(const TypeInfo* race) {
-  Injector::ReplaceComponent<LobbyRequestsManager>(New<MockStartRaceLobbyRequestsManager>());
+  DependencyInjector::ReplaceComponent<LobbyRequestsManager>(
+      New<MockStartRaceLobbyRequestsManager>());
   for (wire::ResponseError code : kPasses) {
     LoadRace(race);
     client->responseError = code;

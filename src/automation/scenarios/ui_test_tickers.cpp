@@ -33,10 +33,10 @@ UI_TEST(UITestTickers, AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobb
 namespace {
 
 UIManager& Ui() {
-  return *Injector::Resolve<UIManager>();
+  return *DependencyInjector::Resolve<UIManager>();
 }
 Ptr<TickersManager> Tickers() {
-  return Injector::Resolve<TickersManager>();
+  return DependencyInjector::Resolve<TickersManager>();
 }
 
 std::string Localize1(const std::string& key, const std::string& value) {
@@ -93,7 +93,7 @@ Routine UITestTickers::MessageTickerShown() {
 
 Routine UITestTickers::MultipleAchievementLevelTickersShown() {
   co_await Init();
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   auto first = New<wire::AchievementLevel>();
   first->SetLevel(1);
   auto second = New<wire::AchievementLevel>();
@@ -134,7 +134,7 @@ Routine UITestTickers::CarLikesAndTeamsTickersShown() {
 
 Routine UITestTickers::AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby() {
   co_await Init();
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   const Ptr<wire::Profile>& record = settings->Profile()->Thrift();
   record->SetVersion(100);
   record->SetAchievementLevelVersion(100);
@@ -154,7 +154,7 @@ Routine UITestTickers::AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobb
   update->SetVersion(101);
   auto response = New<wire::RaceEndResponse>();
   response->SetProfile(update);
-  Injector::Resolve<ResponseHandler>()->Handle(nullptr, response, {});
+  DependencyInjector::Resolve<ResponseHandler>()->Handle(nullptr, response, {});
   co_await WaitShown();
   AssertLabel(Localize1("labelNewAchievementLevel", "101") + "\n" +
               Localize("labelNewContentUnlocked") + " 123 " +

@@ -102,7 +102,7 @@ class Object {
   template <class T, class... A>
   friend Ptr<T> NewUninjected(A&&... args);
   friend class InjectSlotBase;
-  friend class Injector;
+  friend class DependencyInjector;
   friend bool ObjectHooks::HasInjectSlots(const Object&);
 
   mutable std::atomic<int32_t> refs_{detail::kConstructionBias};

@@ -39,7 +39,7 @@ void CameraRigIntro::Update() {
   // Any input skips the fly-over, once the screens let input through; the press that started
   // the race's loading does not count.
   if (!running_ || Time::frameCount() <= playFrame_ + 1) return;
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   if (InputWrapper::AnyInput() && (!ui || ui->IsInputEnabled())) Stop();
 }
 

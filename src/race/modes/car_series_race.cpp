@@ -201,7 +201,7 @@ Routine CarSeriesRace::LeaveRace() {
                      Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
                      bool prize = profile && profile->CarSeriesSeriePrizeData &&
                                   profile->CarSeriesSeriePrizeData->SeriePrizeAwardResult();
-                     PrizeBoxManager* boxes = Injector::Resolve<PrizeBoxManager>().get();
+                     PrizeBoxManager* boxes = DependencyInjector::Resolve<PrizeBoxManager>().get();
                      if (prize && boxes) {
                        boxes->ShowCarSeriesReward({{ui, openScreen}});
                      } else {

@@ -15,7 +15,7 @@
 namespace RaceModeHelpers {
 
 Ptr<::Profile> ActiveProfile() {
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   return settings ? settings->Profile() : nullptr;
 }
 
@@ -29,7 +29,7 @@ Ptr<::PlayerCar> OpponentPlayerCar(const Ptr<wire::OpponentCar>& car) {
     if (car->HasPotentialRank()) record->SetPotentialRank(car->PotentialRank());
     if (car->HasPlayerCarId()) record->SetId(car->PlayerCarId());
   }
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   return New<::PlayerCar>(record, settings ? settings->Cars() : nullptr);
 }
 
@@ -39,7 +39,7 @@ double RealTimeNow() {
 }
 
 bool LobbyOpen() {
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   return ui && ui->IsInitialized() && ui->GetScreen<LobbyScreen>() != nullptr;
 }
 

@@ -129,7 +129,7 @@ PostProcessor::~PostProcessor() = default;
 void PostProcessor::Activate(Camera* mainCamera, Camera* quadCamera, IPostProcessorCar* car,
                              bool isUltra) {
   if (activated_) Cleanup();
-  textures_ = Injector::Resolve<RenderTexturesManager>();
+  textures_ = DependencyInjector::Resolve<RenderTexturesManager>();
   dragRaceEnvironment_ = DragRaceEnvironment::Find();
   ChangeCameraCar(car);
   fullscreenMesh_ = FullscreenTriangle::Create("FullscreenTriangle");

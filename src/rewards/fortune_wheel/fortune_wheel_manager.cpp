@@ -62,7 +62,7 @@ void FortuneWheelManager::SpinWheel(SpinSuccess onSuccess, Callback<> onFail) {
     cost = config->SpinCostInPremium();
     if (cost > 0) SpinWithPremium(std::move(onSuccess), std::move(onFail));
   }
-  Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheel(cost);
+  DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheel(cost);
 }
 
 void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFail) {
@@ -72,7 +72,7 @@ void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFa
         [this, onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
           ScheduleNotification();
           if (response && response->Award())
-            Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
+            DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
                 *response->Award(), 0);
           onSuccess.Fire(response ? response->Award() : nullptr,
                          response ? response->FortuneWheelPrizeIndex() : 0);
@@ -95,7 +95,7 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
       {{Keep{this},
         [onSuccess, cost](const Ptr<wire::FortuneWheelSpinResponse>& response) {
           if (response->AwardResult())
-            Injector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
+            DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
                 *response->AwardResult(), cost);
           onSuccess.Fire(response->AwardResult(), response->PrizeIndex());
         }}},

@@ -168,8 +168,8 @@ void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClose
 void PrizeBoxManager::RuletOnClose(bool closePreviousScreen, Callback<> onClosed) {
   IsPrizeInProgress = false;
   // Nothing waits before the tickers service exists.
-  if (Injector::Has<TickersManager>())
-    Injector::Resolve<TickersManager>()->CheckAndShowNextTicker();
+  if (DependencyInjector::Has<TickersManager>())
+    DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   if (onClosed) {
     onClosed.Fire();
     return;

@@ -217,7 +217,7 @@ Ptr<Object> PendingDisplayItem(const wire::InventoryItem& item) {
 }
 
 bool IsPendingInProfile(const Ptr<wire::InventoryItem>& item) {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!profile || !profile->Thrift()) return false;
   const auto& pending = profile->Thrift()->PendingInventoryItems();

@@ -243,10 +243,10 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
   auto config = RacePassConfig();
   if (IsRacePassActive() && local && received) {
     if (local->CurrentTierIndex() < received->CurrentTierIndex()) {
-      Injector::Resolve<DataScienceAnalytics>()->TrackRacePassTierUp(
+      DependencyInjector::Resolve<DataScienceAnalytics>()->TrackRacePassTierUp(
           received->CurrentTierIndex(), received->Premium(), config ? config->SeasonId() : 0,
           false);
-      Injector::Resolve<TickersManager>()->ShowMessage(
+      DependencyInjector::Resolve<TickersManager>()->ShowMessage(
           TickerDataType::RacePassLevelUp, Localize("lblRacePassTickerHead2"),
           Localize("lblRacePassTickerBody2"), received->CurrentTierIndex());
       Log::InfoFormat("Race pass tier {0}", received->CurrentTierIndex());
@@ -264,10 +264,10 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
             if (t && t->TaskId() == taskId && !task) task = t;
         if (!task) continue;
         completed[taskId] = static_cast<float>(entry->Value());
-        Injector::Resolve<DataScienceAnalytics>()->TrackRacePassXPReceived(
+        DependencyInjector::Resolve<DataScienceAnalytics>()->TrackRacePassXPReceived(
             task->XP(), config ? config->SeasonId() : 0, taskId, task->TaskType(),
             received->Premium());
-        Injector::Resolve<TickersManager>()->ShowMessage(
+        DependencyInjector::Resolve<TickersManager>()->ShowMessage(
             TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
             Format(Localize("lblRacePassTickerBody1"), GetTaskDescription(*task)), task->XP());
       }

@@ -317,7 +317,8 @@ void VipManager::OnProfileUpdate(const Ptr<::Profile>& profile) {
   if (paid && !prevIsVipStatusActiveNotFree_) {
     wasNeededShowVipStatusActivatedPopup_ = true;
   } else if (paid && prevIsVipStatusActiveNotFree_ && ends > prevVipStatusActiveIntervalEnds_) {
-    Injector::Resolve<TickersManager>()->ShowLocalizedMessage(Localize("labelVipTimeAddTicker"));
+    DependencyInjector::Resolve<TickersManager>()->ShowLocalizedMessage(
+        Localize("labelVipTimeAddTicker"));
     Log::Info("VIP time added");
   }
   prevIsVipStatusActiveNotFree_ = paid;

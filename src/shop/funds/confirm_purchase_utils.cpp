@@ -15,7 +15,8 @@ namespace STV::ConfirmPurchaseUtils {
 namespace {
 
 std::string ForOne(const Ptr<wire::Price>& price, const std::string& name, int32_t amount) {
-  return Injector::Resolve<PriceManager>()->GetConfirmPurchaseMessage(price, {{name, amount}});
+  return DependencyInjector::Resolve<PriceManager>()->GetConfirmPurchaseMessage(price,
+                                                                                {{name, amount}});
 }
 
 }  // namespace

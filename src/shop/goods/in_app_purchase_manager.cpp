@@ -228,11 +228,11 @@ bool InAppPurchaseManager::ContainsSpecialFeaturedProducts() const {
 namespace InAppPurchasingMediator {
 
 void Purchase(const std::shared_ptr<PurchasingGoodConfig>& config) {
-  Injector::Resolve<InAppPurchaseManager>()->PurchaseV2(config);
+  DependencyInjector::Resolve<InAppPurchaseManager>()->PurchaseV2(config);
 }
 
 Ptr<wire::PurchaseGood> GetUniqueGood(wire::UniqueGoodType goodType) {
-  return Injector::Resolve<PurchaseGoodsStorage>()->GetUniqueGoodByType(goodType);
+  return DependencyInjector::Resolve<PurchaseGoodsStorage>()->GetUniqueGoodByType(goodType);
 }
 
 void PurchaseCommonGood(const Ptr<wire::PurchaseGood>& good, Callback<> callback,

@@ -389,7 +389,7 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
                   // blueprint lot, with the car and upgrade attributes.
                   const auto& item = lot ? lot->InventoryItem() : nullptr;
                   if (item)
-                    Injector::Resolve<TickersManager>()->ShowLocalizedMessage(
+                    DependencyInjector::Resolve<TickersManager>()->ShowLocalizedMessage(
                         LocalizationExtensions::Localize("labelItemBought",
                                                          GetInventoryItemName(*item)));
                   int32_t id = 0;
@@ -408,7 +408,7 @@ void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
                 }}},
               {{Keep{this}, [this, lot](Failure f) {
                   if (IsSold(f)) {
-                    Injector::Resolve<TickersManager>()->ShowMessage("labelItemBeenSold");
+                    DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelItemBeenSold");
                     if (lot && lot->InventoryItem()) {
                       int32_t sold = lot->InventoryItem()->Id();
                       auto& lots = marketCache_->Items();

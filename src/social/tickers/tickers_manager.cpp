@@ -295,7 +295,8 @@ bool TickersManager::CanShow() {
     return false;
   }
   // A prize box service that was never made is opening nothing.
-  if (Injector::Has<PrizeBoxManager>() && Injector::Resolve<PrizeBoxManager>()->IsPrizeInProgress) {
+  if (DependencyInjector::Has<PrizeBoxManager>() &&
+      DependencyInjector::Resolve<PrizeBoxManager>()->IsPrizeInProgress) {
     return false;
   }
   return true;

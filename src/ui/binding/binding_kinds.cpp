@@ -625,7 +625,7 @@ void TimeLeftTimestampBinding::Update() {
   TkLabel* label = Label();
   if (!p || !label) return;
   const int t = (*p)();
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
   label->SetText(DateUtils::GetTimeLeft(t, static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS));
   UpdateEnvironment();

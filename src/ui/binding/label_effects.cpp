@@ -210,7 +210,7 @@ void TimeLeftTimestampApplier::Update() {
   auto* l = GameObject()->GetComponent<TkLabel>();
   if (!timestamp_ || !l) return;
   const int64_t t = timestamp_();
-  Ptr<Settings> settings = Injector::Resolve<Settings>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   const int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
   l->SetText(DateUtils::GetTimeLeft(static_cast<int32_t>(t), static_cast<int32_t>(now),
                                     DateUtils::TimeFormat::DHMS));

@@ -62,7 +62,7 @@ QorRootContext* QorRootContext::FirstInstance() {
   if (QorRootContext* r = CachedRoot().get()) return r;
   QorRootContext* found = SearchScenes();
   if (!found) {
-    if (Ptr<UIManager> ui = Injector::Resolve<UIManager>()) ui->Init();
+    if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>()) ui->Init();
     found = SearchScenes();
   }
   CachedRoot() = found;

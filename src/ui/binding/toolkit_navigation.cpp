@@ -46,12 +46,12 @@ namespace {
 constexpr float kFar = std::numeric_limits<float>::max();
 
 bool GamepadPresent() {
-  Ptr<SystemTools> tools = Injector::Resolve<SystemTools>();
+  Ptr<SystemTools> tools = DependencyInjector::Resolve<SystemTools>();
   return tools && tools->IsGamepadPresent();
 }
 
 bool UiInputEnabled() {
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   return ui && ui->IsInputEnabled();
 }
 
@@ -212,7 +212,7 @@ ToolkitNavigationItem* ToolkitNavigation::FindDefaultItem(
 
 std::vector<ToolkitNavigationItem*> ToolkitNavigation::GetItems() {
   std::vector<ToolkitNavigationItem*> out;
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   ScreenController* screen = ui ? ui->ActiveScreen() : nullptr;
   if (dynamic_cast<DeprecatedViewModelAbstract*>(screen))
     GetItems(screen->GameObject(), out, false);

@@ -119,7 +119,7 @@ void DimChildren(SceneObject* object, bool enabled, SceneObject* except) {
 }
 
 void ShowLockMessage(const std::string& key, bool ticker) {
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   if (!ui) return;
   if (ticker) {
     if (Ticker* t = ui->GetTicker()) {
@@ -133,7 +133,7 @@ void ShowLockMessage(const std::string& key, bool ticker) {
 }
 
 bool PressIsStuck() {
-  Ptr<SystemTools> tools = Injector::Resolve<SystemTools>();
+  Ptr<SystemTools> tools = DependencyInjector::Resolve<SystemTools>();
   if (tools && tools->IsGamepadPresent()) return false;
   Input* in = Input::Current();
   if (!in) return false;

@@ -35,7 +35,7 @@ Routine UIScrollViewAutoScroller::Scroll() {
 }
 
 void UIScrollViewGamepadNavigation::Awake() {
-  Ptr<SystemTools> tools = Injector::Resolve<SystemTools>();
+  Ptr<SystemTools> tools = DependencyInjector::Resolve<SystemTools>();
   if (!tools || !tools->IsGamepadPresent()) {
     SetEnabled(false);
     Destroy(this);
@@ -45,7 +45,7 @@ void UIScrollViewGamepadNavigation::Awake() {
 }
 
 void UIScrollViewGamepadNavigation::Update() {
-  Ptr<UIManager> ui = Injector::Resolve<UIManager>();
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   TkScrollView* s = scroll_view_.get();
   if (!s || !ui || !ui->IsInputEnabled()) return;
   glm::vec2 v = GamepadInput::GetLeftStickAxis();

@@ -127,7 +127,7 @@ Ptr<UpgradeItemDataModel> CreateDefault(const Settings& settings, wire::UpgradeC
 }
 
 Ptr<List<Ptr<UpgradeItemDataModel>>> GetDefaultUpgrades(wire::UpgradeCategory category) {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   auto out = New<List<Ptr<UpgradeItemDataModel>>>();
   const auto& profile = settings->Profile();
   auto car = CurrentCar(profile.get());
@@ -165,7 +165,7 @@ bool IsUpgradeNitroTutorialAvailable(const Profile* profile) {
 }
 
 bool HasNitroUpgrade(int32_t carId) {
-  auto settings = Injector::Resolve<Settings>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   const auto& profile = settings->Profile();
   if (!profile) return false;
   return !StorageBlueprints(*profile, wire::UpgradeCategory::NITRO, carId).empty();

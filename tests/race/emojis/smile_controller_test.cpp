@@ -23,7 +23,7 @@ class SmileControllerTest : public ::testing::Test {
         {smile_, [this](std::optional<wire::EmojiPackType>, SmileType t) { told_.push_back(t); }};
     runtime_.Frame();
   }
-  void TearDown() override { Injector::ClearCache(); }
+  void TearDown() override { DependencyInjector::ClearCache(); }
   void Seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) runtime_.Frame();
   }

@@ -37,7 +37,8 @@ class ScriptedEvents : public GameEventManager {
       return;
     }
     auto start = New<wire::RaceStartResponse>();
-    auto game = Injector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    auto game =
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
     if (opponentStartTick > 0) {
       game->RaceDetails()->SetRaceStartTick(opponentStartTick);
       game->RaceDetails()->SetStartTick(opponentStartTick + 12);
@@ -70,11 +71,11 @@ class GameEventRaceTest : public race::testing::RaceSceneTest {
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
     events_ = New<ScriptedEvents>();
-    Injector::ReplaceComponent<GameEventManager>(events_);
+    DependencyInjector::ReplaceComponent<GameEventManager>(events_);
     auto record = New<wire::Event>();
     record->SetId(-7);
     record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
-    auto profile = Injector::Resolve<Settings>()->Profile();
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
     profile->PlayerCars->CurrentCar()->SetEvents({New<GameEvent>(record)});
     GameEventRace::LastPlayedEventType =
         static_cast<int32_t>(wire::EventType::UNDERGROUND_CHALLENGE);

@@ -90,7 +90,7 @@ class RaceCareerTest : public race::testing::RaceSceneTest {
 
   Ptr<RefusingRequests> Refusing() {
     auto requests = New<RefusingRequests>();
-    Injector::ReplaceComponent<LobbyRequestsManager>(requests);
+    DependencyInjector::ReplaceComponent<LobbyRequestsManager>(requests);
     return requests;
   }
 
@@ -104,10 +104,10 @@ class RaceCareerTest : public race::testing::RaceSceneTest {
 
 TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   auto recorder = New<EventRecorder>();
-  Injector::Resolve<AnalyticsManager>()->AddLogger(recorder);
-  int32_t fundsBefore = Injector::Resolve<Settings>()->Profile()->Funds();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  int32_t fundsBefore = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
   // The first stage admits the street compact class: the player's car is made one.
-  auto car = Injector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
   car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
   Ui().LoadScene(SceneName::Lobby);
@@ -225,8 +225,8 @@ TEST_F(RaceCareerTest, AJumpStartAtACareerTrafficLightEndsDisqualifiedInTheLobby
 }
 
 TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimesLose) {
-  auto requests = Injector::Resolve<LobbyRequestsManager>();
-  auto settings = Injector::Resolve<Settings>();
+  auto requests = DependencyInjector::Resolve<LobbyRequestsManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
   auto career = New<wire::Career>();
   career->SetCurrentRaceNr(0);
   career->SetCurrentStageNr(0);

@@ -51,7 +51,7 @@ class RaceRewardsViewTest : public ui::testing::UiScreensTest {
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
                           std::filesystem::copy_options::recursive);
     Ui();
-    settings = Injector::Resolve<Settings>();
+    settings = DependencyInjector::Resolve<Settings>();
     profile = New<Profile>(settings.get(), 7, "hash");
     profile->Career = New<wire::Career>();
     profile->Career->SetCurrentStageNr(2);

@@ -38,7 +38,7 @@ class PostProcessorTest : public PrefsTest {
   void TearDown() override {
     Destroy(root.get());
     RenderTexture::SetScreen(0, 0, 0);
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     PrefsTest::TearDown();
   }
   Runtime runtime;

@@ -195,7 +195,7 @@ class BigItemCardsTest : public ItemCardsTest {
     record->SetModelShort("Vyrex GT");
     record->SetCls(wire::CarClass::STREET_RACER);
     record->SetTier(wire::Tier::STREET);
-    Injector::Resolve<Settings>()->Cars()->AddCar(New<Cars::Car>(record));
+    DependencyInjector::Resolve<Settings>()->Cars()->AddCar(New<Cars::Car>(record));
     // Five big slots, scaled to fit the screen.
     for (int i = 0; i < 8; ++i) {
       if (i >= 5) Slot(i)->SetActive(false);

@@ -55,11 +55,11 @@ class SpriteManagerTest : public ::testing::Test {
     previous_ = Resources::Root();
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     assets_ = New<UIAssetManager>();
-    Injector::ReplaceComponent<UIAssetManager>(assets_);
+    DependencyInjector::ReplaceComponent<UIAssetManager>(assets_);
     sprites_ = New<SpriteManager>();
   }
   ~SpriteManagerTest() override {
-    Injector::ClearCache();
+    DependencyInjector::ClearCache();
     Resources::SetRoot(previous_);
   }
 

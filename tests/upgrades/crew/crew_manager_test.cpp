@@ -38,7 +38,7 @@ class CrewManagerTest : public GarageTest {
       crew->Set(s, m);
     }
     profile_->Thrift()->SetCrew(crew);
-    crew_ = Injector::Resolve<CrewManager>();
+    crew_ = DependencyInjector::Resolve<CrewManager>();
   }
   wire::CrewMember& Racer() { return *profile_->Thrift()->Crew()->At(CrewSpeciality::RACER); }
   void Working(int32_t startedAgo, int32_t workTime) {

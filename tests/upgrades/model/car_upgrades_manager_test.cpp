@@ -25,7 +25,7 @@ class CarUpgradesManagerTest : public GarageTest {
  protected:
   void SetUp() override {
     GarageTest::SetUp();
-    manager_ = Injector::Resolve<CarUpgradesManager>();
+    manager_ = DependencyInjector::Resolve<CarUpgradesManager>();
   }
   Callback<> Count(int& n) {
     return {{Keep{manager_}, [&n] { ++n; }}};

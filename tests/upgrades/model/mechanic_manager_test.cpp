@@ -60,7 +60,7 @@ class MechanicTest : public GarageTest {
     const int c = static_cast<int>(wire::UnlockableContent::CREW_MECHANIC);
     bytes[c / 8] |= uint8_t(1u << (c % 8));
     profile_->Thrift()->SetUnlockedContent(wire::Bytes(bytes));
-    mechanic_ = Injector::Resolve<MechanicManager>();
+    mechanic_ = DependencyInjector::Resolve<MechanicManager>();
   }
   void Configure(int32_t upgradePercent, bool modifyEnabled) {
     auto config = wire::Clone(settings_->Config()->GetThriftData());

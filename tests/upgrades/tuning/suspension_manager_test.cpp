@@ -26,7 +26,7 @@ class SuspensionManagerTest : public GarageTest {
   void SetUp() override {
     GarageTest::SetUp();
     profile_->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
-    suspension_ = Injector::Resolve<SuspensionManager>();
+    suspension_ = DependencyInjector::Resolve<SuspensionManager>();
   }
   Ptr<wire::InventoryItem> Add(int32_t id, SuspensionTuningType type, SuspensionTuningLevel level,
                                bool tutorial = false, int32_t carId = 7) {
@@ -74,7 +74,7 @@ TEST_F(SuspensionManagerTest, WaitingUpgradesOfTheCurrentCar) {
   EXPECT_EQ(suspension_->UpgradeCountForCurrentCar(), 4);
   // A profile update rebuilds the list: the installed level and below drop out.
   Install(SuspensionTuningType::LOCK_KIT, SuspensionTuningLevel::MEDIUM);
-  Injector::Resolve<ApplicationEventDispatcher>()->FireOnProfileUpdate(profile_);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnProfileUpdate(profile_);
   EXPECT_EQ(Ids(SuspensionTuningType::LOCK_KIT), (std::vector<int32_t>{1}));
   EXPECT_EQ(suspension_->GetActiveLevelInt(SuspensionTuningType::LOCK_KIT), 2);
   EXPECT_EQ(suspension_->GetActiveLevelInt(SuspensionTuningType::REAR_COILOVERS), 0);

@@ -29,7 +29,7 @@ class TuningManagerTest : public GarageTest {
     auto& d = *stock_->Thrift()->Details();
     d.SetGears(New<List<int32_t>>(std::vector<int32_t>{3600, 2400, 1700, 1300, 1000}));
     d.SetFinalDrive(3900);
-    tuning_ = Injector::Resolve<TuningManager>();
+    tuning_ = DependencyInjector::Resolve<TuningManager>();
   }
   void Unlock(std::initializer_list<wire::UnlockableContent> contents) {
     std::vector<uint8_t> bytes(10, 0);
@@ -118,7 +118,8 @@ TEST_F(TuningManagerTest, LevelsSurfaceAndDistance) {
   EXPECT_EQ(tuning_->SelectedSurface, wire::Surface::ASPHALT);
   EXPECT_EQ(tuning_->SelectedDistance(), wire::Distance::DISTANCE_1);
   tuning_->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
-  EXPECT_EQ(Injector::Resolve<TuningManager>()->SelectedDistance(), wire::Distance::DISTANCE_1_4);
+  EXPECT_EQ(DependencyInjector::Resolve<TuningManager>()->SelectedDistance(),
+            wire::Distance::DISTANCE_1_4);
 }
 
 TEST_F(TuningManagerTest, SpeedGraphFollowsTheGearbox) {
