@@ -55,9 +55,8 @@ double OneRace(Runtime& runtime, const vehicle::VehicleDesc& car, bool factoryCa
 }
 
 void UseSourceAssets() {
-  if (const char* source = std::getenv("STREVO_SOURCE_DIR")) {
-    Resources::SetRoot(std::string(source) + "/assets");
-  }
+  const char* source = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
 }
 
 void BM_HeadlessDragRace(benchmark::State& state) {

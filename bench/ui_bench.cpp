@@ -17,7 +17,7 @@ namespace {
 
 std::string Theme() {
   const char* env = std::getenv("STREVO_SOURCE_DIR");
-  std::ifstream in(env ? std::string(env) + "/assets/ui/theme.yaml" : "assets/ui/theme.yaml");
+  std::ifstream in(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets/ui/theme.yaml");
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -24,7 +24,7 @@ REFLECT(BenchGarageScreen, ScreenController);
 
 std::string Source() {
   const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : ".";
+  return env ? env : STREVO_SOURCE_DIR;
 }
 
 std::string Read(const std::string& path) {

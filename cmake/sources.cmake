@@ -66,6 +66,8 @@ if(STREVO_BENCH_SOURCES)
   target_include_directories(strevo_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
   target_link_libraries(strevo_bench PRIVATE strevo_deps benchmark::benchmark)
   target_compile_options(strevo_bench PRIVATE ${STREVO_GAME_OPT})
+  # The assets are read from the source tree unless STREVO_SOURCE_DIR names another.
+  target_compile_definitions(strevo_bench PRIVATE STREVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
 # Fuzz targets (asan preset only): tests/fuzz/fuzz_NAME.cpp each become one binary, and
