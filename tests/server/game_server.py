@@ -35,6 +35,7 @@ import json
 import os
 import pkgutil
 import shutil
+import signal
 import socket
 import socketserver
 import struct
@@ -699,6 +700,7 @@ class GameServer:
         parent = os.getppid()
         while os.getppid() == parent:
             time.sleep(0.5)
+        self.records.close()
         os._exit(0)
 
     def stop(self):
@@ -748,6 +750,8 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--state", help="keep users and sessions across restarts in this file")
     parser.add_argument("--key", help="keep the key pair across restarts in this PEM file")
+    # A test ends the server with SIGTERM: leave through the clean-up of run().
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     GameServer(parser.parse_args()).run()
 
 
