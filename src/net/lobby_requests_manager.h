@@ -56,10 +56,12 @@ class LobbyRequestsManager : public Object {
   virtual void StartRaceLeagueTournament(bool isDrift,
                                          Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess,
                                          Callback<> onFailure);
-  void EndRaceLeagueTournament(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
-                               const Ptr<wire::DriftRaceDetails>& driftRaceDetails, bool cheatWin,
-                               Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
-                               Callback<> onFailure);
+  virtual void EndRaceLeagueTournament(const std::string& token,
+                                       const Ptr<wire::RaceDetails>& raceDetails,
+                                       const Ptr<wire::DriftRaceDetails>& driftRaceDetails,
+                                       bool cheatWin,
+                                       Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
+                                       Callback<> onFailure);
 
   // The distance of the player's last rating-ladder race.
   // TODO(CrossSessionData): keep it per profile as LastRatingLadderDistance; until then it

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "events/game_event.h"
+#include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -18,6 +19,7 @@
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerState.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/InventoryItem.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/OpponentCar.h"
@@ -32,6 +34,10 @@
 #include "wire/RatingLadderRaceEndResponse.h"
 #include "wire/RatingLadderStartResponse.h"
 #include "wire/RatingLadderState.h"
+#include "wire/SeasonRaceEndResponse.h"
+#include "wire/SeasonRaceStartResponse.h"
+#include "wire/SeasonRaceState.h"
+#include "wire/SeasonStageInfo.h"
 
 REFLECT(OfflineLobbyRequestsManager, LobbyRequestsManager);
 
@@ -197,5 +203,35 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
     prize->SetSeriePrizeAwardResult(award);
     profile->CarSeriesSeriePrizeData = prize;
   }
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::StartRaceLeagueTournament(
+    bool isDrift, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<>) {
+  if (isDrift) {
+    Log::Warning("the drift league tournament is not raced offline");
+    return;
+  }
+  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  // The opponent's run is at the stage's distance, a quarter mile when the stage names none.
+  auto stage = DependencyInjector::Resolve<SeasonManager>()->GetActiveStage(false);
+  game->RaceDetails()->SetDistance(stage && stage->HasDistance() ? stage->Distance()
+                                                                 : wire::Distance::DISTANCE_1_4);
+  auto state = New<wire::SeasonRaceState>();
+  state->SetOpponentGame(game);
+  auto response = New<wire::SeasonRaceStartResponse>();
+  response->SetState(state);
+  response->SetRepairCost(0);
+  response->SetMaintenanceCost(0);
+  onSuccess.Fire(response);
+}
+
+void OfflineLobbyRequestsManager::EndRaceLeagueTournament(
+    const std::string&, const Ptr<wire::RaceDetails>& raceDetails,
+    const Ptr<wire::DriftRaceDetails>&, bool, Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
+    Callback<>) {
+  auto response = New<wire::SeasonRaceEndResponse>();
+  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::SEASON));
   onSuccess.Fire(response);
 }

@@ -34,7 +34,15 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
   void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
                         bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
                         Callback<> onFailure) override;
-  // TODO(LeagueTournamentRace): the league tournament's start once its race is in the game.
+  // The league tournament's drag race: the built-in opponent at the active stage's distance;
+  // its end is decided by time as the ladder's is. Drift races are not answered offline.
+  void StartRaceLeagueTournament(bool isDrift,
+                                 Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess,
+                                 Callback<> onFailure) override;
+  void EndRaceLeagueTournament(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
+                               const Ptr<wire::DriftRaceDetails>& driftRaceDetails, bool cheatWin,
+                               Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
+                               Callback<> onFailure) override;
 
   // The result of an end request: the awards of the current car, and, with a run, its time
   // and whether it beat OfflineModTimeForTests (equal times lose).

@@ -1,0 +1,135 @@
+#include "race/modes/league_tournament_race.h"
+
+#include "events/season_manager.h"
+#include "net/lobby_requests_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/drag_player_controller.h"
+#include "race/modes/race_mode_helpers.h"
+#include "race/race_constants.h"
+#include "race/race_statistics.h"
+#include "ui/ui_manager.h"
+#include "wire/CarDetails.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarModifications.h"
+#include "wire/Profile.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceResult.h"
+#include "wire/SeasonRaceEndResponse.h"
+#include "wire/SeasonRaceStartResponse.h"
+#include "wire/SeasonRaceState.h"
+#include "wire/SeasonStageInfo.h"
+
+REFLECT(LeagueTournamentRace, TwoCarRace, FIELD(opponentName));
+
+void LeagueTournamentRace::SceneInitialized() {
+  RaceEventType = wire::EventType::SEASON;
+  TwoCarRace::SceneInitialized();
+}
+
+wire::Distance LeagueTournamentRace::GetDistance() const {
+  if (OpponentGame && OpponentGame->RaceDetails() && OpponentGame->RaceDetails()->HasDistance()) {
+    return OpponentGame->RaceDetails()->Distance();
+  }
+  return TwoCarRace::GetDistance();
+}
+
+void LeagueTournamentRace::InitRace() {
+  TwoCarRace::InitRace();
+  SeasonManager* season = seasonManager.get();
+  Ptr<wire::SeasonStageInfo> stage = season ? season->GetActiveStage(false) : nullptr;
+  if (!stage) {
+    // The stage ended while the race loaded: nothing to race for.
+    ShowRaceInterruptedPopup();
+    return;
+  }
+  Surface = stage->Surface();
+  requestsManager->StartRaceLeagueTournament(false, {{this, &LeagueTournamentRace::OnStartSuccess}},
+                                             {{this, &LeagueTournamentRace::LoadLobby}});
+}
+
+void LeagueTournamentRace::OnStartSuccess(const Ptr<wire::SeasonRaceStartResponse>& response) {
+  if (IsDestroyed() || !IsActiveAndEnabled() || !response || !response->State()) return;
+  const Ptr<wire::SeasonRaceState>& state = response->State();
+  const Ptr<wire::OpponentGame>& game = state->OpponentGame();
+  opponentName = game && game->Opponent() ? game->Opponent()->Name() : "";
+  Token = state->Token();
+  CrashCost = response->RepairCost();
+  maintenanceCost = response->MaintenanceCost();
+  OpponentGame = game;
+  OpponentCar = RaceModeHelpers::OpponentPlayerCar(game ? game->OpponentCar() : nullptr);
+  if (PlayerCar && state->PlayerCarDetails()) {
+    PlayerCar->Thrift()->SetDetails(state->PlayerCarDetails());
+  }
+  PrepareRaceAsync();
+}
+
+void LeagueTournamentRace::ReportFinish(RacingCar* car, float time) {
+  TwoCarRace::ReportFinish(car, time);
+  ReportFinishWithEvent(car, time);
+}
+
+void LeagueTournamentRace::WaitAndReportRaceEnd(float time) {
+  StartRoutine(EndAfterResultDelay(time));
+}
+
+Routine LeagueTournamentRace::EndAfterResultDelay(float time) {
+  float delay = GetResultScreenDelay();
+  if (delay > 0) co_await Seconds{delay};
+  if (IsRaceInterrupted) co_return;
+  HideHud();
+  maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  FinishRace(time);
+}
+
+void LeagueTournamentRace::SendEndRace() {
+  if (endSent_) return;
+  endSent_ = true;
+  LobbyRequestsManager* requests = requestsManager.get();
+  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  DragPlayerController* c = PlayerController.get();
+  bool cheatWin = RaceRules::kDevelopmentBuild && c && c->CheatWin.has_value();
+  requests->EndRaceLeagueTournament(Token, RaceDetails, nullptr, cheatWin,
+                                    {{this, &LeagueTournamentRace::OnEndSuccess}},
+                                    {{this, &LeagueTournamentRace::LoadLobby}});
+}
+
+void LeagueTournamentRace::OnEndSuccess(const Ptr<wire::SeasonRaceEndResponse>& response) {
+  if (RaceModeHelpers::LobbyOpen() || IsRaceInterrupted || IsDestroyed()) return;
+  OnRaceEndSuccess(response ? response->PlayerCarModifications() : nullptr, false,
+                   response ? response->RaceResult() : nullptr);
+  // The league reports the balance after the race, as the answer's profile has it.
+  TrackRaceEarnings(response ? response->Profile() : nullptr, fundsBefore_, premiumFundsBefore_,
+                    true);
+}
+
+void LeagueTournamentRace::OpenResultView() {
+  ShowPrizes({{this, [this]() { ShowResultScreen(RaceEventType, false, true); }}});
+}
+
+void LeagueTournamentRace::ProcessAfterRace() {
+  if (leaving_ || IsDestroyed() || !IsActiveAndEnabled()) return;
+  leaving_ = true;
+  StartRoutine(LeaveRace());
+}
+
+Routine LeagueTournamentRace::LeaveRace() {
+  HideHud();
+  PhysicsEnabled = false;
+  // TODO(ScreenFade): fade to black (alpha 0.99) over 0.5 s and show the loading overlay.
+  co_await RealSeconds{0.5f};
+  ClearRaceScene({{this, [this]() {
+                     UIManager* ui = uiManager.get();
+                     if (!ui || !ui->IsInitialized()) return;
+                     // TODO(SeasonManager.OpenLeagueTournamentScreen): the season status
+                     // request with drift false, then the league tournament screen.
+                     ui->LoadScene(SceneName::Lobby);
+                   }}});
+}
