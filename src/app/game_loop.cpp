@@ -12,6 +12,7 @@
 #include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
+#include "core/application_utils.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/log_manager.h"
@@ -97,6 +98,7 @@ int RunGame(const CommandLine& cl) {
   CanvasInputModule::SetDefaultInput(&input);
 
   Runtime runtime;
+  ApplicationUtils::Attach(runtime);
   runtime.SetVirtualClock(cl.headless);
   // Headless runs make no sound; without a sound device the game runs silently.
   auto audio = AudioSystem::Open({.silent = cl.headless});

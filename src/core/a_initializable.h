@@ -2,42 +2,97 @@
 // flag next becomes true. Callers register with RunOnInitialized, wait in a routine with
 // WaitUntilInitialized, or refuse to work with ThrowIfNotInitialized. Main thread only.
 //
-// Such a service is an injector service like any other; there is no singleton base.
+// `InitializableBase<Base>` adds the behaviour to any object class: AInitializable is the plain
+// one, and the singleton bases of core/singleton.h add it to their own kinds.
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/task.h"
 
-class AInitializable : public Object {
+class IInitializable {
  public:
-  bool IsInitialized() const { return isInitialized_; }
+  virtual ~IInitializable() = default;
+  virtual bool IsInitialized() const = 0;
   // Handlers for the next time the flag becomes true; each runs once.
+  virtual Event<>& InitializedEvent() = 0;
+};
+
+// One dependency to wait for: any object that is initializable, kept alive by the wait.
+struct InitializableDependency {
+  template <class T>
+    requires std::is_base_of_v<IInitializable, T>
+  InitializableDependency(const Ptr<T>& p) : keep(p.get()), target(p.get()) {}
+  Ptr<Object> keep;
+  IInitializable* target;
+};
+
+namespace IInitializableExtensions {
+Routine WaitUntilInitialized(InitializableDependency target, CancellationToken token = {});
+}  // namespace IInitializableExtensions
+
+template <class Base>
+class InitializableBase : public Base, public IInitializable {
+ public:
+  bool IsInitialized() const override { return isInitialized_; }
+  Event<>& InitializedEvent() override { return OnInitialized; }
   Event<> OnInitialized;
 
  protected:
-  // True runs the handlers registered since the last time, in order, then forgets them.
-  void SetIsInitialized(bool value);
-  void InvokeOnInitialized();
-  // Becomes initialized once every dependency is; the routine runs on `this`.
-  Routine SetInitializedAfterDependencies(std::vector<Ptr<AInitializable>> dependencies);
+  using Base::Base;
+
+  // True runs the handlers registered since the last time, in order, then forgets them; false
+  // only clears the flag.
+  void SetIsInitialized(bool value) {
+    isInitialized_ = value;
+    if (value) InvokeOnInitialized();
+  }
+  void InvokeOnInitialized() {
+    if (!OnInitialized) return;
+    // The list is emptied only after the last handler returned; a handler that throws leaves
+    // it as it is.
+    OnInitialized.Fire();
+    OnInitialized.Clear();
+  }
+  // Becomes initialized once every dependency is (at once when all already are). A cancelled
+  // token ends the wait and leaves the flag as it was. Run the routine on `this`.
+  Routine SetInitializedAfterDependencies(std::vector<InitializableDependency> dependencies,
+                                          CancellationToken token = {}) {
+    for (auto& dependency : dependencies) {
+      co_await IInitializableExtensions::WaitUntilInitialized(dependency, token);
+      if (!dependency.target->IsInitialized()) co_return;  // cancelled
+    }
+    SetIsInitialized(true);
+  }
+  Routine SetInitializedAfterDependency(InitializableDependency dependency,
+                                        CancellationToken token = {}) {
+    co_await IInitializableExtensions::WaitUntilInitialized(dependency, token);
+    if (dependency.target->IsInitialized()) SetIsInitialized(true);
+  }
 
  private:
   bool isInitialized_ = false;
 };
 
+class AInitializable : public InitializableBase<Object> {
+ protected:
+  AInitializable() = default;
+};
+
 namespace IInitializableExtensions {
 
 // Runs `callback` now when `target` is initialized, else at its next initialization.
-void RunOnInitialized(AInitializable& target, Callback<>::Handler callback);
-void UnregisterRunOnInitialized(AInitializable& target, const Callback<>::Handler& callback);
+void RunOnInitialized(IInitializable& target, Callback<>::Handler callback);
+void UnregisterRunOnInitialized(IInitializable& target, const Callback<>::Handler& callback);
 // Ends once `target` is initialized: at once when it already is, else a frame after it became
-// so. Stops with the routine that awaits it.
-Routine WaitUntilInitialized(Ptr<AInitializable> target);
+// so; or at the first check after `token` was cancelled, the flag being tested first. Stops
+// with the routine that awaits it.
 // Throws std::logic_error "<Type> is not initialized." when it is not.
-void ThrowIfNotInitialized(const AInitializable& target, const std::string& typeName);
+void ThrowIfNotInitialized(const IInitializable& target, const std::string& typeName);
 
 }  // namespace IInitializableExtensions

@@ -63,38 +63,6 @@ double ParseDouble(const std::string& text) {
 
 }  // namespace
 
-namespace ListParser {
-
-std::optional<std::vector<std::string>> ParseStringList(const std::string& text,
-                                                        const std::string& separators,
-                                                        SplitOptions options) {
-  if (!text.empty() && text[0] == '[') {
-    auto json = platform::ParseJson(text);
-    try {
-      if (!json) throw std::invalid_argument("'" + text + "' is not a JSON array of texts");
-      return json->get<std::vector<std::string>>();
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-      return std::nullopt;
-    }
-  }
-  const std::string seps = separators.empty() ? std::string(",;\n") : separators;
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || seps.find(text[i]) != std::string::npos) {
-      std::string piece = text.substr(start, i - start);
-      // Empty pieces are removed before trimming, so blanks survive as an empty text.
-      if (!(piece.empty() && options == SplitOptions::RemoveEmptyEntries))
-        out.push_back(Trim(piece));
-      start = i + 1;
-    }
-  }
-  return out;
-}
-
-}  // namespace ListParser
-
 void IRemoteConfigProvider::LogConversion(const std::exception& e) {
   Log::Exception(e);
 }

@@ -15,20 +15,9 @@
 #include <vector>
 
 #include "core/a_initializable.h"
+#include "core/list_parser.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
-
-// How list texts are split.
-enum class SplitOptions { None, RemoveEmptyEntries };
-
-namespace ListParser {
-// A text that begins with "[" is a JSON array of texts (nothing when it is not one, with an
-// error logged). Any other text is split on `separators` (",", ";" and line feed when empty),
-// then each piece is trimmed.
-std::optional<std::vector<std::string>> ParseStringList(const std::string& text,
-                                                        const std::string& separators,
-                                                        SplitOptions options);
-}  // namespace ListParser
 
 // One value layer. Every failed read leaves the out value empty.
 class IRemoteConfigProvider : public AInitializable {
