@@ -1,0 +1,143 @@
+// The rumble race in the rumble's own car: the lights at once, one end request for a finish or
+// a stop short of the line, the standing asked for afterwards, and the refusals that still
+// show the standing or leave for the lobby.
+#include "race/modes/rumble_race.h"
+
+#include "../race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "events/rumble_event_manager.h"
+#include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
+#include "offline/offline_rumble_event_manager.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "race/race_statistics.h"
+#include "wire/RaceDetails.h"
+#include "wire/ResponseError.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleRaceEndResponse.h"
+#include "wire/RumbleStatusResponse.h"
+
+namespace {
+
+class RecordingRumbles : public OfflineRumbleEventManager {
+ public:
+  int ends = 0, statuses = 0;
+  int32_t emoticon = -1;
+  std::optional<wire::ResponseError> refuseEnd;
+  Ptr<wire::RaceDetails> sentDetails;
+
+  void SendRaceEndRequest(const Ptr<wire::RaceDetails>& details,
+                          Callback<Ptr<wire::RumbleRaceEndResponse>> onSuccess,
+                          Callback<std::exception_ptr> onFailure) override {
+    ++ends;
+    sentDetails = details;
+    if (refuseEnd) {
+      onFailure.Fire(std::make_exception_ptr(ClientServerException(*refuseEnd)));
+      return;
+    }
+    OfflineRumbleEventManager::SendRaceEndRequest(details, onSuccess, onFailure);
+  }
+  void SendRumbleStatusRequest(int32_t emoticonId,
+                               Callback<Ptr<wire::RumbleStatusResponse>> onSuccess,
+                               Callback<std::exception_ptr> onFailure) override {
+    ++statuses;
+    emoticon = emoticonId;
+    onSuccess.Fire(New<wire::RumbleStatusResponse>());
+  }
+};
+
+class RumbleRaceTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    rumbles_ = New<RecordingRumbles>();
+    DependencyInjector::ReplaceComponent<RumbleEventManager>(rumbles_);
+    // Enter a rumble: the offline answer hands out a car for an eighth of a mile.
+    rumbles_->SetEnterRumblerResponse();
+    auto rumble = New<wire::Rumble>();
+    rumble->SetId(3);
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->Session->RumbleInfo = New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  bool UntilLobby() {
+    return Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown();
+    });
+  }
+
+  Ptr<RecordingRumbles> rumbles_;
+};
+
+TEST_F(RumbleRaceTest, AFinishedRunIsSentOnceAndTheStandingIsAskedFor) {
+  auto* race = LoadRace<RumbleRace>();
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->GetDistance(), wire::Distance::DISTANCE_1_8);
+  // The lights come on without the accelerator.
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled; }));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::RUMBLE);
+  DriveByKeys(race, [&] { return rumbles_->statuses > 0; });
+  ASSERT_TRUE(race->CarFinished());
+  EXPECT_EQ(rumbles_->ends, 1);
+  ASSERT_NE(rumbles_->sentDetails, nullptr);
+  EXPECT_FALSE(rumbles_->sentDetails->Dnf());
+  EXPECT_GT(rumbles_->sentDetails->RaceTime(), 3000);
+  EXPECT_EQ(rumbles_->statuses, 1);
+  EXPECT_EQ(rumbles_->emoticon, 0);
+  EXPECT_NE(race->Status(), nullptr);
+  EXPECT_GT(race->PlayerStatistics->Time, 3.0f);
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RumbleRaceTest, ARefusedEndShowsTheStandingOnlyWhenTheServerCallsItTooLate) {
+  struct Case {
+    wire::ResponseError error;
+    int statuses;
+  };
+  for (Case c : {Case{wire::ResponseError::CLIENT_MISBEHAVE_ERROR, 1},
+                 Case{wire::ResponseError::SYNCHRONIZATION_LOST, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.error));
+    rumbles_->ends = rumbles_->statuses = 0;
+    rumbles_->refuseEnd = c.error;
+    auto* race = LoadRace<RumbleRace>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(Until([&] { return race->PhysicsEnabled; }));
+    DriveByKeys(race, [&] { return rumbles_->ends > 0; });
+    EXPECT_EQ(rumbles_->ends, 1);
+    ASSERT_TRUE(UntilLobby());
+    EXPECT_EQ(rumbles_->statuses, c.statuses);
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}
+
+TEST_F(RumbleRaceTest, AStalledEngineSendsOneRunMarkedNotFinishedThreeSecondsLater) {
+  auto* race = LoadRace<RumbleRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] { return race->PhysicsEnabled && race->Tick() > 300; }));
+  race->PlayerRaceCar()->StopEngine();
+  ASSERT_TRUE(Until([&] { return race->PlayerController->IsEnded(); }));
+  double stoppedAt = runtime_.UnscaledTime();
+  ASSERT_TRUE(Until([&] { return rumbles_->ends > 0; }));
+  EXPECT_GE(runtime_.UnscaledTime() - stoppedAt, 3.0);
+  ASSERT_NE(rumbles_->sentDetails, nullptr);
+  EXPECT_TRUE(rumbles_->sentDetails->Dnf());
+  EXPECT_TRUE(rumbles_->sentDetails->EngineStall());
+  EXPECT_FALSE(rumbles_->sentDetails->EngineBlown());
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_EQ(rumbles_->ends, 1);
+  EXPECT_EQ(rumbles_->statuses, 1);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
