@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "player/credential_seal.h"
 #include "player/cross_session_data.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -150,6 +151,8 @@ Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
   profile_->SetId(id);
   PlayerCars = New<::PlayerCars>(settings ? settings->Cars() : nullptr);
   CrossSessionData = New<::CrossSessionData>(id);
+  NewUpgrades = New<NewUpgradesDataController>(profile_);
+  NewStorageItems = New<NewStorageItemsDataController>(profile_);
 }
 
 Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* settings)
@@ -157,6 +160,8 @@ Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* se
   CommonInitialState();
   PlayerCars = cars ? std::move(cars) : New<::PlayerCars>(settings ? settings->Cars() : nullptr);
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
+  NewUpgrades = New<NewUpgradesDataController>(profile_);
+  NewStorageItems = New<NewStorageItemsDataController>(profile_);
 }
 
 Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : settings_(settings) {
@@ -166,6 +171,9 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
         "ProfileData lacks its profile, tuning races, notifications or unlocks");
   CommonInitialState();
   restored_ = data;
+  for (const auto& races : *data->TuningTestRaces())
+    if (races) tuningTestRaces_[races->CarId()] = races;
+  for (const auto& [carId, races] : tuningTestRaces_) races->ConvertObsoleteContainersToNew();
   std::string stored = ToString(data->PasswordHash());
   if (auto plain = CredentialSeal::Open(stored, kSealPurpose)) {
     passwordHash_ = *plain;
@@ -178,8 +186,6 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   if (!profile_->HasId()) profile_->SetId(data->Id());
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
   PlayerCars = New<::PlayerCars>(settings ? settings->Cars() : nullptr, data->PlayerCars());
-  if (data->NewUpgrades()) NewUpgrades = data->NewUpgrades();
-  if (data->NewStorageItems()) NewStorageItems = data->NewStorageItems();
   UCPrize = data->UCPrize();
   if (data->ServerNotificationsFinalShown())
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
@@ -203,6 +209,10 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   DriftControlsConfig = data->DriftControlsConfig();
   DriftRealtime = data->DriftRealtime();
   profile_->SetDsWillUserPurchase(data->DsWillUserPurchase());
+  NewUpgrades = New<NewUpgradesDataController>();
+  NewUpgrades->Read(data->NewUpgrades(), profile_);
+  NewStorageItems = New<NewStorageItemsDataController>();
+  NewStorageItems->Read(data->NewStorageItems(), profile_);
 }
 
 int64_t Profile::Id() const {
@@ -239,12 +249,6 @@ int32_t Profile::PremiumFunds() const {
 }
 int32_t Profile::PrivacyPolicyAgreementTimestamp() const {
   return profile_->PrivacyPolicyAgreementTimestamp();
-}
-bool Profile::HasTeam() const {
-  return profile_->HasTeamId() && profile_->TeamId() > 0;
-}
-int64_t Profile::TeamId() const {
-  return profile_->TeamId();
 }
 bool Profile::DsWillUserPurchase() const {
   return profile_->DsWillUserPurchase();
@@ -309,7 +313,8 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
     settings_->RemoveProfile(oldId);
     settings_->AddProfile(Ptr<Profile>(this));
   }
-  // TODO(NewUpgradesDataController): refresh the new-item marks from the record.
+  NewUpgrades->Update(profile_);
+  NewStorageItems->Update(profile_);
   OnProfileUpdated.Fire();
 }
 
@@ -324,15 +329,16 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
     auto value = restored_ ? ((*restored_).*get)() : nullptr;
     return value ? value : make();
   };
-  data->SetTuningTestRaces(keep(&wire::ProfileData::TuningTestRaces,
-                                [] { return New<List<Ptr<wire::TuningTestRacesData>>>(); }));
+  auto races = New<List<Ptr<wire::TuningTestRacesData>>>();
+  for (const auto& [carId, entry] : tuningTestRaces_) races->Add(entry);
+  data->SetTuningTestRaces(races);
   data->SetTickers(
       keep(&wire::ProfileData::Tickers, [] { return New<List<Ptr<wire::Ticker>>>(); }));
   data->SetTeamChat(keep(&wire::ProfileData::TeamChat, [] { return Ptr<wire::TeamChatData>(); }));
   data->SetPendingNotifications(keep(&wire::ProfileData::PendingNotifications,
                                      [] { return New<List<Ptr<wire::NotificationInfoData>>>(); }));
-  data->SetNewUpgrades(NewUpgrades);
-  data->SetNewStorageItems(NewStorageItems);
+  data->SetNewUpgrades(NewUpgrades->GetThriftData());
+  data->SetNewStorageItems(NewStorageItems->GetThriftData());
   data->SetUCPrize(UCPrize);
   data->SetServerNotificationsFinalShown(ServerNotificationsFinalShown);
   data->SetUpgradesUnlocks(UpgradesUnlocks);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "wire/AppliedPatch.h"
+#include "wire/AppliedPatches.h"
 #include "wire/Vector3I.h"
 #include "wire/Vector4I.h"
 #include "wire/network_common_constants.h"
@@ -43,6 +45,22 @@ glm::quat ToQuaternion(const wire::Vector4I& v) {
   // glm::quat's constructor takes w first.
   return glm::quat(FromFixedFloat(v.W()), FromFixedFloat(v.X()), FromFixedFloat(v.Y()),
                    FromFixedFloat(v.Z()));
+}
+
+bool HasPatches(const wire::AppliedPatches* patches) {
+  return patches && patches->Patches() && !patches->Patches()->empty();
+}
+
+std::string CombinePatches(const wire::AppliedPatches* patches) {
+  std::string text;
+  if (!patches || !patches->Patches()) return text;
+  bool first = true;
+  for (const auto& patch : *patches->Patches()) {
+    if (!first) text += ", ";
+    first = false;
+    if (patch) text += patch->Id();
+  }
+  return text;
 }
 
 }  // namespace ThriftExtensions

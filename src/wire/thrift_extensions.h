@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 #include "wire/codec.h"
 
 namespace wire {
+class AppliedPatches;
 class Vector3I;
 class Vector4I;
 }  // namespace wire
@@ -62,5 +64,10 @@ glm::vec3 ToVector3(const wire::Vector3I& v);
 Ptr<wire::Vector4I> ToVector4I(const glm::quat& q);
 // The components as they are; no normalisation.
 glm::quat ToQuaternion(const wire::Vector4I& v);
+
+// Applied server patches: present with at least one patch; their ids joined by ", " (empty for
+// none). Both take null.
+bool HasPatches(const wire::AppliedPatches* patches);
+std::string CombinePatches(const wire::AppliedPatches* patches);
 
 }  // namespace ThriftExtensions

@@ -10,6 +10,7 @@
 #include "net/client_server_exception.h"
 #include "net/player_manager.h"
 #include "player/config.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -184,7 +185,7 @@ void MarketManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
   if (const auto& items = record->InventoryItems()) {
     for (const auto& item : *items) {
       if (!item || !ShownInStorage(*item, false)) continue;
-      bool isNew = marked && marked->Contains(item->Id());
+      bool isNew = marked && marked->IsNew(*item);
       storageItems_.push_back(New<InventoryItemModel>(item, isNew, false, false, false));
       --StorageEmptySlotsCount;
     }

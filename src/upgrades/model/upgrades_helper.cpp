@@ -2,6 +2,7 @@
 
 #include "core/injector.h"
 #include "core/locks.h"
+#include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -105,7 +106,7 @@ Ptr<UpgradeItemDataModel> CreateDataModel(const Settings& settings, wire::Upgrad
     model->InventoryItem = inventoryItem;
     model->Blueprint = inventoryItem->UpgradeBlueprint();
     model->PlusPoints = model->Blueprint ? model->Blueprint->PlusPoints() : 0;
-    // TODO(NewUpgradesDataController): IsNew from the profile's record of seen items.
+    model->IsNew = settings.Profile()->NewUpgrades->IsNew(*inventoryItem);
   } else if (playerCarUpgrade) {
     model->PlayerCarUpgrade = playerCarUpgrade;
     model->PlayerCarUpgradeId = upgradeId;

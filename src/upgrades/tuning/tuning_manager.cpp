@@ -18,9 +18,11 @@
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"
+#include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
 #include "wire/Profile.h"
 #include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestRacesData.h"
 #include "wire/TuningTestdriveKey.h"
 #include "wire/codec.h"
 #include "wire/schema.h"
@@ -166,16 +168,25 @@ void TuningManager::LoadTuningRace() {
   (void)best;
 }
 
-Ptr<wire::TuningTestRaceData> TuningManager::GetBestRace(wire::Distance, wire::Surface) {
-  // TODO(Profile.GetTuningTestRaces): the current car's stored runs; the best of the distance
-  // and surface when it has a recorded opponent.
-  return nullptr;
+namespace {
+Ptr<wire::TuningTestRacesData> CurrentCarRuns(const Settings& settings) {
+  const auto& profile = settings.Profile();
+  auto car = profile ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car ? profile->GetTuningTestRaces(car->Id()) : nullptr;
+}
+}  // namespace
+
+Ptr<wire::TuningTestRaceData> TuningManager::GetBestRace(wire::Distance distance,
+                                                         wire::Surface surface) {
+  auto runs = CurrentCarRuns(*settings);
+  auto best = runs ? runs->GetBest(distance, surface) : nullptr;
+  return best && best->OpponentGame() ? best : nullptr;
 }
 
 Ptr<List<Ptr<wire::TuningTestRaceData>>> TuningManager::GetTestRaces(
-    const Ptr<wire::TuningTestdriveKey>&) {
-  // TODO(Profile.GetTuningTestRaces): the current car's stored runs of the key.
-  return nullptr;
+    const Ptr<wire::TuningTestdriveKey>& key) {
+  auto runs = CurrentCarRuns(*settings);
+  return runs ? runs->GetRacesList(key) : nullptr;
 }
 
 std::vector<CarCalculator::RpmSpeed> TuningManager::GetTuningGraph(
