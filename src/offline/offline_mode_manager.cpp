@@ -111,26 +111,11 @@ namespace {
 
 int32_t g_numberOfCreatedAwards = 0;
 
-template <class E>
-std::vector<E> AllValues() {
-  const wire::EnumInfo& info = wire::Describe(E{});
-  std::vector<E> values;
-  values.reserve(info.count);
-  for (uint32_t i = 0; i < info.count; ++i) values.push_back(static_cast<E>(info.entries[i].value));
-  return values;
-}
-
 Ptr<wire::Price> Funds(int32_t funds, int32_t premium = 0) {
   auto price = New<wire::Price>();
   if (funds) price->SetAmount(funds);
   if (premium) price->SetPremiumAmount(premium);
   return price;
-}
-
-Ptr<Set<int32_t>> IntSet(std::initializer_list<int32_t> values) {
-  auto set = New<Set<int32_t>>();
-  for (int32_t v : values) set->Add(v);
-  return set;
 }
 
 // Whole seconds from 2015-01-01 00:00 UTC to now.
@@ -263,110 +248,7 @@ void OfflineModeManager::AddDefaultCustomizationPrice() {
   settings->AddPrice(Funds(1));
 }
 
-// ---- Configuration and stock catalogue ----
-
-void OfflineModeManager::InitConfig() {
-  auto& config = *settings->Config();
-  config.SetVersion(0);
-  const Ptr<wire::Config>& record = config.GetThriftData();
-  auto ranks = New<List<Ptr<wire::ClanRank>>>();
-  for (auto [rank, points] : {std::pair{0, 100}, std::pair{1, 200}}) {
-    auto entry = New<wire::ClanRank>();
-    entry->SetRank(rank);
-    entry->SetPoints(points);
-    ranks->Add(entry);
-  }
-  record->SetClanRanks(ranks);
-  record->SetInventorySlots(10);
-  // TODO(OfflineTeamsManager): the team configuration (league levels, bonuses, chat refresh).
-  auto level = New<wire::AchievementLevel>();
-  level->SetLevel(3);
-  level->SetPoints(100);
-  level->SetPremiumFunds(20);
-  level->SetVersion(2);
-  level->SetAwardCars(IntSet({0, 2, 4}));
-  level->SetUnlockCars(IntSet({0, 2, 4}));
-  level->SetUnlockDecals(IntSet({0, 2, 4}));
-  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
-  levels->Add(level);
-  record->SetAchievementLevels(levels);
-  Offline().AddPrice(wire::network_commonConstants::HIDE_PROFILE_PRICE_ID, Funds(100, 123));
-  Offline().AddPrice(wire::network_commonConstants::UNHIDE_PROFILE_PRICE_ID, Funds(100, 5));
-  auto promotion = New<wire::PromotionConfig>();
-  promotion->SetJoinTeamPopupPerRaceCount(13);
-  promotion->SetRatePopupPerRaceCountObsolette(17);
-  record->SetPromotion(promotion);
-  auto market = New<wire::MarketConfig>();
-  market->SetRefreshCooldownInSeconds(300);
-  record->SetMarket(market);
-  record->SetMarketSlots(3);
-  // TODO(NotificationConfig): an empty server-notification list and no notification delays.
-  auto racerWorks = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>();
-  racerWorks->Set(wire::CrewRacerWorkType::RACE_ONE, New<wire::CrewRacerWorkConfig>());
-  racerWorks->Set(wire::CrewRacerWorkType::RACE_TWO, New<wire::CrewRacerWorkConfig>());
-  auto racerConfig = New<wire::CrewRacerConfig>();
-  racerConfig->SetWorksConfig(racerWorks);
-  record->SetRacerConfig(racerConfig);
-  // TODO(RumbleEventManager): the rumble configuration refreshing every 3000 ms.
-  // TODO(OfflineSeasonManager): the drag and drift season configurations.
-  auto limits = New<Map<wire::Consumable, int32_t>>();
-  for (wire::Consumable c : AllValues<wire::Consumable>()) limits->Set(c, 500);
-  record->SetConsumableV2Limits(limits);
-  // TODO(SurfaceConfig): wet asphalt with friction multiplier 800 and roll friction 70.
-}
-
-void OfflineModeManager::InitAchievementConfig() {
-  auto record = New<wire::AchievementConfig>();
-  record->SetVersion(1);
-  auto active = New<Set<wire::AchievementType>>();
-  active->Add(wire::AchievementType::CAR_FIRST_IN_GARAGE);
-  active->Add(wire::AchievementType::CAR_FIRST_OF_BRAND);
-  record->SetActiveAchievements(active);
-  auto points = New<Map<wire::AchievementType, Ptr<Map<int32_t, int32_t>>>>();
-  auto garage = New<Map<int32_t, int32_t>>();
-  garage->Set(-1, 1);
-  points->Set(wire::AchievementType::CAR_FIRST_IN_GARAGE, garage);
-  static constexpr std::pair<int32_t, int32_t> kBrandPoints[] = {
-      {1, 1},  {3, 1},  {5, 1},   {7, 1},  {8, 2},  {9, 2},  {11, 1},  {14, 2}, {15, 2},
-      {16, 4}, {17, 9}, {20, 1},  {23, 1}, {24, 1}, {26, 2}, {27, 10}, {28, 2}, {29, 2},
-      {32, 8}, {33, 3}, {34, 10}, {35, 1}, {36, 1}, {37, 1}, {38, 1},  {39, 8}, {40, 1}};
-  auto brand = New<Map<int32_t, int32_t>>();
-  for (auto [value, p] : kBrandPoints) brand->Set(value, p);
-  points->Set(wire::AchievementType::CAR_FIRST_OF_BRAND, brand);
-  record->SetAchievementPoints(points);
-  settings->AchievementConfig()->Update(record);
-}
-
-void OfflineModeManager::InitVideOfferConfig() {
-  // TODO(VideoOffersManager): every video-offer type active with a 10 s cooldown, and its
-  // shared price-list entry pointing at the free-gold price 3333.
-}
-
-void OfflineModeManager::InitStockCar(const std::string& assetName) {
-  StockCarOptions options;
-  options.assetName = assetName;
-  options.modelName = assetName;
-  options.variant = defaultCarVariant_;
-  auto car = CreateStockCar(options);
-  settings->Cars()->AddCar(car);
-  // TODO(Config.AddPlayerSelectableCarMock): list the car among the player-selectable cars
-  // and give its class-tier configuration a premium divisor of 1.
-}
-
-void OfflineModeManager::InitStockCars() {
-  auto& cars = *settings->Cars();
-  if (cars.Count() > 0) return;
-  cars.Version = 0;
-  for (const auto& name : carsWhitelist_) {
-    StockCarOptions options;
-    options.assetName = name;
-    options.modelName = name;
-    options.variant = defaultCarVariant_;
-    cars.AddCar(CreateStockCar(options));
-  }
-  // TODO(Config.SetPlayerSelectableCarsMock): every catalogue car becomes player-selectable,
-  // with a premium divisor of 1 in its class-tier configuration.
-}
+// ---- Stock catalogue (the configuration is built in offline_configuration.cpp) ----
 
 Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   auto record = New<wire::Car>();

@@ -107,6 +107,37 @@ Ptr<wire::TeamConfig> Config::TeamConfig() const {
   return config_->Team();
 }
 
+Ptr<wire::CarClassTierConfig> Config::GetCarClassTierConfig(wire::CarClass carClass,
+                                                            wire::Tier tier) {
+  if (!config_->CarClassTier())
+    config_->SetCarClassTier(New<Map<Ptr<wire::CarClassTier>, Ptr<wire::CarClassTierConfig>>>());
+  auto key = New<wire::CarClassTier>();
+  key->SetCarClass(carClass);
+  key->SetTier(tier);
+  auto entry = config_->CarClassTier()->Get(key, nullptr);
+  if (!entry) {
+    entry = New<wire::CarClassTierConfig>();
+    config_->CarClassTier()->Set(key, entry);
+  }
+  return entry;
+}
+
+void Config::AddPlayerSelectableCarMock(int32_t carId) {
+  if (!config_->NewPlayerSelectableCars())
+    config_->SetNewPlayerSelectableCars(New<List<int32_t>>());
+  config_->NewPlayerSelectableCars()->Add(carId);
+}
+
+void Config::SetPlayerSelectableCarsMock(const std::vector<int32_t>& carIds) {
+  auto list = New<List<int32_t>>();
+  for (int32_t id : carIds) list->Add(id);
+  config_->SetNewPlayerSelectableCars(list);
+}
+
+void Config::SetSurfaceConfigDebug(Ptr<wire::SurfaceConfig> surfaces) {
+  config_->SetSurfaceConfig(std::move(surfaces));
+}
+
 bool Config::TapJoyDisabled() const {
   return config_->DisabledTapJoy();
 }

@@ -34,6 +34,12 @@ class Config : public Object {
   Ptr<wire::FortuneWheelConfig> FortuneWheelConfig() const;
   void SetFortuneWheelConfig(Ptr<wire::FortuneWheelConfig> v);
   Ptr<wire::TeamConfig> TeamConfig() const;
+  // The class-tier entry of `carClass` and `tier`, created and stored when absent.
+  Ptr<wire::CarClassTierConfig> GetCarClassTierConfig(wire::CarClass carClass, wire::Tier tier);
+  // Local set-ups of the configuration (offline mode, tests); a sync replaces them.
+  void AddPlayerSelectableCarMock(int32_t carId);
+  void SetPlayerSelectableCarsMock(const std::vector<int32_t>& carIds);
+  void SetSurfaceConfigDebug(Ptr<wire::SurfaceConfig> surfaces);
 
   // Feature switches (the patched configuration sets them).
   bool TapJoyDisabled() const;

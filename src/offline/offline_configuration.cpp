@@ -1,0 +1,245 @@
+// The offline world's configuration: what the server would send in its configuration, its
+// achievement configuration and its video-offer configuration, and the stock catalogue's fill.
+#include <utility>
+#include <vector>
+
+#include "core/log.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/AchievementConfig.h"
+#include "wire/AchievementLevel.h"
+#include "wire/AchievementType.h"
+#include "wire/Car.h"
+#include "wire/CarClassTierConfig.h"
+#include "wire/ClanRank.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/CrewRacerWorkType.h"
+#include "wire/EventType.h"
+#include "wire/MarketConfig.h"
+#include "wire/NotificationConfig.h"
+#include "wire/NotificationType.h"
+#include "wire/Price.h"
+#include "wire/PromotionConfig.h"
+#include "wire/RumbleConfig.h"
+#include "wire/ServerNotification.h"
+#include "wire/Surface.h"
+#include "wire/SurfaceConfig.h"
+#include "wire/SurfaceDetails.h"
+#include "wire/TeamBonus.h"
+#include "wire/TeamBonusType.h"
+#include "wire/TeamConfig.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
+#include "wire/TeamLeagueLevelConfig.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
+#include "wire/network_common_constants.h"
+#include "wire/schema.h"
+
+namespace {
+
+template <class E>
+std::vector<E> EveryValueOf() {
+  const wire::EnumInfo& info = wire::Describe(E{});
+  std::vector<E> values;
+  values.reserve(info.count);
+  for (uint32_t i = 0; i < info.count; ++i) values.push_back(static_cast<E>(info.entries[i].value));
+  return values;
+}
+
+Ptr<wire::Price> ConfigPrice(int32_t funds, int32_t premium) {
+  auto price = New<wire::Price>();
+  if (funds) price->SetAmount(funds);
+  if (premium) price->SetPremiumAmount(premium);
+  return price;
+}
+
+Ptr<Set<int32_t>> ConfigIdSet(std::initializer_list<int32_t> values) {
+  auto set = New<Set<int32_t>>();
+  for (int32_t v : values) set->Add(v);
+  return set;
+}
+
+Ptr<wire::TeamConfig> CreateTeamConfig() {
+  auto level = New<wire::TeamLeagueLevelConfig>();
+  level->SetRating(1);
+  level->SetTeamSizeLimit(30);
+  level->SetPassiveBonusInPercent(10);
+  auto levels = New<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>();
+  levels->Set(wire::TeamLeagueLevel::ONE, level);
+  auto entries = New<
+      Map<wire::TeamLeague, Ptr<Map<wire::TeamLeagueLevel, Ptr<wire::TeamLeagueLevelConfig>>>>>();
+  entries->Set(wire::TeamLeague::BRONZE, levels);
+
+  auto bonus = New<wire::TeamBonus>();
+  bonus->SetActive(true);
+  bonus->SetBonusPointsPrice(10);
+  bonus->SetEffectiveTimeInSeconds(1800);
+  bonus->SetExpirationTime(25000);
+  bonus->SetId(123);
+  bonus->SetPercent(20);
+  bonus->SetRequiredRating(1);
+  bonus->SetType(wire::TeamBonusType::BLUEPRINT_DROP);
+  bonus->SetValue(1);
+  auto bonuses = New<List<Ptr<wire::TeamBonus>>>();
+  bonuses->Add(bonus);
+
+  auto team = New<wire::TeamConfig>();
+  team->SetEntries(entries);
+  team->SetBonuses(bonuses);
+  team->SetChatRefreshIntervalInSeconds(2);
+  team->SetChatRefreshIntervalInSecondsWhileOnMap(2);
+  team->SetTeamJoinCooldownInSeconds(2);
+  return team;
+}
+
+}  // namespace
+
+void OfflineModeManager::InitConfig() {
+  auto& config = *settings->Config();
+  config.SetVersion(0);
+  const Ptr<wire::Config>& record = config.GetThriftData();
+  auto ranks = New<List<Ptr<wire::ClanRank>>>();
+  for (auto [rank, points] : {std::pair{0, 100}, std::pair{1, 200}}) {
+    auto entry = New<wire::ClanRank>();
+    entry->SetRank(rank);
+    entry->SetPoints(points);
+    ranks->Add(entry);
+  }
+  record->SetClanRanks(ranks);
+  record->SetInventorySlots(10);
+  record->SetTeam(CreateTeamConfig());
+
+  auto level = New<wire::AchievementLevel>();
+  level->SetLevel(3);
+  level->SetPoints(100);
+  level->SetPremiumFunds(20);
+  level->SetVersion(2);
+  level->SetAwardCars(ConfigIdSet({0, 2, 4}));
+  level->SetUnlockCars(ConfigIdSet({0, 2, 4}));
+  level->SetUnlockDecals(ConfigIdSet({0, 2, 4}));
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  levels->Add(level);
+  record->SetAchievementLevels(levels);
+
+  Offline().AddPrice(wire::network_commonConstants::HIDE_PROFILE_PRICE_ID, ConfigPrice(100, 123));
+  Offline().AddPrice(wire::network_commonConstants::UNHIDE_PROFILE_PRICE_ID, ConfigPrice(100, 5));
+
+  auto promotion = New<wire::PromotionConfig>();
+  promotion->SetJoinTeamPopupPerRaceCount(13);
+  promotion->SetRatePopupPerRaceCountObsolette(17);
+  record->SetPromotion(promotion);
+  auto market = New<wire::MarketConfig>();
+  market->SetRefreshCooldownInSeconds(300);
+  record->SetMarket(market);
+  record->SetMarketSlots(3);
+
+  auto notification = New<wire::NotificationConfig>();
+  notification->SetServerNotifications(New<List<Ptr<wire::ServerNotification>>>());
+  notification->SetNotificationDelaysInSeconds(New<Map<wire::NotificationType, int32_t>>());
+  record->SetNotification(notification);
+
+  auto racerWorks = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>();
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_ONE, New<wire::CrewRacerWorkConfig>());
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_TWO, New<wire::CrewRacerWorkConfig>());
+  auto racerConfig = New<wire::CrewRacerConfig>();
+  racerConfig->SetWorksConfig(racerWorks);
+  record->SetRacerConfig(racerConfig);
+
+  auto rumble = New<wire::RumbleConfig>();
+  rumble->SetStatusRefreshIntervalInMillis(3000);
+  record->SetRumbleConfig(rumble);
+  // TODO(OfflineSeasonManager): the drag and drift season configurations from
+  // CreateSeasonConfig.
+
+  auto limits = New<Map<wire::Consumable, int32_t>>();
+  for (wire::Consumable c : EveryValueOf<wire::Consumable>()) limits->Set(c, 500);
+  record->SetConsumableV2Limits(limits);
+
+  auto wet = New<wire::SurfaceDetails>();
+  wet->SetSurface(wire::Surface::WET_ASPHALT);
+  wet->SetFrictionMultiplier(800);
+  wet->SetWheelRollFriction(70);
+  auto surfaces = New<wire::SurfaceConfig>();
+  surfaces->SetSurfaces(New<Map<wire::Surface, Ptr<wire::SurfaceDetails>>>());
+  surfaces->Surfaces()->Set(wire::Surface::WET_ASPHALT, wet);
+  config.SetSurfaceConfigDebug(surfaces);
+}
+
+void OfflineModeManager::InitAchievementConfig() {
+  auto record = New<wire::AchievementConfig>();
+  record->SetVersion(1);
+  auto active = New<Set<wire::AchievementType>>();
+  active->Add(wire::AchievementType::CAR_FIRST_IN_GARAGE);
+  active->Add(wire::AchievementType::CAR_FIRST_OF_BRAND);
+  record->SetActiveAchievements(active);
+  auto points = New<Map<wire::AchievementType, Ptr<Map<int32_t, int32_t>>>>();
+  auto garage = New<Map<int32_t, int32_t>>();
+  garage->Set(-1, 1);
+  points->Set(wire::AchievementType::CAR_FIRST_IN_GARAGE, garage);
+  static constexpr std::pair<int32_t, int32_t> kBrandPoints[] = {
+      {1, 1},  {3, 1},  {5, 1},   {7, 1},  {8, 2},  {9, 2},  {11, 1},  {14, 2}, {15, 2},
+      {16, 4}, {17, 9}, {20, 1},  {23, 1}, {24, 1}, {26, 2}, {27, 10}, {28, 2}, {29, 2},
+      {32, 8}, {33, 3}, {34, 10}, {35, 1}, {36, 1}, {37, 1}, {38, 1},  {39, 8}, {40, 1}};
+  auto brand = New<Map<int32_t, int32_t>>();
+  for (auto [value, p] : kBrandPoints) brand->Set(value, p);
+  points->Set(wire::AchievementType::CAR_FIRST_OF_BRAND, brand);
+  record->SetAchievementPoints(points);
+  settings->AchievementConfig()->Update(record);
+}
+
+void OfflineModeManager::InitVideOfferConfig() {
+  auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
+  // The shared price table outlives offline mode: every type then pays the offline free gold.
+  const auto& priceList = wire::network_commonConstants::VIDEO_OFFER_PRICELIST();
+  for (wire::VideoOfferType type : EveryValueOf<wire::VideoOfferType>()) {
+    auto entry = New<wire::VideoOfferTypeConfig>();
+    entry->SetActive(true);
+    entry->SetExcludedEventTypes(New<List<wire::EventType>>());
+    entry->SetCooldownInSeconds(10);
+    types->Set(type, entry);
+    priceList->Set(type, OfflineSettings::kFreeGoldPriceListId);
+  }
+  auto config = New<wire::VideoOfferConfig>();
+  config->SetTypeConfigs(types);
+  settings->Config()->SetVideoOfferConfig(config);
+}
+
+void OfflineModeManager::InitStockCar(const std::string& assetName) {
+  StockCarOptions options;
+  options.assetName = assetName;
+  options.modelName = assetName;
+  options.variant = defaultCarVariant_;
+  auto car = CreateStockCar(options);
+  settings->Cars()->AddCar(car);
+  auto& config = *settings->Config();
+  config.AddPlayerSelectableCarMock(car->Id());
+  config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+}
+
+void OfflineModeManager::InitStockCars() {
+  auto& cars = *settings->Cars();
+  if (cars.Count() > 0) return;
+  cars.Version = 0;
+  for (const auto& name : carsWhitelist_) {
+    StockCarOptions options;
+    options.assetName = name;
+    options.modelName = name;
+    options.variant = defaultCarVariant_;
+    cars.AddCar(CreateStockCar(options));
+  }
+  auto& config = *settings->Config();
+  std::vector<int32_t> ids;
+  for (const auto& car : cars.All()) {
+    ids.push_back(car->Id());
+    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+  }
+  config.SetPlayerSelectableCarsMock(ids);
+}
