@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "career/class_badges.h"
 #include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
@@ -14,17 +15,26 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/binding/car_class_bindings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrades.h"
 #include "wire/CarClassTier.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
+#include "wire/Price.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/TuningAtelier.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBrand.h"
+#include "wire/Upgrades.h"
 #include "wire/WildCard.h"
+#include "wire/network_common_constants.h"
 #include "wire/record.h"
 
 namespace {
@@ -192,11 +202,8 @@ void AbstractItemSubcontroller::SetCar(int32_t carId) {
   SetLabel(titleLabel, car->ShortModelName());
   for (const Ref<UiText>& label : additionalTitleLabels()) SetLabel(label, car->ShortModelName());
   if (carClassTier) {
-    wire::CarClassTier pair;
-    pair.SetCarClass(car->Class());
-    pair.SetTier(car->Tier());
-    carClassTier->SetPicture(CarClassIcons::GetIconName(pair));
-    carClassTier->GameObject()->SetActive(true);
+    ClassBadges::Show(*carClassTier, car->Class(), car->Tier());
+    carClassTier->SetActive(true);
   }
 }
 
@@ -261,6 +268,54 @@ void AbstractItemSubcontroller::SetSuspensionManufacturerLogo(
                         GetSuspensionManufacturerLogo(atelier));
 }
 
+std::string AbstractItemSubcontroller::GetFictionaryBrandIconName(
+    const wire::Upgrades* carUpgrades, wire::UpgradeCategory category,
+    std::optional<wire::TuningAtelier> atelier) {
+  if (atelier) return std::string(wire::EnumName(*atelier));
+  Ptr<wire::UpgradeAssembly> assembly =
+      carUpgrades ? Upgrades::GetUpgradeAssembly(*carUpgrades, category) : nullptr;
+  using A = wire::UpgradeAttribute;
+  switch (assembly && assembly->HasPrimary() ? assembly->Primary() : A::WEIGHT) {
+    case A::POWER:
+    case A::TORQUE:
+      return "DEC";
+    case A::DURABILITY:
+      return "EP";
+    case A::GRIP:
+      return "SCA";
+    case A::NITRO_TORQUE:
+    case A::NITRO_DURATION:
+      return "Carbon";
+    case A::SHIFT_TIME:
+      return "Antrieb";
+    default:
+      return "Tokyo";
+  }
+}
+
+std::string AbstractItemSubcontroller::GetManufacturerLogo(
+    const wire::Upgrades* carUpgrades, const wire::UpgradeBlueprint& blueprint,
+    std::optional<wire::TuningAtelier> atelier) {
+  if (blueprint.HasBrand()) return std::string(wire::EnumName(blueprint.Brand())) + "-any";
+  return GetFictionaryBrandIconName(carUpgrades, blueprint.Category(), atelier);
+}
+
+void AbstractItemSubcontroller::SetManufacturerLogo(const wire::Upgrades* carUpgrades,
+                                                    wire::UpgradeCategory category,
+                                                    std::optional<wire::UpgradeBrand> brand,
+                                                    int32_t plusPoints,
+                                                    std::optional<wire::TuningAtelier> atelier) {
+  if (!manufacturerLogosContainerTransform) return;
+  std::string icon;
+  if (brand) {
+    // A brand has a logo from one plus point up.
+    if (plusPoints >= 1) icon = std::string(wire::EnumName(*brand)) + "-any";
+  } else {
+    icon = GetFictionaryBrandIconName(carUpgrades, category, atelier);
+  }
+  ApplyManufacturerLogo(manufacturerLogosContainerTransform.get(), icon);
+}
+
 void AbstractItemSubcontroller::SetLock(bool sale, bool upgrade, bool reroll) {
   ResolvePaths();
   if (lock_gos_.empty()) return;
@@ -317,7 +372,7 @@ void ItemImproverSubcontrollerBase::ShowImprover(int32_t carId,
 
 void ItemImproverSubcontrollerBase::ClearCarMarks() {
   if (carBrandTexture) carBrandTexture->SetPicture("");
-  if (carClassTier) carClassTier->SetPicture("");
+  if (carClassTier) carClassTier->SetActive(false);
   DisableCarFlatBrandTexture();
 }
 
@@ -496,6 +551,51 @@ void ItemSmallFundsSubcontroller::Init(int32_t amount) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Coupons and cars
+
+void ItemBigCouponSubcontroller::Init(const wire::PrizeCoupon& prize) {
+  Init(prize.Amount());
+}
+
+void ItemBigCouponSubcontroller::Init(int32_t amount) {
+  const int32_t id =
+      wire::network_commonConstants::COUPON_PRICELIST()->Get(wire::Coupon::CUSTOMIZATION, 0);
+  Ptr<wire::Price> price = settings->GetPrice(id);
+  SetLabel(discountLabel, std::to_string(price ? price->PremiumAmount() : 0));
+  SetLabel(couponsCountLabel, amount >= 2 ? ItemCountText(amount) : std::string());
+}
+
+void ItemSmallCarSubcontroller::SetSelection(bool selected) {
+  Show(selectionGO, selected);
+}
+
+void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) {
+  Show(selectionGO, false);
+  const bool shown = !cloaked;
+  Show(backgroundTextureShopGO, shown);
+  Show(backgroundTextureCustomGO, shown);
+  Show(cprFooterGO, shown);
+  if (carModelNameLabel) carModelNameLabel->GameObject()->SetActive(shown);
+  if (brandTexture) brandTexture->GameObject()->SetActive(shown);
+  if (thumbnailTexture) thumbnailTexture->GameObject()->SetActive(shown);
+  Show(carClassTierSprite, shown);
+  if (thumbnailCloakedCarTexture) thumbnailCloakedCarTexture->GameObject()->SetActive(cloaked);
+  if (cloaked) return;
+  Ptr<Cars::Car> car = settings->Cars()->Item(prize.CarId());
+  if (!car) throw std::out_of_range("no catalogue car " + std::to_string(prize.CarId()));
+  SetLabel(carModelNameLabel, car->ModelName());
+  if (brandTexture) {
+    std::string brand = Localize("brand_" + std::to_string(car->BrandId()));
+    std::erase(brand, ' ');
+    brandTexture->SetPicture("sprites/Brands/" + brand);
+  }
+  // TODO(CarAssetManager): the catalogue car's rendered thumbnail; until then the template's
+  // car picture stands in.
+  if (carClassTierSprite) ClassBadges::Show(*carClassTierSprite, car->Class(), car->Tier());
+  SetLabel(carPotentialRankLabel, std::to_string(prize.PotentialRank()));
+}
+
+// ---------------------------------------------------------------------------------------------
 
 REFLECT(AbstractItemSubcontroller, Component, FIELD(backgroundWidget), FIELD(gridWidget),
         FIELD(backgroundColors), FIELD(categoryBackgroundWidget), FIELD(categoryBackgroundColors),
@@ -522,5 +622,11 @@ REFLECT(ItemSmallCarBoosterSubcontroller, AbstractItemSubcontroller, FIELD(carbo
         FIELD(carboosterIconSprite), FIELD(carboosterCountLabel));
 REFLECT(ItemSmallCouponSubcontroller, AbstractItemSubcontroller, FIELD(couponsCountLabel));
 REFLECT(ItemSmallFundsSubcontroller, AbstractItemSubcontroller, FIELD(fundsLabel));
+REFLECT(ItemBigCouponSubcontroller, AbstractItemSubcontroller, FIELD(discountLabel),
+        FIELD(couponsCountLabel));
+REFLECT(ItemSmallCarSubcontroller, AbstractItemSubcontroller, FIELD(backgroundTextureShopGO),
+        FIELD(backgroundTextureCustomGO), FIELD(cprFooterGO), FIELD(brandTexture),
+        FIELD(thumbnailTexture), FIELD(thumbnailCloakedCarTexture), FIELD(carClassTierSprite),
+        FIELD(carPotentialRankLabel), FIELD(carModelNameLabel), FIELD(selectionGO));
 REFLECT(ItemSmallRouletteSubcontroller, AbstractItemSubcontroller);
 REFLECT(ItemSmallRealPrizeSubcontroller, AbstractItemSubcontroller);

@@ -45,7 +45,7 @@ class AbstractItemSubcontroller : public Component {
   Ref<UiGraphic> categoryBackgroundWidget;
   std::vector<UiColor> categoryBackgroundColors;  // by upgrade category, ENGINE (0) to NITRO (6)
   Ref<UiPicture> carBrandTexture, carFlatBrandTexture;
-  Ref<UiPicture> carClassTier;
+  Ref<SceneObject> carClassTier;  // a ui/kit/class_badge, dressed with the car's class and tier
   Ref<UiText> titleLabel;
   std::vector<std::string> additionalTitleLabelPaths;  // in data `additionalTitleLabels`
   Ref<UiText> subtitleLabel;
@@ -94,6 +94,18 @@ class AbstractItemSubcontroller : public Component {
   // "<icon>-logo".
   static void ApplyManufacturerLogo(SceneObject* container, std::string_view iconName);
   static std::string GetSuspensionManufacturerLogo(std::optional<wire::TuningAtelier> atelier);
+  // The made-up maker of a category: the atelier's name, else by the primary attribute of the
+  // car's assembly for the category ("DEC", "EP", "SCA", "Carbon", "Antrieb", "Tokyo").
+  static std::string GetFictionaryBrandIconName(const wire::Upgrades* carUpgrades,
+                                                wire::UpgradeCategory category,
+                                                std::optional<wire::TuningAtelier> atelier);
+  // A blueprint's brand icon ("<BRAND>-any") when it has a brand, else the made-up maker.
+  static std::string GetManufacturerLogo(const wire::Upgrades* carUpgrades,
+                                         const wire::UpgradeBlueprint& blueprint,
+                                         std::optional<wire::TuningAtelier> atelier);
+  void SetManufacturerLogo(const wire::Upgrades* carUpgrades, wire::UpgradeCategory category,
+                           std::optional<wire::UpgradeBrand> brand, int32_t plusPoints,
+                           std::optional<wire::TuningAtelier> atelier);
   void SetSuspensionManufacturerLogo(std::optional<wire::TuningAtelier> atelier);
   void SetLock(bool sale, bool upgrade, bool reroll);
 
@@ -225,6 +237,31 @@ class ItemSmallFundsSubcontroller : public AbstractItemSubcontroller {
   Ref<UiText> fundsLabel;
 
   void Init(int32_t amount);
+};
+
+class ItemBigCouponSubcontroller : public AbstractItemSubcontroller {
+  REFLECTED;
+
+ public:
+  Ref<UiText> discountLabel, couponsCountLabel;
+
+  void Init(const wire::PrizeCoupon& prize);
+  void Init(int32_t amount);
+};
+
+class ItemSmallCarSubcontroller : public AbstractItemSubcontroller {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> backgroundTextureShopGO, backgroundTextureCustomGO, cprFooterGO;
+  Ref<UiPicture> brandTexture, thumbnailTexture, thumbnailCloakedCarTexture;
+  Ref<SceneObject> carClassTierSprite;  // a ui/kit/class_badge
+  Ref<UiText> carPotentialRankLabel, carModelNameLabel;
+  Ref<SceneObject> selectionGO;
+
+  // A cloaked prize is a random car: only the cloaked picture shows.
+  void Init(const wire::PrizeCar& prize, bool cloaked);
+  void SetSelection(bool selected);
 };
 
 // The template shows everything.

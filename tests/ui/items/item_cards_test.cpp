@@ -4,21 +4,40 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "career/class_badges.h"
 #include "cars/cars.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
+#include "platform/preference_store.h"
+#include "platform/temp_folder.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/items/blueprint_cards.h"
 #include "ui/layout/toolkit_layout.h"
+#include "ui/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
+#include "upgrades/model/upgrade_fixtures.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"
 #include "wire/CarBooster.h"
 #include "wire/CarClass.h"
 #include "wire/Consumable.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/PrizeCar.h"
 #include "wire/Tier.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/Upgrades.h"
 #include "wire/WildCardType.h"
 
 namespace {
@@ -255,6 +274,216 @@ TEST_F(BigItemCardsTest, ImproverCardsByKind) {
 
   Frames(2);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big.png");
+}
+
+// The improver's footer rows shrink to the stars they show, so the footer centres them with no
+// room kept for the hidden ones.
+TEST_F(BigItemCardsTest, UpgradeStarsRowsKeepNoGapsOfHiddenStars) {
+  auto* card = Card<ItemBigImproverSubcontroller>(0);
+  card->Init(7, wire::UpgradeBlueprintImproverType::UPGRADE_1, false);
+  Frames(2);
+  SceneObject* o = card->GameObject();
+  const float star =
+      o->Find("Footer-Upgrade/From/Star-1")->GetComponent<UiRect>()->LocalRect().Width();
+  EXPECT_FLOAT_EQ(o->Find("Footer-Upgrade/From")->GetComponent<UiRect>()->LocalRect().Width(),
+                  star);
+  EXPECT_FLOAT_EQ(o->Find("Footer-Upgrade/To")->GetComponent<UiRect>()->LocalRect().Width(),
+                  2 * star + 2);
+  // The class is a badge with the car's letter, and the brand's logo is a picture that exists.
+  EXPECT_EQ(Text(o, "Class/Label"), ClassBadges::Letter(wire::CarClass::STREET_RACER));
+  const std::string brand = o->Find("Brand")->GetComponent<UiPicture>()->Picture();
+  EXPECT_EQ(brand, "sprites/Brands/Falke");
+  EXPECT_TRUE(Resources::LoadBytes("ui/" + brand + ".svg"));
+}
+
+class BlueprintCardsTest : public BigItemCardsTest {
+ protected:
+  void SetUp() override {
+    BigItemCardsTest::SetUp();
+    // The small card reads the player's option for the advanced look.
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(temp_ / "preferences.json"));
+    Options::ResetForTests();
+    Ptr<Cars::Car> car = testing_upgrades::TestCar(8);
+    car->Thrift()->SetBrandId(2);
+    car->Thrift()->SetModelShort("Vyrex GT");
+    car->Thrift()->SetCls(wire::CarClass::MODERN_SPORTS);
+    car->Thrift()->SetTier(wire::Tier::RACE);
+    car->Thrift()->Upgrades()->Engine()->SetPrimary(wire::UpgradeAttribute::POWER);
+    DependencyInjector::Resolve<Settings>()->Cars()->AddCar(car);
+  }
+  void TearDown() override {
+    BigItemCardsTest::TearDown();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
+  }
+  testing_support::TempFolder temp_;
+  static int ActiveRows(SceneObject* block) {
+    int n = 0;
+    for (const char* row : {"Row-1", "Row-2", "Row-3"}) n += block->Find(row)->ActiveSelf();
+    return n;
+  }
+};
+
+TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
+  using C = wire::UpgradeCategory;
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, C::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt, false, true, false,
+             false, false, 0);
+  SceneObject* o = card->GameObject();
+  EXPECT_EQ(ActiveStars(o), 2);
+  EXPECT_EQ(Text(o, "Title"), "Vyrex GT");
+  EXPECT_EQ(Text(o, "Subtitle"),
+            LocalizationExtensions::GetUpgradeUnitName(C::ENGINE, wire::UpgradeUnit::UNIT_1, true));
+  EXPECT_EQ(Text(o, "Class/Label"), ClassBadges::Letter(wire::CarClass::MODERN_SPORTS));
+  EXPECT_EQ(o->Find("Brand")->GetComponent<UiPicture>()->Picture(), "sprites/Brands/Vyrex");
+  // The engine's primary attribute is power: its made-up maker.
+  EXPECT_TRUE(o->Find("Maker/DEC-logo")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Maker/Tokyo-logo")->ActiveSelf());
+  // Absolute values by default, one row per attribute the engine shows.
+  SceneObject* block = o->Find("Parameters");
+  EXPECT_EQ(ActiveRows(block), static_cast<int>(Upgrade::GetAttributes(C::ENGINE).size()));
+  EXPECT_TRUE(block->Find("Row-1/Absolute")->ActiveSelf());
+  EXPECT_FALSE(block->Find("Row-1/Relative")->ActiveSelf());
+  EXPECT_EQ(Text(block, "Row-1/Name"),
+            LocalizationExtensions::Localize(Upgrade::GetAttributes(C::ENGINE)[0]));
+  // No price maps: no kit, funds 0.
+  EXPECT_TRUE(o->Find("Price")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Price/Kit")->ActiveSelf());
+  EXPECT_EQ(Text(o, "Price/Funds/Amount"), "0");
+  EXPECT_FALSE(o->Find("Free")->ActiveSelf());
+  EXPECT_TRUE(o->Find("Lock/Sale")->ActiveSelf());
+
+  // An installed upgrade is owned: installing is free.
+  auto* owned = Card<ItemBigBlueprintSubcontroller>(1);
+  wire::PlayerCarUpgrade installed;
+  installed.SetSchema(0x1000);
+  installed.SetPlusPoints(3);
+  owned->Init(8, C::WEIGHT, wire::UpgradeUnit::UNIT_2, installed);
+  EXPECT_TRUE(owned->GameObject()->Find("Free")->ActiveSelf());
+  EXPECT_FALSE(owned->GameObject()->Find("Price")->ActiveSelf());
+  EXPECT_EQ(ActiveStars(owned->GameObject()), 3);
+  EXPECT_FALSE(owned->GameObject()->Find("Lock")->ActiveSelf());
+
+  auto* car = Card<ItemSmallCarSubcontroller>(2);
+  wire::PrizeCar prize;
+  prize.SetCarId(8);
+  prize.SetPotentialRank(450);
+  car->Init(prize, false);
+  EXPECT_EQ(Text(car->GameObject(), "RankFooter/Amount"), "450");
+  EXPECT_TRUE(car->GameObject()->Find("Brand")->ActiveSelf());
+  EXPECT_FALSE(car->GameObject()->Find("Cloaked")->ActiveSelf());
+  auto* cloaked = Card<ItemSmallCarSubcontroller>(3);
+  cloaked->Init(prize, true);
+  for (const char* hidden :
+       {"ShopGround", "CustomStreaks", "RankFooter", "Brand", "Thumbnail", "Class", "Title"})
+    EXPECT_FALSE(cloaked->GameObject()->Find(hidden)->ActiveSelf()) << hidden;
+  EXPECT_TRUE(cloaked->GameObject()->Find("Cloaked")->ActiveSelf());
+  cloaked->SetSelection(true);
+  EXPECT_TRUE(cloaked->GameObject()->Find("Selection")->ActiveSelf());
+
+  auto* coupon = Card<ItemBigCouponSubcontroller>(4);
+  coupon->Init(1);
+  EXPECT_EQ(Text(coupon->GameObject(), "Count"), "");
+  coupon->Init(3);
+  EXPECT_EQ(Text(coupon->GameObject(), "Count"), "x3");
+
+  Frames(3);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint.png");
+}
+
+TEST_F(BlueprintCardsTest, ParameterRowsShowChangesWithTheirSign) {
+  using A = wire::UpgradeAttribute;
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 1, std::nullopt,
+             false, false, false, false, false, 0);
+  BlueprintParametersSubcontroller* block = card->parametersSubcontroller.get();
+  Frames(2);
+  // Two effects for three rows: the third row hides.
+  List<Ptr<Upgrade::Parameter>> effects;
+  effects.Add(New<Upgrade::Parameter>(true, A::WEIGHT, 0, 1400, -20, 1400));
+  effects.Add(New<Upgrade::Parameter>(false, A::POWER, 0, 300, 0, 300));
+  block->Fill(effects, false);
+  Frames(2);
+  SceneObject* o = block->GameObject();
+  EXPECT_EQ(ActiveRows(o), 2);
+  EXPECT_TRUE(o->Find("Row-1/Relative")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Row-1/Absolute")->ActiveSelf());
+  // Less weight is better: a green arrow turned down.
+  auto* arrow = o->Find("Row-1/Relative/Arrow")->GetComponent<UiPicture>();
+  EXPECT_EQ(arrow->Picture(), "stats_arrow");
+  EXPECT_EQ(arrow->Color().rgba, 0x00FF00FFu);
+  EXPECT_LT(arrow->GameObject()->GetComponent<UiRect>()->scale.y, 0);
+  EXPECT_EQ(o->Find("Row-1/Relative/Equal")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0u);
+  // No change: the equals sign, no arrow.
+  EXPECT_EQ(o->Find("Row-2/Relative/Arrow")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0u);
+  EXPECT_EQ(o->Find("Row-2/Relative/Equal")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0xFFu);
+  // More power is better; less is worse.
+  effects.clear();
+  effects.Add(New<Upgrade::Parameter>(true, A::POWER, 0, 300, -5, 300));
+  block->Fill(effects, false);
+  Frames(2);
+  EXPECT_EQ(arrow->Color().rgba, 0xFF0000FFu);
+  EXPECT_EQ(ActiveRows(o), 1);
+  // Rows share the block: 95 % of its width, a third of its height.
+  const glm::vec2 size = o->GetComponent<UiRect>()->Size();
+  EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().x, std::floor(size.x * 0.95f));
+  EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().y, std::floor(size.y / 3));
+}
+
+TEST_F(BlueprintCardsTest, SmallCardLooks) {
+  using C = wire::UpgradeCategory;
+  struct Case {
+    bool advancedOption, noAdvancedView;
+    bool simple;
+  } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+  int slot = 0;
+  for (const Case& c : cases) {
+    Options::SetIsBlueprintsAdvancedView(c.advancedOption);
+    auto* card = Card<ItemSmallBlueprintSubcontroller>(slot++);
+    card->Init(8, C::NITRO, wire::UpgradeUnit::UNIT_2, 0x1000, 1, std::nullopt, false, false, true,
+               c.noAdvancedView);
+    SceneObject* o = card->GameObject();
+    EXPECT_EQ(o->Find("Simple")->ActiveSelf(), c.simple);
+    EXPECT_EQ(o->Find("Advanced")->ActiveSelf(), !c.simple);
+    EXPECT_FALSE(o->Find("Random")->ActiveSelf());
+    EXPECT_TRUE(o->Find("Lock/Reroll")->ActiveSelf());
+    if (c.simple) {
+      EXPECT_EQ(Text(o, "Simple/Name"), LocalizationExtensions::GetUpgradeUnitName(
+                                            C::NITRO, wire::UpgradeUnit::UNIT_2, true));
+      // Clean: the rank goes and the clean icon replaces the normal one.
+      card->SwitchCleanView(true, c.noAdvancedView);
+      EXPECT_FALSE(o->Find("Simple/Rank")->ActiveSelf());
+      EXPECT_TRUE(o->Find("Simple/IconClean")->ActiveSelf());
+      EXPECT_FALSE(o->Find("Simple/Icon")->ActiveSelf());
+    }
+  }
+  Options::SetIsBlueprintsAdvancedView(false);
+  // Without a unit: the random look, in the category's colour or in grey.
+  wire::UpgradeBlueprint tyres;
+  tyres.SetCategory(C::TIRES);
+  tyres.SetPlusPoints(2);
+  auto* random = Card<ItemSmallBlueprintSubcontroller>(slot++);
+  random->Init(tyres, false, false, false, false);
+  EXPECT_TRUE(random->GameObject()->Find("Random")->ActiveSelf());
+  EXPECT_FALSE(random->GameObject()->Find("Simple")->ActiveSelf());
+  EXPECT_EQ(random->GameObject()->Find("Random/Ground")->GetComponent<UiPlate>()->Color().rgba,
+            random->categoryBackgroundColors[static_cast<size_t>(C::TIRES)].rgba);
+  std::string name = LocalizationExtensions::Localize(C::TIRES);
+  std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+  EXPECT_EQ(Text(random->GameObject(), "Random/Name"), name);
+  wire::UpgradeBlueprint anything;
+  auto* grey = Card<ItemSmallBlueprintSubcontroller>(slot++);
+  grey->Init(anything, false, false, false, false);
+  EXPECT_EQ(grey->GameObject()->Find("Random/Ground")->GetComponent<UiPlate>()->Color().rgba,
+            ItemSmallBlueprintSubcontroller::kRandomGrey.rgba);
+  std::string prize = Localize("labelRandomPrize");
+  std::transform(prize.begin(), prize.end(), prize.begin(), ::toupper);
+  std::string doubled;
+  for (char ch : prize) doubled += ch == ' ' ? std::string("  ") : std::string(1, ch);
+  EXPECT_EQ(Text(grey->GameObject(), "Random/Name"), doubled);
+
+  Frames(3);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint_small.png");
 }
 
 }  // namespace
