@@ -1,16 +1,23 @@
 #include "events/season_manager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
 #include "core/player_prefs.h"
+#include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
+#include "wire/ClientResource.h"
 #include "wire/Config.h"
 #include "wire/DriftSeasonStageInfo.h"
 #include "wire/Season.h"
@@ -19,10 +26,14 @@
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonLeague.h"
 #include "wire/SeasonLeagueConfig.h"
+#include "wire/SeasonRaceEndResponse.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
+#include "wire/SeasonStatusRequest.h"
+#include "wire/SeasonStatusResponse.h"
 #include "wire/UnixTimeInterval.h"
+#include "wire/Variant.h"
 
 REFLECT(SeasonManager, Object);
 SERVICE(SeasonManager)
@@ -99,8 +110,7 @@ void SeasonManager::SetSeason(const Ptr<wire::Season>& season) {
   auto& profile = *settings->Profile();
   profile.Season = season;
   UpdateValidTimestamp();
-  if (profile.Session && profile.Session->SeasonLeaderboards)
-    profile.Session->SeasonLeaderboards->clear();
+  ClearLeaderboardsCache();
   if (!season) return;
   if (season->SeasonEndStats()) profile.SeasonReward = season->SeasonEndStats();
   if (season->StageEndStats()) profile.SeasonDragStageReward = season->StageEndStats();
@@ -269,4 +279,151 @@ std::optional<int32_t> SeasonManager::GetLeagueOrQualificationUpRank(
   return static_cast<int32_t>(
              std::floor(static_cast<double>(config->TopPercent() * config->GroupSize()) / 100.0)) -
          1;
+}
+
+// ---- groups, names and remembered leaderboards ----
+
+Ptr<wire::Season> SeasonManager::ProfileSeason() const {
+  return settings && settings->Profile() ? settings->Profile()->Season : nullptr;
+}
+
+std::optional<int32_t> SeasonManager::GetPreviousSeasonId() const {
+  auto season = ProfileSeason();
+  if (!season || !season->HasPreviousSeasonId()) return std::nullopt;
+  return season->PreviousSeasonId();
+}
+
+void SeasonManager::SyncSeasonGroups(const Ptr<wire::SeasonRaceEndResponse>& response) {
+  auto season = Season();
+  if (!season) {
+    Log::Assert(false, "SyncSeasonGroups: there is no season");
+    return;
+  }
+  if (!response) return;
+  if (response->SeasonGroup()) season->SetGroup(response->SeasonGroup());
+  if (response->DriftSeasonGroup()) season->SetDriftGroup(response->DriftSeasonGroup());
+}
+
+bool SeasonManager::HasLeaderboardOfActiveStage(bool isDrift) const {
+  auto group = GetSeasonGroup(isDrift);
+  return group && group->GroupNumber() >= 1 && GetActiveStage(isDrift);
+}
+
+std::string SeasonManager::GetSeasonNameNumber(const Ptr<wire::Season>& season) {
+  if (!season || !season->HasSeasonNumber()) return {};
+  return Localize("labelSeasonNumber", season->SeasonNumber());
+}
+
+void SeasonManager::GetSeasonNames(const Ptr<wire::Season>& season, std::string& number,
+                                   std::string& month, std::string& year) {
+  number = GetSeasonNameNumber(season);
+  month.clear();
+  year.clear();
+  if (!season || !season->ActiveInterval() || !season->ActiveInterval()->HasEnds() ||
+      season->ActiveInterval()->Ends() <= 0)
+    return;
+  const auto ends =
+      std::chrono::sys_seconds{std::chrono::seconds{season->ActiveInterval()->Ends()}};
+  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(ends)};
+  month = LocalizationExtensions::ToLocalizedMonth(static_cast<int32_t>(unsigned(date.month())));
+  year = std::to_string(static_cast<int32_t>(date.year()));
+}
+
+int64_t SeasonManager::GetSeasonActiveIntervalEnds(const Ptr<wire::Season>& season) {
+  if (!season || !season->ActiveInterval() || !season->ActiveInterval()->HasEnds()) return -1;
+  return season->ActiveInterval()->Ends();
+}
+
+std::string SeasonManager::GetStageName(const Ptr<wire::SeasonStageInfo>& stage) {
+  if (!stage) return {};
+  if (stage->LocalizedName()) {
+    std::string name = LocalizationExtensions::ParseServerLocalization(stage->LocalizedName());
+    if (!name.empty()) return name;
+  }
+  const auto title = stage->HasTitleResourceId()
+                         ? static_cast<wire::ClientResource>(stage->TitleResourceId())
+                         : wire::ClientResource::SEASON_TITLE_1;
+  return Localize(std::string(wire::EnumName(title)));
+}
+
+std::vector<int64_t> SeasonManager::SaveStageLastLeaderboardUserId(
+    const std::vector<int64_t>& userIds, bool isDrift) {
+  auto season = Season();
+  if (!season) {
+    Log::Assert(false, "SaveStageLastLeaderboardUserId: there is no season");
+    return {};
+  }
+  auto stage = GetActiveStage(isDrift);
+  if (!stage || !stage->HasId() || userIds.empty()) return {};
+  std::vector<int64_t> data{season->SeasonId(), stage->Id()};
+  data.insert(data.end(), userIds.begin(), userIds.end());
+  return data;
+}
+
+std::vector<int64_t> SeasonManager::LoadLastStageLeaderboardUserId(const std::vector<int64_t>& data,
+                                                                   bool isDrift) {
+  auto season = Season();
+  auto stage = GetActiveStage(isDrift);
+  if (data.size() <= 2 || !season || !stage || data[0] != season->SeasonId() ||
+      data[1] != stage->Id())
+    return {};
+  return {data.begin() + 2, data.end()};
+}
+
+// ---- the server ----
+
+void SeasonManager::PostConstruct() {
+  if (applicationEventDispatcher)
+    applicationEventDispatcher->OnProfileSwitched += {this, &SeasonManager::OnProfileSwitched};
+}
+
+void SeasonManager::Dispose() {
+  if (applicationEventDispatcher) applicationEventDispatcher->OnProfileSwitched.RemoveOwner(this);
+}
+
+void SeasonManager::OnProfileSwitched(const Ptr<::Profile>&) {
+  ClearLeaderboardsCache();
+}
+
+void SeasonManager::ClearLeaderboardsCache() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->Session && profile->Session->SeasonLeaderboards)
+    profile->Session->SeasonLeaderboards->clear();
+}
+
+void SeasonManager::SendSeasonStatus(Callback<> onSuccess, Callback<> onFailure) {
+  auto request = New<wire::SeasonStatusRequest>();
+  request->SetSeasonLastModified(SeasonLastModified());
+  if (uiManager) uiManager->ShowSvLoadingLogo();
+  client->Send<wire::SeasonStatusResponse>(wire::Operation::SEASON_STATUS, request,
+                                           {{this,
+                                             [this, onSuccess](Ptr<wire::SeasonStatusResponse>) {
+                                               // TODO(NotificationManager): re-plan the
+                                               // season-ticket restock notifications
+                                               // (SyncSeasonTicketsNotifications).
+                                               UpdateValidTimestamp();
+                                               if (uiManager) uiManager->HideSvLoadingLogo();
+                                               onSuccess.Fire();
+                                             }}},
+                                           Callback<Failure>{{this, [this, onFailure](Failure) {
+                                                                UpdateValidTimestamp();
+                                                                if (uiManager)
+                                                                  uiManager->HideSvLoadingLogo();
+                                                                onFailure.Fire();
+                                                              }}});
+}
+
+void SeasonManager::OpenLeagueTournamentScreen(bool isDrift) {
+  SendSeasonStatus(
+      {{this,
+        [this, isDrift] {
+          if (IsSeasonValid(isDrift)) {
+            // TODO(LeagueTournamentScreen): open the league tournament screen and
+            // set it up for the track.
+            return;
+          }
+          if (uiManager && uiManager->IsInitialized() && uiManager->CurrentSceneName() != "Lobby")
+            uiManager->LoadScene(SceneName::Lobby);
+        }}},
+      {});
 }

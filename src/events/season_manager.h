@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class ApplicationEventDispatcher;
+class Client;
+class Profile;
 class Settings;
+class UIManager;
 
 class SeasonManager : public Object {
   REFLECTED;
@@ -30,6 +36,10 @@ class SeasonManager : public Object {
   bool SeasonIsActive() const;
   Ptr<wire::SeasonGroup> GetSeasonGroup(bool isDrift) const;
   bool IsParticapatingInSeason() const;
+  // The stored record's previous season, with or without a season id of its own.
+  std::optional<int32_t> GetPreviousSeasonId() const;
+  // After a season race: the answer's drag and drift groups replace the season's.
+  void SyncSeasonGroups(const Ptr<wire::SeasonRaceEndResponse>& response);
   // Sorts the stages by start, stores the season, renews the validity times and takes the
   // end-of-season and end-of-stage rewards.
   void SetSeason(const Ptr<wire::Season>& season);
@@ -40,11 +50,22 @@ class SeasonManager : public Object {
   Ptr<wire::SeasonStageInfo> GetNextStage(bool isDrift) const;
   Ptr<wire::SeasonStageInfo> GetPrevStage(bool isDrift) const;
   bool HasAnyStage(bool isDrift) const;
+  // The track's group has a number and a stage is running for it.
+  bool HasLeaderboardOfActiveStage(bool isDrift) const;
 
   // No league during the qualification.
   std::optional<wire::SeasonLeague> GetLeague(bool isDrift) const;
   static std::string GetLeagueName(std::optional<wire::SeasonLeague> league);
   int64_t GetSeasonTimeLeftInSeconds(const Ptr<wire::Season>& season) const;
+  // "Season N", or empty without a number.
+  static std::string GetSeasonNameNumber(const Ptr<wire::Season>& season);
+  // The number as above; month (localized) and year of the season's end in UTC, empty
+  // without an end.
+  static void GetSeasonNames(const Ptr<wire::Season>& season, std::string& number,
+                             std::string& month, std::string& year);
+  static int64_t GetSeasonActiveIntervalEnds(const Ptr<wire::Season>& season);
+  // The server's localized name, else the text of the title resource.
+  static std::string GetStageName(const Ptr<wire::SeasonStageInfo>& stage);
 
   // The track's qualification config without a league, else that league's; null when absent.
   Ptr<wire::SeasonLeagueConfig> GetLeagueOrQualificationConfig(
@@ -64,9 +85,32 @@ class SeasonManager : public Object {
   bool IsSeasonValid(bool isDrift) const;
   int32_t ValidTimestamp(bool isDrift) const;
 
+  // Asks the server for the season (its answer reaches SetSeason first), then renews the
+  // validity times whatever the outcome.
+  virtual void SendSeasonStatus(Callback<> onSuccess, Callback<> onFailure);
+  // Status first; then the league tournament when the track's data is valid, else the lobby.
+  void OpenLeagueTournamentScreen(bool isDrift);
+  // Empties the session's season leaderboards of the active profile.
+  void ClearLeaderboardsCache();
+  // The remembered user ids of the active stage's leaderboard: stored as
+  // [season id, stage id, ids...]; another season or stage gives none.
+  virtual std::vector<int64_t> LoadLastStageLeaderboardUserId(const std::vector<int64_t>& data,
+                                                              bool isDrift);
+  virtual std::vector<int64_t> SaveStageLastLeaderboardUserId(const std::vector<int64_t>& userIds,
+                                                              bool isDrift);
+
   Inject<::Settings> settings{this};
+  Inject<Client> client{this};
+  Inject<UIManager> uiManager{this};
+  Inject<ApplicationEventDispatcher> applicationEventDispatcher{this};
+
+ protected:
+  void PostConstruct();
+  virtual void Dispose();
 
  private:
+  void OnProfileSwitched(const Ptr<::Profile>& profile);
+  Ptr<wire::Season> ProfileSeason() const;
   enum class Which { Active, Next, Previous };
   int32_t StageIndex(bool isDrift, Which which) const;
   Ptr<wire::SeasonStageInfo> StageAt(int32_t index) const;

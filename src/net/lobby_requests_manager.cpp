@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "events/career_manager.h"
+#include "events/season_manager.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -247,12 +248,12 @@ void LobbyRequestsManager::EndRaceLeagueTournament(
   if (raceDetails) request->SetRaceDetails(raceDetails);
   if (driftRaceDetails) request->SetDriftRaceDetails(driftRaceDetails);
   if (cheatWin) request->SetCheatWin(true);
-  client->Send<wire::SeasonRaceEndResponse>(wire::Operation::SEASON_RACE_END, request,
-                                            {{Keep{this},
-                                              [onSuccess](Ptr<wire::SeasonRaceEndResponse> r) {
-                                                // TODO(SeasonManager.SyncSeasonGroups): take the
-                                                // answer's season groups first.
-                                                onSuccess.Fire(r);
-                                              }}},
-                                            Failed(this, onFailure), true, true);
+  client->Send<wire::SeasonRaceEndResponse>(
+      wire::Operation::SEASON_RACE_END, request,
+      {{Keep{this},
+        [onSuccess](Ptr<wire::SeasonRaceEndResponse> r) {
+          DependencyInjector::Resolve<SeasonManager>()->SyncSeasonGroups(r);
+          onSuccess.Fire(r);
+        }}},
+      Failed(this, onFailure), true, true);
 }

@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_season_manager.h"
 #include "offline/offline_settings.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -27,6 +28,7 @@
 #include "wire/Price.h"
 #include "wire/PromotionConfig.h"
 #include "wire/RumbleConfig.h"
+#include "wire/SeasonConfig.h"
 #include "wire/ServerNotification.h"
 #include "wire/Surface.h"
 #include "wire/SurfaceConfig.h"
@@ -156,8 +158,8 @@ void OfflineModeManager::InitConfig() {
   auto rumble = New<wire::RumbleConfig>();
   rumble->SetStatusRefreshIntervalInMillis(3000);
   record->SetRumbleConfig(rumble);
-  // TODO(OfflineSeasonManager): the drag and drift season configurations from
-  // CreateSeasonConfig.
+  record->SetSeasonConfig(OfflineSeasonManager::CreateSeasonConfig());
+  record->SetDriftSeasonConfig(OfflineSeasonManager::CreateSeasonConfig());
 
   auto limits = New<Map<wire::Consumable, int32_t>>();
   for (wire::Consumable c : EveryValueOf<wire::Consumable>()) limits->Set(c, 500);

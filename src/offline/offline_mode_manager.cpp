@@ -30,9 +30,11 @@
 #include "offline/offline_login_manager.h"
 #include "offline/offline_market_manager.h"
 #include "offline/offline_mechanic_manager.h"
+#include "offline/offline_leaderboard_manager.h"
 #include "offline/offline_player_manager.h"
 #include "offline/offline_realtime_managers.h"
 #include "offline/offline_rumble_event_manager.h"
+#include "offline/offline_season_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_suspension_manager.h"
@@ -60,6 +62,7 @@
 #include "wire/CarSeriesData.h"
 #include "wire/CarShopStats.h"
 #include "wire/Career.h"
+#include "wire/Season.h"
 #include "wire/ClanRank.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
@@ -170,7 +173,9 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);
   // TODO(CarAssetManager): delete the cached car portraits (ClearGarageBackground).
-  // TODO(OfflineSeasonManager): build the offline season and make it the current season.
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get()))
+    seasons->SetSeason(offlineSeasons->CreateSeason());
 }
 
 void OfflineModeManager::ReinitSameComponents() {
@@ -214,7 +219,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
   // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
-  // TODO(OfflineLeaderboardManager): replace LeaderboardManager once it exists.
+  DependencyInjector::ReplaceComponent<LeaderboardManager>(New<OfflineLeaderboardManager>());
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
   DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(
       New<OfflineDragRealtimeGameManager>());
@@ -228,7 +233,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<TuningManager>(New<OfflineTuningManager>());
   DependencyInjector::ReplaceComponent<HolidayManager>(New<OfflineHolidayManager>());
   DependencyInjector::ReplaceComponent<RumbleEventManager>(New<OfflineRumbleEventManager>());
-  // TODO(OfflineSeasonManager): replace SeasonManager once it exists.
+  DependencyInjector::ReplaceComponent<SeasonManager>(New<OfflineSeasonManager>());
   DependencyInjector::ReplaceComponent<SuspensionManager>(New<OfflineSuspensionManager>());
   DependencyInjector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
   DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(

@@ -15,7 +15,10 @@
 #include "wire/Team.h"
 #include "wire/TeamAbandonResponse.h"
 #include "wire/TeamBonus.h"
+#include "wire/TeamChatMessage.h"
+#include "wire/TeamChatResponse.h"
 #include "wire/TeamEventFullInfo.h"
+#include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventMemberFullInfo.h"
 #include "wire/TeamJoinResponse.h"
 #include "wire/TeamLogo.h"
@@ -24,6 +27,7 @@
 #include "wire/TeamPosition.h"
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
+#include "wire/Ticker.h"
 
 REFLECT(OfflineTeamsManager, TeamsManager);
 
@@ -198,4 +202,24 @@ void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t, Callback<
   update->SetTeamId(0);
   ApplyProfile(update);
   onSuccess.Fire();
+}
+
+void OfflineTeamsManager::TeamChatSend(const std::string&, TeamChat*, ChatCallback onSuccess,
+                                       Callback<Failure>) {
+  auto response = New<wire::TeamChatResponse>();
+  response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
+  response->SetNotifications(New<List<Ptr<wire::Ticker>>>());
+  response->SetSession(wire::Bytes{0, 1, 2, 3});
+  response->SetSessionSignature(wire::Bytes{0, 1, 2, 3});
+  onSuccess.Fire(response);
+}
+
+void OfflineTeamsManager::TeamGetActiveBonuses(const ::Profile&, BonusesCallback onSuccess,
+                                               Callback<Failure>) {
+  onSuccess.Fire(New<List<Ptr<wire::TeamBonus>>>());
+}
+
+void OfflineTeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                                   Callback<Failure>) {
+  onSuccess.Fire(New<List<Ptr<wire::TeamEventLeaderboard>>>());
 }

@@ -31,6 +31,9 @@ class OfflineTeamsManager : public TeamsManager {
   void TeamJoin(const ::Profile* profile, int64_t teamId, const Ptr<wire::Price>& price,
                 TeamCallback onSuccess, FailureHandler onFailure) override;
   void TeamLeave(const ::Profile* profile, int64_t teamId, Callback<> onSuccess) override;
+  // An empty answer with a stand-in session; the message is dropped.
+  void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
+                    Callback<Failure> onFailure) override;
 
   // A standard team: open, fun, one leader, a white logo.
   Ptr<wire::Team> CreateTeamThriftObject(int64_t id, const std::string& name,
@@ -41,6 +44,10 @@ class OfflineTeamsManager : public TeamsManager {
   void OnProfileUpdate(const Ptr<::Profile>&, const Ptr<wire::Profile>&) override {}
   void OnProfileSwitched(const Ptr<::Profile>&) override {}
   void LoadTeam(int64_t teamId, TeamCallback onSuccess, FailureHandler onFailure) override;
+  void TeamGetActiveBonuses(const ::Profile& profile, BonusesCallback onSuccess,
+                            Callback<Failure> onFailure) override;
+  void TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                Callback<Failure> onFailure) override;
 
  private:
   template <class Keep>

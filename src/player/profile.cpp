@@ -10,6 +10,7 @@
 #include "player/player_cars.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "teams/team_chat.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
 #include "wire/AppliedPatches.h"
@@ -140,8 +141,9 @@ void Profile::CommonInitialState() {
   GoodsSkuConfig = New<wire::GoodsInAppInfo>();
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
-  // TODO(TeamChat): the account's team chat; TODO(Locks): unlocked content from the record's
-  // unlockedContent; TODO(CompletedTutorialsValidator): completed tutorials from the record.
+  TeamChat = New<::TeamChat>(settings_.get());
+  // TODO(Locks): unlocked content from the record's unlockedContent;
+  // TODO(CompletedTutorialsValidator): completed tutorials from the record.
 }
 
 Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
@@ -189,6 +191,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   UCPrize = data->UCPrize();
   if (data->ServerNotificationsFinalShown())
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
+  TeamChat = New<::TeamChat>(settings, data->TeamChat());
   for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
   CarIntroStats = data->CarIntroStats();
   ShortTermStats = data->ShortTermStats();
@@ -334,7 +337,7 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
   data->SetTuningTestRaces(races);
   data->SetTickers(
       keep(&wire::ProfileData::Tickers, [] { return New<List<Ptr<wire::Ticker>>>(); }));
-  data->SetTeamChat(keep(&wire::ProfileData::TeamChat, [] { return Ptr<wire::TeamChatData>(); }));
+  data->SetTeamChat(TeamChat->GetThriftData());
   data->SetPendingNotifications(keep(&wire::ProfileData::PendingNotifications,
                                      [] { return New<List<Ptr<wire::NotificationInfoData>>>(); }));
   data->SetNewUpgrades(NewUpgrades->GetThriftData());

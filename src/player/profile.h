@@ -21,6 +21,7 @@ class NewUpgradesDataController;
 class PlayerCars;
 class Session;
 class Settings;
+class TeamChat;
 
 class Profile : public Object {
  public:
@@ -292,6 +293,8 @@ class Profile : public Object {
   Ptr<Session> Session;
   // Per-profile values in the preference store, keyed with the id the profile had when built.
   Ptr<CrossSessionData> CrossSessionData;
+  // Restored from and saved with the local record.
+  Ptr<TeamChat> TeamChat;
   Ptr<wire::Career> Career;
   Ptr<wire::Season> Season;
   Ptr<wire::SeasonStats> SeasonReward;

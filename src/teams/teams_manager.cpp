@@ -1,12 +1,16 @@
 #include "teams/teams_manager.h"
 
 #include "core/application_event_dispatcher.h"
+#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "net/client.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "teams/team_chat.h"
+#include "ui/localization_extensions.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -18,18 +22,37 @@
 #include "wire/TeamAbandonResponse.h"
 #include "wire/TeamAssignLeaderRequest.h"
 #include "wire/TeamAssignLeaderResponse.h"
+#include "wire/TeamBonus.h"
+#include "wire/TeamBonusRequest.h"
+#include "wire/TeamBonusResponse.h"
+#include "wire/TeamChatRequest.h"
+#include "wire/TeamChatResponse.h"
 #include "wire/TeamCreateRequest.h"
 #include "wire/TeamCreateResponse.h"
 #include "wire/TeamEditRequest.h"
 #include "wire/TeamEditResponse.h"
+#include "wire/TeamEventLeaderboard.h"
+#include "wire/TeamEventRegisterRequest.h"
+#include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventStage.h"
+#include "wire/TeamEventUnregisterRequest.h"
+#include "wire/TeamEventUnregisterResponse.h"
+#include "wire/TeamEventsLeaderboardRequest.h"
+#include "wire/TeamEventsLeaderboardResponse.h"
 #include "wire/TeamFindRequest.h"
 #include "wire/TeamFindResponse.h"
+#include "wire/TeamGetActiveBonusesRequest.h"
+#include "wire/TeamGetActiveBonusesResponse.h"
 #include "wire/TeamGetRequest.h"
 #include "wire/TeamGetResponse.h"
 #include "wire/TeamJoinMemberRequest.h"
 #include "wire/TeamJoinMemberResponse.h"
 #include "wire/TeamJoinRequest.h"
 #include "wire/TeamJoinResponse.h"
+#include "wire/TeamLeaderboardEntry.h"
+#include "wire/TeamLeaderboardRequest.h"
+#include "wire/TeamLeaderboardResponse.h"
+#include "wire/TeamLeagueRank.h"
 #include "wire/TeamLogo.h"
 #include "wire/TeamMemberRestriction.h"
 #include "wire/TeamPosition.h"
@@ -43,7 +66,9 @@ bool IsInTeam(const wire::Profile& profile) {
           profile.TeamPosition() == wire::TeamPosition::LEADER);
 }
 
-TeamsManager::TeamsManager() : teamLogoCache_(New<Map<int64_t, Ptr<wire::TeamLogo>>>()) {}
+TeamsManager::TeamsManager()
+    : CurrentProfileActiveTeamBonuses(New<List<Ptr<wire::TeamBonus>>>()),
+      teamLogoCache_(New<Map<int64_t, Ptr<wire::TeamLogo>>>()) {}
 TeamsManager::~TeamsManager() = default;
 
 void TeamsManager::PostConstruct() {
@@ -65,19 +90,14 @@ void TeamsManager::OnProfileUpdate(const Ptr<::Profile>& profile,
   if (!profile || !update || !update->HasTeamId()) return;
   const int64_t teamId = update->TeamId();
   if (teamId == 0 || teamId == profile->TeamId()) return;
-  LoadTeam(teamId,
-           {{this,
-             [](Ptr<wire::Team>) {
-               // TODO(TeamGetActiveBonuses): reload the active boosters.
-             }}},
-           {});
+  LoadTeam(teamId, {{this, [this](Ptr<wire::Team>) { LoadTeamActiveBonuses({}, {}); }}}, {});
 }
 
 void TeamsManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
   if (profile && profile->Thrift() && IsInTeam(*profile->Thrift())) {
     GetTeamLogo(profile->TeamId());
   }
-  // TODO(TeamGetActiveBonuses): reload the active boosters, in every case.
+  LoadTeamActiveBonuses({}, {});
 }
 
 void TeamsManager::UpdateTeamLogoAndNameCache(const Ptr<wire::Team>& team) {
@@ -232,7 +252,8 @@ void TeamsManager::OnTeamLeaveSuccess(Callback<> onSuccess) {
   if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->Session) {
     profile->Session->SetTeamName("");
   }
-  // TODO(TeamChat): clear the profile's team chat.
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->TeamChat)
+    profile->TeamChat->Clear();
   onSuccess.Fire();
 }
 
@@ -276,4 +297,201 @@ void TeamsManager::PromoteMemberToTeamLeader(int64_t teamId, int64_t profileId,
       wire::Operation::TEAM_ASSIGN_LEADER, request,
       {{this, [onSuccess](Ptr<wire::TeamAssignLeaderResponse> r) { onSuccess.Fire(r->Team()); }}},
       Callback<Failure>{});
+}
+
+// ---- boosters ----
+
+void TeamsManager::TeamActivateBooster(int32_t bonusId, TeamCallback onSuccess,
+                                       Callback<Failure> onFailure) {
+  auto request = New<wire::TeamBonusRequest>();
+  request->SetBonusIds(New<List<int32_t>>(std::vector<int32_t>{bonusId}));
+  networkClient->Send<wire::TeamBonusResponse>(
+      wire::Operation::TEAM_BONUS, request,
+      {{this, [onSuccess](Ptr<wire::TeamBonusResponse> r) { onSuccess.Fire(r->Team()); }}},
+      std::move(onFailure));
+}
+
+void TeamsManager::TeamGetActiveBonuses(const ::Profile& profile, BonusesCallback onSuccess,
+                                        Callback<Failure> onFailure) {
+  auto request = New<wire::TeamGetActiveBonusesRequest>();
+  request->SetProfileVersion(profile.Version());
+  request->SetTeamId(profile.TeamId());
+  networkClient->Send<wire::TeamGetActiveBonusesResponse>(
+      wire::Operation::TEAM_GET_ACTIVE_BONUSES, request,
+      {{this,
+        [onSuccess](Ptr<wire::TeamGetActiveBonusesResponse> r) { onSuccess.Fire(r->Bonuses()); }}},
+      std::move(onFailure));
+}
+
+void TeamsManager::LoadTeamActiveBonuses(Callback<> onFinish, Callback<> onFailure) {
+  CurrentProfileActiveTeamBonuses->clear();
+  if (!settings || !settings->Profile()) return;
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile->Thrift() || !IsInTeam(*profile->Thrift())) {
+    onFinish.Fire();
+    return;
+  }
+  TeamGetActiveBonuses(*profile,
+                       {{this,
+                         [this, onFinish](Ptr<List<Ptr<wire::TeamBonus>>> bonuses) {
+                           if (bonuses)
+                             for (const auto& bonus : *bonuses)
+                               CurrentProfileActiveTeamBonuses->Add(bonus);
+                           onFinish.Fire();
+                         }}},
+                       {{this, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+// ---- chat ----
+
+void TeamsManager::TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
+                                Callback<Failure> onFailure) {
+  auto request = New<wire::TeamChatRequest>();
+  if (!message.empty()) request->SetSay(message);
+  if (chat) {
+    if (chat->LatestMessageId >= 0) request->SetLatestMessageId(chat->LatestMessageId);
+    if (chat->LatestNotificationId >= 0)
+      request->SetLatestNotificationId(chat->LatestNotificationId);
+    if (!chat->Session.empty() && !chat->SessionSignature.empty()) {
+      request->SetSession(chat->Session);
+      request->SetSessionSignature(chat->SessionSignature);
+    }
+  }
+  networkClient->SendWithoutLock<wire::TeamChatResponse>(
+      wire::Operation::TEAM_CHAT, request, std::move(onSuccess),
+      FailureHandler{{this, [onFailure](Failure failure) {
+                        onFailure.Fire(failure);
+                        return false;
+                      }}});
+}
+
+void TeamsManager::TeamChatGet(TeamChat* chat, ChatCallback onSuccess,
+                               Callback<Failure> onFailure) {
+  TeamChatSend("", chat, std::move(onSuccess), std::move(onFailure));
+}
+
+// ---- team events ----
+
+void TeamsManager::TeamEventsRegister(const ::Profile*, const Ptr<PlayerCar>&,
+                                      std::optional<int32_t> eventId, RegisterCallback onSuccess,
+                                      Callback<Failure> onFailure,
+                                      RegisterCallback onServerInProgress) {
+  auto request = New<wire::TeamEventRegisterRequest>();
+  if (eventId) request->SetEventId(*eventId);
+  networkClient->Send<wire::TeamEventRegisterResponse>(
+      wire::Operation::TEAM_EVENT_REGISTER, request,
+      {{this,
+        [onSuccess, onServerInProgress](Ptr<wire::TeamEventRegisterResponse> r) {
+          if (r->TeamTournamentInIntermediateState())
+            onServerInProgress.Fire(r);
+          else
+            onSuccess.Fire(r);
+        }}},
+      std::move(onFailure));
+}
+
+void TeamsManager::TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess,
+                                        FailureHandler failureHandler) {
+  networkClient->Send<wire::TeamEventUnregisterResponse>(
+      wire::Operation::TEAM_EVENT_UNREGISTER, New<wire::TeamEventUnregisterRequest>(),
+      std::move(onSuccess), std::move(failureHandler));
+}
+
+void TeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                            Callback<Failure> onFailure) {
+  networkClient->Send<wire::TeamEventsLeaderboardResponse>(
+      wire::Operation::TEAM_EVENTS_LEADERBOARD, New<wire::TeamEventsLeaderboardRequest>(),
+      {{this,
+        [onSuccess](Ptr<wire::TeamEventsLeaderboardResponse> r) { onSuccess.Fire(r->Events()); }}},
+      std::move(onFailure));
+}
+
+void TeamsManager::CheckTeamTournamentLeaderboard(Callback<EventLeaderboards> onSuccess,
+                                                  Callback<> onError) {
+  onLeaderboardLoaded_.push_back(std::move(onSuccess));
+  onLeaderboardLoadingError_.push_back(std::move(onError));
+  if (loadingEventLeaderboardInProgress_) return;
+  loadingEventLeaderboardInProgress_ = true;
+  TeamEventAllLeaderboards(
+      {{this,
+        [this](EventLeaderboards entries) { FireTeamTournamentLeaderboardSuccess(entries); }}},
+      {{this, [this](Failure) { FireTeamTournamentLeaderboardFailure(); }}});
+}
+
+void TeamsManager::FireTeamTournamentLeaderboardSuccess(EventLeaderboards entries) {
+  loadingEventLeaderboardInProgress_ = false;
+  // Callbacks may queue a new load: answer the callers of this one only.
+  auto loaded = std::move(onLeaderboardLoaded_);
+  onLeaderboardLoaded_.clear();
+  onLeaderboardLoadingError_.clear();
+  for (auto& callback : loaded) callback.Fire(entries);
+}
+
+void TeamsManager::FireTeamTournamentLeaderboardFailure() {
+  loadingEventLeaderboardInProgress_ = false;
+  auto failed = std::move(onLeaderboardLoadingError_);
+  onLeaderboardLoaded_.clear();
+  onLeaderboardLoadingError_.clear();
+  for (auto& callback : failed) callback.Fire();
+}
+
+void TeamsManager::TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
+                                          const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
+                                          const Ptr<List<wire::CarClassLevel>>& carLevels,
+                                          LeaderboardCallback onSuccess,
+                                          Callback<Failure> onFailure) {
+  auto request = New<wire::TeamLeaderboardRequest>();
+  request->SetSize(TEAMS_REQUEST_SIZE);
+  if (ranks) request->SetTeamLeagueRanks(ranks);
+  if (carLevels) request->SetCarClassLevels(carLevels);
+  if (teamName) request->SetTeamName(*teamName);
+  networkClient->Send<wire::TeamLeaderboardResponse>(
+      wire::Operation::TEAM_LEADERBOARD, request,
+      {{this,
+        [onSuccess](Ptr<wire::TeamLeaderboardResponse> r) {
+          onSuccess.Fire(r->Team(), r->Teams());
+        }}},
+      std::move(onFailure));
+}
+
+GameEventState TeamsManager::GetTeamEventState(const Settings& settings,
+                                               const GameEvent& gameEvent) {
+  const int32_t restWins = gameEvent.GetRestWinsCount(settings);
+  const int32_t restRaces = gameEvent.RestRacesCount();
+  const wire::TeamEventStage day = gameEvent.TeamEventCurrentDay();
+  if (day == wire::TeamEventStage::DAY_3)
+    return gameEvent.State() == wire::EventState::COMPLETED ? GameEventState::LAST_DAY_FINISHED
+                                                            : GameEventState::LAST_DAY_IN_PROGRESS;
+  if (restRaces < 1 && restWins < 1)
+    return day == wire::TeamEventStage::DAY_2 ? GameEventState::DAY_2_COMPLETE
+                                              : GameEventState::DAY_1_COMPLETE;
+  if (restRaces < 1) return GameEventState::EVENT_FAIL;
+  if (restWins < 1) return GameEventState::EVENT_IN_PROGRESS_DAY_COMPLETE;
+  if (restRaces < restWins) return GameEventState::EVENT_IN_PROGRESS_DAY_FAIL;
+  return GameEventState::EVENT_IN_PROGRESS;
+}
+
+std::string TeamsManager::GetTeamEventStateMessage(const Settings& settings,
+                                                   const GameEvent& gameEvent) {
+  const int32_t day = static_cast<int32_t>(gameEvent.TeamEventCurrentDay());
+  switch (GetTeamEventState(settings, gameEvent)) {
+    case GameEventState::LAST_DAY_IN_PROGRESS:
+      return Localize("labelEventInProgressDay3");
+    case GameEventState::LAST_DAY_FAIL_REWARD:
+    case GameEventState::LAST_DAY_FINISHED:
+      return Localize("labelEventInProgressDay3FailReward");
+    case GameEventState::EVENT_IN_PROGRESS:
+      return Localize("labelEventInProgress");
+    case GameEventState::EVENT_IN_PROGRESS_DAY_FAIL:
+      return Localize("labelEventInProgressNextDayUnqualified", day);
+    case GameEventState::EVENT_IN_PROGRESS_DAY_COMPLETE:
+      return Localize("labelEventInProgressNextDayQualified", day);
+    case GameEventState::EVENT_FAIL:
+      return Localize("labelEventIsFinishedLose");
+    case GameEventState::DAY_1_COMPLETE:
+      return Localize("labelEventIsFinishedWinDay1");
+    case GameEventState::DAY_2_COMPLETE:
+      return Localize("labelEventIsFinishedWinDay2");
+  }
+  return {};
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
@@ -19,8 +20,24 @@
 
 class ApplicationEventDispatcher;
 class Client;
+class GameEvent;
+class PlayerCar;
 class Profile;
 class Settings;
+class TeamChat;
+
+// The player's state in the current day of a team event, as the client works it out.
+enum class GameEventState : int32_t {
+  LAST_DAY_IN_PROGRESS = 0,
+  LAST_DAY_FAIL_REWARD = 1,
+  EVENT_IN_PROGRESS = 2,
+  EVENT_IN_PROGRESS_DAY_FAIL = 3,
+  EVENT_IN_PROGRESS_DAY_COMPLETE = 4,
+  EVENT_FAIL = 5,
+  DAY_1_COMPLETE = 6,
+  DAY_2_COMPLETE = 7,
+  LAST_DAY_FINISHED = 8,
+};
 
 class TeamsManager : public Object {
   REFLECTED;
@@ -30,6 +47,12 @@ class TeamsManager : public Object {
   using FailureHandler = Func<bool(Failure)>;
   using TeamCallback = Callback<Ptr<wire::Team>>;
   using TeamsCallback = Callback<Ptr<List<Ptr<wire::ShortTeam>>>>;
+  using BonusesCallback = Callback<Ptr<List<Ptr<wire::TeamBonus>>>>;
+  using ChatCallback = Callback<Ptr<wire::TeamChatResponse>>;
+  using EventLeaderboards = Ptr<List<Ptr<wire::TeamEventLeaderboard>>>;
+  using RegisterCallback = Callback<Ptr<wire::TeamEventRegisterResponse>>;
+  using LeaderboardCallback =
+      Callback<Ptr<wire::TeamLeaderboardEntry>, Ptr<List<Ptr<wire::TeamLeaderboardEntry>>>>;
 
   TeamsManager();
   ~TeamsManager() override;
@@ -69,6 +92,40 @@ class TeamsManager : public Object {
   void ExpelMemberFromTeam(int64_t teamId, int64_t profileId, TeamCallback onSuccess);
   void PromoteMemberToTeamLeader(int64_t teamId, int64_t profileId, TeamCallback onSuccess);
 
+  // ---- boosters, chat, team events and team leaderboards ----
+
+  // The boosters of the player's team that are running; emptied at the start of every reload.
+  Ptr<List<Ptr<wire::TeamBonus>>> CurrentProfileActiveTeamBonuses;
+
+  // An activated booster reaches the active list only with the next reload.
+  void TeamActivateBooster(int32_t bonusId, TeamCallback onSuccess, Callback<Failure> onFailure);
+  // Reloads the active boosters of the player's team; a player outside a team finishes at once.
+  void LoadTeamActiveBonuses(Callback<> onFinish, Callback<> onFailure);
+  // Fetches (and, with a message, posts) chat lines from the chat's ids and session. No input
+  // lock; a failure reaches the error handler too.
+  virtual void TeamChatSend(const std::string& message, TeamChat* chat, ChatCallback onSuccess,
+                            Callback<Failure> onFailure);
+  void TeamChatGet(TeamChat* chat, ChatCallback onSuccess, Callback<Failure> onFailure);
+  // Without an event id only asks for the team's registration state. An answer that finds the
+  // tournament between states goes to onServerInProgress alone.
+  void TeamEventsRegister(const ::Profile* profile, const Ptr<PlayerCar>& playerCar,
+                          std::optional<int32_t> eventId, RegisterCallback onSuccess,
+                          Callback<Failure> onFailure, RegisterCallback onServerInProgress);
+  void TeamEventsUnregister(Callback<Ptr<wire::TeamEventUnregisterResponse>> onSuccess,
+                            FailureHandler failureHandler);
+  // One request in flight: callers that come while it runs are answered by its result.
+  void CheckTeamTournamentLeaderboard(Callback<EventLeaderboards> onSuccess, Callback<> onError);
+  void FireTeamTournamentLeaderboardSuccess(EventLeaderboards entries);
+  // The player's own team's entry and the list.
+  void TeamsLeadboardFiltered(const std::optional<std::string>& teamName,
+                              const Ptr<List<Ptr<wire::TeamLeagueRank>>>& ranks,
+                              const Ptr<List<wire::CarClassLevel>>& carLevels,
+                              LeaderboardCallback onSuccess, Callback<Failure> onFailure);
+
+  static GameEventState GetTeamEventState(const Settings& settings, const GameEvent& gameEvent);
+  static std::string GetTeamEventStateMessage(const Settings& settings, const GameEvent& gameEvent);
+  bool LoadingEventLeaderboardInProgress() const { return loadingEventLeaderboardInProgress_; }
+
  protected:
   void PostConstruct();
   virtual void Dispose();
@@ -78,9 +135,18 @@ class TeamsManager : public Object {
   void UpdateTeamLogoAndNameCache(const Ptr<wire::Team>& team);
   void OnTeamJoinSuccess(TeamCallback onSuccess, const Ptr<wire::Team>& team);
   void OnTeamLeaveSuccess(Callback<> onSuccess);
+  virtual void TeamGetActiveBonuses(const ::Profile& profile, BonusesCallback onSuccess,
+                                    Callback<Failure> onFailure);
+  virtual void TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                        Callback<Failure> onFailure);
 
  private:
+  void FireTeamTournamentLeaderboardFailure();
+
   Ptr<Map<int64_t, Ptr<wire::TeamLogo>>> teamLogoCache_;
+  bool loadingEventLeaderboardInProgress_ = false;
+  std::vector<Callback<EventLeaderboards>> onLeaderboardLoaded_;
+  std::vector<Callback<>> onLeaderboardLoadingError_;
 };
 
 // Whether a profile is in a team as a member or the leader (a candidate is not).

@@ -1,0 +1,41 @@
+#pragma once
+// Offline leaderboards: the distance, car introduction, league and season boards are made up
+// locally, each call anew. Generated players take fresh offline ids. The near-player short
+// term board stays the base service's and still asks the server.
+
+#include "teams/leaderboards/leaderboard_manager.h"
+
+class OfflineModeManager;
+
+class OfflineLeaderboardManager : public LeaderboardManager {
+  REFLECTED;
+
+ public:
+  OfflineLeaderboardManager();
+  ~OfflineLeaderboardManager() override;
+
+  Inject<OfflineModeManager> offlineModeManager{this};
+
+  void GetLeaderboard(wire::Distance distance,
+                      const Ptr<List<Ptr<wire::CarClassTier>>>& classAndTiers,
+                      std::optional<int32_t> carId,
+                      Callback<Ptr<wire::LeaderboardResponse>> onSuccess,
+                      Callback<Failure> onFailure) override;
+  void GetCarIntroLeaderboard(int32_t eventId, int32_t offset, int32_t size,
+                              Callback<Ptr<wire::CarIntroLeaderboardResponse>> onSuccess) override;
+  void GetLeagueLeaderboard(int32_t eventId, int32_t leaderboardSize,
+                            const Ptr<wire::LeaderboardEventGroup>& eventGroup,
+                            Callback<Ptr<wire::LeagueLeaderboardResponse>> onSuccess,
+                            Callback<Failure> onFailure) override;
+
+  // Ranks offset+1 .. offset+size of bots; the transfer line halfway.
+  Ptr<wire::LeagueLeaderboardResponse> GenerateLeagueLeaderboard(
+      const wire::LeagueLeaderboardRequest& request);
+
+ protected:
+  // A hundred players with the player at rank 60, for a season that ended a day ago.
+  void GetSeasonLeaderboard(std::optional<int32_t> seasonId,
+                            std::optional<wire::SeasonLeague> seasonLeague, bool isDrift,
+                            Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess,
+                            Callback<> onFailure, bool withUILock) override;
+};

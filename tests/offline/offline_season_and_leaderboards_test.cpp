@@ -1,0 +1,99 @@
+// The offline season and leaderboards: the season built at entry, its configuration and the
+// made-up boards.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "events/season_manager.h"
+#include "offline/offline_leaderboard_manager.h"
+#include "offline/offline_season_manager.h"
+#include "offline_world_fixture.h"
+#include "player/config.h"
+#include "wire/Config.h"
+#include "wire/DriftSeasonStageInfo.h"
+#include "wire/EventRestrictions.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeagueLeaderboardResponse.h"
+#include "wire/PlacePrize.h"
+#include "wire/Range.h"
+#include "wire/Season.h"
+#include "wire/SeasonConfig.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardResponse.h"
+#include "wire/SeasonLeague.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/UnixTimeInterval.h"
+
+namespace {
+
+using OfflineSeasonTest = offline_testing::OfflineWorldTest;
+
+TEST_F(OfflineSeasonTest, EntryBuildsTwentyAlternatingStagesAroundToday) {
+  auto seasons = DependencyInjector::Resolve<SeasonManager>();
+  ASSERT_TRUE(seasons->HasSeason());
+  const auto season = seasons->Season();
+  ASSERT_EQ(season->Stages()->Count(), 20);
+  const int64_t now = settings_->CurrentServerTimestamp();
+  for (int32_t i = 0; i < 20; ++i) {
+    const auto& stage = season->Stages()->Items()[i];
+    EXPECT_EQ(static_cast<bool>(stage->Drift()), i % 2 == 0) << i;
+    EXPECT_EQ(stage->ActiveInterval()->Starts(), now + 86400 * (i - 10) - 600);
+  }
+  // The qualifications run; the drift one is the active drift stage.
+  EXPECT_EQ(seasons->GetActiveStage(true), season->DriftQualification());
+  EXPECT_EQ(season->Qualification()->ActiveInterval()->Ends(), now - 600 + 86400);
+  EXPECT_TRUE(settings_->Config()->GetThriftData()->DriftSeasonConfig());
+  EXPECT_EQ(seasons->GetLeagueDownRank(false, wire::SeasonLeague::BRONZE), 60);
+
+  std::vector<int64_t> saved = seasons->SaveStageLastLeaderboardUserId({1, 2}, false);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_TRUE(seasons->LoadLastStageLeaderboardUserId({1, 0, 7}, false).empty());
+
+  static_cast<OfflineSeasonManager&>(*seasons).RemoveStageRestrictions();
+  for (const auto& stage : *season->Stages()) {
+    EXPECT_EQ(stage->Restrictions()->CarPotentialRankMax(), 1000);
+    EXPECT_FALSE(stage->Restrictions()->CarPower());
+  }
+}
+
+TEST_F(OfflineSeasonTest, BoardsAreMadeUpWithThePlayerInPlace) {
+  auto boards = DependencyInjector::Resolve<LeaderboardManager>();
+  Ptr<wire::SeasonLeaderboardResponse> season;
+  boards->GetSeasonStageLeaderboard(
+      std::nullopt, false,
+      {{Keep{settings_}, [&season](Ptr<wire::SeasonLeaderboardResponse> r) { season = r; }}}, {});
+  ASSERT_TRUE(season);
+  const auto& entries = *season->Leaderboard()->Leaderboard();
+  ASSERT_EQ(entries.Count(), 100);
+  EXPECT_EQ(entries.Items()[59]->UserId(), settings_->Profile()->Id());
+  EXPECT_EQ(entries.Items()[59]->Rank(), 60);
+  EXPECT_FALSE(season->Leaderboard()->Player());
+  std::set<int64_t> ids;
+  for (int32_t i = 0; i < 100; ++i)
+    if (i != 59) {
+      EXPECT_NE(entries.Items()[i]->UserId(), settings_->Profile()->Id());
+      ids.insert(entries.Items()[i]->UserId());
+    }
+  EXPECT_EQ(ids.size(), 99u);
+  // The season's own place prizes, the last at place 100.
+  EXPECT_EQ(season->PlacePrizes()->Items().back()->Place(), 100);
+
+  struct Case {
+    int32_t size, threshold;
+  };
+  for (Case c : {Case{7, 3}, Case{0, 0}}) {
+    Ptr<wire::LeagueLeaderboardResponse> league;
+    boards->GetLeagueLeaderboard(
+        2, c.size, New<wire::LeaderboardEventGroup>(),
+        {{Keep{settings_}, [&league](Ptr<wire::LeagueLeaderboardResponse> r) { league = r; }}},
+        Callback<Failure>{});
+    ASSERT_TRUE(league);
+    EXPECT_EQ(league->Entries()->Count(), c.size);
+    EXPECT_EQ(league->TransferThreshold(), c.threshold);
+    EXPECT_EQ(league->TotalEventEntries(), 3 * c.size);
+    if (c.size) EXPECT_EQ(league->Entries()->Items().back()->Name(), "Bot_7");
+  }
+}
+
+}  // namespace
