@@ -95,9 +95,8 @@ void LeaderboardManager::GetShortTermLeaderboard(
   request->SetEventId(eventId);
   request->SetOffset(0);
   request->SetSize(leaderboardSize);
-  client->Send<wire::ShortTermLeaderboardResponse>(wire::Operation::SHORT_TERM_LEADERBOARD,
-                                                   request, std::move(onSuccess),
-                                                   std::move(onFailure));
+  client->Send<wire::ShortTermLeaderboardResponse>(wire::Operation::SHORT_TERM_LEADERBOARD, request,
+                                                   std::move(onSuccess), std::move(onFailure));
 }
 
 void LeaderboardManager::GetNearPlayerShortTermLeaderboard(
@@ -107,9 +106,8 @@ void LeaderboardManager::GetNearPlayerShortTermLeaderboard(
   request->SetEventId(eventId);
   request->SetOffset(playerRank - 3);
   request->SetSize(7);
-  client->Send<wire::ShortTermLeaderboardResponse>(wire::Operation::SHORT_TERM_LEADERBOARD,
-                                                   request, std::move(onSuccess),
-                                                   std::move(onFailure));
+  client->Send<wire::ShortTermLeaderboardResponse>(wire::Operation::SHORT_TERM_LEADERBOARD, request,
+                                                   std::move(onSuccess), std::move(onFailure));
 }
 
 void LeaderboardManager::GetLeagueLeaderboard(
@@ -181,7 +179,8 @@ Callback<Ptr<wire::SeasonLeaderboardResponse>> LeaderboardManager::SuccessGetSea
              if (!response) response = New<wire::SeasonLeaderboardResponse>();
              if (!response->Leaderboard()) response->SetLeaderboard(New<wire::SeasonLeaderboard>());
              auto& board = *response->Leaderboard();
-             if (!board.Leaderboard()) board.SetLeaderboard(New<List<Ptr<wire::LeaderboardEntry>>>());
+             if (!board.Leaderboard())
+               board.SetLeaderboard(New<List<Ptr<wire::LeaderboardEntry>>>());
              const auto& entries = *board.Leaderboard();
              const int32_t lastRank =
                  entries.empty() || !entries.Items().back() ? 0 : entries.Items().back()->Rank();

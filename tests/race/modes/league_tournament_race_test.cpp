@@ -124,6 +124,8 @@ TEST_F(LeagueTournamentRaceTest, ARaceOfTheActiveDragStageIsRacedAndReported) {
 }
 
 TEST_F(LeagueTournamentRaceTest, WithoutAnActiveDragStageNothingIsSentAndTheRaceIsInterrupted) {
+  // Offline mode's own season has a drag qualification running: take it away.
+  DependencyInjector::Resolve<Settings>()->Profile()->Season = nullptr;
   auto* race = LoadRace<LeagueTournamentRace>();
   ASSERT_NE(race, nullptr);
   ASSERT_TRUE(Until([&] { return race->IsRaceInterrupted; }));
