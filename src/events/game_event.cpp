@@ -7,6 +7,7 @@
 
 #include "core/device_clock.h"
 #include "core/log.h"
+#include "net/requests_responses_formatter.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -195,7 +196,7 @@ void GameEvent::SetRacePrepareResponse(Ptr<wire::RacePrepareResponse> value) {
   prepare_ = std::move(value);
   UpdateRaceprepareResponseTime();
   if (!prepare_) return;
-  Log::Info("Set prepare:\n" + ToString() + "\n" + GetPrepareValidnessLogString());
+  Log::Info("Set prepare:\n" + LoggingExtensions::Dump(this));
   const auto& offered = prepare_->ShortOpponentGames();
   if (offered && offered->HasGames() && offered->Games() && offered->Games()->Count() > 0) {
     int32_t race = Race();
@@ -215,12 +216,12 @@ void GameEvent::SetRaceStartResponse(Ptr<wire::RaceStartResponse> value) {
   end_ = nullptr;
   if (!start_) return;
   if (start_->ResetOpponents()) prepare_ = nullptr;
-  Log::Info("Set start:\n" + ToString() + "\n" + start_->ToString());
+  Log::Info("Set start:\n" + LoggingExtensions::Dump(this));
 }
 
 void GameEvent::SetRaceEndResponse(Ptr<wire::RaceEndResponse> value) {
   end_ = std::move(value);
-  if (end_) Log::Info("Set end:\n" + ToString() + "\n" + end_->ToString());
+  if (end_) Log::Info("Set end:\n" + LoggingExtensions::Dump(this));
 }
 
 void GameEvent::ClearRaceResponces() {

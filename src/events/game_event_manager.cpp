@@ -13,6 +13,7 @@
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
+#include "net/requests_responses_formatter.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -503,7 +504,7 @@ void GameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSucce
   if (!event || !event->IsRacePrepareResponseValid()) {
     if (event)
       Log::Warning("Event " + std::to_string(event->Id()) + " is not prepared.\n" +
-                   event->ToString() + "\n" + event->GetPrepareValidnessLogString());
+                   LoggingExtensions::Dump(event.get()));
     onFailure.Fire();
     return;
   }

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "events/game_event.h"
 #include "upgrades/crew/crew_manager.h"
+#include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarDetails.h"
 #include "wire/ChallengeEventSyncDetails.h"
@@ -20,6 +21,7 @@
 #include "wire/EventTypeInfo.h"
 #include "wire/GearboxTuning.h"
 #include "wire/GearboxTuningPreset.h"
+#include "wire/OpponentCar.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarData.h"
 #include "wire/PlayerCarModifications.h"
@@ -32,6 +34,7 @@
 #include "wire/SurfaceDetails.h"
 #include "wire/SuspensionTuning.h"
 #include "wire/SuspensionTuningPreset.h"
+#include "wire/SuspensionTuningType.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/Tier.h"
 #include "wire/UpgradeCategory.h"
@@ -44,7 +47,24 @@ PlayerCar::PlayerCar(Ptr<wire::PlayerCar> record, Ptr<Cars> stockCars)
 
 PlayerCar::PlayerCar(const Ptr<wire::PlayerCarData>& data, Ptr<Cars> stockCars)
     : PlayerCar(data ? data->PlayerCar() : nullptr, std::move(stockCars)) {
-  clanData_ = data;
+  if (!data) return;
+  EarnedClanPoints = data->EarnedClanPoints();
+  FinalClanRaceStats = data->FinalClanRaceStats();
+  FinalClanMemberStats = data->FinalClanMemberStats();
+}
+
+PlayerCar::PlayerCar(const Ptr<wire::OpponentCar>& opponent, Ptr<Cars> stockCars,
+                     int64_t overrideId)
+    : PlayerCar(Ptr<wire::PlayerCar>(New<wire::PlayerCar>()), std::move(stockCars)) {
+  if (opponent) {
+    car_->SetName(opponent->Name());
+    car_->SetCarId(opponent->CarId());
+    car_->SetDetails(opponent->Details());
+    car_->SetCustomization(opponent->Customization());
+    if (opponent->HasPotentialRank()) car_->SetPotentialRank(opponent->PotentialRank());
+  }
+  int64_t id = opponent && opponent->HasPlayerCarId() ? opponent->PlayerCarId() : 0;
+  car_->SetId(overrideId > 0 ? overrideId : id);
 }
 
 int64_t PlayerCar::Id() const {
@@ -74,6 +94,81 @@ std::string PlayerCar::ModelName() const {
   auto stock = StockCar();
   return stock ? stock->ModelName() : std::string();
 }
+std::string PlayerCar::AssetName() const {
+  auto stock = StockCar();
+  return stock ? stock->AssetName() : std::string();
+}
+bool PlayerCar::IsElectricCar() const {
+  auto stock = StockCar();
+  return stock && stock->IsElectricCar();
+}
+
+const std::string& PlayerCar::Name() const {
+  return car_->Name();
+}
+void PlayerCar::SetName(std::string name) {
+  car_->SetName(std::move(name));
+}
+std::string PlayerCar::VisualName() const {
+  return car_->Name().empty() ? ModelName() : car_->Name();
+}
+bool PlayerCar::EngineBlown() const {
+  return car_->HasEngineBlown() && car_->EngineBlown();
+}
+void PlayerCar::SetEngineBlown(bool blown) {
+  car_->SetEngineBlown(blown);
+}
+Ptr<wire::CarDetails> PlayerCar::Details() const {
+  if (car_->HasDetails() && car_->Details()) return car_->Details();
+  auto stock = StockCar();
+  return stock ? stock->Thrift()->Details() : nullptr;
+}
+void PlayerCar::SetDetails(Ptr<wire::CarDetails> details) {
+  car_->SetDetails(std::move(details));
+}
+const Ptr<wire::CarDetails>& PlayerCar::DriftPhysicsDetails() const {
+  return car_->DriftCarDetails();
+}
+void PlayerCar::SetDriftPhysicsDetails(Ptr<wire::CarDetails> details) {
+  car_->SetDriftCarDetails(std::move(details));
+}
+int32_t PlayerCar::CarRank() const {
+  return car_->PotentialRank();
+}
+void PlayerCar::SetCarRank(int32_t rank) {
+  car_->SetPotentialRank(rank);
+}
+const Ptr<wire::Customization>& PlayerCar::Customization() const {
+  return car_->Customization();
+}
+void PlayerCar::SetCustomization(Ptr<wire::Customization> customization) {
+  car_->SetCustomization(std::move(customization));
+}
+const Ptr<wire::GearboxTuning>& PlayerCar::ActiveTuning() const {
+  return car_->ActiveTuning();
+}
+void PlayerCar::SetActiveTuning(Ptr<wire::GearboxTuning> tuning) {
+  car_->SetActiveTuning(std::move(tuning));
+}
+Ptr<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>> PlayerCar::TuningPresets() const {
+  const auto& presets = car_->TuningPresets();
+  return presets ? presets : New<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>>();
+}
+void PlayerCar::SetTuningPresets(
+    Ptr<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>> presets) {
+  car_->SetTuningPresets(std::move(presets));
+}
+Ptr<wire::PlayerCarRecords> PlayerCar::GetRecord(wire::Distance distance) const {
+  const auto& records = car_->Records();
+  return records ? records->Get(distance, nullptr) : nullptr;
+}
+Ptr<wire::SuspensionTuningUpgrade> PlayerCar::GetActiveSuspensionUpgrade(
+    wire::SuspensionTuningType type) const {
+  if (const auto& installed = car_->SuspensionActiveUpgrades())
+    for (const auto& [id, upgrade] : *installed)
+      if (upgrade && upgrade->Type() == type) return upgrade;
+  return nullptr;
+}
 
 void PlayerCar::Update(Ptr<wire::PlayerCar> record) {
   if (record) car_ = std::move(record);
@@ -85,22 +180,19 @@ void PlayerCar::Update(const Ptr<wire::PlayerCarModifications>& modifications,
   if (modifications->HasEngineBlown()) car_->SetEngineBlown(modifications->EngineBlown());
   if (modifications->HasEngineBlownRepairCost())
     car_->SetEngineBlownRepairCost(modifications->EngineBlownRepairCost());
-  if (modifications->HasVersion()) car_->SetVersion(modifications->Version());
-  // TODO(PlayerCarRecords): merge modifications->Records() into the car's records for
-  // `distance` once the race records' helpers exist.
-  (void)distance;
+  car_->SetVersion(modifications->Version());
+  if (modifications->HasRecords() && modifications->Records()) {
+    if (!car_->Records()) car_->SetRecords(New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>());
+    (*car_->Records())[distance] = modifications->Records();
+  }
 }
 
 Ptr<wire::PlayerCarData> PlayerCar::GetThriftData() const {
   auto data = New<wire::PlayerCarData>();
   data->SetPlayerCar(car_);
-  if (clanData_) {
-    if (clanData_->HasEarnedClanPoints()) data->SetEarnedClanPoints(clanData_->EarnedClanPoints());
-    if (clanData_->FinalClanRaceStats())
-      data->SetFinalClanRaceStats(clanData_->FinalClanRaceStats());
-    if (clanData_->FinalClanMemberStats())
-      data->SetFinalClanMemberStats(clanData_->FinalClanMemberStats());
-  }
+  data->SetEarnedClanPoints(EarnedClanPoints);
+  if (FinalClanRaceStats) data->SetFinalClanRaceStats(FinalClanRaceStats);
+  if (FinalClanMemberStats) data->SetFinalClanMemberStats(FinalClanMemberStats);
   return data;
 }
 
@@ -459,7 +551,12 @@ void PlayerCar::Update(const Ptr<wire::ChallengeEventSyncDetails>& details) {
       for (const auto& info : *locked)
         if (info) lockedEvents_.push_back(static_cast<int32_t>(info->EventType()));
   }
-  // TODO(PlayerCar): earned clan points and the final clan race and member stats of the details.
+  if (details->HasEarnedClanPoints()) EarnedClanPoints = details->EarnedClanPoints();
+  if (details->HasFinalClanRaceStats()) FinalClanRaceStats = details->FinalClanRaceStats();
+  if (details->HasFinalClanMemberStats()) {
+    FinalClanMemberStats = details->FinalClanMemberStats();
+    EarnedClanPoints = 0;
+  }
   if (auto team = FindEventByType(wire::EventType::TEAM_TOURNAMENT))
     team->TeamTournamentInIntermediateState = details->TeamTournamentInIntermediateState();
 }

@@ -21,9 +21,13 @@ class PlayerCar : public Object {
  public:
   PlayerCar(Ptr<wire::PlayerCar> record, Ptr<Cars> stockCars);
   explicit PlayerCar(const Ptr<wire::PlayerCarData>& data, Ptr<Cars> stockCars);
+  // An opponent's car: its name, catalogue car, details, looks and rank. The id is the
+  // opponent's player car (0 without one) unless `overrideId` is above 0.
+  PlayerCar(const Ptr<wire::OpponentCar>& opponent, Ptr<Cars> stockCars, int64_t overrideId);
   ~PlayerCar() override;
 
   const Ptr<wire::PlayerCar>& Thrift() const { return car_; }
+  const Ptr<wire::PlayerCar>& ThriftPlayerCar() const { return car_; }
   int64_t Id() const;
   int32_t CarId() const;
   int64_t Version() const;
@@ -33,6 +37,41 @@ class PlayerCar : public Object {
   wire::Tier Tier() const;
   wire::CarClass Class() const;
   std::string ModelName() const;
+  std::string AssetName() const;
+  bool IsElectricCar() const;
+
+  // Views of the record; setters write it and mark the field present.
+  const std::string& Name() const;
+  void SetName(std::string name);
+  // The player's name for the car, or the model's when it has none.
+  std::string VisualName() const;
+  // Only a present true counts.
+  bool EngineBlown() const;
+  void SetEngineBlown(bool blown);
+  // The car's own details, else the catalogue car's.
+  Ptr<wire::CarDetails> Details() const;
+  void SetDetails(Ptr<wire::CarDetails> details);
+  const Ptr<wire::CarDetails>& DriftPhysicsDetails() const;
+  void SetDriftPhysicsDetails(Ptr<wire::CarDetails> details);
+  int32_t CarRank() const;
+  void SetCarRank(int32_t rank);
+  const Ptr<wire::Customization>& Customization() const;
+  void SetCustomization(Ptr<wire::Customization> customization);
+  const Ptr<wire::GearboxTuning>& ActiveTuning() const;
+  void SetActiveTuning(Ptr<wire::GearboxTuning> tuning);
+  // A new empty map, not stored, when the record has none.
+  Ptr<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>> TuningPresets() const;
+  void SetTuningPresets(Ptr<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>> presets);
+  // The best results over a distance; null without any.
+  Ptr<wire::PlayerCarRecords> GetRecord(wire::Distance distance) const;
+  // The first installed suspension upgrade of that type, or null.
+  Ptr<wire::SuspensionTuningUpgrade> GetActiveSuspensionUpgrade(
+      wire::SuspensionTuningType type) const;
+
+  // Team results, kept with the car's local record.
+  int32_t EarnedClanPoints = 0;
+  Ptr<wire::ClanRaceStats> FinalClanRaceStats;
+  Ptr<wire::ClanMemberStats> FinalClanMemberStats;
 
   // Takes a received record as its own.
   void Update(Ptr<wire::PlayerCar> record);
@@ -64,7 +103,6 @@ class PlayerCar : public Object {
 
   Ptr<wire::PlayerCar> car_;
   Ptr<Cars> stockCars_;
-  Ptr<wire::PlayerCarData> clanData_;
   // Few per car, so kept in order and looked up by scanning.
   std::vector<Ptr<GameEvent>> events_;
   std::vector<int32_t> lockedEvents_;
