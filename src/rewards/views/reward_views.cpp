@@ -1,0 +1,489 @@
+#include "rewards/views/reward_views.h"
+
+#include <cctype>
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "ui/binding/car_class_bindings.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/planimator.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/ui_format.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "wire/CarBooster.h"
+#include "wire/CarClassTier.h"
+#include "wire/Consumable.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
+#include "wire/schema.h"
+
+REFLECT(AbstractRewardController, Component);
+REFLECT(BigRewardController, AbstractRewardController, FIELD(planimator), FIELD(rewardCarGo),
+        FIELD(rewardBpWildConsumGo), FIELD(rewardGoldCreditChestGo), FIELD(carInfo),
+        FIELD(carImage), FIELD(carClassImage), FIELD(carRating), FIELD(carModel), FIELD(carBrand),
+        FIELD(stuffImage), FIELD(stuffName), FIELD(stuffCount), FIELD(prizeImage), FIELD(prizeDesc),
+        FIELD(prizeCount));
+REFLECT(MiniRewardController, AbstractRewardController, FIELD(image), FIELD(moneyOrBrand),
+        FIELD(countOrModel), FIELD(cprText), FIELD(hideCarModel));
+REFLECT(RewardsManager, Object);
+SERVICE(RewardsManager);
+
+namespace {
+
+namespace W = PrizeViewWrappers;
+
+const char* RewardStateName(BigRewardController::RewardState state) {
+  switch (state) {
+    case BigRewardController::RewardState::IDLE:
+      return "IDLE";
+    case BigRewardController::RewardState::PRESENTATION:
+      return "PRESENTATION";
+    case BigRewardController::RewardState::CLAIM:
+      return "CLAIM";
+  }
+  return "IDLE";
+}
+
+std::string BrandName(int32_t brandId) {
+  return Localize("brand_" + std::to_string(brandId));
+}
+
+std::string ClassIcon(wire::CarClass carClass, wire::Tier tier) {
+  wire::CarClassTier pair;
+  pair.SetCarClass(carClass);
+  pair.SetTier(tier);
+  return CarClassIcons::GetIconName(pair);
+}
+
+}  // namespace
+
+// --- AbstractRewardController ---
+
+void AbstractRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
+  DependencyInjector::InjectObject(*this);
+  Object* o = item.get();
+  if (!o) return;
+  if (auto* x = dynamic_cast<wire::PrizeCar*>(o)) return SetCar(*x);
+  if (auto* x = dynamic_cast<W::PrizeRandomCar*>(o)) return SetRandomCar(*x);
+  if (auto* x = dynamic_cast<wire::PrizeConsumable*>(o)) return SetConsumable(*x);
+  if (auto* x = dynamic_cast<wire::WildCard*>(o)) return SetWildCard(*x);
+  if (auto* x = dynamic_cast<wire::PrizeCoupon*>(o)) return SetCoupon(*x);
+  if (auto* x = dynamic_cast<wire::UpgradeBlueprint*>(o)) return SetUpgradeBlueprint(*x, count);
+  if (auto* x = dynamic_cast<wire::UpgradeBlueprintImprover*>(o)) return SetBlueprintImprover(*x);
+  if (auto* x = dynamic_cast<wire::PrizeCarBooster*>(o)) return SetCarBooster(*x);
+  if (auto* x = dynamic_cast<wire::PrizePrizeBox*>(o)) return SetPrizeBox(*x);
+  if (auto* x = dynamic_cast<W::PrizeFunds*>(o)) return SetFunds(*x);
+  if (auto* x = dynamic_cast<W::PrizePremiumFunds*>(o)) return SetPremiumFunds(*x);
+  if (auto* x = dynamic_cast<W::PrizeVipPoints*>(o)) return SetVipPoints(*x);
+  if (auto* x = dynamic_cast<W::PrizeVipStatusHours*>(o)) return SetVipStatusHours(*x);
+  if (auto* x = dynamic_cast<W::PrizeCarClassTier*>(o)) return SetCarClassTier(*x);
+  if (auto* x = dynamic_cast<W::SeasonPoint*>(o)) return SetSeasonPoint(*x);
+  if (dynamic_cast<W::PrizeReal*>(o)) return SetRealPrize();
+  if (auto* x = dynamic_cast<wire::SuspensionTuningUpgrade*>(o)) return SetSuspensionUpgrade(*x);
+  if (auto* x = dynamic_cast<W::PrizeUpgrade*>(o)) return SetPrizeUpgrade(*x);
+  if (auto* x = dynamic_cast<W::PrizeEventTicket*>(o)) return SetPrizeEventTicket(*x);
+}
+
+std::string AbstractRewardController::GetCarBoosterLabel(const wire::PrizeCarBooster& booster) {
+  switch (booster.CarBooster()) {
+    case wire::CarBooster::POWER_BOOST:
+      return "labelBoosterName1";
+    case wire::CarBooster::GRIP_BOOST:
+      return "labelBoosterName2";
+    case wire::CarBooster::NITRO_BOOST:
+      return "labelBoosterName3";
+    case wire::CarBooster::PERFECT_RT_BOOST:
+      return "labelBoosterName4";
+  }
+  return "";
+}
+
+void AbstractRewardController::Write(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void AbstractRewardController::Show(const Ref<UiText>& label, bool shown) {
+  if (UiText* t = label.get()) t->GameObject()->SetActive(shown);
+}
+
+void AbstractRewardController::Show(const Ref<UiPicture>& picture, bool shown) {
+  if (UiPicture* p = picture.get()) p->GameObject()->SetActive(shown);
+}
+
+void AbstractRewardController::Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+void AbstractRewardController::Draw(const Ref<UiPicture>& picture, const Ptr<UiSprite>& sprite) {
+  if (UiPicture* p = picture.get(); p && sprite) p->SetPicture(sprite->PictureName());
+}
+
+std::string AbstractRewardController::Times(int32_t count) {
+  return "x" + std::to_string(count);
+}
+
+std::string AbstractRewardController::Cash(int32_t amount) {
+  return std::string(UiFormat::CASH_ICON_SDF) + Format(UiFormat::PRICE_FORMAT, amount);
+}
+
+std::string AbstractRewardController::Gold(int32_t amount) {
+  return std::string(UiFormat::GOLD_ICON_SDF) + Format(UiFormat::PRICE_FORMAT, amount);
+}
+
+Ptr<Cars::Car> AbstractRewardController::CatalogueCar(int32_t carId) const {
+  Settings* s = settings.get();
+  Ptr<Cars> cars = s ? s->Cars() : nullptr;
+  return cars ? cars->Item(carId) : nullptr;
+}
+
+// --- BigRewardController ---
+
+void BigRewardController::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void BigRewardController::AnimateAwardState(RewardState state, Callback<> onFinish) {
+  SceneObject* o = GameObject();
+  if (!o || !o->ActiveInHierarchy()) return;
+  state_ = state;
+  if (Planimator* p = planimator.get()) {
+    p->Play(RewardStateName(state), std::move(onFinish));
+  } else {
+    onFinish.Fire();
+  }
+}
+
+void BigRewardController::UpdateDescription(const std::string& text) {
+  Write(prizeDesc, text);
+}
+
+void BigRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
+                                                  const std::string& nameKey, int32_t count) {
+  if (!picture) return;
+  Show(rewardBpWildConsumGo, true);
+  Draw(stuffImage, picture);
+  Show(stuffCount, count > 1);
+  if (count > 1) Write(stuffCount, Times(count));
+  Write(stuffName, Localize(nameKey));
+}
+
+void BigRewardController::SetCurrency(const Ptr<UiSprite>& picture, const std::string& count) {
+  Show(rewardGoldCreditChestGo, true);
+  if (UiText* t = prizeDesc.get()) t->rich = true;
+  Write(prizeCount, count);
+  Draw(prizeImage, picture);
+}
+
+void BigRewardController::SetFunds(const W::PrizeFunds& funds) {
+  SetCurrency(spriteManager ? spriteManager->GetFundIcon() : nullptr, Cash(funds.Amount));
+}
+
+void BigRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
+  SetCurrency(spriteManager ? spriteManager->GetPremiumFundIcon() : nullptr, Gold(funds.Amount));
+}
+
+void BigRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
+  SetCurrency(spriteManager ? spriteManager->GetSeasonPointIcon() : nullptr,
+              std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
+}
+
+void BigRewardController::SetCar(const wire::PrizeCar& prize) {
+  Show(rewardCarGo, true);
+  Ptr<Cars::Car> car = CatalogueCar(prize.CarId());
+  // TODO(CarAssetManager.GetCarThumbnail): the catalogue car's thumbnail into carImage.
+  Show(carInfo, true);
+  Show(carClassImage, true);
+  bool rated = prize.PotentialRank() >= 1;
+  Show(carRating, rated);
+  if (rated)
+    Write(carRating, std::string(UiFormat::CPR_ICON) + std::to_string(prize.PotentialRank()));
+  if (!car) {
+    // A car this client does not know: its id stands for the model.
+    Write(carModel, "#" + std::to_string(prize.CarId()));
+    Write(carBrand, "");
+    Show(carClassImage, false);
+    return;
+  }
+  Write(carModel, car->ModelName());
+  Write(carBrand, BrandName(car->BrandId()));
+  if (UiPicture* p = carClassImage.get()) p->SetPicture(ClassIcon(car->Class(), car->Tier()));
+}
+
+void BigRewardController::SetRandomCar(const W::PrizeRandomCar&) {
+  Show(rewardCarGo, true);
+  // TODO(CarAssetManager.GetRandomCloakedCarThumbnail): the cloaked car picture into carImage.
+  Show(carInfo, false);
+  Show(carClassImage, false);
+}
+
+void BigRewardController::SetConsumable(const wire::PrizeConsumable& c) {
+  SpriteManager* sprites = spriteManager.get();
+  if (!sprites) return;
+  if (c.IsGrouped() || !c.HasConsumable()) {
+    SetInventoryItemsReward(sprites->GetConsumableGroupBig(), "labelConsumablesItemsGroupTitle",
+                            c.Amount());
+    return;
+  }
+  std::string name(wire::Describe(c.Consumable()).NameOf(static_cast<int32_t>(c.Consumable())));
+  SetInventoryItemsReward(sprites->GetConsumableIcon(c.Consumable()), "Consumable_" + name,
+                          c.Amount());
+}
+
+void BigRewardController::SetWildCard(const wire::WildCard& card) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetWildCardSprite(card.Type()), "labelWildCard",
+                            card.Amount());
+}
+
+void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetCouponSprite(), "labelCoupon", coupon.Amount());
+}
+
+void BigRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
+                                              int32_t count) {
+  if (blueprint.HasCarId()) {
+    // TODO(InventoryItemTile.SpawnSmall): a small tile of an inventory item holding the
+    // blueprint, placed under this view.
+    return;
+  }
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint),
+                            "labelBlueprintsItemsGroupTitle", count);
+}
+
+void BigRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
+  SpriteManager* sprites = spriteManager.get();
+  if (!sprites) return;
+  const char* key = InventoryItemHelper::IsUpgradeCard(improver.Type())
+                        ? "labelNewMechanicUpgraderName"
+                        : "labelNewMechanicModifierName";
+  SetInventoryItemsReward(sprites->GetImpoverSprite(improver.Type()), key, 1);
+}
+
+void BigRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBoosterIcon(booster.CarBooster()),
+                            GetCarBoosterLabel(booster), booster.Amount());
+}
+
+void BigRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
+  Show(rewardGoldCreditChestGo, true);
+  if (SpriteManager* sprites = spriteManager.get())
+    Draw(prizeImage, sprites->GetChestIcon(box.Type()));
+  Show(prizeCount, box.Amount() > 1);
+  if (box.Amount() > 1) Write(prizeCount, Times(box.Amount()));
+  if (PrizeBoxManager* boxes = prizeBoxManager.get())
+    Write(prizeDesc, boxes->GetPrizeBoxLabelLocalized(box.Type()));
+}
+
+void BigRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
+  Show(rewardBpWildConsumGo, true);
+  if (UIAssetManager* assets = uiAssetManager.get())
+    Draw(stuffImage, assets->LoadSpriteFromAtlas("VIP_big", "Main"));
+  Write(stuffCount, "");
+  Write(stuffName, std::to_string(points.Amount));
+}
+
+void BigRewardController::SetVipStatusHours(const W::PrizeVipStatusHours& hours) {
+  Show(rewardBpWildConsumGo, true);
+  if (UIAssetManager* assets = uiAssetManager.get())
+    Draw(stuffImage, assets->LoadSpriteFromAtlas("VIP_big", "Main"));
+  Write(stuffName, Localize(std::string_view("labelVipStatusPrize")));
+  Write(stuffCount, Localize("labelTimerHours", hours.Amount));
+}
+
+void BigRewardController::SetCarClassTier(const W::PrizeCarClassTier& tier) {
+  Show(rewardGoldCreditChestGo, true);
+  if (tier.CarClassTier) {
+    if (UiPicture* p = prizeImage.get())
+      p->SetPicture(CarClassIcons::GetIconName(*tier.CarClassTier));
+  }
+  Write(prizeCount, Localize("labelClassLicense"));
+}
+
+void BigRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level())),
+                            "labelBlueprintsItemsGroupTitle", 1);
+}
+
+void BigRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
+  if (upgrade.Blueprint && upgrade.Blueprint->HasCarId()) {
+    // TODO(InventoryItemTile.SpawnSmall): the car blueprint's small tile under this view.
+    return;
+  }
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints),
+                            "labelBlueprintsItemsGroupTitle", upgrade.Amount);
+}
+
+void BigRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetTicketIcon(ticket.IsDrift), "labelUnChallTryCounter",
+                            ticket.Amount);
+  Show(stuffCount, true);
+  Write(stuffCount, Times(ticket.Amount));
+}
+
+// --- MiniRewardController ---
+
+void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
+  Write(moneyOrBrand, "");
+  Write(countOrModel, "");
+  Write(cprText, "");
+  Show(cprText, false);
+  AbstractRewardController::SetAward(item, count);
+}
+
+void MiniRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count) {
+  if (!picture) return;
+  Draw(image, picture);
+  Show(countOrModel, true);
+  if (count > 1 || alwaysDisplayAmount_) Write(countOrModel, Times(count));
+}
+
+void MiniRewardController::SetFunds(const W::PrizeFunds& funds) {
+  Show(image, false);
+  Write(moneyOrBrand, Cash(funds.Amount));
+}
+
+void MiniRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
+  Show(image, false);
+  Write(moneyOrBrand, Gold(funds.Amount));
+}
+
+void MiniRewardController::SetCar(const wire::PrizeCar& prize) {
+  if (Ptr<Cars::Car> car = CatalogueCar(prize.CarId())) {
+    if (UiPicture* p = image.get()) p->SetPicture(ClassIcon(car->Class(), car->Tier()));
+    if (!hideCarModel) Write(countOrModel, car->ShortModelName());
+    std::string brand = BrandName(car->BrandId());
+    for (char& c : brand) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Write(moneyOrBrand, brand);
+  }
+  bool rated = prize.HasPotentialRank() && prize.PotentialRank() > 0;
+  Show(cprText, rated);
+  if (rated)
+    Write(cprText, std::string(UiFormat::CPR_ICON) + std::to_string(prize.PotentialRank()));
+}
+
+void MiniRewardController::SetRandomCar(const W::PrizeRandomCar&) {
+  if (SpriteManager* sprites = spriteManager.get()) Draw(image, sprites->GetRandomCarSmallIcon());
+}
+
+void MiniRewardController::SetConsumable(const wire::PrizeConsumable& c) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(c.IsGrouped() ? sprites->GetConsumableGroupSmall()
+                                          : sprites->GetConsumableIcon(c.Consumable()),
+                            c.Amount());
+}
+
+void MiniRewardController::SetWildCard(const wire::WildCard& card) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetWildCardSprite(card.Type()), card.Amount());
+}
+
+void MiniRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetCouponSmallSprite(), coupon.Amount());
+}
+
+void MiniRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
+                                               int32_t count) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(blueprint), count);
+}
+
+void MiniRewardController::SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetImpoverSprite(improver.Type()),
+                            improver.IsGroup() ? improver.Amount() : 1);
+}
+
+void MiniRewardController::SetCarBooster(const wire::PrizeCarBooster& booster) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBoosterIcon(booster.CarBooster()), booster.Amount());
+}
+
+void MiniRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
+  Show(image, false);
+  Write(moneyOrBrand, std::string(UiFormat::SEASON_POINT_ICON) + std::to_string(points.Amount));
+}
+
+void MiniRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
+  if (SpriteManager* sprites = spriteManager.get())
+    Draw(image, sprites->GetChestSmallIcon(box.Type(), false));
+  Write(countOrModel, Times(box.Amount()));
+}
+
+void MiniRewardController::SetVipPoints(const W::PrizeVipPoints& points) {
+  if (UIAssetManager* assets = uiAssetManager.get())
+    Draw(image, assets->LoadSpriteFromAtlas("Vip_small", "Main"));
+  if (UiPicture* p = image.get()) p->SetColor(UiColor{0xF9C02BFF});
+  Write(countOrModel, std::to_string(points.Amount));
+}
+
+void MiniRewardController::SetVipStatusHours(const W::PrizeVipStatusHours& hours) {
+  if (UIAssetManager* assets = uiAssetManager.get())
+    Draw(image, assets->LoadSpriteFromAtlas("Vip_small", "Main"));
+  Write(countOrModel, "+ " + Localize("labelTimerHours", hours.Amount));
+}
+
+void MiniRewardController::SetRealPrize() {
+  if (SpriteManager* sprites = spriteManager.get()) Draw(image, sprites->GetRealPrize());
+}
+
+void MiniRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(static_cast<int>(upgrade.Level())), 1);
+}
+
+void MiniRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetBlueprintUpgradeIcon(upgrade.PlusPoints), upgrade.Amount);
+}
+
+void MiniRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket) {
+  if (SpriteManager* sprites = spriteManager.get())
+    SetInventoryItemsReward(sprites->GetTicketIcon(ticket.IsDrift), ticket.Amount);
+}
+
+// --- RewardsManager ---
+
+Ptr<Object> RewardsManager::ItemOf(const Ptr<RewardPrize>& reward) const {
+  return reward ? reward->PrizeItem : nullptr;
+}
+
+AbstractRewardController* RewardsManager::SpawnRewardController(const char* element,
+                                                                const Ptr<Object>& item,
+                                                                SceneObject* parent) {
+  if (!element) return nullptr;
+  Ptr<Template> t = Resources::LoadTemplate(std::string("rewards/") + element);
+  if (!t) {
+    Log::Error(std::string("there is no reward element ") + element);
+    return nullptr;
+  }
+  Ptr<SceneObject> root = t->Instantiate(parent);
+  auto* view = root ? root->GetComponent<AbstractRewardController>() : nullptr;
+  if (view) view->SetAward(item, 1);
+  return view;
+}

@@ -1,0 +1,173 @@
+// The reward views drawn from the game's own elements: which panel and texts each kind of
+// display item switches on, the counts shown and hidden, and the states the big card plays.
+#include "rewards/views/reward_views.h"
+
+#include "../race/race_scene_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "ui/planimator.h"
+#include "wire/CarBooster.h"
+#include "wire/Consumable.h"
+#include "wire/Prize.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/UpgradeBlueprint.h"
+
+namespace {
+
+class RewardViewsTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    parent_ = SceneObject::Create("Parent");
+    rewards_ = DependencyInjector::Resolve<RewardsManager>();
+  }
+  void TearDown() override {
+    parent_ = nullptr;
+    RaceSceneTest::TearDown();
+  }
+
+  static bool On(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
+  static bool On(const Ref<UiText>& t) { return t && t->GameObject()->ActiveSelf(); }
+  static std::string Text(const Ref<UiText>& t) { return t ? t->text : "?"; }
+
+  BigRewardController* Big(const Ptr<Object>& item) {
+    return rewards_->SpawnReward<BigRewardController>(item, parent_.get());
+  }
+  MiniRewardController* Mini(const Ptr<Object>& item) {
+    return rewards_->SpawnReward<MiniRewardController>(item, parent_.get());
+  }
+
+  Ptr<SceneObject> parent_;
+  Ptr<RewardsManager> rewards_;
+};
+
+Ptr<wire::PrizePrizeBox> Box(int amount) {
+  auto box = New<wire::PrizePrizeBox>();
+  box->SetType(wire::PrizeBoxType::PRO);
+  box->SetAmount(amount);
+  return box;
+}
+
+TEST_F(RewardViewsTest, TheBigCardSwitchesOnThePanelOfTheKindAndShowsCountsAboveOne) {
+  BigRewardController* one = Big(Box(1));
+  ASSERT_NE(one, nullptr);
+  EXPECT_TRUE(On(one->rewardGoldCreditChestGo));
+  EXPECT_FALSE(On(one->rewardCarGo));
+  EXPECT_FALSE(On(one->rewardBpWildConsumGo));
+  EXPECT_FALSE(On(one->prizeCount));
+  EXPECT_FALSE(Text(one->prizeDesc).empty());
+
+  BigRewardController* three = Big(Box(3));
+  EXPECT_TRUE(On(three->prizeCount));
+  EXPECT_EQ(Text(three->prizeCount), "x3");
+
+  // An event ticket always shows its count; a single consumable does not.
+  auto ticket = New<PrizeViewWrappers::PrizeEventTicket>();
+  ticket->Amount = 1;
+  BigRewardController* t = Big(ticket);
+  EXPECT_TRUE(On(t->rewardBpWildConsumGo));
+  EXPECT_TRUE(On(t->stuffCount));
+  EXPECT_EQ(Text(t->stuffCount), "x1");
+  auto kit = New<wire::PrizeConsumable>();
+  kit->SetConsumable(wire::Consumable::NITROUS_KIT);
+  kit->SetAmount(1);
+  BigRewardController* k = Big(kit);
+  EXPECT_TRUE(On(k->rewardBpWildConsumGo));
+  EXPECT_FALSE(On(k->stuffCount));
+
+  // Funds on the currency panel, written as cash.
+  auto funds = New<PrizeViewWrappers::PrizeFunds>();
+  funds->Amount = 4800;
+  BigRewardController* f = Big(funds);
+  EXPECT_TRUE(On(f->rewardGoldCreditChestGo));
+  EXPECT_NE(Text(f->prizeCount).find("4,800"), std::string::npos);
+
+  // A car with no rank hides its rating.
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(1);
+  car->SetPotentialRank(0);
+  BigRewardController* c = Big(car);
+  EXPECT_TRUE(On(c->rewardCarGo));
+  EXPECT_FALSE(On(c->carRating));
+}
+
+TEST_F(RewardViewsTest, ItemsWithoutAViewOfTheirOwnLeaveTheCardAsItIs) {
+  auto carBlueprint = New<wire::UpgradeBlueprint>();
+  carBlueprint->SetCarId(1);
+  auto decals = New<PrizeViewWrappers::PrizeDecals>();
+  decals->Amount = 2;
+  for (const Ptr<Object>& item : {Ptr<Object>(carBlueprint), Ptr<Object>(decals), Ptr<Object>()}) {
+    BigRewardController* view = Big(item);
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(On(view->rewardCarGo));
+    EXPECT_FALSE(On(view->rewardBpWildConsumGo));
+    EXPECT_FALSE(On(view->rewardGoldCreditChestGo));
+  }
+}
+
+TEST_F(RewardViewsTest, TheMiniTileCountsBoxesAlwaysAndOtherItemsWhenAsked) {
+  MiniRewardController* box = Mini(Box(1));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Text(box->countOrModel), "x1");
+
+  auto coupon = New<wire::PrizeCoupon>();
+  coupon->SetAmount(1);
+  MiniRewardController* plain = Mini(coupon);
+  EXPECT_TRUE(On(plain->countOrModel));
+  EXPECT_EQ(Text(plain->countOrModel), "");
+  MiniRewardController* counted = Mini(nullptr);
+  counted->SetAlwaysDisplayAmount(true);
+  counted->SetAward(coupon, 1);
+  EXPECT_EQ(Text(counted->countOrModel), "x1");
+
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(1);
+  MiniRewardController* unranked = Mini(car);
+  EXPECT_FALSE(On(unranked->cprText));
+  car->SetPotentialRank(612);
+  MiniRewardController* ranked = Mini(car);
+  EXPECT_TRUE(On(ranked->cprText));
+  EXPECT_EQ(Text(ranked->cprText), "^612");
+}
+
+TEST_F(RewardViewsTest, BoosterLabelsNameTheFourKindsOnly) {
+  struct Case {
+    int kind;
+    std::string label;
+  };
+  for (Case c : {Case{0, ""}, Case{1, "labelBoosterName1"}, Case{2, "labelBoosterName2"},
+                 Case{3, "labelBoosterName3"}, Case{4, "labelBoosterName4"}, Case{5, ""}}) {
+    wire::PrizeCarBooster booster;
+    booster.SetCarBooster(static_cast<wire::CarBooster>(c.kind));
+    EXPECT_EQ(AbstractRewardController::GetCarBoosterLabel(booster), c.label) << c.kind;
+  }
+}
+
+TEST_F(RewardViewsTest, APrizeWithoutItemsMakesNoViewAndOnlyActiveCardsPlayTheirStates) {
+  EXPECT_EQ(rewards_->SpawnReward<BigRewardController>(New<wire::Prize>(), parent_.get(), nullptr),
+            nullptr);
+  EXPECT_EQ(parent_->ChildCount(), 0);
+
+  BigRewardController* view = Big(Box(2));
+  bool done = false;
+  view->AnimateAwardState(BigRewardController::RewardState::PRESENTATION,
+                          {{Keep{rewards_}, [&] { done = true; }}});
+  EXPECT_TRUE(Until([&] { return done; }));
+  EXPECT_EQ(view->State(), BigRewardController::RewardState::PRESENTATION);
+
+  view->GameObject()->SetActive(false);
+  done = false;
+  view->AnimateAwardState(BigRewardController::RewardState::CLAIM,
+                          {{Keep{rewards_}, [&] { done = true; }}});
+  Frames(30);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(view->State(), BigRewardController::RewardState::PRESENTATION);
+}
+
+}  // namespace
