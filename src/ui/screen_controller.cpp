@@ -96,6 +96,7 @@ void ScreenController::UnlockInput() {
 // --- Showing ---
 
 void ScreenController::ShowScreen() {
+  if (!MayShow()) return;
   if (CheckState("show", {State::HIDDEN})) Show();
 }
 

@@ -92,6 +92,9 @@ class ScreenController : public Component {
 
  protected:
   // Hooks for screens.
+  // False keeps a hidden screen hidden when it would be shown again (a popup that the player
+  // has answered while screens above it run).
+  virtual bool MayShow() const { return true; }
   virtual void OnAwake() {}
   virtual void OnStart() {}
   virtual void OnShow() {}

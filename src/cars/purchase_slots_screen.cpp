@@ -1,0 +1,167 @@
+#include "cars/purchase_slots_screen.h"
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/data_science_analytics.h"
+#include "shop/funds/price_manager.h"
+#include "shop/market/market_manager.h"
+#include "ui/alert.h"
+#include "ui/ui_format.h"
+#include "ui/ui_manager.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+
+REFLECT(PurchaseSlots, Component);
+REFLECT(PurchaseSlotView, Component, FIELD(itemSlot), FIELD(priceLabel), FIELD(cancelButton),
+        FIELD(closeButton), FIELD(buyButton), METHOD(OnCancel), METHOD(OnBuy));
+REFLECT(PurchaseSlotsScreen, PlanimatedScreen, FIELD(purchaseSlot), FIELD(purchaseSlotView));
+
+// --- PurchaseSlots ---
+
+void PurchaseSlots::Init(Ptr<List<Ptr<wire::InventoryItem>>> items) {
+  DependencyInjector::InjectObject(*this);
+  items_ = std::move(items);
+  Settings* s = settings.get();
+  singleSlotPrice_ = s ? s->GetPrice(MarketManager::INVENTORY_ADDITIONAL_SLOT_PRICE_ID) : nullptr;
+}
+
+void PurchaseSlots::PurchaseSingleSlot(Callback<int32_t> onSuccess, Callback<Failure> onFailure) {
+  PriceManager* prices = priceManager.get();
+  if (!prices) return;
+  Ptr<wire::Price> price = singleSlotPrice_;
+  prices->CheckFunds(price,
+                     {{this,
+                       [this, price, onSuccess, onFailure] {
+                         MarketManager* market = marketManager.get();
+                         if (!market) return;
+                         Ptr<List<int32_t>> ids;
+                         if (items_ && !items_->empty() && (*items_)[0]) {
+                           ids = New<List<int32_t>>();
+                           ids->Add((*items_)[0]->Id());
+                         }
+                         Ptr<InputLock> lock;
+                         if (auto ui = DependencyInjector::Resolve<UIManager>()) {
+                           lock = ui->LockInput();
+                         }
+                         market->PurchaseSlots(1, price, ids,
+                                               {{this,
+                                                 [lock, onSuccess] {
+                                                   if (lock) lock->Unlock();
+                                                   onSuccess.Fire(1);
+                                                 }}},
+                                               {{this, [lock, onFailure](Failure f) {
+                                                   if (lock) lock->Unlock();
+                                                   onFailure.Fire(f);
+                                                 }}});
+                       }}},
+                     {}, false, false);
+}
+
+// --- PurchaseSlotView ---
+
+void PurchaseSlotView::Awake() {
+  if (SceneObject* b = buyButton.get())
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &PurchaseSlotView::OnBuy};
+  for (const Ref<SceneObject>* cancel : {&cancelButton, &closeButton}) {
+    if (SceneObject* b = cancel->get())
+      if (auto* button = b->GetComponent<UiButton>())
+        button->clicked += {this, &PurchaseSlotView::OnCancel};
+  }
+}
+
+void PurchaseSlotView::Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire::Price>& price) {
+  if (UiText* label = priceLabel.get()) {
+    // One currency: gold when the price asks for any, else cash.
+    bool premium = price && price->PremiumAmount() > 0;
+    int32_t amount = !price ? 0 : premium ? price->PremiumAmount() : price->Amount();
+    label->SetText(std::string(premium ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF) +
+                   Format(UiFormat::PRICE_FORMAT, amount));
+  }
+  // TODO(InventoryItemTile.Spawn): the pending item's large tile under itemSlot.
+  (void)item;
+  if (SceneObject* o = GameObject()) o->SetActive(true);
+}
+
+void PurchaseSlotView::Disable() {
+  if (SceneObject* o = GameObject()) o->SetActive(false);
+}
+
+// --- PurchaseSlotsScreen ---
+
+void PurchaseSlotsScreen::Init(Ptr<List<Ptr<wire::InventoryItem>>> items, bool showSingleSlot) {
+  PurchaseSlots* slots = purchaseSlot.get();
+  PurchaseSlotView* view = purchaseSlotView.get();
+  if (slots) slots->Init(items);
+  if (!view) return;
+  Unsubscribe();
+  if (!showSingleSlot || !items || items->empty()) {
+    view->Disable();
+    return;
+  }
+  view->Init((*items)[0], slots ? slots->SingleSlotPrice() : nullptr);
+  view->Closed += {this, [this] { CloseScreen(); }};
+  view->Purchasing += {this, &PurchaseSlotsScreen::OnPurchasing};
+}
+
+void PurchaseSlotsScreen::OnPurchasing() {
+  PurchaseSlots* slots = purchaseSlot.get();
+  if (!slots || closing_) return;
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  fundsBefore_ = profile ? profile->Funds() : 0;
+  premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;
+  slots->PurchaseSingleSlot({{this, &PurchaseSlotsScreen::OnPurchased}},
+                            {{this, &PurchaseSlotsScreen::OnFailed}});
+}
+
+void PurchaseSlotsScreen::OnPurchased(int32_t slots) {
+  if (DataScienceAnalytics* analytics = dataScienceAnalytics.get()) {
+    DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+    balance["premium_funds"] = premiumFundsBefore_;
+    balance["funds"] = fundsBefore_;
+    PurchaseSlots* s = purchaseSlot.get();
+    analytics->TrackSpendVirtualCurrency(s ? s->SingleSlotPrice() : nullptr, "upgrade",
+                                         "single_garage_slot", balance);
+  }
+  SlotsPurchased.Fire(slots);
+  closing_ = true;
+  CloseScreen();
+}
+
+void PurchaseSlotsScreen::OnFailed(Failure) {
+  closing_ = true;
+  // The error handler puts its alert up once this callback has returned.
+  StartRoutine(CloseAfterAlert());
+}
+
+Routine PurchaseSlotsScreen::CloseAfterAlert() {
+  co_await NextFrame{};
+  UIManager* ui = uiManager.get();
+  Alert* alert = ui ? ui->GetAlert() : nullptr;
+  if (alert && alert->Shown()) {
+    alert->OnClosed += {this, [this] { CloseScreen(); }};
+  } else {
+    CloseScreen();
+  }
+}
+
+void PurchaseSlotsScreen::OnBackPressed() {
+  if (!closing_) CloseScreen();
+}
+
+void PurchaseSlotsScreen::OnClose() {
+  Unsubscribe();
+}
+
+void PurchaseSlotsScreen::Unsubscribe() {
+  if (PurchaseSlotView* view = purchaseSlotView.get()) {
+    view->Closed.Clear();
+    view->Purchasing.Clear();
+  }
+}

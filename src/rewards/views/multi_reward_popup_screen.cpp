@@ -1,0 +1,164 @@
+#include "rewards/views/multi_reward_popup_screen.h"
+
+#include <utility>
+#include <vector>
+
+#include "cars/purchase_slots_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/reward_views.h"
+#include "ui/ui_manager.h"
+#include "wire/InventoryItem.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+
+REFLECT(MultiRewardPopupScreen, PlanimatedScreen, FIELD(_scroll), FIELD(rewardParent),
+        FIELD(headerText), FIELD(bodyText), FIELD(_claimRewardsButton), METHOD(ClaimRewards));
+
+void MultiRewardPopupScreen::OnAwake() {
+  if (SceneObject* b = _claimRewardsButton.get())
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &MultiRewardPopupScreen::ClaimRewards};
+}
+
+void MultiRewardPopupScreen::Init(const std::string& header, const std::string& body,
+                                  const Rewards& rewards, bool allowEmptyRewards) {
+  if (UiText* t = headerText.get()) t->SetText(header);
+  if (UiText* t = bodyText.get()) t->SetText(body);
+  if ((!rewards || rewards->empty()) && !allowEmptyRewards) {
+    // Nothing to show: the popup goes as soon as it is up, and nothing is pressed meanwhile.
+    UIManager* ui = uiManager.get();
+    emptyLock_ = ui ? ui->LockInput() : nullptr;
+    auto close = [this] {
+      CloseScreen({{this, [this] {
+                      if (emptyLock_) emptyLock_->Unlock();
+                      emptyLock_ = nullptr;
+                    }}});
+    };
+    if (Shown()) {
+      close();
+    } else {
+      OnShown += {this, close};
+    }
+    return;
+  }
+  InitRewards(rewards);
+}
+
+void MultiRewardPopupScreen::InitRewards(const Rewards& rewards) {
+  rewardsList_ = New<List<Ptr<RewardPrize>>>();
+  pendingRewardsList_ = New<List<Ptr<RewardPrize>>>();
+  if (!rewards || rewards->empty()) return;
+  std::vector<std::pair<wire::WildCardType, int32_t>> wildCards;
+  for (const Ptr<RewardPrize>& reward : *rewards) {
+    if (!reward) continue;
+    Object* item = reward->PrizeItem.get();
+    if (auto* box = dynamic_cast<wire::PrizePrizeBox*>(item)) {
+      // One entry per box.
+      for (int32_t i = 0; i < box->Amount(); ++i) {
+        auto single = New<wire::PrizePrizeBox>();
+        single->SetType(box->Type());
+        single->SetAmount(1);
+        rewardsList_->Add(New<RewardPrize>(single, nullptr, false));
+      }
+    } else if (auto* card = dynamic_cast<wire::WildCard*>(item)) {
+      auto it = std::find_if(wildCards.begin(), wildCards.end(),
+                             [&](const auto& e) { return e.first == card->Type(); });
+      if (it == wildCards.end()) {
+        wildCards.emplace_back(card->Type(), card->Amount());
+      } else {
+        it->second += card->Amount();
+      }
+    } else {
+      rewardsList_->Add(reward);
+    }
+    if (reward->IsPending) pendingRewardsList_->Add(reward);
+  }
+  for (const auto& [type, amount] : wildCards) {
+    auto card = New<wire::WildCard>();
+    card->SetType(type);
+    card->SetAmount(amount);
+    rewardsList_->Add(New<RewardPrize>(card, nullptr, false));
+  }
+}
+
+void MultiRewardPopupScreen::AnimateShow(Callback<> done) {
+  PlanimatedScreen::AnimateShow(std::move(done));
+  LoadRewards();
+}
+
+void MultiRewardPopupScreen::LoadRewards() {
+  RewardsManager* rewards = rewardsManager.get();
+  SceneObject* parent = rewardParent.get();
+  if (!rewards || !parent || !rewardsList_) return;
+  for (const Ptr<RewardPrize>& reward : *rewardsList_) {
+    if (auto* view = rewards->SpawnReward<BigRewardController>(reward, parent)) {
+      view->AnimateAwardState(BigRewardController::RewardState::PRESENTATION, {});
+    }
+  }
+  if (UiScrollRect* scroll = _scroll.get()) scroll->SetNormalizedPosition({0, 0});
+}
+
+void MultiRewardPopupScreen::ClaimRewards() {
+  if (isShow_) return;
+  isShow_ = true;
+  OnClaimAnimated();
+}
+
+void MultiRewardPopupScreen::OnBackPressed() {
+  ClaimRewards();
+}
+
+void MultiRewardPopupScreen::OnClaimAnimated() {
+  while (rewardsList_ && !rewardsList_->empty()) {
+    Ptr<RewardPrize> first = (*rewardsList_)[0];
+    rewardsList_->RemoveAt(0);
+    if (first && dynamic_cast<wire::PrizePrizeBox*>(first->PrizeItem.get())) {
+      if (PrizeBoxManager* boxes = prizeBoxManager.get()) {
+        boxes->OpenFirstClosedPrizeBox(false, {{this, &MultiRewardPopupScreen::OnClaimAnimated}},
+                                       nullptr);
+        return;
+      }
+    }
+  }
+  CloseRewardScreen();
+}
+
+void MultiRewardPopupScreen::CloseRewardScreen() {
+  if (!pendingRewardsList_ || pendingRewardsList_->empty()) {
+    CloseScreen();
+    return;
+  }
+  HandlePendingReward();
+}
+
+void MultiRewardPopupScreen::HandlePendingReward() {
+  UIManager* ui = uiManager.get();
+  PurchaseSlotsScreen* slots = ui ? ui->Open<PurchaseSlotsScreen>() : nullptr;
+  if (!slots) {
+    pendingRewardsList_->clear();
+    CloseScreen();
+    return;
+  }
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (const Ptr<RewardPrize>& reward : *pendingRewardsList_) {
+    if (reward && reward->InventoryItem) items->Add(reward->InventoryItem);
+  }
+  slots->Init(items, true);
+  slots->SlotsPurchased += {this, &MultiRewardPopupScreen::UpdatePendingRewards};
+  slots->OnClosed += {this, &MultiRewardPopupScreen::OnClaimAnimated};
+  pendingRewardsList_->RemoveAt(0);
+}
+
+void MultiRewardPopupScreen::UpdatePendingRewards(int32_t slots) {
+  // The item on the slot screen took one of the slots bought; the next ones fit as well.
+  int32_t n = std::min<int32_t>(slots - 1, pendingRewardsList_ ? pendingRewardsList_->Count() : 0);
+  for (int32_t i = 0; i < n; ++i) {
+    (*pendingRewardsList_)[0]->IsPending = false;
+    pendingRewardsList_->RemoveAt(0);
+  }
+}

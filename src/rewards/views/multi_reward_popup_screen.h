@@ -1,0 +1,72 @@
+// The popup that presents a list of rewards at once (a race-pass tier, a season result, a spin,
+// a mail, gifted cars ...): a header, a body and one big reward card per entry. Prize boxes
+// appear one per box and the wild cards of a type as one entry after the rest. Claiming (the
+// claim or the back button) opens every prize box that came with the rewards, one after the
+// other, then offers storage slots for the items that did not fit; the popup stays hidden
+// meanwhile and closes after the last of them.
+//
+//   auto* popup = ui->Open<MultiRewardPopupScreen>();
+//   popup->Init(Localize("labelCongratulations"), body, rewards, false);
+//   popup->OnClosed += {this, &Foo::Next};
+//
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/containers.h"
+#include "ui/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class PrizeBoxManager;
+class RewardPrize;
+class RewardsManager;
+class UiScrollRect;
+class UiText;
+
+class MultiRewardPopupScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  using Rewards = Ptr<List<Ptr<RewardPrize>>>;
+
+  Inject<RewardsManager> rewardsManager{this};
+  Inject<PrizeBoxManager> prizeBoxManager{this};
+
+  // Set from the template.
+  Ref<UiScrollRect> _scroll;
+  Ref<SceneObject> rewardParent;
+  Ref<UiText> headerText, bodyText;
+  Ref<SceneObject> _claimRewardsButton;
+
+  // An empty list without allowEmptyRewards closes the popup as soon as it is up, with input
+  // locked until then.
+  void Init(const std::string& header, const std::string& body, const Rewards& rewards,
+            bool allowEmptyRewards);
+  void ClaimRewards();
+  void OnBackPressed() override;
+
+  const Rewards& RewardsList() const { return rewardsList_; }
+  const Rewards& PendingRewardsList() const { return pendingRewardsList_; }
+  bool Claimed() const { return isShow_; }
+
+ protected:
+  void OnAwake() override;
+  void AnimateShow(Callback<> done) override;
+  bool MayShow() const override { return !isShow_; }
+
+ private:
+  void InitRewards(const Rewards& rewards);
+  void LoadRewards();
+  void OnClaimAnimated();
+  void CloseRewardScreen();
+  void HandlePendingReward();
+  void UpdatePendingRewards(int32_t slots);
+
+  Rewards rewardsList_;
+  Rewards pendingRewardsList_;
+  bool isShow_ = false;
+  bool closeWhenShown_ = false;
+  Ptr<InputLock> emptyLock_;
+};

@@ -1,0 +1,269 @@
+// The multi-reward popup and the storage-slot offer it leads to: the order the rewards are
+// shown in, claiming through the slot offers for pending items, an empty list, and the slot
+// purchase itself with its request, event, analytics and failures.
+#include "rewards/views/multi_reward_popup_screen.h"
+
+#include "../race/race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "cars/purchase_slots_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "offline/offline_market_manager.h"
+#include "player/profile.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/reward_views.h"
+#include "services/analytics_manager.h"
+#include "ui/alert.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+
+namespace {
+
+class SlotMarket : public OfflineMarketManager {
+ public:
+  int purchases = 0;
+  bool refuse = false;
+  Ptr<List<int32_t>> sentIds;
+  int32_t sentQuantity = 0;
+
+  void PurchaseSlots(int32_t quantity, const Ptr<wire::Price>&, const Ptr<List<int32_t>>& ids,
+                     Callback<> success, Callback<Failure> failure) override {
+    ++purchases;
+    sentQuantity = quantity;
+    sentIds = ids;
+    if (refuse) {
+      failure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+      // The error handler's alert, as the server link shows it after the callback.
+      if (auto ui = DependencyInjector::Resolve<UIManager>()) ui->GetAlert()->Error("errorGeneric");
+      return;
+    }
+    success.Fire();
+  }
+};
+
+class EventRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+};
+
+class MultiRewardPopupTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    market_ = New<SlotMarket>();
+    DependencyInjector::ReplaceComponent<MarketManager>(market_);
+    Ui().Init();
+    // Enough of both currencies for a slot.
+    auto record = DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+    record->SetFunds(50000);
+    record->SetPremiumFunds(500);
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  static Ptr<RewardPrize> Reward(Ptr<Object> item, bool pending = false, int32_t id = 0) {
+    Ptr<wire::InventoryItem> inventory;
+    if (pending) {
+      inventory = New<wire::InventoryItem>();
+      inventory->SetId(id);
+    }
+    return New<RewardPrize>(std::move(item), inventory, pending);
+  }
+  static Ptr<Object> Wild(wire::WildCardType type, int amount) {
+    auto card = New<wire::WildCard>();
+    card->SetType(type);
+    card->SetAmount(amount);
+    return card;
+  }
+  static Ptr<Object> Blueprint() {
+    auto bp = New<wire::UpgradeBlueprint>();
+    bp->SetPlusPoints(3);
+    return bp;
+  }
+
+  MultiRewardPopupScreen* OpenPopup(const MultiRewardPopupScreen::Rewards& rewards,
+                                    bool allowEmpty = false) {
+    auto* popup = Ui().Open<MultiRewardPopupScreen>();
+    EXPECT_NE(popup, nullptr);
+    if (!popup) return nullptr;
+    popup->Init("Congratulations!", "Your rewards", rewards, allowEmpty);
+    return popup;
+  }
+  PurchaseSlotsScreen* UntilSlotScreen() {
+    PurchaseSlotsScreen* slots = nullptr;
+    EXPECT_TRUE(Until([&] {
+      slots = Ui().GetScreen<PurchaseSlotsScreen>();
+      return slots && slots->Shown() && Ui().IsInputEnabled();
+    }));
+    return slots;
+  }
+  bool UntilGone(const TypeInfo& type) {
+    return Until([&] { return !Ui().DoesScreenExist(type) && Ui().IsInputEnabled(); });
+  }
+
+  Ptr<SlotMarket> market_;
+};
+
+TEST_F(MultiRewardPopupTest, BoxesShowOneByOneAndWildCardsOfATypeAsOneEntryLast) {
+  auto funds = New<PrizeViewWrappers::PrizeFunds>();
+  funds->Amount = 500;
+  auto box = New<wire::PrizePrizeBox>();
+  box->SetType(wire::PrizeBoxType::PRO);
+  box->SetAmount(2);
+  auto coupon = New<wire::PrizeCoupon>();
+  coupon->SetAmount(1);
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  for (const Ptr<Object>& item :
+       {Ptr<Object>(funds), Ptr<Object>(box), Wild(wire::WildCardType::BLUEPRINT_BLUE, 1),
+        Ptr<Object>(coupon), Wild(wire::WildCardType::BLUEPRINT_BLUE, 2)}) {
+    rewards->Add(Reward(item));
+  }
+  MultiRewardPopupScreen* popup = OpenPopup(rewards);
+  ASSERT_NE(popup, nullptr);
+  const auto& list = *popup->RewardsList();
+  ASSERT_EQ(list.Count(), 5);
+  EXPECT_EQ(list[0]->PrizeItem, funds);
+  for (int i : {1, 2}) {
+    auto* single =
+        dynamic_cast<wire::PrizePrizeBox*>(list[static_cast<size_t>(i)]->PrizeItem.get());
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->Amount(), 1);
+    EXPECT_EQ(single->Type(), wire::PrizeBoxType::PRO);
+  }
+  EXPECT_EQ(list[3]->PrizeItem, coupon);
+  auto* wild = dynamic_cast<wire::WildCard*>(list[4]->PrizeItem.get());
+  ASSERT_NE(wild, nullptr);
+  EXPECT_EQ(wild->Amount(), 3);
+  // One card per entry once the popup is up.
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  EXPECT_EQ(popup->rewardParent->ChildCount(), 5);
+  // Claiming drops the boxes' entries (no closed box to open) and closes the popup.
+  popup->ClaimRewards();
+  EXPECT_TRUE(popup->Claimed());
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+}
+
+TEST_F(MultiRewardPopupTest, APendingItemLeadsThroughOneSlotOfferBeforeThePopupCloses) {
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  rewards->Add(Reward(Blueprint(), true, 41));
+  MultiRewardPopupScreen* popup = OpenPopup(rewards);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(popup->RewardsList()->Count(), 1);
+  EXPECT_EQ(popup->PendingRewardsList()->Count(), 1);
+  // The back key claims as the button does.
+  Escape();
+  PurchaseSlotsScreen* slots = UntilSlotScreen();
+  ASSERT_NE(slots, nullptr);
+  EXPECT_TRUE(slots->purchaseSlotView->GameObject()->ActiveSelf());
+  EXPECT_FALSE(popup->Shown());
+  int purchased = 0;
+  slots->SlotsPurchased += {slots, [&](int32_t) { ++purchased; }};
+  slots->purchaseSlotView->OnCancel();
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+  EXPECT_FALSE(Ui().DoesScreenExist<PurchaseSlotsScreen>());
+  EXPECT_EQ(purchased, 0);
+  EXPECT_EQ(market_->purchases, 0);
+}
+
+TEST_F(MultiRewardPopupTest, BuyingTwoSlotsFreesTheNextPendingItemAndTheLastGetsItsOwnOffer) {
+  auto recorder = New<EventRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  int32_t fundsBefore = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  for (int32_t id : {51, 52, 53}) rewards->Add(Reward(Blueprint(), true, id));
+  Ptr<RewardPrize> second = (*rewards)[1];
+  MultiRewardPopupScreen* popup = OpenPopup(rewards);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  popup->ClaimRewards();
+  PurchaseSlotsScreen* slots = UntilSlotScreen();
+  ASSERT_NE(slots, nullptr);
+  EXPECT_EQ(popup->PendingRewardsList()->Count(), 2);
+  // The purchase carries the first pending item alone; a slot bought reports 1, and the
+  // popup here counts as two.
+  std::vector<int32_t> fired;
+  slots->SlotsPurchased += {slots, [&](int32_t n) { fired.push_back(n); }};
+  slots->purchaseSlotView->OnBuy();
+  ASSERT_EQ(market_->purchases, 1);
+  EXPECT_EQ(market_->sentQuantity, 1);
+  ASSERT_NE(market_->sentIds, nullptr);
+  ASSERT_EQ(market_->sentIds->Count(), 1);
+  EXPECT_EQ((*market_->sentIds)[0], 51);
+  EXPECT_EQ(fired, std::vector<int32_t>{1});
+  const nlohmann::json* spend = nullptr;
+  for (const auto& [name, attributes] : recorder->events) {
+    if (name == "spend_virtual_currency") spend = &attributes;
+  }
+  ASSERT_NE(spend, nullptr);
+  EXPECT_EQ((*spend)["item_name"], "single_garage_slot");
+  EXPECT_EQ((*spend)["balance"]["funds"], fundsBefore);
+  EXPECT_EQ((*spend)["balance"]["premium_funds"], 500);
+  // Buying one slot leaves the others pending: the second and third each get an offer.
+  ASSERT_TRUE(Until([&] {
+    auto* next = Ui().GetScreen<PurchaseSlotsScreen>();
+    return next && next != slots && next->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_TRUE(second->IsPending);
+  EXPECT_EQ(popup->PendingRewardsList()->Count(), 1);
+  // Two slots bought on this offer: the last pending item fits too and needs no offer.
+  slots = Ui().GetScreen<PurchaseSlotsScreen>();
+  slots->SlotsPurchased.Fire(2);
+  EXPECT_EQ(popup->PendingRewardsList()->Count(), 0);
+  slots->CloseScreen();
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+  EXPECT_FALSE(Ui().DoesScreenExist<PurchaseSlotsScreen>());
+}
+
+TEST_F(MultiRewardPopupTest, AnEmptyListClosesThePopupOnceUpWithInputLockedUntilThen) {
+  MultiRewardPopupScreen* popup = OpenPopup(New<List<Ptr<RewardPrize>>>());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // Allowed, an empty list stays up.
+  popup = OpenPopup(New<List<Ptr<RewardPrize>>>(), true);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(popup->RewardsList()->Count(), 0);
+}
+
+TEST_F(MultiRewardPopupTest, TheSlotOfferHidesWithoutPendingItemsAndAFailureClosesAfterTheAlert) {
+  auto* slots = Ui().Open<PurchaseSlotsScreen>();
+  ASSERT_NE(slots, nullptr);
+  slots->Init(New<List<Ptr<wire::InventoryItem>>>(), true);
+  EXPECT_FALSE(slots->purchaseSlotView->GameObject()->ActiveSelf());
+  slots->CloseScreen();
+  ASSERT_TRUE(UntilGone(PurchaseSlotsScreen::StaticType()));
+
+  market_->refuse = true;
+  slots = Ui().Open<PurchaseSlotsScreen>();
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(New<wire::InventoryItem>());
+  slots->Init(items, true);
+  ASSERT_TRUE(Until([&] { return slots->Shown() && Ui().IsInputEnabled(); }));
+  int purchased = 0;
+  slots->SlotsPurchased += {slots, [&](int32_t) { ++purchased; }};
+  slots->purchaseSlotView->OnBuy();
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  Frames(10);
+  EXPECT_TRUE(Ui().DoesScreenExist<PurchaseSlotsScreen>());
+  alert->Positive();
+  ASSERT_TRUE(UntilGone(PurchaseSlotsScreen::StaticType()));
+  EXPECT_EQ(purchased, 0);
+}
+
+}  // namespace
