@@ -294,7 +294,7 @@ Routine UITestCareer::FinishRaceAndSkipBriefing() {
   std::string buttons = message->GameObject()->Path() + "/Panel/Buttons/";
   co_await Press(buttons + "Button-Next");
   co_await Press(buttons + "Button-OK");
-  // TODO(MultiRewardPopupScreen): the stage rewards' popup, closed with a tap.
+  // The first stage's rewards come without a popup.
 }
 
 Routine UITestCareer::JustRace() {

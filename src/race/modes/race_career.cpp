@@ -17,6 +17,10 @@
 #include "race/race_constants.h"
 #include "race/race_fps_sampler.h"
 #include "race/race_statistics.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/chain.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/CarDetails.h"
@@ -314,18 +318,43 @@ void RaceCareer::ShowCareerScreen() {
   // TODO(TutorialsManager): without stage rewards, a lobby tutorial that can start now
   // leads to the lobby instead.
   // TODO(RacesHelper): the forced early career race may be loaded instead.
-  // TODO(MultiRewardPopupScreen): show the stage rewards, then the prize car's showroom.
   // TODO(LobbyRequestsManager.LobbySync): sync the lobby first, as the career screen reads it.
-  ClearRaceScene({{this, [this]() {
+  // The rewards of a completed stage are shown before the career screen; the first stage's
+  // come without a popup.
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  if (stageRewards) {
+    for (const Ptr<wire::Prize>& prize : *stageRewards) {
+      if (auto items = PrizeExtention::ToRewardPrizes(prize, nullptr)) {
+        for (const Ptr<RewardPrize>& r : *items) rewards->Add(r);
+      }
+    }
+  }
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  int32_t prevStage = profile && profile->Session ? profile->Session->CareerPrevStageIndex : 0;
+  bool popup = !rewards->empty() && prevStage != 0;
+  ClearRaceScene({{this, [this, rewards, popup]() {
                      Ptr<UIManager> ui = uiManager.ptr();
                      if (!ui || !ui->IsInitialized()) return;
-                     ui->LoadScene<CareerScreen>(
-                         SceneName::Lobby,
-                         {{ui, [ui](CareerScreen* screen) {
-                             if (!screen) return;
-                             // Back from the stage list leads to the lobby.
-                             screen->OpenRaceListAfterRace(
-                                 {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
-                           }}});
+                     Callback<> openCareer{
+                         {ui, [ui] {
+                            // TODO(CarShowroom): a prize car among the stage rewards opens the car
+                            // showroom scene instead, with the session's NewCarIndex set to it.
+                            ui->LoadScene<CareerScreen>(
+                                SceneName::Lobby,
+                                {{ui, [ui](CareerScreen* screen) {
+                                    if (!screen) return;
+                                    // Back from the stage list leads to the lobby.
+                                    screen->OpenRaceListAfterRace(
+                                        {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+                                  }}});
+                          }}};
+                     auto* screen = popup ? ui->Open<MultiRewardPopupScreen>() : nullptr;
+                     if (!screen) {
+                       openCareer.Fire();
+                       return;
+                     }
+                     std::string title = Localize("labelStageReward");
+                     screen->Init(title, title, rewards, false);
+                     ui::Chain(screen->OnClosed, std::move(openCareer));
                    }}});
 }

@@ -10,9 +10,12 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/chain.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
 #include "wire/CarSeriesSeriePrizeData.h"
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
@@ -192,11 +195,22 @@ void PrizeBoxManager::ShowCarSeriesReward(Callback<> onClosed) {
     onClosed.Fire();
     return;
   }
-  // TODO(MultiRewardPopupScreen): unless one is open, open it, Init it with the header, body and
-  // rewards (allowEmptyRewards false); when it closes, ClearCarSeriesRecord and call
-  // ShowCarSeriesReward again with onClosed. Until then the award stays for the next chance.
-  Log::InfoFormat("{0}: {1} rewards", shown.header, shown.rewards->Count());
-  onClosed.Fire();
+  UIManager* ui = uiManager.get();
+  if (!ui || ui->DoesScreenExist<MultiRewardPopupScreen>()) {
+    // One popup at a time: the award stays for the next chance.
+    onClosed.Fire();
+    return;
+  }
+  auto* popup = ui->Open<MultiRewardPopupScreen>();
+  if (!popup) {
+    onClosed.Fire();
+    return;
+  }
+  popup->Init(shown.header, shown.body, shown.rewards, false);
+  ui::Chain(popup->OnClosed, Callback<>{{Keep{this}, [this, onClosed] {
+                                           ClearCarSeriesRecord();
+                                           ShowCarSeriesReward(onClosed);
+                                         }}});
 }
 
 PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetCarSeriesOrPrizeBoxRewardPrizes() {

@@ -4,6 +4,7 @@
 
 #include "race/modes/reaction_race_career.h"
 
+#include "career/career_message_screen.h"
 #include "career/career_screen.h"
 #include "engine/ui/ui_controls.h"
 #include "wire/Car.h"
@@ -18,6 +19,7 @@
 #include "player/profile.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics_manager.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
@@ -255,6 +257,47 @@ TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimes
   auto none = offline->CreateRaceResult(nullptr, wire::EventType::RATING_LADDER);
   EXPECT_FALSE(none->Win());
   EXPECT_EQ(none->VerifiedRaceTime(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCareerScreen) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
+  car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  settings->Profile()->Career->SetCurrentStageNr(1);
+  settings->Profile()->Career->SetCurrentRaceNr(9);
+  RaceCareer* race = LoadRace<RaceCareer>();
+  ASSERT_NE(race, nullptr);
+  // The boss race opens with the career's messages; the back key answers each.
+  ASSERT_TRUE(Until([&] {
+    auto* message = Ui().GetScreen<CareerMessageScreen>();
+    if (message && message->Shown() && Ui().IsInputEnabled()) message->OnBackPressed();
+    DragPlayerController* c = race->PlayerController.get();
+    return race->PlayerRaceCar() && c && c->FirstAccelCallback && !message;
+  }));
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  }));
+  ASSERT_NE(race->stageRewards, nullptr);
+  Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_GE(popup->RewardsList()->Count(), 1);
+  popup->ClaimRewards();
+  ASSERT_TRUE(Until([&] {
+    auto* career = Ui().GetScreen<CareerScreen>();
+    return career && career->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_FALSE(Ui().DoesScreenExist<MultiRewardPopupScreen>());
 }
 
 }  // namespace
