@@ -26,7 +26,7 @@ strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   core net player ui cars car_scene render race drift upgrades customization events career shop
   firstrun tutorial
-  rewards teams lobby social realtime services offline automation app)
+  rewards teams lobby social realtime services ads offline automation app)
 
 # Generated wire code (headers and tables from the .thrift files).
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/wire.cmake)

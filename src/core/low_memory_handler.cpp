@@ -23,6 +23,7 @@ void LowMemoryHandler::HandleLowMemoryWarning() {
   if (!initialised_) return;
   LogSink::Write(LogLevel::Warning, "Low memory warning called!");
   OnLowMemory();
+  LowMemoryWarning.Fire();
 }
 
 AndroidLowMemoryHandler::AndroidLowMemoryHandler()

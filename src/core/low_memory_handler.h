@@ -6,6 +6,7 @@
 // activity of the platform bridge. Main thread only.
 #pragma once
 
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 
@@ -26,6 +27,8 @@ class LowMemoryHandler : public Object {
   // The runtime's low-memory warning, once Init has run.
   void HandleLowMemoryWarning();
   bool Initialised() const { return initialised_; }
+  // Fires after OnLowMemory at every warning.
+  Event<> LowMemoryWarning;
 
  private:
   bool initialised_ = false;

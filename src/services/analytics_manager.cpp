@@ -24,5 +24,16 @@ void AnalyticsManager::LogEvent(const std::string& name, const nlohmann::json& a
   }
 }
 
+void AnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
+  auto loggers = loggers_;
+  for (auto& logger : loggers) {
+    try {
+      logger->SetUserProperty(name, value);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
 REFLECT(AnalyticsManager, Object);
 SERVICE(AnalyticsManager)

@@ -13,6 +13,8 @@
 class IAnalyticsLogger : public Object {
  public:
   virtual void LogEvent(const std::string& name, const nlohmann::json& attributes) = 0;
+  // A property of the player that later events carry; loggers without them ignore it.
+  virtual void SetUserProperty(const std::string& name, const std::string& value) {}
 };
 
 class AnalyticsManager : public Object {
@@ -23,6 +25,7 @@ class AnalyticsManager : public Object {
   void RemoveLogger(const Ptr<IAnalyticsLogger>& logger);
   // `attributes` is an object of scalars and nested objects.
   void LogEvent(const std::string& name, const nlohmann::json& attributes);
+  void SetUserProperty(const std::string& name, const std::string& value);
 
  private:
   std::vector<Ptr<IAnalyticsLogger>> loggers_;

@@ -1,0 +1,182 @@
+// The one entry point of the ads framework: it owns the ad provider, decides whether an
+// interstitial or a rewarded ad may be shown now (cooldowns, the purchase rule, filters, the
+// availability switches), shows a rewarded ad with an interstitial as fallback and gives its
+// reward at most once, keeps the banner up while any screen asks for it, counts impressions
+// across runs and reports the ad analytics events.
+//
+// A component on its own persistent object (AMonoSingletonInitializable). Initialized only
+// once its provider is: with the stand-by provider that never happens, so nothing is offered.
+// Times are real seconds since the application started. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ad_info.h"
+#include "ads/ad_provider.h"
+#include "ads/ads_settings.h"
+#include "core/singleton.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+
+// Vetoes interstitials and banners while it answers false.
+class IAdFilter {
+ public:
+  virtual ~IAdFilter() = default;
+  virtual bool CanShowAd() = 0;
+};
+
+struct BannerInsets {
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const BannerInsets&) const = default;
+};
+
+namespace BannerSizeExtensions {
+// Points; std::out_of_range naming "bannerSize" for an unknown size.
+std::pair<float, float> SizeInPoints(BannerSize size, bool isTablet = false);
+bool ForcesPhoneBanner(BannerSize size);
+}  // namespace BannerSizeExtensions
+
+class AdsManager : public AMonoSingletonInitializable<AdsManager> {
+  REFLECTED;
+
+ public:
+  Event<> OnAdOpenedEvent;
+  Event<> OnAdClosedEvent;
+  Event<> OnAdShowFailedEvent;
+  Event<> OnInterstitialAdLoadedEvent;
+  Event<> OnInterstitialAdOpenedEvent;
+  Event<> OnInterstitialAdClosedEvent;
+  Event<> OnInterstitialAdShowFailedEvent;
+  Event<> OnRewardedAdLoadedEvent;
+  Event<> OnRewardedAdOpenedEvent;
+  Event<> OnRewardedAdClosedEvent;
+  Event<> OnRewardedAdShowFailedEvent;
+  Event<> OnBannerAdShowedEvent;
+  Event<> OnBannerAdHiddenEvent;
+  Event<> OnBannerAdDestroyedEvent;
+
+  bool IsInterstitialAdBeingDisplayed() const { return interstitialDisplayed_; }
+  bool IsRewardedAdBeingDisplayed() const { return rewardedDisplayed_; }
+  bool IsBannerAdBeingDisplayed() const { return bannerDisplayed_; }
+  bool IsAdBeingDisplayed() const { return interstitialDisplayed_ || rewardedDisplayed_; }
+
+  // ---- Effective settings: remote key, then the settings record, then the default ----
+  bool UseInterstitialAsRewardedFallback() const;
+  bool DontShowInterstitialAdsIfPlayerMadeIap() const;
+  bool DontShowBannerAdsIfPlayerMadeIap() const;
+  bool DontShowIntrinsicAdsIfPlayerMadeIap() const;
+  bool DestroyBannerOnLowMemory() const;
+  int32_t MinimumMemoryForBanners() const;
+  // Throw std::invalid_argument for a remote text that is not a duration.
+  double InterstitialCooldown() const;
+  double InterstitialCooldownFromSessionStart() const;
+  double InterstitialCooldownAfterRewarded() const;
+  static float AdLoadRetrySeconds();
+  std::optional<std::vector<std::string>> IntrinsicAdProvidersPriorityList() const;
+  // None: every in-scene provider is allowed.
+  std::optional<std::vector<std::string>> IntrinsicAdProvidersList() const;
+  bool AutoInitialize() const;
+
+  // ---- Queries ----
+  bool InterstitialAdAvailable();
+  bool RewardedAdAvailable();
+  bool RewardedAdOrFallbackAvailable();
+  bool AnyAdAvailable() { return InterstitialAdAvailable() || RewardedAdOrFallbackAvailable(); }
+  // The game pauses under a full-screen ad only where the platform needs it (not here).
+  bool ShouldPause() const { return shouldPause_; }
+  bool PlayerMadeIap() const;
+  bool HideIntrinsicAdsDueToIap() const {
+    return DontShowIntrinsicAdsIfPlayerMadeIap() && PlayerMadeIap();
+  }
+  bool IsIntrinsicAdsEnabled() const { return AdsAvailability::IntrinsicAdsEnabled(); }
+  bool AreAdsPermittedByFilters() const;
+  bool IsBannerPermitted() const;
+
+  // ---- Operations ----
+  void Initialize();
+  void SetUserId(const std::string& userId);
+  bool CanShowInterstitialAd();
+  bool ShowInterstitialAd(const std::string& placement);
+  bool CanShowRewardedAd();
+  // The reward runs at most once: when the ad closes after the network granted it (or it was
+  // an interstitial fallback), or at once when the grant comes after the close.
+  bool ShowRewardedAd(std::function<void()> rewardAction, const std::string& placement,
+                      bool forceFallback = false);
+  void ShowBanner(BannerPosition position, BannerSize size);
+  void ResumeBanner();
+  void PauseBanner();
+  void DestroyBanner();
+  void SetBannerBackgroundColor(BannerColor color);
+  void RefreshBannerVisibility();
+  std::pair<float, float> GetBannerSizeInPixels() const;
+  std::optional<BannerInsets> GetBannerScreenRectOffset() const;
+  void RegisterInterstitialAdFilter(std::shared_ptr<IAdFilter> filter);
+  void UnregisterInterstitialAdFilter(const std::shared_ptr<IAdFilter>& filter);
+  void OnLowMemory();
+
+  const Ptr<AAdProvider>& Provider() const { return adProvider_; }
+  const AdsSaveDataController& SaveData() const { return *adsSaveData_; }
+  int32_t BannerStack() const { return bannerStack_; }
+
+  // Makes the provider for a settings record that asks for mediation; none where this build
+  // has no mediation layer, so the stand-by provider is used.
+  using MediationProviderFactory = std::function<Ptr<AAdProvider>(SceneObject&)>;
+  static void SetMediationProviderFactory(MediationProviderFactory factory);
+  // Where the purchase state comes from; false without one.
+  static void SetPlayerMadeIapSource(std::function<bool()> source);
+  // Seconds since start; the runtime's real clock unless replaced (tests).
+  static void SetClock(std::function<double()> clock);
+  static double Now();
+
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  void OnAdProviderInitialized();
+  void Pause();
+  void Unpause();
+  void GiveReward();
+  void Subscribe();
+  void Unsubscribe();
+
+  void HandleInterstitialLoaded(const AdInfo& info);
+  void HandleInterstitialOpened(const AdInfo& info);
+  void HandleInterstitialClosed(const AdInfo& info, bool showFailed);
+  void HandleRewardedLoaded(const AdInfo& info);
+  void HandleRewardedOpened(const AdInfo& info);
+  void HandleRewardedClosed(const AdInfo& info, bool showFailed);
+  void HandleReward();
+  void HandleBannerLoaded();
+  void HandleBannerShowed();
+  void HandleBannerHidden();
+  void HandleBannerDestroyed();
+
+  bool triedToInitialize_ = false;
+  bool usingFallback_ = false;
+  std::optional<double> lastInterstitialClosedTime_;
+  std::optional<double> lastRewardedClosedTime_;
+  std::optional<float> previousTimeScale_;
+  std::function<void()> rewardAction_;
+  std::vector<std::shared_ptr<IAdFilter>> interstitialAdFilters_;
+  std::unique_ptr<AdsSaveDataController> adsSaveData_;
+  Ptr<AAdProvider> adProvider_;
+  Ptr<AdsSettings> settings_;
+  bool isBannerLoaded_ = false;
+  int32_t bannerStack_ = 0;
+  BannerPosition bannerPosition_ = BannerPosition::Top;
+  BannerSize bannerSize_ = BannerSize::Standard;
+  bool isBannerPermittedByMemory_ = true;
+  bool wasGiveRewardCallbackInvoked_ = false;
+  bool interstitialDisplayed_ = false;
+  bool rewardedDisplayed_ = false;
+  bool bannerDisplayed_ = false;
+  bool shouldPause_ = false;
+  bool subscribed_ = false;
+};

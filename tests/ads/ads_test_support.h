@@ -1,0 +1,156 @@
+// Shared pieces of the ads tests: a data folder of its own, a clean injector with remote values
+// the test sets, the analytics events that reached the analytics manager, and a scripted ad
+// provider whose readiness and events the test drives.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ads/ad_provider.h"
+#include "ads/ads_manager.h"
+#include "ads/ads_settings.h"
+#include "core/injector.h"
+#include "engine/runtime/log_sink.h"
+#include "platform/data_folders.h"
+#include "services/analytics_manager.h"
+#include "services/remote_config_manager.h"
+
+namespace ads_testing {
+
+struct RecordedEvent {
+  std::string name;
+  nlohmann::json attributes;
+};
+
+class RecordingLogger : public IAnalyticsLogger {
+ public:
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.push_back({name, attributes});
+  }
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    properties[name] = value;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.name);
+    return names;
+  }
+  std::vector<RecordedEvent> events;
+  std::map<std::string, std::string> properties;
+};
+
+// Ready when the test says so; shows record what was asked and fire nothing by themselves.
+class ScriptedAdProvider : public AAdProvider {
+  REFLECTED;
+
+ public:
+  std::string Name() const override { return "Scripted"; }
+  bool IsInterstitialAdAvailable() override { return interstitialReady; }
+  bool IsRewardedAdAvailable() override { return rewardedReady; }
+  void Initialize() override { ++initializeCalls; }
+  void SetUserId(const std::string& id) override { userId = id; }
+  void CreateBanner(BannerPosition, BannerSize size) override {
+    ++bannersCreated;
+    createdSize = size;
+  }
+  void DestroyBanner() override { ++bannersDestroyed; }
+  void HideBanner() override {
+    bannerVisible = false;
+    OnBannerAdHidden();
+  }
+  void UnhideBanner() override {
+    bannerVisible = true;
+    OnBannerAdShowed();
+  }
+  void SetBannerBackgroundColor(BannerColor) override {}
+
+  void ReportInitialized() { SetIsInitialized(true); }
+  // The ad the last show asked for opens, then closes (or fails to show).
+  void OpenShown() {
+    AdInfo info(Name(), lastShowWasRewarded ? "rewarded" : "interstitial");
+    if (lastShowWasRewarded)
+      OnRewardedAdOpened(info);
+    else
+      OnInterstitialAdOpened(info);
+  }
+  void CloseShown(bool showFailed = false) {
+    AdInfo info(Name(), lastShowWasRewarded ? "rewarded" : "interstitial");
+    if (lastShowWasRewarded)
+      OnRewardedAdClosed(info, showFailed);
+    else
+      OnInterstitialAdClosed(info, showFailed);
+  }
+
+  bool interstitialReady = false;
+  bool rewardedReady = false;
+  int initializeCalls = 0;
+  std::string userId;
+  int bannersCreated = 0;
+  int bannersDestroyed = 0;
+  std::optional<BannerSize> createdSize;
+  bool bannerVisible = false;
+  std::vector<std::string> shownPlacements;
+  bool lastShowWasRewarded = false;
+
+ protected:
+  void ProviderShowInterstitialAd(const std::string& placement) override {
+    shownPlacements.push_back(placement);
+    lastShowWasRewarded = false;
+  }
+  void ProviderShowRewardedAd(const std::string& placement) override {
+    shownPlacements.push_back(placement);
+    lastShowWasRewarded = true;
+  }
+};
+
+class AdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-ads-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    DependencyInjector::ClearCache();
+    AdsAvailability::ResetStatics();
+    logger_ = New<RecordingLogger>();
+    DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(logger_);
+    remote_ = DependencyInjector::Resolve<RemoteConfigManager>();
+    remote_->SetDefaultValues(nlohmann::json::object());
+    AdsManager::SetClock([this] { return now_; });
+    AdsManager::SetPlayerMadeIapSource([this] { return playerMadeIap_; });
+    logObserver_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Warning) warnings_.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    LogSink::RemoveObserver(logObserver_);
+    AdsManager::SetClock({});
+    AdsManager::SetPlayerMadeIapSource({});
+    AdsManager::SetMediationProviderFactory({});
+    AdsSettings::SetLoader({});
+    AdsAvailability::ResetStatics();
+    DependencyInjector::ClearCache();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  void SetRemote(const nlohmann::json& values) { remote_->AddDefaultValues(values); }
+  bool Warned(const std::string& text) const {
+    for (const auto& w : warnings_)
+      if (w.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path folder_;
+  Ptr<RecordingLogger> logger_;
+  Ptr<RemoteConfigManager> remote_;
+  double now_ = 1000;
+  bool playerMadeIap_ = false;
+  int logObserver_ = 0;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace ads_testing
