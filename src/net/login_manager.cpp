@@ -2,6 +2,9 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/sign_in_helpers.h"
+#include "core/system_tools.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/funnel_steps.h"
@@ -15,11 +18,13 @@
 #include "net/lobby_requests_manager.h"
 #include "net/password.h"
 #include "net/player_manager.h"
+#include "platform/services/sign_in.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/firebase_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -59,11 +64,33 @@ namespace {
 wire::Bytes ToBytes(std::string_view s) {
   return wire::Bytes(s.begin(), s.end());
 }
+
+std::string FailureMessage(const Failure& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "null";
+  }
+}
 }  // namespace
 
 void LoginManager::InitProfile(const Ptr<Profile>& profile, const std::string& hash) {
   profile->SetPasswordHash(hash);
   settings->SetProfile(profile);
+}
+
+Ptr<Profile> LoginManager::TakeProfile(int64_t userId, const std::string& hash) {
+  auto profile = settings->GetProfile(userId);
+  if (!profile) profile = New<Profile>(settings.get(), userId, std::string());
+  InitProfile(profile, hash);
+  return profile;
+}
+
+Client::PrivacyPolicyError LoginManager::PrivacyPolicyHandler() {
+  return {{Keep{this}, [this](Ptr<wire::LoginRequest> r, Client::LoginSuccess s,
+                              Client::LoginFailure fl) { OnPrivacyPolicyError(r, s, fl); }}};
 }
 
 void LoginManager::LoginActiveProfile() {
@@ -224,12 +251,9 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
   playerManager->Sync(
       {{Keep{this},
         [this, newPlayer, beforeRaceTutorial, onDone] {
-          // TODO(NotificationManager), TODO(AnzuManager): the common steps after a sync.
-          // The push token goes to the server; its renewal does not hold the chain.
-          Ptr<FirebaseManager> push = DependencyInjector::Resolve<FirebaseManager>();
-          push->IsUserExist = true;
-          push->SendToken();
-          if (!beforeRaceTutorial) push->CreateNewToken();
+          OnPlayerSync();
+          // The push token's renewal does not hold the chain.
+          if (!beforeRaceTutorial) DependencyInjector::Resolve<FirebaseManager>()->CreateNewToken();
           playerCreated_ = true;
           if (newPlayer) {
             lobbyRequests->LobbyPreSync();
@@ -243,6 +267,218 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
               {{Keep{this}, [this, onDone] { LoadCurrentScene(false, onDone); }}});
         }}},
       {{Keep{this}, [this](Failure f) { OnFail(f); }}});
+}
+
+void LoginManager::OnPlayerSync() {
+  // TODO(NotificationManager): CacheAlreadyScheduled, then PausePendingNotifications.
+  // TODO(AnzuManager): Init.
+  if (!systemTools->IsMouseOrTouchscreenPresent() && !systemTools->IsGamepadPresent())
+    tickers->ShowMessage("errorGamepadNotFound");
+  // A push token that arrives later is sent at once; a known one goes now.
+  Ptr<FirebaseManager> push = DependencyInjector::Resolve<FirebaseManager>();
+  push->IsUserExist = true;
+  push->SendToken();
+}
+
+// --- platform and social sign-ins ---
+
+void LoginManager::OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
+                                        Callback<bool> onSuccess) {
+  privacyPolicyRejected_ = false;
+  IsAuthProcessing = false;
+  TakeProfile(userId, hash);
+  // Failures of the syncs have been shown by the error handler; the sign-in ends there.
+  playerManager->Sync({{Keep{this},
+                        [this, newPlayer, onSuccess] {
+                          lobbyRequests->LobbySync(
+                              {{Keep{this},
+                                [this, newPlayer, onSuccess](Ptr<wire::LobbySyncResponse>) {
+                                  OnPlayerSync();
+                                  onSuccess.Fire(newPlayer);
+                                  OnPlayerLoggedIn.Fire();
+                                }}},
+                              nullptr);
+                        }}},
+                      nullptr);
+}
+
+void LoginManager::LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure) {
+  facebookClient->Login(
+      {{Keep{this}, [this, onSuccess, onFailure](std::string accessToken, std::string) {
+          auto request = New<wire::LoginRequest>();
+          request->SetFacebookAccessToken(std::move(accessToken));
+          request->SetPrivacyPolicyTimestamp(0);
+          client->Login(
+              request,
+              {{Keep{this},
+                [this, onSuccess](int64_t userId, std::string hash, bool newPlayer, std::string) {
+                  OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
+                }}},
+              {{Keep{this},
+                [this, onFailure](Failure) {
+                  facebookClient->Logout();
+                  onFailure.Fire();
+                }}},
+              PrivacyPolicyHandler());
+        }}});
+}
+
+void LoginManager::LoginGoogle(Callback<bool> onSuccess, Callback<> onLoginFailure) {
+  IsAuthProcessing = true;
+  AccountPicked picked{
+      {Keep{this},
+       [this, onSuccess, onLoginFailure](bool okPressed, std::string googleId, std::string token) {
+         if (!okPressed) {
+           Log::ReleaseInfo("[GoogleLogin] LoginGoogle: account picker cancelled");
+           IsAuthProcessing = false;
+           onLoginFailure.Fire();
+           return;
+         }
+         Log::ReleaseInfo(Format(
+             "[GoogleLogin] LoginGoogle: sending login request to server (googleId = {0}, token "
+             "length = {1})",
+             googleId, static_cast<int32_t>(token.size())));
+         // The previous profile comes back when this login does not end in another one.
+         Ptr<Profile> previous = settings->Profile();
+         settings->ResetActiveProfile();
+         auto restore = [this, previous] {
+           if (previous && !settings->Profile()) settings->SetProfile(previous);
+         };
+         auto request = New<wire::LoginRequest>();
+         request->SetGoogleIdToken(std::move(token));
+         request->SetPrivacyPolicyTimestamp(0);
+         client->Login(
+             request,
+             {{Keep{this},
+               [this, onSuccess, googleId](int64_t userId, std::string hash, bool newPlayer,
+                                           std::string) {
+                 Log::ReleaseInfo(
+                     Format("[GoogleLogin] LoginGoogle: server login succeeded (userId = {0}, "
+                            "newProfile = "
+                            "{1})",
+                            userId, newPlayer ? "True" : "False"));
+                 OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
+                 if (const auto& profile = settings->Profile()) profile->SetGoogleId(googleId);
+               }}},
+             {{Keep{this},
+               [this, restore](Failure failure) {
+                 Log::ReleaseInfo(Format("[GoogleLogin] LoginGoogle: server login failed: {0}",
+                                         failure ? FailureMessage(failure) : std::string("null")));
+                 restore();
+                 OnFail(failure);
+               }}},
+             {{Keep{this},
+               [this, restore, onLoginFailure](Ptr<wire::LoginRequest> r, Client::LoginSuccess s,
+                                               Client::LoginFailure fl) {
+                 Log::ReleaseInfo("[GoogleLogin] LoginGoogle: privacy policy acceptance required");
+                 IsAuthProcessing = false;
+                 restore();
+                 OnPrivacyPolicyError(r, s, fl);
+                 onLoginFailure.Fire();
+               }}});
+       }}};
+  Callback<> failed{{Keep{this}, [onLoginFailure] {
+                       IsAuthProcessing = false;
+                       onLoginFailure.Fire();
+                     }}};
+  try {
+    googleLogin->LaunchAccountPicker(true, picked, failed);
+  } catch (...) {
+    IsAuthProcessing = false;
+    throw;
+  }
+}
+
+void LoginManager::LoginAppleId(Callback<bool> onSuccess, Callback<> onLoginFailure) {
+  // TODO(AppleSignIn): start the platform's Apple sign-in and, once it completes, send its
+  // identity token as `appleIdToken` (a login that ends like Google's: OnSocialLoginSuccess,
+  // OnFail, or the privacy step and then onLoginFailure). No platform here offers it, so the
+  // sign-in does not complete.
+  (void)onSuccess;
+  onLoginFailure.Fire();
+}
+
+void LoginManager::LoginHuaweiId(Callback<bool> onSuccess, Callback<> onLoginFailure) {
+  IsAuthProcessing = true;
+  huaweiLogin->LoginIntoHMS(
+      {{Keep{this},
+        [this, onSuccess, onLoginFailure] { SendHuaweiLoginRequest(onSuccess, onLoginFailure); }}},
+      {{Keep{this}, [onLoginFailure] {
+          IsAuthProcessing = false;
+          onLoginFailure.Fire();
+        }}});
+}
+
+void LoginManager::SendHuaweiLoginRequest(Callback<bool> onSuccess, Callback<> onLoginFailure) {
+  auto request = New<wire::LoginRequest>();
+  // TODO(HuaweiLoginHelper): the helper's sign-in data (time stamp, player id, signature),
+  // passed on unchanged as `huaweiLogin`.
+  request->SetPrivacyPolicyTimestamp(0);
+  client->Login(
+      request,
+      {{Keep{this},
+        [this, onSuccess](int64_t userId, std::string hash, bool newPlayer, std::string) {
+          OnSocialLoginSuccess(userId, hash, newPlayer, onSuccess);
+        }}},
+      {{Keep{this}, [this](Failure f) { OnFail(f); }}},
+      {{Keep{this}, [this, onLoginFailure](Ptr<wire::LoginRequest> r, Client::LoginSuccess s,
+                                           Client::LoginFailure fl) {
+          IsAuthProcessing = false;
+          OnPrivacyPolicyError(r, s, fl);
+          onLoginFailure.Fire();
+        }}});
+}
+
+void LoginManager::RegisterNewGameCenterPlayer(Ptr<wire::GameCenterIdentityVerification> param,
+                                               Callback<bool> callback) {
+  auto request = New<wire::LoginRequest>();
+  request->SetGameCenterIdentityVerification(std::move(param));
+  request->SetPrivacyPolicyTimestamp(0);
+  client->Login(
+      request,
+      {{Keep{this},
+        [this, callback](int64_t userId, std::string hash, bool, std::string) {
+          InitProfile(New<Profile>(settings.get(), userId, std::string()), hash);
+          playerManager->Sync(
+              {{Keep{this},
+                [this, callback] {
+                  OnLoginSuccess(true, false, {{Keep{this}, [callback] { callback.Fire(true); }}});
+                }}},
+              {{Keep{this}, [callback](Failure) { callback.Fire(false); }}});
+        }}},
+      {{Keep{this}, [callback](Failure) { callback.Fire(false); }}}, PrivacyPolicyHandler());
+}
+
+void LoginManager::LoginGameCenter(Ptr<wire::GameCenterIdentityVerification> param,
+                                   Callback<GCLoginResult> callback) {
+  auto request = New<wire::LoginRequest>();
+  request->SetGameCenterIdentityVerification(std::move(param));
+  request->SetDoNotCreateNewProfile(true);
+  request->SetPrivacyPolicyTimestamp(0);
+  client->Login(request,
+                {{Keep{this},
+                  [this, callback](int64_t userId, std::string hash, bool newPlayer, std::string) {
+                    Log::ReleaseInfo("Client logged in with GC " + std::to_string(userId) +
+                                     "\t new profile " + (newPlayer ? "True" : "False"));
+                    if (newPlayer) {
+                      callback.Fire(GCLoginResult::GameCenterIdIsFree);
+                      return;
+                    }
+                    auto profile = settings->GetProfile(userId);
+                    if (!profile) {
+                      profile = New<Profile>(settings.get(), userId, std::string());
+                      profile->SetGameCenterId(
+                          platform::Installed<platform::GameServices>::Get().AccountId());
+                    }
+                    InitProfile(profile, hash);
+                    callback.Fire(GCLoginResult::ProfileLoggedInSettings);
+                  }}},
+                {{Keep{this},
+                  [callback](Failure) {
+                    Log::ReleaseInfo("Login failed");
+                    callback.Fire(GCLoginResult::Error);
+                  }}},
+                PrivacyPolicyHandler());
 }
 
 void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {

@@ -14,12 +14,26 @@
 
 class ApplicationEventDispatcher;
 class Client;
+class FacebookClient;
+class GooglePlusLoginHelper;
+class HuaweiLoginHelper;
+class SystemTools;
+class TickersManager;
 class InformingScreen;
 class LobbyRequestsManager;
 class PlayerManager;
 class Profile;
 class Settings;
 class UIManager;
+
+// What a platform game-service login found; values as stored.
+enum class GCLoginResult {
+  FakeGcManager = 0,
+  UserIsntLoggedIn = 1,
+  Error = 2,
+  GameCenterIdIsFree = 3,
+  ProfileLoggedInSettings = 4,
+};
 
 class LoginManager : public Object {
   REFLECTED;
@@ -41,6 +55,24 @@ class LoginManager : public Object {
                                     Callback<> onSuccess, Callback<Failure> onFailure);
   void LoadCurrentScene(bool isNewUser, Callback<> onDone);
 
+  // Platform and social sign-ins: the provider's sign-in, the game login, a sync and a lobby
+  // sync, then `onSuccess` with whether the server made a new profile; no scene is loaded.
+  // Facebook ends a failed login in `onFailure`; Google, Apple and Huawei end it in the
+  // failure step, and call `onLoginFailure` when the provider's sign-in did not complete. A
+  // failed or refused Google login makes the profile that was active before it active again.
+  virtual void LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure);
+  // Throws GoogleLoginException when the store's services are missing.
+  virtual void LoginGoogle(Callback<bool> onSuccess, Callback<> onLoginFailure);
+  virtual void LoginAppleId(Callback<bool> onSuccess, Callback<> onLoginFailure);
+  virtual void LoginHuaweiId(Callback<bool> onSuccess, Callback<> onLoginFailure);
+  // A new account bound to the platform's game-service player, then the chain after a login;
+  // true once the chain reaches its scene step.
+  void RegisterNewGameCenterPlayer(Ptr<wire::GameCenterIdentityVerification> param,
+                                   Callback<bool> callback);
+  // Logs in the account bound to that player, without making one and without a sync.
+  void LoginGameCenter(Ptr<wire::GameCenterIdentityVerification> param,
+                       Callback<GCLoginResult> callback);
+
   // The first tutorial race: the race waits for IsFirstTutorComplete before its intro and,
   // once IsPlayerCreated, calls ShowTutorialMessageAfterRace when it has ended.
   void ShowTutorialMessageAfterRace();
@@ -54,6 +86,11 @@ class LoginManager : public Object {
   Inject<LobbyRequestsManager> lobbyRequests{this};
   Inject<UIManager> uiManager{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
+  Inject<FacebookClient> facebookClient{this};
+  Inject<GooglePlusLoginHelper> googleLogin{this};
+  Inject<HuaweiLoginHelper> huaweiLogin{this};
+  Inject<SystemTools> systemTools{this};
+  Inject<TickersManager> tickers{this};
 
  protected:
   void OnPrivacyPolicyError(Ptr<wire::LoginRequest> request,
@@ -64,6 +101,17 @@ class LoginManager : public Object {
  private:
   void OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone);
   void InitProfile(const Ptr<Profile>& profile, const std::string& hash);
+  // The stored profile of the id, or a new one with an empty hash; the hash is stored and the
+  // profile made active.
+  Ptr<Profile> TakeProfile(int64_t userId, const std::string& hash);
+  void OnSocialLoginSuccess(int64_t userId, const std::string& hash, bool newPlayer,
+                            Callback<bool> onSuccess);
+  // The steps after every sync of a login.
+  void OnPlayerSync();
+  Callback<Ptr<wire::LoginRequest>, Callback<int64_t, std::string, bool, std::string>,
+           Callback<Failure>>
+  PrivacyPolicyHandler();
+  void SendHuaweiLoginRequest(Callback<bool> onSuccess, Callback<> onLoginFailure);
   void StartNewInstall();
   void OnPrivacyRejected();
   void OpenInformingScreen();

@@ -10,6 +10,7 @@
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "core/options.h"
+#include "core/sign_in_helpers.h"
 #include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
@@ -212,6 +213,71 @@ TEST(ClientTest, TakenOverSessionDropsTheRequestsAndAsksForAFullResync) {
   EXPECT_TRUE(device.client()->SessionReplaced());
   EXPECT_EQ(device.settings()->Profile()->Version(), 0);
   EXPECT_EQ(device.settings()->Cars()->Version, 0);
+}
+
+// The store's account picker: picks the account with the token the test chose, or cancels.
+class PickingHelper : public GooglePlusLoginHelper {
+ public:
+  std::string token;
+  bool cancel = false;
+  void LaunchAccountPicker(bool, AccountPicked success, Callback<>) override {
+    success.Fire(!cancel, cancel ? std::string() : "g-77", cancel ? std::string() : token);
+  }
+};
+
+TEST(ClientTest, GoogleSignInSwitchesProfilesAndAFailedOneKeepsThePrevious) {
+  TestServer server({.records = true});
+  TempDir dir;
+  Device device(server, dir.path);
+  Register(device);
+  Ptr<Profile> before = device.settings()->Profile();
+  ASSERT_TRUE(before);
+
+  auto picker = New<PickingHelper>();
+  DependencyInjector::ReplaceComponent<GooglePlusLoginHelper>(picker);
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  auto owner = New<Object>();
+  int failures = 0;
+  std::optional<bool> succeeded;
+  Callback<bool> onSuccess{{Keep{owner}, [&](bool newPlayer) { succeeded = newPlayer; }}};
+  Callback<> onFailure{{Keep{owner}, [&] { ++failures; }}};
+
+  picker->cancel = true;
+  login->LoginGoogle(onSuccess, onFailure);
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(LoginManager::IsAuthProcessing);
+  EXPECT_EQ(device.settings()->Profile(), before);
+
+  // The server refuses the token: the profile that was active comes back.
+  picker->cancel = false;
+  picker->token = "refused";
+  login->LoginGoogle(onSuccess, onFailure);
+  EXPECT_FALSE(device.settings()->Profile());  // cleared while the request is out
+  ASSERT_TRUE(device.Pump([&] { return device.settings()->Profile() != nullptr; }));
+  EXPECT_EQ(device.settings()->Profile(), before);
+  EXPECT_FALSE(LoginManager::IsAuthProcessing);
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(failures, 1);  // a server failure goes to the failure step, not the caller
+
+  picker->token = "token-of-g77";
+  login->LoginGoogle(onSuccess, onFailure);
+  // The new account is active with the picked id once the login is answered (the sync's
+  // profile, which this server sends without the id, replaces the record later).
+  ASSERT_TRUE(device.Pump(
+      [&] { return device.settings()->Profile() && device.settings()->Profile() != before; }));
+  EXPECT_EQ(device.settings()->Profile()->GoogleId(), "g-77");
+  EXPECT_FALSE(succeeded);  // only after the sync and the lobby sync
+  ASSERT_TRUE(device.Pump([&] { return succeeded.has_value(); }));
+  EXPECT_TRUE(*succeeded);
+  auto after = device.settings()->Profile();
+  ASSERT_TRUE(after);
+  EXPECT_NE(after->Id(), before->Id());
+  EXPECT_EQ(after->PasswordHash().size(), 20u);
+  auto stats = server.Control("stats");
+  std::vector<int> ops;
+  for (auto& r : stats["requests"]) ops.push_back(r["op"]);
+  ASSERT_GE(ops.size(), 3u);
+  EXPECT_EQ(std::vector<int>(ops.end() - 3, ops.end()), (std::vector<int>{0, 0, 1}));
 }
 
 TEST(ClientTest, PasswordValues) {

@@ -482,6 +482,19 @@ class Handler(socketserver.BaseRequestHandler):
                         not hmac.compare_digest(user["hash"], req.password):
                     return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
                 user_id = req.userId
+            elif req.googleIdToken:
+                # A store account's id token: "refused" is refused, any other names its own
+                # account, made on its first login.
+                if req.googleIdToken == "refused":
+                    return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
+                accounts = st.__dict__.setdefault("google_accounts", {})
+                user_id = accounts.get(req.googleIdToken)
+                if user_id is None:
+                    user_id = st.next_user
+                    st.next_user += 1
+                    accounts[req.googleIdToken] = user_id
+                    st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0}
+                    new_profile = True
             elif req.password is not None and not req.usernameOrEmail:
                 user_id = st.next_user
                 st.next_user += 1
@@ -491,8 +504,9 @@ class Handler(socketserver.BaseRequestHandler):
             else:
                 return r.make("LoginResponse", error=AUTHENTICATION_ERROR)
             sid = self.open_session(user_id)
+        fields = {"password": st.users[user_id]["hash"]} if req.googleIdToken else {}
         return r.make("LoginResponse", userId=user_id, sessionId=sid, newProfile=new_profile,
-                      version="test-1")
+                      version="test-1", **fields)
 
     def require_session(self, name):
         if self.session is None or self.session["replaced"]:
