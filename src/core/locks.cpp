@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "player/profile.h"
+#include "wire/CarClassTier.h"
+#include "wire/CustomizationAsset.h"
 #include "wire/schema.h"
 
 Locks::Locks(const wire::Bytes& bytes) {
@@ -51,7 +54,7 @@ bool Locks::IsCarUnlocked(wire::CarClass carClass, wire::Tier tier) const {
       break;
   }
   if (!letter) throw std::out_of_range(std::to_string(static_cast<int32_t>(tier)));
-  std::string name = std::string("CAR_CLASS_") + letter + "_" +
+  std::string name = std::string(CAR_CLASS_PREFIX) + letter + "_" +
                      std::string(wire::Describe(carClass).NameOf(static_cast<int32_t>(carClass)));
   auto upper = [](std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -64,4 +67,25 @@ bool Locks::IsCarUnlocked(wire::CarClass carClass, wire::Tier tier) const {
     if (upper(std::string(info.entries[i].name)) == name)
       return unlocked_.count(info.entries[i].value) > 0;
   return false;
+}
+
+bool Locks::IsCarUnlocked(const wire::CarClassTier& pair) const {
+  return IsCarUnlocked(pair.CarClass(), pair.Tier());
+}
+
+bool Locks::IsPurchaseForbidden(const wire::CustomizationAsset& asset, const Profile& profile) {
+  if (!asset.BuyingUnlockable()) return false;
+  const auto unlocked = profile.CustomizationAssetsUnlockedForPurchase();
+  return std::find(unlocked.begin(), unlocked.end(), asset.Id()) == unlocked.end();
+}
+
+wire::Bytes Locks::ToBits(const std::set<int32_t>& content) {
+  wire::Bytes bytes;
+  for (int32_t i : content) {
+    if (i < 0) continue;
+    const size_t at = static_cast<size_t>(i) / 8;
+    if (bytes.size() <= at) bytes.resize(at + 1, 0);
+    bytes[at] |= static_cast<uint8_t>(1u << (i % 8));
+  }
+  return bytes;
 }

@@ -6,6 +6,7 @@
 
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
 #include "events/game_event.h"
@@ -625,8 +626,11 @@ void GameEventManager::GetClanRaceStats(const Ptr<PlayerCar>& car,
 
 bool GameEventManager::CheckTeamEventsLocked(std::string& messageKey) {
   messageKey.clear();
-  // TODO(Locks): "errorTeamEventsLocked" and true while EVENT_GROUP_TEAM is not unlocked for
-  // the profile.
+  if (settings && settings->Profile() &&
+      !settings->Profile()->Locks().IsUnlocked(wire::UnlockableContent::EVENT_GROUP_TEAM)) {
+    messageKey = "errorTeamEventsLocked";
+    return true;
+  }
   auto car = CurrentCar();
   if (car && car->HasEventOfType(wire::EventType::TEAM_TOURNAMENT)) {
     messageKey = "labelTeamEventsCurrentlyStarted";

@@ -1,5 +1,7 @@
 #include "offline/offline_mode_manager.h"
 
+#include <set>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -7,7 +9,9 @@
 #include "cars/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
+#include "core/base_types_extensions.h"
 #include "core/device_clock.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
@@ -245,8 +249,16 @@ void OfflineModeManager::ReplaceComponents() {
 }
 
 void OfflineModeManager::AddUnlockableContent() {
-  // TODO(Locks): add every UnlockableContent to the active profile's unlocked-content set,
-  // then remove EVENT_GROUP_DRIFT and SUSPENSION_TUNING.
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  // Every feature but the drift events and suspension tuning, which offline play lacks. The
+  // record's bits are what every service reads the locks from.
+  std::set<int32_t> content = profile->Locks().UnlockedContent();
+  for (int32_t value : BaseTypesExtensions::DeclaredValues<wire::UnlockableContent>())
+    content.insert(value);
+  content.erase(static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_DRIFT));
+  content.erase(static_cast<int32_t>(wire::UnlockableContent::SUSPENSION_TUNING));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(content));
 }
 
 void OfflineModeManager::AddDefaultCustomizationPrice() {

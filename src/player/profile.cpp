@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "core/locks.h"
 #include "core/log.h"
 #include "player/credential_seal.h"
 #include "player/cross_session_data.h"
@@ -142,8 +143,8 @@ void Profile::CommonInitialState() {
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
   TeamChat = New<::TeamChat>(settings_.get());
-  // TODO(Locks): unlocked content from the record's unlockedContent;
-  // TODO(CompletedTutorialsValidator): completed tutorials from the record.
+  // TODO(CompletedTutorialsValidator): completed tutorials from the record. The unlocked
+  // content is read from the record (Locks()).
 }
 
 Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
@@ -216,6 +217,15 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   NewUpgrades->Read(data->NewUpgrades(), profile_);
   NewStorageItems = New<NewStorageItemsDataController>();
   NewStorageItems->Read(data->NewStorageItems(), profile_);
+}
+
+const ::Locks& Profile::Locks() const {
+  const wire::Bytes& bits = profile_->UnlockedContent();
+  if (!locks_ || locksBits_ != static_cast<const std::vector<uint8_t>&>(bits)) {
+    locks_ = std::make_shared<const ::Locks>(bits);
+    locksBits_ = bits;
+  }
+  return *locks_;
 }
 
 int64_t Profile::Id() const {
@@ -306,8 +316,8 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
       profile_->SetCompletedTutorials(update->CompletedTutorials());
     if (update->HasMails()) profile_->SetMails(update->Mails());
   }
-  // TODO(CompletedTutorialsValidator): re-read completedTutorials; TODO(Locks): rebuild from
-  // unlockedContent.
+  // TODO(CompletedTutorialsValidator): re-read completedTutorials. Locks() follows the
+  // record's unlocked-content bits by itself.
   if (oldVersion == 0 && update->Version() > 1) {
     for (const auto& car : PlayerCars->Items())
       if (car) CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());

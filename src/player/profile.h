@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class NewUpgradesDataController;
 class PlayerCars;
 class Session;
 class Settings;
+class Locks;
 class TeamChat;
 
 class Profile : public Object {
@@ -54,6 +56,9 @@ class Profile : public Object {
   Event<> OnProfileUpdated;
 
   const Ptr<wire::Profile>& Thrift() const { return profile_; }
+  // The content the server has unlocked for the player, read from the record's bits; made
+  // again whenever those bits have changed.
+  const ::Locks& Locks() const;
   int64_t Id() const;
   void SetId(int64_t id);
   int32_t Version() const;
@@ -326,6 +331,8 @@ class Profile : public Object {
 
   Ref<Settings> settings_;
   Ptr<wire::Profile> profile_;
+  mutable std::shared_ptr<const ::Locks> locks_;
+  mutable std::vector<uint8_t> locksBits_;
   std::string passwordHash_;
   // A stored credential that could not be opened: kept until a new one replaces it.
   std::string unopenedPasswordHash_;

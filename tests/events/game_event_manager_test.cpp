@@ -11,6 +11,7 @@
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "core/locks.h"
 #include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "events/game_event_model.h"
@@ -30,6 +31,7 @@
 #include "wire/LeagueLeaderboardStats.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
@@ -295,6 +297,10 @@ TEST_F(GameEventManagerTest, RestrictionMessagesByCode) {
 TEST_F(GameEventManagerTest, TeamEventsAreLockedWhileTheCarRacesOneOrNoneIsOpen) {
   std::string key = "stale";
   Sync(Car(11), AllEvents({}));
+  EXPECT_TRUE(manager_->CheckTeamEventsLocked(key));  // the team events are not unlocked
+  EXPECT_EQ(key, "errorTeamEventsLocked");
+  profile_->Thrift()->SetUnlockedContent(
+      Locks::ToBits({static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_TEAM)}));
   EXPECT_TRUE(manager_->CheckTeamEventsLocked(key));  // only a locked team model
   EXPECT_EQ(key, "");
   Sync(Car(11), AllEvents({Record(4, EventType::TEAM_TOURNAMENT)}));

@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "car_scene/car_factory.h"
+#include "core/base_types_extensions.h"
 #include "core/device_clock.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
@@ -103,7 +105,14 @@ TEST_F(OfflineModeTest, EntryBuildsOneStockCarAndTheOfflinePlayer) {
   ASSERT_TRUE(ratio);
   EXPECT_EQ(ratio->WonRaces(), 80);
   EXPECT_EQ(ratio->TotalRaces(), 100);
-  EXPECT_EQ(profile->Thrift()->UnlockedContent(), wire::Bytes(std::vector<uint8_t>(8, 0xFF)));
+  // Every feature is unlocked but the drift events and suspension tuning.
+  for (int32_t value : BaseTypesExtensions::DeclaredValues<wire::UnlockableContent>()) {
+    const auto content = static_cast<wire::UnlockableContent>(value);
+    const bool offlineLacks = content == wire::UnlockableContent::EVENT_GROUP_DRIFT ||
+                              content == wire::UnlockableContent::SUSPENSION_TUNING;
+    EXPECT_EQ(profile->Locks().IsUnlocked(content), !offlineLacks) << value;
+    EXPECT_EQ(Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(content), !offlineLacks);
+  }
   EXPECT_EQ(profile->Thrift()->Crew()->Count(), 4);
   EXPECT_EQ(profile->Thrift()->Achievements()->Count(), 4);
   // The event list was refilled for the offline player's car.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/injector.h"
+#include "core/locks.h"
 #include "core/log.h"
 #include "core/object_extensions.h"
 #include "core/system_tools.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/toolkit/tk_scroll_view.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_canvas.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "ui/alert.h"
 #include "ui/layout/toolkit_layout.h"
@@ -282,9 +284,13 @@ void UIButtonQor::OnChange() {
     const bool v = p && (*p)();
     SetEnabledInternal(v != enableBindingInvert);
   } else if (enableUnlock) {
-    // TODO(Locks): unlocked when the active profile's unlocked content holds
-    // enableUnlockableContent; until the locks exist every content counts as unlocked.
-    const bool unlocked = true;
+    // Unlocked when the active profile's unlocked content holds it; with no settings or no
+    // profile yet (a screen shown before the login) the button stays as it is designed.
+    bool unlocked = true;
+    if (DependencyInjector::Has<::Settings>()) {
+      if (const Ptr<::Profile>& profile = DependencyInjector::Resolve<::Settings>()->Profile())
+        unlocked = profile->Locks().IsUnlocked(enableUnlockableContent);
+    }
     game_unlocked_ = unlocked;
     SetEnabledInternal(unlocked != enableUnlockInvert);
   }
