@@ -4,10 +4,13 @@
 #include <cctype>
 
 #include "cars/car_details_extension.h"
+#include "customization/car_underglow.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "wire/CarDetails.h"
 #include "wire/Position.h"
 
@@ -209,6 +212,27 @@ void CarGeometry::Init(const glm::vec3& position, const CarBounds& bounds, bool 
   for (const Ref<SceneObject>& part : bodyParts) bodyComponents->AddComponents(part.get());
   InitWheelCurrentVariants();
   InitFrontLocator();
+}
+
+CarUnderglow* CarGeometry::AddUnderglow() {
+  if (CarUnderglow* existing = underglow_.get()) return existing;
+  SceneObject* body = bodyLocator.get() ? bodyLocator.get() : GameObject();
+  Ptr<Template> glow = Resources::LoadTemplate("CarVfx/CarUnderglow");
+  Ptr<SceneObject> instance = glow && body ? glow->Instantiate(body) : nullptr;
+  CarUnderglow* underglow = instance ? instance->GetComponent<CarUnderglow>() : nullptr;
+  if (!underglow) return nullptr;
+  underglow_ = underglow;
+  underglow->Init(*this);
+  return underglow;
+}
+
+CarUnderglow* CarGeometry::Underglow() const {
+  return underglow_.get();
+}
+
+void CarGeometry::RemoveUnderglow() {
+  if (CarUnderglow* underglow = underglow_.get()) Destroy(underglow->GameObject());
+  underglow_ = nullptr;
 }
 
 void CarGeometry::InitFrontLocator() {

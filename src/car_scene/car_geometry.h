@@ -19,6 +19,7 @@
 #include "wire/CarPart.h"
 #include "wire/CustomizationVariant.h"
 
+class CarUnderglow;
 class Material;
 class MeshRenderer;
 class Shader;
@@ -166,6 +167,12 @@ class CarGeometry : public Component {
     return bodyComponents->LightLocators();
   }
 
+  // The underglow under the body ("CarVfx/CarUnderglow"): made and initialised once, or null
+  // when its template is missing; removing destroys it.
+  CarUnderglow* AddUnderglow();
+  void RemoveUnderglow();
+  CarUnderglow* Underglow() const;
+
   CarBounds Bounds;
   vehicle::RayTracer* RayTracer = nullptr;
   // The resource folder of the car's part variants, "Cars/NAME/".
@@ -173,6 +180,7 @@ class CarGeometry : public Component {
 
  private:
   void InitFrontLocator();
+  Ref<CarUnderglow> underglow_;
 
   Ref<SceneObject> frontLocator_;
   std::string folder_;

@@ -8,11 +8,17 @@
 #include "car_scene/wheel.h"
 #include "core/base_types_extensions.h"
 #include "customization/car_paint_material_library.h"
+#include "customization/car_underglow.h"
+#include "customization/decal_map_builder.h"
+#include "customization/paint_map_builder.h"
+#include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "player/profile.h"
+#include "render/quality_settings.h"
 #include "wire/CustomizationAsset.h"
 
 REFLECT(AbstractCarCustomizationApplier, Component);
@@ -23,6 +29,7 @@ using wire::CustomizationVariant;
 
 namespace {
 constexpr const char* kPaintMap = "_PaintMap";
+constexpr const char* kPaintMapOn = "_PaintMapOn";
 constexpr const char* kColor = "_Color";
 
 std::string VariantLetter(CustomizationVariant variant) {
@@ -82,7 +89,7 @@ void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationDat
     // TODO(CustomizablePart): when Geometry->GetPart(part) exists and shows another variant
     // than `wanted`, SetVariant(wanted), which registers the variant's renderers and wheels.
   }
-  // TODO(DecalMapBuilder): InitDecalDisplayEntries(Geometry->MeshRenderers()).
+  decalMapBuilder->InitDecalDisplayEntries(Geometry->MeshRenderers());
   CreateMaterialCopies();
 }
 
@@ -241,14 +248,20 @@ void AbstractCarCustomizationApplier::UpdateMaterialParameters(
     std::optional<glm::vec4> color) {
   for (Material* m : materials) {
     if (!m) continue;
-    if (m->HasProperty(kPaintMap)) m->SetTexture(kPaintMap, paintMap);
+    if (m->HasProperty(kPaintMap) || CarGeometry::IsCarPaint(m->GetShader().get())) {
+      m->SetTexture(kPaintMap, paintMap);
+      m->SetFloat(kPaintMapOn, paintMap ? 1.f : 0.f);
+    }
     if (color && m->HasProperty(kColor)) m->SetColor(kColor, *color);
   }
 }
 
 void AbstractCarCustomizationApplier::ClearMaterialParameters() {
   for (Material* m : Copies()) {
-    if (m && m->HasProperty(kPaintMap)) m->SetTexture(kPaintMap, nullptr);
+    if (m && (m->HasProperty(kPaintMap) || CarGeometry::IsCarPaint(m->GetShader().get()))) {
+      m->SetTexture(kPaintMap, nullptr);
+      m->SetFloat(kPaintMapOn, 0.f);
+    }
   }
 }
 
@@ -420,24 +433,101 @@ void AbstractCarCustomizationApplier::ApplyTyreProfile(const CarCustomizationDat
 
 void AbstractCarCustomizationApplier::ApplyUnderglow(const CarCustomizationData& data) {
   if (data.Underglow) {
-    // TODO(CarUnderglow): light the garage's probes with the colour, add the underglow
-    // ("CarVfx/CarUnderglow") under the body when the car has none and set its colour.
+    glm::vec4 color = BaseTypesExtensions::IntToColor(data.Underglow->Color());
+    color.a = 1;
+    // TODO(AbstractGarageEnvironment.ApplyUnderglowLightprobes): tint the garage's light probes
+    // with `color` when GarageEnvironment is set.
+    CarUnderglow* underglow = Geometry->Underglow();
+    if (!underglow) underglow = Geometry->AddUnderglow();
+    if (underglow) underglow->SetColor(color);
   } else {
-    // TODO(CarUnderglow): restore the garage's own light probes and remove the underglow.
+    // TODO(AbstractGarageEnvironment.RestoreLightprobes): the garage's own light probes again.
+    Geometry->RemoveUnderglow();
   }
+}
+
+void AbstractCarCustomizationApplier::Clear(RenderTexture* renderTexture) {
+  RenderTexture::SetActive(renderTexture);
+  Graphics::Clear(true, false, glm::vec4(0));
+  RenderTexture::SetActive(nullptr);
+}
+
+void AbstractCarCustomizationApplier::Outline(RenderTexture* paintMap) {
+  if (!paintMap) return;
+  // Made on the first outline, so that a car without paint map holds no GL program.
+  if (!outlineMaterial) outlineMaterial = CarAssets->CreateMaterial("PaintMap/OutlinePaintMap");
+  if (!outlineMaterial) return;
+  Ptr<RenderTexture> temporary = GetTemporaryRenderTexture();
+  temporary->DiscardContents();
+  Graphics::Blit(paintMap, temporary.get(), outlineMaterial.get());
+  paintMap->DiscardContents();
+  Graphics::Blit(temporary.get(), paintMap);
+  RenderTexture::ReleaseTemporary(temporary);
+}
+
+Ptr<Texture2D> AbstractCarCustomizationApplier::CreateTexture2D() {
+  int size = gpuQualitySettings->PaintMapSize;
+  auto texture = New<Texture2D>(size, size, TextureFormat::RGBA8, false);
+  texture->name = "PaintMap_" + GameObject()->Name();
+  return texture;
+}
+
+void AbstractCarCustomizationApplier::DestroyTexture2D(Ptr<Texture2D>& texture) {
+  texture = nullptr;
+}
+
+Ptr<RenderTexture> AbstractCarCustomizationApplier::GetTemporaryRenderTexture() {
+  int size = gpuQualitySettings->PaintMapSize;
+  return RenderTexture::GetTemporary({.width = size, .height = size});
+}
+
+void AbstractCarCustomizationApplier::DrawPaintAndDecals(RenderTexture* target,
+                                                         const CarCustomizationData& data) {
+  Clear(target);
+  paintMapBuilder->DrawPaintMap(target, Geometry->MeshRenderers());
+  decalMapBuilder->DrawDecals(target, data);
+  Outline(target);
 }
 
 // ---- CarCustomizationApplier
 
+namespace {
+// Whether anything would be drawn into the paint map: a decal layer, or a stock livery on one
+// of the car-paint materials. An empty map shows the same as none.
+bool HasPaintMapContent(const CarCustomizationData& data, const std::vector<Material*>& copies) {
+  for (const auto& view : data.Decals) {
+    if (view && view->Layers->Count() > 0) return true;
+  }
+  return std::ranges::any_of(copies, [](Material* m) {
+    return m && CarGeometry::IsCarPaint(m->GetShader().get()) &&
+           m->HasProperty("_StaticDecalMap") && m->GetTexture("_StaticDecalMap") &&
+           m->GetColor("_StaticDecalColor").a > 0;
+  });
+}
+}  // namespace
+
 Ptr<Texture> CarCustomizationApplier::DrawPaintMapTexture(const CarCustomizationData& data) {
-  (void)data;
-  // TODO(PaintMapBuilder): clear a temporary render texture, draw the paint of the shown
-  // renderers and the decals of the three views into it, outline it and copy it into this
-  // car's paint map; until then the car shows no paint map.
-  return nullptr;
+  if (!HasPaintMapContent(data, Copies())) {
+    DestroyTexture2D(paintMap_);
+    return nullptr;
+  }
+  Ptr<RenderTexture> target = GetTemporaryRenderTexture();
+  DrawPaintAndDecals(target.get(), data);
+  // The texture drops its CPU copy once uploaded, so each drawing reads into a new one.
+  paintMap_ = CreateTexture2D();
+  if (paintMap_->Width() != target->Width() || paintMap_->Height() != target->Height()) {
+    paintMap_->Reinitialize(target->Width(), target->Height(), TextureFormat::RGBA8);
+  }
+  RenderTexture::SetActive(target.get());
+  paintMap_->ReadPixels({0, 0, target->Width(), target->Height()}, 0, 0);
+  RenderTexture::SetActive(nullptr);
+  paintMap_->Apply(false, true);
+  RenderTexture::ReleaseTemporary(target);
+  return paintMap_;
 }
 
 void CarCustomizationApplier::OnDestroy() {
   ClearMaterialParameters();
+  DestroyTexture2D(paintMap_);
   MemoryCleanerService->CleanMemory();
 }

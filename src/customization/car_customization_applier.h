@@ -31,6 +31,10 @@
 
 class AbstractGarageEnvironment;
 class CarGeometry;
+class DecalMapBuilder;
+class GPUQualitySettings;
+class PaintMapBuilder;
+class RenderTexture;
 class EnvironmentManager;
 class SceneObject;
 class Template;
@@ -44,6 +48,9 @@ class AbstractCarCustomizationApplier : public Component {
   Inject<CarAssetManager> CarAssets{this};
   Inject<CustomizationManager> customizationManager{this};
   Inject<EnvironmentManager> environmentManager{this};
+  Inject<PaintMapBuilder> paintMapBuilder{this};
+  Inject<DecalMapBuilder> decalMapBuilder{this};
+  Inject<GPUQualitySettings> gpuQualitySettings{this};
 
   void Awake() override;
 
@@ -78,6 +85,18 @@ class AbstractCarCustomizationApplier : public Component {
                                        std::optional<glm::vec4> color);
   void ClearMaterialParameters();
   std::vector<Material*> Copies() const;
+  // Colour only, to transparent black.
+  static void Clear(RenderTexture* renderTexture);
+  // Grows the painted texels one texel into the empty ones around them.
+  void Outline(RenderTexture* paintMap);
+  // A square paint-map texture (PaintMapSize) named after the car, and its release.
+  Ptr<Texture2D> CreateTexture2D();
+  static void DestroyTexture2D(Ptr<Texture2D>& texture);
+  Ptr<RenderTexture> GetTemporaryRenderTexture();
+  // The paint and decals of `data` drawn into `target`, which is cleared first and outlined.
+  void DrawPaintAndDecals(RenderTexture* target, const CarCustomizationData& data);
+
+  Ptr<Material> outlineMaterial;
 
  private:
   using MaterialPairs = std::vector<std::pair<Ptr<Material>, Ptr<Material>>>;
@@ -105,7 +124,12 @@ class CarCustomizationApplier : public AbstractCarCustomizationApplier {
 
  public:
   void OnDestroy() override;
+  // Null while the car shows nothing through a paint map (no decal, no livery).
+  const Ptr<Texture2D>& PaintMap() const { return paintMap_; }
 
  protected:
   Ptr<Texture> DrawPaintMapTexture(const CarCustomizationData& data) override;
+
+ private:
+  Ptr<Texture2D> paintMap_;
 };

@@ -6,12 +6,16 @@
 #default _Pattern 0
 #default _Stripes 0
 #default _Bounds 4.5 1 0
+#default _PaintMapOn 0
 uniform vec4 _Color;
 uniform vec4 _PearlColor;
 uniform vec4 _Finish;
 uniform float _Pattern;
 uniform float _Stripes;
 uniform vec4 _Bounds;
+// Decals and liveries, premultiplied over the paint, in the body's texture layout.
+uniform sampler2D _PaintMap;
+uniform float _PaintMapOn;
 #pass Main
 #cull off
 #vertex
@@ -60,6 +64,10 @@ void main() {
   vec3 albedo = _Color.rgb;
   // Pearl paint keeps its colour a third down and its flop colour three times up.
   if (_PearlColor.a > 0.) albedo = mix(_PearlColor.rgb / 3., _Color.rgb * 3., smoothstep(.1, .8, facing));
+  if (_PaintMapOn > 0.5) {
+    vec4 painted = texture(_PaintMap, UV);
+    albedo = albedo * (1. - painted.a) + painted.rgb;
+  }
   vec3 base = albedo;
   float pixel = length(fwidth(P)), blur = .004 + min(length(fwidth(r)) * .5, .3);
   float shade = mix(.35, 1., smoothstep(.05, .55, P.y + n.y * .15)), metal = _Finish.x;

@@ -272,7 +272,9 @@ Ptr<Mesh> ToMesh(const ShapeMesh& shape, const Frame& frame, const glm::vec3& of
     if (mirrorX) p.x = -p.x, n.x = -n.x;
     positions[i] = p;
     normals[i] = n;
-    uvs[i] = v.uv;
+    // The decal views expect the car's left side (-x) at u 0 .. 0.25 and its right at 0.75 .. 1;
+    // the shape lays its unmirrored half the other way round.
+    uvs[i] = {1 - v.uv.x, v.uv.y};
   }
   auto mesh = New<Mesh>();
   mesh->SetVertices(positions);

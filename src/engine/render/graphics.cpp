@@ -312,4 +312,10 @@ void Blit(Texture* source, RenderTexture* destination, Material* material, int p
   RenderTexture::SetActive(previous);
 }
 
+void ForgetGpuObjects() {
+  State& s = S();
+  s.fullscreenTriangle = nullptr;
+  s.blitCopy = nullptr;
+}
+
 }  // namespace Graphics

@@ -8,6 +8,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gpu.h"
+#include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
@@ -97,6 +98,8 @@ void Stop() {
   s.offscreen.reset();
   s.mode = Mode::None;
   Gpu::Device().Start(false);
+  Texture2D::ForgetSharedOnGpu();
+  Graphics::ForgetGpuObjects();
 }
 
 Mode CurrentMode() {

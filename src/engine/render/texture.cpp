@@ -326,8 +326,15 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
   return EncodePng(flipped.data(), width_, height_, bpp);
 }
 
-Ptr<Texture2D> Texture2D::Load(std::string_view path) {
+namespace {
+std::unordered_map<std::string, Ptr<Texture2D>>& LoadedPictures() {
   static std::unordered_map<std::string, Ptr<Texture2D>> loaded;
+  return loaded;
+}
+}  // namespace
+
+Ptr<Texture2D> Texture2D::Load(std::string_view path) {
+  auto& loaded = LoadedPictures();
   std::string key(path);
   if (auto it = loaded.find(key); it != loaded.end()) return it->second;
   auto texture = New<Texture2D>(1, 1);
@@ -375,6 +382,15 @@ const Ptr<Texture2D>& Texture2D::Grey() {
 const Ptr<Texture2D>& Texture2D::FlatNormal() {
   static Ptr<Texture2D> t = Solid("bump", {128, 128, 255, 255});
   return t;
+}
+
+void Texture2D::ForgetSharedOnGpu() {
+  auto forget = [](Texture2D& t) {
+    t.glName_ = 0;
+    t.allocated_ = false;
+  };
+  for (const Ptr<Texture2D>* t : {&White(), &Black(), &Grey(), &FlatNormal()}) forget(**t);
+  for (auto& [path, t] : LoadedPictures()) forget(*t);
 }
 
 // Cubemap

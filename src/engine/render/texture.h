@@ -114,6 +114,9 @@ class Texture2D : public Texture {
   static const Ptr<Texture2D>& Black();
   static const Ptr<Texture2D>& Grey();  // the stand-in for a missing or broken picture
   static const Ptr<Texture2D>& FlatNormal();
+  // The shared pictures (these and those of `Load`) forget their GPU copies, which went with a
+  // context that is gone; they are uploaded again when next sampled.
+  static void ForgetSharedOnGpu();
 
   // Uploads a readable texture that has never reached the GPU.
   void PrepareForSampling() override;

@@ -1,0 +1,280 @@
+#include "customization/decal_map_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "cars/car_asset_manager.h"
+#include "core/base_types_extensions.h"
+#include "customization/car_customization_data.h"
+#include "customization/decal_library.h"
+#include "engine/render/graphics.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/scene_object.h"
+#include "player/settings.h"
+#include "render/quality_settings.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+#include "wire/DecalLayer.h"
+
+REFLECT(DecalMapBuilder, Object);
+SERVICE(DecalMapBuilder)
+
+namespace {
+bool ContainsLower(std::string text, std::string_view part) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.find(part) != std::string::npos;
+}
+
+glm::vec3 UnitOrZero(const glm::vec3& v) {
+  float l = glm::length(v);
+  return l > 0.00001f ? v / l : glm::vec3(0);
+}
+
+// A matrix from four rows.
+glm::mat4 Rows(const glm::vec4& r0, const glm::vec4& r1, const glm::vec4& r2, const glm::vec4& r3) {
+  return glm::transpose(glm::mat4(r0, r1, r2, r3));
+}
+
+void Clear(RenderTexture* texture) {
+  RenderTexture::SetActive(texture);
+  Graphics::Clear(true, false, glm::vec4(0));
+  RenderTexture::SetActive(nullptr);
+}
+}  // namespace
+
+// ---- ProjectionPlane
+
+ProjectionPlane::ProjectionPlane(const glm::vec3& origin, const glm::vec3& axisX,
+                                 const glm::vec3& axisY)
+    : origin(origin), axisX(axisX), axisY(axisY) {
+  glm::vec3 n = glm::cross(axisX, axisY);
+  float length = glm::length(n);
+  normal = length > 0.00001f ? n / length : glm::vec3(0);
+}
+
+glm::vec2 ProjectionPlane::IntersectRay(const glm::vec3& rayOrigin,
+                                        const glm::vec3& rayDirection) const {
+  float t = glm::dot(origin - rayOrigin, normal) / glm::dot(normal, rayDirection);
+  glm::vec3 q = rayOrigin + t * rayDirection - origin;
+  return {glm::dot(q, axisX) / glm::dot(axisX, axisX), glm::dot(q, axisY) / glm::dot(axisY, axisY)};
+}
+
+glm::mat4 ProjectionPlane::WorldToDecal(const glm::vec2& centerInPlane,
+                                        const glm::vec2& sizeInMeters, float angle) const {
+  glm::quat rot = glm::angleAxis(glm::radians(angle), normal);
+  if (glm::length(normal) < 0.00001f) rot = glm::quat(1, 0, 0, 0);
+  glm::vec3 x = rot * (UnitOrZero(axisX) * (0.5f / sizeInMeters.x));
+  glm::vec3 y = rot * (UnitOrZero(axisY) * (0.5f / sizeInMeters.y));
+  glm::vec3 c = origin + centerInPlane.x * axisX + centerInPlane.y * axisY;
+  return Rows({x, 0.5f - glm::dot(x, c)}, {y, 0.5f - glm::dot(y, c)},
+              {normal, -glm::dot(normal, c)}, {0, 0, 0, 1});
+}
+
+// ---- DecalMapBuilder
+
+void DecalMapBuilder::PostConstruct() {}
+
+void DecalMapBuilder::MakeMaterials() {
+  if (layersCacheMaterial_) return;
+  layersCacheMaterial_ = carAssetManager->CreateMaterial("Decal/ProjectDecalToTexture");
+  layersCacheMaterialShape_ = carAssetManager->CreateMaterial("Decal/ProjectDecalToTexture_Shape");
+  currLayerMaterial_ = carAssetManager->CreateMaterial("Decal/ProjectDecalToTextureCurrent");
+  currLayerMaterialShape_ =
+      carAssetManager->CreateMaterial("Decal/ProjectDecalToTextureCurrent_Shape");
+}
+
+void DecalMapBuilder::InitDecalDisplayEntries(
+    const std::vector<CarBodyComponents::MeshRendererCache>& meshRenderers) {
+  decalDisplayEntries_.clear();
+  for (const auto& cache : meshRenderers) {
+    MeshRenderer* renderer = cache.meshRenderer.get();
+    if (!renderer || !renderer->GameObject()->ActiveInHierarchy()) continue;
+    if (!CarGeometry::IsCarPaint(cache.sharedMaterial.get()) &&
+        !std::ranges::any_of(renderer->Materials(), [](const Ptr<Material>& m) {
+          return CarGeometry::IsCarPaint(m.get());
+        })) {
+      continue;
+    }
+    if (ContainsLower(renderer->GameObject()->Name(), "nodecal")) continue;
+    if (!renderer->mesh) continue;
+    DecalDisplayEntry entry{renderer->mesh, renderer->GameObject(), {}};
+    std::vector<Ptr<Material>> materials = renderer->Materials();
+    for (size_t i = 0; i < materials.size(); ++i) {
+      // Copies keep their model's name, and the shader tells paint from trim.
+      if (materials[i] && CarGeometry::IsCarPaint(materials[i]->GetShader().get())) {
+        entry.subMeshes.push_back(static_cast<int>(i));
+      }
+    }
+    decalDisplayEntries_.push_back(std::move(entry));
+  }
+}
+
+glm::vec2 DecalMapBuilder::GetDecalViewUVArea(wire::DecalView decalView) {
+  switch (decalView) {
+    case wire::DecalView::LEFT:
+      return {0, 0.25f};
+    case wire::DecalView::RIGHT:
+      return {0.75f, 1};
+    default:
+      return {0.25f, 0.75f};
+  }
+}
+
+ProjectionPlane DecalMapBuilder::GetProjectionPlane(const SceneObject& carbody,
+                                                    wire::DecalView decalView) {
+  glm::vec3 p = carbody.Position(), f = carbody.Forward(), u = carbody.Up(), r = carbody.Right();
+  float halfWidth = PROJECTION_PLANE_WIDTH / 2, halfHeight = PROJECTION_PLANE_HEIGHT / 2;
+  switch (decalView) {
+    case wire::DecalView::LEFT:
+      return {p + halfWidth * f, -PROJECTION_PLANE_WIDTH * f, PROJECTION_PLANE_HEIGHT * u};
+    case wire::DecalView::RIGHT:
+      return {p - halfWidth * f, PROJECTION_PLANE_WIDTH * f, PROJECTION_PLANE_HEIGHT * u};
+    default:
+      return {p + halfWidth * f - halfHeight * r, -PROJECTION_PLANE_WIDTH * f,
+              PROJECTION_PLANE_HEIGHT * r};
+  }
+}
+
+glm::mat4 DecalMapBuilder::getDecalProjector(const Decal& decal, const wire::DecalLayer& decalInfo,
+                                             const ProjectionPlane& plane) {
+  float s = static_cast<float>(decalInfo.Scale()) / 1000.f;
+  float aspect = decal.width > 0 ? static_cast<float>(decal.height) / decal.width : 1.f;
+  return plane.WorldToDecal({decalInfo.X() / 1000.f, decalInfo.Y() / 1000.f},
+                            {decalInfo.Flipped() ? -s : s, s * aspect},
+                            static_cast<float>(decalInfo.Angle()) / 1000.f);
+}
+
+void DecalMapBuilder::RenderDecalMeshes(const CarCustomizationData& data, wire::DecalView decalView,
+                                        int layerIndexBegin, int layerIndexEnd,
+                                        Material* materialImage, Material* materialShape,
+                                        const glm::vec2& pixelSize) {
+  if (decalDisplayEntries_.empty() || !decalDisplayEntries_.front().transform.get()) return;
+  auto view = static_cast<size_t>(decalView);
+  if (view >= data.Decals.size() || !data.Decals[view]) return;
+  const auto& layers = *data.Decals[view]->Layers;
+  ProjectionPlane plane = GetProjectionPlane(*decalDisplayEntries_.front().transform, decalView);
+  glm::vec2 area = GetDecalViewUVArea(decalView);
+  std::vector<int32_t> keys;
+  if (const auto& catalogue = data.CarCustomizations(); catalogue && catalogue->DecalIds()) {
+    keys.assign(catalogue->DecalIds()->begin(), catalogue->DecalIds()->end());
+  }
+  int end = std::min(layerIndexEnd, layers.Count());
+  if (end <= layerIndexBegin) return;
+  // The configuration and the decal library are asked only when there is a layer to draw, so
+  // cars without decals are dressed before any player data is read.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto library = DependencyInjector::Resolve<DecalLibrary>();
+  for (int i = std::max(layerIndexBegin, 0); i < end; ++i) {
+    const Ptr<wire::DecalLayer>& layer = layers[i];
+    if (!layer || layer->DecalId() == 0) continue;
+    Ptr<wire::CustomizationAsset> asset =
+        settings->GetCarCustomizationAsset(layer->DecalId(), &keys);
+    if (!asset) continue;
+    Ptr<Decal> decal = library->GetDecal(asset.get());
+    if (!decal) continue;
+    glm::mat4 projector = getDecalProjector(*decal, *layer, plane);
+    bool shape = decal->decalType == Decal::DecalType::Shape;
+    Material* material = shape ? materialShape : materialImage;
+    if (!material) continue;
+    float s = static_cast<float>(layer->Scale()) / 1000.f;
+    if (s != 0) material->SetVector("_pixelSize", {pixelSize.x / s, pixelSize.y / s, 0, 0});
+    material->SetVector("_uvArea", {area.x, area.y, 0, 0});
+    if (shape) {
+      glm::vec4 color =
+          layer->HasColor() ? BaseTypesExtensions::IntToColor(layer->Color()) : glm::vec4(1);
+      color.a = 1;
+      material->SetColor("_Color", color);
+      float t = Decal::getFieldDelta(s);
+      material->SetFloat("_alphaMin", 0.5f - t);
+      material->SetFloat("_alphaMax", 0.5f + t);
+    }
+    material->SetTexture("_curLayerTexture", decal->bitmap);
+    for (const DecalDisplayEntry& entry : decalDisplayEntries_) {
+      SceneObject* transform = entry.transform.get();
+      if (!transform || !entry.decalMesh) continue;
+      material->SetMatrix("_ObjectToProjector", projector * transform->LocalToWorld());
+      for (int subMesh : entry.subMeshes) {
+        Graphics::DrawMeshNow(*entry.decalMesh, glm::mat4(1), *material, 0, subMesh);
+      }
+    }
+  }
+}
+
+void DecalMapBuilder::DrawDecals(RenderTexture* paintMap, const CarCustomizationData& data) {
+  if (!paintMap) return;
+  MakeMaterials();
+  RenderTexture::SetActive(paintMap);
+  glm::vec2 texel{1.f / std::max(paintMap->Width(), 1), 1.f / std::max(paintMap->Height(), 1)};
+  for (int view = 0; view < CarCustomizationData::DecalViewCount; ++view) {
+    RenderDecalMeshes(data, static_cast<wire::DecalView>(view), 0, 1 << 30,
+                      layersCacheMaterial_.get(), layersCacheMaterialShape_.get(), texel);
+  }
+  RenderTexture::SetActive(nullptr);
+}
+
+Ptr<RenderTexture> DecalMapBuilder::MakeCache(const char* name) const {
+  int size = gpuQualitySettings->PaintMapSize;
+  auto texture = New<RenderTexture>(RenderTextureDescriptor{.width = size, .height = size});
+  texture->name = name;
+  texture->SetFilter(FilterMode::Point);
+  return texture;
+}
+
+void DecalMapBuilder::BeginEdit() {
+  MakeMaterials();
+  prevLayersCacheMap_ = MakeCache("DecalPrevLayerCacheMap");
+  nextLayersCacheMap_ = MakeCache("DecalNextLayerCacheMap");
+  for (Material* m : {currLayerMaterial_.get(), currLayerMaterialShape_.get()}) {
+    if (m) m->SetTexture("_nextLayerTexture", nextLayersCacheMap_);
+  }
+}
+
+void DecalMapBuilder::EndEdit() {
+  for (Material* m : {currLayerMaterial_.get(), currLayerMaterialShape_.get()}) {
+    if (m) m->SetTexture("_nextLayerTexture", nullptr);
+  }
+  prevLayersCacheMap_ = nullptr;
+  nextLayersCacheMap_ = nullptr;
+}
+
+void DecalMapBuilder::CacheLayers(const CarCustomizationData& data, wire::DecalView decalView,
+                                  int layerIndexToSkip, Texture* staticPaintMap) {
+  if (!prevLayersCacheMap_ || !nextLayersCacheMap_) return;
+  auto count = [&data](int view) {
+    const auto& info = data.Decals[static_cast<size_t>(view)];
+    return info ? info->Layers->Count() : 0;
+  };
+  glm::vec2 texel{1.f / prevLayersCacheMap_->Width(), 1.f / prevLayersCacheMap_->Height()};
+  Clear(nextLayersCacheMap_.get());
+  int edited = static_cast<int>(decalView);
+  if (layerIndexToSkip + 1 < count(edited)) {
+    RenderTexture::SetActive(nextLayersCacheMap_.get());
+    RenderDecalMeshes(data, decalView, layerIndexToSkip + 1, count(edited),
+                      layersCacheMaterial_.get(), layersCacheMaterialShape_.get(), texel);
+  }
+  Clear(prevLayersCacheMap_.get());
+  if (staticPaintMap) Graphics::Blit(staticPaintMap, prevLayersCacheMap_.get());
+  RenderTexture::SetActive(prevLayersCacheMap_.get());
+  for (int view = 0; view < CarCustomizationData::DecalViewCount; ++view) {
+    int end = view == edited ? layerIndexToSkip : count(view);
+    RenderDecalMeshes(data, static_cast<wire::DecalView>(view), 0, end, layersCacheMaterial_.get(),
+                      layersCacheMaterialShape_.get(), texel);
+  }
+  RenderTexture::SetActive(nullptr);
+}
+
+void DecalMapBuilder::DrawLayer(RenderTexture* paintMap, const CarCustomizationData& data,
+                                wire::DecalView decalView, int layerIndexToUpdate) {
+  if (layerIndexToUpdate < 0 || !paintMap || !prevLayersCacheMap_) return;
+  MakeMaterials();
+  Clear(paintMap);
+  Graphics::Blit(prevLayersCacheMap_.get(), paintMap);
+  RenderTexture::SetActive(paintMap);
+  glm::vec2 texel{1.f / std::max(paintMap->Width(), 1), 1.f / std::max(paintMap->Height(), 1)};
+  RenderDecalMeshes(data, decalView, layerIndexToUpdate, layerIndexToUpdate + 1,
+                    currLayerMaterial_.get(), currLayerMaterialShape_.get(), texel);
+  RenderTexture::SetActive(nullptr);
+}
