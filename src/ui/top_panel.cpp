@@ -14,18 +14,23 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/gifts_manager.h"
+#include "services/video_offers_manager.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
 #include "ui/canvas_group.h"
 #include "ui/screen_controller.h"
 #include "ui/tweens.h"
 #include "ui/ui_manager.h"
+#include "wire/PurchaseGoods.h"
 
 REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
         FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
-        FIELD(premiumShopPlusIcon), FIELD(fundsLabel), FIELD(premiumFundsLabel),
-        FIELD(carNameLabel), FIELD(carBrandLabel), FIELD(carRankLabel),
-        FIELD(carRankTooltipCanvasGroup), FIELD(quickInfoButton), FIELD(quickInfoArrows),
-        METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
+        FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
+        FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
+        FIELD(carRankLabel), FIELD(carRankTooltipCanvasGroup), FIELD(quickInfoButton),
+        FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
 
 namespace {
 
@@ -52,6 +57,8 @@ void TopPanel::Awake() {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
   }
+  shop_ = DependencyInjector::Resolve<ShopScrollManager>();
+  shop_->PurchaseGoodsUpdated += {this, &TopPanel::UpdateShopNotification};
   if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->SetAlpha(0);
 }
 
@@ -72,9 +79,19 @@ void TopPanel::OnDisable() {
 void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
   if (!profile) return;
   SetWallet(profile->Funds(), profile->PremiumFunds());
-  // TODO(ShopScrollManager): show the shop's notification badge.
+  UpdateShopNotification();
   // TODO(PlayerCar): show the current car's visual name, class icon, rank and brand.
   // TODO(VipManager): show the VIP level.
+}
+
+void TopPanel::UpdateShopNotification() {
+  if (!shop_ || !shop_->PurchaseGoods || !settings) return;
+  const int32_t count = ShopScrollNotifyUtility::GetTotalCount(
+      *settings, *shop_, *DependencyInjector::Resolve<VideoOffersManager>(),
+      *DependencyInjector::Resolve<GiftsManager>());
+  if (shopNotificationRoot) shopNotificationRoot->SetActive(count > 0);
+  if (shopNotificationText && count > 0)
+    shopNotificationText->SetText(count == 1 ? "!" : std::to_string(count));
 }
 
 void TopPanel::PlayCashCount(int from, int to) {
@@ -117,9 +134,10 @@ void TopPanel::Start() {
 }
 
 void TopPanel::OnDestroy() {
-  if (backButton) backButton->clicked += {this, &TopPanel::Back};
-  if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
-  if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
+  if (backButton) backButton->clicked.RemoveOwner(this);
+  if (customButton) customButton->clicked.RemoveOwner(this);
+  if (premiumShop) premiumShop->clicked.RemoveOwner(this);
+  if (shop_) shop_->PurchaseGoodsUpdated.RemoveOwner(this);
   if (uiManager) {
     uiManager->OnScreenOpening.RemoveOwner(this);
     uiManager->OnScreenClosed.RemoveOwner(this);

@@ -18,6 +18,7 @@ class PlayerCar;
 class Profile;
 class Settings;
 class ScreenController;
+class ShopScrollManager;
 class UIManager;
 class UiButton;
 class UiPicture;
@@ -44,6 +45,8 @@ class TopPanel : public Component {
   Ref<UiText> customButtonNotificationCount;
   Ref<UiButton> premiumShop;
   Ref<SceneObject> premiumShopPlusIcon;
+  Ref<SceneObject> shopNotificationRoot;
+  Ref<UiText> shopNotificationText;
   Ref<UiText> fundsLabel, premiumFundsLabel;
   Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
   Ref<CanvasGroup> carRankTooltipCanvasGroup;
@@ -56,6 +59,9 @@ class TopPanel : public Component {
   void Back();
   void CustomButton();
   void OpenPremiumShop();
+  // The shop badge: "!" for one reason to look, the number for more; left alone until the
+  // shop has its goods catalogue.
+  void UpdateShopNotification();
   // Shows a wallet without touching the profile.
   void SetWallet(int64_t cash, int64_t premium);
   // Counts the wallet's labels from one amount to another.
@@ -71,6 +77,7 @@ class TopPanel : public Component {
   void OnDestroy() override;
 
  private:
+  Ptr<ShopScrollManager> shop_;
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);
   void OnScreenOpening(ScreenController* screen);

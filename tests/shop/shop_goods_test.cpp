@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "rewards/gifts/gifts_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
+#include "services/video_offers_manager.h"
 #include "shop/goods/profile_values.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -25,6 +29,7 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/SpecialOffer.h"
+#include "wire/SubscriptionTypeV2.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UniqueGoodType.h"
@@ -226,6 +231,94 @@ TEST_F(ShopGoodsTest, ViewTimesAndNewOffersArePerProfile) {
   offer->SetType(wire::OfferType::BLUEPRINT);
   EXPECT_TRUE(ShopScrollNotifyUtility::HasNewOffers(*settings_, 100));
   EXPECT_FALSE(ShopScrollNotifyUtility::HasNewOffers(*settings_, 500));
+}
+
+TEST_F(ShopGoodsTest, AvailabilityStopsAtTheFirstFailingTest) {
+  const int32_t now = static_cast<int32_t>(Now());
+  struct Case {
+    const char* what;
+    std::function<void(wire::PurchaseGood&)> set;
+    bool available, displayed;
+  };
+  const Case cases[] = {
+      {"plain", [](auto&) {}, true, true},
+      {"expires now", [&](auto& g) { g.SetExpirationTimestamp(now); }, true, true},
+      {"expired", [&](auto& g) { g.SetExpirationTimestamp(now - 1); }, false, true},
+      {"pause ends now", [&](auto& g) { g.SetCooldownExpirationTimestamp(now); }, true, true},
+      {"paused", [&](auto& g) { g.SetCooldownExpirationTimestamp(now + 60); }, false, true},
+      {"paused past its end",
+       [&](auto& g) {
+         g.SetCooldownExpirationTimestamp(now + 60);
+         g.SetExpirationTimestamp(now + 30);
+       },
+       false, false},
+      {"vip too low", [](auto& g) { g.SetRequiredMinVipLevel(1); }, false, true},
+      {"vip within", [](auto& g) { g.SetRequiredMaxVipLevel(0); }, true, true},
+      {"bought out",
+       [](auto& g) {
+         g.SetPurchasedTimes(2);
+         g.SetPurchaseTimesLimit(2);
+       },
+       false, true},
+      {"bought out by all",
+       [](auto& g) {
+         g.SetGlobalPurchasedTimes(9);
+         g.SetGlobalPurchaseTimesLimit(9);
+       },
+       false, true},
+      {"period used up, reset ahead",
+       [&](auto& g) {
+         g.SetPurchaseTimesLimitBeforePriceReset(1);
+         g.SetTimesPurchasedSinceLastPriceReset(1);
+         g.SetNextPriceResetTimestamp(now + 100);
+         g.SetExpirationTimestamp(now + 50);
+       },
+       false, false},
+      {"no subscription",
+       [](auto& g) { g.SetRequiredSubscriptionType(wire::SubscriptionTypeV2{}); }, false, true},
+  };
+  for (const Case& c : cases) {
+    auto good = Good("g");
+    c.set(*good);
+    EXPECT_EQ(shop_->IsAvailable(good), c.available) << c.what;
+    EXPECT_EQ(shop_->IsAvailableToDisplay(good), c.displayed) << c.what;
+  }
+}
+
+TEST_F(ShopGoodsTest, TheBadgeCountsTabsBeyondTheFirstAndNeverGoesNegative) {
+  auto videoOffers = DependencyInjector::Resolve<VideoOffersManager>();
+  auto gifts = DependencyInjector::Resolve<GiftsManager>();
+  auto count = [&] {
+    return ShopScrollNotifyUtility::GetTotalCount(*settings_, *shop_, *videoOffers, *gifts);
+  };
+  EXPECT_EQ(count(), 0);  // no catalogue at all
+
+  auto catalogue = Catalogue({Tab("CARS2", {{"a", true}}), Tab("Goldpack", {{"a", true}}),
+                              Tab("EXCLUSIVE", {{"missing", true}})},
+                             {});
+  catalogue->Goods()->Add(Good("a"));
+  shop_->UpdateGoods(catalogue);
+  EXPECT_EQ(count(), 0);  // one tab calls for a look: the first does not count
+
+  catalogue->Shop()->Tabs()->Add(Tab("Free", {{"a", true}}));
+  EXPECT_EQ(count(), 1);
+  catalogue->Shop()->Tabs()->Items().back()->SetActive(false);
+  EXPECT_EQ(count(), 0);
+
+  // A tab looked at today and unchanged no longer calls.
+  auto views = ProfileValues::GetIntMap(*settings_->Profile(),
+                                        ShopScrollNotifyUtility::LastCategoryViewTimesKey);
+  views["CARS2"] = ShopScrollNotifyUtility::LocalNow();
+  ProfileValues::SetIntMap(*settings_->Profile(), ShopScrollNotifyUtility::LastCategoryViewTimesKey,
+                           views);
+  auto tab = shop_->TryFindCategory("CARS2");
+  EXPECT_FALSE(ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(tab, *settings_, *shop_));
+  ProfileValues::SetTextMap(*settings_->Profile(), ShopScrollManager::TabsContentHashKey,
+                            {{"CARS2", "other"}});
+  EXPECT_TRUE(ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(tab, *settings_, *shop_));
+  ProfileValues::SetTextMap(*settings_->Profile(), ShopScrollManager::TabsContentHashKey,
+                            {{"CARS2", "A"}});  // the same goods, in other case
+  EXPECT_FALSE(ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(tab, *settings_, *shop_));
 }
 
 }  // namespace

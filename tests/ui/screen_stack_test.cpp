@@ -3,6 +3,13 @@
 // of screens across open-and-close cycles.
 #include <gtest/gtest.h>
 
+#include "shop/goods/shop_scroll_manager.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
@@ -267,6 +274,35 @@ TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack)
   // With nothing open the bar fades out and goes.
   a->CloseScreen();
   ASSERT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
+}
+
+TEST_F(ScreenStackTest, TheTopBarShowsTheShopBadgeOnceTheCatalogueIsThere) {
+  Shown<AlphaScreen>();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->shopNotificationRoot.get(), nullptr);
+  EXPECT_FALSE(bar->shopNotificationRoot->ActiveSelf());
+  // Two server tabs never looked at, each with a good to show: one reason beyond the first.
+  auto catalogue = New<wire::PurchaseGoods>();
+  auto good = New<wire::PurchaseGood>();
+  good->SetId("a");
+  catalogue->SetGoods(New<List<Ptr<wire::PurchaseGood>>>(std::vector{good}));
+  auto shop = New<wire::GoodShopTabsConfig>();
+  shop->SetTabs(New<List<Ptr<wire::GoodShopTabConfig>>>());
+  for (const char* name : {"CARS2", "EXCLUSIVE"}) {
+    auto tab = New<wire::GoodShopTabConfig>();
+    tab->SetName(name);
+    tab->SetActive(true);
+    auto tile = New<wire::GoodShopTile>();
+    tile->SetGoodId("a");
+    tile->SetActive(true);
+    tab->SetTiles(New<List<Ptr<wire::GoodShopTile>>>(std::vector{tile}));
+    shop->Tabs()->Add(tab);
+  }
+  catalogue->SetShop(shop);
+  DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(catalogue);
+  EXPECT_TRUE(bar->shopNotificationRoot->ActiveSelf());
+  EXPECT_EQ(bar->shopNotificationText->Text(), "!");
 }
 
 TEST_F(ScreenStackTest, OpenAndCloseCyclesLeaveNothingBehind) {

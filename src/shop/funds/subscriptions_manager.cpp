@@ -45,6 +45,14 @@ bool SubscriptionsManager::HasActiveSubscriptionInProfile() const {
   return subscriptions && subscriptions->Investments() && !subscriptions->Investments()->empty();
 }
 
+bool SubscriptionsManager::HasSubscription(wire::SubscriptionTypeV2 type) const {
+  if (!HasActiveSubscriptionInProfile()) return false;
+  for (const auto& [platform, subscription] :
+       *settings->Profile()->Thrift()->SubscriptionsV2()->Investments())
+    if (subscription && subscription->Type() == type) return true;
+  return false;
+}
+
 Ptr<wire::SubscriptionV2> SubscriptionsManager::GetActiveInvestmentSubscriptionV2() const {
   if (!HasActiveSubscriptionInProfile()) return nullptr;
   for (const auto& [platform, subscription] :

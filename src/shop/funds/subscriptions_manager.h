@@ -30,6 +30,8 @@ class SubscriptionsManager : public Object {
   // The first investment entry of a monthly, quarterly or yearly type, or null.
   Ptr<wire::SubscriptionV2> GetActiveInvestmentSubscriptionV2() const;
   bool HasActiveInvestmentSubscriptionInProfile() const;
+  // The profile holds an entry of that type.
+  bool HasSubscription(wire::SubscriptionTypeV2 type) const;
   // Whether subscriptions can be bought on this device.
   virtual bool IsSupported() const { return true; }
 

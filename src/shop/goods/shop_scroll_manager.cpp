@@ -1,5 +1,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "core/log.h"
@@ -7,6 +9,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
+#include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/profile_values.h"
 #include "ui/ui_manager.h"
 #include "wire/GoodEventLinks.h"
@@ -22,6 +26,7 @@
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/Vip.h"
 
 REFLECT(ShopScrollManager, Object);
 SERVICE(ShopScrollManager)
@@ -181,6 +186,84 @@ bool ShopScrollManager::IsDefinedAt(const Ptr<wire::GoodShopTabsConfig>& shop,
 
 bool ShopScrollManager::IsDefinedAtShop(const std::string& goodId) const {
   return PurchaseGoods && IsDefinedAt(PurchaseGoods->Shop(), goodId);
+}
+
+// ---- availability ----
+
+bool ShopScrollManager::IsExpired(const wire::PurchaseGood& good) const {
+  return good.HasExpirationTimestamp() &&
+         good.ExpirationTimestamp() < settings->CurrentServerTimestamp();
+}
+
+bool ShopScrollManager::IsCooldownActive(const wire::PurchaseGood& good) const {
+  return good.HasCooldownExpirationTimestamp() &&
+         settings->CurrentServerTimestamp() < good.CooldownExpirationTimestamp();
+}
+
+bool ShopScrollManager::IsAvailableByTime(const wire::PurchaseGood& good) const {
+  return !IsExpired(good) && !IsCooldownActive(good);
+}
+
+bool ShopScrollManager::IsAvailableToBuy(const wire::PurchaseGood& good) const {
+  if (!good.Price() || !good.Price()->HasSku()) return true;
+  // Asked for only here: the purchase service comes up with the store, after the screens.
+  return DependencyInjector::Resolve<InAppPurchaseManager>()->StoreInitialized();
+}
+
+bool ShopScrollManager::IsAvailableByVip(const wire::PurchaseGood& good) const {
+  const auto& profile = settings->Profile();
+  const int32_t level = profile && profile->Vip() ? profile->Vip()->Level() : 0;
+  const int32_t min = good.HasRequiredMinVipLevel() ? good.RequiredMinVipLevel() : 0;
+  const int32_t max = good.HasRequiredMaxVipLevel() ? good.RequiredMaxVipLevel() : INT32_MAX;
+  return min <= level && level <= max;
+}
+
+bool ShopScrollManager::IsAvailableBySubscription(const wire::PurchaseGood& good) const {
+  if (!good.HasRequiredSubscriptionType()) return true;
+  auto subscriptions = DependencyInjector::Resolve<SubscriptionsManager>();
+  return subscriptions->IsSupported() &&
+         subscriptions->HasSubscription(good.RequiredSubscriptionType());
+}
+
+bool ShopScrollManager::IsAvailableByCount(const wire::PurchaseGood& good) {
+  return !(good.HasPurchasedTimes() && good.HasPurchaseTimesLimit()) ||
+         good.PurchasedTimes() < good.PurchaseTimesLimit();
+}
+
+bool ShopScrollManager::IsAvailableByCountGlobal(const wire::PurchaseGood& good) {
+  return !(good.HasGlobalPurchasedTimes() && good.HasGlobalPurchaseTimesLimit()) ||
+         good.GlobalPurchasedTimes() < good.GlobalPurchaseTimesLimit();
+}
+
+bool ShopScrollManager::IsAvailableByResetTime(const wire::PurchaseGood& good) {
+  return !good.HasPurchaseTimesLimitBeforePriceReset() ||
+         good.TimesPurchasedSinceLastPriceReset() < good.PurchaseTimesLimitBeforePriceReset();
+}
+
+bool ShopScrollManager::IsAvailable(const Ptr<wire::PurchaseGood>& good) const {
+  if (!good) return false;
+  return IsAvailableByTime(*good) && IsAvailableToBuy(*good) && IsAvailableByVip(*good) &&
+         IsAvailableBySubscription(*good) && IsAvailableByCount(*good) &&
+         IsAvailableByCountGlobal(*good) && IsAvailableByResetTime(*good);
+}
+
+bool ShopScrollManager::TryGetMaxCooldownTimestamp(const wire::PurchaseGood& good,
+                                                   int64_t& end) const {
+  if (good.HasPurchaseTimesLimitBeforePriceReset() &&
+      good.TimesPurchasedSinceLastPriceReset() >= good.PurchaseTimesLimitBeforePriceReset())
+    end = std::max(good.CooldownExpirationTimestamp(), good.NextPriceResetTimestamp());
+  else
+    end = good.CooldownExpirationTimestamp();
+  return end > settings->CurrentServerTimestamp();
+}
+
+bool ShopScrollManager::IsAvailableToDisplay(const Ptr<wire::PurchaseGood>& good) const {
+  if (!good) return false;
+  int64_t end = 0;
+  if (TryGetMaxCooldownTimestamp(*good, end) && good->HasExpirationTimestamp() &&
+      good->ExpirationTimestamp() >= 1)
+    return good->ExpirationTimestamp() > end;
+  return true;
 }
 
 bool ShopScrollManager::IsAvailableByPriceAd(const Ptr<wire::PurchaseGood>& good) const {

@@ -58,6 +58,24 @@ class ShopScrollManager : public Object {
   bool IsDefinedAtShop(const std::string& goodId) const;
   static bool IsDefinedAt(const Ptr<wire::GoodShopTabsConfig>& shop, const std::string& goodId);
 
+  // Availability of a good (paying for it is a separate test); "now" is the server time.
+  bool IsExpired(const wire::PurchaseGood& good) const;
+  bool IsCooldownActive(const wire::PurchaseGood& good) const;
+  bool IsAvailableByTime(const wire::PurchaseGood& good) const;
+  bool IsAvailableToBuy(const wire::PurchaseGood& good) const;
+  bool IsAvailableByVip(const wire::PurchaseGood& good) const;
+  bool IsAvailableBySubscription(const wire::PurchaseGood& good) const;
+  static bool IsAvailableByCount(const wire::PurchaseGood& good);
+  static bool IsAvailableByCountGlobal(const wire::PurchaseGood& good);
+  static bool IsAvailableByResetTime(const wire::PurchaseGood& good);
+  // Every test above, stopping at the first that fails.
+  bool IsAvailable(const Ptr<wire::PurchaseGood>& good) const;
+  // The end of the good's current wait (a pause, or the next price reset once the period's
+  // purchases are used up); true while it lies ahead.
+  bool TryGetMaxCooldownTimestamp(const wire::PurchaseGood& good, int64_t& end) const;
+  // A waiting good that would expire before its wait ends is not shown at all.
+  bool IsAvailableToDisplay(const Ptr<wire::PurchaseGood>& good) const;
+
   bool IsAvailableByPrice(const Ptr<wire::PurchaseGood>& good) const;
   bool IsAvailableByPriceAd(const Ptr<wire::PurchaseGood>& good) const;
   bool IsAvailableByPriceCashOrPremium(const Ptr<wire::PurchaseGood>& good) const;

@@ -1,17 +1,33 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 
 #include "core/device_clock.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/crates/crates.h"
+#include "services/video_offers_manager.h"
 #include "shop/goods/profile_values.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_utility.h"
+#include "wire/Config.h"
+#include "wire/CrateConfig.h"
 #include "wire/DriftUpgradeOffer.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
 #include "wire/OfferType.h"
+#include "wire/OpenCratesInfo.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 #include "wire/SpecialOffer.h"
+#include "wire/VideoOfferType.h"
 
 namespace ShopScrollNotifyUtility {
 namespace {
@@ -92,6 +108,116 @@ bool HasNewOffers(const Settings& settings, int64_t lastViewTime) {
     }
   }
   return false;
+}
+
+namespace {
+
+template <class Test>
+bool AnyActiveTile(const wire::GoodShopTabConfig& tab, const ShopScrollManager& shop, Test test) {
+  if (!tab.Tiles()) return false;
+  for (const auto& tile : *tab.Tiles()) {
+    if (!tile || !tile->Active()) continue;
+    if (auto good = shop.TryFindGood(tile->GoodId()); good && test(good)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsTabHasShowingTile(const wire::GoodShopTabConfig& tab, const ShopScrollManager& shop) {
+  return AnyActiveTile(tab, shop,
+                       [&](const auto& good) { return shop.IsAvailableToDisplay(good); });
+}
+
+bool HasAnyFreeGood(const ShopScrollManager& shop, const wire::GoodShopTabConfig& tab) {
+  return AnyActiveTile(tab, shop, [&](const auto& good) {
+    return shop.IsAvailable(good) && good->Price() && good->Price()->Free();
+  });
+}
+
+bool HasAnyForAd(const ShopScrollManager& shop, VideoOffersManager& videoOffers,
+                 const wire::GoodShopTabConfig& tab) {
+  if (!videoOffers.IsSupported() || !videoOffers.IsActive(wire::VideoOfferType::PURCHASE))
+    return false;
+  return AnyActiveTile(tab, shop, [&](const auto& good) {
+    return shop.IsAvailable(good) && good->Price() && good->Price()->HasAdViewTimes() &&
+           shop.IsAvailableByPriceAd(good);
+  });
+}
+
+bool IsTabWithAnyFreeAndAdRequiredToView(const wire::GoodShopTabConfig& tab,
+                                         const Settings& settings, const ShopScrollManager& shop,
+                                         VideoOffersManager& videoOffers) {
+  if (HasAnyFreeGood(shop, tab)) return true;
+  return HasAnyForAd(shop, videoOffers, tab) &&
+         (IsShowTodayRequired(GetLastTimeView(settings, tab.Name())) ||
+          IsShowTodayRequired(GetLastTimeAdView(settings, tab.Name())));
+}
+
+bool IsCategoryWithAnyFreeAndAdRequiredToView(const std::string& categoryName,
+                                              const Settings& settings,
+                                              const ShopScrollManager& shop,
+                                              VideoOffersManager& videoOffers) {
+  auto tab = shop.TryFindCategory(categoryName);
+  return tab && tab->Active() &&
+         IsTabWithAnyFreeAndAdRequiredToView(*tab, settings, shop, videoOffers);
+}
+
+bool IsTabContentChanged(const Ptr<wire::GoodShopTabConfig>& tab, const Settings& settings,
+                         ShopScrollManager& shop) {
+  std::string stored;
+  if (!tab || !TryGetTabContentHash(settings, tab->Name(), stored)) return false;
+  const std::string current = shop.GetTabContentHash(tab);
+  auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+  };
+  return lower(current) != lower(stored);
+}
+
+bool IsCustomCategoryRequiredToView(const Ptr<wire::GoodShopTabConfig>& tab,
+                                    const Settings& settings, ShopScrollManager& shop) {
+  return tab && (IsShowTodayRequired(GetLastTimeView(settings, tab->Name())) ||
+                 IsTabContentChanged(tab, settings, shop));
+}
+
+bool IsOffersRequiredToView(const Settings& settings) {
+  if (ShopScrollUtility::GetActiveOffersCount(settings) <= 0) return false;
+  const int64_t last = GetLastTimeView(settings, "offers");
+  return IsShowTodayRequired(last) || HasNewOffers(settings, last);
+}
+
+bool IsCratesRequiredToView(const Settings& settings, const GiftsManager& gifts) {
+  if (!settings.Config() || !settings.Config()->UseCrateInsteadPrizeBox())
+    return ShopScrollUtility::IsBasicPrizeBoxAvailable(gifts);
+  const auto& profile = settings.Profile();
+  if (!profile || !profile->Thrift() || !profile->Thrift()->OpenCratesInfo()) return false;
+  const auto& config = settings.Config()->GetThriftData();
+  return Crates::CratesHelper::GetTimeToFreeCrate(profile->Thrift()->OpenCratesInfo().get(),
+                                                  config ? config->CrateConfig().get() : nullptr,
+                                                  settings.CurrentServerTimestamp()) < 1;
+}
+
+int32_t GetTotalCount(const Settings& settings, ShopScrollManager& shop,
+                      VideoOffersManager& videoOffers, const GiftsManager& gifts) {
+  int32_t count = -1;
+  const auto& goods = shop.PurchaseGoods;
+  if (goods && goods->Shop() && goods->Shop()->Tabs()) {
+    int32_t tabs = 0;
+    for (const auto& tab : *goods->Shop()->Tabs()) {
+      if (!tab || ShopScrollUtility::IsWellKnownCategory(tab->Name()) || !tab->Active()) continue;
+      if (IsCustomCategoryRequiredToView(tab, settings, shop) && IsTabHasShowingTile(*tab, shop))
+        ++tabs;
+    }
+    count = tabs - 1;
+  }
+  if (IsCategoryWithAnyFreeAndAdRequiredToView("Cashpacks", settings, shop, videoOffers)) ++count;
+  if (IsCategoryWithAnyFreeAndAdRequiredToView("Goldpack", settings, shop, videoOffers)) ++count;
+  if (IsOffersRequiredToView(settings)) ++count;
+  if (ShopScrollUtility::CheckVideoOfferCategoryForView(videoOffers)) ++count;
+  if (IsCratesRequiredToView(settings, gifts)) ++count;
+  return std::max(count, 0);
 }
 
 }  // namespace ShopScrollNotifyUtility

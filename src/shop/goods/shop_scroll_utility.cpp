@@ -1,0 +1,64 @@
+#include "shop/goods/shop_scroll_utility.h"
+
+#include <algorithm>
+
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/gifts/gifts_manager.h"
+#include "services/video_offers_manager.h"
+#include "shop/funds/product_manager.h"
+#include "wire/DriftUpgradeOffer.h"
+#include "wire/OfferType.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/Profile.h"
+#include "wire/SpecialOffer.h"
+#include "wire/VideoOfferType.h"
+
+namespace ShopScrollUtility {
+
+bool IsWellKnownCategory(std::string_view name) {
+  return std::find(WellKnownCategories.begin(), WellKnownCategories.end(), name) !=
+         WellKnownCategories.end();
+}
+
+int32_t GetActiveOffersCount(const Settings& settings) {
+  const auto& profile = settings.Profile();
+  if (!profile || !profile->Thrift() || !profile->Thrift()->SpecialOffers()) return 0;
+  const int64_t now = settings.CurrentServerTimestamp();
+  int32_t count = 0;
+  for (const auto& offer : *profile->Thrift()->SpecialOffers()) {
+    if (!offer || !ProductManager::IsActive(*offer, now)) continue;
+    switch (offer->Type()) {
+      case wire::OfferType::BLUEPRINT:
+      case wire::OfferType::CAREER:
+      case wire::OfferType::DRIFT:
+        ++count;
+        break;
+      case wire::OfferType::DRIFT_UPGRADE:
+        if (const auto& drift = offer->DriftUpgradeOffer();
+            drift && profile->PlayerCars && profile->PlayerCars->GetCarById(drift->PlayerCarId()))
+          ++count;
+        break;
+      default:
+        break;
+    }
+  }
+  return count;
+}
+
+bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers) {
+  return videoOffers.IsActive(wire::VideoOfferType::CONSUMABLE) ||
+         videoOffers.IsActive(wire::VideoOfferType::FREE_GOLD);
+}
+
+bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type) {
+  const auto cooldown = gifts.GetCooldown(type);
+  return cooldown && *cooldown < 1;
+}
+
+bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts) {
+  return CheckPrizeboxCooldown(gifts, wire::PrizeBoxType::BASIC);
+}
+
+}  // namespace ShopScrollUtility
