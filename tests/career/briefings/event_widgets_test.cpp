@@ -47,6 +47,8 @@ class ClockSettings : public Settings {
 class EventWidgetsTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
+    // Services a test before left behind would keep routines on a runtime that is gone.
+    DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
     PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(temp_ / "preferences.json"));
     Options::ResetForTests();
