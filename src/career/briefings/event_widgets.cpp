@@ -10,12 +10,12 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
-#include "wire/record.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/date_utils.h"
 #include "ui/localization.h"
 #include "ui/ui_localize_extended.h"
+#include "wire/record.h"
 
 namespace {
 
