@@ -11,6 +11,7 @@
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_texture.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "ui/binding/data_binder.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/layout/toolkit_layout_list.h"
 #include "ui/screen_controller.h"
@@ -259,8 +260,17 @@ void UpdateBindings(SceneObject* object, bool first_or_all, bool exclude_this) {
 namespace DataBinderHelper {
 
 void UpdateBinders(SceneObject* object, bool first_or_all, bool exclude_this) {
-  // TODO(DataBinder): unbind the first or every view binder on and below the object so that
-  // each binds again on its next bind event.
+  if (!object) return;
+  if (first_or_all) {
+    if (auto* first = static_cast<DataBinder*>(ObjectExtensions::SlowlyGetFirstChildByType(
+            object, DataBinder::StaticType(), exclude_this)))
+      first->UpdateBinding();
+    return;
+  }
+  for (DataBinder* binder : object->GetComponentsInChildren<DataBinder>(true)) {
+    if (exclude_this && binder->GameObject() == object) continue;
+    binder->UpdateBinding();
+  }
 }
 
 void UpdateBindersAndBindings(SceneObject* object, bool exclude_this, bool first_or_all) {

@@ -1,0 +1,100 @@
+#include "ui/binding/data_binder.h"
+
+#include "core/injector.h"
+#include "core/object_extensions.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "ui/binding/toolkit_binding_extended.h"
+#include "ui/layout/toolkit_layout.h"
+#include "ui/view_model_abstract.h"
+
+REFLECT(DataBinder, Component, FIELD(BindOn), FIELD(LayoutsUpdate));
+
+void DataBinder::UpdateBinding() {
+  Unbind();
+}
+
+bool DataBinder::CanBind() {
+  if (!IsActiveAndEnabled()) return false;
+  if (binded_) return false;
+  DeprecatedViewModelAbstract* model = ViewModel();
+  return !model || model->Initialized();
+}
+
+DeprecatedViewModelAbstract* DataBinder::ViewModel() {
+  if (!viewModel_ && GameObject())
+    viewModel_ = ObjectExtensions::SlowlyGetFirstParentByType<DeprecatedViewModelAbstract>(
+        GameObject(), false);
+  return viewModel_.get();
+}
+
+void DataBinder::UpdateSubBindings(const std::vector<SceneObject*>* objects) {
+  if (!objects) {
+    DataBinderHelper::UpdateBinders(GameObject(), true, true);
+    return;
+  }
+  for (SceneObject* object : *objects)
+    DataBinderHelper::UpdateBinders(object, true, object == GameObject());
+}
+
+void DataBinder::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (Has(BindingEvents::Awake)) Bind();
+  OnAwake();
+}
+
+void DataBinder::OnEnable() {
+  if (Has(BindingEvents::Enabled)) {
+    Bind();
+  } else if (Has(BindingEvents::Disabled)) {
+    Unbind();
+  }
+  OnEnabled();
+}
+
+void DataBinder::OnDisable() {
+  if (Has(BindingEvents::Disabled)) {
+    Bind();
+  } else if (Has(BindingEvents::Enabled)) {
+    Unbind();
+  }
+  OnDisabled();
+}
+
+void DataBinder::Start() {
+  if (Has(BindingEvents::Start)) Bind();
+  OnStart();
+}
+
+void DataBinder::Update() {
+  if (Has(BindingEvents::Update)) Bind();
+  OnUpdate(static_cast<float>(Time::deltaTime()));
+}
+
+void DataBinder::LateUpdate() {
+  if (!updateLayouts_) return;
+  DoUpdateLayouts();
+  updateLayouts_ = false;
+}
+
+void DataBinder::OnDestroy() {
+  Unbind();
+  SetEnabled(false);
+}
+
+void DataBinder::DoUpdateLayouts() {
+  SceneObject* object = GameObject();
+  if (!object || !IsActiveAndEnabled()) return;
+  auto run = [](ToolkitLayout* layout) {
+    if (layout) layout->ForceExecute();
+  };
+  if (LayoutsUpdate & LayoutUpdateVariants::Self) run(object->GetComponent<ToolkitLayout>());
+  if (LayoutsUpdate & LayoutUpdateVariants::Parent)
+    run(ObjectExtensions::SlowlyGetFirstParentByType<ToolkitLayout>(object, true));
+  if (LayoutsUpdate & LayoutUpdateVariants::FirstChildren)
+    run(ObjectExtensions::SlowlyGetFirstChildByType<ToolkitLayout>(object, false));
+  if (LayoutsUpdate & LayoutUpdateVariants::AllChildren)
+    for (Component* c : ObjectExtensions::SlowlyGetRecoursivelyAllObjectsByType(
+             object, ToolkitLayout::StaticType(), true, false))
+      run(static_cast<ToolkitLayout*>(c));
+}
