@@ -12,82 +12,23 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "lobby/lobby_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/alert.h"
 #include "ui/canvas_input_module.h"
+#include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ticker.h"
 #include "ui/top_panel.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/LobbySyncResponse.h"
 
-REFLECT(LobbyPage, Component, FIELD(pageType));
-REFLECT(LobbyTile, Component, FIELD(screen), FIELD(page), FIELD(race), FIELD(track), FIELD(locked),
-        FIELD(lockedText), METHOD(OnPress));
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
         FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar),
-        FIELD(raceNotificationGO), FIELD(raceNotificationLabel), METHOD(GoToPage));
-
-// --- LobbyTile ---
-
-void LobbyTile::Awake() {
-  if (auto* button = GameObject()->GetComponent<UiButton>()) {
-    button->clicked += {this, &LobbyTile::OnPress};
-  }
-  SceneObject* lock = GameObject()->Find("Info/Lock");
-  if (!lock) lock = GameObject()->Find("Lock");
-  if (lock) lock->SetActive(locked);
-  if (locked) {
-    if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState("locked");
-  }
-}
-
-void LobbyTile::ShowNotYetOpen() {
-  ShowTicker("lobbyTileSoon");
-}
-
-void LobbyTile::ShowTicker(const std::string& key) {
-  Ticker* ticker = DependencyInjector::Resolve<UIManager>()->GetTicker();
-  if (!ticker) return;
-  TickerConfigBuilder b;
-  b.AddIcon("information").AddMessage(Localize(key));
-  ticker->Show(b.Config());
-}
-
-void LobbyTile::OnPress() {
-  lastOpened_.clear();
-  if (locked) {
-    ShowTicker(lockedText);
-    return;
-  }
-  if (!page.empty()) {
-    LobbyScreen* lobby = GameObject()->GetComponentInParent<LobbyScreen>();
-    LobbyPageType type{};
-    if (lobby && EnumFromName(page, type)) {
-      lobby->GoToPageByType(type);
-      lastOpened_ = page;
-      return;
-    }
-  }
-  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
-  const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);
-  const TypeInfo* raceType = race.empty() ? nullptr : TypeInfo::Find(race);
-  if ((!type || !type->IsA(ScreenController::StaticType())) && raceType && !track.empty()) {
-    ui->LoadRace("Race" + track, *raceType, {});
-    lastOpened_ = race;
-    return;
-  }
-  if (!type || !type->IsA(ScreenController::StaticType())) {
-    // The screen behind this tile is not in the game yet: say so and stay in the lobby.
-    Log::Info(Format("the lobby tile {0} has no screen {1} to open", GameObject()->Name(),
-                     screen.empty() ? std::string("(none)") : screen));
-    ShowNotYetOpen();
-    return;
-  }
-  ui->Open(*type);
-  lastOpened_ = screen;
-}
+        FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(storeNotificationGO),
+        FIELD(garageNotificationGO), FIELD(storeNotificationLabel), FIELD(garageNotificationLabel),
+        METHOD(GoToPage), METHOD(OpenPremiumShop));
 
 // --- LobbyScreen ---
 
@@ -231,7 +172,8 @@ void LobbyScreen::OnStart() {
 // initialised once, after the second.
 void LobbyScreen::SyncLobby() {
   lobbyRequestsManager->LobbySync({{this,
-                                    [this](Ptr<wire::LobbySyncResponse>) {
+                                    [this](Ptr<wire::LobbySyncResponse> answer) {
+                                      lastSync_ = answer;
                                       lobbySyncCompleted_ = true;
                                       InitLobby();
                                     }}},
@@ -260,14 +202,52 @@ void LobbyScreen::UpdateLobby() {
   // Nothing waits before the tickers service exists.
   if (DependencyInjector::Has<TickersManager>())
     DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
-  // TODO(LobbyManager): work through the lobby popup queue when no tutorial runs.
+  RefreshRaceNotification();
+  // TODO(TutorialsManager): try the lobby's tutorials first; the popups wait while one runs.
+  // The popups wait until the loading overlay is gone.
+  if (uiManager->IsLoadingShown()) {
+    if (Loading* loading = uiManager->GetLoading(); loading && !waitingForLoading_) {
+      waitingForLoading_ = true;
+      loading->OnEachHide += {this, [this] {
+                                if (!waitingForLoading_) return;
+                                waitingForLoading_ = false;
+                                if (lobbyManager) lobbyManager->ShowPopups(lastSync_);
+                              }};
+    }
+    return;
+  }
+  if (lobbyManager) lobbyManager->ShowPopups(lastSync_);
+}
+
+void LobbyScreen::RefreshRaceNotification() {
+  SceneObject* badge = raceNotificationGO.get();
+  if (!badge) return;
+  auto* home = dynamic_cast<LobbyPageHome*>(GetLobbyPage(LobbyPageType::Home));
+  int count = home ? home->CountUnlockedEvents() : 0;
+  badge->SetActive(count > 0);
+  if (UiText* label = raceNotificationLabel.get()) label->SetText(Format("{0:0}", count));
+}
+
+void LobbyScreen::OpenPremiumShop() {
+  // TODO(UpgradeFunnelAnalytics): the chest tutorial's shop step while it runs.
+  for (const char* open :
+       {"ShopScrollMainScreen", "ProductListPopup", "SubscriptionPopup", "SubscriptionsPopup"}) {
+    const TypeInfo* type = TypeInfo::Find(open);
+    if (type && uiManager->GetScreen(*type)) return;
+  }
+  // TODO(ShopScrollMainScreen): open the shop scrolled to its element "Free".
+  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
 }
 
 void LobbyScreen::OnShow() {
   if (wasAlreadyShown_) {
     // TODO(TutorialsManager): try the first due tutorial before the sync.
-    lobbyRequestsManager->LobbySync(
-        {{this, [this](Ptr<wire::LobbySyncResponse>) { UpdateLobby(); }}}, {});
+    lobbyRequestsManager->LobbySync({{this,
+                                      [this](Ptr<wire::LobbySyncResponse> answer) {
+                                        lastSync_ = answer;
+                                        UpdateLobby();
+                                      }}},
+                                    {});
   }
   wasAlreadyShown_ = true;
 }

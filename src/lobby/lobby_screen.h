@@ -9,64 +9,18 @@
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_tile.h"
 #include "ui/screen_controller.h"
 
 class GameEventManager;
+class LobbyManager;
 class LobbyRequestsManager;
 class UiButton;
 namespace wire {
 class LobbySyncResponse;
 }
 class UiText;
-
-enum class LobbyPageType : int32_t {
-  Garage = 0,
-  Home = 1,
-  Seasons = 2,
-  Career = 3,
-  Hardcore = 4,
-  Store = 5,
-};
-REFLECT_ENUM(LobbyPageType, Garage, Home, Seasons, Career, Hardcore, Store);
-
-// One page of the lobby; its place among its siblings is its position.
-class LobbyPage : public Component {
-  REFLECTED;
-
- public:
-  LobbyPageType pageType = LobbyPageType::Home;
-
-  virtual void InitPage() {}
-  virtual void UpdatePage() {}
-  virtual void OnLobbyPageDestroyed() {}
-};
-
-// A tile or button of the lobby that opens a screen. A tile whose screen is not part of
-// the game yet, or that is locked, tells the player so on the ticker and goes nowhere.
-class LobbyTile : public Component {
-  REFLECTED;
-
- public:
-  std::string screen;  // class name of the screen it opens
-  std::string page;    // or the lobby page type it scrolls to
-  // A race mode and track loaded while the tile's screen is not in the game: the way from
-  // the lobby into that mode's race.
-  std::string race;
-  std::string track;
-  bool locked = false;  // shows the lock and the locked text instead
-  std::string lockedText = "lobbyTileLocked";
-
-  void Awake() override;
-  void OnPress();
-  // What the press did last: the screen it opened, or empty.
-  const std::string& LastOpened() const { return lastOpened_; }
-  // The banner that says a part of the game is not open yet.
-  static void ShowNotYetOpen();
-
- private:
-  static void ShowTicker(const std::string& key);
-  std::string lastOpened_;
-};
 
 class LobbyScreen : public ScreenController {
   REFLECTED;
@@ -78,6 +32,7 @@ class LobbyScreen : public ScreenController {
 
   Inject<LobbyRequestsManager> lobbyRequestsManager{this};
   Inject<GameEventManager> gameEventManager{this};
+  Inject<::LobbyManager> lobbyManager{this};
 
   // Set from the template.
   Ref<SceneObject> pagesRoot;
@@ -85,6 +40,8 @@ class LobbyScreen : public ScreenController {
   Ref<SceneObject> navigationBar;
   Ref<SceneObject> raceNotificationGO;
   Ref<UiText> raceNotificationLabel;
+  Ref<SceneObject> storeNotificationGO, garageNotificationGO;
+  Ref<UiText> storeNotificationLabel, garageNotificationLabel;
 
   Event<> OnPageChanged;
 
@@ -104,6 +61,8 @@ class LobbyScreen : public ScreenController {
   void OnClose() override;
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
+  // The shop at its free goods, unless a shop screen is open already.
+  void OpenPremiumShop();
 
  private:
   LobbyPage* PageAt(int position) const;
@@ -114,6 +73,9 @@ class LobbyScreen : public ScreenController {
   void UpdateLobby();
   void SelectOnPage(LobbyPage* page);
   void RefreshLobbyChrome(int position, bool refreshTopPanel);
+  void RefreshRaceNotification();
+  Ptr<wire::LobbySyncResponse> lastSync_;
+  bool waitingForLoading_ = false;
 
   std::string profileBackButtonIcon_;
   int activePage_ = RacePageIndex;

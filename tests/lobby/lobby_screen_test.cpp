@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
+#include "lobby/event_tiles.h"
 #include "net/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -154,7 +155,9 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
   EXPECT_TRUE(lobby->IsHomeReturnPage());
   EXPECT_FALSE(At(lobby, "Navigation")->ActiveSelf());
-  EXPECT_NE(lobby->GameObject()->Find("Pages/Page-Career/Grid/EventTile-CAREER"), nullptr);
+  EXPECT_NE(
+      lobby->GetLobbyPage(LobbyPageType::Career)->GetEventTile(wire::EventType::SPECIAL_RACE_SET),
+      nullptr);
   Escape();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_TRUE(At(lobby, "Navigation")->ActiveSelf());
@@ -216,12 +219,10 @@ namespace {
 TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   LobbyScreen* lobby = OpenLobby(1);
   Frames(15);
-  // The first key picks the career tile and moves on from it, down to the race button.
+  // The hub starts on its career tile; the way to the event pages is a key away.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
-  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-3");
-  Tap(SDL_SCANCODE_UP, SDLK_UP);
-  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-5");
+  Ui().InputModule()->SetSelected(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-5"));
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(15);
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);

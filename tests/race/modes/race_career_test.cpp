@@ -13,6 +13,7 @@
 
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
+#include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -115,10 +116,10 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   Ui().LoadScene(SceneName::Lobby);
   ASSERT_TRUE(UntilLobby());
   LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
-  lobby->GoToPageByType(LobbyPageType::Career);
-  SceneObject* tile = lobby->GameObject()->Find("Pages/Page-Career/Grid/EventTile-CAREER");
+  lobby->GoToPageByType(LobbyPageType::Home);
+  EventTile* tile = lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAREER);
   ASSERT_NE(tile, nullptr);
-  tile->GetComponent<LobbyTile>()->OnPress();
+  tile->Tile()->OnClick();
   CareerScreen* career = nullptr;
   ASSERT_TRUE(Until([&] {
     career = Ui().GetScreen<CareerScreen>();

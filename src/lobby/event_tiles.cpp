@@ -1,0 +1,997 @@
+#include "lobby/event_tiles.h"
+
+#include <algorithm>
+
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "events/event_tickets_manager.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "events/rumble_event_manager.h"
+#include "events/season_manager.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_tile.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/game_events_popup.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/timer.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClass.h"
+#include "wire/CarIntroEventInfo.h"
+#include "wire/CarSeriesData.h"
+#include "wire/CarSeriesSet.h"
+#include "wire/CarSeriesSetUITheme.h"
+#include "wire/CarSeriesSets.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/ClientResource.h"
+#include "wire/Config.h"
+#include "wire/NotificationConfig.h"
+#include "wire/Prize.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/RatingLadder.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/ServerNotification.h"
+#include "wire/ServerNotificationType.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/Variant.h"
+
+REFLECT(EventTile, Component, FIELD(EventType), FIELD(CurrentIndex));
+REFLECT(EventModelTile, EventTile);
+REFLECT(EventTileCareer, EventTile, METHOD(PlayNewIfFirstRace));
+REFLECT(EventTileCarSeries, EventTile);
+REFLECT(EventTileRatingLadder, EventTile);
+REFLECT(EventTileRumble, EventTile);
+REFLECT(EventTileCarIntroduction, EventTile);
+REFLECT(EventTileSpecialRaceSet, EventModelTile);
+REFLECT(EventTileDriversBattle, EventModelTile);
+REFLECT(EventTileClanTournament, EventModelTile);
+REFLECT(EventTileUndergroundChallenge, EventModelTile);
+REFLECT(EventTileRealtimeBet, EventModelTile);
+REFLECT(EventTileTeamTournament, EventModelTile);
+REFLECT(EventTileLeaderboard, EventModelTile);
+REFLECT(EventTileShortTermLeaderboard, EventTileLeaderboard);
+REFLECT(EventTileLeagueLeaderboard, EventTileLeaderboard);
+REFLECT(EventTileLeagueTournament, EventTileLeaderboard);
+REFLECT(EventTileDriftSeason, EventTileLeagueTournament);
+
+namespace {
+
+constexpr const char* kDistanceBackground = "DistanceBackground";
+constexpr auto kTwoNumbers = DateUtils::TimeFormat::TwoNumbersNoSecondsIfMinuts;
+
+Ptr<CrossSessionData> Cross(Settings* settings) {
+  if (!settings || !settings->Profile()) return nullptr;
+  return settings->Profile()->CrossSessionData;
+}
+
+bool Contains(const std::vector<int32_t>& values, int32_t v) {
+  return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+}  // namespace
+
+// --- EventTile ---
+
+const TypeInfo* EventTile::ClassFor(wire::EventType type) {
+  using E = wire::EventType;
+  switch (type) {
+    case E::CAREER:
+      return &EventTileCareer::StaticType();
+    case E::RATING_LADDER:
+      return &EventTileRatingLadder::StaticType();
+    case E::CLAN_TOURNAMENT:
+      return &EventTileClanTournament::StaticType();
+    case E::TEAM_TOURNAMENT:
+      return &EventTileTeamTournament::StaticType();
+    case E::UNDERGROUND_CHALLENGE:
+      return &EventTileUndergroundChallenge::StaticType();
+    case E::CAR_INTRODUCTION:
+      return &EventTileCarIntroduction::StaticType();
+    case E::SPECIAL_RACE_SET:
+      return &EventTileSpecialRaceSet::StaticType();
+    case E::DRIVERS_BATTLE:
+      return &EventTileDriversBattle::StaticType();
+    case E::SHORT_TERM_LEADERBOARD:
+      return &EventTileShortTermLeaderboard::StaticType();
+    case E::LEAGUE_LEADERBOARD:
+      return &EventTileLeagueLeaderboard::StaticType();
+    case E::REALTIME_BET:
+    case E::DRIFT_REALTIME:
+      return &EventTileRealtimeBet::StaticType();
+    case E::CAR_SERIES:
+      return &EventTileCarSeries::StaticType();
+    case E::RUMBLE:
+      return &EventTileRumble::StaticType();
+    case E::SEASON:
+      return &EventTileLeagueTournament::StaticType();
+    case E::DRIFT_SEASON:
+      return &EventTileDriftSeason::StaticType();
+    default:
+      return nullptr;
+  }
+}
+
+LobbyTile* EventTile::Tile() const {
+  return GameObject()->GetComponent<LobbyTile>();
+}
+
+void EventTile::InjectServices() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void EventTile::Init(float fontSize) {
+  InjectServices();
+  fontSize_ = fontSize;
+  SetBackgroundAndName(fontSize);
+}
+
+bool EventTile::IsUnlocked(wire::UnlockableContent content) const {
+  if (!Settings || !Settings->Profile()) return false;
+  return Locks(Settings->Profile()->Thrift()->UnlockedContent()).IsUnlocked(content);
+}
+
+int64_t EventTile::ServerNow() const {
+  return Settings ? Settings->CurrentServerTimestamp() : 0;
+}
+
+Ptr<UiSprite> EventTile::MainSprite(const char* name) const {
+  return UiAssetManager ? UiAssetManager->LoadSpriteFromAtlas(name, "Main") : nullptr;
+}
+
+void EventTile::UpdateTile() {
+  InjectServices();
+  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
+                           ? Settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  GameEvent = car ? car->FindEventByType(EventType) : nullptr;
+  if (GameEvent) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTile::InitActive() {
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  if (tile->IsLocked()) tile->UnlockAndAnimate();
+  if (!tile->IsUnlocking()) tile->SetIsLocked(false);
+  tile->SetIsLoading(false);
+  SetInfoLines();
+  if (eventTicketsManager && eventTicketsManager->IsTicketsEnabledForEvent(EventType)) {
+    if (eventTicketsManager->CheckIfEnoughTickets(EventType)) {
+      SetupTickets(0);
+    } else {
+      bool drift = EventType == wire::EventType::DRIFT_SEASON ||
+                   EventType == wire::EventType::DRIFT_REALTIME;
+      tile->SetInfoLine(0, TileInfoLineDTO()
+                               .SetBackground(MainSprite(InfoBackground))
+                               .SetIcon(SpriteManager->GetTicketIcon(drift))
+                               .SetFirstText(" ")
+                               .SetPreferredWidthActive(false));
+      Callback<> restored{{this, [this] {
+                             if (!eventTicketsManager->CheckIfEnoughTickets(EventType)) {
+                               eventTicketsManager->AddFreeTickets(EventType);
+                             }
+                             UpdateTile();
+                           }}};
+      if (Timer* timer = tile->AttachTimerToInfoLine(0)) {
+        timer->Init(
+            static_cast<int32_t>(eventTicketsManager->GetTimestampOfNextFreeTickets(EventType)),
+            restored, "", "", kTwoNumbers);
+      }
+    }
+  } else {
+    InitTimer();
+  }
+  tile->OnEnabledTileClick = {{this, [this] {
+                                 OnEnabledTileClick();
+                                 if (Ptr<CrossSessionData> c = Cross(Settings.get())) {
+                                   c->AddEventTypeIntToOpenedEventBriefings(
+                                       static_cast<int32_t>(EventType));
+                                 }
+                               }}};
+  Ptr<CrossSessionData> cross = Cross(Settings.get());
+  tile->SetIsNew(cross &&
+                 !Contains(cross->OpenedEventBriefings(), static_cast<int32_t>(EventType)));
+}
+
+void EventTile::InitLocked() {
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  tile->SetIsLocked(true);
+  tile->SetIsLoading(false);
+  SetLockedInfoLines();
+  tile->OnDisabledTileClick = {{this, &EventTile::OnDisabledTileClick}};
+}
+
+void EventTile::SetLockedInfoLines() {
+  LobbyTile* tile = Tile();
+  tile->StopTimers();
+  tile->SetInfoLine(0, nullptr);
+  tile->SetInfoLine(1, nullptr);
+}
+
+void EventTile::InitLoading() {
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  tile->SetIsLocked(false);
+  tile->SetIsLoading(true);
+  tile->StopTimers();
+  tile->SetInfoLine(0, nullptr);
+  tile->SetInfoLine(1, nullptr);
+}
+
+void EventTile::ReloadEvents(Callback<> onReloaded) {
+  if (eventsReloading_) return;
+  InitLoading();
+  eventsReloading_ = true;
+  GameEventManager->LoadEventsForCurrentCar({{this, [this, onReloaded]() mutable {
+                                                UpdateTile();
+                                                onReloaded.Fire();
+                                                eventsReloading_ = false;
+                                                EventReloaded.Fire();
+                                              }}});
+}
+
+void EventTile::OnDisabledTileClick() {
+  if (!TickersManager || !Settings) return;
+  wire::UnlockableContent content = CareerTickerUnlockableContent();
+  if (IsUnlocked(content)) {
+    Ptr<PlayerCar> car =
+        Settings->Profile() ? Settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+    bool fun = car && car->Class() == wire::CarClass::FUN;
+    TickersManager->ShowMessage(fun && EventType != wire::EventType::CAR_INTRODUCTION
+                                    ? "labelContentIsNotAvailable"
+                                    : "labelEventNA");
+  } else {
+    TickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
+        *Settings, "labelUnlockNotifEventLobby", content));
+  }
+}
+
+std::string EventTile::GetBackgroundSpriteName(wire::EventType type) const {
+  std::string name(wire::EnumName(type));
+  name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+  LobbyTile* tile = Tile();
+  if (tile && LobbyTile::IsBig(tile->TileType())) name += "_Big";
+  return "EventTiles/" + name;
+}
+
+Ptr<UiSprite> EventTile::GetBackgroundSprite(wire::EventType type) {
+  std::string name = GetBackgroundSpriteName(type);
+  Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(name, true);
+  const std::string big = "_Big";
+  if (!sprite && name.size() > big.size() &&
+      name.compare(name.size() - big.size(), big.size(), big) == 0) {
+    sprite = UiAssetManager->LoadSprite(name.substr(0, name.size() - big.size()), true);
+  }
+  if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/Training");
+  return sprite;
+}
+
+void EventTile::SetBackgroundAndName(float fontSize) {
+  LobbyTile* tile = Tile();
+  if (!tile || tile->IgnoreHardCodedDefinitions()) return;
+  tile->SetTileName(Localize(std::string(wire::EnumName(EventType))), fontSize);
+  tile->SetBackground(GetBackgroundSprite(EventType));
+}
+
+void EventTile::SetFirstInfoLine(const std::string& text, float leftPadding) {
+  Tile()->SetInfoLine(0, TileInfoLineDTO()
+                             .SetBackground(MainSprite(kDistanceBackground))
+                             .SetFirstText(text)
+                             .SetPreferredWidth(100)
+                             .SetPreferredHeight(50)
+                             .SetBackgroundLayoutPadding(
+                                 LobbyPageHelper::GetDistanceBackgroundPadding(leftPadding)));
+}
+
+void EventTile::SetupTimer(int line, int64_t end, const std::string& finishedText,
+                           Callback<> onFinished) {
+  LobbyTile* tile = Tile();
+  // An icon alone does not show a line, so the line starts with a space the timer replaces.
+  tile->SetInfoLine(line, TileInfoLineDTO()
+                              .SetBackground(MainSprite(InfoBackground))
+                              .SetIcon(MainSprite("Timer"))
+                              .SetFirstText(" ")
+                              .SetPreferredWidthActive(false));
+  if (Timer* timer = tile->AttachTimerToInfoLine(line)) {
+    timer->Init(static_cast<int32_t>(end), std::move(onFinished), finishedText, finishedText,
+                kTwoNumbers);
+  }
+}
+
+void EventTile::SetupTickets(int line) {
+  LobbyTile* tile = Tile();
+  tile->SetInfoLine(line,
+                    TileInfoLineDTO()
+                        .SetBackground(MainSprite(InfoBackground))
+                        .SetIcon(MainSprite(CupIcon))
+                        .SetFirstText(Format("<b>{0}</b>/{1}",
+                                             eventTicketsManager->GetAvaliableTickets(EventType),
+                                             eventTicketsManager->GetFreeTicketsLimit(EventType)))
+                        .SetBackPreserveAspect(false)
+                        .SetPreferredWidthActive(false));
+  tile->SetEnabledTimerInInfoLine(line, false);
+}
+
+void EventTile::ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& consumables,
+                                 bool firstPositive) {
+  if (!consumables || consumables->Count() == 0 || !SpriteManager) return;
+  LobbyTile* tile = Tile();
+  if (consumables->Count() == 8) {
+    tile->ShowConsumable(SpriteManager->GetConsumableGroupBig());
+    return;
+  }
+  for (const Ptr<wire::PrizeConsumable>& c : *consumables) {
+    if (!c || (firstPositive && c->Amount() <= 0)) continue;
+    tile->ShowConsumable(SpriteManager->GetConsumableIcon(c->Consumable()));
+    return;
+  }
+}
+
+void EventTile::OpenScreen(const char* className) {
+  LobbyTile::OpenScreenByName(className);
+}
+
+// --- EventModelTile ---
+
+void EventModelTile::UpdateTile() {
+  if (!GameObject()) return;
+  InjectServices();
+  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
+                           ? Settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  GameEvent = car ? car->FindEventByType(EventType) : nullptr;
+  GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
+  if (GameEvent && ShouldPrepareEventModel()) {
+    GameEventManager->PrepareGameEvent(GameEventModel,
+                                       {{this, &EventModelTile::UpdateTileWithModel}});
+  } else {
+    UpdateTileWithModel();
+  }
+}
+
+void EventModelTile::UpdateTileWithModel() {
+  if (!GameObject()) return;
+  if (!GameEventModel || GameEventModel->IsLocked) {
+    InitLocked();
+  } else {
+    InitActive();
+  }
+}
+
+bool EventModelTile::PrepareNotValid() const {
+  return GameEvent && !GameEvent->IsRacePrepareResponseValid();
+}
+
+// --- career ---
+
+void EventTileCareer::UpdateTile() {
+  InjectServices();
+  Ptr<wire::Career> career =
+      Settings && Settings->Profile() ? Settings->Profile()->Career : nullptr;
+  if (career && career->HasStagesCount() && career->CurrentStageNr() < career->StagesCount()) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileCareer::SetInfoLines() {
+  Ptr<wire::Career> career = Settings->Profile()->Career;
+  LobbyTile* tile = Tile();
+  Ptr<wire::CareerStageInfo> stage = career->CurrentStage();
+  Ptr<wire::CareerRaceInfo> race;
+  if (stage && stage->Races() && career->CurrentRaceNr() >= 0 &&
+      career->CurrentRaceNr() < stage->Races()->Count()) {
+    race = stage->Races()->operator[](career->CurrentRaceNr());
+  }
+  if (race && race->Opponent()) {
+    SetFirstInfoLine(LobbyPageHelper::GetDistance(race->Opponent()->Distance()), 15);
+  } else {
+    tile->SetInfoLine(0, nullptr);
+  }
+  tile->SetInfoLine(
+      1, TileInfoLineDTO()
+             .SetBackground(MainSprite(InfoBackground))
+             .SetIcon(MainSprite("Flag"))
+             .SetFirstText(Format("{0} {1}-{2}", Localize("labelStage"),
+                                  career->CurrentStageNr() + 1, career->CurrentRaceNr() + 1))
+             .SetPreferredWidthActive(false));
+  if (career->CurrentStageNr() == 0 && career->CurrentRaceNr() == 0 && !newScheduled_) {
+    newScheduled_ = true;
+    Invoke("PlayNewIfFirstRace", 4);
+  }
+}
+
+void EventTileCareer::PlayNewIfFirstRace() {
+  // Every 4 seconds while the first race of the career is due.
+  Ptr<wire::Career> career =
+      Settings && Settings->Profile() ? Settings->Profile()->Career : nullptr;
+  if (!career || career->CurrentStageNr() != 0 || career->CurrentRaceNr() != 0) {
+    newScheduled_ = false;
+    return;
+  }
+  if (GameObject()->ActiveInHierarchy()) {
+    if (LobbyTile* tile = Tile()) tile->PlayNewAnimation({});
+  }
+  Invoke("PlayNewIfFirstRace", 4);
+}
+
+void EventTileCareer::InitLocked() {
+  EventTile::InitLocked();
+  // A finished career: not locked, but its finished look, and nothing new to press.
+  LobbyTile* tile = Tile();
+  tile->SetIsLocked(false);
+  tile->SetTileName(Localize("labelCareerTileFinished"), 38);
+  std::string name = "EventTiles/CareerFinished";
+  if (LobbyTile::IsBig(tile->TileType())) name += "_Big";
+  Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(name, true);
+  if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/CareerFinished");
+  tile->SetBackground(sprite);
+  tile->SetTileMark(false, "", false);
+}
+
+void EventTileCareer::OnEnabledTileClick() {
+  // TODO(RaceFunnelAnalytics): send the career-selection step with stage and race from 1.
+  OpenScreen("CareerScreen");
+}
+
+// --- car series ---
+
+namespace {
+
+Ptr<wire::CarSeriesSet> SetAt(Settings* settings, int32_t index) {
+  if (!settings || !settings->Profile()) return nullptr;
+  Ptr<wire::CarSeriesData> data = settings->Profile()->CarSeriesData;
+  if (!data || !data->CarSeriesSets() || !data->CarSeriesSets()->Sets()) return nullptr;
+  const auto& sets = data->CarSeriesSets()->Sets();
+  if (index < 0 || index >= sets->Count()) return nullptr;
+  return sets->operator[](index);
+}
+
+}  // namespace
+
+void EventTileCarSeries::UpdateTile() {
+  InjectServices();
+  Ptr<wire::CarSeriesData> data =
+      Settings && Settings->Profile() ? Settings->Profile()->CarSeriesData : nullptr;
+  if (data && data->CarSeriesSets() && data->CarSeriesSets()->Sets()) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileCarSeries::SetInfoLines() {
+  Tile()->SetInfoLine(0, nullptr);
+  Ptr<wire::CarSeriesSet> set = SetAt(Settings.get(), CurrentIndex);
+  int32_t series = set && set->Series() ? set->Series()->Count() : 0;
+  if (series > 0) {
+    Ptr<wire::CarSeriesData> data = Settings->Profile()->CarSeriesData;
+    int32_t current = std::clamp(data->CurrentSerie(), 0, series - 1);
+    Tile()->SetInfoLine(1, TileInfoLineDTO()
+                               .SetBackground(MainSprite(InfoBackground))
+                               .SetIcon(MainSprite("Flag"))
+                               .SetFirstText(Format("{0}/{1}", current + 1, series))
+                               .SetPreferredWidthActive(false));
+  } else {
+    Tile()->SetInfoLine(1, nullptr);
+  }
+}
+
+void EventTileCarSeries::SetBackgroundAndName(float fontSize) {
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  Ptr<wire::CarSeriesSet> set = SetAt(Settings.get(), CurrentIndex);
+  std::string name = set && set->LocalizedName()
+                         ? LocalizationExtensions::ParseServerLocalization(set->LocalizedName())
+                         : std::string();
+  if (name.empty()) name = Localize("labelCarSeries");
+  tile->SetTileName(name, fontSize);
+  if (tile->IgnoreHardCodedDefinitions()) return;
+  std::string resource = set && set->HasResourceId()
+                             ? std::string(wire::EnumName(set->ResourceId()))
+                             : std::string("TILE_ICON_1");
+  std::string path = "EventTiles/CarSeries/" + resource;
+  if (tile->TileType() == LobbyTileType::Big) path += "_Big";
+  if (Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(path, true)) tile->SetBackground(sprite);
+}
+
+void EventTileCarSeries::OnEnabledTileClick() {
+  Ptr<wire::CarSeriesSet> set = SetAt(Settings.get(), CurrentIndex);
+  if (!set) return;
+  Ptr<wire::CarSeriesData> data = Settings->Profile()->CarSeriesData;
+  data->SetCurrentSet(CurrentIndex);
+  Ptr<CrossSessionData> cross = Cross(Settings.get());
+  if (set->UiTheme() == wire::CarSeriesSetUITheme::OVERDRIVE && cross &&
+      !cross->OverdriveUnlocked()) {
+    auto* popup = UiManager->Open<GameEventsPopupScreen>();
+    if (!popup) return;
+    EventsPopupConfig config;
+    config.Title = Localize("labelOverdriveUnlockHeader");
+    config.PlainText = Localize("labelOverdriveUnlockMessage");
+    config.ActionButtonText = "labelOverdriveUnlockButton";
+    config.CancelButtonText = "closeBtn";
+    config.Background = "EventTiles/CarSeries/Tile_Icon_2_Big";
+    popup->Init(config, {{this, [this] {
+                            if (Ptr<CrossSessionData> c = Cross(Settings.get())) {
+                              c->SetOverdriveUnlocked(true);
+                            }
+                            // TODO(Activity): open the partner's page in the browser.
+                          }}});
+    return;
+  }
+  // TODO(CarSeriesFunnelAnalytics): send the car-series tile step.
+  OpenScreen("CarSeriesScreen");
+}
+
+// --- rating ladder ---
+
+void EventTileRatingLadder::UpdateTile() {
+  InjectServices();
+  Ptr<wire::RatingLadder> ladder =
+      Settings && Settings->Profile() ? Settings->Profile()->RatingLadder : nullptr;
+  if (ladder && ladder->Opponents()) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileRatingLadder::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  tile->SetInfoLine(0, nullptr);
+  tile->SetInfoLine(1, nullptr);
+  Ptr<wire::RatingLadder> ladder = Settings->Profile()->RatingLadder;
+  if (ladder->Award()) ShowConsumableOf(ladder->Award()->Consumables(), true);
+}
+
+void EventTileRatingLadder::OnEnabledTileClick() {
+  OpenScreen("EventRatingLadderScreen");
+}
+
+// --- rumble ---
+
+void EventTileRumble::UpdateTile() {
+  InjectServices();
+  if (rumbleManager && rumbleManager->IsActive()) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileRumble::SetInfoLines() {
+  Tile()->SetInfoLine(0, nullptr);
+  Tile()->SetInfoLine(1, nullptr);
+}
+
+void EventTileRumble::SetBackgroundAndName(float fontSize) {
+  // Always, whatever the template says.
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  tile->SetBackground(GetBackgroundSprite(EventType));
+  tile->SetTileName(Localize(std::string(wire::EnumName(EventType))), fontSize);
+}
+
+void EventTileRumble::OnEnabledTileClick() {
+  // TODO(RandomRumbleScreen): the rumble's screen; until it exists the ticker says it comes.
+  OpenScreen("RandomRumbleScreen");
+}
+
+// --- car introduction ---
+
+void EventTileCarIntroduction::UpdateTile() {
+  EventTile::UpdateTile();
+  SetBackgroundAndName(38);
+}
+
+void EventTileCarIntroduction::SetInfoLines() {
+  int32_t rank = GameEvent && GameEvent->CarIntroInfo() ? GameEvent->CarIntroInfo()->Rank() : 0;
+  Tile()->SetInfoLine(0,
+                      TileInfoLineDTO()
+                          .SetBackground(MainSprite(InfoBackground))
+                          .SetIcon(MainSprite("Ranking"))
+                          .SetFirstText(rank < 1 ? Localize("labelNoRecords") : Format("{0}", rank))
+                          .SetPreferredWidthActive(false)
+                          .SetFirstLabelFontSize(36));
+}
+
+void EventTileCarIntroduction::InitTimer() {
+  EventTileTimer* timer = Tile()->GetEventTileTimer();
+  if (!timer || !GameEvent) return;
+  int64_t end = GameEvent->NextActivationTime().value_or(ServerNow());
+  timer->InitTimer(static_cast<int32_t>(end), {{this, [this] { ReloadEvents(); }}}, "", "",
+                   kTwoNumbers);
+}
+
+void EventTileCarIntroduction::SetBackgroundAndName(float fontSize) {
+  LobbyTile* tile = Tile();
+  if (!tile) return;
+  std::string name = GameEvent && !GameEvent->Name.empty()
+                         ? GameEvent->Name
+                         : Localize(std::string(wire::EnumName(EventType)));
+  tile->SetTileName(name, fontSize);
+  // TODO(CarAssetManager): the thumbnail of the event's car under the emblem.
+  std::string picture = LobbyTile::IsBig(tile->TileType()) ? "EventTiles/CarIntroduction_big"
+                                                           : "EventTiles/CarIntroduction";
+  Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(picture, true);
+  if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/CarIntroduction");
+  tile->SetBackground(sprite);
+}
+
+void EventTileCarIntroduction::OnEnabledTileClick() {
+  // TODO(EventCarIntroSeasonScreen): the car introduction's briefing.
+  OpenScreen("EventCarIntroSeasonScreen");
+}
+
+// --- special race set, drivers battle, clan tournament, underground ---
+
+void EventTileSpecialRaceSet::SetInfoLines() {
+  SetFirstInfoLine(Format("{0}/{1}", GameEventModel->CurrentRace + 1, GameEventModel->TotalStages));
+  Tile()->SetInfoLine(1, nullptr);
+}
+
+void EventTileSpecialRaceSet::OnEnabledTileClick() {
+  // TODO(EventDuziRaceSeriesScreen): the special race set's briefing.
+  OpenScreen("EventDuziRaceSeriesScreen");
+}
+
+void EventTileDriversBattle::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  if (GameEvent && GameEvent->IsRaceable()) {
+    tile->StopTimers();
+    SetFirstInfoLine(
+        Format("{0}/{1}", GameEventModel->CurrentRace + 1, GameEventModel->TotalStages));
+    return;
+  }
+  tile->SetInfoLine(1, nullptr);
+  int64_t next = GameEventModel->NextActivationTime.value_or(ServerNow());
+  SetupTimer(0, next, "", {{this, [this] { ReloadEvents(); }}});
+}
+
+void EventTileDriversBattle::OnEnabledTileClick() {
+  // TODO(EventDriversBattleScreen): the drivers battle's briefing.
+  OpenScreen("EventDriversBattleScreen");
+}
+
+bool EventTileClanTournament::ShouldPrepareEventModel() const {
+  return GameEventModel && !GameEventModel->IsFake && PrepareNotValid();
+}
+
+void EventTileClanTournament::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  if (GameEvent && GameEvent->IsRaceable()) {
+    tile->StopTimers();
+    SetFirstInfoLine(Format("{0}/{1}", GameEvent->Race() + 1, GameEvent->RaceCount()));
+    return;
+  }
+  tile->SetInfoLine(0, nullptr);
+  tile->SetInfoLine(1, nullptr);
+  int64_t next = GameEventModel->NextActivationTime.value_or(-1);
+  SetupTimer(0, next, Localize("labelWEsoon"), {{this, [this] { ReloadEvents(); }}});
+}
+
+void EventTileClanTournament::OnEnabledTileClick() {
+  // TODO(EventClubTournamentScreen): the club tournament's briefing.
+  OpenScreen("EventClubTournamentScreen");
+}
+
+bool EventTileUndergroundChallenge::ShouldPrepareEventModel() const {
+  return GameEventModel && !GameEventModel->IsCompleted && PrepareNotValid();
+}
+
+void EventTileUndergroundChallenge::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  if (GameEventModel->IsCompleted) {
+    tile->SetInfoLine(0, TileInfoLineDTO().SetFirstText(Localize("labelUnChallRaceFinish")));
+    tile->SetInfoLine(1, nullptr);
+  } else if (GameEventModel->IsStarted && GameEvent) {
+    tile->SetInfoLine(0, TileInfoLineDTO()
+                             .SetBackground(MainSprite(kDistanceBackground))
+                             .SetFirstText(LobbyPageHelper::GetDistance(GameEvent->Distance()))
+                             .SetSecondText(GameEventModel->NumRacesLeft)
+                             .SetBackgroundLayoutPadding({20, 10, 10, 10}));
+    tile->SetInfoLine(1, TileInfoLineDTO()
+                             .SetBackground(MainSprite(InfoBackground))
+                             .SetIcon(MainSprite("UC-Ticket"))
+                             .SetFirstText(GameEventModel->NumTriesLeft)
+                             .SetPreferredWidthActive(false));
+  } else {
+    tile->SetInfoLine(0, nullptr);
+    tile->SetInfoLine(1, nullptr);
+  }
+}
+
+void EventTileUndergroundChallenge::OnEnabledTileClick() {
+  // TODO(EventUndergroundScreen): the underground challenge's briefing.
+  OpenScreen("EventUndergroundScreen");
+}
+
+// --- real-time bet ---
+
+bool EventTileRealtimeBet::ShouldPrepareEventModel() const {
+  auto* model = dynamic_cast<GameRealtimeBetEventModel*>(GameEventModel.get());
+  if (!model) return false;
+  return !model->Distances ||
+         (model->NextDistanceTime > 0 && ServerNow() >= model->NextDistanceTime);
+}
+
+void EventTileRealtimeBet::SetInfoLines() {
+  auto* model = dynamic_cast<GameRealtimeBetEventModel*>(GameEventModel.get());
+  int32_t online = model ? model->RacersOnline : 0;
+  // TODO(DriftRealtimeGameManager): add the drift real-time event's players online.
+  Tile()->SetInfoLine(0, TileInfoLineDTO()
+                             .SetBackground(MainSprite(InfoBackground))
+                             .SetIcon(MainSprite("Profile_new"))
+                             .SetFirstText(Format("<b>{0}</b>", online))
+                             .SetBackPreserveAspect(false)
+                             .SetPreferredWidthActive(false));
+  Tile()->SetInfoLine(1, nullptr);
+}
+
+void EventTileRealtimeBet::Update() {
+  auto* model = dynamic_cast<GameRealtimeBetEventModel*>(GameEventModel.get());
+  if (!model || model->NextDistanceTime <= 0 || EventsReloading()) return;
+  if (ServerNow() >= model->NextDistanceTime) {
+    model->NextDistanceTime = 0;
+    ReloadEvents();
+  }
+}
+
+void EventTileRealtimeBet::OnEnabledTileClick() {
+  // TODO(RTMSelectScreen): the real-time race's choice of mode and bet.
+  OpenScreen("RTMSelectScreen");
+}
+
+// --- team tournament ---
+
+bool EventTileTeamTournament::InTeam() const {
+  return Settings && Settings->Profile() && Settings->Profile()->HasTeam();
+}
+
+bool EventTileTeamTournament::ShouldPrepareEventModel() const {
+  auto* model = dynamic_cast<GameTeamEventModel*>(GameEventModel.get());
+  if (!InTeam() || !model) return false;
+  if (model->TeamEvent && model->TeamEvent->IsServerInProgress) return false;
+  if (model->IsFake) return !model->UpdatedFromRegisterResponse;
+  return PrepareNotValid();
+}
+
+void EventTileTeamTournament::UpdateTile() {
+  InjectServices();
+  Ptr<PlayerCar> car =
+      Settings && Settings->Profile() ? Settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+  GameEvent = car ? car->FindEventByType(EventType) : nullptr;
+  GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
+  if (!InTeam() || !GameEventModel || GameEventModel->IsLocked) {
+    InitLocked();
+    return;
+  }
+  if (GameEvent && ShouldPrepareEventModel()) {
+    InitLoading();
+    GameEventManager->PrepareGameEvent(GameEventModel,
+                                       {{this, &EventModelTile::UpdateTileWithModel}});
+  } else {
+    UpdateTileWithModel();
+  }
+}
+
+void EventTileTeamTournament::SetInfoLines() {
+  intermediateStateRefreshTimer_ = 0;
+  LobbyTile* tile = Tile();
+  tile->SetInfoLine(1, nullptr);
+  auto* model = dynamic_cast<GameTeamEventModel*>(GameEventModel.get());
+  Ptr<TeamEventInfoModel> info = model ? model->TeamEvent : nullptr;
+  bool intermediate = info && info->IsServerInProgress;
+  bool dayPast = !info || info->NextDayStartTime <= ServerNow();
+  EventTileTimer* timer = tile->GetEventTileTimer();
+  if (intermediate) {
+    if (timer) timer->SetTitleOnTimer(Localize("labelSuspIsComing"));
+    allowReloadEvents_ = true;
+  } else if (info && info->IsStarted) {
+    if (timer) timer->SetTitleOnTimer(Localize("labelBrTeamEventRegistration"));
+    allowReloadEvents_ = !dayPast;
+  }
+  tile->SetInfoLine(0, TileInfoLineDTO()
+                           .SetBackground(MainSprite(InfoBackground))
+                           .SetIcon(MainSprite("Calendar"))
+                           .SetFirstText(Format("{0:00}", info ? info->CurrentDay : 0))
+                           .SetPreferredWidthActive(false));
+  // TODO(TeamLogoController): the team's logo in place of the arrow.
+  if (!intermediate && !dayPast && timer) {
+    timer->InitTimer(static_cast<int32_t>(info->NextDayStartTime),
+                     {{this, [this] { ReloadEvents(); }}}, "", "", DateUtils::TimeFormat::HM);
+  }
+}
+
+void EventTileTeamTournament::Update() {
+  if (!allowReloadEvents_ || !GameEventModel || !GameEvent) return;
+  auto* model = dynamic_cast<GameTeamEventModel*>(GameEventModel.get());
+  Ptr<TeamEventInfoModel> info = model ? model->TeamEvent : nullptr;
+  if (info && info->IsServerInProgress) {
+    intermediateStateRefreshTimer_ += Time::deltaTime();
+    if (intermediateStateRefreshTimer_ < REFRESH_TIME) return;
+  } else {
+    bool ready = model && ((model->IsFake && model->UpdatedFromRegisterResponse) ||
+                           (!model->IsFake && GameEvent->IsRacePrepareResponseValid()));
+    if (!ready || !info || ServerNow() < info->NextDayStartTime) return;
+  }
+  allowReloadEvents_ = false;
+  ReloadEvents();
+}
+
+void EventTileTeamTournament::OnEnabledTileClick() {
+  // TODO(EventBriefingTeamTournamentController): the team tournament's briefing.
+  OpenScreen("EventBriefingTeamTournamentController");
+}
+
+void EventTileTeamTournament::OnDisabledTileClick() {
+  if (!InTeam() && IsUnlocked(wire::UnlockableContent::TEAM)) {
+    // TODO(JoinTeamPopupController): offer to join a team.
+    OpenScreen("JoinTeamPopupController");
+    return;
+  }
+  EventTile::OnDisabledTileClick();
+}
+
+// --- leaderboards ---
+
+bool EventTileLeaderboard::ShouldPrepareEventModel() const {
+  return GameEventModel && !GameEventModel->IsFake && PrepareNotValid();
+}
+
+int64_t EventTileLeaderboard::NextEventTimestamp() const {
+  int64_t now = ServerNow(), best = 0;
+  const Ptr<::Config>& config = Settings ? Settings->Config() : nullptr;
+  Ptr<List<Ptr<wire::ServerNotification>>> notes =
+      config && config->GetThriftData() && config->GetThriftData()->Notification()
+          ? config->GetThriftData()->Notification()->ServerNotifications()
+          : nullptr;
+  if (!notes) return 0;
+  for (const Ptr<wire::ServerNotification>& n : *notes) {
+    if (!n || n->Type() != NotificationType() || !n->HasStartTime()) continue;
+    int64_t start = n->StartTime();
+    if (start > now && (best == 0 || start < best)) best = start;
+  }
+  return best;
+}
+
+void EventTileLeaderboard::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  tile->SetTileName(GameEventModel->EventName, 38);
+  auto* model = dynamic_cast<GameEventWithRestrictionsModel*>(GameEventModel.get());
+  int32_t position = model ? model->YourPosition : 0;
+  tile->SetInfoLine(0,
+                    TileInfoLineDTO()
+                        .SetBackground(MainSprite(InfoBackground))
+                        .SetIcon(MainSprite("Ranking"))
+                        .SetFirstText(position == 0 ? Localize("labelNA") : Format("{0}", position))
+                        .SetPreferredWidthActive(false));
+  int64_t end = GameEventModel->IsCompleted ? NextEventTimestamp()
+                                            : GameEventModel->NextActivationTime.value_or(0);
+  SetupTimer(1, end, Localize("labelWEsoon"), {{this, [this] {
+                                                  // TODO(PopupsManager): after the reload, the
+                                                  // league leaderboard's final standings.
+                                                  ReloadEvents();
+                                                }}});
+}
+
+wire::ServerNotificationType EventTileShortTermLeaderboard::NotificationType() const {
+  return wire::ServerNotificationType::SHORT_TERM_LEADERBOARD_READY;
+}
+
+void EventTileShortTermLeaderboard::OnEnabledTileClick() {
+  // TODO(EventWeeklyTournamentScreen): the weekly tournament's briefing.
+  OpenScreen("EventWeeklyTournamentScreen");
+}
+
+wire::ServerNotificationType EventTileLeagueLeaderboard::NotificationType() const {
+  return wire::ServerNotificationType::LEAGUE_LEADERBOARD_READY;
+}
+
+void EventTileLeagueLeaderboard::OnEnabledTileClick() {
+  // TODO(EventBriefingLeagueLeaderboardController): the league leaderboard's briefing.
+  OpenScreen("EventBriefingLeagueLeaderboardController");
+}
+
+// --- league tournament and drift season ---
+
+wire::ServerNotificationType EventTileLeagueTournament::NotificationType() const {
+  return wire::ServerNotificationType::LEAGUE_LEADERBOARD_READY;
+}
+
+void EventTileLeagueTournament::UpdateTile() {
+  InjectServices();
+  checkStageState_ = false;
+  if (IsUnlocked(CareerTickerUnlockableContent()) && seasonManager &&
+      seasonManager->HasAnyStage(IsDrift())) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileLeagueTournament::SetInfoLines() {
+  LobbyTile* tile = Tile();
+  if (!seasonManager->HasSeason()) {
+    tile->SetInfoLine(0, nullptr);
+    tile->SetInfoLine(1, nullptr);
+    return;
+  }
+  std::optional<wire::SeasonLeague> league = seasonManager->GetLeague(IsDrift());
+  tile->SetInfoLine(1, TileInfoLineDTO()
+                           .SetBackground(MainSprite(InfoBackground))
+                           .SetIcon(SpriteManager->GetSeasonLeagueOrQualificationIcon(league))
+                           .SetFirstText(SeasonManager::GetLeagueName(league))
+                           .SetBackPreserveAspect(false)
+                           .SetPreferredWidthActive(false));
+  Ptr<wire::SeasonStageInfo> stage = seasonManager->GetActiveStage(IsDrift());
+  int64_t end = stage && stage->ActiveInterval() ? stage->ActiveInterval()->Ends() : 0;
+  if (eventTicketsManager && eventTicketsManager->IsTicketsEnabledForEvent(EventType)) {
+    if (end > ServerNow()) {
+      checkStageState_ = true;
+      stageEndTimestamp_ = end;
+    }
+    return;
+  }
+  visualTimerInited_ = true;
+  SetupTimer(1, end, "", {{this, &EventTileLeagueTournament::RequestSeasonStatus}});
+}
+
+void EventTileLeagueTournament::RequestSeasonStatus() {
+  InitLoading();
+  // TODO(SeasonManager): send the season status request and update on its answer; until the
+  // service sends it, the tile reloads the events.
+  ReloadEvents();
+}
+
+void EventTileLeagueTournament::Update() {
+  if (visualTimerInited_ || !checkStageState_) return;
+  int64_t now = ServerNow();
+  if (now == checkedSecond_) return;
+  checkedSecond_ = now;
+  if (now >= stageEndTimestamp_) {
+    checkStageState_ = false;
+    RequestSeasonStatus();
+  }
+}
+
+void EventTileLeagueTournament::OnEnabledTileClick() {
+  // TODO(SeasonManager): OpenLeagueTournamentScreen for the drag league.
+  OpenScreen("LeagueTournamentScreen");
+}
+
+void EventTileDriftSeason::OnEnabledTileClick() {
+  Ptr<CrossSessionData> cross = Cross(Settings.get());
+  if (cross && cross->ShowTutorialDriftSeason()) {
+    // TODO(PopupsManager): the drift season popup first, then the drift league screen.
+    if (auto* popup = UiManager->Open<GameEventsPopupScreen>()) {
+      EventsPopupConfig config;
+      config.Title = Localize("DRIFT_SEASON");
+      popup->Init(config, {{this, [] { LobbyTile::OpenScreenByName("LeagueTournamentScreen"); }}});
+    }
+    return;
+  }
+  OpenScreen("LeagueTournamentScreen");
+}

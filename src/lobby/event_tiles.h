@@ -1,0 +1,347 @@
+// Event tiles: the lobby's entrance to one kind of game event. A second component on a lobby
+// tile that binds it to an event type: from the current car's events and the event service it
+// decides whether the tile is active, locked or loading, fills the name, emblem, info lines,
+// reward icon and countdowns, reloads the events when a countdown ends, and opens the event's
+// screen on a press. Pages make them by event type (`EventTile::ClassFor`) and call `Init` once
+// and `UpdateTile` on every lobby update; tutorials find them by type and wait for
+// `EventReloaded`. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "wire/EventType.h"
+#include "wire/UnlockableContent.h"
+#include "wire/wire_fwd.h"
+
+class EventTicketsManager;
+class GameEvent;
+class GameEventManager;
+class GameEventModel;
+class LobbyTile;
+class RumbleEventManager;
+class SeasonManager;
+class Settings;
+class SpriteManager;
+class TickersManager;
+class UIAssetManager;
+class UIManager;
+class UiSprite;
+
+class EventTile : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr const char* InfoBackground = "LobbyTileInfoBackground";
+  // The atlas names this picture with a Cyrillic first letter.
+  static constexpr const char* CupIcon = "\xD1\x81up";
+
+  Inject<UIManager> UiManager{this};
+  Inject<::Settings> Settings{this};
+  Inject<::TickersManager> TickersManager{this};
+  Inject<UIAssetManager> UiAssetManager{this};
+  Inject<::SpriteManager> SpriteManager{this};
+  Inject<::GameEventManager> GameEventManager{this};
+  Inject<EventTicketsManager> eventTicketsManager{this};
+
+  wire::EventType EventType{};
+  int32_t CurrentIndex = 0;
+  Ptr<::GameEvent> GameEvent;
+  Event<> EventReloaded;
+
+  // The tile class for an event type; null for types without one.
+  static const TypeInfo* ClassFor(wire::EventType type);
+
+  void Init(float fontSize);
+  virtual void UpdateTile();
+  void ReloadEvents(Callback<> onReloaded = {});
+  bool EventsReloading() const { return eventsReloading_; }
+  LobbyTile* Tile() const;
+
+ protected:
+  virtual void SetInfoLines() = 0;
+  virtual void OnEnabledTileClick() = 0;
+  virtual void OnDisabledTileClick();
+  virtual wire::UnlockableContent CareerTickerUnlockableContent() const {
+    return wire::UnlockableContent::EVENT_GROUP_CAREER;
+  }
+  virtual void InitTimer() {}
+  virtual void SetBackgroundAndName(float fontSize);
+  virtual Ptr<UiSprite> GetBackgroundSprite(wire::EventType type);
+  virtual std::string GetBackgroundSpriteName(wire::EventType type) const;
+  virtual void InitLocked();
+  virtual void SetLockedInfoLines();
+
+  void InitActive();
+  void InitLoading();
+  void InjectServices();
+  bool IsUnlocked(wire::UnlockableContent content) const;
+  int64_t ServerNow() const;
+  Ptr<UiSprite> MainSprite(const char* name) const;
+  // Info line 0 on the distance chip, width 100, height 50, padded by 10.
+  void SetFirstInfoLine(const std::string& text, float leftPadding = 10);
+  // A countdown on an info line towards a server timestamp.
+  void SetupTimer(int line, int64_t end, const std::string& finishedText, Callback<> onFinished);
+  void SetupTickets(int line);
+  void ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& consumables,
+                        bool firstPositive);
+  // Opens the screen when the game has it; says on the ticker that it comes later otherwise.
+  void OpenScreen(const char* className);
+
+  float fontSize_ = 38;
+
+ private:
+  bool eventsReloading_ = false;
+};
+
+// Tiles driven by the event service's model of their type.
+class EventModelTile : public EventTile {
+  REFLECTED;
+
+ public:
+  Ptr<::GameEventModel> GameEventModel;
+  void UpdateTile() override;
+
+  virtual void UpdateTileWithModel();
+
+ protected:
+  virtual bool ShouldPrepareEventModel() const = 0;
+  bool PrepareNotValid() const;
+};
+
+class EventTileCareer : public EventTile {
+  REFLECTED;
+
+ public:
+  void UpdateTile() override;
+  void PlayNewIfFirstRace();
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void InitLocked() override;
+
+ private:
+  bool newScheduled_ = false;
+};
+
+class EventTileCarSeries : public EventTile {
+  REFLECTED;
+
+ public:
+  void UpdateTile() override;
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void SetBackgroundAndName(float fontSize) override;
+};
+
+class EventTileRatingLadder : public EventTile {
+  REFLECTED;
+
+ public:
+  void UpdateTile() override;
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_RATING;
+  }
+};
+
+class EventTileRumble : public EventTile {
+  REFLECTED;
+
+ public:
+  Inject<RumbleEventManager> rumbleManager{this};
+  void UpdateTile() override;
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void SetBackgroundAndName(float fontSize) override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_RUMBLE;
+  }
+};
+
+class EventTileCarIntroduction : public EventTile {
+  REFLECTED;
+
+ public:
+  void UpdateTile() override;
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void InitTimer() override;
+  void SetBackgroundAndName(float fontSize) override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_CAR_INTRO;
+  }
+};
+
+// The model kinds whose preparation asks only that the cached answer be stale.
+class EventTileSpecialRaceSet : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override { return PrepareNotValid(); }
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_SPECIAL;
+  }
+};
+
+class EventTileDriversBattle : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override { return PrepareNotValid(); }
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_DAILY_NEW;
+  }
+};
+
+class EventTileClanTournament : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override;
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_DAILY;
+  }
+};
+
+class EventTileUndergroundChallenge : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override;
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_UNDERGROUND_REACTION;
+  }
+};
+
+class EventTileRealtimeBet : public EventModelTile {
+  REFLECTED;
+
+ public:
+  void Update() override;
+
+ protected:
+  bool ShouldPrepareEventModel() const override;
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_REALTIME;
+  }
+};
+
+class EventTileTeamTournament : public EventModelTile {
+  REFLECTED;
+
+ public:
+  static constexpr float REFRESH_TIME = 10;  // seconds
+  void UpdateTile() override;
+  void Update() override;
+
+ protected:
+  bool ShouldPrepareEventModel() const override;
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void OnDisabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_TEAM;
+  }
+
+ private:
+  bool InTeam() const;
+  float intermediateStateRefreshTimer_ = 0;
+  bool allowReloadEvents_ = false;
+};
+
+// Leaderboard kinds: the player's position and the time to the next round.
+class EventTileLeaderboard : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override;
+  void SetInfoLines() override;
+  virtual wire::ServerNotificationType NotificationType() const = 0;
+  int64_t NextEventTimestamp() const;
+};
+
+class EventTileShortTermLeaderboard : public EventTileLeaderboard {
+  REFLECTED;
+
+ protected:
+  void OnEnabledTileClick() override;
+  wire::ServerNotificationType NotificationType() const override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_SHORT_TERM;
+  }
+};
+
+class EventTileLeagueLeaderboard : public EventTileLeaderboard {
+  REFLECTED;
+
+ protected:
+  void OnEnabledTileClick() override;
+  wire::ServerNotificationType NotificationType() const override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD;
+  }
+};
+
+// The season's drag league; the drift season below is the same over the drift stages.
+class EventTileLeagueTournament : public EventTileLeaderboard {
+  REFLECTED;
+
+ public:
+  Inject<::SeasonManager> seasonManager{this};
+  void UpdateTile() override;
+  void Update() override;
+  virtual bool IsDrift() const { return false; }
+
+ protected:
+  bool ShouldPrepareEventModel() const override { return false; }
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::ServerNotificationType NotificationType() const override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD;
+  }
+  void RequestSeasonStatus();
+
+  bool checkStageState_ = false;
+  int64_t stageEndTimestamp_ = 0;
+  int64_t checkedSecond_ = 0;
+  bool visualTimerInited_ = false;
+};
+
+class EventTileDriftSeason : public EventTileLeagueTournament {
+  REFLECTED;
+
+ public:
+  bool IsDrift() const override { return true; }
+
+ protected:
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::DRIFT_SEASONS;
+  }
+};

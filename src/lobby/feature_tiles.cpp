@@ -1,0 +1,184 @@
+#include "lobby/feature_tiles.h"
+
+#include "cars/cars.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/date_utils.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/Config.h"
+#include "wire/CrateConfig.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/OpenCratesInfo.h"
+#include "wire/Profile.h"
+
+REFLECT(LobbyFeatureTile, Component, FIELD(lockedLook), METHOD(OnPointerClick));
+REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), FIELD(loadingGO), FIELD(openShopButton));
+REFLECT(ItemsTile, LobbyFeatureTile, METHOD(OnClick));
+REFLECT(LuckyWheelTile, LobbyFeatureTile);
+REFLECT(MechanicTile, LobbyFeatureTile);
+REFLECT(MyCarsTile, LobbyFeatureTile, FIELD(carCount), METHOD(OnClick));
+
+// --- base ---
+
+void LobbyFeatureTile::Awake() {
+  // A lobby tile on the same object routes presses through its own callbacks.
+  if (auto* tile = GameObject()->GetComponent<LobbyTile>()) {
+    tile->OnEnabledTileClick = {{this, &LobbyFeatureTile::OnPointerClick}};
+    tile->OnDisabledTileClick = {{this, &LobbyFeatureTile::OnPointerClick}};
+  } else if (auto* button = GameObject()->GetComponent<UiButton>()) {
+    button->clicked += {this, &LobbyFeatureTile::OnPointerClick};
+  }
+}
+
+void LobbyFeatureTile::OnPointerClick() {
+  OpenTile();
+}
+
+void LobbyFeatureTile::ApplyLock(bool lockedNow) {
+  if (auto* tile = GameObject()->GetComponent<LobbyTile>()) tile->SetIsLocked(lockedNow);
+  if (SceneObject* look = lockedLook.get()) look->SetActive(lockedNow);
+}
+
+// --- crates ---
+
+int64_t CratesTile::TimeToFreeCrate() const {
+  if (!settings || !settings->Profile()) return 0;
+  const Ptr<wire::OpenCratesInfo>& info = settings->Profile()->Thrift()->OpenCratesInfo();
+  if (!info) return 0;
+  int64_t cooldown = 0;
+  const Ptr<::Config>& config = settings->Config();
+  if (config && config->GetThriftData() && config->GetThriftData()->CrateConfig())
+    cooldown = config->GetThriftData()->CrateConfig()->FreeCrateCoolDown();
+  return info->OpenFreeCrateDate() + cooldown - settings->CurrentServerTimestamp();
+}
+
+bool CratesTile::IsFreeCrateAvailable() const {
+  bool noRecord =
+      !settings || !settings->Profile() || !settings->Profile()->Thrift()->OpenCratesInfo();
+  return noRecord || TimeToFreeCrate() < 1;
+}
+
+void CratesTile::Init() {
+  isFreeCrateAvailable_ = IsFreeCrateAvailable();
+}
+
+void CratesTile::OnEnable() {
+  if (!settings) return;
+  bool now = IsFreeCrateAvailable();
+  if (now != isFreeCrateAvailable_) {
+    isFreeCrateAvailable_ = now;
+    if (SceneObject* b = openShopButton.get()) b->SetActive(false);
+    if (SceneObject* l = loadingGO.get()) l->SetActive(true);
+  }
+  // TODO(CratesAnalytics): the crate widget was on screen, from the lobby.
+}
+
+void CratesTile::UpdateTile() {
+  int64_t left = TimeToFreeCrate();
+  if (UiText* text = timerText.get()) {
+    if (left < 1) {
+      text->SetText(Localize("labelFreeCrateReady"));
+    } else {
+      text->SetText(
+          Localize("lblStoreWidgetCratesFreeTimer") + " " +
+          DateUtils::FormatTime(static_cast<int32_t>(left), DateUtils::TimeFormat::HMS, false));
+    }
+  }
+  // TODO(FreeCrateTimer): a live countdown with its started and ended looks.
+  if (SceneObject* b = openShopButton.get()) b->SetActive(true);
+  if (SceneObject* l = loadingGO.get()) l->SetActive(false);
+}
+
+void CratesTile::OpenTile() {
+  // TODO(ShopScrollMainScreen): the shop, scrolled to its prize boxes.
+  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
+}
+
+// --- items ---
+
+void ItemsTile::OnClick() {
+  // TODO(VMInventory): the item inventory.
+  LobbyTile::OpenScreenByName("VMInventory");
+}
+
+// --- lucky wheel ---
+
+bool LuckyWheelTile::IsWheelAvailable() const {
+  return fortuneWheelManager && fortuneWheelManager->IsAvailable();
+}
+
+void LuckyWheelTile::UpdateTile() {
+  bool available = IsWheelAvailable();
+  if (available && !isUnlock_) {
+    ApplyLock(false);
+    isUnlock_ = true;
+  } else if (!available && isUnlock_) {
+    ApplyLock(true);
+    isUnlock_ = false;
+  }
+}
+
+void LuckyWheelTile::OpenTile() {
+  if (IsWheelAvailable()) {
+    // TODO(FortuneWheelScreen): the fortune wheel.
+    LobbyTile::OpenScreenByName("FortuneWheelScreen");
+  } else if (tickersManager) {
+    tickersManager->ShowMessage(WheelUnavailableTickerBody);
+  }
+}
+
+// --- mechanic ---
+
+bool MechanicTile::IsAvailable() const {
+  return crewManager && !crewManager->IsCrewMemberLocked(wire::CrewSpeciality::MECHANIC);
+}
+
+void MechanicTile::UpdateTile() {
+  bool available = IsAvailable();
+  if (available && !isUnlock_) {
+    ApplyLock(false);
+    isUnlock_ = true;
+  } else if (!available && isUnlock_) {
+    ApplyLock(true);
+    isUnlock_ = false;
+  }
+}
+
+void MechanicTile::OpenTile() {
+  if (IsAvailable()) {
+    // TODO(MechanicScreen): the crew mechanic.
+    LobbyTile::OpenScreenByName("MechanicScreen");
+  } else if (tickersManager && settings) {
+    tickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
+        *settings, MechanicUnlockTickerLabel, wire::UnlockableContent::CREW_MECHANIC));
+  }
+}
+
+// --- my cars ---
+
+void MyCarsTile::UpdateTile() {
+  if (!settings) DependencyInjector::InjectObject(*this);
+  if (!settings) return;
+  int32_t owned = 0, catalogue = 0;
+  if (settings->Profile() && settings->Profile()->PlayerCars)
+    owned = settings->Profile()->PlayerCars->Count();
+  if (settings->Cars()) catalogue = settings->Cars()->Count();
+  if (UiText* text = carCount.get()) text->SetText(Format("<b>{0}</b>/{1}", owned, catalogue));
+}
+
+void MyCarsTile::OnClick() {
+  // TODO(GarageScreen): the garage scene on its garage screen.
+  LobbyTile::OpenScreenByName("GarageScreen");
+}

@@ -1,0 +1,285 @@
+#include "lobby/lobby_manager.h"
+
+#include <algorithm>
+
+#include <functional>
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "lobby/server_info_popup.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/vip/vip_manager.h"
+#include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/ClientResource.h"
+#include "wire/Config.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/NotificationConfig.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/RealPrizeInfo.h"
+#include "wire/SeasonStageStats.h"
+#include "wire/SeasonStats.h"
+#include "wire/ServerNotification.h"
+#include "wire/ServerNotificationType.h"
+#include "wire/Variant.h"
+
+REFLECT(LobbyManager, Object);
+SERVICE(LobbyManager)
+
+namespace {
+
+// Runs `step` with a callback that runs `rest`; both are kept by the manager.
+Callback<> Then(LobbyManager* owner, std::function<void(Callback<>)> step, Callback<> rest) {
+  return {{owner, [step, rest] { step(rest); }}};
+}
+
+}  // namespace
+
+int64_t LobbyManager::ProfileId() const {
+  return settings && settings->Profile() ? settings->Profile()->Id() : 0;
+}
+
+bool LobbyManager::TopScreenAnimating() const {
+  ScreenController* top = uiManager ? uiManager->ActiveScreen() : nullptr;
+  return top && top->Animating();
+}
+
+void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
+  if (TopScreenAnimating()) return;
+  Ptr<wire::LobbySyncResponse> a = answer ? answer : New<wire::LobbySyncResponse>();
+  Callback<> end{{this, [this] { ++chainsEnded_; }}};
+  // Built from the last step back, so each step's callback runs the one after it.
+  Callback<> pending = Then(this, [this](Callback<> n) { ShowSingleFromPendingsPopups(n); }, end);
+  Callback<> suspension = Then(
+      this,
+      [this](Callback<> n) {
+        if (suspensionManager) {
+          // Hands over only when the tutorial is not due; its gift
+          // popup ends the chain.
+          suspensionManager->ShowSuspensionTutorial(n);
+        } else {
+          n.Fire();
+        }
+      },
+      pending);
+  Callback<> drift = Then(
+      this,
+      [](Callback<> n) {
+        // TODO(PopupsManager): the drift tutorial offer (ShowDriftTutorialPopup).
+        n.Fire();
+      },
+      suspension);
+  Callback<> realPrize = Then(this, [this](Callback<> n) { ShowRealPrize(n); }, drift);
+  Callback<> carSeries = Then(
+      this,
+      [this](Callback<> n) {
+        if (prizeBoxManager) {
+          prizeBoxManager->ShowCarSeriesReward(n);
+        } else {
+          n.Fire();
+        }
+      },
+      realPrize);
+  Callback<> leagues = Then(this, [this, a](Callback<> n) { ShowLeaguePrizes(a, n); }, carSeries);
+  Callback<> vip = Then(
+      this,
+      [this](Callback<> n) {
+        if (vipManager) {
+          vipManager->ShowVipProgressPopup(n);
+        } else {
+          n.Fire();
+        }
+      },
+      leagues);
+  Callback<> clan = Then(
+      this,
+      [](Callback<> n) {
+        // TODO(PopupsManager): the join-a-clan offer (ShowJoinClanPopup).
+        n.Fire();
+      },
+      vip);
+  Callback<> gifted = Then(this, [this, a](Callback<> n) { ShowGiftedCars(a, n); }, clan);
+  Callback<> seasons = Then(this, [this](Callback<> n) { ShowSeasonRewardPopups(n); }, gifted);
+  Callback<> subscriptions = Then(
+      this,
+      [this](Callback<> n) {
+        if (TopScreenAnimating()) return;
+        // TODO(MultiRewardPopup): the active subscriptions' daily
+        // bonuses (SubscriptionsManager.GetActiveInvestmentSubscriptionV2).
+        n.Fire();
+      },
+      seasons);
+  // TODO(PurchaseGoodPopupPlacement): the lobby's special offers, one after another.
+  subscriptions.Fire();
+}
+
+void LobbyManager::ShowPopupsOnlyRewards(Callback<> onClosed) {
+  Callback<> real = Then(this, [this](Callback<> n) { ShowRealPrize(n); }, onClosed);
+  Callback<> series = Then(
+      this,
+      [this](Callback<> n) {
+        if (prizeBoxManager) {
+          prizeBoxManager->ShowCarSeriesReward(n);
+        } else {
+          n.Fire();
+        }
+      },
+      real);
+  ShowSeasonRewardPopups(series);
+}
+
+void LobbyManager::ResetGoodOfferViews() {
+  // TODO(PurchaseGoodPopupPlacement): forget the offers shown.
+}
+
+void LobbyManager::ShowSeasonRewardPopups(Callback<> next) {
+  if (TopScreenAnimating() || !settings || !settings->Profile()) {
+    next.Fire();
+    return;
+  }
+  Ptr<::Profile> profile = settings->Profile();
+  Callback<> drift{{this, [this, next] {
+                      Ptr<::Profile> p = settings->Profile();
+                      ShowStageResult(p ? p->SeasonDriftStageReward : nullptr, true, next);
+                    }}};
+  Callback<> drag{{this, [this, drift] {
+                     Ptr<::Profile> p = settings->Profile();
+                     ShowStageResult(p ? p->SeasonDragStageReward : nullptr, false, drift);
+                   }}};
+  Ptr<wire::SeasonStats> result = profile->SeasonReward;
+  if (!result) {
+    drag.Fire();
+    return;
+  }
+  if (result->PrizeAwardResult()) {
+    // TODO(MultiRewardPopup): the season's prizes, without the real prize, headed
+    // "labelSeasonPrizeHeader"; the result waits for that popup.
+    drag.Fire();
+    return;
+  }
+  Alert* alert = uiManager->GetAlert();
+  if (!alert || alert->Shown()) {
+    drag.Fire();
+    return;
+  }
+  alert->Message(Localize("labelNoSeasonReward", result->SeasonNumber(), result->Rank()),
+                 "buttonLabelOk", false);
+  alert->OnClosed += {this, [drag]() mutable { drag.Fire(); }};
+  profile->SeasonReward = nullptr;
+}
+
+void LobbyManager::ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bool drift,
+                                   Callback<> next) {
+  if (!result) {
+    next.Fire();
+    return;
+  }
+  if (result->PrizeAwardResult()) {
+    // TODO(MultiRewardPopup): the stage's prizes ("labelSStagePrizeHeader"); the drift stage
+    // is named by its server-sent name.
+    next.Fire();
+    return;
+  }
+  Alert* alert = uiManager->GetAlert();
+  if (!alert || alert->Shown()) {
+    next.Fire();
+    return;
+  }
+  std::string stage = Localize(std::string(wire::EnumName(result->TitleResourceId())));
+  alert->Message(Localize("labelNoStageReward", stage, result->Rank()), "buttonLabelOk", false);
+  alert->OnClosed += {this, [next]() mutable { next.Fire(); }};
+  if (drift) {
+    settings->Profile()->SeasonDriftStageReward = nullptr;
+  } else {
+    settings->Profile()->SeasonDragStageReward = nullptr;
+  }
+}
+
+void LobbyManager::ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next) {
+  if (!answer || !answer->GiftedPlayerCars() || !settings || !settings->Profile()) {
+    next.Fire();
+    return;
+  }
+  if (Ptr<CrossSessionData> cross = settings->Profile()->CrossSessionData)
+    cross->SetOverdriveGiftCarReceived(true);
+  // TODO(MultiRewardPopup): the gifted cars, "labelOverdriveCongrat" and "labelOverdriveWonCar".
+  next.Fire();
+}
+
+void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next) {
+  // TODO(MultiRewardPopup): one popup per league prize of the answer's events awards, in the
+  // answer's order ("labelSeriesFinalRewardHeader").
+  next.Fire();
+}
+
+void LobbyManager::ShowRealPrize(Callback<> next) {
+  // TODO(RealPrizeScreen): the first real prize whose id is not in RealPrizePopupShown; its id
+  // is stored when the screen opens.
+  next.Fire();
+}
+
+void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
+  // TODO(JoinTeamPopupController): the join-team offer every JoinTeamPopupPerRaceCount races.
+  // TODO(RateUsManager): the rate-us prompt.
+  // TODO(UndergroundRewardScreen): the underground challenge's prize cards.
+  // TODO(TeamsManager): the team tournament's results (CheckTeamTournamentLeaderboard).
+  // TODO(EventClubInfoPopupScreen): the clan race's final results.
+  // TODO(CarIntroResultScreen): the car introduction's result and its top prize.
+  // TODO(PopupsManager): the short-term and league leaderboards' final standings.
+  if (ShowServerInfoPopup(next)) return;
+  // TODO(EndingRacePassScreen): the race pass season's end and its announcement.
+  next.Fire();
+}
+
+std::string LobbyManager::NotificationKey(const wire::Bytes& id) {
+  std::string key;
+  for (uint8_t b : id) key += std::to_string(static_cast<int>(b));
+  return key;
+}
+
+bool LobbyManager::ShowServerInfoPopup(Callback<> next) {
+  const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+  Ptr<List<Ptr<wire::ServerNotification>>> notes =
+      config && config->GetThriftData() && config->GetThriftData()->Notification()
+          ? config->GetThriftData()->Notification()->ServerNotifications()
+          : nullptr;
+  if (!notes || notes->Count() == 0) return false;
+  if (uiManager->GetScreen<ServerInfoPopupScreen>()) return true;
+  int64_t profileId = ProfileId();
+  int32_t now = static_cast<int32_t>(settings->CurrentServerTimestamp());
+  for (const Ptr<wire::ServerNotification>& n : *notes) {
+    if (!n || n->Type() != wire::ServerNotificationType::INFO_POPUP) continue;
+    std::string key = NotificationKey(n->Id());
+    int32_t count = CrossSessionData::GetServerInfoPopupShowingCnt(profileId, key);
+    int32_t last = CrossSessionData::GetServerInfoPopupShowingTime(profileId, key, now);
+    if (n->HasStartTime() && n->StartTime() > now) continue;
+    if (n->HasExpirationTime() && n->ExpirationTime() <= now) continue;
+    if (count >= n->RepeatCounter()) continue;
+    // A repeat waits its pause after the last showing; the first showing does not.
+    if (count > 0 && n->RepeatCooldown() > 0 && now - last < n->RepeatCooldown()) continue;
+    const Ptr<List<Ptr<wire::Variant>>>& params = n->Parameters();
+    if (!params || params->Count() != 1 || !params->operator[](0) ||
+        !params->operator[](0)->HasValue_string())
+      continue;
+    CrossSessionData::SaveServerInfoPopupShowingCnt(profileId, key, count + 1);
+    CrossSessionData::SaveServerInfoPopupShowingTime(profileId, key, now);
+    std::string xml = params->operator[](0)->Value_string();
+    auto* popup = uiManager->Open<ServerInfoPopupScreen>();
+    if (!popup) return false;
+    popup->OnClosed += {this, [next]() mutable { next.Fire(); }};
+    if (!popup->Init(xml)) {
+      // A document not fit to be shown is skipped: the popup closes and the chain goes on.
+      popup->CloseScreen();
+    }
+    return true;
+  }
+  return false;
+}

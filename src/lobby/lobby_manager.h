@@ -1,0 +1,62 @@
+// The lobby's popup queue: one fixed chain of steps run after every lobby sync once no
+// tutorial runs. Each step looks at the sync answer, the profile, the per-profile values or the
+// configuration, shows at most its own popup, and hands over to the next step when that popup
+// closes, or at once when it has nothing to show. The last step shows at most one of the
+// pending popups. Popups shown once are remembered in the profile's cross-session values. A
+// service; main thread only.
+//
+//   lobbyManager->ShowPopups(syncAnswer);
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
+#include "wire/record.h"
+#include "wire/wire_fwd.h"
+
+class PrizeBoxManager;
+class Settings;
+class SuspensionManager;
+class UIManager;
+class VipManager;
+
+class LobbyManager : public Object {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<::UIManager> uiManager{this};
+  Inject<::VipManager> vipManager{this};
+  Inject<::PrizeBoxManager> prizeBoxManager{this};
+  Inject<::SuspensionManager> suspensionManager{this};
+
+  // The whole chain; nothing while the top screen is showing or hiding.
+  void ShowPopups(const Ptr<wire::LobbySyncResponse>& answer);
+  // The season results, the car-series reward and one real prize, then the callback.
+  void ShowPopupsOnlyRewards(Callback<> onClosed);
+  void ResetGoodOfferViews();
+
+  // The steps, public for the tests; each calls `next` once it is done.
+  void ShowSeasonRewardPopups(Callback<> next);
+  void ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
+  void ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
+  void ShowRealPrize(Callback<> next);
+  // The pending candidates in order; at most one takes charge.
+  void ShowSingleFromPendingsPopups(Callback<> next);
+  bool ShowServerInfoPopup(Callback<> next);
+
+  // The decimal numbers of a notification id's bytes, one after another.
+  static std::string NotificationKey(const wire::Bytes& id);
+  // Times a step reached the end of the chain, for the tests.
+  int ChainsEnded() const { return chainsEnded_; }
+
+ private:
+  bool TopScreenAnimating() const;
+  void ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bool drift, Callback<> next);
+  int64_t ProfileId() const;
+  int chainsEnded_ = 0;
+};

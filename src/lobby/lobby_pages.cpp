@@ -1,0 +1,646 @@
+#include "lobby/lobby_pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "events/season_manager.h"
+#include "lobby/event_tiles.h"
+#include "lobby/feature_tiles.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/side_panels.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/modes/race_career.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/screen_controller.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/ui_manager.h"
+#include "upgrades/model/upgrades_helper.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/Career.h"
+#include "wire/Config.h"
+#include "wire/Distance.h"
+#include "wire/PlayerCar.h"
+#include "wire/Profile.h"
+
+REFLECT_ENUM(LobbyPage::TileType, Market, Storage, Upgrades, CarDealer, Team, MyCars,
+             Customization);
+REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), FIELD(tilesLayoutTransform),
+        FIELD(pageButtonNewMarkGO), FIELD(pageButtonNewMarkLabel), FIELD(crewPanel),
+        METHOD(OnMyCarsBtn));
+REFLECT(LobbyPageHome, LobbyPage, FIELD(freeRewardTile), FIELD(onlineTile), FIELD(eventsTile));
+REFLECT(LobbyPageSeasons, LobbyPage);
+REFLECT(LobbyPageCareer, LobbyPage, FIELD(careerStageCounter));
+REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile));
+REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
+        FIELD(freeGiftTile), FIELD(dailyGiftTile));
+
+namespace {
+
+// The lean of every plate: a tile below another sits this far to the left per unit of height.
+constexpr float kLean = 0.21256f;  // tan 12°
+
+Locks LocksOf(Settings* settings) {
+  if (!settings || !settings->Profile()) return Locks(wire::Bytes{});
+  return Locks(settings->Profile()->Thrift()->UnlockedContent());
+}
+
+}  // namespace
+
+// --- helpers ---
+
+std::string LobbyPageHelper::GetDistance(wire::Distance distance) {
+  std::string digits;
+  for (char c : std::string(wire::EnumName(distance))) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  if (digits.size() <= 1) return digits;
+  return Format("<b>{0}</b>/{1}", std::string(1, digits[0]), std::string(1, digits[1]));
+}
+
+glm::vec4 LobbyPageHelper::GetDistanceBackgroundPadding(float left) {
+  return {left, 10, 10, 10};
+}
+
+Ptr<UiSprite> LobbyPageHelper::LoadGarageSprite() {
+  // TODO(CarAssetManager): clear the garage background cache first.
+  return DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(GarageSpritePath);
+}
+
+// --- LobbyPage ---
+
+Ptr<CrossSessionData> LobbyPage::Cross() const {
+  if (!settings || !settings->Profile()) return nullptr;
+  return settings->Profile()->CrossSessionData;
+}
+
+void LobbyPage::InitPage() {
+  DependencyInjector::InjectObject(*this);
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->Init();
+  InitPageInternal();
+  ArrangeSublayouts();
+  initialised_ = true;
+}
+
+void LobbyPage::UpdatePage() {
+  if (!initialised_) return;
+  UpdateCrew();
+  UpdatePageInternal();
+}
+
+void LobbyPage::UpdateCrew() {
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->UpdateCrew();
+}
+
+void LobbyPage::OnLobbyPageDestroyed() {
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->OnCrewPanelDestroyed();
+  OnLobbyPageDestroyedInternal();
+}
+
+int LobbyPage::CountNotification() {
+  int n = 0;
+  for (const Ref<LobbyTile>& tile : tiles_) {
+    if (tile && tile->IsNew()) ++n;
+  }
+  return n;
+}
+
+EventTile* LobbyPage::GetEventTile(wire::EventType type) const {
+  for (const Ref<LobbyTile>& tile : tiles_) {
+    if (!tile) continue;
+    if (auto* event = tile->GameObject()->GetComponent<EventTile>();
+        event && event->EventType == type)
+      return event;
+  }
+  return nullptr;
+}
+
+void LobbyPage::UpdatePageNotificationCount() {
+  SceneObject* badge = pageButtonNewMarkGO.get();
+  if (!badge) return;
+  int count = CountNotification();
+  badge->SetActive(count > 0);
+  if (UiText* label = pageButtonNewMarkLabel.get()) label->SetText(Format("{0:0}", count));
+}
+
+void LobbyPage::SetPageMark(bool on) {
+  SceneObject* badge = pageButtonNewMarkGO.get();
+  if (!badge) return;
+  badge->SetActive(on);
+  if (UiText* label = pageButtonNewMarkLabel.get()) label->SetText("!");
+}
+
+void LobbyPage::OnMyCarsBtn() {
+  // TODO(GarageScreen): the garage scene opens on its own screen once it has one.
+  if (!TypeInfo::Find("GarageScreen")) {
+    LobbyTile::ShowNotYetOpen();
+    return;
+  }
+  uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("GarageScreen"), {}, false, {});
+}
+
+SceneObject* LobbyPage::CreateVerticalSublayout(SceneObject* parent, float spacing,
+                                                float leftPadding) {
+  Ptr<SceneObject> o = New<SceneObject>("VerticalSublayout");
+  o->SetParent(parent);
+  auto rect = o->AddComponent<UiRect>();
+  rect->SetAnchor(Anchor::top_left);
+  sublayouts_.push_back({Ref<SceneObject>(o.get()), true, spacing, leftPadding});
+  return o.get();
+}
+
+SceneObject* LobbyPage::CreateHorizontalSublayout(SceneObject* parent, float spacing,
+                                                  float leftPadding) {
+  Ptr<SceneObject> o = New<SceneObject>("HorizontalSublayout");
+  o->SetParent(parent);
+  auto rect = o->AddComponent<UiRect>();
+  rect->SetAnchor(Anchor::top_left);
+  sublayouts_.push_back({Ref<SceneObject>(o.get()), false, spacing, leftPadding});
+  return o.get();
+}
+
+void LobbyPage::ArrangeSublayouts() {
+  // Innermost first: a sublayout inside another is measured before its parent.
+  for (auto it = sublayouts_.rbegin(); it != sublayouts_.rend(); ++it) {
+    SceneObject* o = it->object.get();
+    if (!o) continue;
+    std::vector<UiRect*> rects;
+    for (const auto& child : o->Children()) {
+      if (!child->ActiveSelf()) continue;
+      if (auto* r = child->GetComponent<UiRect>()) rects.push_back(r);
+    }
+    float along = 0, across = 0;
+    for (UiRect* r : rects) {
+      glm::vec2 s = r->Size();
+      along += (it->vertical ? s.y : s.x);
+      across = std::max(across, it->vertical ? s.x : s.y);
+    }
+    if (!rects.empty()) along += it->spacing * static_cast<float>(rects.size() - 1);
+    // Stacked plates share one slanted edge: each lower tile moves left along the lean.
+    float shear = it->vertical ? kLean * (along - (rects.empty() ? 0 : rects.back()->Size().y)) : 0;
+    float cursor = 0;
+    for (UiRect* r : rects) {
+      r->SetAnchor(Anchor::top_left);
+      if (it->vertical) {
+        r->SetPos({it->leftPadding + shear - kLean * cursor, cursor});
+        cursor += r->Size().y + it->spacing;
+      } else {
+        r->SetPos({it->leftPadding + cursor, 0});
+        cursor += r->Size().x + it->spacing;
+      }
+    }
+    glm::vec2 size = it->vertical ? glm::vec2(across + shear + it->leftPadding, along)
+                                  : glm::vec2(along + it->leftPadding, across);
+    if (auto* rect = o->GetComponent<UiRect>()) rect->SetSize(size);
+  }
+  if (SceneObject* root = tilesLayoutTransform.get()) {
+    if (auto* rect = root->GetComponent<UiRect>()) rect->MarkLayoutDirty();
+  }
+}
+
+LobbyTile* LobbyPage::InstantiateTile(LobbyTileType type, glm::vec2 size, SceneObject* parent,
+                                      const std::string& name) {
+  Ptr<SceneObject> o = Resources::LoadTemplate(tileTemplate)->Instantiate(parent);
+  o->SetName(name);
+  auto* tile = o->GetComponent<LobbyTile>();
+  if (!tile) {
+    Log::Error(Format("the tile template {0} has no lobby tile", tileTemplate));
+    return nullptr;
+  }
+  InitLobbyTile(tile, size, &type);
+  // TODO(UIManager): right-to-left languages fix the tile's texts here (FixPersianTexts).
+  return tile;
+}
+
+void LobbyPage::InitLobbyTile(LobbyTile* tile, glm::vec2 size, const LobbyTileType* type) {
+  if (!tile) return;
+  tiles_.push_back(Ref<LobbyTile>(tile));
+  tile->LabelNewHasUpdated += {this, &LobbyPage::UpdatePageNotificationCount};
+  if (type) tile->SetTileSize(*type, size);
+  tile->GameObject()->SetActive(true);
+}
+
+LobbyTile* LobbyPage::CreateLobbyDesktopTile(LobbyTileType type, SceneObject* parent, bool isNew,
+                                             bool isLocked, const Ptr<UiSprite>& background,
+                                             const std::string& title, glm::vec2 size,
+                                             float fontSize, Callback<> pressed,
+                                             Callback<> lockedPressed, const std::string& name) {
+  LobbyTile* tile = InstantiateTile(type, size, parent, name);
+  if (!tile) return nullptr;
+  tile->SetTileName(title, fontSize);
+  tile->SetIsLocked(isLocked);
+  tile->SetIsNew(isNew);
+  tile->SetIsLoading(false);
+  tile->OnEnabledTileClick = std::move(pressed);
+  tile->OnDisabledTileClick = std::move(lockedPressed);
+  tile->SetBackground(background);
+  return tile;
+}
+
+LobbyTile* LobbyPage::CreateAndInitEventTile(LobbyTileType type, glm::vec2 size,
+                                             wire::EventType eventType, SceneObject* parent,
+                                             const std::string& suffix, int index, float fontSize) {
+  LobbyTile* tile = InstantiateTile(type, size, parent, "EventTile");
+  if (!tile) return nullptr;
+  tile->GameObject()->SetName("EventTile-" + std::string(wire::EnumName(eventType)) + suffix);
+  const TypeInfo* kind = EventTile::ClassFor(eventType);
+  if (!kind) return tile;
+  auto event = Cast<EventTile>(tile->GameObject()->AddComponent(*kind));
+  if (!event) return tile;
+  event->EventType =
+      eventType == wire::EventType::DRIFT_REALTIME ? wire::EventType::REALTIME_BET : eventType;
+  event->CurrentIndex = index;
+  event->Init(fontSize);
+  eventTiles_.push_back(Ref<EventTile>(event.get()));
+  return tile;
+}
+
+void LobbyPage::InitTemplateEventTiles() {
+  for (EventTile* event : GameObject()->GetComponentsInChildren<EventTile>(true)) {
+    bool known = std::any_of(eventTiles_.begin(), eventTiles_.end(),
+                             [&](const Ref<EventTile>& e) { return e.get() == event; });
+    if (known) continue;
+    event->Init(38);
+    eventTiles_.push_back(Ref<EventTile>(event));
+    if (LobbyTile* tile = event->Tile()) InitLobbyTile(tile, {}, nullptr);
+  }
+}
+
+void LobbyPage::UpdateEventTiles() {
+  for (const Ref<EventTile>& event : eventTiles_) {
+    if (EventTile* e = event.get()) e->UpdateTile();
+  }
+}
+
+void LobbyPage::InitFeatureTiles() {
+  for (LobbyFeatureTile* tile : GameObject()->GetComponentsInChildren<LobbyFeatureTile>(true)) {
+    lobbyTiles.push_back(Ref<LobbyFeatureTile>(tile));
+    tile->Init();
+  }
+}
+
+void LobbyPage::UpdateFeatureTiles() {
+  for (const Ref<LobbyFeatureTile>& t : lobbyTiles) {
+    if (LobbyFeatureTile* tile = t.get()) tile->UpdateTile();
+  }
+}
+
+// --- home ---
+
+void LobbyPageHome::InitPageInternal() {
+  InitFeatureTiles();
+  if (Ptr<CrossSessionData> cross = Cross(); cross && cross->LastPlayedEventType() < 0) {
+    Ptr<wire::Career> career = settings->Profile()->Career;
+    cross->SetLastPlayedEventType(static_cast<int32_t>(career && career->CurrentStageNr() == 8
+                                                           ? wire::EventType::REALTIME_BET
+                                                           : wire::EventType::CAREER));
+  }
+  SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
+  SceneObject* first = CreateVerticalSublayout(root, VerticalLayoutSpacing);
+  LobbyTile* garage = CreateLobbyDesktopTile(
+      LobbyTileType::SmallHorizontal, first, false, false, LobbyPageHelper::LoadGarageSprite(),
+      Localize("labelLobbyButtonGarage"), GarageAndCarSeriesTileSize, 38,
+      {{this, &LobbyPage::OnMyCarsBtn}}, {}, "Tile-MyCars");
+  if (garage) {
+    garage->GameObject()->AddComponent<LobbyTileInfo>();
+    if (auto* styled = garage->GameObject()->GetComponent<UiStyled>())
+      styled->SetStyle("tile_garage");
+  }
+  LobbyTile* series =
+      CreateAndInitEventTile(LobbyTileType::SmallHorizontal, GarageAndCarSeriesTileSize,
+                             wire::EventType::CAR_SERIES, first, "", 0, 38);
+  carSeriesLobbyTile_ = series;
+  SceneObject* second = CreateVerticalSublayout(root, 10);
+  LobbyTile* career =
+      CreateAndInitEventTile(LobbyTileType::Big, CareerTileSize, wire::EventType::CAREER, second,
+                             "", 0, CareerLabelFontSize);
+  // The career's frame and hue mark it as the hub's main tile.
+  if (career) {
+    if (auto* styled = career->GameObject()->GetComponent<UiStyled>())
+      styled->SetStyle("tile_race");
+    if (SceneObject* frame = career->GameObject()->Find("Frame")) frame->SetActive(true);
+  }
+  // The columns go before the template's own tiles.
+  for (SceneObject* column : {second, first}) {
+    if (auto* rect = column->GetComponent<UiRect>()) rect->SetDepth(-1);
+    column->SetSiblingIndex(0);
+  }
+  if (career) {
+    if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())
+      screen->SelectedItem = career->GameObject();
+  }
+  for (const Ref<LobbyTile>& nav : {onlineTile, eventsTile}) {
+    if (LobbyTile* t = nav.get()) InitLobbyTile(t, {}, nullptr);
+  }
+  // TODO(AdQuestManager): the ad-quest button's timer, picture and mark.
+  RefreshCarSeriesRecommendation();
+}
+
+void LobbyPageHome::UpdatePageInternal() {
+  UpdateEventTiles();
+  // TODO(AdQuestManager): refresh the ad-quest button.
+  if (LobbyFreeRewardTile* free = freeRewardTile.get()) free->Init();
+  // TODO(InAppNotificationCounter): "lobby/store" takes the shop's badge total and
+  // "lobby/online" CountUnlockedEvents.
+  UpdatePageNotificationCount();
+  RefreshCarSeriesRecommendation();
+  UpdateFeatureTiles();
+}
+
+int LobbyPageHome::CountNotification() {
+  // TODO(ShopScrollManager): add the free goods that can be watched now.
+  return LobbyPage::CountNotification();
+}
+
+int LobbyPageHome::CountUnlockedEvents() {
+  int count = 0;
+  Ptr<CrossSessionData> cross = Cross();
+  if (cross) {
+    Locks locks = LocksOf(settings.get());
+    const std::vector<int32_t>& opened = cross->OpenedEventBriefings();
+    auto unopened = [&](wire::UnlockableContent c) {
+      return std::find(opened.begin(), opened.end(), static_cast<int32_t>(c)) == opened.end();
+    };
+    auto* seasons = DependencyInjector::Has<SeasonManager>()
+                        ? DependencyInjector::Resolve<SeasonManager>().get()
+                        : nullptr;
+    struct Group {
+      wire::UnlockableContent content;
+      bool drift;
+    } groups[] = {{wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD, true},
+                  {wire::UnlockableContent::DRIFT_SEASONS, true},
+                  {wire::UnlockableContent::EVENT_GROUP_TEAM, false},
+                  {wire::UnlockableContent::EVENT_GROUP_RUMBLE, false}};
+    for (const Group& g : groups) {
+      if (locks.IsUnlocked(g.content) && seasons && seasons->HasAnyStage(g.drift) &&
+          unopened(g.content))
+        ++count;
+    }
+  }
+  if (LobbyTile* series = carSeriesLobbyTile_.get(); series && series->IsNew()) ++count;
+  return count;
+}
+
+void LobbyPageHome::RefreshCarSeriesRecommendation() {
+  LobbyTile* series = carSeriesLobbyTile_.get();
+  if (!series || !settings || !settings->Profile()) return;
+  bool unlocked =
+      LocksOf(settings.get()).IsUnlocked(wire::UnlockableContent::EVENT_GROUP_CAR_SERIES);
+  if (unlocked && RaceCareer::CareerRaceLostInARow >= 3 &&
+      UpgradesHelper::CountPositiveBlueprintsForCurrentCar(settings->Profile().get()) == 0) {
+    series->Recomend();
+  } else {
+    series->Unrecomend();
+  }
+}
+
+// --- seasons ---
+
+void LobbyPageSeasons::InitPageInternal() {
+  InitTemplateEventTiles();
+  SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
+  SceneObject* first = CreateVerticalSublayout(root, VerticalLayoutSpacing);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, SeasonsTileSize, wire::EventType::SEASON,
+                         first, "", 0, 38);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, SeasonsTileSize,
+                         wire::EventType::DRIFT_SEASON, first, "", 0, 38);
+  SceneObject* second = CreateHorizontalSublayout(root, 10);
+  CreateAndInitEventTile(LobbyTileType::SmallVertical, TeamEventsTileSize,
+                         wire::EventType::TEAM_TOURNAMENT, second, "", 0, 38);
+  SceneObject* third = CreateVerticalSublayout(root, VerticalLayoutSpacing);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
+                         wire::EventType::RUMBLE, third, "", 0, 38);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
+                         wire::EventType::REALTIME_BET, third, "", 0, 38);
+  // TODO(LobbySeasonLeaderboardTile): the running season's top five.
+}
+
+void LobbyPageSeasons::UpdatePageInternal() {
+  UpdateEventTiles();
+}
+
+// --- career ---
+
+void LobbyPageCareer::InitPageInternal() {
+  InitTemplateEventTiles();
+  SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
+  SceneObject* under = CreateHorizontalSublayout(root, 0);
+  CreateAndInitEventTile(LobbyTileType::SmallVertical, UndergroundTileSize,
+                         wire::EventType::UNDERGROUND_CHALLENGE, under, "", 0, 38);
+  SceneObject* first = CreateVerticalSublayout(root, VerticalLayoutSpacing);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, ChallengeAndWeeklyTileSize,
+                         wire::EventType::CAR_INTRODUCTION, first, "", 0, 38);
+  CreateAndInitEventTile(LobbyTileType::SmallHorizontal, ChallengeAndWeeklyTileSize,
+                         wire::EventType::SHORT_TERM_LEADERBOARD, first, "", 0, 38);
+  SceneObject* second = CreateVerticalSublayout(root, VerticalLayoutSpacing, 7);
+  CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize,
+                         wire::EventType::SPECIAL_RACE_SET, second, "", 0, FontSizeForSmallTiles);
+  CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize, wire::EventType::RATING_LADDER,
+                         second, "", 0, FontSizeForSmallTiles);
+  SceneObject* third = CreateVerticalSublayout(root, VerticalLayoutSpacing, -5);
+  CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize, wire::EventType::DRIVERS_BATTLE,
+                         third, "", 0, FontSizeForSmallTiles);
+  CreateAndInitEventTile(LobbyTileType::BoxSmallTile, BoxTileSize, wire::EventType::CLAN_TOURNAMENT,
+                         third, "", 0, FontSizeForSmallTiles);
+}
+
+void LobbyPageCareer::UpdatePageInternal() {
+  UpdateEventTiles();
+  if (LobbyCareerStageCounter* counter = careerStageCounter.get()) counter->UpdateCounter();
+}
+
+// --- garage ---
+
+bool LobbyPageGarage::HasLockedTile(TileType id) {
+  Ptr<CrossSessionData> cross = Cross();
+  if (!cross) return false;
+  const std::vector<int32_t>& list = cross->DesktopLockedTiles();
+  return std::find(list.begin(), list.end(), static_cast<int32_t>(id)) != list.end();
+}
+
+void LobbyPageGarage::InitPageInternal() {
+  InitFeatureTiles();
+  if (LobbyTile* up = upgradesTile.get()) {
+    up->OnEnabledTileClick = {{this, &LobbyPageGarage::OnUpgradesPressed}};
+    up->OnDisabledTileClick = {{this, &LobbyPageGarage::OnUpgradesLockedPressed}};
+    InitLobbyTile(up, {}, nullptr);
+  }
+  if (LobbyTile* mech = mechanicTile.get()) {
+    mech->OnEnabledTileClick = {{this, [] {
+                                   // TODO(MechanicScreen): the crew mechanic's screen.
+                                   LobbyTile::OpenScreenByName("MechanicScreen");
+                                 }}};
+    mech->OnDisabledTileClick = {{this, &LobbyPageGarage::OnMechanicLockedPressed}};
+  }
+  SaveLockedTiles();
+  LockTilesByProgress();
+  CheckBrokenCar();
+  UpdateCounters();
+}
+
+void LobbyPageGarage::SaveLockedTiles() {
+  Ptr<CrossSessionData> cross = Cross();
+  if (!cross) return;
+  Locks locks = LocksOf(settings.get());
+  if (!locks.IsUnlocked(wire::UnlockableContent::UPGRADE) && !HasLockedTile(TileType::Upgrades))
+    cross->AddDesktopLockedTile(static_cast<int32_t>(TileType::Upgrades));
+  if (!locks.IsUnlocked(wire::UnlockableContent::CREW_MECHANIC) && !HasLockedTile(TileType::Team))
+    cross->AddDesktopLockedTile(static_cast<int32_t>(TileType::Team));
+}
+
+void LobbyPageGarage::LockTilesByProgress() {
+  if (LobbyTile* up = upgradesTile.get()) up->SetIsLocked(HasLockedTile(TileType::Upgrades));
+  if (LobbyTile* mech = mechanicTile.get()) mech->SetIsLocked(HasLockedTile(TileType::Team));
+}
+
+void LobbyPageGarage::CheckBrokenCar() {
+  LobbyTile* up = upgradesTile.get();
+  if (!up || up->IsLocked() || !settings || !settings->Profile()) return;
+  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  up->SetIsCarBroken(car && car->Thrift()->EngineBlown());
+}
+
+void LobbyPageGarage::UpdateCounters() {
+  blueprints_ =
+      settings && settings->Profile()
+          ? UpgradesHelper::CountPositiveBlueprintsForCurrentCar(settings->Profile().get())
+          : 0;
+  if (LobbyTile* up = upgradesTile.get()) {
+    up->SetTileMark(blueprints_ > 0, Format("{0}", blueprints_), false);
+    if (blueprints_ >= 1 && RaceCareer::CareerRaceLostInARow >= 2) {
+      up->Recomend();
+    } else {
+      up->Unrecomend();
+    }
+  }
+  UpdatePageNotificationCount();
+}
+
+void LobbyPageGarage::UnlockCheck(LobbyTile* tile, TileType id, wire::UnlockableContent content) {
+  if (!tile) return;
+  if (!LocksOf(settings.get()).IsUnlocked(content)) {
+    tile->SetIsLocked(true);
+    return;
+  }
+  if (!HasLockedTile(id)) {
+    tile->SetIsLocked(false);
+    return;
+  }
+  // Unlocked since the last visit: the lock opens once, with its animation.
+  tile->SetIsLocked(true);
+  tile->UnlockAndAnimate();
+  if (Ptr<CrossSessionData> cross = Cross()) {
+    std::vector<int32_t> list = cross->DesktopLockedTiles();
+    list.erase(std::remove(list.begin(), list.end(), static_cast<int32_t>(id)), list.end());
+    cross->SetDesktopLockedTiles(std::move(list));
+  }
+}
+
+void LobbyPageGarage::UpdatePageInternal() {
+  UnlockCheck(upgradesTile.get(), TileType::Upgrades, wire::UnlockableContent::UPGRADE);
+  UnlockCheck(mechanicTile.get(), TileType::Team, wire::UnlockableContent::CREW_MECHANIC);
+  UpdateFeatureTiles();
+  CheckBrokenCar();
+  UpdateCounters();
+}
+
+void LobbyPageGarage::OnUpgradesPressed() {
+  // TODO(OnboardingAnalytics): the nitro tile and upgrade screen steps.
+  // TODO(UpgradeCategoriesScreen): the garage scene opens on the upgrade categories.
+  LobbyTile::OpenScreenByName("UpgradeCategoriesScreen");
+}
+
+void LobbyPageGarage::OnUpgradesLockedPressed() {
+  Ptr<PlayerCar> car =
+      settings && settings->Profile() ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+  if (car && car->Thrift()->EngineBlown()) {
+    // TODO(RepairChoiceScreen): the repair choice for the current car.
+    LobbyTile::OpenScreenByName("RepairChoiceScreen");
+    return;
+  }
+  if (tickersManager) tickersManager->ShowMessage("labelTooltipLockedOptions");
+}
+
+void LobbyPageGarage::OnMechanicLockedPressed() {
+  if (!tickersManager || !settings) return;
+  tickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
+      *settings, "labelMechanicUnlockTicker", wire::UnlockableContent::CREW_MECHANIC));
+}
+
+// --- store ---
+
+std::string LobbyPageStore::DailyGiftTimeLabel(int64_t now) {
+  int64_t midnight = (now / 86400 + 1) * 86400;
+  int64_t s = midnight - now;
+  if (s < 1) return Localize("labelTakeIt");
+  if (s >= 86400) return Format("{0}D {1}H", s / 86400, (s % 86400) / 3600);
+  return Format("{0}H {1}M", s / 3600, (s % 3600) / 60);
+}
+
+void LobbyPageStore::InitPageInternal() {
+  InitFeatureTiles();
+  LobbyScreen* lobby = GameObject()->GetComponentInParent<LobbyScreen>();
+  Ref<LobbyScreen> lobbyRef(lobby);
+  auto premium = [lobbyRef] {
+    if (LobbyScreen* l = lobbyRef.get()) l->OpenPremiumShop();
+  };
+  if (LobbyTile* t = storeTile.get()) {
+    t->OnEnabledTileClick = {{this, premium}};
+    t->SetTileName(Localize("labelLobbyButtonOffers"), 38);
+    InitLobbyTile(t, {}, nullptr);
+  }
+  if (LobbyTile* t = carDealerTile.get()) {
+    // TODO(CarDealerHelper): the default car dealer.
+    t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("CarShopScreen"); }}};
+    t->SetTileName(Localize("buttonLabelCarDealer"), 38);
+    InitLobbyTile(t, {}, nullptr);
+  }
+  if (LobbyTile* t = fortuneWheelTile.get()) {
+    // TODO(FortuneWheelScreen): the fortune wheel.
+    t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("FortuneWheelScreen"); }}};
+    InitLobbyTile(t, {}, nullptr);
+  }
+  if (LobbyTile* t = freeGiftTile.get()) {
+    t->OnEnabledTileClick = {{this, premium}};
+    InitLobbyTile(t, {}, nullptr);
+  }
+  if (LobbyTile* t = dailyGiftTile.get()) {
+    // TODO(AdQuestScreen): the daily ad quest.
+    t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("AdQuestScreen"); }}};
+    InitLobbyTile(t, {}, nullptr);
+  }
+  UpdatePageInternal();
+}
+
+void LobbyPageStore::UpdatePageInternal() {
+  // TODO(InAppPurchaseManager): the page mark and the store tile's new flag follow the
+  // special featured products.
+  if (LobbyTile* t = carDealerTile.get()) {
+    const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+    bool fresh =
+        config && config->GetThriftData() &&
+        ((config->GetThriftData()->NewCars() && config->GetThriftData()->NewCars()->Count() > 0) ||
+         (config->GetThriftData()->InStockCars() &&
+          config->GetThriftData()->InStockCars()->Count() > 0));
+    t->SetIsNew(fresh);
+  }
+  // TODO(RacePassLobbyTile): the race pass tile's badge.
+  // TODO(AdQuestManager): the daily gift's mark with DailyGiftTimeLabel while a quest is open.
+  UpdateFeatureTiles();
+}

@@ -1,0 +1,238 @@
+// The lobby's pages: one screenful each of tiles that lead to features, with a badge on the
+// page's navigation button counting what is new there. Most pages build their tiles in code,
+// in fixed columns and sizes, so every player sees the same arrangement; some tiles come from
+// the page's template. The lobby screen initialises every page once after its first sync
+// (`InitPage`), updates the page shown after every sync and snap (`UpdatePage`) and tells the
+// pages when it closes. Main thread only.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "lobby/lobby_tile.h"
+#include "wire/EventType.h"
+#include "wire/UnlockableContent.h"
+#include "wire/wire_fwd.h"
+
+class CrossSessionData;
+class EventTile;
+class LobbyCareerStageCounter;
+class LobbyCrewPanel;
+class LobbyFeatureTile;
+class LobbyFreeRewardTile;
+class Settings;
+class SuspensionManager;
+class TickersManager;
+class UIManager;
+class UiText;
+class UiSprite;
+
+enum class LobbyPageType : int32_t {
+  Garage = 0,
+  Home = 1,
+  Seasons = 2,
+  Career = 3,
+  Hardcore = 4,
+  Store = 5,
+};
+REFLECT_ENUM(LobbyPageType, Garage, Home, Seasons, Career, Hardcore, Store);
+
+namespace LobbyPageHelper {
+inline constexpr const char* GarageSpritePath = "EventTiles/Garage";
+// The digits of a distance's name: "1" for DISTANCE_1, "<b>1</b>/4" for DISTANCE_1_4.
+std::string GetDistance(wire::Distance distance);
+// Left, right, top, bottom.
+glm::vec4 GetDistanceBackgroundPadding(float left);
+Ptr<UiSprite> LoadGarageSprite();
+}  // namespace LobbyPageHelper
+
+// One page; its place among the lobby's pages is its position.
+class LobbyPage : public Component {
+  REFLECTED;
+
+ public:
+  // The garage tiles whose lock the profile remembers.
+  enum class TileType : int32_t {
+    Market = 0,
+    Storage = 1,
+    Upgrades = 2,
+    CarDealer = 3,
+    Team = 4,
+    MyCars = 5,
+    Customization = 6
+  };
+
+  LobbyPageType pageType = LobbyPageType::Home;
+  std::string tileTemplate = "lobby/lobby_tile";  // code-built tiles are copies of this
+  Ref<SceneObject> tilesLayoutTransform;          // where code-built tiles and columns go
+  Ref<SceneObject> pageButtonNewMarkGO;           // the badge on the page's navigation button
+  Ref<UiText> pageButtonNewMarkLabel;
+  Ref<LobbyCrewPanel> crewPanel;
+  // The template's feature tiles, found at initialisation and updated with the page.
+  std::vector<Ref<LobbyFeatureTile>> lobbyTiles;
+
+  Inject<UIManager> uiManager{this};
+  Inject<::Settings> settings{this};
+  Inject<::SuspensionManager> suspensionManager{this};
+
+  LobbyPageType PageType() const { return pageType; }
+  void InitPage();
+  void UpdatePage();
+  void UpdateCrew();
+  void OnLobbyPageDestroyed();
+  EventTile* GetEventTile(wire::EventType type) const;
+  void UpdatePageNotificationCount();
+  void SetPageMark(bool on);
+  void OnMyCarsBtn();
+  virtual int CountNotification();
+  const std::vector<Ref<LobbyTile>>& Tiles() const { return tiles_; }
+  const std::vector<Ref<EventTile>>& EventTiles() const { return eventTiles_; }
+  bool Initialised() const { return initialised_; }
+
+ protected:
+  virtual void InitPageInternal() {}
+  virtual void UpdatePageInternal() {}
+  virtual void OnLobbyPageDestroyedInternal() {}
+
+  SceneObject* CreateVerticalSublayout(SceneObject* parent, float spacing, float leftPadding = 0);
+  SceneObject* CreateHorizontalSublayout(SceneObject* parent, float spacing, float leftPadding = 0);
+  LobbyTile* InstantiateTile(LobbyTileType type, glm::vec2 size, SceneObject* parent,
+                             const std::string& name);
+  void InitLobbyTile(LobbyTile* tile, glm::vec2 size, const LobbyTileType* type);
+  LobbyTile* CreateLobbyDesktopTile(LobbyTileType type, SceneObject* parent, bool isNew,
+                                    bool isLocked, const Ptr<UiSprite>& background,
+                                    const std::string& title, glm::vec2 size, float fontSize,
+                                    Callback<> pressed, Callback<> lockedPressed,
+                                    const std::string& name);
+  LobbyTile* CreateAndInitEventTile(LobbyTileType type, glm::vec2 size, wire::EventType eventType,
+                                    SceneObject* parent, const std::string& suffix, int index,
+                                    float fontSize);
+  // Event tiles placed in the template: initialised and registered.
+  void InitTemplateEventTiles();
+  void UpdateEventTiles();
+  void InitFeatureTiles();
+  void UpdateFeatureTiles();
+  // Places the tiles of every sublayout made, the lower ones shifted along the lean.
+  void ArrangeSublayouts();
+  Ptr<CrossSessionData> Cross() const;
+
+  std::vector<Ref<EventTile>> eventTiles_;
+
+ private:
+  struct Sublayout {
+    Ref<SceneObject> object;
+    bool vertical;
+    float spacing, leftPadding;
+  };
+  std::vector<Sublayout> sublayouts_;
+  std::vector<Ref<LobbyTile>> tiles_;
+  bool initialised_ = false;
+};
+
+// The hub: the garage, car series and career tiles, with the template's feature tiles.
+class LobbyPageHome : public LobbyPage {
+  REFLECTED;
+
+ public:
+  static constexpr glm::vec2 GarageAndCarSeriesTileSize{530, 260};
+  static constexpr glm::vec2 CareerTileSize{540, 550};
+  static constexpr float VerticalLayoutSpacing = 29;
+  static constexpr float CareerLabelFontSize = 70;
+
+  Ref<LobbyFreeRewardTile> freeRewardTile;
+  Ref<LobbyTile> onlineTile, eventsTile;  // the hub's ways to the event pages
+
+  int CountNotification() override;
+  int CountUnlockedEvents();
+  LobbyTile* CarSeriesTile() const { return carSeriesLobbyTile_.get(); }
+  void RefreshCarSeriesRecommendation();
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+
+ private:
+  Ref<LobbyTile> carSeriesLobbyTile_;
+};
+
+// Seasons, team tournament, rumble and real-time bets.
+class LobbyPageSeasons : public LobbyPage {
+  REFLECTED;
+
+ public:
+  static constexpr glm::vec2 SeasonsTileSize{661, 260};
+  static constexpr glm::vec2 TeamEventsTileSize{444, 550};
+  static constexpr glm::vec2 RumbleAndLiveTileSize{541, 260};
+  static constexpr float VerticalLayoutSpacing = 28;
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+};
+
+// Underground, car introduction, the short-term leaderboard and four box tiles.
+class LobbyPageCareer : public LobbyPage {
+  REFLECTED;
+
+ public:
+  static constexpr glm::vec2 UndergroundTileSize{446, 552};
+  static constexpr glm::vec2 ChallengeAndWeeklyTileSize{653, 262};
+  static constexpr glm::vec2 BoxTileSize{257, 262};
+  static constexpr float VerticalLayoutSpacing = 28;
+  static constexpr float FontSizeForSmallTiles = 25;
+
+  Ref<LobbyCareerStageCounter> careerStageCounter;
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+};
+
+// The garage: its template's tiles, with the upgrades and mechanic tiles that unlock by progress.
+class LobbyPageGarage : public LobbyPage {
+  REFLECTED;
+
+ public:
+  Inject<::TickersManager> tickersManager{this};
+  Ref<LobbyTile> upgradesTile, mechanicTile;
+
+  int CountNotification() override { return blueprints_; }
+  LobbyTile* UpgradesTile() const { return upgradesTile.get(); }
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+
+ private:
+  void SaveLockedTiles();
+  void LockTilesByProgress();
+  void CheckBrokenCar();
+  void UpdateCounters();
+  void UnlockCheck(LobbyTile* tile, TileType id, wire::UnlockableContent content);
+  void OnUpgradesPressed();
+  void OnUpgradesLockedPressed();
+  void OnMechanicLockedPressed();
+  bool HasLockedTile(TileType id);
+  int blueprints_ = 0;
+};
+
+// The store: offers, the car dealer, the fortune wheel and the gifts.
+class LobbyPageStore : public LobbyPage {
+  REFLECTED;
+
+ public:
+  Ref<LobbyTile> storeTile, carDealerTile, fortuneWheelTile, freeGiftTile, dailyGiftTile;
+  LobbyTile* StoreTile() const { return storeTile.get(); }
+  // "{0}D {1}H", "{0}H {1}M" or the take-it text, to the next midnight of the server's clock.
+  static std::string DailyGiftTimeLabel(int64_t nowSeconds);
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+};

@@ -1,0 +1,288 @@
+#include "lobby/side_panels.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/locks.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/lobby_tile.h"
+#include "net/lobby_requests_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/Career.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+
+REFLECT(LobbyCrew, Component, FIELD(IconImage), FIELD(ProgressGO), FIELD(LockMarkGO),
+        FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality), FIELD(lockedColor));
+REFLECT(LobbyCrewPanel, Component, FIELD(crewMemberRacer), FIELD(crewMemberManager),
+        FIELD(crewMemberPromoter), METHOD(CrewRacer), METHOD(CrewManager), METHOD(CrewPromoter),
+        METHOD(CrewMechanic));
+REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
+REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
+REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
+        FIELD(offersNotAvailableBannerRoot), FIELD(offersAvailableBannerRoot), FIELD(timerRoot),
+        METHOD(OpenShop));
+
+namespace {
+
+void Show(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* s = o.get()) s->SetActive(on);
+}
+
+}  // namespace
+
+// --- crew icons ---
+
+void LobbyCrew::Init() {
+  DependencyInjector::InjectObject(*this);
+  if (crewManager && !subscribed_) {
+    crewManager->OnCrewMarksChange += {this, &LobbyCrew::OnMarksChanged};
+    subscribed_ = true;
+  }
+  RefreshMember();
+  Refresh();
+}
+
+void LobbyCrew::FullRefresh() {
+  RefreshMember();
+  Refresh();
+}
+
+void LobbyCrew::OnCrewMemberDestroyed() {
+  if (crewManager && subscribed_) crewManager->OnCrewMarksChange.RemoveOwner(this);
+  subscribed_ = false;
+}
+
+void LobbyCrew::Refresh() {
+  bool r = RefreshIcon();
+  if (r != update_ && crewManager) crewManager->UpdateReadyMarks();
+  update_ = r;
+}
+
+void LobbyCrew::Update() {
+  timer_ += Time::deltaTime();
+  if (timer_ >= 1 && update_ && GameObject()->ActiveInHierarchy()) {
+    timer_ = 0;
+    Refresh();
+  }
+}
+
+void LobbyCrew::OnMarksChanged() {
+  if (!GameObject()->ActiveInHierarchy()) return;
+  update_ = true;
+  RefreshMember();
+}
+
+void LobbyCrew::RefreshMember() {
+  member_ =
+      settings && settings->Profile() ? settings->Profile()->GetCrewMember(Speciality) : nullptr;
+  locked_ = crewManager && crewManager->IsCrewMemberLocked(Speciality);
+  Show(LockMarkGO, locked_);
+  if (UiPicture* icon = IconImage.get()) icon->color = locked_ ? lockedColor : UiColor();
+}
+
+bool LobbyCrew::RefreshIconWithSleep() {
+  // A member rests for its cooldown after each use.
+  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  bool sleeping = !locked_ && member_ && member_->LastUseTime() != 0 &&
+                  member_->CooldownInSeconds() - (now - member_->LastUseTime()) > 0;
+  if (UiPicture* icon = IconImage.get())
+    icon->color = locked_ || sleeping ? lockedColor : UiColor();
+  Show(SleepIconGO, sleeping);
+  return sleeping;
+}
+
+bool LobbyCrew::RefreshIcon() {
+  if (Speciality == wire::CrewSpeciality::RACER) {
+    bool reward = crewManager && crewManager->HasRacerReward();
+    Show(ReadyMarkGO, reward);
+    bool work = crewManager && crewManager->GetCrewRacerActiveWork() != nullptr;
+    Show(ProgressGO, work && !reward);
+    return work;
+  }
+  return RefreshIconWithSleep();
+}
+
+// --- crew panel ---
+
+void LobbyCrewPanel::Awake() {
+  // The icons are the crew buttons.
+  struct Pair {
+    Ref<LobbyCrew> icon;
+    void (LobbyCrewPanel::*press)();
+  } pairs[] = {{crewMemberRacer, &LobbyCrewPanel::CrewRacer},
+               {crewMemberManager, &LobbyCrewPanel::CrewManager},
+               {crewMemberPromoter, &LobbyCrewPanel::CrewPromoter}};
+  for (const Pair& p : pairs) {
+    LobbyCrew* icon = p.icon.get();
+    if (!icon) continue;
+    if (auto* button = icon->GameObject()->GetComponent<UiButton>()) {
+      auto press = p.press;
+      button->clicked += {this, [this, press] { (this->*press)(); }};
+    }
+  }
+}
+
+void LobbyCrewPanel::Init() {
+  DependencyInjector::InjectObject(*this);
+  for (const Ref<LobbyCrew>& c : {crewMemberRacer, crewMemberManager, crewMemberPromoter}) {
+    if (LobbyCrew* icon = c.get()) icon->Init();
+  }
+}
+
+void LobbyCrewPanel::UpdateCrew() {
+  if (crewManager) crewManager->UpdateReadyMarks();
+  for (const Ref<LobbyCrew>& c : {crewMemberRacer, crewMemberManager, crewMemberPromoter}) {
+    if (LobbyCrew* icon = c.get()) icon->FullRefresh();
+  }
+}
+
+void LobbyCrewPanel::OnCrewPanelDestroyed() {
+  for (const Ref<LobbyCrew>& c : {crewMemberRacer, crewMemberManager, crewMemberPromoter}) {
+    if (LobbyCrew* icon = c.get()) icon->OnCrewMemberDestroyed();
+  }
+}
+
+bool LobbyCrewPanel::CheckUnlocked(wire::CrewSpeciality speciality, const char* key,
+                                   wire::UnlockableContent content) {
+  if (crewManager && !crewManager->IsCrewMemberLocked(speciality)) return true;
+  if (tickersManager && settings)
+    tickersManager->ShowLocalizedMessage(
+        LocalizationExtensions::LocalizeUnlockMessage(*settings, key, content));
+  return false;
+}
+
+void LobbyCrewPanel::CrewRacer() {
+  if (CheckUnlocked(wire::CrewSpeciality::RACER, "labelDriverUnlockTicker",
+                    wire::UnlockableContent::CREW_RACER))
+    crewManager->ClaimRacerReward(false);
+}
+
+void LobbyCrewPanel::CrewManager() {
+  if (CheckUnlocked(wire::CrewSpeciality::MANAGER, "labelManagerunlockTicker",
+                    wire::UnlockableContent::CREW_MANAGER)) {
+    // TODO(VMCrewManager): the crew manager's screen.
+    LobbyTile::OpenScreenByName("VMCrewManager");
+  }
+}
+
+void LobbyCrewPanel::CrewPromoter() {
+  if (CheckUnlocked(wire::CrewSpeciality::PROMOTER, "labelPromoterUnlockTicker",
+                    wire::UnlockableContent::CREW_PROMOTER)) {
+    // TODO(PromoterController): the promoter's screen.
+    LobbyTile::OpenScreenByName("PromoterController");
+  }
+}
+
+void LobbyCrewPanel::CrewMechanic() {
+  if (CheckUnlocked(wire::CrewSpeciality::MECHANIC, "labelMechanicUnlockTicker",
+                    wire::UnlockableContent::CREW_MECHANIC)) {
+    // TODO(MechanicScreen): the mechanic's screen.
+    LobbyTile::OpenScreenByName("MechanicScreen");
+  }
+}
+
+// --- info panel ---
+
+void LobbyInfoPanel::Start() {
+  DependencyInjector::InjectObject(*this);
+  if (lobbyRequestsManager)
+    lobbyRequestsManager->OnOnlinePlayersCountChange +=
+        {this, &LobbyInfoPanel::OnOnlinePlayersChanged};
+  if (UiText* tip = tipLbl.get())
+    tip->SetText(LocalizationExtensions::LocalizeByPrefix(TIP_LOCALIZATION_PREFIX));
+  if (UiText* online = onlineCntLbl.get()) online->SetText("");
+  // A count the server already sent shows at once.
+  if (settings && settings->UsersOnline > 0) OnOnlinePlayersChanged();
+}
+
+void LobbyInfoPanel::OnDestroy() {
+  if (lobbyRequestsManager) lobbyRequestsManager->OnOnlinePlayersCountChange.RemoveOwner(this);
+}
+
+void LobbyInfoPanel::OnOnlinePlayersChanged() {
+  UiText* online = onlineCntLbl.get();
+  if (!online || !settings) return;
+  online->SetText(Format("{0:n0} {1}", settings->UsersOnline, Localize("labelPlayersOnline")));
+}
+
+void LobbyInfoPanel::OnClick() {
+  // TODO(ExperimentScreen): development builds open the experiments screen.
+}
+
+// --- career stage counter ---
+
+void LobbyCareerStageCounter::UpdateCounter() {
+  UiText* label = stageCounterLabel.get();
+  if (!label || !settings || !settings->Profile()) return;
+  Ptr<wire::Career> career = settings->Profile()->Career;
+  int32_t count = career ? career->StagesCount() : 0;
+  int32_t stage = career ? career->CurrentStageNr() + 1 : 1;
+  stage = std::clamp(stage, 1, std::max(1, count));
+  label->SetText(Format("{0} {1}/{2}", Localize("labelTEstage"), stage, count));
+}
+
+// --- free reward tile ---
+
+void LobbyFreeRewardTile::Start() {
+  Init();
+}
+
+void LobbyFreeRewardTile::Init() {
+  Show(offersAvailableRoot, false);
+  Show(timerRoot, false);
+  Show(offersAvailableBannerRoot, false);
+  Show(offersNotAvailableBannerRoot, true);
+  available_ = 0;
+  if (!shopScrollManager || !shopScrollManager->PurchaseGoods ||
+      !shopScrollManager->PurchaseGoods->Shop() ||
+      !shopScrollManager->PurchaseGoods->Shop()->Tabs())
+    return;
+  Ptr<wire::GoodShopTabConfig> freeTab;
+  for (const Ptr<wire::GoodShopTabConfig>& tab :
+       *shopScrollManager->PurchaseGoods->Shop()->Tabs()) {
+    if (!tab) continue;
+    std::string name = tab->Name();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name == "free") {
+      freeTab = tab;
+      break;
+    }
+  }
+  if (!freeTab || !freeTab->Tiles()) return;
+  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  for (const Ptr<wire::GoodShopTile>& tile : *freeTab->Tiles()) {
+    if (!tile) continue;
+    Ptr<wire::PurchaseGood> good = shopScrollManager->TryFindGood(tile->GoodId());
+    if (good && good->NextAvailableTime() <= now) ++available_;
+  }
+  Show(offersAvailableRoot, available_ > 0);
+  Show(offersAvailableBannerRoot, available_ > 0);
+  Show(offersNotAvailableBannerRoot, available_ == 0);
+  if (UiText* text = offersAvailableText.get()) text->SetText(Format("{0}", available_));
+  // TODO(Timer): the countdown to the earliest good still cooling down.
+}
+
+void LobbyFreeRewardTile::OpenShop() {
+  if (LobbyScreen* lobby = uiManager ? uiManager->GetScreen<LobbyScreen>() : nullptr)
+    lobby->OpenPremiumShop();
+}

@@ -1,0 +1,132 @@
+// The lobby's small self-updating panels: the crew icons (racer, manager, promoter), the tip of
+// the day with the number of players online, the career stage counter and the free-reward
+// tile that counts the shop's free goods. Pages call the operations named here; the rest
+// happens when a panel starts, is enabled or hears its events. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "engine/ui/ui_color.h"
+#include "wire/CrewSpeciality.h"
+#include "wire/wire_fwd.h"
+
+class CrewManager;
+class LobbyRequestsManager;
+class Settings;
+class ShopScrollManager;
+class TickersManager;
+class UIManager;
+class UiPicture;
+class UiText;
+
+// One crew icon of the lobby's bar.
+class LobbyCrew : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<::CrewManager> crewManager{this};
+  Ref<UiPicture> IconImage;
+  Ref<SceneObject> ProgressGO, LockMarkGO, ReadyMarkGO, SleepIconGO;
+  wire::CrewSpeciality Speciality = wire::CrewSpeciality::RACER;
+  UiColor lockedColor{0xFFFFFF4D};
+
+  bool Locked() const { return locked_; }
+  const Ptr<wire::CrewMember>& Member() const { return member_; }
+
+  void Init();
+  void FullRefresh();
+  void OnCrewMemberDestroyed();
+  void Update() override;
+  virtual void RefreshMember();
+  // Whether the icon must keep refreshing once a second.
+  virtual bool RefreshIcon();
+
+ protected:
+  void Refresh();
+  void OnMarksChanged();
+  bool RefreshIconWithSleep();
+
+  Ptr<wire::CrewMember> member_;
+  bool locked_ = false;
+  bool update_ = false;
+  bool subscribed_ = false;
+  float timer_ = 0;
+};
+
+class LobbyCrewPanel : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+  Inject<::CrewManager> crewManager{this};
+  Inject<::TickersManager> tickersManager{this};
+  Ref<LobbyCrew> crewMemberRacer, crewMemberManager, crewMemberPromoter;
+
+  void Awake() override;
+  void Init();
+  void UpdateCrew();
+  void OnCrewPanelDestroyed();
+  // The crew buttons.
+  void CrewRacer();
+  void CrewManager();
+  void CrewPromoter();
+  void CrewMechanic();
+
+ private:
+  // True when the speciality is open; otherwise the ticker says where it unlocks.
+  bool CheckUnlocked(wire::CrewSpeciality speciality, const char* key,
+                     wire::UnlockableContent content);
+};
+
+// A tip of the day and the number of players online.
+class LobbyInfoPanel : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr const char* TIP_LOCALIZATION_PREFIX = "labelTipOfTheDay_";
+  Inject<UIManager> uiManager{this};
+  Inject<::Settings> settings{this};
+  Inject<LobbyRequestsManager> lobbyRequestsManager{this};
+  Ref<UiText> tipLbl, onlineCntLbl;
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnOnlinePlayersChanged();
+  void OnClick();
+};
+
+// "Stage 3/9" of the career.
+class LobbyCareerStageCounter : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Ref<UiText> stageCounterLabel;
+  void UpdateCounter();
+};
+
+// The free goods of the shop that can be taken now, or the time to the next.
+class LobbyFreeRewardTile : public Component {
+  REFLECTED;
+
+ public:
+  Inject<ShopScrollManager> shopScrollManager{this};
+  Inject<::Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+  Ref<UiText> offersAvailableText;
+  Ref<SceneObject> offersAvailableRoot, offersNotAvailableBannerRoot, offersAvailableBannerRoot,
+      timerRoot;
+
+  void Start() override;
+  void Init();
+  int AvailableCount() const { return available_; }
+  void OpenShop();
+
+ private:
+  int available_ = 0;
+};
