@@ -157,7 +157,10 @@ void LobbyPage::OnMyCarsBtn() {
 
 SceneObject* LobbyPage::CreateVerticalSublayout(SceneObject* parent, float spacing,
                                                 float leftPadding) {
-  Ptr<SceneObject> o = New<SceneObject>("VerticalSublayout");
+  // Siblings get a number after the first, so that every tile has a path of its own.
+  std::string name = "VerticalSublayout";
+  if (sublayouts_.size() > 0) name += "-" + std::to_string(sublayouts_.size() + 1);
+  Ptr<SceneObject> o = New<SceneObject>(name);
   o->SetParent(parent);
   auto rect = o->AddComponent<UiRect>();
   rect->SetAnchor(Anchor::top_left);
@@ -167,7 +170,10 @@ SceneObject* LobbyPage::CreateVerticalSublayout(SceneObject* parent, float spaci
 
 SceneObject* LobbyPage::CreateHorizontalSublayout(SceneObject* parent, float spacing,
                                                   float leftPadding) {
-  Ptr<SceneObject> o = New<SceneObject>("HorizontalSublayout");
+  // Siblings get a number after the first, so that every tile has a path of its own.
+  std::string name = "HorizontalSublayout";
+  if (sublayouts_.size() > 0) name += "-" + std::to_string(sublayouts_.size() + 1);
+  Ptr<SceneObject> o = New<SceneObject>(name);
   o->SetParent(parent);
   auto rect = o->AddComponent<UiRect>();
   rect->SetAnchor(Anchor::top_left);
@@ -327,6 +333,7 @@ void LobbyPageHome::InitPageInternal() {
                              wire::EventType::CAR_SERIES, first, "", 0, 38);
   carSeriesLobbyTile_ = series;
   SceneObject* second = CreateVerticalSublayout(root, 10);
+  second->SetName("VerticalSublayout-Career");  // a path of its own for scenarios and tutorials
   LobbyTile* career =
       CreateAndInitEventTile(LobbyTileType::Big, CareerTileSize, wire::EventType::CAREER, second,
                              "", 0, CareerLabelFontSize);

@@ -45,9 +45,14 @@ Ptr<wire::CarSeries> Series(int index) {
   return (*set->Series())[static_cast<size_t>(index)];
 }
 
+// The lobby's tiles are built in columns by their pages: found by name.
 std::string LobbyTilePath(const std::string& tile) {
   auto* lobby = Ui().GetScreen<LobbyScreen>();
-  return lobby ? lobby->GameObject()->Path() + "/Pages/Page-Career/Grid/" + tile : tile;
+  if (!lobby) return tile;
+  for (LobbyTile* t : lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true)) {
+    if (t->GameObject()->Name() == tile) return t->GameObject()->Path();
+  }
+  return tile;
 }
 
 std::string SeriesTile(int s) {
@@ -102,8 +107,6 @@ Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
 }
 
 Routine UITestCarSeries::OpenCarSeries() {
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
   co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   co_await WaitSeconds(0.3f);
@@ -146,8 +149,6 @@ Routine UITestCarSeries::CarSeriesRaceEndAnimation() {
   session->CurrentCarSeriesStageIndex = 1;
   Series(1)->SetCurrentRaceNr(1);
   co_await LoadLobbyHome();
-  auto* lobby = Ui().GetScreen<LobbyScreen>();
-  co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
   co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
   co_await WaitFor(New<BoolCondition>([] { return Ui().GetScreen<CarSeriesScreen>() != nullptr; }));
   Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
@@ -178,7 +179,7 @@ Routine UITestCarSeries::RatingLadderDistances() {
   co_await LoadLobbyHome();
   auto* lobby = Ui().GetScreen<LobbyScreen>();
   co_await Press(lobby->GameObject()->Path() + "/Pages/Page-Home/Hub/NavigationButtons/Button-5");
-  co_await Press(LobbyTilePath("EventTile-LADDER"));
+  co_await Press(LobbyTilePath("EventTile-RATING_LADDER"));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
   auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
   std::string row = ladder->GameObject()->Path() + "/Distances/";
@@ -190,7 +191,7 @@ Routine UITestCarSeries::RatingLadderDistances() {
   Check(ladder->LastDistance() == wire::Distance::DISTANCE_1_8, "the chosen distance is kept");
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await Press(LobbyTilePath("EventTile-LADDER"));
+  co_await Press(LobbyTilePath("EventTile-RATING_LADDER"));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
   ladder = Ui().GetScreen<EventRatingLadderScreen>();
   Check(ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1_8,

@@ -124,8 +124,7 @@ Routine UITestCareer::LoadLobbyHome() {
 }
 
 Routine UITestCareer::OpenCareer() {
-  co_await Press(LobbyPath("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
-  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await WaitSeconds(0.3f);
 }
@@ -204,7 +203,7 @@ Routine UITestCareer::CheckStageListAndRaceList() {
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   ActiveProfile()->Career->SetCurrentStageNr(1);
-  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await WaitSeconds(0.5f);
   co_await WaitTileState(StageTile(0), "Completed");
@@ -267,8 +266,7 @@ Routine UITestCareer::RaceEndAnimation() {
   profile->Session->CareerPrevStageIndex = 0;
   profile->Session->CareerPrevRaceIndex = 0;
   co_await LoadLobbyHome();
-  co_await Press(LobbyPath("Pages/Page-Home/Hub/NavigationButtons/Button-5"));
-  co_await Press(LobbyPath("Pages/Page-Career/Grid/EventTile-CAREER"));
+  co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
   co_await WaitFor(New<BoolCondition>([] { return OpenCareerScreen() != nullptr; }));
   OpenCareerScreen()->OpenRaceList({});
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
