@@ -6,7 +6,9 @@
 #include "engine/runtime/scene_object.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
+#include "race/race_result_screen.h"
 #include "race/statistics_utils.h"
+#include "rewards/views/super_box_controller.h"
 #include "ui/screen_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -60,4 +62,29 @@ Routine UITestWithRaces::PressControl(std::string path, std::source_location whe
   co_await EndOfFrame{};
   if (target) SelectableExtensions::SimulatePointerUp(target.get());
   co_await NextFrame{};
+}
+
+Routine UITestWithRaces::CloseRewardBoxes() {
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  while (true) {
+    co_await WaitFor(New<Predicate>("a prize popup or the result screen", [ui] {
+      auto* box = ui->GetScreen<SuperBoxController>();
+      return (box && box->Shown() && ui->IsInputEnabled()) ||
+             ui->DoesScreenExist<RaceResultScreen>();
+    }));
+    auto* box = ui->GetScreen<SuperBoxController>();
+    if (!box || !box->Shown()) co_return;
+    Ref<SuperBoxController> shown = box;
+    co_await Press(box->GameObject()->Path() + "/Content");
+    co_await WaitFor(
+        New<Predicate>("the prize popup gone", [shown] { return !shown || !shown->Shown(); }));
+  }
+}
+
+Routine UITestWithRaces::CheckWinRaceResultScreen() {
+  co_await WaitFor(New<ScreenAppeared<SuperBoxController>>());
+  co_await CloseRewardBoxes();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
+  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
 }

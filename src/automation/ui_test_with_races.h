@@ -21,7 +21,12 @@ class UITestWithRaces : public UITest {
   static std::string ScenePath(const SceneObject* object);
   // TODO(CameraRigIntro): StartRaceScene and SkipIntro, which wait for the race intro to play
   // and skip it with a tap.
-  // TODO(RaceResultScreenController): CheckWinRaceResultScreen and CloseResults, through the
-  // reward box (SuperBoxController) and the result screen the race opens.
+  // Takes the race's prize popups (SuperBoxController) one after another, a tap on each, until
+  // the race's result screen is up.
+  Routine CloseRewardBoxes();
+  // A won race: at least one prize popup, then the result screen, left with its continue
+  // button.
+  Routine CheckWinRaceResultScreen();
+  // TODO(RaceResultScreenController): CloseResults through the first-generation result screen.
   // TODO(RaceRewardsScreenController): CloseRewards.
 };

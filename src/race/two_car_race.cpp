@@ -1,5 +1,8 @@
 #include "race/two_car_race.h"
 
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/views/super_box_controller.h"
+
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "core/haptics_manager.h"
@@ -394,9 +397,19 @@ void TwoCarRace::ShowNewResultScreen(bool carBoosters, bool checkRecord, bool ha
 }
 
 void TwoCarRace::ShowPrizes(Callback<> onShown) {
-  // TODO(SuperBoxController): prepare the race's rewards for display, then open the first
-  // closed prize box.
-  onShown.Fire();
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  std::vector<RaceRewardEntry> rewards;
+  if (stats) rewards = stats->GetAllRewards();
+  SuperBoxController::PrepareRaceRewardsToShow(
+      std::move(rewards), {{this, [onShown] {
+                              PrizeBoxManager* boxes =
+                                  DependencyInjector::Resolve<PrizeBoxManager>().get();
+                              if (!boxes) {
+                                onShown.Fire();
+                                return;
+                              }
+                              boxes->OpenFirstClosedPrizeBox(false, onShown, nullptr);
+                            }}});
 }
 
 void TwoCarRace::RestoreTimeScaleAndQuit() {

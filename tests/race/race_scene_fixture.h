@@ -14,6 +14,7 @@
 #include "player/settings_loader.h"
 #include "race/drag_player_controller.h"
 #include "race/two_car_race.h"
+#include "rewards/views/super_box_controller.h"
 
 namespace race::testing {
 
@@ -47,6 +48,15 @@ class RaceSceneTest : public ui::testing::UiScreensTest {
     return Until([&] {
       DragPlayerController* c = race->PlayerController.get();
       return race->PlayerRaceCar() && c && c->FirstAccelCallback;
+    });
+  }
+
+  // Waits until `done` holds, taking each reward popup of the race on the way with the back key.
+  bool UntilPastRewards(const std::function<bool()>& done) {
+    return Until([&] {
+      auto* box = Ui().GetScreen<SuperBoxController>();
+      if (box && box->Shown() && Ui().IsInputEnabled()) box->OnBackPressed();
+      return done();
     });
   }
 

@@ -13,6 +13,7 @@
 #include "player/settings.h"
 #include "race/modes/car_series_race.h"
 #include "race/race_result_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
 #include "wire/CarSeries.h"
@@ -205,6 +206,7 @@ Routine UITestCarSeries::RaceSeriesRace(int series, int race) {
   co_await PressInSeries(SeriesRaceTile(series, race) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<CarSeriesRace>>());
   co_await RunRaceOnPerfects();
+  co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = Ui().GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");
@@ -234,9 +236,14 @@ Routine UITestCarSeries::LastRaceOfASeries() {
   co_await OpenCarSeries();
   Series(9)->SetCurrentRaceNr(29);
   co_await RaceSeriesRace(9, 29);
-  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  // The series prize shows in the rewards popup before the series screen; claiming takes it.
+  co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
   Check(Series(9)->CurrentRaceNr() == 30, "the series is complete");
   const auto& prize = DependencyInjector::Resolve<Settings>()->Profile()->CarSeriesSeriePrizeData;
   Check(prize && prize->SeriePrizeAwardResult(), "the series prize waits to be shown");
+  auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
+  Check(!prize || !prize->SeriePrizeAwardResult(), "the series prize was taken");
   co_await WaitFor(New<BoolCondition>([] { return Ui().IsInputEnabled(); }));
 }

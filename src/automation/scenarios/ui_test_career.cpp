@@ -284,6 +284,7 @@ Routine UITestCareer::StartRaceInCareer(int stage, int race) {
 
 Routine UITestCareer::FinishRaceAndSkipBriefing() {
   co_await RunRaceOnPerfects();
+  co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");

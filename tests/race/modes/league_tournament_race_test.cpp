@@ -114,7 +114,7 @@ TEST_F(LeagueTournamentRaceTest, ARaceOfTheActiveDragStageIsRacedAndReported) {
   EXPECT_EQ(requests_->ends, 1);
   ASSERT_NE(requests_->sentDetails, nullptr);
   EXPECT_GT(requests_->sentDetails->RaceTime(), 5000);
-  ASSERT_TRUE(Until([&] {
+  ASSERT_TRUE(UntilPastRewards([&] {
     auto* screen = Ui().GetScreen<RaceResultScreen>();
     return screen && screen->Shown();
   }));

@@ -147,9 +147,13 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   EXPECT_FALSE(RaceCareer::WasLastCareerRaceALossRace);
   EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 0);
 
-  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  // The race's prizes come first, one popup each.
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<SuperBoxController>(); }));
+  ASSERT_TRUE(UntilPastRewards([&] {
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  }));
   RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
-  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
   // The start, the finish and the prize reach the analytics, the prize against the funds
   // held before the race.
   const nlohmann::json* start = recorder->Find("race_start");
@@ -281,7 +285,7 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
     return race->PlayerRaceCar() && c && c->FirstAccelCallback && !message;
   }));
   DriveByKeys(race, [&] { return race->ResultShown(); });
-  ASSERT_TRUE(Until([&] {
+  ASSERT_TRUE(UntilPastRewards([&] {
     auto* screen = Ui().GetScreen<RaceResultScreen>();
     return screen && screen->Shown();
   }));

@@ -1,0 +1,127 @@
+#include "automation/scenarios/ui_test_race.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/car_race.h"
+#include "car_scene/garage_environment.h"
+#include "career/career_race_loader.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
+#include "net/response_handler.h"
+#include "offline/offline_game_event_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_player_controller.h"
+#include "race/drag_race_environment.h"
+#include "race/modes/game_event_race.h"
+#include "ui/alert.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClass.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/EventType.h"
+#include "wire/OpponentCar.h"
+#include "wire/ResponseError.h"
+#include "wire/Tier.h"
+
+REFLECT(UITestRace, UITestWithRaces);
+UI_TEST_FIXTURE(UITestRace)
+UI_SET_UP(UITestRace, Init)
+UI_TEST(UITestRace, ValidateRaceParameters)
+UI_TEST(UITestRace, RunRace)
+UI_TEST(UITestRace, LobbyOpenedAfterRaceVerificationFailed)
+
+// The server refuses every race end as failing its verification: the error handler shows the
+// error and the race's failure step runs. Everything else is offline mode's.
+class UITestRace::VerificationFailedGameEventMagnager : public OfflineGameEventManager {
+ public:
+  Inject<ErrorHandler> errorHandler{this};
+
+  void EndRace(const Ptr<GameEvent>&, const Ptr<wire::RaceDetails>&, Callback<>,
+               Callback<> onFailure, bool, bool) override {
+    auto failure = std::make_exception_ptr(
+        ClientServerException(wire::ResponseError::RACE_VERIFICATION_FAILED));
+    if (ErrorHandler* handler = errorHandler.get()) handler->Handle(failure, {});
+    onFailure.Fire();
+  }
+};
+
+Routine UITestRace::Init() {
+  env = DependencyInjector::Resolve<EnvironmentManager>();
+  settings = DependencyInjector::Resolve<Settings>();
+  gameEventManager = DependencyInjector::Resolve<GameEventManager>();
+  applicationEventDispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  co_return;
+}
+
+Routine UITestRace::StartTrainingRace(bool withTestCar) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  Ptr<Cars::Car> testCar;
+  if (withTestCar) {
+    OfflineModeManager::StockCarOptions options;
+    options.assetName = "alfa_gt_v6";
+    options.modelName = "Test Car";
+    options.carClass = wire::CarClass::STREET_RACER;
+    options.tier = wire::Tier::STREET;
+    testCar = offline->CreateStockCar(options);
+    settings->Cars()->AddCar(testCar);
+    Ptr<::PlayerCar> car = offline->CreatePlayerCar(testCar);
+    settings->Profile()->PlayerCars->Add(car);
+    settings->Profile()->PlayerCars->SetCurrentCar(car);
+  } else {
+    DependencyInjector::ReplaceComponent<GameEventManager>(
+        New<VerificationFailedGameEventMagnager>());
+  }
+  gameEventManager->LoadEventsForCurrentCar({});
+  Ptr<::PlayerCar> current = settings->Profile()->PlayerCars->CurrentCar();
+  Ptr<GameEvent> event = current ? current->FindEventByType(wire::EventType::TRAINING) : nullptr;
+  Check(static_cast<bool>(event), "the current car has a training event");
+  if (!event) co_return;
+  if (testCar) event->ManualOpponentCar = offline->CreateOpponentCar(testCar);
+  event->ManualDistance = withTestCar ? wire::Distance::DISTANCE_1 : wire::Distance::DISTANCE_1_8;
+  applicationEventDispatcher->FireOnGameEventsSync(current, nullptr);
+  gameEventManager->CheckAndResetPrepares();
+  if (CrossSessionData* data = settings->Profile()->CrossSessionData.get()) {
+    data->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::TRAINING));
+  }
+  GameEventRace::LastPlayedEventType = static_cast<int32_t>(wire::EventType::TRAINING);
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
+                      GameEventRace::StaticType(), {});
+  co_await WaitFor(New<Predicate>("a race scene is up", [] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() &&
+           runtime->ActiveScene()->Name().rfind("Race", 0) == 0 &&
+           !DependencyInjector::Resolve<UIManager>()->IsLoadingShown();
+  }));
+}
+
+Routine UITestRace::ValidateRaceParameters() {
+  co_await StartTrainingRace(true);
+  co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+  co_await WaitFor(New<ComponentAppeared<CarDragRace>>());
+}
+
+Routine UITestRace::RunRace() {
+  co_await StartTrainingRace(true);
+  co_await RunRaceOnPerfects();
+  Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
+  while (controller && !controller->Finished()) co_await NextFixedStep{};
+  co_await CheckWinRaceResultScreen();
+}
+
+Routine UITestRace::LobbyOpenedAfterRaceVerificationFailed() {
+  co_await StartTrainingRace(false);
+  co_await RunRaceOnPerfects();
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  auto* alert = uiManager->GetAlert();
+  co_await Press(ScenePath(alert->GameObject()) + "/Background/Buttons/Button-OK");
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+}

@@ -1,0 +1,223 @@
+#include "rewards/views/super_box_controller.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "cars/purchase_slots_screen.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/reward_views.h"
+#include "ui/chain.h"
+#include "ui/localization.h"
+#include "ui/planimator.h"
+#include "ui/ui_manager.h"
+#include "wire/InventoryItem.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/WildCard.h"
+
+REFLECT(SuperBoxController, ScreenController, FIELD(titleLabel), FIELD(messageLabel),
+        FIELD(prizesCntLabel), FIELD(rewardParentGO), FIELD(carIntroAnimation),
+        FIELD(raceRewardsAnimation), FIELD(currentAnimation), FIELD(contentButton));
+
+namespace {
+
+UIManager* Ui() {
+  return DependencyInjector::Resolve<UIManager>().get();
+}
+
+}  // namespace
+
+void SuperBoxController::PrepareRaceRewardsToShow(std::vector<RaceRewardEntry> rewards,
+                                                  Callback<> onClosed) {
+  pendingRewards_.clear();
+  for (const RaceRewardEntry& e : rewards) {
+    if (e.kind == RaceRewardEntry::Kind::Item && e.item && e.item->IsPending) {
+      pendingRewards_.push_back(e.item);
+    }
+  }
+  presenting_ = true;
+  ShowRaceRewards(std::move(rewards), std::move(onClosed));
+}
+
+void SuperBoxController::ShowRaceRewards(std::vector<RaceRewardEntry> rewards,
+                                         Callback<> onClosed) {
+  if (rewards.empty()) {
+    pendingRewards_.clear();
+    presenting_ = false;
+    onClosed.Fire();
+    return;
+  }
+  RaceRewardEntry first = rewards.front();
+  rewards.erase(rewards.begin());
+  int32_t counter = static_cast<int32_t>(rewards.size()) + 1;
+  std::string title = Localize("labelCongratulations");
+  UIManager* ui = Ui();
+  Callback<> next{{ui ? static_cast<Object*>(ui) : ui::ChainAnchor(),
+                   [rewards, onClosed] { ShowRaceRewards(rewards, onClosed); }}};
+  switch (first.kind) {
+    case RaceRewardEntry::Kind::Item:
+      ShowPopup(false, title, first.item, Localize("labelRaceResltYouWonPrize"), next, counter);
+      return;
+    case RaceRewardEntry::Kind::Coupon: {
+      auto coupon = New<wire::PrizeCoupon>();
+      coupon->SetCoupon(first.coupon);
+      coupon->SetAmount(first.amount);
+      ShowPrizeCouponPopup(false, title, coupon, Localize("labelGetCouponReward"), next, counter);
+      return;
+    }
+    case RaceRewardEntry::Kind::CarBooster:
+      ShowCarBoosterPopup(false, title, first.carBooster, first.amount,
+                          Localize("labelRaceResltYouWonPrize"), next, counter);
+      return;
+    case RaceRewardEntry::Kind::SpecialFunds:
+      ShowFundsPopup(false, title, first.amount, Localize("labelRaceResltYouWonPrize"), next,
+                     counter);
+      return;
+  }
+  next.Fire();
+}
+
+void SuperBoxController::ShowPopup(bool isCarIntroPrize, const std::string& title,
+                                   const Ptr<::Reward>& reward, const std::string& message,
+                                   Callback<> onClosed, int32_t prizesLeftCnt) {
+  Callback<> closing = std::move(onClosed);
+  if (reward && reward->IsPending) {
+    // The item waits for a storage slot: the offer comes when its popup closes.
+    Callback<> then = closing;
+    closing = {{ui::ChainAnchor(), [then] {
+                  UIManager* ui = Ui();
+                  auto* slots = ui ? ui->Open<PurchaseSlotsScreen>() : nullptr;
+                  if (!slots) {
+                    if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
+                    then.Fire();
+                    return;
+                  }
+                  auto items = New<List<Ptr<wire::InventoryItem>>>();
+                  for (const Ptr<::Reward>& r : pendingRewards_) {
+                    if (r && r->InventoryItem) items->Add(r->InventoryItem);
+                  }
+                  slots->Init(items, true);
+                  slots->SlotsPurchased +=
+                      {ui::ChainAnchor(), &SuperBoxController::UpdatePendingRewards};
+                  ui::Chain(slots->OnClosed, then);
+                  if (!pendingRewards_.empty()) pendingRewards_.erase(pendingRewards_.begin());
+                }}};
+  }
+  SuperBoxController* box = OpenBox(isCarIntroPrize, title, message, closing, prizesLeftCnt);
+  if (!box || !reward || !reward->InventoryItem) return;
+  // Blueprints, improvers, wild cards and suspension upgrades have a small view; other items
+  // none.
+  Ptr<RewardPrize> shown = PrizeExtention::ToRewardPrize(reward->InventoryItem);
+  Object* item = shown ? shown->PrizeItem.get() : nullptr;
+  if (dynamic_cast<wire::UpgradeBlueprint*>(item) ||
+      dynamic_cast<wire::UpgradeBlueprintImprover*>(item) || dynamic_cast<wire::WildCard*>(item) ||
+      dynamic_cast<wire::SuspensionTuningUpgrade*>(item) ||
+      dynamic_cast<PrizeViewWrappers::PrizeUpgrade*>(item)) {
+    box->ShowItem(shown->PrizeItem, dynamic_cast<wire::WildCard*>(item) != nullptr);
+  }
+}
+
+SuperBoxController* SuperBoxController::OpenBox(bool isCarIntroPrize, const std::string& title,
+                                                const std::string& message, Callback<> onClosed,
+                                                int32_t prizesLeftCnt) {
+  UIManager* ui = Ui();
+  auto* box = ui ? ui->Open<SuperBoxController>({}, true) : nullptr;
+  if (!box) {
+    onClosed.Fire();
+    return nullptr;
+  }
+  if (UiText* t = box->titleLabel.get()) t->SetText(title);
+  if (UiText* t = box->messageLabel.get()) t->SetText(message);
+  if (UiText* t = box->prizesCntLabel.get())
+    t->SetText(prizesLeftCnt < 1 ? std::string() : "x" + std::to_string(prizesLeftCnt));
+  ui::Chain(box->OnClosed, std::move(onClosed));
+  box->PlayAnimation(isCarIntroPrize);
+  return box;
+}
+
+void SuperBoxController::ShowWildCardPopup(bool isCarIntroPrize, const std::string& title,
+                                           wire::WildCardType type, int32_t count,
+                                           const std::string& message, Callback<> onClosed) {
+  SuperBoxController* box = OpenBox(isCarIntroPrize, title, message, std::move(onClosed), 0);
+  if (!box) return;
+  auto card = New<wire::WildCard>();
+  card->SetType(type);
+  card->SetAmount(count);
+  box->ShowItem(card, true);
+}
+
+void SuperBoxController::ShowPrizeCouponPopup(bool isCarIntroPrize, const std::string& title,
+                                              const Ptr<wire::PrizeCoupon>& coupon,
+                                              const std::string& message, Callback<> onClosed,
+                                              int32_t prizesLeftCnt) {
+  SuperBoxController* box =
+      OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
+  if (box && coupon) box->ShowItem(coupon, true);
+}
+
+void SuperBoxController::ShowCarBoosterPopup(bool isCarIntroPrize, const std::string& title,
+                                             wire::CarBooster booster, int32_t count,
+                                             const std::string& message, Callback<> onClosed,
+                                             int32_t prizesLeftCnt) {
+  SuperBoxController* box =
+      OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
+  if (!box) return;
+  auto item = New<wire::PrizeCarBooster>();
+  item->SetCarBooster(booster);
+  item->SetAmount(count);
+  box->ShowItem(item, true);
+}
+
+void SuperBoxController::ShowFundsPopup(bool isCarIntroPrize, const std::string& title,
+                                        int32_t count, const std::string& message,
+                                        Callback<> onClosed, int32_t prizesLeftCnt) {
+  SuperBoxController* box =
+      OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
+  if (!box) return;
+  auto funds = New<PrizeViewWrappers::PrizeFunds>();
+  funds->Amount = count;
+  box->ShowItem(funds, false);
+}
+
+void SuperBoxController::UpdatePendingRewards(int32_t purchasedSlots) {
+  int32_t n = std::min<int32_t>(purchasedSlots - 1, static_cast<int32_t>(pendingRewards_.size()));
+  for (int32_t i = 0; i < n; ++i) {
+    if (pendingRewards_.front()) pendingRewards_.front()->IsPending = false;
+    pendingRewards_.erase(pendingRewards_.begin());
+  }
+}
+
+void SuperBoxController::PlayAnimation(bool isCarIntroPrize) {
+  currentAnimation = isCarIntroPrize ? carIntroAnimation : raceRewardsAnimation;
+  if (Planimator* p = currentAnimation.get()) p->PlayDefault();
+}
+
+void SuperBoxController::OnAwake() {
+  if (SceneObject* b = contentButton.get())
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &SuperBoxController::OnBackPressed};
+}
+
+void SuperBoxController::OnBackPressed() {
+  if (Planimator* p = currentAnimation.get(); p && p->Playing()) p->Stop();
+  CloseScreen();
+}
+
+void SuperBoxController::ShowItem(const Ptr<Object>& displayItem, bool alwaysCount) {
+  auto rewards = DependencyInjector::Resolve<RewardsManager>();
+  SceneObject* parent = rewardParentGO.get();
+  if (!rewards || !parent) return;
+  auto* view = rewards->SpawnReward<MiniRewardController>(Ptr<Object>(), parent);
+  if (!view) return;
+  view->SetAlwaysDisplayAmount(alwaysCount);
+  view->SetAward(displayItem, 1);
+}

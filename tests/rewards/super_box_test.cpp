@@ -1,0 +1,129 @@
+// The race's prizes one popup at a time: the counters, the closing step, and the storage-slot
+// offers of pending items with the slots they free.
+#include "rewards/views/super_box_controller.h"
+
+#include "../race/race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "cars/purchase_slots_screen.h"
+#include "engine/ui/ui_text.h"
+#include "wire/InventoryItem.h"
+#include "wire/UpgradeBlueprint.h"
+
+namespace {
+
+class SuperBoxTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().Init();
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  static RaceRewardEntry Item(bool pending, int32_t id) {
+    RaceRewardEntry e;
+    e.kind = RaceRewardEntry::Kind::Item;
+    e.item = New<Reward>();
+    e.item->InventoryItem = New<wire::InventoryItem>();
+    e.item->InventoryItem->SetId(id);
+    e.item->InventoryItem->SetUpgradeBlueprint(New<wire::UpgradeBlueprint>());
+    e.item->IsPending = pending;
+    e.amount = 1;
+    return e;
+  }
+  static RaceRewardEntry Coupons(int amount) {
+    RaceRewardEntry e;
+    e.kind = RaceRewardEntry::Kind::Coupon;
+    e.amount = amount;
+    return e;
+  }
+  static RaceRewardEntry Funds(int amount) {
+    RaceRewardEntry e;
+    e.kind = RaceRewardEntry::Kind::SpecialFunds;
+    e.amount = amount;
+    return e;
+  }
+
+  // The popup up and taking input.
+  SuperBoxController* UntilBox() {
+    SuperBoxController* box = nullptr;
+    EXPECT_TRUE(Until([&] {
+      box = Ui().GetScreen<SuperBoxController>();
+      return box && box->Shown() && Ui().IsInputEnabled();
+    }));
+    return box;
+  }
+  PurchaseSlotsScreen* UntilSlots() {
+    PurchaseSlotsScreen* slots = nullptr;
+    EXPECT_TRUE(Until([&] {
+      slots = Ui().GetScreen<PurchaseSlotsScreen>();
+      return slots && slots->Shown() && Ui().IsInputEnabled();
+    }));
+    return slots;
+  }
+};
+
+TEST_F(SuperBoxTest, EachPrizeHasItsPopupCountingDownAndTheClosingStepRunsAfterTheLast) {
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(300), Item(false, 1), Coupons(2)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  for (const char* counter : {"x3", "x2", "x1"}) {
+    SuperBoxController* box = UntilBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->prizesCntLabel->text, counter);
+    EXPECT_FALSE(closed);
+    Escape();
+    ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); }));
+  }
+  ASSERT_TRUE(Until([&] { return closed; }));
+  EXPECT_FALSE(SuperBoxController::Presenting());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // Nothing won: the closing step at once, no popup.
+  closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({}, {{Keep{&Ui()}, [&] { closed = true; }}});
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(Ui().DoesScreenExist<SuperBoxController>());
+}
+
+TEST_F(SuperBoxTest, TwoSlotsBoughtForTheFirstPendingItemFreeTheSecond) {
+  bool closed = false;
+  std::vector<RaceRewardEntry> rewards{Item(true, 7), Item(true, 8)};
+  Ptr<Reward> second = rewards[1].item;
+  SuperBoxController::PrepareRaceRewardsToShow(rewards, {{Keep{&Ui()}, [&] { closed = true; }}});
+  EXPECT_EQ(SuperBoxController::PendingRewards().size(), 2u);
+  ASSERT_NE(UntilBox(), nullptr);
+  Escape();  // the first item's popup
+  PurchaseSlotsScreen* slots = UntilSlots();
+  ASSERT_NE(slots, nullptr);
+  EXPECT_EQ(SuperBoxController::PendingRewards().size(), 1u);
+  slots->SlotsPurchased.Fire(2);
+  EXPECT_FALSE(second->IsPending);
+  EXPECT_TRUE(SuperBoxController::PendingRewards().empty());
+  slots->CloseScreen();
+  // The second item's popup closes without an offer.
+  SuperBoxController* box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  Escape();
+  ASSERT_TRUE(Until([&] { return closed; }));
+  EXPECT_FALSE(Ui().DoesScreenExist<PurchaseSlotsScreen>());
+}
+
+TEST_F(SuperBoxTest, OneSlotBoughtLeavesTheOtherPendingItemsPending) {
+  std::vector<RaceRewardEntry> rewards{Item(true, 7), Item(true, 8)};
+  Ptr<Reward> second = rewards[1].item;
+  SuperBoxController::PrepareRaceRewardsToShow(rewards, {});
+  ASSERT_NE(UntilBox(), nullptr);
+  Escape();
+  PurchaseSlotsScreen* slots = UntilSlots();
+  ASSERT_NE(slots, nullptr);
+  slots->SlotsPurchased.Fire(1);
+  EXPECT_TRUE(second->IsPending);
+  EXPECT_EQ(SuperBoxController::PendingRewards().size(), 1u);
+}
+
+}  // namespace
