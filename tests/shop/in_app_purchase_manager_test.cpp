@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/ui_manager.h"
 #include "wire/GoodPrice.h"
@@ -9,6 +10,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseNotifyRequestV2.h"
 #include "wire/PurchaseNotifyResponseV2.h"
@@ -68,6 +70,42 @@ TEST_F(InAppPurchaseTest, AGoodIsAnnouncedThenBoughtAndTheLockHeldUntilTheAnswer
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 0);
   EXPECT_FALSE(config->InputLock->IsValid());
+}
+
+class Recorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+};
+
+TEST_F(InAppPurchaseTest, EarnedPremiumIsReportedWithTheBalancesBefore) {
+  auto recorder = New<Recorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  Hold(100, 5);
+  good_->Price()->SetSku("");  // a good for game currency
+  int ok = 0, failed = 0;
+  purchases_->PurchaseV2(Config(ok, failed));
+  UntilSent(1);
+  client_->Answer(New<wire::PurchaseNotifyResponseV2>());
+  auto response = New<wire::PurchaseResponseV2>();
+  auto profile = New<wire::Profile>();
+  profile->SetFunds(40);  // spent: not an earning
+  profile->SetPremiumFunds(25);
+  response->SetProfile(profile);
+  client_->Answer(response);
+  ASSERT_EQ(ok, 1);
+  std::vector<nlohmann::json> earned;
+  for (const auto& [name, attributes] : recorder->events)
+    if (name == "earn_virtual_currency") earned.push_back(attributes);
+  ASSERT_EQ(earned.size(), 1u);
+  EXPECT_EQ(earned[0]["currency_name"], "premium_funds");
+  EXPECT_EQ(earned[0]["item_value"], 20);
+  EXPECT_EQ(earned[0]["item_group"], "purchase");
+  const std::string text = earned[0].dump();
+  EXPECT_NE(text.find("\"good\":\"good-1\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"source\":\"Popup\""), std::string::npos) << text;
 }
 
 TEST_F(InAppPurchaseTest, AnErrorOnEitherStepReleasesTheLockAndFails) {

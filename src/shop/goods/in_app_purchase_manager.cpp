@@ -7,6 +7,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "wire/GoodPrice.h"
@@ -122,32 +123,58 @@ void InAppPurchaseManager::StartPurchaseGood(const std::shared_ptr<PurchasingGoo
   if (config->PendingItemIds && !config->PendingItemIds->empty())
     request->SetPendingItemIds(config->PendingItemIds);
   if (carId >= 0) request->SetPlayerCarId(carId);
-  int32_t fundsBefore = profile ? profile->Funds() : 0;
-  int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
-  bool isPopup = config->Source == wire::PurchaseSource::Popup;
-  client->Send<wire::PurchaseResponseV2>(
-      wire::Operation::PURCHASE_V2, request,
+  const int32_t fundsBefore = profile ? profile->Funds() : 0;
+  const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
+  DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
+  parameters["source"] = std::string(wire::EnumName(config->Source));
+  parameters["server_id"] = config->Product->ServerId();
+  if (config->Product->HasSku()) parameters["sku"] = config->Product->Sku;
+  if (config->Product->HasGood()) parameters["good"] = config->Product->Good->Id();
+  const bool isPopup = config->Source == wire::PurchaseSource::Popup;
+  SendPurchaseRequestV2(
+      request,
       {{Keep{this},
         [this, config, fundsBefore, premiumBefore,
-         isPopup](const Ptr<wire::PurchaseResponseV2>& response) {
-          // TODO(Analytics): LogInAppPurchaseTransactions with the answer's transactions,
-          // isPopup and the balances before.
-          (void)response;
-          (void)isPopup;
+         parameters](const Ptr<wire::PurchaseResponseV2>& response) {
           Log::InfoFormat("Product purchase succeed {0}", config->Product->Sku);
           Release(*config);
           ShowCelebrationPopup(config->Product, config->OnSuccess);
-          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): "purchase" with the balances
-          // before ({0} funds, {1} premium) and the source, server id and good.
-          (void)fundsBefore;
-          (void)premiumBefore;
+          const auto& bought = response ? response->Profile() : nullptr;
+          if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>(); bought)
+            analytics->TrackEarnVirtualCurrency(
+                "purchase", config->Product->Sku, bought->Funds() - fundsBefore,
+                bought->PremiumFunds() - premiumBefore,
+                {{"funds", fundsBefore}, {"premium_funds", premiumBefore}}, parameters);
         }}},
-      Client::FailureHandler{{Keep{this}, [config](Failure) {
+      Client::FailureHandler{{Keep{this},
+                              [config](Failure) {
                                 Log::Info("Purchase failed");
                                 Release(*config);
                                 config->OnFailure.Fire();
                                 return false;
-                              }}});
+                              }}},
+      isPopup);
+}
+
+void InAppPurchaseManager::SendPurchaseRequestV2(const Ptr<wire::PurchaseRequestV2>& request,
+                                                 Callback<Ptr<wire::PurchaseResponseV2>> onSuccess,
+                                                 Client::FailureHandler onFailure, bool isPopup) {
+  const auto& profile = settings->Profile();
+  const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
+  const int32_t fundsBefore = profile ? profile->Funds() : 0;
+  client->Send<wire::PurchaseResponseV2>(wire::Operation::PURCHASE_V2, request,
+                                         {{Keep{this},
+                                           [onSuccess, isPopup, premiumBefore, fundsBefore](
+                                               const Ptr<wire::PurchaseResponseV2>& response) {
+                                             // TODO(Analytics): LogInAppPurchaseTransactions with
+                                             // the answer's transactions, isPopup, premiumBefore
+                                             // and fundsBefore.
+                                             (void)isPopup;
+                                             (void)premiumBefore;
+                                             (void)fundsBefore;
+                                             onSuccess.Fire(response);
+                                           }}},
+                                         std::move(onFailure));
 }
 
 void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& product,
@@ -191,9 +218,16 @@ void InAppPurchaseManager::CheckForCarPurchasedFromGood(Callback<> onClosed, boo
   if (carId > 0 && hasGood && profile && profile->PlayerCars &&
       profile->PlayerCars->TryGetCarByStockIdLastBought(carId, car)) {
     profile->PlayerCars->SetCurrentCar(car);
-    // TODO(CommonRequests): SendPlayerCarSelectRequest; on success
-    // ShopScrollManager.ResetPopupViewWithLinkedCar, then onClosed; on failure onClosed.
+    // TODO(CommonRequests): SendPlayerCarSelectRequest, with OnCarSelectedSuccess on success
+    // and onClosed on failure.
+    OnCarSelectedSuccess(std::move(onClosed));
+    return;
   }
+  onClosed.Fire();
+}
+
+void InAppPurchaseManager::OnCarSelectedSuccess(Callback<> onClosed) {
+  if (shopScrollManager) shopScrollManager->ResetPopupViewWithLinkedCar();
   onClosed.Fire();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
+#include "net/client.h"
 #include "ui/ui_manager.h"
 #include "wire/PurchaseSource.h"
 #include "wire/wire_fwd.h"
@@ -95,6 +96,12 @@ class InAppPurchaseManager : public Object {
 
  private:
   void Notify(const std::shared_ptr<PurchasingGoodConfig>& config);
+  // Sends the purchase; its answer goes on once the store's transactions are reported.
+  void SendPurchaseRequestV2(const Ptr<wire::PurchaseRequestV2>& request,
+                             Callback<Ptr<wire::PurchaseResponseV2>> onSuccess,
+                             Client::FailureHandler onFailure, bool isPopup);
+  // The shop forgets the popup views linked to a car, then onClosed.
+  void OnCarSelectedSuccess(Callback<> onClosed);
   void CheckForCarPurchasedFromGood(Callback<> onClosed, bool hasGood, int32_t carId);
   static void Release(PurchasingGoodConfig& config);
 

@@ -1,0 +1,28 @@
+#include "shop/goods/custom_in_app_popup.h"
+
+#include "core/thrift_record_extensions.h"
+#include "services/data_science_analytics.h"
+#include "wire/PurchaseGood.h"
+
+REFLECT(CustomInAppPopup, PlanimatedScreen);
+
+void CustomInAppPopup::Init(const Ptr<wire::PurchaseGood>& good, wire::GoodPopupPlacement placement,
+                            const std::string& screenOpenedFrom, Callback<> closedAction,
+                            bool isPopup) {
+  _placement = placement;
+  _isPopup = isPopup;
+  Good = good;
+  OnClosed += {this, [closedAction] { closedAction.Fire(); }};
+  if (!_analytics || !good) return;
+  if (ThriftExtensions::IsMLOffer(good.get())) {
+    _analytics->TrackMLOfferShown(*good, placement, isPopup);
+    return;
+  }
+  _analytics->TrackGoodProductPopupShown(
+      *good, screenOpenedFrom.empty() ? std::string(wire::EnumName(placement)) : screenOpenedFrom,
+      isPopup);
+}
+
+void CustomInAppPopup::CloseCustomInAppScreen() {
+  CloseScreen();
+}

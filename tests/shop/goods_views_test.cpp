@@ -1,0 +1,74 @@
+// What an offer popup and a good's view report when they are shown.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/scene_object.h"
+#include "services/analytics_manager.h"
+#include "shop/goods/custom_in_app_popup.h"
+#include "shop/goods/good_view.h"
+#include "shop/service_fixture.h"
+#include "wire/GoodPopupPlacement.h"
+#include "wire/GoodPrice.h"
+#include "wire/PurchaseGood.h"
+
+namespace {
+
+class Recorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+};
+
+class GoodsViewsTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    recorder = New<Recorder>();
+    DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+    root = SceneObject::Create("Offer");
+  }
+  void TearDown() override {
+    root = nullptr;
+    runtime_.Frame();
+    ServiceTest::TearDown();
+  }
+  static Ptr<wire::PurchaseGood> Good(const std::string& sku) {
+    auto good = New<wire::PurchaseGood>();
+    good->SetId("offer-" + sku);
+    good->SetPrice(New<wire::GoodPrice>());
+    good->Price()->SetSku(sku);
+    return good;
+  }
+  // Events of different names: the once-a-second limit applies per name.
+  Ptr<Recorder> recorder;
+  Ptr<SceneObject> root;
+};
+
+TEST_F(GoodsViewsTest, APopupReportsItsPlacementOrItsOpenerAndAPersonalOfferAsSuch) {
+  auto popup = root->AddComponent<CustomInAppPopup>();
+  DependencyInjector::InjectObject(*popup);
+  int closed = 0;
+  popup->Init(Good("shop.plain"), wire::GoodPopupPlacement::CARDEALER, "", Count<>(closed), true);
+  popup->Init(Good("stv.ml.car"), wire::GoodPopupPlacement::LOBBY, "Garage", {}, false);
+  ASSERT_EQ(recorder->events.size(), 2u);
+  EXPECT_EQ(recorder->events[0].first, "good_offer_shown");
+  EXPECT_EQ(recorder->events[0].second["placement"], "CARDEALER");
+  EXPECT_EQ(recorder->events[1].first, "ml_offer_shown");
+  EXPECT_EQ(popup->Good->Id(), "offer-stv.ml.car");
+  popup->OnClosed.Fire();
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(GoodsViewsTest, AGoodViewReportsOnceGivenAGood) {
+  auto view = root->AddComponent<GoodView>();
+  runtime_.Frame();  // enabled without a good: nothing
+  EXPECT_TRUE(recorder->events.empty());
+  view->isPopup = true;
+  view->Init(Good("shop.plain"));
+  ASSERT_EQ(recorder->events.size(), 1u);
+  EXPECT_EQ(recorder->events[0].first, "good_offer_was_on_screen");
+  EXPECT_EQ(recorder->events[0].second["offer_id"], "offer-shop.plain");
+}
+
+}  // namespace
