@@ -3,6 +3,7 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/views/super_box_controller.h"
 
+#include "ads/ads_race_result.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "core/haptics_manager.h"
@@ -365,7 +366,9 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
 }
 
 void TwoCarRace::ShowResultsScreen() {
-  // TODO(AdsRaceResult): count this race for the ad progress; TODO(RateUsManager).
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  AdsRaceResult::IncreaseAdsProgress(stats && stats->Winner, RaceEventType);
+  // TODO(RateUsManager): count the race for the rate-us prompt.
   // TODO(ScreenFade): the default screen fade.
   ShowWinAnimation();
 }
