@@ -21,6 +21,7 @@
 #include "services/mode_remote_config.h"
 #include "services/remote_config_manager.h"
 #include "social/firebase_manager.h"
+#include "tutorial/tutorial_remote_config_manager.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
@@ -105,7 +106,7 @@ void FirstSceneInitializer::AskTrackingAndConsent() {
 }
 
 Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
-  // TODO(TutorialRemoteConfigManager): PrepareDefaults first, and its variants below.
+  tutorialRemoteConfigManager->PrepareDefaults();
   starterCarRemoteConfigManager->PrepareDefaults();
   startFundsRemoteConfigManager->PrepareDefaults();
   racePrizeMultiplierRemoteConfigManager->PrepareDefaults();
@@ -121,11 +122,13 @@ Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
   }
   remoteApplied_ = remoteReady_;
   if (remoteReady_) {
+    tutorialRemoteConfigManager->ApplyRemoteVariants();
     starterCarRemoteConfigManager->ApplyRemote();
     startFundsRemoteConfigManager->ApplyRemote();
     racePrizeMultiplierRemoteConfigManager->ApplyRemote();
     modeUnlockRemoteConfigManager->ApplyRemote();
   } else {
+    tutorialRemoteConfigManager->ApplyDefaultVariants();
     starterCarRemoteConfigManager->ApplyDefault();
     startFundsRemoteConfigManager->ApplyDefault();
     racePrizeMultiplierRemoteConfigManager->ApplyDefault();

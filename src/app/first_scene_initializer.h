@@ -19,6 +19,7 @@ class ModeUnlockRemoteConfigManager;
 class PlayerManager;
 class RacePrizeMultiplierRemoteConfigManager;
 class RemoteConfigManager;
+class TutorialRemoteConfigManager;
 class Settings;
 class StartFundsRemoteConfigManager;
 class StarterCarRemoteConfigManager;
@@ -42,6 +43,7 @@ class FirstSceneInitializer : public SceneInitializer {
   Inject<LowMemoryHandler> lowMemoryHandler{this};
   Inject<AppTrackingTransparencyManager> appTrackingTransparencyManager{this};
   Inject<StarterCarRemoteConfigManager> starterCarRemoteConfigManager{this};
+  Inject<TutorialRemoteConfigManager> tutorialRemoteConfigManager{this};
   Inject<StartFundsRemoteConfigManager> startFundsRemoteConfigManager{this};
   Inject<RacePrizeMultiplierRemoteConfigManager> racePrizeMultiplierRemoteConfigManager{this};
   Inject<ModeUnlockRemoteConfigManager> modeUnlockRemoteConfigManager{this};

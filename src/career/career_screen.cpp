@@ -24,6 +24,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "tutorial/tutorial.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
@@ -494,8 +496,18 @@ void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<
 }
 
 void CareerScreenSkeleton::StartTutorial() {
-  // TODO(TutorialsManager): FIRST_CAREER_RACE at stage 3 when the first career race is due
-  // (stage 0, race 1 or the stage's last race), else UNDERGROUND_TOURNAMENT at stage 0.
+  // The first career race's tutorial when its race is due (the first stage's first or last
+  // race), else the underground one, which decides for itself whether it may run.
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  Ptr<::Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  const int32_t race = TutorialCareer::CurrentRace(profile.get());
+  const bool firstCareerRaceDue =
+      profile && profile->Career && profile->Career->CurrentStageNr() == FirstCareerStageIndex &&
+      (race == FirstCareerRaceNumber || race == TutorialCareer::RacesInCurrentStage(profile.get()));
+  if (firstCareerRaceDue && tutorials->StartTutorial(wire::TutorialType::FIRST_CAREER_RACE,
+                                                     StageForStartingCareerTutorial))
+    return;
+  tutorials->StartTutorial(wire::TutorialType::UNDERGROUND_TOURNAMENT, 0);
 }
 
 void CareerScreenSkeleton::StageEnd() {

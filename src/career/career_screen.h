@@ -24,6 +24,10 @@ class CareerScreenSkeleton : public Component {
   REFLECTED;
 
  public:
+  static constexpr int32_t StageForStartingCareerTutorial = 3;
+  static constexpr int32_t FirstCareerStageIndex = 0;
+  static constexpr int32_t FirstCareerRaceNumber = 1;
+
   using AnimationControls = CareerRaceTileSkeleton::AnimationControls;
 
   Inject<UIManager> uiManager{this};

@@ -12,6 +12,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "teams/team_chat.h"
+#include "tutorial/completed_tutorials_validator.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
 #include "wire/AppliedPatches.h"
@@ -143,8 +144,8 @@ void Profile::CommonInitialState() {
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
   TeamChat = New<::TeamChat>(settings_.get());
-  // TODO(CompletedTutorialsValidator): completed tutorials from the record. The unlocked
-  // content is read from the record (Locks()).
+  // The unlocked content is read from the record (Locks()).
+  CompletedTutorialsValidator = New<::CompletedTutorialsValidator>();
 }
 
 Profile::Profile(Settings* settings, int64_t id, std::string passwordHash)
@@ -165,6 +166,7 @@ Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* se
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
   NewUpgrades = New<NewUpgradesDataController>(profile_);
   NewStorageItems = New<NewStorageItemsDataController>(profile_);
+  CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
 }
 
 Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : settings_(settings) {
@@ -187,6 +189,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   }
   profile_ = data->Profile();
   if (!profile_->HasId()) profile_->SetId(data->Id());
+  CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
   PlayerCars = New<::PlayerCars>(settings ? settings->Cars() : nullptr, data->PlayerCars());
   UCPrize = data->UCPrize();
@@ -316,8 +319,9 @@ void Profile::Update(const Ptr<wire::Profile>& update) {
       profile_->SetCompletedTutorials(update->CompletedTutorials());
     if (update->HasMails()) profile_->SetMails(update->Mails());
   }
-  // TODO(CompletedTutorialsValidator): re-read completedTutorials. Locks() follows the
-  // record's unlocked-content bits by itself.
+  // Locks() follows the record's unlocked-content bits by itself.
+  if (update->HasCompletedTutorials() || update->HasId())
+    CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
   if (oldVersion == 0 && update->Version() > 1) {
     for (const auto& car : PlayerCars->Items())
       if (car) CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());

@@ -16,6 +16,7 @@
 #include "wire/Profile.h"
 #include "wire/wire_fwd.h"
 
+class CompletedTutorialsValidator;
 class CrossSessionData;
 class NewStorageItemsDataController;
 class NewUpgradesDataController;
@@ -300,6 +301,8 @@ class Profile : public Object {
   Ptr<CrossSessionData> CrossSessionData;
   // Restored from and saved with the local record.
   Ptr<TeamChat> TeamChat;
+  // The tutorials the player finished, from the record's completedTutorials.
+  Ptr<CompletedTutorialsValidator> CompletedTutorialsValidator;
   Ptr<wire::Career> Career;
   Ptr<wire::Season> Season;
   Ptr<wire::SeasonStats> SeasonReward;

@@ -28,6 +28,7 @@
 #include "services/analytics_manager.h"
 #include "services/event_tracker.h"
 #include "services/mode_remote_config.h"
+#include "tutorial/tutorial_remote_config_manager.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Config.h"
@@ -150,7 +151,9 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
   a.Add("server_timestamp", std::to_string(settings->CurrentServerTimestamp()));
   a.Add("server", Options::Host());
   a.Add("device_time", DeviceTime());
-  // TODO(TutorialRemoteConfigManager): one "tutorial_variant_" attribute per tutorial switch.
+  for (const auto& [key, value] :
+       DependencyInjector::Resolve<TutorialRemoteConfigManager>()->GetAnalyticsAttributes())
+    a.Add(key, value);
   for (const auto& [key, value] :
        DependencyInjector::Resolve<StarterCarRemoteConfigManager>()->AnalyticsAttributes())
     a.Add(key, value);

@@ -9,7 +9,9 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 
-REFLECT(CanvasGroup, Component, FIELD(interactable), PROPERTY(Alpha));
+REFLECT(CanvasGroup, Component, FIELD(interactable), FIELD(ignoreParentGroups), PROPERTY(Alpha));
+
+int CanvasGroup::ignoringParents_ = 0;
 
 UiRect* CanvasGroup::Rect() {
   if (!rect_) rect_ = GetComponent<UiRect>();
@@ -32,23 +34,41 @@ void CanvasGroup::SetAlpha(float alpha) {
 
 bool CanvasGroup::TakesInput(const SceneObject* object) {
   for (const SceneObject* o = object; o; o = o->Parent()) {
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->Enabled() && !g->interactable) {
-      return false;
-    }
+    auto* g = o->GetComponent<CanvasGroup>();
+    if (!g || !g->Enabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) return true;
   }
   return true;
+}
+
+void CanvasGroup::Count(bool on) {
+  if (on == counted_) return;
+  counted_ = on;
+  ignoringParents_ += on ? 1 : -1;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+  ignoreParentGroups = on;
+  Count(on && Enabled() && GameObject() && GameObject()->ActiveInHierarchy());
 }
 
 void CanvasGroup::Awake() {
   Rect();
 }
 
+void CanvasGroup::OnEnable() {
+  Count(ignoreParentGroups);
+}
+
 void CanvasGroup::OnDisable() {
   ++fade_ticket_;
+  Count(false);
 }
 
 void CanvasGroup::OnDestroy() {
   ++fade_ticket_;
+  Count(false);
 }
 
 namespace CanvasGroupExtension {

@@ -2,7 +2,9 @@
 //
 // A canvas group sits on an element with a rectangle: its alpha is the rectangle's group
 // alpha, so everything below fades with it. `interactable` false makes the input module
-// drop pointer presses and navigation that land below it.
+// drop pointer presses and navigation that land below it. `ignoreParentGroups` makes a group
+// the last one asked: the groups above it no longer switch its branch's input off (a tutorial
+// keeps the control it points at usable while the rest of the UI is locked).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@ class CanvasGroup : public Component {
 
  public:
   bool interactable = true;
+  bool ignoreParentGroups = false;
 
   float Alpha() const;
   void SetAlpha(float alpha);
@@ -32,12 +35,20 @@ class CanvasGroup : public Component {
   // Whether the branch of `object` takes input: false when a group on it or above it is
   // not interactable.
   static bool TakesInput(const SceneObject* object);
+  // Whether an enabled group that ignores its parents' groups exists: presses must then be
+  // offered to it even while the UI's input is locked.
+  static bool AnyIgnoringParents() { return ignoringParents_ > 0; }
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void SetIgnoreParentGroups(bool on);
 
  private:
+  void Count(bool on);
+  static int ignoringParents_;
+  bool counted_ = false;
   UiRect* Rect();
   Ref<UiRect> rect_;
   float alpha_without_rect_ = 1;

@@ -102,8 +102,10 @@ bool CanvasInputModule::PressLandsOnInteractable(glm::vec2 pixel) {
 void CanvasInputModule::Update() {
   Input* in = GetInput();
   if (!in || !events_) return;
+  // While the UI is locked, a control that a tutorial points at still takes presses; the
+  // others are dropped by their groups.
   bool allowed = InputAllowed();
-  if (allowed) Pointers(*in);
+  if (allowed || CanvasGroup::AnyIgnoringParents()) Pointers(*in);
   if (enableKeyboardAndGamepadNavigation) Navigate(*in);
 }
 

@@ -11,6 +11,7 @@
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/localization_extensions.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
@@ -165,7 +166,10 @@ void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& resp
     }
     profile->CarSeriesSeriePrizeData->SetLastFinishedCarSerieName(finishedName);
   }
-  // TODO(TutorialsManager): a won race ends the running CAR_SERIES tutorial.
+  if (result && result->Win()) {
+    auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+    if (tutorials->IsTutorialActiveByType(wire::TutorialType::CAR_SERIES)) tutorials->EndTutorial();
+  }
   // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"car_series" with the funds
   // earned against fundsBefore_ and premiumFundsBefore_ (0 without a profile in the answer).
   OnRaceEndSuccess(response->PlayerCarModifications(), false, result);

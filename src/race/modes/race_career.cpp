@@ -20,6 +20,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/chain.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
@@ -211,7 +212,15 @@ void RaceCareer::SendEndRace() {
 void RaceCareer::OnEndSuccess(const Ptr<wire::CareerRaceEndResponse>& response) {
   endRaceBackendSeconds = static_cast<float>(RealTimeNow() - sentAtRealTime_);
   TrackRaceEarnings(response ? response->Profile() : nullptr, fundsBefore_, premiumFundsBefore_);
-  // TODO(TutorialsManager): a stage change completes the first-career-race tutorial first.
+  // A stage change completes the first-career-race tutorial first.
+  Ptr<wire::Career> career = ProfileCareer();
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  if (career && career->CurrentStageNr() != careerStageBefore_ &&
+      !tutorials->IsTutorialCompleted(wire::TutorialType::FIRST_CAREER_RACE)) {
+    tutorials->EndTutorial(wire::TutorialType::FIRST_CAREER_RACE,
+                           {{this, [this, response] { OnRaceCareerEnded(response); }}});
+    return;
+  }
   OnRaceCareerEnded(response);
 }
 

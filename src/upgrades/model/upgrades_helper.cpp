@@ -6,6 +6,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "tutorial/tutorials_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -158,11 +159,8 @@ bool IsUpgradesUnlocked(const Profile* profile) {
 
 bool IsUpgradeNitroTutorialAvailable(const Profile* profile) {
   if (!IsUpgradesUnlocked(profile)) return false;
-  // TODO(TutorialsManager): ask it whether UPGRADE_NITRO is completed; meanwhile the profile's
-  // completed-tutorial bit set is read directly.
-  const auto& done = profile->Thrift()->CompletedTutorials();
-  const size_t bit = static_cast<size_t>(wire::TutorialType::UPGRADE_NITRO);
-  return !(bit / 8 < done.size() && ((done[bit / 8] >> (bit % 8)) & 1));
+  return !DependencyInjector::Resolve<TutorialsManager>()->IsTutorialCompleted(
+      wire::TutorialType::UPGRADE_NITRO);
 }
 
 bool HasNitroUpgrade(int32_t carId) {

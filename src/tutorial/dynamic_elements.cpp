@@ -1,0 +1,302 @@
+#include "tutorial/dynamic_elements.h"
+
+#include "career/car_series_screen.h"
+#include "career/career_screen.h"
+#include "career/career_tiles.h"
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/onboarding_funnel_analytics.h"
+#include "tutorial/tutorial_element.h"
+#include "wire/CarSeries.h"
+#include "wire/Career.h"
+
+DynamicElements::DynamicElements(Ptr<ApplicationEventDispatcher> dispatcher)
+    : dispatcher_(std::move(dispatcher)) {}
+
+DynamicElements::~DynamicElements() = default;
+
+template <class T>
+T* DynamicElements::GetScreen() const {
+  return currentScreen_ ? currentScreen_->GetComponent<T>() : nullptr;
+}
+
+void DynamicElements::GetElements(SceneObject* screen, int32_t stage,
+                                  TutorialElementsCallback callback) {
+  if (stageActions_.empty()) InitStageActions();
+  Reset();
+  callback_ = std::move(callback);
+  currentScreen_ = screen;
+  auto it = stageActions_.find(stage);
+  if (it == stageActions_.end()) {
+    AnswerNothing();
+    return;
+  }
+  it->second();
+}
+
+void DynamicElements::Reset() {
+  ++ticket_;
+  callback_ = {};
+  currentScreen_ = nullptr;
+  if (lobby_) lobby_->OnPageChanged -= {this, &DynamicElements::OnLobbyPageChanged};
+  if (careerScreen_)
+    careerScreen_->ShowingRacesAnimationEnded -= {this, &DynamicElements::OnRacesShown};
+  lobby_ = nullptr;
+  careerScreen_ = nullptr;
+  pageThen_ = nullptr;
+  racesThen_ = nullptr;
+  delayThen_ = nullptr;
+}
+
+void DynamicElements::CallbackGotElements(TutorialElement* element) {
+  if (!element) {
+    AnswerNothing();
+    return;
+  }
+  CallbackGotElements(TutorialElements{Ref<TutorialElement>(element)});
+}
+
+void DynamicElements::CallbackGotElements(const TutorialElements& elements) {
+  TutorialElementsCallback callback = std::move(callback_);
+  Reset();
+  callback.Fire(TutorialElementsAnswer(elements));
+}
+
+void DynamicElements::AnswerNothing() {
+  TutorialElementsCallback callback = std::move(callback_);
+  Reset();
+  callback.Fire(std::nullopt);
+}
+
+// --- Waits ---
+
+void DynamicElements::WithLobbyPage(LobbyPageType page, bool onlyThatPage,
+                                    std::function<void(LobbyScreen&)> then) {
+  LobbyScreen* lobby = GetScreen<LobbyScreen>();
+  if (!lobby) {
+    AnswerNothing();
+    return;
+  }
+  if (lobby->CurrentLobbyPageType() == page) {
+    then(*lobby);
+    return;
+  }
+  // The stage before has the player press the page's button.
+  lobby_ = lobby;
+  pageThen_ = std::move(then);
+  wantedPageValue_ = static_cast<int32_t>(page);
+  onlyWantedPage_ = onlyThatPage;
+  lobby->OnPageChanged += {this, &DynamicElements::OnLobbyPageChanged};
+}
+
+void DynamicElements::OnLobbyPageChanged() {
+  LobbyScreen* lobby = lobby_.get();
+  if (!lobby) return;
+  if (onlyWantedPage_ && static_cast<int32_t>(lobby->CurrentLobbyPageType()) != wantedPageValue_)
+    return;
+  lobby->OnPageChanged -= {this, &DynamicElements::OnLobbyPageChanged};
+  lobby_ = nullptr;
+  auto then = std::move(pageThen_);
+  if (then) then(*lobby);
+}
+
+void DynamicElements::WithCareerRaceList(std::function<void(CareerScreen&)> then) {
+  CareerScreen* screen = GetScreen<CareerScreen>();
+  if (!screen) {
+    AnswerNothing();
+    return;
+  }
+  if (screen->showingRacesAnimationEnded) {
+    then(*screen);
+    return;
+  }
+  careerScreen_ = screen;
+  racesThen_ = std::move(then);
+  screen->ShowingRacesAnimationEnded += {this, &DynamicElements::OnRacesShown};
+}
+
+void DynamicElements::OnRacesShown() {
+  CareerScreen* screen = careerScreen_.get();
+  if (!screen) return;
+  screen->ShowingRacesAnimationEnded -= {this, &DynamicElements::OnRacesShown};
+  careerScreen_ = nullptr;
+  auto then = std::move(racesThen_);
+  if (then) then(*screen);
+}
+
+void DynamicElements::AfterSeconds(float seconds, std::function<void()> then) {
+  delayThen_ = std::move(then);
+  if (!dispatcher_ || !dispatcher_->StartCoroutine(Delay(ticket_, seconds))) AnswerNothing();
+}
+
+Routine DynamicElements::Delay(uint64_t ticket, float seconds) {
+  co_await Seconds{seconds};
+  if (ticket != ticket_) co_return;
+  auto then = std::move(delayThen_);
+  if (then) then();
+}
+
+// --- Common answers ---
+
+namespace {
+
+SceneObject* FindEventTile(LobbyPage& page, const std::string& eventType) {
+  return page.GameObject()->FindDeep("EventTile-" + eventType);
+}
+
+}  // namespace
+
+void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& eventType) {
+  LobbyScreen* lobby = GetScreen<LobbyScreen>();
+  if (!lobby) {
+    AnswerNothing();
+    return;
+  }
+  // TODO(EventTile): wait for the tile's reload (EventsReloading, EventReloaded) once the
+  // lobby's event tiles load their events themselves.
+  if (LobbyPage* page = lobby->GetLobbyPage(pageType)) {
+    if (SceneObject* tile = FindEventTile(*page, eventType)) {
+      if (lobby->CurrentLobbyPageType() != pageType) lobby->GoToPageByType(pageType);
+      CallbackGotElements(TutorialElementOn(tile));
+      return;
+    }
+  }
+  for (int i = 0, n = lobby->PageCount(); i < n; ++i) {
+    SceneObject* pages = lobby->pagesRoot.get();
+    SceneObject* child = pages && i < static_cast<int>(pages->Children().size())
+                             ? pages->Children()[i].get()
+                             : nullptr;
+    LobbyPage* page = child ? child->GetComponent<LobbyPage>() : nullptr;
+    if (!page) continue;
+    if (SceneObject* tile = FindEventTile(*page, eventType)) {
+      if (lobby->CurrentLobbyPageType() != page->pageType) lobby->GoToPageByType(page->pageType);
+      CallbackGotElements(TutorialElementOn(tile));
+      return;
+    }
+  }
+  AnswerNothing();
+}
+
+void DynamicElements::CareerCurrentRaceTile(bool frameRaceState) {
+  WithCareerRaceList([this, frameRaceState](CareerScreen& screen) {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    const auto& profile = settings->Profile();
+    int32_t index = profile && profile->Career ? profile->Career->CurrentRaceNr() : -1;
+    const auto& tiles = screen.RaceTiles();
+    if (index < 0 || index >= static_cast<int32_t>(tiles.size()) || !tiles[index]) {
+      AnswerNothing();
+      return;
+    }
+    CareerRaceTile& tile = *tiles[index];
+    TutorialElement* element = TutorialElementOn(tile.GameObject());
+    if (element && frameRaceState && tile.raceStateRoot)
+      element->SetRect(tile.raceStateRoot->GetComponent<UiRect>());
+    CallbackGotElements(element);
+  });
+}
+
+void DynamicElements::LobbyScreenTile(LobbyPageType pageType, bool onlyThatPage,
+                                      const std::string& screenName) {
+  WithLobbyPage(pageType, onlyThatPage, [this, pageType, screenName](LobbyScreen& lobby) {
+    LobbyPage* page = lobby.GetLobbyPage(pageType);
+    if (!page) {
+      AnswerNothing();
+      return;
+    }
+    for (LobbyTile* tile : page->GameObject()->GetComponentsInChildren<LobbyTile>()) {
+      if (tile->screen == screenName) {
+        CallbackGotElements(TutorialElementOn(tile->GameObject()));
+        return;
+      }
+    }
+    AnswerNothing();
+  });
+}
+
+SceneObject* CareerStageTileObject(CareerScreen& screen, size_t index) {
+  const auto& tiles = screen.StageTiles();
+  return index < tiles.size() && tiles[index] ? tiles[index]->GameObject() : nullptr;
+}
+
+// --- Finders ---
+
+void DynamicFirstCareerRaceElements::InitStageActions() {
+  stageActions_[1] = [this] { LobbyEventTile(LobbyPageType::Home, "CAREER"); };
+  stageActions_[2] = [this] {
+    CareerScreen* screen = GetScreen<CareerScreen>();
+    SceneObject* tile = screen ? CareerStageTileObject(*screen, FirstCareerStageIndex) : nullptr;
+    CallbackGotElements(tile ? TutorialElementOn(tile) : nullptr);
+  };
+  stageActions_[3] = [this] { CareerCurrentRaceTile(false); };
+  stageActions_[4] = [this] {
+    OnboardingFunnelAnalytics::SendEvent("race_1_5_stage_dialog_opened");
+    CareerCurrentRaceTile(false);
+  };
+}
+
+void DynamicFirstSwitchingCarElements::InitStageActions() {
+  stageActions_[0] = [this] { LobbyEventTile(LobbyPageType::Home, "CAREER"); };
+  stageActions_[1] = [this] {
+    CareerScreen* screen = GetScreen<CareerScreen>();
+    SceneObject* tile = screen ? CareerStageTileObject(*screen, SecondCareerStageIndex) : nullptr;
+    CallbackGotElements(tile ? TutorialElementOn(tile) : nullptr);
+  };
+  stageActions_[2] = [this] { CareerCurrentRaceTile(true); };
+  // TODO(CarSelectListManager): stage 3, the car-select screen's tile of class level C at its
+  // next OnCarsListInited; stage 4, that tile's action button.
+}
+
+void DynamicFirstUpgradeElements::InitStageActions() {
+  stageActions_[1] = [this] { LobbyScreenTile(LobbyPageType::Garage, false, "UpgradeScreen"); };
+}
+
+void DynamicUpgradeNitroElements::InitStageActions() {
+  stageActions_[2] = [this] {
+    LobbyScreenTile(LobbyPageType::Store, true, "ShopScrollMainScreen");
+  };
+  // TODO(ShopScrollMainScreen): stage 3, open its prize-box category and answer the buy-crate
+  // button of its crates view.
+  stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
+  // TODO(UpgradeCategoriesScreen): stage 6, the element on its NitroCategory rectangle.
+  stageActions_[7] = [this] { CareerCurrentRaceTile(false); };
+}
+
+void DynamicCarSeriesElements::InitStageActions() {
+  stageActions_[0] = [this] { LobbyEventTile(LobbyPageType::Home, "CAR_SERIES"); };
+  stageActions_[1] = [this] {
+    CarSeriesScreen* screen = GetScreen<CarSeriesScreen>();
+    if (!screen) {
+      AnswerNothing();
+      return;
+    }
+    // TODO(CarSeriesStageList): snap the list to the tile first (SnapToStage, animated).
+    for (const auto& tile : screen->StageTiles()) {
+      if (tile && tile->Series() && tile->Series()->Id() == TokyoStreetsSerieId) {
+        CallbackGotElements(TutorialElementOn(tile->GameObject()));
+        return;
+      }
+    }
+    AnswerNothing();
+  };
+  stageActions_[2] = [this] {
+    Ref<SceneObject> screenObject = currentScreen_;
+    AfterSeconds(0.5f, [this, screenObject] {
+      CarSeriesScreen* screen =
+          screenObject ? screenObject->GetComponent<CarSeriesScreen>() : nullptr;
+      if (screen) {
+        for (const auto& tile : screen->RaceTiles()) {
+          if (tile && tile->IsDue()) {
+            CallbackGotElements(TutorialElementOn(tile->GameObject()));
+            return;
+          }
+        }
+      }
+      AnswerNothing();
+    });
+  };
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// Finders of the controls that exist only at run time, one per tutorial type: stage by stage,
+// on which screen to look, what to wait for and which element to answer. A finder serves one
+// lookup at a time; a new lookup replaces the pending one, and an answer clears it.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/routine.h"
+#include "tutorial/tutorial_elements_getter.h"
+
+class ApplicationEventDispatcher;
+class CareerScreen;
+class LobbyScreen;
+enum class LobbyPageType : int32_t;
+
+class DynamicElements : public Object {
+ public:
+  explicit DynamicElements(Ptr<ApplicationEventDispatcher> dispatcher);
+  ~DynamicElements() override;
+
+  // Runs the stage's action, or answers nothing at once for a stage without one.
+  void GetElements(SceneObject* screen, int32_t stage, TutorialElementsCallback callback);
+  bool HasStage(int32_t stage) const { return stageActions_.count(stage) > 0; }
+
+ protected:
+  virtual void InitStageActions() = 0;
+  // Forgets the pending lookup, its subscriptions and routines.
+  virtual void Reset();
+
+  template <class T>
+  T* GetScreen() const;
+  // Answers with one element (nothing when it is null), or with a list, then resets.
+  void CallbackGotElements(TutorialElement* element);
+  void CallbackGotElements(const TutorialElements& elements);
+  void AnswerNothing();
+
+  // Waits: the lobby's page, a career race list's animation, a number of seconds.
+  void WithLobbyPage(LobbyPageType page, bool onlyThatPage, std::function<void(LobbyScreen&)> then);
+  void WithCareerRaceList(std::function<void(CareerScreen&)> then);
+  void AfterSeconds(float seconds, std::function<void()> then);
+  // The event tile of a kind on the lobby: "EventTile-<EVENT TYPE>" on the page, or on the
+  // page that holds it, which the lobby then shows.
+  void LobbyEventTile(LobbyPageType page, const std::string& eventType);
+  // The current race's tile of the career screen.
+  void CareerCurrentRaceTile(bool frameRaceState);
+  // A lobby tile that opens a screen, on a page the player must reach first.
+  void LobbyScreenTile(LobbyPageType page, bool onlyThatPage, const std::string& screen);
+
+  std::map<int32_t, std::function<void()>> stageActions_;
+  Ptr<ApplicationEventDispatcher> dispatcher_;
+  TutorialElementsCallback callback_;
+  Ref<SceneObject> currentScreen_;
+
+ private:
+  void OnLobbyPageChanged();
+  void OnRacesShown();
+  [[nodiscard]] Routine Delay(uint64_t ticket, float seconds);
+
+  uint64_t ticket_ = 0;
+  Ref<LobbyScreen> lobby_;
+  Ref<CareerScreen> careerScreen_;
+  std::function<void(LobbyScreen&)> pageThen_;
+  std::function<void(CareerScreen&)> racesThen_;
+  std::function<void()> delayThen_;
+  int32_t wantedPageValue_ = -1;
+  bool onlyWantedPage_ = false;
+};
+
+class DynamicFirstCareerRaceElements : public DynamicElements {
+ public:
+  static constexpr int32_t FirstCareerStageIndex = 0;
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+class DynamicFirstSwitchingCarElements : public DynamicElements {
+ public:
+  static constexpr int32_t SecondCareerStageIndex = 1;
+  static constexpr int32_t CarClassLevelForCar = 1;  // C
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+class DynamicFirstUpgradeElements : public DynamicElements {
+ public:
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+class DynamicUpgradeNitroElements : public DynamicElements {
+ public:
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+class DynamicCarSeriesElements : public DynamicElements {
+ public:
+  static constexpr int32_t TokyoStreetsSerieId = 1;
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+// The stage helpers that work on a career stage tile and that tile's number.
+SceneObject* CareerStageTileObject(CareerScreen& screen, size_t index);

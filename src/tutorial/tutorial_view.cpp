@@ -1,0 +1,234 @@
+#include "tutorial/tutorial_view.h"
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "tutorial/highlighters.h"
+#include "tutorial/tutorial_element.h"
+#include "ui/canvas_input_module.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+
+REFLECT(TutorialMessagePopup, MessagePopup, FIELD(popup), FIELD(tutorialContinueButton));
+REFLECT(TutorialElementsSelector, Component, FIELD(highlighters), FIELD(tutorialView));
+REFLECT(TutorialView, Component, FIELD(blockPanel), FIELD(blockDim), FIELD(messagePopup),
+        FIELD(tutorialElementsSelector));
+
+// --- TutorialMessagePopup ---
+
+void TutorialMessagePopup::Init(const std::string& headerText, const TutorialStage& stage) {
+  SetHeader(headerText);
+  if (!stage.MessageLocalizationKey().empty()) {
+    SetMessage(stage.MessageLocalizationKey(), stage.MessageAligment());
+  } else if (label) {
+    label->SetText({});
+  }
+  if (!popup) popup = GetComponent<UiRect>();
+  if (UiRect* r = popup.get()) {
+    const glm::vec4& size = stage.MessageSize();
+    if (size.z > 0) r->SetSize({size.z, r->Size().y});
+    r->SetPos({size.x, size.y});
+  }
+}
+
+TutorialButton* TutorialMessagePopup::TutorialContinueButton() const {
+  return tutorialContinueButton.get();
+}
+
+void TutorialMessagePopup::ShowContinueButton() {
+  if (tutorialContinueButton) tutorialContinueButton->GameObject()->SetActive(true);
+}
+
+void TutorialMessagePopup::HideContinueButton() {
+  if (tutorialContinueButton) tutorialContinueButton->GameObject()->SetActive(false);
+}
+
+// --- TutorialElementsSelector ---
+
+void TutorialElementsSelector::Awake() {
+  if (Runtime* rt = Runtime::Current())
+    rt->scene_unloading += {this, &TutorialElementsSelector::OnSceneUnloading};
+}
+
+void TutorialElementsSelector::OnDestroy() {
+  DeactivateInteractables();
+  if (Runtime* rt = Runtime::Current()) rt->scene_unloading.RemoveOwner(this);
+}
+
+CanvasInputModule* TutorialElementsSelector::InputModule() const {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  return DependencyInjector::Resolve<UIManager>()->InputModule();
+}
+
+void TutorialElementsSelector::SetFocusableElements(const TutorialElements& elements) {
+  focusableElements_ = elements;
+}
+
+void TutorialElementsSelector::ActivateInteractableElements(const TutorialElements& elements) {
+  interactableElements_ = elements;
+  std::vector<SceneObject*> targets;
+  for (auto& element : interactableElements_) {
+    if (!element) continue;
+    element->Pressed += {this, &TutorialElementsSelector::OnElementPressed};
+    element->Activate();
+    if (element->GameObject() && element->GameObject()->ActiveInHierarchy())
+      targets.push_back(element->GameObject());
+  }
+  if (CanvasInputModule* input = InputModule()) input->SetRestrictedNavigationTargets(targets);
+}
+
+void TutorialElementsSelector::DeactivateInteractables() {
+  for (auto& element : interactableElements_) {
+    if (!element) continue;
+    element->Pressed -= {this, &TutorialElementsSelector::OnElementPressed};
+    element->Deactivate();
+  }
+  interactableElements_.clear();
+}
+
+void TutorialElementsSelector::OnElementPressed(TutorialElement* element) {
+  DeactivateInteractables();
+  focusableElements_.clear();
+  if (CanvasInputModule* input = InputModule()) input->ClearRestrictedNavigationTargets();
+  TutorialElementInteracted.Fire(element);
+}
+
+void TutorialElementsSelector::ShowSelector() {
+  if (!highlighters) return;
+  highlighters->CreateHighlighters(focusableElements_.size());
+  highlighters->UpdatePositions(focusableElements_);
+  highlighters->ShowHighlighters(focusableElements_.size());
+}
+
+void TutorialElementsSelector::HideSelector() {
+  if (highlighters) highlighters->HideHighlighters();
+  focusableElements_.clear();
+}
+
+void TutorialElementsSelector::ClearSelector() {
+  DeactivateInteractables();
+  if (CanvasInputModule* input = InputModule()) input->ClearRestrictedNavigationTargets();
+  if (highlighters) highlighters->Clear();
+}
+
+void TutorialElementsSelector::LateUpdate() {
+  // The frames follow controls that move or animate, but not while the loading overlay hides
+  // the screen.
+  if (focusableElements_.empty() || !highlighters) return;
+  if (DependencyInjector::Has<UIManager>() &&
+      DependencyInjector::Resolve<UIManager>()->IsLoadingShown())
+    return;
+  highlighters->UpdatePositions(focusableElements_);
+}
+
+void TutorialElementsSelector::OnSceneUnloading(Scene*) {
+  HideSelector();
+  ClearSelector();
+  if (tutorialView) {
+    tutorialView->HideTutorial();
+    tutorialView->UnlockInput();
+  }
+}
+
+// --- TutorialView ---
+
+void TutorialView::Awake() {
+  if (tutorialElementsSelector && !tutorialElementsSelector->tutorialView)
+    tutorialElementsSelector->tutorialView = this;
+  if (blockPanel) blockPanel->SetActive(false);
+  if (messagePopup) {
+    messagePopup->Hide();
+    messagePopup->HideContinueButton();
+  }
+}
+
+void TutorialView::OnDestroy() {
+  UnlockInput();
+}
+
+void TutorialView::StartTutorial() {
+  UnlockInput();
+  if (uiManager_) inputLock_ = uiManager_->LockInput();
+}
+
+bool TutorialView::HoldsInputLock() const {
+  return inputLock_ && inputLock_->IsValid();
+}
+
+void TutorialView::UnlockInput() {
+  // A lock already dropped elsewhere (all locks cleared after an alert) is not released again.
+  if (inputLock_ && inputLock_->IsValid()) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+void TutorialView::ListenToSelector(bool on) {
+  if (!tutorialElementsSelector || on == listening_) return;
+  listening_ = on;
+  if (on) {
+    tutorialElementsSelector->TutorialElementInteracted +=
+        {this, &TutorialView::OnTutorialElementInteracted};
+  } else {
+    tutorialElementsSelector->TutorialElementInteracted -=
+        {this, &TutorialView::OnTutorialElementInteracted};
+  }
+}
+
+void TutorialView::ActivateInteractableElements(const TutorialElements& elements) {
+  if (!tutorialElementsSelector) return;
+  tutorialElementsSelector->ActivateInteractableElements(elements);
+  ListenToSelector(true);
+}
+
+void TutorialView::ShowTutorialElements(const TutorialElements& elements, const std::string& header,
+                                        const TutorialStage* stage) {
+  if (stage) {
+    lastTutorialStage_ = *stage;
+  } else {
+    lastTutorialStage_.reset();
+  }
+  if (stage) {
+    if (stage->HasMessage() && messagePopup) {
+      messagePopup->Init(header, *stage);
+      messagePopup->Show();
+    }
+    if (stage->ContinueButtonAvailable() && messagePopup &&
+        messagePopup->TutorialContinueButton()) {
+      messagePopup->ShowContinueButton();
+      ActivateInteractableElements({Ref<TutorialElement>(messagePopup->TutorialContinueButton())});
+    } else {
+      ActivateInteractableElements(elements);
+    }
+  } else {
+    ActivateInteractableElements(elements);
+  }
+  if (tutorialElementsSelector) {
+    tutorialElementsSelector->SetFocusableElements(elements);
+    tutorialElementsSelector->ShowSelector();
+  }
+  if (blockPanel) blockPanel->SetActive(true);
+  // Without a frame to darken round, the panel darkens the screen itself.
+  if (blockDim) blockDim->SetActive(elements.empty());
+}
+
+void TutorialView::HideTutorial() {
+  if (blockPanel) blockPanel->SetActive(false);
+  if (tutorialElementsSelector) tutorialElementsSelector->HideSelector();
+  if (messagePopup) {
+    messagePopup->Hide();
+    messagePopup->HideContinueButton();
+  }
+}
+
+void TutorialView::EndTutorial() {
+  ListenToSelector(false);
+  HideTutorial();
+  if (tutorialElementsSelector) tutorialElementsSelector->ClearSelector();
+  UnlockInput();
+}
+
+void TutorialView::OnTutorialElementInteracted(TutorialElement* element) {
+  ListenToSelector(false);
+  if (!lastTutorialStage_ || lastTutorialStage_->HideTutorialUIBetweenStages()) HideTutorial();
+  TutorialElementInteracted.Fire(element);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The tutorial overlay over the whole UI: the block panel, the frames round the controls a
+// stage points at, the message popup with its continue button, and the wiring that lets only
+// the pointed-at controls react. The tutorials manager drives it; the view holds one input
+// lock from a tutorial's start until it ends or pauses, and releases it when it is destroyed
+// or a scene is unloaded.
+//
+// Lifetime: components of the UI root's "Canvas/Tutorial" object.
+
+#include <optional>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "firstrun/informing_screen.h"
+#include "tutorial/tutorial_stages_settings.h"
+
+class CanvasInputModule;
+class Highlighters;
+class InputLock;
+class Scene;
+class TutorialButton;
+class TutorialElement;
+class TutorialView;
+class UIManager;
+class UiRect;
+
+using TutorialElements = std::vector<Ref<TutorialElement>>;
+
+// The stage's message box; its continue button is a tutorial element of its own.
+class TutorialMessagePopup : public MessagePopup {
+  REFLECTED;
+
+ public:
+  Ref<UiRect> popup;
+  Ref<TutorialButton> tutorialContinueButton;
+
+  TutorialButton* TutorialContinueButton() const;
+  // The header, the stage's message with its alignment, the stage's width and place.
+  void Init(const std::string& headerText, const TutorialStage& stage);
+  void ShowContinueButton();
+  void HideContinueButton();
+};
+
+class TutorialElementsSelector : public Component {
+  REFLECTED;
+
+ public:
+  Ref<Highlighters> highlighters;
+  Ref<TutorialView> tutorialView;
+
+  Event<TutorialElement*> TutorialElementInteracted;
+
+  void ShowSelector();
+  void HideSelector();
+  void ClearSelector();
+  void SetFocusableElements(const TutorialElements& elements);
+  void ActivateInteractableElements(const TutorialElements& elements);
+  const TutorialElements& FocusableElements() const { return focusableElements_; }
+  const TutorialElements& InteractableElements() const { return interactableElements_; }
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void OnElementPressed(TutorialElement* element);
+  void DeactivateInteractables();
+  void OnSceneUnloading(Scene* scene);
+  CanvasInputModule* InputModule() const;
+
+  TutorialElements focusableElements_, interactableElements_;
+};
+
+class TutorialView : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> blockPanel;
+  Ref<SceneObject> blockDim;  // the panel's own darkening, for stages without frames
+  Ref<TutorialMessagePopup> messagePopup;
+  Ref<TutorialElementsSelector> tutorialElementsSelector;
+
+  Event<TutorialElement*> TutorialElementInteracted;
+
+  void Init(UIManager* uiManager) { uiManager_ = uiManager; }
+  // Releases a held lock, then takes a new one.
+  void StartTutorial();
+  void ShowTutorialElements(const TutorialElements& elements, const std::string& header,
+                            const TutorialStage* stage);
+  void HideTutorial();
+  void EndTutorial();
+  void UnlockInput();
+  bool HoldsInputLock() const;
+  const std::optional<TutorialStage>& LastTutorialStage() const { return lastTutorialStage_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void ActivateInteractableElements(const TutorialElements& elements);
+  void OnTutorialElementInteracted(TutorialElement* element);
+  void ListenToSelector(bool on);
+
+  Ref<UIManager> uiManager_;
+  Ptr<InputLock> inputLock_;
+  std::optional<TutorialStage> lastTutorialStage_;
+  bool listening_ = false;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+// The service through which the game starts, queries and ends tutorials. A tutorial of a type
+// walks the player through numbered stages: each stage frames controls of the current screen
+// (found by the element getter), may show a message, and waits for a press on a framed
+// control; then the next stage is shown. The stage after the last one has neither elements nor
+// a record, which ends the tutorial; its completion is reported to the server (operation 156)
+// and kept in the profile's completed set.
+//
+// Lifetime: TutorialsSetUp on the UI root makes one and replaces the previous manager; before
+// that (and without a view) the manager answers queries but starts nothing.
+
+#include <cstdint>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "tutorial/tutorial_elements_getter.h"
+#include "wire/TutorialType.h"
+
+class ApplicationEventDispatcher;
+class Client;
+class EnvironmentManager;
+class ITutorialAnalytics;
+class ITutorialFlow;
+class Settings;
+class TutorialStagesSettings;
+class TutorialView;
+class UIManager;
+
+class TutorialsManager : public Object {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Inject<Client> client{this};
+  Inject<UIManager> uiManager{this};
+  Inject<EnvironmentManager> environmentManager{this};
+  Inject<ApplicationEventDispatcher> applicationEventDispatcher{this};
+
+  TutorialsManager();
+  ~TutorialsManager() override;
+
+  // Keeps the overlay and the top panel, and makes the flow and the element getters.
+  void Init(TutorialView* view, SceneObject* topPanel);
+
+  // Starts the type at `startStage`, or continues it when it is the paused current tutorial
+  // (stage and after-action then stay as they were). False when the type is disabled or may
+  // not run now.
+  bool StartTutorial(wire::TutorialType type, int32_t startStage = 0,
+                     Callback<> actionAfterTutorial = {});
+  bool CanStartTutorial(wire::TutorialType type);
+  // Ends whatever runs and starts the type without any check.
+  bool ForceStartTutorial(wire::TutorialType type, int32_t startStage = 0);
+
+  bool IsTutorialActive() const;
+  bool IsTutorialActiveByType(wire::TutorialType type) const;
+  bool IsTutorialCompleted(wire::TutorialType type);
+  // Only while a tutorial is active.
+  bool IsPaused() const;
+  wire::TutorialType CurrentTutorialType() const;
+  int32_t CurrentStage() const;
+
+  // Hides the overlay and reports the type complete; the tutorial stays current until the
+  // server confirms (the first career race is reported by its race instead).
+  void EndTutorial();
+  void EndTutorialIfNeed();
+  // Reports a type as completed; nothing is sent (and the callback not called) when it is.
+  void EndTutorial(wire::TutorialType type, Callback<> callback);
+  // Ends the flow's tutorial without a report; its after-action fires.
+  void CompleteTutorial();
+  void SkipStage();
+  void SetSpecificStage(int32_t stage);
+  void PauseTutorial();
+  void LockInput();
+  void UnlockInput();
+  void HideTutorialView();
+  void AddTutorialAction(Event<TutorialElement*>::Handler action);
+  void RemoveTutorialAction(const Object* owner);
+
+  // The type's settings say it may start at all.
+  static bool IsTutorialEnabled(wire::TutorialType type);
+
+  TutorialView* View() const;
+  ITutorialFlow* Flow() const;
+  TutorialElementsGetter* ElementsGetter() const;
+
+ protected:
+  void PostConstruct();
+  void Dispose();
+  // Tells the server that the type is completed (the offline world marks the profile itself);
+  // `onSuccess` runs once the answer's profile is applied.
+  virtual void SendTutorialComplete(wire::TutorialType type, Callback<> onSuccess);
+
+ private:
+  void MakeFlow();
+  bool StartCurrent(wire::TutorialType type);
+  void HandleCurrentStage();
+  void OnActiveScreenGotten(SceneObject* screen);
+  void HandleTutorialElements(const TutorialElementsAnswer& elements);
+  void OnTutorialElementInteracted(TutorialElement* element);
+  void Detach();
+
+  Ptr<ITutorialFlow> tutorialFlow_;
+  Ref<TutorialView> tutorialView_;
+  Ptr<ActiveScreenGetter> activeScreenGetter_;
+  Ptr<TutorialElementsGetter> tutorialElementsGetter_;
+  Ptr<ITutorialAnalytics> tutorialAnalytics_;
+  Ptr<TutorialStagesSettings> currentTutorialStagesSettings_;
+  // Each lookup's number: an answer to an older one (the tutorial ended meanwhile) is dropped.
+  uint64_t lookup_ = 0;
+};
+
+// On the UI root: makes the tutorials manager for its overlay once, and goes.
+class TutorialsSetUp : public Component {
+  REFLECTED;
+
+ public:
+  Ref<TutorialView> tutorialView;
+  Ref<SceneObject> topPanel;
+
+ protected:
+  void Awake() override;
+};

@@ -1,0 +1,183 @@
+// Tutorials over a real screen through real input: stages frame the screen's elements, only the
+// framed controls take presses, a pause stage lets the player go and a second start continues,
+// and the completion report holds the tutorial until the server's answer.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui_controls.h"
+#include "tutorial/highlighters.h"
+#include "tutorial/tutorial_element.h"
+#include "tutorial/tutorial_view.h"
+#include "tutorial_fixture.h"
+#include "wire/CompleteTutorialRequest.h"
+#include "wire/CompleteTutorialResponse.h"
+
+namespace {
+
+using TT = wire::TutorialType;
+
+class ProbeScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(ProbeScreen, ScreenController);
+
+class TutorialsManagerTest : public tutorial_testing::TutorialTest {
+ protected:
+  void SetUp() override {
+    TutorialTest::SetUp();
+    // TUNING has no rule of its own and no finder: its elements come from the screen's list.
+    Write("test/Screen-Probe.yaml", R"(components:
+  UiRect: {anchor: stretch}
+  UiPlate: {fill: backdrop}
+  ProbeScreen: {}
+  BunchOfTutorialElements:
+    infos:
+      - tutorialType: TUNING
+        elements:
+          - {tutorialElements: [Button-A], tutorialStages: [0, 2]}
+          - {tutorialElements: [Button-B], tutorialStages: [1]}
+children:
+  - {name: Button-A, use: ui/kit/button, anchor: top, pos: [-300, 300], text: A, components: {TutorialButton: {}}}
+  - {name: Button-B, use: ui/kit/button, anchor: top, pos: [300, 300], text: B, components: {TutorialButton: {}}}
+)");
+    WriteSettings("TUNING", R"(stages:
+  - {stage: 0, hasMessage: true, messageLocalizationKey: buttonContinue, analyticsEvent: probe_a}
+  - {stage: 1, stateType: Pause}
+  - {stage: 2, hasMessage: true, continueButtonAvailable: true}
+)");
+    screen_ = Ui().Open<ProbeScreen>();
+    ASSERT_TRUE(Until([&] { return screen_->Shown(); }));
+    a_ = screen_->GameObject()->Find("Button-A");
+    b_ = screen_->GameObject()->Find("Button-B");
+    a_->GetComponent<UiButton>()->clicked += {screen_, [this] { ++aClicks_; }};
+    b_->GetComponent<UiButton>()->clicked += {screen_, [this] { ++bClicks_; }};
+  }
+
+  TutorialView& View() { return *Manager().View(); }
+  bool Framed(SceneObject* o) { return o->GetComponent<TutorialElement>()->IsActive(); }
+
+  ProbeScreen* screen_ = nullptr;
+  SceneObject *a_ = nullptr, *b_ = nullptr;
+  int aClicks_ = 0, bClicks_ = 0;
+};
+
+TEST_F(TutorialsManagerTest, StagesAdvanceOnTheFramedControlPauseAndContinueToTheReport) {
+  TutorialsManager& m = Manager();
+  ASSERT_TRUE(m.View());
+  int ended = 0;
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING, 0, {{screen_, [&] { ++ended; }}}));
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  ASSERT_TRUE(Until([&] { return Framed(a_); }));
+  EXPECT_TRUE(View().blockPanel->ActiveSelf());
+  EXPECT_TRUE(View().messagePopup->GameObject()->ActiveSelf());
+  ASSERT_FALSE(View().tutorialElementsSelector->highlighters->Items().empty());
+
+  // A control that is not framed is locked with the rest of the UI.
+  Click(b_);
+  EXPECT_EQ(bClicks_, 0);
+  EXPECT_EQ(m.CurrentStage(), 0);
+
+  Click(a_);
+  EXPECT_EQ(aClicks_, 1);  // the control does what it does, and the tutorial moves on
+  EXPECT_FALSE(Framed(a_));
+  ASSERT_TRUE(Until([&] { return Framed(b_); }));
+  EXPECT_EQ(m.CurrentStage(), 1);
+  // The second stage reuses the first frame.
+  EXPECT_EQ(View().tutorialElementsSelector->highlighters->Items().size(), 1u);
+
+  // A pause stage advances, lets the player go and keeps the tutorial current.
+  Click(b_);
+  EXPECT_EQ(bClicks_, 1);
+  EXPECT_TRUE(m.IsTutorialActiveByType(TT::TUNING));
+  EXPECT_TRUE(m.IsPaused());
+  EXPECT_EQ(m.CurrentStage(), 2);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));  // one tutorial at a time
+  WriteSettings("INSTALL_BLUEPRINT", "stages: []\n");
+  EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));
+
+  // Starting the paused type again continues it where it was, with its first after-action.
+  int second = 0;
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING, 0, {{screen_, [&] { ++second; }}}));
+  EXPECT_FALSE(m.IsPaused());
+  EXPECT_EQ(m.CurrentStage(), 2);
+  ASSERT_TRUE(Until([&] { return View().blockPanel->ActiveSelf(); }));
+  // With a continue button, only that button reacts; the framed control is locked.
+  SceneObject* cont = View().messagePopup->TutorialContinueButton()->GameObject();
+  ASSERT_TRUE(cont->ActiveInHierarchy());
+  Click(a_);
+  EXPECT_EQ(aClicks_, 1);
+  EXPECT_EQ(m.CurrentStage(), 2);
+  Click(cont);
+
+  // The stage after the last has neither record nor elements: the completion is reported, and
+  // the tutorial stays current, overlay gone, until the answer.
+  ASSERT_TRUE(Until([&] { return !client_->sent.empty(); }));
+  auto request = client_->Last<wire::CompleteTutorialRequest>(wire::Operation::TUTORIAL_COMPLETE);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->Type(), TT::TUNING);
+  EXPECT_TRUE(client_->sent.back().withUiLock);
+  EXPECT_TRUE(m.IsTutorialActive());
+  EXPECT_FALSE(View().blockPanel->ActiveSelf());
+  EXPECT_FALSE(View().HoldsInputLock());
+  EXPECT_EQ(ended, 0);
+
+  auto response = New<wire::CompleteTutorialResponse>();
+  auto record = New<wire::Profile>();
+  record->SetCompletedTutorials(wire::Bytes{std::vector<uint8_t>{0x00, 0x01}});  // bit 8
+  response->SetProfile(record);
+  client_->Answer(response);
+  EXPECT_FALSE(m.IsTutorialActive());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(m.IsTutorialCompleted(TT::TUNING));
+  EXPECT_FALSE(m.StartTutorial(TT::TUNING));
+  Frame();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(TutorialsManagerTest, ForceStartAndUnloadingTheSceneLeaveNoLockBehind) {
+  TutorialsManager& m = Manager();
+  // Never available by its rules; only a forced start runs it.
+  WriteSettings("UNDERGROUND_TOURNAMENT", "stages:\n  - {stage: 0}\n");
+  EXPECT_FALSE(m.StartTutorial(TT::UNDERGROUND_TOURNAMENT));
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING));
+  ASSERT_TRUE(Until([&] { return Framed(a_); }));
+  EXPECT_TRUE(m.ForceStartTutorial(TT::UNDERGROUND_TOURNAMENT, 0));
+  EXPECT_TRUE(m.IsTutorialActiveByType(TT::UNDERGROUND_TOURNAMENT));
+  EXPECT_FALSE(Framed(a_));
+  EXPECT_TRUE(View().HoldsInputLock());
+
+  // The underground stage finds nothing here: with a record but no control, the tutorial
+  // stops rather than leave the player locked out, and reports nothing.
+  ASSERT_TRUE(Until([&] { return !m.IsTutorialActive(); }));
+  EXPECT_TRUE(client_->sent.empty());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING));
+  ASSERT_TRUE(Until([&] { return Framed(a_); }));
+  runtime_.scene_unloading.Fire(nullptr);
+  EXPECT_FALSE(Framed(a_));
+  EXPECT_FALSE(View().blockPanel->ActiveSelf());
+  EXPECT_FALSE(View().HoldsInputLock());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(TutorialsManagerTest, ADisabledOrMissingOrTooNewTypeNeverStarts) {
+  TutorialsManager& m = Manager();
+  EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));  // no settings at all
+  WriteSettings("INSTALL_BLUEPRINT", "isEnable: false\nstages: []\n");
+  EXPECT_FALSE(m.CanStartTutorial(TT::INSTALL_BLUEPRINT));
+  EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));
+  // Registered with 2.4.0: a type for 2.5.0 and up counts as completed and never starts.
+  WriteSettings("INSTALL_BLUEPRINT", "minMajorVersion: 2\nminMinorVersion: 5\nstages: []\n");
+  Resources::ClearCache();
+  EXPECT_TRUE(m.IsTutorialCompleted(TT::INSTALL_BLUEPRINT));
+  EXPECT_FALSE(m.StartTutorial(TT::INSTALL_BLUEPRINT));
+  WriteSettings("INSTALL_BLUEPRINT", "minMajorVersion: 2\nminMinorVersion: 4\nstages: []\n");
+  Resources::ClearCache();
+  EXPECT_FALSE(m.IsTutorialCompleted(TT::INSTALL_BLUEPRINT));
+  EXPECT_TRUE(m.CanStartTutorial(TT::INSTALL_BLUEPRINT));
+  EXPECT_FALSE(Ui().InputLockCount());
+}
+
+}  // namespace
