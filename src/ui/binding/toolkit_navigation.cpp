@@ -37,6 +37,7 @@ REFLECT(ToolkitNavigationSliderHorizontal, ToolkitNavigationSlider);
 REFLECT(ToolkitNavigation, Component);
 REFLECT(ToolkitNavigationRoot, ToolkitNavigation);
 REFLECT(ToolkitNavigationList, Component);
+REFLECT(ToolkitNavigationCarsList, ToolkitNavigationList, FIELD(list));
 REFLECT(ToolkitNavigationHighlightSetter, Component);
 REFLECT(ToolkitButtonTrigger, Component, FIELD(gamepadButton), FIELD(atlas), FIELD(sizeOffset),
         FIELD(widget), METHOD(Select));
@@ -405,6 +406,24 @@ void ToolkitNavigationList::Highlight(ToolkitNavigationItem* item) {
   } else if (scroll) {
     scroll->MoveAbsolute(self->LocalPosition() + move);
   }
+}
+
+void ToolkitNavigationCarsList::Awake() {
+  if (!list) list = GameObject()->GetComponent<ToolkitLayoutListDraggableFocusedAbstract>();
+  if (!GamepadPresent() || !list) return;
+  list->OnFocused += {this, &ToolkitNavigationCarsList::OnFocused};
+}
+
+void ToolkitNavigationCarsList::OnDestroy() {
+  if (auto* focusing = list.get()) focusing->OnFocused.RemoveOwner(this);
+}
+
+void ToolkitNavigationCarsList::OnFocused(ToolkitLayoutListsElement* element) {
+  if (!element) return;
+  if (auto* focusing = list.get()) focusing->OnFocused.RemoveOwner(this);
+  ToolkitNavigationRoot* root = ToolkitNavigationRoot::Instance();
+  auto* item = element->GameObject()->GetComponentInChildren<ToolkitNavigationItem>(true);
+  if (root && item) root->Highlight(item);
 }
 
 void ToolkitNavigationHighlightSetter::OnEnable() {

@@ -25,6 +25,8 @@
 class DeprecatedViewModelAbstract;
 class ScreenController;
 class TkInput;
+class ToolkitLayoutListDraggableFocusedAbstract;
+class ToolkitLayoutListsElement;
 class TkSlider;
 class TkSprite;
 class TkWidget;
@@ -168,6 +170,21 @@ class ToolkitNavigationList : public Component {
 
  public:
   void Highlight(ToolkitNavigationItem* item);
+};
+
+// A list of cars for the pad: the first element its focusing list focuses gets the pad's
+// highlight, once.
+class ToolkitNavigationCarsList : public ToolkitNavigationList {
+  REFLECTED;
+
+ public:
+  Ref<ToolkitLayoutListDraggableFocusedAbstract> list;  // the one on its object when not set
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnFocused(ToolkitLayoutListsElement* element);
 };
 
 // Highlights its own item when enabled on a shown screen with a pad.

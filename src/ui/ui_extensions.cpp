@@ -1,0 +1,133 @@
+#include "ui/ui_extensions.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "core/object_extensions.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "ui/numeric_string.h"
+#include "ui/ui_format.h"
+#include "ui/ui_motions.h"
+#include "wire/CurrencyType.h"
+#include "wire/Price.h"
+
+namespace UIExtensions {
+
+namespace {
+constexpr size_t kMaxPiece = 2800;
+constexpr size_t kBreakFrom = 2000;
+}  // namespace
+
+void ShowSingleCurrency(UiText& label, const wire::Price* price,
+                        std::optional<wire::CurrencyType> forceCurrency, bool richText) {
+  if (!price) return;
+  wire::CurrencyType currency = forceCurrency.value_or(
+      price->PremiumAmount() == 0 ? wire::CurrencyType::CASH : wire::CurrencyType::GOLD);
+  int64_t amount;
+  const char* mark;
+  UiColor color;
+  if (currency == wire::CurrencyType::CASH) {
+    amount = price->Amount();
+    mark = richText ? UiFormat::CASH_ICON_SDF : UiFormat::CASH_ICON;
+    color = UiFormat::CASH_COLOR;
+  } else if (currency == wire::CurrencyType::GOLD) {
+    amount = price->PremiumAmount();
+    mark = richText ? UiFormat::GOLD_ICON_SDF : UiFormat::GOLD_ICON;
+    color = UiFormat::GOLD_COLOR;
+  } else {
+    throw std::out_of_range("forceCurrency");
+  }
+  std::string number = Format(UiFormat::PRICE_FORMAT, std::llabs(amount));
+  if (richText) std::replace(number.begin(), number.end(), ',', '.');
+  std::string text = amount < 0 ? "-" : "";
+  text += mark;
+  if (richText) text += " ";
+  label.SetText(text + number);
+  label.SetColor(color);
+}
+
+void ShowSingleCurrency(UiText& label, int32_t amount, wire::CurrencyType currency, bool richText) {
+  auto price = New<wire::Price>();
+  if (currency == wire::CurrencyType::CASH) {
+    price->SetAmount(amount);
+  } else if (currency == wire::CurrencyType::GOLD) {
+    price->SetPremiumAmount(amount);
+  } else {
+    throw std::out_of_range("currency");
+  }
+  ShowSingleCurrency(label, price.get(), currency, richText);
+}
+
+UiColor GetColor(const wire::Price& price) {
+  if (price.HasAmount()) return UiFormat::CASH_COLOR;
+  if (price.HasPremiumAmount()) return UiFormat::GOLD_COLOR;
+  return UiColor{0xFFFFFFFF};
+}
+
+void FormatCpr(UiText& label, int32_t cpr) {
+  label.SetText(std::string(UiFormat::CPR_ICON) + std::to_string(std::llabs(cpr)));
+  label.SetColor(UiFormat::CPR_COLOR);
+}
+
+void SetNumber(UiText& label, NumericString& formatter, int64_t value) {
+  formatter.SetValue(value);
+  label.SetText(formatter.ToString(&label.text));
+}
+
+void SetNumber(UiText& label, NumericString& formatter, double value) {
+  formatter.SetValue(value);
+  label.SetText(formatter.ToString(&label.text));
+}
+
+void UpdateDepthes(TkWidget& root, int32_t rootDepth) {
+  int32_t before = root.Depth();
+  root.SetDepth(rootDepth);
+  for (Component* c : ObjectExtensions::SlowlyGetRecoursivelyAllObjectsByType(
+           root.GameObject(), TkWidget::StaticType(), true, false)) {
+    auto* widget = static_cast<TkWidget*>(c);
+    widget->SetDepth(rootDepth + (widget->Depth() - before));
+  }
+}
+
+void TurnOffAllToggles(UiToggleGroup& group) {
+  bool allowed = group.allow_switch_off;
+  group.allow_switch_off = true;
+  while (UiToggle* on = group.Active()) on->SetIsOn(false);
+  group.allow_switch_off = allowed;
+}
+
+void SwitchSilently(UiToggle& toggle, bool isOn) {
+  toggle.SetIsOnSilently(isOn);
+  if (auto* toggled = toggle.GameObject()->GetComponent<CanvasToggledObjects>())
+    toggled->UpdateObjects(isOn);
+}
+
+std::vector<std::string> SplitLargeText(const std::string* content) {
+  std::vector<std::string> pieces;
+  if (!content) return pieces;
+  const std::string& text = *content;
+  const size_t length = text.size();
+  if (length < kMaxPiece) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  size_t start = 0;
+  size_t searchFrom = std::min(kBreakFrom, length);
+  while (start < length) {
+    size_t cut = text.find('\n', searchFrom);
+    if (cut == std::string::npos || cut > start + kMaxPiece) cut = start + kMaxPiece;
+    cut = std::min(cut, length);
+    pieces.push_back(text.substr(start, cut - start));
+    if (cut == length) break;
+    start = text[cut] == '\n' ? cut + 1 : cut;
+    searchFrom = std::min(start + kBreakFrom, length);
+  }
+  return pieces;
+}
+
+}  // namespace UIExtensions
