@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/vip/vip_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
@@ -20,11 +25,15 @@
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
+#include "wire/EventsAwards.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
+#include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/RealPrizeInfo.h"
+#include "wire/RealtimeLeague.h"
 #include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
@@ -39,6 +48,26 @@ namespace {
 // Runs `step` with a callback that runs `rest`; both are kept by the manager.
 Callback<> Then(LobbyManager* owner, std::function<void(Callback<>)> step, Callback<> rest) {
   return {{owner, [step, rest] { step(rest); }}};
+}
+
+// The multi-reward popup with its texts; `next` runs when it closes. False when the top screen
+// is that popup already, so the caller keeps what it wanted to show for a later visit.
+bool ShowRewards(LobbyManager* owner, UIManager* ui, const std::string& header,
+                 const std::string& body, const PrizeExtention::RewardPrizes& rewards,
+                 Callback<> next) {
+  if (dynamic_cast<MultiRewardPopupScreen*>(ui->ActiveScreen())) return false;
+  auto* popup = ui->Open<MultiRewardPopupScreen>();
+  if (!popup) return false;
+  popup->Init(header, body, rewards, false);
+  popup->OnClosed += {owner, [next]() mutable { next.Fire(); }};
+  return true;
+}
+
+// The season's real prize is announced on its own screen, not in the season's popup.
+void DropRealPrize(const Ptr<wire::PrizeAwardResult>& award) {
+  for (const Ptr<wire::Prize>& prize : {award->FullPrize(), award->CollectedPrize()}) {
+    if (prize) prize->UnsetField("realPrize");
+  }
 }
 
 }  // namespace
@@ -160,9 +189,15 @@ void LobbyManager::ShowSeasonRewardPopups(Callback<> next) {
     return;
   }
   if (result->PrizeAwardResult()) {
-    // TODO(MultiRewardPopup): the season's prizes, without the real prize, headed
-    // "labelSeasonPrizeHeader"; the result waits for that popup.
-    drag.Fire();
+    DropRealPrize(result->PrizeAwardResult());
+    if (!ShowRewards(this, uiManager.get(),
+                     Localize("labelSeasonPrizeHeader", result->SeasonNumber()),
+                     Localize("labelSeasonPrizeBody", result->Rank()),
+                     PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr), drag)) {
+      drag.Fire();
+      return;
+    }
+    profile->SeasonReward = nullptr;
     return;
   }
   Alert* alert = uiManager->GetAlert();
@@ -182,10 +217,26 @@ void LobbyManager::ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bo
     next.Fire();
     return;
   }
+  std::string stage = Localize(std::string(wire::EnumName(result->TitleResourceId())));
+  auto clear = [this, drift] {
+    if (drift) {
+      settings->Profile()->SeasonDriftStageReward = nullptr;
+    } else {
+      settings->Profile()->SeasonDragStageReward = nullptr;
+    }
+  };
   if (result->PrizeAwardResult()) {
-    // TODO(MultiRewardPopup): the stage's prizes ("labelSStagePrizeHeader"); the drift stage
-    // is named by its server-sent name.
-    next.Fire();
+    std::string name =
+        drift && result->LocalizedName()
+            ? LocalizationExtensions::ParseServerLocalization(result->LocalizedName())
+            : stage;
+    if (!ShowRewards(this, uiManager.get(), Localize("labelSStagePrizeHeader", name),
+                     Localize("labelSStagePrizeBody", result->Rank()),
+                     PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr), next)) {
+      next.Fire();
+      return;
+    }
+    clear();
     return;
   }
   Alert* alert = uiManager->GetAlert();
@@ -193,14 +244,9 @@ void LobbyManager::ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bo
     next.Fire();
     return;
   }
-  std::string stage = Localize(std::string(wire::EnumName(result->TitleResourceId())));
   alert->Message(Localize("labelNoStageReward", stage, result->Rank()), "buttonLabelOk", false);
   alert->OnClosed += {this, [next]() mutable { next.Fire(); }};
-  if (drift) {
-    settings->Profile()->SeasonDriftStageReward = nullptr;
-  } else {
-    settings->Profile()->SeasonDragStageReward = nullptr;
-  }
+  clear();
 }
 
 void LobbyManager::ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next) {
@@ -208,16 +254,53 @@ void LobbyManager::ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Ca
     next.Fire();
     return;
   }
-  if (Ptr<CrossSessionData> cross = settings->Profile()->CrossSessionData)
+  Ptr<::Profile> profile = settings->Profile();
+  if (Ptr<CrossSessionData> cross = profile->CrossSessionData)
     cross->SetOverdriveGiftCarReceived(true);
-  // TODO(MultiRewardPopup): the gifted cars, "labelOverdriveCongrat" and "labelOverdriveWonCar".
-  next.Fire();
+  auto prize = New<wire::Prize>();
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  for (int64_t id : *answer->GiftedPlayerCars()) {
+    Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->GetCarById(id) : nullptr;
+    if (!car) continue;
+    auto prizeCar = New<wire::PrizeCar>();
+    prizeCar->SetCarId(car->CarId());
+    cars->Add(prizeCar);
+  }
+  prize->SetPrizeCars(cars);
+  if (!ShowRewards(this, uiManager.get(), Localize("labelOverdriveCongrat"),
+                   Localize("labelOverdriveWonCar"), PrizeExtention::ToRewardPrizes(prize, nullptr),
+                   next))
+    next.Fire();
 }
 
 void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next) {
-  // TODO(MultiRewardPopup): one popup per league prize of the answer's events awards, in the
-  // answer's order ("labelSeriesFinalRewardHeader").
-  next.Fire();
+  const Ptr<wire::EventsAwards>& awards = answer ? answer->EventsAwards() : nullptr;
+  if (!awards || !awards->LeaguesPrizes() || awards->LeaguesPrizes()->Count() == 0) {
+    next.Fire();
+    return;
+  }
+  // One popup per league, in the answer's order; each closing shows the next.
+  auto entries = std::make_shared<
+      std::vector<std::pair<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>>();
+  for (const auto& [league, award] : *awards->LeaguesPrizes()) entries->emplace_back(league, award);
+  auto step = std::make_shared<std::function<void(size_t)>>();
+  *step = [this, entries, step, next](size_t i) mutable {
+    if (i >= entries->size()) {
+      next.Fire();
+      return;
+    }
+    const auto& [league, award] = (*entries)[i];
+    std::string name =
+        league && league->LocalizedName()
+            ? LocalizationExtensions::ParseServerLocalization(league->LocalizedName())
+            : std::string();
+    Callback<> after{{this, [step, i] { (*step)(i + 1); }}};
+    if (!ShowRewards(this, uiManager.get(), Localize("labelSeriesFinalRewardHeader", name),
+                     Localize("labelSeriesFinalRewardBody"),
+                     PrizeExtention::ToRewardPrizes(award, nullptr), after))
+      after.Fire();
+  };
+  (*step)(0);
 }
 
 void LobbyManager::ShowRealPrize(Callback<> next) {

@@ -53,6 +53,30 @@ REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD
 
 namespace {
 
+// Each kind of event keeps the hue of its area on its tile.
+const char* StyleFor(wire::EventType type) {
+  using E = wire::EventType;
+  switch (type) {
+    case E::CAREER:
+    case E::SEASON:
+    case E::REALTIME_BET:
+    case E::DRIFT_REALTIME:
+    case E::SPECIAL_RACE_SET:
+      return "tile_race";
+    case E::CAR_INTRODUCTION:
+    case E::RATING_LADDER:
+      return "tile_garage";
+    case E::TEAM_TOURNAMENT:
+    case E::RUMBLE:
+    case E::UNDERGROUND_CHALLENGE:
+    case E::DRIVERS_BATTLE:
+    case E::CLAN_TOURNAMENT:
+      return "tile_store";
+    default:
+      return "tile";
+  }
+}
+
 // The lean of every plate: a tile below another sits this far to the left per unit of height.
 constexpr float kLean = 0.21256f;  // tan 12°
 
@@ -265,6 +289,8 @@ LobbyTile* LobbyPage::CreateAndInitEventTile(LobbyTileType type, glm::vec2 size,
   LobbyTile* tile = InstantiateTile(type, size, parent, "EventTile");
   if (!tile) return nullptr;
   tile->GameObject()->SetName("EventTile-" + std::string(wire::EnumName(eventType)) + suffix);
+  if (auto* styled = tile->GameObject()->GetComponent<UiStyled>())
+    styled->SetStyle(StyleFor(eventType));
   const TypeInfo* kind = EventTile::ClassFor(eventType);
   if (!kind) return tile;
   auto event = Cast<EventTile>(tile->GameObject()->AddComponent(*kind));

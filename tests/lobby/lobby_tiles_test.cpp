@@ -1,0 +1,353 @@
+// The lobby's tiles over the offline world: the tile shell's sizes, info lines and click
+// routing, the pages' code-built tiles and event tiles, the side panels and the popup queue.
+#include <filesystem>
+
+#include "../ui/ui_test_fixture.h"
+#include "app/scene_initializer.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_manager.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
+#include "lobby/server_info_popup.h"
+#include "lobby/side_panels.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/ticker.h"
+#include "wire/Career.h"
+#include "wire/Config.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/Distance.h"
+#include "wire/LobbySyncResponse.h"
+#include "wire/NotificationConfig.h"
+#include "wire/SeasonStats.h"
+#include "wire/ServerNotification.h"
+#include "wire/ServerNotificationType.h"
+#include "wire/Variant.h"
+
+namespace {
+
+class LobbyTilesTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    SceneInitializer::OfflineModeEntered = true;
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    SceneInitializer::OfflineModeEntered = false;
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  Settings& S() { return *DependencyInjector::Resolve<Settings>(); }
+
+  LobbyScreen* OpenLobby(int page = 1) {
+    S().LastLobbyPageIndex = page;
+    LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+    EXPECT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+    Frames(3);
+    return lobby;
+  }
+
+  // A bare tile from the game's tile template, under the screens' layer.
+  LobbyTile* NewTile() {
+    Ptr<SceneObject> o =
+        Resources::LoadTemplate("lobby/lobby_tile")->Instantiate(Ui().Canvas()->GameObject());
+    return o->GetComponent<LobbyTile>();
+  }
+
+  // Saves what the canvas shows, for a look at the pages.
+  void Save(const std::string& name) {
+    ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/lobby_" + name + ".png");
+  }
+};
+
+TEST_F(LobbyTilesTest, TilesTakeTheSizeOfTheirClassUnlessTheTemplateKeepsItsOwn) {
+  struct Case {
+    LobbyTileType type;
+    glm::vec2 given, expected;
+  } cases[] = {{LobbyTileType::Small, {0, 0}, {275, 140}},
+               {LobbyTileType::Small, {300, 100}, {300, 100}},
+               {LobbyTileType::Big, {0, 0}, {540, 550}},
+               {LobbyTileType::WideHorizontal, {0, 0}, {1130, 140}}};
+  for (const Case& c : cases) {
+    LobbyTile* tile = NewTile();
+    tile->SetTileSize(c.type, c.given);
+    EXPECT_EQ(tile->GameObject()->GetComponent<UiRect>()->Size(), c.expected);
+    EXPECT_EQ(tile->TileType(), c.type);
+  }
+  LobbyTile* own = NewTile();
+  glm::vec2 before = own->GameObject()->GetComponent<UiRect>()->Size();
+  own->ignoreHardCodedDefinitions = true;
+  own->SetTileSize(LobbyTileType::Small, {});
+  EXPECT_EQ(own->GameObject()->GetComponent<UiRect>()->Size(), before);
+  EXPECT_EQ(own->TileType(), LobbyTileType::Small);
+}
+
+TEST_F(LobbyTilesTest, InfoLinesShowOnlyWithAPlateOrAText) {
+  LobbyTile* tile = NewTile();
+  ASSERT_EQ(tile->InfoLineCount(), 2);
+  auto sprite = New<UiSprite>("Main", "Timer");
+  tile->SetInfoLine(5, TileInfoLineDTO().SetFirstText("ignored"));
+  tile->SetInfoLine(0, TileInfoLineDTO().SetIcon(sprite));
+  EXPECT_FALSE(tile->GetInfoLine(0)->IsShown()) << "an icon alone";
+  tile->SetInfoLine(0, TileInfoLineDTO().SetFirstText("1/4").SetPreferredWidth(120));
+  EXPECT_TRUE(tile->GetInfoLine(0)->IsShown());
+  EXPECT_EQ(tile->GetInfoLine(0)->firstLabel->Text(), "1/4");
+  EXPECT_EQ(tile->GetInfoLine(0)->LayoutElementPreferredWidth(), 120);
+  tile->SetInfoLine(0, TileInfoLineDTO().SetFirstText("x").SetPreferredWidthActive(false));
+  EXPECT_EQ(tile->GetInfoLine(0)->LayoutElementPreferredWidth(), -1);
+  tile->SetInfoLine(0, nullptr);
+  EXPECT_FALSE(tile->GetInfoLine(0)->IsShown());
+}
+
+TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLocked) {
+  LobbyTile* tile = NewTile();
+  int enabled = 0, disabled = 0;
+  tile->OnEnabledTileClick = {{tile, [&] { ++enabled; }}};
+  tile->OnDisabledTileClick = {{tile, [&] { ++disabled; }}};
+  tile->OnClick();
+  tile->SetIsLocked(true);
+  tile->OnClick();
+  tile->SetIsLocked(false);
+  tile->SetIsCarBroken(true);
+  tile->OnClick();
+  tile->SetIsCarBroken(false);
+  tile->SetExtendLock(true, nullptr);
+  tile->OnClick();
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(disabled, 3);
+  // Without an unlock animation the lock opens at once, and presses count as enabled.
+  tile->SetExtendLock(false, nullptr);
+  tile->SetIsLocked(true);
+  tile->UnlockAndAnimate();
+  EXPECT_FALSE(tile->IsLocked());
+  tile->OnClick();
+  EXPECT_EQ(enabled, 2);
+}
+
+TEST_F(LobbyTilesTest, EverySettingOfTheNewFlagRaisesItsEvent) {
+  LobbyTile* tile = NewTile();
+  int raised = 0;
+  tile->LabelNewHasUpdated += {tile, [&] { ++raised; }};
+  tile->SetIsNew(false);
+  tile->SetIsNew(true);
+  tile->SetIsNew(true);
+  EXPECT_EQ(raised, 3);
+  EXPECT_TRUE(tile->IsNew());
+  EXPECT_EQ(tile->MarkText(), "New");
+}
+
+TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsScreen) {
+  S().Profile()->CrossSessionData->SetLastPlayedEventType(-1);
+  LobbyScreen* lobby = OpenLobby();
+  auto* home = dynamic_cast<LobbyPageHome*>(lobby->GetLobbyPage(LobbyPageType::Home));
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(S().Profile()->CrossSessionData->LastPlayedEventType(),
+            static_cast<int32_t>(wire::EventType::CAREER));
+  SceneObject* garage = home->GameObject()->Find("Hub/Tiles/VerticalSublayout/Tile-MyCars");
+  ASSERT_NE(garage, nullptr);
+  EXPECT_EQ(garage->GetComponent<LobbyTile>()->GetInfoLine(0)->firstLabel->Text(),
+            Format("<b>{0}</b>/{1}", S().Profile()->PlayerCars->Count(), S().Cars()->Count()));
+  EXPECT_NE(home->GetEventTile(wire::EventType::CAR_SERIES), nullptr);
+  EventTile* career = home->GetEventTile(wire::EventType::CAREER);
+  ASSERT_NE(career, nullptr);
+  EXPECT_EQ(career->GameObject()->Name(), "EventTile-CAREER");
+  EXPECT_EQ(career->Tile()->TileType(), LobbyTileType::Big);
+  EXPECT_EQ(career->Tile()->TileName(), "Career");
+  EXPECT_FALSE(career->Tile()->IsLocked());
+  Ptr<wire::Career> c = S().Profile()->Career;
+  EXPECT_EQ(career->Tile()->GetInfoLine(1)->firstLabel->Text(),
+            Format("Race {0}-{1}", c->CurrentStageNr() + 1, c->CurrentRaceNr() + 1));
+  // New until the player opens it once; the mark goes at the next update.
+  EXPECT_TRUE(career->Tile()->IsNew());
+  career->Tile()->OnClick();
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown(); }));
+  EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
+  career->UpdateTile();
+  EXPECT_FALSE(career->Tile()->IsNew());
+  Save("hub");
+}
+
+TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
+  Ptr<wire::Career> c = S().Profile()->Career;
+  c->SetCurrentStageNr(c->StagesCount());
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* career =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAREER);
+  ASSERT_NE(career, nullptr);
+  EXPECT_FALSE(career->Tile()->IsLocked());
+  EXPECT_FALSE(career->Tile()->IsNew());
+  EXPECT_EQ(career->Tile()->TileName(), Localize("labelCareerTileFinished"));
+}
+
+TEST_F(LobbyTilesTest, EveryEventPageTileIsActiveOrLockedAndAnswersAPress) {
+  LobbyScreen* lobby = OpenLobby();
+  for (LobbyPageType type : {LobbyPageType::Seasons, LobbyPageType::Career}) {
+    lobby->GoToPageByType(type);
+    Frames(3);
+    LobbyPage* page = lobby->GetLobbyPage(type);
+    ASSERT_GE(page->EventTiles().size(), 5u);
+    for (const Ref<EventTile>& e : page->EventTiles()) {
+      LobbyTile* tile = e->Tile();
+      EXPECT_EQ(tile->GameObject()->Name(),
+                "EventTile-" + std::string(wire::EnumName(e->EventType)));
+      EXPECT_FALSE(tile->IsLoading()) << tile->GameObject()->Name();
+      tile->OnClick();
+      Frames(3);
+      if (Ui().ActiveScreen() != lobby) {
+        ASSERT_TRUE(Until([&] { return Ui().ActiveScreen()->Shown(); }));
+        Ui().ActiveScreen()->OnBackPressed();
+        ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }))
+            << tile->GameObject()->Name();
+      }
+      EXPECT_TRUE(Ui().IsInputEnabled()) << tile->GameObject()->Name();
+    }
+    Save(std::string(EnumName(type)));
+  }
+  EXPECT_NE(Ui().GetTicker()->GetState(), Ticker::State::Closed);
+}
+
+TEST_F(LobbyTilesTest, ASecondReloadWhileOneRunsIsDropped) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* series =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  ASSERT_NE(series, nullptr);
+  int reloaded = 0, called = 0;
+  series->EventReloaded += {series, [&] { ++reloaded; }};
+  series->ReloadEvents({{series, [&] { ++called; }}});
+  EXPECT_TRUE(Until([&] { return reloaded == 1; }));
+  EXPECT_EQ(called, 1);
+  EXPECT_FALSE(series->EventsReloading());
+  EXPECT_EQ(EventTile::ClassFor(wire::EventType::DRIFT_REALTIME),
+            EventTile::ClassFor(wire::EventType::REALTIME_BET));
+  EXPECT_EQ(EventTile::ClassFor(wire::EventType::TRAINING), nullptr);
+}
+
+TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
+  Ptr<CrossSessionData> cross = S().Profile()->CrossSessionData;
+  cross->SetDesktopLockedTiles({static_cast<int32_t>(LobbyPage::TileType::Upgrades)});
+  LobbyScreen* lobby = OpenLobby(2);
+  auto* garage = dynamic_cast<LobbyPageGarage*>(lobby->GetLobbyPage(LobbyPageType::Garage));
+  ASSERT_NE(garage, nullptr);
+  ASSERT_NE(garage->UpgradesTile(), nullptr);
+  // The offline world has upgrades open: the stored lock goes at the first update.
+  garage->UpdatePage();
+  EXPECT_FALSE(garage->UpgradesTile()->IsLocked());
+  EXPECT_TRUE(cross->DesktopLockedTiles().empty());
+  Save("garage");
+}
+
+TEST_F(LobbyTilesTest, PageHelpersWriteDistancesAndTheDailyGiftTime) {
+  EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_1), "1");
+  EXPECT_EQ(LobbyPageHelper::GetDistance(wire::Distance::DISTANCE_1_4), "<b>1</b>/4");
+  EXPECT_EQ(LobbyPageHelper::GetDistanceBackgroundPadding(15), glm::vec4(15, 10, 10, 10));
+  int64_t midnight = 20000 * 86400;
+  EXPECT_EQ(LobbyPageStore::DailyGiftTimeLabel(midnight), "1D 0H");
+  EXPECT_EQ(LobbyPageStore::DailyGiftTimeLabel(midnight - (5 * 3600 + 3 * 60)), "5H 3M");
+  EXPECT_EQ(LobbyPageStore::DailyGiftTimeLabel(midnight - 59), "0H 0M");
+}
+
+TEST_F(LobbyTilesTest, TheStageCounterClampsTheCareersStage) {
+  auto counterObject = New<SceneObject>("Counter");
+  auto label = counterObject->AddComponent<UiText>();
+  auto counter = counterObject->AddComponent<LobbyCareerStageCounter>();
+  counter->stageCounterLabel = label.get();
+  Ptr<wire::Career> c = S().Profile()->Career;
+  int32_t count = c->StagesCount();
+  for (auto [stage, shown] : {std::pair{-1, 1}, {0, 1}, {count, count}, {count + 3, count}}) {
+    c->SetCurrentStageNr(stage);
+    counter->UpdateCounter();
+    EXPECT_EQ(label->Text(), Format("Stage {0}/{1}", shown, count)) << stage;
+  }
+}
+
+// --- the popup queue ---
+
+Ptr<wire::ServerNotification> InfoPopup(int32_t repeat, Ptr<List<Ptr<wire::Variant>>> params) {
+  auto n = New<wire::ServerNotification>();
+  n->SetId(wire::Bytes({1, 23}));
+  n->SetType(wire::ServerNotificationType::INFO_POPUP);
+  n->SetRepeatCounter(repeat);
+  n->SetParameters(std::move(params));
+  return n;
+}
+
+Ptr<List<Ptr<wire::Variant>>> Strings(std::initializer_list<const char*> values) {
+  auto list = New<List<Ptr<wire::Variant>>>();
+  for (const char* v : values) {
+    auto variant = New<wire::Variant>();
+    variant->SetValue_string(v);
+    list->Add(variant);
+  }
+  return list;
+}
+
+void UseNotifications(Settings& s, std::initializer_list<Ptr<wire::ServerNotification>> notes) {
+  auto config = New<wire::NotificationConfig>();
+  auto list = New<List<Ptr<wire::ServerNotification>>>();
+  for (const auto& n : notes) list->Add(n);
+  config->SetServerNotifications(list);
+  s.Config()->GetThriftData()->SetNotification(config);
+}
+
+TEST_F(LobbyTilesTest, AServerPopupShowsAsOftenAsItsCounterSaysAndOnlyWithOneText) {
+  EXPECT_EQ(LobbyManager::NotificationKey(wire::Bytes({1, 23})), "123");
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  int64_t id = S().Profile()->Id();
+  UseNotifications(S(), {InfoPopup(5, Strings({"<a/>", "<b/>"}))});
+  EXPECT_FALSE(manager->ShowServerInfoPopup({}));
+  UseNotifications(S(), {InfoPopup(2, Strings({"<pages/>"}))});
+  for (int run = 0; run < 3; ++run) {
+    bool took = manager->ShowServerInfoPopup({});
+    EXPECT_EQ(took, run < 2) << run;
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<ServerInfoPopupScreen>() == nullptr; }));
+  }
+  EXPECT_EQ(CrossSessionData::GetServerInfoPopupShowingCnt(id, "123"), 2);
+}
+
+TEST_F(LobbyTilesTest, ASeasonWithoutPrizeIsToldOnceByTheAlertAndTheChainGoesOn) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  auto result = New<wire::SeasonStats>();
+  result->SetSeasonNumber(4);
+  result->SetRank(120);
+  S().Profile()->SeasonReward = result;
+  int next = 0;
+  manager->ShowSeasonRewardPopups({{Keep{manager.get()}, [&] { ++next; }}});
+  ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
+  EXPECT_EQ(S().Profile()->SeasonReward, nullptr);
+  EXPECT_EQ(next, 0);
+  Ui().GetAlert()->Positive();
+  ASSERT_TRUE(Until([&] { return next == 1; }));
+  manager->ShowSeasonRewardPopups({{Keep{manager.get()}, [&] { ++next; }}});
+  EXPECT_EQ(next, 2);
+}
+
+TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  int before = manager->ChainsEnded();
+  manager->ShowPopups(nullptr);
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+}
+
+}  // namespace
