@@ -1,0 +1,333 @@
+#include "career/briefings/event_briefing_base.h"
+
+#include <algorithm>
+
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
+#include "career/career_race_loader.h"
+#include "cars/cars.h"
+#include "core/log.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/distance_utils.h"
+#include "race/modes/game_event_race.h"
+#include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/ticker.h"
+#include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/ResponseError.h"
+#include "wire/ShortOpponentCar.h"
+#include "wire/record.h"
+
+namespace {
+
+void ShowObject(const Ref<SceneObject>& o, bool visible) {
+  if (o) o->SetActive(visible);
+}
+
+void SetText(const Ref<UiText>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+Ptr<PlayerCar> CurrentCar(Settings* settings) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+// Opens a screen that another part of the game supplies; until it exists the ticker says so.
+void OpenIfPresent(UIManager& ui, const char* screenClass) {
+  CareerRaceLoader::OpenScreenByName(ui, screenClass);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The base
+
+void EventBriefingBase::OnAwake() {
+  if (buttonRace) buttonRace->clicked += {this, &EventBriefingBase::OnRacePressed};
+}
+
+void EventBriefingBase::OnStart() {
+  OpenEvent();
+}
+
+void EventBriefingBase::OpenEvent() {
+  Ptr<PlayerCar> car = CurrentCar(settings.get());
+  GameEvent = car ? car->FindEventByType(EventType()) : nullptr;
+  EventModel = gameEventManager->EventsList()->GetGameEventData(EventType(), false);
+  SetText(eventNameLabel, EventModel ? EventModel->EventName : std::string());
+  if (!EventModel || !EventModel->IsRaceable) {
+    OnEventPrepared();
+    return;
+  }
+  if (!EventModel->IsFake && GameEvent && GameEvent->IsRacePrepareResponseValid()) {
+    OnEventPrepared();
+    return;
+  }
+  ShowObject(loadingGO, true);
+  ShowObject(contentGO, false);
+  gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
+}
+
+void EventBriefingBase::OnEventPrepared() {
+  // The player may have left before the answer came.
+  if (IsDestroyed() || !GameObject()->ActiveInHierarchy()) return;
+  ShowObject(loadingGO, false);
+  ShowObject(contentGO, true);
+  Ptr<GameEventModel> model = gameEventManager->EventsList()->GetGameEventData(EventType(), true);
+  if (model) EventModel = model;
+  SetRaceButtonEnabled(model && !model->IsLocked && !model->IsCompleted);
+  InitBriefing();
+}
+
+void EventBriefingBase::OnShow() {
+  if (const auto& profile = settings ? settings->Profile() : nullptr)
+    profile->CrossSessionData->AddEventTypeIntToOpenedEventBriefings(
+        static_cast<int32_t>(EventType()));
+}
+
+void EventBriefingBase::OnBackPressed() {
+  CloseScreen();
+}
+
+void EventBriefingBase::SetRaceButtonEnabled(bool enabled) {
+  if (buttonRace) buttonRace->SetInteractable(enabled);
+}
+
+void EventBriefingBase::SetRaceButtonActivity(bool active) {
+  if (buttonRace) buttonRace->GameObject()->SetActive(active);
+}
+
+bool EventBriefingBase::RaceButtonEnabled() const {
+  return buttonRace && buttonRace->Interactable();
+}
+
+void EventBriefingBase::ShowTickerText(const std::string& text) {
+  Ticker* ticker = DependencyInjector::Resolve<UIManager>()->GetTicker();
+  if (!ticker) return;
+  TickerConfigBuilder b;
+  b.AddIcon("information").AddMessage(text);
+  ticker->Show(b.Config());
+}
+
+void EventBriefingBase::OnRacePressed() {
+  if (!RaceButtonEnabled() || !EventModel) return;
+  Ptr<PlayerCar> car = CurrentCar(settings.get());
+  if (car && car->Thrift()->EngineBlown()) {
+    // TODO(RepairChoiceScreen): Init with OnRepair as the success callback and the back step
+    // as the cancel callback; until it exists the ticker says the repair is not open yet.
+    OpenIfPresent(*uiManager, "RepairChoiceScreen");
+    return;
+  }
+  if (!EventModel->ErrorMessage.empty()) {
+    ShowTickerText(EventModel->ErrorMessage);
+    return;
+  }
+  const wire::EventType type = EventType();
+  if (type == wire::EventType::REALTIME_BET) {
+    if (const auto& profile = settings->Profile())
+      profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
+    GameEventRace::LastPlayedEventType = static_cast<int32_t>(type);
+    // TODO(SearchOpponentScreen): Init(false), the drag race's opponent search.
+    OpenIfPresent(*uiManager, "SearchOpponentScreen");
+    return;
+  }
+  const auto& profile = settings->Profile();
+  const int32_t funds = profile ? profile->Funds() : 0;
+  if (funds < EventModel->Bet) {
+    // TODO(NotEnoughFundsScreen): NoEnoughCurrency.Init with the missing Bet - funds and no
+    // callbacks.
+    OpenIfPresent(*uiManager, "NotEnoughFundsScreen");
+    return;
+  }
+  if (type == wire::EventType::TEAM_TOURNAMENT && EventModel->IsCompleted) {
+    if (Alert* alert = uiManager->GetAlert())
+      alert->Message("labelTeamEventYouAreFinishedCurrentDay", "buttonLabelOk");
+    return;
+  }
+  if (!EventModel->IsRaceable) return;
+  Ptr<wire::ShortOpponentCar> opponent = GameEvent ? GameEvent->GetOpponentCar() : nullptr;
+  if (!opponent || !settings->Cars()->Item(opponent->CarId())) {
+    Log::Warning("GameEvent opponent car is invalid. shortOpponentCar [" +
+                 (opponent ? opponent->ToString() : std::string()) + "]\n" +
+                 (GameEvent ? GameEvent->ToString() : std::string()));
+    uiManager->LoadScene(SceneName::Lobby);
+    return;
+  }
+  // TODO(AssetsConfig): a catalogue car whose asset is not in STOCK_CARS_WHITELIST asks
+  // "labelUpdateClientOrRidePlaceholder" with "labelButtonUpdateNow" (the store page) and
+  // "buttonLabelRace" (ProcessRace); every car the server activates counts as carried until
+  // the list exists.
+  if (type == wire::EventType::CAR_INTRODUCTION) {
+    // TODO(EventCarIntroSeasonScreen): open it once the briefing has closed.
+    CloseScreen({{uiManager.ptr(), [] {
+                    CareerRaceLoader::OpenScreenByName(*DependencyInjector::Resolve<UIManager>(),
+                                                       "EventCarIntroSeasonScreen");
+                  }}});
+    return;
+  }
+  ProcessRace();
+}
+
+void EventBriefingBase::ProcessRace() {
+  Alert* alert = uiManager->GetAlert();
+  if (!GameEvent || !GameEvent->IsRacePrepareResponseValid()) {
+    if (alert) alert->Message("SYNCHRONIZATION_LOST", "buttonLabelOk");
+    return;
+  }
+  const auto& prepare = GameEvent->RacePrepareResponse();
+  if (prepare->HasError()) {
+    if (alert) alert->Message(std::string(wire::EnumName(prepare->Error())), "buttonLabelOk");
+    return;
+  }
+  const auto type = static_cast<int32_t>(EventType());
+  if (const auto& profile = settings->Profile())
+    profile->CrossSessionData->SetLastPlayedEventType(type);
+  GameEventRace::LastPlayedEventType = type;
+  CareerRaceLoader::LoadRace(*uiManager, GameEvent->RaceTrack(),
+                             GameEvent->WithTrafficLight() ? "ReactionRace" : "GameEventRace");
+  // A second press must not load the race twice.
+  SetRaceButtonEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Briefings with car restrictions
+
+void EventBriefingWithCarRestrictionsBase::OnAwake() {
+  EventBriefingBase::OnAwake();
+  if (changeCarButton)
+    changeCarButton->clicked += {this, &EventBriefingWithCarRestrictionsBase::OnChangeCar};
+  if (carDealerButton)
+    carDealerButton->clicked += {this, &EventBriefingWithCarRestrictionsBase::OnCarDealer};
+}
+
+void EventBriefingWithCarRestrictionsBase::CheckCurrentCarByRestrictions() {
+  UpdateAdditionalBtns();
+}
+
+void EventBriefingWithCarRestrictionsBase::UpdateAdditionalBtns() {
+  if (changeCarButton)
+    changeCarButton->GameObject()->SetActive(!CurCarIsSuitable && HasSuitableCar);
+  if (carDealerButton)
+    carDealerButton->GameObject()->SetActive(!CurCarIsSuitable && !HasSuitableCar);
+  SetRaceButtonActivity(CurCarIsSuitable);
+}
+
+void EventBriefingWithCarRestrictionsBase::OnChangeCar() {
+  if (!SuitableCar) return;
+  Ptr<InputLock> lock = uiManager->LockInput();
+  settings->Profile()->PlayerCars->SetCurrentCar(SuitableCar);
+  gameEventManager->LoadEventsForCurrentCar({{Keep{lock}, [lock] {
+                                                lock->Unlock();
+                                                DependencyInjector::Resolve<UIManager>()->LoadScene(
+                                                    SceneName::Lobby);
+                                              }}});
+}
+
+void EventBriefingWithCarRestrictionsBase::OnCarDealer() {
+  // TODO(CarsFilter): reset the dealer's filter and apply its initial step before this
+  // briefing's own filter.
+  SetShopFilter();
+  uiManager->LoadScene(SceneName::Shop);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Training
+
+EventBriefingTrainingController::EventBriefingTrainingController() {
+  for (wire::CarClass c : {wire::CarClass::COMPACT_SPORTS, wire::CarClass::STREET_RACER}) {
+    auto pair = New<wire::CarClassTier>();
+    pair->SetCarClass(c);
+    pair->SetTier(wire::Tier::STREET);
+    restrictedCarClassTiers.push_back(pair);
+  }
+}
+
+Ptr<PlayerCar> EventBriefingTrainingController::FindSuitableCar() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->PlayerCars) return nullptr;
+  Ptr<wire::CrewRacerWork> work = crewManager ? crewManager->GetCrewRacerActiveWork() : nullptr;
+  const int64_t busy = work && work->HasPlayerCarId() ? work->PlayerCarId() : -1;
+  for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items()) {
+    if (!car || car->Id() == busy) continue;
+    for (const Ptr<wire::CarClassTier>& pair : restrictedCarClassTiers)
+      if (car->Class() == pair->CarClass() && car->Tier() == pair->Tier()) return car;
+  }
+  return nullptr;
+}
+
+void EventBriefingTrainingController::CheckCurrentCarByRestrictions() {
+  if (EventModel && EventModel->IsFake) {
+    ShowObject(eventRestrictedGO, true);
+    ShowObject(eventNormalGO, false);
+    SetRaceButtonEnabled(false);
+    SuitableCar = FindSuitableCar();
+    HasSuitableCar = static_cast<bool>(SuitableCar);
+    CurCarIsSuitable = false;
+  } else {
+    ShowObject(eventNormalGO, true);
+    ShowObject(eventRestrictedGO, false);
+    SetRaceButtonActivity(true);
+    CurCarIsSuitable = true;
+  }
+  EventBriefingWithCarRestrictionsBase::CheckCurrentCarByRestrictions();
+}
+
+void EventBriefingTrainingController::InitBriefing() {
+  CheckCurrentCarByRestrictions();
+  if (!EventModel || EventModel->IsFake) return;
+  SetText(distanceSprite, LocalizationExtensions::Localize(EventModel->Distance));
+  std::string best = Localize("labelNA");
+  if (Ptr<PlayerCar> car = CurrentCar(settings.get())) {
+    Ptr<wire::PlayerCarRecords> record = car->GetRecord(EventModel->Distance);
+    if (record && record->BestTime() > 0)
+      best = LocalizationExtensions::ToLocalizedSec(
+          Format("{0:0.000}", static_cast<double>(record->BestTime()) / 1000.0));
+  }
+  SetText(yourBestTimeLabel, best);
+  const Ptr<GameEventOpponentModel>& opponent = EventModel->SelectedOpponent;
+  ShowObject(opponentRect, static_cast<bool>(opponent));
+  if (opponent) {
+    SetText(opponentNameLabel, opponent->Name);
+    SetText(opponentTeamLabel, opponent->TeamName);
+    if (opponentCard)
+      if (auto* view = opponentCard->GetComponent<OpponentView>()) view->Init(opponent.get());
+  } else {
+    Log::Warning(
+        "!!! WARNING !!! GameEventModel.SelectedOpponent is NULL. This should not be for this "
+        "EventType, but it is in UI tests.");
+  }
+  if (rewardsView && rewardsView->ActiveInHierarchy()) {
+    if (auto* view = rewardsView->GetComponent<RewardsView>())
+      // TODO(RaceAwardsModel): the selected opponent's awards once the opponent cards carry
+      // them; until then the strip shows none.
+      view->ApplyAwards(nullptr);
+  }
+}
+
+void EventBriefingTrainingController::SetShopFilter() {
+  // TODO(CarsFilter): the dealer's class and tier filter = restrictedCarClassTiers.
+}
+
+REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), FIELD(contentGO),
+        FIELD(eventNameLabel), FIELD(buttonRace));
+REFLECT(EventBriefingWithCarRestrictionsBase, EventBriefingBase, FIELD(changeCarButton),
+        FIELD(carDealerButton));
+REFLECT(EventBriefingTrainingController, EventBriefingWithCarRestrictionsBase,
+        FIELD(eventRestrictedGO), FIELD(eventNormalGO), FIELD(distanceSprite),
+        FIELD(yourBestTimeLabel), FIELD(opponentRect), FIELD(opponentNameLabel),
+        FIELD(opponentTeamLabel), FIELD(opponentCard), FIELD(rewardsView));

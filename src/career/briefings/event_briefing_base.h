@@ -1,0 +1,110 @@
+// An event briefing: the screen after an event tile, naming the event, showing what it asks
+// and pays, and holding the race button. The base finds the current car's event and model of
+// the briefing's type, prepares the event when it opens (a cached answer younger than five
+// minutes skips the request), enables the race button by the model, makes the race-entry
+// checks in their order and loads the race scene. Subclasses give the type and fill their
+// content in InitBriefing.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "ui/screen_controller.h"
+#include "wire/CarClassTier.h"
+#include "wire/EventType.h"
+
+class CrewManager;
+class GameEvent;
+class GameEventManager;
+class GameEventModel;
+class PlayerCar;
+class UiButton;
+class UiText;
+
+class EventBriefingBase : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<::GameEventManager> gameEventManager{this};
+  Inject<::CrewManager> crewManager{this};
+
+  Ref<SceneObject> loadingGO, contentGO;
+  Ref<UiText> eventNameLabel;
+  Ref<UiButton> buttonRace;
+
+  Ptr<::GameEvent> GameEvent;
+  Ptr<GameEventModel> EventModel;
+  int64_t LastTimerUpdate = -1;
+  bool NeedUpdateTimer = false;
+
+  virtual wire::EventType EventType() const = 0;
+  // Fills the content once the event is prepared.
+  virtual void InitBriefing() = 0;
+  // Runs after the engine was repaired from the race button.
+  virtual void OnRepair() {}
+  // The race button: the entry checks, then ProcessRace.
+  virtual void OnRacePressed();
+
+  void SetRaceButtonEnabled(bool enabled);
+  void SetRaceButtonActivity(bool active);
+  bool RaceButtonEnabled() const;
+  void ProcessRace();
+  void OnEventPrepared();
+
+  void OnBackPressed() override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnShow() override;
+  // The start step; the team screens run it again when they return.
+  void OpenEvent();
+  static void ShowTickerText(const std::string& text);
+};
+
+// Briefings whose event needs a particular car: when the current car does not suit, a button
+// changes to a suitable owned car, or opens the car dealer when there is none.
+class EventBriefingWithCarRestrictionsBase : public EventBriefingBase {
+  REFLECTED;
+
+ public:
+  Ref<UiButton> changeCarButton, carDealerButton;
+  bool HasSuitableCar = false;
+  bool CurCarIsSuitable = false;
+  Ptr<PlayerCar> SuitableCar;
+
+  // Sets the dealer's filter for this event (nothing here).
+  virtual void SetShopFilter() {}
+  virtual void CheckCurrentCarByRestrictions();
+  void UpdateAdditionalBtns();
+  void OnChangeCar();
+  void OnCarDealer();
+
+ protected:
+  void OnAwake() override;
+};
+
+// The training event: a street-tier compact sports or street racer car against one opponent.
+class EventBriefingTrainingController : public EventBriefingWithCarRestrictionsBase {
+  REFLECTED;
+
+ public:
+  EventBriefingTrainingController();
+
+  Ref<SceneObject> eventRestrictedGO, eventNormalGO;
+  Ref<UiText> distanceSprite;  // the distance's name
+  Ref<UiText> yourBestTimeLabel;
+  Ref<SceneObject> opponentRect;
+  Ref<UiText> opponentNameLabel, opponentTeamLabel;
+  Ref<SceneObject> opponentCard;  // an OpponentView, for the car and its class
+  Ref<SceneObject> rewardsView;   // a RewardsView
+  std::vector<Ptr<wire::CarClassTier>> restrictedCarClassTiers;
+
+  wire::EventType EventType() const override { return wire::EventType::TRAINING; }
+  void InitBriefing() override;
+  void CheckCurrentCarByRestrictions() override;
+  void SetShopFilter() override;
+
+  // The first owned car of a training class that the crew racer is not using.
+  Ptr<PlayerCar> FindSuitableCar() const;
+};

@@ -1,0 +1,142 @@
+// The training briefing as a player meets it in offline mode: it opens on the current car's
+// event, prepares it, fills the content and its race button loads the event race once.
+#include "career/briefings/event_briefing_base.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../../race/race_scene_fixture.h"
+
+#include "app/scene_initializer.h"
+#include "engine/runtime/format.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "lobby/lobby_screen.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/modes/game_event_race.h"
+#include "ui/localization.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
+
+namespace {
+
+class EventBriefingTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    // Services an earlier test left would keep their routines on a runtime that is gone.
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    GameEventRace::LastPlayedEventType = -1;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+    bool loaded = false;
+    DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
+        {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
+    ASSERT_TRUE(Until([&] { return loaded; }));
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+    GameEventRace::LastPlayedEventType = -1;
+  }
+  EventBriefingTrainingController* OpenBriefing() {
+    auto* briefing = Ui().Open<EventBriefingTrainingController>();
+    EXPECT_NE(briefing, nullptr);
+    EXPECT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+    return briefing;
+  }
+  static std::string Text(SceneObject* root, const char* path) {
+    return root->Find(path)->GetComponent<UiText>()->text;
+  }
+  GameEventRace* RaceInScene() {
+    auto scene = runtime_.ActiveScene();
+    SceneObject* root = scene ? scene->Find("GameEventRace") : nullptr;
+    return root ? root->GetComponent<GameEventRace>() : nullptr;
+  }
+};
+
+TEST_F(EventBriefingTest, OpensPreparedAndRacesTheTrainingEventOnce) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  ASSERT_NE(briefing->EventModel, nullptr);
+  EXPECT_FALSE(briefing->EventModel->IsFake);
+  ASSERT_TRUE(briefing->GameEvent);
+  EXPECT_TRUE(briefing->GameEvent->IsRacePrepareResponseValid());
+  SceneObject* o = briefing->GameObject();
+  EXPECT_EQ(Text(o, "Title/Label"), briefing->EventModel->EventName);
+  EXPECT_TRUE(o->Find("Content/Normal")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Content/Restricted")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Loading")->ActiveSelf());
+  EXPECT_FALSE(Text(o, "Content/Normal/Race/Distance/Value").empty());
+  // The current car's record on the distance, in seconds with three decimals.
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto record = car->GetRecord(briefing->EventModel->Distance);
+  const std::string best = Text(o, "Content/Normal/Race/BestTime/Value");
+  if (record && record->BestTime() > 0)
+    EXPECT_EQ(best, Format("{0:0.000}", record->BestTime() / 1000.0) + " " + Localize("labelSEC"));
+  else
+    EXPECT_EQ(best, Localize("labelNA"));
+  ASSERT_TRUE(briefing->EventModel->SelectedOpponent);
+  EXPECT_EQ(Text(o, "Content/Normal/Opponent/Name"), briefing->EventModel->SelectedOpponent->Name);
+  EXPECT_TRUE(briefing->RaceButtonEnabled());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_training.png");
+  // The briefing was recorded as opened.
+  const auto& opened =
+      DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData->OpenedEventBriefings();
+  EXPECT_NE(
+      std::find(opened.begin(), opened.end(), static_cast<int32_t>(wire::EventType::TRAINING)),
+      opened.end());
+
+  // Two presses load the race once: the first disables the button.
+  briefing->buttonRace->Press();
+  EXPECT_FALSE(briefing->RaceButtonEnabled());
+  briefing->buttonRace->Press();
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
+  ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+}
+
+TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  ASSERT_TRUE(briefing->RaceButtonEnabled());
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  // A restriction error and a blown engine: the engine comes first, and no race loads.
+  briefing->EventModel->ErrorMessage = "Your car does not fit";
+  car->Thrift()->SetEngineBlown(true);
+  briefing->buttonRace->Press();
+  Frames(5);
+  EXPECT_TRUE(briefing->RaceButtonEnabled());
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  car->Thrift()->SetEngineBlown(false);
+  briefing->buttonRace->Press();
+  Frames(5);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  // A bet above the player's funds stops the press too.
+  briefing->EventModel->ErrorMessage.clear();
+  briefing->EventModel->Bet = DependencyInjector::Resolve<Settings>()->Profile()->Funds() + 1;
+  briefing->buttonRace->Press();
+  Frames(5);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  // A model that cannot be raced makes the button do nothing.
+  briefing->EventModel->Bet = 0;
+  briefing->EventModel->IsRaceable = false;
+  briefing->buttonRace->Press();
+  Frames(5);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(Ui().GetScreen<EventBriefingTrainingController>(), briefing);
+  // Back closes the briefing.
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingTrainingController>(); }));
+}
+
+}  // namespace
