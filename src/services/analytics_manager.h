@@ -1,13 +1,17 @@
 #pragma once
 // Hands each game event to every analytics logger. A logger that throws is reported and the
-// others still receive the event.
+// others still receive the event. Every event is also counted for the remotely configured
+// event combos ("AnalyticsEventComboRules"); a combo finished by it is logged as an event of
+// its own, once per installation.
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "services/event_combo_tracker.h"
 
 // One destination of game events.
 class IAnalyticsLogger : public Object {
@@ -27,6 +31,22 @@ class AnalyticsManager : public Object {
   void LogEvent(const std::string& name, const nlohmann::json& attributes);
   void SetUserProperty(const std::string& name, const std::string& value);
 
+  static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
+  static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
+  // The count file in the data folder; empty where no data folder was chosen.
+  static std::string DefaultEventComboSaveFilePath();
+  // Made with the first event: the count file loaded, the rules from remote configuration.
+  EventComboTracker& ComboTracker();
+  // Counts `name` and logs every combo that it finishes.
+  void TrackEventCombo(const std::string& name);
+  // Reads the combo rules from remote configuration; absent rules leave the current ones.
+  void ApplyComboRules();
+
+ protected:
+  void Dispose();
+
  private:
+  void OnConfigActivated(const std::map<std::string, std::string>& values);
   std::vector<Ptr<IAnalyticsLogger>> loggers_;
+  Ptr<EventComboTracker> comboTracker_;
 };

@@ -1,0 +1,104 @@
+#include "services/event_combo_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ads/ads_test_support.h"
+#include "engine/runtime/runtime.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EventComboTracker, CombosFinishOnceEveryThresholdIsMet) {
+  EventComboTracker tracker;
+  tracker.KnownCombos = EventComboTracker::Combos{
+      {"racer", {{"race_start", 3}, {"LifetimeRevenue", 0.5}}},
+      {"anyone", {}},
+      {"free", {{"race_start", 0}}},
+      {"race_finish", {{"race_start", 1}}},  // an event of that name was logged already
+  };
+  tracker.IncrementCount("race_finish");
+  tracker.IncrementCount("race_start");
+  tracker.IncrementCount("race_start");
+  tracker.SetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue, 1.0);
+  EXPECT_EQ(tracker.GetFinishedCombos(), (std::vector<std::string>{"anyone", "free"}));
+  tracker.MarkComboAsFinished("anyone");
+  tracker.MarkComboAsFinished("free");
+  tracker.IncrementCount("race_start");
+  EXPECT_EQ(tracker.GetFinishedCombos(), (std::vector<std::string>{"racer"}));
+  tracker.MarkComboAsFinished("racer");
+  // Reported combos stay reported whatever the new rules say.
+  tracker.KnownCombos = EventComboTracker::Combos{{"racer", {{"race_start", 1}}}};
+  EXPECT_TRUE(tracker.GetFinishedCombos().empty());
+
+  // A property is replaced, not added to.
+  tracker.SetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue, 0.7);
+  EXPECT_DOUBLE_EQ(tracker.GetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue),
+                   0.7);
+  EXPECT_EQ(tracker.GetCount("unknown"), 0);
+}
+
+TEST(EventComboTracker, CountFileReadsNumbersAndABadFileStartsEmpty) {
+  testing_support::TempFolder folder;
+  auto path = folder / "counts.data";
+  std::ofstream(path) << R"({"race_start":2.0,"LifetimeRevenue":0.25})";
+  EventComboTracker loaded(path.string(), true);
+  EXPECT_EQ(loaded.GetCount("race_start"), 2);
+  EXPECT_DOUBLE_EQ(loaded.GetCount("LifetimeRevenue"), 0.25);
+
+  std::ofstream(path) << "not json";
+  EventComboTracker broken(path.string(), true);
+  EXPECT_TRUE(broken.EventCount().empty());
+  EXPECT_EQ(EventComboTracker::Serialize({{"a", 3}, {"b", 0.5}}), R"({"a":3.0,"b":0.5})");
+}
+
+TEST(EventComboTracker, ChangesOfOneFrameAreWrittenTogether) {
+  testing_support::TempFolder folder;
+  auto path = folder / "counts.data";
+  Runtime runtime;
+  runtime.NewScene("Counts");
+  auto tracker = New<EventComboTracker>(path.string(), false);
+  for (int i = 0; i < 5; ++i) tracker->IncrementCount("race_start");
+  EXPECT_TRUE(tracker->IsSavingFile());
+  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written before the next frame";
+  runtime.Frame();
+  ASSERT_TRUE(tracker->Drain(std::chrono::seconds(5)));
+  EXPECT_EQ(tracker->WriteCount(), 1);
+  EXPECT_EQ(ReadAll(path), R"({"race_start":5.0})");
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+  // Clearing writes nothing; the next change writes the small table.
+  tracker->Clear();
+  runtime.Frame();
+  ASSERT_TRUE(tracker->Drain(std::chrono::seconds(5)));
+  EXPECT_EQ(ReadAll(path), R"({"race_start":5.0})");
+  tracker->IncrementCount("race_finish");
+  runtime.Frame();
+  ASSERT_TRUE(tracker->Drain(std::chrono::seconds(5)));
+  EXPECT_EQ(tracker->WriteCount(), 2);
+  EXPECT_EQ(ReadAll(path), R"({"race_finish":1.0})");
+}
+
+class AnalyticsCombosTest : public ads_testing::AdsTest {};
+
+TEST_F(AnalyticsCombosTest, TheManagerLogsAFinishedComboOnceAndCountsIt) {
+  SetRemote({{"AnalyticsEventComboRules",
+              {{"three_races", {{"race_start", 3}}}, {"two_combos", {{"three_races", 1}}}}}});
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  analytics->ApplyComboRules();
+  for (int i = 0; i < 4; ++i) analytics->LogEvent("race_start", nlohmann::json::object());
+  EXPECT_EQ(logger_->Names(),
+            (std::vector<std::string>{"race_start", "race_start", "race_start", "three_races",
+                                      "two_combos", "race_start"}));
+  EXPECT_EQ(analytics->ComboTracker().GetCount("three_races"), 1);
+  analytics->ComboTracker().Drain(std::chrono::seconds(5));
+  EXPECT_TRUE(std::filesystem::exists(AnalyticsManager::DefaultEventComboSaveFilePath()));
+}
+
+}  // namespace
