@@ -60,7 +60,15 @@ TestsRunner::~TestsRunner() {
   if (observer_ >= 0) LogSink::RemoveObserver(observer_);
 }
 
+Ref<TestsRunner> TestsRunner::running_;
+
+void TestsRunner::SavePictureOf(const std::string& label) {
+  if (!testRunning_) return;
+  SavePicture(currentFullTestName_ + "-" + std::to_string(++screenshotCount_) + "-" + label);
+}
+
 void TestsRunner::Awake() {
+  running_ = this;
   DependencyInjector::InjectObject(*this);
   DontDestroyOnLoad(GameObject());
   // The runner fails tests by reading the log, so the log stays on whatever the build.

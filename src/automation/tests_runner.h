@@ -79,6 +79,11 @@ class TestsRunner : public Component {
   UITest* CurrentTest() const;
   const std::string& CurrentFullTestName() const { return currentFullTestName_; }
   bool Finished() const { return finished_; }
+  // The runner of this process, null when none runs.
+  static TestsRunner* Running() { return running_.get(); }
+  // A picture of the screen now, named after the running test and `label`, when pictures are
+  // asked for; for moments that no screen's showing marks (an overlay, a stage of a flow).
+  void SavePictureOf(const std::string& label);
 
   void Awake() override;
   void Start() override;
@@ -123,6 +128,7 @@ class TestsRunner : public Component {
   bool watching_ = false;
   int screenshotCount_ = 0;
   Ref<UIManager> watchedUi_;
+  static Ref<TestsRunner> running_;
 };
 
 // Writes test-report/TEST-<test>.out while each test runs, test-report/TEST-<class>.xml after

@@ -15,6 +15,10 @@ UiRect* TutorialElement::Rect() const {
   return GameObject() ? GameObject()->GetComponent<UiRect>() : nullptr;
 }
 
+void TutorialElement::SetRect(UiRect* rect) {
+  rectTransform = rect;
+}
+
 void TutorialElement::Activate() {
   if (!group_ && GameObject()) {
     CanvasGroup* found = GameObject()->GetComponent<CanvasGroup>();

@@ -46,7 +46,7 @@ class TutorialElement : public UiEventHandler, public ITutorialElement {
   void Activate() override;
   void Deactivate() override;
   UiRect* Rect() const override;
-  void SetRect(UiRect* rect) override { rectTransform = rect; }
+  void SetRect(UiRect* rect) override;
   glm::vec2 MaskOffset() const override { return maskOffset; }
   bool IsActive() const { return isActive_; }
 

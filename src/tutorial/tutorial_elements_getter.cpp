@@ -73,6 +73,18 @@ TutorialElement* TutorialElementOn(SceneObject* object) {
   if (auto* element = object->GetComponent<TutorialElement>()) return element;
   if (object->GetComponent<UiButton>()) return object->AddComponent<TutorialButton>().get();
   if (object->GetComponent<UiToggle>()) return object->AddComponent<TutorialToggle>().get();
+  // A tile whose button is one of its parts: the button takes the press, the frame goes round
+  // the whole tile.
+  std::vector<UiButton*> buttons = object->GetComponentsInChildren<UiButton>();
+  if (!buttons.empty()) {
+    SceneObject* part = buttons.front()->GameObject();
+    TutorialElement* element = part->GetComponent<TutorialElement>();
+    if (!element) {
+      element = part->AddComponent<TutorialButton>().get();
+      element->SetRect(object->GetComponent<UiRect>());
+    }
+    return element;
+  }
   return object->AddComponent<TutorialClickableElement>().get();
 }
 

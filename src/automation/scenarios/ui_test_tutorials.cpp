@@ -1,0 +1,125 @@
+#include "automation/scenarios/ui_test_tutorials.h"
+
+#include "automation/test_registry.h"
+#include "automation/tests_runner.h"
+#include "automation/wait_conditions.h"
+#include "career/career_screen.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_selectable.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/modes/race_career.h"
+#include "tutorial/tutorial_element.h"
+#include "tutorial/tutorial_view.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/screen_helpers.h"
+#include "ui/ui_manager.h"
+#include "wire/Profile.h"
+
+REFLECT(UITestTutorials, UITestCareer);
+UI_TEST_FIXTURE(UITestTutorials)
+UI_TEST(UITestTutorials, FirstCareerRace)
+UI_TEST(UITestTutorials, ControlsOutsideTheFrameAreLocked)
+
+namespace {
+
+using TT = wire::TutorialType;
+
+Ptr<TutorialsManager> Tutorials() {
+  return DependencyInjector::Resolve<TutorialsManager>();
+}
+
+// The active tutorial element on the object of that name below the UI root, or on one of its
+// parts; null while none is framed.
+TutorialElement* FramedElement(const std::string& path) {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  std::string name = path.substr(path.rfind('/') + 1);
+  SceneObject* found = ui->Root() ? ui->Root()->FindDeep(name) : nullptr;
+  if (!found || !found->ActiveInHierarchy()) return nullptr;
+  auto elements = found->GetComponentsInChildren<TutorialElement>();
+  if (auto* own = found->GetComponent<TutorialElement>()) elements.insert(elements.begin(), own);
+  for (TutorialElement* e : elements)
+    if (e->IsActive()) return e;
+  return nullptr;
+}
+
+std::string LobbyTilePath(const std::string& path) {
+  auto* lobby = DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+  return lobby ? lobby->GameObject()->Path() + "/" + path : path;
+}
+
+constexpr const char* CareerTile =
+    "Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER";
+
+}  // namespace
+
+void UITestTutorials::RegisterAsNewPlayer() {
+  Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
+  Check(profile != nullptr, "an offline profile");
+  profile->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+}
+
+Routine UITestTutorials::WaitFramed(std::string path) {
+  co_await WaitFor(
+      New<Predicate>("Framed(" + path + ")", [path] { return FramedElement(path) != nullptr; }));
+}
+
+Routine UITestTutorials::PressFramed(std::string path, std::string label) {
+  co_await WaitFramed(path);
+  // The frames settle where the control is; the picture shows what the player sees.
+  co_await Seconds{0.3f};
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(label);
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  Check(!ui->IsInputEnabled(), "the tutorial holds the UI's input while a stage is shown");
+  TutorialElement* element = FramedElement(path);
+  Check(element && element->GetComponent<UiSelectable>(), "a framed control at " + path);
+  Ref<SceneObject> target = element->GameObject();
+  Log::Info("=== Tutorial element " + target->Name());
+  SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), true);
+  co_await EndOfFrame{};
+  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await NextFrame{};
+}
+
+Routine UITestTutorials::FirstCareerRace() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  auto tutorials = Tutorials();
+  Check(!tutorials->IsTutorialCompleted(TT::FIRST_CAREER_RACE), "a new player's career tutorial");
+  // The lobby starts it at stage 0, which shows the career tile first.
+  Check(tutorials->StartTutorial(TT::FIRST_CAREER_RACE, 0), "the career tutorial starts");
+  co_await PressFramed(LobbyTilePath(CareerTile), "career-tile");
+  Check(tutorials->CurrentStage() == 2, "the stage tile comes next");
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await PressFramed(StageTile(0), "stage-tile");
+  co_await PressFramed(RaceTile(0, 0), "race-tile");
+  // After the race tile the tutorial ends by itself: the race reports its completion once the
+  // stage changes.
+  co_await WaitFor(
+      New<Predicate>("TutorialEnded", [] { return !Tutorials()->IsTutorialActive(); }));
+  Check(!tutorials->IsTutorialCompleted(TT::FIRST_CAREER_RACE), "not reported by the tutorial");
+}
+
+Routine UITestTutorials::ControlsOutsideTheFrameAreLocked() {
+  co_await LoadLobbyHome();
+  RegisterAsNewPlayer();
+  auto tutorials = Tutorials();
+  Check(tutorials->StartTutorial(TT::FIRST_CAREER_RACE, 0), "the career tutorial starts");
+  co_await WaitFramed(LobbyTilePath(CareerTile));
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  Check(!ui->IsInputEnabled(), "input is locked but for the framed tile");
+  TutorialView* view = tutorials->View();
+  Check(view && view->HoldsInputLock(), "the overlay holds the lock");
+  // Leaving the scene mid-stage takes the overlay and its lock away.
+  ui->LoadScene(SceneName::Lobby);
+  Ref<TutorialView> held = view;
+  co_await WaitFor(New<Predicate>("OverlayLockReleased", [held] {
+    return held && !held->HoldsInputLock() && !held->blockPanel->ActiveSelf();
+  }));
+  co_await WaitFor(New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
+}

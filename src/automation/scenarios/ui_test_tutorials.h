@@ -1,0 +1,24 @@
+// Scenarios of the tutorials over the real lobby and career screens: the first career race's
+// tutorial from the lobby's career tile to the first race, pressing only what each stage frames,
+// and the car-series one from its lobby tile. The offline player is given the registration
+// version a server would give a new player, so that the version gate lets the tutorials run.
+#pragma once
+
+#include <string>
+
+#include "automation/scenarios/ui_test_career.h"
+
+class UITestTutorials : public UITestCareer {
+  REFLECTED;
+
+ public:
+  Routine FirstCareerRace();
+  Routine ControlsOutsideTheFrameAreLocked();
+
+ private:
+  void RegisterAsNewPlayer();
+  // Waits until the object at `path` is framed by the running tutorial, takes a picture when
+  // pictures are asked for, and presses it.
+  Routine PressFramed(std::string path, std::string label);
+  Routine WaitFramed(std::string path);
+};
