@@ -1,6 +1,7 @@
 #include "app/first_scene_initializer.h"
 
 #include "core/a_initializable.h"
+#include "core/achievements_manager.h"
 #include "core/device_services.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
@@ -143,7 +144,12 @@ void FirstSceneInitializer::StartLogin() {
   // TODO(AppsFlyer): start the install attribution.
   Log::Info("Auto Login");
   loginStarted_ = true;
-  // TODO(AchievementsManager): with Options.IsGooglePlayGameServiceAutoconnect, activate the
-  // platform game service first and log in from its completion.
+  // A player who signed in to the platform's game services before does so again first; the
+  // activation calls back also when the services are missing.
+  if (Options::IsGooglePlayGameServiceAutoconnect() && achievements) {
+    achievements->Activate(
+        Callback<>::Handler{this, [this] { loginManager->LoginActiveProfile(); }});
+    return;
+  }
   loginManager->LoginActiveProfile();
 }

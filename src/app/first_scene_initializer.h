@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
 
+class AchievementsManager;
 class AppTrackingTransparencyManager;
 class DataScienceAnalytics;
 class GPUQualitySettings;
@@ -39,6 +40,7 @@ class FirstSceneInitializer : public SceneInitializer {
   Inject<UIManager> uiManager{this};
   Inject<PlayerManager> playerManager{this};
   Inject<GrooveManager> grooveManager{this};
+  Inject<AchievementsManager> achievements{this};
   Inject<DataScienceAnalytics> dsAnalytics{this};
   Inject<LowMemoryHandler> lowMemoryHandler{this};
   Inject<AppTrackingTransparencyManager> appTrackingTransparencyManager{this};

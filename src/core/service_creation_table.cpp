@@ -2,6 +2,7 @@
 // its phone class, which talks to the platform bridge, and registered under its neutral base
 // type. Asking for the phone class itself makes a second, separate instance.
 
+#include "core/achievements_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/haptics_manager.h"
 #include "core/injector.h"
@@ -31,7 +32,7 @@ void Row() {
   Row<GooglePlusLoginHelper, GooglePlusLoginHelperNative>();
   // TODO(VideoOffersManager): HalcyraAdsManager.
   Row<FacebookClient, FacebookClientNative>();
-  // TODO(AchievementsManager): GoogleAchievements.
+  Row<AchievementsManager, GoogleAchievements>();
   // TODO(NotificationManager): AndroidNotificationManager.
   return true;
 }();
