@@ -41,6 +41,11 @@ class CarAssetManager : public Object {
   // A new paint material; null without a finish.
   Ptr<Material> CreateMaterial(std::optional<wire::PaintFinishType> finish, const glm::vec4& color);
 
+  // Picture names for the toolkit's texture widgets: the brand's logo "Brands/" + the name
+  // without blanks, a rim's thumbnail "RimThumbnails/" + its id; empty when there is none.
+  virtual std::string GetBrandLogo(const std::string& brandName);
+  virtual std::string GetRimThumbnail(const std::string& rimId);
+
   // The model "Rims/" + name, or null.
   virtual Ptr<Template> LoadRimPrefab(const std::string& name);
   virtual void LoadRimPrefabAsync(const std::string& name, Callback<Ptr<Template>> onLoaded);
