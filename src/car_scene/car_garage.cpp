@@ -5,6 +5,7 @@
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_sound.h"
 #include "core/haptics_manager.h"
+#include "customization/car_customization_applier_editable.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/scene_object.h"
 
@@ -123,12 +124,17 @@ void CarGarageCustomization::InitGeometry(const CarPhysicsTemplate& physics, boo
 }
 
 void CarGarageCustomization::InitCustomization(const Ptr<wire::Customization>& customization) {
-  (void)customization;
-  // TODO(CustomizationApplierEditable): a copy of the customization data, its rims without the
-  // low-profile flag, applied by the editable applier kept as CustomizationApplier.
+  // The low profile is fitted once the physics stand (ApplyTyresProfile), not while dressing.
+  Ptr<CarCustomizationData> data = CustomizationDataOf(customization)->Clone();
+  if (data->Rims) data->Rims->SetLowProfile(false);
+  CarCustomizationApplierEditable* applier =
+      CarCustomizationApplierEditableDebug::AttachToCar(GameObject());
+  CustomizationApplierEditable = applier;
+  applier->ApplyAll(*data);
 }
 
 void CarGarageCustomization::ApplyTyresProfile(const Ptr<wire::Customization>& customization) {
-  (void)customization;
-  // TODO(CustomizationApplierEditable): ApplyTyreProfile with the received customization.
+  if (CarCustomizationApplierEditable* applier = CustomizationApplierEditable.get()) {
+    applier->ApplyTyreProfile(*CustomizationDataOf(customization));
+  }
 }

@@ -8,6 +8,7 @@
 #include "car_scene/car_base.h"
 #include "core/injector.h"
 
+class CarCustomizationApplierEditable;
 class HapticsManager;
 
 class CarGarage : public CarBase {
@@ -45,6 +46,10 @@ class CarGarage : public CarBase {
 
 class CarGarageCustomization : public CarGarage {
   REFLECTED;
+
+ public:
+  // The applier that dresses this car; the customization session drives it.
+  Ref<CarCustomizationApplierEditable> CustomizationApplierEditable;
 
  protected:
   void InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) override;

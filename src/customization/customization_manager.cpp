@@ -3,8 +3,14 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "car_scene/car_garage.h"
+#include "core/application_event_dispatcher.h"
+#include "core/system_tools.h"
+#include "customization/car_customization_applier_editable.h"
 #include "engine/runtime/resources.h"
+#include "player/player_cars.h"
 #include "ui/localization.h"
+#include "wire/CarCustomizationDraftData.h"
 #include "wire/CustomizationAsset.h"
 
 REFLECT(CustomizationManager, Object);
@@ -50,6 +56,9 @@ Ptr<Map<int32_t, std::string>> CustomizationManager::ReadCustomizationAssets(std
   }
   return map;
 }
+
+CustomizationManager::CustomizationManager() = default;
+CustomizationManager::~CustomizationManager() = default;
 
 void CustomizationManager::PostConstruct() {
   rimsById_ = ReadCustomizationAssets(kRimsTable, kHeaderLines);

@@ -1,28 +1,58 @@
 #pragma once
 
 // The customization service: the tables that map the catalogue's numeric rim and decal ids
-// to asset names, and the rim names shown to the player.
+// to asset names, the rim names shown to the player, and the customization session.
 //
 //   Inject<CustomizationManager> customization{this};
 //   std::optional<std::string> name = customization->GetRimsAssetName(7);  // "alurad4"
 //
 // A table is a text resource: some header lines, then one "id, asset name[, ...]" line per
 // asset; further fields are ignored. The rim table "Rims" is read once when the service is
-// made. Main thread only.
+// made.
+//
+// A session runs on the current car of the customization scene:
+//
+//   customization->Start(sceneCar);
+//   customization->DoCustomPaint(wire::CarPart::HOOD, red, wire::PaintFinishType::MATTE);
+//   customization->PurchaseAndStop(onBought, onFailed);   // or RestoreTotalAndStop(false)
+//
+// It keeps the data at the start and the current data; every edit is applied to the scene car
+// at once and recorded as a priced action. Unfinished work is kept as a draft file per profile
+// and car (written atomically; a draft that cannot be read is dropped). The purchase and the
+// draft file operations are virtual for offline mode. Main thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "core/injector.h"
+#include "customization/car_customization_data.h"
+#include "customization/session/customization_action.h"
 #include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "net/async_client.h"
 
+class ApplicationEventDispatcher;
+class CarCustomizationApplierEditable;
+class CarGarageCustomization;
+class CarGeometry;
+class EnvironmentManager;
+class PlayerCar;
+class ProjectionPlane;
+class Settings;
+class SystemTools;
+class VipManager;
 namespace wire {
+class CarCustomizationDraftData;
 class CustomizationAsset;
-}
+class Customizations;
+}  // namespace wire
 
 class CustomizationManager : public Object {
   REFLECTED;
@@ -31,6 +61,9 @@ class CustomizationManager : public Object {
   static constexpr const char* kRimsTable = "Rims";
   static constexpr const char* kDecalsTable = "Decals/Decals";
   static constexpr int kHeaderLines = 2;
+
+  CustomizationManager();
+  ~CustomizationManager() override;
 
   // Reads a table resource ("NAME" is the file NAME.txt under the assets); a missing one
   // gives an empty map. Throws std::runtime_error on a line that does not parse or an id
@@ -47,9 +80,168 @@ class CustomizationManager : public Object {
 
   const Map<int32_t, std::string>& RimsById() const { return *rimsById_; }
 
+  // ---- The session
+  Inject<SystemTools> systemTools{this};
+  Inject<EnvironmentManager> environmentManager{this};
+  Inject<ApplicationEventDispatcher> applicationEventDispatcher{this};
+
+  Ptr<CarCustomizationData> DataCurrent;
+  int32_t CouponsUsed = 0;
+  Event<> ActionsUpdated;
+
+  void Start(CarGarageCustomization* car);
+  // Ends the session with the start data on the car; true when a draft was saved.
+  bool RestoreTotalAndStop(bool changesDiscarded);
+  void PurchaseAndStop(Callback<> onSuccess, Callback<> onError);
+  virtual void Customize(const Ptr<PlayerCar>& playerCar,
+                         const Ptr<wire::Customization>& customization,
+                         const Ptr<wire::Price>& price, Callback<> onSuccess,
+                         Callback<Failure> onFailure);
+  void DeletePaintActionsOfUnpaintableParts();
+  void DeleteAction(const Ptr<CustomizationAction>& action);
+  bool IsActive() const { return Active(); }
+  const Ptr<PlayerCar>& SessionCar() const { return playerCar_; }
+  const Ptr<CarCustomizationData>& DataOnStart() const { return dataOnStart_; }
+
+  // Edits.
+  void DoStockPaint(wire::CustomizationVariant variant, bool saveStockPaint);
+  void DoCustomPaint(wire::CarPart detail, const glm::vec4& color,
+                     std::optional<wire::PaintFinishType> material);
+  void ResetColor(wire::CarPart detail);
+  void DoCustomPart(wire::CarPart part, wire::CustomizationVariant variant);
+  void DoResetCustomParts();
+  void DoCustomRims(std::optional<int32_t> id, std::optional<glm::vec4> color, bool lowProfile);
+  void DoTint(const Ptr<wire::CustomizationColor>& tint);
+  void ResetTint();
+  void DoUnderglow(const Ptr<wire::Underglow>& underglow);
+  void DeleteUnderglow();
+  void ResetUnderglow();
+  Ptr<wire::DecalLayer> AddDecal(wire::DecalView side, const wire::CustomizationAsset& decalAsset);
+  bool RemoveDecal(wire::DecalView side, const Ptr<wire::DecalLayer>& layer);
+  void RemoveAllDecals();
+  void RefreshDecalsActions();
+
+  // Through to the scene car's editable applier, with the current data.
+  void ApplyAllDecals();
+  ProjectionPlane GetProjectionPlane(wire::DecalView side) const;
+  void BeginDecalEdit();
+  void EndDecalEdit();
+  void BeginCustomPaint();
+  void EndCustomPaint();
+  void ApplyDecalLayer(wire::DecalView side, const Ptr<wire::DecalLayer>& layer);
+  void CacheDecalLayers(wire::DecalView side, const Ptr<wire::DecalLayer>& layer);
+
+  // Queries.
+  Ptr<CarCustomizationData::CarPartInfo> GetCurrentPaint(wire::CarPart part) const;
+  Ptr<CarCustomizationData::CarPartInfo> CreateStockPaintInfo(
+      const CarCustomizationData& data) const;
+  Ptr<wire::Price> GetCustomPaintPrice(wire::CarPart part,
+                                       std::optional<wire::PaintFinishType> finish) const;
+  Ptr<wire::Price> GetDecalPrice(int32_t decalId, bool colored) const;
+  bool HasCustomParts(CarGeometry& geometry) const;
+  bool HasCustomPart(CarGeometry& geometry, wire::CarPart part) const;
+  std::optional<int32_t> GetRimsId(const CarCustomizationData* data) const;
+  std::optional<int32_t> GetCurrentRimsId() const { return GetRimsId(DataCurrent.get()); }
+  std::optional<int32_t> GetStartRimsId() const { return GetRimsId(dataOnStart_.get()); }
+  std::optional<glm::vec4> GetCurrentRimsColor() const;
+  bool IsCurrentRimProfileLow() const;
+  bool IsNewRim(int32_t rimId) const;
+  void AddRimToSeenNewRims(int32_t rimId);
+  std::optional<glm::vec4> GetCurrentTintColor() const;
+  Ptr<wire::Underglow> GetUnderglowOnStart() const;
+  Ptr<wire::Underglow> GetCurrentUnderglow() const;
+  bool CanDeleteUnderglow() const;
+  Ptr<List<Ptr<wire::DecalLayer>>> GetSideDecals(int side, bool current) const;
+  bool HasDecals() const;
+  Ptr<wire::CustomizationAsset> GetDecalAsset(int32_t id) const;
+  bool IsNewDecal(int32_t decalId) const;
+  bool AddToSeenNewDecals(int32_t decalId);
+  bool HasChangedCustomParts() const { return customPartsAction_ != nullptr; }
+  // Equal to three decimals in every channel.
+  static bool CompareColors(const glm::vec4& a, const glm::vec4& b);
+
+  // ---- Actions and prices
+  void AddAction(const Ptr<CustomizationAction>& action);
+  void RemoveAction(const Ptr<CustomizationAction>& action);
+  template <class T>
+  void RemoveAllAction();
+  void RemoveAllActions();
+  void RemoveAllPaintActions();
+  void RemoveCustomPaintActions(wire::CarPart part);
+  int ActionsCount() const { return static_cast<int>(actions_.size()); }
+  bool HaveActions() const { return Active() && !actions_.empty(); }
+  Ptr<CustomizationAction> GetAction(int index) const;
+  const std::vector<Ptr<CustomizationAction>>& Actions() const { return actions_; }
+  bool HaveCustomPaintAction(wire::CarPart part) const;
+  Ptr<wire::Price> GetTotalActionsPrice(bool applyCoupons) const;
+  int32_t CouponsLeft() const;
+  Ptr<wire::Price> OneCouponDiscount() const;
+  Ptr<wire::Price> UsedCouponsDiscount() const;
+  void UseCoupon();
+  void DiscardUsedCoupons() { CouponsUsed = 0; }
+  std::vector<std::string> GetActionsForAnalytics() const;
+  static std::string GetGameStatsCustomizationType(const CustomizationAction& action);
+  // The analytics types of the actions with their counts, in the order of their first action.
+  std::vector<std::pair<std::string, int>> GameStatsCustomizationGroups() const;
+  void SendCustomizationGameStatsEvents();
+  void AddPriceToCustomizationPrice(int32_t priceId, wire::Price& price) const;
+
+  // ---- Drafts
+  bool SaveDraft();
+  bool LoadDraft();
+  void DeleteDraft();
+  std::string GetDraftDirectoryPath() const;
+  std::string GetDraftFilePath(int64_t playerCarId) const;
+  std::string GetDraftFilePath(int64_t playerCarId, const std::string& directoryPath) const;
+
  protected:
   void PostConstruct();
 
+  virtual void InternalSaveThriftDraft(const std::string& draftPath,
+                                       const wire::CarCustomizationDraftData& draft);
+  virtual Ptr<wire::CarCustomizationDraftData> InternalLoadThriftDraft(
+      const std::string& draftFilePath);
+  virtual void InternalDeleteThriftDraft(const std::string& draftPath);
+
  private:
+  bool Active() const;
+  void Stop();
+  void InternalRestore();
+  bool InternalSaveDraft();
+  bool InternalLoadDraft();
+  // Whether every rim, part variant, stock paint and decal the draft names is offered by the car.
+  bool DraftFitsCar(const wire::CarCustomizationDraftData& draft) const;
+  void OnAppSuspend();
+  void OnAppResumeOrScreenSizeChanged();
+  // The scene car's applier, or null once the car is gone.
+  CarCustomizationApplierEditable* Applier() const;
+  CarGeometry* SceneGeometry() const;
+  const Ptr<wire::Customizations>& Catalogue() const;
+  std::vector<int32_t> CatalogueKeys(bool decals) const;
+  glm::vec4 StockPaintColor(wire::CustomizationVariant variant) const;
+  bool HaveCustomPaintedParts() const;
+  void ClearCustomPaint(wire::CarPart part);
+  void ClearAllCustomPaints();
+  void ResetCustomParts();
+  bool IsUderglowAssetExist() const;
+  void ApplyUnderglow(const Ptr<wire::Underglow>& underglow, UnderglowActionType type);
+  Ptr<wire::Price> RimsPrice(const wire::CustomizationAsset* asset, bool idDiffers,
+                             bool colorDiffers) const;
+
   Ptr<Map<int32_t, std::string>> rimsById_ = New<Map<int32_t, std::string>>();
+  bool active_ = false;
+  Ptr<PlayerCar> playerCar_;
+  Ptr<CarCustomizationData> dataOnStart_;
+  Ptr<CustomPartsAction> customPartsAction_;
+  Ref<CarGarageCustomization> customizationCar_;
+  Ptr<CarCustomizationData> afterStockPaintData_;
+  std::vector<Ptr<CustomizationAction>> actions_;
 };
+
+template <class T>
+void CustomizationManager::RemoveAllAction() {
+  std::erase_if(actions_, [](const Ptr<CustomizationAction>& a) {
+    return dynamic_cast<const T*>(a.get()) != nullptr;
+  });
+  ActionsUpdated.Fire();
+}

@@ -27,6 +27,7 @@
 #include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
 #include "offline/offline_crew_manager.h"
+#include "offline/offline_customization_manager.h"
 #include "offline/offline_drift_manager.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_holiday_and_tickets.h"
@@ -221,7 +222,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
   DependencyInjector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
   DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
-  // TODO(OfflineCustomizationManager): replace CustomizationManager once it exists.
+  DependencyInjector::ReplaceComponent<CustomizationManager>(New<OfflineCustomizationManager>());
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   DependencyInjector::ReplaceComponent<LeaderboardManager>(New<OfflineLeaderboardManager>());
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.

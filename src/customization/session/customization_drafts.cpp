@@ -1,0 +1,288 @@
+// Drafts of CustomizationManager: how the edited customization differs from the car's own, kept
+// in one file per profile and car, and replayed through the edit operations.
+
+#include <exception>
+
+#include "core/base_types_extensions.h"
+#include "core/log.h"
+#include "core/system_tools.h"
+#include "customization/customization_manager.h"
+#include "engine/runtime/format.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/CarCustomizationDraftData.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+
+using wire::CarPart;
+using wire::DecalView;
+using DecalMap = Map<DecalView, Ptr<List<Ptr<wire::DecalLayer>>>>;
+
+namespace {
+template <class T>
+bool SameRecord(const Ptr<T>& a, const Ptr<T>& b) {
+  if (!a || !b) return !a && !b;
+  return a->Equals(*b);
+}
+
+void Append(Ptr<DecalMap>& map, DecalView view, const Ptr<wire::DecalLayer>& layer) {
+  if (!map) map = New<DecalMap>();
+  Ptr<List<Ptr<wire::DecalLayer>>>& list = (*map)[view];
+  if (!list) list = New<List<Ptr<wire::DecalLayer>>>();
+  list->Add(layer);
+}
+}  // namespace
+
+bool CustomizationManager::DraftFitsCar(const wire::CarCustomizationDraftData& draft) const {
+  const auto& catalogue = Catalogue();
+  auto listed = [](const auto& list, auto value) { return list && list->Contains(value); };
+  if (draft.HasStockPaintVariant() &&
+      !listed(catalogue ? catalogue->StockPaintVariants() : nullptr, draft.StockPaintVariant())) {
+    return false;
+  }
+  if (draft.HasRims() && draft.Rims()->HasRimsId()) {
+    std::vector<int32_t> keys = CatalogueKeys(false);
+    if (!DependencyInjector::Resolve<Settings>()->GetCarCustomizationAsset(draft.Rims()->RimsId(),
+                                                                           &keys)) {
+      return false;
+    }
+  }
+  if (const auto& parts = draft.Parts()) {
+    const auto& offered = catalogue ? catalogue->CustomParts() : nullptr;
+    for (const auto& [part, entry] : *parts) {
+      if (!entry || !entry->HasCarPartVariant()) continue;
+      const auto* variants = offered ? offered->Find(part) : nullptr;
+      if (!variants || !listed(*variants, entry->CarPartVariant())) return false;
+    }
+  }
+  for (const auto& map : {draft.AddedDecals(), draft.EditedDecals()}) {
+    if (!map) continue;
+    for (const auto& [view, layers] : *map) {
+      if (!layers) continue;
+      for (const Ptr<wire::DecalLayer>& layer : *layers) {
+        if (!layer || !GetDecalAsset(layer->DecalId())) return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string CustomizationManager::GetDraftDirectoryPath() const {
+  return systemTools->GetCacheDataPath() + "/CarCustomizationDrafts";
+}
+
+std::string CustomizationManager::GetDraftFilePath(int64_t playerCarId) const {
+  return GetDraftFilePath(playerCarId, GetDraftDirectoryPath());
+}
+
+std::string CustomizationManager::GetDraftFilePath(int64_t playerCarId,
+                                                   const std::string& directoryPath) const {
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  int64_t profileId = profile ? profile->Id() : 0;
+  return Format("{0}{1}{2}_{3}{4}", directoryPath, "/draft", profileId, playerCarId, ".thrift");
+}
+
+void CustomizationManager::InternalSaveThriftDraft(const std::string& draftPath,
+                                                   const wire::CarCustomizationDraftData& draft) {
+  systemTools->SaveThriftToFile(draftPath, draft);
+}
+
+Ptr<wire::CarCustomizationDraftData> CustomizationManager::InternalLoadThriftDraft(
+    const std::string& draftFilePath) {
+  if (!systemTools->FileExists(draftFilePath)) return nullptr;
+  return systemTools->LoadThriftFromFile<wire::CarCustomizationDraftData>(draftFilePath);
+}
+
+void CustomizationManager::InternalDeleteThriftDraft(const std::string& draftPath) {
+  if (systemTools->FileExists(draftPath)) systemTools->DeleteFile(draftPath);
+}
+
+bool CustomizationManager::SaveDraft() {
+  try {
+    return InternalSaveDraft();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return false;
+  }
+}
+
+bool CustomizationManager::LoadDraft() {
+  try {
+    return InternalLoadDraft();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return false;
+  }
+}
+
+void CustomizationManager::DeleteDraft() {
+  try {
+    if (playerCar_) InternalDeleteThriftDraft(GetDraftFilePath(playerCar_->Id()));
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
+bool CustomizationManager::InternalSaveDraft() {
+  if (!Active()) return false;
+  auto draft = New<wire::CarCustomizationDraftData>();
+  bool any = false;
+  // A removed underglow or rims is absent, and an absent field is not written.
+  if (!SameRecord(DataCurrent->Underglow, dataOnStart_->Underglow) && DataCurrent->Underglow) {
+    draft->SetUnderglow(DataCurrent->Underglow);
+    any = true;
+  }
+  if (DataCurrent->Tint && !SameRecord(DataCurrent->Tint, dataOnStart_->Tint)) {
+    draft->SetTint(DataCurrent->Tint);
+    any = true;
+  }
+  if (DataCurrent->StockPaintVariant &&
+      DataCurrent->StockPaintVariant != dataOnStart_->StockPaintVariant) {
+    draft->SetStockPaintVariant(*DataCurrent->StockPaintVariant);
+    any = true;
+  }
+  if (DataCurrent->Rims && !SameRecord(DataCurrent->Rims, dataOnStart_->Rims)) {
+    draft->SetRims(DataCurrent->Rims);
+    any = true;
+  }
+  Ptr<Map<CarPart, Ptr<wire::CarPartInfo>>> parts;
+  for (const auto& [part, info] : *DataCurrent->Parts) {
+    if (!info) continue;
+    Ptr<CarCustomizationData::CarPartInfo> start = dataOnStart_->Parts->Get(part);
+    if (start && start->Info()->Equals(*info->Info())) continue;
+    if (!parts) parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+    parts->Set(part, info->Info());
+  }
+  if (parts) {
+    draft->SetParts(parts);
+    any = true;
+  }
+  Ptr<DecalMap> added, edited, removed;
+  int views = std::min<int>(DataCurrent->Decals.size(), dataOnStart_->Decals.size());
+  for (int v = 0; v < views; ++v) {
+    auto view = static_cast<DecalView>(v);
+    const auto& current = DataCurrent->Decals[static_cast<size_t>(v)]->Layers;
+    const auto& start = dataOnStart_->Decals[static_cast<size_t>(v)]->Layers;
+    for (const Ptr<wire::DecalLayer>& layer : *current) {
+      Ptr<wire::DecalLayer> before = layer->TryGetSameInList(start);
+      if (before && before->Equal(*layer)) continue;
+      Append(before ? edited : added, view, layer);
+    }
+    for (const Ptr<wire::DecalLayer>& layer : *start) {
+      if (!layer->TryGetSameInList(current)) Append(removed, view, layer);
+    }
+  }
+  if (added) draft->SetAddedDecals(added);
+  if (edited) draft->SetEditedDecals(edited);
+  if (removed) draft->SetRemovedDecals(removed);
+  any = any || added || edited || removed;
+  if (!any) {
+    DeleteDraft();
+    return false;
+  }
+  systemTools->CreateDirectory(GetDraftDirectoryPath());
+  InternalSaveThriftDraft(GetDraftFilePath(playerCar_->Id()), *draft);
+  return true;
+}
+
+bool CustomizationManager::InternalLoadDraft() {
+  if (!Active()) return false;
+  Ptr<wire::CarCustomizationDraftData> draft;
+  try {
+    draft = InternalLoadThriftDraft(GetDraftFilePath(playerCar_->Id()));
+  } catch (const std::exception& e) {
+    // A draft that cannot be read is dropped, and the car is left as it is.
+    Log::Warning(std::string("CustomizationManager: dropped an unreadable draft: ") + e.what());
+    DeleteDraft();
+    return false;
+  }
+  if (!draft) return false;
+  if (!DraftFitsCar(*draft)) {
+    // Parts of the draft the car no longer offers: it is dropped rather than half replayed.
+    Log::Warning("CustomizationManager: dropped a draft that names assets the car does not offer");
+    DeleteDraft();
+    return false;
+  }
+  InternalRestore();
+  // A draft without underglow leaves the car's underglow in place.
+  if (draft->HasUnderglow() && !SameRecord(draft->Underglow(), DataCurrent->Underglow)) {
+    DoUnderglow(draft->Underglow());
+  }
+  if (draft->HasTint()) {
+    Ptr<wire::CustomizationColor> tint = draft->Tint();
+    if (DataCurrent->Tint) tint->SetPriceId(DataCurrent->Tint->PriceId());
+    if (!SameRecord(tint, DataCurrent->Tint)) DoTint(tint);
+  }
+  if (draft->HasStockPaintVariant() &&
+      DataCurrent->StockPaintVariant != draft->StockPaintVariant()) {
+    DoStockPaint(draft->StockPaintVariant(), false);
+  }
+  if (draft->HasRims() && !SameRecord(draft->Rims(), DataCurrent->Rims)) {
+    const Ptr<wire::Rims>& rims = draft->Rims();
+    std::optional<int32_t> id;
+    if (rims->HasRimsId()) id = rims->RimsId();
+    std::optional<glm::vec4> color;
+    if (rims->HasColor()) color = BaseTypesExtensions::IntToColor(rims->Color());
+    DoCustomRims(id, color, rims->LowProfile());
+  }
+  if (const auto& parts = draft->Parts()) {
+    for (const auto& [part, entry] : *parts) {
+      if (!entry) continue;
+      Ptr<CarCustomizationData::CarPartInfo> current = DataCurrent->Parts->Get(part);
+      if (entry->HasCarPartVariant() && (!current || !current->CarPartVariant() ||
+                                         *current->CarPartVariant() != entry->CarPartVariant())) {
+        DoCustomPart(part, entry->CarPartVariant());
+      }
+      if (entry->HasColor() && entry->HasFinishType()) {
+        current = DataCurrent->Parts->Get(part);
+        bool same = current && current->Color() && current->Info()->Color() == entry->Color() &&
+                    current->FinishType() && *current->FinishType() == entry->FinishType();
+        if (!same) {
+          BeginCustomPaint();
+          DoCustomPaint(part, BaseTypesExtensions::IntToColor(entry->Color()), entry->FinishType());
+          EndCustomPaint();
+        }
+      }
+    }
+  }
+  bool decalsChanged = false;
+  auto each = [](const Ptr<DecalMap>& map, auto&& visit) {
+    if (!map) return;
+    for (const auto& [view, layers] : *map) {
+      if (!layers || layers->Count() == 0) continue;
+      for (const Ptr<wire::DecalLayer>& layer : *layers) visit(view, layer);
+    }
+  };
+  auto currentOf = [this](DecalView view) {
+    return DataCurrent->Decals[static_cast<size_t>(view)]->Layers;
+  };
+  each(draft->RemovedDecals(), [&](DecalView view, const Ptr<wire::DecalLayer>& layer) {
+    if (Ptr<wire::DecalLayer> same = layer->TryGetSameInList(currentOf(view))) {
+      decalsChanged = RemoveDecal(view, same) || decalsChanged;
+    }
+  });
+  each(draft->EditedDecals(), [&](DecalView view, const Ptr<wire::DecalLayer>& layer) {
+    Ptr<wire::DecalLayer> same = layer->TryGetSameInList(currentOf(view));
+    if (same && !same->Equal(*layer)) {
+      same->CopyFrom(*layer);
+      decalsChanged = true;
+    }
+  });
+  each(draft->AddedDecals(), [&](DecalView view, const Ptr<wire::DecalLayer>& layer) {
+    if (layer->TryGetEqualInList(currentOf(view))) return;
+    Ptr<wire::CustomizationAsset> asset = GetDecalAsset(layer->DecalId());
+    if (!asset) return;
+    if (Ptr<wire::DecalLayer> made = AddDecal(view, *asset)) {
+      made->CopyFrom(*layer);
+      decalsChanged = true;
+    }
+  });
+  if (decalsChanged) {
+    BeginDecalEdit();
+    ApplyAllDecals();
+    EndDecalEdit();
+    RefreshDecalsActions();
+  }
+  return HaveActions();
+}

@@ -1,0 +1,360 @@
+// The customization session against a recording client: priced actions of every edit, the
+// purchase request and its failure, drafts written, replayed and dropped, and the offline
+// substitute.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
+#include "car_scene/car_physics_template.h"
+#include "content/cars/car_generator.h"
+#include "core/base_types_extensions.h"
+#include "core/system_tools.h"
+#include "customization/car_customization_applier_editable.h"
+#include "customization/customization_manager.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "offline/offline_customization_manager.h"
+#include "upgrades/garage_fixture.h"
+#include "wire/Car.h"
+#include "wire/CarCustomizationDraftData.h"
+#include "wire/Coupon.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+#include "wire/CustomizeRequest.h"
+#include "wire/CustomizeResponse.h"
+#include "wire/PlayerCars.h"
+#include "wire/ResponseError.h"
+#include "wire/Underglow.h"
+
+using wire::CarPart;
+using wire::CustomizationVariant;
+using wire::DecalView;
+using wire::PaintFinishType;
+
+namespace {
+
+std::string SourceDir() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return env ? env : STREVO_SOURCE_DIR;
+}
+
+Ptr<wire::Price> Premium(int amount) {
+  auto p = New<wire::Price>();
+  p->SetPremiumAmount(amount);
+  return p;
+}
+
+Ptr<wire::Price> Funds(int amount) {
+  auto p = New<wire::Price>();
+  p->SetAmount(amount);
+  return p;
+}
+
+// A car whose catalogue prices hood and whole-car paint, two decals, one rim and the underglow.
+class SessionTest : public testing_garage::GarageTest {
+ protected:
+  static constexpr int kDecal = 1, kOtherDecal = 2, kRim = 5;
+
+  void SetUp() override {
+    GarageTest::SetUp();
+    Resources::SetRoot(SourceDir() + "/assets");
+    Resources::ClearCache();
+    CarContent::Install();
+    auto prices = New<Map<int32_t, Ptr<wire::Price>>>();
+    prices->Set(11, Premium(10));  // whole car, gloss
+    prices->Set(12, Premium(20));  // whole car, matte
+    prices->Set(13, Premium(5));   // hood, matte
+    prices->Set(21, Funds(100));   // decal
+    prices->Set(22, Funds(50));    // its colour
+    prices->Set(31, Premium(7));   // rim
+    prices->Set(32, Premium(3));   // rim colour
+    prices->Set(41, Premium(15));  // underglow
+    settings_->UpdateCarPriceList(prices);
+    auto catalogue = New<wire::Customizations>();
+    catalogue->SetStockPaintVariants(
+        New<List<CustomizationVariant>>(std::initializer_list<CustomizationVariant>{
+            CustomizationVariant::S, CustomizationVariant::A}));
+    auto paint = New<Map<CarPart, Ptr<Map<PaintFinishType, int32_t>>>>();
+    paint->Set(CarPart::ALL, New<Map<PaintFinishType, int32_t>>());
+    paint->Get(CarPart::ALL)->Set(PaintFinishType::GLOSS, 11);
+    paint->Get(CarPart::ALL)->Set(PaintFinishType::MATTE, 12);
+    paint->Set(CarPart::HOOD, New<Map<PaintFinishType, int32_t>>());
+    paint->Get(CarPart::HOOD)->Set(PaintFinishType::MATTE, 13);
+    catalogue->SetCustomPaintPriceMap(paint);
+    auto decals = New<List<int32_t>>();
+    for (int id : {kDecal, kOtherDecal}) decals->Add(AddAsset(id, 21, 22));
+    catalogue->SetDecalIds(decals);
+    catalogue->SetRimIds(
+        New<List<int32_t>>(std::initializer_list<int32_t>{AddAsset(kRim, 31, 32)}));
+    catalogue->SetUnderglowAssetPriceId(41);
+    stock_->Thrift()->SetCustomizations(catalogue);
+    session_ = DependencyInjector::Resolve<CustomizationManager>();
+  }
+
+  int32_t AddAsset(int id, int priceId, int paintPriceId) {
+    auto asset = New<wire::CustomizationAsset>();
+    asset->SetId(id);
+    asset->SetPriceId(priceId);
+    asset->SetPaintPriceId(paintPriceId);
+    return settings_->AddCarCustomizationAsset(asset);
+  }
+
+  // The customization scene's car, and a session on it.
+  void StartSession() {
+    if (!sceneCar_) {
+      auto factory = DependencyInjector::Resolve<CarFactory>();
+      Ptr<CarPhysicsTemplate> physics = factory->LoadPhysics("", "alfa_gt_v6");
+      sceneCar_ =
+          factory->Car()->WithPhysicsDetails(physics->Details())->Create<CarGarageCustomization>();
+    }
+    session_->Start(sceneCar_.get());
+    ASSERT_TRUE(session_->IsActive());
+  }
+
+  Ptr<wire::DecalLayer> AddDecal(DecalView view, int id) {
+    Ptr<wire::DecalLayer> layer = session_->AddDecal(view, *session_->GetDecalAsset(id));
+    session_->RefreshDecalsActions();
+    return layer;
+  }
+
+  std::string DraftPath() const {
+    return DependencyInjector::Resolve<SystemTools>()->GetCacheDataPath() +
+           "/CarCustomizationDrafts/draft3_41.thrift";
+  }
+
+  Ptr<CustomizationManager> session_;
+  Ptr<CarGarageCustomization> sceneCar_;
+};
+
+TEST_F(SessionTest, EditsRecordPricedActionsOnlyWhenTheyChangeSomething) {
+  StartSession();
+  glm::vec4 red{1, 0, 0, 1};
+  session_->DoCustomPaint(CarPart::HOOD, red, PaintFinishType::MATTE);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Price->PremiumAmount(), 5);
+  // The same finish and a colour equal to three decimals: nothing new.
+  session_->DoCustomPaint(CarPart::HOOD, red + glm::vec4(0.0002f, 0, 0, 0), PaintFinishType::MATTE);
+  EXPECT_EQ(session_->ActionsCount(), 1);
+  // The whole car replaces every paint action and every part's paint.
+  session_->DoCustomPaint(CarPart::ALL, {0, 0, 1, 1}, PaintFinishType::GLOSS);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(dynamic_cast<CustomPaintAction&>(*session_->GetAction(0)).CarPart, CarPart::ALL);
+  EXPECT_FALSE(session_->DataCurrent->Parts->Contains(CarPart::HOOD));
+  // A stock paint back to the start's variant, with no start custom paint: free and unrecorded.
+  session_->DoStockPaint(CustomizationVariant::A, false);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Type, ActionType::StockPaint);
+  EXPECT_FALSE(session_->GetAction(0)->Price->HasPremiumAmount());
+  // Low profile alone: a rims action with an empty price; toggled back, none.
+  session_->DoCustomRims(std::nullopt, std::nullopt, true);
+  ASSERT_EQ(session_->ActionsCount(), 2);
+  EXPECT_TRUE(session_->GetAction(1)->Price->Equals(wire::Price()));
+  session_->DoCustomRims(std::nullopt, std::nullopt, false);
+  EXPECT_EQ(session_->ActionsCount(), 1);
+  // A rim with a colour pays for both.
+  session_->DoCustomRims(kRim, glm::vec4(1), false);
+  EXPECT_EQ(session_->GetAction(1)->Price->PremiumAmount(), 10);
+  // Removing an underglow the car never had records nothing; installing one is priced.
+  session_->DeleteUnderglow();
+  EXPECT_EQ(session_->ActionsCount(), 2);
+  auto glow = New<wire::Underglow>();
+  glow->SetColor(255);
+  session_->DoUnderglow(glow);
+  EXPECT_EQ(session_->GetAction(2)->Price->PremiumAmount(), 15);
+  EXPECT_EQ(session_->GetTotalActionsPrice(false)->PremiumAmount(), 25);
+  EXPECT_EQ(session_->GetActionsForAnalytics(),
+            (std::vector<std::string>{"StockPaint", "Rims", "Underglow"}));
+  using Groups = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(session_->GameStatsCustomizationGroups(), (Groups{{"paint", 2}, {"rims", 1}}));
+  // Starting again while a session runs changes nothing.
+  session_->Start(sceneCar_.get());
+  EXPECT_EQ(session_->ActionsCount(), 3);
+}
+
+TEST_F(SessionTest, CouponsTakeFromTheTotalButNeverBelowZero) {
+  profile_->SetCustomizationCouponsCount(1);
+  StartSession();
+  EXPECT_TRUE(session_->GetTotalActionsPrice(true)->Equals(wire::Price()));
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  session_->UseCoupon();
+  session_->UseCoupon();  // only one left
+  EXPECT_EQ(session_->CouponsUsed, 1);
+  Ptr<wire::Price> total = session_->GetTotalActionsPrice(true);
+  Ptr<wire::Price> one = session_->OneCouponDiscount();
+  int expected = std::max(0, 5 - (one ? one->PremiumAmount() : 0));
+  EXPECT_EQ(total->PremiumAmount(), expected);
+  ASSERT_TRUE(total->Coupons());
+  EXPECT_EQ(total->Coupons()->Get(wire::Coupon::CUSTOMIZATION), 1);
+}
+
+TEST_F(SessionTest, DecalActionsFollowTheLayersAgainstTheStart) {
+  auto start = New<wire::Customization>();
+  auto layer = New<wire::DecalLayer>();
+  layer->SetId(9);
+  layer->SetDecalId(kDecal);
+  layer->SetX(100);
+  auto decals = New<Map<DecalView, Ptr<List<Ptr<wire::DecalLayer>>>>>();
+  decals->Set(DecalView::LEFT, New<List<Ptr<wire::DecalLayer>>>(
+                                   std::initializer_list<Ptr<wire::DecalLayer>>{layer}));
+  start->SetDecals(decals);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  Ptr<wire::DecalLayer> added = AddDecal(DecalView::TOP, kOtherDecal);
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  EXPECT_EQ(session_->GetAction(0)->Price->Amount(), 100);
+  // Moved and moved back: not an edit.
+  Ptr<wire::DecalLayer> own = (*session_->GetSideDecals(0, true))[0];
+  own->SetX(300);
+  session_->RefreshDecalsActions();
+  EXPECT_EQ(session_->ActionsCount(), 2);
+  own->SetX(100);
+  session_->RefreshDecalsActions();
+  EXPECT_EQ(session_->ActionsCount(), 1);
+  // Removing the start's layer is a free deletion; deleting that action from the cart puts the
+  // layer back at the end of its view.
+  ASSERT_TRUE(session_->RemoveDecal(DecalView::LEFT, own));
+  session_->RefreshDecalsActions();
+  ASSERT_EQ(session_->ActionsCount(), 2);
+  // The views go LEFT, TOP, RIGHT: the removal on the left comes first.
+  auto removal = session_->GetAction(0);
+  EXPECT_EQ(dynamic_cast<DecalsAction&>(*removal).ActionTypeOfDecal, DecalsActionType::Delete);
+  session_->DeleteAction(removal);
+  EXPECT_EQ(session_->ActionsCount(), 1);
+  ASSERT_EQ(session_->GetSideDecals(0, true)->Count(), 1);
+  EXPECT_EQ((*session_->GetSideDecals(0, true))[0]->Id(), 9);
+}
+
+TEST_F(SessionTest, PurchaseSendsTheCustomizationAndTheCarWearsItAfterTheAnswer) {
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  ASSERT_TRUE(session_->SaveDraft());
+  bool bought = false, failed = false;
+  session_->PurchaseAndStop({{Keep{session_.get()}, [&] { bought = true; }}},
+                            {{Keep{session_.get()}, [&] { failed = true; }}});
+  auto request = client_->Last<wire::CustomizeRequest>(wire::Operation::PLAYER_CAR_CUSTOMIZE);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->CustomizationPrice()->PremiumAmount(), 5);
+  EXPECT_EQ(client_->locksHeld, 1);
+  auto response = New<wire::CustomizeResponse>();
+  auto cars = New<wire::PlayerCars>();
+  cars->SetVersion(2);
+  auto record = wire::Clone(car_->Thrift());
+  record->SetCustomization(request->Customization());
+  record->SetVersion(2);
+  cars->SetItems(
+      New<List<Ptr<wire::PlayerCar>>>(std::initializer_list<Ptr<wire::PlayerCar>>{record}));
+  response->SetPlayerCars(cars);
+  client_->Answer(response);
+  EXPECT_TRUE(bought);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(client_->locksHeld, 0);
+  EXPECT_FALSE(session_->IsActive());
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+  const auto& worn = profile_->PlayerCars->CurrentCar()->Thrift()->Customization();
+  ASSERT_TRUE(worn && worn->Parts() && worn->Parts()->Contains(CarPart::HOOD));
+}
+
+TEST_F(SessionTest, AFailedPurchaseKeepsADraftAndLeavesFundsAndCarAsTheyWere) {
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  bool bought = false, failed = false;
+  session_->PurchaseAndStop({{Keep{session_.get()}, [&] { bought = true; }}},
+                            {{Keep{session_.get()}, [&] { failed = true; }}});
+  client_->AnswerError(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_FALSE(bought);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(client_->locksHeld, 0);
+  EXPECT_EQ(client_->errorHandlerCalls, 1);  // the error is left to the client's handler too
+  EXPECT_FALSE(session_->IsActive());
+  EXPECT_TRUE(std::filesystem::exists(DraftPath()));
+  EXPECT_EQ(profile_->Thrift()->PremiumFunds(), 100);
+  EXPECT_FALSE(car_->Thrift()->Customization() && car_->Thrift()->Customization()->Parts());
+}
+
+TEST_F(SessionTest, ADraftIsReplayedThroughTheEditsAndKeepsTheUnderglow) {
+  auto start = New<wire::Customization>();
+  auto glow = New<wire::Underglow>();
+  glow->SetColor(0xff00);
+  start->SetUnderglow(glow);
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  auto tint = New<wire::CustomizationColor>();
+  tint->SetColor(0x202020);
+  session_->DoTint(tint);
+  AddDecal(DecalView::RIGHT, kDecal);
+  EXPECT_EQ(session_->ActionsCount(), 2);
+  EXPECT_FALSE(session_->RestoreTotalAndStop(true));  // discarded: no draft
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+  StartSession();
+  session_->DoTint(tint);
+  AddDecal(DecalView::RIGHT, kDecal);
+  EXPECT_TRUE(session_->RestoreTotalAndStop(false));
+  ASSERT_TRUE(std::filesystem::exists(DraftPath()));
+  EXPECT_FALSE(car_->Thrift()->Customization()->HasStockTint());
+  StartSession();
+  EXPECT_EQ(session_->ActionsCount(), 0);
+  ASSERT_TRUE(session_->LoadDraft());
+  EXPECT_EQ(session_->ActionsCount(), 2);
+  ASSERT_TRUE(session_->DataCurrent->Tint);
+  EXPECT_EQ(session_->DataCurrent->Tint->Color(), 0x202020);
+  ASSERT_TRUE(session_->GetCurrentUnderglow());  // the draft had none: the car keeps its own
+  EXPECT_EQ(session_->GetSideDecals(2, true)->Count(), 1);
+  // Everything undone: a save finds no difference and removes the file.
+  session_->ResetTint();
+  session_->RemoveDecal(DecalView::RIGHT, (*session_->GetSideDecals(2, true))[0]);
+  EXPECT_FALSE(session_->SaveDraft());
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+}
+
+TEST_F(SessionTest, AnUnreadableDraftOrOneWithAssetsTheCarLacksIsDroppedWithoutTouchingTheCar) {
+  StartSession();
+  session_->DoTint(New<wire::CustomizationColor>());
+  AddDecal(DecalView::LEFT, kDecal);
+  ASSERT_TRUE(session_->SaveDraft());
+  session_->RestoreTotalAndStop(true);
+  // A draft cut short, as a crash while writing would leave it without atomic writes.
+  std::filesystem::create_directories(std::filesystem::path(DraftPath()).parent_path());
+  std::ofstream(DraftPath(), std::ios::binary | std::ios::trunc) << "\x19\x1c\x15";
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  EXPECT_FALSE(session_->LoadDraft());
+  EXPECT_EQ(session_->ActionsCount(), 1);  // the session is untouched
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+  // A draft whose decal the catalogue no longer lists.
+  AddDecal(DecalView::LEFT, kDecal);
+  ASSERT_TRUE(session_->SaveDraft());
+  session_->RestoreTotalAndStop(true);
+  stock_->Thrift()->Customizations()->DecalIds()->RemoveAt(0);
+  StartSession();
+  EXPECT_FALSE(session_->LoadDraft());
+  EXPECT_EQ(session_->ActionsCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+}
+
+TEST_F(SessionTest, OfflineCustomizationChargesTheProfileAndKeepsDraftsInMemory) {
+  auto offline = New<OfflineCustomizationManager>();
+  DependencyInjector::ReplaceComponent<CustomizationManager>(offline);
+  session_ = DependencyInjector::Resolve<CustomizationManager>();
+  auto coupons = New<Map<wire::Coupon, int32_t>>();
+  coupons->Set(wire::Coupon::CUSTOMIZATION, 3);
+  profile_->Thrift()->SetCoupons(coupons);
+  StartSession();
+  session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+  ASSERT_TRUE(session_->SaveDraft());
+  EXPECT_EQ(offline->Drafts().Count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+  bool bought = false;
+  session_->CouponsUsed = 2;
+  session_->PurchaseAndStop({{Keep{session_.get()}, [&] { bought = true; }}}, {});
+  EXPECT_TRUE(bought);
+  EXPECT_TRUE(client_->sent.empty());
+  EXPECT_EQ(offline->Drafts().Count(), 0);
+  EXPECT_EQ(profile_->Thrift()->Coupons()->Get(wire::Coupon::CUSTOMIZATION), 1);
+  const auto& worn = profile_->PlayerCars->CurrentCar()->Thrift()->Customization();
+  ASSERT_TRUE(worn && worn->Parts() && worn->Parts()->Contains(CarPart::HOOD));
+}
+
+}  // namespace
