@@ -4,6 +4,7 @@
 
 #include "core/locks.h"
 #include "core/log.h"
+#include "drift/drift_realtime_managers.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -15,6 +16,7 @@
 #include "events/season_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
+#include "platform/services/activity.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -40,6 +42,7 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
+#include "wire/DriftRealtime.h"
 #include "wire/NotificationConfig.h"
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
@@ -55,7 +58,7 @@
 REFLECT(EventTile, Component, FIELD(EventType), FIELD(CurrentIndex));
 REFLECT(EventModelTile, EventTile);
 REFLECT(EventTileCareer, EventTile, METHOD(PlayNewIfFirstRace));
-REFLECT(EventTileCarSeries, EventTile);
+REFLECT(EventTileCarSeries, EventTile, FIELD(partnerPageUrl));
 REFLECT(EventTileRatingLadder, EventTile);
 REFLECT(EventTileRumble, EventTile);
 REFLECT(EventTileCarIntroduction, EventTile);
@@ -533,12 +536,14 @@ void EventTileCarSeries::OnEnabledTileClick() {
     config.ActionButtonText = "labelOverdriveUnlockButton";
     config.CancelButtonText = "closeBtn";
     config.Background = "EventTiles/CarSeries/Tile_Icon_2_Big";
-    popup->Init(config, {{this, [this] {
-                            if (Ptr<CrossSessionData> c = Cross(Settings.get())) {
-                              c->SetOverdriveUnlocked(true);
-                            }
-                            // TODO(Activity): open the partner's page in the browser.
-                          }}});
+    popup->Init(config,
+                {{this, [this] {
+                    if (Ptr<CrossSessionData> c = Cross(Settings.get())) {
+                      c->SetOverdriveUnlocked(true);
+                    }
+                    if (!partnerPageUrl.empty())
+                      platform::Installed<platform::Activity>::Get().OpenUrl(partnerPageUrl);
+                  }}});
     return;
   }
   // TODO(CarSeriesFunnelAnalytics): send the car-series tile step.
@@ -740,7 +745,9 @@ bool EventTileRealtimeBet::ShouldPrepareEventModel() const {
 void EventTileRealtimeBet::SetInfoLines() {
   auto* model = dynamic_cast<GameRealtimeBetEventModel*>(GameEventModel.get());
   int32_t online = model ? model->RacersOnline : 0;
-  // TODO(DriftRealtimeGameManager): add the drift real-time event's players online.
+  if (Ptr<wire::DriftRealtime> drift =
+          DependencyInjector::Resolve<DriftRealtimeGameManager>()->DriftRealtimeEvent())
+    online += drift->PlayersOnline();
   Tile()->SetInfoLine(0, TileInfoLineDTO()
                              .SetBackground(MainSprite(InfoBackground))
                              .SetIcon(MainSprite("Profile_new"))
@@ -961,9 +968,7 @@ void EventTileLeagueTournament::SetInfoLines() {
 
 void EventTileLeagueTournament::RequestSeasonStatus() {
   InitLoading();
-  // TODO(SeasonManager): send the season status request and update on its answer; until the
-  // service sends it, the tile reloads the events.
-  ReloadEvents();
+  seasonManager->SendSeasonStatus({{this, [this] { UpdateTile(); }}}, {});
 }
 
 void EventTileLeagueTournament::Update() {
@@ -978,8 +983,12 @@ void EventTileLeagueTournament::Update() {
 }
 
 void EventTileLeagueTournament::OnEnabledTileClick() {
-  // TODO(SeasonManager): OpenLeagueTournamentScreen for the drag league.
-  OpenScreen("LeagueTournamentScreen");
+  // The league screen comes later; until then the tile says so and asks nothing of the server.
+  if (!TypeInfo::Find("LeagueTournamentScreen")) {
+    LobbyTile::ShowNotYetOpen();
+    return;
+  }
+  seasonManager->OpenLeagueTournamentScreen(false);
 }
 
 void EventTileDriftSeason::OnEnabledTileClick() {
@@ -989,9 +998,9 @@ void EventTileDriftSeason::OnEnabledTileClick() {
     if (auto* popup = UiManager->Open<GameEventsPopupScreen>()) {
       EventsPopupConfig config;
       config.Title = Localize("DRIFT_SEASON");
-      popup->Init(config, {{this, [] { LobbyTile::OpenScreenByName("LeagueTournamentScreen"); }}});
+      popup->Init(config, {{this, [this] { EventTileLeagueTournament::OnEnabledTileClick(); }}});
     }
     return;
   }
-  OpenScreen("LeagueTournamentScreen");
+  EventTileLeagueTournament::OnEnabledTileClick();
 }

@@ -133,6 +133,8 @@ class EventTileCarSeries : public EventTile {
   REFLECTED;
 
  public:
+  // The partner's page the Overdrive series asks the player to follow; empty opens nothing.
+  std::string partnerPageUrl;
   void UpdateTile() override;
 
  protected:

@@ -7,16 +7,21 @@
 #include <vector>
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/vip/vip_manager.h"
+#include "teams/teams_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -25,6 +30,7 @@
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
+#include "wire/EventType.h"
 #include "wire/EventsAwards.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
@@ -313,13 +319,40 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   // TODO(JoinTeamPopupController): the join-team offer every JoinTeamPopupPerRaceCount races.
   // TODO(RateUsManager): the rate-us prompt.
   // TODO(UndergroundRewardScreen): the underground challenge's prize cards.
-  // TODO(TeamsManager): the team tournament's results (CheckTeamTournamentLeaderboard).
+  if (ShowTeamTournamentResults()) {
+    ++chainsEnded_;
+    return;
+  }
   // TODO(EventClubInfoPopupScreen): the clan race's final results.
   // TODO(CarIntroResultScreen): the car introduction's result and its top prize.
   // TODO(PopupsManager): the short-term and league leaderboards' final standings.
   if (ShowServerInfoPopup(next)) return;
   // TODO(EndingRacePassScreen): the race pass season's end and its announcement.
   next.Fire();
+}
+
+bool LobbyManager::ShowTeamTournamentResults() {
+  if (!settings || !settings->Profile() || !settings->Profile()->Session) return false;
+  Ptr<::Profile> profile = settings->Profile();
+  Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (car && car->FindEventByType(wire::EventType::TEAM_TOURNAMENT)) {
+    auto model = DependencyInjector::Resolve<GameEventManager>()->EventsList()->GetGameEventData(
+        wire::EventType::TEAM_TOURNAMENT, true);
+    auto* team = dynamic_cast<GameTeamEventModel*>(model.get());
+    if (team && team->TeamEvent && team->TeamEvent->IsServerInProgress) return false;
+  }
+  if (!profile->Session->TeamEventStateChangedOnLastSync) return false;
+  profile->Session->TeamEventStateChangedOnLastSync = false;
+  // Failures are ignored; an empty answer shows nothing.
+  DependencyInjector::Resolve<TeamsManager>()->CheckTeamTournamentLeaderboard(
+      {{this,
+        [](TeamsManager::EventLeaderboards boards) {
+          if (!boards || boards->Count() == 0) return;
+          // TODO(TeamEventStatsController): the team event statistics with the leaderboards.
+          Log::Info(Format("team tournament results: {0} leaderboards", boards->Count()));
+        }}},
+      {});
+  return true;
 }
 
 std::string LobbyManager::NotificationKey(const wire::Bytes& id) {

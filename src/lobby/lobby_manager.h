@@ -48,6 +48,8 @@ class LobbyManager : public Object {
   // The pending candidates in order; at most one takes charge.
   void ShowSingleFromPendingsPopups(Callback<> next);
   bool ShowServerInfoPopup(Callback<> next);
+  // Takes charge once the team tournament changed state at the last sync.
+  bool ShowTeamTournamentResults();
 
   // The decimal numbers of a notification id's bytes, one after another.
   static std::string NotificationKey(const wire::Bytes& id);

@@ -1,8 +1,10 @@
 #include "lobby/lobby_pages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "core/in_app_notification_counter.h"
 #include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -25,6 +27,11 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
+#include "rewards/gifts/gifts_manager.h"
+#include "services/video_offers_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -36,8 +43,13 @@
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/Distance.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
 #include "wire/PlayerCar.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 
 REFLECT_ENUM(LobbyPage::TileType, Market, Storage, Upgrades, CarDealer, Team, MyCars,
              Customization);
@@ -102,8 +114,30 @@ glm::vec4 LobbyPageHelper::GetDistanceBackgroundPadding(float left) {
   return {left, 10, 10, 10};
 }
 
+int LobbyPageHelper::CountToWatchOffers(Settings* settings) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  if (!shop || !shop->PurchaseGoods || !shop->PurchaseGoods->Shop() ||
+      !shop->PurchaseGoods->Shop()->Tabs())
+    return 0;
+  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  for (const Ptr<wire::GoodShopTabConfig>& tab : *shop->PurchaseGoods->Shop()->Tabs()) {
+    if (!tab) continue;
+    std::string name = tab->Name();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name != "free" || !tab->Tiles()) continue;
+    int count = 0;
+    for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
+      Ptr<wire::PurchaseGood> good = tile ? shop->TryFindGood(tile->GoodId()) : nullptr;
+      if (good && good->NextAvailableTime() <= now) ++count;
+    }
+    return count;
+  }
+  return 0;
+}
+
 Ptr<UiSprite> LobbyPageHelper::LoadGarageSprite() {
-  // TODO(CarAssetManager): clear the garage background cache first.
+  // The garage emblem is a picture of our own; no cached scene background to drop.
   return DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(GarageSpritePath);
 }
 
@@ -246,7 +280,10 @@ void LobbyPage::ArrangeSublayouts() {
 
 LobbyTile* LobbyPage::InstantiateTile(LobbyTileType type, glm::vec2 size, SceneObject* parent,
                                       const std::string& name) {
-  Ptr<SceneObject> o = Resources::LoadTemplate(tileTemplate)->Instantiate(parent);
+  // Right-to-left languages get their texts fixed as the copy is made.
+  Ptr<SceneObject> o =
+      DependencyInjector::Resolve<UIAssetManager>()->InstantiatePrefab(tileTemplate, parent);
+  if (!o) return nullptr;
   o->SetName(name);
   auto* tile = o->GetComponent<LobbyTile>();
   if (!tile) {
@@ -254,7 +291,6 @@ LobbyTile* LobbyPage::InstantiateTile(LobbyTileType type, glm::vec2 size, SceneO
     return nullptr;
   }
   InitLobbyTile(tile, size, &type);
-  // TODO(UIManager): right-to-left languages fix the tile's texts here (FixPersianTexts).
   return tile;
 }
 
@@ -389,16 +425,19 @@ void LobbyPageHome::UpdatePageInternal() {
   UpdateEventTiles();
   // TODO(AdQuestManager): refresh the ad-quest button.
   if (LobbyFreeRewardTile* free = freeRewardTile.get()) free->Init();
-  // TODO(InAppNotificationCounter): "lobby/store" takes the shop's badge total and
-  // "lobby/online" CountUnlockedEvents.
+  InAppNotificationCounter::Reset("lobby/store",
+                                  ShopScrollNotifyUtility::GetTotalCount(
+                                      *settings, *DependencyInjector::Resolve<ShopScrollManager>(),
+                                      *DependencyInjector::Resolve<VideoOffersManager>(),
+                                      *DependencyInjector::Resolve<GiftsManager>()));
+  InAppNotificationCounter::Reset("lobby/online", CountUnlockedEvents());
   UpdatePageNotificationCount();
   RefreshCarSeriesRecommendation();
   UpdateFeatureTiles();
 }
 
 int LobbyPageHome::CountNotification() {
-  // TODO(ShopScrollManager): add the free goods that can be watched now.
-  return LobbyPage::CountNotification();
+  return LobbyPage::CountNotification() + LobbyPageHelper::CountToWatchOffers(settings.get());
 }
 
 int LobbyPageHome::CountUnlockedEvents() {
@@ -662,8 +701,10 @@ void LobbyPageStore::InitPageInternal() {
 }
 
 void LobbyPageStore::UpdatePageInternal() {
-  // TODO(InAppPurchaseManager): the page mark and the store tile's new flag follow the
-  // special featured products.
+  bool featured =
+      DependencyInjector::Resolve<InAppPurchaseManager>()->ContainsSpecialFeaturedProducts();
+  SetPageMark(featured);
+  if (LobbyTile* t = storeTile.get()) t->SetIsNew(featured);
   if (LobbyTile* t = carDealerTile.get()) {
     const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
     bool fresh =

@@ -50,6 +50,8 @@ std::string GetDistance(wire::Distance distance);
 // Left, right, top, bottom.
 glm::vec4 GetDistanceBackgroundPadding(float left);
 Ptr<UiSprite> LoadGarageSprite();
+// The goods of the shop's "free" tab that can be taken now; 0 without such a tab.
+int CountToWatchOffers(Settings* settings);
 }  // namespace LobbyPageHelper
 
 // One page; its place among the lobby's pages is its position.

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "net/lobby_requests_manager.h"
@@ -19,6 +20,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/timer.h"
 #include "ui/ui_manager.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/Career.h"
@@ -251,35 +253,36 @@ void LobbyFreeRewardTile::Init() {
   Show(timerRoot, false);
   Show(offersAvailableBannerRoot, false);
   Show(offersNotAvailableBannerRoot, true);
-  available_ = 0;
-  if (!shopScrollManager || !shopScrollManager->PurchaseGoods ||
-      !shopScrollManager->PurchaseGoods->Shop() ||
-      !shopScrollManager->PurchaseGoods->Shop()->Tabs())
-    return;
-  Ptr<wire::GoodShopTabConfig> freeTab;
-  for (const Ptr<wire::GoodShopTabConfig>& tab :
-       *shopScrollManager->PurchaseGoods->Shop()->Tabs()) {
-    if (!tab) continue;
-    std::string name = tab->Name();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name == "free") {
-      freeTab = tab;
-      break;
-    }
-  }
-  if (!freeTab || !freeTab->Tiles()) return;
-  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
-  for (const Ptr<wire::GoodShopTile>& tile : *freeTab->Tiles()) {
-    if (!tile) continue;
-    Ptr<wire::PurchaseGood> good = shopScrollManager->TryFindGood(tile->GoodId());
-    if (good && good->NextAvailableTime() <= now) ++available_;
-  }
+  available_ = LobbyPageHelper::CountToWatchOffers(settings.get());
   Show(offersAvailableRoot, available_ > 0);
   Show(offersAvailableBannerRoot, available_ > 0);
   Show(offersNotAvailableBannerRoot, available_ == 0);
   if (UiText* text = offersAvailableText.get()) text->SetText(Format("{0}", available_));
-  // TODO(Timer): the countdown to the earliest good still cooling down.
+  if (available_ > 0 || !shopScrollManager || !shopScrollManager->PurchaseGoods) return;
+  // Nothing to take now: the countdown to the earliest good that comes back.
+  int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+  int64_t next = 0;
+  const Ptr<wire::PurchaseGoods>& goods = shopScrollManager->PurchaseGoods;
+  if (goods->Shop() && goods->Shop()->Tabs()) {
+    for (const Ptr<wire::GoodShopTabConfig>& tab : *goods->Shop()->Tabs()) {
+      std::string name = tab ? tab->Name() : std::string();
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (name != "free" || !tab->Tiles()) continue;
+      for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
+        Ptr<wire::PurchaseGood> good =
+            tile ? shopScrollManager->TryFindGood(tile->GoodId()) : nullptr;
+        if (good && good->NextAvailableTime() > now &&
+            (next == 0 || good->NextAvailableTime() < next))
+          next = good->NextAvailableTime();
+      }
+      break;
+    }
+  }
+  Timer* timer = timerRoot ? timerRoot->GetComponentInChildren<Timer>() : nullptr;
+  if (next < 1 || !timer) return;
+  Show(timerRoot, true);
+  timer->Init(static_cast<int32_t>(next), {{this, &LobbyFreeRewardTile::Init}}, "", "");
 }
 
 void LobbyFreeRewardTile::OpenShop() {

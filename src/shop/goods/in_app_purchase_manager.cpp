@@ -3,6 +3,7 @@
 #include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "lobby/lobby_manager.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -189,13 +190,14 @@ void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& pro
   Log::InfoFormat("Product purchase succeed {0}", product ? product->Sku : std::string());
   // TODO(PurchaseCelebrationScreen): open it (reusing an open one) with the pre-purchase
   // state and go on when it closes.
-  CheckForCarPurchasedFromGood({{Keep{this},
-                                 [onClosed] {
-                                   // TODO(LobbyManager): ShowPopupsOnlyRewards (season rewards
-                                   // first), then onClosed.
-                                   onClosed.Fire();
-                                 }}},
-                               hasGood, car);
+  CheckForCarPurchasedFromGood(
+      {{Keep{this},
+        [onClosed] {
+          // The rewards the purchase may have settled: season results
+          // first, then the car series and a real prize.
+          DependencyInjector::Resolve<LobbyManager>()->ShowPopupsOnlyRewards(onClosed);
+        }}},
+      hasGood, car);
 }
 
 bool InAppPurchaseManager::TryFindCar(const wire::PurchaseGood& good, int32_t& carId) {
