@@ -1,5 +1,7 @@
 #include "upgrades/tuning/tuning_manager.h"
 
+#include "race/race_tuning.h"
+
 #include <algorithm>
 
 #include "cars/car_details_extension.h"
@@ -163,9 +165,11 @@ void TuningManager::OpenTuning() {
 
 void TuningManager::LoadTuningRace() {
   auto best = GetBestRace(SelectedDistance(), SelectedSurface);
-  // TODO(RaceTuning): load "AmsterdamNight" through UIManager::LoadRace with RaceTuning against
-  // the best run's opponent, or RaceTuningAlone without one.
-  (void)best;
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui) return;
+  // Against the best earlier run when there is one, else alone; both on the night street.
+  ui->LoadRace("RaceAmsterdamNight",
+               best ? RaceTuning::StaticType() : RaceTuningAlone::StaticType(), {});
 }
 
 namespace {

@@ -1,0 +1,135 @@
+// The tuning runs of the current car: the first run of a distance and surface goes alone and
+// waits for the accelerator, the next races the best run kept, and a run that stops short is
+// neither kept nor left as the last run.
+#include "race/race_tuning.h"
+
+#include "app/scene_initializer.h"
+#include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/race_result_screen.h"
+#include "race/race_statistics.h"
+#include "race_scene_fixture.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestRacesData.h"
+#include "wire/TuningTestdriveKey.h"
+
+namespace {
+
+class TuningRaceTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().Init();
+    // The runs kept on this device, not offline mode's made-up ones.
+    tuning_ = New<TuningManager>();
+    DependencyInjector::ReplaceComponent<TuningManager>(tuning_);
+    tuning_->SetSelectedDistance(wire::Distance::DISTANCE_1_8);
+    tuning_->SelectedSurface = wire::Surface::ASPHALT;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+
+  template <class T>
+  T* LoadTuningRace() {
+    T* race = nullptr;
+    tuning_->LoadTuningRace();
+    EXPECT_TRUE(Until([&] {
+      SceneObject* root =
+          runtime_.ActiveScene()
+              ? runtime_.ActiveScene()->Find(std::string(T::StaticType().FullName()))
+              : nullptr;
+      race = root ? root->GetComponent<T>() : nullptr;
+      return race != nullptr;
+    }));
+    return race;
+  }
+  Ptr<wire::TuningTestRacesData> Runs() {
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    return profile->GetTuningTestRaces(profile->PlayerCars->CurrentCar()->Id());
+  }
+  bool UntilResult() {
+    return Until([&] {
+      auto* screen = Ui().GetScreen<RaceResultScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+  }
+
+  // Out of the race once a run is left.
+  bool UntilLobby() {
+    return Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    });
+  }
+
+  Ptr<TuningManager> tuning_;
+};
+
+TEST_F(TuningRaceTest, TheFirstRunGoesAloneAndTheNextRacesTheRunKept) {
+  auto* alone = LoadTuningRace<RaceTuningAlone>();
+  ASSERT_NE(alone, nullptr);
+  ASSERT_TRUE(UntilInControl(alone));
+  // Until the accelerator, the car idles and the race has not begun.
+  Frames(120);
+  EXPECT_FALSE(alone->PhysicsEnabled);
+  EXPECT_EQ(alone->Tick(), 0);
+  DriveByKeys(alone, [&] { return alone->ResultShown(); });
+  ASSERT_TRUE(UntilResult());
+  ASSERT_NE(tuning_->LastRace, nullptr);
+  ASSERT_NE(Runs(), nullptr);
+  Ptr<wire::TuningTestRaceData> first =
+      Runs()->GetBest(wire::Distance::DISTANCE_1_8, wire::Surface::ASPHALT);
+  ASSERT_EQ(first, tuning_->LastRace);
+  ASSERT_NE(first->OpponentGame(), nullptr);
+  ASSERT_NE(first->OpponentGame()->RaceDetails(), nullptr);
+  EXPECT_GT(first->OpponentGame()->RaceDetails()->RaceTime(), 3000);
+  EXPECT_GT(first->Time60(), 0);
+  Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+
+  auto* against = LoadTuningRace<RaceTuning>();
+  ASSERT_NE(against, nullptr);
+  ASSERT_TRUE(UntilInControl(against));
+  EXPECT_EQ(against->bestTestRaceData, first);
+  EXPECT_EQ(against->OpponentGame, first->OpponentGame());
+  EXPECT_NEAR(against->OpponentStatistics->Time,
+              first->OpponentGame()->RaceDetails()->RaceTime() / 1000.0f, 1e-3);
+  DriveByKeys(against, [&] { return against->ResultShown(); });
+  ASSERT_TRUE(UntilResult());
+  EXPECT_NE(tuning_->LastRace, first);
+  auto key = New<wire::TuningTestdriveKey>();
+  key->SetDistance(wire::Distance::DISTANCE_1_8);
+  key->SetSurface(wire::Surface::ASPHALT);
+  ASSERT_NE(Runs()->GetRacesList(key), nullptr);
+  EXPECT_EQ(Runs()->GetRacesList(key)->Count(), 2);
+}
+
+TEST_F(TuningRaceTest, AStalledRunIsNotKeptAndShowsTheNotFinishedResultLater) {
+  auto* alone = LoadTuningRace<RaceTuningAlone>();
+  ASSERT_NE(alone, nullptr);
+  ASSERT_TRUE(UntilInControl(alone));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  ASSERT_TRUE(Until([&] { return alone->PhysicsEnabled && alone->Tick() > 300; }));
+  alone->PlayerRaceCar()->StopEngine();
+  ASSERT_TRUE(Until([&] { return alone->PlayerController->IsEnded(); }));
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(UntilResult());
+  EXPECT_TRUE(alone->PlayerStatistics->DNF);
+  EXPECT_EQ(tuning_->LastRace, nullptr);
+  EXPECT_TRUE(!Runs() || !Runs()->GetBest(wire::Distance::DISTANCE_1_8, wire::Surface::ASPHALT));
+  // The next run goes alone again: nothing was kept to race against.
+  Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_NE(LoadTuningRace<RaceTuningAlone>(), nullptr);
+}
+
+}  // namespace
