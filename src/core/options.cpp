@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 
+#include "car_scene/audio/audio_tools.h"
 #include "core/log.h"
 #include "core/player_pref_variables.h"
 #include "core/player_prefs.h"
@@ -49,9 +50,7 @@ std::unique_ptr<Values>& Slot() {
 }
 
 void UpdateToolkitSoundVolume(bool soundEnabled) {
-  // TODO(AudioTools): set the audio layer's sound volume to UISoundVolume when sound is on,
-  // else to 0.
-  (void)soundEnabled;
+  AudioTools::SetSoundVolume(soundEnabled ? UISoundVolume : 0.0f);
 }
 
 void Init() {

@@ -1,5 +1,6 @@
 #include "tutorial/race_tutorial.h"
 
+#include "car_scene/audio/music_controller.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "core/log.h"
@@ -40,8 +41,13 @@ void RaceTutorial::Awake() {
   SingleCarRace::Awake();
   isFirstTutorialRace = true;
   RaceEventType = wire::EventType::TRAINING;
-  // TODO(MusicController): the music carried over from before stops here and the tutorial's
-  // own music starts.
+  // The tutorial's own music: whatever played before fades out.
+  Ptr<SceneObject> music = SceneObject::Create("TutorialMusic");
+  auto controller = music->AddComponent<MusicController>();
+  controller->musicClipName = "Tutorial";
+  controller->volume = 0.4f;
+  controller->Init();
+  music_ = controller.get();
 }
 
 void RaceTutorial::OnDestroy() {
@@ -146,7 +152,7 @@ void RaceTutorial::ShowTutorialMessage(const std::string& id) {
 }
 
 void RaceTutorial::Countdown() {
-  // TODO(MusicController): fade the tutorial music out and destroy it.
+  if (MusicController* music = music_.get()) music->FadeInAndDestroy();
   if (DragPlayerController* c = PlayerController.get()) c->PrepareCountdown();
   PhysicsEnabled = true;
   // TODO(FpsSampler): sample the frame times from here to the finish.

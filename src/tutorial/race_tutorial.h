@@ -14,6 +14,7 @@
 #include "race/single_car_race.h"
 
 class LoginManager;
+class MusicController;
 class RaceTutorialHelper;
 
 class RaceTutorial : public SingleCarRace {
@@ -49,6 +50,7 @@ class RaceTutorial : public SingleCarRace {
   void OnDestroy() override;
 
  private:
+  Ref<MusicController> music_;
   [[nodiscard]] Routine WaitTutorialMessage();
   void StartUserInteraction();
   void ShowTutorialMessage(const std::string& id);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "car_scene/audio/audio_tools.h"
 #include "core/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -14,8 +15,8 @@ void Play(const std::vector<AnimSound>* sounds, std::vector<const AnimSound*>* e
   for (const AnimSound& sound : *sounds) {
     if (sound.Time > time || !sound.Audio) continue;
     if (std::find(expired->begin(), expired->end(), &sound) != expired->end()) continue;
-    // TODO(AudioTools): scale by the global effects volume as well.
-    if (AudioSource* source = sound.Source.get()) source->PlayOneShot(sound.Audio, sound.Volume);
+    if (AudioSource* source = sound.Source.get())
+      source->PlayOneShot(sound.Audio, sound.Volume * AudioTools::SoundVolume());
     expired->push_back(&sound);
   }
 }

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "car_scene/audio/audio_tools.h"
 #include "core/injector.h"
 #include "core/input_wrapper.h"
 #include "core/log.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
@@ -172,7 +175,8 @@ void TypewriterEffect::Update() {
   for (const auto& p : placers_) {
     if (LabelSpritePlacer* placer = p.get()) placer->OnChange();
   }
-  // TODO(AudioTools): play typeSound at half volume.
+  if (!typeSound.empty())
+    AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + typeSound), 0.5f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "car_scene/audio/audio_tools.h"
 #include "core/injector.h"
 #include "core/locks.h"
 #include "core/log.h"
 #include "core/object_extensions.h"
 #include "core/system_tools.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -88,7 +91,7 @@ int64_t& LastPress() {
 
 void PlayButtonSound(const std::string& sound, float volume, float pitch) {
   if (sound.empty()) return;
-  // TODO(AudioTools): play the button's sound at its volume and pitch.
+  AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + sound), volume, pitch);
 }
 
 }  // namespace

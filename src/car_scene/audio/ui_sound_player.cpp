@@ -1,0 +1,64 @@
+#include "car_scene/audio/ui_sound_player.h"
+
+#include "car_scene/audio/audio_tools.h"
+#include "core/options.h"
+#include "engine/audio/audio_source.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+
+REFLECT(UISoundPlayer, Component, FIELD(sound), FIELD(Volume), FIELD(Pitch));
+REFLECT(AnimationSound, Component, FIELD(volume), FIELD(audioSource));
+
+void UISoundPlayer::Awake() {
+  button_ = GetComponent<UiButton>();
+  toggle_ = GetComponent<UiToggle>();
+  slider_ = GetComponent<UiSlider>();
+}
+
+void UISoundPlayer::OnEnable() {
+  // The engine has no drop-down control: a button, a toggle or a slider, in that order.
+  if (UiButton* button = button_.get()) {
+    button->clicked += {this, &UISoundPlayer::Play};
+  } else if (UiToggle* toggle = toggle_.get()) {
+    toggle->changed += {this, &UISoundPlayer::PlayToggle};
+  } else if (UiSlider* slider = slider_.get()) {
+    slider->changed += {this, &UISoundPlayer::PlaySlider};
+  } else {
+    Play();
+  }
+}
+
+void UISoundPlayer::OnDisable() {
+  if (UiButton* button = button_.get()) button->clicked.RemoveOwner(this);
+  if (UiToggle* toggle = toggle_.get()) toggle->changed.RemoveOwner(this);
+  if (UiSlider* slider = slider_.get()) slider->changed.RemoveOwner(this);
+}
+
+void UISoundPlayer::Play() {
+  if (!clip && !sound.empty()) clip = Resources::Load<AudioClip>("Sounds/" + sound);
+  AudioTools::PlaySound(clip, Volume, Pitch);
+}
+
+void UISoundPlayer::PlayToggle(bool on) {
+  if (on) Play();
+}
+
+void UISoundPlayer::PlaySlider(float) {
+  Play();
+}
+
+void UISoundPlayer::PlayDropDown(int) {
+  Play();
+}
+
+void AnimationSound::OnEnable() {
+  if (!Options::IsSoundEnabled() || !clip) return;
+  if (AudioSource* source = audioSource.get()) source->PlayOneShot(clip, volume);
+  StartRoutine(HideAfter(clip->Length()));
+}
+
+Routine AnimationSound::HideAfter(float seconds) {
+  co_await Seconds{seconds};
+  if (GameObject()) GameObject()->SetActive(false);
+}

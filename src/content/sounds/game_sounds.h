@@ -1,0 +1,25 @@
+#pragma once
+
+// Synthesized music and interface sounds, served to the resources as "Music/NAME" and
+// "Sounds/NAME" audio clips. Each music track is a whole number of bars in stereo that loops
+// without a seam: a pad over a four-chord progression, a bass line, an arpeggio and drums.
+// Clips are made on first request and kept.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/object.h"
+
+namespace GameSounds {
+
+inline constexpr int kRate = 44100;
+
+// "Lobby", "Garage", "Race" or "Tutorial"; null for another name.
+Ptr<AudioClip> Music(std::string_view name);
+const std::vector<std::string>& MusicNames();
+// "click", "toggle", "slide", "reward", "error" or "whoosh"; null for another name.
+Ptr<AudioClip> Interface(std::string_view name);
+
+}  // namespace GameSounds
