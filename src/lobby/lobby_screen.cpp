@@ -12,17 +12,29 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "firstrun/informing_screen.h"
 #include "lobby/lobby_manager.h"
 #include "net/lobby_requests_manager.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "rewards/race_pass/race_pass_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
 #include "ui/canvas_input_module.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/ticker.h"
 #include "ui/top_panel.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "upgrades/tuning/suspension_manager.h"
+#include "wire/Career.h"
 #include "wire/LobbySyncResponse.h"
+#include "wire/RacePassConfig.h"
+#include "wire/TutorialType.h"
+#include "wire/UpgradeCategory.h"
 
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
         FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar),
@@ -108,7 +120,8 @@ void LobbyScreen::Snap(int position) {
     SelectOnPage(page);
   }
   RefreshLobbyChrome(position, true);
-  // TODO(TutorialsManager): try the first due tutorial here.
+  if (initCompleted_) TryStartTutorial();
+  RefreshRaceNotification();
   OnPageChanged.Fire();
 }
 
@@ -203,7 +216,6 @@ void LobbyScreen::UpdateLobby() {
   if (DependencyInjector::Has<TickersManager>())
     DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
   RefreshRaceNotification();
-  // TODO(TutorialsManager): try the lobby's tutorials first; the popups wait while one runs.
   // The popups wait until the loading overlay is gone.
   if (uiManager->IsLoadingShown()) {
     if (Loading* loading = uiManager->GetLoading(); loading && !waitingForLoading_) {
@@ -211,12 +223,86 @@ void LobbyScreen::UpdateLobby() {
       loading->OnEachHide += {this, [this] {
                                 if (!waitingForLoading_) return;
                                 waitingForLoading_ = false;
-                                if (lobbyManager) lobbyManager->ShowPopups(lastSync_);
+                                ShowPopups();
                               }};
     }
     return;
   }
+  ShowPopups();
+}
+
+void LobbyScreen::ShowPopups() {
+  TryStartTutorial();
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (TutorialRunning() || goingHomeForTutorial_) {
+    // The race pass's announcement counts as seen while a tutorial has the lobby.
+    auto passes = DependencyInjector::Resolve<RacePass::RacePassHelper>();
+    if (profile && profile->CrossSessionData && passes->RacePassConfig())
+      profile->CrossSessionData->SetAnnouncingRacePassShownId(passes->RacePassConfig()->SeasonId());
+    return;
+  }
+  if (profile && profile->Session && profile->Session->NeedToShowInfoAfterUpgradeCarTutorial) {
+    profile->Session->NeedToShowInfoAfterUpgradeCarTutorial = false;
+    if (auto* informing = uiManager->Open<InformingScreen>()) {
+      informing->Init(Localize("TutorialUpgradesHeader_1"), Localize("TutorialUpgradesBody_2"), {});
+    }
+    // TODO(UpgradeFunnelAnalytics): the upgrade info's continue step.
+  }
+  // The queue does nothing while the informing screen above is still coming up.
   if (lobbyManager) lobbyManager->ShowPopups(lastSync_);
+}
+
+bool LobbyScreen::TutorialRunning() const {
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  return tutorials->IsTutorialActive() && !tutorials->IsPaused();
+}
+
+// The lobby's tutorials in their order: the first that starts ends the search.
+void LobbyScreen::TryStartTutorial() {
+  goingHomeForTutorial_ = false;
+  if (TutorialRunning()) return;
+  using TT = wire::TutorialType;
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  auto start = [&](TT type, int32_t stage) { return tutorials->StartTutorial(type, stage); };
+  // A tutorial of the hub starts once the hub is shown; another page scrolls home first.
+  auto startFromHome = [&](TT type) {
+    if (!tutorials->IsTutorialActive() && tutorials->CanStartTutorial(type) &&
+        CurrentLobbyPageType() != LobbyPageType::Home) {
+      goingHomeForTutorial_ = true;
+      GoToPageByType(LobbyPageType::Home);
+      return true;
+    }
+    return start(type, 0);
+  };
+  Ptr<wire::Career> career = profile->Career;
+  if (career && career->CurrentStageNr() == 0 && career->CurrentRaceNr() == 0 &&
+      start(TT::FIRST_CAREER_RACE, 0))
+    return;
+  Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  bool nitroDone = tutorials->IsTutorialCompleted(TT::UPGRADE_NITRO);
+  Ptr<UpgradesHelper::ActiveMap> nitro =
+      car ? UpgradesHelper::GetActiveUpgrades(*car, wire::UpgradeCategory::NITRO) : nullptr;
+  bool hasNitro = nitro && nitro->Count() > 0;
+  if (!nitroDone && hasNitro) {
+    // Installed without the tutorial: it has nothing left to teach.
+    tutorials->EndTutorial(TT::UPGRADE_NITRO, {});
+  } else if (start(TT::UPGRADE_NITRO,
+                   car && UpgradesHelper::HasNitroUpgrade(car->CarId()) ? 4 : 1)) {
+    return;
+  }
+  if (start(TT::CAR_SERIES, 0)) return;
+  if (startFromHome(TT::UPGRADE_CAR)) return;
+  if (start(TT::FIRST_SWITCH_CAR, 0)) return;
+  if (startFromHome(TT::RTB_EVENT)) return;
+  if (start(TT::RACER, CurrentLobbyPageType() == LobbyPageType::Home ? 1 : 0)) return;
+  if (start(TT::UNDERGROUND_TOURNAMENT, 1)) return;
+  bool homeReturn = IsHomeReturnPage();
+  int32_t passStage = homeReturn ? 1 : (CurrentLobbyPageType() == LobbyPageType::Store ? 2 : 1);
+  if (start(TT::FIRST_RACE_PASS_PRIZE, passStage) && homeReturn) {
+    GoToPageByType(LobbyPageType::Home);
+  }
 }
 
 void LobbyScreen::RefreshRaceNotification() {
@@ -241,7 +327,7 @@ void LobbyScreen::OpenPremiumShop() {
 
 void LobbyScreen::OnShow() {
   if (wasAlreadyShown_) {
-    // TODO(TutorialsManager): try the first due tutorial before the sync.
+    TryStartTutorial();
     lobbyRequestsManager->LobbySync({{this,
                                       [this](Ptr<wire::LobbySyncResponse> answer) {
                                         lastSync_ = answer;

@@ -63,6 +63,9 @@ class LobbyScreen : public ScreenController {
   void OnHardwareBackPressed() override;
   // The shop at its free goods, unless a shop screen is open already.
   void OpenPremiumShop();
+  // Starts the first due tutorial of the lobby; a hub tutorial shown elsewhere scrolls home.
+  void TryStartTutorial();
+  bool GoingHomeForTutorial() const { return goingHomeForTutorial_; }
 
  private:
   LobbyPage* PageAt(int position) const;
@@ -74,6 +77,9 @@ class LobbyScreen : public ScreenController {
   void SelectOnPage(LobbyPage* page);
   void RefreshLobbyChrome(int position, bool refreshTopPanel);
   void RefreshRaceNotification();
+  void ShowPopups();
+  bool TutorialRunning() const;
+  bool goingHomeForTutorial_ = false;
   Ptr<wire::LobbySyncResponse> lastSync_;
   bool waitingForLoading_ = false;
 
