@@ -10,6 +10,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/localization.h"
+#include "ui/sprites/badge_color_config.h"
 
 REFLECT(UIAssetManager, Object);
 SERVICE(UIAssetManager)
@@ -72,6 +73,10 @@ Ptr<UiSprite> UIAssetManager::LoadTexture2D(std::string_view name) {
     return nullptr;
   }
   return New<UiSprite>(std::string(), "sprites/" + std::string(name));
+}
+
+Ptr<BadgeColorConfig> UIAssetManager::GetBadgeConfig() {
+  return Resources::Load<BadgeColorConfig>("Config/BadgeColorConfig");
 }
 
 SpriteAtlas* UIAssetManager::GetAtlas(std::string_view atlas_name) {

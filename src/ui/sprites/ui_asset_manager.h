@@ -60,6 +60,8 @@ class SpriteAtlas : public Object {
   std::set<std::string, std::less<>> sprites_;
 };
 
+class BadgeColorConfig;
+
 class UIAssetManager : public Object {
   REFLECTED;
 
@@ -70,6 +72,9 @@ class UIAssetManager : public Object {
   Ptr<UiSprite> LoadSpriteFromAtlas(std::string_view sprite_name, std::string_view atlas_name);
   SpriteAtlas* GetAtlas(std::string_view atlas_name);
   void ClearAtlases();
+  // The dealer's badge colours (the resource cache keeps them); null when the asset is
+  // missing.
+  Ptr<BadgeColorConfig> GetBadgeConfig();
   size_t CachedAtlasCount() const { return atlases_->size(); }
   bool IsAtlasCached(const std::string& name) const { return atlases_->Contains(name); }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_pictures.h"
 #include "social/emojis/emoji_settings.h"
+#include "ui/sprites/badge_color_config.h"
 #include "ui/sprites/sprite_manager.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
@@ -171,6 +172,19 @@ TEST_F(SpriteManagerTest, EveryNamedPictureIsThereAndDraws) {
     EXPECT_EQ(f.resources().Pictures().Get(s->PictureName(), 64).kind, UiPictureEntry::Kind::Image)
         << s->PictureName();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteManagerTest, BadgeColoursComeFromTheirAsset) {
+  auto badges = assets_->GetBadgeConfig();
+  ASSERT_TRUE(badges);
+  UiColor white{0xFFFFFFFF};
+  EXPECT_EQ(badges->discountConfig.TextColor, white);
+  EXPECT_NE(badges->discountConfig.SpriteColor, white);
+  EXPECT_NE(badges->outOfStockConfig.SpriteColor, badges->inStockConfig.SpriteColor);
 }
 
 }  // namespace
