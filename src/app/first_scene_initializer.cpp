@@ -1,5 +1,6 @@
 #include "app/first_scene_initializer.h"
 
+#include "app/dev_pickers.h"
 #include "core/a_initializable.h"
 #include "core/achievements_manager.h"
 #include "core/device_services.h"
@@ -69,7 +70,8 @@ void FirstSceneInitializer::SceneInitialized() {
   if (platform::Installed<platform::PushMessaging>::Get().Available()) {
     DependencyInjector::Resolve<FirebaseManager>();
   }
-  // TODO(DevServerPicker): in development builds, offer the server picker here first.
+  // The development pickers (app/dev_pickers.h) are not offered (DevServerPicker::ShouldShow is
+  // false): the run keeps the stored server and no overrides.
   AskTrackingAndConsent();
 }
 
@@ -135,12 +137,15 @@ Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
     racePrizeMultiplierRemoteConfigManager->ApplyDefault();
     modeUnlockRemoteConfigManager->ApplyDefault();
   }
-  // TODO(DevRemoteConfigOverrides): apply the developer's overrides to the four managers.
+  DevRemoteConfigOverrides::ApplyTo(
+      starterCarRemoteConfigManager.get(), startFundsRemoteConfigManager.get(),
+      modeUnlockRemoteConfigManager.get(), racePrizeMultiplierRemoteConfigManager.get());
   StartLogin();
 }
 
 void FirstSceneInitializer::StartLogin() {
-  // TODO(DevServerPicker): a new account on every launch when the developer asks for it.
+  // The developer's "new account on every launch" counts only where the server picker is
+  // enabled, which it is not (DevServerPicker::IsEnabled).
   // TODO(AppsFlyer): start the install attribution.
   Log::Info("Auto Login");
   loginStarted_ = true;
