@@ -315,6 +315,8 @@ void UiScrollRect::OnEvent(UiEventKind kind, UiPointer& p) {
     default:
       break;
   }
+  if (kind == UiEventKind::BeginDrag || kind == UiEventKind::Drag || kind == UiEventKind::EndDrag)
+    dragged.Fire(kind);
 }
 
 void UiScrollRect::Update() {

@@ -108,6 +108,9 @@ class UiScrollRect : public UiEventHandler {
   float deceleration = 0.135f;  // velocity kept per second
   float wheel = 60;             // units per wheel step
   Event<glm::vec2> scrolled;
+  // Fired after the scroll rectangle handled a BeginDrag, Drag or EndDrag, so that a companion
+  // on the same object (paging, snapping) sees the drag too.
+  Event<UiEventKind> dragged;
 
   // 0 at the start (top or left), 1 at the end.
   glm::vec2 NormalizedPosition() const;
@@ -115,6 +118,7 @@ class UiScrollRect : public UiEventHandler {
   // Moves the content by an offset in units, as a drag would.
   void MoveRelative(glm::vec2 offset);
   glm::vec2 Velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = {0, 0}; }
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;

@@ -1,0 +1,308 @@
+#include "ui/canvas/scroll_snap_rect.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "core/gamepad_input.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "ui/canvas_input_module.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+float LengthSquared(glm::vec2 v) {
+  return glm::dot(v, v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The scroll view
+
+UiRect* ScrollSnapRect::content() const {
+  return scroll_rect_ ? scroll_rect_->content.get() : nullptr;
+}
+
+bool ScrollSnapRect::horizontal() const {
+  return scroll_rect_ && scroll_rect_->horizontal;
+}
+
+bool ScrollSnapRect::ScrollIsNotSet() const {
+  return !scroll_rect_;
+}
+
+void ScrollSnapRect::SetScrollRectVelocityZero() {
+  if (scroll_rect_) scroll_rect_->StopMovement();
+}
+
+void ScrollSnapRect::SetScrollPosition(glm::vec2 position) {
+  if (UiRect* c = content()) c->SetPos(position);
+}
+
+glm::vec2 ScrollSnapRect::ContentPosition() const {
+  UiRect* c = content();
+  return c ? c->Pos() : glm::vec2(0);
+}
+
+glm::vec2 ScrollSnapRect::PagePosition(int index) const {
+  if (index < 0 || index >= PagesCount() || !pages_[static_cast<size_t>(index)]) return {0, 0};
+  return pages_[static_cast<size_t>(index)]->Pos();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start and pages
+
+void ScrollSnapRect::Start() {
+  if (!scroll_rect_) scroll_rect_ = GetComponent<UiScrollRect>();
+  if (scroll_rect_) scroll_rect_->dragged += {this, &ScrollSnapRect::OnScrollDragged};
+  for (const std::string& path : pageSelectionButtonPaths) {
+    SceneObject* o = GameObject()->Find(path);
+    buttons_.emplace_back(o ? o->GetComponent<UiButton>() : nullptr);
+  }
+  BuildPages();
+  ShowStartingPage();
+  if (!allowDrag && scroll_rect_) {
+    scroll_rect_->horizontal = false;
+    scroll_rect_->vertical = false;
+  }
+  for (size_t i = 0; i < buttons_.size(); ++i) {
+    if (!buttons_[i]) continue;
+    const int page = static_cast<int>(i);
+    buttons_[i]->clicked += {this, [this, page] { GoToPage(page); }};
+  }
+}
+
+void ScrollSnapRect::OnDestroy() {
+  if (scroll_rect_) scroll_rect_->dragged.RemoveOwner(this);
+}
+
+void ScrollSnapRect::BuildPages() {
+  pages_.clear();
+  UiRect* c = content();
+  if (!c) return;
+  for (const Ptr<SceneObject>& child : c->GameObject()->Children())
+    pages_.emplace_back(child ? child->GetComponent<UiRect>() : nullptr);
+  UiRect* own = GetComponent<UiRect>();
+  // Before the first layout pass the rectangle has only its declared size.
+  glm::vec2 view = own ? own->LocalRect().Size() : glm::vec2(0);
+  if (own && (view.x <= 0 || view.y <= 0)) view = own->Size();
+  const bool across = horizontal();
+  page_size_ = static_cast<int>(across ? view.x : view.y);
+  fast_swipe_threshold_max_limit_ = page_size_;
+  const int count = PagesCount();
+  const glm::vec2 container =
+      across ? glm::vec2(page_size_ * count, 0) : glm::vec2(0, page_size_ * count);
+  // The content runs from the view's start; page i sits i pages along it, and the scroll
+  // rectangle's range is all but the last page.
+  c->SetSize({across ? container.x : view.x, across ? view.y : container.y});
+  for (int i = 0; i < count; ++i) {
+    UiRect* page = pages_[static_cast<size_t>(i)].get();
+    if (!page) continue;
+    page->SetAnchor(Anchor::top_left);
+    page->SetSize({static_cast<float>(across ? page_size_ : view.x),
+                   static_cast<float>(across ? view.y : page_size_)});
+    page->SetPos(across ? glm::vec2(i * page_size_, 0) : glm::vec2(0, i * page_size_));
+  }
+}
+
+void ScrollSnapRect::ShowStartingPage() {
+  const int count = PagesCount();
+  if (count == 0) return;
+  startingPage = std::clamp(startingPage, 0, count - 1);
+  SetScrollPosition(-PagePosition(startingPage));
+  current_page_ = startingPage;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every frame
+
+void ScrollSnapRect::Update() {
+  const int count = PagesCount();
+  if (count == 0) return;
+  const glm::vec2 position = ContentPosition();
+
+  float best = FLT_MAX;
+  nearest_page_ = current_page_;
+  for (int i = 0; i < count; ++i) {
+    const float d = LengthSquared(position + PagePosition(i));
+    if (d < best) {
+      best = d;
+      nearest_page_ = i;
+    }
+  }
+
+  if (lerp_to_) {
+    const float t =
+        std::clamp(decelerationRate * static_cast<float>(Time::deltaTime()), 0.0f, 1.0f);
+    const glm::vec2 now = ContentPosition();
+    SetScrollPosition(now + (*lerp_to_ - now) * t);
+    if (LengthSquared(ContentPosition() - *lerp_to_) < 0.25f) {
+      SetScrollPosition(*lerp_to_);
+      SetScrollRectVelocityZero();
+      lerp_to_.reset();
+      OnSnap.Fire();
+    }
+  }
+
+  if (!buttons_.empty() && nearest_page_ != current_selected_button_) {
+    const int n = static_cast<int>(buttons_.size());
+    if (current_selected_button_ >= 0 && current_selected_button_ < n)
+      SetHighlighted(buttons_[static_cast<size_t>(current_selected_button_)].get(), false);
+    if (nearest_page_ >= 0 && nearest_page_ < n)
+      SetHighlighted(buttons_[static_cast<size_t>(nearest_page_)].get(), true);
+    current_selected_button_ = nearest_page_;
+  }
+
+  if (current_page_ == count) {
+    Log::Info("TROUBLE");
+    --current_page_;
+  }
+  const glm::vec2 offset = -ContentPosition() - PagePosition(current_page_);
+  // Content y grows downward here, so the next page lies at a positive offset on either axis.
+  const int direction = offset.x + offset.y < 0 ? -1 : 1;
+  const bool moving = LengthSquared(offset) > 10;
+  for (int i = 0; i < count; ++i) {
+    UiRect* page = pages_[static_cast<size_t>(i)].get();
+    if (!page) continue;
+    const bool active = i == current_page_ || (moving && i == current_page_ + direction);
+    if (page->GameObject()->ActiveSelf() != active) page->GameObject()->SetActive(active);
+  }
+}
+
+void ScrollSnapRect::SetHighlighted(UiButton* button, bool on) {
+  if (!button) return;
+  // A "Highlight" child is the designed mark; without one the button shows its selected look.
+  if (SceneObject* mark = button->GameObject()->Find("Highlight")) {
+    mark->SetActive(on);
+    return;
+  }
+  if (auto* styled = button->GameObject()->GetComponent<UiStyled>())
+    styled->SetState(on ? "selected" : "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paging
+
+void ScrollSnapRect::GoToPage(int index) {
+  if (ScrollIsNotSet()) return;
+  SetScrollRectVelocityZero();
+  const int count = PagesCount();
+  if (count == 0) return;
+  index = std::clamp(index, 0, count - 1);
+  lerp_to_ = -PagePosition(index);
+  current_page_ = index;
+  if (previousPageButton) previousPageButton->SetActive(index > 0);
+  if (nextPageButton) nextPageButton->SetActive(index < count - 1);
+}
+
+void ScrollSnapRect::NextPage() {
+  GoToPage(current_page_ + 1);
+}
+
+void ScrollSnapRect::PreviousPage() {
+  GoToPage(current_page_ - 1);
+}
+
+void ScrollSnapRect::EnableOnlyOnePage(int indexPageToEnable) {
+  const int count = PagesCount();
+  if (indexPageToEnable < 0 || indexPageToEnable >= count) return;
+  SetScrollPosition(-PagePosition(indexPageToEnable));
+  for (int i = 0; i < count && i < static_cast<int>(buttons_.size()); ++i) {
+    UiButton* b = buttons_[static_cast<size_t>(i)].get();
+    if (!b) continue;
+    b->GameObject()->SetActive(i == indexPageToEnable);
+    SetHighlighted(b, i == indexPageToEnable);
+    b->clicked.Clear();
+  }
+  Ptr<UiRect> chosen = pages_[static_cast<size_t>(indexPageToEnable)].get();
+  for (const Ref<UiRect>& page : pages_) {
+    if (!page) continue;
+    if (page.get() == chosen.get()) {
+      page->GameObject()->SetActive(true);
+      break;
+    }
+    page->GameObject()->SetActive(false);
+  }
+  pages_ = {chosen};
+  startingPage = 0;
+  ShowStartingPage();
+}
+
+void ScrollSnapRect::AddPageSelectionButton(UiButton* button) {
+  buttons_.emplace_back(button);
+}
+
+void ScrollSnapRect::SetPageSelectionButtons(std::vector<Ref<UiButton>> buttons) {
+  buttons_ = std::move(buttons);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging
+
+void ScrollSnapRect::OnScrollDragged(UiEventKind kind) {
+  if (kind == UiEventKind::BeginDrag) OnBeginDrag();
+  if (kind == UiEventKind::Drag) OnDrag();
+  if (kind == UiEventKind::EndDrag) OnEndDrag();
+}
+
+void ScrollSnapRect::OnBeginDrag() {
+  if (!allowDrag) return;
+  lerp_to_.reset();
+  dragging_ = false;
+}
+
+void ScrollSnapRect::OnDrag() {
+  if (!allowDrag || dragging_) return;
+  dragging_ = true;
+  time_stamp_ = static_cast<float>(Time::unscaledTime());
+  start_position_ = ContentPosition();
+}
+
+void ScrollSnapRect::OnEndDrag() {
+  if (!allowDrag) return;
+  const glm::vec2 now = ContentPosition();
+  // Positive: the content moved toward the later pages.
+  const float distance = horizontal() ? start_position_.x - now.x : start_position_.y - now.y;
+  const float took = static_cast<float>(Time::unscaledTime()) - time_stamp_;
+  const bool fast = took < fastSwipeThresholdTime &&
+                    std::abs(distance) > static_cast<float>(fastSwipeThresholdDistance) &&
+                    std::abs(distance) < static_cast<float>(fast_swipe_threshold_max_limit_);
+  int target = nearest_page_;
+  if (fast) target = distance > 0 ? current_page_ + 1 : current_page_ - 1;
+  GoToPage(target);
+  dragging_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pad
+
+void ScrollSnapGamepadNavigation::Update() {
+  ScrollSnapRect* scroll = snapScroll.get();
+  if (!scroll || !uiManager || !uiManager->IsInputEnabled()) return;
+  if (GamepadInput::GetDown(GamepadInput::Button::LeftBumper))
+    scroll->GoToPage(scroll->CurrentPage() - 1);
+  if (GamepadInput::GetDown(GamepadInput::Button::RightBumper))
+    scroll->GoToPage(scroll->CurrentPage() + 1);
+  const glm::vec2 nav = GamepadInput::UINavigation();
+  if (nav == glm::vec2(0)) return;
+  CanvasInputModule* input = uiManager->InputModule();
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  if (selected && selected == last_selectable_.get()) {
+    if (nav.x < 0) scroll->PreviousPage();
+    if (nav.x > 0) scroll->NextPage();
+  }
+  last_selectable_ = selected;
+}
+
+REFLECT(ScrollSnapRect, Component, FIELD(startingPage), FIELD(allowDrag),
+        FIELD(fastSwipeThresholdTime), FIELD(fastSwipeThresholdDistance), FIELD(decelerationRate),
+        reflect::Field<Self>("pageSelectionButtons", &Self::pageSelectionButtonPaths),
+        FIELD(nextPageButton), FIELD(previousPageButton), METHOD(NextPage), METHOD(PreviousPage));
+REFLECT(ScrollSnapGamepadNavigation, Component, FIELD(snapScroll));
