@@ -14,6 +14,7 @@
 #include "events/game_event_manager.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/lobby_manager.h"
+#include "lobby/side_panels.h"
 #include "net/lobby_requests_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -37,7 +38,7 @@
 #include "wire/UpgradeCategory.h"
 
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
-        FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar),
+        FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar), FIELD(crewPanel),
         FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(storeNotificationGO),
         FIELD(garageNotificationGO), FIELD(storeNotificationLabel), FIELD(garageNotificationLabel),
         METHOD(GoToPage), METHOD(OpenPremiumShop));
@@ -200,6 +201,7 @@ void LobbyScreen::SyncLobby() {
 
 void LobbyScreen::InitLobby() {
   if (initCompleted_ || !lobbySyncCompleted_ || !eventSyncCompleted_) return;
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->Init();
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->InitPage();
   }
@@ -212,6 +214,7 @@ void LobbyScreen::InitLobby() {
 void LobbyScreen::UpdateLobby() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->UpdateCrew();
   // Nothing waits before the tickers service exists.
   if (DependencyInjector::Has<TickersManager>())
     DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
@@ -339,6 +342,7 @@ void LobbyScreen::OnShow() {
 }
 
 void LobbyScreen::OnClose() {
+  if (LobbyCrewPanel* crew = crewPanel.get()) crew->OnCrewPanelDestroyed();
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->OnLobbyPageDestroyed();
   }

@@ -14,6 +14,7 @@
 #include "ui/screen_controller.h"
 
 class GameEventManager;
+class LobbyCrewPanel;
 class LobbyManager;
 class LobbyRequestsManager;
 class UiButton;
@@ -38,6 +39,7 @@ class LobbyScreen : public ScreenController {
   Ref<SceneObject> pagesRoot;
   Ref<UiButton> storePageButton, racePageButton, garagePageButton;
   Ref<SceneObject> navigationBar;
+  Ref<LobbyCrewPanel> crewPanel;  // the crew icons of the navigation bar
   Ref<SceneObject> raceNotificationGO;
   Ref<UiText> raceNotificationLabel;
   Ref<SceneObject> storeNotificationGO, garageNotificationGO;

@@ -14,6 +14,7 @@
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
 #include "net/lobby_requests_manager.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -29,11 +30,16 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 
-REFLECT(LobbyCrew, Component, FIELD(IconImage), FIELD(ProgressGO), FIELD(LockMarkGO),
-        FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality), FIELD(lockedColor));
+REFLECT(LobbyCrew, Component, FIELD(IconImage), FIELD(ProgressImage), FIELD(ProgressGO),
+        FIELD(LockMarkGO), FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality),
+        FIELD(lockedColor));
+REFLECT(LobbyCrewRacer, LobbyCrew);
+REFLECT(LobbyCrewManager, LobbyCrew);
+REFLECT(LobbyCrewPromoter, LobbyCrew);
 REFLECT(LobbyCrewPanel, Component, FIELD(crewMemberRacer), FIELD(crewMemberManager),
         FIELD(crewMemberPromoter), METHOD(CrewRacer), METHOD(CrewManager), METHOD(CrewPromoter),
         METHOD(CrewMechanic));
@@ -52,6 +58,21 @@ void Show(const Ref<SceneObject>& o, bool on) {
 }  // namespace
 
 // --- crew icons ---
+
+LobbyCrew::LobbyCrew() = default;
+LobbyCrew::~LobbyCrew() = default;
+LobbyCrewRacer::LobbyCrewRacer() {
+  Speciality = wire::CrewSpeciality::RACER;
+}
+LobbyCrewRacer::~LobbyCrewRacer() = default;
+LobbyCrewManager::LobbyCrewManager() {
+  Speciality = wire::CrewSpeciality::MANAGER;
+}
+LobbyCrewManager::~LobbyCrewManager() = default;
+LobbyCrewPromoter::LobbyCrewPromoter() {
+  Speciality = wire::CrewSpeciality::PROMOTER;
+}
+LobbyCrewPromoter::~LobbyCrewPromoter() = default;
 
 void LobbyCrew::Init() {
   DependencyInjector::InjectObject(*this);
@@ -112,15 +133,51 @@ bool LobbyCrew::RefreshIconWithSleep() {
   return sleeping;
 }
 
-bool LobbyCrew::RefreshIcon() {
-  if (Speciality == wire::CrewSpeciality::RACER) {
-    bool reward = crewManager && crewManager->HasRacerReward();
-    Show(ReadyMarkGO, reward);
-    bool work = crewManager && crewManager->GetCrewRacerActiveWork() != nullptr;
-    Show(ProgressGO, work && !reward);
-    return work;
-  }
-  return RefreshIconWithSleep();
+void LobbyCrew::ShowRacesLeft(int32_t count, bool ready, int32_t (CrossSessionData::*maximum)(),
+                              void (CrossSessionData::*setMaximum)(int32_t)) {
+  Show(ProgressGO, count > 0);
+  Show(ReadyMarkGO, ready);
+  Ptr<CrossSessionData> cross =
+      settings && settings->Profile() ? settings->Profile()->CrossSessionData : nullptr;
+  if (count <= 0 || !cross) return;
+  if (count > ((*cross).*maximum)()) ((*cross).*setMaximum)(count);
+  int32_t most = std::max(1, ((*cross).*maximum)());
+  if (UiPicture* bar = ProgressImage.get())
+    bar->SetAmount(std::clamp(static_cast<float>(count) / static_cast<float>(most), 0.0f, 1.0f));
+}
+
+void LobbyCrewRacer::RefreshMember() {
+  LobbyCrew::RefreshMember();
+  if (UiPicture* icon = IconImage.get()) icon->color = locked_ ? UiColor(0xFFFFFF4D) : UiColor();
+}
+
+bool LobbyCrewRacer::RefreshIcon() {
+  bool reward = crewManager && crewManager->HasRacerReward();
+  Ptr<CrossSessionData> cross =
+      settings && settings->Profile() ? settings->Profile()->CrossSessionData : nullptr;
+  Show(ReadyMarkGO, reward || (cross && cross->CrewMemberRacerReadyMark()));
+  bool work = crewManager && crewManager->GetCrewRacerActiveWork() != nullptr;
+  Show(ProgressGO, work && !reward);
+  return work;
+}
+
+void LobbyCrewManager::RefreshMember() {
+  LobbyCrew::RefreshMember();
+  Ptr<::Profile> p = settings ? settings->Profile() : nullptr;
+  if (!p) return;
+  ShowRacesLeft(p->Thrift()->ManagerRacesCount(),
+                p->CrossSessionData && p->CrossSessionData->CrewMemberManagerReadyMark(),
+                &CrossSessionData::ManagerRacesMaximum, &CrossSessionData::SetManagerRacesMaximum);
+}
+
+void LobbyCrewPromoter::RefreshMember() {
+  LobbyCrew::RefreshMember();
+  Ptr<::Profile> p = settings ? settings->Profile() : nullptr;
+  if (!p) return;
+  ShowRacesLeft(p->Thrift()->PromoterRacesCount(),
+                p->CrossSessionData && p->CrossSessionData->CrewMemberPromoterReadyMark(),
+                &CrossSessionData::PromoterRacesMaximum,
+                &CrossSessionData::SetPromoterRacesMaximum);
 }
 
 // --- crew panel ---
@@ -211,7 +268,11 @@ void LobbyInfoPanel::Start() {
         {this, &LobbyInfoPanel::OnOnlinePlayersChanged};
   if (UiText* tip = tipLbl.get())
     tip->SetText(LocalizationExtensions::LocalizeByPrefix(TIP_LOCALIZATION_PREFIX));
-  if (UiText* online = onlineCntLbl.get()) online->SetText("");
+  if (UiText* online = onlineCntLbl.get()) {
+    online->SetText("");
+    // Without a count the group (its icon too) stays out of sight.
+    if (SceneObject* group = online->GameObject()->Parent()) group->SetActive(false);
+  }
   // A count the server already sent shows at once.
   if (settings && settings->UsersOnline > 0) OnOnlinePlayersChanged();
 }
@@ -224,6 +285,8 @@ void LobbyInfoPanel::OnOnlinePlayersChanged() {
   UiText* online = onlineCntLbl.get();
   if (!online || !settings) return;
   online->SetText(Format("{0:n0} {1}", settings->UsersOnline, Localize("labelPlayersOnline")));
+  if (SceneObject* group = online->GameObject()->Parent())
+    group->SetActive(settings->UsersOnline > 0);
 }
 
 void LobbyInfoPanel::OnClick() {

@@ -14,6 +14,7 @@
 #include "wire/wire_fwd.h"
 
 class CrewManager;
+class CrossSessionData;
 class LobbyRequestsManager;
 class Settings;
 class ShopScrollManager;
@@ -27,9 +28,12 @@ class LobbyCrew : public Component {
   REFLECTED;
 
  public:
+  LobbyCrew();
+  ~LobbyCrew() override;
   Inject<::Settings> settings{this};
   Inject<::CrewManager> crewManager{this};
   Ref<UiPicture> IconImage;
+  Ref<UiPicture> ProgressImage;
   Ref<SceneObject> ProgressGO, LockMarkGO, ReadyMarkGO, SleepIconGO;
   wire::CrewSpeciality Speciality = wire::CrewSpeciality::RACER;
   UiColor lockedColor{0xFFFFFF4D};
@@ -43,18 +47,53 @@ class LobbyCrew : public Component {
   void Update() override;
   virtual void RefreshMember();
   // Whether the icon must keep refreshing once a second.
-  virtual bool RefreshIcon();
+  virtual bool RefreshIcon() = 0;
 
  protected:
   void Refresh();
   void OnMarksChanged();
   bool RefreshIconWithSleep();
+  // The bar of races left, against the largest count seen; stored per profile.
+  void ShowRacesLeft(int32_t count, bool ready, int32_t (CrossSessionData::*maximum)(),
+                     void (CrossSessionData::*setMaximum)(int32_t));
 
   Ptr<wire::CrewMember> member_;
   bool locked_ = false;
   bool update_ = false;
   bool subscribed_ = false;
   float timer_ = 0;
+};
+
+// The racer: a finished work waits as a reward; a running one fills the progress.
+class LobbyCrewRacer : public LobbyCrew {
+  REFLECTED;
+
+ public:
+  LobbyCrewRacer();
+  ~LobbyCrewRacer() override;
+  void RefreshMember() override;
+  bool RefreshIcon() override;
+};
+
+// The manager and the promoter rest after each use; their bars show the races left.
+class LobbyCrewManager : public LobbyCrew {
+  REFLECTED;
+
+ public:
+  LobbyCrewManager();
+  ~LobbyCrewManager() override;
+  void RefreshMember() override;
+  bool RefreshIcon() override { return RefreshIconWithSleep(); }
+};
+
+class LobbyCrewPromoter : public LobbyCrew {
+  REFLECTED;
+
+ public:
+  LobbyCrewPromoter();
+  ~LobbyCrewPromoter() override;
+  void RefreshMember() override;
+  bool RefreshIcon() override { return RefreshIconWithSleep(); }
 };
 
 class LobbyCrewPanel : public Component {
