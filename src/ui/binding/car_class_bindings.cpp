@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <cctype>
 
+#include "cars/car_asset_manager.h"
+#include "cars/cars.h"
 #include "core/car_class_level_extensions.h"
+#include "core/injector.h"
 #include "core/object_extensions.h"
+#include "customization/car_customization_data.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_texture.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/schema.h"
 
@@ -270,6 +277,12 @@ void TeamEventIconBinding::OnChange() {
     if (icon && icon->get()) (*icon)->SetActive(true);
     return;
   }
-  // TODO(CarAssetManager): show iconBrand with the brand logo of the catalogue car car_id in
-  // brandTexture; until then the brand badge stays hidden.
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  Ptr<Cars::Car> car = settings && settings->Cars() ? settings->Cars()->Item(car_id) : nullptr;
+  if (!car) return;
+  std::string brand = car->Thrift()->BrandName();
+  if (brand.empty()) brand = Localize("brand_" + std::to_string(car->BrandId()));
+  if (SceneObject* o = iconBrand.get()) o->SetActive(true);
+  if (TkTexture* t = brandTexture.get())
+    t->SetTexture(DependencyInjector::Resolve<CarAssetManager>()->GetBrandLogo(brand));
 }

@@ -2,6 +2,13 @@
 // sprites for a level, and the names of team events.
 #include <gtest/gtest.h>
 
+#include "cars/cars.h"
+#include "core/injector.h"
+#include "engine/ui/toolkit/tk_texture.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+
 #include "core/car_class_level_extensions.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
@@ -142,8 +149,23 @@ TEST_F(CarClassBindingsTest, TeamEventBadgeShowsOneClassIcon) {
   EXPECT_EQ(shown, 1);
   const int level = static_cast<int>(CarClassLevelExtensions::ToCarClassLevel(*(*list)[0]));
   EXPECT_TRUE(icons[static_cast<size_t>(level)]->ActiveSelf());
-  vm->CarId.Set(12);  // a one-car event shows the brand instead
+  // A one-car event shows the brand instead: the car's logo.
+  auto settings = New<Settings>();
+  auto model = New<wire::Car>();
+  model->SetId(12);
+  model->SetBrandName("Arvik");
+  settings->Cars()->AddCar(New<Cars::Car>(model));
+  DependencyInjector::ReplaceComponent<Settings>(settings);
+  auto brand = SceneObject::Create("Brand", badge.get());
+  b->iconBrand = brand.get();
+  b->brandTexture = brand->AddComponent<TkTexture>().get();
+  vm->CarId.Set(12);
   for (auto* i : icons) EXPECT_FALSE(i->ActiveSelf());
+  EXPECT_TRUE(brand->ActiveSelf());
+  EXPECT_EQ(b->brandTexture->Texture(), "sprites/Brands/Arvik");
+  vm->CarId.Set(13);  // not in the catalogue: nothing shows
+  EXPECT_FALSE(brand->ActiveSelf());
+  DependencyInjector::ClearCache();
 }
 
 }  // namespace
