@@ -15,6 +15,7 @@
 #include "car_scene/car_garage.h"
 #include "car_scene/car_geometry.h"
 #include "car_scene/car_physics_template.h"
+#include "car_scene/garage_environment.h"
 #include "content/cars/car_generator.h"
 #include "core/base_types_extensions.h"
 #include "core/injector.h"
@@ -34,6 +35,7 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/Car.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
 #include "wire/DecalLayer.h"
@@ -100,6 +102,29 @@ class DecalPictureTest : public PrefsTest {
     return layer;
   }
 
+  // Flames, a number and a sponsor on the sides, stripes on top, a blue underglow.
+  Ptr<CarCustomizationData> Dressing() {
+    auto library = DependencyInjector::Resolve<DecalLibrary>();
+    auto id = [&](const char* pack, const char* decal) { return library->GetDecalId(pack, decal); };
+    auto data = New<CarCustomizationData>(
+        nullptr, Catalogue({"Flames/Shape_flame", "Sponsors/volt_energy", "Numbers/Shape_circle_7",
+                            "Stripes/Shape_stripes", "Sponsors/strevo_racing"}));
+    data->Paint(wire::CarPart::ALL, wire::PaintFinishType::GLOSS, {0.08f, 0.09f, 0.1f, 1});
+    auto& left = *data->Decals[static_cast<int>(wire::DecalView::LEFT)]->Layers;
+    auto& top = *data->Decals[static_cast<int>(wire::DecalView::TOP)]->Layers;
+    auto& right = *data->Decals[static_cast<int>(wire::DecalView::RIGHT)]->Layers;
+    left.Add(Layer(1, id("Flames", "Shape_flame"), 420, 330, 900, 0, glm::vec4(1, 0.45f, 0, 1)));
+    left.Add(Layer(2, id("Numbers", "Shape_circle_7"), 500, 360, 260, 0, glm::vec4(1)));
+    right.Add(Layer(3, id("Flames", "Shape_flame"), 580, 330, 900, 0, glm::vec4(1, 0.45f, 0, 1)));
+    right.Add(Layer(4, id("Sponsors", "volt_energy"), 470, 420, 420, 0, std::nullopt));
+    top.Add(
+        Layer(5, id("Stripes", "Shape_stripes"), 500, 500, 1900, 0, glm::vec4(0.9f, 0.9f, 1, 1)));
+    top.Add(Layer(6, id("Sponsors", "strevo_racing"), 760, 500, 380, 90, std::nullopt));
+    data->Underglow = New<wire::Underglow>();
+    data->Underglow->SetColor(BaseTypesExtensions::ColorToInt({0.1f, 0.6f, 1, 1}));
+    return data;
+  }
+
   Ptr<CarGarage> MakeCar() {
     auto factory = DependencyInjector::Resolve<CarFactory>();
     Ptr<CarPhysicsTemplate> stock = factory->LoadPhysics("", "alfa_gt_v6");
@@ -120,25 +145,8 @@ TEST_F(DecalPictureTest, DecalsAndUnderglowFromFourSides) {
   Ptr<CarGarage> car = MakeCar();
   auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
   ASSERT_TRUE(applier);
-  auto library = DependencyInjector::Resolve<DecalLibrary>();
-  auto id = [&](const char* pack, const char* decal) { return library->GetDecalId(pack, decal); };
-
-  CarCustomizationData data(
-      nullptr, Catalogue({"Flames/Shape_flame", "Sponsors/volt_energy", "Numbers/Shape_circle_7",
-                          "Stripes/Shape_stripes", "Sponsors/strevo_racing"}));
-  data.Paint(wire::CarPart::ALL, wire::PaintFinishType::GLOSS, {0.08f, 0.09f, 0.1f, 1});
-  auto& left = *data.Decals[static_cast<int>(wire::DecalView::LEFT)]->Layers;
-  auto& top = *data.Decals[static_cast<int>(wire::DecalView::TOP)]->Layers;
-  auto& right = *data.Decals[static_cast<int>(wire::DecalView::RIGHT)]->Layers;
-  left.Add(Layer(1, id("Flames", "Shape_flame"), 420, 330, 900, 0, glm::vec4(1, 0.45f, 0, 1)));
-  left.Add(Layer(2, id("Numbers", "Shape_circle_7"), 500, 360, 260, 0, glm::vec4(1)));
-  right.Add(Layer(3, id("Flames", "Shape_flame"), 580, 330, 900, 0, glm::vec4(1, 0.45f, 0, 1)));
-  right.Add(Layer(4, id("Sponsors", "volt_energy"), 470, 420, 420, 0, std::nullopt));
-  top.Add(Layer(5, id("Stripes", "Shape_stripes"), 500, 500, 1900, 0, glm::vec4(0.9f, 0.9f, 1, 1)));
-  top.Add(Layer(6, id("Sponsors", "strevo_racing"), 760, 500, 380, 90, std::nullopt));
-  data.Underglow = New<wire::Underglow>();
-  data.Underglow->SetColor(BaseTypesExtensions::ColorToInt({0.1f, 0.6f, 1, 1}));
-  applier->ApplyAll(data);
+  Ptr<CarCustomizationData> data = Dressing();
+  applier->ApplyAll(*data);
   CarGeometry* geometry = car->GameObject()->GetComponent<CarGeometry>();
   ASSERT_TRUE(geometry->Underglow());
   Ptr<SceneObject> eye = SceneObject::Create("Camera");
@@ -204,4 +212,32 @@ TEST_F(DecalPictureTest, ViewsDrawIntoTheirBands) {
     EXPECT_GT(inside, 500) << wire::EnumName(view);
     EXPECT_EQ(outside, 0) << wire::EnumName(view);
   }
+}
+
+// The garage scene with the dressed car on its podium.
+TEST_F(DecalPictureTest, GarageSceneWithDecalsAndUnderglow) {
+  if (!Renderer::Capture(4, 4)) GTEST_SKIP() << "no GL context";
+  Resources::InstallSceneBuilder(runtime);
+  ASSERT_TRUE(runtime.LoadScene("Garage"));
+  runtime.Frame();
+  auto env =
+      DependencyInjector::Resolve<EnvironmentManager>()->GetGarageEnvironment<GarageEnvironment>();
+  ASSERT_TRUE(env);
+  auto record = New<wire::Car>();
+  record->SetId(1);
+  record->SetAssetName("alfa_gt_v6");
+  bool shown = false;
+  env->ShowStockCar(New<Cars::Car>(record), {{Keep{record}, [&shown] { shown = true; }}});
+  for (int i = 0; i < 5 && !shown; ++i) runtime.Frame();
+  ASSERT_TRUE(shown && env->CurrentCar());
+  auto* applier = env->CurrentCar()->GameObject()->GetComponent<CarCustomizationApplier>();
+  ASSERT_TRUE(applier);
+  applier->ApplyAll(*Dressing());
+  for (int i = 0; i < 30; ++i) runtime.Frame();
+  EXPECT_TRUE(applier->PaintMap());
+  EXPECT_TRUE(env->CurrentCar()->GameObject()->GetComponent<CarGeometry>()->Underglow());
+  std::string error;
+  EXPECT_TRUE(Renderer::SaveScreenshot(std::string(STREVO_BINARY_DIR) + "/garage_decals.png", 1280,
+                                       720, &error))
+      << error;
 }

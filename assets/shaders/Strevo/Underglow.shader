@@ -14,7 +14,10 @@ out float strength;
 void main() {
   uv = a_UV0;
   strength = a_Color.a;
-  gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
+  // Lifted a little off the surface it lies on, so that the two never fight over depth.
+  vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+  world.y += 0.015;
+  gl_Position = _MatrixVP * world;
 }
 #fragment
 precision mediump float;
