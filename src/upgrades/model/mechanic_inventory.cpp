@@ -1,5 +1,8 @@
 #include "upgrades/model/mechanic_inventory.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -76,4 +79,24 @@ bool MechanicInventory::HasWildCards() const {
   for (const auto& [type, count] : *wildCards_)
     if (count != 0) return true;
   return false;
+}
+
+std::vector<MechanicInventoryFilter::FilterEntry> MechanicInventory::FilterBlueprints(
+    MechanicInventoryFilter::FilterMode mode, const Settings& settings) const {
+  using MechanicInventoryFilter::FilterMode;
+  switch (mode) {
+    case FilterMode::ByCar: {
+      std::optional<int32_t> current;
+      const Ptr<::Profile>& profile = settings.Profile();
+      if (Ptr<PlayerCar> car = profile ? profile->PlayerCars->CurrentCar() : nullptr) {
+        if (Ptr<Cars::Car> stock = car->StockCar()) current = stock->Id();
+      }
+      return MechanicInventoryFilter::ApplyCar(*this, current);
+    }
+    case FilterMode::ByCategory:
+      return MechanicInventoryFilter::ApplyCategory(*this);
+    case FilterMode::ByPlusPoints:
+      return MechanicInventoryFilter::ApplyPlusPoints(*this);
+  }
+  throw std::out_of_range("mechanic filter mode " + std::to_string(static_cast<int>(mode)));
 }

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "upgrades/model/mechanic_inventory_filter.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/WildCardType.h"
 #include "wire/wire_fwd.h"
@@ -51,8 +53,10 @@ class MechanicInventory : public Object {
   int32_t UpgradersForBp(const wire::UpgradeBlueprint& bp) const;
   int32_t RedrawersForBp(const wire::UpgradeBlueprint& bp) const;
   bool HasWildCards() const;
-  // TODO(MechanicInventoryFilter): FilterBlueprints groups the blueprints by car, category or
-  // plus points for the manage list.
+  // The blueprints grouped for the manage list: by the current car's stock car first, by
+  // category or by plus points. Throws std::out_of_range for another mode.
+  std::vector<MechanicInventoryFilter::FilterEntry> FilterBlueprints(
+      MechanicInventoryFilter::FilterMode mode, const Settings& settings) const;
 
  private:
   int32_t Count(wire::UpgradeBlueprintImproverType carType,
