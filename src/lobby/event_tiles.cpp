@@ -62,6 +62,8 @@ REFLECT(EventTileCarSeries, EventTile, FIELD(partnerPageUrl));
 REFLECT(EventTileRatingLadder, EventTile);
 REFLECT(EventTileRumble, EventTile);
 REFLECT(EventTileCarIntroduction, EventTile);
+REFLECT(EventTileTraining, EventModelTile);
+REFLECT(EventTileHoliday, EventTile);
 REFLECT(EventTileSpecialRaceSet, EventModelTile);
 REFLECT(EventTileDriversBattle, EventModelTile);
 REFLECT(EventTileClanTournament, EventModelTile);
@@ -334,6 +336,17 @@ void EventTile::SetupTickets(int line) {
                         .SetBackPreserveAspect(false)
                         .SetPreferredWidthActive(false));
   tile->SetEnabledTimerInInfoLine(line, false);
+}
+
+void EventTile::SetupTicketsTimer(int line, int64_t end, bool drift, Callback<> onFinished) {
+  LobbyTile* tile = Tile();
+  tile->SetInfoLine(line, TileInfoLineDTO()
+                              .SetBackground(MainSprite(InfoBackground))
+                              .SetIcon(SpriteManager->GetTicketIcon(drift))
+                              .SetFirstText(" ")
+                              .SetPreferredWidthActive(false));
+  if (Timer* timer = tile->AttachTimerToInfoLine(line))
+    timer->Init(static_cast<int32_t>(end), std::move(onFinished), "", "", kTwoNumbers);
 }
 
 void EventTile::ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& consumables,
@@ -648,6 +661,63 @@ void EventTileCarIntroduction::SetBackgroundAndName(float fontSize) {
 void EventTileCarIntroduction::OnEnabledTileClick() {
   // TODO(EventCarIntroSeasonScreen): the car introduction's briefing.
   OpenScreen("EventCarIntroSeasonScreen");
+}
+
+// --- training and holiday ---
+
+void EventTileTraining::SetInfoLines() {
+  Tile()->SetInfoLine(0, nullptr);
+  Tile()->SetInfoLine(1, nullptr);
+}
+
+void EventTileTraining::OnEnabledTileClick() {
+  // TODO(EventBriefingTrainingController): the training race's briefing.
+  OpenScreen("EventBriefingTrainingController");
+}
+
+void EventTileHoliday::UpdateTile() {
+  InjectServices();
+  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
+                           ? Settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
+  GameEvent = car ? car->FindEventByType(EventType) : nullptr;
+  if (GameEvent && GameEvent->Race() != GameEvent->RaceCount()) {
+    InitActive();
+  } else {
+    InitLocked();
+  }
+}
+
+void EventTileHoliday::SetInfoLines() {
+  Tile()->SetInfoLine(
+      0, TileInfoLineDTO()
+             .SetBackground(MainSprite(InfoBackground))
+             .SetIcon(MainSprite("Flag"))
+             .SetFirstText(Format("{0}/{1}", GameEvent->Race() + 1, GameEvent->RaceCount()))
+             .SetPreferredWidthActive(false));
+}
+
+void EventTileHoliday::SetLockedInfoLines() {
+  EventTile::SetLockedInfoLines();
+  if (IsUnlocked(wire::UnlockableContent::EVENT_GROUP_HOLIDAY))
+    Tile()->SetInfoLine(0, TileInfoLineDTO().SetFirstText(Localize("labelWECompFinished")));
+}
+
+void EventTileHoliday::InitTimer() {
+  if (!GameEvent) return;
+  int64_t cooldown = GameEvent->RaceCooldownExpire().value_or(0);
+  if (cooldown > ServerNow()) {
+    // The next race waits its cooldown; then the timer looks again.
+    SetupTimer(1, cooldown, "", {{this, [this] { InitTimer(); }}});
+    return;
+  }
+  int64_t next = GameEvent->NextActivationTime().value_or(ServerNow());
+  SetupTimer(1, next, "", {{this, [this] { ReloadEvents(); }}});
+}
+
+void EventTileHoliday::OnEnabledTileClick() {
+  // TODO(EventBriefingHolidayController): the holiday's briefing.
+  OpenScreen("EventBriefingHolidayController");
 }
 
 // --- special race set, drivers battle, clan tournament, underground ---

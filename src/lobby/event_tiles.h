@@ -87,6 +87,8 @@ class EventTile : public Component {
   // A countdown on an info line towards a server timestamp.
   void SetupTimer(int line, int64_t end, const std::string& finishedText, Callback<> onFinished);
   void SetupTickets(int line);
+  // The countdown to the next free tickets, with the drift or drag ticket's icon.
+  void SetupTicketsTimer(int line, int64_t end, bool drift, Callback<> onFinished);
   void ShowConsumableOf(const Ptr<List<Ptr<wire::PrizeConsumable>>>& consumables,
                         bool firstPositive);
   // Opens the screen when the game has it; says on the ticker that it comes later otherwise.
@@ -186,6 +188,36 @@ class EventTileCarIntroduction : public EventTile {
   void SetBackgroundAndName(float fontSize) override;
   wire::UnlockableContent CareerTickerUnlockableContent() const override {
     return wire::UnlockableContent::EVENT_GROUP_CAR_INTRO;
+  }
+};
+
+// Placed in templates only: a training race with nothing to show but its name.
+class EventTileTraining : public EventModelTile {
+  REFLECTED;
+
+ protected:
+  bool ShouldPrepareEventModel() const override { return false; }
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_TRAINING;
+  }
+};
+
+// Placed in templates only: the holiday's races, with their cooldown between them.
+class EventTileHoliday : public EventTile {
+  REFLECTED;
+
+ public:
+  void UpdateTile() override;
+
+ protected:
+  void SetInfoLines() override;
+  void OnEnabledTileClick() override;
+  void InitTimer() override;
+  void SetLockedInfoLines() override;
+  wire::UnlockableContent CareerTickerUnlockableContent() const override {
+    return wire::UnlockableContent::EVENT_GROUP_HOLIDAY;
   }
 };
 

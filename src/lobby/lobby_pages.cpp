@@ -56,9 +56,11 @@ REFLECT_ENUM(LobbyPage::TileType, Market, Storage, Upgrades, CarDealer, Team, My
 REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), FIELD(tilesLayoutTransform),
         FIELD(pageButtonNewMarkGO), FIELD(pageButtonNewMarkLabel), FIELD(crewPanel),
         METHOD(OnMyCarsBtn));
-REFLECT(LobbyPageHome, LobbyPage, FIELD(freeRewardTile), FIELD(onlineTile), FIELD(eventsTile));
-REFLECT(LobbyPageSeasons, LobbyPage);
-REFLECT(LobbyPageCareer, LobbyPage, FIELD(careerStageCounter));
+REFLECT(LobbyPageWithEvents, LobbyPage);
+REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineTile),
+        FIELD(eventsTile));
+REFLECT(LobbyPageSeasons, LobbyPageWithEvents);
+REFLECT(LobbyPageCareer, LobbyPageWithEvents, FIELD(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile));
@@ -372,6 +374,7 @@ void LobbyPage::UpdateFeatureTiles() {
 // --- home ---
 
 void LobbyPageHome::InitPageInternal() {
+  LobbyPageWithEvents::InitPageInternal();
   InitFeatureTiles();
   if (Ptr<CrossSessionData> cross = Cross(); cross && cross->LastPlayedEventType() < 0) {
     Ptr<wire::Career> career = settings->Profile()->Career;
@@ -485,7 +488,7 @@ void LobbyPageHome::RefreshCarSeriesRecommendation() {
 // --- seasons ---
 
 void LobbyPageSeasons::InitPageInternal() {
-  InitTemplateEventTiles();
+  LobbyPageWithEvents::InitPageInternal();
   SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
   SceneObject* first = CreateVerticalSublayout(root, VerticalLayoutSpacing);
   CreateAndInitEventTile(LobbyTileType::SmallHorizontal, SeasonsTileSize, wire::EventType::SEASON,
@@ -510,7 +513,7 @@ void LobbyPageSeasons::UpdatePageInternal() {
 // --- career ---
 
 void LobbyPageCareer::InitPageInternal() {
-  InitTemplateEventTiles();
+  LobbyPageWithEvents::InitPageInternal();
   SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
   SceneObject* under = CreateHorizontalSublayout(root, 0);
   CreateAndInitEventTile(LobbyTileType::SmallVertical, UndergroundTileSize,

@@ -137,8 +137,16 @@ class LobbyPage : public Component {
   bool initialised_ = false;
 };
 
+// A page with event tiles: those of its template are initialised with it.
+class LobbyPageWithEvents : public LobbyPage {
+  REFLECTED;
+
+ protected:
+  void InitPageInternal() override { InitTemplateEventTiles(); }
+};
+
 // The hub: the garage, car series and career tiles, with the template's feature tiles.
-class LobbyPageHome : public LobbyPage {
+class LobbyPageHome : public LobbyPageWithEvents {
   REFLECTED;
 
  public:
@@ -164,7 +172,7 @@ class LobbyPageHome : public LobbyPage {
 };
 
 // Seasons, team tournament, rumble and real-time bets.
-class LobbyPageSeasons : public LobbyPage {
+class LobbyPageSeasons : public LobbyPageWithEvents {
   REFLECTED;
 
  public:
@@ -179,7 +187,7 @@ class LobbyPageSeasons : public LobbyPage {
 };
 
 // Underground, car introduction, the short-term leaderboard and four box tiles.
-class LobbyPageCareer : public LobbyPage {
+class LobbyPageCareer : public LobbyPageWithEvents {
   REFLECTED;
 
  public:
