@@ -1,4 +1,5 @@
 #include "car_scene/garage_environment.h"
+
 #include "services/data_science_analytics.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "player/player_cars.h"
+#include "race/drag_race_environment.h"
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 
@@ -299,4 +301,8 @@ void GarageCameraMover::Apply() {
                                                       std::cos(a) * std::cos(p));
   self->SetPosition(eye);
   self->SetRotation(glm::quatLookAtLH(glm::normalize(centre - eye), glm::vec3(0, 1, 0)));
+}
+
+DragRaceEnvironment* EnvironmentManager::GetDragRaceEnvironment() {
+  return DragRaceEnvironment::Find();
 }

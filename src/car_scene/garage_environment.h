@@ -96,6 +96,8 @@ class CarShowRoomEnvironment : public AbstractGarageEnvironment {
 
 // Finds the current scene's garage-type environment; the lookup is cached until the scene
 // changes.
+class DragRaceEnvironment;
+
 class EnvironmentManager : public Object {
   REFLECTED;
 
@@ -105,7 +107,8 @@ class EnvironmentManager : public Object {
   T* GetGarageEnvironment() {
     return dynamic_cast<T*>(GetAbstractGarageEnvironment());
   }
-  // TODO(RaceEnvironment): GetRaceEnvironment once race environments register here.
+  // The active scene's drag race environment, or null.
+  DragRaceEnvironment* GetDragRaceEnvironment();
 
  private:
   Ref<AbstractGarageEnvironment> garage_;

@@ -5,6 +5,7 @@
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "core/options.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -24,6 +25,7 @@
 #include "race/photo_finish_tracker.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
+#include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
@@ -157,7 +159,19 @@ void DragRace::InitStatistics() {
 }
 
 void DragRace::InitFinishSound() {
-  // TODO(FinishSound): instantiate "FinishSound" and initialise it.
+  SceneObject* self = GameObject();
+  if (!self) return;
+  Ptr<SceneObject> object = SceneObject::Create("FinishSound", self);
+  auto sound = object->AddComponent<FinishSound>();
+  auto load = [](const char* name) {
+    return Resources::Load<AudioClip>(std::string("Sounds/") + name);
+  };
+  sound->winSound = load("win");
+  sound->loseSound = load("lose");
+  sound->engineStalledSound = load("stall");
+  sound->closeUpSounds = {load("closeup")};
+  sound->Init();
+  finishSound_ = sound.get();
 }
 
 void DragRace::InstantiateRaceResultScreens() {
@@ -299,7 +313,7 @@ void DragRace::CheckEngineShutdown() {
   }
   controller->OnEngineShutdown();
   car->KillLights();
-  // TODO(FinishSound): play the stall sound.
+  if (FinishSound* sound = finishSound_.get()) sound->OnEngineStalled();
   ReportEngineStalled();
 }
 
@@ -361,7 +375,7 @@ void DragRace::ReportFinish(RacingCar* car, float time) {
   car->FadeSound();
   DragPlayerController* controller = PlayerController.get();
   if (player && controller && !controller->IsEnded()) controller->SetFinished(true);
-  // TODO(FinishSound): play the finish sound for the car.
+  if (FinishSound* sound = finishSound_.get()) sound->OnCarFinish(car);
   if (FinishCheckerOnTick* checker = FinishChecker.get(); checker && checker->AllCarsFinished()) {
     HideHud();
   }

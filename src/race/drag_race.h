@@ -27,6 +27,7 @@ class DragPlayerController;
 class FinishCheckerOnTick;
 class FullPlayerStatistics;
 class DragRaceEnvironment;
+class FinishSound;
 class RaceGraphicsController;
 class PlayerCar;
 namespace vehicle {
@@ -130,4 +131,7 @@ class DragRace : public Race {
  protected:
   int tick_ = 0;
   vehicle::VehicleSimulator* simulator_ = nullptr;
+
+ private:
+  Ref<FinishSound> finishSound_;
 };

@@ -2,6 +2,7 @@
 
 #include "race/cameras/camera_rig_intro.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_camera_controller.h"
@@ -9,6 +10,7 @@
 #include "race/finish_checker_on_tick.h"
 #include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
+#include "race/sounds/race_sounds.h"
 
 REFLECT(RaceEnvironment, Component, FIELD(intro));
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
@@ -40,8 +42,13 @@ void DragRaceEnvironment::Update() {
   DragPlayerController* controller = PlayerController.get();
   if (!controller || !controller->IsEnded()) return;
   endMusicInitialized_ = true;
-  // TODO(EnvironmentSoundGroup): stop the environment sounds and mute the sources tagged
-  // "MuteAtRaceEnd".
+  SceneObject* scene = GameObject();
+  if (!scene) return;
+  for (EnvironmentSoundGroup* group : scene->GetComponentsInChildren<EnvironmentSoundGroup>(true))
+    group->Stop();
+  for (AudioSource* source : scene->GetComponentsInChildren<AudioSource>(true))
+    if (source->GameObject() && source->GameObject()->Tag() == "MuteAtRaceEnd")
+      source->SetMute(true);
 }
 
 void DragRaceEnvironment::InitCameraControllerAnchors() {

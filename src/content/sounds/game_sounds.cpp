@@ -209,6 +209,64 @@ std::vector<float> InterfaceSamples(std::string_view name) {
   if (name == "slide") return Blip(0.05, 2400, 2600, 90, 0.3f, 7);
   if (name == "error") return Blip(0.22, 260, 180, 12, 0.1f, 9);
   if (name == "whoosh") return Blip(0.35, 300, 60, 8, 0.85f, 11);
+  if (name == "win" || name == "lose") {
+    // A short fanfare up a major chord, or a falling minor one.
+    const bool win = name == "win";
+    std::vector<float> out;
+    const std::array<int, 4> up = {72, 76, 79, 84}, down = {67, 63, 60, 55};
+    for (int note : win ? up : down) {
+      auto part =
+          Blip(win ? 0.13 : 0.2, NoteHz(note), NoteHz(note) * (win ? 1.0 : 0.98), 9, 0.0f, 17);
+      auto fifth = Blip(win ? 0.13 : 0.2, NoteHz(note + 7), NoteHz(note + 7), 12, 0.0f, 19);
+      for (size_t i = 0; i < part.size(); ++i) part[i] = 0.7f * part[i] + 0.3f * fifth[i];
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    auto tail = Blip(win ? 0.5 : 0.6, NoteHz(win ? 84 : 55), NoteHz(win ? 84 : 53), 4, 0.0f, 23);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+  }
+  if (name == "stall") {
+    // The engine coughs out: three falling thuds.
+    std::vector<float> out;
+    for (int i = 0; i < 3; ++i) {
+      auto part = Blip(0.16 + 0.05 * i, 90 - 15 * i, 50 - 10 * i, 14, 0.35f, 29 + i);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  if (name == "closeup") return Blip(0.6, 500, 90, 5, 0.8f, 31);
+  if (name == "bonus") return Blip(0.12, 1320, 1760, 22, 0.0f, 37);
+  if (name == "multiplier") return Blip(0.2, 880, 1760, 12, 0.05f, 41);
+  if (name == "crowd" || name == "ambience") {
+    // Many voices far away: band-passed noise that swells (a cheer) or murmurs on (a loop).
+    const bool cheer = name == "crowd";
+    const double seconds = cheer ? 2.2 : 6.0;
+    const size_t n = static_cast<size_t>(seconds * kRate);
+    std::vector<float> out(n);
+    Noise noise(cheer ? 43 : 47);
+    float low = 0, band = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      low += 0.12f * (noise.Next() - low);
+      band += 0.3f * (low - band);
+      const double swell = cheer ? std::sin(3.14159265 * t / seconds)
+                                 : 0.75 + 0.25 * std::sin(kTau * t / seconds * 3);
+      out[i] = static_cast<float>((low - band) * swell * 3.0);
+    }
+    if (!cheer) {
+      // Loop seam: the end fades into the start.
+      const size_t fade = kRate / 4;
+      for (size_t i = 0; i < fade; ++i) {
+        const float g = static_cast<float>(i) / fade;
+        out[i] = out[i] * g + out[n - fade + i] * (1 - g);
+      }
+      out.resize(n - fade);
+    }
+    float peak = 1e-6f;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    for (float& v : out) v *= 0.6f / peak;
+    return out;
+  }
   if (name == "reward") {
     // Three rising notes.
     std::vector<float> out;

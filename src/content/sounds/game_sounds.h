@@ -19,7 +19,9 @@ inline constexpr int kRate = 44100;
 // "Lobby", "Garage", "Race" or "Tutorial"; null for another name.
 Ptr<AudioClip> Music(std::string_view name);
 const std::vector<std::string>& MusicNames();
-// "click", "toggle", "slide", "reward", "error" or "whoosh"; null for another name.
+// Interface and race sounds: "click", "toggle", "slide", "reward", "error", "whoosh", "win",
+// "lose", "stall", "closeup", "bonus", "multiplier", "crowd" and the "ambience" loop; null for
+// another name.
 Ptr<AudioClip> Interface(std::string_view name);
 
 }  // namespace GameSounds
