@@ -7,6 +7,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
@@ -23,6 +24,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -31,8 +33,14 @@
 #include "wire/Config.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
@@ -348,6 +356,69 @@ TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   int before = manager->ChainsEnded();
   manager->ShowPopups(nullptr);
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A shop whose "Free" tab lists goods that come back at these times.
+void UseFreeTab(std::initializer_list<int32_t> nextAvailable, const std::string& tabName) {
+  auto goods = New<wire::PurchaseGoods>();
+  auto list = New<List<Ptr<wire::PurchaseGood>>>();
+  auto tiles = New<List<Ptr<wire::GoodShopTile>>>();
+  int i = 0;
+  for (int32_t next : nextAvailable) {
+    auto good = New<wire::PurchaseGood>();
+    good->SetId("free-" + std::to_string(i++));
+    good->SetNextAvailableTime(next);
+    list->Add(good);
+    auto tile = New<wire::GoodShopTile>();
+    tile->SetGoodId(good->Id());
+    tiles->Add(tile);
+  }
+  auto tab = New<wire::GoodShopTabConfig>();
+  tab->SetName(tabName);
+  tab->SetTiles(tiles);
+  auto tabs = New<List<Ptr<wire::GoodShopTabConfig>>>();
+  tabs->Add(tab);
+  auto shop = New<wire::GoodShopTabsConfig>();
+  shop->SetTabs(tabs);
+  goods->SetGoods(list);
+  goods->SetShop(shop);
+  DependencyInjector::Resolve<ShopScrollManager>()->PurchaseGoods = goods;
+}
+
+TEST_F(LobbyTilesTest, OnlyTheFreeTabsGoodsThatAreBackCount) {
+  auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({now - 10, now + 600, now}, "FREE");
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 2);
+  UseFreeTab({now - 10}, "gold");
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
+  DependencyInjector::Resolve<ShopScrollManager>()->PurchaseGoods = nullptr;
+  EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
+}
+
+TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {
+  auto o = New<SceneObject>("Manager");
+  auto bar = New<SceneObject>("Bar");
+  bar->SetParent(o.get());
+  auto picture = bar->AddComponent<UiPicture>();
+  auto manager = o->AddComponent<LobbyCrewManager>();
+  manager->ProgressImage = picture.get();
+  manager->ProgressGO = bar.get();
+  Ptr<CrossSessionData> cross = S().Profile()->CrossSessionData;
+  cross->SetManagerRacesMaximum(5);
+  S().Profile()->Thrift()->SetManagerRacesCount(3);
+  manager->RefreshMember();
+  EXPECT_FLOAT_EQ(picture->Amount(), 0.6f);
+  S().Profile()->Thrift()->SetManagerRacesCount(8);
+  manager->RefreshMember();
+  EXPECT_FLOAT_EQ(picture->Amount(), 1.0f);
+  EXPECT_EQ(cross->ManagerRacesMaximum(), 8);
+  S().Profile()->Thrift()->SetManagerRacesCount(0);
+  manager->RefreshMember();
+  EXPECT_FALSE(bar->ActiveSelf());
 }
 
 }  // namespace
