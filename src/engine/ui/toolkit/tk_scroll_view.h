@@ -50,6 +50,11 @@ class TkScrollView : public Component {
   // The content's bounds in the panel's units: min x, min y, max x, max y.
   glm::vec4 Bounds() const;
   glm::vec3 CurrentMomentum() const { return momentum_; }
+  // Ends the glide after a drag and the spring back inside the window.
+  void StopMomentum() {
+    momentum_ = glm::vec3(0);
+    springing_ = false;
+  }
   bool IsDragging() const { return pressed_; }
 
   // Pointer messages.
