@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "player/profile.h"
@@ -92,9 +93,7 @@ void Cars::Car::SetPriceId(int32_t priceId) {
 }
 
 bool Cars::Car::Active() const {
-  // TODO(AssetsConfig): also require AssetName() in STOCK_CARS_WHITELIST once the asset list
-  // exists; until then every car the server activates counts.
-  return car_->Active();
+  return car_->Active() && AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, AssetName());
 }
 
 uint8_t Cars::Car::CountryId() const {

@@ -1,11 +1,10 @@
 #include "ui/ui_manager.h"
 
-#include "services/data_science_analytics.h"
-
 #include <algorithm>
 
 #include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
+#include "core/assets_config.h"
 #include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "net/error_handler.h"
+#include "services/data_science_analytics.h"
 #include "ui/alert.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/canvas_group.h"
@@ -520,8 +520,15 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
                          Callback<Component*> onLoaded) {
   if (DroppedForForcedLoad("race " + sceneName)) return;
   lastSceneName_ = sceneName;
-  // TODO(AssetsConfig): refuse a track outside the tracks whitelist, report it and load the
-  // lobby instead.
+  if (!AssetsConfig::Contains(AssetsConfig::TRACKS_WHITELIST, sceneName)) {
+    // A track this client does not have: reported, and the player stays in the game.
+    Log::Warning("UIManager Load race: " + sceneName);
+    if (DependencyInjector::Has<DataScienceAnalytics>())
+      DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
+          "UIManager Load race: " + sceneName, "");
+    LoadScene(SceneName::Lobby);
+    return;
+  }
   const TypeInfo* raceType = &race;
   Callback<> go{{this, [this, sceneName, raceType, onLoaded] {
                    if (ForcedSceneLoadPending()) return;
