@@ -1,5 +1,6 @@
 #include "automation/automation_runner.h"
 
+#include "automation/performance/performance_tests_runner.h"
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "engine/runtime/scene_object.h"
@@ -26,8 +27,14 @@ int CountMatching(const std::string& filter, const std::string& runner) {
 Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
                        const std::optional<std::filesystem::path>& screenshots) {
   auto object = SceneObject::Create("TestsRunner");
-  // The fields are read when the runner starts, on the next frame.
-  auto component = object->AddComponent<ReportingTestsRunner>();
+  // The fields are read when the runner starts, on the next frame. The benchmark has its own
+  // runner, which reports to the log (and a form) instead of JUnit files.
+  Ptr<TestsRunner> component;
+  if (runner == "performance") {
+    component = object->AddComponent<PerformanceTestsRunner>();
+  } else {
+    component = object->AddComponent<ReportingTestsRunner>();
+  }
   component->Filter = filter;
   component->Mark = MarkOf(runner);
   if (runner == "physics") component->TestFreezedTimeMs = 7200;

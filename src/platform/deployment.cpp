@@ -116,13 +116,17 @@ Deployment Deployment::Parse(const std::string& text, const std::string& origin)
     } else if (key == "time_servers") {
       if (!value.IsSequence()) throw DeploymentError(Where(origin, value) + ": a list expected");
       for (const auto& server : value) deployment.timeServers.push_back(Host(server, origin));
-    } else if (key == "help_url" || key == "terms_url" || key == "privacy_url") {
-      std::string& url = key == "help_url"    ? deployment.helpUrl
-                         : key == "terms_url" ? deployment.termsUrl
-                                              : deployment.privacyUrl;
+    } else if (key == "help_url" || key == "terms_url" || key == "privacy_url" ||
+               key == "benchmark_form") {
+      std::string& url = key == "help_url"         ? deployment.helpUrl
+                         : key == "terms_url"      ? deployment.termsUrl
+                         : key == "benchmark_form" ? deployment.benchmarkFormUrl
+                                                   : deployment.privacyUrl;
       url = Text(value, origin);
       if (!url.starts_with("https://") && !url.starts_with("http://")) {
-        throw DeploymentError(Where(origin, value) + ": the " + key.substr(0, key.size() - 4) +
+        std::string what =
+            key == "benchmark_form" ? "benchmark form" : key.substr(0, key.size() - 4);
+        throw DeploymentError(Where(origin, value) + ": the " + what +
                               " url must be http or https");
       }
     } else if (key == "analytics") {

@@ -45,6 +45,8 @@ struct Deployment {
   std::optional<Upload> analytics;
   // The publisher's help page, opened from the profile and pause screens.
   std::string helpUrl;
+  // Where the frame-rate benchmark posts its rows (a web form); empty: nothing is uploaded.
+  std::string benchmarkFormUrl;
   // The real-time races' hole-punch master server (its port defaults to the game's), and the
   // connection key both players' clients share.
   std::optional<HostEntry> realtimeMaster;

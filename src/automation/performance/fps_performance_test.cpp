@@ -1,0 +1,255 @@
+#include "automation/performance/fps_performance_test.h"
+
+#include <cstdio>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "career/career_race_loader.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "core/options.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "net/response_handler.h"
+#include "offline/offline_game_event_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_hud.h"
+#include "race/drag_player_controller.h"
+#include "race/finish_checker_on_tick.h"
+#include "race/modes/game_event_race.h"
+#include "race/race_result_screen.h"
+#include "race/statistics_utils.h"
+#include "ui/ui_manager.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/EventType.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndRequest.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/Surface.h"
+
+REFLECT(FPSPerformanceTest, UITestWithRaces);
+UI_TEST_FIXTURE(FPSPerformanceTest)
+UI_SET_UP(FPSPerformanceTest, Init)
+PERFORMANCE_TEST(FPSPerformanceTest, LowNoRain)
+PERFORMANCE_TEST(FPSPerformanceTest, LowPlusRain)
+PERFORMANCE_TEST(FPSPerformanceTest, MediumNoRain)
+PERFORMANCE_TEST(FPSPerformanceTest, MediumPlusRain)
+PERFORMANCE_TEST(FPSPerformanceTest, HighNoRain)
+PERFORMANCE_TEST(FPSPerformanceTest, HighPlusRain)
+PERFORMANCE_TEST(FPSPerformanceTest, UltraNoRain)
+PERFORMANCE_TEST(FPSPerformanceTest, UltraPlusRain)
+
+namespace {
+
+std::string LevelName(QualityLevel level) {
+  std::string_view name = EnumName(level);
+  return name.empty() ? std::to_string(static_cast<int>(level)) : std::string(name);
+}
+
+std::string OneDecimal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+  return text;
+}
+
+float RealNow() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? static_cast<float>(runtime->UnscaledTime()) : 0.0f;
+}
+
+}  // namespace
+
+// --- QualitySettings, PerformanceTestReport ---
+
+std::string QualitySettings::ReportTest() const {
+  return "----- Settings: Quality: " + LevelName(qualityLevel) +
+         " || IsRainEnabled: " + (isRainEnabled ? "True" : "False") + "\n";
+}
+
+void QualitySettings::FillForm(std::vector<std::pair<std::string, std::string>>& form) const {
+  form.emplace_back(QUALITY_FIELD_ID_IN_LINKED_GOOGLE_FORM,
+                    LevelName(qualityLevel) + (isRainEnabled ? " || Rain" : ""));
+}
+
+std::string PerformanceTestReport::ReportTest() const {
+  return Format(" SceneName: {0} || AverageFrameTime: {1} || FPS: {2}", sceneName, averageFrameTime,
+                fps);
+}
+
+void PerformanceTestReport::FillForm(std::vector<std::pair<std::string, std::string>>& form) const {
+  form.emplace_back(SCENE_NAME_FIELD_ID_IN_LINKED_GOOGLE_FORM, sceneName);
+  form.emplace_back(AVERAGE_FRAME_TIME_FIELD_ID_IN_LINKED_GOOGLE_FORM,
+                    OneDecimal(averageFrameTime));
+  form.emplace_back(FPS_FIELD_ID_IN_LINKED_GOOGLE_FORM, OneDecimal(fps));
+}
+
+// --- The game-event service of the benchmark ---
+
+// Every race end is answered at once with the run's own time and no awards, so the races need
+// no server and show no prizes.
+class FPSPerformanceTest::PerformanceTestGameEventMagnager : public OfflineGameEventManager {
+ public:
+  Inject<ResponseHandler> responseHandler{this};
+
+  void EndRace(const Ptr<GameEvent>& event, const Ptr<wire::RaceDetails>& details,
+               Callback<> onSuccess, Callback<>, bool, bool) override {
+    auto response = New<wire::RaceEndResponse>();
+    auto settings = DependencyInjector::Resolve<Settings>();
+    const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+    if (profile) response->SetProfile(profile->Thrift());
+    response->SetAwards(New<wire::RaceAwards>());
+    response->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+    if (event) event->SetRaceEndResponse(response);
+    // The answer's profile is applied as any answer's is.
+    if (ResponseHandler* handler = responseHandler.get(); handler && profile) {
+      handler->Handle(New<wire::RaceEndRequest>(), response, {});
+    }
+    onSuccess.Fire();
+  }
+};
+
+// --- FPSPerformanceTest ---
+
+FPSPerformanceTest::FPSPerformanceTest() = default;
+FPSPerformanceTest::~FPSPerformanceTest() = default;
+
+Routine FPSPerformanceTest::Init() {
+  settings = DependencyInjector::Resolve<Settings>();
+  gameEventManager = DependencyInjector::Resolve<GameEventManager>();
+  DependencyInjector::ReplaceComponent<GameEventManager>(New<PerformanceTestGameEventMagnager>());
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  applicationEventDispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  gpuQualitySettings = DependencyInjector::Resolve<GPUQualitySettings>();
+  gpuQualitySettings->DetectQualitySettings();
+  co_return;
+}
+
+Routine FPSPerformanceTest::LowNoRain() {
+  co_await PrepareAndRunTest(QualityLevel::Low, false);
+}
+Routine FPSPerformanceTest::LowPlusRain() {
+  co_await PrepareAndRunTest(QualityLevel::Low, true);
+}
+Routine FPSPerformanceTest::MediumNoRain() {
+  co_await PrepareAndRunTest(QualityLevel::Medium, false);
+}
+Routine FPSPerformanceTest::MediumPlusRain() {
+  co_await PrepareAndRunTest(QualityLevel::Medium, true);
+}
+Routine FPSPerformanceTest::HighNoRain() {
+  co_await PrepareAndRunTest(QualityLevel::High, false);
+}
+Routine FPSPerformanceTest::HighPlusRain() {
+  co_await PrepareAndRunTest(QualityLevel::High, true);
+}
+Routine FPSPerformanceTest::UltraNoRain() {
+  co_await PrepareAndRunTest(QualityLevel::Ultra, false);
+}
+Routine FPSPerformanceTest::UltraPlusRain() {
+  co_await PrepareAndRunTest(QualityLevel::Ultra, true);
+}
+
+Routine FPSPerformanceTest::PrepareAndRunTest(QualityLevel qualityLevel, bool isRain) {
+  co_await RunQualityTest(qualityLevel, isRain);
+  ReportResults.Fire(QualitySettings{qualityLevel, isRain}, qualityResults);
+}
+
+Routine FPSPerformanceTest::RunQualityTest(QualityLevel quality, bool isRain) {
+  rain = isRain;
+  InitEvents();
+  qualityResults.clear();
+  Options::SetQualityLevelIndex(static_cast<int32_t>(quality));
+  co_await LoadRaceScene(wire::RaceTrack::AmsterdamDay);
+  co_await LoadRaceScene(wire::RaceTrack::AmsterdamNight);
+}
+
+void FPSPerformanceTest::InitEvents() {
+  Ptr<::PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  if (!car) return;
+  car->ClearEvents();
+  gameEventManager->LoadEventsForCurrentCar({});
+  Ptr<GameEvent> event = car->FindEventByType(wire::EventType::TRAINING);
+  if (event) {
+    event->ManualDistance = wire::Distance::DISTANCE_1_8;
+    // Rainy races run on the wet surface, which brings the rain into the scene.
+    if (rain) event->ManualSurface = wire::Surface::WET_ASPHALT;
+  }
+  applicationEventDispatcher->FireOnGameEventsSync(car, nullptr);
+  if (CrossSessionData* data = settings->Profile()->CrossSessionData.get()) {
+    data->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::TRAINING));
+  }
+  GameEventRace::LastPlayedEventType = static_cast<int32_t>(wire::EventType::TRAINING);
+}
+
+Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
+  std::string scene = CareerRaceLoader::SceneOfTrack(raceTrack);
+  uiManager->LoadRace(scene, GameEventRace::StaticType(), {});
+  co_await WaitFor(New<SceneLoaded>(scene));
+  co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+  co_await WaitFor(New<ComponentAppeared<FinishCheckerOnTick>>());
+  co_await WaitFor(New<ComponentAppeared<DragHud>>());
+  co_await Seconds{1};
+  std::string track = scene.rfind("Race", 0) == 0 ? scene.substr(4) : scene;
+  co_await MeasureFrameTime(2);
+  AddReport(track + " - Before Start", averageFrameTime, fps);
+  co_await RunRaceWithMeasureFrameTime();
+  AddReport(track + " - Race In Progress", averageFrameTime, fps);
+}
+
+Routine FPSPerformanceTest::RunRaceWithMeasureFrameTime() {
+  Ref<DragHud> hud = FindActiveComponent<DragHud>();
+  co_await WaitFor(New<Predicate>("the HUD is shown", [hud] { return !hud || hud->Shown(); }));
+  Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
+  std::string hudPath = hud ? ScenePath(hud->GameObject()) : "Hud";
+  co_await PressControl(hudPath + "/Button-Accelerator");
+  co_await Seconds{3};
+  co_await MeasureFrameTime(7);
+  co_await WaitFor(New<Predicate>("DragPlayerController.CurrentFixedTick > 250", [controller] {
+    return !controller || controller->CurrentFixedTick > 250;
+  }));
+  while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
+         hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
+    co_await NextFixedStep{};
+    if (!hud) break;
+    Grade grade = hud->RpmGrade();
+    if (grade == Grade::PERFECT || grade == Grade::OVERREV)
+      co_await PressControl(hudPath + "/Button-Gear");
+  }
+  co_await CloseRewardBoxes();
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  co_await Seconds{1};
+}
+
+Routine FPSPerformanceTest::MeasureFrameTime(float delay) {
+  frames = 0;
+  accumulatedTimeSec = 0;
+  lastFrameTimestamp = RealNow();
+  co_await Seconds{delay};
+  FinishWindow();
+}
+
+void FPSPerformanceTest::FinishWindow() {
+  averageFrameTime = frames > 0 ? accumulatedTimeSec / static_cast<float>(frames) * 1000.0f : 0;
+  fps = accumulatedTimeSec > 0 ? static_cast<float>(frames) / accumulatedTimeSec : 0;
+}
+
+void FPSPerformanceTest::Update() {
+  ++frames;
+  float now = RealNow();
+  accumulatedTimeSec += now - lastFrameTimestamp;
+  lastFrameTimestamp = now;
+}
+
+void FPSPerformanceTest::AddReport(const std::string& sceneName, float frameTime,
+                                   float framesPerSecond) {
+  qualityResults.push_back(PerformanceTestReport{sceneName, frameTime, framesPerSecond});
+}
