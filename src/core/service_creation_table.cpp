@@ -2,6 +2,7 @@
 // its phone class, which talks to the platform bridge, and registered under its neutral base
 // type. Asking for the phone class itself makes a second, separate instance.
 
+#include "ads/halcyra_ads_manager.h"
 #include "core/achievements_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/haptics_manager.h"
@@ -30,7 +31,7 @@ void Row() {
   Row<LowMemoryHandler, AndroidLowMemoryHandler>();
   Row<HapticsManager, AndroidHapticsManager>();
   Row<GooglePlusLoginHelper, GooglePlusLoginHelperNative>();
-  // TODO(VideoOffersManager): HalcyraAdsManager.
+  Row<VideoOffersManager, HalcyraAdsManager>();
   Row<FacebookClient, FacebookClientNative>();
   Row<AchievementsManager, GoogleAchievements>();
   // TODO(NotificationManager): AndroidNotificationManager.

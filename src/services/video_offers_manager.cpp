@@ -101,11 +101,15 @@ void VideoOffersManager::Activate(wire::VideoOfferType type, SuccessCallback onS
   if (offer.purchaseGood) request->SetGood(offer.purchaseGood);
   confirmRequest_ = request;
 
+  LockInputWithLogo();
+  ActivateInternal();
+}
+
+void VideoOffersManager::LockInputWithLogo() {
   if (auto* ui = Screens()) {
     if (!inputLock_) inputLock_ = ui->LockInput();
     ui->ShowSvLoadingLogo();
   }
-  ActivateInternal();
 }
 
 void VideoOffersManager::ActivateInternal() {

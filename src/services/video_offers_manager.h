@@ -86,6 +86,8 @@ class VideoOffersManager : public Object {
   // Logs, shows the failure ticker when asked, fires the failure callback once, then resets.
   void OnFailure(const std::string& logMessage, wire::VideoOfferType type, bool showTicker,
                  bool clearOnSuccess);
+  // Takes the input lock (once) and shows the loading logo, as while an offer starts.
+  void LockInputWithLogo();
 
   SuccessCallback onSuccess_;
   Callback<> onFailure_;

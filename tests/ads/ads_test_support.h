@@ -15,8 +15,10 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "core/injector.h"
+#include "core/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "platform/data_folders.h"
+#include "platform/preference_store.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
 
@@ -113,6 +115,7 @@ class AdsTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/strevo-ads-XXXXXX";
     folder_ = mkdtemp(pattern);
+    std::filesystem::create_directories(folder_ / "cache");
     platform::SetCurrentFolders({folder_, folder_ / "cache"});
     DependencyInjector::ClearCache();
     AdsAvailability::ResetStatics();
@@ -134,6 +137,9 @@ class AdsTest : public ::testing::Test {
     AdsSettings::SetLoader({});
     AdsAvailability::ResetStatics();
     DependencyInjector::ClearCache();
+    // Preferences written meanwhile reach this folder before it goes.
+    PlayerPrefs::Save();
+    PlayerPrefs::Use(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }

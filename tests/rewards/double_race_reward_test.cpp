@@ -37,6 +37,8 @@ class DoubleRaceRewardTest : public ui::testing::UiScreensTest {
     std::filesystem::create_directories(root_ / "data" / "cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
     DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
+    // An offer service whose ad provider is ready (the desktop's ads framework never is).
+    DependencyInjector::ReplaceComponent<VideoOffersManager>(New<VideoOffersManager>());
     settings_ = DependencyInjector::Resolve<Settings>();
     settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
     offer_ = New<wire::VideoOfferTypeConfig>();

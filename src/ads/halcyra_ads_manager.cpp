@@ -1,0 +1,380 @@
+#include "ads/halcyra_ads_manager.h"
+
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "engine/runtime/runtime.h"
+#include "net/client.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/analytics_manager.h"
+#include "services/data_science_analytics.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "wire/Career.h"
+#include "wire/MarketItem.h"
+#include "wire/Operation.h"
+#include "wire/PlayerCars.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/ResponseError.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferOrderConfirmRequest.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(HalcyraAdsManager, VideoOffersManager);
+
+void HalcyraAdsManager::LaunchDebugger() {
+  Log::Info("HalcyraAds.LaunchDebugger");
+  Init();
+}
+
+AdsManager* HalcyraAdsManager::Framework() {
+  if (!adsManager_.get() && Runtime::Current()) adsManager_ = AdsManager::Instance();
+  return adsManager_.get();
+}
+
+void HalcyraAdsManager::Init() {
+  Log::Info("HalcyraAds.Init");
+  AdsManager* framework = Framework();
+  if (!framework) return;  // no runtime to hold the framework (a tool or a test)
+  Subscribe();
+  if (framework->IsInitialized()) {
+    OnAdsInitialized();
+  } else if (!initializationRequested_) {
+    initializationRequested_ = true;
+    framework->OnInitialized += {this, &HalcyraAdsManager::OnAdsInitialized};
+    framework->Initialize();
+  }
+  SetUserIdFromProfile();
+}
+
+void HalcyraAdsManager::Subscribe() {
+  if (callbacksSet_) return;
+  callbacksSet_ = true;
+  AdsManager& f = *adsManager_.get();
+  f.OnRewardedAdLoadedEvent += {this, &HalcyraAdsManager::AdLoaded};
+  f.OnRewardedAdOpenedEvent += {this, &HalcyraAdsManager::OnRewardedOpened};
+  f.OnRewardedAdClosedEvent += {this, &HalcyraAdsManager::OnRewardedClosed};
+  f.OnRewardedAdShowFailedEvent += {this, &HalcyraAdsManager::OnRewardedShowFailed};
+  f.OnInterstitialAdLoadedEvent += {this, &HalcyraAdsManager::AdLoaded};
+  f.OnInterstitialAdOpenedEvent += {this, &HalcyraAdsManager::OnInterstitialOpened};
+  f.OnInterstitialAdClosedEvent += {this, &HalcyraAdsManager::OnInterstitialClosed};
+  f.OnInterstitialAdShowFailedEvent += {this, &HalcyraAdsManager::OnInterstitialShowFailed};
+  if (appEventDispatcher) {
+    appEventDispatcher->OnSyncSuccess += {this, &HalcyraAdsManager::UpdateRequestVersions};
+    appEventDispatcher->OnProfileSwitched += {this, &HalcyraAdsManager::OnProfileSwitched};
+  }
+  f.OnBannerAdShowedEvent += {this, &HalcyraAdsManager::FireBannerShowed};
+  f.OnBannerAdHiddenEvent += {this, &HalcyraAdsManager::FireBannerHidden};
+  f.OnBannerAdDestroyedEvent += {this, &HalcyraAdsManager::FireBannerDestroyed};
+}
+
+void HalcyraAdsManager::OnAdsInitialized() {
+  Log::Info("HalcyraAds.OnAdsInitialized");
+  if (AdsManager* framework = adsManager_.get())
+    framework->OnInitialized -= {this, &HalcyraAdsManager::OnAdsInitialized};
+  initializationRequested_ = false;
+  if (!pendingUserId_.empty())
+    if (AdsManager* framework = adsManager_.get()) framework->SetUserId(pendingUserId_);
+  OnAdInited.Fire();
+  UpdateAdLoadedState();
+}
+
+void HalcyraAdsManager::SetUserIdFromProfile() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  pendingUserId_ = std::to_string(profile->Id());
+  AdsManager* framework = adsManager_.get();
+  if (framework && framework->IsInitialized()) framework->SetUserId(pendingUserId_);
+}
+
+void HalcyraAdsManager::OnProfileSwitched(const Ptr<Profile>&) {
+  SetUserIdFromProfile();
+}
+
+bool HalcyraAdsManager::IsAdProviderInitialized() {
+  AdsManager* framework = adsManager_.get();
+  return framework && framework->IsInitialized();
+}
+
+bool HalcyraAdsManager::HasLoadedAd() {
+  AdsManager* framework = adsManager_.get();
+  return framework &&
+         (framework->RewardedAdOrFallbackAvailable() || framework->InterstitialAdAvailable());
+}
+
+void HalcyraAdsManager::UpdateAdLoadedState() {
+  bool available = HasLoadedAd();
+  if (available && !lastKnownAdAvailability_) OnAdLoaded.Fire();
+  lastKnownAdAvailability_ = available;
+}
+
+void HalcyraAdsManager::AdLoaded() {
+  OnAdLoaded.Fire();
+}
+
+bool HalcyraAdsManager::NoAdsPurchased(bool& foundNoAdsGood) {
+  foundNoAdsGood = false;
+  if (!DependencyInjector::Has<ShopScrollManager>()) return true;
+  auto good = DependencyInjector::Resolve<ShopScrollManager>()->TryFindGood(NO_ADS_SKU);
+  if (!good) return true;
+  foundNoAdsGood = true;
+  return good->PurchasedTimes() > 0;
+}
+
+void HalcyraAdsManager::ShowBannerAd() {
+  AdsManager* framework = Framework();
+  bool found = false;
+  if (framework && !NoAdsPurchased(found))
+    framework->ShowBanner(BannerPosition::TopRight, BannerSize::Standard);
+}
+
+void HalcyraAdsManager::HideBannerAd() {
+  if (AdsManager* framework = Framework()) framework->PauseBanner();
+}
+
+void HalcyraAdsManager::ResumeBanner() {
+  if (AdsManager* framework = Framework()) framework->ResumeBanner();
+}
+
+// ---- Showing ----
+
+void HalcyraAdsManager::ActivateInternal() {
+  Log::Info("HalcyraAds.ActivateInternal");
+  if (!IsAdProviderInitialized()) {
+    Init();
+    auto failure = onFailure_;
+    Reset(true);
+    failure.Fire();
+    return;
+  }
+  int32_t stage = 0;
+  if (const auto& profile = settings->Profile(); profile && profile->Career)
+    stage = profile->Career->CurrentStageNr();
+  std::string placement = VideoOfferTypeExtension::GetPlacementName(VideoOfferType(), stage);
+  auto entry = GetVideoOfferConfigByType(VideoOfferType());
+  bool started =
+      entry && entry->Interstitial() ? ShowInterstitial(placement) : ShowRewarded(placement);
+  if (!started) HandleAdFailure(FaildToDisplayAdsLog);
+}
+
+bool HalcyraAdsManager::ShowInterstitial(const std::string& placement) {
+  AdsManager* framework = Framework();
+  bool found = false;
+  if (!framework || (NoAdsPurchased(found) && found)) return false;
+  activeAdType_ = ActiveAdType::Interstitial;
+  if (framework->ShowInterstitialAd(placement)) return true;
+  activeAdType_ = ActiveAdType::None;
+  return false;
+}
+
+bool HalcyraAdsManager::ShowRewarded(const std::string& placement) {
+  AdsManager* framework = Framework();
+  if (!framework) return false;
+  attemptClaimPrizeInProgress_ = false;
+  rewardEarned_ = false;
+  activeAdType_ = ActiveAdType::Rewarded;
+  Ref<HalcyraAdsManager> self(this);
+  auto reward = [self] {
+    if (HalcyraAdsManager* offers = self.get()) offers->OnRewardEarned();
+  };
+  if (framework->ShowRewardedAd(reward, placement, false)) return true;
+  activeAdType_ = ActiveAdType::None;
+  return false;
+}
+
+void HalcyraAdsManager::HandleAdFailure(const std::string& reason) {
+  // TODO(SoundManager): UnMuteAllSounds.
+  activeAdType_ = ActiveAdType::None;
+  attemptClaimPrizeInProgress_ = false;
+  OnFailure(reason, VideoOfferType(), true, true);
+  UpdateAdLoadedState();
+}
+
+void HalcyraAdsManager::OnRewardedOpened() {
+  if (activeAdType_ == ActiveAdType::Rewarded) OnAdOpened(true);
+}
+
+void HalcyraAdsManager::OnInterstitialOpened() {
+  if (activeAdType_ == ActiveAdType::Interstitial) OnAdOpened(false);
+}
+
+void HalcyraAdsManager::OnAdOpened(bool rewarded) {
+  Reset(false);
+  // TODO(SoundManager): MuteAllSounds while the ad is on screen.
+  if (DependencyInjector::Has<DataScienceAnalytics>()) {
+    auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
+    if (rewarded)
+      analytics->StartTrackingRewardAd(VideoOfferType());
+    else
+      analytics->StartTrackingInterstitial(VideoOfferType());
+  }
+  showAdTime_ = std::chrono::steady_clock::now();
+  if (DependencyInjector::Has<LowMemoryHandler>())
+    DependencyInjector::Resolve<LowMemoryHandler>()->OnKillingAppAvailable(false);
+}
+
+namespace {
+
+int32_t SecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<int32_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+          .count());
+}
+
+}  // namespace
+
+void HalcyraAdsManager::OnInterstitialClosed() {
+  if (activeAdType_ != ActiveAdType::Interstitial) return;
+  // TODO(SoundManager): UnMuteAllSounds.
+  if (DependencyInjector::Has<DataScienceAnalytics>())
+    DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingInterstitial(
+        VideoOfferType(), SecondsSince(showAdTime_), 0);
+  auto success = onSuccess_;
+  Reset(true);
+  activeAdType_ = ActiveAdType::None;
+  success.Fire(nullptr);
+  UpdateAdLoadedState();
+}
+
+void HalcyraAdsManager::OnRewardedClosed() {
+  if (activeAdType_ != ActiveAdType::Rewarded) return;
+  // TODO(SoundManager): UnMuteAllSounds.
+  int32_t viewed = 0;
+  if (const auto& profile = settings->Profile(); profile && profile->CrossSessionData) {
+    viewed = profile->CrossSessionData->ViewedAmountRewardAds() + 1;
+    profile->CrossSessionData->SetViewedAmountRewardAds(viewed);
+    // TODO(FirebaseAnalyticsManager): TrackEndRewardAdAmount with the new count.
+  }
+  if (DependencyInjector::Has<DataScienceAnalytics>())
+    DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingRewardAd(
+        VideoOfferType(), rewardEarned_, SecondsSince(showAdTime_), viewed);
+  activeAdType_ = ActiveAdType::None;
+  UpdateAdLoadedState();
+}
+
+void HalcyraAdsManager::OnRewardedShowFailed() {
+  if (activeAdType_ == ActiveAdType::Rewarded) HandleAdFailure(FaildToDisplayAdsLog);
+}
+
+void HalcyraAdsManager::OnInterstitialShowFailed() {
+  if (activeAdType_ == ActiveAdType::Interstitial) HandleAdFailure(FaildToDisplayAdsLog);
+}
+
+// ---- The reward and its confirmation ----
+
+void HalcyraAdsManager::OnRewardEarned() {
+  rewardEarned_ = true;
+  lastAdLocalVerificationResult_ = true;
+  LockInputWithLogo();
+  if (dontVerifyOnServer_) return;
+  if (attemptClaimPrizeInProgress_) return;
+  attemptClaimPrizeInProgress_ = true;
+  if (appEventDispatcher) appEventDispatcher->StartCoroutine(AttemptClaimPrize());
+}
+
+void HalcyraAdsManager::ShowSuccessTicker(wire::VideoOfferType type) {
+  const char* key = nullptr;
+  switch (type) {
+    case wire::VideoOfferType::FREE_GOLD:
+      key = "labelAdvCommonTicker";
+      break;
+    case wire::VideoOfferType::FREE_ENGINE_REPAIR:
+      key = "labelRepairTicker";
+      break;
+    case wire::VideoOfferType::FREE_GOLD_TAPJOY:
+      key = "labelAdvLongRewardTicker";
+      break;
+    default:
+      return;
+  }
+  DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
+}
+
+Routine HalcyraAdsManager::AttemptClaimPrize() {
+  Ptr<HalcyraAdsManager> self(this);  // the loop outlives the ad
+  Log::Info("HalcyraAds.AttemptClaimPrize");
+  struct Loop {
+    bool stop = false;
+    bool confirmed = false;
+    bool attemptAllowed = true;
+    int32_t attempts = 0;
+  };
+  auto loop = std::make_shared<Loop>();
+  int32_t previousFunds = 0, previousPremium = 0;
+  if (const auto& profile = settings->Profile()) {
+    previousFunds = profile->Funds();
+    previousPremium = profile->PremiumFunds();
+  }
+  wire::VideoOfferType type = VideoOfferType();
+  while (loop->attempts < MAX_CLAIM_PRIZE_ATTEMPTS && !loop->stop) {
+    if (loop->attemptAllowed) {
+      loop->attemptAllowed = false;
+      ++loop->attempts;
+      Callback<Ptr<wire::VideoOfferOrderConfirmResponse>> onAnswer =
+          Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
+              Keep{self}, [self, loop, type, previousFunds,
+                           previousPremium](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+                if (response && response->HasError())
+                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
+                             std::string(wire::EnumName(response->Error())));
+                bool rewarded = response && (response->Award() || response->PlayerCars() ||
+                                             response->Profile() || response->MarketItems());
+                if (rewarded) {
+                  if (auto* ui = DependencyInjector::Has<UIManager>()
+                                     ? DependencyInjector::Resolve<UIManager>().get()
+                                     : nullptr)
+                    ui->HideSvLoadingLogo();
+                  loop->stop = true;
+                  loop->confirmed = true;
+                  self->ShowSuccessTicker(type);
+                  DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
+                      "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
+                  auto success = self->onSuccess_;
+                  success.Fire(response);
+                  if (response->Profile() && DependencyInjector::Has<DataScienceAnalytics>()) {
+                    nlohmann::json balance{{"funds", previousFunds},
+                                           {"premium_funds", previousPremium}};
+                    DependencyInjector::Resolve<DataScienceAnalytics>()->TrackEarnVirtualCurrency(
+                        "video_offer", "offer_" + std::string(wire::EnumName(type)),
+                        response->Profile()->Funds() - previousFunds,
+                        response->Profile()->PremiumFunds() - previousPremium, balance);
+                  }
+                }
+                loop->attemptAllowed = true;
+              }};
+      Client::FailureHandler onError =
+          Client::FailureHandler::Handler{Keep{self}, [self, loop](Failure) {
+                                            loop->stop = true;
+                                            // Handled when the offer has its own failure path.
+                                            return static_cast<bool>(self->onFailure_);
+                                          }};
+      DependencyInjector::Resolve<Client>()->Send<wire::VideoOfferOrderConfirmResponse>(
+          wire::Operation::VIDEO_OFFER_ORDER_CONFIRM, ConfirmRequest(), std::move(onAnswer),
+          std::move(onError), true, true);
+    }
+    co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
+  }
+  if (loop->confirmed) {
+    Reset(true);
+  } else {
+    OnFailure("ClaimReward failed", type, false, false);
+  }
+}
+
+void HalcyraAdsManager::UpdateRequestVersions() {
+  const auto& request = ConfirmRequest();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!request || !profile) return;
+  Log::Info("HalcyraAds.UpdateRequestVersions. Version " +
+            std::to_string(request->ProfileVersion()) + ", new " +
+            std::to_string(profile->Version()));
+  request->SetProfileVersion(profile->Version());
+  if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+}
