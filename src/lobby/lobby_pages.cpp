@@ -59,7 +59,7 @@ REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), FIELD(tilesL
 REFLECT(LobbyPageWithEvents, LobbyPage);
 REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineTile),
         FIELD(eventsTile));
-REFLECT(LobbyPageSeasons, LobbyPageWithEvents);
+REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, FIELD(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
@@ -503,11 +503,12 @@ void LobbyPageSeasons::InitPageInternal() {
                          wire::EventType::RUMBLE, third, "", 0, 38);
   CreateAndInitEventTile(LobbyTileType::SmallHorizontal, RumbleAndLiveTileSize,
                          wire::EventType::REALTIME_BET, third, "", 0, 38);
-  // TODO(LobbySeasonLeaderboardTile): the running season's top five.
+  if (LobbySeasonLeaderboardTile* board = seasonLeaderboardTile.get()) board->Init();
 }
 
 void LobbyPageSeasons::UpdatePageInternal() {
   UpdateEventTiles();
+  if (LobbySeasonLeaderboardTile* board = seasonLeaderboardTile.get()) board->UpdateTile();
 }
 
 // --- career ---

@@ -26,6 +26,7 @@ class LobbyCareerStageCounter;
 class LobbyCrewPanel;
 class LobbyFeatureTile;
 class LobbyFreeRewardTile;
+class LobbySeasonLeaderboardTile;
 class Settings;
 class SuspensionManager;
 class TickersManager;
@@ -180,6 +181,8 @@ class LobbyPageSeasons : public LobbyPageWithEvents {
   static constexpr glm::vec2 TeamEventsTileSize{444, 550};
   static constexpr glm::vec2 RumbleAndLiveTileSize{541, 260};
   static constexpr float VerticalLayoutSpacing = 28;
+
+  Ref<LobbySeasonLeaderboardTile> seasonLeaderboardTile;
 
  protected:
   void InitPageInternal() override;

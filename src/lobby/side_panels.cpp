@@ -4,12 +4,14 @@
 #include <cctype>
 
 #include "core/locks.h"
+#include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "events/season_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
@@ -19,6 +21,7 @@
 #include "player/settings.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/leaderboards/leaderboard_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/timer.h"
@@ -30,9 +33,14 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/LeaderboardEntry.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/Season.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardResponse.h"
+#include "wire/UnixTimeInterval.h"
 
 REFLECT(LobbyCrew, Component, FIELD(IconImage), FIELD(ProgressImage), FIELD(ProgressGO),
         FIELD(LockMarkGO), FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality),
@@ -44,6 +52,9 @@ REFLECT(LobbyCrewPanel, Component, FIELD(crewMemberRacer), FIELD(crewMemberManag
         FIELD(crewMemberPromoter), METHOD(CrewRacer), METHOD(CrewManager), METHOD(CrewPromoter),
         METHOD(CrewMechanic));
 REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
+REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(nameYearText),
+        FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
+        FIELD(timeLeftTimer));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
         FIELD(offersNotAvailableBannerRoot), FIELD(offersAvailableBannerRoot), FIELD(timerRoot),
@@ -351,4 +362,141 @@ void LobbyFreeRewardTile::Init() {
 void LobbyFreeRewardTile::OpenShop() {
   if (LobbyScreen* lobby = uiManager ? uiManager->GetScreen<LobbyScreen>() : nullptr)
     lobby->OpenPremiumShop();
+}
+
+// --- season leaderboard tile ---
+
+bool LobbySeasonLeaderboardTile::Unlocked() const {
+  return settings && settings->Profile() &&
+         Locks(settings->Profile()->Thrift()->UnlockedContent()).IsUnlocked(UNLOCKABLE_CONTENT);
+}
+
+void LobbySeasonLeaderboardTile::Init() {
+  DependencyInjector::InjectObject(*this);
+  SetIsNew(false);
+  Lock();
+}
+
+void LobbySeasonLeaderboardTile::UpdateTile() {
+  if (Unlocked()) {
+    Load();
+  } else if (!IsLocked()) {
+    Lock();
+  }
+}
+
+void LobbySeasonLeaderboardTile::Lock() {
+  SetIsLocked(true);
+  SetIsLoading(false);
+  OnEnabledTileClick = {};
+  OnDisabledTileClick = {{this, [this] {
+                            if (!tickersManager || !settings) return;
+                            if (Unlocked()) {
+                              tickersManager->ShowMessage("labelEventNA");
+                            } else {
+                              tickersManager->ShowLocalizedMessage(
+                                  LocalizationExtensions::LocalizeUnlockMessage(
+                                      *settings, "labelUnlockNotifEventLobby", UNLOCKABLE_CONTENT));
+                            }
+                          }}};
+  Clear();
+}
+
+void LobbySeasonLeaderboardTile::Load() {
+  std::optional<int32_t> id;
+  if (seasonManager->HasSeason() && seasonManager->Season()) {
+    id = seasonManager->Season()->SeasonId();
+  } else {
+    id = seasonManager->GetPreviousSeasonId();
+  }
+  if (!id) {
+    Lock();
+    return;
+  }
+  SetIsLoading(IsLocked());
+  SetIsLocked(false);
+  // No press while the standings load.
+  OnEnabledTileClick = {{this, [this] {
+                           if (IsLoading()) return;
+                           // TODO(SeasonStandingLeaderboardScreen): the season's standings.
+                           LobbyTile::OpenScreenByName("SeasonStandingLeaderboardScreen");
+                         }}};
+  OnDisabledTileClick = {};
+  if (Timer* t = timeLeftTimer.get()) t->SetEnabled(false);
+  leaderboardManager->GetSeasonStandingLeaderboard(
+      *id,
+      {{this,
+        [this](Ptr<wire::SeasonLeaderboardResponse> response, bool fromCache) {
+          if (Timer* t = timeLeftTimer.get()) t->SetEnabled(true);
+          SetIsLocked(false);
+          SetIsLoading(false);
+          // The same cached answer is on show already.
+          if (fromCache && response == leaderboardResponse_) return;
+          Redraw(response);
+        }}},
+      {{this,
+        [this] {
+          if (Timer* t = timeLeftTimer.get()) t->SetEnabled(true);
+          Lock();
+        }}},
+      false);
+}
+
+void LobbySeasonLeaderboardTile::Clear() {
+  SetTileName("", 38);
+  if (UiText* t = nameNumberText.get()) t->SetText("");
+  if (UiText* t = nameYearText.get()) t->SetText("");
+  Show(timeLeftRoot, false);
+  Show(prefixTimeLeftRoot, false);
+  if (UiText* t = timeLeftText.get()) t->SetText("");
+  if (Timer* t = timeLeftTimer.get()) t->StopAndClear();
+  if (UiText* t = topText.get()) t->SetText("");
+  leaderboardResponse_ = nullptr;
+}
+
+void LobbySeasonLeaderboardTile::Redraw(const Ptr<wire::SeasonLeaderboardResponse>& response) {
+  auto season = New<wire::Season>();
+  if (response && response->HasSeasonNumber()) season->SetSeasonNumber(response->SeasonNumber());
+  if (response) season->SetActiveInterval(response->ActiveInterval());
+  Clear();
+  std::string number, month, year;
+  SeasonManager::GetSeasonNames(season, number, month, year);
+  auto upper = [](std::string t) {
+    std::transform(t.begin(), t.end(), t.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return t;
+  };
+  SetTileName(upper(month), 55);
+  if (UiText* t = nameNumberText.get()) t->SetText(upper(number));
+  if (UiText* t = nameYearText.get()) t->SetText(year);
+  Show(timeLeftRoot, true);
+  int64_t left = seasonManager->GetSeasonTimeLeftInSeconds(season);
+  Show(prefixTimeLeftRoot, left > 0);
+  if (left < 1) {
+    if (UiText* t = timeLeftText.get()) t->SetText(Localize("labelSeasonOver"));
+  } else if (Timer* t = timeLeftTimer.get()) {
+    int64_t now = settings ? settings->CurrentServerTimestamp() : 0;
+    t->Init(static_cast<int32_t>(now + left),
+            {{this,
+              [this] {
+                seasonManager->ClearLeaderboardsCache();
+                Load();
+              }}},
+            Localize("labelSeasonOver"), Localize("labelSeasonOver"));
+  }
+  const auto& board =
+      response && response->Leaderboard() ? response->Leaderboard()->Leaderboard() : nullptr;
+  int n = std::min(board ? board->Count() : 0, TOP_ENTRIES_COUNT);
+  if (n > 0) {
+    // TODO(RunningLine): the top entries scroll past in a running line of entry rows; until
+    // then the top text lists them.
+    std::string text = Localize("labelSeasonTop", n);
+    for (int i = 0; i < n; ++i) {
+      const Ptr<wire::LeaderboardEntry>& e = (*board)[i];
+      if (e) text += Format("  {0}. {1}", e->Rank(), e->Name());
+    }
+    if (UiText* t = topText.get()) t->SetText(text);
+  }
+  Log::Info(Format("STV lobby season leaderboard tile - count: {0} | child count : {1}", n, n));
+  leaderboardResponse_ = response;
 }

@@ -10,10 +10,15 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "lobby/lobby_tile.h"
 #include "wire/CrewSpeciality.h"
+#include "wire/UnlockableContent.h"
 #include "wire/wire_fwd.h"
 
 class CrewManager;
+class LeaderboardManager;
+class SeasonManager;
+class Timer;
 class CrossSessionData;
 class LobbyRequestsManager;
 class Settings;
@@ -168,4 +173,36 @@ class LobbyFreeRewardTile : public Component {
 
  private:
   int available_ = 0;
+};
+
+// The running season's tile: its month, number and year, the time left and its top five.
+class LobbySeasonLeaderboardTile : public LobbyTile {
+  REFLECTED;
+
+ public:
+  static constexpr int TOP_ENTRIES_COUNT = 5;
+  static constexpr wire::UnlockableContent UNLOCKABLE_CONTENT =
+      wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD;
+
+  Inject<::Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::SeasonManager> seasonManager{this};
+  Inject<::LeaderboardManager> leaderboardManager{this};
+  Ref<UiText> nameNumberText, nameYearText, timeLeftText, topText;
+  Ref<SceneObject> timeLeftRoot, prefixTimeLeftRoot;
+  Ref<Timer> timeLeftTimer;
+
+  void Init();
+  void UpdateTile();
+  // The standings last drawn; null while none is shown.
+  const Ptr<wire::SeasonLeaderboardResponse>& Shown() const { return leaderboardResponse_; }
+
+ private:
+  void Lock();
+  void Load();
+  void Clear();
+  void Redraw(const Ptr<wire::SeasonLeaderboardResponse>& response);
+  bool Unlocked() const;
+  Ptr<wire::SeasonLeaderboardResponse> leaderboardResponse_;
 };

@@ -41,6 +41,8 @@
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
@@ -419,6 +421,30 @@ TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {
   S().Profile()->Thrift()->SetManagerRacesCount(0);
   manager->RefreshMember();
   EXPECT_FALSE(bar->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  auto* seasons = dynamic_cast<LobbyPageSeasons*>(lobby->GetLobbyPage(LobbyPageType::Seasons));
+  ASSERT_NE(seasons, nullptr);
+  LobbySeasonLeaderboardTile* board = seasons->seasonLeaderboardTile.get();
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Until([&] { return board->Shown() != nullptr; }));
+  EXPECT_FALSE(board->IsLocked());
+  EXPECT_FALSE(board->IsLoading());
+  const auto& entries = board->Shown()->Leaderboard()->Leaderboard();
+  int shown =
+      std::min(entries ? entries->Count() : 0, LobbySeasonLeaderboardTile::TOP_ENTRIES_COUNT);
+  std::string top = board->topText->Text();
+  int listed = 0;
+  for (size_t at = top.find(". "); at != std::string::npos; at = top.find(". ", at + 2)) ++listed;
+  EXPECT_EQ(listed, shown);
+  EXPECT_FALSE(board->TileName().empty());
 }
 
 }  // namespace
