@@ -5,6 +5,7 @@
 
 #include "cars/car_details_extension.h"
 #include "customization/car_underglow.h"
+#include "customization/customizable_part.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
@@ -199,16 +200,22 @@ CarGeometry::~CarGeometry() = default;
 
 void CarGeometry::Init(const glm::vec3& position, const CarBounds& bounds, bool lazyLoading,
                        vehicle::RayTracer* rayTracer) {
-  (void)lazyLoading;
   RayTracer = rayTracer;
   if (SceneObject* body = bodyLocator.get()) body->SetLocalPosition(position);
   Bounds = bounds;
   SceneObject* self = GameObject();
   folder_ = "Cars/" + (self ? self->Name() : std::string()) + "/";
-  // TODO(CustomizablePart): the parts load their variants from the folder and register them
-  // here; until then the model's own wheel and body objects are registered as the S variant.
-  if (frontWheels.get()) bodyComponents->AddFrontWheels(frontWheels.get());
-  if (rearWheels.get()) bodyComponents->AddRearWheels(rearWheels.get());
+  // Customizable parts load their variants from the folder and register them; the model's own
+  // wheel and body objects stand for the stock variant of what it does not declare as a part.
+  for (const Ptr<CustomizablePart>& part : parts) {
+    if (part) part->Init(*bodyComponents, folder_, lazyLoading);
+  }
+  if (frontWheels.get() && !GetPart(wire::CarPart::FRONT_WHEELS)) {
+    bodyComponents->AddFrontWheels(frontWheels.get());
+  }
+  if (rearWheels.get() && !GetPart(wire::CarPart::REAR_WHEELS)) {
+    bodyComponents->AddRearWheels(rearWheels.get());
+  }
   for (const Ref<SceneObject>& part : bodyParts) bodyComponents->AddComponents(part.get());
   InitWheelCurrentVariants();
   InitFrontLocator();
@@ -224,6 +231,13 @@ CarUnderglow* CarGeometry::AddUnderglow() {
   underglow_ = underglow;
   underglow->Init(*this);
   return underglow;
+}
+
+CustomizablePart* CarGeometry::GetPart(wire::CarPart part) const {
+  for (const Ptr<CustomizablePart>& p : parts) {
+    if (p && p->Part() == part) return p.get();
+  }
+  return nullptr;
 }
 
 CarUnderglow* CarGeometry::Underglow() const {

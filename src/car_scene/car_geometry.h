@@ -20,6 +20,7 @@
 #include "wire/CustomizationVariant.h"
 
 class CarUnderglow;
+class CustomizablePart;
 class Material;
 class MeshRenderer;
 class Shader;
@@ -110,6 +111,8 @@ class CarGeometry : public Component {
   // The parts that hold the wheels and the body (the model's own objects).
   Ref<SceneObject> frontWheels, rearWheels;
   std::vector<Ref<SceneObject>> bodyParts;
+  // The model's customizable parts with their variants; none on a model without variants.
+  std::vector<Ptr<CustomizablePart>> parts;
   Ptr<CarBodyComponents> bodyComponents = New<CarBodyComponents>();
   std::vector<Ptr<Material>> stockPaintMaterials;
 
@@ -127,6 +130,8 @@ class CarGeometry : public Component {
   std::array<Wheel*, 4> Wheels() const;
 
   bool IsPaintablePart(wire::CarPart part) const;
+  // The customizable part of that kind, or null.
+  CustomizablePart* GetPart(wire::CarPart part) const;
   bool ContainsPartMaterial(const Material* m) const {
     return bodyComponents->ContainsPartMaterial(m);
   }

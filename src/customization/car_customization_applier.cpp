@@ -9,6 +9,7 @@
 #include "core/base_types_extensions.h"
 #include "customization/car_paint_material_library.h"
 #include "customization/car_underglow.h"
+#include "customization/customizable_part.h"
 #include "customization/decal_map_builder.h"
 #include "customization/paint_map_builder.h"
 #include "engine/render/graphics.h"
@@ -86,8 +87,10 @@ void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationDat
     auto part = static_cast<CarPart>(i);
     std::optional<CustomizationVariant> wanted = data.GetInstalledCarPartVariant(part);
     if (!wanted || !Listed(parts ? parts->Get(part) : nullptr, *wanted)) wanted = whole;
-    // TODO(CustomizablePart): when Geometry->GetPart(part) exists and shows another variant
-    // than `wanted`, SetVariant(wanted), which registers the variant's renderers and wheels.
+    if (CustomizablePart* customizable = Geometry->GetPart(part);
+        customizable && customizable->CurrentVariant() != *wanted) {
+      customizable->SetVariant(wanted);
+    }
   }
   decalMapBuilder->InitDecalDisplayEntries(Geometry->MeshRenderers());
   CreateMaterialCopies();

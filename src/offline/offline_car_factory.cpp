@@ -4,6 +4,7 @@
 
 #include "car_scene/car_geometry.h"
 #include "core/injector.h"
+#include "customization/customizable_part.h"
 #include "offline/offline_mode_manager.h"
 #include "wire/Car.h"
 #include "wire/CarPart.h"
@@ -48,8 +49,24 @@ void OfflineCarFactory::OfflineCarAssembly::InitCustomParts(const Ptr<Cars::Car>
   }
   wire::CustomizationVariant defaultVariant =
       DependencyInjector::Resolve<OfflineModeManager>()->DefaultCarVariant();
-  // TODO(CarGeometry.GetPart): rebuild the custom parts from the variants of every part the
-  // loaded model can customize, then those the catalogue listed, default first.
+  // The custom parts: every part the loaded model can customize, with its own variants, then
+  // those the catalogue listed, default first; parts the model lacks are dropped.
+  auto parts = New<Map<wire::CarPart, Ptr<List<wire::CustomizationVariant>>>>();
+  for (int i = 0; i < CarBodyComponents::kPartCount; ++i) {
+    auto part = static_cast<wire::CarPart>(i);
+    CustomizablePart* customizable = geometry.GetPart(part);
+    if (!customizable) continue;
+    std::vector<wire::CustomizationVariant> variants = customizable->Variants();
+    if (const auto& listed =
+            catalogue->CustomParts() ? catalogue->CustomParts()->Get(part) : nullptr) {
+      for (auto v : *listed) {
+        if (std::find(variants.begin(), variants.end(), v) == variants.end()) variants.push_back(v);
+      }
+    }
+    DefaultFirst(variants, defaultVariant);
+    parts->Set(part, New<List<wire::CustomizationVariant>>(std::move(variants)));
+  }
+  catalogue->SetCustomParts(parts);
   std::vector<wire::CustomizationVariant> paints;
   for (const auto& [variant, material] : geometry.StockPaintVariants()) paints.push_back(variant);
   DefaultFirst(paints, defaultVariant);

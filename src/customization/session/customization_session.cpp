@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/car_paint_material_library.h"
+#include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_map_builder.h"
 #include "net/client.h"
@@ -405,11 +406,12 @@ bool CustomizationManager::HasCustomPart(CarGeometry& geometry, CarPart part) co
   if (!catalogue || !catalogue->CustomParts() || !catalogue->CustomParts()->Contains(part)) {
     return false;
   }
-  (void)geometry;
-  // TODO(CustomizablePart): true when geometry.GetPart(part) exists and more than one variant
-  // is both in the catalogue's list and among the part's variants; the generated models have no
-  // part variants yet.
-  return false;
+  CustomizablePart* customizable = geometry.GetPart(part);
+  const Ptr<List<CustomizationVariant>>& listed = catalogue->CustomParts()->At(part);
+  if (!customizable || !listed) return false;
+  int both = 0;
+  for (CustomizationVariant v : *listed) both += customizable->ContainsVariant(v) ? 1 : 0;
+  return both > 1;
 }
 
 // ---- Rims
