@@ -1,0 +1,172 @@
+#include "ui/canvas/window_image.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_rect.h"
+#include "ui/sprites/ui_asset_manager.h"
+
+namespace {
+
+bool SameRect(const ui::Rect& a, const ui::Rect& b) {
+  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+void AddUnique(std::vector<ui::Rect>& out, const ui::Rect& r) {
+  for (const ui::Rect& o : out)
+    if (SameRect(o, r)) return;
+  out.push_back(r);
+}
+
+ui::Rect FromSize(float x, float y, float w, float h) {
+  return {x, y, x + w, y + h};
+}
+
+}  // namespace
+
+void WindowImage::SetWindows(std::vector<Ref<UiRect>> windows) {
+  windows_ = std::move(windows);
+  MarkDirty();
+}
+
+void WindowImage::Cut(const ui::Rect& r, const ui::Rect& w, std::vector<ui::Rect>& out) {
+  const bool overlap = r.x0 < w.x1 && w.x0 < r.x1 && r.y0 < w.y1 && w.y0 < r.y1;
+  if (!overlap) {
+    AddUnique(out, r);
+    return;
+  }
+  const float side = std::min({w.Height(), r.Height(), w.y1 - r.y0, r.y1 - w.y0});
+  const ui::Rect pieces[] = {
+      FromSize(r.x0, w.y1, r.Width(), r.y1 - w.y1),
+      FromSize(r.x0, r.y0, r.Width(), w.y0 - r.y0),
+      FromSize(r.x0, std::max(r.y0, w.y0), w.x0 - r.x0, side),
+      FromSize(w.x1, std::max(r.y0, w.y0), r.x1 - w.x1, side),
+  };
+  for (const ui::Rect& p : pieces)
+    if (p.Width() > 0 && p.Height() > 0) AddUnique(out, p);
+}
+
+bool WindowImage::LocalBox(const UiRect& image, const UiRect& window, ui::Rect& out) const {
+  const ui::Rect world = window.WorldRect();
+  const ui::Affine to_local = image.ToCanvas().Inverse();
+  const glm::vec2 corners[4] = {
+      to_local.Apply({world.x0, world.y0}), to_local.Apply({world.x1, world.y0}),
+      to_local.Apply({world.x1, world.y1}), to_local.Apply({world.x0, world.y1})};
+  out = {corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const glm::vec2& c : corners) {
+    out.x0 = std::min(out.x0, c.x);
+    out.y0 = std::min(out.y0, c.y);
+    out.x1 = std::max(out.x1, c.x);
+    out.y1 = std::max(out.y1, c.y);
+  }
+  return true;
+}
+
+void WindowImage::Fill(ui::UiMeshBuilder& builder, const UiRect& rect) {
+  shape_ = {rect.LocalRect()};
+  built_windows_.clear();
+  std::vector<ui::Rect> cache;
+  for (const Ref<UiRect>& window : windows_) {
+    if (!window) continue;
+    ui::Rect box;
+    if (!LocalBox(rect, *window, box)) continue;
+    built_windows_.push_back(box);
+    cache.clear();
+    for (const ui::Rect& r : shape_) Cut(r, box, cache);
+    std::swap(shape_, cache);
+  }
+  if (debug) Log::Info(Format("Total rect count {0}", static_cast<int32_t>(shape_.size())));
+  static constexpr uint32_t kCorners[4] = {0x00FF00FF, 0x0000FFFF, 0xFFEB04FF, 0xFF0000FF};
+  for (const ui::Rect& r : shape_) {
+    const glm::vec2 corners[4] = {{r.x0, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}};
+    if (debug) {
+      // Two triangles with a colour per corner, so every piece's corners can be told apart.
+      const glm::vec2 points[6] = {corners[0], corners[1], corners[2],
+                                   corners[0], corners[2], corners[3]};
+      const uint32_t colours[6] = {kCorners[0], kCorners[1], kCorners[2],
+                                   kCorners[0], kCorners[2], kCorners[3]};
+      builder.Triangles(points, colours, 6);
+    } else {
+      builder.Quad(corners, color);
+    }
+  }
+  if (debug) {
+    const auto vertices = static_cast<int32_t>(shape_.size() * 4);
+    Log::Info(Format("Total vertex count {0}, triangles {1}", vertices, vertices / 2));
+  }
+}
+
+bool WindowImage::Hit(const UiRect& rect, glm::vec2 point) const {
+  if (!rect.LocalRect().Contains(point)) return false;
+  // The windows where they are now: a run that draws nothing builds no mesh, and input must
+  // still pass through them.
+  for (const Ref<UiRect>& window : windows_) {
+    ui::Rect w;
+    if (!window || !LocalBox(rect, *window, w)) continue;
+    if (point.x >= w.x0 && point.x < w.x1 && point.y >= w.y0 && point.y < w.y1) return false;
+  }
+  return true;
+}
+
+void WindowImage::LateUpdate() {
+  if (windows_.empty()) return;
+  UiRect* rect = Rect();
+  if (!rect) return;
+  size_t set = 0;
+  bool same = true;
+  for (const Ref<UiRect>& window : windows_) {
+    if (!window) continue;
+    ui::Rect box;
+    LocalBox(*rect, *window, box);
+    if (set >= built_windows_.size() || !SameRect(box, built_windows_[set])) same = false;
+    ++set;
+  }
+  if (!same || set != built_windows_.size()) MarkDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void WindowImageHighlighter::Awake() {
+  window_image_ = GetComponent<WindowImage>();
+  if (highlightTemplate) highlightTemplate->SetActive(false);
+}
+
+std::vector<Ref<UiRect>> WindowImageHighlighter::SetWindows(const std::vector<Ref<UiRect>>& rects) {
+  windows_ = rects;
+  DestroyHighlighters();
+  for (const Ref<UiRect>& target : rects) {
+    if (!target || !highlightTemplate) {
+      spawned_.emplace_back(nullptr);
+      continue;
+    }
+    Ptr<SceneObject> made =
+        uiAssetManager->InstantiatePrefab(*highlightTemplate, target->GameObject());
+    UiRect* r = made ? made->GetComponent<UiRect>() : nullptr;
+    if (r) {
+      // It covers its target whatever layout the target has for its own children.
+      r->ignore_layout = true;
+      r->SetAnchor(Anchor::stretch);
+      r->SetMargin({0, 0, 0, 0});
+      r->SetPos({0, 0});
+    }
+    spawned_.emplace_back(r);
+  }
+  if (window_image_) window_image_->SetWindows(spawned_);
+  return spawned_;
+}
+
+void WindowImageHighlighter::DestroyHighlighters() {
+  for (const Ref<UiRect>& h : spawned_)
+    if (h) Destroy(h->GameObject());
+  spawned_.clear();
+}
+
+void WindowImageHighlighter::OnDestroy() {
+  DestroyHighlighters();
+}
+
+REFLECT(WindowImage, UiGraphic, FIELD(debug));
+REFLECT(WindowImageHighlighter, Component, FIELD(highlightTemplate));
