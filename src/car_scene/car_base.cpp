@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "car_scene/car_factory.h"
+#include "car_scene/car_geometry.h"
+#include "car_scene/car_ground_shadow.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_sound.h"
@@ -17,8 +19,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
 #include "player/player_cars.h"
 #include "wire/Car.h"
@@ -230,6 +234,15 @@ void CarBase::SetCarLayer() {
 
 void CarBase::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>&) {
   InitSound(details);
+}
+
+void CarBase::InitGroundShadow() {
+  CarGeometry* geometry = Geometry.get();
+  SceneObject* body = geometry ? geometry->BodyLocator() : nullptr;
+  Ptr<Template> shadow = body ? Resources::LoadTemplate("CarVfx/CarShadow") : nullptr;
+  Ptr<SceneObject> instance = shadow ? shadow->Instantiate(body) : nullptr;
+  if (auto* ground = instance ? instance->GetComponent<CarGroundShadow>() : nullptr)
+    ground->Init(*geometry, geometry->RayTracer, nullptr);
 }
 
 void CarBase::InitTrigger() {

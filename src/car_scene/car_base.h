@@ -120,6 +120,8 @@ class CarBase : public Component {
   // Set-up steps, in their order.
   virtual void InitRayTracer();
   virtual void InitTrigger();
+  // The contact shadow under the body ("CarVfx/CarShadow"), without a sun.
+  void InitGroundShadow();
   virtual void ApplyTyresProfile(const Ptr<wire::Customization>& customization);
   virtual void CopyComponents(const CarPhysicsTemplate& physics);
   virtual void InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading);

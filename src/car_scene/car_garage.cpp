@@ -51,7 +51,7 @@ void CarGarage::StabilizePhysics() {
 
 void CarGarage::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
   CarBase::InitEffects(details, playerCar);
-  // TODO(CarShadow): the ground shadow under the body locator.
+  InitGroundShadow();
   // TODO(EnvironmentManager): InitLights with the garage environment's lights setter.
 }
 

@@ -98,7 +98,8 @@ void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
 void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
   CarBase::InitEffects(details, playerCar);
   InitFlames();
-  // TODO(CarShaker): the body shaker; TODO(CarShadow): the ground shadow under the body;
+  InitGroundShadow();
+  // TODO(CarShaker): the body shaker;
   // TODO(DriverAnimationController): the driver figure at the driver locator; TODO(CrashSmoke):
   // the hood smoke kept in CrashSmoke.
   // TODO(EnvironmentManager): InitLights with the race environment's lights setter.

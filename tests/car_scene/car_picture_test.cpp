@@ -2,6 +2,8 @@
 // looking at; the test checks that the car covers the frame's middle and is not blank.
 #include <gtest/gtest.h>
 
+#include "car_scene/car_ground_shadow.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -135,6 +137,14 @@ TEST_F(CarPictureTest, GarageSceneWithTheDefaultCar) {
   EXPECT_EQ(env->CurrentCar()->GameObject()->Parent(), env->podium.get());
   ASSERT_TRUE(env->podium->Find("podium_top"));
   for (int i = 0; i < 30; ++i) runtime.Frame();
+  // The car stands on the podium: its contact shadow under the body is at full strength and
+  // the wheels' at the tyres.
+  auto shadows = env->CurrentCar()->GameObject()->GetComponentsInChildren<CarGroundShadow>();
+  ASSERT_EQ(shadows.size(), 1u);
+  ASSERT_EQ(shadows[0]->Colors().size(), 5u * PatchMesh::vertexCount);
+  EXPECT_GT(shadows[0]->Colors()[0].a, 120);
+  for (int wheel = 1; wheel <= 4; ++wheel)
+    EXPECT_GT(shadows[0]->Colors()[wheel * PatchMesh::vertexCount].a, 100) << wheel;
   Ptr<Texture2D> picture = Renderer::Capture(1280, 720);
   if (!picture) GTEST_SKIP() << "no GL context";
   std::vector<uint8_t> png = picture->EncodeToPNG();
