@@ -6,6 +6,7 @@
 #include "core/device_services.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
+#include "core/notification_manager.h"
 #include "core/options.h"
 #include "core/server_utils.h"
 #include "core/system_tools.h"
@@ -49,7 +50,7 @@ void FirstSceneInitializer::Start() {
   lowMemoryHandler->Init();
   // The desktop offers no Apple sign-in, so the first scene carries no such component.
   grooveManager->Install();
-  // TODO(NotificationManager): Register (asks for the permission to post notifications).
+  DependencyInjector::Resolve<NotificationManager>()->Register();
   // TODO(UnlockedContentPopupManager): Init.
   gpuQualitySettings->DetectQualitySettings();
   uiManager->Init();

@@ -8,6 +8,7 @@
 #include "core/haptics_manager.h"
 #include "core/injector.h"
 #include "core/low_memory_handler.h"
+#include "core/notification_manager.h"
 #include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
 #include "net/error_handler.h"
@@ -34,7 +35,7 @@ void Row() {
   Row<VideoOffersManager, HalcyraAdsManager>();
   Row<FacebookClient, FacebookClientNative>();
   Row<AchievementsManager, GoogleAchievements>();
-  // TODO(NotificationManager): AndroidNotificationManager.
+  Row<NotificationManager, AndroidNotificationManager>();
   return true;
 }();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -208,7 +209,7 @@ void LobbyScreen::InitLobby() {
   UpdateLobby();
   initCompleted_ = true;
   DependencyInjector::Resolve<SuspensionManager>()->UpdateInventory();
-  // TODO(NotificationManager): reset the badge counter.
+  DependencyInjector::Resolve<NotificationManager>()->ResetBadgeCounter();
 }
 
 void LobbyScreen::UpdateLobby() {

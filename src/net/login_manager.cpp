@@ -2,6 +2,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
 #include "engine/runtime/format.h"
@@ -270,7 +271,9 @@ void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callb
 }
 
 void LoginManager::OnPlayerSync() {
-  // TODO(NotificationManager): CacheAlreadyScheduled, then PausePendingNotifications.
+  auto notifications = DependencyInjector::Resolve<NotificationManager>();
+  notifications->CacheAlreadyScheduled();
+  notifications->PausePendingNotifications();
   // TODO(AnzuManager): Init.
   if (!systemTools->IsMouseOrTouchscreenPresent() && !systemTools->IsGamepadPresent())
     tickers->ShowMessage("errorGamepadNotFound");

@@ -34,7 +34,7 @@ class SceneLoadingTest : public ui::testing::UiScreensTest {
       Write(std::string("test/Screen-") + s + ".yaml",
             std::string("components:\n  UiRect: {anchor: stretch}\n  ") + s + "Screen: {}\n");
     }
-    Write("scenes/RaceDesertDay.yaml", "children:\n  - name: Track\n");
+    Write("scenes/RaceDockDay.yaml", "children:\n  - name: Track\n");
   }
   std::string Scene() { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; }
 };
@@ -111,7 +111,7 @@ TEST_F(SceneLoadingTest, AForcedLoadWaitsForTheLoadInProgressAndDropsOrdinaryOne
   EXPECT_TRUE(Ui().ForcedSceneLoadPending());
   Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { dropped = true; }}});
   bool raceLoaded = false;
-  Ui().LoadRace("RaceDesertDay", TestRace::StaticType(),
+  Ui().LoadRace("RaceDockDay", TestRace::StaticType(),
                 {{Keep{&Ui()}, [&](Component*) { raceLoaded = true; }}});
   ASSERT_TRUE(Until([&] { return welcome != nullptr; }));
   Frames(10);
@@ -123,14 +123,24 @@ TEST_F(SceneLoadingTest, AForcedLoadWaitsForTheLoadInProgressAndDropsOrdinaryOne
   EXPECT_FALSE(Ui().ForcedSceneLoadPending());
 }
 
+TEST_F(SceneLoadingTest, ATrackThisClientLacksLoadsTheLobbyInstead) {
+  runtime_.NewScene("Garage");
+  Write("scenes/RaceDesertDay.yaml", "children:\n  - name: Track\n");
+  bool raceLoaded = false;
+  Ui().LoadRace("RaceDesertDay", TestRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component*) { raceLoaded = true; }}});
+  ASSERT_TRUE(Until([&] { return Scene() == "Lobby"; }));
+  EXPECT_FALSE(raceLoaded);
+}
+
 TEST_F(SceneLoadingTest, ARaceLoadAddsTheRaceAndMarksTheLastSceneARace) {
   runtime_.NewScene("Lobby");
   Component* race = nullptr;
-  Ui().LoadRace("RaceDesertDay", TestRace::StaticType(),
+  Ui().LoadRace("RaceDockDay", TestRace::StaticType(),
                 {{Keep{&Ui()}, [&](Component* c) { race = c; }}});
   ASSERT_TRUE(Until([&] { return race != nullptr; }));
   EXPECT_NE(dynamic_cast<TestRace*>(race), nullptr);
-  EXPECT_EQ(Scene(), "RaceDesertDay");
+  EXPECT_EQ(Scene(), "RaceDockDay");
   EXPECT_TRUE(Ui().IsLastSceneRace());
   // The next load leaves a race scene, so the flag stays; the one after clears it.
   bool done = false;

@@ -1,6 +1,7 @@
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -108,10 +109,13 @@ int64_t FortuneWheelManager::ScheduleNotification() {
     double left = GetAdTimeLeft();
     if (left > 30) {
       auto delay = static_cast<int64_t>(left);
-      // TODO(NotificationManager): SendNotification(5001, Localize("fortunePush"), delay).
+      DependencyInjector::Resolve<NotificationManager>()->SendNotification(
+          static_cast<int32_t>(NotificationId::FortuneWheelAdAvailable), Localize("fortunePush"),
+          static_cast<int32_t>(delay));
       return delay;
     }
   }
-  // TODO(NotificationManager): CancelNotification(5001).
+  DependencyInjector::Resolve<NotificationManager>()->CancelNotification(
+      static_cast<int32_t>(NotificationId::FortuneWheelAdAvailable));
   return -1;
 }

@@ -6,12 +6,14 @@
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "ui/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
@@ -76,8 +78,14 @@ void MechanicManager::CacheMechanic() {
   const auto& crew = profile ? profile->Thrift()->Crew() : nullptr;
   Mechanic = crew ? crew->Get(wire::CrewSpeciality::MECHANIC) : nullptr;
   if (IsLocked()) return;
-  // TODO(NotificationManager): schedule notification 3050 ("labelPushMechanicComplete") to
-  // fire after CooldownTimeLeftSec while in cooldown, and cancel it otherwise.
+  auto notifications = DependencyInjector::Resolve<NotificationManager>();
+  const auto id = static_cast<int32_t>(NotificationId::MechanicIsDone);
+  if (InCooldown()) {
+    notifications->SendNotification(id, Localize("labelPushMechanicComplete"),
+                                    CooldownTimeLeftSec());
+  } else {
+    notifications->CancelNotification(id);
+  }
 }
 
 bool MechanicManager::IsLocked() const {
