@@ -97,9 +97,10 @@ class Client : public AsyncClient {
                    useFailureHandlerForNetworkError, false);
   }
 
-  bool IsSessionValid(int64_t userId) const;
-  void Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, LoginFailure onFailure,
-             PrivacyPolicyError onPrivacyPolicyError);
+  // Virtual for the scenarios' stand-in of the server.
+  virtual bool IsSessionValid(int64_t userId) const;
+  virtual void Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess,
+                     LoginFailure onFailure, PrivacyPolicyError onPrivacyPolicyError);
   void ResetTransportState() override;
   ClientContext& Context() const { return *context_; }
 

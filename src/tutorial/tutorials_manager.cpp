@@ -68,8 +68,8 @@ void TutorialsManager::Init(TutorialView* view, SceneObject* topPanel) {
     view->TutorialElementInteracted += {this, &TutorialsManager::OnTutorialElementInteracted};
   }
   MakeFlow();
-  activeScreenGetter_ = New<ActiveScreenGetter>(uiManager.get(), environmentManager.get(),
-                                                applicationEventDispatcher.get());
+  activeScreenGetter_ =
+      New<ActiveScreenGetter>(uiManager.get(), nullptr, applicationEventDispatcher.get());
   tutorialElementsGetter_ =
       New<TutorialElementsGetter>(applicationEventDispatcher.get(), topPanel, this);
   if (!tutorialAnalytics_) tutorialAnalytics_ = New<TutorialAnalytics>();
@@ -239,7 +239,7 @@ void TutorialsManager::EndTutorial() {
   if (tutorialView_) tutorialView_->EndTutorial();
   if (!tutorialFlow_->IsTutorialActive()) return;
   const TT type = tutorialFlow_->TutorialType();
-  Ptr<Profile> profile = settings ? settings->Profile() : Ptr<Profile>();
+  Ptr<Profile> profile = DependencyInjector::Resolve<Settings>()->Profile();
   switch (type) {
     case TT::UPGRADE_CAR:
       if (profile && profile->Session)
@@ -276,8 +276,9 @@ void TutorialsManager::EndTutorial(TT type, Callback<> callback) {
 }
 
 void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess) {
-  Ptr<Profile> profile = settings ? settings->Profile() : Ptr<Profile>();
-  if (Cast<OfflineSettings>(settings.ptr())) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  Ptr<Profile> profile = settings->Profile();
+  if (Cast<OfflineSettings>(settings)) {
     // The offline world has no server: the profile's completed set is written here.
     if (profile) {
       wire::Bytes bits = profile->Thrift()->CompletedTutorials();
@@ -293,7 +294,7 @@ void TutorialsManager::SendTutorialComplete(TT type, Callback<> onSuccess) {
   request->SetType(type);
   if (profile) request->SetProfileVersion(profile->Version());
   // No failure handler of its own: the server link's error handling acts.
-  client->Send<wire::CompleteTutorialResponse>(
+  DependencyInjector::Resolve<Client>()->Send<wire::CompleteTutorialResponse>(
       wire::Operation::TUTORIAL_COMPLETE, request,
       {{this, [onSuccess](const Ptr<wire::CompleteTutorialResponse>&) { onSuccess.Fire(); }}},
       Client::FailureHandler{});

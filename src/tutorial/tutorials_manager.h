@@ -32,10 +32,9 @@ class TutorialsManager : public Object {
   REFLECTED;
 
  public:
-  Inject<Settings> settings{this};
-  Inject<Client> client{this};
+  // The settings root and the client are looked up when used: the UI root that makes the
+  // manager is built before the data folders and the server link exist (in tests, too).
   Inject<UIManager> uiManager{this};
-  Inject<EnvironmentManager> environmentManager{this};
   Inject<ApplicationEventDispatcher> applicationEventDispatcher{this};
 
   TutorialsManager();

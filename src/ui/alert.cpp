@@ -90,6 +90,9 @@ Alert* Alert::Error(const std::string& messageKey, const std::string& buttonKey)
 }
 
 void Alert::FadeIn() {
+  // Closed while it waited for the loading overlay to go: fading in now would cut the close
+  // short and leave its input lock held.
+  if (closeLock_ || !Shown()) return;
   Fade(0, 1, {{this, [this] {
                  if (!hasPendingClose_) return;
                  hasPendingClose_ = false;
