@@ -17,11 +17,13 @@
 #include "lobby/lobby_manager.h"
 #include "lobby/side_panels.h"
 #include "net/lobby_requests_manager.h"
+#include "net/player_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "rewards/race_pass/race_pass_helper.h"
+#include "services/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
@@ -166,6 +168,18 @@ void LobbyScreen::OnAwake() {
     int to = index;
     button->clicked += {this, [this, to] { GoToPage(to); }};
   }
+  // The store's and the garage's badges sit on their navigation buttons.
+  const std::pair<UiButton*, LobbyPageType> badges[] = {
+      {storePageButton.get(), LobbyPageType::Store},
+      {garagePageButton.get(), LobbyPageType::Garage}};
+  for (auto [button, type] : badges) {
+    LobbyPage* page = GetLobbyPage(type);
+    SceneObject* badge = button ? button->GameObject()->Find("Badge") : nullptr;
+    if (!page || !badge || page->pageButtonNewMarkGO) continue;
+    page->pageButtonNewMarkGO = badge;
+    if (SceneObject* label = badge->Find("Label"))
+      page->pageButtonNewMarkLabel = label->GetComponent<UiText>();
+  }
   profileBackButtonIcon_ = customBackButtonIcon;
   int start = settings ? settings->LastLobbyPageIndex : RacePageIndex;
   start = Clamp(std::max(start, RacePageIndex));
@@ -177,10 +191,25 @@ void LobbyScreen::OnAwake() {
 }
 
 void LobbyScreen::OnStart() {
-  // TODO(PlayerManager): check the profile's cars and repair a profile without them by a
-  // full sync before the lobby synchronises.
-  SyncLobby();
   if (raceNotificationGO) raceNotificationGO->SetActive(false);
+  CheckValidProfileCars();
+}
+
+// A profile without cars, or without a current one, is repaired by a full sync first.
+void LobbyScreen::CheckValidProfileCars() {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCars> cars = profile ? profile->PlayerCars : nullptr;
+  Ptr<PlayerCar> current = cars ? cars->CurrentCar() : nullptr;
+  if (profile && cars && current) {
+    SyncLobby();
+    return;
+  }
+  std::string text = Format(
+      "Bad profile in lobby screen. Player Cars == null {0}, player cars count {1}. Current car "
+      "== null {2}",
+      cars ? "False" : "True", cars ? cars->Count() : 0, current ? "False" : "True");
+  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, "");
+  DependencyInjector::Resolve<PlayerManager>()->Sync({{this, [this] { SyncLobby(); }}}, {});
 }
 
 // The lobby sync and the current car's events answer in either order; the pages are

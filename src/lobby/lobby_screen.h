@@ -73,6 +73,7 @@ class LobbyScreen : public ScreenController {
   LobbyPage* PageAt(int position) const;
   int Clamp(int position) const;
   void Snap(int position);
+  void CheckValidProfileCars();
   void SyncLobby();
   void InitLobby();
   void UpdateLobby();

@@ -12,6 +12,7 @@
 #include "events/game_event_manager.h"
 #include "lobby/event_tiles.h"
 #include "net/lobby_requests_manager.h"
+#include "net/player_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/settings.h"
@@ -50,6 +51,16 @@ class HeldEvents : public GameEventManager {
   }
 };
 
+// A full sync that answers at once; the lobby asks for one while the profile has no car.
+class CountedSync : public PlayerManager {
+ public:
+  int syncs = 0;
+  void Sync(Callback<> onSuccess, Callback<Failure>) override {
+    ++syncs;
+    onSuccess.Fire();
+  }
+};
+
 class LobbyScreenTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -62,6 +73,8 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     events_ = New<HeldEvents>();
     DependencyInjector::ReplaceComponent<LobbyRequestsManager>(requests_);
     DependencyInjector::ReplaceComponent<GameEventManager>(events_);
+    sync_ = New<CountedSync>();
+    DependencyInjector::ReplaceComponent<PlayerManager>(sync_);
     // Copied: screens are found by listing the assets.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/lobby", root_ / "lobby");
     // The screens the career page's tiles open.
@@ -88,6 +101,7 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
 
   Ptr<HeldLobbyRequests> requests_;
   Ptr<HeldEvents> events_;
+  Ptr<CountedSync> sync_;
 
   SceneObject* At(LobbyScreen* lobby, const std::string& path) {
     return lobby->GameObject()->Find(path);
@@ -105,6 +119,14 @@ TEST_F(LobbyScreenTest, StartsOnTheHubUnlessAPageBeyondItIsRemembered) {
     Ui().ClearOnlyForTests();
     Frame();
   }
+}
+
+TEST_F(LobbyScreenTest, AProfileWithoutCarsIsSyncedInFullBeforeTheLobby) {
+  // The fixture's settings hold no profile, so no car either.
+  LobbyScreen* lobby = OpenLobby(1);
+  EXPECT_EQ(sync_->syncs, 1);
+  EXPECT_EQ(requests_->syncs, 1);
+  EXPECT_TRUE(lobby->InitCompleted());
 }
 
 TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
