@@ -10,6 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "lobby/lobby_pages.h"
@@ -27,6 +28,7 @@
 #include "ui/timer.h"
 #include "ui/ui_manager.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/model/mechanic_manager.h"
 #include "wire/Career.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacerWork.h"
@@ -51,6 +53,9 @@ REFLECT(LobbyCrewPromoter, LobbyCrew);
 REFLECT(LobbyCrewPanel, Component, FIELD(crewMemberRacer), FIELD(crewMemberManager),
         FIELD(crewMemberPromoter), METHOD(CrewRacer), METHOD(CrewManager), METHOD(CrewPromoter),
         METHOD(CrewMechanic));
+REFLECT(LobbyCrewMechanic, Component, FIELD(icon), FIELD(progressBar), FIELD(progressRoot),
+        FIELD(readyIndicator), FIELD(lockIndicator), FIELD(lockedImageColor),
+        FIELD(normalImageColor));
 REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
 REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(nameYearText),
         FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
@@ -267,6 +272,52 @@ void LobbyCrewPanel::CrewMechanic() {
                     wire::UnlockableContent::CREW_MECHANIC)) {
     // TODO(MechanicScreen): the mechanic's screen.
     LobbyTile::OpenScreenByName("MechanicScreen");
+  }
+}
+
+// --- mechanic indicator ---
+
+void LobbyCrewMechanic::OnEnable() {
+  DependencyInjector::InjectObject(*this);
+  UpdateIndicators();
+}
+
+void LobbyCrewMechanic::UpdateIndicators() {
+  if (!mechanicManager) return;
+  locked_ = mechanicManager->IsLocked();
+  if (UiPicture* i = icon.get()) i->color = locked_ ? lockedImageColor : normalImageColor;
+  Show(lockIndicator, locked_);
+  if (locked_) {
+    Show(progressRoot, false);
+    Show(readyIndicator, false);
+    return;
+  }
+  bool cooldown = mechanicManager->InCooldown();
+  Show(progressRoot, cooldown);
+  Ptr<CrossSessionData> cross =
+      settings && settings->Profile() ? settings->Profile()->CrossSessionData : nullptr;
+  Show(readyIndicator, !cooldown && cross && cross->MechanicScheduleIconNotification());
+  inCooldownPrevFrame_ = cooldown;
+}
+
+void LobbyCrewMechanic::Update() {
+  // Nothing moves while the mechanic is locked.
+  if (locked_ || !mechanicManager) return;
+  bool cooldown = mechanicManager->InCooldown();
+  if (inCooldownPrevFrame_ && !cooldown) {
+    UpdateIndicators();
+    return;
+  }
+  inCooldownPrevFrame_ = cooldown;
+  if (!cooldown) return;
+  Ptr<wire::CrewMember> member =
+      settings && settings->Profile()
+          ? settings->Profile()->GetCrewMember(wire::CrewSpeciality::MECHANIC)
+          : nullptr;
+  int32_t total = member ? member->CooldownInSeconds() : 0;
+  if (UiPlate* bar = progressBar.get(); bar && total > 0) {
+    float left = static_cast<float>(mechanicManager->CooldownTimeLeftSec());
+    bar->SetFillAmount(std::clamp(1.0f - left / static_cast<float>(total), 0.0f, 1.0f));
   }
 }
 

@@ -17,6 +17,7 @@
 
 class CrewManager;
 class LeaderboardManager;
+class MechanicManager;
 class SeasonManager;
 class Timer;
 class CrossSessionData;
@@ -26,6 +27,7 @@ class ShopScrollManager;
 class TickersManager;
 class UIManager;
 class UiPicture;
+class UiPlate;
 class UiText;
 
 // One crew icon of the lobby's bar.
@@ -125,6 +127,30 @@ class LobbyCrewPanel : public Component {
   // True when the speciality is open; otherwise the ticker says where it unlocks.
   bool CheckUnlocked(wire::CrewSpeciality speciality, const char* key,
                      wire::UnlockableContent content);
+};
+
+// The crew mechanic's indicator: locked, resting (with its bar) or ready.
+class LobbyCrewMechanic : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<::MechanicManager> mechanicManager{this};
+  Ref<UiPicture> icon;
+  Ref<UiPlate> progressBar;
+  Ref<SceneObject> progressRoot, readyIndicator, lockIndicator;
+  UiColor lockedImageColor{0xFFFFFF4D};
+  UiColor normalImageColor{0xFFFFFFFF};
+  UiColor LockedColor() const { return lockedImageColor; }
+  UiColor NormalColor() const { return normalImageColor; }
+
+  void OnEnable() override;
+  void Update() override;
+  void UpdateIndicators();
+
+ private:
+  bool inCooldownPrevFrame_ = false;
+  bool locked_ = false;
 };
 
 // A tip of the day and the number of players online.
