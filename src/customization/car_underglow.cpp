@@ -8,11 +8,6 @@
 
 REFLECT(CarUnderglow, GroundShadow);
 
-namespace {
-constexpr glm::vec2 kUVx{0, 1};
-constexpr glm::vec2 kUVPart{1, 1};
-}  // namespace
-
 void CarUnderglow::Init(CarGeometry& geometry) {
   carGeometry_ = &geometry;
   rayTracer = geometry.RayTracer;
@@ -59,7 +54,7 @@ void CarUnderglow::CreateShadowPatch(int index, const std::string& anchorName,
   anchor->SetLocalPosition(anchorPosition);
   anchor->SetLocalEuler({0, anchorRotation, 0});
   anchors_.emplace_back(anchor.get());
-  std::unique_ptr<ShadowPatch> patch = MakePatch(index, width, length, kUVx, kUVPart);
+  std::unique_ptr<ShadowPatch> patch = MakePatch(index, width, length, UVx, UVPart);
   patch->casterTransform = anchor.get();
   patch->lightDirection = {0, -1, 0};
   patch->localPosition = shadowPosition;

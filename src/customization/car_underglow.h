@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/material.h"
@@ -34,6 +35,9 @@ class CarUnderglow : public GroundShadow {
   static constexpr float SIDE_LENGTH = 1.5f;
   static constexpr float FRONT_BACK_LENGTH = 1.3f;
   static constexpr float FRONT_BACK_WIDTH_SCALE = 2.0f;
+  // The texture's u range on every patch, and the share of the patch the texture covers.
+  static constexpr glm::vec2 UVx{0, 1};
+  static constexpr glm::vec2 UVPart{1, 1};
 
   void Init(CarGeometry& geometry);
 

@@ -1,0 +1,52 @@
+// The draft alert through real clicks: each button closes it and raises its own event; the
+// picture goes to the build folder for looking at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "customization/screens/draft_saved_alert_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "platform/data_folders.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+class DraftSavedAlertTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
+                          root_ / "customization", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root_ / "data" / "cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
+    Ui();
+  }
+  STV::DraftSavedAlertScreen* Open() {
+    Ui().Open<STV::DraftSavedAlertScreen>();
+    Until([this] { return Ui().GetScreen<STV::DraftSavedAlertScreen>() != nullptr; });
+    Frames(30);
+    return Ui().GetScreen<STV::DraftSavedAlertScreen>();
+  }
+};
+
+TEST_F(DraftSavedAlertTest, EachAnswerClosesTheAlertAndSaysWhichItWas) {
+  STV::DraftSavedAlertScreen* alert = Open();
+  ASSERT_TRUE(alert);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/draft_saved_alert.png");
+  int closed = 0, cart = 0;
+  alert->OnClosedEvent += {alert, [&] { ++closed; }};
+  alert->OnCartRequested += {alert, [&] { ++cart; }};
+  Click(alert->openCartButton.get());
+  EXPECT_EQ(cart, 1);
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<STV::DraftSavedAlertScreen>() == nullptr; }));
+  alert = Open();
+  ASSERT_TRUE(alert);
+  int left = 0;
+  alert->OnClosedEvent += {alert, [&] { ++left; }};
+  Click(alert->exitButton.get());
+  EXPECT_EQ(left, 1);
+}
+
+}  // namespace
