@@ -265,6 +265,12 @@ TEST_F(LobbyTilesTest, TheGarageUpgradesTileUnlocksWithItsAnimationOnce) {
   EXPECT_FALSE(garage->UpgradesTile()->IsLocked());
   EXPECT_TRUE(cross->DesktopLockedTiles().empty());
   Save("garage");
+  lobby->GoToPageByType(LobbyPageType::Store);
+  Frames(3);
+  auto* store = dynamic_cast<LobbyPageStore*>(lobby->GetLobbyPage(LobbyPageType::Store));
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->StoreTile()->TileName(), "Offers");
+  Save("store");
 }
 
 TEST_F(LobbyTilesTest, PageHelpersWriteDistancesAndTheDailyGiftTime) {
