@@ -45,6 +45,9 @@ std::string Cash(int amount) {
 class RaceRewardsViewTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
+    // Remote values an earlier test's world left (the rewarded-video funnel's bounds) must not
+    // decide these cases.
+    DependencyInjector::ClearCache();
     UiScreensTest::SetUp();
     std::filesystem::create_directories(root_ / "data/cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
