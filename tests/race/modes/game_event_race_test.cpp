@@ -3,6 +3,9 @@
 // or a jump start ends in the lobby with input unlocked.
 #include "race/modes/game_event_race.h"
 
+#include "race/ai_controller.h"
+#include "race/modes/game_event_ai_race.h"
+
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
 #include "events/game_event.h"
@@ -153,6 +156,32 @@ TEST_F(GameEventRaceTest, AJumpStartAtTheLightsIsSentDisqualifiedWithoutARun) {
   Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameEventRaceTest, WithTheSwitchTheOpponentsRunDrivesThePlayersCarToTheLine) {
+  GameEventAIRace* race = nullptr;
+  Ui().LoadRace("RaceAmsterdamNight", GameEventAIRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component* c) {
+                    race = dynamic_cast<GameEventAIRace*>(c);
+                    if (race) race->UseAIForPlayerCar = true;
+                  }}});
+  ASSERT_TRUE(Until([&] { return race != nullptr; }));
+  ASSERT_TRUE(UntilInControl(race));
+  ASSERT_NE(race->aiPlayerCar.get(), nullptr);
+  // One tap starts the countdown; no key drives the car after it.
+  Tap(SDL_SCANCODE_W, SDLK_w);
+  int topGear = 0;
+  for (int frame = 0; frame < 60 * 60 && !race->PlayerController->Finished(); ++frame) {
+    if (RacingCar* car = race->PlayerRaceCar()) topGear = std::max(topGear, car->Physics().Gear());
+    Frame();
+  }
+  ASSERT_TRUE(race->PlayerController->Finished());
+  EXPECT_GE(topGear, 3);
+  EXPECT_GT(race->PlayerStatistics->Time, 3.0f);
 }
 
 }  // namespace
