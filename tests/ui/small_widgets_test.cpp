@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/alert.h"
+#include "ui/random_object_rotator.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -71,6 +76,35 @@ TEST_F(ButtonTriggerTest, AKeyPressesTheControlWhileItCanBeReached) {
   Frames(20);
   Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
   EXPECT_EQ(presses, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomObjectRotatorTest, TurnsToOneOfItsVariantsOrLeavesTheRotationAlone) {
+  Runtime runtime;
+  runtime.NewScene("S");
+  // Made inactive, so the rotator wakes with the fields the test gave it.
+  auto make = [](const glm::quat& r, bool randomize) {
+    Ptr<SceneObject> o = SceneObject::Create("Deco");
+    o->SetActive(false);
+    o->SetLocalRotation(r);
+    auto* rotator = o->AddComponent<RandomObjectRotator>().get();
+    rotator->randomizeZ = randomize;
+    rotator->variantsZ = {0, 90, 180, 270};
+    o->SetActive(true);
+    return o;
+  };
+  for (int i = 0; i < 20; ++i) {
+    Ptr<SceneObject> o = make(glm::quat(glm::radians(glm::vec3(10, 20, 0))), true);
+    const glm::vec3 e = glm::degrees(glm::eulerAngles(o->LocalRotation()));
+    const float z = std::fmod(e.z + 360.0f, 360.0f);
+    EXPECT_NEAR(z, std::round(z / 90.0f) * 90.0f, 0.01f);
+    EXPECT_NEAR(e.x, 10, 0.01f);
+  }
+  const glm::quat r = glm::quat(glm::radians(glm::vec3(0, 0, 33)));
+  EXPECT_EQ(make(r, false)->LocalRotation(), r);
 }
 
 }  // namespace

@@ -124,32 +124,73 @@ void AbstractItemSubcontroller::ClearPrefabCache() {
 AbstractItemSubcontroller* AbstractItemSubcontroller::CreateOfType(const TypeInfo& type,
                                                                    SceneObject* parent, bool fit) {
   if (!parent) return nullptr;
-  for (const Ptr<SceneObject>& child : parent->Children()) {
-    if (!child) continue;
-    if (auto* card = static_cast<AbstractItemSubcontroller*>(child->GetComponent(type)))
-      return card;
-  }
   auto name = itemPrefabNames().find(type.Name());
   if (name == itemPrefabNames().end()) {
     Log::WarningFormat("no template for the card {0}", type.Name());
     return nullptr;
   }
-  Ptr<Template> prefab = LoadPrefab(name->second, type.Name());
-  if (!prefab) return nullptr;
-  Ptr<SceneObject> made = prefab->Instantiate(parent);
-  if (!made) return nullptr;
-  auto* card = static_cast<AbstractItemSubcontroller*>(made->GetComponent(type));
-  if (!card) {
-    Log::WarningFormat("the template {0} has no {1}", name->second, type.Name());
-    return nullptr;
-  }
-  if (fit) {
-    if (UiRect* rect = made->GetComponent<UiRect>()) {
-      rect->SetAnchor(Anchor::stretch);
-      rect->SetMargin({0, 0, 0, 0});
+  AbstractItemSubcontroller* card = nullptr;
+  // The card already in the slot: the child named like the template, else an active card of
+  // the type anywhere below.
+  for (const Ptr<SceneObject>& child : parent->Children()) {
+    if (child && child->Name() == name->second) {
+      card = static_cast<AbstractItemSubcontroller*>(child->GetComponent(type));
+      break;
     }
   }
+  if (!card) {
+    if (SceneObject* found = FindActiveBelow(*parent, type))
+      card = static_cast<AbstractItemSubcontroller*>(found->GetComponent(type));
+  }
+  if (!card) {
+    Ptr<Template> prefab = LoadPrefab(name->second, type.Name());
+    if (!prefab) return nullptr;
+    Ptr<SceneObject> made = prefab->Instantiate(parent);
+    if (!made) return nullptr;
+    made->SetName(name->second);
+    made->SetLocalPosition({0, 0, 0});
+    made->SetLocalRotation({1, 0, 0, 0});
+    made->SetLocalScale({1, 1, 1});
+    card = static_cast<AbstractItemSubcontroller*>(made->GetComponent(type));
+    if (!card) {
+      Log::WarningFormat("the template {0} has no {1}", name->second, type.Name());
+      return nullptr;
+    }
+  }
+  if (fit) FitToSlot(*card, *parent, name->second.find("-Small-") != std::string::npos);
   return card;
+}
+
+SceneObject* AbstractItemSubcontroller::FindActiveBelow(SceneObject& root, const TypeInfo& type) {
+  for (const Ptr<SceneObject>& child : root.Children()) {
+    if (!child || !child->ActiveInHierarchy()) continue;
+    if (Component* c = child->GetComponent(type); c && c->Enabled()) return child.get();
+    if (SceneObject* below = FindActiveBelow(*child, type)) return below;
+  }
+  return nullptr;
+}
+
+glm::vec2 AbstractItemSubcontroller::FittedSize(glm::vec2 slot, bool small) {
+  if (small) return glm::vec2(std::min(slot.x, slot.y));
+  if (slot.x * 1.5f > slot.y) return {std::floor(slot.y / 1.5f), slot.y};
+  return {slot.x, std::floor(slot.x * 1.5f)};
+}
+
+void AbstractItemSubcontroller::FitToSlot(AbstractItemSubcontroller& card, SceneObject& slot,
+                                          bool small) {
+  UiRect* own = card.GameObject()->GetComponent<UiRect>();
+  UiRect* area = slot.GetComponent<UiRect>();
+  if (!own || !area) return;
+  glm::vec2 size = area->LocalRect().Size();
+  if (size.x <= 0 || size.y <= 0) size = area->Size();
+  own->SetAnchor(Anchor::center);
+  own->SetPos({0, 0});
+  // The card keeps its designed layout and is scaled to the size the slot gives it.
+  const glm::vec2 fitted = FittedSize(size, small);
+  const glm::vec2 designed = own->Size();
+  if (designed.x <= 0 || designed.y <= 0) return;
+  const float k = std::min(fitted.x / designed.x, fitted.y / designed.y);
+  own->SetScale({k, k});
 }
 
 void AbstractItemSubcontroller::OnEnable() {

@@ -14,7 +14,9 @@
 #include <typeindex>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include "core/injector.h"
+
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/template.h"
@@ -69,14 +71,18 @@ class AbstractItemSubcontroller : public Component {
   // Forgets every cached template (tests, a language switch).
   static void ClearPrefabCache();
 
-  // The card of type T under `parent`, or a new one made from T's template; with `fit` the
-  // card takes the parent's size. Null when T has no template.
+  // The card of type T in the slot `parent` (its child named like T's template, or an active
+  // card of T below it), or a new one made from T's template and named like it. With `fit` the
+  // card is scaled into the slot: a small card to a square of the slot's shorter side, a big
+  // one to the largest 2:3 portrait inside it. Null when T has no template.
   template <class T>
   static T* Create(SceneObject* parent, bool fit = false) {
     return static_cast<T*>(CreateOfType(T::StaticType(), parent, fit));
   }
   static AbstractItemSubcontroller* CreateOfType(const TypeInfo& type, SceneObject* parent,
                                                  bool fit);
+  // The size a card takes in a slot of that size.
+  static glm::vec2 FittedSize(glm::vec2 slot, bool small);
 
   void OnEnable() override;
 
@@ -121,6 +127,8 @@ class AbstractItemSubcontroller : public Component {
   const ColorsPair* RarityPair(int rarityIndex) const;
 
  private:
+  static SceneObject* FindActiveBelow(SceneObject& root, const TypeInfo& type);
+  static void FitToSlot(AbstractItemSubcontroller& card, SceneObject& slot, bool small);
   void ResolvePaths();
   bool resolved_ = false;
   std::vector<Ref<UiText>> additional_title_labels_;

@@ -150,9 +150,27 @@ TEST_F(ItemCardsTest, CreateReusesTheCardInItsSlotAndCachesTheTemplate) {
   // A type without a template makes nothing.
   EXPECT_EQ(AbstractItemSubcontroller::CreateOfType(CardsScreen::StaticType(), Slot(1), false),
             nullptr);
-  // Fitting stretches the card over its slot.
+  // A card found below the slot under another name is reused.
+  first->GameObject()->SetName("Renamed");
+  EXPECT_EQ(Card<ItemSmallFundsSubcontroller>(0), first);
+  EXPECT_EQ(Slot(0)->ChildCount(), 1);
+  // Fitting scales the card into its slot: small ones to a square, big ones to a 2:3 portrait.
   auto* fitted = AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(Slot(2), true);
-  EXPECT_EQ(fitted->GameObject()->GetComponent<UiRect>()->anchor, Anchor::stretch);
+  auto* rect = fitted->GameObject()->GetComponent<UiRect>();
+  EXPECT_EQ(rect->anchor, Anchor::center);
+  EXPECT_FLOAT_EQ(rect->scale.x, rect->scale.y);
+  EXPECT_FLOAT_EQ(rect->Size().y * rect->scale.y, 216);  // the slot's shorter side, 216
+  struct Case {
+    glm::vec2 slot;
+    bool small;
+    glm::vec2 size;
+  } cases[] = {{{300, 300}, false, {200, 300}},
+               {{200, 400}, false, {200, 300}},
+               {{300, 200}, true, {200, 200}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(AbstractItemSubcontroller::FittedSize(c.slot, c.small), c.size)
+        << c.slot.x << "x" << c.slot.y;
+  }
 }
 
 TEST_F(ItemCardsTest, RarityIsClampedAndStarsFollowTheirCount) {

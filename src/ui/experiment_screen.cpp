@@ -1,0 +1,3 @@
+#include "ui/experiment_screen.h"
+
+REFLECT(ExperimentScreen, ScreenController);
