@@ -198,7 +198,7 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
                                             type != TopPanelType::QuickInfoWithNoBackground &&
                                             type != TopPanelType::NoBackground);
     if (!self->ActiveSelf() && onlyBack && mainPanel) mainPanel->GameObject()->SetActive(false);
-    // TODO(VideoOffersManager): show the banner ad when the bar comes up.
+    if (!self->ActiveSelf()) DependencyInjector::Resolve<VideoOffersManager>()->ShowBannerAd();
     self->SetActive(true);
     if (mainPanel) {
       SceneObject* main = mainPanel->GameObject();
@@ -221,11 +221,12 @@ void TopPanel::UpdatePanel(ScreenController* screen) {
                                          {});
   } else if (self->ActiveSelf()) {
     Ref<SceneObject> me = self;
-    CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), canvasGroup_->Alpha(), 0, kFade, 0,
-                                         {{this, [me] {
-                                             // TODO(VideoOffersManager): hide the banner ad.
-                                             if (SceneObject* o = me.get()) o->SetActive(false);
-                                           }}});
+    CanvasGroupExtension::CrossFadeAlpha(
+        canvasGroup_.get(), canvasGroup_->Alpha(), 0, kFade, 0,
+        {{this, [me] {
+            DependencyInjector::Resolve<VideoOffersManager>()->HideBannerAd();
+            if (SceneObject* o = me.get()) o->SetActive(false);
+          }}});
   }
   bool interactable = screen && type != TopPanelType::OnlyBackInteractable;
   bool shopOn = interactable && type != TopPanelType::DisabledPremiumShop &&
