@@ -265,6 +265,18 @@ void LobbyScreen::UpdateLobby() {
 }
 
 void LobbyScreen::ShowPopups() {
+  // An answer that came while the lobby itself still fades in waits for it to be up: the queue
+  // skips its steps while the top screen animates.
+  if (Animating()) {
+    if (!waitingForShown_) {
+      waitingForShown_ = true;
+      OnShown += {this, [this] {
+                    waitingForShown_ = false;
+                    ShowPopups();
+                  }};
+    }
+    return;
+  }
   TryStartTutorial();
   Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
   if (TutorialRunning() || goingHomeForTutorial_) {

@@ -85,6 +85,7 @@ class LobbyScreen : public ScreenController {
   bool goingHomeForTutorial_ = false;
   Ptr<wire::LobbySyncResponse> lastSync_;
   bool waitingForLoading_ = false;
+  bool waitingForShown_ = false;
 
   std::string profileBackButtonIcon_;
   int activePage_ = RacePageIndex;

@@ -454,3 +454,20 @@ TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbyTilesTest, TheLobbyWorksThroughItsPopupsOnceItIsUp) {
+  // The first sync answer runs the queue once the lobby is up.
+  auto result = New<wire::SeasonStats>();
+  result->SetSeasonNumber(2);
+  result->SetRank(300);
+  S().Profile()->SeasonReward = result;
+  OpenLobby();
+  ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
+  EXPECT_EQ(S().Profile()->SeasonReward, nullptr);
+  Ui().GetAlert()->Positive();
+  ASSERT_TRUE(Until([&] { return !Ui().GetAlert()->Shown() && Ui().IsInputEnabled(); }));
+}
+
+}  // namespace
