@@ -2,8 +2,10 @@
 
 #include "automation/test_registry.h"
 #include "core/injector.h"
+#include "core/input_wrapper.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
+#include "race/cameras/camera_rig_intro.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
 #include "race/race_result_screen.h"
@@ -87,4 +89,19 @@ Routine UITestWithRaces::CheckWinRaceResultScreen() {
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+}
+
+Routine UITestWithRaces::StartRaceScene() {
+  co_await SkipIntro();
+}
+
+Routine UITestWithRaces::SkipIntro() {
+  auto appeared = New<ComponentAppeared<CameraRigIntro>>();
+  co_await WaitFor(appeared);
+  Ref<CameraRigIntro> intro = appeared->Found();
+  co_await WaitFor(
+      New<Predicate>("CameraRigIntro.Playing", [intro] { return !intro || intro->Playing(); }));
+  // The intro takes this frame's input as the player's tap.
+  InputWrapper::SetAnyInput(true);
+  co_await NextFrame{};
 }

@@ -19,8 +19,9 @@ class UITestWithRaces : public UITest {
                        std::source_location where = std::source_location::current());
   // The path from the object's scene root, as the waits and presses take it.
   static std::string ScenePath(const SceneObject* object);
-  // TODO(CameraRigIntro): StartRaceScene and SkipIntro, which wait for the race intro to play
-  // and skip it with a tap.
+  // The start of a race scene: the race intro, once it plays, is skipped as a tap would.
+  Routine StartRaceScene();
+  Routine SkipIntro();
   // Takes the race's prize popups (SuperBoxController) one after another, a tap on each, until
   // the race's result screen is up.
   Routine CloseRewardBoxes();

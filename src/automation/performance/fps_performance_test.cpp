@@ -195,6 +195,7 @@ Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
   uiManager->LoadRace(scene, GameEventRace::StaticType(), {});
   co_await WaitFor(New<SceneLoaded>(scene));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+  co_await SkipIntro();
   co_await WaitFor(New<ComponentAppeared<FinishCheckerOnTick>>());
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
   co_await Seconds{1};

@@ -106,11 +106,13 @@ Routine UITestRace::StartTrainingRace(bool withTestCar) {
 Routine UITestRace::ValidateRaceParameters() {
   co_await StartTrainingRace(true);
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+  co_await StartRaceScene();
   co_await WaitFor(New<ComponentAppeared<CarDragRace>>());
 }
 
 Routine UITestRace::RunRace() {
   co_await StartTrainingRace(true);
+  co_await StartRaceScene();
   co_await RunRaceOnPerfects();
   Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
   while (controller && !controller->Finished()) co_await NextFixedStep{};
@@ -119,6 +121,7 @@ Routine UITestRace::RunRace() {
 
 Routine UITestRace::LobbyOpenedAfterRaceVerificationFailed() {
   co_await StartTrainingRace(false);
+  co_await StartRaceScene();
   co_await RunRaceOnPerfects();
   co_await WaitFor(New<ComponentAppeared<Alert>>());
   auto* alert = uiManager->GetAlert();
