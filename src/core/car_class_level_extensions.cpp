@@ -1,7 +1,12 @@
 #include "core/car_class_level_extensions.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "ui/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/network_common_constants.h"
+#include "wire/schema.h"
 
 namespace CarClassLevelExtensions {
 
@@ -47,6 +52,46 @@ Ptr<List<Ptr<wire::CarClassTier>>> ToClassTierKeysList(wire::CarClassLevel level
     }
   }
   return list;
+}
+
+namespace {
+
+std::string Cased(std::string s, int (*change)(int)) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [change](unsigned char c) { return static_cast<char>(change(c)); });
+  return s;
+}
+
+std::string TierName(wire::Tier tier) {
+  return std::string(wire::EnumName(tier));
+}
+
+}  // namespace
+
+std::string GetIconName(wire::Tier tier, wire::CarClass carClass) {
+  return "Class_" + Cased(LocalizationExtensions::Localize(carClass), std::tolower) + "-" +
+         Cased(TierName(tier), std::tolower);
+}
+
+std::string GetIconName(const wire::CarClassTier& pair) {
+  return GetIconName(pair.Tier(), pair.CarClass());
+}
+
+std::optional<std::string> GetIconName(wire::CarClassTierCode code) {
+  const auto& table = wire::network_commonConstants::CAR_CLASS_TIER();
+  const Ptr<wire::CarClassTier>* pair = table ? table->Find(code) : nullptr;
+  if (!pair || !*pair) return std::nullopt;
+  return GetIconName(**pair);
+}
+
+std::string GetName(const wire::CarClassTier& pair) {
+  return Cased(TierName(pair.Tier()) + LocalizationExtensions::Localize(pair.CarClass()),
+               std::toupper);
+}
+
+std::string GetNameForUser(const wire::CarClassTier& pair) {
+  return Cased(TierName(pair.Tier()) + " " + LocalizationExtensions::Localize(pair.CarClass()),
+               std::toupper);
 }
 
 }  // namespace CarClassLevelExtensions

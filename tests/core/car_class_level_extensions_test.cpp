@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "prefs_fixture.h"
+#include "ui/localization.h"
+
 #include <utility>
 #include <vector>
 
@@ -59,4 +62,23 @@ TEST(CarClassLevelTest, PairsOfALevelInTableOrder) {
                             {CarClass::SUPERCAR, Tier::RACE}}));
   // A level outside the ladder has no pairs.
   EXPECT_TRUE(Pairs(static_cast<CarClassLevel>(9), true).empty());
+}
+
+class CarClassNames : public PrefsTest {};
+
+TEST_F(CarClassNames, IconAndDisplayNames) {
+  Localization::SetServerTexts([](::Language, std::string_view key) -> std::optional<std::string> {
+    if (key == "CarClass_1") return "D";
+    return std::nullopt;
+  });
+  auto pair = New<wire::CarClassTier>();
+  pair->SetTier(wire::Tier::STREET);
+  pair->SetCarClass(wire::CarClass::COMPACT_SPORTS);
+  EXPECT_EQ(CarClassLevelExtensions::GetIconName(*pair), "Class_d-street");
+  EXPECT_EQ(CarClassLevelExtensions::GetName(*pair), "STREETD");
+  EXPECT_EQ(CarClassLevelExtensions::GetNameForUser(*pair), "STREET D");
+  EXPECT_EQ(CarClassLevelExtensions::GetIconName(wire::CarClassTierCode::sD), "Class_d-street");
+  EXPECT_EQ(CarClassLevelExtensions::GetIconName(static_cast<wire::CarClassTierCode>(99)),
+            std::nullopt);
+  Localization::SetServerTexts({});
 }

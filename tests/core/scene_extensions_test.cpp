@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/force_rebuild_layout.h"
 #include "core/injector.h"
 #include "engine/ui/ui_fixture.h"
 #include "net/client_server_exception.h"
@@ -98,4 +99,26 @@ TEST_F(SettledFrame, ComesAfterTwoFrameEndsAndAlwaysUnlocks) {
     EXPECT_EQ(done->calls, 1) << throws;
     EXPECT_TRUE(manager.IsInputEnabled()) << throws;
   }
+}
+
+TEST(ForceRebuildLayout, RunsWhenTheDesignerChoseAndStopsWhenDisabled) {
+  UiFixture ui;
+  auto box = ui.Element("Box", nullptr, Anchor::top_left, {0, 0}, {100, 100});
+  box->SetActive(false);  // fields are set before the component is enabled, as from a template
+  auto* manual = box->AddComponent<ForceRebuildLayout>().get();
+  manual->_execute = ForceRebuildLayout::Execute::Manually;
+  box->SetActive(true);
+  auto every = ui.Element("Every", nullptr, Anchor::top_left, {0, 0}, {10, 10});
+  every->SetActive(false);
+  auto* each = every->AddComponent<ForceRebuildLayout>().get();
+  each->_execute = ForceRebuildLayout::Execute::OnUpdate;
+  every->SetActive(true);
+  for (int i = 0; i < 3; ++i) ui.runtime().Frame(0.01);
+  EXPECT_EQ(manual->RebuildCount(), 0);
+  EXPECT_EQ(each->RebuildCount(), 3);
+  manual->ForceRebuild();
+  every->SetActive(false);
+  for (int i = 0; i < 3; ++i) ui.runtime().Frame(0.01);
+  EXPECT_EQ(manual->RebuildCount(), 1);
+  EXPECT_EQ(each->RebuildCount(), 3);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/injector.h"
+#include "core/notification_manager.h"
 #include "engine/runtime/format.h"
 #include "net/client.h"
 #include "player/profile.h"
@@ -128,7 +130,9 @@ std::vector<GiftsManager::PlannedNotification> GiftsManager::PrepareAndSendGifts
       planned.push_back({ReminderNotificationId(config.type), text, later});
     }
   }
-  // TODO(NotificationManager): SendNotification for each planned entry (an id replaces the
-  // pending notification of that id).
+  // An id replaces the pending notification of that id.
+  auto notifications = DependencyInjector::Resolve<NotificationManager>();
+  for (const auto& entry : planned)
+    notifications->SendNotification(entry.id, entry.text, static_cast<int32_t>(entry.delay));
   return planned;
 }
