@@ -25,6 +25,7 @@
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
 #include "player/player_cars.h"
+#include "render/vfx/car_vfx.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/SurfaceDetails.h"
@@ -195,8 +196,11 @@ void CarBase::InitWheelsGeometry(const wire::CarDetails& details) {
 }
 
 void CarBase::PreventBreaksFromRotation(Wheel& wheel) {
-  (void)wheel;
-  // TODO(RotationBlocker): keep the wheel's NoRotationObjects from turning with its locator.
+  for (SceneObject* part : wheel.NoRotationObjects()) {
+    PreventRotation* keep = part->GetComponent<PreventRotation>();
+    if (!keep) keep = part->AddComponent<PreventRotation>().get();
+    keep->wheelLocator = wheel.Locator();
+  }
 }
 
 void CarBase::StabilizePhysics() {

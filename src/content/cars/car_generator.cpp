@@ -402,7 +402,12 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
     // The locator is the middle of the tyre; the generated wheel's origin is its outer face.
     glm::vec3 centre{hub.x - width * 0.5f, hub.y, hub.z};
     std::vector<std::pair<Mat, Part>> tyreBatches = BatchesOf(wheel, true);
-    std::vector<std::pair<Mat, Part>> rimBatches = BatchesOf(wheel, false);
+    std::vector<std::pair<Mat, Part>> rimBatches = BatchesOf(wheel, false), brakeBatches;
+    std::erase_if(rimBatches, [&](const std::pair<Mat, Part>& key) {
+      if (key.first != Mat::Calliper) return false;
+      brakeBatches.push_back(key);
+      return true;
+    });
     for (int side = 0; side < 2; ++side) {
       bool left = side == 0;
       Frame wheelFrame{0};
@@ -420,6 +425,14 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
       rim.mesh = ToMesh(wheel, wheelFrame, shift, left, rimBatches);
       for (const auto& key : rimBatches) rim.materials.push_back(material(key));
       model->Add(std::move(rim));
+      // The calliper holds still while the wheel spins: its own object, which the race car
+      // keeps from turning with the locator.
+      if (!brakeBatches.empty()) {
+        CarModel::Node brake{.name = "brake_skiprot", .parent = locator};
+        brake.mesh = ToMesh(wheel, wheelFrame, shift, left, brakeBatches);
+        for (const auto& key : brakeBatches) brake.materials.push_back(material(key));
+        model->Add(std::move(brake));
+      }
       for (const auto& [key, indices] : wheel.batches)
         model->triangles += static_cast<int>(indices.size() / 3);
     }

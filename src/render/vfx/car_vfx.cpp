@@ -8,6 +8,7 @@
 REFLECT(VfxGearUp, Component, FIELD(emittersOnStart), FIELD(emittersInRace));
 REFLECT(CarVfx, Component, FIELD(carStarted));
 REFLECT(VfxNitro, Component, FIELD(emitters));
+REFLECT(PreventRotation, Component, FIELD(wheelLocator));
 
 namespace {
 
@@ -55,4 +56,21 @@ void VfxNitro::Update() {
   if (on == effectEnabled_) return;
   effectEnabled_ = on;
   for (ParticleSystem* s : Systems(GameObject(), emitters)) on ? s->Play() : s->Stop();
+}
+
+void PreventRotation::Start() {
+  cachedLocalRotation_ = GameObject()->LocalRotation();
+}
+
+void PreventRotation::LateUpdate() {
+  SceneObject* locator = wheelLocator.get();
+  if (!locator) return;
+  const glm::vec3 up(0, 1, 0);
+  const glm::vec3 right = locator->Rotation() * glm::vec3(1, 0, 0);
+  if (glm::length(right) < 1e-6f) return;
+  // Facing along the axle, then a quarter turn back: the wheel's heading with its steering,
+  // without its spin.
+  const glm::quat look = glm::quatLookAtLH(glm::normalize(right), up);
+  GameObject()->SetRotation(look * glm::angleAxis(glm::radians(-90.0f), up));
+  GameObject()->SetLocalRotation(GameObject()->LocalRotation() * cachedLocalRotation_);
 }

@@ -1,16 +1,20 @@
 #pragma once
 // A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`)
-// and nitro flames that burn while the car's nitro does (`VfxNitro`).
+// and nitro flames that burn while the car's nitro does (`VfxNitro`); and brake parts that
+// steer with their wheel without spinning with it (`PreventRotation`).
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 
 class ParticleSystem;
+class SceneObject;
 
 // Exhaust flames at one exhaust point: the start emitters burst while the car stands at the line,
 // the in-race emitters at shifts once it is under way.
@@ -57,4 +61,19 @@ class VfxNitro : public Component {
  private:
   std::function<bool()> nitroActive_;
   bool effectEnabled_ = false;
+};
+
+// Keeps an object below a spinning wheel locator (a brake calliper) turned with the wheel's
+// steering but not with its spin.
+class PreventRotation : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> wheelLocator;
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  glm::quat cachedLocalRotation_{1, 0, 0, 0};
 };
