@@ -671,7 +671,6 @@ void EventTileTraining::SetInfoLines() {
 }
 
 void EventTileTraining::OnEnabledTileClick() {
-  // TODO(EventBriefingTrainingController): the training race's briefing.
   OpenScreen("EventBriefingTrainingController");
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/season_manager.h"
 #include "lobby/lobby_pages.h"
@@ -23,6 +24,8 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_manager.h"
+#include "ui/canvas/running_line.h"
+#include "ui/experiment_screen.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/timer.h"
@@ -59,7 +62,7 @@ REFLECT(LobbyCrewMechanic, Component, FIELD(icon), FIELD(progressBar), FIELD(pro
 REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
 REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(nameYearText),
         FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
-        FIELD(timeLeftTimer));
+        FIELD(timeLeftTimer), FIELD(topRunningLine));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
         FIELD(offersNotAvailableBannerRoot), FIELD(offersAvailableBannerRoot), FIELD(timerRoot),
@@ -325,6 +328,11 @@ void LobbyCrewMechanic::Update() {
 
 void LobbyInfoPanel::Start() {
   DependencyInjector::InjectObject(*this);
+#if STREVO_DEVELOPMENT
+  // Only development builds can press the panel; elsewhere it is no control at all.
+  if (!GameObject()->GetComponent<UiButton>())
+    GameObject()->AddComponent<UiButton>()->clicked += {this, &LobbyInfoPanel::OnClick};
+#endif
   if (lobbyRequestsManager)
     lobbyRequestsManager->OnOnlinePlayersCountChange +=
         {this, &LobbyInfoPanel::OnOnlinePlayersChanged};
@@ -352,7 +360,10 @@ void LobbyInfoPanel::OnOnlinePlayersChanged() {
 }
 
 void LobbyInfoPanel::OnClick() {
-  // TODO(ExperimentScreen): development builds open the experiments screen.
+#if STREVO_DEVELOPMENT
+  // Development builds keep their experiments behind the tip of the day.
+  if (uiManager) uiManager->Open<ExperimentScreen>();
+#endif
 }
 
 // --- career stage counter ---
@@ -424,6 +435,11 @@ bool LobbySeasonLeaderboardTile::Unlocked() const {
 
 void LobbySeasonLeaderboardTile::Init() {
   DependencyInjector::InjectObject(*this);
+  // The running line's window is the object around it.
+  if (RunningLine* line = topRunningLine.get(); line && !line->mask) {
+    if (SceneObject* window = line->GameObject()->Parent())
+      line->mask = window->GetComponent<UiRect>();
+  }
   SetIsNew(false);
   Lock();
 }
@@ -502,7 +518,22 @@ void LobbySeasonLeaderboardTile::Clear() {
   if (UiText* t = timeLeftText.get()) t->SetText("");
   if (Timer* t = timeLeftTimer.get()) t->StopAndClear();
   if (UiText* t = topText.get()) t->SetText("");
+  if (RunningLine* line = topRunningLine.get()) {
+    line->RemoveContent();
+    line->GameObject()->SetActive(false);
+  }
   leaderboardResponse_ = nullptr;
+}
+
+std::vector<std::string> LobbySeasonLeaderboardTile::RunningTexts() const {
+  std::vector<std::string> texts;
+  RunningLine* line = topRunningLine.get();
+  UiRect* content = line ? line->ContentRoot() : nullptr;
+  if (!content) return texts;
+  for (const auto& child : content->GameObject()->Children()) {
+    if (auto* t = child->GetComponent<UiText>()) texts.push_back(t->Text());
+  }
+  return texts;
 }
 
 void LobbySeasonLeaderboardTile::Redraw(const Ptr<wire::SeasonLeaderboardResponse>& response) {
@@ -538,16 +569,28 @@ void LobbySeasonLeaderboardTile::Redraw(const Ptr<wire::SeasonLeaderboardRespons
   const auto& board =
       response && response->Leaderboard() ? response->Leaderboard()->Leaderboard() : nullptr;
   int n = std::min(board ? board->Count() : 0, TOP_ENTRIES_COUNT);
-  if (n > 0) {
-    // TODO(RunningLine): the top entries scroll past in a running line of entry rows; until
-    // then the top text lists them.
-    std::string text = Localize("labelSeasonTop", n);
+  RunningLine* line = topRunningLine.get();
+  UiRect* content = line ? line->ContentRoot() : nullptr;
+  if (line) line->GameObject()->SetActive(n > 0);
+  if (n > 0 && content) {
+    // One label for the top text, then one per entry.
+    // TODO(SeasonTileLeaderboardEntryController): entry rows with the racer's flag and car.
+    auto add = [&](const std::string& name, const std::string& text, const char* type) {
+      Ptr<SceneObject> o = New<SceneObject>(name);
+      o->SetParent(content->GameObject());
+      o->AddComponent<UiRect>()->SetSize({10, 48});
+      auto label = o->AddComponent<UiText>();
+      label->SetType(type);
+      label->SetText(text);
+    };
+    add("Top", Localize("labelSeasonTop", n), "label");
     for (int i = 0; i < n; ++i) {
       const Ptr<wire::LeaderboardEntry>& e = (*board)[i];
-      if (e) text += Format("  {0}. {1}", e->Rank(), e->Name());
+      if (e) add(std::to_string(i), Format("{0}. {1}", e->Rank(), e->Name()), "caption");
     }
-    if (UiText* t = topText.get()) t->SetText(text);
+    Log::Info(Format("STV lobby season leaderboard tile - count: {0} | child count : {1}", n,
+                     static_cast<int>(content->GameObject()->Children().size())));
+    line->Run();
   }
-  Log::Info(Format("STV lobby season leaderboard tile - count: {0} | child count : {1}", n, n));
   leaderboardResponse_ = response;
 }

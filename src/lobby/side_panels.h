@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
@@ -17,6 +18,7 @@
 
 class CrewManager;
 class LeaderboardManager;
+class RunningLine;
 class MechanicManager;
 class SeasonManager;
 class Timer;
@@ -218,9 +220,12 @@ class LobbySeasonLeaderboardTile : public LobbyTile {
   Ref<UiText> nameNumberText, nameYearText, timeLeftText, topText;
   Ref<SceneObject> timeLeftRoot, prefixTimeLeftRoot;
   Ref<Timer> timeLeftTimer;
+  Ref<RunningLine> topRunningLine;  // the top text and the entries run past in it
 
   void Init();
   void UpdateTile();
+  // The texts running past: the top text, then one per entry.
+  std::vector<std::string> RunningTexts() const;
   // The standings last drawn; null while none is shown.
   const Ptr<wire::SeasonLeaderboardResponse>& Shown() const { return leaderboardResponse_; }
 

@@ -27,6 +27,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ticker.h"
 #include "wire/Career.h"
@@ -446,10 +447,11 @@ TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
   const auto& entries = board->Shown()->Leaderboard()->Leaderboard();
   int shown =
       std::min(entries ? entries->Count() : 0, LobbySeasonLeaderboardTile::TOP_ENTRIES_COUNT);
-  std::string top = board->topText->Text();
-  int listed = 0;
-  for (size_t at = top.find(". "); at != std::string::npos; at = top.find(". ", at + 2)) ++listed;
-  EXPECT_EQ(listed, shown);
+  std::vector<std::string> running = board->RunningTexts();
+  // The running line may clone its content to run seamlessly: the first copy is checked.
+  ASSERT_GE(running.size(), static_cast<size_t>(shown + 1));
+  EXPECT_EQ(running[0], Localize("labelSeasonTop", shown));
+  EXPECT_EQ(running[1].substr(0, 3), "1. ");
   EXPECT_FALSE(board->TileName().empty());
 }
 
