@@ -16,9 +16,11 @@
 #include "engine/ui/ui_text.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/items/blueprint_cards.h"
+#include "ui/items/suspension_cards.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/localization_extensions.h"
 #include "ui/ui_test_fixture.h"
@@ -27,9 +29,14 @@
 #include "wire/Car.h"
 #include "wire/CarBooster.h"
 #include "wire/CarClass.h"
+#include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/PrizeCar.h"
+#include "wire/SuspensionTuningConfig.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/Tier.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
@@ -446,6 +453,43 @@ TEST_F(BlueprintCardsTest, ParameterRowsShowChangesWithTheirSign) {
   const glm::vec2 size = o->GetComponent<UiRect>()->Size();
   EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().x, std::floor(size.x * 0.95f));
   EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().y, std::floor(size.y / 3));
+}
+
+TEST_F(BlueprintCardsTest, SuspensionCardsShowTheLevelAndItsShare) {
+  auto config = New<wire::SuspensionTuningConfig>();
+  auto levels = New<Map<wire::SuspensionTuningLevel, int32_t>>();
+  levels->Set(wire::SuspensionTuningLevel::BASIC, 10);
+  levels->Set(wire::SuspensionTuningLevel::MEDIUM, 25);
+  levels->Set(wire::SuspensionTuningLevel::FULL, 40);
+  config->SetLevels(levels);
+  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetSuspensionTuningConfig(
+      config);
+  wire::SuspensionTuningUpgrade upgrade;
+  upgrade.SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+  upgrade.SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade.SetCarId(8);
+
+  auto* big = Card<ItemBigSuspensionSubcontroller>(0);
+  big->Init(upgrade, true, false);
+  SceneObject* o = big->GameObject();
+  EXPECT_EQ(ActiveStars(o), 2);
+  EXPECT_EQ(Text(o, "Subtitle"), Localize("Upgrade_SUSPENSION_FRONT_COILOVERS"));
+  EXPECT_EQ(o->Find("Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
+  EXPECT_TRUE(o->Find("Maker/Drift-Icon-logo")->ActiveSelf());  // no atelier
+  EXPECT_EQ(Text(o, "Price/Amount"), "0");                      // the car has no attributes
+  EXPECT_TRUE(o->Find("Lock/Sale")->ActiveSelf());
+
+  // Not the current car: the level's share alone, without an arrow.
+  auto* small = Card<ItemSmallSuspensionUpgradeSubcontroller>(1);
+  small->Init(upgrade, false);
+  SceneObject* so = small->GameObject();
+  EXPECT_EQ(Text(so, "Simple/Value/Amount"), "25%");
+  EXPECT_FALSE(so->Find("Simple/Value/Up")->ActiveSelf());
+  EXPECT_FALSE(so->Find("Simple/Value/Down")->ActiveSelf());
+  EXPECT_EQ(Text(so, "Title"), Localize("Upgrade_SUSPENSION_FRONT_COILOVERS"));
+  EXPECT_EQ(so->Find("Simple/Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_suspension.png");
 }
 
 TEST_F(BlueprintCardsTest, SmallCardLooks) {
