@@ -241,10 +241,14 @@ namespace {
 TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   LobbyScreen* lobby = OpenLobby(1);
   Frames(15);
-  // The hub starts on its career tile; the way to the event pages is a key away.
+  // The hub starts on its career tile; the way to the event pages is a few keys away.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
-  Ui().InputModule()->SetSelected(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  for (auto [scan, key] : {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
+                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT}})
+    Tap(scan, key);
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-5");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(15);
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
