@@ -1,5 +1,6 @@
 #include "customization/customization_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -62,6 +63,16 @@ CustomizationManager::~CustomizationManager() = default;
 
 void CustomizationManager::PostConstruct() {
   rimsById_ = ReadCustomizationAssets(kRimsTable, kHeaderLines);
+}
+
+int32_t CustomizationManager::RimIdOf(const std::string& rimName) {
+  int32_t highest = -1;
+  for (const auto& [id, name] : *rimsById_) {
+    if (name == rimName) return id;
+    highest = std::max(highest, id);
+  }
+  rimsById_->Set(highest + 1, rimName);
+  return highest + 1;
 }
 
 std::optional<std::string> CustomizationManager::GetRimsAssetName(int32_t rimId) const {

@@ -79,6 +79,11 @@ class CustomizationManager : public Object {
   std::optional<std::string> GetRimsName(const wire::CustomizationAsset* rimsAsset) const;
 
   const Map<int32_t, std::string>& RimsById() const { return *rimsById_; }
+  // The id of a rim name in the table; a name it lacks is added under the highest id + 1 (0 in
+  // an empty table).
+  int32_t RimIdOf(const std::string& rimName);
+  // The rim table of another instance (the one a substitute replaces).
+  void TakeRimTable(const CustomizationManager& other) { rimsById_ = other.rimsById_; }
 
   // ---- The session
   Inject<SystemTools> systemTools{this};

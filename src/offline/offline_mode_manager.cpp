@@ -3,12 +3,15 @@
 #include <set>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include "cars/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
+#include "core/assets_config.h"
 #include "core/base_types_extensions.h"
 #include "core/device_clock.h"
 #include "core/locks.h"
@@ -16,6 +19,8 @@
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
+#include "customization/customization_manager.h"
+#include "customization/decal_library.h"
 #include "events/game_event_manager.h"
 #include "events/rumble_event_manager.h"
 #include "net/lobby_requests_manager.h"
@@ -78,6 +83,9 @@
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomBadge.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/CustomizationColor.h"
+#include "wire/Customizations.h"
 #include "wire/Distance.h"
 #include "wire/DriftConfig.h"
 #include "wire/Gift.h"
@@ -99,6 +107,7 @@
 #include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
+#include "wire/UnderglowAsset.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
@@ -222,7 +231,11 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
   DependencyInjector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
   DependencyInjector::ReplaceComponent<CarPurchaseManager>(New<OfflineCarPurchaseManager>());
-  DependencyInjector::ReplaceComponent<CustomizationManager>(New<OfflineCustomizationManager>());
+  // The substitute keeps the rim table the stock cars' catalogues were built with.
+  auto offlineCustomization = New<OfflineCustomizationManager>();
+  Ptr<CustomizationManager> replaced = DependencyInjector::Resolve<CustomizationManager>();
+  DependencyInjector::ReplaceComponent<CustomizationManager>(offlineCustomization);
+  offlineCustomization->TakeRimTable(*replaced);
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   DependencyInjector::ReplaceComponent<LeaderboardManager>(New<OfflineLeaderboardManager>());
   // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
@@ -268,6 +281,80 @@ void OfflineModeManager::AddDefaultCustomizationPrice() {
 
 // ---- Stock catalogue (the configuration is built in offline_configuration.cpp) ----
 
+Ptr<wire::CustomizationAsset> OfflineModeManager::CreateRimAsset(const std::string& rimName) {
+  auto customization = DependencyInjector::Resolve<CustomizationManager>();
+  auto asset = New<wire::CustomizationAsset>();
+  asset->SetId(customization->RimIdOf(rimName));
+  asset->SetPriceId(1);
+  asset->SetPaintPriceId(1);
+  return asset;
+}
+
+Ptr<wire::Customizations> OfflineModeManager::CreateCustomizations(
+    wire::CustomizationVariant variant, const std::string& assetName) {
+  (void)assetName;  // every offline car offers the same catalogue
+  auto catalogue = New<wire::Customizations>();
+  // The rim and decal assets are registered once and shared by every car's catalogue: one set
+  // per car would fill the settings' asset table with hundreds of copies per car.
+  if (!customizationRimIds_) {
+    customizationRimIds_ = New<List<int32_t>>();
+    for (const std::string& rim : AssetsConfig::RIMS_WHITELIST) {
+      customizationRimIds_->Add(settings->AddCarCustomizationAsset(CreateRimAsset(rim)));
+    }
+    customizationDecalIds_ = New<List<int32_t>>();
+    for (const auto& [id, name] : DependencyInjector::Resolve<DecalLibrary>()->DecalsById()) {
+      auto asset = New<wire::CustomizationAsset>();
+      asset->SetId(id);
+      asset->SetPriceId(1);
+      asset->SetPaintPriceId(1);
+      customizationDecalIds_->Add(settings->AddCarCustomizationAsset(asset));
+    }
+  }
+  catalogue->SetRimIds(New<List<int32_t>>(customizationRimIds_->Items()));
+  catalogue->SetDecalIds(New<List<int32_t>>(customizationDecalIds_->Items()));
+  const glm::vec4 colours[] = {{0.99f, 0.45f, 0.1f, 1},
+                               {1, 0, 0, 1},
+                               {0.6f, 0.6f, 0.6f, 1},
+                               {0.067f, 0.067f, 0.067f, 1},
+                               {0.34f, 0.55f, 0.74f, 1}};
+  const wire::PaintFinishType finishes[] = {
+      wire::PaintFinishType::PEARL, wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC,
+      wire::PaintFinishType::PEARL, wire::PaintFinishType::METALLIC};
+  auto tints = New<List<Ptr<wire::CustomizationColor>>>();
+  auto paints = New<List<Ptr<wire::CustomizationColor>>>();
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    auto tint = New<wire::CustomizationColor>();
+    tint->SetColor(BaseTypesExtensions::ColorToInt(colours[i]));
+    tint->SetPriceId(1);
+    tints->Add(tint);
+    auto paint = wire::Clone(tint);
+    paint->SetFinishType(finishes[i]);
+    paints->Add(paint);
+  }
+  catalogue->SetStockTints(tints);
+  catalogue->SetStockPaints(paints);
+  auto prices = New<Map<wire::CarPart, Ptr<Map<wire::PaintFinishType, int32_t>>>>();
+  auto parts = New<Map<wire::CarPart, Ptr<List<wire::CustomizationVariant>>>>();
+  for (int32_t part : BaseTypesExtensions::DeclaredValues<wire::CarPart>()) {
+    auto byFinish = New<Map<wire::PaintFinishType, int32_t>>();
+    for (int32_t finish : BaseTypesExtensions::DeclaredValues<wire::PaintFinishType>()) {
+      byFinish->Set(static_cast<wire::PaintFinishType>(finish), 1);
+    }
+    prices->Set(static_cast<wire::CarPart>(part), byFinish);
+    parts->Set(
+        static_cast<wire::CarPart>(part),
+        New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
+  }
+  catalogue->SetCustomPaintPriceMap(prices);
+  catalogue->SetCustomParts(parts);
+  catalogue->SetStockPaintVariants(
+      New<List<wire::CustomizationVariant>>(std::vector<wire::CustomizationVariant>{variant}));
+  auto underglow = New<wire::UnderglowAsset>();
+  underglow->SetPrice(New<wire::Price>());
+  catalogue->SetUnderglowAsset(underglow);
+  return catalogue;
+}
+
 Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   auto record = New<wire::Car>();
   int32_t id = NextId();
@@ -281,8 +368,14 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   record->SetActive(true);
   record->SetPriceId(0);
   record->SetUpgrades(CreateUpgrades());
-  // TODO(CustomizationManager): the customization catalogue of the car's variant (rims,
-  // tints, paints, decals, custom parts) once customization assets exist.
+  wire::CustomizationVariant variant = o.variant.value_or(wire::CustomizationVariant::S);
+  std::string variantName = o.assetName;
+  if (variant != wire::CustomizationVariant::S) {
+    std::string letter(wire::EnumName(variant));
+    for (char& c : letter) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    variantName += "_" + letter;
+  }
+  record->SetCustomizations(CreateCustomizations(variant, variantName));
   auto stats = New<wire::CarShopStats>();
   stats->SetGrip(1);
   stats->SetWeight(2);

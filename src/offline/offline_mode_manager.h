@@ -89,6 +89,12 @@ class OfflineModeManager : public Object {
   // A new catalogue car; the caller adds it to the catalogue.
   Ptr<Cars::Car> CreateStockCar(const StockCarOptions& options);
   Ptr<wire::Upgrades> CreateUpgrades();
+  // The customization catalogue every offline car offers: the whitelisted rims, five tints and
+  // stock paints, every part's paint at one price, every decal of the library, the variant.
+  Ptr<wire::Customizations> CreateCustomizations(wire::CustomizationVariant variant,
+                                                 const std::string& assetName);
+  // A rim of the rim table (added under the next id when the table lacks it).
+  Ptr<wire::CustomizationAsset> CreateRimAsset(const std::string& rimName);
   Ptr<wire::UpgradeAssembly> CreateUpgradeAssembly(wire::UpgradeCategory category);
   Ptr<wire::UpgradeAttributes> CreateUpgradeAttributes(wire::UpgradeCategory category);
   // The potential a catalogue car's upgrades reach, from its stock performance.
@@ -194,4 +200,5 @@ class OfflineModeManager : public Object {
   int32_t sequence_ = 0;
   std::vector<std::string> carsWhitelist_;
   wire::CustomizationVariant defaultCarVariant_;
+  Ptr<List<int32_t>> customizationRimIds_, customizationDecalIds_;
 };
