@@ -101,3 +101,30 @@ TEST_F(TestDriveSceneTest, KeysDriveTheRaceToTheResultScreenAndUnlockInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TestDriveSceneTest, AStalledDriversTimeOfMinusOneDoesNotBeatTheFinisher) {
+  RaceShopTestDrive* race = LoadTestDrive();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] {
+    DragPlayerController* c = race->PlayerController.get();
+    return race->PlayerRaceCar() && c && c->FirstAccelCallback;
+  }));
+  // Without a shift the player stays in first gear while the AI driver finishes; then the
+  // player's engine stalls short of the line.
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  for (int frame = 0; frame < 60 * 60 && race->OpponentStatistics->Time <= 0; ++frame) Frame();
+  ASSERT_GT(race->OpponentStatistics->Time, 0.0f);
+  ASSERT_FALSE(race->PlayerController->IsEnded());
+  race->PlayerRaceCar()->StopEngine();
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  for (int frame = 0; frame < 60 * 60 && !race->ResultShown(); ++frame) Frame();
+  ASSERT_TRUE(race->ResultShown());
+  FullPlayerStatistics* player = race->PlayerStatistics.get();
+  EXPECT_TRUE(player->EngineStalled);
+  EXPECT_LT(player->Time, 0.0f);
+  EXPECT_FALSE(player->Winner);
+}
+
+}  // namespace
