@@ -1,0 +1,98 @@
+// Customization: dressing a garage car with six decals and an underglow, the paint map drawn on
+// the GPU of an offscreen context and read back into the car's texture.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
+#include "car_scene/car_physics_template.h"
+#include "content/cars/car_generator.h"
+#include "core/base_types_extensions.h"
+#include "core/injector.h"
+#include "core/options.h"
+#include "core/player_prefs.h"
+#include "customization/car_customization_applier.h"
+#include "customization/decal_library.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
+#include "player/settings.h"
+#include "render/quality_settings.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+#include "wire/DecalLayer.h"
+#include "wire/Underglow.h"
+
+namespace {
+
+void BM_DressCarWithDecals(benchmark::State& state) {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("strevo-customization-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "cache");
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  platform::SetCurrentFolders({folder, folder / "cache"});
+  const char* source = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+  CarContent::Install();
+  {
+    Runtime runtime;
+    if (!Renderer::Capture(4, 4)) {
+      state.SkipWithError("no GL context");
+      return;
+    }
+    DependencyInjector::Resolve<GPUQualitySettings>()->PaintMapSize =
+        static_cast<int>(state.range(0));
+    auto settings = DependencyInjector::Resolve<Settings>();
+    auto library = DependencyInjector::Resolve<DecalLibrary>();
+    auto catalogue = New<wire::Customizations>();
+    auto keys = New<List<int32_t>>();
+    for (const auto& [id, name] : library->DecalsById()) {
+      auto asset = New<wire::CustomizationAsset>();
+      asset->SetId(id);
+      keys->Add(settings->AddCarCustomizationAsset(asset));
+    }
+    catalogue->SetDecalIds(keys);
+    CarCustomizationData data(nullptr, catalogue);
+    int layerId = 0;
+    for (auto& view : data.Decals) {
+      for (int decalId : {1, 7}) {
+        auto layer = New<wire::DecalLayer>();
+        layer->SetId(++layerId);
+        layer->SetDecalId(decalId);
+        layer->SetX(500);
+        layer->SetY(400);
+        layer->SetScale(600);
+        layer->SetColor(BaseTypesExtensions::ColorToInt({1, 0.4f, 0, 1}));
+        view->Layers->Add(layer);
+      }
+    }
+    data.Underglow = New<wire::Underglow>();
+    data.Underglow->SetColor(0xff8800);
+    auto factory = DependencyInjector::Resolve<CarFactory>();
+    Ptr<CarPhysicsTemplate> physics = factory->LoadPhysics("", "alfa_gt_v6");
+    Ptr<CarGarage> car =
+        factory->Car()->WithPhysicsDetails(physics->Details())->Create<CarGarage>();
+    auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+    for (auto _ : state) applier->ApplyAll(data);
+    DestroyImmediate(car->GameObject());
+    DependencyInjector::ClearCache();
+    Resources::ClearCache();
+    Renderer::Stop();
+  }
+  PlayerPrefs::Use(nullptr);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DressCarWithDecals)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
