@@ -12,6 +12,7 @@
 #include "player/settings.h"
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
+#include "services/firebase_analytics_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "wire/Career.h"
@@ -250,7 +251,7 @@ void HalcyraAdsManager::OnRewardedClosed() {
   if (const auto& profile = settings->Profile(); profile && profile->CrossSessionData) {
     viewed = profile->CrossSessionData->ViewedAmountRewardAds() + 1;
     profile->CrossSessionData->SetViewedAmountRewardAds(viewed);
-    // TODO(FirebaseAnalyticsManager): TrackEndRewardAdAmount with the new count.
+    DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackEndRewardAdAmount(viewed);
   }
   if (DependencyInjector::Has<DataScienceAnalytics>())
     DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingRewardAd(

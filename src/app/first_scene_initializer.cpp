@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "services/data_science_analytics.h"
+#include "services/firebase_analytics_manager.h"
 #include "services/mode_remote_config.h"
 #include "services/remote_config_manager.h"
 #include "social/firebase_manager.h"
@@ -71,6 +72,17 @@ void FirstSceneInitializer::SceneInitialized() {
   if (platform::Installed<platform::PushMessaging>::Get().Available()) {
     DependencyInjector::Resolve<FirebaseManager>();
   }
+  // The mobile analytics SDK: its milestones and the player's cloud document once it is there.
+  FirebaseInitializer::Instance().InitializeAsync();
+  IInitializableExtensions::RunOnInitialized(
+      FirebaseInitializer::Instance(),
+      {this, [] {
+         auto analytics = DependencyInjector::Resolve<FirebaseAnalyticsManager>();
+         analytics->UpdateDependencyStatus(
+             FirebaseInitializer::Instance().FirebaseDependencyStatus().value_or(
+                 platform::SdkDependencyStatus::UnavailableOther));
+         analytics->Init();
+       }});
   // The development pickers (app/dev_pickers.h) are not offered (DevServerPicker::ShouldShow is
   // false): the run keeps the stored server and no overrides.
   AskTrackingAndConsent();

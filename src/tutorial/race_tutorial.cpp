@@ -18,6 +18,7 @@
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
 #include "race/race_statistics.h"
+#include "services/firebase_analytics_manager.h"
 #include "services/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/loading.h"
@@ -205,7 +206,7 @@ void RaceTutorial::ReportFinish(RacingCar* car, float time) {
       "race_0_0_finish",
       nlohmann::ordered_json{{"avg_fps", 0}, {"max_frame_ms", 0}, {"slow_frames_percent", 0}});
   SendRaceFinishEvent(0, -1, "win", GetTimeFromTick(RaceStartTick));
-  // TODO(FirebaseAnalyticsManager): TrackTutorialCompleted("race_tutorial").
+  DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTutorialCompleted("race_tutorial");
   StartRoutine(ShowRaceEndMessage());
 }
 

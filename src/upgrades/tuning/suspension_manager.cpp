@@ -12,6 +12,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/firebase_analytics_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "wire/Car.h"
@@ -283,5 +284,6 @@ void SuspensionManager::ShowSuspensionTutorial(Callback<> onTutorialNotShown) {
 void SuspensionManager::SetTutorialFinished() {
   SetSuspensionTutorialShown(true);
   SuspensionTutorialInProgress = false;
-  // TODO(FirebaseAnalyticsManager): TrackTutorialCompleted("suspension_tutorial").
+  DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTutorialCompleted(
+      "suspension_tutorial");
 }

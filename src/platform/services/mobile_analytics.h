@@ -1,0 +1,74 @@
+#pragma once
+// The mobile analytics and crash-reporting SDK and its cloud document store.
+//
+// The desktop has neither: its dependency check answers "disabled" at once, events and crash
+// notes go nowhere, and no document is ever delivered.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+#include "platform/services/installed.h"
+
+namespace platform {
+
+// The SDK's dependency status: available, or why not.
+enum class SdkDependencyStatus : int32_t {
+  Available = 0,
+  UnavailableDisabled = 1,
+  UnavailableInvalid = 2,
+  UnavailableMissing = 3,
+  UnavailablePermission = 4,
+  UnavailableUpdateRequired = 5,
+  UnavailableUpdating = 6,
+  UnavailableOther = 7,
+};
+
+class MobileAnalytics {
+ public:
+  using Parameter = std::variant<int64_t, std::string>;
+  virtual ~MobileAnalytics() = default;
+  // Checks (and where it can, repairs) the SDK's dependencies; calls back once.
+  virtual void CheckAndFixDependencies(std::function<void(SdkDependencyStatus)> done) = 0;
+  virtual void LogEvent(const std::string& name,
+                        const std::map<std::string, Parameter>& parameters) = 0;
+  virtual void CrashBreadcrumb(const std::string& text) = 0;
+  virtual void RecordNonFatal(const std::string& message) = 0;
+};
+
+// One document of a collection of the cloud store.
+class CloudDocuments {
+ public:
+  // What a listener hears: whether the document exists, and its members.
+  struct Snapshot {
+    bool exists = false;
+    std::string id;
+    nlohmann::json data;  // an object
+  };
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    virtual void Stop() = 0;
+  };
+  virtual ~CloudDocuments() = default;
+  // Snapshots of the document now and after each change, on the main thread.
+  virtual std::unique_ptr<Listener> Listen(const std::string& collection,
+                                           const std::string& documentId,
+                                           std::function<void(const Snapshot&)> onSnapshot) = 0;
+  // Sets the named members; `done` runs on the main thread whether or not it succeeded.
+  virtual void Update(const std::string& collection, const std::string& documentId,
+                      const nlohmann::json& members, std::function<void()> done) = 0;
+};
+
+template <>
+std::unique_ptr<MobileAnalytics> MakeDesktopService<MobileAnalytics>();
+template <>
+std::unique_ptr<CloudDocuments> MakeDesktopService<CloudDocuments>();
+
+const char* SdkDependencyStatusName(SdkDependencyStatus status);
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// The mobile analytics SDK's start-up check and the milestone events sent straight to it.
+//
+// FirebaseInitializer checks the SDK's dependencies once and reports itself initialized only
+// when they are available; where the SDK is missing (the desktop) it stays not initialized and
+// says so with a warning. FirebaseAnalyticsManager (a service) sends the tutorial, race, VIP and
+// rewarded-video milestones, and watches the player's cloud document: an "events" map whose
+// "processed" is false reports the player as paying once and is marked processed. Main thread
+// only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/injector.h"
+#include "core/singleton.h"
+#include "engine/runtime/reflection.h"
+#include "platform/services/mobile_analytics.h"
+
+class LoginManager;
+class Settings;
+
+class FirebaseInitializer : public ASingletonInitializable<FirebaseInitializer> {
+ public:
+  // Runs the dependency check; initialized when the SDK is available.
+  void InitializeAsync();
+  std::optional<platform::SdkDependencyStatus> FirebaseDependencyStatus() const { return status_; }
+  // Forgets the check (tests).
+  void ResetForTests();
+
+ private:
+  std::optional<platform::SdkDependencyStatus> status_;
+  bool checking_ = false;
+};
+
+class FirebaseAnalyticsManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* USERS_COLLECTION = "users";
+  static constexpr const char* USERS_COLLECTION_DEBUG = "users_debug";
+  static constexpr const char* EVENTS = "events";
+  static constexpr const char* PROCESSED = "processed";
+  static const char* UsersCollection();
+
+  Inject<Settings> settings{this};
+  Inject<LoginManager> loginManager{this};
+
+  // Starts watching the player's cloud document at every login.
+  void Init();
+  void UpdateDependencyStatus(platform::SdkDependencyStatus status) { status_ = status; }
+  platform::SdkDependencyStatus DependencyStatus() const { return status_; }
+
+  void TrackTestEvent();
+  void TrackRaceCompleted();
+  void TrackTutorialCompleted(const std::string& tutorialId);
+  // Only the 5th, 10th and 20th video send an event.
+  void TrackEndRewardAdAmount(int32_t viewedCount);
+  void TrackVipLevelUp(int32_t level);
+  void TrackPayingPlayer();
+
+ protected:
+  void Dispose();
+
+ private:
+  bool Available() const { return status_ == platform::SdkDependencyStatus::Available; }
+  void WatchDocument();
+  void OnSnapshot(const platform::CloudDocuments::Snapshot& snapshot);
+  void Send(const std::string& name,
+            std::map<std::string, platform::MobileAnalytics::Parameter> parameters);
+
+  platform::SdkDependencyStatus status_ = platform::SdkDependencyStatus::UnavailableDisabled;
+  bool watching_ = false;
+  std::unique_ptr<platform::CloudDocuments::Listener> listener_;
+};
