@@ -4,6 +4,7 @@
 
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
+#include "core/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -43,10 +44,11 @@ Ptr<CarFactory::CarAssembly> CarFactory::Car() {
 }
 
 Ptr<SceneObject> CarFactory::LoadCarModel(const std::string& assetName, bool lowDetail) {
-  // TODO(CarAssetManager): check the name against the client's stock-car list first.
   const char* path = lowDetail ? "Cars/{0}/{0}_lod" : "Cars/{0}/{0}";
   std::string name = assetName;
-  Ptr<CarModel> model = Resources::Load<CarModel>(Format(path, name));
+  // A car this client does not carry is not even looked for.
+  const bool carried = AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, name);
+  Ptr<CarModel> model = carried ? Resources::Load<CarModel>(Format(path, name)) : nullptr;
   if (!model) {
     Log::Warning("Car " + name + " does not exists on client!");
     name = kDefaultCar;
