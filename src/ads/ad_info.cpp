@@ -1,5 +1,7 @@
 #include "ads/ad_info.h"
 
+#include "ads/ads_manager.h"
+
 #include <cmath>
 
 #include "core/injector.h"
@@ -43,14 +45,13 @@ AdInfo AdInfoExtensions::ToAdInfo(const MediationAdData& data, const std::string
   return info;
 }
 
-namespace AdsAnalytics {
-
-void LogAnalyticsEvent(const std::string& eventName, const nlohmann::ordered_json& parameters) {
+void AdsManager::LogAnalyticsEvent(const std::string& eventName,
+                                   const nlohmann::ordered_json& parameters) {
   DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(eventName, nlohmann::json(parameters));
 }
 
-void LogAdRequestToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                             const std::string& adUnit) {
+void AdsManager::LogAdRequestToAnalytics(const std::string& adProvider, const std::string& adFormat,
+                                         const std::string& adUnit) {
   nlohmann::ordered_json params;
   params["provider"] = adProvider;
   params["ad_format"] = adFormat;
@@ -58,14 +59,15 @@ void LogAdRequestToAnalytics(const std::string& adProvider, const std::string& a
   LogAnalyticsEvent("ad_requested", params);
 }
 
-void LogAdLoadedToAnalytics(const AdInfo& adInfo, double loadDuration) {
+void AdsManager::LogAdLoadedToAnalytics(const AdInfo& adInfo, double loadDuration) {
   auto params = adInfo.GetAnalyticsParams();
   if (loadDuration > 0 && !params.contains("load_duration")) params["load_duration"] = loadDuration;
   LogAnalyticsEvent("ad_loaded", params);
 }
 
-void LogAdLoadFailedToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                                const std::string& error, const std::string& adUnit) {
+void AdsManager::LogAdLoadFailedToAnalytics(const std::string& adProvider,
+                                            const std::string& adFormat, const std::string& error,
+                                            const std::string& adUnit) {
   nlohmann::ordered_json params;
   params["provider"] = adProvider;
   params["ad_format"] = adFormat;
@@ -74,8 +76,9 @@ void LogAdLoadFailedToAnalytics(const std::string& adProvider, const std::string
   LogAnalyticsEvent("ad_load_failed", params);
 }
 
-void LogAdLoadTimeoutToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                                 const std::string& adUnit, double timeoutDuration) {
+void AdsManager::LogAdLoadTimeoutToAnalytics(const std::string& adProvider,
+                                             const std::string& adFormat, const std::string& adUnit,
+                                             double timeoutDuration) {
   nlohmann::ordered_json params;
   params["provider"] = adProvider;
   params["ad_format"] = adFormat;
@@ -84,36 +87,37 @@ void LogAdLoadTimeoutToAnalytics(const std::string& adProvider, const std::strin
   LogAnalyticsEvent("ad_load_timeout", params);
 }
 
-void LogAdOpenedToAnalytics(const AdInfo& adInfo) {
+void AdsManager::LogAdOpenedToAnalytics(const AdInfo& adInfo) {
   LogAnalyticsEvent("ad_opened", adInfo.GetAnalyticsParams());
 }
 
-void LogAdClosedToAnalytics(const AdInfo& adInfo) {
+void AdsManager::LogAdClosedToAnalytics(const AdInfo& adInfo) {
   LogAnalyticsEvent("ad_closed", adInfo.GetAnalyticsParams());
 }
 
-void LogAdShowFailedToAnalytics(const AdInfo& adInfo, const std::string& error) {
+void AdsManager::LogAdShowFailedToAnalytics(const AdInfo& adInfo, const std::string& error) {
   auto params = adInfo.GetAnalyticsParams();
   if (!error.empty()) params["error"] = error;
   LogAnalyticsEvent("ad_show_failed", params);
 }
 
-void LogAdUnavailableToAnalytics(const std::string& adProvider, const std::string& adFormat) {
+void AdsManager::LogAdUnavailableToAnalytics(const std::string& adProvider,
+                                             const std::string& adFormat) {
   nlohmann::ordered_json params;
   params["provider"] = adProvider;
   params["adFormat"] = adFormat;  // this one event spells it so
   LogAnalyticsEvent("ad_unavailable", params);
 }
 
-void SetInterstitialImpressions(int32_t count) {
+void AdsManager::SetInterstitialImpressions(int32_t count) {
   Set("interstitial_impressions", count);
 }
 
-void SetRewardedImpressions(int32_t count) {
+void AdsManager::SetRewardedImpressions(int32_t count) {
   Set("rewarded_impressions", count);
 }
 
-void Set(const std::string& key, int32_t count) {
+void AdsManager::Set(const std::string& key, int32_t count) {
   try {
     DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignals(
         {{key, std::to_string(count)}}, {});
@@ -122,5 +126,3 @@ void Set(const std::string& key, int32_t count) {
   }
   DependencyInjector::Resolve<AnalyticsManager>()->SetUserProperty(key, std::to_string(count));
 }
-
-}  // namespace AdsAnalytics

@@ -1,6 +1,5 @@
-// What the ads framework knows of one ad, as every ad event carries it, and the fixed set of
-// analytics events it reports about ads. The events go to the analytics manager; a value that
-// is absent is sent as null.
+// What the ads framework knows of one ad, as every ad event carries it. The ad analytics events
+// that report it are static operations of AdsManager (ads_manager.h).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -40,25 +39,3 @@ struct MediationAdData {
 namespace AdInfoExtensions {
 AdInfo ToAdInfo(const MediationAdData& data, const std::string& adFormat, double loadDuration);
 }
-
-// The ad events of the framework; callable before the ads manager exists.
-namespace AdsAnalytics {
-void LogAdRequestToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                             const std::string& adUnit);
-void LogAdLoadedToAnalytics(const AdInfo& adInfo, double loadDuration);
-void LogAdLoadFailedToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                                const std::string& error, const std::string& adUnit);
-void LogAdLoadTimeoutToAnalytics(const std::string& adProvider, const std::string& adFormat,
-                                 const std::string& adUnit, double timeoutDuration);
-void LogAdOpenedToAnalytics(const AdInfo& adInfo);
-void LogAdClosedToAnalytics(const AdInfo& adInfo);
-void LogAdShowFailedToAnalytics(const AdInfo& adInfo, const std::string& error);
-void LogAdUnavailableToAnalytics(const std::string& adProvider, const std::string& adFormat);
-void LogAnalyticsEvent(const std::string& eventName, const nlohmann::ordered_json& parameters);
-
-// Publishes an impression count to the remote configuration's custom signals and as an
-// analytics user property.
-void SetInterstitialImpressions(int32_t count);
-void SetRewardedImpressions(int32_t count);
-void Set(const std::string& key, int32_t count);
-}  // namespace AdsAnalytics

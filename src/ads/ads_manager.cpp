@@ -307,7 +307,7 @@ void AdsManager::SetUserId(const std::string& userId) {
 bool AdsManager::CanShowInterstitialAd() {
   if (AdsAvailability::InterstitialAdsDisabled() || !IsInitialized()) return false;
   if (!InterstitialAdAvailable()) {
-    AdsAnalytics::LogAdUnavailableToAnalytics(adProvider_->Name(), AdsConstants::InterstitialName);
+    LogAdUnavailableToAnalytics(adProvider_->Name(), AdsConstants::InterstitialName);
     return false;
   }
   if (DontShowInterstitialAdsIfPlayerMadeIap() && PlayerMadeIap()) {
@@ -364,7 +364,7 @@ bool AdsManager::ShowInterstitialAd(const std::string& placement) {
 bool AdsManager::CanShowRewardedAd() {
   if (AdsAvailability::RewardedAdsDisabled() || !IsInitialized()) return false;
   if (!RewardedAdOrFallbackAvailable()) {
-    AdsAnalytics::LogAdUnavailableToAnalytics(adProvider_->Name(), AdsConstants::RewardedAdName);
+    LogAdUnavailableToAnalytics(adProvider_->Name(), AdsConstants::RewardedAdName);
     return false;
   }
   return true;
@@ -405,7 +405,7 @@ void AdsManager::Unpause() {
 
 void AdsManager::HandleInterstitialLoaded(const AdInfo& info) {
   OnInterstitialAdLoadedEvent.Fire();
-  AdsAnalytics::LogAdLoadedToAnalytics(info, 0);
+  LogAdLoadedToAnalytics(info, 0);
 }
 
 void AdsManager::HandleInterstitialOpened(const AdInfo& info) {
@@ -413,9 +413,9 @@ void AdsManager::HandleInterstitialOpened(const AdInfo& info) {
   interstitialDisplayed_ = true;
   OnInterstitialAdOpenedEvent.Fire();
   OnAdOpenedEvent.Fire();
-  AdsAnalytics::LogAdOpenedToAnalytics(info);
+  LogAdOpenedToAnalytics(info);
   adsSaveData_->IncrementInterstitialImpressions();
-  AdsAnalytics::SetInterstitialImpressions(adsSaveData_->InterstitialImpressions());
+  SetInterstitialImpressions(adsSaveData_->InterstitialImpressions());
 }
 
 void AdsManager::HandleInterstitialClosed(const AdInfo& info, bool showFailed) {
@@ -430,12 +430,12 @@ void AdsManager::HandleInterstitialClosed(const AdInfo& info, bool showFailed) {
   }
   lastInterstitialClosedTime_ = Now();
   usingFallback_ = false;
-  AdsAnalytics::LogAdClosedToAnalytics(info);
+  LogAdClosedToAnalytics(info);
 }
 
 void AdsManager::HandleRewardedLoaded(const AdInfo& info) {
   OnRewardedAdLoadedEvent.Fire();
-  AdsAnalytics::LogAdLoadedToAnalytics(info, 0);
+  LogAdLoadedToAnalytics(info, 0);
 }
 
 void AdsManager::HandleRewardedOpened(const AdInfo& info) {
@@ -444,9 +444,9 @@ void AdsManager::HandleRewardedOpened(const AdInfo& info) {
   rewardedDisplayed_ = true;
   OnRewardedAdOpenedEvent.Fire();
   OnAdOpenedEvent.Fire();
-  AdsAnalytics::LogAdOpenedToAnalytics(info);
+  LogAdOpenedToAnalytics(info);
   adsSaveData_->IncrementRewardedImpressions();
-  AdsAnalytics::SetRewardedImpressions(adsSaveData_->RewardedImpressions());
+  SetRewardedImpressions(adsSaveData_->RewardedImpressions());
 }
 
 void AdsManager::HandleRewardedClosed(const AdInfo& info, bool showFailed) {
@@ -462,7 +462,7 @@ void AdsManager::HandleRewardedClosed(const AdInfo& info, bool showFailed) {
     if (wasGiveRewardCallbackInvoked_ || usingFallback_) GiveReward();
   }
   usingFallback_ = false;
-  AdsAnalytics::LogAdClosedToAnalytics(info);
+  LogAdClosedToAnalytics(info);
 }
 
 void AdsManager::HandleReward() {

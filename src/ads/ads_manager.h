@@ -119,6 +119,30 @@ class AdsManager : public AMonoSingletonInitializable<AdsManager> {
   void UnregisterInterstitialAdFilter(const std::shared_ptr<IAdFilter>& filter);
   void OnLowMemory();
 
+  // ---- Ad analytics events; callable before the manager exists. A value that is absent is
+  // sent as null ----
+  static void LogAdRequestToAnalytics(const std::string& adProvider, const std::string& adFormat,
+                                      const std::string& adUnit);
+  static void LogAdLoadedToAnalytics(const AdInfo& adInfo, double loadDuration);
+  static void LogAdLoadFailedToAnalytics(const std::string& adProvider, const std::string& adFormat,
+                                         const std::string& error, const std::string& adUnit);
+  static void LogAdLoadTimeoutToAnalytics(const std::string& adProvider,
+                                          const std::string& adFormat, const std::string& adUnit,
+                                          double timeoutDuration);
+  static void LogAdOpenedToAnalytics(const AdInfo& adInfo);
+  static void LogAdClosedToAnalytics(const AdInfo& adInfo);
+  static void LogAdShowFailedToAnalytics(const AdInfo& adInfo, const std::string& error);
+  static void LogAdUnavailableToAnalytics(const std::string& adProvider,
+                                          const std::string& adFormat);
+  static void LogAnalyticsEvent(const std::string& eventName,
+                                const nlohmann::ordered_json& parameters);
+
+  // Publishes an impression count to the remote configuration's custom signals and as an
+  // analytics user property.
+  static void SetInterstitialImpressions(int32_t count);
+  static void SetRewardedImpressions(int32_t count);
+  static void Set(const std::string& key, int32_t count);
+
   const Ptr<AAdProvider>& Provider() const { return adProvider_; }
   const AdsSaveDataController& SaveData() const { return *adsSaveData_; }
   int32_t BannerStack() const { return bannerStack_; }
