@@ -489,7 +489,6 @@ void AbstractCarCustomizationApplier::DrawPaintAndDecals(RenderTexture* target,
   Clear(target);
   paintMapBuilder->DrawPaintMap(target, Geometry->MeshRenderers());
   decalMapBuilder->DrawDecals(target, data);
-  Outline(target);
 }
 
 // ---- CarCustomizationApplier
@@ -514,8 +513,14 @@ Ptr<Texture> CarCustomizationApplier::DrawPaintMapTexture(const CarCustomization
     DestroyTexture2D(paintMap_);
     return nullptr;
   }
+  Ptr<RenderTexture> drawn = GetTemporaryRenderTexture();
+  DrawPaintAndDecals(drawn.get(), data);
+  // Outlined into a second texture, which is read back: the copy back of Outline is not needed.
   Ptr<RenderTexture> target = GetTemporaryRenderTexture();
-  DrawPaintAndDecals(target.get(), data);
+  if (!outlineMaterial) outlineMaterial = CarAssets->CreateMaterial("PaintMap/OutlinePaintMap");
+  target->DiscardContents();
+  Graphics::Blit(drawn.get(), target.get(), outlineMaterial.get());
+  RenderTexture::ReleaseTemporary(drawn);
   // The texture drops its CPU copy once uploaded, so each drawing reads into a new one.
   paintMap_ = CreateTexture2D();
   if (paintMap_->Width() != target->Width() || paintMap_->Height() != target->Height()) {

@@ -10,6 +10,7 @@
 #include "core/base_types_extensions.h"
 #include "customization/car_customization_data.h"
 #include "customization/decal_library.h"
+#include "engine/render/gpu.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/scene_object.h"
@@ -163,6 +164,17 @@ void DecalMapBuilder::RenderDecalMeshes(const CarCustomizationData& data, wire::
   }
   int end = std::min(layerIndexEnd, layers.Count());
   if (end <= layerIndexBegin) return;
+  // Only the view's band of the map can change: the rest is cut before any pixel is shaded.
+  struct Band {
+    explicit Band(glm::vec2 area) {
+      RenderTexture* target = RenderTexture::Active();
+      if (!target) return;
+      int from = static_cast<int>(std::floor(area.x * target->Width()));
+      int to = static_cast<int>(std::ceil(area.y * target->Width()));
+      Gpu::Device().Scissor({from, 0, to - from, target->Height()});
+    }
+    ~Band() { Gpu::Device().Scissor({}); }
+  } band(GetDecalViewUVArea(decalView));
   // The configuration and the decal library are asked only when there is a layer to draw, so
   // cars without decals are dressed before any player data is read.
   auto settings = DependencyInjector::Resolve<Settings>();

@@ -46,6 +46,10 @@ void PaintMapBuilder::DrawPaintMap(
     for (size_t slot = 0; slot < materials.size(); ++slot) {
       Material* m = materials[slot].get();
       if (!m || !CarGeometry::IsCarPaint(m->GetShader().get())) continue;
+      // Without a livery the sub-mesh adds nothing to the map (transparent over transparent).
+      Ptr<Texture> livery =
+          m->HasProperty("_StaticDecalMap") ? m->GetTexture("_StaticDecalMap") : nullptr;
+      if (!livery || m->GetVector("_StaticDecalColor").a <= 0) continue;
       for (const Vector& v : kVectors) {
         target->SetVector(v.name, m->HasProperty(v.name) ? m->GetVector(v.name) : v.none);
       }
