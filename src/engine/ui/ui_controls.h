@@ -119,6 +119,7 @@ class UiScrollRect : public UiEventHandler {
   void MoveRelative(glm::vec2 offset);
   glm::vec2 Velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {0, 0}; }
+  void SetVelocity(glm::vec2 v) { velocity_ = v; }
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
