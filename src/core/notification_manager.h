@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
@@ -20,7 +21,10 @@
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;
+class PlayerCar;
+class Profile;
 class Settings;
+class TeamEventInfoModel;
 
 // The fixed ids of the game's notifications; a server-given reminder uses its own id.
 enum class NotificationId : int32_t {
@@ -91,14 +95,57 @@ class NotificationManager : public Object {
   virtual void SendNotification(int32_t id, const std::string& header, const std::string& text,
                                 int32_t delay) {}
 
+  // ---- what the game schedules (the texts are localized here) ----
+
+  void TeamEvent_Registration(const Ptr<wire::TeamEventRegisterResponse>& response);
+  void TeamEvent_InProgress(const TeamEventInfoModel& model, bool stageCompleted);
+  void CancelAllTeamNotifications();
+  void CancelTeamEventReminders();
+  void SendCrewRacerWorkIsDoneNotification(int32_t delay, const std::string& message);
+  void SendCrewRacerIdleTooLongNotification(const std::string& message);
+  void SendCrewRacerTakeThePrizesNotification(int32_t delay, const std::string& message);
+  // After a game-event sync of the player's car: leaderboard, holiday and car-introduction
+  // reminders.
+  void OnGameEventsSync(const Ptr<PlayerCar>& car,
+                        const Ptr<wire::ChallengeEventSyncDetails>& details);
+  void SyncShortTerm(const PlayerCar& car);
+  void SyncLeagueLeaderboard(const PlayerCar& car);
+  void SyncGameEvents(const PlayerCar& car);
+  void SyncCarIntroStart();
+  void SyncCarIntroFinishReminders(int64_t endTime, const std::string& name, bool isStarted,
+                                   bool isCompleted);
+  void SendCarIntroNotification(int32_t id, int64_t before, int64_t endTime,
+                                const std::string& name);
+  // Before every profile merge: the gold subscription's bonus and ending notices.
+  void ProcessSubscriptionNotifications(const Ptr<::Profile>& profile,
+                                        const Ptr<wire::Profile>& update);
+  // After every lobby sync: stage start, season end, qualification end and season tickets.
+  void SyncSeasonNotifications();
+  void SyncStageStartNotification();
+  void SyncSeasonEndNotification();
+  void SyncSeasonQualificationEndNotification(bool isDrift);
+  void SyncSeasonTicketsNotifications();
+  // Server-defined reminders to come back to an event, each under its own id.
+  void SendVisitEventServerNotification(const wire::ServerNotification& notif, int64_t extra);
+  void SyncEventsWasntVisitedNotifications();
+  void CheckEventsDelayNotifications(int32_t eventType);
+  void ClearVisitEventServerNotifications(const Ptr<::Profile>& profile);
+  // Whether a server notification was acted on already; recording one keeps it with the
+  // profile.
+  bool ServerNotifAlreadyShown(const wire::ServerNotification& notif) const;
+  void ShowServerNotif(const Ptr<wire::ServerNotification>& notif);
+  static bool ByteArrayCompare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
+  // The configured delay of a notification type, or the fallback when it has none.
+  int32_t ConfiguredDelay(wire::NotificationType type, int32_t fallback) const;
+
   // The active profile's scheduled notifications, at most one per id; null without a profile.
   // TODO(Profile.PendingNotifications): keep this list in the profile so that it is saved with
   // it (the local record's pendingNotifications); until then it lasts for the run.
   List<Ptr<wire::NotificationInfoData>>* PendingNotifications();
 
  protected:
-  virtual void PostConstruct() {}
-  virtual void Dispose() {}
+  virtual void PostConstruct();
+  virtual void Dispose();
   // Removes the first entry of that id; false when there is none.
   bool RemovePending(int32_t id);
   int32_t Now() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/notification_manager.h"
 #include "events/season_manager.h"
 #include "net/client.h"
 #include "player/config.h"
@@ -131,7 +132,7 @@ void EventTicketsManager::AddFreeTickets(wire::EventType type) {
                        ? held + config->RestoreFreeTicketsQuantity()
                        : config->FreeTicketsLimit();
   record->SetQuantity(std::max(target, held));
-  // TODO(NotificationManager): SyncSeasonTicketsNotifications.
+  DependencyInjector::Resolve<NotificationManager>()->SyncSeasonTicketsNotifications();
 }
 
 void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::Price>& price,
@@ -151,7 +152,7 @@ void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::
       wire::Operation::PURCHASE_EVENT_TICKET, request,
       {{Keep{this},
         [onSuccess](const Ptr<wire::PurchaseEventTicketResponse>&) {
-          // TODO(NotificationManager): SyncSeasonTicketsNotifications.
+          DependencyInjector::Resolve<NotificationManager>()->SyncSeasonTicketsNotifications();
           onSuccess.Fire();
         }}},
       Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});

@@ -7,6 +7,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "core/player_prefs.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
@@ -395,22 +396,20 @@ void SeasonManager::SendSeasonStatus(Callback<> onSuccess, Callback<> onFailure)
   auto request = New<wire::SeasonStatusRequest>();
   request->SetSeasonLastModified(SeasonLastModified());
   if (uiManager) uiManager->ShowSvLoadingLogo();
-  client->Send<wire::SeasonStatusResponse>(wire::Operation::SEASON_STATUS, request,
-                                           {{this,
-                                             [this, onSuccess](Ptr<wire::SeasonStatusResponse>) {
-                                               // TODO(NotificationManager): re-plan the
-                                               // season-ticket restock notifications
-                                               // (SyncSeasonTicketsNotifications).
-                                               UpdateValidTimestamp();
-                                               if (uiManager) uiManager->HideSvLoadingLogo();
-                                               onSuccess.Fire();
-                                             }}},
-                                           Callback<Failure>{{this, [this, onFailure](Failure) {
-                                                                UpdateValidTimestamp();
-                                                                if (uiManager)
-                                                                  uiManager->HideSvLoadingLogo();
-                                                                onFailure.Fire();
-                                                              }}});
+  client->Send<wire::SeasonStatusResponse>(
+      wire::Operation::SEASON_STATUS, request,
+      {{this,
+        [this, onSuccess](Ptr<wire::SeasonStatusResponse>) {
+          DependencyInjector::Resolve<NotificationManager>()->SyncSeasonTicketsNotifications();
+          UpdateValidTimestamp();
+          if (uiManager) uiManager->HideSvLoadingLogo();
+          onSuccess.Fire();
+        }}},
+      Callback<Failure>{{this, [this, onFailure](Failure) {
+                           UpdateValidTimestamp();
+                           if (uiManager) uiManager->HideSvLoadingLogo();
+                           onFailure.Fire();
+                         }}});
 }
 
 void SeasonManager::OpenLeagueTournamentScreen(bool isDrift) {

@@ -1,6 +1,7 @@
 #include "net/lobby_requests_manager.h"
 
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "events/career_manager.h"
 #include "events/season_manager.h"
 #include "net/client.h"
@@ -228,15 +229,14 @@ void LobbyRequestsManager::StartRaceLeagueTournament(
     bool isDrift, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<> onFailure) {
   auto request = New<wire::SeasonRaceStartRequest>();
   request->SetDrift(isDrift);
-  client->Send<wire::SeasonRaceStartResponse>(wire::Operation::SEASON_RACE_START, request,
-                                              {{Keep{this},
-                                                [onSuccess](Ptr<wire::SeasonRaceStartResponse> r) {
-                                                  // TODO(NotificationManager):
-                                                  // SyncSeasonTicketsNotifications before the
-                                                  // caller's callback.
-                                                  onSuccess.Fire(r);
-                                                }}},
-                                              Failed(this, onFailure), true, true);
+  client->Send<wire::SeasonRaceStartResponse>(
+      wire::Operation::SEASON_RACE_START, request,
+      {{Keep{this},
+        [onSuccess](Ptr<wire::SeasonRaceStartResponse> r) {
+          DependencyInjector::Resolve<NotificationManager>()->SyncSeasonTicketsNotifications();
+          onSuccess.Fire(r);
+        }}},
+      Failed(this, onFailure), true, true);
 }
 
 void LobbyRequestsManager::EndRaceLeagueTournament(

@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
+#include "core/notification_manager.h"
 #include "core/player_prefs.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
@@ -11,6 +12,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/localization.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"
@@ -131,9 +133,18 @@ void CrewManager::SendRacer(wire::CrewRacerRequestType type, wire::CrewRacerWork
 void CrewManager::StartRacerRace(wire::CrewRacerWorkType workType, int64_t carId,
                                  Callback<> onSuccess) {
   SendRacer(wire::CrewRacerRequestType::ORDER, workType, carId, nullptr, std::nullopt,
-            {{Keep{this}, [onSuccess](const Ptr<wire::CrewRacerResponse>&) {
-                // TODO(NotificationManager): the work-is-done notification and the three
-                // take-the-prize reminders after the work's time; cancel the idle reminder.
+            {{Keep{this}, [this, workType, onSuccess](const Ptr<wire::CrewRacerResponse>&) {
+                const auto& config = settings->Config()->GetThriftData()->RacerConfig();
+                auto works = config ? config->WorksConfig() : nullptr;
+                auto entry = works ? works->Get(workType) : nullptr;
+                const int32_t delay = entry ? entry->WorkTimeInSeconds() : 0;
+                auto notifications = DependencyInjector::Resolve<NotificationManager>();
+                notifications->SendCrewRacerWorkIsDoneNotification(
+                    delay, Localize("labelRacerReadyNotification"));
+                notifications->SendCrewRacerTakeThePrizesNotification(
+                    delay, Localize("labelBoxReadyNotification"));
+                notifications->CancelNotification(
+                    static_cast<int32_t>(NotificationId::CrewRacerIdleTooLong));
                 onSuccess.Fire();
               }}});
 }
@@ -155,13 +166,15 @@ void CrewManager::ForceRacerRace() {
       price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
     }
   }
-  SendRacer(wire::CrewRacerRequestType::DO_IT_NOW, type, work->PlayerCarId(), price,
-            static_cast<int32_t>(remaining),
-            {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
-                // TODO(NotificationManager): the idle reminder ("labelRacerNoWorkPushNot").
-                // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency of the award.
-                OnReceiveRacerReward(r, {});
-              }}});
+  SendRacer(
+      wire::CrewRacerRequestType::DO_IT_NOW, type, work->PlayerCarId(), price,
+      static_cast<int32_t>(remaining),
+      {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
+          DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
+              Localize("labelRacerNoWorkPushNot"));
+          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency of the award.
+          OnReceiveRacerReward(r, {});
+        }}});
 }
 
 void CrewManager::ClaimRacerReward(bool skipCheckReward) {
@@ -195,7 +208,10 @@ void CrewManager::FinishRacer(Callback<> onDone) {
 }
 
 void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
-  // TODO(NotificationManager): cancel the take-the-prize reminders 3035 to 3037.
+  auto notifications = DependencyInjector::Resolve<NotificationManager>();
+  for (auto id : {NotificationId::CrewRacerTakeThePrize1, NotificationId::CrewRacerTakeThePrize2,
+                  NotificationId::CrewRacerTakeThePrize3})
+    notifications->CancelNotification(static_cast<int32_t>(id));
   // TODO(PrizeBoxManager): without an award the first closed prize box opens; with one the
   // multi-reward popup ("labelRacerMoneyPrizeTitle", "labelRacerMoneyPrizeText") shows it.
   onClosed.Fire();
