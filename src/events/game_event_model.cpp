@@ -6,6 +6,7 @@
 
 #include "cars/cars.h"
 #include "core/log.h"
+#include "core/notification_manager.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/reflection.h"
@@ -15,6 +16,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarIntroEventInfo.h"
@@ -464,8 +466,16 @@ void GameTeamEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
                              TEAM_TOURNAMENT_IN_INTERMEDIATE_STATE_REFRESH_TIMER;
   }
   info->RestRacesInfo = RestrictionText(gameEventManager.get(), event->FirstRestrictionError());
-  // TODO(TeamsManager): when RestRacesInfo is empty, the team-event state message; and tell the
-  // NotificationManager the stage state (in progress for the day-complete states).
+  if (info->RestRacesInfo.empty() && settings)
+    info->RestRacesInfo = TeamsManager::GetTeamEventStateMessage(*settings, *event);
+  if (settings) {
+    const GameEventState state = TeamsManager::GetTeamEventState(*settings, *event);
+    const bool stageCompleted = state == GameEventState::EVENT_IN_PROGRESS_DAY_COMPLETE ||
+                                state == GameEventState::DAY_1_COMPLETE ||
+                                state == GameEventState::DAY_2_COMPLETE ||
+                                state == GameEventState::LAST_DAY_FINISHED;
+    DependencyInjector::Resolve<NotificationManager>()->TeamEvent_InProgress(*info, stageCompleted);
+  }
   TeamEvent = info;
 }
 
@@ -489,8 +499,8 @@ void GameTeamEventModel::UpdateFromRegisterResponse(
   info.Assignable = false;
   info.IsStarted = response->HasTeamEventStage();
   // TODO(TeamsManager): the registration entries (name, counts, distance, required car or
-  // classes), the intermediate-state and additional-registration start times, and the
-  // NotificationManager's registration notifications.
+  // classes), the intermediate-state and additional-registration start times.
+  DependencyInjector::Resolve<NotificationManager>()->TeamEvent_Registration(response);
   UpdatedFromRegisterResponse = true;
 }
 
