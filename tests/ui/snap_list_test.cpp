@@ -119,6 +119,30 @@ TEST_F(SnapListTest, TilesAreLinkedInListOrderForKeysAndPads) {
   EXPECT_EQ(Tile(0)->GetComponent<UiButton>()->nav_left.get(), nullptr);
 }
 
+TEST_F(SnapListTest, AChosenToggleStaysChosenWhileItsTileIsOff) {
+  list_->Align(false);
+  SceneObject* content = list_->ContentRoot()->GameObject();
+  auto* group = content->AddComponent<UiToggleGroup>().get();
+  std::vector<UiToggle*> toggles;
+  for (int i : {0, 1}) {
+    SceneObject* tile = Tile(i);
+    tile->SetActive(false);
+    auto* t = tile->AddComponent<UiToggle>().get();
+    t->group = group;
+    tile->AddComponent<ToggleSnapListWorkaround>();
+    tile->SetActive(true);
+    toggles.push_back(t);
+  }
+  toggles[1]->SetIsOn(true);
+  EXPECT_EQ(group->Active(), toggles[1]);
+  Tile(1)->SetActive(false);
+  EXPECT_FALSE(toggles[1]->IsOn());
+  EXPECT_FALSE(toggles[0]->IsOn());
+  Tile(1)->SetActive(true);
+  EXPECT_TRUE(toggles[1]->IsOn());
+  EXPECT_EQ(group->Active(), toggles[1]);
+}
+
 TEST_F(SnapListTest, ADragEndsOnATileBorder) {
   list_->Align(false);
   glm::vec2 at = CentreOf(screen_->GameObject()->Find("View"));

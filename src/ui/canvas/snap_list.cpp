@@ -484,3 +484,62 @@ void SnapListGamepadNavigation::Update() {
 }
 
 REFLECT(SnapListGamepadNavigation, Component, FIELD(list), FIELD(customNavigation));
+
+// ---------------------------------------------------------------------------------------------
+// Toggles in tiles
+
+std::vector<std::pair<Ref<UiToggleGroup>, Ref<UiToggle>>>&
+ToggleSnapListWorkaround::ActiveToggles() {
+  static std::vector<std::pair<Ref<UiToggleGroup>, Ref<UiToggle>>> active;
+  return active;
+}
+
+void ToggleSnapListWorkaround::Awake() {
+  t_ = GetComponent<UiToggle>();
+  if (t_) t_->changed += {this, &ToggleSnapListWorkaround::OnChanged};
+}
+
+void ToggleSnapListWorkaround::OnChanged(bool on) {
+  UiToggle* t = t_.get();
+  if (!on || !t || !t->group) return;
+  auto& active = ActiveToggles();
+  std::erase_if(active, [](const auto& e) { return !e.first || !e.second; });
+  for (auto& [group, toggle] : active) {
+    if (group.get() == t->group.get()) {
+      toggle = t;
+      return;
+    }
+  }
+  active.emplace_back(t->group.get(), t);
+}
+
+void ToggleSnapListWorkaround::OnEnable() {
+  UiToggle* t = t_.get();
+  if (!t || !t->group) return;
+  for (const auto& [group, toggle] : ActiveToggles())
+    if (group.get() == t->group.get() && toggle.get() == t) t->SetIsOnSilently(true);
+}
+
+void ToggleSnapListWorkaround::OnDisable() {
+  UiToggle* t = t_.get();
+  UiToggleGroup* group = t ? t->group.get() : nullptr;
+  if (!t || !group || !t->IsOn()) return;
+  group->Unregister(t);
+  group->Register(t);
+  const bool allow = group->allow_switch_off;
+  group->allow_switch_off = true;
+  t->SetIsOnSilently(false);
+  group->allow_switch_off = allow;
+}
+
+void ToggleSnapListWorkaround::OnDestroy() {
+  auto& active = ActiveToggles();
+  for (auto it = active.begin(); it != active.end(); ++it) {
+    if (it->second.get() == t_.get()) {
+      active.erase(it);
+      break;
+    }
+  }
+}
+
+REFLECT(ToggleSnapListWorkaround, Component);

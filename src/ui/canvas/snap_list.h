@@ -109,3 +109,24 @@ class SnapListGamepadNavigation : public Component {
   Ref<SceneObject> last_selectable_;
   bool should_update_navigation_ = true;
 };
+
+class UiToggle;
+class UiToggleGroup;
+
+// On a toggle in a snap-list tile: the group's chosen toggle stays chosen while the list switches
+// tiles off and on again (a switched-off toggle would otherwise hand its choice away).
+class ToggleSnapListWorkaround : public Component {
+  REFLECTED;
+
+ public:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void OnChanged(bool on);
+  // The toggle last switched on in each group, shared by every instance.
+  static std::vector<std::pair<Ref<UiToggleGroup>, Ref<UiToggle>>>& ActiveToggles();
+  Ref<UiToggle> t_;
+};
