@@ -11,6 +11,7 @@
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/views/super_box_controller.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization_extensions.h"
 #include "wire/CarDetails.h"
@@ -173,6 +174,22 @@ void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& resp
   // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"car_series" with the funds
   // earned against fundsBefore_ and premiumFundsBefore_ (0 without a profile in the answer).
   OnRaceEndSuccess(response->PlayerCarModifications(), false, result);
+}
+
+void CarSeriesRace::ShowPrizes(Callback<> onShown) {
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  SuperBoxController::PrepareRaceRewardsToShow(
+      stats ? stats->GetAllRewards() : std::vector<RaceRewardEntry>{},
+      {{this, [this, onShown] {
+          bool complete = currentSerie && currentSerie->Races() &&
+                          currentSerie->CurrentRaceNr() >= currentSerie->Races()->Count();
+          PrizeBoxManager* boxes = DependencyInjector::Resolve<PrizeBoxManager>().get();
+          if (complete || !boxes) {
+            onShown.Fire();
+            return;
+          }
+          boxes->OpenFirstClosedPrizeBox(false, onShown, nullptr);
+        }}});
 }
 
 void CarSeriesRace::OpenResultView() {

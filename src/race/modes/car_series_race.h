@@ -41,6 +41,9 @@ class CarSeriesRace : public TwoCarRace {
   void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
+  // The race's prizes; a closed prize box opens after them only while the series goes on (the
+  // series prize comes after the race).
+  void ShowPrizes(Callback<> onShown) override;
   void ProcessAfterRace() override;
   virtual void OnStartSucces(const Ptr<wire::CarSeriesRaceStartResponse>& response);
   // The car-series screen's back button after a race: to the lobby. The race scene is gone
