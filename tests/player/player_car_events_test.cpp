@@ -137,6 +137,18 @@ TEST(PlayerCarRecordTest, ViewsOfTheRecordAndTheCatalogue) {
   EXPECT_FALSE(car->GetActiveSuspensionUpgrade(static_cast<wire::SuspensionTuningType>(0)));
 }
 
+TEST(PlayerCarRecordTest, AnUnknownCatalogueCarGivesEmptyViews) {
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(999);
+  auto car = New<PlayerCar>(record, New<Cars>());
+  EXPECT_FALSE(car->StockCar());
+  EXPECT_EQ(car->VisualName(), "");
+  EXPECT_EQ(car->AssetName(), "");
+  EXPECT_FALSE(car->IsElectricCar());
+  EXPECT_FALSE(car->Details());
+  EXPECT_FALSE(car->GetActiveSuspensionUpgrade(static_cast<wire::SuspensionTuningType>(0)));
+}
+
 TEST(PlayerCarRecordTest, OpponentCarTakesItsIdUnlessOverridden) {
   auto opponent = New<wire::OpponentCar>();
   opponent->SetCarId(12);
