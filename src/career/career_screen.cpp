@@ -194,6 +194,19 @@ void CareerScreenSkeleton::SnapContentToMin(UiScrollRect* list) {
 
 // --- skeleton: life cycle -------------------------------------------------------------------
 
+Ptr<InputLock> CareerScreenSkeleton::LockForChain() {
+  std::erase_if(chainLocks_, [](const Ptr<InputLock>& l) { return !l || !l->IsValid(); });
+  Ptr<InputLock> lock = uiManager->LockInput();
+  chainLocks_.push_back(lock);
+  return lock;
+}
+
+void CareerScreenSkeleton::OnDestroy() {
+  for (const Ptr<InputLock>& lock : chainLocks_)
+    if (lock && lock->IsValid()) lock->Unlock();
+  chainLocks_.clear();
+}
+
 void CareerScreenSkeleton::Awake() {
   DependencyInjector::InjectObject(*this);
   ClearList(StageList.get());
@@ -296,7 +309,7 @@ void CareerScreenSkeleton::AnimateShow(Func<Ptr<AnimationControls>()> contentLoa
 }
 
 Routine CareerScreenSkeleton::ShowRoutine(Func<Ptr<AnimationControls>()> loader, Callback<> done) {
-  Ptr<InputLock> lock = uiManager->LockInput();
+  Ptr<InputLock> lock = LockForChain();
   auto shown = std::make_shared<bool>(false);
   if (AutoAlphaCanvas* a = screenShowAnimation.get()) {
     a->Play(0, 1, {{this, [shown] { *shown = true; }}});
@@ -389,7 +402,7 @@ void CareerScreenSkeleton::FoldStageList(CareerStageTileSkeleton* header,
 }
 
 Routine CareerScreenSkeleton::FoldRoutine(Callback<> fill, bool withHeader) {
-  Ptr<InputLock> lock = uiManager->LockInput();
+  Ptr<InputLock> lock = LockForChain();
   SetListsInteractive(false);
   auto done = std::make_shared<bool>(false);
   PlayList(stageListPlanimator.get(), "hide", {{this, [done] { *done = true; }}});
@@ -412,7 +425,7 @@ void CareerScreenSkeleton::OpenRaceList(Ptr<AnimationControls> controls, Callbac
 Routine CareerScreenSkeleton::OpenRaceListRoutine(Ptr<AnimationControls> controls,
                                                   Callback<> finished) {
   isRacesListOpened_ = true;
-  Ptr<InputLock> lock = uiManager->LockInput();
+  Ptr<InputLock> lock = LockForChain();
   if (RaceList) RaceList->GameObject()->SetActive(true);
   co_await NextFrame{};
   PlaceRaceTiles(controls);
@@ -535,7 +548,7 @@ void CareerScreenSkeleton::HideRaceList(Callback<> stageEnd) {
 Routine CareerScreenSkeleton::HideRaceListRoutine(Callback<> stageEnd) {
   HidingRaceListStarted.Fire();
   if (StageList) StageList->GameObject()->SetActive(true);
-  Ptr<InputLock> lock = uiManager->LockInput();
+  Ptr<InputLock> lock = LockForChain();
   auto hidden = std::make_shared<bool>(false);
   PlayList(raceListPlanimator.get(), "hide", {{this, [hidden] { *hidden = true; }}});
   co_await WaitUntil{[hidden] { return *hidden; }};
@@ -578,7 +591,7 @@ void CareerScreenSkeleton::HideHeaderRewards(Callback<> done, bool stageEnd) {
     done.Fire();
     return;
   }
-  Ptr<InputLock> lock = uiManager->LockInput();
+  Ptr<InputLock> lock = LockForChain();
   Ref<CareerStageTileSkeleton> header = raceListHeader_;
   header->HideRewards({{this,
                         [this, header, done, lock]() mutable {

@@ -75,8 +75,12 @@ class CareerScreenSkeleton : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // A screen closed or unloaded in the middle of a chain lets the chain's lock go with it.
+  void OnDestroy() override;
 
  protected:
+  // An input lock for one of the chains, released at the chain's end or with the skeleton.
+  Ptr<InputLock> LockForChain();
   // What the two screens do differently.
   virtual void PlayRaceTilesAnimation(Ptr<AnimationControls> controls, Ptr<InputLock> lock);
   virtual void StartTutorial();
@@ -117,6 +121,7 @@ class CareerScreenSkeleton : public Component {
     Callback<> done;
   } move_;
   Ref<SceneObject> lastFocus_;
+  std::vector<Ptr<InputLock>> chainLocks_;
 };
 
 class CareerScreen : public ScreenController {

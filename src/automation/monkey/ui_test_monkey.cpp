@@ -1,0 +1,193 @@
+#include "automation/monkey/ui_test_monkey.h"
+
+#include <string>
+#include <vector>
+
+#include "automation/test_registry.h"
+#include "automation/tests_runner.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
+#include "ui/alert.h"
+#include "ui/canvas_group.h"
+#include "ui/canvas_input_module.h"
+#include "ui/screen_controller.h"
+#include "ui/ui_manager.h"
+
+REFLECT(UITestMonkey, UITestCareer);
+UI_TEST_FIXTURE(UITestMonkey)
+UI_TEST(UITestMonkey, RandomActions)
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+glm::vec2 ScreenPixels() {
+  UiCanvas* canvas = Ui().Canvas();
+  glm::ivec2 px = canvas ? canvas->ScreenPixels() : glm::ivec2(1280, 720);
+  return {std::max(px.x, 1), std::max(px.y, 1)};
+}
+
+// What the input module lets through: while the UI is locked only a branch whose group ignores
+// its parents' (a tutorial's framed control) takes a press.
+bool PressReaches(UiEventSystem& events, glm::vec2 pixel) {
+  if (!Ui().IsInputEnabled() && !CanvasGroup::AnyIgnoringParents()) return false;
+  SceneObject* hit = events.Hit(pixel);
+  return !hit || CanvasGroup::TakesInput(hit);
+}
+
+// A question on the alert (it has a second button) is answered no: the yes of one of them
+// quits the game, which would end the run.
+bool AnswerAQuestion() {
+  Alert* alert = Ui().IsInitialized() ? Ui().GetAlert() : nullptr;
+  if (!alert || !alert->Shown() || !alert->negativeButton ||
+      !alert->negativeButton->ActiveInHierarchy())
+    return false;
+  if (!alert->Fading()) alert->Negative();
+  return true;
+}
+
+}  // namespace
+
+UiEventSystem* UITestMonkey::Events() const {
+  CanvasInputModule* module = Ui().InputModule();
+  return module ? module->EventSystem() : nullptr;
+}
+
+Routine UITestMonkey::Frames(int n) {
+  for (int i = 0; i < n; ++i) co_await NextFrame{};
+}
+
+Routine UITestMonkey::PressAControl() {
+  ++counts_[0];
+  if (AnswerAQuestion()) {
+    co_await NextFrame{};
+    co_return;
+  }
+  UiEventSystem* events = Events();
+  UiCanvas* canvas = Ui().Canvas();
+  if (!events || !canvas || !Ui().Root()) co_return;
+  std::vector<UiSelectable*> controls;
+  for (UiSelectable* s : Ui().Root()->GetComponentsInChildren<UiSelectable>())
+    if (s->GameObject()->ActiveInHierarchy() && s->GetComponent<UiRect>()) controls.push_back(s);
+  if (controls.empty()) co_return;
+  UiSelectable* pick = controls[static_cast<size_t>(random_.Range(0, int(controls.size())))];
+  glm::vec2 at = pick->GetComponent<UiRect>()->WorldRect().Center() * canvas->Scale();
+  if (!PressReaches(*events, at)) co_return;
+  events->InjectPointerDown(-1, at);
+  co_await NextFrame{};
+  events->InjectPointerUp(-1, at);
+  co_await NextFrame{};
+}
+
+Routine UITestMonkey::PressAnywhere() {
+  ++counts_[1];
+  if (AnswerAQuestion()) {
+    co_await NextFrame{};
+    co_return;
+  }
+  UiEventSystem* events = Events();
+  if (!events) co_return;
+  glm::vec2 size = ScreenPixels();
+  glm::vec2 at{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  if (!PressReaches(*events, at)) co_return;
+  events->InjectPointerDown(-1, at);
+  co_await NextFrame{};
+  events->InjectPointerUp(-1, at);
+  co_await NextFrame{};
+}
+
+Routine UITestMonkey::Drag() {
+  ++counts_[2];
+  if (AnswerAQuestion()) {
+    co_await NextFrame{};
+    co_return;
+  }
+  UiEventSystem* events = Events();
+  if (!events) co_return;
+  glm::vec2 size = ScreenPixels();
+  glm::vec2 from{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  glm::vec2 to{random_.Range(0.0f, size.x - 1), random_.Range(0.0f, size.y - 1)};
+  if (!PressReaches(*events, from)) co_return;
+  events->InjectPointerDown(-1, from);
+  const int steps = random_.Range(2, 12);
+  for (int i = 1; i <= steps; ++i) {
+    co_await NextFrame{};
+    events->InjectPointerMove(-1, from + (to - from) * (float(i) / float(steps)));
+  }
+  events->InjectPointerUp(-1, to);
+  co_await NextFrame{};
+}
+
+Routine UITestMonkey::Back() {
+  ++counts_[3];
+  if (AnswerAQuestion()) {
+    co_await NextFrame{};
+    co_return;
+  }
+  // As the screen manager takes the back key: the alert first, else the screen in front once
+  // it is shown and the UI takes input.
+  Alert* alert = Ui().IsInitialized() ? Ui().GetAlert() : nullptr;
+  ScreenController* active = Ui().ActiveScreen();
+  if (alert && alert->Shown()) {
+    if (!alert->Fading()) alert->Positive();
+  } else if (active && active->Shown() && Ui().IsInputEnabled()) {
+    active->OnHardwareBackPressed();
+  }
+  co_await NextFrame{};
+}
+
+Routine UITestMonkey::PauseAndResume() {
+  ++counts_[4];
+  Runtime* rt = Runtime::Current();
+  if (!rt) co_return;
+  rt->SetPaused(true);
+  co_await Frames(random_.Range(1, 90));
+  rt->SetPaused(false);
+}
+
+Routine UITestMonkey::RandomActions() {
+  // The run is long by design: the runner's freeze watch gets an hour of game time.
+  if (TestsRunner* runner = TestsRunner::Running()) runner->TestFreezedTimeMs = 3600;
+  co_await LoadLobbyHome();
+  for (int i = 0; i < Actions; ++i) {
+    double roll = random_.Value();
+    if (roll < 0.40) {
+      co_await PressAControl();
+    } else if (roll < 0.60) {
+      co_await PressAnywhere();
+    } else if (roll < 0.75) {
+      co_await Drag();
+    } else if (roll < 0.87) {
+      co_await Back();
+    } else if (roll < 0.90) {
+      co_await PauseAndResume();
+    } else {
+      ++counts_[5];
+      co_await Frames(random_.Range(1, 120));
+    }
+    if (i % 1000 == 999)
+      Log::Info(Format("Monkey: {0} actions, scene {1}, screen {2}, locks {3}", i + 1,
+                       Ui().CurrentSceneName(),
+                       Ui().ActiveScreen() ? Ui().ActiveScreen()->GameObject()->Name() : "-",
+                       static_cast<int>(Ui().InputLockCount())));
+  }
+  Log::Info(
+      Format("Monkey: {0} control presses, {1} presses anywhere, {2} drags, {3} backs, "
+             "{4} pauses, {5} waits",
+             counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5]));
+  // Whatever was under way settles; then nothing may hold the UI.
+  co_await WaitFor(New<Predicate>("SettledWithoutInputLocks", [] {
+    return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown() && Ui().IsInputEnabled() &&
+           Ui().InputLockCount() == 0;
+  }));
+}
