@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/ad_mediation.h"
+
 struct AdInfo {
   AdInfo() = default;
   AdInfo(std::string provider, std::string adFormat)
@@ -25,16 +27,8 @@ struct AdInfo {
   nlohmann::ordered_json GetAnalyticsParams() const;
 };
 
-// The ad data a mediation layer reports with its events.
-struct MediationAdData {
-  std::string networkName;
-  std::string creativeIdentifier;
-  std::string adUnitIdentifier;
-  double revenue = 0;
-  std::string revenuePrecision;
-  std::string placement;
-  std::string adFormat;  // the mediation layer's own name of the format
-};
+// The ad data the mediation SDK reports with its events.
+using MediationAdData = platform::MediationAd;
 
 namespace AdInfoExtensions {
 AdInfo ToAdInfo(const MediationAdData& data, const std::string& adFormat, double loadDuration);

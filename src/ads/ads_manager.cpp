@@ -1,5 +1,7 @@
 #include "ads/ads_manager.h"
 
+#include "ads/applovin_ad_provider.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -217,8 +219,11 @@ bool AdsManager::IsBannerPermitted() const {
 void AdsManager::Awake() {
   adsSaveData_ = std::make_unique<AdsSaveDataController>();
   settings_ = AdsSettings::Load();
-  if (settings_ && settings_->MobileProvider() == AdProvider::ApplovinMax && MediationFactory())
-    adProvider_ = MediationFactory()(*GameObject());
+  if (settings_ && settings_->MobileProvider() == AdProvider::ApplovinMax) {
+    adProvider_ = MediationFactory()
+                      ? MediationFactory()(*GameObject())
+                      : Ptr<AAdProvider>(GameObject()->AddComponent<AppLovinAdProvider>());
+  }
   if (!adProvider_) adProvider_ = GameObject()->AddComponent<DummyAdProvider>();
   if (AutoInitialize()) Initialize();
   int32_t minimum = MinimumMemoryForBanners();

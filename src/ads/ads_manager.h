@@ -147,8 +147,8 @@ class AdsManager : public AMonoSingletonInitializable<AdsManager> {
   const AdsSaveDataController& SaveData() const { return *adsSaveData_; }
   int32_t BannerStack() const { return bannerStack_; }
 
-  // Makes the provider for a settings record that asks for mediation; none where this build
-  // has no mediation layer, so the stand-by provider is used.
+  // Makes the provider for a settings record that asks for mediation (tests install scripted
+  // ones); without a factory it is the mediation provider over the platform's ad SDK.
   using MediationProviderFactory = std::function<Ptr<AAdProvider>(SceneObject&)>;
   static void SetMediationProviderFactory(MediationProviderFactory factory);
   // Where the purchase state comes from; false without one.

@@ -27,6 +27,21 @@ void AnalyticsManager::LogEvent(const std::string& name, const nlohmann::json& a
   TrackEventCombo(name);
 }
 
+void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
+  auto loggers = loggers_;
+  for (auto& logger : loggers) {
+    try {
+      logger->LogAdImpression(impression);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+  if (impression.LifetimeRevenue)
+    ComboTracker().SetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue,
+                                    *impression.LifetimeRevenue);
+  TrackEventCombo("ad_impression");
+}
+
 std::string AnalyticsManager::DefaultEventComboSaveFilePath() {
   try {
     return (platform::CurrentFolders().data / DefaultEventComboRulesFileName).string();

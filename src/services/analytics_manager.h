@@ -6,6 +6,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,28 @@
 #include "engine/runtime/reflection.h"
 #include "services/event_combo_tracker.h"
 
+// One paid ad impression.
+struct AdImpressionData {
+  std::string AdPlatform;
+  std::string AdNetwork;
+  std::string AdType;
+  std::string Country;
+  std::string Placement;
+  std::string AdUnitId;
+  std::string Precision;
+  std::string Currency = "USD";
+  std::string ImpressionId;
+  std::optional<double> Revenue;
+  std::optional<double> LifetimeRevenue;
+};
+
 // One destination of game events.
 class IAnalyticsLogger : public Object {
  public:
   virtual void LogEvent(const std::string& name, const nlohmann::json& attributes) = 0;
   // A property of the player that later events carry; loggers without them ignore it.
   virtual void SetUserProperty(const std::string& name, const std::string& value) {}
+  virtual void LogAdImpression(const AdImpressionData& impression) {}
 };
 
 class AnalyticsManager : public Object {
@@ -30,6 +47,9 @@ class AnalyticsManager : public Object {
   // `attributes` is an object of scalars and nested objects.
   void LogEvent(const std::string& name, const nlohmann::json& attributes);
   void SetUserProperty(const std::string& name, const std::string& value);
+  // Hands the impression to every logger, keeps a lifetime revenue it carries for the combos
+  // and counts "ad_impression".
+  void LogAdImpression(const AdImpressionData& impression);
 
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
