@@ -563,6 +563,14 @@ void EventTileCarSeries::OnEnabledTileClick() {
   OpenScreen("CarSeriesScreen");
 }
 
+void EventTileCarSeries::OnApplicationPause(bool paused) {
+  if (paused) return;
+  Ptr<CrossSessionData> cross = Cross(Settings.get());
+  if (!cross || !cross->OverdriveUnlocked() || cross->OverdriveUnlockedTickerShown()) return;
+  if (TickersManager) TickersManager->ShowMessage("labelOverdriveUnlockedTiker");
+  cross->SetOverdriveUnlockedTickerShown(true);
+}
+
 // --- rating ladder ---
 
 void EventTileRatingLadder::UpdateTile() {

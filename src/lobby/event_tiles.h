@@ -137,6 +137,8 @@ class EventTileCarSeries : public EventTile {
  public:
   // The partner's page the Overdrive series asks the player to follow; empty opens nothing.
   std::string partnerPageUrl;
+  // Back from the partner's page: the series is open, once said.
+  void OnApplicationPause(bool paused) override;
   void UpdateTile() override;
 
  protected:

@@ -473,3 +473,22 @@ TEST_F(LobbyTilesTest, TheLobbyWorksThroughItsPopupsOnceItIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LobbyTilesTest, BackFromThePartnersPageTheOverdriveSeriesIsAnnouncedOnce) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* series =
+      lobby->GetLobbyPage(LobbyPageType::Home)->GetEventTile(wire::EventType::CAR_SERIES);
+  ASSERT_NE(series, nullptr);
+  Ptr<CrossSessionData> cross = S().Profile()->CrossSessionData;
+  series->OnApplicationPause(false);
+  EXPECT_FALSE(cross->OverdriveUnlockedTickerShown()) << "not followed yet";
+  cross->SetOverdriveUnlocked(true);
+  series->OnApplicationPause(true);
+  EXPECT_FALSE(cross->OverdriveUnlockedTickerShown()) << "only on the way back";
+  series->OnApplicationPause(false);
+  EXPECT_TRUE(cross->OverdriveUnlockedTickerShown());
+}
+
+}  // namespace
