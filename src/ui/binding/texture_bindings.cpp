@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "cars/car_asset_manager.h"
+#include "core/log.h"
 #include "customization/car_customization_data.h"
+#include "engine/render/texture.h"
 #include "engine/ui/toolkit/tk_texture.h"
+#include "social/avatar_loader.h"
 
+REFLECT(AvatarTextureBinding, ToolkitBindingExtended);
 REFLECT(BrandTextureBinding, ToolkitBindingExtended);
 REFLECT(CustomRimsTextureBinding, ToolkitBindingExtended, FIELD(keepTextureReference));
 
@@ -23,6 +27,34 @@ std::string_view LastPart(std::string_view name) {
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 }  // namespace
+
+void AvatarTextureBinding::Awake() {
+  if (TkTexture* t = Texture()) {
+    defaultTexture_ = t->Texture();
+    width_ = static_cast<float>(t->Width());
+    height_ = static_cast<float>(t->Height());
+  }
+}
+
+void AvatarTextureBinding::Bind() {
+  if (!FindContext(GetPath())) {
+    Log::Warning("ToolkitTexture.UpdateBinding - context is null");
+    return;
+  }
+  ValueKind::Bind();
+}
+
+void AvatarTextureBinding::ApplyNewValue(const Ptr<Texture2D>& texture) {
+  TkTexture* t = Texture();
+  if (!t) return;
+  if (texture) {
+    AvatarLoader::Apply(t, texture, width_, height_);
+    return;
+  }
+  t->SetTexture(defaultTexture_);
+  t->SetDimensions(static_cast<int>(std::nearbyint(width_)),
+                   static_cast<int>(std::nearbyint(height_)));
+}
 
 void BrandTextureBinding::Awake() {
   DependencyInjector::InjectObject(*this);

@@ -1,4 +1,5 @@
-// Texture widgets that follow a view-model text: a car brand's logo and a rim's thumbnail.
+// Texture widgets that follow the view model: a player's portrait, a car brand's logo and a
+// rim's thumbnail.
 //
 //   - name: Texture-Brand
 //     components:
@@ -16,6 +17,25 @@
 #include "ui/binding/binding_kinds.h"
 
 class CarAssetManager;
+class Texture2D;
+
+// A portrait at the path, fitted into the widget's box at creation; without one (or without a
+// context: a warning) the widget's own picture at creation comes back.
+class AvatarTextureBinding : public ValueKind<Ptr<Texture2D>> {
+  REFLECTED;
+
+ public:
+  void Awake() override;
+
+ protected:
+  bool AppliesDefaultWhenMissing() const override { return true; }
+  void Bind() override;
+  void ApplyNewValue(const Ptr<Texture2D>& texture) override;
+
+ private:
+  std::string defaultTexture_;
+  float width_ = 0, height_ = 0;
+};
 
 // Shows the logo of the brand at the path at the widget's size at creation; the logo goes when
 // the binding is unbound. The same brand again loads nothing.

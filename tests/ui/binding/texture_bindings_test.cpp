@@ -4,6 +4,7 @@
 #include "cars/car_asset_manager.h"
 #include "customization/car_customization_data.h"
 #include "engine/binding/data_context.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_texture.h"
 #include "engine/ui/ui_fixture.h"
@@ -15,6 +16,7 @@ class VMCar : public BindingContext {
  public:
   Property<std::string> Brand{this, "Brand"};
   Property<std::string> Rim{this, "Rim"};
+  Property<Ptr<Texture2D>> Avatar{this, "Avatar"};
 };
 
 // Names the pictures without looking for them, and counts the logo look-ups.
@@ -88,6 +90,22 @@ TEST_F(TextureBindingsTest, RimThumbnailKeepsItsPictureForAnEmptyId) {
   binding->UpdateBinding();
   vm_->Rim.Set("");
   EXPECT_EQ(texture->Texture(), "sprites/RimThumbnails/r12");
+}
+
+TEST_F(TextureBindingsTest, AvatarFitsTheBoxOrShowsTheOwnPicture) {
+  auto o = SceneObject::Create("Avatar", screen_.get());
+  auto* texture = o->AddComponent<TkTexture>().get();
+  texture->SetTexture("sprites/Misc/Ticket-Drag");
+  texture->SetDimensions(100, 100);
+  auto* binding = o->AddComponent<AvatarTextureBinding>().get();
+  binding->path = "Avatar";
+  binding->UpdateBinding();
+  vm_->Avatar.Set(New<Texture2D>(200, 100));
+  EXPECT_EQ(texture->Width(), 100);  // fitted into the box of creation
+  EXPECT_EQ(texture->Height(), 50);
+  vm_->Avatar.Set(nullptr);
+  EXPECT_EQ(texture->Texture(), "sprites/Misc/Ticket-Drag");
+  EXPECT_EQ(texture->Height(), 100);
 }
 
 }  // namespace
