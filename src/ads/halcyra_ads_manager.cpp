@@ -1,5 +1,6 @@
 #include "ads/halcyra_ads_manager.h"
 
+#include "car_scene/audio/sound_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
@@ -191,7 +192,7 @@ bool HalcyraAdsManager::ShowRewarded(const std::string& placement) {
 }
 
 void HalcyraAdsManager::HandleAdFailure(const std::string& reason) {
-  // TODO(SoundManager): UnMuteAllSounds.
+  DependencyInjector::Resolve<SoundManager>()->UnMuteAllSounds();
   activeAdType_ = ActiveAdType::None;
   attemptClaimPrizeInProgress_ = false;
   OnFailure(reason, VideoOfferType(), true, true);
@@ -208,7 +209,7 @@ void HalcyraAdsManager::OnInterstitialOpened() {
 
 void HalcyraAdsManager::OnAdOpened(bool rewarded) {
   Reset(false);
-  // TODO(SoundManager): MuteAllSounds while the ad is on screen.
+  DependencyInjector::Resolve<SoundManager>()->MuteAllSounds();
   if (DependencyInjector::Has<DataScienceAnalytics>()) {
     auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
     if (rewarded)
@@ -233,7 +234,7 @@ int32_t SecondsSince(std::chrono::steady_clock::time_point start) {
 
 void HalcyraAdsManager::OnInterstitialClosed() {
   if (activeAdType_ != ActiveAdType::Interstitial) return;
-  // TODO(SoundManager): UnMuteAllSounds.
+  DependencyInjector::Resolve<SoundManager>()->UnMuteAllSounds();
   if (DependencyInjector::Has<DataScienceAnalytics>())
     DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingInterstitial(
         VideoOfferType(), SecondsSince(showAdTime_), 0);
@@ -246,7 +247,7 @@ void HalcyraAdsManager::OnInterstitialClosed() {
 
 void HalcyraAdsManager::OnRewardedClosed() {
   if (activeAdType_ != ActiveAdType::Rewarded) return;
-  // TODO(SoundManager): UnMuteAllSounds.
+  DependencyInjector::Resolve<SoundManager>()->UnMuteAllSounds();
   int32_t viewed = 0;
   if (const auto& profile = settings->Profile(); profile && profile->CrossSessionData) {
     viewed = profile->CrossSessionData->ViewedAmountRewardAds() + 1;

@@ -79,8 +79,7 @@ Ptr<wire::EventsVersions> LobbyRequestsManager::BuildEventsVersions() const {
   v->SetCarSeriesLastModified(
       profile && profile->CarSeriesData ? stamp(profile->CarSeriesData->CarSeriesSets()) : 0);
   v->SetRumbleLastModified(profile ? stamp(profile->Session->RumbleSets) : 0);
-  // TODO(SeasonManager): SeasonLastModified; until then the profile's season stamp.
-  v->SetSeasonLastModified(profile ? stamp(profile->Season) : 0);
+  v->SetSeasonLastModified(DependencyInjector::Resolve<SeasonManager>()->SeasonLastModified());
   v->SetDriftRealtimeLastModified(profile ? stamp(profile->DriftRealtime) : 0);
   // The OVERDRIVE gift car is asked for once that content is unlocked, until it has arrived.
   auto sets = profile && profile->CarSeriesData && profile->CarSeriesData->CarSeriesSets()

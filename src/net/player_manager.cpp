@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "teams/team_chat.h"
 #include "teams/teams_manager.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
@@ -157,7 +158,10 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
     Ptr<TeamsManager> teams = DependencyInjector::Resolve<TeamsManager>();
     if (!teams->HaveLoadedTeamLogo(profile->TeamId()) || profile->Session->TeamName().empty()) {
       teams->GetTeam(profile->TeamId(), {{this, [this, onSuccess](Ptr<wire::Team>) {
-                                            // TODO(TeamChat): refresh the team chat.
+                                            if (const auto& p = settings->Profile();
+                                                p && p->TeamChat)
+                                              p->TeamChat->TryRefreshChat(
+                                                  *DependencyInjector::Resolve<TeamsManager>(), {});
                                             onSuccess.Fire();
                                             eventDispatcher->FireOnSyncSuccess();
                                           }}});

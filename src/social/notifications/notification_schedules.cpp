@@ -30,6 +30,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
 #include "wire/CarClass.h"
 #include "wire/Config.h"
 #include "wire/EventState.h"
@@ -96,8 +97,9 @@ void NotificationManager::PostConstruct() {
     EventDispatcher->OnProfileSwitched +=
         {this, &NotificationManager::ClearVisitEventServerNotifications};
     EventDispatcher->OnResume += {this, [this] {
-                                    // TODO(UIManager): only while the current scene is "Lobby".
-                                    ResetBadgeCounter();
+                                    auto ui = DependencyInjector::Resolve<UIManager>();
+                                    if (ui->IsInitialized() && ui->CurrentSceneName() == "Lobby")
+                                      ResetBadgeCounter();
                                   }};
   }
   if (settings && settings->Profile() && settings->Profile()->CrossSessionData)

@@ -12,6 +12,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
@@ -183,9 +184,10 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
     const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
     SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
               {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
-                  // TODO(TeamsManager): reload the team's active bonuses before the reward;
                   // TODO(CrewRacerScreen): LaunchMainScreen once it closes.
-                  OnReceiveRacerReward(r, {});
+                  Callback<> reward{{Keep{this}, [this, r] { OnReceiveRacerReward(r, {}); }}};
+                  DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward,
+                                                                                     reward);
                 }}});
     return;
   }
