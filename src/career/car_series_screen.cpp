@@ -6,12 +6,14 @@
 
 #include "career/career_race_loader.h"
 #include "career/class_badges.h"
+#include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
@@ -20,6 +22,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "ui/canvas/running_line.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/ui_format.h"
@@ -44,7 +47,8 @@ REFLECT(CarSeriesStageTile, Component, FIELD(button), FIELD(title), FIELD(progre
         FIELD(rewardText));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground));
-REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter));
+REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
+        FIELD(carsLineTemplate));
 REFLECT(CarSeriesScreen, ScreenController, FIELD(screenSkeleton));
 
 namespace {
@@ -267,6 +271,39 @@ void CarSeriesRaceTile::OnTap() {
 
 // --- footer ---------------------------------------------------------------------------------
 
+void CarSeriesFooter::ShowCarsLine(const EventRestrictions& restriction) {
+  RunningLine* line = carsLine.get();
+  if (!line || !carsLineTemplate) return;
+  line->RemoveContent();
+  const bool any = !restriction.CarBrandsRequired.empty() || !restriction.CarModelsRequired.empty();
+  line->GameObject()->SetActive(any);
+  if (!any) return;
+  UiRect* content = line->ContentRoot();
+  if (!content) return;
+  auto add = [&](const std::string& picture, const std::string& name) {
+    Ptr<SceneObject> entry = Instantiate(*carsLineTemplate, content->GameObject());
+    entry->SetActive(true);
+    if (SceneObject* logo = entry->Find("Logo")) {
+      if (auto* p = logo->GetComponent<UiPicture>()) p->SetPicture(picture);
+      logo->SetActive(!picture.empty());
+    }
+    if (SceneObject* label = entry->Find("Name"))
+      if (auto* t = label->GetComponent<UiText>()) t->SetText(name);
+  };
+  for (int32_t brand : restriction.CarBrandsRequired) {
+    std::string name = Localize("brand_" + std::to_string(brand));
+    std::string file = name;
+    std::erase(file, ' ');
+    add("sprites/Brands/" + file, name);
+  }
+  const auto& cars = DependencyInjector::Resolve<Settings>()->Cars();
+  for (int32_t model : restriction.CarModelsRequired) {
+    Ptr<Cars::Car> car = cars ? cars->Item(model) : nullptr;
+    if (car) add("", car->ModelName());
+  }
+  line->Run();
+}
+
 void CarSeriesFooter::Init(int32_t stageIndex) {
   DependencyInjector::InjectObject(*this);
   auto restriction = carSeriesManager ? carSeriesManager->GetStageRestriction(stageIndex) : nullptr;
@@ -274,7 +311,7 @@ void CarSeriesFooter::Init(int32_t stageIndex) {
     GameObject()->SetActive(false);
     return;
   }
-  // TODO(RunningLine): the strip of admitted brands and models.
+  ShowCarsLine(*restriction);
   ClassRestrictionFooter* footer = classRestrictionFooter.get();
   if (!footer) return;
   footer->GameObject()->SetActive(!restriction->CarClassesRequired.empty());

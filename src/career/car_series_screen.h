@@ -12,6 +12,8 @@
 
 #include "career/career_screen.h"
 
+class EventRestrictions;
+class RunningLine;
 class CarSeriesManager;
 
 enum class CarSeriesMarkerType : int32_t {
@@ -103,14 +105,20 @@ class CarSeriesRaceTile : public Component {
   bool due_ = false, subscribed_ = false;
 };
 
-// The footer: the classes a series admits.
+// The footer: the classes a series admits, and a running strip of its admitted brands and
+// models.
 class CarSeriesFooter : public Component {
   REFLECTED;
 
  public:
   Inject<CarSeriesManager> carSeriesManager{this};
   Ref<ClassRestrictionFooter> classRestrictionFooter;
+  Ref<RunningLine> carsLine;          // the strip of admitted brands and models
+  Ref<SceneObject> carsLineTemplate;  // one entry: "Logo" picture and "Name" text
   void Init(int32_t stageIndex);
+
+ private:
+  void ShowCarsLine(const EventRestrictions& restriction);
 };
 
 class CarSeriesScreen : public ScreenController {
