@@ -122,7 +122,9 @@ std::string Dump(const GameEvent* event) {
   line("   RestRacesCount: ", std::to_string(event->RestRacesCount()));
   out += "   ... \n";
   if (event->Type() == wire::EventType::TEAM_TOURNAMENT) {
-    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    // The settings as they are: a log line makes no service.
+    Ptr<Settings> settings =
+        DependencyInjector::Has<Settings>() ? DependencyInjector::Resolve<Settings>() : nullptr;
     const auto& info = event->Thrift() ? event->Thrift()->TeamEventInfo() : nullptr;
     line("   TeamEvent.RestWinsCount: ",
          settings ? std::to_string(event->GetRestWinsCount(*settings)) : std::string("NULL"));

@@ -79,4 +79,19 @@ TEST(GameEventDump, EventWithoutPrepareAnswerExplainsWhy) {
   EXPECT_NE(text.back(), '\n');
 }
 
+TEST(GameEventDump, TeamTournamentAddsItsTeamLines) {
+  auto record = New<wire::Event>();
+  record->SetId(7);
+  record->SetType(wire::EventType::TEAM_TOURNAMENT);
+  auto event = New<GameEvent>(record);
+  std::string text = LoggingExtensions::Dump(event.get());
+  for (const char* label : {"   TeamEvent.RestWinsCount: ", "   TeamEventStartTime: 0\n",
+                            "   TeamEventCurrentDay: ", "   TeamEventRestrictions: NULL\n",
+                            "   TeamEventRequireClass: NULL\n", "   TeamEventRequireCarId: 0\n",
+                            "   CollectedTeamPoints: 0\n"})
+    EXPECT_NE(text.find(label), std::string::npos) << label;
+  // Two "... " lines: after the counts and after the team lines.
+  EXPECT_NE(text.find("   ... \n", text.find("   ... \n") + 1), std::string::npos);
+}
+
 }  // namespace
