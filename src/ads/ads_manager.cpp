@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/low_memory_handler.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/system_memory.h"
@@ -327,21 +328,19 @@ bool AdsManager::CanShowInterstitialAd() {
   double fromStart = InterstitialCooldownFromSessionStart();
   if (now - fromStart < 0) {
     Log::Warning(
-        "Not enough time has passed since session started. Interstitial ad will not be "
-        "displayed. Minimum time is " +
-        std::to_string(WholeSeconds(fromStart)) + "s. Current time is " +
-        std::to_string(WholeSeconds(now)) + "s");
+        Format("Not enough time has passed since session started. Interstitial ad will not be "
+               "displayed. Minimum time is {0}s. Current time is {1}s",
+               WholeSeconds(fromStart), WholeSeconds(now)));
     return false;
   }
   if (lastRewardedClosedTime_) {
     double elapsed = now - *lastRewardedClosedTime_;
     double cooldown = InterstitialCooldownAfterRewarded();
     if (elapsed < cooldown) {
-      Log::Warning(
+      Log::Warning(Format(
           "Not enough time has passed since the last rewarded ad. Interstitial ad will not be "
-          "displayed. Minimum time is " +
-          std::to_string(WholeSeconds(cooldown)) + "s. Current time is " +
-          std::to_string(WholeSeconds(elapsed)) + "s");
+          "displayed. Minimum time is {0}s. Current time is {1}s",
+          WholeSeconds(cooldown), WholeSeconds(elapsed)));
       return false;
     }
   }
@@ -349,11 +348,10 @@ bool AdsManager::CanShowInterstitialAd() {
     double elapsed = now - *lastInterstitialClosedTime_;
     double cooldown = InterstitialCooldown();
     if (elapsed < cooldown) {
-      Log::Warning(
+      Log::Warning(Format(
           "Not enough time has passed since the last interstitial ad. Interstitial ad will not "
-          "be displayed. Minimum time is " +
-          std::to_string(WholeSeconds(cooldown)) + "s. Current time is " +
-          std::to_string(WholeSeconds(elapsed)) + "s");
+          "be displayed. Minimum time is {0}s. Current time is {1}s",
+          WholeSeconds(cooldown), WholeSeconds(elapsed)));
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/system_tools.h"
+#include "engine/runtime/format.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
 #include "wire/Platform.h"
@@ -244,9 +245,9 @@ bool AppLovinAdProvider::IsInNoFillCooldown(const AdUnitWaterfall& waterfall,
     return false;
   double elapsed = AdsManager::Now() - last->second;
   if (cooldown->second > elapsed) {
-    Log::Warning("Ad unit " + adUnit + " in cooldown from no-fill. Cooldown is " +
-                 std::to_string(static_cast<int64_t>(cooldown->second)) + "s. Elapsed time is " +
-                 std::to_string(static_cast<int64_t>(elapsed)) + "s.");
+    Log::Warning(
+        ::Format("Ad unit {0} in cooldown from no-fill. Cooldown is {1}s. Elapsed time is {2}s.",
+                 adUnit, static_cast<int64_t>(cooldown->second), static_cast<int64_t>(elapsed)));
     return true;
   }
   return false;

@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/base_types_extensions.h"
 #include "core/log.h"
+#include "offline/offline_configuration.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_season_manager.h"
 #include "offline/offline_settings.h"
@@ -15,21 +17,31 @@
 #include "wire/AchievementType.h"
 #include "wire/Car.h"
 #include "wire/CarClassTierConfig.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
+#include "wire/CarPart.h"
+#include "wire/CarPartInfo.h"
+#include "wire/CarShopStats.h"
 #include "wire/ClanRank.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/CrewRacerConfig.h"
 #include "wire/CrewRacerWorkConfig.h"
 #include "wire/CrewRacerWorkType.h"
+#include "wire/Customization.h"
 #include "wire/EventType.h"
 #include "wire/MarketConfig.h"
 #include "wire/NotificationConfig.h"
 #include "wire/NotificationType.h"
+#include "wire/OfferType.h"
+#include "wire/PaintFinishType.h"
 #include "wire/Price.h"
 #include "wire/PromotionConfig.h"
 #include "wire/RumbleConfig.h"
 #include "wire/SeasonConfig.h"
 #include "wire/ServerNotification.h"
+#include "wire/SpecialOffer.h"
 #include "wire/Surface.h"
 #include "wire/SurfaceConfig.h"
 #include "wire/SurfaceDetails.h"
@@ -39,6 +51,10 @@
 #include "wire/TeamLeague.h"
 #include "wire/TeamLeagueLevel.h"
 #include "wire/TeamLeagueLevelConfig.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
 #include "wire/VideoOfferConfig.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
@@ -245,3 +261,73 @@ void OfflineModeManager::InitStockCars() {
   }
   config.SetPlayerSelectableCarsMock(ids);
 }
+
+// ---- Custom builds and sale offers ----
+
+namespace OfflineConfiguration {
+
+Ptr<wire::CarCustomBuild> CreateCustomBuild(int32_t carId, const std::string& modelName) {
+  auto build = New<wire::CarCustomBuild>();
+  build->SetId("J0kpGFvBPudpMC2CooPn");
+  build->SetName(modelName + " CustomBuild");
+  build->SetPotentialRank(500);
+  build->SetPriceId(0);
+  build->SetPremiumOnly(false);
+  build->SetActive(true);
+  auto interval = New<wire::UnixTimeInterval>();
+  interval->SetStarts(1492529400);
+  build->SetActiveInterval(interval);
+  build->SetTimeCreated(1492529285);
+  build->SetTimeModified(1492529488);
+  auto upgrades = New<List<Ptr<wire::UpgradeBlueprint>>>();
+  upgrades->Add(OfflineModeManager::CreateUpgradeBlueprint(carId, wire::UpgradeCategory::ENGINE,
+                                                           wire::UpgradeUnit::UNIT_1, 1));
+  build->SetUpgrades(upgrades);
+  auto stats = New<wire::CarShopStats>();
+  stats->SetPower(781628);
+  stats->SetWeight(1574300);
+  stats->SetGrip(577809);
+  stats->SetTime60mphInMillis(41);
+  stats->SetTime14mileInMillis(121);
+  build->SetShopStats(stats);
+  static const std::pair<wire::CarPart, glm::vec4> kParts[] = {
+      {wire::CarPart::DOORS, {1, 0, 0, 1}},
+      {wire::CarPart::FRONT_BUMPER, {0, 1, 0, 1}},
+      {wire::CarPart::HOOD, {0, 0, 1, 1}},
+      {wire::CarPart::MAIN, {0, 1, 1, 1}},
+      {wire::CarPart::MIRRORS, {0.5f, 0.5f, 0.5f, 1}},
+      {wire::CarPart::REAR_BUMPER, {1, 0, 1, 1}},
+      {wire::CarPart::SPOILER, {0, 1, 1, 1}},
+      {wire::CarPart::TOP, {0, 1, 0, 1}},
+      {wire::CarPart::TRUNK, {0, 1, 1, 1}},
+  };
+  auto parts = New<Map<wire::CarPart, Ptr<wire::CarPartInfo>>>();
+  for (const auto& [part, colour] : kParts) {
+    auto info = New<wire::CarPartInfo>();
+    info->SetColor(BaseTypesExtensions::ColorToInt(colour));
+    info->SetFinishType(wire::PaintFinishType::NORMAL);
+    parts->Set(part, info);
+  }
+  auto customization = New<wire::Customization>();
+  customization->SetParts(parts);
+  build->SetCustomization(customization);
+  return build;
+}
+
+Ptr<wire::SpecialOffer> CreateCarSaleOffer(int32_t carId, int64_t nowSeconds) {
+  auto entry = New<wire::CarOfferEntry>();
+  entry->SetCarId(carId);
+  entry->SetDiscountInPercent(25);
+  entry->SetDiscountPrice(ConfigPrice(1, 0));
+  auto car = New<wire::CarOffer>();
+  car->SetEntries(New<List<Ptr<wire::CarOfferEntry>>>());
+  car->Entries()->Add(entry);
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetType(wire::OfferType::CAR);
+  offer->SetActivationTime(static_cast<int32_t>(nowSeconds - 10));
+  offer->SetExpirationTime(static_cast<int32_t>(nowSeconds + 100000));
+  offer->SetCarOffer(car);
+  return offer;
+}
+
+}  // namespace OfflineConfiguration

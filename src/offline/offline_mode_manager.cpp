@@ -31,6 +31,7 @@
 #include "offline/offline_car_factory.h"
 #include "offline/offline_car_purchase_manager.h"
 #include "offline/offline_car_upgrades_manager.h"
+#include "offline/offline_configuration.h"
 #include "offline/offline_crew_manager.h"
 #include "offline/offline_customization_manager.h"
 #include "offline/offline_drift_manager.h"
@@ -68,6 +69,7 @@
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierCode.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarShopStats.h"
@@ -103,6 +105,7 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/RatingLadder.h"
 #include "wire/Season.h"
+#include "wire/SpecialOffer.h"
 #include "wire/SuspensionTuningAttribute.h"
 #include "wire/SuspensionTuningAttributes.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -382,7 +385,11 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   stats->SetPower(3);
   record->SetShopStats(stats);
   if (o.tuningAtelier) record->SetTuningAtelier(*o.tuningAtelier);
-  // TODO(CarCustomBuild): the custom build of cars built with custom builds.
+  if (o.hasCustomBuilds) {
+    auto builds = New<List<Ptr<wire::CarCustomBuild>>>();
+    builds->Add(OfflineConfiguration::CreateCustomBuild(id, o.modelName));
+    record->SetCustomBuilds(builds);
+  }
   // The car's physics: the car table's for a catalogue car, or the test car's own.
   std::optional<OfflineCarData> data = OfflineCarData::Load(o.assetName);
   Ptr<wire::CarDetails> details =
@@ -429,7 +436,16 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   if (o.isNew) settings->Config()->NewCars()->Add(id);
   if (o.obtainableFromCratesOnly)
     addTo(config.OutOfStockCars(), &wire::Config::SetOutOfStockCars, config);
-  // TODO(SpecialOffer): a car on sale gets a 25 % car offer in the active profile.
+  if (o.onSale) {
+    if (const auto& profile = settings->Profile()) {
+      const auto& player = profile->Thrift();
+      if (!player->SpecialOffers()) player->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+      player->SpecialOffers()->Add(
+          OfflineConfiguration::CreateCarSaleOffer(id, DeviceUtcMs() / 1000));
+    } else {
+      Log::Warning("A car on sale needs the offline player; " + o.assetName + " has no offer");
+    }
+  }
   if (!o.badge.empty()) {
     auto badge = New<wire::CustomBadge>();
     badge->SetText(o.badge);

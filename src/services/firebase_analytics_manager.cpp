@@ -1,6 +1,7 @@
 #include "services/firebase_analytics_manager.h"
 
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "net/login_manager.h"
@@ -110,13 +111,13 @@ void FirebaseAnalyticsManager::OnSnapshot(const platform::CloudDocuments::Snapsh
       platform::Installed<platform::CloudDocuments>::Get().Update(
           UsersCollection(), id, {{EVENTS, events}}, [id] {
             LogSink::Write(LogLevel::Info,
-                           "Data for user " + id + " updated: events - processed = true");
+                           Format("Data for user {0} updated: events - processed = true", id));
           });
     }
   }
   if (data.is_object())
     for (auto it = data.begin(); it != data.end(); ++it)
-      Log::Info("User data: " + it.key() + ": " + it->dump());
+      Log::Info(Format("User data: {0}: {1}", it.key(), it->dump()));
 }
 
 void FirebaseAnalyticsManager::TrackTestEvent() {
@@ -143,7 +144,7 @@ void FirebaseAnalyticsManager::TrackTutorialCompleted(const std::string& tutoria
 
 void FirebaseAnalyticsManager::TrackEndRewardAdAmount(int32_t viewedCount) {
   if (viewedCount != 5 && viewedCount != 10 && viewedCount != 20) return;
-  Send("rewarded_video_" + std::to_string(viewedCount), {});
+  Send(Format("rewarded_video_{0}", viewedCount), {});
 }
 
 void FirebaseAnalyticsManager::TrackVipLevelUp(int32_t level) {

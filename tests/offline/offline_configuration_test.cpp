@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
+#include "core/base_types_extensions.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_world_fixture.h"
 #include "player/config.h"
 #include "services/video_offers_manager.h"
+#include "wire/Car.h"
 #include "wire/CarClassTierConfig.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
+#include "wire/CarPart.h"
+#include "wire/CarPartInfo.h"
+#include "wire/CarShopStats.h"
 #include "wire/Config.h"
+#include "wire/Customization.h"
 #include "wire/NotificationConfig.h"
+#include "wire/OfferType.h"
+#include "wire/PaintFinishType.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
 #include "wire/RumbleConfig.h"
+#include "wire/SpecialOffer.h"
 #include "wire/Surface.h"
 #include "wire/SurfaceConfig.h"
 #include "wire/SurfaceDetails.h"
@@ -17,6 +31,8 @@
 #include "wire/TeamLeague.h"
 #include "wire/TeamLeagueLevel.h"
 #include "wire/TeamLeagueLevelConfig.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/VideoOfferConfig.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
@@ -124,6 +140,43 @@ TEST_F(OfflineConfigurationTest, StockCarsArePlayerSelectableWithAPremiumDivisor
     EXPECT_EQ(config.GetCarClassTierConfig(car->Class(), car->Tier())->PriceToPremiumDivisor(), 1)
         << car->AssetName();
   }
+}
+
+TEST_F(OfflineConfigurationTest, ScenarioCarsCarryTheirCustomBuildAndSaleOffer) {
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
+  OfflineModeManager::StockCarOptions options;
+  options.assetName = "bmw_m4";
+  options.modelName = "Test M4";
+  options.hasCustomBuilds = true;
+  options.onSale = true;
+  auto car = manager->CreateStockCar(options);
+  const auto& builds = car->Thrift()->CustomBuilds();
+  ASSERT_TRUE(builds);
+  ASSERT_EQ(builds->Count(), 1);
+  auto build = (*builds)[0];
+  EXPECT_EQ(build->Id(), "J0kpGFvBPudpMC2CooPn");
+  EXPECT_EQ(build->Name(), "Test M4 CustomBuild");
+  EXPECT_EQ(build->PotentialRank(), 500);
+  EXPECT_EQ(build->ActiveInterval()->Starts(), 1492529400);
+  EXPECT_FALSE(build->ActiveInterval()->HasEnds());
+  ASSERT_EQ(build->Upgrades()->Count(), 1);
+  EXPECT_EQ((*build->Upgrades())[0]->CarId(), car->Id());
+  EXPECT_EQ(build->ShopStats()->Power(), 781628);
+  auto parts = build->Customization()->Parts();
+  ASSERT_EQ(parts->Count(), 9);
+  EXPECT_EQ(parts->Get(wire::CarPart::DOORS)->Color(),
+            BaseTypesExtensions::ColorToInt({1, 0, 0, 1}));
+  EXPECT_EQ(parts->Get(wire::CarPart::MIRRORS)->FinishType(), wire::PaintFinishType::NORMAL);
+
+  const auto& offers = Record()->SpecialOffers();
+  ASSERT_TRUE(offers);
+  auto offer = (*offers)[offers->Count() - 1];
+  EXPECT_EQ(offer->Type(), wire::OfferType::CAR);
+  EXPECT_EQ(offer->ExpirationTime() - offer->ActivationTime(), 100010);
+  auto entry = (*offer->CarOffer()->Entries())[0];
+  EXPECT_EQ(entry->CarId(), car->Id());
+  EXPECT_EQ(entry->DiscountInPercent(), 25);
+  EXPECT_EQ(entry->DiscountPrice()->Amount(), 1);
 }
 
 }  // namespace
