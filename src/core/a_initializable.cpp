@@ -9,11 +9,11 @@ void RunOnInitialized(IInitializable& target, Callback<>::Handler callback) {
     Callback<>(std::move(callback)).Fire();
     return;
   }
-  target.InitializedEvent() += std::move(callback);
+  target.AddInitializedHandler(std::move(callback));
 }
 
 void UnregisterRunOnInitialized(IInitializable& target, const Callback<>::Handler& callback) {
-  target.InitializedEvent() -= callback;
+  target.RemoveInitializedHandler(callback);
 }
 
 Routine WaitUntilInitialized(InitializableDependency dependency, CancellationToken token) {

@@ -6,6 +6,7 @@
 // one, and the singleton bases of core/singleton.h add it to their own kinds.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,8 +20,10 @@ class IInitializable {
  public:
   virtual ~IInitializable() = default;
   virtual bool IsInitialized() const = 0;
-  // Handlers for the next time the flag becomes true; each runs once.
-  virtual Event<>& InitializedEvent() = 0;
+  // Handlers for the next time the flag becomes true; each runs once. Adding and removing may
+  // come from any thread; no registration is lost.
+  virtual void AddInitializedHandler(Callback<>::Handler handler) = 0;
+  virtual void RemoveInitializedHandler(const Callback<>::Handler& handler) = 0;
 };
 
 // One dependency to wait for: any object that is initializable, kept alive by the wait.
@@ -40,7 +43,15 @@ template <class Base>
 class InitializableBase : public Base, public IInitializable {
  public:
   bool IsInitialized() const override { return isInitialized_; }
-  Event<>& InitializedEvent() override { return OnInitialized; }
+  void AddInitializedHandler(Callback<>::Handler handler) override {
+    std::lock_guard lock(handlersMutex_);
+    OnInitialized += std::move(handler);
+  }
+  void RemoveInitializedHandler(const Callback<>::Handler& handler) override {
+    std::lock_guard lock(handlersMutex_);
+    OnInitialized -= handler;
+  }
+  // Main-thread code may also subscribe here directly.
   Event<> OnInitialized;
 
  protected:
@@ -53,10 +64,16 @@ class InitializableBase : public Base, public IInitializable {
     if (value) InvokeOnInitialized();
   }
   void InvokeOnInitialized() {
-    if (!OnInitialized) return;
+    Event<> handlers;
+    {
+      std::lock_guard lock(handlersMutex_);
+      handlers = OnInitialized;
+    }
+    if (!handlers) return;
     // The list is emptied only after the last handler returned; a handler that throws leaves
     // it as it is.
-    OnInitialized.Fire();
+    handlers.Fire();
+    std::lock_guard lock(handlersMutex_);
     OnInitialized.Clear();
   }
   // Becomes initialized once every dependency is (at once when all already are). A cancelled
@@ -77,6 +94,7 @@ class InitializableBase : public Base, public IInitializable {
 
  private:
   bool isInitialized_ = false;
+  std::mutex handlersMutex_;
 };
 
 class AInitializable : public InitializableBase<Object> {

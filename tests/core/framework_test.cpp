@@ -1,6 +1,9 @@
 // Singletons, the quitting flag, dependency waits with tokens, forgotten tasks and durations.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/a_initializable.h"
 #include "core/application_utils.h"
 #include "core/singleton.h"
@@ -191,4 +194,27 @@ TEST(SerializableTimeSpan, UnitAndStandardForms) {
   EXPECT_THROW(SerializableTimeSpan::Parse("5ms"), std::invalid_argument);
   EXPECT_THROW(SerializableTimeSpan::Parse("soon"), std::invalid_argument);
   EXPECT_THROW(SerializableTimeSpan::Parse("1e300d"), std::overflow_error);
+}
+
+TEST(Initializable, RegistrationsFromManyThreadsAreAllKept) {
+  auto service = New<Service>();
+  std::atomic<int> calls = 0;
+  struct Counter : Object {
+    std::atomic<int>* calls;
+    void Hit() { ++*calls; }
+  };
+  std::vector<Ptr<Counter>> counters;
+  for (int i = 0; i < 64; ++i) {
+    counters.push_back(New<Counter>());
+    counters.back()->calls = &calls;
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = t; i < 64; i += 4)
+        IInitializableExtensions::RunOnInitialized(*service, {counters[i].get(), &Counter::Hit});
+    });
+  for (auto& thread : threads) thread.join();
+  service->SetIsInitialized(true);
+  EXPECT_EQ(calls.load(), 64);
 }
