@@ -189,6 +189,7 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   Ptr<wire::Career> c = S().Profile()->Career;
   EXPECT_EQ(career->Tile()->GetInfoLine(1)->firstLabel->Text(),
             Format("Race {0}-{1}", c->CurrentStageNr() + 1, c->CurrentRaceNr() + 1));
+  Save("hub");
   // New until the player opens it once; the mark goes at the next update.
   EXPECT_TRUE(career->Tile()->IsNew());
   career->Tile()->OnClick();
@@ -196,7 +197,6 @@ TEST_F(LobbyTilesTest, TheHubBuildsGarageCarSeriesAndCareerAndTheCareerOpensItsS
   EXPECT_EQ(Ui().ActiveScreen()->Type().Name(), std::string("CareerScreen"));
   career->UpdateTile();
   EXPECT_FALSE(career->Tile()->IsNew());
-  Save("hub");
 }
 
 TEST_F(LobbyTilesTest, AFinishedCareerShowsItsFinishedLookUnlocked) {
