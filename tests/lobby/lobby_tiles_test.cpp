@@ -25,6 +25,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -47,6 +48,7 @@
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
+#include "wire/TutorialType.h"
 #include "wire/Variant.h"
 
 namespace {
@@ -489,6 +491,23 @@ TEST_F(LobbyTilesTest, BackFromThePartnersPageTheOverdriveSeriesIsAnnouncedOnce)
   EXPECT_FALSE(cross->OverdriveUnlockedTickerShown()) << "only on the way back";
   series->OnApplicationPause(false);
   EXPECT_TRUE(cross->OverdriveUnlockedTickerShown());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LobbyTilesTest, ANewPlayersLobbyStartsTheFirstCareerRaceTutorial) {
+  // A player registered with this version, at the career's first race.
+  S().Profile()->Thrift()->SetRegistrationClientVersion(STREVO_VERSION);
+  Ptr<wire::Career> c = S().Profile()->Career;
+  c->SetCurrentStageNr(0);
+  c->SetCurrentRaceNr(0);
+  // The UI root sets up the tutorials' own manager; it is looked up once the lobby is there.
+  OpenLobby(2);
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  ASSERT_TRUE(Until([&] { return tutorials->IsTutorialActive(); }));
+  EXPECT_TRUE(tutorials->IsTutorialActiveByType(wire::TutorialType::FIRST_CAREER_RACE));
 }
 
 }  // namespace
