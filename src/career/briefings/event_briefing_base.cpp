@@ -6,7 +6,9 @@
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "cars/cars.h"
+#include "core/assets_config.h"
 #include "core/log.h"
+#include "core/system_tools.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event.h"
@@ -168,10 +170,16 @@ void EventBriefingBase::OnRacePressed() {
     uiManager->LoadScene(SceneName::Lobby);
     return;
   }
-  // TODO(AssetsConfig): a catalogue car whose asset is not in STOCK_CARS_WHITELIST asks
-  // "labelUpdateClientOrRidePlaceholder" with "labelButtonUpdateNow" (the store page) and
-  // "buttonLabelRace" (ProcessRace); every car the server activates counts as carried until
-  // the list exists.
+  Ptr<Cars::Car> opponentCar = settings->Cars()->Item(opponent->CarId());
+  if (!AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, opponentCar->AssetName())) {
+    // This client lacks the opponent's car: update, or race with the stand-in model.
+    if (Alert* alert = uiManager->GetAlert()) {
+      alert->Confirm("labelUpdateClientOrRidePlaceholder", "labelButtonUpdateNow",
+                     {{this, [this] { systemTools->OpenAppInStore(); }}}, "buttonLabelRace",
+                     {{this, &EventBriefingBase::ProcessRace}});
+    }
+    return;
+  }
   if (type == wire::EventType::CAR_INTRODUCTION) {
     // TODO(EventCarIntroSeasonScreen): open it once the briefing has closed.
     CloseScreen({{uiManager.ptr(), [] {

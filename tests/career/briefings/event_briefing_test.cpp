@@ -9,6 +9,7 @@
 #include "../../race/race_scene_fixture.h"
 
 #include "app/scene_initializer.h"
+#include "cars/cars.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -20,9 +21,11 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/modes/game_event_race.h"
+#include "ui/alert.h"
 #include "ui/localization.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/ShortOpponentCar.h"
 
 namespace {
 
@@ -104,6 +107,23 @@ TEST_F(EventBriefingTest, OpensPreparedAndRacesTheTrainingEventOnce) {
   briefing->buttonRace->Press();
   EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
   ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+}
+
+TEST_F(EventBriefingTest, AnOpponentCarThisClientLacksAsksFirstAndRacesOnRequest) {
+  EventBriefingTrainingController* briefing = OpenBriefing();
+  auto opponent = briefing->GameEvent->GetOpponentCar();
+  ASSERT_TRUE(opponent);
+  auto car = DependencyInjector::Resolve<Settings>()->Cars()->Item(opponent->CarId());
+  ASSERT_TRUE(car);
+  car->SetAssetName("a_model_this_client_lacks");
+  briefing->buttonRace->Press();
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  // "Race" goes on with the stand-in.
+  alert->Negative();
+  ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
 }
 
 TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
