@@ -5,8 +5,11 @@
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
@@ -508,6 +511,41 @@ TEST_F(LobbyTilesTest, ANewPlayersLobbyStartsTheFirstCareerRaceTutorial) {
   auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
   ASSERT_TRUE(Until([&] { return tutorials->IsTutorialActive(); }));
   EXPECT_TRUE(tutorials->IsTutorialActiveByType(wire::TutorialType::FIRST_CAREER_RACE));
+}
+
+}  // namespace
+
+namespace {
+
+// Presses, keys and backs at random over the lobby and whatever it opens: no error or
+// exception line, and the UI takes input again at the end.
+TEST_F(LobbyTilesTest, SeededRandomPressesLeaveNoErrorAndNoInputLock) {
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level >= LogLevel::Error) errors.emplace_back(line);
+  });
+  OpenLobby();
+  Random random(17);
+  for (int step = 0; step < 1000; ++step) {
+    int what = random.Range(0, 9);
+    if (what == 0) {
+      Escape();
+    } else if (what == 1) {
+      Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+    } else if (what == 2) {
+      Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    } else {
+      std::vector<UiButton*> buttons = Ui().Root()->GetComponentsInChildren<UiButton>();
+      if (!buttons.empty())
+        Click(buttons[random.Range(0, static_cast<int>(buttons.size()) - 1)]->GameObject());
+    }
+    Frames(random.Range(1, 20));
+    // A quit the back key asked for is answered no, so the run goes on.
+    if (Ui().GetAlert()->Shown() && random.Range(0, 1) == 0) Ui().GetAlert()->Negative();
+  }
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  LogSink::RemoveObserver(observer);
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors.front());
 }
 
 }  // namespace
