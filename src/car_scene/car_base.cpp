@@ -5,9 +5,11 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/car_geometry.h"
 #include "car_scene/car_ground_shadow.h"
+#include "car_scene/car_lights.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_sound.h"
+#include "car_scene/garage_environment.h"
 #include "cars/car_details_extension.h"
 #include "cars/cars.h"
 #include "core/injector.h"
@@ -143,6 +145,25 @@ Ptr<CarCustomizationData> CarBase::CustomizationDataOf(
 }
 
 void CarBase::ApplyTyresProfile(const Ptr<wire::Customization>&) {}
+
+void CarBase::InitLights(bool race) {
+  // The scene's setter: on the garage-type environment, or else on any root of the car's scene.
+  const CarLightsSetter* setter = nullptr;
+  if (AbstractGarageEnvironment* env =
+          DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment()) {
+    setter = env->GameObject()->GetComponentInChildren<CarLightsSetter>(true);
+  }
+  if (!setter) {
+    if (Scene* scene = GameObject()->GetScene()) {
+      for (const Ptr<SceneObject>& root : scene->Roots()) {
+        if (!root.get()) continue;
+        if ((setter = root->GetComponentInChildren<CarLightsSetter>(true))) break;
+      }
+    }
+  }
+  if (!setter) return;
+  GameObject()->AddComponent<CarLights>()->Init(*this, *setter, race);
+}
 
 void CarBase::InitRigidbody() {
   SceneObject* self = GameObject();

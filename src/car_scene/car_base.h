@@ -123,6 +123,8 @@ class CarBase : public Component {
   // The contact shadow under the body ("CarVfx/CarShadow"), without a sun.
   void InitGroundShadow();
   virtual void ApplyTyresProfile(const Ptr<wire::Customization>& customization);
+  // The car's lights with the lights setter of its scene; none without a setter.
+  void InitLights(bool race);
   virtual void CopyComponents(const CarPhysicsTemplate& physics);
   virtual void InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading);
   virtual void InitCustomization(const Ptr<wire::Customization>& customization);

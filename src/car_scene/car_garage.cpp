@@ -52,7 +52,7 @@ void CarGarage::StabilizePhysics() {
 void CarGarage::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
   CarBase::InitEffects(details, playerCar);
   InitGroundShadow();
-  // TODO(EnvironmentManager): InitLights with the garage environment's lights setter.
+  InitLights(false);
 }
 
 void CarGarage::InitSound(const Ptr<wire::CarDetails>& details) {

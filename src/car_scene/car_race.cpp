@@ -102,7 +102,9 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   // TODO(CarShaker): the body shaker;
   // TODO(DriverAnimationController): the driver figure at the driver locator; TODO(CrashSmoke):
   // the hood smoke kept in CrashSmoke.
-  // TODO(EnvironmentManager): InitLights with the race environment's lights setter.
+  // TODO(EnvironmentManager): the race environment's own lights setter; until races have one,
+  // InitLights finds a setter anywhere in the car's scene.
+  InitLights(true);
   ExcludeFromMotionBlur();
 }
 

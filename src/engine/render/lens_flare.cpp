@@ -30,6 +30,7 @@ Ptr<Texture2D> MakeProfile(bool ring) {
   }
   t->SetPixels32(pixels);
   t->Apply();
+  Texture2D::RegisterShared(t);  // uploaded again after the GL context changes
   return t;
 }
 

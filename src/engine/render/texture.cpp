@@ -331,6 +331,11 @@ std::unordered_map<std::string, Ptr<Texture2D>>& LoadedPictures() {
   static std::unordered_map<std::string, Ptr<Texture2D>> loaded;
   return loaded;
 }
+
+std::vector<Ptr<Texture2D>>& RegisteredPictures() {
+  static std::vector<Ptr<Texture2D>> registered;
+  return registered;
+}
 }  // namespace
 
 Ptr<Texture2D> Texture2D::Load(std::string_view path) {
@@ -391,6 +396,11 @@ void Texture2D::ForgetSharedOnGpu() {
   };
   for (const Ptr<Texture2D>* t : {&White(), &Black(), &Grey(), &FlatNormal()}) forget(**t);
   for (auto& [path, t] : LoadedPictures()) forget(*t);
+  for (auto& t : RegisteredPictures()) forget(*t);
+}
+
+void Texture2D::RegisterShared(const Ptr<Texture2D>& texture) {
+  RegisteredPictures().push_back(texture);
 }
 
 // Cubemap

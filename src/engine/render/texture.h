@@ -117,6 +117,8 @@ class Texture2D : public Texture {
   // The shared pictures (these and those of `Load`) forget their GPU copies, which went with a
   // context that is gone; they are uploaded again when next sampled.
   static void ForgetSharedOnGpu();
+  // Adds a readable picture that lives for the process to those ForgetSharedOnGpu forgets.
+  static void RegisterShared(const Ptr<Texture2D>& texture);
 
   // Uploads a readable texture that has never reached the GPU.
   void PrepareForSampling() override;
