@@ -1,5 +1,6 @@
 #include "net/login_manager.h"
 
+#include "ads/anzu_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/notification_manager.h"
@@ -274,7 +275,7 @@ void LoginManager::OnPlayerSync() {
   auto notifications = DependencyInjector::Resolve<NotificationManager>();
   notifications->CacheAlreadyScheduled();
   notifications->PausePendingNotifications();
-  // TODO(AnzuManager): Init.
+  DependencyInjector::Resolve<AnzuManager>()->Init();
   if (!systemTools->IsMouseOrTouchscreenPresent() && !systemTools->IsGamepadPresent())
     tickers->ShowMessage("errorGamepadNotFound");
   // A push token that arrives later is sent at once; a known one goes now.

@@ -1,0 +1,88 @@
+#include "ads/anzu_manager.h"
+
+#include <cstdlib>
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "services/analytics_manager.h"
+
+REFLECT(AnzuManager, Object);
+SERVICE(AnzuManager)
+
+namespace {
+
+platform::InSceneAds& Sdk() {
+  return platform::Installed<platform::InSceneAds>::Get();
+}
+
+// A number in any of the usual styles; none when the text is not one.
+std::optional<double> ParsePrice(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  double value = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void AnzuManager::Init() {
+  if (isInitialized_) return;
+  Log::Info("AnzuManager.Init");
+  Instantiate();
+  HandleScene(nullptr);
+  if (Runtime* runtime = Runtime::Current())
+    runtime->scene_loaded += {this, &AnzuManager::HandleScene};
+  isInitialized_ = true;
+}
+
+void AnzuManager::Dispose() {
+  if (Runtime* runtime = Runtime::Current()) runtime->scene_loaded.RemoveOwner(this);
+}
+
+void AnzuManager::Instantiate() {
+  Log::Info("AnzuManager.Instantiate");
+  Sdk().Start();
+  Log::Info("AnzuManager.Instantiate...");
+  Sdk().RegisterUriSchemeHook(Schema, &AnzuManager::LogAdRevenuePaidEvent);
+}
+
+void AnzuManager::HandleScene(Scene*) {
+  Log::Info("AnzuManager.HandleScene");
+  HandleCamera();
+}
+
+void AnzuManager::HandleCamera() {
+  Log::Info("AnzuManager.HandleCamera");
+  if (Camera* camera = Camera::Main()) {
+    Log::Info("AnzuManager.OnSceneChanged RegisterCamera " + camera->GameObject()->Name());
+    Sdk().SetManualCamera(camera->GameObject()->Name());
+  } else if (Sdk().HasActiveCamera()) {
+    Log::Info("AnzuManager.OnSceneChanged DeregisterCamera");
+    Sdk().SetManualCamera("");
+  }
+}
+
+void AnzuManager::LogAdRevenuePaidEvent(const platform::InSceneAds::Arguments* arguments) {
+  if (!arguments) {
+    Log::Error("[AnzuAdController]: Ad info is null.");
+    return;
+  }
+  AdImpressionData impression;
+  impression.AdPlatform = "Anzu";
+  impression.Precision = "exact";
+  for (const auto& [name, value] : *arguments) {
+    if (name == "country") impression.Country = value;
+    if (name == "channel") impression.Placement = value;
+    if (name == "price") impression.Revenue = ParsePrice(value);
+    if (name == "currency") impression.Currency = value;
+    if (name == "adv_domain") impression.AdNetwork = value;
+    if (name == "campaign_id") impression.ImpressionId = value;
+  }
+  DependencyInjector::Resolve<AnalyticsManager>()->LogAdImpression(impression);
+}

@@ -1,0 +1,38 @@
+// In-scene ads: starts the in-scene advertising SDK once per run, tells it after every scene
+// load which camera looks at the scene, and reports the SDK's paid impressions to analytics.
+// A service; the login flow calls Init after each player sync and only the first call acts.
+// Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/runtime/reflection.h"
+#include "platform/services/in_scene_ads.h"
+
+class Scene;
+
+class AnzuManager : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* Schema = "anzu.ferrowin";
+
+  bool IsSupported() const { return true; }
+  void Init();
+  bool IsInitialized() const { return isInitialized_; }
+  // Turns the SDK's per-texture statistics on or off (development builds).
+  void SetDebugStatsEnable(bool enabled) { isDebugStatsEnabled_ = enabled; }
+  // A paid impression as the SDK reports it; null data is an error line.
+  static void LogAdRevenuePaidEvent(const platform::InSceneAds::Arguments* arguments);
+
+ protected:
+  void Dispose();
+
+ private:
+  void Instantiate();
+  void HandleScene(Scene* scene);
+  void HandleCamera();
+
+  bool isInitialized_ = false;
+  bool isDebugStatsEnabled_ = false;
+};
