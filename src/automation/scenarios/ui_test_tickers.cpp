@@ -102,9 +102,15 @@ Routine UITestTickers::MultipleAchievementLevelTickersShown() {
   auto cars = New<Set<int32_t>>();
   cars->Add(stock->Id());
   second->SetUnlockCars(cars);
+  // The third level unlocks the first decal the current car's catalogue offers.
+  auto third = New<wire::AchievementLevel>();
+  third->SetLevel(3);
+  auto decals = New<Set<int32_t>>();
+  decals->Add(1);
+  third->SetUnlockDecals(decals);
   Tickers()->ShowAchievementLevel(first);
   Tickers()->ShowAchievementLevel(second);
-  // TODO(CustomizationManager): the third, decal level once the catalogue has decals.
+  Tickers()->ShowAchievementLevel(third);
   co_await WaitShown();
   AssertLabel(Localize1("labelNewAchievementLevel", "1") + "\n" +
               Localize("labelNewContentUnlocked") + " 0 " +
@@ -119,6 +125,10 @@ Routine UITestTickers::MultipleAchievementLevelTickersShown() {
                         Localize("labelUnlockedContentCar"),
                     0) == 0,
         "the second level's ticker: " + shown);
+  co_await WaitForNewTicker();
+  AssertLabel(Localize1("labelNewAchievementLevel", "3") + "\n" +
+              Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentDecal") +
+              " \"" + Localize("labelNameDecal") + "1\"");
 }
 
 Routine UITestTickers::CarLikesAndTeamsTickersShown() {

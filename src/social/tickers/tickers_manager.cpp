@@ -11,6 +11,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_theme.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_player_controller.h"
@@ -25,7 +26,10 @@
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
+#include "wire/Car.h"
 #include "wire/Config.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
 #include "wire/Profile.h"
 #include "wire/TeamPosition.h"
 #include "wire/Ticker.h"
@@ -119,8 +123,21 @@ std::string TickersDisplayer::AchievementLevelText(const wire::AchievementLevel&
     unlock = Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentCar") +
              " \"" + model + "\"";
   } else if (level.UnlockDecals() && !level.UnlockDecals()->empty()) {
-    // TODO(CustomizationAsset): the first decal's asset among the current car's decals
-    // (Settings::GetCarCustomizationAsset) names the unlock line; without it the line is empty.
+    // The first decal's asset among the current car's catalogue decals names the line; a decal
+    // the car does not offer leaves it empty.
+    const int32_t decalId = *level.UnlockDecals()->begin();
+    // Looked up now: offline mode replaces the settings after this service was made.
+    Ptr<Settings> live = DependencyInjector::Resolve<Settings>();
+    const Ptr<::Profile>& profile = live->Profile();
+    Ptr<PlayerCar> car = profile ? profile->PlayerCars->CurrentCar() : nullptr;
+    Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+    const auto& catalogue = stock ? stock->Thrift()->Customizations() : nullptr;
+    std::vector<int32_t> keys;
+    if (catalogue && catalogue->DecalIds()) keys = catalogue->DecalIds()->Items();
+    if (auto asset = live->GetCarCustomizationAsset(decalId, &keys)) {
+      unlock = Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentDecal") +
+               " \"" + Localize("labelNameDecal") + std::to_string(asset->Id()) + "\"";
+    }
   } else {
     unlock = Localize("labelNewContentUnlocked") + " " + Format("{0:0}", level.PremiumFunds()) +
              " " + Localize("labelUnlockedContentPremium");
