@@ -11,6 +11,7 @@
 #include "core/system_tools.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "events/event_restrictions.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -32,6 +33,7 @@
 #include "wire/RacePrepareResponse.h"
 #include "wire/ResponseError.h"
 #include "wire/ShortOpponentCar.h"
+#include "wire/Surface.h"
 #include "wire/record.h"
 
 namespace {
@@ -339,3 +341,109 @@ REFLECT(EventBriefingTrainingController, EventBriefingWithCarRestrictionsBase,
         FIELD(eventRestrictedGO), FIELD(eventNormalGO), FIELD(distanceSprite),
         FIELD(yourBestTimeLabel), FIELD(opponentRect), FIELD(opponentNameLabel),
         FIELD(opponentTeamLabel), FIELD(opponentCard), FIELD(rewardsView));
+
+// ---------------------------------------------------------------------------------------------
+// Leaderboard briefings
+
+void EventBriefingLeaderboardBase::OnAwake() {
+  EventBriefingBase::OnAwake();
+  if (buttonCarsDealer)
+    buttonCarsDealer->clicked += {this, &EventBriefingLeaderboardBase::OnCarDealerPressed};
+  if (buttonLeaderboard)
+    buttonLeaderboard->clicked += {this, &EventBriefingLeaderboardBase::OnLeaderboardPressed};
+}
+
+void EventBriefingLeaderboardBase::InitBriefing() {
+  if (IsDestroyed() || !GameObject()->ActiveInHierarchy() || !EventModel) return;
+  SetText(distanceSprite, LocalizationExtensions::Localize(EventModel->Distance));
+  InitSpecific();
+  nextActivationTime = EventModel->NextActivationTime;
+  LastTimerUpdate = -1;
+  UpdateTimeLeft();
+  if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(false);
+  if (buttonCarsDealer) buttonCarsDealer->GameObject()->SetActive(false);
+  if (HidesRaceButton()) SetRaceButtonActivity(false);
+  const bool finished = EventModel->IsCompleted;
+  const bool raceable = !finished && EventModel->IsRaceable;
+  ShowObject(blockFinished, finished);
+  ShowObject(blockNormal, raceable);
+  ShowObject(blockRestricted, !finished && !raceable);
+  ShowObject(timeLeftGO, !finished);
+  ShowObject(titleFinishedGO, finished);
+  SetRaceButtonActivity(raceable);
+  if (raceable && !HidesRaceButton()) SetRaceButtonEnabled(true);
+  if (finished) {
+    if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(true);
+  } else if (!raceable) {
+    auto* restricted = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
+    const bool partly = restricted && restricted->EventRestrictions &&
+                        restricted->EventRestrictions->HavePartialApplicablePlayerCars();
+    if (buttonLeaderboard) buttonLeaderboard->GameObject()->SetActive(partly);
+    if (buttonCarsDealer) buttonCarsDealer->GameObject()->SetActive(!partly);
+  }
+}
+
+void EventBriefingLeaderboardBase::Update() {
+  if (Shown()) UpdateTimeLeft();
+}
+
+void EventBriefingLeaderboardBase::UpdateTimeLeft() {
+  if (!nextActivationTime || closing_) return;
+  const int64_t now = settings->CurrentServerTimestamp();
+  const int64_t tick = now / TimerStep();
+  if (tick == LastTimerUpdate) return;
+  LastTimerUpdate = tick;
+  if (timeLeftLabel) {
+    timeLeftLabel->SetText(DateUtils::GetTimeLeft(static_cast<int32_t>(*nextActivationTime),
+                                                  static_cast<int32_t>(now), TimerFormat()));
+    timeLeftLabel->SetColor(UiColor{0x00FF00FF});
+  }
+  if (now < *nextActivationTime) return;
+  // The event turned over: reload the car's events, then leave for the lobby's new state.
+  nextActivationTime.reset();
+  closing_ = true;
+  gameEventManager->ForceReloadEventsForCurrentCar({{this, [this] { CloseScreen(); }}});
+}
+
+void EventBriefingLeaderboardBase::OnCarDealerPressed() {
+  // TODO(CarsFilter): reset the dealer's filter, then filter by the restriction view state's
+  // required models, brands, classes and ateliers (each when not empty).
+  uiManager->LoadScene(SceneName::Shop);
+}
+
+void EventBriefingLeaderboardBase::OnLeaderboardPressed() {
+  // TODO(VMLeaderboard): the weekly events leaderboard set to this event's leaderboard.
+  OpenIfPresent(*uiManager, "VMLeaderboard");
+}
+
+void EventBriefingShortTermLeaderboardController::InitSpecific() {
+  auto* model = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
+  ShowObject(rainSprite, model && model->Surface == wire::Surface::WET_ASPHALT);
+}
+
+void EventBriefingShortTermLeaderboardController::OnShow() {
+  EventBriefingBase::OnShow();
+  // TODO(PopupsManager): ShowShortTermPresentationPopup, shown once.
+}
+
+void EventBriefingLeagueLeaderboardController::InitSpecific() {
+  auto* model = dynamic_cast<GameLeagueLeaderboardEventModel*>(EventModel.get());
+  if (!model) return;
+  SetText(groupNumberLabel, model->LeagueGroupNumber);
+  SetText(leagueNameLabel, model->LeagueName);
+  // TODO(LeagueLogoTexture): the league's logo once league pictures exist.
+}
+
+void EventBriefingLeagueLeaderboardController::OnShow() {
+  EventBriefingBase::OnShow();
+  // TODO(PopupsManager): ShowLeagueLeaderboardPresentationPopup, shown once.
+}
+
+REFLECT(EventBriefingLeaderboardBase, EventBriefingBase, FIELD(buttonCarsDealer),
+        FIELD(buttonLeaderboard), FIELD(distanceSprite), FIELD(timeLeftGO), FIELD(timeLeftLabel),
+        FIELD(titleFinishedGO), FIELD(blockNormal), FIELD(blockRestricted), FIELD(blockFinished));
+REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBase,
+        FIELD(rainSprite), METHOD(GoToShortTermLeaderboardFilteredShop),
+        METHOD(OpenShortTermLeaderboard));
+REFLECT(EventBriefingLeagueLeaderboardController, EventBriefingLeaderboardBase,
+        FIELD(groupNumberLabel), FIELD(leagueNameLabel));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/date_utils.h"
 #include "ui/screen_controller.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventType.h"
@@ -107,4 +108,72 @@ class EventBriefingTrainingController : public EventBriefingWithCarRestrictionsB
 
   // The first owned car of a training class that the crew racer is not using.
   Ptr<PlayerCar> FindSuitableCar() const;
+};
+
+// What the two leaderboard briefings share: the distance, the countdown to the event's next
+// activation, and the normal, restricted and finished blocks by the model's state.
+class EventBriefingLeaderboardBase : public EventBriefingBase {
+  REFLECTED;
+
+ public:
+  Ref<UiButton> buttonCarsDealer, buttonLeaderboard;
+  Ref<UiText> distanceSprite;  // the distance's name
+  Ref<SceneObject> timeLeftGO;
+  Ref<UiText> timeLeftLabel;
+  Ref<SceneObject> titleFinishedGO;
+  // TODO(WeeklyEventBriefingNormalSubview), TODO(WeeklyEventBriefingRestrictionsSubview),
+  // TODO(WeeklyEventBriefingFinishedSubview): the blocks' own content from the model.
+  Ref<SceneObject> blockNormal, blockRestricted, blockFinished;
+  std::optional<int64_t> nextActivationTime;  // Unix seconds
+
+  void InitBriefing() override;
+  void UpdateTimeLeft();
+  void OnCarDealerPressed();
+  void OnLeaderboardPressed();
+  void Update() override;
+
+ protected:
+  void OnAwake() override;
+  // The countdown's step in seconds: 60 for the league, 1 for the short-term event.
+  virtual int64_t TimerStep() const = 0;
+  virtual DateUtils::TimeFormat TimerFormat() const = 0;
+  // The short-term briefing hides its race button until the event is raceable.
+  virtual bool HidesRaceButton() const = 0;
+  virtual void InitSpecific() {}
+
+ private:
+  bool closing_ = false;
+};
+
+class EventBriefingShortTermLeaderboardController : public EventBriefingLeaderboardBase {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> rainSprite;
+  wire::EventType EventType() const override { return wire::EventType::SHORT_TERM_LEADERBOARD; }
+
+  void GoToShortTermLeaderboardFilteredShop() { OnCarDealerPressed(); }
+  void OpenShortTermLeaderboard() { OnLeaderboardPressed(); }
+
+ protected:
+  int64_t TimerStep() const override { return 1; }
+  DateUtils::TimeFormat TimerFormat() const override { return DateUtils::TimeFormat::DHMS; }
+  bool HidesRaceButton() const override { return true; }
+  void InitSpecific() override;
+  void OnShow() override;
+};
+
+class EventBriefingLeagueLeaderboardController : public EventBriefingLeaderboardBase {
+  REFLECTED;
+
+ public:
+  Ref<UiText> groupNumberLabel, leagueNameLabel;
+  wire::EventType EventType() const override { return wire::EventType::LEAGUE_LEADERBOARD; }
+
+ protected:
+  int64_t TimerStep() const override { return 60; }
+  DateUtils::TimeFormat TimerFormat() const override { return DateUtils::TimeFormat::DHM; }
+  bool HidesRaceButton() const override { return false; }
+  void InitSpecific() override;
+  void OnShow() override;
 };

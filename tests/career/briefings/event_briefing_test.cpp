@@ -126,6 +126,35 @@ TEST_F(EventBriefingTest, AnOpponentCarThisClientLacksAsksFirstAndRacesOnRequest
   EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
 }
 
+TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEventTurnsOver) {
+  auto* briefing = Ui().Open<EventBriefingShortTermLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  ASSERT_TRUE(briefing->EventModel);
+  SceneObject* o = briefing->GameObject();
+  const bool finished = briefing->EventModel->IsCompleted;
+  const bool raceable = !finished && briefing->EventModel->IsRaceable;
+  EXPECT_EQ(o->Find("Content/Normal")->ActiveSelf(), raceable);
+  EXPECT_EQ(o->Find("Content/Restricted")->ActiveSelf(), !finished && !raceable);
+  EXPECT_EQ(o->Find("Content/FinishedBlock")->ActiveSelf(), finished);
+  EXPECT_EQ(o->Find("Footer/Button-Race")->ActiveSelf(), raceable);
+  EXPECT_FALSE(Text(o, "Content/Event/Distance/Value").empty());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_short_term.png");
+  // The countdown reaches the next activation: the events reload and the briefing closes.
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  briefing->nextActivationTime = now + 1;
+  briefing->LastTimerUpdate = -1;
+  Frames(2);
+  EXPECT_FALSE(Text(o, "Content/Event/TimeLeft/Value").empty());
+  ASSERT_TRUE(
+      Until([&] { return !Ui().GetScreen<EventBriefingShortTermLeaderboardController>(); }));
+
+  auto* league = Ui().Open<EventBriefingLeagueLeaderboardController>();
+  ASSERT_TRUE(Until([&] { return league->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_TRUE(league->EventModel);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
+}
+
 TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
   EventBriefingTrainingController* briefing = OpenBriefing();
   ASSERT_TRUE(briefing->RaceButtonEnabled());
