@@ -86,6 +86,12 @@ Ptr<CrossSessionData> Cross(Settings* settings) {
   return settings->Profile()->CrossSessionData;
 }
 
+// The current car, or null without a profile or cars.
+Ptr<PlayerCar> CurrentCarOf(Settings* settings) {
+  if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
+  return settings->Profile()->PlayerCars->CurrentCar();
+}
+
 bool Contains(const std::vector<int32_t>& values, int32_t v) {
   return std::find(values.begin(), values.end(), v) != values.end();
 }
@@ -162,9 +168,7 @@ Ptr<UiSprite> EventTile::MainSprite(const char* name) const {
 
 void EventTile::UpdateTile() {
   InjectServices();
-  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
-                           ? Settings->Profile()->PlayerCars->CurrentCar()
-                           : nullptr;
+  Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   if (GameEvent) {
     InitActive();
@@ -260,8 +264,7 @@ void EventTile::OnDisabledTileClick() {
   if (!TickersManager || !Settings) return;
   wire::UnlockableContent content = CareerTickerUnlockableContent();
   if (IsUnlocked(content)) {
-    Ptr<PlayerCar> car =
-        Settings->Profile() ? Settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+    Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
     bool fun = car && car->Class() == wire::CarClass::FUN;
     TickersManager->ShowMessage(fun && EventType != wire::EventType::CAR_INTRODUCTION
                                     ? "labelContentIsNotAvailable"
@@ -373,9 +376,7 @@ void EventTile::OpenScreen(const char* className) {
 void EventModelTile::UpdateTile() {
   if (!GameObject()) return;
   InjectServices();
-  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
-                           ? Settings->Profile()->PlayerCars->CurrentCar()
-                           : nullptr;
+  Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
   if (GameEvent && ShouldPrepareEventModel()) {
@@ -684,9 +685,7 @@ void EventTileTraining::OnEnabledTileClick() {
 
 void EventTileHoliday::UpdateTile() {
   InjectServices();
-  Ptr<PlayerCar> car = Settings && Settings->Profile() && Settings->Profile()->PlayerCars
-                           ? Settings->Profile()->PlayerCars->CurrentCar()
-                           : nullptr;
+  Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   if (GameEvent && GameEvent->Race() != GameEvent->RaceCount()) {
     InitActive();
@@ -864,8 +863,7 @@ bool EventTileTeamTournament::ShouldPrepareEventModel() const {
 
 void EventTileTeamTournament::UpdateTile() {
   InjectServices();
-  Ptr<PlayerCar> car =
-      Settings && Settings->Profile() ? Settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+  Ptr<PlayerCar> car = CurrentCarOf(Settings.get());
   GameEvent = car ? car->FindEventByType(EventType) : nullptr;
   GameEventModel = GameEventManager->EventsList()->GetGameEventData(EventType, true);
   if (!InTeam() || !GameEventModel || GameEventModel->IsLocked) {

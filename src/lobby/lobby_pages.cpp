@@ -588,7 +588,8 @@ void LobbyPageGarage::LockTilesByProgress() {
 void LobbyPageGarage::CheckBrokenCar() {
   LobbyTile* up = upgradesTile.get();
   if (!up || up->IsLocked() || !settings || !settings->Profile()) return;
-  Ptr<PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
+  Ptr<PlayerCar> car =
+      settings->Profile()->PlayerCars ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
   up->SetIsCarBroken(car && car->Thrift()->EngineBlown());
 }
 
@@ -643,8 +644,9 @@ void LobbyPageGarage::OnUpgradesPressed() {
 }
 
 void LobbyPageGarage::OnUpgradesLockedPressed() {
-  Ptr<PlayerCar> car =
-      settings && settings->Profile() ? settings->Profile()->PlayerCars->CurrentCar() : nullptr;
+  Ptr<PlayerCar> car = settings && settings->Profile() && settings->Profile()->PlayerCars
+                           ? settings->Profile()->PlayerCars->CurrentCar()
+                           : nullptr;
   if (car && car->Thrift()->EngineBlown()) {
     // TODO(RepairChoiceScreen): the repair choice for the current car.
     LobbyTile::OpenScreenByName("RepairChoiceScreen");

@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "core/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/random.h"
@@ -22,6 +23,7 @@
 #include "lobby/side_panels.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
+#include "platform/preference_store.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -62,6 +64,8 @@ class LobbyTilesTest : public ui::testing::UiScreensTest {
     UiScreensTest::SetUp();
     std::filesystem::create_directories(root_ / "data/cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    // Preferences of the test's own folder, not of an earlier test's.
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
@@ -72,6 +76,7 @@ class LobbyTilesTest : public ui::testing::UiScreensTest {
     UiScreensTest::TearDown();
     SceneInitializer::OfflineModeEntered = false;
     Settings::Loader().Drain(std::chrono::seconds(5));
+    PlayerPrefs::Use(nullptr);
   }
 
   Settings& S() { return *DependencyInjector::Resolve<Settings>(); }
