@@ -14,6 +14,7 @@
 #include "core/system_tools.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "events/career_manager.h"
 #include "firstrun/starter_remote_config.h"
 #include "net/client_state.h"
 #include "net/lobby_requests_manager.h"
@@ -28,11 +29,14 @@
 #include "services/analytics_manager.h"
 #include "services/event_tracker.h"
 #include "services/mode_remote_config.h"
+#include "shop/funds/subscriptions_manager.h"
 #include "tutorial/tutorial_remote_config_manager.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/Platform.h"
+#include "wire/SubscriptionTypeV2.h"
+#include "wire/SubscriptionV2.h"
 #include "wire/record.h"
 
 // --- Attributes ---
@@ -168,10 +172,16 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
     a.Add(key, value);
   if (const auto& profile = settings->Profile()) {
     a.Add("user_id", std::to_string(profile->Id()));
-    // TODO(CareerManager): "player_career_stage" and "player_career_race", counted from 1.
+    auto career = DependencyInjector::Resolve<CareerManager>();
+    a.Add("player_career_stage", std::to_string(career->CurrentStage()));
+    a.Add("player_career_race", std::to_string(career->CurrentRace()));
     a.Add("funds", std::to_string(profile->Funds()));
     a.Add("premium_funds", std::to_string(profile->PremiumFunds()));
-    // TODO(SubscriptionsManager): "subscription_profile_info".
+    auto investment =
+        DependencyInjector::Resolve<SubscriptionsManager>()->GetActiveInvestmentSubscriptionV2();
+    a.Add("subscription_profile_info",
+          investment ? std::string(wire::EnumName(investment->Type())) + " active"
+                     : std::string("no active subscriptions"));
     // TODO(CrossSessionData): "event_index", the stored counter before this event, then raised.
   }
   a.Add("session_id", SessionIdHex());
@@ -300,7 +310,10 @@ nlohmann::ordered_json DataScienceAnalytics::BuildErrorRecord(const ErrorLog& lo
   if (const auto& profile = settings->Profile()) r["user_id"] = std::to_string(profile->Id());
   if (auto session = SessionIdHex()) r["session_id"] = *session;
   r["server"] = Options::Host();
-  // TODO(SystemTools): "version_name", "build_code" and "platform" from the system tools.
+  auto tools = DependencyInjector::Resolve<SystemTools>();
+  r["version_name"] = tools->GetVersionName();
+  r["build_code"] = std::to_string(tools->GetVersionCode());
+  r["platform"] = std::string(wire::EnumName(static_cast<wire::Platform>(tools->GetPlatform())));
   auto ui = Screens();
   if (ui) r["active_scene"] = ui->CurrentSceneName();
   if (auto screen = ActiveScreenName(ui.get())) r["active_screen"] = *screen;
