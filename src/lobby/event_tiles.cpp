@@ -984,8 +984,10 @@ wire::ServerNotificationType EventTileShortTermLeaderboard::NotificationType() c
 }
 
 void EventTileShortTermLeaderboard::OnEnabledTileClick() {
-  // TODO(EventWeeklyTournamentScreen): the weekly tournament's briefing.
-  OpenScreen("EventWeeklyTournamentScreen");
+  // The weekly tournament's own screen when the game has it, its briefing otherwise.
+  OpenScreen(TypeInfo::Find("EventWeeklyTournamentScreen")
+                 ? "EventWeeklyTournamentScreen"
+                 : "EventBriefingShortTermLeaderboardController");
 }
 
 wire::ServerNotificationType EventTileLeagueLeaderboard::NotificationType() const {
@@ -993,7 +995,6 @@ wire::ServerNotificationType EventTileLeagueLeaderboard::NotificationType() cons
 }
 
 void EventTileLeagueLeaderboard::OnEnabledTileClick() {
-  // TODO(EventBriefingLeagueLeaderboardController): the league leaderboard's briefing.
   OpenScreen("EventBriefingLeagueLeaderboardController");
 }
 
