@@ -711,8 +711,17 @@ void GameEventsList::RefillEvents(GameEventManager& maker) {
   const auto& league = settings->Profile()->LeagueLeaderboardStats;
   if (league && !HasUnlocked(wire::EventType::LEAGUE_LEADERBOARD))
     models.push_back(maker.CreateFakeLeagueLeaderboardEvent(league));
-  // TODO(Locks): a fake team model when EVENT_GROUP_TEAM is unlocked for the profile and the
-  // profile is in a team (Profile.IsInTeam); until the locks exist the team model is locked.
-  if (!HasUnlocked(wire::EventType::TEAM_TOURNAMENT))
-    models.push_back(maker.CreateEventModel(wire::EventType::TEAM_TOURNAMENT, nullptr));
+  // A player in a team whose team events are unlocked sees the team tile ready to register;
+  // anyone else a locked one.
+  const auto& player = settings->Profile();
+  const bool teamEvents = player &&
+                          player->Locks().IsUnlocked(wire::UnlockableContent::EVENT_GROUP_TEAM) &&
+                          player->IsInTeam();
+  if (!HasUnlocked(wire::EventType::TEAM_TOURNAMENT)) {
+    if (teamEvents) {
+      models.push_back(maker.CreateFakeTeamEvent(nullptr));
+    } else {
+      models.push_back(maker.CreateEventModel(wire::EventType::TEAM_TOURNAMENT, nullptr));
+    }
+  }
 }

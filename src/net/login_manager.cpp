@@ -130,8 +130,8 @@ void LoginManager::StartNewInstall() {
   UIManager::SetPreventBlockInput(true);
   TOSFunnelAnalytics::SendLoadingTOS();
   auto* screen = uiManager->Open<PrivacyPolicyScreen>();
-  // TODO(DevServerPicker): development builds may skip the first tutorial race (the developer
-  // option DevSkipFirstRaceTutorial); then the new account goes to the first car at once.
+  // The developer option DevSkipFirstRaceTutorial counts only where the development server
+  // picker is offered, which it is not (DevServerPicker::IsEnabled): the race is never skipped.
   bool skipTutorialRace = false;
   if (!skipTutorialRace) eventDispatcher->StartCoroutine(WaitFrameRateStabilized());
   if (!screen) return;

@@ -308,6 +308,21 @@ TEST_F(GameEventManagerTest, TeamEventsAreLockedWhileTheCarRacesOneOrNoneIsOpen)
   EXPECT_EQ(key, "labelTeamEventsCurrentlyStarted");
 }
 
+TEST_F(GameEventManagerTest, ATeamMemberWithTeamEventsUnlockedSeesTheTeamTileReady) {
+  Sync(Car(11), AllEvents({}));
+  auto team = Cast<GameTeamEventModel>(
+      manager_->EventsList()->GetGameEventData(EventType::TEAM_TOURNAMENT));
+  EXPECT_FALSE(team && team->IsFake);  // locked: no team events, no team
+  profile_->Thrift()->SetUnlockedContent(
+      Locks::ToBits({static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_TEAM)}));
+  profile_->Thrift()->SetTeamId(77);
+  Sync(Car(11), AllEvents({}));
+  team = Cast<GameTeamEventModel>(
+      manager_->EventsList()->GetGameEventData(EventType::TEAM_TOURNAMENT));
+  ASSERT_TRUE(team);
+  EXPECT_TRUE(team->IsFake);
+}
+
 TEST_F(GameEventManagerTest, AnUndergroundChallengeTooFastForTheCarsRecordIsLocked) {
   auto records = New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>();
   auto best = New<wire::PlayerCarRecords>();
