@@ -447,3 +447,96 @@ REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBas
         METHOD(OpenShortTermLeaderboard));
 REFLECT(EventBriefingLeagueLeaderboardController, EventBriefingLeaderboardBase,
         FIELD(groupNumberLabel), FIELD(leagueNameLabel));
+
+// ---------------------------------------------------------------------------------------------
+// Team tournament
+
+TeamEventInfoModel* EventBriefingTeamTournamentController::TeamEvent() const {
+  auto* model = dynamic_cast<GameTeamEventModel*>(EventModel.get());
+  return model ? model->TeamEvent.get() : nullptr;
+}
+
+void EventBriefingTeamTournamentController::OnAwake() {
+  EventBriefingBase::OnAwake();
+  if (eventsStartedButton)
+    eventsStartedButton->clicked += {this, &EventBriefingTeamTournamentController::TeamEvents};
+}
+
+void EventBriefingTeamTournamentController::InitBriefing() {
+  TeamEventInfoModel* team = TeamEvent();
+  if (!team) return;
+  ShowObject(serverInProgressObject, team->IsServerInProgress);
+  ShowObject(normalStateObject, !team->IsServerInProgress);
+  ShowObject(buttonEventsLocked, false);
+  ShowObject(AssignedObject, team->IsAssigned);
+  ShowObject(NotAssignedObject, !team->IsAssigned);
+  ShowObject(assignedStartedObject, team->IsAssigned && team->IsStarted);
+  ShowObject(assignedNotStartedObject, team->IsAssigned && !team->IsStarted);
+  ShowObject(notAssignedStartedObject, !team->IsAssigned && team->IsStarted);
+  ShowObject(notAssignedNotStartedObject, !team->IsAssigned && !team->IsStarted);
+  SetText(restRacesLabel, team->RestRacesInfo);
+  SetText(currentDayLabel, std::to_string(team->CurrentDay));
+  SetText(teamMembersLabel, Localize("labelTeamMemberss") + std::to_string(team->MembersCount));
+  SetText(teamsLabel, Localize("labelTeamss") + std::to_string(team->TeamsCount));
+  SetText(participantsLabel, Localize("labelParticipp") + std::to_string(team->ParticipantsCount));
+  SetText(pointsCollectedLabel, std::to_string(team->PointsCollected));
+  if (eventsStartedButton) eventsStartedButton->SetInteractable(team->Assignable);
+  ShowObject(assignableText1, team->Assignable);
+  ShowObject(assignableText2, team->Assignable);
+  ShowObject(notAssignableText1, !team->Assignable);
+  ShowObject(notAssignableText2, !team->Assignable);
+  const std::string distance = LocalizationExtensions::Localize(EventModel->Distance);
+  for (const std::string& path : distanceSpritePaths)
+    if (SceneObject* o = GameObject()->Find(path))
+      if (auto* t = o->GetComponent<UiText>()) t->SetText(distance);
+  NeedUpdateTimer = true;
+  LastTimerUpdate = -1;
+  UpdateTimer();
+}
+
+void EventBriefingTeamTournamentController::Update() {
+  if (Shown() && NeedUpdateTimer) UpdateTimer();
+}
+
+void EventBriefingTeamTournamentController::UpdateTimer() {
+  TeamEventInfoModel* team = TeamEvent();
+  if (!team || closing_) return;
+  const int64_t now = settings->CurrentServerTimestamp();
+  if (now == LastTimerUpdate) return;
+  LastTimerUpdate = now;
+  const std::string left =
+      DateUtils::GetTimeLeft(static_cast<int32_t>(team->NextDayStartTime),
+                             static_cast<int32_t>(now), DateUtils::TimeFormat::DHMS);
+  for (const std::string& path : timerLabelPaths)
+    if (SceneObject* o = GameObject()->Find(path))
+      if (auto* t = o->GetComponent<UiText>()) t->SetText(left);
+  if (team->NextDayStartTime >= 1 && now >= team->NextDayStartTime) {
+    NeedUpdateTimer = false;
+    closing_ = true;
+    gameEventManager->ForceReloadEventsForCurrentCar({{this, [this] { CloseScreen(); }}});
+  }
+}
+
+void EventBriefingTeamTournamentController::TeamEvents() {
+  // The team screens return here: the briefing starts over then (a fresh registration for a
+  // team that was not registered).
+  OnShown += {this, [this] { OpenEvent(); }};
+  // TODO(TeamEventsScreen): the team events screen.
+  OpenIfPresent(*uiManager, "TeamEventsScreen");
+}
+
+void EventBriefingTeamTournamentController::TeamEventStats() {
+  // TODO(TeamsManager.GetTeamTournamentLeaderboards): on a list with a team in some board, run
+  // the start step again when shown and open the team event statistics screen with it.
+}
+
+REFLECT(EventBriefingTeamTournamentController, EventBriefingBase, FIELD(serverInProgressObject),
+        FIELD(normalStateObject), FIELD(buttonEventsLocked), FIELD(AssignedObject),
+        FIELD(NotAssignedObject), FIELD(assignedStartedObject), FIELD(assignedNotStartedObject),
+        FIELD(notAssignedStartedObject), FIELD(notAssignedNotStartedObject), FIELD(assignableText1),
+        FIELD(assignableText2), FIELD(notAssignableText1), FIELD(notAssignableText2),
+        reflect::Field<Self>("timerLabels", &Self::timerLabelPaths),
+        reflect::Field<Self>("distanceSprites", &Self::distanceSpritePaths), FIELD(restRacesLabel),
+        FIELD(currentDayLabel), FIELD(teamMembersLabel), FIELD(teamsLabel),
+        FIELD(participantsLabel), FIELD(pointsCollectedLabel), FIELD(eventsStartedButton),
+        METHOD(TeamEvents), METHOD(TeamEventStats));

@@ -177,3 +177,39 @@ class EventBriefingLeagueLeaderboardController : public EventBriefingLeaderboard
   void InitSpecific() override;
   void OnShow() override;
 };
+
+class TeamEventInfoModel;
+
+// The team tournament: whether the team is registered and the day has started, the day's
+// numbers, and the countdown to the next day, which reloads the events and closes the briefing.
+class EventBriefingTeamTournamentController : public EventBriefingBase {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> serverInProgressObject, normalStateObject, buttonEventsLocked;
+  Ref<SceneObject> AssignedObject, NotAssignedObject;
+  Ref<SceneObject> assignedStartedObject, assignedNotStartedObject, notAssignedStartedObject,
+      notAssignedNotStartedObject;
+  Ref<SceneObject> assignableText1, assignableText2, notAssignableText1, notAssignableText2;
+  std::vector<std::string> timerLabelPaths;      // in data `timerLabels`
+  std::vector<std::string> distanceSpritePaths;  // in data `distanceSprites`
+  Ref<UiText> restRacesLabel, currentDayLabel, teamMembersLabel, teamsLabel, participantsLabel,
+      pointsCollectedLabel;
+  // TODO(TeamEventInfoHandler), TODO(TeamEventIconHandler): the day's info and the required
+  // classes' icons.
+  Ref<UiButton> eventsStartedButton;
+
+  wire::EventType EventType() const override { return wire::EventType::TEAM_TOURNAMENT; }
+  TeamEventInfoModel* TeamEvent() const;
+  void InitBriefing() override;
+  void TeamEvents();
+  void TeamEventStats();
+  void Update() override;
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  void UpdateTimer();
+  bool closing_ = false;
+};

@@ -155,6 +155,39 @@ TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEvent
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
 }
 
+TEST_F(EventBriefingTest, TheTeamTournamentShowsItsDayAndOneStateOfFour) {
+  auto* briefing = Ui().Open<EventBriefingTeamTournamentController>();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  TeamEventInfoModel* team = briefing->TeamEvent();
+  ASSERT_NE(team, nullptr);
+  // Another state, filled again: exactly one of the four shows.
+  team->IsServerInProgress = false;
+  team->IsAssigned = true;
+  team->IsStarted = false;
+  team->MembersCount = 12;
+  team->Assignable = false;
+  team->NextDayStartTime = 0;  // never reloads
+  briefing->InitBriefing();
+  SceneObject* o = briefing->GameObject();
+  EXPECT_TRUE(o->Find("Content/Normal")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Content/InProgress")->ActiveSelf());
+  int shown = 0;
+  for (const char* p : {"Assigned/Started", "Assigned/NotStarted", "NotAssigned/Started",
+                        "NotAssigned/NotStarted"}) {
+    SceneObject* state = o->Find(std::string("Content/Normal/State/") + p);
+    shown += state->ActiveSelf() && state->Parent()->ActiveSelf();
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(o->Find("Content/Normal/State/Assigned/NotStarted")->ActiveSelf());
+  EXPECT_EQ(Text(o, "Content/Normal/Day/Members"), Localize("labelTeamMemberss") + "12");
+  EXPECT_FALSE(briefing->eventsStartedButton->Interactable());
+  EXPECT_TRUE(o->Find("Content/Normal/State/NotAssignable1")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Content/Normal/State/Assignable1")->ActiveSelf());
+  Frames(70);
+  EXPECT_EQ(Ui().GetScreen<EventBriefingTeamTournamentController>(), briefing);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_team.png");
+}
+
 TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
   EventBriefingTrainingController* briefing = OpenBriefing();
   ASSERT_TRUE(briefing->RaceButtonEnabled());
