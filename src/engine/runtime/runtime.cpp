@@ -117,6 +117,14 @@ void Runtime::Deactivate(Component& c) {
   Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
+void Runtime::ForgetDestroyedComponents() {
+  // Emptied in place, not erased: a pass over the list may be under way.
+  for (auto& list : lists_)
+    for (Component*& c : list)
+      if (c && c->IsDestroyed()) c = nullptr;
+  lists_dirty_ = true;
+}
+
 void Runtime::Bury(Object* o) {
   graveyard_.push_back(Ptr<Object>(o));
 }
@@ -259,7 +267,8 @@ void Runtime::Frame(double real_delta) {
 
   if (lists_dirty_) {
     for (auto& list : lists_) {
-      std::erase_if(list, [](Component* c) { return c->IsDestroyed() || !c->enable_called_; });
+      std::erase_if(list,
+                    [](Component* c) { return !c || c->IsDestroyed() || !c->enable_called_; });
     }
     lists_dirty_ = false;
   }

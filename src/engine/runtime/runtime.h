@@ -145,6 +145,8 @@ class Runtime : public Object {
   void DestroyComponent(Component& c);
   void DestroyObject(SceneObject& o);
   void Bury(Object* o);
+  // Takes destroyed components out of the frame lists at once (before they are freed).
+  void ForgetDestroyedComponents();
   template <class F>
   void Guard(Component& c, const char* what, F&& call);
   void RunList(ListKind kind);

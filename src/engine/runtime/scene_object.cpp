@@ -393,6 +393,8 @@ void Destroy(Object* object, float delay) {
 void DestroyImmediate(Object* object) {
   Destroy(object, 0);
   if (Runtime* r = Runtime::Current()) {
+    // The object's components are freed with it now, so the frame loop must not meet them.
+    r->ForgetDestroyedComponents();
     std::erase_if(r->graveyard_, [object](const Ptr<Object>& p) { return p.raw() == object; });
   }
 }

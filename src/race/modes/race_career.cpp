@@ -324,8 +324,16 @@ void RaceCareer::CheckAndShowPopups() {
 }
 
 void RaceCareer::ShowCareerScreen() {
-  // TODO(TutorialsManager): without stage rewards, a lobby tutorial that can start now
-  // leads to the lobby instead.
+  // Without stage rewards, a lobby tutorial that can start now leads to the lobby instead.
+  if (!stageRewards) {
+    auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+    for (wire::TutorialType type : LobbyTutorials) {
+      if (tutorials->CanStartTutorial(type)) {
+        LoadLobby();
+        return;
+      }
+    }
+  }
   // TODO(RacesHelper): the forced early career race may be loaded instead.
   // TODO(LobbyRequestsManager.LobbySync): sync the lobby first, as the career screen reads it.
   // The rewards of a completed stage are shown before the career screen; the first stage's

@@ -8,9 +8,10 @@
 //
 // Lifetime: the root component of a race scene loaded with this mode.
 
-#include "race/two_car_race.h"
-
 #include <cstdint>
+
+#include "race/two_car_race.h"
+#include "wire/TutorialType.h"
 
 class CareerManager;
 class RaceFpsSampler;
@@ -27,6 +28,11 @@ class RaceCareer : public TwoCarRace {
   REFLECTED;
 
  public:
+  // The lobby's tutorials that a career race without stage rewards leads to, in this order.
+  static constexpr wire::TutorialType LobbyTutorials[] = {
+      wire::TutorialType::UPGRADE_NITRO, wire::TutorialType::CAR_SERIES,
+      wire::TutorialType::UPGRADE_CAR, wire::TutorialType::RTB_EVENT};
+
   enum class PopupCheckerState : int32_t {
     CareerProcess = 0,
     CareerForce = 1,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
@@ -78,6 +80,37 @@ TEST_F(SceneTest, LifeCycleOrder) {
   EXPECT_FALSE(Ref<Recorder>(r.raw()));
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
   runtime.Frame();
+  EXPECT_EQ(runtime.LiveComponentCount(), 0u);
+}
+
+// An Update that destroys its own object, and another object, at once: both are freed in that
+// call, and the frame loop must not meet them again (under the sanitizers a dangling entry in
+// the update list is a read of freed memory).
+class ImmediateKiller : public Component {
+  REFLECTED;
+
+ public:
+  SceneObject* victim = nullptr;
+  void Update() override {
+    g_calls.push_back("killer.Update");
+    if (victim) DestroyImmediate(victim);
+    DestroyImmediate(GameObject());
+  }
+};
+REFLECT(ImmediateKiller, Component);
+
+TEST_F(SceneTest, ObjectsDestroyedImmediatelyInAnUpdateLeaveTheFrameLoop) {
+  {
+    auto killerObject = SceneObject::Create("Killer");
+    auto victimObject = SceneObject::Create("Victim");
+    // The killer is listed first, so the victim goes before its own Update.
+    auto killer = killerObject->AddComponent<ImmediateKiller>();
+    victimObject->AddComponent<Recorder>()->tag = "victim";
+    killer->victim = victimObject.get();
+  }
+  for (int i = 0; i < 4; ++i) runtime.Frame();
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "killer.Update"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "victim.Update"), 0);
   EXPECT_EQ(runtime.LiveComponentCount(), 0u);
 }
 
