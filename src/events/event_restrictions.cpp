@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/locks.h"
 #include "engine/runtime/reflection.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -243,9 +244,23 @@ void EventRestrictions::FillRestrictions(const std::vector<wire::RestrictionErro
                                   "UpgradeParam_WEIGHT_suffix_imperial", CarWeightRestriction);
 
   // Licence.
+  CarLicensePassed = true;
   if (Has(codes, Code::INVALID_CAR_CLASS_TIER) || Has(codes, Code::INVALID_CAR_MODEL)) {
-    // TODO(Locks): CarLicensePassed false as soon as one class/tier of carClassTiers and of the
-    // required models' cars is not unlocked for the player (Locks.IsCarUnlocked).
+    // Every class/tier asked for, directly or through a required model, must be unlocked.
+    std::vector<std::pair<wire::CarClass, wire::Tier>> pairs;
+    if (record->CarClassTiers())
+      for (const auto& pair : *record->CarClassTiers())
+        if (pair) pairs.emplace_back(pair->CarClass(), pair->Tier());
+    if (record->CarModels())
+      for (int32_t id : *record->CarModels())
+        if (auto car = stockCar(id)) pairs.emplace_back(car->Class(), car->Tier());
+    const Ptr<::Profile>& profile = settings.Profile();
+    for (const auto& [carClass, tier] : pairs) {
+      if (!profile || !profile->Locks().IsCarUnlocked(carClass, tier)) {
+        CarLicensePassed = false;
+        break;
+      }
+    }
   }
 
   // Suitable cars.
