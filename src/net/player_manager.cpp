@@ -67,6 +67,9 @@
 #include "wire/RacePassInfo.h"
 #include "wire/RealPrizeInfo.h"
 #include "wire/ResponseError.h"
+#include "wire/SocialNetwork.h"
+#include "wire/SocializeRequest.h"
+#include "wire/SocializeResponse.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialOffer.h"
 #include "wire/Subscription.h"
@@ -86,6 +89,7 @@
 #include "wire/Vip.h"
 #include "wire/VipConfig.h"
 #include "wire/WinRatio.h"
+#include "wire/network_common_constants.h"
 
 REFLECT(PlayerManager, Object);
 SERVICE(PlayerManager)
@@ -239,4 +243,45 @@ void PlayerManager::ChangePassword(const std::string& newPassword, const std::st
 
 void PlayerManager::InvalidateActiveSession() {
   client->ResetTransportState();
+}
+
+Ptr<wire::Price> PlayerManager::GetSocialNetworkLikeReward(wire::SocialNetwork network) {
+  namespace C = wire::network_commonConstants;
+  int32_t id = 0;
+  switch (network) {
+    case wire::SocialNetwork::FACEBOOK:
+      id = C::FACEBOOK_LIKE_PRICE_ID;
+      break;
+    case wire::SocialNetwork::TWITTER:
+      id = C::TWITTER_FOLLOW_PRICE_ID;
+      break;
+    case wire::SocialNetwork::YOUTUBE:
+      id = C::YOUTUBE_SUBSCRIBE_PRICE_ID;
+      break;
+    case wire::SocialNetwork::SV_COMMUNITY:
+      id = C::SV_COMMUNITY_JOIN_PRICE_ID;
+      break;
+    case wire::SocialNetwork::INSTAGRAM:
+      id = C::INSTAGRAM_FOLLOW_PRICE_ID;
+      break;
+    case wire::SocialNetwork::DISCORD:
+      id = C::DISCORD_JOIN_PRICE_ID;
+      break;
+    case wire::SocialNetwork::REDDIT:
+      id = C::REDDIT_JOIN_PRICE_ID;
+      break;
+    default:
+      return nullptr;
+  }
+  return settings->GetPrice(id);
+}
+
+void PlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) {
+  auto request = New<wire::SocializeRequest>();
+  request->SetSocialNetwork(network);
+  if (auto reward = GetSocialNetworkLikeReward(network)) request->SetSocializePrice(reward);
+  client->Send<wire::SocializeResponse>(
+      wire::Operation::SOCIALIZE, request,
+      {{this, [onSuccess](Ptr<wire::SocializeResponse>) { onSuccess.Fire(); }}},
+      Callback<Failure>{});
 }

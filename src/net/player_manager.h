@@ -29,6 +29,10 @@ class PlayerManager : public Object {
   void SyncSilently();
   void SyncConfirmation();
   virtual void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess);
+  // The price-list reward for following the game on a network; none for a network without one.
+  virtual Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork network);
+  // Tells the server that the player follows the network, claiming its reward.
+  virtual void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess);
   // The stored hash becomes the re-hash of the new password; the settings and the credentials
   // backup are both saved, so that a crash cannot bring the old hash back.
   void ChangePassword(const std::string& newPassword, const std::string* oldPassword,

@@ -3,7 +3,9 @@
 #include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/SocialNetwork.h"
 
 REFLECT(OfflinePlayerManager, PlayerManager);
 
@@ -16,4 +18,20 @@ void OfflinePlayerManager::Sync(Callback<> onSuccess, Callback<Failure>) {
 void OfflinePlayerManager::PasswordRecovery(const std::string& usernameOrEmail,
                                             Callback<bool> onSuccess) {
   onSuccess.Fire(usernameOrEmail == CORRECTEMAIL);
+}
+
+Ptr<wire::Price> OfflinePlayerManager::GetSocialNetworkLikeReward(wire::SocialNetwork) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(1);
+  return price;
+}
+
+void OfflinePlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) {
+  const auto& profile = settings->Profile();
+  if (profile && profile->Thrift()) {
+    auto reward = GetSocialNetworkLikeReward(network);
+    profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() +
+                                       (reward ? reward->PremiumAmount() : 0));
+  }
+  onSuccess.Fire();
 }

@@ -20,7 +20,10 @@ class OfflinePlayerManager : public PlayerManager {
   // True exactly for the test account's address, compared as it is written.
   void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess) override;
   // TODO(PlayerManager.UpdateProfile): copy clan, name and e-mail onto the active profile.
-  // TODO(PlayerManager.SavePageLike): grant the page-like reward of 1 premium.
+  // One premium for every network.
+  Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork network) override;
+  // Adds the reward's premium to the profile at once.
+  void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) override;
 
   Inject<OfflineModeManager> offlineModeManager{this};
 };

@@ -51,10 +51,13 @@ void SetSoundVolume(float volume) {
 }
 
 void PlaySound(const Ptr<AudioClip>& clip, float volume, float pitch) {
-  if (!Options::IsSoundEnabled() || !clip || SoundVolume() * volume < 0.01f) return;
+  if (!clip) return;
+  // Without ears nothing is heard: no preference is read either (a scene without a listener
+  // may run before the player's files are chosen).
   if (!g_listener || !g_listener->GameObject() || !g_listener->GameObject()->ActiveInHierarchy())
     g_listener = AudioListener::Active();
   if (!g_listener || !g_listener->GameObject()) return;
+  if (!Options::IsSoundEnabled() || SoundVolume() * volume < 0.01f) return;
   SceneObject* ears = g_listener->GameObject();
   AudioSource* source = ears->GetComponent<AudioSource>();
   if (!source) source = ears->AddComponent<AudioSource>().get();

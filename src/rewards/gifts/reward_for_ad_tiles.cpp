@@ -1,0 +1,232 @@
+#include "rewards/gifts/reward_for_ad_tiles.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/random.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "services/video_offers_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/canvas_group.h"
+#include "ui/localization.h"
+#include "ui/timer.h"
+#include "ui/ui_format.h"
+#include "ui/ui_manager.h"
+#include "wire/Config.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(ProductTileRewardForAd, Component, FIELD(type), FIELD(button), FIELD(tapCountRoot),
+        FIELD(tapCountText), FIELD(timerRoot), FIELD(timer), FIELD(descriptionText),
+        FIELD(watchEnableRoot), FIELD(watchDisableRoot), FIELD(backgroundImage), METHOD(OnClick));
+REFLECT(ProductTileCashForAd, ProductTileRewardForAd, FIELD(goldText));
+REFLECT(ProductTileGoldForAdd, ProductTileRewardForAd, FIELD(goldText));
+REFLECT(ProductTileConsumableForAd, ProductTileRewardForAd, FIELD(countRoot), FIELD(countText));
+
+namespace {
+
+constexpr UiColor kCashColour{0xFFFFFFFF};
+constexpr UiColor kGoldColour{0xFFDC55FF};
+constexpr UiColor kDimmed{0xFFFFFF80};
+
+void Show(SceneObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+std::string Amount(const char* icon, int32_t amount) {
+  return std::string(icon) + Format(UiFormat::PRICE_FORMAT, amount);
+}
+
+}  // namespace
+
+void ProductTileRewardForAd::Awake() {
+  Inject();
+  if (UiButton* b = button.get()) b->clicked += {this, [this] { OnClick(); }};
+}
+
+void ProductTileRewardForAd::Inject() {
+  if (injected_) return;
+  DependencyInjector::InjectObject(*this);
+  injected_ = true;
+}
+
+void ProductTileRewardForAd::UpdateTile() {
+  Inject();
+  if (videoOffersManager && videoOffersManager->IsSupported())
+    UpdateState();
+  else
+    ResetState();
+}
+
+void ProductTileRewardForAd::UpdateState() {
+  UpdateState(videoOffersManager && videoOffersManager->IsActive(type));
+}
+
+bool ProductTileRewardForAd::TryGetCooldownTimestamp(const wire::VideoOfferTypeConfig& config,
+                                                     int64_t& end) const {
+  end = 0;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& used = profile && profile->Thrift() ? profile->Thrift()->UsedVideoOffers() : nullptr;
+  const Ptr<wire::VideoOffer>* offer = used ? used->Find(config.Type()) : nullptr;
+  if (!offer || !*offer) return false;
+  end = static_cast<int64_t>((*offer)->LastUseTime()) + config.CooldownInSeconds();
+  return end - settings->CurrentServerTimestamp() > 0;
+}
+
+void ProductTileRewardForAd::UpdateState(bool isActive) {
+  Active = isActive;
+  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  bool counting = false;
+  if (!isActive && config && config->Active()) {
+    int64_t end = 0;
+    if (TryGetCooldownTimestamp(*config, end)) {
+      counting = true;
+      if (Timer* t = timer.get())
+        t->Init(static_cast<int32_t>(end), {{this, [this] { OnCooldownTimerEnd(); }}}, "", "");
+    }
+  }
+  Show(timerRoot.get(), counting);
+  SetEnableWatchTitle(isActive);
+  SetEnableImage(backgroundImage.get(), isActive);
+}
+
+void ProductTileRewardForAd::OnCooldownTimerEnd() {
+  UpdateState();
+}
+
+void ProductTileRewardForAd::ResetState() {
+  Active = false;
+  Show(tapCountRoot.get(), false);
+  Show(timerRoot.get(), false);
+  Show(watchEnableRoot.get(), false);
+  Show(watchDisableRoot.get(), false);
+  SetEnableImage(backgroundImage.get(), false);
+}
+
+void ProductTileRewardForAd::SetEnableWatchTitle(bool enabled) {
+  Show(watchEnableRoot.get(), enabled);
+  Show(watchDisableRoot.get(), !enabled);
+}
+
+void ProductTileRewardForAd::SetEnableImage(CanvasGroup* image, bool enabled) {
+  if (image) image->SetAlpha(enabled ? 1.0f : 0.5f);
+}
+
+void ProductTileRewardForAd::WatchForReward(std::optional<wire::Consumable> consumable) {
+  Inject();
+  if (!videoOffersManager || !videoOffersManager->IsSupported()) {
+    if (tickersManager) tickersManager->ShowMessage("labelShopFreeNon");
+    return;
+  }
+  if (!videoOffersManager->IsActive(type)) {
+    if (tickersManager) tickersManager->ShowMessage("labelShopFreeConsHint");
+    return;
+  }
+  VideoOfferDetails details;
+  details.consumable = consumable;
+  videoOffersManager->Activate(
+      type,
+      {{this,
+        [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+          UpdateState();
+          if (UIManager* ui = uiManager.get()) {
+            if (auto* popup = ui->Open<MultiRewardPopupScreen>())
+              popup->Init(
+                  Localize("labelCongratulations"), Localize("labelVipRewardPopupBody"),
+                  PrizeExtention::ToRewardPrizes(response ? response->Award() : nullptr, nullptr),
+                  false);
+          }
+          if (settings) ShopScrollNotifyUtility::UpdateLastTimeAdView(*settings, "special");
+        }}},
+      details);
+}
+
+// ---- cash and gold ----
+
+void ProductTileCashForAd::UpdateState(bool isActive) {
+  ProductTileRewardForAd::UpdateState(isActive);
+  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  if (UiText* text = goldText.get()) {
+    text->SetText(Amount(UiFormat::CASH_ICON_SDF, config ? config->CashCount() : 0));
+    text->SetColor(isActive ? kCashColour : kDimmed);
+  }
+}
+
+void ProductTileCashForAd::ResetState() {
+  ProductTileRewardForAd::ResetState();
+  if (UiText* text = goldText.get()) text->SetColor(kDimmed);
+}
+
+void ProductTileGoldForAdd::UpdateState(bool isActive) {
+  ProductTileRewardForAd::UpdateState(isActive);
+  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  if (UiText* text = goldText.get()) {
+    text->SetText(Amount(UiFormat::GOLD_ICON_SDF, config ? config->GoldCount() : 0));
+    text->SetColor(isActive ? kGoldColour : kDimmed);
+  }
+}
+
+void ProductTileGoldForAdd::ResetState() {
+  ProductTileRewardForAd::ResetState();
+  if (UiText* text = goldText.get()) text->SetColor(kDimmed);
+}
+
+// ---- a random consumable ----
+
+const std::vector<wire::Consumable>& ProductTileConsumableForAd::Candidates() {
+  static const std::vector<wire::Consumable> candidates = {
+      wire::Consumable::ENGINE_UPGRADE_KIT, wire::Consumable::TRANSMISSION_UPGRADE_KIT,
+      wire::Consumable::WEIGHT_REDUCTION_KIT, wire::Consumable::NITROUS_KIT,
+      wire::Consumable::TIRE_PREP};
+  return candidates;
+}
+
+std::vector<wire::Consumable> ProductTileConsumableForAd::WithRoom() const {
+  std::vector<wire::Consumable> out;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& config =
+      settings && settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  const auto& limits = config ? config->ConsumableV2Limits() : nullptr;
+  for (wire::Consumable c : Candidates()) {
+    const int32_t* limit = limits ? limits->Find(c) : nullptr;
+    if (!profile || !limit || profile->GetConsumable(c) < *limit) out.push_back(c);
+  }
+  return out;
+}
+
+void ProductTileConsumableForAd::UpdateState() {
+  if (videoOffersManager && videoOffersManager->IsSupported() && !WithRoom().empty()) {
+    ProductTileRewardForAd::UpdateState();
+    return;
+  }
+  UpdateState(false);
+  Show(timerRoot.get(), false);
+}
+
+void ProductTileConsumableForAd::UpdateState(bool isActive) {
+  ProductTileRewardForAd::UpdateState(isActive);
+  auto config = videoOffersManager ? videoOffersManager->GetVideoOfferConfigByType(type) : nullptr;
+  const int32_t count = config ? config->ConsumablesCount() : 0;
+  Show(countRoot.get(), count > 1);
+  if (UiText* text = countText.get(); text && count > 1) text->SetText(Format("x{0}", count));
+}
+
+void ProductTileConsumableForAd::OnClick() {
+  Inject();
+  const std::vector<wire::Consumable> room = WithRoom();
+  if (room.empty()) {
+    if (tickersManager) tickersManager->ShowMessage("labelShopFreeFull");
+    return;
+  }
+  WatchForReward(
+      room[static_cast<size_t>(Random::Shared().Range(0, static_cast<int>(room.size())))]);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Tiles that give cash, gold or a consumable for watching a rewarded video: each shows whether
+// its video can be watched now or counts down to when it can, and starts the video on a tap. A
+// video that paid shows its reward in the multi-reward popup.
+
+#include <optional>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "wire/Consumable.h"
+#include "wire/VideoOfferType.h"
+#include "wire/wire_fwd.h"
+
+class CanvasGroup;
+class Settings;
+class TickersManager;
+class Timer;
+class UIManager;
+class UiButton;
+class UiText;
+class VideoOffersManager;
+
+class ProductTileRewardForAd : public Component {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+  Inject<TickersManager> tickersManager{this};
+  Inject<VideoOffersManager> videoOffersManager{this};
+
+  // Set from the template (the video offer type's number).
+  wire::VideoOfferType type = wire::VideoOfferType::FREE_GOLD;
+  Ref<UiButton> button;
+  Ref<SceneObject> tapCountRoot;
+  Ref<UiText> tapCountText;
+  Ref<SceneObject> timerRoot;
+  Ref<Timer> timer;
+  Ref<UiText> descriptionText;
+  Ref<SceneObject> watchEnableRoot, watchDisableRoot;
+  // Dimmed while the video cannot be watched.
+  Ref<CanvasGroup> backgroundImage;
+
+  bool Active = false;
+  bool IsActive() const { return Active; }
+
+  // Refreshes the tile: its state when videos are supported, else the plain disabled look.
+  virtual void UpdateTile();
+  virtual void UpdateState();
+  virtual void UpdateState(bool isActive);
+  virtual void ResetState();
+  virtual void OnClick() {}
+  virtual void OnCooldownTimerEnd();
+
+  // The end of the type's cooldown (unix seconds); true while it lies ahead.
+  bool TryGetCooldownTimestamp(const wire::VideoOfferTypeConfig& config, int64_t& end) const;
+  void SetEnableWatchTitle(bool enabled);
+  void SetEnableImage(CanvasGroup* image, bool enabled);
+
+  void Awake() override;
+
+ protected:
+  // The cash and gold tiles' tap: the video, then the reward popup.
+  void WatchForReward(std::optional<wire::Consumable> consumable);
+  void Inject();
+  bool injected_ = false;
+};
+
+class ProductTileCashForAd : public ProductTileRewardForAd {
+  REFLECTED;
+
+ public:
+  Ref<UiText> goldText;
+  void UpdateState(bool isActive) override;
+  void ResetState() override;
+  void OnClick() override { WatchForReward(std::nullopt); }
+};
+
+class ProductTileGoldForAdd : public ProductTileRewardForAd {
+  REFLECTED;
+
+ public:
+  Ref<UiText> goldText;
+  void UpdateState(bool isActive) override;
+  void ResetState() override;
+  void OnClick() override { WatchForReward(std::nullopt); }
+};
+
+class ProductTileConsumableForAd : public ProductTileRewardForAd {
+  REFLECTED;
+
+ public:
+  static const std::vector<wire::Consumable>& Candidates();
+
+  Ref<SceneObject> countRoot;
+  Ref<UiText> countText;
+
+  void UpdateState() override;
+  void UpdateState(bool isActive) override;
+  void OnClick() override;
+
+ private:
+  // The candidates that still have room in the player's stock.
+  std::vector<wire::Consumable> WithRoom() const;
+};

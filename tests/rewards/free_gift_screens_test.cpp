@@ -1,0 +1,148 @@
+// The free-gift screen: one tile per video that is on, its reward from the configuration, a
+// countdown while the video rests; and what the free-gold screen's follow commands do.
+#include "rewards/gifts/free_gift_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/application_event_dispatcher.h"
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "engine/ui/ui_text.h"
+#include "net/player_manager.h"
+#include "platform/data_folders.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/gifts/reward_for_ad_tiles.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Config.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+namespace {
+
+class CountingPlayers : public PlayerManager {
+ public:
+  std::vector<wire::SocialNetwork> liked;
+  Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork) override {
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(3);
+    return price;
+  }
+  void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) override {
+    liked.push_back(network);
+    onSuccess.Fire();
+  }
+};
+
+class Links : public SystemTools {
+ public:
+  std::vector<std::string> opened;
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+};
+
+class FreeGiftScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards",
+                                              root_ / "rewards");
+    std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/rewards/Screen-FreeGift.yaml",
+                               root_ / "test" / "Screen-FreeGift.yaml");
+    resources_->Pictures().SetFileReader([](std::string_view name) {
+      const std::string base = std::string("ui/") += name;
+      if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+      return Resources::LoadBytes(base);
+    });
+    std::filesystem::create_directories(root_ / "cache");
+    platform::SetCurrentFolders({root_, root_ / "cache"});
+    settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    auto offers = New<wire::VideoOfferConfig>();
+    offers->SetTypeConfigs(New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>());
+    settings->Config()->GetThriftData()->SetVideoOfferConfig(offers);
+  }
+  void Offer(wire::VideoOfferType type, bool active, int32_t gold = 0, int32_t cash = 0) {
+    auto config = New<wire::VideoOfferTypeConfig>();
+    config->SetType(type);
+    config->SetActive(active);
+    config->SetCooldownInSeconds(600);
+    config->SetGoldCount(gold);
+    config->SetCashCount(cash);
+    config->SetConsumablesCount(3);
+    settings->Config()->GetThriftData()->VideoOfferConfig()->TypeConfigs()->Set(type, config);
+  }
+  Ptr<Settings> settings;
+};
+
+TEST_F(FreeGiftScreenTest, TilesFollowTheirVideosAndShowTheirRewards) {
+  Offer(wire::VideoOfferType::FREE_GOLD_LOBBY, true, 5);
+  Offer(wire::VideoOfferType::CONSUMABLE, true);
+  Offer(wire::VideoOfferType::FREE_CASH, false);
+  // The kit's video was just watched: its tile counts down.
+  auto used = New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>();
+  auto last = New<wire::VideoOffer>();
+  last->SetType(wire::VideoOfferType::CONSUMABLE);
+  last->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp() - 60));
+  used->Set(wire::VideoOfferType::CONSUMABLE, last);
+  settings->Profile()->Thrift()->SetUsedVideoOffers(used);
+
+  auto* screen = Ui().Open<FreeGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  ASSERT_TRUE(screen->goldForAd && screen->consumableForAd && screen->cashForAd);
+  EXPECT_TRUE(screen->goldForAd->GameObject()->ActiveSelf());
+  EXPECT_FALSE(screen->cashForAd->GameObject()->ActiveSelf());  // its video is off
+  EXPECT_NE(screen->goldForAd->goldText->Text().find('5'), std::string::npos);
+  EXPECT_FALSE(screen->consumableForAd->IsActive());
+  EXPECT_TRUE(screen->consumableForAd->timerRoot->ActiveSelf());
+  EXPECT_TRUE(screen->consumableForAd->countRoot->ActiveSelf());  // x3
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gift.png");
+}
+
+TEST_F(FreeGiftScreenTest, AFollowIsRecordedOnceAndTheScreenGoesWhenNothingIsLeft) {
+  auto players = New<CountingPlayers>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(players);
+  auto links = New<Links>();
+  DependencyInjector::ReplaceComponent<SystemTools>(links);
+  std::filesystem::copy_file(ui::testing::SourceDir() + "/assets/rewards/Screen-FreeGold.yaml",
+                             root_ / "test" / "Screen-FreeGold.yaml");
+  auto* screen = Ui().Open<FreeGoldScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  ASSERT_EQ(screen->socialNetworkBtns.size(), 6u);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_free_gold.png");
+
+  screen->YTLike();
+  ASSERT_EQ(players->liked.size(), 1u);
+  EXPECT_EQ(players->liked[0], wire::SocialNetwork::YOUTUBE);
+  ASSERT_EQ(links->opened.size(), 1u);
+  EXPECT_EQ(screen->LikedSocialNetwork(), wire::SocialNetwork::YOUTUBE);
+
+  // Followed already: the page opens without a second reward.
+  settings->Profile()->Thrift()->SetYoutubeSubscribed(true);
+  screen->YTLike();
+  EXPECT_EQ(players->liked.size(), 1u);
+  EXPECT_EQ(links->opened.size(), 2u);
+  EXPECT_FALSE(screen->LikedSocialNetwork());
+
+  // Every network followed, and no reward video priced: back in the game the screen closes.
+  auto& record = *settings->Profile()->Thrift();
+  record.SetFacebookLiked(true);
+  record.SetTwitterFollowed(true);
+  record.SetInstagramFollowed(true);
+  record.SetDiscordJoined(true);
+  record.SetRedditJoined(true);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnResume.Fire();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<FreeGoldScreen>(); }));
+}
+
+}  // namespace
