@@ -143,6 +143,22 @@ TEST_F(SnapListTest, AChosenToggleStaysChosenWhileItsTileIsOff) {
   EXPECT_EQ(group->Active(), toggles[1]);
 }
 
+TEST_F(SnapListTest, APlainScrollRectangleLinksItsControlsAndBringsOneToAnEdge) {
+  SceneObject* view = screen_->GameObject()->Find("View");
+  view->GetComponent<SnapList>()->SetEnabled(false);
+  auto* nav = view->AddComponent<ScrollRectGamepadNavigation>().get();
+  nav->scroll = view->GetComponent<UiScrollRect>();
+  list_->Align(false);  // places the tiles; the plain navigation links only when asked
+  nav->UpdateNavigation();
+  EXPECT_EQ(Tile(1)->GetComponent<UiButton>()->nav_right.get(), Tile(2));
+  for (int i = 0; i < 10; ++i) Tile(i)->SetActive(true);
+  Frames(1);
+  SnapRectToBound(*nav->scroll, *Tile(4)->GetComponent<UiRect>(), {0, 0});
+  EXPECT_FLOAT_EQ(ContentX(), -4 * 220);
+  SnapRectToBound(*nav->scroll, *Tile(9)->GetComponent<UiRect>(), {1, 1});
+  EXPECT_FLOAT_EQ(ContentX(), -(2180 - 600));
+}
+
 TEST_F(SnapListTest, ADragEndsOnATileBorder) {
   list_->Align(false);
   glm::vec2 at = CentreOf(screen_->GameObject()->Find("View"));

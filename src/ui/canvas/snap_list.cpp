@@ -429,15 +429,16 @@ UiSelectable* FirstActiveSelectable(SceneObject& o) {
 
 }  // namespace
 
-void SnapListGamepadNavigation::Link() {
-  if (!list || !should_update_navigation_ || !customNavigation) return;
-  UiRect* content = list->ContentRoot();
-  if (!content || content->GameObject()->ChildCount() < 2) return;
+namespace {
+
+// Links each tile's first active control to the ones before and after it, by where they are.
+bool LinkInOrder(UiRect* content) {
+  if (!content || content->GameObject()->ChildCount() < 2) return false;
   std::vector<UiSelectable*> controls;
   for (const Ptr<SceneObject>& tile : content->GameObject()->Children())
     if (tile)
       if (UiSelectable* s = FirstActiveSelectable(*tile)) controls.push_back(s);
-  if (controls.size() < 2) return;
+  if (controls.size() < 2) return false;
   for (size_t i = 0; i < controls.size(); ++i) {
     UiSelectable* s = controls[i];
     s->explicit_navigation = true;
@@ -454,7 +455,14 @@ void SnapListGamepadNavigation::Link() {
       if (there.y < at.y) s->nav_up = n->GameObject();
     }
   }
-  should_update_navigation_ = false;
+  return true;
+}
+
+}  // namespace
+
+void SnapListGamepadNavigation::Link() {
+  if (!list || !should_update_navigation_ || !customNavigation) return;
+  if (LinkInOrder(list->ContentRoot())) should_update_navigation_ = false;
 }
 
 void SnapListGamepadNavigation::Update() {
@@ -484,6 +492,55 @@ void SnapListGamepadNavigation::Update() {
 }
 
 REFLECT(SnapListGamepadNavigation, Component, FIELD(list), FIELD(customNavigation));
+
+void ScrollRectGamepadNavigation::Start() {
+  if (!scroll) scroll = GetComponent<UiScrollRect>();
+}
+
+void ScrollRectGamepadNavigation::UpdateNavigation() {
+  customNavigation = true;
+  should_update_navigation_ = true;
+  if (scroll && LinkInOrder(scroll->content.get())) should_update_navigation_ = false;
+}
+
+void ScrollRectGamepadNavigation::Update() {
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  if (!scroll || !ui || !ui->IsInputEnabled()) return;
+  const glm::vec2 nav = GamepadInput::UINavigation();
+  if (nav == glm::vec2(0) || glm::length(nav) == 0) return;
+  SceneObject* previous = last_selectable_.get();
+  CanvasInputModule* input = ui->InputModule();
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  last_selectable_ = selected;
+  if (!selected || selected != previous) return;
+  UiRect* rect = selected->GetComponent<UiRect>();
+  if (!rect) return;
+  const float along = scroll->horizontal ? nav.x : -nav.y;  // pad y is up
+  SnapRectToBound(*scroll, *rect, along > 0 ? glm::vec2(0) : glm::vec2(1));
+  OnGamepadListScroll.Fire(selected->GetComponent<UiSelectable>());
+}
+
+void SnapRectToBound(UiScrollRect& scroll, UiRect& rect, glm::vec2 anchor) {
+  UiRect* content = scroll.content.get();
+  UiRect* view = scroll.GameObject()->GetComponent<UiRect>();
+  if (!content || !view) return;
+  Relayout(content);
+  const ui::Rect t = rect.WorldRect(), v = view->WorldRect();
+  auto point = [anchor](const ui::Rect& r) {
+    return glm::vec2(r.x0 + (r.x1 - r.x0) * anchor.x, r.y0 + (r.y1 - r.y0) * anchor.y);
+  };
+  const ui::Affine to_view = view->ToCanvas().Inverse();
+  const glm::vec2 axis = scroll.horizontal ? glm::vec2(1, 0) : glm::vec2(0, 1);
+  const glm::vec2 offset = (to_view.Apply(point(v)) - to_view.Apply(point(t))) * axis;
+  const glm::vec2 range = glm::max(content->Size() - view->LocalRect().Size(), glm::vec2(0));
+  glm::vec2 target = content->Pos() + offset;
+  for (int a = 0; a < 2; ++a)
+    if (axis[a] != 0) target[a] = std::clamp(target[a], -range[a], 0.0f);
+  scroll.StopMovement();
+  content->SetPos(target);
+}
+
+REFLECT(ScrollRectGamepadNavigation, Component, FIELD(scroll), FIELD(customNavigation));
 
 // ---------------------------------------------------------------------------------------------
 // Toggles in tiles

@@ -110,6 +110,29 @@ class SnapListGamepadNavigation : public Component {
   bool should_update_navigation_ = true;
 };
 
+// The same pad scrolling over a plain scroll rectangle: the selected control itself is brought
+// to the view's start or end; its links are built only on UpdateNavigation.
+class ScrollRectGamepadNavigation : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiScrollRect> scroll;  // the one on this object when not set
+  bool customNavigation = true;
+  Event<UiSelectable*> OnGamepadListScroll;
+
+  void UpdateNavigation();
+  void Start() override;
+  void Update() override;
+
+ private:
+  Ref<SceneObject> last_selectable_;
+  bool should_update_navigation_ = true;
+};
+
+// Moves a scroll rectangle's content so that a point of `rect` (0: its start, 1: its end) meets
+// the same point of the view along the scroll axis, kept inside the scroll range.
+void SnapRectToBound(UiScrollRect& scroll, UiRect& rect, glm::vec2 anchor);
+
 class UiToggle;
 class UiToggleGroup;
 
