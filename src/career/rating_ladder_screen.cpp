@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
+#include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
@@ -276,5 +277,15 @@ void EventRatingLadderScreen::StartRace() {
 }
 
 void EventRatingLadderScreen::OnBackPressed() {
-  CloseScreen();
+  // After a ladder race the screen is the lobby scene's only one: back leads to the lobby
+  // rather than to no screen at all.
+  size_t open = 0;
+  for (const auto& screen : uiManager->Screens())
+    if (screen && screen.get() != this) ++open;
+  if (open > 0) {
+    CloseScreen();
+    return;
+  }
+  Ptr<UIManager> ui = uiManager.ptr();
+  CloseScreen({{Keep{ui}, [ui] { ui->Open<LobbyScreen>(); }}});
 }
