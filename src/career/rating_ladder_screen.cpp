@@ -5,7 +5,10 @@
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
 #include "cars/cars.h"
+#include "core/assets_config.h"
+#include "core/injector.h"
 #include "core/player_prefs.h"
+#include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -19,6 +22,7 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
 #include "wire/LeaderboardEntry.h"
@@ -262,8 +266,25 @@ void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
 
 void EventRatingLadderScreen::TryStartRace() {
   // TODO(RepairChoiceScreen): a blown engine opens the repair choice first.
-  // TODO(AssetsConfig.STOCK_CARS_WHITELIST): an opponent car this client lacks asks whether to
-  // update the game or race anyway.
+  // An opponent's car this client does not carry: update the game, or race with the stand-in.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const auto& ladder = profile ? profile->RatingLadder : nullptr;
+  const wire::Distance distance = LastDistance();
+  Ptr<wire::RatingLadderOpponent> entry;
+  if (ladder && ladder->Opponents() && ladder->Opponents()->Contains(distance))
+    entry = ladder->Opponents()->Get(distance);
+  const auto& game = entry ? entry->OpponentGame() : nullptr;
+  const auto stock = game && game->OpponentCar() && settings && settings->Cars()
+                         ? settings->Cars()->Item(game->OpponentCar()->CarId())
+                         : nullptr;
+  if (stock && !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, stock->AssetName())) {
+    if (Alert* alert = uiManager->GetAlert()) {
+      alert->Confirm("labelUpdateClientOrRidePlaceholder", "labelButtonUpdateNow",
+                     {{this, [] { DependencyInjector::Resolve<SystemTools>()->OpenAppInStore(); }}},
+                     "buttonLabelRace", {{this, &EventRatingLadderScreen::StartRace}});
+      return;
+    }
+  }
   StartRace();
 }
 
