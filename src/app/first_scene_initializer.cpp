@@ -15,11 +15,11 @@
 #include "firstrun/starter_remote_config.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
-#include "platform/services/consent.h"
 #include "platform/services/push_messaging.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
+#include "services/consent_management.h"
 #include "services/data_science_analytics.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/mode_remote_config.h"
@@ -103,15 +103,17 @@ void FirstSceneInitializer::CheckClientVersion() {
 
 void FirstSceneInitializer::AskTrackingAndConsent() {
   Callback<> consent{{this, [this] {
-                        // The form always answers; an unavailable service counts as no
-                        // consent, and the start-up goes on either way.
+                        // The consent flow always ends, with the form's error or none, and
+                        // the start-up goes on either way.
                         Ref<FirstSceneInitializer> self = this;
-                        platform::Installed<platform::Consent>::Get().Request(
-                            [self](platform::ConsentAnswer) {
+                        ConsentManagement::UpdateConsent(
+                            false,
+                            [self](std::optional<ConsentFormError>) {
                               if (FirstSceneInitializer* s = self.get()) {
                                 s->StartRoutine(s->FetchRemoteConfigAndLogin());
                               }
-                            });
+                            },
+                            {});
                       }}};
   if (appTrackingTransparencyManager->IsSupported()) {
     appTrackingTransparencyManager->OpenIngameRequestPopup(
