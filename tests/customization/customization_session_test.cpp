@@ -334,6 +334,34 @@ TEST_F(SessionTest, AnUnreadableDraftOrOneWithAssetsTheCarLacksIsDroppedWithoutT
   EXPECT_FALSE(std::filesystem::exists(DraftPath()));
 }
 
+TEST_F(SessionTest, ADraftNamingADecalViewTheCarDoesNotHaveIsDroppedWithoutTouchingTheCar) {
+  using Layers = List<Ptr<wire::DecalLayer>>;
+  using Setter = decltype(&wire::CarCustomizationDraftData::SetAddedDecals);
+  for (auto [set, view] : std::initializer_list<std::pair<Setter, int>>{
+           {&wire::CarCustomizationDraftData::SetAddedDecals, 3},
+           {&wire::CarCustomizationDraftData::SetEditedDecals, 7},
+           {&wire::CarCustomizationDraftData::SetRemovedDecals, -1}}) {
+    SCOPED_TRACE(view);
+    auto layer = New<wire::DecalLayer>();
+    layer->SetId(1);
+    layer->SetDecalId(kDecal);
+    auto map = New<Map<DecalView, Ptr<Layers>>>();
+    map->Set(static_cast<DecalView>(view),
+             New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{layer}));
+    wire::CarCustomizationDraftData draft;
+    (draft.*set)(map);
+    auto tools = DependencyInjector::Resolve<SystemTools>();
+    tools->CreateDirectory(std::filesystem::path(DraftPath()).parent_path().string());
+    tools->SaveThriftToFile(DraftPath(), draft);
+    StartSession();
+    session_->DoCustomPaint(CarPart::HOOD, {1, 0, 0, 1}, PaintFinishType::MATTE);
+    EXPECT_FALSE(session_->LoadDraft());
+    EXPECT_EQ(session_->ActionsCount(), 1);
+    EXPECT_FALSE(std::filesystem::exists(DraftPath()));
+    session_->RestoreTotalAndStop(true);
+  }
+}
+
 TEST_F(SessionTest, OfflineCustomizationChargesTheProfileAndKeepsDraftsInMemory) {
   auto offline = New<OfflineCustomizationManager>();
   DependencyInjector::ReplaceComponent<CustomizationManager>(offline);

@@ -56,12 +56,16 @@ bool CustomizationManager::DraftFitsCar(const wire::CarCustomizationDraftData& d
       if (!variants || !listed(*variants, entry->CarPartVariant())) return false;
     }
   }
-  for (const auto& map : {draft.AddedDecals(), draft.EditedDecals()}) {
+  for (const auto& map : {draft.AddedDecals(), draft.EditedDecals(), draft.RemovedDecals()}) {
     if (!map) continue;
+    bool removed = map == draft.RemovedDecals();
     for (const auto& [view, layers] : *map) {
       if (!layers) continue;
+      // The replay indexes the car's views by this key, so one outside them is a damaged file.
+      int index = static_cast<int>(view);
+      if (index < 0 || index >= CarCustomizationData::DecalViewCount) return false;
       for (const Ptr<wire::DecalLayer>& layer : *layers) {
-        if (!layer || !GetDecalAsset(layer->DecalId())) return false;
+        if (!layer || (!removed && !GetDecalAsset(layer->DecalId()))) return false;
       }
     }
   }
@@ -200,7 +204,8 @@ bool CustomizationManager::InternalLoadDraft() {
   if (!draft) return false;
   if (!DraftFitsCar(*draft)) {
     // Parts of the draft the car no longer offers: it is dropped rather than half replayed.
-    Log::Warning("CustomizationManager: dropped a draft that names assets the car does not offer");
+    Log::Warning(
+        "CustomizationManager: dropped a draft that names assets or views the car does not offer");
     DeleteDraft();
     return false;
   }
