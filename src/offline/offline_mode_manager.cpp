@@ -147,9 +147,7 @@ int32_t SecondsSince2015() {
 }  // namespace
 
 const std::vector<std::string>& OfflineModeManager::StockCarsForTesting() {
-  static const std::vector<std::string> names{"alfa_gt_v6", "bmw_m4", "subaru_brz", "golf_gti",
-                                              "subaru_sti_2011"};
-  return names;
+  return AssetsConfig::STOCK_CARS_FOR_TESTING;
 }
 
 OfflineModeManager::OfflineModeManager()
