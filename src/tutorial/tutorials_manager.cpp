@@ -4,6 +4,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "net/client.h"
@@ -72,10 +73,21 @@ void TutorialsManager::Init(TutorialView* view, SceneObject* topPanel) {
       New<ActiveScreenGetter>(uiManager.get(), nullptr, applicationEventDispatcher.get());
   tutorialElementsGetter_ =
       New<TutorialElementsGetter>(applicationEventDispatcher.get(), topPanel, this);
+  if (Runtime* rt = Runtime::Current())
+    rt->scene_unloading += {this, &TutorialsManager::OnSceneUnloading};
   if (!tutorialAnalytics_) tutorialAnalytics_ = New<TutorialAnalytics>();
 }
 
+void TutorialsManager::OnSceneUnloading(Scene*) {
+  // The overlay goes with the scene (the view sees to it); a stage that was shown or looked up
+  // waits, paused, for its type to be started again, so that the lobby is not held by it.
+  ++lookup_;
+  if (tutorialFlow_->IsTutorialActive() && !tutorialFlow_->IsPaused())
+    tutorialFlow_->PauseTutorial();
+}
+
 void TutorialsManager::Detach() {
+  if (Runtime* rt = Runtime::Current()) rt->scene_unloading.RemoveOwner(this);
   if (TutorialView* view = tutorialView_.get())
     view->TutorialElementInteracted -= {this, &TutorialsManager::OnTutorialElementInteracted};
 }

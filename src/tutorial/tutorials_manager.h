@@ -23,6 +23,7 @@ class Client;
 class EnvironmentManager;
 class ITutorialAnalytics;
 class ITutorialFlow;
+class Scene;
 class Settings;
 class TutorialStagesSettings;
 class TutorialView;
@@ -98,6 +99,7 @@ class TutorialsManager : public Object {
   void OnActiveScreenGotten(SceneObject* screen);
   void HandleTutorialElements(const TutorialElementsAnswer& elements);
   void OnTutorialElementInteracted(TutorialElement* element);
+  void OnSceneUnloading(Scene* scene);
   void Detach();
 
   Ptr<ITutorialFlow> tutorialFlow_;

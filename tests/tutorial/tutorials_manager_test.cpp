@@ -160,6 +160,12 @@ TEST_F(TutorialsManagerTest, ForceStartAndUnloadingTheSceneLeaveNoLockBehind) {
   EXPECT_FALSE(View().blockPanel->ActiveSelf());
   EXPECT_FALSE(View().HoldsInputLock());
   EXPECT_TRUE(Ui().IsInputEnabled());
+  // The tutorial waits, paused at its stage, until its type is started again.
+  EXPECT_TRUE(m.IsTutorialActiveByType(TT::TUNING));
+  EXPECT_TRUE(m.IsPaused());
+  ASSERT_TRUE(m.StartTutorial(TT::TUNING));
+  EXPECT_EQ(m.CurrentStage(), 0);
+  ASSERT_TRUE(Until([&] { return Framed(a_); }));
 }
 
 TEST_F(TutorialsManagerTest, ADisabledOrMissingOrTooNewTypeNeverStarts) {
