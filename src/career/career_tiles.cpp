@@ -19,6 +19,7 @@
 #include "events/event_restrictions.h"
 #include "lobby/lobby_screen.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -32,6 +33,7 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/Config.h"
 #include "wire/EventRestrictions.h"
+#include "wire/EventType.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
@@ -394,7 +396,9 @@ void CareerRaceTile::RunRace() {
   Ptr<CareerManager> career = careerManager.ptr();
   if (!career) return;
   career->ProcessBeforeRace({{this, [this] {
-                                // TODO(CrossSessionData): LastPlayedEventType = CAREER.
+                                if (settings->Profile() && settings->Profile()->CrossSessionData)
+                                  settings->Profile()->CrossSessionData->SetLastPlayedEventType(
+                                      static_cast<int32_t>(wire::EventType::CAREER));
                                 // TODO(RaceFunnelAnalytics): SendLoadingRace.
                                 CareerRaceLoader::LoadCurrentCareerRace(*settings, *uiManager);
                               }}});

@@ -7,7 +7,6 @@
 #include "cars/cars.h"
 #include "core/assets_config.h"
 #include "core/injector.h"
-#include "core/player_prefs.h"
 #include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -19,12 +18,13 @@
 #include "engine/ui/ui_theme.h"
 #include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
+#include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Opponent.h"
 #include "wire/Prize.h"
@@ -176,15 +176,15 @@ void DistanceRanges::SelectDistance(wire::Distance distance) {
 
 // --- screen ---------------------------------------------------------------------------------
 
-std::string EventRatingLadderScreen::ProfileKey() const {
-  int64_t id = settings && settings->Profile() ? settings->Profile()->Id() : 0;
-  return "lastRatingLadderDistance" + std::to_string(id);
+Ptr<CrossSessionData> EventRatingLadderScreen::Cross() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->CrossSessionData : nullptr;
 }
 
 wire::Distance EventRatingLadderScreen::LastDistance() const {
-  // TODO(CrossSessionData): LastRatingLadderDistance lives with the other per-profile values.
-  return static_cast<wire::Distance>(
-      PlayerPrefs::Store().GetInt(ProfileKey(), static_cast<int32_t>(wire::Distance::DISTANCE_1)));
+  Ptr<CrossSessionData> cross = Cross();
+  return cross ? static_cast<wire::Distance>(cross->LastRatingLadderDistance())
+               : wire::Distance::DISTANCE_1;
 }
 
 void EventRatingLadderScreen::OnAwake() {
@@ -208,7 +208,9 @@ void EventRatingLadderScreen::OnStart() {
 }
 
 void EventRatingLadderScreen::OnShow() {
-  // TODO(CrossSessionData): AddEventTypeIntToOpenedEventBriefings of RATING_LADDER.
+  if (Ptr<CrossSessionData> cross = Cross())
+    cross->AddEventTypeIntToOpenedEventBriefings(
+        static_cast<int32_t>(wire::EventType::RATING_LADDER));
 }
 
 void EventRatingLadderScreen::UpdateOpponents() {
@@ -257,7 +259,8 @@ void EventRatingLadderScreen::FillRewards() {
 }
 
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
-  PlayerPrefs::Store().SetInt(ProfileKey(), static_cast<int32_t>(distance));
+  if (Ptr<CrossSessionData> cross = Cross())
+    cross->SetLastRatingLadderDistance(static_cast<int32_t>(distance));
   // The ladder race asks for the opponent of this distance.
   LobbyRequestsManager::LastRatingLadderDistance = distance;
   if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(distance);
@@ -289,7 +292,8 @@ void EventRatingLadderScreen::TryStartRace() {
 }
 
 void EventRatingLadderScreen::StartRace() {
-  // TODO(CrossSessionData): LastPlayedEventType = RATING_LADDER.
+  if (Ptr<CrossSessionData> cross = Cross())
+    cross->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::RATING_LADDER));
   const auto& profile = settings ? settings->Profile() : nullptr;
   const auto& ladder = profile ? profile->RatingLadder : nullptr;
   wire::RaceTrack track =

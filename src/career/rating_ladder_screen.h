@@ -11,6 +11,7 @@
 #include "ui/screen_controller.h"
 #include "wire/Distance.h"
 
+class CrossSessionData;
 class UiButton;
 class UiPicture;
 class UiText;
@@ -91,5 +92,5 @@ class EventRatingLadderScreen : public ScreenController {
  private:
   void UpdateOpponents();
   void FillRewards();
-  std::string ProfileKey() const;
+  Ptr<CrossSessionData> Cross() const;
 };

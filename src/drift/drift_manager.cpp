@@ -1,6 +1,10 @@
 #include "drift/drift_manager.h"
 
+#include <algorithm>
+
 #include "core/log.h"
+#include "core/thrift_record_extensions.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -14,6 +18,7 @@
 #include "wire/DriftScene.h"
 #include "wire/DriftSceneKey.h"
 #include "wire/DriftUpgradeOffer.h"
+#include "wire/EventType.h"
 #include "wire/OfferType.h"
 #include "wire/Profile.h"
 #include "wire/SpecialOffer.h"
@@ -94,9 +99,10 @@ Ptr<List<Ptr<wire::DriftRaceCarPoint>>> DriftManager::GetCarRespawnPoints(wire::
 }
 
 bool DriftManager::IsDriftTutorsFinished() const {
-  // TODO(CrossSessionData): a set DriftTutorialCompleted value counts first.
   const Ptr<::Profile>& profile = settings->Profile();
-  return profile && profile->Thrift() && profile->Thrift()->DriftRacesCompleted();
+  if (!profile) return false;
+  if (profile->CrossSessionData && profile->CrossSessionData->DriftTutorialCompleted()) return true;
+  return profile->Thrift() && profile->Thrift()->DriftRacesCompleted();
 }
 
 bool DriftManager::HasValidDriftOffer() const {
@@ -118,16 +124,16 @@ bool DriftManager::HasValidDriftUpgradeOfferForCurrentCar(bool onlyWhenNotShown)
   const Ptr<::Profile>& profile = settings->Profile();
   Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   if (!car || offer->DriftUpgradeOffer()->PlayerCarId() != car->Id()) return false;
-  // TODO(CrossSessionData): with onlyWhenNotShown, false once the offer was shown
-  // (WasSpecialOfferShown).
-  (void)onlyWhenNotShown;
-  return true;
+  return !onlyWhenNotShown || !ThriftExtensions::WasSpecialOfferShown(*offer);
 }
 
 bool DriftManager::ShouldShowDriftRTMUnlockAnimation() const {
-  // TODO(CrossSessionData): ShowTutorialDriftRealtime set and DRIFT_REALTIME not among the
-  // opened event briefings.
-  return false;
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
+  if (!cross || !cross->ShowTutorialDriftRealtime()) return false;
+  const std::vector<int32_t>& opened = cross->OpenedEventBriefings();
+  return std::find(opened.begin(), opened.end(),
+                   static_cast<int32_t>(wire::EventType::DRIFT_REALTIME)) == opened.end();
 }
 
 void DriftManager::ProccessDriftOffers(Callback<> declined) {

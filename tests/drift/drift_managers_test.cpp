@@ -5,6 +5,8 @@
 #include "core/application_event_dispatcher.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
 #include "player/session.h"
 #include "shop/service_fixture.h"
 #include "wire/BoxQ.h"
@@ -23,6 +25,7 @@
 #include "wire/DriftScene.h"
 #include "wire/DriftSceneKey.h"
 #include "wire/DriftTickData.h"
+#include "wire/EventType.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/TVersion.h"
@@ -165,3 +168,14 @@ TEST_F(DriftTest, AReplayIsKeptOnlyWhenTheOpponentSentTicks) {
 }
 
 }  // namespace
+
+TEST_F(DriftTest, TheRealTimeUnlockPlaysUntilItsBriefingWasOpened) {
+  Ptr<CrossSessionData> cross = settings_->Profile()->CrossSessionData;
+  EXPECT_FALSE(drift->ShouldShowDriftRTMUnlockAnimation());
+  cross->SetShowTutorialDriftRealtime(true);
+  cross->AddEventTypeIntToOpenedEventBriefings(static_cast<int32_t>(wire::EventType::CAREER));
+  EXPECT_TRUE(drift->ShouldShowDriftRTMUnlockAnimation());
+  cross->AddEventTypeIntToOpenedEventBriefings(
+      static_cast<int32_t>(wire::EventType::DRIFT_REALTIME));
+  EXPECT_FALSE(drift->ShouldShowDriftRTMUnlockAnimation());
+}
