@@ -1,5 +1,9 @@
 #include "career/career_tiles.h"
 
+#include "career/briefings/opponent_view.h"
+#include "events/game_event_model.h"
+#include "wire/PrizeCar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -45,7 +49,7 @@ REFLECT(CareerStageTileSkeleton, Component, FIELD(Button), FIELD(statePlanimator
         FIELD(stateBeforeRewards));
 REFLECT(CareerStageTile, Component, FIELD(background), FIELD(stageNumber), FIELD(button),
         FIELD(progress), FIELD(progressRoot), FIELD(title), FIELD(cashReward),
-        FIELD(cashRewardText));
+        FIELD(cashRewardText), FIELD(prizeCar));
 REFLECT(CareerRaceTileSkeleton, Component, FIELD(planimator));
 REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opponentRankLabel),
         FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
@@ -178,7 +182,14 @@ void CareerStageTile::InitRewards(const Ptr<wire::CareerStageInfo>& stage, int32
   SetActive(cashReward, static_cast<bool>(stage));
   if (!stage || !stage->StageAward()) return;
   SetText(cashRewardText, Cash(stage->StageAward()->Funds()));
-  // TODO(OpponentView): the stage's prize car on the tile, and the licence it unlocks.
+  const auto& cars = stage->StageAward()->PrizeCars();
+  Ptr<GameEventOpponentModel> card = cars && cars->Count() > 0 && (*cars)[0]
+                                         ? OpponentModelFiller::FillCarModel((*cars)[0]->CarId())
+                                         : nullptr;
+  if (prizeCar) {
+    prizeCar->GameObject()->SetActive(static_cast<bool>(card));
+    if (card) prizeCar->Init(card.get());
+  }
 }
 
 CareerStageTileSkeleton* CareerStageTile::TileSkeleton() const {

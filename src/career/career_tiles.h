@@ -15,6 +15,7 @@
 #include "engine/ui/ui_geometry.h"
 #include "wire/wire_fwd.h"
 
+class OpponentView;
 class CareerManager;
 class CrewManager;
 class EventRestrictions;
@@ -63,6 +64,7 @@ class CareerStageTile : public Component {
   Ref<UiText> title;
   Ref<SceneObject> cashReward;
   Ref<UiText> cashRewardText;
+  Ref<OpponentView> prizeCar;  // the car a stage pays, when it pays one
 
   // Fires for the current and later stages only.
   Event<CareerStageTile*> OnClicked;

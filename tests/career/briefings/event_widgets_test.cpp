@@ -8,11 +8,13 @@
 
 #include "career/briefings/after_race_tips_screen.h"
 #include "career/briefings/opponent_view.h"
+#include "career/career_tiles.h"
 #include "career/class_badges.h"
 #include "career/race_awards_model.h"
 #include "cars/cars.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
@@ -28,6 +30,9 @@
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/Tier.h"
 
 namespace {
@@ -305,6 +310,39 @@ TEST_F(EventWidgetsTest, OpponentCardsFillWhatTheLayoutHas) {
   EXPECT_EQ(carOnly->BrandIcon, "sprites/Brands/Vyrex");
   EXPECT_TRUE(carOnly->Name.empty());
   EXPECT_EQ(OpponentModelFiller::FillCarModel(999), nullptr);
+}
+
+TEST_F(EventWidgetsTest, ACareerStageShowsThePrizeCarItPays) {
+  auto record = New<wire::Car>();
+  record->SetId(21);
+  record->SetBrandId(3);
+  record->SetModel("Brekker Rally");
+  record->SetCls(wire::CarClass::STREET_RACER);
+  record->SetTier(wire::Tier::STREET);
+  DependencyInjector::Resolve<Settings>()->Cars()->AddCar(New<Cars::Car>(record));
+  Ptr<Template> tileTemplate = Resources::LoadTemplate("Career/Element-Career-StageTile");
+  ASSERT_TRUE(tileTemplate);
+  Ptr<SceneObject> made = tileTemplate->Instantiate(screen_->GameObject());
+  auto* tile = made->GetComponent<CareerStageTile>();
+  ASSERT_NE(tile, nullptr);
+  auto stage = New<wire::CareerStageInfo>();
+  auto award = New<wire::Prize>();
+  award->SetFunds(5000);
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(21);
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  cars->Add(car);
+  award->SetPrizeCars(cars);
+  stage->SetStageAward(award);
+  tile->InitRewards(stage, 0);
+  SceneObject* prize = made->Find("Reward/PrizeCar");
+  EXPECT_TRUE(prize->ActiveSelf());
+  EXPECT_EQ(prize->Find("Car")->GetComponent<UiText>()->text, "Brekker Rally");
+  EXPECT_EQ(prize->Find("Brand")->GetComponent<UiPicture>()->Picture(), "sprites/Brands/Brekker");
+  // A stage that pays money only shows no car.
+  award->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  tile->InitRewards(stage, 0);
+  EXPECT_FALSE(prize->ActiveSelf());
 }
 
 TEST_F(EventWidgetsTest, TipsPopupRunsTheChosenActionAfterClosing) {
