@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_garage.h"
@@ -334,23 +335,35 @@ TEST_F(SessionTest, AnUnreadableDraftOrOneWithAssetsTheCarLacksIsDroppedWithoutT
   EXPECT_FALSE(std::filesystem::exists(DraftPath()));
 }
 
-TEST_F(SessionTest, ADraftNamingADecalViewTheCarDoesNotHaveIsDroppedWithoutTouchingTheCar) {
+TEST_F(SessionTest, ADraftNamingAViewOrPartTheCarDoesNotHaveIsDroppedWithoutTouchingTheCar) {
+  using Draft = wire::CarCustomizationDraftData;
   using Layers = List<Ptr<wire::DecalLayer>>;
-  using Setter = decltype(&wire::CarCustomizationDraftData::SetAddedDecals);
-  for (auto [set, view] : std::initializer_list<std::pair<Setter, int>>{
-           {&wire::CarCustomizationDraftData::SetAddedDecals, 3},
-           {&wire::CarCustomizationDraftData::SetEditedDecals, 7},
-           {&wire::CarCustomizationDraftData::SetRemovedDecals, -1}}) {
-    SCOPED_TRACE(view);
+  auto decals = [](int view) {
     auto layer = New<wire::DecalLayer>();
     layer->SetId(1);
     layer->SetDecalId(kDecal);
     auto map = New<Map<DecalView, Ptr<Layers>>>();
     map->Set(static_cast<DecalView>(view),
              New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{layer}));
-    wire::CarCustomizationDraftData draft;
-    (draft.*set)(map);
-    auto tools = DependencyInjector::Resolve<SystemTools>();
+    return map;
+  };
+  std::vector<std::pair<const char*, std::function<void(Draft&)>>> cases = {
+      {"added on view 3", [&](Draft& d) { d.SetAddedDecals(decals(3)); }},
+      {"edited on view 7", [&](Draft& d) { d.SetEditedDecals(decals(7)); }},
+      {"removed on view -1", [&](Draft& d) { d.SetRemovedDecals(decals(-1)); }},
+      {"paint of part 99", [](Draft& d) {
+         auto info = New<wire::CarPartInfo>();
+         info->SetColor(0xff0000);
+         info->SetFinishType(PaintFinishType::MATTE);
+         auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+         parts->Set(static_cast<CarPart>(99), info);
+         d.SetParts(parts);
+       }}};
+  auto tools = DependencyInjector::Resolve<SystemTools>();
+  for (const auto& [name, fill] : cases) {
+    SCOPED_TRACE(name);
+    Draft draft;
+    fill(draft);
     tools->CreateDirectory(std::filesystem::path(DraftPath()).parent_path().string());
     tools->SaveThriftToFile(DraftPath(), draft);
     StartSession();

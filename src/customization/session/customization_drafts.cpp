@@ -51,6 +51,9 @@ bool CustomizationManager::DraftFitsCar(const wire::CarCustomizationDraftData& d
   if (const auto& parts = draft.Parts()) {
     const auto& offered = catalogue ? catalogue->CustomParts() : nullptr;
     for (const auto& [part, entry] : *parts) {
+      // A part the car cannot have would be replayed into the cart and sent with a purchase.
+      int index = static_cast<int>(part);
+      if (index < 0 || index >= CarCustomizationData::CarPartCount) return false;
       if (!entry || !entry->HasCarPartVariant()) continue;
       const auto* variants = offered ? offered->Find(part) : nullptr;
       if (!variants || !listed(*variants, entry->CarPartVariant())) return false;
