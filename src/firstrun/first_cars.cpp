@@ -10,6 +10,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/play_game_stats.h"
 #include "wire/Config.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
@@ -96,6 +97,11 @@ void FirstCars::OnPurchased() {
   purchasing_ = false;
   // TODO(CrossSessionData): add the new current car to the profile's seen cars.
   // TODO(DataScienceAnalytics): TrackStartingCarsDecision with the offered ids in shown order
-  // and the car the garage shows; TODO(PlayGameStats): CarAcquired.
+  // and the car the garage shows.
+  // The first car is given for nothing.
+  if (const auto& profile = settings->Profile(); profile && profile->PlayerCars)
+    if (auto car = profile->PlayerCars->CurrentCar())
+      if (auto stock = car->StockCar())
+        PlayGameStats::CarAcquired(stock->Class(), car->CarRank(), false);
   CarSelectionSuccess.Fire();
 }

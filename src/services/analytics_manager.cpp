@@ -42,6 +42,18 @@ void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
   TrackEventCombo("ad_impression");
 }
 
+void AnalyticsManager::LogGameStatsEvent(const std::string& name,
+                                         const nlohmann::ordered_json& properties) {
+  auto loggers = loggers_;
+  for (auto& logger : loggers) {
+    try {
+      logger->LogGameStatsEvent(name, properties);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
 std::string AnalyticsManager::DefaultEventComboSaveFilePath() {
   try {
     return (platform::CurrentFolders().data / DefaultEventComboRulesFileName).string();

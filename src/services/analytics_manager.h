@@ -36,6 +36,8 @@ class IAnalyticsLogger : public Object {
   // A property of the player that later events carry; loggers without them ignore it.
   virtual void SetUserProperty(const std::string& name, const std::string& value) {}
   virtual void LogAdImpression(const AdImpressionData& impression) {}
+  // A statistics event of the store's game services; loggers without them ignore it.
+  virtual void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& props) {}
 };
 
 class AnalyticsManager : public Object {
@@ -50,6 +52,8 @@ class AnalyticsManager : public Object {
   // Hands the impression to every logger, keeps a lifetime revenue it carries for the combos
   // and counts "ad_impression".
   void LogAdImpression(const AdImpressionData& impression);
+  // Straight to the loggers' game-statistics channel: no combos, no other reports.
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& properties);
 
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";

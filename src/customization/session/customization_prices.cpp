@@ -7,6 +7,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "services/play_game_stats.h"
 #include "wire/Coupon.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
@@ -155,10 +156,6 @@ std::vector<std::pair<std::string, int>> CustomizationManager::GameStatsCustomiz
 }
 
 void CustomizationManager::SendCustomizationGameStatsEvents() {
-  for (const auto& [type, count] : GameStatsCustomizationGroups()) {
-    (void)type;
-    (void)count;
-    // TODO(PlayGameStats.CarCustomized): the event "car_customized" with "customization_type"
-    // = type and "parts_changed" = count.
-  }
+  for (const auto& [type, count] : GameStatsCustomizationGroups())
+    PlayGameStats::CarCustomized(type, count);
 }
