@@ -7,6 +7,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "wire/Config.h"
 #include "wire/Distance.h"
 #include "wire/OpponentCar.h"
@@ -85,12 +86,20 @@ void RumbleEventManager::SendEnterRumbleRequest(const Ptr<wire::Rumble>& rumble,
   request->SetProfileVersion(ProfileVersion());
   if (rumble) request->SetRumbleId(rumble->Id());
   if (auto set = CurrentRumbleSet()) request->SetRumbleSetId(set->RumbleSetId());
+  const Ptr<::Profile>& before = settings->Profile();
+  const int32_t fundsBefore = before ? before->Funds() : 0;
+  const int32_t premiumFundsBefore = before ? before->PremiumFunds() : 0;
   client->Send<wire::RumbleEnterResponse>(
       wire::Operation::RUMBLE_ENTER, request,
       {{Keep{this},
-        [this, rumble, onSuccess](const Ptr<wire::RumbleEnterResponse>& response) {
-          // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency of the fee, group "event",
-          // item "rumble_participation", with the funds and premium funds from before the send.
+        [this, rumble, fundsBefore, premiumFundsBefore,
+         onSuccess](const Ptr<wire::RumbleEnterResponse>& response) {
+          DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+          balance["premium_funds"] = premiumFundsBefore;
+          balance["funds"] = fundsBefore;
+          DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpendVirtualCurrency(
+              rumble ? rumble->ParticipationCost() : nullptr, "event", "rumble_participation",
+              balance);
           if (settings->Profile() && settings->Profile()->Session && response)
             settings->Profile()->Session->RumbleInfo = New<::RumbleInfo>(rumble, *response);
           onSuccess.Fire(response);

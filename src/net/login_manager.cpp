@@ -4,6 +4,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/notification_manager.h"
+#include "core/options.h"
 #include "core/sign_in_helpers.h"
 #include "core/system_tools.h"
 #include "engine/runtime/format.h"
@@ -24,6 +25,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/firebase_manager.h"
 #include "social/tickers/tickers_manager.h"
@@ -248,7 +250,8 @@ void LoginManager::LoginExistingProfile(const std::string& username, const std::
 
 void LoginManager::OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone) {
   privacyPolicyRejected_ = false;
-  // TODO(DataScienceAnalytics): TrackVoiceSettings.
+  DependencyInjector::Resolve<DataScienceAnalytics>()->TrackVoiceSettings(
+      Options::IsMusicEnabled(), Options::IsSoundEnabled());
   DependencyInjector::Resolve<ShopScrollManager>()->ClearGoods();
   playerManager->Sync(
       {{Keep{this},

@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "services/analytics_manager.h"
 #include "teams/team_chat.h"
 #include "teams/teams_manager.h"
 #include "wire/Achievement.h"
@@ -154,7 +155,8 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
   if (r->RequestConfirmation()) SyncConfirmation();
   if (r->Profile() && r->Profile()->HasDsWillUserPurchase() && r->Profile()->DsWillUserPurchase() &&
       !predictedPurchase) {
-    // TODO(DataScienceAnalytics): the "PayingPlayer" event.
+    DependencyInjector::Resolve<AnalyticsManager>()->LogEvent("PayingPlayer",
+                                                              nlohmann::json::object());
   }
   // The player's team is loaded when its logo or name is missing, before the caller goes on.
   const Ptr<::Profile>& profile = settings->Profile();

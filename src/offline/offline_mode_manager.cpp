@@ -56,6 +56,7 @@
 #include "offline/offline_video_offers_manager.h"
 #include "offline/offline_vip_manager.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "social/tickers/tickers_manager.h"
@@ -581,7 +582,10 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   products->SetVersion(1);
   products->SetPrizeBoxes(CreatePrizeBoxes());
   profile->PurchaseProducts = products;
-  // TODO(CrossSessionData): mark the TEC rims unlocked and the drift tutorial shown.
+  if (profile->CrossSessionData) {
+    profile->CrossSessionData->SetTECRimsUnlocked(true);
+    profile->CrossSessionData->SetDriftTutorialShown(true);
+  }
   profile->Career = CreateCareer();
   if (profile->PlayerCars && profile->PlayerCars->Count() > 0) {
     auto current = profile->PlayerCars->CurrentCar();

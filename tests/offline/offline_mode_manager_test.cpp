@@ -25,6 +25,7 @@
 #include "offline/offline_system_tools.h"
 #include "offline/offline_time_manager.h"
 #include "platform/data_folders.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -162,6 +163,11 @@ TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
   EXPECT_EQ((*(*series)[0]->Races())[0]->RaceTrack(), wire::RaceTrack::AmsterdamDay);
   // The last series is of a level beyond the ladder: it admits no class at all.
   EXPECT_EQ((*series)[9]->Restrictions()->CarClassTiers()->Count(), 0);
+
+  // The rims that online play unlocks by a visit, and the drift tutorial, are given.
+  ASSERT_TRUE(profile->CrossSessionData);
+  EXPECT_TRUE(profile->CrossSessionData->TECRimsUnlocked());
+  EXPECT_TRUE(profile->CrossSessionData->DriftTutorialShown());
 }
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/notification_manager.h"
@@ -12,6 +13,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "wire/Config.h"
@@ -30,6 +32,8 @@
 #include "wire/EngineRepairResponse.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
 #include "wire/network_crew_constants.h"
 
@@ -167,13 +171,14 @@ void CrewManager::ForceRacerRace() {
       price->SetPremiumAmount(price->PremiumAmount() * static_cast<int32_t>(hours));
     }
   }
+  const int64_t carId = work->PlayerCarId();
+  const Balance before = BalanceNow();
   SendRacer(
-      wire::CrewRacerRequestType::DO_IT_NOW, type, work->PlayerCarId(), price,
-      static_cast<int32_t>(remaining),
-      {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
+      wire::CrewRacerRequestType::DO_IT_NOW, type, carId, price, static_cast<int32_t>(remaining),
+      {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
           DependencyInjector::Resolve<NotificationManager>()->SendCrewRacerIdleTooLongNotification(
               Localize("labelRacerNoWorkPushNot"));
-          // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency of the award.
+          TrackRacerEarnings(r, type, carId, before);
           OnReceiveRacerReward(r, {});
         }}});
 }
@@ -182,8 +187,11 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
   auto work = GetCrewRacerActiveWork();
   if ((skipCheckReward || HasRacerReward()) && work) {
     const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
-    SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
-              {{Keep{this}, [this](const Ptr<wire::CrewRacerResponse>& r) {
+    const int64_t carId = work->PlayerCarId();
+    const Balance before = BalanceNow();
+    SendRacer(wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
+              {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
+                  TrackRacerEarnings(r, type, carId, before);
                   // TODO(CrewRacerScreen): LaunchMainScreen once it closes.
                   Callback<> reward{{Keep{this}, [this, r] { OnReceiveRacerReward(r, {}); }}};
                   DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward,
@@ -199,14 +207,49 @@ void CrewManager::FinishRacer(Callback<> onDone) {
   auto work = GetCrewRacerActiveWork();
   if (HasRacerReward() && work) {
     const auto type = Member(wire::CrewSpeciality::RACER)->RacerDetails()->CurrentWorkType();
-    SendRacer(wire::CrewRacerRequestType::CLAIM, type, work->PlayerCarId(), nullptr, std::nullopt,
-              {{Keep{this}, [this, onDone](const Ptr<wire::CrewRacerResponse>& r) {
-                  OnReceiveRacerReward(r, onDone);
-                }}});
+    const int64_t carId = work->PlayerCarId();
+    const Balance before = BalanceNow();
+    SendRacer(
+        wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
+        {{Keep{this}, [this, type, carId, before, onDone](const Ptr<wire::CrewRacerResponse>& r) {
+            TrackRacerEarnings(r, type, carId, before);
+            OnReceiveRacerReward(r, onDone);
+          }}});
     return;
   }
   // TODO(CrewRacerScreen): open the racer screen and call onDone when it closes.
   onDone.Fire();
+}
+
+CrewManager::Balance CrewManager::BalanceNow() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  return profile ? Balance{profile->Funds(), profile->PremiumFunds()} : Balance{};
+}
+
+void CrewManager::TrackRacerEarnings(const Ptr<wire::CrewRacerResponse>& response,
+                                     wire::CrewRacerWorkType workType, int64_t carId,
+                                     const Balance& before) {
+  if (!response || !response->AwardResult()) return;
+  const Ptr<wire::Prize>& prize = response->AwardResult()->CollectedPrize();
+  DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+  balance["funds"] = before.funds;
+  balance["premium_funds"] = before.premiumFunds;
+  DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
+  parameters["work_type"] = std::string(wire::EnumName(workType));
+  parameters["player_car_id"] = carId;
+  parameters["source"] = "crew_racer";
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (Ptr<PlayerCar> car =
+          profile && profile->PlayerCars ? profile->PlayerCars->GetCarById(carId) : nullptr) {
+    parameters["car.stock_id"] = car->CarId();
+    parameters["car.asset_name"] = car->AssetName();
+    if (Ptr<Cars::Car> stock = car->StockCar()) parameters["car.brand"] = stock->BrandId();
+    parameters["car.model"] = car->ModelName();
+    parameters["car.visual_name"] = car->VisualName();
+  }
+  DependencyInjector::Resolve<DataScienceAnalytics>()->TrackEarnVirtualCurrency(
+      "crew_racer_reward", "reward", prize ? prize->Funds() : 0, prize ? prize->PremiumFunds() : 0,
+      balance, parameters);
 }
 
 void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
@@ -246,17 +289,21 @@ void CrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32
   request->SetPrice(price);
   if (itemPriceId) request->SetItemPricelistId(*itemPriceId);
   if (creatingEventType) request->SetCreateEventType(*creatingEventType);
+  const Balance before = BalanceNow();
   client->Send<wire::CrewPromoterResponse>(
       wire::Operation::CREW_PROMOTER_REQUEST, request,
       {{Keep{this},
-        [this, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
+        [this, price, before, onSuccess](const Ptr<wire::CrewPromoterResponse>&) {
           const auto& profile = settings->Profile();
           const std::string key = "PromoterRacesMaximum" + std::to_string(profile->Id());
           auto& store = PlayerPrefs::Store();
           if (profile->Thrift()->PromoterRacesCount() > store.GetInt(key, 0))
             store.SetInt(key, profile->Thrift()->PromoterRacesCount());
-          // TODO(DataScienceAnalytics): TrackSpendVirtualCurrency of the price ("crew",
-          // "promoter").
+          DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+          balance["premium_funds"] = before.premiumFunds;
+          balance["funds"] = before.funds;
+          DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpendVirtualCurrency(
+              price, "crew", "promoter", balance);
           UpdateReadyMarks();
           onSuccess.Fire();
         }}},

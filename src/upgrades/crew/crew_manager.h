@@ -81,6 +81,15 @@ class CrewManager : public Object {
   bool IsSleeping(const wire::CrewMember& member) const;
   // Shows a claimed or sped-up work's reward; `onClosed` runs when it is closed.
   void OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& response, Callback<> onClosed);
+  // The player's funds and premium funds, taken before a request that changes them.
+  struct Balance {
+    int32_t funds = 0;
+    int32_t premiumFunds = 0;
+  };
+  Balance BalanceNow() const;
+  // Reports what a claimed or sped-up work paid, when the answer carries an award.
+  void TrackRacerEarnings(const Ptr<wire::CrewRacerResponse>& response,
+                          wire::CrewRacerWorkType workType, int64_t carId, const Balance& before);
 
  private:
   void OnUpdate(float dt);

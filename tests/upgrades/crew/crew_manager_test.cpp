@@ -5,10 +5,12 @@
 #include "../garage_fixture.h"
 #include "events/event_restrictions.h"
 #include "player/config.h"
+#include "services/analytics_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"
 #include "wire/CrewMember.h"
+#include "wire/CrewPromoterResponse.h"
 #include "wire/CrewRacer.h"
 #include "wire/CrewRacerConfig.h"
 #include "wire/CrewRacerRequest.h"
@@ -19,6 +21,8 @@
 #include "wire/EngineRepairResponse.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/SyncResponse.h"
 
 namespace {
@@ -167,3 +171,64 @@ TEST_F(CrewManagerTest, RemovingACarSkipsTheRacersCar) {
 }
 
 }  // namespace
+
+namespace {
+
+class CurrencyRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name.find("virtual_currency") != std::string::npos) events.emplace_back(name, attributes);
+  }
+};
+
+}  // namespace
+
+TEST_F(CrewManagerTest, ThePromotersPriceAndTheRacersPayAreReportedWithTheBalanceBefore) {
+  auto recorder = New<CurrencyRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(7);
+  crew_->UsePromoter(price, std::nullopt, std::nullopt, {}, {});
+  EXPECT_TRUE(recorder->events.empty());  // nothing before the answer
+  profile_->Thrift()->SetPremiumFunds(93);
+  client_->Answer(New<wire::CrewPromoterResponse>());
+  ASSERT_EQ(recorder->events.size(), 1u);
+  const auto& spend = recorder->events[0].second;
+  EXPECT_EQ(recorder->events[0].first, "spend_virtual_currency");
+  EXPECT_EQ(spend["item_group"], "crew");
+  EXPECT_EQ(spend["item_name"], "promoter");
+  EXPECT_EQ(spend["item_value"], 7);
+  EXPECT_EQ(spend["balance"]["premium_funds"], 100);
+  EXPECT_EQ(spend["balance"]["funds"], 10000);
+
+  // A claim without an award reports nothing; one with an award reports what it paid.
+  recorder->events.clear();
+  Working(3760, 3760);
+  crew_->FinishRacer({});
+  client_->Answer(New<wire::CrewRacerResponse>());
+  EXPECT_TRUE(recorder->events.empty());
+  Working(3760, 3760);
+  crew_->FinishRacer({});
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(250);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  auto answer = New<wire::CrewRacerResponse>();
+  answer->SetAwardResult(award);
+  profile_->Thrift()->SetFunds(1);  // the balance reported is the one from before the request
+  client_->Answer(answer);
+  ASSERT_EQ(recorder->events.size(), 1u);
+  const auto& earn = recorder->events[0].second;
+  EXPECT_EQ(recorder->events[0].first, "earn_virtual_currency");
+  EXPECT_EQ(earn["currency_name"], "funds");
+  EXPECT_EQ(earn["item_value"], 250);
+  EXPECT_EQ(earn["item_group"], "crew_racer_reward");
+  EXPECT_EQ(earn["item_name"], "reward");
+  EXPECT_EQ(earn["balance"]["funds"], 10000);
+  EXPECT_EQ(earn["work_type"], "RACE_TWO");
+  EXPECT_EQ(earn["player_car_id"], car_->Id());
+  EXPECT_EQ(earn["source"], "crew_racer");
+  EXPECT_EQ(earn["car.stock_id"], car_->CarId());
+}
