@@ -78,9 +78,9 @@ std::string NotificationChannel(int32_t id) {
 List<Ptr<wire::NotificationInfoData>>* NotificationManager::PendingNotifications() {
   const Ptr<Profile> profile = settings ? settings->Profile() : nullptr;
   if (!profile) return nullptr;
-  auto& list = pending_[profile->Id()];
-  if (!list) list = New<List<Ptr<wire::NotificationInfoData>>>();
-  return list.get();
+  if (!profile->PendingNotifications)
+    profile->PendingNotifications = New<List<Ptr<wire::NotificationInfoData>>>();
+  return profile->PendingNotifications.get();
 }
 
 bool NotificationManager::RemovePending(int32_t id) {

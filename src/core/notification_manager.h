@@ -138,9 +138,8 @@ class NotificationManager : public Object {
   // The configured delay of a notification type, or the fallback when it has none.
   int32_t ConfiguredDelay(wire::NotificationType type, int32_t fallback) const;
 
-  // The active profile's scheduled notifications, at most one per id; null without a profile.
-  // TODO(Profile.PendingNotifications): keep this list in the profile so that it is saved with
-  // it (the local record's pendingNotifications); until then it lasts for the run.
+  // The active profile's scheduled notifications, at most one per id, saved with the profile;
+  // null without a profile.
   List<Ptr<wire::NotificationInfoData>>* PendingNotifications();
 
  protected:
@@ -151,7 +150,6 @@ class NotificationManager : public Object {
   int32_t Now() const;
 
  private:
-  std::map<int64_t, Ptr<List<Ptr<wire::NotificationInfoData>>>> pending_;
 };
 
 class AndroidNotificationManager : public NotificationManager {

@@ -144,6 +144,7 @@ void Profile::CommonInitialState() {
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
   TeamChat = New<::TeamChat>(settings_.get());
+  PendingNotifications = New<List<Ptr<wire::NotificationInfoData>>>();
   // The unlocked content is read from the record (Locks()).
   CompletedTutorialsValidator = New<::CompletedTutorialsValidator>();
 }
@@ -195,6 +196,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   UCPrize = data->UCPrize();
   if (data->ServerNotificationsFinalShown())
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
+  PendingNotifications = data->PendingNotifications();
   TeamChat = New<::TeamChat>(settings, data->TeamChat());
   for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
   CarIntroStats = data->CarIntroStats();
@@ -352,8 +354,7 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
   data->SetTickers(
       keep(&wire::ProfileData::Tickers, [] { return New<List<Ptr<wire::Ticker>>>(); }));
   data->SetTeamChat(TeamChat->GetThriftData());
-  data->SetPendingNotifications(keep(&wire::ProfileData::PendingNotifications,
-                                     [] { return New<List<Ptr<wire::NotificationInfoData>>>(); }));
+  data->SetPendingNotifications(PendingNotifications);
   data->SetNewUpgrades(NewUpgrades->GetThriftData());
   data->SetNewStorageItems(NewStorageItems->GetThriftData());
   data->SetUCPrize(UCPrize);

@@ -301,6 +301,8 @@ class Profile : public Object {
   Ptr<CrossSessionData> CrossSessionData;
   // Restored from and saved with the local record.
   Ptr<TeamChat> TeamChat;
+  // The local notifications scheduled for this account, at most one per id; saved with it.
+  Ptr<List<Ptr<wire::NotificationInfoData>>> PendingNotifications;
   // The tutorials the player finished, from the record's completedTutorials.
   Ptr<CompletedTutorialsValidator> CompletedTutorialsValidator;
   Ptr<wire::Career> Career;
