@@ -3,6 +3,7 @@
 // of screens across open-and-close cycles.
 #include <gtest/gtest.h>
 
+#include "platform/data_folders.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
@@ -277,6 +278,9 @@ TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack)
 }
 
 TEST_F(ScreenStackTest, TheTopBarShowsTheShopBadgeOnceTheCatalogueIsThere) {
+  // The badge reads the player's view times from the preferences.
+  std::filesystem::create_directories(root_ / "cache");
+  platform::SetCurrentFolders({root_, root_ / "cache"});
   Shown<AlphaScreen>();
   TopPanel* bar = Ui().GetTopPanel();
   ASSERT_NE(bar, nullptr);
