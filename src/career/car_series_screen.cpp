@@ -19,6 +19,7 @@
 #include "events/career_manager.h"
 #include "events/event_restrictions.h"
 #include "lobby/lobby_screen.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -43,8 +44,8 @@
 
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
 REFLECT(CarSeriesStageTile, Component, FIELD(button), FIELD(title), FIELD(progressTxt),
-        FIELD(countTxt), FIELD(completedHolder), FIELD(classesRoot), FIELD(classTemplate),
-        FIELD(rewardText));
+        FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder), FIELD(classesRoot),
+        FIELD(classTemplate), FIELD(rewardText));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
@@ -156,11 +157,25 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
   if (CareerStageTileSkeleton* s = TileSkeleton()) {
     s->SampleState(completed_ && !justAdvanced ? "Completed" : locked_ ? "Locked" : "Normal");
   }
-  // TODO(CrossSessionData): the new-series marker until the series has been looked at.
+  RefreshNewMarker();
+}
+
+bool CarSeriesStageTile::Seen() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->CrossSessionData) return true;
+  const std::vector<int32_t>& seen = profile->CrossSessionData->CarSeriesSeen();
+  return std::find(seen.begin(), seen.end(), stageIndex_) != seen.end();
+}
+
+void CarSeriesStageTile::RefreshNewMarker() {
+  SetActive(notificationMarker, !Seen() && !locked_);
 }
 
 void CarSeriesStageTile::OnTap() {
-  // TODO(CrossSessionData): AddCarSeriesNewSeriesShown for this series.
+  if (!Seen()) {
+    settings->Profile()->CrossSessionData->AddCarSeriesNewSeriesShown(stageIndex_);
+    RefreshNewMarker();
+  }
   if (completed_) return;
   if (settings && settings->Profile() && settings->Profile()->CarSeriesData) {
     settings->Profile()->CarSeriesData->SetCurrentSerie(stageIndex_);

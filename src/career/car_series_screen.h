@@ -53,6 +53,8 @@ class CarSeriesStageTile : public Component {
 
   Ref<UiButton> button;
   Ref<UiText> title, progressTxt, countTxt;
+  // Shown while the player has not yet opened this series and it is not locked.
+  Ref<SceneObject> notificationMarker;
   Ref<SceneObject> completedHolder, classesRoot, classTemplate;
   Ref<UiText> rewardText;
 
@@ -73,6 +75,8 @@ class CarSeriesStageTile : public Component {
 
  private:
   void OnTap();
+  bool Seen() const;
+  void RefreshNewMarker();
   Ptr<wire::CarSeries> series_;
   int32_t stageIndex_ = 0;
   bool completed_ = false, locked_ = false, subscribed_ = false;
