@@ -31,6 +31,7 @@
 #include "ui/planimator.h"
 #include "ui/ui_format.h"
 #include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
 #include "wire/CarClassTier.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
@@ -311,9 +312,10 @@ void CareerRaceTile::CheckRestrictions() {
 }
 
 bool CareerRaceTile::CurrentCarApplies() const {
-  // TODO(CrewManager): the crew racer's car does not race; pass the crew once it exists.
+  // The crew racer's car is away at work and does not race.
   return eventRestrictions_ && settings &&
-         eventRestrictions_->CurrentCarApplies(*settings, nullptr);
+         eventRestrictions_->CurrentCarApplies(*settings,
+                                               DependencyInjector::Resolve<CrewManager>().get());
 }
 
 void CareerRaceTile::RefreshStatus() {

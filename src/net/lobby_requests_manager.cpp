@@ -9,6 +9,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "ui/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesRaceEndRequest.h"
@@ -131,7 +132,7 @@ void LobbyRequestsManager::LobbyPreSync() {
   LobbySync({{Keep{this},
               [this](Ptr<wire::LobbySyncResponse> r) {
                 cacheResponse_ = r;
-                // TODO(UIManager): SetPreventBlockInput(false).
+                UIManager::SetPreventBlockInput(false);
               }}},
             nullptr);
 }

@@ -1,5 +1,6 @@
 #include "offline/offline_video_offers_manager.h"
 
+#include "offline/offline_holiday_and_tickets.h"
 #include "offline/offline_market_manager.h"
 
 #include "core/application_event_dispatcher.h"
@@ -9,6 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Consumable.h"
+#include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCars.h"
@@ -101,7 +103,13 @@ void OfflineVideoOffersManager::ActivateInternal() {
       break;
     case wire::VideoOfferType::TICKET_DRAG_SEASON:
     case wire::VideoOfferType::TICKET_DRIFT_SEASON:
-      // TODO(OfflineEventTicketsManager): SetAvaliableTicketsForEvent(SEASON or DRIFT_SEASON, 1).
+      if (auto tickets = Cast<OfflineEventTicketsManager>(
+              DependencyInjector::Resolve<EventTicketsManager>())) {
+        tickets->SetAvaliableTicketsForEvent(type == wire::VideoOfferType::TICKET_DRAG_SEASON
+                                                 ? wire::EventType::SEASON
+                                                 : wire::EventType::DRIFT_SEASON,
+                                             1);
+      }
       break;
     default:
       granted = false;

@@ -7,6 +7,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
+#include "offline/offline_holiday_and_tickets.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_video_offers_manager.h"
@@ -16,6 +17,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/Consumable.h"
+#include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
@@ -138,6 +140,20 @@ TEST_F(OfflineSubstitutesTest, VideosGrantAtOnceAndAnswerTwoSecondsLater) {
   EXPECT_FALSE(Record()->UsedVideoOffers()->Contains(wire::VideoOfferType::FREE_CASH));
   for (int i = 0; i < 300 && answered < 3; ++i) runtime_.Frame();
   EXPECT_EQ(answered, 3);
+}
+
+TEST_F(OfflineSubstitutesTest, ASeasonTicketVideoLeavesOneTicketOfItsSeason) {
+  auto tickets =
+      Cast<OfflineEventTicketsManager>(DependencyInjector::Resolve<EventTicketsManager>());
+  ASSERT_TRUE(tickets);
+  for (auto type : {wire::EventType::SEASON, wire::EventType::DRIFT_SEASON})
+    tickets->SetupTicketsForEvent(type, true, 600);
+  ASSERT_EQ(tickets->GetAvaliableTickets(wire::EventType::SEASON), 0);
+  offers_->Activate(wire::VideoOfferType::TICKET_DRAG_SEASON, {});
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::SEASON), 1);
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::DRIFT_SEASON), 0);
+  offers_->Activate(wire::VideoOfferType::TICKET_DRIFT_SEASON, {});
+  EXPECT_EQ(tickets->GetAvaliableTickets(wire::EventType::DRIFT_SEASON), 1);
 }
 
 TEST_F(OfflineSubstitutesTest, SubscriptionsAreSupportedOnlyWhenSet) {
