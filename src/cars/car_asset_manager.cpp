@@ -1,14 +1,56 @@
 #include "cars/car_asset_manager.h"
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "car_scene/car_model.h"
+#include "car_scene/car_physics_template.h"
+#include "core/assets_config.h"
+#include "core/car_class_level_extensions.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "customization/car_customization_data.h"
 #include "customization/car_paint_material_library.h"
 #include "engine/render/shader.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
+#include "platform/data_folders.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
+#include "wire/Car.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/Customization.h"
+#include "wire/OpponentCar.h"
+#include "wire/record.h"
 
 REFLECT(CarAssetManager, Object);
 SERVICE(CarAssetManager)
+
+namespace {
+std::string CacheFolder(const char* sub) {
+  return (platform::CurrentFolders().cache / sub).string() + "/";
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+}  // namespace
 
 CarAssetManager::CarAssetManager() = default;
 CarAssetManager::~CarAssetManager() = default;
@@ -49,12 +91,240 @@ std::string PictureOf(const std::string& path) {
 }  // namespace
 
 std::string CarAssetManager::GetBrandLogo(const std::string& brandName) {
-  std::string name;
-  for (char c : brandName)
-    if (c != ' ') name += c;
+  std::string name = WithoutBlanks(brandName);
   return name.empty() ? std::string() : PictureOf("Brands/" + name);
 }
 
 std::string CarAssetManager::GetRimThumbnail(const std::string& rimId) {
   return rimId.empty() ? std::string() : PictureOf("RimThumbnails/" + rimId);
+}
+
+// --- cache files ---
+
+std::string CarAssetManager::AppThumbhailsPath() {
+  return CacheFolder("CarThumbnails");
+}
+
+std::string CarAssetManager::AppPortretsPath() {
+  return CacheFolder("CarPortrets");
+}
+
+std::string CarAssetManager::ThumbnailFilePath(const std::string& folder,
+                                               const std::string& fileName, bool png) {
+  std::string name;
+  for (char c : fileName)
+    if (c != '/') name += c;
+  std::string path = folder + "/" + name + (png ? ".png" : ".bytes");
+  std::string out;
+  for (char c : path) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  return out;
+}
+
+std::string CarAssetManager::GarageButtonFileName(int64_t profileId, int64_t playerCarId) {
+  return "garageButton" + std::to_string(profileId) + std::to_string(playerCarId);
+}
+
+Ptr<Texture2D> CarAssetManager::ReadRawTexture(const std::string& path, int width, int height) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
+  const auto expected =
+      static_cast<std::uintmax_t>(width) * static_cast<std::uintmax_t>(height) * 4;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  // An empty, truncated or foreign file is never read past its end: it counts as missing.
+  if (error || size == 0 || size != expected) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto texture = New<Texture2D>(width, height, TextureFormat::RGBA8, false);
+  std::span<std::uint8_t> pixels = texture->RawData();
+  if (pixels.size() != expected) return nullptr;
+  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(expected));
+  if (in.gcount() != static_cast<std::streamsize>(expected)) return nullptr;
+  texture->name = path;
+  texture->Apply(false, false);
+  return texture;
+}
+
+std::string CarAssetManager::VariantAssetName(const std::string& assetName,
+                                              wire::CustomizationVariant variant) {
+  if (variant == wire::CustomizationVariant::S) return assetName;
+  return assetName + "_" + Lower(wire::EnumName(variant));
+}
+
+std::string CarAssetManager::AdditionalAssetName(const Cars::Car& car) {
+  const Ptr<wire::Customization>& customization = car.Thrift()->DefaultCustomization();
+  wire::CustomizationVariant variant =
+      customization ? customization->StockPaintVariant() : wire::CustomizationVariant::S;
+  return VariantAssetName(car.AssetName(), variant);
+}
+
+// --- models and physics ---
+
+Ptr<CarModel> CarAssetManager::LoadCarPrefab(const std::string& name) {
+  std::string asset = name;
+  if (!AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, asset)) {
+    Log::Warning("Car " + name + " does not exists on client!");
+    asset = kDefaultCar;
+  }
+  return Resources::Load<CarModel>(Format("Cars/{0}/{0}", asset));
+}
+
+void CarAssetManager::LoadCarPrefabAsync(const std::string& name,
+                                         Callback<Ptr<CarModel>> onLoaded) {
+  Ptr<CarModel> model = LoadCarPrefab(name);
+  onLoaded.Fire(model);
+}
+
+Ptr<CarPhysicsTemplate> CarAssetManager::LoadPhysicsPrefab(const Cars::Car& car) {
+  for (const std::string& name :
+       {AdditionalAssetName(car), car.AssetName(), std::string(kDefaultCar)}) {
+    if (name.empty()) continue;
+    if (Ptr<CarPhysicsTemplate> p = Resources::Load<CarPhysicsTemplate>("Physics/" + name)) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<wire::CustomizationVariant> CarAssetManager::GetPhysicsVariants(
+    const std::string& carAssetName) {
+  std::vector<wire::CustomizationVariant> variants;
+  for (int i = static_cast<int>(wire::CustomizationVariant::A);
+       i <= static_cast<int>(wire::CustomizationVariant::Y); ++i) {
+    auto variant = static_cast<wire::CustomizationVariant>(i);
+    if (Resources::Load<CarPhysicsTemplate>("Physics/" + VariantAssetName(carAssetName, variant)))
+      variants.push_back(variant);
+  }
+  return variants;
+}
+
+// --- logos ---
+
+Ptr<UiSprite> CarAssetManager::GetClassTierLogo(const wire::CarClassTier& carClassTier) {
+  return DependencyInjector::Resolve<UIAssetManager>()->LoadSpriteFromAtlas(
+      CarClassLevelExtensions::GetIconName(carClassTier), "Main");
+}
+
+Ptr<UiSprite> CarAssetManager::GetBrandLogoFromAtlas(const std::string& brandName) {
+  std::string name = WithoutBlanks(brandName);
+  if (name.empty()) return nullptr;
+  return DependencyInjector::Resolve<UIAssetManager>()->LoadSpriteFromAtlas(name, "Brands");
+}
+
+Ptr<UiSprite> CarAssetManager::GetTuningAtelierLogoFromAtlas(wire::TuningAtelier tuningAtelier) {
+  std::string name(wire::EnumName(tuningAtelier));
+  if (name.empty()) return nullptr;
+  return DependencyInjector::Resolve<UIAssetManager>()->LoadSpriteFromAtlas(name, "Brands");
+}
+
+std::string CarAssetManager::GetTuningAtelierLogo(int32_t tuningAtelier) {
+  return GetBrandLogo(
+      LocalizationExtensions::LocalizeArgs("brand_" + std::to_string(tuningAtelier), nullptr, 0));
+}
+
+// --- thumbnails ---
+
+Ptr<Texture2D> CarAssetManager::LoadPicture(const std::string& path) {
+  for (const char* extension : {".png", ".jpg", ".svg"}) {
+    std::string file = path + extension;
+    if (Resources::Exists(file)) return Texture2D::Load(file);
+  }
+  return nullptr;
+}
+
+Ptr<Texture2D> CarAssetManager::GetUnknownThumbnail() {
+  Ptr<Texture2D> picture = LoadPicture("CarThumbnails/UnknownCarThumbnail");
+  return picture ? picture : Texture2D::Grey();
+}
+
+Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<Cars::Car>& car) {
+  if (car) {
+    for (const std::string& name : {AdditionalAssetName(*car), car->AssetName()}) {
+      if (name.empty()) continue;
+      if (Ptr<Texture2D> picture = LoadPicture("CarThumbnails/" + name)) return picture;
+    }
+  }
+  return GetUnknownThumbnail();
+}
+
+Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<PlayerCar>& playerCar) {
+  if (!playerCar) return GetUnknownThumbnail();
+  std::string path = ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCar->Id()), false);
+  if (Ptr<Texture2D> rendered = ReadRawTexture(path, WIDTH, HEIGHT)) return rendered;
+  return GetCarThumbnail(playerCar->StockCar());
+}
+
+Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<Cars::Car>& car,
+                                                const Ptr<wire::CarCustomBuild>& build) {
+  if (build && !build->Id().empty()) {
+    std::string path = ThumbnailFilePath(AppThumbhailsPath(), build->Id(), false);
+    if (Ptr<Texture2D> rendered = ReadRawTexture(path, WIDTH, HEIGHT)) return rendered;
+  }
+  return GetCarThumbnail(car);
+}
+
+Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const OpponentGameWrapper& opponentGame) {
+  if (opponentGame.HasSpecialAppearance) {
+    if (Ptr<Texture2D> special = GetSpecialAppearanceThumbnail(opponentGame.SpecialAppearance))
+      return special;
+  }
+  Ptr<Cars::Car> car;
+  if (opponentGame.OpponentCar && settings->Cars())
+    car = settings->Cars()->Item(opponentGame.OpponentCar->CarId());
+  return GetCarThumbnail(car);
+}
+
+Ptr<Texture2D> CarAssetManager::GetSpecialAppearanceThumbnail(
+    wire::SpecialAppearance specialAppearance) {
+  std::string name = Lower(wire::EnumName(specialAppearance));
+  if (name.empty()) return nullptr;
+  return LoadPicture("CarThumbnails/Special/" + name + "-car");
+}
+
+bool CarAssetManager::IsCarThumbnailsExists(const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::exists(ThumbnailFilePath(AppThumbhailsPath(), name, false), error))
+    return true;
+  return static_cast<bool>(LoadPicture("CarThumbnails/" + name));
+}
+
+Ptr<Texture2D> CarAssetManager::GetRandomCloakedCarThumbnail() {
+  return LoadPicture("EventTiles/CarRandom");
+}
+
+Ptr<UiSprite> CarAssetManager::GetRentCarSprite(const Ptr<Cars::Car>& car) {
+  if (!car) return nullptr;
+  return DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(
+      "CarRentOffer/" + AdditionalAssetName(*car), true);
+}
+
+// --- garage button backgrounds ---
+
+Ptr<Texture2D> CarAssetManager::GetGarageButtonBackground() {
+  const Ptr<Profile>& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars) return nullptr;
+  Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
+  if (!car) return nullptr;
+  std::string path =
+      ThumbnailFilePath(AppPortretsPath(), GarageButtonFileName(profile->Id(), car->Id()), false);
+  return ReadRawTexture(path, GARAGE_BUTTON_SIZE, GARAGE_BUTTON_SIZE);
+}
+
+void CarAssetManager::ClearThumbnail(int64_t playerCarId) {
+  std::error_code error;
+  std::filesystem::remove(
+      ThumbnailFilePath(AppThumbhailsPath(), std::to_string(playerCarId), false), error);
+  ClearGarageBackground();
+}
+
+void CarAssetManager::ClearGarageBackground() {
+  std::error_code error;
+  const std::filesystem::path folder = AppPortretsPath();
+  if (!std::filesystem::is_directory(folder, error)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
 }

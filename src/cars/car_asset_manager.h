@@ -1,20 +1,27 @@
 #pragma once
 
-// Car assets by their naming rules: shader materials, paint materials of a finish and colour,
-// and rim models. A missing asset gives null, so that a missing model never stops a scene.
+// Car assets by their naming rules: car models and physics, logos, car thumbnails (built-in
+// pictures or pictures rendered on the device and kept in the cache folder), shader and paint
+// materials, and rim models. A missing asset gives null, or for a car the default car and for
+// a thumbnail the unknown-car picture, so that a missing asset never stops a screen.
 //
 //   Inject<CarAssetManager> carAssets{this};
+//   Ptr<Texture2D> picture = carAssets->GetCarThumbnail(playerCar);
 //   Ptr<Material> paint = carAssets->CreateMaterial(wire::PaintFinishType::MATTE, red);
 //   Ptr<Template> rims = carAssets->LoadRimPrefab("alurad4");
 //
-// Main thread only.
+// Cached pictures are raw RGBA bytes, width x height x 4 with no header; a file of another size
+// is read as missing. Main thread only.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
+#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -23,17 +30,88 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/template.h"
+#include "wire/CustomizationVariant.h"
 #include "wire/PaintFinishType.h"
+#include "wire/SpecialAppearance.h"
+#include "wire/TuningAtelier.h"
+#include "wire/wire_fwd.h"
 
 class CarCustomizationData;
+class CarModel;
 class CarPaintMaterialLibrary;
+class CarPhysicsTemplate;
+class OpponentGameWrapper;
+class PlayerCar;
+class Settings;
+class UiSprite;
 
 class CarAssetManager : public Object {
   REFLECTED;
 
  public:
+  static constexpr int WIDTH = 1024;
+  static constexpr int HEIGHT = 512;
+  static constexpr int GARAGE_BUTTON_SIZE = 512;
+  static constexpr const char* kDefaultCar = "alfa_gt_v6";
+
   CarAssetManager();
   ~CarAssetManager() override;
+
+  // The cache folders of rendered thumbnails and garage button backgrounds.
+  static std::string AppThumbhailsPath();
+  static std::string AppPortretsPath();
+  // folder + "/" + the name without any "/" + ".png" or ".bytes", with every "//" made "/".
+  static std::string ThumbnailFilePath(const std::string& folder, const std::string& fileName,
+                                       bool png);
+  // The file name of a garage button background: "garageButton" + profile id + car id.
+  static std::string GarageButtonFileName(int64_t profileId, int64_t playerCarId);
+  // A raw cache file as a texture of that size; null when missing, empty or of another size.
+  static Ptr<Texture2D> ReadRawTexture(const std::string& path, int width, int height);
+  // The asset name of the car's default paint variant: the bare name for S, else name + "_" +
+  // the variant letter in lower case.
+  static std::string AdditionalAssetName(const Cars::Car& car);
+  static std::string VariantAssetName(const std::string& assetName,
+                                      wire::CustomizationVariant variant);
+
+  // The model "Cars/NAME/NAME"; a name this client does not carry logs a warning and loads the
+  // default car instead. Null when the model is missing.
+  Ptr<CarModel> LoadCarPrefab(const std::string& name);
+  void LoadCarPrefabAsync(const std::string& name, Callback<Ptr<CarModel>> onLoaded);
+  // "Physics/" + the additional asset name, else + the asset name, else the default car's.
+  Ptr<CarPhysicsTemplate> LoadPhysicsPrefab(const Cars::Car& car);
+  // The variants A to Y (never Z) whose physics asset exists, in that order.
+  std::vector<wire::CustomizationVariant> GetPhysicsVariants(const std::string& carAssetName);
+
+  // Sprites of the atlases: the class-and-tier icon in "Main", the brand (its name without
+  // blanks) and the tuning atelier (its enumeration name) in "Brands". Null when missing.
+  Ptr<UiSprite> GetClassTierLogo(const wire::CarClassTier& carClassTier);
+  Ptr<UiSprite> GetBrandLogoFromAtlas(const std::string& brandName);
+  Ptr<UiSprite> GetTuningAtelierLogoFromAtlas(wire::TuningAtelier tuningAtelier);
+  // The logo of the brand named by the localized "brand_" + the atelier's number.
+  std::string GetTuningAtelierLogo(int32_t tuningAtelier);
+
+  // Car thumbnails; never null (the unknown-car picture when nothing else exists).
+  // A player car: its rendered picture, else its catalogue car's.
+  Ptr<Texture2D> GetCarThumbnail(const Ptr<PlayerCar>& playerCar);
+  // A catalogue car: "CarThumbnails/" + additional asset name, else + asset name.
+  Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car);
+  // A dealer car: the rendered picture of its custom build when it has one, else the car's.
+  Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build);
+  // An opponent: its special-appearance picture when it has one, else its catalogue car's.
+  Ptr<Texture2D> GetCarThumbnail(const OpponentGameWrapper& opponentGame);
+  Ptr<Texture2D> GetUnknownThumbnail();
+  Ptr<Texture2D> GetSpecialAppearanceThumbnail(wire::SpecialAppearance specialAppearance);
+  // A rendered picture under that name is cached, or a built-in one exists.
+  bool IsCarThumbnailsExists(const std::string& name);
+  Ptr<Texture2D> GetRandomCloakedCarThumbnail();
+  // The rent-offer picture "CarRentOffer/" + the additional asset name; null without a car.
+  Ptr<UiSprite> GetRentCarSprite(const Ptr<Cars::Car>& car);
+
+  // The active profile's current car's garage button picture, or null.
+  Ptr<Texture2D> GetGarageButtonBackground();
+  // Deletes a player car's rendered thumbnail, then every garage button background.
+  void ClearThumbnail(int64_t playerCarId);
+  void ClearGarageBackground();
 
   // A material of the shader "ShaderLibrary/" + name, or of the name itself; null when
   // neither exists.
@@ -55,5 +133,9 @@ class CarAssetManager : public Object {
       New<Map<int32_t, Ptr<CarCustomizationData>>>();
 
  private:
+  // A built-in picture at a resource path without extension, or null.
+  static Ptr<Texture2D> LoadPicture(const std::string& path);
+
+  Inject<Settings> settings{this};
   Ptr<CarPaintMaterialLibrary> carPaintMaterialLibrary_;
 };

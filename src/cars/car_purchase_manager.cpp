@@ -1,5 +1,8 @@
 #include "cars/car_purchase_manager.h"
 
+#include "cars/car_asset_manager.h"
+#include "customization/car_customization_data.h"
+
 #include "cars/car_condition_manager.h"
 #include "core/locks.h"
 #include "net/client.h"
@@ -70,8 +73,10 @@ void CarPurchaseManager::PurchaseCar(const Ptr<Cars::Car>& car,
                                      PurchaseSuccess onSuccess, FailureHandler onFailure) {
   Ptr<wire::Customization> customization;
   if (!build && !car->Thrift()->DefaultCustomization()) {
-    // TODO(CarAssetManager): the paint remembered for the car id in CarToCustomizationData,
-    // converted with CarCustomizationData.ToThrift.
+    // The paint last chosen for this car in the dealer goes with the purchase.
+    if (Ptr<CarCustomizationData> remembered =
+            carAssetManager->CarToCustomizationData->Get(car->Id()))
+      customization = remembered->ToThrift();
   }
   auto price = priceManager->GetCurrentPrice(car, build, currency);
   std::string offerId;

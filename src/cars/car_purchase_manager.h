@@ -20,6 +20,7 @@ class Client;
 class PlayerCar;
 class PriceManager;
 class Profile;
+class CarAssetManager;
 class Settings;
 
 class CarPurchaseManager : public Object {
@@ -71,7 +72,7 @@ class CarPurchaseManager : public Object {
   Inject<::Settings> settings{this};
   Inject<::Client> client{this};
   Inject<::PriceManager> priceManager{this};
-  // TODO(CarAssetManager): the injected car asset manager, for the dealer's remembered paint.
+  Inject<::CarAssetManager> carAssetManager{this};
   Inject<::CarConditionManager> carConditionManager{this};
 
  private:

@@ -1,5 +1,7 @@
 #include "offline/offline_mode_manager.h"
 
+#include "cars/car_asset_manager.h"
+
 #include <set>
 
 #include <algorithm>
@@ -188,7 +190,7 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   DependencyInjector::InjectObject(*this);
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);
-  // TODO(CarAssetManager): delete the cached car portraits (ClearGarageBackground).
+  DependencyInjector::Resolve<CarAssetManager>()->ClearGarageBackground();
   auto seasons = DependencyInjector::Resolve<SeasonManager>();
   if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get()))
     seasons->SetSeason(offlineSeasons->CreateSeason());
