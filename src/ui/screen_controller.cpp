@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "ui/animation/clip_animations.h"
 #include "ui/canvas_group.h"
 #include "ui/canvas_input_module.h"
 #include "ui/chain.h"
@@ -38,8 +39,7 @@ void ScreenController::CreationStep() {
   DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
-  // TODO(ScreenAnimator): take the screen's legacy animator here and use it in SampleStart,
-  // AnimateShow and AnimateHide.
+  screenAnimator_ = GetComponent<ScreenAnimator>();
   OnAwake();
   // Right-to-left labels need no fix-up: the text engine shapes them in reading order and
   // finds a font with the script's glyphs.
@@ -56,6 +56,10 @@ void ScreenController::StartStep() {
 }
 
 void ScreenController::SampleStart() {
+  if (ScreenAnimator* animator = screenAnimator_.get()) {
+    animator->SampleShowStart();
+    return;
+  }
   if (!isMixedScreensWithToolkit) SetAlphaZero();
 }
 
@@ -206,10 +210,12 @@ void ScreenController::InvokeTopPanelCustomButton() {
 // --- Animation ---
 
 void ScreenController::AnimateShow(Callback<> done) {
+  if (ScreenAnimator* animator = screenAnimator_.get()) return animator->Show(std::move(done));
   CrossFadeAlpha(0, 1, std::move(done));
 }
 
 void ScreenController::AnimateHide(Callback<> done) {
+  if (ScreenAnimator* animator = screenAnimator_.get()) return animator->Hide(std::move(done));
   CrossFadeAlpha(1, 0, std::move(done));
 }
 

@@ -26,6 +26,7 @@
 #include "ui/ui_manager.h"
 
 class CanvasGroup;
+class ScreenAnimator;
 class UiSelectable;
 
 class ScreenController : public Component {
@@ -125,6 +126,7 @@ class ScreenController : public Component {
 
   State state_ = State::HIDDEN;
   Ref<CanvasGroup> canvasGroup_;
+  Ref<ScreenAnimator> screenAnimator_;  // the screen's clip animator, when it has one
   Ptr<InputLock> inputLock_;
   bool disposed_ = false;
 };
