@@ -5,13 +5,18 @@
 #include "car_scene/garage_environment.h"
 #include "cars/car_purchase_manager.h"
 #include "core/log.h"
+#include "customization/car_customization_data.h"
 #include "engine/runtime/runtime.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/data_science_analytics.h"
 #include "services/play_game_stats.h"
+#include "wire/Car.h"
 #include "wire/Config.h"
+#include "wire/Customization.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
 
@@ -68,8 +73,10 @@ std::vector<Ptr<Cars::Car>> FirstCars::CustomBuildOrStockCars() const {
 
 void FirstCars::SelectCar(const Ptr<Cars::Car>& car) {
   currentCar_ = car;
-  // TODO(CarCustomizationData): the customization data of an empty customization over the
-  // car's catalogue of parts, sent with the purchase.
+  // A first car leaves the garage unpainted: an empty customization over its catalogue.
+  Ptr<wire::Customizations> catalogue =
+      car && car->Thrift() ? car->Thrift()->Customizations() : nullptr;
+  currentCustomization_ = New<CarCustomizationData>(New<wire::Customization>(), catalogue);
 }
 
 void FirstCars::ApproveSelection(const Ptr<FirstCar>& car) {
@@ -85,23 +92,32 @@ void FirstCars::Purchase() {
   if (!shown || purchasing_) return;
   purchasing_ = true;
   // No failure handler of its own: the error handler presents it and the player stays here.
-  purchases->PurchaseCar(
-      *shown, std::string(), std::string(), std::string(), New<wire::Price>(), nullptr,
-      {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}}, {{this, [this](Failure) {
-                                                                               purchasing_ = false;
-                                                                               return false;
-                                                                             }}});
+  purchases->PurchaseCar(*shown, std::string(), std::string(), std::string(), New<wire::Price>(),
+                         currentCustomization_ ? currentCustomization_->ToThrift() : nullptr,
+                         {{this, [this](Ptr<wire::PurchaseCarResponse>) { OnPurchased(); }}},
+                         {{this, [this](Failure) {
+                             purchasing_ = false;
+                             return false;
+                           }}});
 }
 
 void FirstCars::OnPurchased() {
   purchasing_ = false;
-  // TODO(CrossSessionData): add the new current car to the profile's seen cars.
-  // TODO(DataScienceAnalytics): TrackStartingCarsDecision with the offered ids in shown order
-  // and the car the garage shows.
-  // The first car is given for nothing.
-  if (const auto& profile = settings->Profile(); profile && profile->PlayerCars)
-    if (auto car = profile->PlayerCars->CurrentCar())
-      if (auto stock = car->StockCar())
-        PlayGameStats::CarAcquired(stock->Class(), car->CarRank(), false);
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (car && profile->CrossSessionData)
+    profile->CrossSessionData->AddPlayerCarIdToSelectedList(car->Id());
+
+  std::vector<int32_t> offered;
+  for (const auto& [id, entry] : *info_.FirstCars) offered.push_back(id);
+  AbstractGarageEnvironment* garage = garage_.get();
+  Ptr<Cars::Car> shown = garage ? garage->CurrentStockCar() : nullptr;
+  analytics->TrackStartingCarsDecision(offered, shown ? shown->Id() : 0);
+
+  if (car && currentCar_) {
+    bool paid = false;
+    if (Ptr<FirstCar> entry = info_.FirstCars->Get(currentCar_->Id())) paid = !entry->IsFree;
+    PlayGameStats::CarAcquired(currentCar_->Class(), car->CarRank(), paid);
+  }
   CarSelectionSuccess.Fire();
 }

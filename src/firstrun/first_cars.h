@@ -20,7 +20,9 @@
 #include "engine/runtime/random.h"
 
 class AbstractGarageEnvironment;
+class CarCustomizationData;
 class CarPurchaseManager;
+class DataScienceAnalytics;
 class EnvironmentManager;
 class Settings;
 
@@ -54,6 +56,7 @@ class FirstCars : public Component {
   Inject<EnvironmentManager> environmentManager{this};
   Inject<Settings> settings{this};
   Inject<CarPurchaseManager> purchases{this};
+  Inject<DataScienceAnalytics> analytics{this};
 
   Event<> Inited;
   Event<Callback<>> FreeCarApproved;  // the argument continues the approval
@@ -62,6 +65,7 @@ class FirstCars : public Component {
   const FirstCarsInfo& Info() const { return info_; }
   std::vector<Ptr<Cars::Car>> CustomBuildOrStockCars() const;
   const Ptr<Cars::Car>& CurrentCar() const { return currentCar_; }
+  const Ptr<CarCustomizationData>& CurrentCustomization() const { return currentCustomization_; }
 
   void SelectCar(const Ptr<Cars::Car>& car);
   void ApproveSelection(const Ptr<FirstCar>& car);
@@ -76,6 +80,7 @@ class FirstCars : public Component {
 
   FirstCarsInfo info_;
   Ptr<Cars::Car> currentCar_;
+  Ptr<CarCustomizationData> currentCustomization_;
   Ref<AbstractGarageEnvironment> garage_;
   bool purchasing_ = false;
 };
