@@ -30,6 +30,7 @@
 #include "wire/LeaderboardEventGroup.h"
 #include "wire/LeaderboardEventLeague.h"
 #include "wire/LeagueLeaderboardStats.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/PlacePrize.h"
 #include "wire/PlayerCar.h"
@@ -198,8 +199,9 @@ void GameEventModel::UpdatePlayers(const Ptr<GameEvent>& event) {
       Player->ClanLogo = "logo" + std::to_string(profile->Clan());
       Player->CountryIcon = "country_" + std::to_string(profile->CountryId());
     }
-    // TODO(Profile): RankIcon from the icon of the current car's league rating (GetRating).
     if (auto car = CurrentCarOf(settings.get())) {
+      if (auto rating = settings->Profile()->GetRating(car->Id()))
+        Player->RankIcon = rating->IconName();
       Player->CarName = car->ModelName();
       Player->CarId = car->CarId();
     }
@@ -234,7 +236,8 @@ Ptr<GameEventOpponentModel> GameEventModel::MakeOpponent(const Ptr<GameEvent>& e
     card->Logo = opponent->TeamLogo();
     card->ClanLogo = "logo" + std::to_string(opponent->Clan());
     card->CountryIcon = "country_" + std::to_string(opponent->CountryId());
-    // TODO(LeagueLevelRating): RankIcon from the opponent's league rating or the initial one.
+    const auto& rating = opponent->LeagueLevelRating();
+    card->RankIcon = (rating ? rating : wire::LeagueLevelRating::Initial())->IconName();
   }
   card->Complexity = game->OpponentComplexity();
   if (const auto& car = game->OpponentCar()) {

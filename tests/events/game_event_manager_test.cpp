@@ -29,8 +29,12 @@
 #include "wire/EventType.h"
 #include "wire/EventTypeInfo.h"
 #include "wire/LeagueLeaderboardStats.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Opponent.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
@@ -350,3 +354,43 @@ TEST_F(GameEventManagerTest, AnUndergroundChallengeTooFastForTheCarsRecordIsLock
 }
 
 }  // namespace
+
+TEST_F(GameEventManagerTest, RankIconsComeFromTheCarsAndTheOpponentsLeagueRatings) {
+  auto rating = [](wire::PlayerLeague league, wire::PlayerLeagueLevel level) {
+    auto r = New<wire::LeagueLevelRating>();
+    r->SetPlayerLeague(league);
+    r->SetPlayerLeagueLevel(level);
+    return r;
+  };
+  auto ratings = New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>();
+  ratings->Set(11, rating(wire::PlayerLeague::SILVER, wire::PlayerLeagueLevel::TWO));
+  profile_->Thrift()->SetPlayerCarRatings(ratings);
+  profile_->PlayerCars->SetCurrentCar(Car(11));
+  Sync(Car(11), AllEvents({Record(1, EventType::TRAINING)}));
+  auto event = Car(11)->GetGameEvent(1);
+  ASSERT_TRUE(event);
+  auto prepare = Prepared();
+  auto rated = New<wire::ShortOpponentGame>();
+  rated->SetOpponent(New<wire::Opponent>());
+  rated->Opponent()->SetLeagueLevelRating(
+      rating(wire::PlayerLeague::GOLD, wire::PlayerLeagueLevel::ONE));
+  auto unrated = New<wire::ShortOpponentGame>();
+  unrated->SetOpponent(New<wire::Opponent>());
+  prepare->ShortOpponentGames()->SetGames(New<List<Ptr<wire::ShortOpponentGame>>>());
+  prepare->ShortOpponentGames()->Games()->Add(rated);
+  prepare->ShortOpponentGames()->Games()->Add(unrated);
+  event->SetRacePrepareResponse(prepare);
+
+  auto model = New<GameEventModel>();
+  DependencyInjector::InjectObject(*model);
+  model->Init(EventType::TRAINING, event);
+  EXPECT_EQ(model->Player->RankIcon, "League_silver_two");
+  ASSERT_GE(model->Opponents->Count(), 2);
+  EXPECT_EQ((*model->Opponents)[0]->RankIcon, "League_gold_one");
+  EXPECT_EQ((*model->Opponents)[1]->RankIcon, "League_bronze_one");  // none yet: the initial one
+
+  // A car without a rating of its own shows the initial one too.
+  profile_->PlayerCars->SetCurrentCar(Car(12));
+  model->Init(EventType::TRAINING, event);
+  EXPECT_EQ(model->Player->RankIcon, "League_bronze_one");
+}
