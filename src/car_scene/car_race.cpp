@@ -13,6 +13,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/vehicle/simulator.h"
+#include "render/batching/renderer_batcher.h"
 #include "render/vfx/car_vfx.h"
 #include "render/vfx/skidmarks.h"
 #include "render/vfx/wheel_smoke.h"
@@ -32,7 +33,9 @@ void CarRace::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) 
 void CarRace::InitCustomization(const Ptr<wire::Customization>& customization) {
   if (batched_) throw std::logic_error("Unable to customize batched car");
   CarBase::InitCustomization(customization);
-  // TODO(RendererBatcher): batch the body's renderers under the body locator.
+  if (SceneObject* body = Geometry ? Geometry->BodyLocator() : nullptr) {
+    body->AddComponent<RendererBatcher>();
+  }
   batched_ = true;
 }
 
