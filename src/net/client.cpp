@@ -8,6 +8,7 @@
 #include "core/log.h"
 #include "core/options.h"
 #include "core/system_tools.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
@@ -19,6 +20,7 @@
 #include "net/secure_transport.h"
 #include "net/transport_exception.h"
 #include "platform/deployment.h"
+#include "platform/device_info.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -484,8 +486,15 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
 Ptr<wire::DeviceInfo> Client::CreateDeviceInfo() {
   auto info = New<wire::DeviceInfo>();
   auto tools = DependencyInjector::Resolve<SystemTools>();
-  // TODO(SystemTools): device model, processor, operating system and graphics device from the
-  // platform's device information, and CommonTools.DeviceId.
+  info->SetDeviceModel(platform::DeviceModel());
+  info->SetProcessorType(platform::ProcessorType());
+  info->SetProcessorCount(platform::ProcessorCount());
+  info->SetOperatingSystem(platform::OperatingSystem());
+  // The driver names the graphics device and its version; it gives no numeric ids.
+  const Renderer::DeviceInfo graphics = Renderer::Device();
+  info->SetGraphicsDeviceName(graphics.renderer);
+  info->SetGraphicsDeviceVersion(graphics.graphicsApi);
+  info->SetDeviceUniqueIdentifier(CommonTools::DeviceId());
   if (auto id = tools->GetAdvertisingId()) info->SetAdvertisingId(*id);
   return info;
 }

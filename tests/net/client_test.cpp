@@ -26,6 +26,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/DeviceInfo.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/Profile.h"
 #include "wire/SyncRequest.h"
@@ -289,4 +290,23 @@ TEST(ClientTest, PasswordValues) {
   EXPECT_TRUE(EmailValidator::ValidateEmail("a@b"));
   EXPECT_FALSE(EmailValidator::ValidateEmail(""));
   EXPECT_FALSE(EmailValidator::ValidateEmail("ab"));
+}
+
+TEST(ClientTest, TheDeviceInfoNamesTheMachineAndTheDevice) {
+  char pattern[] = "/tmp/strevo-device-XXXXXX";
+  fs::path folder = mkdtemp(pattern);
+  platform::SetCurrentFolders({folder, folder / "cache"});
+  DependencyInjector::ClearCache();
+  auto info = Client::CreateDeviceInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->OperatingSystem().rfind("Linux ", 0), 0u) << info->OperatingSystem();
+  EXPECT_FALSE(info->DeviceModel().empty());
+  EXPECT_FALSE(info->ProcessorType().empty());
+  EXPECT_GT(info->ProcessorCount(), 0);
+  EXPECT_EQ(info->DeviceUniqueIdentifier(), CommonTools::DeviceId());
+  EXPECT_FALSE(info->DeviceUniqueIdentifier().empty());
+  EXPECT_EQ(info->GraphicsDeviceName(), "none");  // no graphics context in the tests
+  DependencyInjector::ClearCache();
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }

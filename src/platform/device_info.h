@@ -1,0 +1,16 @@
+// What the system says about the machine the game runs on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+// The kernel's name and release, such as "Linux 6.1.0"; empty when the system does not tell.
+std::string OperatingSystem();
+// The machine's hardware name, such as "x86_64"; empty when the system does not tell.
+std::string DeviceModel();
+// The processor's model name; the hardware name when the system names no model.
+std::string ProcessorType();
+// Logical processors; 0 when unknown.
+int32_t ProcessorCount();
+}  // namespace platform
