@@ -16,6 +16,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
+#include "realtime/race_data.h"
 
 REFLECT(SmokeOnStart, Component, FIELD(layers), FIELD(TimeToFade), FIELD(FXRoot));
 REFLECT(ProjectOnGround, Component);
@@ -114,6 +115,38 @@ glm::vec3 RealWheelDataForSmoke::WheelRight() const {
 
 glm::vec3 RealWheelDataForSmoke::WheelPosition() const {
   SceneObject* t = transform_.get();
+  return t ? t->Position() : glm::vec3(0);
+}
+
+// --- FakeWheelDataForSmoke ---
+
+FakeWheelDataForSmoke::FakeWheelDataForSmoke(bool front, SceneObject* parent,
+                                             std::function<const realtime::RaceData*()> packet)
+    : front_(front), parent_(parent), packet_(std::move(packet)) {}
+
+bool FakeWheelDataForSmoke::IsSmoke() const {
+  const realtime::RaceData* p = packet_ ? packet_() : nullptr;
+  return p && p->Smoke;
+}
+
+float FakeWheelDataForSmoke::SpeedKMH() const {
+  const realtime::RaceData* p = packet_ ? packet_() : nullptr;
+  return p ? p->Speed : 0;
+}
+
+float FakeWheelDataForSmoke::AngularVelocity() const {
+  const realtime::RaceData* p = packet_ ? packet_() : nullptr;
+  if (!p) return 0;
+  return static_cast<float>(front_ ? p->FrontW : p->RearW);
+}
+
+glm::vec3 FakeWheelDataForSmoke::WheelRight() const {
+  SceneObject* t = parent_.get();
+  return t ? t->Right() : glm::vec3(1, 0, 0);
+}
+
+glm::vec3 FakeWheelDataForSmoke::WheelPosition() const {
+  SceneObject* t = parent_.get();
   return t ? t->Position() : glm::vec3(0);
 }
 

@@ -4,7 +4,8 @@
 // Burnout smoke (`SmokeOnStart`) is a few mesh layers standing at the wheel whose texture scrolls
 // with the car and the wheel; their opacity along the trail follows the wheel's smoke status
 // over the last half second, kept as 64 samples and handed to the shader as eight knots
-// (`PiecewiseLinearApproximation`). The wheel is read through `IWheelDataForSmoke`.
+// (`PiecewiseLinearApproximation`). The wheel is read through `IWheelDataForSmoke`: the physics
+// car's (`RealWheelDataForSmoke`) or the real-time opponent's packets (`FakeWheelDataForSmoke`).
 // `ProjectOnGround` lays an object flat on the ground.
 
 #include <glm/vec3.hpp>
@@ -26,6 +27,9 @@ class MeshRenderer;
 class SceneObject;
 namespace vehicle {
 class Vehicle;
+}
+namespace realtime {
+struct RaceData;
 }
 
 // What the smoke needs to know of its wheel.
@@ -64,6 +68,29 @@ class RealWheelDataForSmoke : public IWheelDataForSmoke {
   Ref<SceneObject> source_;
   vehicle::Vehicle* car_ = nullptr;
   Ref<SceneObject> transform_;
+};
+
+// The real-time opponent's ghost car, read from its race packets: the packet's smoke flag,
+// speed and front or rear wheel spin; the axle and position are those of the wheel's object.
+class FakeWheelDataForSmoke : public IWheelDataForSmoke {
+ public:
+  // `packet` gives the opponent's latest packet (null while there is none).
+  FakeWheelDataForSmoke(bool front, SceneObject* parent,
+                        std::function<const realtime::RaceData*()> packet);
+
+  void UpdateCaches() override { ready_ = true; }
+  bool IsReady() const override { return ready_; }
+  bool IsSmoke() const override;
+  float SpeedKMH() const override;
+  float AngularVelocity() const override;
+  glm::vec3 WheelRight() const override;
+  glm::vec3 WheelPosition() const override;
+
+ private:
+  bool front_;
+  Ref<SceneObject> parent_;
+  std::function<const realtime::RaceData*()> packet_;
+  bool ready_ = false;
 };
 
 // The last half second of a value in 64 samples, read back as eight knots of a piecewise-linear

@@ -12,6 +12,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "realtime/race_data.h"
 #include "render/vfx/wheel_smoke.h"
 
 namespace {
@@ -144,3 +145,40 @@ TEST(ProjectOnGround, LiesFlatAtTheGroundUnderATiltedParent) {
 }
 
 }  // namespace
+
+TEST(FakeWheelDataForSmoke, ReadsTheOpponentsPacketForItsAxle) {
+  Runtime runtime;
+  auto wheelObject = SceneObject::Create("locator_wheel_rr");
+  wheelObject->SetPosition({7, 0.35f, -1});
+  wheelObject->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  realtime::RaceData packet;
+  const realtime::RaceData* current = nullptr;
+  auto source = [&current] { return current; };
+  FakeWheelDataForSmoke front(true, wheelObject.get(), source);
+  FakeWheelDataForSmoke rear(false, wheelObject.get(), source);
+
+  EXPECT_FALSE(rear.IsReady());
+  rear.UpdateCaches();
+  EXPECT_TRUE(rear.IsReady());
+  // No packet yet: nothing smokes or moves.
+  EXPECT_FALSE(rear.IsSmoke());
+  EXPECT_EQ(rear.SpeedKMH(), 0.0f);
+  EXPECT_EQ(rear.AngularVelocity(), 0.0f);
+
+  packet.Smoke = true;
+  packet.Speed = 123.5f;
+  packet.FrontW = 40;
+  packet.RearW = realtime::RaceData::Low16(-3.7f);  // a wheel turning backwards wraps
+  current = &packet;
+  EXPECT_TRUE(rear.IsSmoke());
+  EXPECT_EQ(rear.SpeedKMH(), 123.5f);
+  EXPECT_EQ(front.AngularVelocity(), 40.0f);
+  EXPECT_EQ(rear.AngularVelocity(), 65533.0f);
+  EXPECT_EQ(rear.WheelPosition(), glm::vec3(7, 0.35f, -1));
+  glm::vec3 right = rear.WheelRight();
+  EXPECT_NEAR(right.z, -1.0f, 1e-5f);
+
+  Destroy(wheelObject.get());
+  EXPECT_EQ(rear.WheelPosition(), glm::vec3(0));
+  EXPECT_EQ(rear.WheelRight(), glm::vec3(1, 0, 0));
+}
