@@ -5,6 +5,7 @@
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
+#include "core/log.h"
 #include "core/notification_manager.h"
 #include "core/player_prefs.h"
 #include "net/client.h"
@@ -14,7 +15,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
 #include "teams/teams_manager.h"
+#include "ui/date_utils.h"
 #include "ui/localization.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
@@ -36,7 +40,9 @@
 #include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
 #include "wire/network_crew_constants.h"
+#include "wire/thrift_extensions.h"
 
+REFLECT(ViewDataCrewMember, BindingContext);
 REFLECT(CrewManager, Object);
 SERVICE(CrewManager)
 
@@ -60,10 +66,12 @@ const char* MarkKey(wire::CrewSpeciality s, bool sleep) {
 
 void CrewManager::PostConstruct() {
   appEventDispatcher->OnUpdate += {this, &CrewManager::OnUpdate};
+  appEventDispatcher->OnResume += {this, &CrewManager::OnResume};
 }
 
 void CrewManager::Dispose() {
   appEventDispatcher->OnUpdate -= {this, &CrewManager::OnUpdate};
+  appEventDispatcher->OnResume -= {this, &CrewManager::OnResume};
 }
 
 void CrewManager::OnUpdate(float dt) {
@@ -111,6 +119,97 @@ bool CrewManager::IsCrewMemberLocked(wire::CrewSpeciality speciality) const {
   const auto& profile = settings->Profile();
   if (!profile || !Member(speciality)) return true;
   return !Locks(profile->Thrift()->UnlockedContent()).IsCrewMemberUnlocked(speciality);
+}
+
+Ptr<ViewDataCrewMember> CrewManager::CreateCrewMemberProperty(wire::CrewSpeciality speciality) {
+  auto picture = New<ViewDataCrewMember>();
+  if (IsCrewMemberLocked(speciality)) {
+    picture->SetState(CrewMemberState::Locked);
+    return picture;
+  }
+  picture->SetState(CrewMemberState::Unlocked);
+  const int64_t cooldown = GetCooldownTime(*Member(speciality));
+  UpdateCrewMember(*picture, cooldown);
+  // A member that rested out long ago has a negative cooldown: that still counts once, and
+  // the first tick ends it.
+  if (cooldown != 0)
+    appEventDispatcher->StartCoroutine(CountDownCooldown(picture, speciality, cooldown));
+  return picture;
+}
+
+void CrewManager::UpdateCrewMember(ViewDataCrewMember& member, int64_t cooldownSeconds) {
+  if (cooldownSeconds > 0) {
+    member.SetState(CrewMemberState::Busy);
+    member.ImageColorProperty.Set(glm::vec4(0, 0, 0, 1));
+    member.CooldownTimeProperty.Set(DateUtils::FormatTime(static_cast<int32_t>(cooldownSeconds),
+                                                          DateUtils::TimeFormat::DHMS, false));
+  } else {
+    member.SetState(CrewMemberState::Complete);
+    member.ImageColorProperty.Set(glm::vec4(1, 1, 1, 1));
+    member.CooldownTimeProperty.Set(std::string());
+  }
+}
+
+Routine CrewManager::CountDownCooldown(Ptr<ViewDataCrewMember> picture,
+                                       wire::CrewSpeciality speciality, int64_t cooldown) {
+  resetTimespan_ = false;
+  do {
+    co_await RealSeconds{1};
+    cooldown -= 1;
+    if (resetTimespan_) {
+      resetTimespan_ = false;
+      if (Ptr<wire::CrewMember> member = Member(speciality)) cooldown = GetCooldownTime(*member);
+    }
+    UpdateCrewMember(*picture, cooldown);
+  } while (cooldown > 0);
+}
+
+void CrewManager::CheckEnoughFunds(const Ptr<wire::Price>& price,
+                                   const Ptr<wire::Price>& unlockPrice, const Ptr<Cars::Car>& car,
+                                   Callback<Ptr<wire::Price>> onSuccess, Callback<> onCancelled) {
+  const auto& profile = settings->Profile();
+  Ptr<wire::Price> actual = price ? wire::Clone(price) : New<wire::Price>();
+  Callback<> confirm{{Keep{this}, [this, actual, unlockPrice, onSuccess, onCancelled] {
+                        if (unlockPrice) actual->Add(*unlockPrice);
+                        priceManager->CheckFunds(actual,
+                                                 {{Keep{this},
+                                                   [actual, onSuccess] {
+                                                     if (onSuccess) onSuccess.Fire(actual);
+                                                   }}},
+                                                 onCancelled, true, false, {});
+                      }}};
+  if (PriceChecks::IsEnough(actual.get(), profile.get())) {
+    confirm.Fire();
+    return;
+  }
+  const bool shortOfFundsOrConsumables =
+      !PriceChecks::IsEnoughFunds(actual.get(), profile.get()) ||
+      !PriceChecks::IsEnoughConsumables(actual.get(), profile.get());
+  if (profile && car && shortOfFundsOrConsumables && actual->PremiumAmount() <= 0)
+    PriceChecks::SubtractMissingToPremiumIfRequired(*actual, *settings, *profile, *car);
+
+  Ptr<wire::Price> missing = price ? wire::Clone(price) : New<wire::Price>();
+  if (!PriceChecks::IsEnoughConsumables(missing.get(), profile.get())) {
+    if (missing->Amount() == actual->Amount()) missing->SetAmount(0);
+    // TODO(NotEnoughFundsAndConsumablesScreen): the popup with `missing` as what is missing,
+    // `actual` as what is required, `confirm` as its OK action and `onCancelled` as its
+    // cancel action. Until then nothing is spent and the caller is let go.
+    Log::Info("Crew: not enough consumables");
+    onCancelled.Fire();
+    return;
+  }
+  const int32_t funds = profile ? profile->Funds() : 0;
+  const int32_t premiumFunds = profile ? profile->PremiumFunds() : 0;
+  if (missing->PremiumAmount() <= 0) {
+    // TODO(NotEnoughFundsScreen): the not-enough-funds popup for the missing amount, without
+    // callbacks.
+    Log::InfoFormat("Crew: {0} funds missing", missing->Amount() - funds);
+    return;
+  }
+  // TODO(NotEnoughPremiumScreen): the not-enough-premium popup for the missing amount, with
+  // `onCancelled` on its cancel event; until then the caller is let go at once.
+  Log::InfoFormat("Crew: {0} premium funds missing", missing->PremiumAmount() - premiumFunds);
+  onCancelled.Fire();
 }
 
 CrewMemberState CrewManager::MemberState(wire::CrewSpeciality speciality) const {

@@ -6,10 +6,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include <glm/vec4.hpp>
+
+#include "cars/cars.h"
 #include "core/injector.h"
+#include "engine/binding/bindable.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "net/async_client.h"
 #include "wire/CrewRacerRequestType.h"
 #include "wire/CrewRacerWorkType.h"
@@ -19,10 +25,25 @@
 
 class ApplicationEventDispatcher;
 class Client;
+class PriceManager;
 class Settings;
 
 // The state shown on a crew member's picture.
 enum class CrewMemberState : int32_t { Locked = 0, Unlocked = 1, Busy = 2, Complete = 3 };
+
+// A crew member's picture for the screens: its state, the tint of its portrait (black while it
+// rests) and the rest left as text (empty when it is awake).
+class ViewDataCrewMember : public BindingContext {
+  REFLECTED;
+
+ public:
+  Property<int> StateProperty{this, "State"};
+  Property<glm::vec4> ImageColorProperty{this, "ImageColor"};
+  Property<std::string> CooldownTimeProperty{this, "CooldownTime"};
+
+  CrewMemberState State() const { return static_cast<CrewMemberState>(StateProperty()); }
+  void SetState(CrewMemberState state) { StateProperty.Set(static_cast<int>(state)); }
+};
 
 class CrewManager : public Object {
   REFLECTED;
@@ -51,6 +72,18 @@ class CrewManager : public Object {
   void UseCrewMember(wire::CrewSpeciality speciality, Callback<Ptr<wire::Price>> callback,
                      Callback<> cooldownDecline);
 
+  // The funds check of the manager and promoter screens: `price` is the chosen option,
+  // `unlockPrice` the awake price from UseCrewMember, `car` the current car's stock car.
+  // `onSuccess` receives the total to send.
+  void CheckEnoughFunds(const Ptr<wire::Price>& price, const Ptr<wire::Price>& unlockPrice,
+                        const Ptr<Cars::Car>& car, Callback<Ptr<wire::Price>> onSuccess,
+                        Callback<> onCancelled);
+
+  // A picture of the member that keeps counting its rest down, once a second, until it wakes;
+  // the count runs on the application's dispatcher, so it outlives the screen that asked.
+  Ptr<ViewDataCrewMember> CreateCrewMemberProperty(wire::CrewSpeciality speciality);
+  static void UpdateCrewMember(ViewDataCrewMember& member, int64_t cooldownSeconds);
+
   Ptr<wire::CrewRacerWork> GetCrewRacerActiveWork() const;
   int64_t CrewRacerActiveCarId() const;  // 0 without an active work
   bool IsActivated() const;
@@ -70,6 +103,7 @@ class CrewManager : public Object {
   Inject<::Settings> settings{this};
   Inject<::Client> client{this};
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+  Inject<::PriceManager> priceManager{this};
 
  protected:
   void PostConstruct();
@@ -93,5 +127,11 @@ class CrewManager : public Object {
 
  private:
   void OnUpdate(float dt);
+  void OnResume() { resetTimespan_ = true; }
+  Routine CountDownCooldown(Ptr<ViewDataCrewMember> picture, wire::CrewSpeciality speciality,
+                            int64_t cooldown);
+  // Set on a return from the background; the first count to tick after it reads the server
+  // clock again, the others go on counting.
+  bool resetTimespan_ = false;
   float crewMarksUpdateTimer_ = CREW_MARKS_UPDATE_PERIOD;
 };

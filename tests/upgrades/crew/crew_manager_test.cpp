@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
+#include "core/application_event_dispatcher.h"
 #include "events/event_restrictions.h"
 #include "player/config.h"
 #include "services/analytics_manager.h"
@@ -232,3 +233,64 @@ TEST_F(CrewManagerTest, ThePromotersPriceAndTheRacersPayAreReportedWithTheBalanc
   EXPECT_EQ(earn["source"], "crew_racer");
   EXPECT_EQ(earn["car.stock_id"], car_->CarId());
 }
+
+namespace {
+
+TEST_F(CrewManagerTest, AMembersPictureCountsItsRestDownAndRereadsTheClockAfterTheBackground) {
+  EXPECT_EQ(crew_->CreateCrewMemberProperty(CrewSpeciality::MANAGER)->State(),
+            CrewMemberState::Locked);
+  profile_->Thrift()->SetUnlockedContent(wire::Bytes(std::vector<uint8_t>(10, 0xFF)));
+
+  auto awake = crew_->CreateCrewMemberProperty(CrewSpeciality::PROMOTER);
+  EXPECT_EQ(awake->State(), CrewMemberState::Complete);
+  EXPECT_EQ(awake->ImageColorProperty(), glm::vec4(1, 1, 1, 1));
+  EXPECT_EQ(awake->CooldownTimeProperty(), "");
+
+  auto& manager = *profile_->Thrift()->Crew()->At(CrewSpeciality::MANAGER);
+  manager.SetCooldownInSeconds(3);
+  manager.SetLastUseTime(now_);
+  auto resting = crew_->CreateCrewMemberProperty(CrewSpeciality::MANAGER);
+  EXPECT_EQ(resting->State(), CrewMemberState::Busy);
+  EXPECT_EQ(resting->ImageColorProperty(), glm::vec4(0, 0, 0, 1));
+  EXPECT_FALSE(resting->CooldownTimeProperty().empty());
+
+  // One second of rest gone; then the player returns after a long absence and the clock says
+  // the member is up: the count reads the server clock instead of counting on.
+  for (int i = 0; i < 70; ++i) runtime_.Frame(1.0 / 60);
+  EXPECT_EQ(resting->State(), CrewMemberState::Busy);
+  manager.SetLastUseTime(now_ - 100);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->Resume();
+  for (int i = 0; i < 70; ++i) runtime_.Frame(1.0 / 60);
+  EXPECT_EQ(resting->State(), CrewMemberState::Complete);
+  EXPECT_EQ(resting->ImageColorProperty(), glm::vec4(1, 1, 1, 1));
+  EXPECT_EQ(resting->CooldownTimeProperty(), "");
+}
+
+TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndLetsTheCallerGoWhenPremiumIsShort) {
+  auto price = [](int32_t funds, int32_t premium) {
+    auto p = New<wire::Price>();
+    if (funds) p->SetAmount(funds);
+    if (premium) p->SetPremiumAmount(premium);
+    return p;
+  };
+  Ptr<wire::Price> paid;
+  int cancelled = 0;
+  Callback<Ptr<wire::Price>> onSuccess{{Keep{crew_}, [&](const Ptr<wire::Price>& p) { paid = p; }}};
+  Callback<> onCancelled{{Keep{crew_}, [&] { ++cancelled; }}};
+
+  // 500 funds for the race and 20 premium to wake the member: both are affordable.
+  crew_->CheckEnoughFunds(price(500, 0), price(0, 20), car_->StockCar(), onSuccess, onCancelled);
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->Amount(), 500);
+  EXPECT_EQ(paid->PremiumAmount(), 20);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_TRUE(client_->sent.empty());  // the check itself never sends
+
+  // 500 premium against the profile's 100: nothing is paid, the caller is let go.
+  paid = nullptr;
+  crew_->CheckEnoughFunds(price(0, 500), nullptr, car_->StockCar(), onSuccess, onCancelled);
+  EXPECT_FALSE(paid);
+  EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace
