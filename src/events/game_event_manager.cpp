@@ -19,6 +19,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "wire/CarBooster.h"
@@ -398,9 +399,20 @@ std::string GameEventManager::GetCarClasses(
 void GameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) {
   if (!model || !EventsList()->Contains(model)) return;
   if (model->IsFake) {
-    if (model->EventType == wire::EventType::TEAM_TOURNAMENT) {
-      // TODO(TeamsManager): TeamEventsRegister for the profile and the current car, then
-      // UpdateFromRegisterResponse on the model; the callback fires either way.
+    auto team = Cast<GameTeamEventModel>(model);
+    if (model->EventType == wire::EventType::TEAM_TOURNAMENT && team && settings &&
+        settings->Profile()) {
+      // The team's registration state, not an entry into one event; the callback fires
+      // whatever the answer.
+      auto update = [team, callback](const Ptr<wire::TeamEventRegisterResponse>& response) {
+        team->UpdateFromRegisterResponse(response);
+        callback.Fire();
+      };
+      DependencyInjector::Resolve<TeamsManager>()->TeamEventsRegister(
+          settings->Profile().get(), CurrentCar(), std::nullopt, {{Keep{this}, update}},
+          Callback<Failure>{{Keep{this}, [callback](Failure) { callback.Fire(); }}},
+          {{Keep{this}, update}});
+      return;
     }
     callback.Fire();
     return;

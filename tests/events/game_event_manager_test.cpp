@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../shop/recording_client.h"
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
@@ -43,6 +44,8 @@
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
+#include "wire/TeamEventRegisterRequest.h"
+#include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRestrictions.h"
 
 namespace {
@@ -393,4 +396,30 @@ TEST_F(GameEventManagerTest, RankIconsComeFromTheCarsAndTheOpponentsLeagueRating
   profile_->PlayerCars->SetCurrentCar(Car(12));
   model->Init(EventType::TRAINING, event);
   EXPECT_EQ(model->Player->RankIcon, "League_bronze_one");
+}
+
+TEST_F(GameEventManagerTest, PreparingTheFakeTeamTournamentAsksForTheTeamsRegistration) {
+  auto client = shop_testing::RecordingClient::Install();
+  profile_->Thrift()->SetUnlockedContent(
+      Locks::ToBits({static_cast<int32_t>(wire::UnlockableContent::EVENT_GROUP_TEAM)}));
+  profile_->Thrift()->SetTeamId(77);
+  Sync(Car(11), AllEvents({}));
+  auto team = Cast<GameTeamEventModel>(
+      manager_->EventsList()->GetGameEventData(EventType::TEAM_TOURNAMENT));
+  ASSERT_TRUE(team && team->IsFake);
+  int called = 0;
+  manager_->PrepareGameEvent(team, {{manager_, [&] { ++called; }}});
+  auto request = client->Last<wire::TeamEventRegisterRequest>(wire::Operation::TEAM_EVENT_REGISTER);
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(request->HasEventId());  // the team's state, not an entry
+  EXPECT_EQ(called, 0);
+  client->Answer(New<wire::TeamEventRegisterResponse>());
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(team->UpdatedFromRegisterResponse);
+
+  // A failed request still lets the caller go on.
+  manager_->PrepareGameEvent(team, {{manager_, [&] { ++called; }}});
+  client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(called, 2);
+  client->sent.clear();
 }
