@@ -3,6 +3,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/data_folders.h"
 #include "prefs_fixture.h"
 
 using namespace PlayerPrefVariables;
@@ -159,4 +160,21 @@ TEST_F(PlayerPrefVariablesTest, ABatchOfWritesFlushesOnceAtItsEnd) {
     PlayerPrefsSaveScheduler::Batch quiet;
   }
   EXPECT_EQ(PlayerPrefs::SaveCount(), before + 1);
+}
+
+// A store opened on first use belongs to its data folder: when the folder changes, the kept
+// values go back to the old folder and the new folder's own store is read.
+TEST(PlayerPrefsFolders, AStoreOpenedOnFirstUseFollowsTheDataFolder) {
+  testing_support::TempFolder first, second;
+  PlayerPrefs::Use(nullptr);
+  platform::SetCurrentFolders({first.path(), first.path()});
+  PlayerPrefs::Store().SetInt("laps", 3);
+
+  platform::SetCurrentFolders({second.path(), second.path()});
+  EXPECT_EQ(PlayerPrefs::Store().GetInt("laps", 0), 0);
+  platform::PreferenceStore reread(first.path() / "preferences.json");
+  EXPECT_EQ(reread.GetInt("laps", 0), 3);
+
+  // Later tests choose their own folders; none may inherit a store in one that is gone.
+  PlayerPrefs::Use(nullptr);
 }
