@@ -1,5 +1,9 @@
 #include "car_scene/garage_environment.h"
 
+#include "car_scene/car_picture_renderer.h"
+#include "cars/car_asset_manager.h"
+#include "engine/render/renderer.h"
+
 #include "services/data_science_analytics.h"
 
 #include <algorithm>
@@ -140,8 +144,19 @@ void GarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onSh
 
 void GarageEnvironment::RenderThumbnail() {
   if (!shouldRenderThumbnail_ || !currentPlayerCar_) return;
-  // TODO(CarPictureRenderer): render and keep the player car's thumbnail under its id when
-  // none exists yet.
+  Camera* camera = mainCamera.get();
+  // A headless run without a drawing context keeps the built-in pictures.
+  if (!camera || Renderer::CurrentMode() == Renderer::Mode::None) return;
+  auto pictures = DependencyInjector::Resolve<CarPictureRenderer>();
+  pictures->RenderAndSaveGarageButtonBackground(*camera);
+  const std::string name = std::to_string(currentPlayerCar_->Id());
+  if (DependencyInjector::Resolve<CarAssetManager>()->IsCarThumbnailsExists(name)) return;
+  Ptr<wire::CarDetails> details = currentPlayerCar_->Thrift()->Details();
+  if (!details && currentPlayerCar_->StockCar())
+    details = currentPlayerCar_->StockCar()->Thrift()->Details();
+  if (!details) return;
+  pictures->RenderAndSaveThumbnail(name, static_cast<float>(details->Length()),
+                                   static_cast<float>(details->Height()), *camera);
 }
 
 // --- CustomizationEnvironment ---

@@ -271,8 +271,10 @@ Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const OpponentGameWrapper& oppon
       return special;
   }
   Ptr<Cars::Car> car;
-  if (opponentGame.OpponentCar && settings->Cars())
-    car = settings->Cars()->Item(opponentGame.OpponentCar->CarId());
+  if (opponentGame.OpponentCar) {
+    if (const Ptr<Cars>& cars = DependencyInjector::Resolve<Settings>()->Cars())
+      car = cars->Item(opponentGame.OpponentCar->CarId());
+  }
   return GetCarThumbnail(car);
 }
 
@@ -303,7 +305,7 @@ Ptr<UiSprite> CarAssetManager::GetRentCarSprite(const Ptr<Cars::Car>& car) {
 // --- garage button backgrounds ---
 
 Ptr<Texture2D> CarAssetManager::GetGarageButtonBackground() {
-  const Ptr<Profile>& profile = settings->Profile();
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
   if (!profile || !profile->PlayerCars) return nullptr;
   Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar();
   if (!car) return nullptr;

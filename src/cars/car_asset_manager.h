@@ -23,6 +23,7 @@
 
 #include "cars/cars.h"
 #include "core/injector.h"
+#include "customization/car_customization_data.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/containers.h"
@@ -36,7 +37,6 @@
 #include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"
 
-class CarCustomizationData;
 class CarModel;
 class CarPaintMaterialLibrary;
 class CarPhysicsTemplate;
@@ -136,6 +136,5 @@ class CarAssetManager : public Object {
   // A built-in picture at a resource path without extension, or null.
   static Ptr<Texture2D> LoadPicture(const std::string& path);
 
-  Inject<Settings> settings{this};
   Ptr<CarPaintMaterialLibrary> carPaintMaterialLibrary_;
 };

@@ -129,6 +129,12 @@ void Attach(Runtime& runtime) {
   runtime.render += [] { RenderFrame(); };
 }
 
+bool PrepareContext() {
+  if (!EnsureContext()) return false;
+  S().context->MakeCurrent();
+  return true;
+}
+
 Ptr<Texture2D> Capture(int width, int height) {
   if (width <= 0 || height <= 0 || !EnsureContext()) return nullptr;
   State& s = S();

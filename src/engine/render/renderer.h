@@ -43,6 +43,10 @@ void Attach(Runtime& runtime);
 // pixels: where screen-space layers such as the canvas UI draw.
 Event<int, int>& ScreenOverlay();
 
+// Makes a GL context current for drawing outside the frame (a camera into its own target),
+// opening the offscreen one when headless; false when there is no GL.
+bool PrepareContext();
+
 // Draws the cameras now into a `width` × `height` picture instead of the screen and reads it
 // back; null when no GL context can be had.
 Ptr<Texture2D> Capture(int width, int height);
