@@ -19,6 +19,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "realtime/realtime_game_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
@@ -54,6 +55,7 @@
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGames.h"
 #include "wire/ShortTermLeaderboardStats.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/Tier.h"
@@ -418,12 +420,24 @@ void GameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model, Callba
     return;
   }
   if (model->EventType == wire::EventType::REALTIME_BET) {
-    // TODO(DragRealtimeGameManager): the real-time status request (PrepareRealTime); its
-    // answer goes to the event's RealtimeStatusResponse and the model.
-    callback.Fire();
+    PrepareRealTime(model, std::move(callback));
     return;
   }
   PrepareByModel(model, std::move(callback));
+}
+
+void GameEventManager::PrepareRealTime(const Ptr<GameEventModel>& model, Callback<> callback) {
+  DependencyInjector::Resolve<DragRealtimeGameManager>()->SendRealtimeStatusRequest(
+      {{Keep{this},
+        [this, model, callback](const Ptr<wire::SimpleRealtimeStatusResponse>& response) {
+          auto car = CurrentCar();
+          if (auto event = car ? car->FindEventByType(model->EventType) : nullptr) {
+            event->RealtimeStatusResponse = response;
+            model->UpdateData(event);
+          }
+          callback.Fire();
+        }}},
+      callback);
 }
 
 void GameEventManager::PrepareByModel(const Ptr<GameEventModel>& model, Callback<> callback) {

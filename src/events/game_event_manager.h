@@ -116,6 +116,8 @@ class GameEventManager : public Object {
   void Dispose();
   // Sends the event sync of the current car; nothing without a current car.
   virtual void LoadEvents(Callback<> onSuccess);
+  // The real-time bet's league status, kept on the current car's event of that type.
+  virtual void PrepareRealTime(const Ptr<GameEventModel>& model, Callback<> callback);
 
  private:
   void PrepareByModel(const Ptr<GameEventModel>& model, Callback<> callback);

@@ -44,6 +44,8 @@
 #include "wire/RestrictionErrorCode.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/ShortOpponentGames.h"
+#include "wire/SimpleRealtimeStatusRequest.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/TeamEventRegisterRequest.h"
 #include "wire/TeamEventRegisterResponse.h"
 #include "wire/TeamEventRestrictions.h"
@@ -419,6 +421,29 @@ TEST_F(GameEventManagerTest, PreparingTheFakeTeamTournamentAsksForTheTeamsRegist
 
   // A failed request still lets the caller go on.
   manager_->PrepareGameEvent(team, {{manager_, [&] { ++called; }}});
+  client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(called, 2);
+  client->sent.clear();
+}
+
+TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
+  auto client = shop_testing::RecordingClient::Install();
+  Sync(Car(11), AllEvents({Record(9, EventType::REALTIME_BET)}));
+  auto model = manager_->EventsList()->GetGameEventData(EventType::REALTIME_BET);
+  ASSERT_TRUE(model && !model->IsFake);
+  int called = 0;
+  manager_->PrepareGameEvent(model, {{manager_, [&] { ++called; }}});
+  auto request =
+      client->Last<wire::SimpleRealtimeStatusRequest>(wire::Operation::REALTIME_SIMPLE_STATUS);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->EventId(), 9);
+  EXPECT_EQ(called, 0);
+  auto status = New<wire::SimpleRealtimeStatusResponse>();
+  client->Answer(status);
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(Car(11)->GetGameEvent(9)->RealtimeStatusResponse, status);
+
+  manager_->PrepareGameEvent(model, {{manager_, [&] { ++called; }}});
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(called, 2);
   client->sent.clear();
