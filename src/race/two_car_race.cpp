@@ -25,6 +25,8 @@
 #include "race/race_constants.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
@@ -384,9 +386,24 @@ void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool c
   if (IsNewRaceResultScreen(type)) {
     ShowNewResultScreen(carBoosters, checkRecord, true);
   } else {
-    // TODO(RaceResultScreenController): the first-generation result screen of these events.
-    ShowNewResultScreen(carBoosters, checkRecord, true);
+    ShowFirstGenerationResultScreen(carBoosters, checkRecord);
   }
+}
+
+void TwoCarRace::ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord) {
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  // The rewards screen waits, hidden, until the result screen hands over to it.
+  RaceRewardsScreenController* rewards = nullptr;
+  if (Ptr<SceneObject> o = ui->InstantiateScreen(RaceRewardsScreenController::StaticType())) {
+    o->SetActive(false);
+    rewards = o->GetComponent<RaceRewardsScreenController>();
+  }
+  auto* screen = ui->Open<RaceResultScreenController>();
+  if (!screen) return;
+  bool finished = RaceDetails && !RaceDetails->Dnf();
+  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType, rewards,
+               carBoosters, finished, checkRecord, nullptr);
 }
 
 void TwoCarRace::ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton) {

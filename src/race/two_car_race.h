@@ -46,6 +46,8 @@ class TwoCarRace : public DragRace {
   // The result screen of this event type, filled with both racers.
   void ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
   void ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton);
+  // The older result and rewards screens of team, rumble and drift events.
+  void ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord);
   float GetResultScreenDelay() const;
   // Reaction start.
   void InitReactionPlayerController(bool launchEnabled);

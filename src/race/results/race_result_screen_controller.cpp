@@ -1,0 +1,178 @@
+#include "race/results/race_result_screen_controller.h"
+
+#include "ads/ads_race_result.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_race.h"
+#include "race/race_statistics.h"
+#include "race/results/race_result_stats.h"
+#include "race/results/race_rewards_screen_controller.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+
+REFLECT(RaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(timeStats),
+        FIELD(shiftStats), FIELD(continueBtn), FIELD(restartBtn), FIELD(tuningBtn),
+        FIELD(freeSpaceContinueBtn), METHOD(OnContinue));
+
+namespace {
+
+UiButton* ButtonOf(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o ? o->GetComponent<UiButton>() : nullptr;
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+bool SkipAtFreeArea() {
+  Settings* settings = DependencyInjector::Resolve<Settings>().get();
+  return settings && settings->Config() && settings->Config()->AllowSkipResultAtFreeArea();
+}
+
+}  // namespace
+
+bool RaceResultScreenController::CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
+                                                float& difference) {
+  float best = stats.BestTime > 0                 ? stats.BestTime
+               : (stats.Time > 0 && !carBoosters) ? stats.Time
+                                                  : stats.OldRecord;
+  difference = stats.OldRecord - best;
+  return difference >= 0.001f;
+}
+
+void RaceResultScreenController::OnAwake() {
+  if (UiButton* b = ButtonOf(continueBtn))
+    b->clicked += {this, &RaceResultScreenController::OnContinue};
+  if (SceneObject* b = continueBtn.get()) {
+    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonContinue"));
+  }
+  SetShown(continueBtn, true);
+  if (SkipAtFreeArea()) {
+    if (UiButton* b = ButtonOf(freeSpaceContinueBtn)) {
+      b->clicked += {this, &RaceResultScreenController::OnContinue};
+      freeSpaceBound_ = true;
+    }
+    SetShown(freeSpaceContinueBtn, true);
+  } else {
+    SetShown(freeSpaceContinueBtn, false);
+  }
+  SetShown(restartBtn, false);
+  SetShown(tuningBtn, false);
+}
+
+void RaceResultScreenController::OnClose() {
+  if (!freeSpaceBound_) return;
+  if (UiButton* b = ButtonOf(freeSpaceContinueBtn))
+    b->clicked -= {this, &RaceResultScreenController::OnContinue};
+  freeSpaceBound_ = false;
+}
+
+void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* playerStats,
+                                      FullStatistics* opponentStats, wire::EventType eventType,
+                                      RaceRewardsScreenController* rewardsScreen, bool carBoosters,
+                                      bool finished, bool checkRecord,
+                                      ScreenController* newResultScreen) {
+  race_ = race;
+  finished_ = finished;
+  playerStats_ = playerStats;
+  opponentStats_ = opponentStats;
+  rewardsScreen_ = rewardsScreen;
+  newResultScreen_ = newResultScreen;
+  continued_ = false;
+  if (static_cast<int>(eventType) >= 0) eventType_ = eventType;
+  // TODO(CarSeriesFunnelAnalytics): tell the car-series funnel that the results opened, with
+  // the session's CurrentRaceIndex, for CAR_SERIES races.
+  float difference = 0;
+  bool newRecord =
+      checkRecord && playerStats && CheckNewRecord(*playerStats, carBoosters, difference);
+  if (!newRecord) difference = 0;
+  if (RaceResultMain* m = resultMain.get())
+    m->Init(playerStats, opponentStats, eventType_, newRecord, difference);
+  if (RaceResultTimeStats* t = timeStats.get()) t->Init(playerStats, opponentStats, newRecord);
+  if (RaceResultShiftStats* s = shiftStats.get()) s->Init(playerStats, opponentStats);
+  if (!finished_ || EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
+}
+
+bool RaceResultScreenController::EngineStalled() const {
+  FullPlayerStatistics* p = playerStats_.get();
+  return p && p->EngineStalled;
+}
+
+bool RaceResultScreenController::Winner() const {
+  FullPlayerStatistics* p = playerStats_.get();
+  return p && p->Winner;
+}
+
+void RaceResultScreenController::OnContinue() {
+  if (continued_) return;
+  continued_ = true;
+  bool secondGeneration =
+      eventType_ == wire::EventType::CAREER || eventType_ == wire::EventType::REALTIME_BET;
+  bool haveNext = secondGeneration ? static_cast<bool>(newResultScreen_.get())
+                                   : static_cast<bool>(rewardsScreen_.get());
+  if (!haveNext || !finished_ || EngineStalled()) {
+    // The rewards screen made for this race is not needed.
+    if (RaceRewardsScreenController* unused = rewardsScreen_.get()) Destroy(unused->GameObject());
+    rewardsScreen_ = nullptr;
+    Ref<DragRace> race = race_;
+    Callback<> afterRace{{this, [race] {
+                            if (DragRace* r = race.get()) r->ProcessAfterRace();
+                          }}};
+    Settings* settings = DependencyInjector::Resolve<Settings>().get();
+    if (settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
+      AdsInvoker::InvokeRaceResultInterstitial(
+          eventType_, Winner(),
+          {{this,
+            [this, afterRace] {
+              Settings* s = DependencyInjector::Resolve<Settings>().get();
+              if (s && s->Profile() && s->Profile()->CrossSessionData)
+                s->Profile()->CrossSessionData->SetRacesForAdEnded(0);
+              Continue(afterRace);
+            }}},
+          {{this, [this, afterRace] { Continue(afterRace); }}});
+      return;
+    }
+    Continue(afterRace);
+    return;
+  }
+  Continue({{this, &RaceResultScreenController::OpenRewardsScreen}});
+}
+
+void RaceResultScreenController::Continue(Callback<> next) {
+  // TODO(CarSeriesFunnelAnalytics): tell the car-series funnel that the player continued.
+  CloseScreen(next);
+}
+
+void RaceResultScreenController::OpenRewardsScreen() {
+  RaceRewardsScreenController* rewards = rewardsScreen_.get();
+  if (!rewards) return;
+  if (UIManager* ui = DependencyInjector::Resolve<UIManager>().get()) {
+    rewards->GameObject()->SetActive(true);
+    ui->Open(rewards, false);
+  }
+  rewards->Init(race_.get(), playerStats_.get(), eventType_, finished_);
+}
+
+void RaceResultScreenController::EnableRestartBtn(Callback<> action) {
+  SetShown(continueBtn, false);
+  SetShown(freeSpaceContinueBtn, false);
+  SetShown(restartBtn, true);
+  if (UiButton* b = ButtonOf(restartBtn)) b->clicked += {this, [action] { action.Fire(); }};
+}
+
+void RaceResultScreenController::EnableTuningBtn() {
+  SetShown(tuningBtn, true);
+  if (UiButton* b = ButtonOf(tuningBtn))
+    b->clicked += {this, &RaceResultScreenController::OnContinue};
+}
+
+void RaceResultScreenController::OnBackPressed() {
+  OnContinue();
+}

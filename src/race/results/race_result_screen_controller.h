@@ -1,0 +1,61 @@
+#pragma once
+
+// The older result screen of a two-car drag race, used by the team, rumble and drift event
+// types: both racers' panels, the time table, the shift bar and the way on to the rewards.
+
+#include "ui/screen_controller.h"
+#include "wire/EventType.h"
+
+#include <optional>
+
+class DragRace;
+class FullPlayerStatistics;
+class FullStatistics;
+class RaceResultMain;
+class RaceResultShiftStats;
+class RaceResultTimeStats;
+class RaceRewardsScreenController;
+class ScreenController;
+
+class RaceResultScreenController : public ScreenController {
+  REFLECTED;
+
+ public:
+  Ref<RaceResultMain> resultMain;
+  Ref<RaceResultTimeStats> timeStats;
+  Ref<RaceResultShiftStats> shiftStats;
+  Ref<SceneObject> continueBtn, restartBtn, tuningBtn, freeSpaceContinueBtn;
+
+  void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
+            wire::EventType eventType, RaceRewardsScreenController* rewardsScreen, bool carBoosters,
+            bool finished, bool checkRecord, ScreenController* newResultScreen);
+  // The best time against the old record; `difference` is old record minus best, seconds.
+  static bool CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
+                             float& difference);
+  void OnContinue();
+  void EnableRestartBtn(Callback<> action);
+  void EnableTuningBtn();
+  void OnAwake() override;
+  void OnBackPressed() override;
+  void OnClose() override;
+
+  bool Finished() const { return finished_; }
+  wire::EventType EventType() const { return eventType_; }
+
+ private:
+  // Closes the screen and runs `next`.
+  void Continue(Callback<> next);
+  void OpenRewardsScreen();
+  bool EngineStalled() const;
+  bool Winner() const;
+
+  Ref<DragRace> race_;
+  Ref<FullPlayerStatistics> playerStats_;
+  Ref<FullStatistics> opponentStats_;
+  Ref<RaceRewardsScreenController> rewardsScreen_;
+  Ref<ScreenController> newResultScreen_;
+  wire::EventType eventType_ = wire::EventType::TRAINING;
+  bool finished_ = false;
+  bool continued_ = false;
+  bool freeSpaceBound_ = false;
+};

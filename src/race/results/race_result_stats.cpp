@@ -1,0 +1,391 @@
+#include "race/results/race_result_stats.h"
+
+#include "core/injector.h"
+#include "core/options.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "race/race_statistics.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "wire/LeagueLevelRating.h"
+
+#include <algorithm>
+#include <cmath>
+
+REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect));
+REFLECT(RaceStatsDistanceMarks, Component, FIELD(finishMark), FIELD(split1Mark), FIELD(split2Mark),
+        FIELD(split3Mark));
+REFLECT(OpponentTimeStats, Component, FIELD(opponentTotalTime), FIELD(opponentReactionTime),
+        FIELD(opponent60AccelTime), FIELD(opponent100AccelTime), FIELD(opponentTopSpeed),
+        FIELD(opponent60ftTime), FIELD(opponent330ftTime), FIELD(opponent14MileTime));
+REFLECT(PlayerTimeStats, OpponentTimeStats, FIELD(newRecordGO), FIELD(newRecordColor));
+REFLECT(RaceResultTimeStats, Component, FIELD(playerTimeStats), FIELD(opponentTimeStats),
+        FIELD(opponentStatsGO), FIELD(labelDistance1), FIELD(labelDistance2), FIELD(labelDistance3),
+        FIELD(label60Accel), FIELD(label100Accel));
+REFLECT(RaceResultShiftStats, Component, FIELD(playerShiftGearsRoot), FIELD(playerShiftNitro),
+        FIELD(raceDrivePlayerShiftGearsRoot), FIELD(raceDriveOpponentShiftGearsRoot),
+        FIELD(raceDrivePlayerShiftNitro), FIELD(raceDriveOpponentShiftNitro),
+        FIELD(raceStatsDistanceMarks), FIELD(raceDriverStatsDistanceMarks), FIELD(commonStats),
+        FIELD(raceDriverStats), FIELD(maxShiftInfoXPos), FIELD(maxShiftAnchorXPos),
+        FIELD(maxInfosDistance));
+REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(carName),
+        FIELD(teamName), FIELD(rankLabel), FIELD(playerName), FIELD(rankGO), FIELD(lockedProfile),
+        FIELD(vipFrame), FIELD(rankIcon), FIELD(rankCountDelay), FIELD(rankCountDuration));
+REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
+        FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer));
+REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
+        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn));
+
+namespace {
+
+void SetLabel(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+void Show(const Ref<UiText>& label, bool shown) {
+  if (UiText* t = label.get()) t->GameObject()->SetActive(shown);
+}
+
+Settings* CurrentSettings() {
+  return DependencyInjector::Resolve<Settings>().get();
+}
+
+const Session* CurrentSession() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile ? profile->Session.get() : nullptr;
+}
+
+bool NoTime(const FullStatistics& stats) {
+  return stats.Time <= 0 || stats.DNF;
+}
+
+}  // namespace
+
+std::string ResultSeconds(float seconds, bool forced) {
+  return LocalizationExtensions::ToLocalizedSec(
+      Format(forced ? "{0:0.000}" : "{0:0.###}", seconds));
+}
+
+// ---- shift markers ----
+
+void RaceStatsShiftInfo::ResetData() {
+  hasData_ = false;
+  number_ = 0;
+  if (SceneObject* o = GameObject()) o->SetActive(false);
+}
+
+void RaceStatsShiftInfo::SetData(const SwitchData& data, float barLength) {
+  hasData_ = true;
+  if (SceneObject* o = GameObject()) o->SetActive(true);
+  if (data.Type == SwitchType::NITRO) {
+    x_ = std::clamp(data.RelativePosition, 0.0f, 1.0f) * barLength;
+    if (UiRect* r = rect.get()) r->SetPos({x_, r->pos.y});
+  }
+}
+
+void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
+  (void)count;
+  number_ = value;
+  x_ = x;
+  SetLabel(number, std::to_string(std::abs(value)));
+  if (UiRect* r = rect.get()) r->SetPos({x, r->pos.y});
+}
+
+void RaceStatsDistanceMarks::SetDistance(wire::Distance distance) {
+  std::vector<wire::Distance> splits = RaceResultTimeStats::GetSubDistancesByDistance(distance);
+  SetLabel(finishMark, Localize(distance));
+  SetLabel(split1Mark, Localize(splits[0]));
+  SetLabel(split2Mark, Localize(splits[1]));
+  SetLabel(split3Mark, Localize(splits[2]));
+}
+
+// ---- time table ----
+
+std::vector<wire::Distance> RaceResultTimeStats::GetSubDistancesByDistance(
+    wire::Distance distance) {
+  using D = wire::Distance;
+  switch (distance) {
+    case D::DISTANCE_1:
+      return {D::DISTANCE_60FT, D::DISTANCE_1_4, D::DISTANCE_1_2};
+    case D::DISTANCE_1_2:
+      return {D::DISTANCE_60FT, D::DISTANCE_1_8, D::DISTANCE_1_4};
+    case D::DISTANCE_1_4:
+      return {D::DISTANCE_60FT, D::DISTANCE_330FT, D::DISTANCE_1_8};
+    default:
+      return {D::DISTANCE_60FT, D::DISTANCE_165FT, D::DISTANCE_330FT};
+  }
+}
+
+void OpponentTimeStats::Init(const FullStatistics* stats,
+                             const std::vector<wire::Distance>& splits) {
+  const std::string na = Localize("labelNA");
+  Ref<UiText>* all[] = {&opponentTotalTime,    &opponentReactionTime, &opponent60AccelTime,
+                        &opponent100AccelTime, &opponentTopSpeed,     &opponent60ftTime,
+                        &opponent330ftTime,    &opponent14MileTime};
+  if (!stats || stats->DNF) {
+    for (Ref<UiText>* label : all) SetLabel(*label, na);
+    return;
+  }
+  SetLabel(opponentTotalTime, stats->Time > 0 ? ResultSeconds(stats->Time, true) : na);
+  SetLabel(opponentReactionTime,
+           stats->ReactionTime >= 0 ? ResultSeconds(stats->ReactionTime, false) : na);
+  SetLabel(opponent60AccelTime, stats->Time60 > 1 ? ResultSeconds(stats->Time60, false) : na);
+  SetLabel(opponent100AccelTime, stats->Time100 > 1 ? ResultSeconds(stats->Time100, false) : na);
+  SetLabel(opponentTopSpeed, stats->TopSpeed > 1
+                                 ? Format("{0:0.###}", stats->TopSpeed) + " " +
+                                       Localize(Options::IsMetric() ? "speed-metric" : "speed")
+                                 : na);
+  Ref<UiText>* split[] = {&opponent60ftTime, &opponent330ftTime, &opponent14MileTime};
+  for (size_t i = 0; i < 3 && i < splits.size(); ++i)
+    SetLabel(*split[i], stats->GetDistanceDataTimeString(splits[i]));
+}
+
+void PlayerTimeStats::Init(const FullStatistics* stats, const std::vector<wire::Distance>& splits,
+                           bool newRecord) {
+  Show(newRecordGO, newRecord);
+  if (newRecord) {
+    if (UiText* t = opponentTotalTime.get()) t->SetColor(newRecordColor);
+  }
+  OpponentTimeStats::Init(stats, splits);
+}
+
+void RaceResultTimeStats::Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
+                               bool newRecord) {
+  std::vector<wire::Distance> splits =
+      GetSubDistancesByDistance(player ? player->RaceDistance() : wire::Distance::DISTANCE_1_4);
+  if (PlayerTimeStats* p = playerTimeStats.get()) p->Init(player, splits, newRecord);
+  if (OpponentTimeStats* o = opponentTimeStats.get()) o->Init(opponent, splits);
+  SetLabel(labelDistance1, Localize(splits[0]));
+  SetLabel(labelDistance2, Localize(splits[1]));
+  SetLabel(labelDistance3, Localize(splits[2]));
+  bool metric = Options::IsMetric();
+  SetLabel(label60Accel, Localize(metric ? "carAccelerationTime-metric" : "carAccelerationTime"));
+  SetLabel(label100Accel,
+           Localize(metric ? "carAccelerationTime100-metric" : "carAccelerationTime100"));
+}
+
+// ---- shift bar ----
+
+namespace {
+
+std::vector<Ref<RaceStatsShiftInfo>> MarkersUnder(const Ref<SceneObject>& root) {
+  std::vector<Ref<RaceStatsShiftInfo>> markers;
+  if (SceneObject* r = root.get()) {
+    for (const Ptr<SceneObject>& child : r->Children()) {
+      if (auto* info = child->GetComponent<RaceStatsShiftInfo>()) markers.emplace_back(info);
+    }
+  }
+  return markers;
+}
+
+}  // namespace
+
+void RaceResultShiftStats::Init(const FullPlayerStatistics* player,
+                                const FullStatistics* opponent) {
+  if (playerShiftGears.empty()) playerShiftGears = MarkersUnder(playerShiftGearsRoot);
+  if (raceDrivePlayerShiftGears.empty())
+    raceDrivePlayerShiftGears = MarkersUnder(raceDrivePlayerShiftGearsRoot);
+  if (raceDriveOpponentShiftGears.empty())
+    raceDriveOpponentShiftGears = MarkersUnder(raceDriveOpponentShiftGearsRoot);
+  RaceStatsDistanceMarks* marks = nullptr;
+  if (opponent && opponent->IsTestDrive) {
+    Show(commonStats, false);
+    Show(raceDriverStats, true);
+    if (player)
+      SetUpStatistics(*player, raceDrivePlayerShiftGears, raceDrivePlayerShiftNitro.get(), -1);
+    SetUpStatistics(*opponent, raceDriveOpponentShiftGears, raceDriveOpponentShiftNitro.get(), 1);
+    marks = raceDriverStatsDistanceMarks.get();
+  } else {
+    if (player) SetUpStatistics(*player, playerShiftGears, playerShiftNitro.get(), -1);
+    Show(commonStats, true);
+    Show(raceDriverStats, false);
+    marks = raceStatsDistanceMarks.get();
+  }
+  if (marks && player) marks->SetDistance(player->RaceDistance());
+}
+
+void RaceResultShiftStats::SetUpStatistics(const FullStatistics& stats,
+                                           const std::vector<Ref<RaceStatsShiftInfo>>& gears,
+                                           RaceStatsShiftInfo* nitro, int direction) {
+  for (const Ref<RaceStatsShiftInfo>& g : gears)
+    if (RaceStatsShiftInfo* m = g.get()) m->ResetData();
+  if (nitro) nitro->ResetData();
+  std::vector<RaceStatsShiftInfo*> shown;
+  size_t nextGear = 1;
+  if (stats.SwitchDataList) {
+    for (const Ptr<SwitchData>& s : *stats.SwitchDataList) {
+      if (!s) continue;
+      switch (s->Type) {
+        case SwitchType::NITRO:
+          if (!nitro) break;
+          nitro->SetData(*s, maxShiftAnchorXPos);
+          shown.push_back(nitro);
+          break;
+        case SwitchType::GEAR:
+          // A run with more shifts than the bar has markers shows the ones that fit.
+          if (nextGear >= gears.size() || !gears[nextGear]) {
+            ++nextGear;
+            break;
+          }
+          gears[nextGear]->SetData(*s, maxShiftInfoXPos);
+          shown.push_back(gears[nextGear].get());
+          ++nextGear;
+          break;
+        case SwitchType::START:
+          if (gears.empty() || !gears[0]) break;
+          gears[0]->SetData(*s, maxShiftInfoXPos);
+          shown.insert(shown.begin(), gears[0].get());
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  int n = static_cast<int>(shown.size());
+  if (n == 0) return;
+  float spacing = n > 1 ? std::min(maxInfosDistance, maxShiftInfoXPos / (n - 1)) : 0;
+  float x = (maxShiftInfoXPos - spacing * (n - 1)) / 2;
+  for (int i = 0; i < n; ++i) {
+    shown[i]->SetNumberAndXPos(direction == -1 ? -(i + 1) : i + 1, n, x);
+    x += spacing;
+  }
+}
+
+// ---- panels ----
+
+bool RaceResultOpponentInfo::IsPlayer() const {
+  return dynamic_cast<const FullPlayerStatistics*>(stats_) != nullptr;
+}
+
+std::string RaceResultOpponentInfo::GetPlayerName() const {
+  if (!stats_) return "";
+  if (eventType_ == wire::EventType::CAREER && !IsPlayer()) {
+    const Session* session = CurrentSession();
+    int stage = session ? session->CareerPrevStageIndex : Session::DefaultCareerPrevStageIndexValue;
+    int race = session ? session->CareerPrevRaceIndex : -1;
+    return Localize(std::to_string(stage + 1) + "-" + std::to_string(race + 1) + "-opponent");
+  }
+  return stats_->PlayerName;
+}
+
+std::string RaceResultOpponentInfo::GetCarName() const {
+  // TODO(CarInfo): the model name of the racer's car, in the configuration's stock-car colour.
+  return "";
+}
+
+void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
+  eventType_ = eventType;
+  stats_ = &stats;
+  SetLabel(playerName, GetPlayerName());
+  SetLabel(teamName, stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
+  SetLabel(carName, GetCarName());
+  SetLabel(time, NoTime(stats) ? Localize("labelRTMDNF") : ResultSeconds(stats.Time, true));
+  Show(lockedProfile, stats.HiddenProfile);
+  Show(vipFrame, stats.VipFrameActive);
+  if (stats.Rating) SetLabel(rankLabel, std::to_string(stats.Rating->Rating()));
+  // TODO(RankAnimation): a REALTIME_BET race counts the rating from the previous one, with
+  // the rank icon's up, down and hide animations.
+  if (eventType == wire::EventType::DRIVERS_BATTLE) HideRating();
+}
+
+void RaceResultOpponentInfo::HideRating() {
+  Show(rankIcon, false);
+  Show(rankLabel, false);
+  Show(rankGO, false);
+}
+
+void RaceResultOpponentInfo::HideIncorrectData(bool hideRating) {
+  if (hideRating) HideRating();
+  SetLabel(time, Localize("labelNA"));
+}
+
+void RaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
+  RaceResultOpponentInfo::Init(eventType, stats);
+  Show(timeContainer, false);
+  Show(engineProblem, false);
+  SetLabel(leagueLabel, std::to_string(stats.RTMLeagueRatingBefore));
+  Show(leagueIcon, false);
+  Show(leagueLabel, false);
+}
+
+std::string RaceResultPlayerInfo::GetCarName() const {
+  // TODO(CarInfo): the custom name of the player's car, else its model name.
+  return "";
+}
+
+void RaceResultPlayerInfo::ShowLeagueRating() {
+  auto* stats = dynamic_cast<const FullPlayerStatistics*>(stats_);
+  if (!stats || !stats->HasActiveRTMLeague) return;
+  Show(leagueIcon, true);
+  Show(leagueLabel, true);
+  SetLabel(leagueLabel, std::to_string(stats->RTMLeagueRatingAfter));
+}
+
+void RaceResultPlayerInfo::SetBestTime(float difference) {
+  Show(timeContainer, true);
+  Show(newRecord, true);
+  SetLabel(newRecord, "-" + ResultSeconds(difference, true));
+  Show(failTime, false);
+}
+
+void RaceResultPlayerInfo::SetFailTime(float difference) {
+  Show(timeContainer, true);
+  Show(failTime, true);
+  SetLabel(failTime, "+" + ResultSeconds(difference, true));
+  Show(newRecord, false);
+}
+
+void RaceResultPlayerInfo::SetEngineProblem(const std::string& text) {
+  Show(engineProblem, true);
+  SetLabel(engineProblem, text);
+}
+
+void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
+                          wire::EventType eventType, bool newRecord, float difference) {
+  if (RaceResultPlayerInfo* info = playerResultInfo.get(); info && player) {
+    info->Init(eventType, *player);
+    if (newRecord && player->Winner && !player->EngineBlown && !player->EngineStalled) {
+      info->SetBestTime(difference);
+    } else if (player->EngineBlown) {
+      info->SetEngineProblem(Localize("labelSRMEngineBlown"));
+    } else if (player->EngineStalled) {
+      info->SetEngineProblem(Localize("labelSRMStalled"));
+    } else if (!player->Winner && opponent) {
+      info->SetFailTime(std::fabs(player->Time - opponent->Time));
+    }
+  }
+  if (RaceResultOpponentInfo* info = opponentResultInfo.get()) {
+    if (!opponent) {
+      info->GameObject()->SetActive(false);
+    } else {
+      info->GameObject()->SetActive(true);
+      info->Init(eventType, *opponent);
+      if (opponent->DNF || opponent->Time <= 0) info->HideIncorrectData(player && player->DNF);
+    }
+  }
+  // TODO(LikeButton): the like button for another player's run, as on the drift result.
+  Show(likeBtn, false);
+  bool won = !opponent || (player && player->Winner);
+  played_ = won ? winAnimation : looseAnimation;
+  Show(winAnimation, false);
+  Show(looseAnimation, false);
+  delay_ = 0.1f;
+}
+
+void RaceResultMain::Update() {
+  if (delay_ < 0) return;
+  delay_ -= static_cast<float>(Time::unscaledDeltaTime());
+  if (delay_ >= 0) return;
+  Show(played_, true);
+}

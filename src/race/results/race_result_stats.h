@@ -1,0 +1,172 @@
+#pragma once
+
+// The blocks of the older drag result screen: the two racers' panels, the table of times and
+// the bar with every gear shift and nitro shot. The result screen fills them once the race
+// has ended; the detailed-result popup reuses the two statistics blocks.
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/containers.h"
+#include "wire/Distance.h"
+#include "wire/EventType.h"
+
+#include <string>
+#include <vector>
+
+class FullPlayerStatistics;
+class FullStatistics;
+class SwitchData;
+class UiRect;
+class UiText;
+
+// One mark on the shift bar: the number of the shift and where along the bar it sits.
+class RaceStatsShiftInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> number;
+  Ref<UiRect> rect;
+
+  // Nothing recorded: the mark is hidden.
+  void ResetData();
+  // A recorded shift or nitro shot; a nitro mark is placed along `barLength` by where it began.
+  void SetData(const SwitchData& data, float barLength);
+  // The mark's number (negative counts a top row downwards), the number of marks and x.
+  void SetNumberAndXPos(int value, int count, float x);
+
+  bool HasData() const { return hasData_; }
+  int Number() const { return number_; }
+  float XPos() const { return x_; }
+
+ private:
+  bool hasData_ = false;
+  int number_ = 0;
+  float x_ = 0;
+};
+
+// The distance marks under a shift bar: the start, the three split distances and the finish.
+class RaceStatsDistanceMarks : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> finishMark, split1Mark, split2Mark, split3Mark;
+
+  void SetDistance(wire::Distance distance);
+};
+
+// The time block of one racer: eight labels.
+class OpponentTimeStats : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> opponentTotalTime, opponentReactionTime, opponent60AccelTime, opponent100AccelTime,
+      opponentTopSpeed, opponent60ftTime, opponent330ftTime, opponent14MileTime;
+
+  void Init(const FullStatistics* stats, const std::vector<wire::Distance>& splits);
+};
+
+class PlayerTimeStats : public OpponentTimeStats {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> newRecordGO;
+  uint32_t newRecordColor = 0x35E08AFF;
+
+  void Init(const FullStatistics* stats, const std::vector<wire::Distance>& splits, bool newRecord);
+};
+
+class RaceResultTimeStats : public Component {
+  REFLECTED;
+
+ public:
+  Ref<PlayerTimeStats> playerTimeStats;
+  Ref<OpponentTimeStats> opponentTimeStats;
+  Ref<SceneObject> opponentStatsGO;
+  Ref<UiText> labelDistance1, labelDistance2, labelDistance3, label60Accel, label100Accel;
+
+  void Init(const FullPlayerStatistics* player, const FullStatistics* opponent, bool newRecord);
+  static std::vector<wire::Distance> GetSubDistancesByDistance(wire::Distance distance);
+};
+
+class RaceResultShiftStats : public Component {
+  REFLECTED;
+
+ public:
+  // The gear markers are the shift-info children of these objects, in order.
+  Ref<SceneObject> playerShiftGearsRoot, raceDrivePlayerShiftGearsRoot,
+      raceDriveOpponentShiftGearsRoot;
+  std::vector<Ref<RaceStatsShiftInfo>> playerShiftGears;
+  Ref<RaceStatsShiftInfo> playerShiftNitro;
+  std::vector<Ref<RaceStatsShiftInfo>> raceDrivePlayerShiftGears, raceDriveOpponentShiftGears;
+  Ref<RaceStatsShiftInfo> raceDrivePlayerShiftNitro, raceDriveOpponentShiftNitro;
+  Ref<RaceStatsDistanceMarks> raceStatsDistanceMarks, raceDriverStatsDistanceMarks;
+  Ref<SceneObject> commonStats, raceDriverStats;
+  float maxShiftInfoXPos = 1000;
+  float maxShiftAnchorXPos = 1000;
+  float maxInfosDistance = 120;
+
+  void Init(const FullPlayerStatistics* player, const FullStatistics* opponent);
+  // Places one racer's shifts; shifts beyond the last marker are not shown.
+  void SetUpStatistics(const FullStatistics& stats,
+                       const std::vector<Ref<RaceStatsShiftInfo>>& gears, RaceStatsShiftInfo* nitro,
+                       int direction);
+};
+
+// One racer's panel: name, car, team, time and rating.
+class RaceResultOpponentInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> time, carRank, carName, teamName, rankLabel, playerName;
+  Ref<SceneObject> rankGO, lockedProfile, vipFrame, rankIcon;
+  float rankCountDelay = 2;
+  float rankCountDuration = 2;
+
+  virtual void Init(wire::EventType eventType, const FullStatistics& stats);
+  std::string GetPlayerName() const;
+  virtual std::string GetCarName() const;
+  void HideRating();
+  void HideIncorrectData(bool hideRating);
+  virtual void ShowLeagueRating() {}
+
+ protected:
+  bool IsPlayer() const;
+  const FullStatistics* stats_ = nullptr;
+  wire::EventType eventType_ = wire::EventType::TRAINING;
+};
+
+class RaceResultPlayerInfo : public RaceResultOpponentInfo {
+  REFLECTED;
+
+ public:
+  Ref<UiText> failTime, newRecord, engineProblem, leagueLabel;
+  Ref<SceneObject> leagueIcon, timeContainer;
+
+  void Init(wire::EventType eventType, const FullStatistics& stats) override;
+  std::string GetCarName() const override;
+  void ShowLeagueRating() override;
+  void SetBestTime(float difference);
+  void SetFailTime(float difference);
+  void SetEngineProblem(const std::string& text);
+};
+
+class RaceResultMain : public Component {
+  REFLECTED;
+
+ public:
+  Ref<RaceResultPlayerInfo> playerResultInfo;
+  Ref<RaceResultOpponentInfo> opponentResultInfo;
+  Ref<SceneObject> winAnimation, looseAnimation, likeBtn;
+
+  void Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
+            wire::EventType eventType, bool newRecord, float difference);
+  void Update() override;
+  // The panel that plays once the screen is up: the win one, or the lose one.
+  SceneObject* PlayedAnimation() const { return played_.get(); }
+
+ private:
+  Ref<SceneObject> played_;
+  float delay_ = -1;
+};
+
+// Seconds with three decimals and the unit: forced ("0.000") or optional ("0.###").
+std::string ResultSeconds(float seconds, bool forced);

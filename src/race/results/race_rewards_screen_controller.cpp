@@ -1,0 +1,209 @@
+#include "race/results/race_rewards_screen_controller.h"
+
+#include "ads/ads_race_result.h"
+#include "core/injector.h"
+#include "core/locks.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_race.h"
+#include "race/race_rewards.h"
+#include "race/race_statistics.h"
+#include "race/results/race_rewards_view.h"
+#include "race/two_car_race.h"
+#include "rewards/gifts/double_race_reward_ad_manager.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/localization.h"
+#include "ui/ui_format.h"
+#include "ui/ui_manager.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/UnlockableContent.h"
+
+REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD(maintenancesGO),
+        FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
+        FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(repairBtn), FIELD(commonBtns),
+        FIELD(rtmBtns), FIELD(videoWatchedImage), FIELD(moneyMaintenance), FIELD(moneyRacePrizeLbl),
+        METHOD(OnContinue), METHOD(OnUpgradesBtn));
+
+namespace {
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+Settings* CurrentSettings() {
+  return DependencyInjector::Resolve<Settings>().get();
+}
+
+void Bind(const Ref<SceneObject>& object, RaceRewardsScreenController* screen,
+          void (RaceRewardsScreenController::*method)(), const char* textKey) {
+  SceneObject* o = object.get();
+  if (!o) return;
+  if (auto* b = o->GetComponent<UiButton>()) b->clicked += {screen, method};
+  if (auto* styled = o->GetComponent<UiStyled>()) styled->SetText(Localize(textKey));
+}
+
+}  // namespace
+
+void RaceRewardsScreenController::OnAwake() {
+  Bind(continueBtn, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
+  Bind(freeSpaceContinueButton, this, &RaceRewardsScreenController::OnContinue, "buttonContinue");
+  Bind(upgradesBtn, this, &RaceRewardsScreenController::OnUpgradesBtn, "buttonUpgrade");
+}
+
+bool RaceRewardsScreenController::UpgradesAvailable(wire::EventType eventType,
+                                                    const FullPlayerStatistics& stats,
+                                                    bool upgradeTutorialDone, bool nitroUnlocked) {
+  return eventType == wire::EventType::CAR_SERIES && upgradeTutorialDone && nitroUnlocked &&
+         !stats.EngineBlown;
+}
+
+int RaceRewardsScreenController::TotalFunds() const {
+  RaceRewardsView* view = rewardsView.get();
+  return view ? view->TotalFunds() : 0;
+}
+
+void RaceRewardsScreenController::Init(DragRace* race, FullPlayerStatistics* stats,
+                                       wire::EventType eventType, bool finished) {
+  race_ = race;
+  stats_ = stats;
+  eventType_ = eventType;
+  leaving_ = false;
+  Settings* settings = CurrentSettings();
+  SetShown(freeSpaceContinueButton,
+           settings && settings->Config() && settings->Config()->AllowSkipResultAtFreeArea());
+  RaceRewardsView* view = rewardsView.get();
+  bool realtime =
+      eventType == wire::EventType::DRIFT_REALTIME || eventType == wire::EventType::REALTIME_BET;
+  if (view) view->Init(settings, eventType);
+  if (realtime) {
+    SetUpRealtime();
+  } else {
+    SetUpCommon();
+  }
+  // The repair cost of this race comes off the total.
+  int totalMaintenance = 0;
+  auto* twoCar = dynamic_cast<TwoCarRace*>(race);
+  const MaintenanceCalculator* maintenance = twoCar ? twoCar->maintenance.get() : nullptr;
+  if (maintenance && maintenance->Maintenances) {
+    totalMaintenance = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
+    SetShown(maintenancesGO, totalMaintenance > 0);
+    if (totalMaintenance > 0 && moneyMaintenance) {
+      moneyMaintenance->SetText(std::string("- ") + UiFormat::CASH_ICON_SDF + " " +
+                                std::to_string(totalMaintenance));
+    }
+  } else {
+    SetShown(maintenancesGO, false);
+  }
+  if (view) {
+    if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
+    view->RecordRowCash(maintenancesGO.get(), -totalMaintenance);
+    if (stats && stats->AwardResult) {
+      view->SetPrizes(*stats, finished, totalMaintenance);
+    } else if (stats && stats->Awards) {
+      view->SetDeprecatedPrizes(*stats, finished, totalMaintenance);
+      // TODO(TickersHelper): one "labelLimitExceeded" ticker per consumable or booster kind
+      // that overflowed.
+    }
+    view->UpdateTotalFunds();
+    shouldCheckForVideoAdDoubleReward_ = view->ShouldCheckForVideoAdDoubleReward;
+  }
+  // The upgrade button.
+  bool tutorialDone = false, nitroUnlocked = false;
+  if (auto tutorials = DependencyInjector::Resolve<TutorialsManager>()) {
+    tutorialDone = tutorials->IsTutorialCompleted(wire::TutorialType::UPGRADE_CAR);
+    if (eventType == wire::EventType::UNDERGROUND_CHALLENGE &&
+        tutorials->CurrentTutorialType() == wire::TutorialType::UNDERGROUND_TOURNAMENT)
+      tutorialDone = false;
+  }
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->Thrift()) {
+    nitroUnlocked = Locks(profile->Thrift()->UnlockedContent())
+                        .IsUnlocked(wire::UnlockableContent::UPGRADE_NITRO);
+  }
+  SetShown(upgradesBtn, stats && UpgradesAvailable(eventType, *stats, tutorialDone, nitroUnlocked));
+  SetShown(videoWatchedImage, false);
+}
+
+void RaceRewardsScreenController::SetUpRealtime() {
+  SetShown(commonBtns, false);
+  SetShown(rtmBtns, true);
+  if (RaceRewardsView* view = rewardsView.get())
+    view->InitRTMInfo(stats_ ? stats_->Awards : nullptr);
+  // TODO(RealtimeGameManager): the new-search, briefing and repair buttons of a real-time race,
+  // locked with "labelNotEnoughFunds" when the entry fee cannot be paid.
+  SetShown(rtmNewSearchBtn, false);
+  SetShown(rtmBriefingBtn, false);
+  SetShown(repairBtn, false);
+}
+
+void RaceRewardsScreenController::SetUpCommon() {
+  SetShown(commonBtns, true);
+  SetShown(rtmBtns, false);
+  if (RaceRewardsView* view = rewardsView.get()) view->DisableRTMInfo();
+}
+
+void RaceRewardsScreenController::OnContinue() {
+  if (leaving_) return;
+  Settings* settings = CurrentSettings();
+  if (!videoOfferWatched_ && settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
+    leaving_ = true;
+    bool winner = stats_ && stats_->Winner;
+    AdsInvoker::InvokeRaceResultInterstitial(
+        eventType_, winner,
+        {{this,
+          [this] {
+            videoOfferWatched_ = true;
+            Settings* s = CurrentSettings();
+            if (s && s->Profile() && s->Profile()->CrossSessionData)
+              s->Profile()->CrossSessionData->SetRacesForAdEnded(0);
+            Continue();
+          }}},
+        {{this, [this] { Continue(); }}});
+    return;
+  }
+  Continue();
+}
+
+void RaceRewardsScreenController::Continue() {
+  leaving_ = true;
+  if (shouldCheckForVideoAdDoubleReward_) {
+    auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+    RaceRewardsView* view = rewardsView.get();
+    int funds = view ? view->Funds() : 0;
+    // TODO(RewardedVideo): "watch" starts the double-reward video and counts the total up by
+    // the confirmed cash; until then it leaves like "declined".
+    if (reminder && reminder->CheckAndShowVideoAdDoubleRewardPopup(
+                        eventType_, funds, {{this, [this] { Continue(); }}},
+                        {{this, [this] { Continue(); }}})) {
+      shouldCheckForVideoAdDoubleReward_ = false;
+      leaving_ = false;
+      return;
+    }
+  }
+  Ref<DragRace> race = race_;
+  CloseScreen({{this, [race] {
+                  if (DragRace* r = race.get()) r->ProcessAfterRace();
+                }}});
+}
+
+void RaceRewardsScreenController::OnUpgradesBtn() {
+  if (leaving_) return;
+  leaving_ = true;
+  // TODO(DriftOfferScreen): after drift races, the drift car offer first when one is due.
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  if (!ui) return;
+  const TypeInfo* upgrades = TypeInfo::Find("UpgradeCategoriesScreen");
+  ui->LoadScene(SceneName::Garage, upgrades, {}, false, {});
+}
+
+void RaceRewardsScreenController::OnBackPressed() {
+  OnContinue();
+}

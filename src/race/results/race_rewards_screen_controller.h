@@ -1,0 +1,49 @@
+#pragma once
+
+// The older rewards screen, second after the result of team, rumble and drift races: the race
+// prize rows, the repair cost, the total and the buttons that lead on (continue, upgrades, and
+// for real-time races a new search or the repair).
+
+#include "ui/screen_controller.h"
+#include "wire/EventType.h"
+
+class DragRace;
+class FullPlayerStatistics;
+class MaintenanceCalculator;
+class RaceRewardsView;
+class UiText;
+
+class RaceRewardsScreenController : public ScreenController {
+  REFLECTED;
+
+ public:
+  Ref<RaceRewardsView> rewardsView;
+  Ref<SceneObject> maintenancesGO, freeSpaceContinueButton, continueBtn, upgradesBtn,
+      rtmNewSearchBtn, rtmBriefingBtn, repairBtn, commonBtns, rtmBtns, videoWatchedImage;
+  Ref<UiText> moneyMaintenance, moneyRacePrizeLbl;
+
+  void Init(DragRace* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
+  void OnContinue();
+  void OnUpgradesBtn();
+  void OnAwake() override;
+  void OnBackPressed() override;
+
+  // The upgrade rule: a CAR_SERIES race after the upgrade tutorial, nitro upgrades unlocked,
+  // no drivers' battle and no blown engine.
+  static bool UpgradesAvailable(wire::EventType eventType, const FullPlayerStatistics& stats,
+                                bool upgradeTutorialDone, bool nitroUnlocked);
+  bool VideoOfferWatched() const { return videoOfferWatched_; }
+  int TotalFunds() const;
+
+ private:
+  void Continue();
+  void SetUpRealtime();
+  void SetUpCommon();
+
+  Ref<DragRace> race_;
+  Ref<FullPlayerStatistics> stats_;
+  wire::EventType eventType_ = wire::EventType::TRAINING;
+  bool videoOfferWatched_ = false;
+  bool shouldCheckForVideoAdDoubleReward_ = true;
+  bool leaving_ = false;
+};

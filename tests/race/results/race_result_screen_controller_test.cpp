@@ -1,0 +1,249 @@
+// The older drag result and rewards screens, filled from the designed templates: the panels,
+// the time table, the shift bar (with more shifts than markers), the record check and the way
+// on to the rewards or the race's after-race step.
+#include "race/results/race_result_screen_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "../../ui/ui_test_fixture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "race/race_statistics.h"
+#include "race/results/race_result_stats.h"
+#include "race/results/race_rewards_screen_controller.h"
+#include "race/results/race_rewards_view.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+
+namespace {
+
+class RaceResultScreenControllerTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/race", root_ / "race",
+                          std::filesystem::copy_options::recursive);
+    Ui();
+    settings = DependencyInjector::Resolve<Settings>();
+    profile = New<Profile>(settings.get(), 7, "hash");
+    settings->SetProfile(profile);
+    screenObject = Resources::LoadTemplate("race/View-RaceResultScreen")
+                       ->Instantiate(Ui().Canvas()->GameObject());
+    screen = screenObject->GetComponent<RaceResultScreenController>();
+    ASSERT_NE(screen, nullptr);
+    shifts = screen->shiftStats.get();
+    ASSERT_NE(shifts, nullptr);
+    player = New<FullPlayerStatistics>();
+    player->PlayerName = "NightOwl";
+    player->RaceDistanceInMeters = 402.336f;
+    opponent = New<FullStatistics>();
+    opponent->PlayerName = "Vex_77";
+    opponent->RaceDistanceInMeters = 402.336f;
+  }
+  void TearDown() override {
+    DestroyImmediate(screenObject.get());
+    UiScreensTest::TearDown();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  static void Shifts(FullStatistics& stats, int gears, bool nitro) {
+    stats.SwitchDataList->Add(New<SwitchData>());
+    (*stats.SwitchDataList)[0]->Type = SwitchType::START;
+    for (int i = 0; i < gears; ++i) {
+      auto s = New<SwitchData>();
+      s->Type = SwitchType::GEAR;
+      s->RelativePosition = 0.1f * (i + 1);
+      stats.SwitchDataList->Add(s);
+      if (nitro && i == 1) {
+        auto n = New<SwitchData>();
+        n->Type = SwitchType::NITRO;
+        n->RelativePosition = 0.5f;
+        stats.SwitchDataList->Add(n);
+      }
+    }
+  }
+  void Fill(bool checkRecord = false, bool carBoosters = false) {
+    screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::TEAM_WARS, nullptr,
+                 carBoosters, true, checkRecord, nullptr);
+  }
+  static std::string Text(const Ref<UiText>& t) { return t ? t->Text() : "<none>"; }
+  static bool Active(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
+  static bool Active(const Ref<UiText>& t) { return t && t->GameObject()->ActiveSelf(); }
+
+  Ptr<Settings> settings;
+  Ptr<Profile> profile;
+  Ptr<SceneObject> screenObject;
+  RaceResultScreenController* screen = nullptr;
+  RaceResultShiftStats* shifts = nullptr;
+  Ptr<FullPlayerStatistics> player;
+  Ptr<FullStatistics> opponent;
+};
+
+TEST_F(RaceResultScreenControllerTest, ShiftsAreSpacedAlongTheBarAndExtraOnesAreLeftOut) {
+  // Four gear shifts and a nitro shot: six marks, numbered downwards, centred on the bar.
+  Shifts(*player, 4, true);
+  Fill();
+  ASSERT_EQ(shifts->playerShiftGears.size(), 10u);
+  std::vector<int> numbers;
+  std::vector<float> xs;
+  for (auto& g : shifts->playerShiftGears) {
+    if (g->HasData()) numbers.push_back(g->Number()), xs.push_back(g->XPos());
+  }
+  ASSERT_TRUE(shifts->playerShiftNitro->HasData());
+  EXPECT_EQ(numbers, (std::vector<int>{-1, -2, -3, -5, -6}));
+  EXPECT_EQ(shifts->playerShiftNitro->Number(), -4);
+  float spacing = std::min(shifts->maxInfosDistance, shifts->maxShiftInfoXPos / 5);
+  EXPECT_FLOAT_EQ(xs[0], (shifts->maxShiftInfoXPos - spacing * 5) / 2);
+  EXPECT_FLOAT_EQ(xs[1] - xs[0], spacing);
+  EXPECT_TRUE(Active(shifts->commonStats));
+  EXPECT_FALSE(Active(shifts->raceDriverStats));
+
+  // More shifts than the bar has marks: the ones that fit are shown, nothing past the end.
+  player->SwitchDataList = New<List<Ptr<SwitchData>>>();
+  Shifts(*player, 14, false);
+  Fill();
+  int shown = 0;
+  for (auto& g : shifts->playerShiftGears) shown += g->HasData();
+  EXPECT_EQ(shown, 10);
+  EXPECT_EQ(shifts->playerShiftGears.back()->Number(), -10);
+  EXPECT_FALSE(shifts->playerShiftNitro->HasData());
+
+  // A lone start mark sits in the middle.
+  player->SwitchDataList = New<List<Ptr<SwitchData>>>();
+  Shifts(*player, 0, false);
+  Fill();
+  EXPECT_FLOAT_EQ(shifts->playerShiftGears[0]->XPos(), shifts->maxShiftInfoXPos / 2);
+  EXPECT_EQ(shifts->playerShiftGears[0]->Number(), -1);
+}
+
+TEST_F(RaceResultScreenControllerTest, ATestDriveShowsBothDriversShifts) {
+  opponent->IsTestDrive = true;
+  Shifts(*player, 3, false);
+  Shifts(*opponent, 2, false);
+  Fill();
+  EXPECT_FALSE(Active(shifts->commonStats));
+  EXPECT_TRUE(Active(shifts->raceDriverStats));
+  EXPECT_EQ(shifts->raceDrivePlayerShiftGears[3]->Number(), -4);
+  EXPECT_EQ(shifts->raceDriveOpponentShiftGears[2]->Number(), 3);
+  EXPECT_FALSE(shifts->raceDriveOpponentShiftGears[3]->HasData());
+  // The distance marks follow the quarter mile.
+  EXPECT_EQ(Text(shifts->raceDriverStatsDistanceMarks->split2Mark),
+            LocalizationExtensions::Localize(wire::Distance::DISTANCE_330FT));
+}
+
+TEST_F(RaceResultScreenControllerTest, NewRecordIsJudgedWithoutThisRunWhenBoostersWereUsed) {
+  struct Case {
+    float best, time, oldRecord;
+    bool boosters, record;
+    float difference;
+  } cases[] = {
+      {0, 10.2f, 10.5f, false, true, 0.3f},     // this run beat the record
+      {0, 10.2f, 10.5f, true, false, 0},        // boosters: this run does not count
+      {10.1f, 10.2f, 10.5f, true, true, 0.4f},  // the server's best does
+      {0, 10.4995f, 10.5f, false, false, 0},    // under a millisecond is no record
+      {0, -1, 10.5f, false, false, 0},          // no time at all
+  };
+  for (const Case& c : cases) {
+    FullPlayerStatistics s;
+    s.BestTime = c.best;
+    s.Time = c.time;
+    s.OldRecord = c.oldRecord;
+    float difference = -1;
+    EXPECT_EQ(RaceResultScreenController::CheckNewRecord(s, c.boosters, difference), c.record)
+        << c.time << " boosters " << c.boosters;
+    if (c.record) EXPECT_NEAR(difference, c.difference, 1e-4);
+  }
+}
+
+TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
+  player->Winner = true;
+  player->Time = 10.482f;
+  player->OldRecord = 10.696f;
+  player->ReactionTime = 0.25f;
+  player->Time60 = 4.5f;
+  player->TopSpeed = 0.5f;
+  player->SetDistanceTime(wire::Distance::DISTANCE_60FT, 1.75f);
+  opponent->DNF = true;
+  Fill(true);
+  auto* main = screen->resultMain.get();
+  RaceResultPlayerInfo* me = main->playerResultInfo.get();
+  EXPECT_EQ(Text(me->playerName), "NightOwl");
+  EXPECT_EQ(Text(me->time), "10.482 " + Localize("labelSEC"));
+  EXPECT_TRUE(Active(me->timeContainer));
+  EXPECT_EQ(Text(me->newRecord), "-0.214 " + Localize("labelSEC"));
+  EXPECT_FALSE(Active(me->failTime));
+  PlayerTimeStats* mine = screen->timeStats->playerTimeStats.get();
+  EXPECT_TRUE(Active(mine->newRecordGO));
+  EXPECT_EQ(Text(mine->opponentReactionTime), "0.25 " + Localize("labelSEC"));
+  EXPECT_EQ(Text(mine->opponentTopSpeed), Localize("labelNA"));
+  EXPECT_EQ(Text(mine->opponent60ftTime), "1.750");
+  EXPECT_EQ(Text(mine->opponent330ftTime), Localize("labelNA"));
+  // A DNF opponent: "labelNA" all through its block, its panel's time too.
+  OpponentTimeStats* theirs = screen->timeStats->opponentTimeStats.get();
+  for (const Ref<UiText>* t : {&theirs->opponentTotalTime, &theirs->opponentReactionTime,
+                               &theirs->opponentTopSpeed, &theirs->opponent14MileTime})
+    EXPECT_EQ(Text(*t), Localize("labelNA"));
+  EXPECT_EQ(Text(main->opponentResultInfo->time), Localize("labelNA"));
+  EXPECT_EQ(main->PlayedAnimation(), main->winAnimation.get());
+
+  // A loss shows the deficit, a blown engine its message.
+  player->Winner = false;
+  opponent->DNF = false;
+  opponent->Time = 10.917f;
+  Fill(true);
+  EXPECT_EQ(Text(me->failTime), "+0.435 " + Localize("labelSEC"));
+  EXPECT_FALSE(Active(me->newRecord));
+  EXPECT_EQ(Text(main->opponentResultInfo->time), "10.917 " + Localize("labelSEC"));
+  EXPECT_EQ(main->PlayedAnimation(), main->looseAnimation.get());
+  player->EngineBlown = true;
+  Fill(true);
+  EXPECT_TRUE(Active(me->engineProblem));
+  EXPECT_EQ(Text(me->engineProblem), Localize("labelSRMEngineBlown"));
+}
+
+TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgradesOutsideCarSeries) {
+  Ptr<SceneObject> rewardsObject = Resources::LoadTemplate("race/View-RaceRewardsScreen")
+                                       ->Instantiate(Ui().Canvas()->GameObject());
+  auto* rewards = rewardsObject->GetComponent<RaceRewardsScreenController>();
+  ASSERT_NE(rewards, nullptr);
+  player->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1200);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  player->AwardResult = New<wire::RaceAwardResult>();
+  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  rewards->Init(nullptr, player.get(), wire::EventType::TEAM_WARS, true);
+  EXPECT_EQ(rewards->TotalFunds(), 1200);
+  EXPECT_EQ(rewards->rewardsView->currencyRacePrizeCount->Text(),
+            RaceRewardsView::CashAmount(1200));
+  EXPECT_FALSE(Active(rewards->upgradesBtn));
+  EXPECT_FALSE(Active(rewards->rtmBtns));
+  // The upgrade rule.
+  EXPECT_TRUE(RaceRewardsScreenController::UpgradesAvailable(wire::EventType::CAR_SERIES, *player,
+                                                             true, true));
+  player->EngineBlown = true;
+  EXPECT_FALSE(RaceRewardsScreenController::UpgradesAvailable(wire::EventType::CAR_SERIES, *player,
+                                                              true, true));
+  player->EngineBlown = false;
+  EXPECT_FALSE(RaceRewardsScreenController::UpgradesAvailable(wire::EventType::TEAM_WARS, *player,
+                                                              true, true));
+  DestroyImmediate(rewardsObject.get());
+}
+
+}  // namespace
