@@ -189,4 +189,26 @@ TEST_F(PrivacyScreensTest, CustomerInterviewIsForAFewCountriesAndCallsBackWhenCl
   EXPECT_EQ(closed, 1);
 }
 
+// Each screen as the player sees it, for a look against the rest of the game.
+TEST_F(PrivacyScreensTest, ScreensRender) {
+  AddProfile(7, "Racer7");
+  auto save = [&](const char* name) {
+    Frames(5);
+    ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/firstrun_" + name + ".png");
+  };
+  auto* deletion = OpenShown<DeleteDataConfirmScreen>();
+  Type(deletion, "delete");
+  deletion->Accept();
+  save("delete_data");
+  deletion->CloseScreenImmediate();
+  OpenShown<CustomIDFAPopupScreen>()->Init("settings");
+  save("tracking");
+  Ui().ActiveScreen()->CloseScreenImmediate();
+  OpenShown<IosPopupGCController>()->Init("Racer7", "C", "NightRider", nullptr, nullptr);
+  save("player_choice");
+  Ui().ActiveScreen()->CloseScreenImmediate();
+  OpenShown<CustomerInterviewScreen>();
+  save("interview");
+}
+
 }  // namespace
