@@ -5,7 +5,9 @@
 #include "core/log.h"
 #include "core/time_manager.h"
 #include "drift/drift_manager.h"
+#include "events/event_restriction_checks.h"
 #include "net/client.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -79,9 +81,10 @@ bool DriftRealtimeGameManager::EventExists() const {
 bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   Ptr<wire::DriftRealtime> event = DriftRealtimeEvent();
   if (!event || !event->Restrictions()) return true;
-  // TODO(EventRestrictions.CheckCarForExactSuits): the restrictions' exact-suit check of the
-  // current car (CheckCarForExactSuits) decides; until it exists the car is let through.
-  return true;
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<::PlayerCar> car =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car && EventRestrictionChecks::CheckCarForExactSuits(*event->Restrictions(), *car);
 }
 
 void DriftRealtimeGameManager::StartRace() {

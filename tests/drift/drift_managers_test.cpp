@@ -6,6 +6,7 @@
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "shop/service_fixture.h"
@@ -25,7 +26,9 @@
 #include "wire/DriftScene.h"
 #include "wire/DriftSceneKey.h"
 #include "wire/DriftTickData.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/PlayerCar.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/TVersion.h"
@@ -178,4 +181,23 @@ TEST_F(DriftTest, TheRealTimeUnlockPlaysUntilItsBriefingWasOpened) {
   cross->AddEventTypeIntToOpenedEventBriefings(
       static_cast<int32_t>(wire::EventType::DRIFT_REALTIME));
   EXPECT_FALSE(drift->ShouldShowDriftRTMUnlockAnimation());
+}
+
+TEST_F(DriftTest, TheRealTimeEventTakesOnlyACurrentCarThatSuitsItsRestrictions) {
+  auto realtime = New<wire::DriftRealtime>();
+  settings_->Profile()->DriftRealtime = realtime;
+  EXPECT_TRUE(game->IsDriftAvaliableForCurrentCar());  // no restrictions
+  auto restrictions = New<wire::EventRestrictions>();
+  restrictions->SetCarModels(New<Set<int32_t>>());
+  restrictions->CarModels()->Add(100);
+  realtime->SetRestrictions(restrictions);
+  EXPECT_FALSE(game->IsDriftAvaliableForCurrentCar());  // no current car
+  auto record = New<wire::PlayerCar>();
+  record->SetId(5);
+  record->SetCarId(200);
+  settings_->Profile()->PlayerCars->Add(record);
+  settings_->Profile()->PlayerCars->SetCurrentCar(settings_->Profile()->PlayerCars->GetCarById(5));
+  EXPECT_FALSE(game->IsDriftAvaliableForCurrentCar());
+  restrictions->CarModels()->Add(200);
+  EXPECT_TRUE(game->IsDriftAvaliableForCurrentCar());
 }
