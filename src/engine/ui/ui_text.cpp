@@ -4,6 +4,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 
+REFLECT(UiTextEffect, Component);
 REFLECT(UiText, UiGraphic, FIELD(text), FIELD(type), FIELD(align), FIELD(valign), FIELD(overflow),
         FIELD(wrap), FIELD(rich), FIELD(codes), FIELD(size), FIELD(tracking), FIELD(outline),
         FIELD(outline_color), FIELD(upright), FIELD(upper), FIELD(strike), FIELD(strike_color),
@@ -84,7 +85,17 @@ void UiText::Fill(ui::UiMeshBuilder& b, const UiRect& rect) {
   UiResources* res = UiResources::Current();
   if (!res) return;
   const glm::vec2 origin{r.x0, r.y0};
-  for (const text::GlyphQuad& g : mesh_.glyphs) b.Glyph(g, origin, 0xFFFFFFFF);
+  const std::vector<text::GlyphQuad>* glyphs = &mesh_.glyphs;
+  // Effects work on one scratch list shared by every text, so the laid-out mesh stays as it
+  // was laid out.
+  static std::vector<text::GlyphQuad> effected;
+  for (UiTextEffect* effect : GameObject()->GetComponents<UiTextEffect>()) {
+    if (!effect->Enabled()) continue;
+    if (glyphs != &effected) effected = mesh_.glyphs;
+    glyphs = &effected;
+    effect->ModifyGlyphs(*this, r.Size(), effected);
+  }
+  for (const text::GlyphQuad& g : *glyphs) b.Glyph(g, origin, 0xFFFFFFFF);
   for (const text::RuleQuad& q : mesh_.rules) {
     glm::vec2 c[4];
     for (int k = 0; k < 4; ++k) c[k] = origin + q.corner[k];

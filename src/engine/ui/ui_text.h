@@ -12,6 +12,18 @@ REFLECT_ENUM(text::HAlign, Left, Center, Right);
 REFLECT_ENUM(text::VAlign, Top, Middle, Bottom);
 REFLECT_ENUM(text::Overflow, Overflow, Shrink, Ellipsis, Fit);
 
+class UiText;
+
+// A component beside a text that re-places the text's glyphs each time they are drawn. The
+// glyphs' corners are relative to the top left of the text's rectangle of size `box`.
+class UiTextEffect : public Component {
+  REFLECTED;
+
+ public:
+  virtual void ModifyGlyphs(const UiText& text, glm::vec2 box,
+                            std::vector<text::GlyphQuad>& glyphs) = 0;
+};
+
 class UiText : public UiGraphic {
   REFLECTED;
 
