@@ -200,6 +200,10 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
     EXPECT_EQ(Text(*t), Localize("labelNA"));
   EXPECT_EQ(Text(main->opponentResultInfo->time), Localize("labelNA"));
   EXPECT_EQ(main->PlayedAnimation(), main->winAnimation.get());
+  Shifts(*player, 5, true);
+  Fill(true);
+  Frames(10);
+  EXPECT_TRUE(main->winAnimation->ActiveSelf());
 
   // A loss shows the deficit, a blown engine its message.
   player->Winner = false;
@@ -244,6 +248,43 @@ TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgrade
   EXPECT_FALSE(RaceRewardsScreenController::UpgradesAvailable(wire::EventType::TEAM_WARS, *player,
                                                               true, true));
   DestroyImmediate(rewardsObject.get());
+}
+
+TEST_F(RaceResultScreenControllerTest, OpenedScreensAreDrawn) {
+  player->Winner = true;
+  player->Time = 10.482f;
+  player->OldRecord = 10.696f;
+  player->ReactionTime = 0.231f;
+  player->Time60 = 3.912f;
+  player->Time100 = 8.104f;
+  player->TopSpeed = 212.4f;
+  player->TeamName = "Dusk Union";
+  player->SetDistanceTime(wire::Distance::DISTANCE_60FT, 1.754f);
+  player->SetDistanceTime(wire::Distance::DISTANCE_330FT, 4.361f);
+  player->SetDistanceTime(wire::Distance::DISTANCE_1_8, 6.612f);
+  opponent->Time = 10.917f;
+  opponent->ReactionTime = 0.305f;
+  opponent->Time60 = 4.2f;
+  opponent->TopSpeed = 204.9f;
+  opponent->SetDistanceTime(wire::Distance::DISTANCE_60FT, 1.861f);
+  Shifts(*player, 5, true);
+  auto* opened = Ui().Open<RaceResultScreenController>();
+  ASSERT_NE(opened, nullptr);
+  opened->Init(nullptr, player.get(), opponent.get(), wire::EventType::TEAM_WARS, nullptr, false,
+               true, true, nullptr);
+  Frames(40);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_result_first.png");
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(4800);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  player->AwardResult = New<wire::RaceAwardResult>();
+  player->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  auto* rewards = Ui().Open<RaceRewardsScreenController>();
+  ASSERT_NE(rewards, nullptr);
+  rewards->Init(nullptr, player.get(), wire::EventType::TEAM_WARS, true);
+  Frames(40);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_race_rewards_first.png");
 }
 
 }  // namespace
