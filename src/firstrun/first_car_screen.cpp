@@ -2,7 +2,9 @@
 
 #include "car_scene/garage_environment.h"
 #include "cars/car_info_view.h"
+#include "cars/car_thumbnail_renderer.h"
 #include "core/log.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -97,13 +99,22 @@ void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
 void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
   if (!firstLoadDone_) {
     firstLoadDone_ = true;
-    // TODO(CarThumbnailRenderer): render the shown car into the last tile's icon first, over
-    // frames, and go on from its callback.
-    const auto& map = *firstCars->Info().FirstCars;
-    for (const auto& [id, first] : map) {
-      SelectCar(first->CustomBuildOrStock);
-      break;
-    }
+    // The shown car's thumbnail is rendered first, over frames; the first entry is selected
+    // from its callback.
+    Callback<> selectFirst{{this, [this] {
+                              // TODO(TkTexture): the last tile's icon from the remembered last
+                              // entry's thumbnail (a picture made at run time).
+                              const auto& map = *firstCars->Info().FirstCars;
+                              for (const auto& [id, first] : map) {
+                                SelectCar(first->CustomBuildOrStock);
+                                break;
+                              }
+                            }}};
+    AbstractGarageEnvironment* garage =
+        firstCars->environmentManager->GetAbstractGarageEnvironment();
+    Ptr<Camera> camera = garage ? Ptr<Camera>(garage->mainCamera.get()) : nullptr;
+    StartRoutine(CarThumbnailRenderer::Render(entry ? entry->CustomBuildOrStock : nullptr, nullptr,
+                                              camera, selectFirst));
     return;
   }
   if (!entry) return;

@@ -13,6 +13,7 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "cars/car_asset_manager.h"
+#include "cars/car_thumbnail_renderer.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
@@ -25,6 +26,8 @@
 #include "offline/offline_world_fixture.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
 
 namespace {
 
@@ -129,6 +132,36 @@ TEST_F(CarPictureRendererTest, ThumbnailAndGarageButtonAreRenderedOnce) {
   ASSERT_TRUE(pictures->RenderAndSaveGarageButtonBackground(*camera));
   EXPECT_EQ(std::filesystem::last_write_time(path), written);
   Destroy(car->GameObject());
+}
+
+TEST(CarThumbnailNamesTest, AtelierCarsByAssetNameAndBuildsById) {
+  auto record = New<wire::Car>();
+  record->SetAssetName("gt");
+  auto build = New<wire::CarCustomBuild>();
+  build->SetId("b12");
+  Cars::Car stock(record);
+  EXPECT_EQ(CarThumbnailRenderer::GetFileName(stock, nullptr), "");
+  EXPECT_EQ(CarThumbnailRenderer::GetFileName(stock, build), "b12");
+  record->SetTuningAtelier(static_cast<wire::TuningAtelier>(1));
+  EXPECT_EQ(CarThumbnailRenderer::GetFileName(stock, build), "gt");
+}
+
+// A plain stock car is not rendered, but the caller still hears back after two frame ends.
+TEST_F(CarPictureRendererTest, StockCarThumbnailRoutineOnlyCallsBack) {
+  Ptr<SceneObject> eye = SceneObject::Create("ThumbnailCamera");
+  Ptr<Camera> camera = eye->AddComponent<Camera>();
+  static int done;
+  done = 0;
+  Callback<> onDone;
+  onDone += [] { ++done; };
+  camera->StartRoutine(CarThumbnailRenderer::Render(car_->StockCar(), nullptr, camera, onDone));
+  EXPECT_EQ(done, 0);
+  runtime.Frame();
+  EXPECT_EQ(done, 0);
+  runtime.Frame();
+  runtime.Frame();
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(std::filesystem::exists(CarAssetManager::AppThumbhailsPath()));
 }
 
 }  // namespace
