@@ -1,0 +1,280 @@
+#include "cars/car_information.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cars/car_asset_manager.h"
+#include "cars/car_condition_manager.h"
+#include "cars/car_info_view.h"
+#include "cars/car_purchase_manager.h"
+#include "core/injector.h"
+#include "core/options.h"
+#include "customization/car_customization_data.h"
+#include "engine/camera/clip_player.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_manager.h"
+#include "ui/localization.h"
+#include "upgrades/model/upgrades.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
+#include "wire/CarShopStats.h"
+#include "wire/Price.h"
+#include "wire/PriceCurrency.h"
+
+namespace CarInformation {
+
+REFLECT(CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar), FIELD(gripBar),
+        FIELD(driveTypeIcon), FIELD(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
+        FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel), FIELD(driveTypeLabel),
+        FIELD(engineLabel), FIELD(accelerationLabel), FIELD(quarterMileLabel),
+        FIELD(powerRatingLabel), FIELD(powerRating), FIELD(bestForDrag), FIELD(bestForDrift),
+        FIELD(bestForDragAndDrift), FIELD(softPrice), FIELD(softPriceDisabled), FIELD(hardPrice),
+        FIELD(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
+        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText), FIELD(planimator));
+
+namespace {
+
+void SetLabel(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void SetPicture(const Ref<UiPicture>& picture, const std::string& name) {
+  if (UiPicture* p = picture.get()) p->SetPicture(name);
+}
+
+void SetFill(const Ref<UiPicture>& picture, float amount) {
+  if (UiPicture* p = picture.get()) p->SetAmount(amount);
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+float Share(float value, float maximum) {
+  if (!(maximum > 0)) return 0;
+  return std::clamp(value / maximum, 0.0f, 1.0f);
+}
+
+int32_t Soft(const wire::Price* p) {
+  return p ? p->Amount() : 0;
+}
+int32_t Hard(const wire::Price* p) {
+  return p ? p->PremiumAmount() : 0;
+}
+
+}  // namespace
+
+CarConfigurationData CarConfigurationData::Calculate(const Cars::Car& car,
+                                                     const wire::CarShopStats* stats,
+                                                     const Upgrades::UpgradeResult& maximum) {
+  using wire::UpgradeAttribute;
+  Ptr<Upgrades::UpgradeResult> stock = stats ? nullptr : Upgrades::UpgradeResult::For(car);
+  auto current = [&](UpgradeAttribute attribute) -> float {
+    if (stats) {
+      int32_t fixed = attribute == UpgradeAttribute::POWER    ? stats->Power()
+                      : attribute == UpgradeAttribute::WEIGHT ? stats->Weight()
+                                                              : stats->Grip();
+      return static_cast<float>(fixed) / 1000.0f;
+    }
+    return stock->GetValue(attribute);
+  };
+  CarConfigurationData data;
+  auto one = [&](UpgradeAttribute attribute, float& fill, std::string& label) {
+    MeasurementUnit now = MeasurementUnit::ToMU(attribute, current(attribute));
+    MeasurementUnit max = MeasurementUnit::ToMU(attribute, maximum.GetValue(attribute));
+    fill = Share(now.metric, max.metric);
+    label = now.ToString() + now.Suffix();
+  };
+  one(UpgradeAttribute::POWER, data.PowerValue, data.PowerLabel);
+  one(UpgradeAttribute::WEIGHT, data.WeightValue, data.WeightLabel);
+  one(UpgradeAttribute::GRIP, data.GripValue, data.GripLabel);
+  return data;
+}
+
+CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarShopStats* stats) {
+  CarDrivingData data;
+  const auto& details = car.Thrift()->Details();
+  wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
+  data.driveTypeIcon = std::string(wire::EnumName(CarInfoView::GetGearType(gear)));
+  data.driveTypeLabel = CarInfoView::DriveTypeText(gear);
+  data.engineLabel = car.Engine();
+  // The 0-60 mph time is shown under either unit's icon.
+  data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
+  if (stats) {
+    std::string sec = Localize(CarInfo::LavelSecLocalizationKey);
+    data.accelerationLabel = Format("{0:0.00} {1}", stats->Time60mphInMillis() / 1000.0, sec);
+    data.quarterMileLabel = Format("{0:0.0} {1}", stats->Time14mileInMillis() / 1000.0, sec);
+  }
+  data.powerRatingShown = car.PowerRating() > 0;
+  data.powerRatingLabel = Format("{0:0}", car.PowerRating());
+  return data;
+}
+
+bool IsSoftDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice) {
+  return discount && Soft(discount) > 0 && Soft(discount) < Soft(defaultPrice);
+}
+
+bool IsHardDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice) {
+  return discount && Hard(discount) > 0 && Hard(discount) < Hard(defaultPrice);
+}
+
+CarPricesData CarPricesData::Calculate(const Input& in) {
+  CarPricesData data;
+  if (in.outOfStock && !in.mlCar) {
+    data.cratesShown = true;
+    return data;
+  }
+  bool premiumOnly = in.catalogPremiumOnly || Soft(in.current) < 1;
+  data.softShown = !premiumOnly && !in.outOfStock;
+  data.softDisabled = !in.purchasableSoft;
+  data.softCurrent = Soft(in.current);
+  data.softOld = Soft(in.defaultPrice);
+  data.softOldShown = IsSoftDiscountExist(in.discount, in.defaultPrice);
+  data.hardShown = Hard(in.current) >= 1 && !in.outOfStock;
+  data.hardDisabled = !in.purchasableHard;
+  data.hardCurrent = Hard(in.current);
+  data.hardOld = Hard(in.defaultPrice);
+  data.hardOldShown = IsHardDiscountExist(in.discount, in.defaultPrice);
+  return data;
+}
+
+BestForMarkers BestForMarkers::For(bool inDragList, bool inDriftList) {
+  BestForMarkers m;
+  m.dragAndDrift = inDragList && inDriftList;
+  m.drag = inDragList;
+  m.drift = inDriftList;
+  return m;
+}
+
+void CarInfo::Awake() {
+  SetShown(bestForDrag, false);
+  SetShown(bestForDrift, false);
+  SetShown(bestForDragAndDrift, false);
+  // TODO(RacePassHelper): bind the race pass button to opening the race pass screen.
+  // TODO(Timer): redraw the last car when the ML offer's countdown ends.
+}
+
+void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
+  if (!car) return;
+  lastCar_ = car;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  std::string brand = car->Thrift()->BrandName();
+  if (assets) SetPicture(brandIcon, assets->GetBrandLogo(brand));
+  SetLabel(brandLabel, brand);
+  // TODO(GetCarNameColor): colour the model name by the car's class.
+  SetLabel(modelLabel, car->ShortModelName());
+
+  const wire::CarShopStats* stats = car->Thrift()->ShopStats().get();
+  auto catalogue = DependencyInjector::Resolve<Settings>();
+  Ptr<Upgrades::UpgradeResult> maximum;
+  if (catalogue && catalogue->Cars()) maximum = catalogue->Cars()->AttributesMax();
+  if (maximum) {
+    CarConfigurationData bars = CarConfigurationData::Calculate(*car, stats, *maximum);
+    SetFill(powerBar, bars.PowerValue);
+    SetFill(weightBar, bars.WeightValue);
+    SetFill(gripBar, bars.GripValue);
+    SetLabel(powerLabel, bars.PowerLabel);
+    SetLabel(weightLabel, bars.WeightLabel);
+    SetLabel(gripLabel, bars.GripLabel);
+  }
+
+  CarDrivingData driving = CarDrivingData::Calculate(*car, stats);
+  SetPicture(driveTypeIcon, "Main/" + driving.driveTypeIcon);
+  SetLabel(driveTypeLabel, driving.driveTypeLabel);
+  SetLabel(engineLabel, driving.engineLabel);
+  SetPicture(accelerationIcon, "Main/" + driving.accelerationIcon);
+  SetLabel(accelerationLabel, driving.accelerationLabel);
+  SetLabel(quarterMileLabel, driving.quarterMileLabel);
+  SetShown(powerRating, driving.powerRatingShown);
+  SetLabel(powerRatingLabel, driving.powerRatingLabel);
+
+  UpdatePrices(car);
+
+  if (auto conditions = DependencyInjector::Resolve<CarConditionManager>()) {
+    BestForMarkers markers =
+        BestForMarkers::For(conditions->IsBestForDrag(*car), conditions->IsBestForDrift(*car));
+    bool both = markers.dragAndDrift;
+    SetShown(bestForDrag, markers.drag || both);
+    SetShown(bestForDrift, markers.drift || both);
+    SetShown(bestForDragAndDrift, both);
+  }
+}
+
+void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
+  if (!car) return;
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
+  auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
+  auto prices = DependencyInjector::Resolve<PriceManager>();
+  if (!conditions || !purchases || !prices) return;
+  CarPricesData::Input in;
+  bool ml = conditions->IsMLCar(*car, nullptr);
+  in.mlCar = ml;
+  in.outOfStock = !ml && conditions->IsOutOfStock(*car, nullptr);
+  in.catalogPremiumOnly = car->PremiumOnly();
+  in.purchasableSoft = purchases->IsPurchasable(*car, false);
+  in.purchasableHard = purchases->IsPurchasable(*car, true);
+  Ptr<wire::Price> current = prices->GetCurrentPrice(car, nullptr, wire::PriceCurrency::Both);
+  Ptr<wire::Price> discount = prices->GetDiscountPrice(car, nullptr);
+  Ptr<wire::Price> standard = prices->GetDefaultPrice(car, nullptr);
+  in.current = current.get();
+  in.discount = discount.get();
+  in.defaultPrice = standard.get();
+  CarPricesData data = CarPricesData::Calculate(in);
+  // TODO(RacePassHelper): the race pass button takes the place of the prices for its car.
+  // TODO(CarMarkers): the locked-by-like button, the lock, atelier and custom-build messages.
+  SetShown(cratesButton, data.cratesShown);
+  SetShown(softPrice, data.softShown);
+  SetShown(softPriceDisabled, data.softDisabled);
+  SetLabel(softPriceText, wire::Price::Format(data.softCurrent));
+  SetLabel(softOldPriceText, data.softOldShown ? wire::Price::Format(data.softOld) : std::string());
+  SetShown(hardPrice, data.hardShown);
+  SetShown(hardPriceDisabled, data.hardDisabled);
+  SetLabel(hardPriceText, wire::Price::Format(data.hardCurrent));
+  SetLabel(hardOldPriceText, data.hardOldShown ? wire::Price::Format(data.hardOld) : std::string());
+}
+
+void CarInfo::UpdateInfoForLastCar() {
+  if (lastCar_) UpdateInfo(lastCar_);
+}
+
+void CarInfo::ShowDiagram() {
+  if (isDiagramShown_) return;
+  isDiagramShown_ = true;
+  lastAnimation_ = ShowDiagramAnimation;
+  if (ClipPlayer* player = planimator.get()) player->Play(ShowDiagramAnimation);
+}
+
+void CarInfo::ShowStats() {
+  if (!isDiagramShown_) return;
+  isDiagramShown_ = false;
+  lastAnimation_ = ShowStatsAnimation;
+  if (ClipPlayer* player = planimator.get()) player->Play(ShowStatsAnimation);
+}
+
+}  // namespace CarInformation
+
+REFLECT(CarParameter, Component, FIELD(nameLabel), FIELD(valueLabel), FIELD(slider));
+
+int CarParameter::SliderWidth(const MeasurementUnit& unit, const MeasurementUnit& maximum,
+                              float parentWidth) {
+  float share = maximum.metric > 0 ? std::clamp(unit.metric / maximum.metric, 0.0f, 1.0f) : 0;
+  return static_cast<int>(share * parentWidth);
+}
+
+void CarParameter::Init(const MeasurementUnit& unit, const MeasurementUnit& maximum) {
+  if (UiText* t = nameLabel.get()) t->SetText(unit.Name());
+  if (UiText* t = valueLabel.get()) t->SetText(unit.ToString() + unit.Suffix());
+  UiPicture* bar = slider.get();
+  UiRect* rect = bar ? bar->GameObject()->GetComponent<UiRect>() : nullptr;
+  UiRect* parent = rect ? rect->ParentRect() : nullptr;
+  if (!parent) return;
+  float parentWidth = parent->Size().x;
+  rect->SetSize({static_cast<float>(SliderWidth(unit, maximum, parentWidth)), rect->Size().y});
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+// The dealer's panel of one car: the power, weight and grip bars, the driving facts (drive
+// type, engine, acceleration times, power rating), the prices with their old prices, and the
+// best-for markers. The figures are worked out by plain functions so that the panel only
+// copies them into its widgets; every widget is optional.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cars/cars.h"
+#include "cars/measurement_unit.h"
+#include "engine/runtime/component.h"
+#include "wire/wire_fwd.h"
+
+class ClipPlayer;
+class SceneObject;
+class UiPicture;
+class UiText;
+namespace Upgrades {
+class UpgradeResult;
+}
+
+namespace CarInformation {
+
+// The three bars of the panel: fills from 0 to 1 and the texts beside them.
+struct CarConfigurationData {
+  float PowerValue = 0;
+  float WeightValue = 0;
+  float GripValue = 0;
+  std::string PowerLabel;
+  std::string WeightLabel;
+  std::string GripLabel;
+
+  // Shop statistics (fixed point, value x 1000) when the car has them, else the catalogue
+  // car's stock figures; each fill is the value against the catalogue's largest.
+  static CarConfigurationData Calculate(const Cars::Car& car, const wire::CarShopStats* stats,
+                                        const Upgrades::UpgradeResult& maximum);
+};
+
+// The driving facts as shown.
+struct CarDrivingData {
+  std::string driveTypeIcon;   // "GEAR_AWD"
+  std::string driveTypeLabel;  // "AWD"
+  std::string engineLabel;
+  std::string accelerationIcon;   // "100kmh" or "60mph"
+  std::string accelerationLabel;  // "3.95 sec", empty without statistics
+  std::string quarterMileLabel;   // "11.8 sec", empty without statistics
+  bool powerRatingShown = false;
+  std::string powerRatingLabel;
+
+  static CarDrivingData Calculate(const Cars::Car& car, const wire::CarShopStats* stats);
+};
+
+// Which price pieces the panel shows for a car and what they say.
+struct CarPricesData {
+  bool softShown = false, softDisabled = false, softOldShown = false;
+  bool hardShown = false, hardDisabled = false, hardOldShown = false;
+  int32_t softCurrent = 0, softOld = 0, hardCurrent = 0, hardOld = 0;
+  bool cratesShown = false;
+
+  struct Input {
+    const wire::Price* current = nullptr;
+    const wire::Price* discount = nullptr;
+    const wire::Price* defaultPrice = nullptr;
+    bool catalogPremiumOnly = false;
+    bool outOfStock = false;
+    bool mlCar = false;
+    bool purchasableSoft = false;
+    bool purchasableHard = false;
+  };
+  static CarPricesData Calculate(const Input& input);
+};
+
+// A discount is present and its amount is above 0 and below the default's.
+bool IsSoftDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice);
+bool IsHardDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice);
+
+// The three best-for markers: a car in both lists shows all three.
+struct BestForMarkers {
+  bool drag = false, drift = false, dragAndDrift = false;
+  static BestForMarkers For(bool inDragList, bool inDriftList);
+};
+
+// The dealer's car panel. Fields are set from the template; each may be left out.
+class CarInfo : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr const char* ShowStatsAnimation = "ShowStats";
+  static constexpr const char* ShowDiagramAnimation = "HideStats";
+  static constexpr const char* LavelSecLocalizationKey = "labelSEC";
+
+  Ref<UiPicture> brandIcon, powerBar, weightBar, gripBar, driveTypeIcon, accelerationIcon;
+  Ref<UiText> brandLabel, modelLabel, powerLabel, weightLabel, gripLabel, driveTypeLabel,
+      engineLabel, accelerationLabel, quarterMileLabel, powerRatingLabel;
+  Ref<SceneObject> powerRating, bestForDrag, bestForDrift, bestForDragAndDrift;
+  Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled, cratesButton;
+  Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText;
+  Ref<ClipPlayer> planimator;
+
+  void Awake() override;
+  // Brand, model, bars, driving facts, prices and markers of the car.
+  void UpdateInfo(const Ptr<Cars::Car>& car);
+  // Prices only, after the car's purchase state changed.
+  void UpdatePrices(const Ptr<Cars::Car>& car);
+  void UpdateInfoForLastCar();
+
+  // Plays its animation only when the state changes; the diagram is shown at first.
+  void ShowDiagram();
+  void ShowStats();
+  bool IsDiagramShown() const { return isDiagramShown_; }
+  // The animation played last, empty before any.
+  const std::string& LastAnimation() const { return lastAnimation_; }
+
+ private:
+  Ptr<Cars::Car> lastCar_;
+  bool isDiagramShown_ = true;
+  std::string lastAnimation_;
+};
+
+}  // namespace CarInformation
+
+// One stat row: the attribute's name, its value with suffix and a bar as wide as the value
+// against its maximum.
+class CarParameter : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> nameLabel, valueLabel;
+  Ref<UiPicture> slider;
+
+  void Init(const MeasurementUnit& unit, const MeasurementUnit& maximum);
+  // The bar's width inside a parent of that width.
+  static int SliderWidth(const MeasurementUnit& unit, const MeasurementUnit& maximum,
+                         float parentWidth);
+};

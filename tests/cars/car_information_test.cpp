@@ -1,0 +1,196 @@
+#include "cars/car_information.h"
+
+#include <gtest/gtest.h>
+
+#include "core/options.h"
+#include "core/prefs_fixture.h"
+#include "upgrades/model/upgrade_fixtures.h"
+#include "upgrades/model/upgrades.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/CarShopStats.h"
+#include "wire/GearType.h"
+#include "wire/Price.h"
+
+namespace {
+
+using namespace CarInformation;
+using Upgrades::UpgradeResult;
+
+class CarInformationTest : public PrefsTest {
+ protected:
+  void TearDown() override {
+    UpgradeResult::ClearCache();
+    PrefsTest::TearDown();
+  }
+
+  static UpgradeResult Maximum() {
+    UpgradeResult max;
+    max.Power = 1200;
+    max.Weight = 2000;
+    max.Grip = 800;
+    return max;
+  }
+
+  static Ptr<wire::CarShopStats> Stats() {
+    auto stats = New<wire::CarShopStats>();
+    stats->SetPower(300000);  // 300 kW
+    stats->SetWeight(1500000);
+    stats->SetGrip(1200000);  // above the maximum: the bar stops full
+    stats->SetTime60mphInMillis(3954);
+    stats->SetTime14mileInMillis(11840);
+    return stats;
+  }
+
+  static Ptr<wire::Price> Price(int32_t soft, int32_t hard) {
+    auto p = New<wire::Price>();
+    p->SetAmount(soft);
+    p->SetPremiumAmount(hard);
+    return p;
+  }
+};
+
+TEST_F(CarInformationTest, BarsFromShopStatisticsElseFromTheStockCar) {
+  Options::SetIsMetric(true);
+  auto car = testing_upgrades::TestCar(7, 300);
+  auto stats = Stats();
+  auto bars = CarConfigurationData::Calculate(*car, stats.get(), Maximum());
+  EXPECT_FLOAT_EQ(bars.PowerValue, 0.25f);
+  EXPECT_FLOAT_EQ(bars.WeightValue, 0.75f);
+  EXPECT_FLOAT_EQ(bars.GripValue, 1.0f);
+  EXPECT_EQ(bars.PowerLabel, "300 kW");
+  EXPECT_EQ(bars.WeightLabel, "1500 kg");
+  EXPECT_EQ(bars.GripLabel, "1200");  // grip has no suffix
+
+  // Imperial: the label converts, the fill compares metric values and stays the same.
+  Options::SetIsMetric(false);
+  auto imperial = CarConfigurationData::Calculate(*car, stats.get(), Maximum());
+  EXPECT_FLOAT_EQ(imperial.PowerValue, 0.25f);
+  EXPECT_NE(imperial.PowerLabel, bars.PowerLabel);
+
+  // No statistics: the catalogue car's stock figures.
+  auto stock = UpgradeResult::For(*car);
+  auto fallback = CarConfigurationData::Calculate(*car, nullptr, Maximum());
+  EXPECT_FLOAT_EQ(fallback.PowerValue, std::min(stock->Power / 1200.0f, 1.0f));
+  EXPECT_FLOAT_EQ(fallback.WeightValue, std::min(stock->Weight / 2000.0f, 1.0f));
+  EXPECT_GT(fallback.PowerValue, 0);
+
+  // A maximum of 0 never divides by it.
+  auto none = CarConfigurationData::Calculate(*car, stats.get(), UpgradeResult());
+  EXPECT_EQ(none.PowerValue, 0);
+}
+
+TEST_F(CarInformationTest, DrivingFacts) {
+  auto car = testing_upgrades::TestCar();
+  auto stats = Stats();
+  struct Case {
+    wire::GearType gear;
+    const char* icon;
+    const char* label;
+  } cases[] = {{wire::GearType::GEAR_4WD, "GEAR_AWD", "AWD"},
+               {wire::GearType::GEAR_0WD, "GEAR_0WD", "0WD"},
+               {wire::GearType::GEAR_FWD, "GEAR_FWD", "FWD"}};
+  for (const auto& c : cases) {
+    car->Thrift()->Details()->SetGearType(c.gear);
+    auto data = CarDrivingData::Calculate(*car, stats.get());
+    EXPECT_EQ(data.driveTypeIcon, c.icon);
+    EXPECT_EQ(data.driveTypeLabel, c.label);
+  }
+  Options::SetIsMetric(true);
+  auto metric = CarDrivingData::Calculate(*car, stats.get());
+  EXPECT_EQ(metric.accelerationIcon, "100kmh");
+  // The 0-60 mph time under either icon.
+  EXPECT_EQ(metric.accelerationLabel, "3.95 s");
+  EXPECT_EQ(metric.quarterMileLabel, "11.8 s");
+  Options::SetIsMetric(false);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationIcon, "60mph");
+
+  EXPECT_FALSE(metric.powerRatingShown);
+  car->Thrift()->SetPowerRating(512);
+  auto rated = CarDrivingData::Calculate(*car, nullptr);
+  EXPECT_TRUE(rated.powerRatingShown);
+  EXPECT_EQ(rated.powerRatingLabel, "512");
+  EXPECT_EQ(rated.accelerationLabel, "");  // no statistics, no times
+}
+
+TEST_F(CarInformationTest, PricesAndOldPrices) {
+  auto both = Price(20000, 50);
+  auto standard = Price(25000, 60);
+  auto cashOnly = Price(20000, 0);
+  auto goldOnly = Price(0, 60);
+
+  CarPricesData::Input in;
+  in.current = both.get();
+  in.defaultPrice = standard.get();
+  auto discount = Price(20000, 60);  // the cash part below the default, gold equal
+  in.discount = discount.get();
+  in.purchasableSoft = true;
+  auto p = CarPricesData::Calculate(in);
+  EXPECT_TRUE(p.softShown);
+  EXPECT_TRUE(p.hardShown);
+  EXPECT_FALSE(p.softDisabled);
+  EXPECT_TRUE(p.hardDisabled);
+  EXPECT_TRUE(p.softOldShown);
+  EXPECT_EQ(p.softOld, 25000);
+  EXPECT_FALSE(p.hardOldShown);  // a discount equal to the default is no discount
+  EXPECT_FALSE(p.cratesShown);
+
+  in.current = goldOnly.get();
+  EXPECT_FALSE(CarPricesData::Calculate(in).softShown);
+  in.current = cashOnly.get();
+  EXPECT_FALSE(CarPricesData::Calculate(in).hardShown);
+  in.current = both.get();
+  in.catalogPremiumOnly = true;
+  EXPECT_FALSE(CarPricesData::Calculate(in).softShown);
+  in.catalogPremiumOnly = false;
+
+  in.outOfStock = true;
+  auto rare = CarPricesData::Calculate(in);
+  EXPECT_FALSE(rare.softShown);
+  EXPECT_FALSE(rare.hardShown);
+  EXPECT_TRUE(rare.cratesShown);
+  in.mlCar = true;
+  EXPECT_FALSE(CarPricesData::Calculate(in).cratesShown);
+
+  EXPECT_FALSE(IsSoftDiscountExist(nullptr, standard.get()));
+  auto zero = Price(0, 0);
+  EXPECT_FALSE(IsSoftDiscountExist(zero.get(), standard.get()));
+  EXPECT_FALSE(IsHardDiscountExist(zero.get(), standard.get()));
+  auto lower = Price(1, 59);
+  EXPECT_TRUE(IsHardDiscountExist(lower.get(), standard.get()));
+  EXPECT_FALSE(IsHardDiscountExist(lower.get(), nullptr));
+}
+
+TEST_F(CarInformationTest, BestForMarkersAndStatsToggle) {
+  auto both = BestForMarkers::For(true, true);
+  EXPECT_TRUE(both.drag && both.drift && both.dragAndDrift);
+  auto drag = BestForMarkers::For(true, false);
+  EXPECT_TRUE(drag.drag);
+  EXPECT_FALSE(drag.drift || drag.dragAndDrift);
+
+  CarInfo panel;
+  EXPECT_TRUE(panel.IsDiagramShown());
+  panel.ShowDiagram();  // already shown: nothing plays
+  EXPECT_EQ(panel.LastAnimation(), "");
+  panel.ShowStats();
+  EXPECT_EQ(panel.LastAnimation(), CarInfo::ShowStatsAnimation);
+  EXPECT_FALSE(panel.IsDiagramShown());
+  panel.ShowDiagram();
+  EXPECT_EQ(panel.LastAnimation(), "HideStats");
+}
+
+TEST_F(CarInformationTest, ParameterBarWidth) {
+  Options::SetIsMetric(true);
+  auto max = MeasurementUnit::ToMU(wire::UpgradeAttribute::POWER, 400);
+  EXPECT_EQ(CarParameter::SliderWidth(MeasurementUnit::ToMU(wire::UpgradeAttribute::POWER, 100),
+                                      max, 301),
+            75);
+  EXPECT_EQ(CarParameter::SliderWidth(MeasurementUnit::ToMU(wire::UpgradeAttribute::POWER, 900),
+                                      max, 300),
+            300);
+  EXPECT_EQ(
+      CarParameter::SliderWidth(max, MeasurementUnit::ToMU(wire::UpgradeAttribute::POWER, 0), 300),
+      0);
+}
+
+}  // namespace
