@@ -16,6 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
@@ -145,6 +146,18 @@ CarPricesData CarPricesData::Calculate(const Input& in) {
   return data;
 }
 
+CarLockData CarLockData::For(int32_t carId, wire::Tier tier, bool purchasableSoft,
+                             const std::map<int32_t, int32_t>& unlocks, int32_t achievementLevel) {
+  CarLockData data;
+  if (purchasableSoft) return data;
+  auto it = unlocks.find(carId);
+  if (it == unlocks.end() || it->second <= achievementLevel) return data;
+  const char* key = tier == wire::Tier::RACE ? "labelAchlevelBuyForCredits" : "labelCarNeedAL";
+  data.lockMessage = Format(Localize(key), it->second);
+  data.achievementPurchasable = false;
+  return data;
+}
+
 BestForMarkers BestForMarkers::For(bool inDragList, bool inDriftList) {
   BestForMarkers m;
   m.dragAndDrift = inDragList && inDriftList;
@@ -168,13 +181,19 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
   std::string brand = car->Thrift()->BrandName();
   if (assets) SetPicture(brandIcon, assets->GetBrandLogo(brand));
   SetLabel(brandLabel, brand);
-  // TODO(GetCarNameColor): colour the model name by the car's class.
   SetLabel(modelLabel, car->ShortModelName());
+  auto settings = DependencyInjector::Resolve<Settings>();
+  if (UiText* model = modelLabel.get(); model && settings && settings->Config()) {
+    glm::vec4 c = settings->Config()->GetCarNameColor(car->Id(), car->TuningAtelier().has_value());
+    auto byte = [](float v) {
+      return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+    };
+    model->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
+  }
 
   const wire::CarShopStats* stats = car->Thrift()->ShopStats().get();
-  auto catalogue = DependencyInjector::Resolve<Settings>();
   Ptr<Upgrades::UpgradeResult> maximum;
-  if (catalogue && catalogue->Cars()) maximum = catalogue->Cars()->AttributesMax();
+  if (settings && settings->Cars()) maximum = settings->Cars()->AttributesMax();
   if (maximum) {
     CarConfigurationData bars = CarConfigurationData::Calculate(*car, stats, *maximum);
     SetFill(powerBar, bars.PowerValue);
@@ -228,7 +247,22 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
   in.defaultPrice = standard.get();
   CarPricesData data = CarPricesData::Calculate(in);
   // TODO(RacePassHelper): the race pass button takes the place of the prices for its car.
-  // TODO(CarMarkers): the locked-by-like button, the lock, atelier and custom-build messages.
+  // TODO(CarMarkers): the locked-by-like button, the atelier, custom-build and ML messages.
+  auto settings = DependencyInjector::Resolve<Settings>();
+  if (settings && settings->Config() && settings->Profile()) {
+    const auto& profile = *settings->Profile()->Thrift();
+    CarLockData lock = CarLockData::For(
+        car->Id(), car->Tier(), in.purchasableSoft,
+        settings->Config()->CarsUnlocksByAchievementLevels(profile.AchievementLevelVersion()),
+        profile.AchievementLevel());
+    std::string message = lock.lockMessage;
+    if (message.empty() && in.outOfStock)
+      message = Localize("labelCarDealerRareCarsTip");
+    else if (message.empty() && conditions->IsInStock(*car))
+      message = Localize("labelDescrRareCarsIn");
+    if (ml) message.clear();
+    SetLabel(lockMessage, message);
+  }
   SetShown(cratesButton, data.cratesShown);
   SetShown(softPrice, data.softShown);
   SetShown(softPriceDisabled, data.softDisabled);

@@ -6,12 +6,14 @@
 // copies them into its widgets; every widget is optional.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cars/cars.h"
 #include "cars/measurement_unit.h"
 #include "engine/runtime/component.h"
+#include "wire/Tier.h"
 #include "wire/wire_fwd.h"
 
 class ClipPlayer;
@@ -77,6 +79,15 @@ struct CarPricesData {
 bool IsSoftDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice);
 bool IsHardDiscountExist(const wire::Price* discount, const wire::Price* defaultPrice);
 
+// The lock message of a car bought with achievement levels: empty when the car is purchasable
+// for ordinary currency, not in the table, or its level is reached.
+struct CarLockData {
+  std::string lockMessage;
+  bool achievementPurchasable = true;
+  static CarLockData For(int32_t carId, wire::Tier tier, bool purchasableSoft,
+                         const std::map<int32_t, int32_t>& unlocks, int32_t achievementLevel);
+};
+
 // The three best-for markers: a car in both lists shows all three.
 struct BestForMarkers {
   bool drag = false, drift = false, dragAndDrift = false;
@@ -97,7 +108,7 @@ class CarInfo : public Component {
       engineLabel, accelerationLabel, quarterMileLabel, powerRatingLabel;
   Ref<SceneObject> powerRating, bestForDrag, bestForDrift, bestForDragAndDrift;
   Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled, cratesButton;
-  Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText;
+  Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText, lockMessage;
   Ref<ClipPlayer> planimator;
 
   void Awake() override;

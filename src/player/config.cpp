@@ -213,3 +213,24 @@ void AchievementConfig::SetVersion(int32_t v) {
 
 Config::~Config() = default;
 AchievementConfig::~AchievementConfig() = default;
+
+std::map<int32_t, int32_t> Config::CarsUnlocksByAchievementLevels(int32_t version) const {
+  std::map<int32_t, int32_t> table;
+  const auto& levels = config_->AchievementLevels();
+  if (!levels) return table;
+  for (const auto& level : *levels) {
+    if (!level || !level->UnlockCars() || level->Version() != version) continue;
+    for (int32_t id : *level->UnlockCars()) {
+      auto [it, added] = table.emplace(id, level->Level());
+      if (!added && it->second > level->Level()) it->second = level->Level();
+    }
+  }
+  return table;
+}
+
+glm::vec4 Config::GetCarNameColor(int32_t carId, bool hasTuningAtelier) const {
+  auto lists = [carId](const Ptr<List<int32_t>>& ids) { return ids && ids->Contains(carId); };
+  if (hasTuningAtelier || lists(config_->OutOfStockCars()) || lists(config_->InStockCars()))
+    return RareCarNameColor;
+  return {1, 1, 1, 1};
+}

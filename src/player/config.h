@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
@@ -68,6 +71,12 @@ class Config : public Object {
     SupportedEventTypes = std::move(types);
   }
   Ptr<wire::MLCarsDiscounts> MLCars;
+
+  // Car id to the lowest achievement level of that level-table version that unlocks it.
+  std::map<int32_t, int32_t> CarsUnlocksByAchievementLevels(int32_t version) const;
+  // Rare cars (out of stock, in stock or from a tuning atelier) have orange names.
+  static constexpr glm::vec4 RareCarNameColor{0.97f, 0.56f, 0.0f, 1.0f};
+  glm::vec4 GetCarNameColor(int32_t carId, bool hasTuningAtelier) const;
 
  private:
   Ptr<wire::Config> config_;

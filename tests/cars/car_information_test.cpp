@@ -4,11 +4,14 @@
 
 #include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "player/config.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "upgrades/model/upgrades.h"
+#include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/CarShopStats.h"
+#include "wire/Config.h"
 #include "wire/GearType.h"
 #include "wire/Price.h"
 
@@ -191,6 +194,71 @@ TEST_F(CarInformationTest, ParameterBarWidth) {
   EXPECT_EQ(
       CarParameter::SliderWidth(max, MeasurementUnit::ToMU(wire::UpgradeAttribute::POWER, 0), 300),
       0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CarLockTest, AchievementLevelLocksOnlyCarsNotForCredits) {
+  using CarInformation::CarLockData;
+  std::map<int32_t, int32_t> unlocks{{5, 10}, {6, 3}};
+  struct Case {
+    int32_t car;
+    wire::Tier tier;
+    bool purchasable;
+    int32_t level;
+    bool locked;
+    std::string key;
+  } cases[] = {
+      {5, wire::Tier::RACE, false, 4, true, "labelAchlevelBuyForCredits"},
+      {5, wire::Tier::STREET, false, 4, true, "labelCarNeedAL"},
+      {5, wire::Tier::STREET, true, 4, false, ""},   // purchasable for credits
+      {6, wire::Tier::STREET, false, 3, false, ""},  // level reached
+      {7, wire::Tier::STREET, false, 0, false, ""},  // not in the table
+  };
+  for (const auto& c : cases) {
+    auto lock = CarLockData::For(c.car, c.tier, c.purchasable, unlocks, c.level);
+    EXPECT_EQ(lock.achievementPurchasable, !c.locked) << c.car;
+    EXPECT_EQ(lock.lockMessage.empty(), !c.locked) << c.car;
+  }
+  // The required level goes into the text.
+  EXPECT_NE(CarLockData::For(5, wire::Tier::STREET, false, unlocks, 0).lockMessage.find("10"),
+            std::string::npos);
+}
+
+TEST(ConfigCarTablesTest, LowestUnlockLevelOfTheVersionAndRareNameColour) {
+  auto record = New<wire::Config>();
+  auto levels = New<List<Ptr<wire::AchievementLevel>>>();
+  auto level = [&](int32_t version, int32_t number, std::initializer_list<int32_t> cars) {
+    auto l = New<wire::AchievementLevel>();
+    l->SetVersion(version);
+    l->SetLevel(number);
+    auto ids = New<Set<int32_t>>();
+    for (int32_t id : cars) ids->Add(id);
+    l->SetUnlockCars(ids);
+    levels->Add(l);
+  };
+  level(1, 8, {5, 6});
+  level(1, 4, {5});
+  level(2, 1, {6});
+  auto noCars = New<wire::AchievementLevel>();
+  noCars->SetVersion(1);
+  levels->Add(noCars);
+  record->SetAchievementLevels(levels);
+  auto outOfStock = New<List<int32_t>>();
+  outOfStock->Add(9);
+  record->SetOutOfStockCars(outOfStock);
+  Config config(record);
+
+  auto table = config.CarsUnlocksByAchievementLevels(1);
+  EXPECT_EQ(table, (std::map<int32_t, int32_t>{{5, 4}, {6, 8}}));
+  EXPECT_EQ(config.CarsUnlocksByAchievementLevels(2), (std::map<int32_t, int32_t>{{6, 1}}));
+  EXPECT_TRUE(config.CarsUnlocksByAchievementLevels(3).empty());
+
+  EXPECT_EQ(config.GetCarNameColor(9, false), Config::RareCarNameColor);
+  EXPECT_EQ(config.GetCarNameColor(4, true), Config::RareCarNameColor);
+  EXPECT_EQ(config.GetCarNameColor(4, false), glm::vec4(1, 1, 1, 1));
 }
 
 }  // namespace
