@@ -636,7 +636,20 @@ Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(int32_t carId,
   if (!stock) Log::Error("Can't find stock car with id: " + std::to_string(carId));
   auto car = CreatePlayerCar(stock);
   if (customBuildId.empty()) return car;
-  // TODO(CarCustomBuild): dress the car as the build, or log the missing build.
+  const auto& builds = stock && stock->Thrift() ? stock->Thrift()->CustomBuilds() : nullptr;
+  if (!builds || builds->Count() == 0) {
+    Log::Error(
+        "Stock car: " + std::to_string(carId) +
+        " doesn't have custom builds, but we are looking for customBuildId: " + customBuildId);
+    return car;
+  }
+  for (const auto& build : *builds) {
+    if (!build || build->Id() != customBuildId) continue;
+    car->SetCustomization(build->Customization());
+    if (build->CarDetails()) car->SetDetails(build->CarDetails());
+    return car;
+  }
+  Log::Error("Can't find custom build: " + customBuildId + ", for car: " + std::to_string(carId));
   return car;
 }
 

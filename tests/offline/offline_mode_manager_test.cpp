@@ -32,6 +32,7 @@
 #include "player/settings_loader.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
@@ -41,6 +42,7 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/Customization.h"
 #include "wire/Distance.h"
 #include "wire/EventRestrictions.h"
 #include "wire/License.h"
@@ -168,6 +170,26 @@ TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
   ASSERT_TRUE(profile->CrossSessionData);
   EXPECT_TRUE(profile->CrossSessionData->TECRimsUnlocked());
   EXPECT_TRUE(profile->CrossSessionData->DriftTutorialShown());
+}
+
+TEST_F(OfflineModeTest, ACarOfACustomBuildWearsItsLookAndPhysics) {
+  Enter();
+  auto stock = Root()->Cars()->Item(0);
+  ASSERT_TRUE(stock);
+  auto build = New<wire::CarCustomBuild>();
+  build->SetId("street");
+  build->SetCustomization(New<wire::Customization>());
+  build->SetCarDetails(New<wire::CarDetails>());
+  stock->Thrift()->SetCustomBuilds(New<List<Ptr<wire::CarCustomBuild>>>());
+  stock->Thrift()->CustomBuilds()->Add(build);
+
+  auto dressed = manager_->CreatePlayerCar(stock->Id(), "street");
+  EXPECT_EQ(dressed->Customization(), build->Customization());
+  EXPECT_EQ(dressed->Details(), build->CarDetails());
+  // Build ids compare exactly: another id leaves the car as it comes.
+  auto plain = manager_->CreatePlayerCar(stock->Id(), "Street");
+  EXPECT_NE(plain->Customization(), build->Customization());
+  EXPECT_NE(plain->Details(), build->CarDetails());
 }
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
