@@ -13,12 +13,15 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
 
 REFLECT(RaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(timeStats),
         FIELD(shiftStats), FIELD(continueBtn), FIELD(restartBtn), FIELD(tuningBtn),
-        FIELD(freeSpaceContinueBtn), METHOD(OnContinue));
+        FIELD(freeSpaceContinueBtn), FIELD(playerProfileBtn), FIELD(opponentProfileBtn),
+        METHOD(OnContinue), METHOD(OnPlayerProfileBtn), METHOD(OnOpponentProfileBtn));
 
 namespace {
 
@@ -65,6 +68,10 @@ void RaceResultScreenController::OnAwake() {
   }
   SetShown(restartBtn, false);
   SetShown(tuningBtn, false);
+  if (UiButton* b = ButtonOf(playerProfileBtn))
+    b->clicked += {this, &RaceResultScreenController::OnPlayerProfileBtn};
+  if (UiButton* b = ButtonOf(opponentProfileBtn))
+    b->clicked += {this, &RaceResultScreenController::OnOpponentProfileBtn};
 }
 
 void RaceResultScreenController::OnClose() {
@@ -175,4 +182,23 @@ void RaceResultScreenController::EnableTuningBtn() {
 
 void RaceResultScreenController::OnBackPressed() {
   OnContinue();
+}
+
+void RaceResultScreenController::OnPlayerProfileBtn() {
+  ShowProfileOf(playerStats_.get());
+}
+
+void RaceResultScreenController::OnOpponentProfileBtn() {
+  ShowProfileOf(opponentStats_.get());
+}
+
+void RaceResultScreenController::ShowProfileOf(const FullStatistics* stats) {
+  if (!stats) return;
+  if (stats->HiddenProfile) {
+    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+      tickers->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  if (auto profiles = DependencyInjector::Resolve<ShortProfileManager>())
+    profiles->ShowProfileScreen(stats->PlayerId, {});
 }

@@ -25,6 +25,7 @@ class RaceResultScreenController : public ScreenController {
   Ref<RaceResultTimeStats> timeStats;
   Ref<RaceResultShiftStats> shiftStats;
   Ref<SceneObject> continueBtn, restartBtn, tuningBtn, freeSpaceContinueBtn;
+  Ref<SceneObject> playerProfileBtn, opponentProfileBtn;
 
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, RaceRewardsScreenController* rewardsScreen, bool carBoosters,
@@ -35,6 +36,9 @@ class RaceResultScreenController : public ScreenController {
   void OnContinue();
   void EnableRestartBtn(Callback<> action);
   void EnableTuningBtn();
+  // A racer's short profile, or the ticker that says it is hidden.
+  void OnPlayerProfileBtn();
+  void OnOpponentProfileBtn();
   void OnAwake() override;
   void OnBackPressed() override;
   void OnClose() override;
@@ -48,6 +52,7 @@ class RaceResultScreenController : public ScreenController {
   void OpenRewardsScreen();
   bool EngineStalled() const;
   bool Winner() const;
+  void ShowProfileOf(const FullStatistics* stats);
 
   Ref<DragRace> race_;
   Ref<FullPlayerStatistics> playerStats_;

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
@@ -16,21 +17,27 @@
 #include "race/race_statistics.h"
 #include "race/results/race_rewards_view.h"
 #include "race/two_car_race.h"
+#include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
+#include "services/video_offers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
 #include "ui/ui_manager.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/UnlockableContent.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 
 REFLECT(RaceRewardsScreenController, ScreenController, FIELD(rewardsView), FIELD(maintenancesGO),
         FIELD(freeSpaceContinueButton), FIELD(continueBtn), FIELD(upgradesBtn),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(repairBtn), FIELD(commonBtns),
         FIELD(rtmBtns), FIELD(videoWatchedImage), FIELD(moneyMaintenance), FIELD(moneyRacePrizeLbl),
-        METHOD(OnContinue), METHOD(OnUpgradesBtn));
+        METHOD(OnContinue), METHOD(OnUpgradesBtn), METHOD(OnRestartRTM), METHOD(OnShowVideoAd),
+        METHOD(OnRepairBtn), METHOD(OnMaintenanceBtn));
 
 namespace {
 
@@ -178,10 +185,8 @@ void RaceRewardsScreenController::Continue() {
     auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
     RaceRewardsView* view = rewardsView.get();
     int funds = view ? view->Funds() : 0;
-    // TODO(RewardedVideo): "watch" starts the double-reward video and counts the total up by
-    // the confirmed cash; until then it leaves like "declined".
     if (reminder && reminder->CheckAndShowVideoAdDoubleRewardPopup(
-                        eventType_, funds, {{this, [this] { Continue(); }}},
+                        eventType_, funds, {{this, [this] { OnShowVideoAd(); }}},
                         {{this, [this] { Continue(); }}})) {
       shouldCheckForVideoAdDoubleReward_ = false;
       leaving_ = false;
@@ -206,4 +211,74 @@ void RaceRewardsScreenController::OnUpgradesBtn() {
 
 void RaceRewardsScreenController::OnBackPressed() {
   OnContinue();
+}
+
+void RaceRewardsScreenController::OnRestartRTM() {
+  if (leaving_) return;
+  leaving_ = true;
+  bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
+  bool completed = stats_ && stats_->HasCompletedRTMLeague;
+  Callback<> restart{{this, [drift, completed] {
+                        // TODO(DriftRealtimeGameManager): drift races restart through the drift
+                        // manager, after the suspension-upgrade offer when one is due.
+                        if (auto m = DependencyInjector::Resolve<DragRealtimeGameManager>())
+                          m->RestartRtmRace(drift, completed);
+                      }}};
+  if (shouldCheckForVideoAdDoubleReward_) {
+    auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+    RaceRewardsView* view = rewardsView.get();
+    if (reminder &&
+        reminder->CheckAndShowVideoAdDoubleRewardPopup(
+            eventType_, view ? view->Funds() : 0, {{this, [this] { OnShowVideoAd(); }}}, restart)) {
+      shouldCheckForVideoAdDoubleReward_ = false;
+      leaving_ = false;
+      return;
+    }
+  }
+  Settings* settings = CurrentSettings();
+  if (!videoOfferWatched_ && settings && AdsInvoker::IsInterstitialAvailable(*settings)) {
+    AdsInvoker::InvokeRaceResultInterstitial(eventType_, stats_ && stats_->Winner, restart,
+                                             restart);
+    return;
+  }
+  restart.Fire();
+}
+
+void RaceRewardsScreenController::OnShowVideoAd() {
+  shouldCheckForVideoAdDoubleReward_ = false;
+  leaving_ = false;
+  if (auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>())
+    reminder->SetDoubleRaceRewardSkippedCounter(0);
+  AdsInvokerConfig config;
+  config.Type = wire::VideoOfferType::FREE_MANAGER_USE;
+  config.EventType = eventType_;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->PlayerCars && profile->PlayerCars->Count() > 0 &&
+      profile->PlayerCars->CurrentCar())
+    config.CarId = profile->PlayerCars->CurrentCar()->Id();
+  config.VideoOffersManager = DependencyInjector::Resolve<VideoOffersManager>().get();
+  config.OnSuccess = {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+                         videoOfferWatched_ = true;
+                         RaceRewardsView* view = rewardsView.get();
+                         if (response && response->Award() && response->Award()->CollectedPrize()) {
+                           SetShown(videoWatchedImage, true);
+                           if (view) {
+                             view->VideoOfferWatched = true;
+                             view->UpdateTotalFundsByAnimation(
+                                 response->Award()->CollectedPrize()->Funds());
+                           }
+                         }
+                         if (view) SetShown(view->videoAdGo, false);
+                       }}};
+  AdsInvoker::InvokeRewardAd(std::move(config));
+}
+
+void RaceRewardsScreenController::OnRepairBtn() {
+  // TODO(RepairChoiceScreen): open the engine repair choice; after a repair or a cancel the
+  // real-time buttons are updated.
+}
+
+void RaceRewardsScreenController::OnMaintenanceBtn() {
+  // TODO(ResultScreenMaintenanceController): open the breakdown of the repair cost.
 }

@@ -25,6 +25,12 @@ class RaceRewardsScreenController : public ScreenController {
   void Init(DragRace* race, FullPlayerStatistics* stats, wire::EventType eventType, bool finished);
   void OnContinue();
   void OnUpgradesBtn();
+  // A new real-time race after this one.
+  void OnRestartRTM();
+  // The double-reward video; a confirmed reward counts the total up by its cash.
+  void OnShowVideoAd();
+  void OnRepairBtn();
+  void OnMaintenanceBtn();
   void OnAwake() override;
   void OnBackPressed() override;
 

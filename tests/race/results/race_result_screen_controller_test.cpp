@@ -250,6 +250,31 @@ TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgrade
   DestroyImmediate(rewardsObject.get());
 }
 
+TEST_F(RaceResultScreenControllerTest, ContinueLeadsToTheRewardsOnlyAfterAFinishedRace) {
+  for (bool finished : {true, false}) {
+    Ptr<SceneObject> o = Ui().InstantiateScreen(RaceRewardsScreenController::StaticType());
+    o->SetActive(false);
+    Ref<RaceRewardsScreenController> rewards = o->GetComponent<RaceRewardsScreenController>();
+    auto* opened = Ui().Open<RaceResultScreenController>();
+    ASSERT_NE(opened, nullptr);
+    opened->Init(nullptr, player.get(), opponent.get(), wire::EventType::RUMBLE, rewards.get(),
+                 false, finished, false, nullptr);
+    Frames(20);
+    opened->OnContinue();
+    Frames(40);
+    if (finished) {
+      ASSERT_TRUE(rewards);
+      EXPECT_EQ(Ui().ActiveScreen(), rewards.get());
+      rewards->CloseScreen();
+      Frames(40);
+    } else {
+      // Nothing to hand over to: the rewards screen made for the race goes.
+      EXPECT_FALSE(rewards);
+      EXPECT_FALSE(Ui().GetScreen(RaceResultScreenController::StaticType()));
+    }
+  }
+}
+
 TEST_F(RaceResultScreenControllerTest, OpenedScreensAreDrawn) {
   player->Winner = true;
   player->Time = 10.482f;
