@@ -27,6 +27,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
 #include "ui/ui_format.h"
@@ -39,6 +40,7 @@
 #include "wire/Config.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PrizeCarBooster.h"
@@ -381,9 +383,13 @@ void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {
 
 void CareerRaceTile::OnTap() {
   if (raceIndex_ != currentRaceIndex_) return;
-  if (isBetRace_) {
-    // TODO(PriceManager): PriceManager.CheckFunds of the bet; its screens take over when the
-    // funds are short. Until it exists the bet is not checked here (the server checks it).
+  if (isBetRace_ && race_) {
+    // The bet is staked in cash; the shop's screens take over when the funds are short.
+    auto bet = New<wire::Price>();
+    bet->SetAmount(race_->BetInFunds());
+    DependencyInjector::Resolve<PriceManager>()->CheckFunds(
+        bet, {{this, &CareerRaceTile::CheckCar}}, {}, false, false);
+    return;
   }
   CheckCar();
 }
