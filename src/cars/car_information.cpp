@@ -21,13 +21,16 @@
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/CarShopStats.h"
 #include "wire/Price.h"
 #include "wire/PriceCurrency.h"
+#include "wire/TuningAtelier.h"
 
 namespace CarInformation {
 
@@ -247,7 +250,19 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
   in.defaultPrice = standard.get();
   CarPricesData data = CarPricesData::Calculate(in);
   // TODO(RacePassHelper): the race pass button takes the place of the prices for its car.
-  // TODO(CarMarkers): the locked-by-like button, the atelier, custom-build and ML messages.
+  // TODO(CarMarkers): the locked-by-like button, custom-build and ML messages.
+  std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
+  SetShown(tuningAtelier, atelier.has_value());
+  if (atelier) {
+    std::string name(wire::EnumName(*atelier));
+    SetLabel(tuningAtelierText, Localize("labelDesignedBy" + name));
+    auto assets = DependencyInjector::Resolve<CarAssetManager>();
+    Ptr<UiSprite> logo = assets ? assets->GetTuningAtelierLogoFromAtlas(*atelier) : nullptr;
+    SetPicture(tuningAtelierLogo, logo ? logo->PictureName() : std::string());
+    if (UiPicture* p = tuningAtelierLogo.get())
+      if (p->GameObject())
+        p->GameObject()->SetActive(!in.outOfStock && !conditions->IsInStock(*car));
+  }
   auto settings = DependencyInjector::Resolve<Settings>();
   if (settings && settings->Config() && settings->Profile()) {
     const auto& profile = *settings->Profile()->Thrift();
@@ -293,6 +308,36 @@ void CarInfo::ShowStats() {
 }
 
 }  // namespace CarInformation
+
+namespace {
+void SetTextOf(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+void SetPictureOf(const Ref<UiPicture>& picture, const std::string& name) {
+  if (UiPicture* p = picture.get()) p->SetPicture(name);
+}
+}  // namespace
+
+REFLECT(CommonCarInfo, Component, FIELD(carIcon), FIELD(brandIcon), FIELD(classIcon),
+        FIELD(brandText), FIELD(modelText));
+
+void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {
+  car_ = car;
+  if (!car) return;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  const std::string& brand = car->Thrift()->BrandName();
+  // TODO(CarAssetManager): the catalogue thumbnail as a picture name for carIcon.
+  if (assets) SetPictureOf(brandIcon, assets->GetBrandLogo(brand));
+  SetTextOf(brandText, brand);
+  SetTextOf(modelText, car->ModelName());
+  if (classIcon && assets) {
+    wire::CarClassTier classTier;
+    classTier.SetCarClass(car->Class());
+    classTier.SetTier(car->Tier());
+    Ptr<UiSprite> sprite = assets->GetClassTierLogo(classTier);
+    if (sprite) SetPictureOf(classIcon, sprite->PictureName());
+  }
+}
 
 REFLECT(CarParameter, Component, FIELD(nameLabel), FIELD(valueLabel), FIELD(slider));
 

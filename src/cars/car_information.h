@@ -110,6 +110,9 @@ class CarInfo : public Component {
   Ref<SceneObject> softPrice, softPriceDisabled, hardPrice, hardPriceDisabled, cratesButton;
   Ref<UiText> softPriceText, softOldPriceText, hardPriceText, hardOldPriceText, lockMessage;
   Ref<ClipPlayer> planimator;
+  Ref<SceneObject> tuningAtelier;
+  Ref<UiText> tuningAtelierText;
+  Ref<UiPicture> tuningAtelierLogo;
 
   void Awake() override;
   // Brand, model, bars, driving facts, prices and markers of the car.
@@ -132,6 +135,21 @@ class CarInfo : public Component {
 };
 
 }  // namespace CarInformation
+
+// The car header of the rename screen: brand, model and their icons.
+class CommonCarInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiPicture> carIcon, brandIcon, classIcon;
+  Ref<UiText> brandText, modelText;
+
+  void Init(const Ptr<Cars::Car>& car);
+  const Ptr<Cars::Car>& Car() const { return car_; }
+
+ private:
+  Ptr<Cars::Car> car_;
+};
 
 // One stat row: the attribute's name, its value with suffix and a bar as wide as the value
 // against its maximum.

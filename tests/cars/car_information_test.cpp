@@ -262,3 +262,73 @@ TEST(ConfigCarTablesTest, LowestUnlockLevelOfTheVersionAndRareNameColour) {
 }
 
 }  // namespace
+
+#include "cars/car_condition_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/settings.h"
+#include "shop/service_fixture.h"
+#include "wire/CarCustomBuild.h"
+
+namespace {
+
+class CarInfoPanelTest : public shop_testing::ServiceTest {
+ protected:
+  template <class T>
+  Ref<T> Child(const char* name) {
+    auto o = SceneObject::Create(name);
+    o->SetParent(root_.get(), false);
+    o->AddComponent<UiRect>();
+    return o->AddComponent<T>();
+  }
+  Ref<SceneObject> Marker(const char* name) {
+    auto o = SceneObject::Create(name);
+    o->SetParent(root_.get(), false);
+    return o;
+  }
+  void TearDown() override {
+    root_ = nullptr;
+    ServiceTest::TearDown();
+  }
+  Ptr<SceneObject> root_ = SceneObject::Create("CarInfo");
+};
+
+TEST_F(CarInfoPanelTest, FillsTheLabelsAndShowsEveryBestForMarkerOfACarInBothLists) {
+  auto settings = settings_;
+  ASSERT_TRUE(settings->Config());
+  auto car = testing_upgrades::TestCar(41, 300);
+  car->Thrift()->SetBrandName("Valtoro");
+  car->Thrift()->Details()->SetGearType(wire::GearType::GEAR_4WD);
+  auto drag = New<List<int32_t>>();
+  drag->Add(41);
+  auto drift = New<List<int32_t>>();
+  drift->Add(41);
+  settings->Config()->GetThriftData()->SetDragBestCars(drag);
+  settings->Config()->GetThriftData()->SetDriftBestCars(drift);
+  settings->Config()->GetThriftData()->SetInStockCars(drift);
+  if (!DependencyInjector::Resolve<CarConditionManager>())
+    DependencyInjector::ReplaceComponent<CarConditionManager>(New<CarConditionManager>());
+
+  auto panel = root_->AddComponent<CarInformation::CarInfo>();
+  panel->brandLabel = Child<UiText>("Brand");
+  panel->modelLabel = Child<UiText>("Model");
+  panel->driveTypeLabel = Child<UiText>("Drive");
+  panel->bestForDrag = Marker("Drag");
+  panel->bestForDrift = Marker("Drift");
+  panel->bestForDragAndDrift = Marker("Both");
+  panel->Awake();
+  EXPECT_FALSE(panel->bestForDrag->ActiveSelf());
+
+  panel->UpdateInfo(car);
+  EXPECT_EQ(panel->brandLabel->Text(), "Valtoro");
+  EXPECT_EQ(panel->driveTypeLabel->Text(), "AWD");
+  EXPECT_TRUE(panel->bestForDrag->ActiveSelf());
+  EXPECT_TRUE(panel->bestForDrift->ActiveSelf());
+  EXPECT_TRUE(panel->bestForDragAndDrift->ActiveSelf());
+  // An in-stock car is rare: its name is orange.
+  EXPECT_EQ(panel->modelLabel->color.rgba, 0xF78F00FFu);
+}
+
+}  // namespace
