@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "engine/runtime/scene_object.h"
+#include "ui/canvas_group.h"
+#include "ui/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -280,6 +282,50 @@ TEST_F(ClipAnimationsTest, AScreenShowsAndHidesThroughItsTriggers) {
   animator->triggers.clear();
   animator->Show({{animator, [&shown] { ++shown; }}});
   EXPECT_EQ(shown, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class AnimatedScreen : public ScreenController {
+  REFLECTED;
+};
+
+}  // namespace
+
+REFLECT(AnimatedScreen, ScreenController);
+
+namespace {
+
+// A screen with a clip animator shows and hides through its triggers rather than fading.
+TEST_F(ClipAnimationsTest, AScreenWithAnAnimatorUsesItToShowAndHide) {
+  Write("test/Screen-Animated.yaml",
+        "components:\n"
+        "  UiRect: {anchor: stretch}\n"
+        "  ScreenAnimator: {}\n"
+        "  AnimatedScreen: {}\n"
+        "children:\n"
+        "  - name: Panel\n"
+        "    components:\n"
+        "      UiRect: {}\n"
+        "      ClipPlayer: {}\n"
+        "      UIAppearanceAnimation: {}\n");
+  AnimatedScreen* s = Ui().Open<AnimatedScreen>();
+  ASSERT_TRUE(s);
+  auto* panel = s->GameObject()->Find("Panel");
+  auto* trigger = panel->GetComponent<UIAppearanceAnimation>();
+  ASSERT_EQ(s->GetComponent<ScreenAnimator>()->triggers.size(), 1u);
+  trigger->show->clip = Slide("in", -300, 0, 0.3f);
+  trigger->hide->clip = Slide("out", 0, 300, 0.3f);
+  Frame();
+  EXPECT_LT(X(panel), -100);  // posed at the show's start, not faded out
+  EXPECT_FLOAT_EQ(s->GetComponent<CanvasGroup>()->Alpha(), 1);
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  EXPECT_FLOAT_EQ(X(panel), 0);
+  s->CloseScreen();
+  Frames(10);
+  EXPECT_GT(X(panel), 50);
 }
 
 }  // namespace
