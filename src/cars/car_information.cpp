@@ -22,12 +22,14 @@
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/sprites/ui_asset_manager.h"
+#include "ui/timer.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/CarShopStats.h"
+#include "wire/MLCarsDiscounts.h"
 #include "wire/Price.h"
 #include "wire/PriceCurrency.h"
 #include "wire/TuningAtelier.h"
@@ -174,7 +176,12 @@ void CarInfo::Awake() {
   SetShown(bestForDrift, false);
   SetShown(bestForDragAndDrift, false);
   // TODO(RacePassHelper): bind the race pass button to opening the race pass screen.
-  // TODO(Timer): redraw the last car when the ML offer's countdown ends.
+  // Prices and the badge change when the offer ends.
+  if (Timer* timer = mlTimer.get()) timer->OnTimerEnded += {this, &CarInfo::UpdateInfoForLastCar};
+}
+
+void CarInfo::OnDestroy() {
+  if (Timer* timer = mlTimer.get()) timer->OnTimerEnded -= {this, &CarInfo::UpdateInfoForLastCar};
 }
 
 void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
@@ -249,8 +256,14 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
   in.discount = discount.get();
   in.defaultPrice = standard.get();
   CarPricesData data = CarPricesData::Calculate(in);
+  bool offerRuns = conditions->IsMLCarAvailable(*car);
+  auto config = DependencyInjector::Resolve<Settings>();
+  if (Timer* timer = mlTimer.get();
+      timer && offerRuns && config && config->Config() && config->Config()->MLCars)
+    timer->Init(config->Config()->MLCars->ExpiredAt(), Callback<>{}, "", "");
+  SetShown(mlBadge, ml && offerRuns && !prices->IsDiscounted(car, nullptr));
   // TODO(RacePassHelper): the race pass button takes the place of the prices for its car.
-  // TODO(CarMarkers): the locked-by-like button, custom-build and ML messages.
+  // TODO(CarMarkers): the locked-by-like button and the custom-build message.
   std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
   SetShown(tuningAtelier, atelier.has_value());
   if (atelier) {

@@ -18,6 +18,7 @@
 
 class ClipPlayer;
 class SceneObject;
+class Timer;
 class UiPicture;
 class UiText;
 namespace Upgrades {
@@ -113,8 +114,11 @@ class CarInfo : public Component {
   Ref<SceneObject> tuningAtelier;
   Ref<UiText> tuningAtelierText;
   Ref<UiPicture> tuningAtelierLogo;
+  Ref<Timer> mlTimer;  // counts down the player's ML offer
+  Ref<SceneObject> mlBadge;
 
   void Awake() override;
+  void OnDestroy() override;
   // Brand, model, bars, driving facts, prices and markers of the car.
   void UpdateInfo(const Ptr<Cars::Car>& car);
   // Prices only, after the car's purchase state changed.

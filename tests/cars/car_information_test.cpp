@@ -270,7 +270,10 @@ TEST(ConfigCarTablesTest, LowestUnlockLevelOfTheVersionAndRareNameColour) {
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
 #include "shop/service_fixture.h"
+#include "ui/timer.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/MLCarDiscounts.h"
+#include "wire/MLCarsDiscounts.h"
 
 namespace {
 
@@ -329,6 +332,39 @@ TEST_F(CarInfoPanelTest, FillsTheLabelsAndShowsEveryBestForMarkerOfACarInBothLis
   EXPECT_TRUE(panel->bestForDragAndDrift->ActiveSelf());
   // An in-stock car is rare: its name is orange.
   EXPECT_EQ(panel->modelLabel->color.rgba, 0xF78F00FFu);
+}
+
+TEST_F(CarInfoPanelTest, MLBadgeWhileTheOfferRunsAndTheCountdownsEndRedrawsTheCar) {
+  auto car = testing_upgrades::TestCar(42, 300);
+  car->Thrift()->SetMlCar(true);
+  auto offer = New<wire::MLCarsDiscounts>();
+  auto entry = New<wire::MLCarDiscounts>();
+  entry->SetCarId(42);
+  entry->SetActive(true);
+  auto discounts = New<Map<int32_t, Ptr<wire::MLCarDiscounts>>>();
+  discounts->Set(42, entry);
+  offer->SetCarsDiscounts(discounts);
+  int32_t now = static_cast<int32_t>(settings_->CurrentServerTimestamp());
+  offer->SetExpiredAt(now + 3600);
+  settings_->Config()->MLCars = offer;
+  if (!DependencyInjector::Resolve<CarConditionManager>())
+    DependencyInjector::ReplaceComponent<CarConditionManager>(New<CarConditionManager>());
+
+  auto panel = root_->AddComponent<CarInformation::CarInfo>();
+  panel->mlTimer = Child<Timer>("MLTimer");
+  panel->mlBadge = Marker("MLBadge");
+  panel->cratesButton = Marker("Crates");
+  panel->Awake();
+  panel->UpdateInfo(car);
+  EXPECT_TRUE(panel->mlBadge->ActiveSelf());
+  EXPECT_TRUE(panel->mlTimer->Ticking());
+  EXPECT_FALSE(panel->cratesButton->ActiveSelf());  // an ML car is never out of stock
+
+  // The offer ends: the countdown's end redraws the last car without the badge.
+  offer->SetExpiredAt(now - 1);
+  panel->mlTimer->OnTimerEnded.Fire();
+  EXPECT_FALSE(panel->mlBadge->ActiveSelf());
+  panel->OnDestroy();
 }
 
 }  // namespace
