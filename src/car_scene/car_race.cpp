@@ -1,5 +1,7 @@
 #include "car_scene/car_race.h"
 
+#include "car_scene/car_shaker.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -102,7 +104,7 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   CarBase::InitEffects(details, playerCar);
   InitFlames();
   InitGroundShadow();
-  // TODO(CarShaker): the body shaker;
+  GameObject()->AddComponent<CarShaker>();
   // TODO(DriverAnimationController): the driver figure at the driver locator; TODO(CrashSmoke):
   // the hood smoke kept in CrashSmoke.
   // TODO(EnvironmentManager): the race environment's own lights setter; until races have one,
