@@ -21,6 +21,8 @@
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/Cars.h"
+#include "wire/ClientAcknowledgementRequest.h"
+#include "wire/ClientAcknowledgementResponse.h"
 #include "wire/ClientAction.h"
 #include "wire/Config.h"
 #include "wire/Coupon.h"
@@ -276,6 +278,16 @@ Ptr<wire::Price> PlayerManager::GetSocialNetworkLikeReward(wire::SocialNetwork n
       return nullptr;
   }
   return settings->GetPrice(id);
+}
+
+void PlayerManager::SuppressTickers(const Ptr<List<Ptr<wire::Ticker>>>& tickers,
+                                    Callback<> onSuccess) {
+  auto request = New<wire::ClientAcknowledgementRequest>();
+  request->SetSuppressTickers(tickers);
+  client->Send<wire::ClientAcknowledgementResponse>(
+      wire::Operation::CLIENT_ACKNOWLEDGEMENT, request,
+      {{this, [onSuccess](Ptr<wire::ClientAcknowledgementResponse>) { onSuccess.Fire(); }}},
+      Callback<Failure>{});
 }
 
 void PlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> onSuccess) {

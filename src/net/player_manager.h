@@ -37,6 +37,8 @@ class PlayerManager : public Object {
   // backup are both saved, so that a crash cannot bring the old hash back.
   void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
                       Callback<> onSuccess);
+  // Asks the server not to send these tickers again; the screen waits for the answer.
+  void SuppressTickers(const Ptr<List<Ptr<wire::Ticker>>>& tickers, Callback<> onSuccess);
   // Drops the transport session: the next request logs in again.
   void InvalidateActiveSession();
 

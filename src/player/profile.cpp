@@ -11,6 +11,7 @@
 #include "player/player_cars.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "social/tickers/tickers_controller.h"
 #include "teams/team_chat.h"
 #include "tutorial/completed_tutorials_validator.h"
 #include "wire/Achievement.h"
@@ -144,6 +145,7 @@ void Profile::CommonInitialState() {
   ServerNotificationsFinalShown = New<List<Ptr<wire::ServerNotification>>>();
   HolidayQuests = New<wire::HolidayQuests>();
   TeamChat = New<::TeamChat>(settings_.get());
+  Tickers = New<TickersController>();
   PendingNotifications = New<List<Ptr<wire::NotificationInfoData>>>();
   // The unlocked content is read from the record (Locks()).
   CompletedTutorialsValidator = New<::CompletedTutorialsValidator>();
@@ -176,7 +178,6 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
     throw std::runtime_error(
         "ProfileData lacks its profile, tuning races, notifications or unlocks");
   CommonInitialState();
-  restored_ = data;
   for (const auto& races : *data->TuningTestRaces())
     if (races) tuningTestRaces_[races->CarId()] = races;
   for (const auto& [carId, races] : tuningTestRaces_) races->ConvertObsoleteContainersToNew();
@@ -198,6 +199,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
   PendingNotifications = data->PendingNotifications();
   TeamChat = New<::TeamChat>(settings, data->TeamChat());
+  Tickers->Read(data->Tickers());
   for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
   CarIntroStats = data->CarIntroStats();
   ShortTermStats = data->ShortTermStats();
@@ -344,15 +346,10 @@ Ptr<wire::ProfileData> Profile::GetThriftData() const {
   data->SetPasswordHash(ToBytes(StoredPasswordHash()));
   data->SetProfile(profile_);
   data->SetPlayerCars(PlayerCars->GetThriftData());
-  auto keep = [&](auto get, auto make) {
-    auto value = restored_ ? ((*restored_).*get)() : nullptr;
-    return value ? value : make();
-  };
   auto races = New<List<Ptr<wire::TuningTestRacesData>>>();
   for (const auto& [carId, entry] : tuningTestRaces_) races->Add(entry);
   data->SetTuningTestRaces(races);
-  data->SetTickers(
-      keep(&wire::ProfileData::Tickers, [] { return New<List<Ptr<wire::Ticker>>>(); }));
+  data->SetTickers(Tickers->GetThriftData());
   data->SetTeamChat(TeamChat->GetThriftData());
   data->SetPendingNotifications(PendingNotifications);
   data->SetNewUpgrades(NewUpgrades->GetThriftData());

@@ -25,6 +25,7 @@ class Session;
 class Settings;
 class Locks;
 class TeamChat;
+class TickersController;
 
 class Profile : public Object {
  public:
@@ -301,6 +302,8 @@ class Profile : public Object {
   Ptr<CrossSessionData> CrossSessionData;
   // Restored from and saved with the local record.
   Ptr<TeamChat> TeamChat;
+  // The server tickers shown and not yet acknowledged; saved with the local record.
+  Ptr<TickersController> Tickers;
   // The local notifications scheduled for this account, at most one per id; saved with it.
   Ptr<List<Ptr<wire::NotificationInfoData>>> PendingNotifications;
   // The tutorials the player finished, from the record's completedTutorials.
@@ -341,9 +344,6 @@ class Profile : public Object {
   std::string passwordHash_;
   // A stored credential that could not be opened: kept until a new one replaces it.
   std::string unopenedPasswordHash_;
-  // Parts kept as the file had them for their own services: shown tickers, team chat,
-  // scheduled notifications.
-  Ptr<wire::ProfileData> restored_;
   Map<int64_t, Ptr<wire::TuningTestRacesData>> tuningTestRaces_;
   std::string patchesText_;
   int32_t patchesStamp_ = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../upgrades/recording_client.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
@@ -12,14 +13,21 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "social/tickers/achievement_extension.h"
+#include "social/tickers/tickers_controller.h"
 #include "ui/ticker.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
+#include "wire/ClientAcknowledgementRequest.h"
+#include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
 #include "wire/Profile.h"
+#include "wire/ProfileData.h"
 #include "wire/TeamPosition.h"
+#include "wire/Ticker.h"
+#include "wire/TickerType.h"
+#include "wire/Variant.h"
 
 namespace {
 
@@ -161,6 +169,66 @@ TEST(AchievementExtensionTest, KeysProgressAndPictures) {
   b->SetValue(7);
   EXPECT_TRUE(AchievementComparer{}(*a, *b));
   EXPECT_EQ(AchievementComparer{}(*a), AchievementComparer{}(*b));
+}
+
+}  // namespace
+
+namespace {
+
+Ptr<wire::Ticker> RejectedJoin(uint8_t id, const std::string& team) {
+  auto ticker = New<wire::Ticker>();
+  ticker->SetId(wire::Bytes(std::vector<uint8_t>{0xAB, id}));
+  ticker->SetType(wire::TickerType::TEAM_JOIN_REQUEST_REJECTED);
+  auto name = New<wire::Variant>();
+  name->SetValue_string(team);
+  auto parameters = New<List<Ptr<wire::Variant>>>();
+  parameters->Add(name);
+  ticker->SetParameters(parameters);
+  return ticker;
+}
+
+// A server ticker is shown once, however often updates carry it, and is acknowledged when the
+// queue runs dry; a failed acknowledgement keeps it for the next time, and it survives a save.
+TEST_F(TickersTest, AServerTickerIsShownOnceAndForgottenOnlyWhenTheServerTookIt) {
+  auto client = New<testing_garage::RecordingClient>();
+  DependencyInjector::ReplaceComponent<Client>(client);
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  settings->SetProfile(profile);
+  auto hub = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+
+  for (int i = 0; i < 2; ++i) {
+    auto update = New<wire::Profile>();
+    auto list = New<List<Ptr<wire::Ticker>>>();
+    list->Add(RejectedJoin(1, "Night Owls"));
+    update->SetTickers(list);
+    hub->BeforeProfileUpdate.Fire(profile, update);
+  }
+  Until([&] { return !OnScreen() && tickers->Count() == 0; });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Night Owls"), std::string::npos);
+
+  // The queue ran dry (each time it did, the shown ticker went to the server), and the server
+  // fails every one of them.
+  ASSERT_FALSE(client->sent.empty());
+  auto request =
+      client->Last<wire::ClientAcknowledgementRequest>(wire::Operation::CLIENT_ACKNOWLEDGEMENT);
+  ASSERT_EQ(request->SuppressTickers()->Count(), 1);
+  EXPECT_FALSE(request->HasTuringTestFailed());
+  EXPECT_TRUE(client->sent.back().withUiLock);
+  for (size_t i = client->sent.size(); i > 0; --i)
+    client->AnswerError(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(profile->Tickers->ShownTickers()->Count(), 1);
+  const size_t failed = client->sent.size();
+
+  // Saved and read back, it is still recorded, and it is sent again.
+  auto restored = New<Profile>(profile->GetThriftData(), settings.get());
+  EXPECT_TRUE(restored->Tickers->IsTickerShown(*RejectedJoin(1, "")));
+  tickers->CheckAndShowNextTicker();
+  ASSERT_EQ(client->sent.size(), failed + 1);
+  client->Answer(New<wire::ClientAcknowledgementResponse>());
+  EXPECT_EQ(profile->Tickers->ShownTickers()->Count(), 0);
+  client->sent.clear();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_theme.h"
+#include "net/player_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -18,6 +19,7 @@
 #include "race/drag_race_environment.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "social/tickers/achievement_extension.h"
+#include "social/tickers/tickers_controller.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
@@ -330,8 +332,17 @@ void TickersManager::ShowNextTicker() {
     queue_.pop_front();
     if (displayer_->TryShowTicker(entry)) return;
   }
-  // TODO(TickersController): with the queue empty, acknowledge the profile's shown server
-  // tickers (PlayerManager.SuppressTickers) and forget those the server took.
+  SuppressTickersOnServer();
+}
+
+void TickersManager::SuppressTickersOnServer() {
+  Ptr<::Profile> profile = settings->Profile();
+  if (!profile || !profile->Tickers) return;
+  Ptr<List<Ptr<wire::Ticker>>> shown = profile->Tickers->ShownTickers();
+  if (shown->empty()) return;
+  // A failure keeps them recorded: they go again the next time the queue runs dry.
+  playerManager->SuppressTickers(
+      shown, {{Keep{profile}, [profile, shown] { profile->Tickers->RemoveShownTickers(*shown); }}});
 }
 
 void TickersManager::OnScreenClosed(ScreenController*) {
@@ -425,9 +436,10 @@ void TickersManager::OnBeforeProfileUpdate(const Ptr<::Profile>& profile,
   // Server tickers.
   if (update->Tickers()) {
     for (const Ptr<wire::Ticker>& ticker : *update->Tickers()) {
-      // TODO(TickersController): record the ticker as shown in the profile and raise it only
-      // the first time; until then each update that carries it raises it.
-      if (ticker && ticker->Type() == wire::TickerType::TEAM_JOIN_REQUEST_REJECTED) {
+      // A ticker raises its message once, however often updates carry it before the server
+      // has been told that it was shown.
+      if (!ticker || !profile->Tickers || !profile->Tickers->MarkTickerAsShown(ticker)) continue;
+      if (ticker->Type() == wire::TickerType::TEAM_JOIN_REQUEST_REJECTED) {
         std::string name;
         if (ticker->Parameters() && !ticker->Parameters()->empty()) {
           if (const auto& first = *ticker->Parameters()->begin()) name = first->Value_string();

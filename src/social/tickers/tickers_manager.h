@@ -19,6 +19,7 @@
 
 class ApplicationEventDispatcher;
 class Loading;
+class PlayerManager;
 class Profile;
 class Scene;
 class ScreenController;
@@ -88,6 +89,7 @@ class TickersManager : public Object {
   Inject<Settings> settings{this};
   Inject<UIManager> uiManager{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
+  Inject<::PlayerManager> playerManager{this};
 
   TickersManager();
   ~TickersManager() override;
@@ -122,6 +124,8 @@ class TickersManager : public Object {
   void QueueAchievement(TickerData entry);
   void ShowIfAllowed();
   void ShowNextTicker();
+  // Sends the shown server tickers for the server to drop; those it took are forgotten.
+  void SuppressTickersOnServer();
   void OnScreenClosed(ScreenController* screen);
   void OnSceneLoaded(Scene* scene);
   void OnLoadingHidden();
