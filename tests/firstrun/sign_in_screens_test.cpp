@@ -1,0 +1,155 @@
+// The tutorial race's sign-in pop-up and the sign-in steps behind it: which login procedure a
+// button starts, what a failure gives back (the overlay, the input lock, pause events), and the
+// race's time scale around the pop-up.
+#include <gtest/gtest.h>
+
+#include "../ui/ui_test_fixture.h"
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_controls.h"
+#include "firstrun/sign_in_screens.h"
+#include "net/login_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/alert.h"
+
+namespace {
+
+class RecordingLoginManager : public LoginManager {
+ public:
+  std::vector<std::string> calls;
+  Callback<bool> success;
+  Callback<> failure;
+  Callback<Failure> credentialFailure;
+
+  void LoginGoogle(Callback<bool> s, Callback<> f) override { Keep("google", s, f); }
+  void LoginFacebook(Callback<bool> s, Callback<> f) override { Keep("facebook", s, f); }
+  void LoginExistingProfile(const std::string& name, const std::string& password, Callback<>,
+                            Callback<Failure> f) override {
+    calls.push_back("existing " + name + " " + password);
+    credentialFailure = std::move(f);
+  }
+
+ private:
+  void Keep(const char* what, Callback<bool> s, Callback<> f) {
+    calls.push_back(what);
+    success = std::move(s);
+    failure = std::move(f);
+  }
+};
+
+class SignInScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    login = New<RecordingLoginManager>();
+    DependencyInjector::ReplaceComponent<LoginManager>(login);
+  }
+  void TearDown() override {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
+  }
+  TutorialSignInScreen* OpenShown() {
+    auto* screen = Ui().Open<TutorialSignInScreen>();
+    EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    EXPECT_EQ(Runtime::Current()->TimeScale(), 0);
+    return screen;
+  }
+  SceneObject* Find(TutorialSignInScreen* s, const char* path) {
+    return s->GameObject()->Find(path);
+  }
+  void Type(TutorialSignInScreen* s, const char* name, const char* password) {
+    s->loginInput->GetComponent<UiInputField>()->SetText(name);
+    s->passwordInput->GetComponent<UiInputField>()->SetText(password);
+  }
+
+  Ptr<RecordingLoginManager> login;
+};
+
+TEST_F(SignInScreensTest, ThePopUpFreezesTheRaceAndGivesBackTheTimeScaleItFound) {
+  Runtime* runtime = Runtime::Current();
+  ASSERT_NE(runtime, nullptr);
+  for (bool byBack : {true, false}) {
+    runtime->SetTimeScale(0.5);
+    auto* screen = OpenShown();
+    EXPECT_EQ(runtime->TimeScale(), 0);
+    if (byBack) {
+      Escape();
+    } else {
+      Click(screen->closeButton.get());
+    }
+    ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<TutorialSignInScreen>(); })) << byBack;
+    EXPECT_EQ(runtime->TimeScale(), 0.5) << byBack;
+  }
+  runtime->SetTimeScale(1);
+}
+
+TEST_F(SignInScreensTest, ButtonsShowWhereAvailableAndStartTheirProcedure) {
+  auto* screen = OpenShown();
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/firstrun_tutorial_sign_in.png");
+  // Nothing but the social network is offered on this platform.
+  EXPECT_FALSE(Find(screen, "Panel/SignInButtons/Button-Google")->ActiveSelf());
+  EXPECT_FALSE(Find(screen, "Panel/SignInButtons/Button-Apple")->ActiveSelf());
+  EXPECT_FALSE(Find(screen, "Panel/SignInButtons/Button-Huawei")->ActiveSelf());
+
+  SceneObject* google = Find(screen, "Panel/SignInButtons/Button-Google");
+  google->GetComponent<GoogleSignInButton>()->InitButton(true);
+  Frames(2);
+  Click(google);
+  ASSERT_TRUE(Until([&] { return !login->calls.empty(); }));
+  EXPECT_EQ(login->calls, std::vector<std::string>{"google"});
+  auto signIn = DependencyInjector::Resolve<SignIn>();
+  EXPECT_TRUE(signIn->HoldsInputLock());
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  // A failed platform sign-in hides the overlay and gives the input back.
+  login->failure.Fire();
+  EXPECT_FALSE(signIn->HoldsInputLock());
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+
+  // The social network's sign-in takes no lock but turns pause events off until it answers.
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  SceneObject* facebook = Find(screen, "Panel/SignInButtons/Button-Facebook");
+  facebook->GetComponent<FacebookSigninButton>()->InitButton(true);
+  Frames(30);
+  facebook->GetComponent<FacebookSigninButton>()->SignIn();
+  ASSERT_TRUE(Until([&] { return login->calls.size() == 2; }));
+  EXPECT_EQ(login->calls.back(), "facebook");
+  EXPECT_FALSE(signIn->HoldsInputLock());
+  EXPECT_TRUE(dispatcher->OnPauseDisabled);
+  login->failure.Fire();
+  EXPECT_FALSE(dispatcher->OnPauseDisabled);
+}
+
+TEST_F(SignInScreensTest, TypedCredentialsAreCheckedAndOneLoginRunsAtATime) {
+  auto* screen = OpenShown();
+  Type(screen, "ab", "secret");
+  Click(screen->startGameButton.get());
+  Frames(5);
+  EXPECT_TRUE(login->calls.empty());
+  Ui().GetAlert()->CloseImmediate();
+  Frames(2);
+
+  // A rejected input keeps the race still; a login under way lets it run.
+  EXPECT_EQ(Runtime::Current()->TimeScale(), 0);
+  Type(screen, "racer_1", "secret");
+  screen->OnStartGame();
+  EXPECT_EQ(Runtime::Current()->TimeScale(), 1);
+  ASSERT_TRUE(Until([&] { return !login->calls.empty(); }));
+  EXPECT_EQ(login->calls.back(), "existing racer_1 secret");
+  screen->OnStartGame();
+  Frames(5);
+  EXPECT_EQ(login->calls.size(), 1u);
+  // After a failure the pop-up is there again and the next press sends again.
+  login->credentialFailure.Fire(nullptr);
+  EXPECT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_EQ(Runtime::Current()->TimeScale(), 0);
+  screen->OnStartGame();
+  EXPECT_TRUE(Until([&] { return login->calls.size() == 2; }));
+}
+
+}  // namespace
