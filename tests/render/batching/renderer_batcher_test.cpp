@@ -4,9 +4,16 @@
 
 #include <glm/vec3.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "car_scene/car_factory.h"
+#include "car_scene/car_geometry.h"
+#include "car_scene/car_model.h"
+#include "car_scene/car_race.h"
+#include "content/cars/car_generator.h"
+#include "core/injector.h"
 #include "core/options.h"
 #include "core/prefs_fixture.h"
 #include "engine/render/material.h"
@@ -14,8 +21,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/data_folders.h"
 #include "render/batching/renderer_batcher.h"
 
 namespace {
@@ -216,6 +225,42 @@ TEST_F(BatcherTest, WindowPassFromQualityTwoFollowsMotionBlur) {
   MeshRenderer* parts = body->GetComponent<MeshRenderer>();
   ASSERT_TRUE(parts);
   EXPECT_EQ(parts->Materials()[0]->name, "Glass_Window");
+}
+
+// A generated race car: its body draws in far fewer pieces once batched.
+TEST_F(BatcherTest, ARaceCarIsBatchedWhenItsCustomizationIsApplied) {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
+  Resources::ClearCache();
+  std::filesystem::path data = std::filesystem::path(::testing::TempDir()) / "batcher_data";
+  platform::SetCurrentFolders({data, data / "cache"});
+  CarContent::Install();
+  auto count = [](SceneObject* root) {
+    int draws = 0;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+      if (r->mesh) draws += r->mesh->SubMeshCount();
+    return draws;
+  };
+  Ptr<CarModel> model = Resources::Load<CarModel>("Cars/alfa_gt_v6/alfa_gt_v6");
+  ASSERT_TRUE(model);
+  int before = 0;
+  for (const auto& node : model->nodes)
+    if (node.mesh && node.name != "Tire" && node.name.find("rim") == std::string::npos &&
+        node.name.find("brake") == std::string::npos)
+      before += node.mesh->SubMeshCount();
+
+  Ptr<CarDragRace> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(car);
+  SceneObject* bodyLocator = car->Geometry->BodyLocator();
+  ASSERT_TRUE(bodyLocator);
+  EXPECT_TRUE(bodyLocator->GetComponent<RendererBatcher>());
+  int after = 0;
+  for (const auto& child : bodyLocator->Children())
+    if (child->Name() != "driver") after += count(child.get());
+  if (MeshRenderer* own = bodyLocator->GetComponent<MeshRenderer>())
+    after += own->mesh->SubMeshCount();
+  EXPECT_LT(after, before);
+  Resources::ClearCache();
 }
 
 }  // namespace
