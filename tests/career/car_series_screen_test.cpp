@@ -4,37 +4,16 @@
 
 #include <algorithm>
 
-#include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "lobby/lobby_screen.h"
+#include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 
 namespace {
 
-// The offline player in the lobby, with its car series.
-class CarSeriesScreenTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    Ui().LoadScene(SceneName::Lobby);
-    ASSERT_TRUE(Until([&] {
-      auto* lobby = Ui().GetScreen<LobbyScreen>();
-      return lobby && lobby->Shown() && Ui().IsInputEnabled();
-    }));
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-};
+using CarSeriesScreenTest = career_testing::OfflineLobbyTest;
 
 }  // namespace
 

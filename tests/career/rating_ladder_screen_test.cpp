@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "cars/cars.h"
 #include "lobby/lobby_screen.h"
+#include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,25 +19,7 @@
 
 namespace {
 
-class RatingLadderScreenTest : public race::testing::RaceSceneTest {
- protected:
-  void SetUp() override {
-    DependencyInjector::ClearCache();
-    RaceSceneTest::SetUp();
-    SceneInitializer::OfflineModeEntered = true;
-    SceneInitializer::AppStartInitialized = true;
-    Ui().LoadScene(SceneName::Lobby);
-    ASSERT_TRUE(Until([&] {
-      auto* lobby = Ui().GetScreen<LobbyScreen>();
-      return lobby && lobby->Shown() && Ui().IsInputEnabled();
-    }));
-  }
-  void TearDown() override {
-    RaceSceneTest::TearDown();
-    SceneInitializer::AppStartInitialized = false;
-    SceneInitializer::OfflineModeEntered = false;
-  }
-};
+using RatingLadderScreenTest = career_testing::OfflineLobbyTest;
 
 }  // namespace
 

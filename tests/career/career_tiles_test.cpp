@@ -1,0 +1,56 @@
+#include "career/career_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "offline_lobby_fixture.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_manager.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/Price.h"
+
+namespace {
+
+// Keeps the price it was asked about and answers neither way, as when the funds are short.
+class HeldPrices : public PriceManager {
+ public:
+  std::vector<Ptr<wire::Price>> checked;
+  void CheckFunds(const Ptr<wire::Price>& price, Callback<>, Callback<>, bool, bool,
+                  STV::ConfirmPurchaseScreenConfig) override {
+    checked.push_back(price);
+  }
+};
+
+using CareerTilesTest = career_testing::OfflineLobbyTest;
+
+}  // namespace
+
+TEST_F(CareerTilesTest, ABetRaceAsksForTheBetInCashBeforeAnythingElse) {
+  auto prices = New<HeldPrices>();
+  DependencyInjector::ReplaceComponent<PriceManager>(prices);
+  const auto& career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  const auto& stage = career->CurrentStage();
+  const auto& race = (*stage->Races())[0];
+  race->SetBetInFunds(250);
+
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_NE(tile, nullptr);
+  tile->Init(stage, 0, race, 0, 0);
+  ASSERT_TRUE(tile->button);
+  tile->button->clicked.Fire();
+  ASSERT_EQ(prices->checked.size(), 1u);
+  EXPECT_EQ(prices->checked[0]->Amount(), 250);
+  EXPECT_EQ(prices->checked[0]->PremiumAmount(), 0);
+  Frames(3);
+  EXPECT_EQ(Ui().GetScreen<LobbyScreen>(), lobby);  // short of funds: nothing else opened
+}

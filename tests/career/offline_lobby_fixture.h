@@ -1,0 +1,32 @@
+// The offline player in the lobby: a career, a rating ladder and car series to open screens on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "../race/race_scene_fixture.h"
+#include "app/scene_initializer.h"
+#include "lobby/lobby_screen.h"
+
+namespace career_testing {
+
+class OfflineLobbyTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    DependencyInjector::ClearCache();
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+};
+
+}  // namespace career_testing
