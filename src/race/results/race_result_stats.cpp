@@ -361,7 +361,8 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
       info->SetEngineProblem(Localize("labelSRMEngineBlown"));
     } else if (player->EngineStalled) {
       info->SetEngineProblem(Localize("labelSRMStalled"));
-    } else if (!player->Winner && opponent) {
+    } else if (!player->Winner && opponent && opponent->Time > 0 && !opponent->DNF) {
+      // A deficit needs the opponent's time; against none there is nothing to show.
       info->SetFailTime(std::fabs(player->Time - opponent->Time));
     }
   }

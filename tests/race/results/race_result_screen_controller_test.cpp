@@ -214,6 +214,11 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   EXPECT_FALSE(Active(me->newRecord));
   EXPECT_EQ(Text(main->opponentResultInfo->time), "10.917 " + Localize("labelSEC"));
   EXPECT_EQ(main->PlayedAnimation(), main->looseAnimation.get());
+  // Against an opponent without a time there is no deficit to show.
+  opponent->Time = 0;
+  Fill(true);
+  EXPECT_FALSE(Active(me->timeContainer));
+  opponent->Time = 10.917f;
   player->EngineBlown = true;
   Fill(true);
   EXPECT_TRUE(Active(me->engineProblem));
