@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/render/texture.h"
@@ -76,9 +77,15 @@ std::string GetBrandName(const Settings& settings, int32_t carId) {
 }
 
 Ptr<Texture2D> GetCarTexture(Settings& settings, int32_t carId) {
-  // TODO(CarAssetManager): GetCarThumbnail of the catalogue car, or of the current player car
-  // (its own rendered thumbnail first) for id 0.
-  return nullptr;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  if (carId == 0) {
+    // The player's own car: its rendered thumbnail first.
+    const Ptr<Profile>& profile = settings.Profile();
+    Ptr<PlayerCar> current =
+        profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+    return assets->GetCarThumbnail(current);
+  }
+  return assets->GetCarThumbnail(settings.Cars() ? settings.Cars()->Item(carId) : nullptr);
 }
 
 void FillCarTexture(Settings& settings, GameEventOpponentModel& card) {
@@ -181,7 +188,7 @@ void OpponentView::Init(GameEventOpponentModel* card) {
   SetText(carBrandText, card->CarBrand);
   if (brandIcon) brandIcon->SetPicture(card->BrandIcon);
   UpdateCarClass(*card);
-  // TODO(CarAssetManager): carThumbnail shows card->CarTexture once car thumbnails exist.
+  // TODO(UiPicture): carThumbnail shows card->CarTexture, a picture made at run time.
   UpdateClanLogo(*card);
   UpdateFlag(*card);
   SetText(rankText, Format("{0}{1}", std::string("^"), card->PotentialRank));
