@@ -286,9 +286,11 @@ Ptr<Texture2D> CarAssetManager::GetSpecialAppearanceThumbnail(
 }
 
 bool CarAssetManager::IsCarThumbnailsExists(const std::string& name) {
+  // A truncated or foreign file counts as missing, so that the picture is drawn anew.
   std::error_code error;
-  if (std::filesystem::exists(ThumbnailFilePath(AppThumbhailsPath(), name, false), error))
-    return true;
+  const auto size =
+      std::filesystem::file_size(ThumbnailFilePath(AppThumbhailsPath(), name, false), error);
+  if (!error && size == static_cast<std::uintmax_t>(WIDTH) * HEIGHT * 4) return true;
   return static_cast<bool>(LoadPicture("CarThumbnails/" + name));
 }
 

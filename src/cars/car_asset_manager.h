@@ -101,7 +101,7 @@ class CarAssetManager : public Object {
   Ptr<Texture2D> GetCarThumbnail(const OpponentGameWrapper& opponentGame);
   Ptr<Texture2D> GetUnknownThumbnail();
   Ptr<Texture2D> GetSpecialAppearanceThumbnail(wire::SpecialAppearance specialAppearance);
-  // A rendered picture under that name is cached, or a built-in one exists.
+  // A whole rendered picture under that name is cached, or a built-in one exists.
   bool IsCarThumbnailsExists(const std::string& name);
   Ptr<Texture2D> GetRandomCloakedCarThumbnail();
   // The rent-offer picture "CarRentOffer/" + the additional asset name; null without a car.

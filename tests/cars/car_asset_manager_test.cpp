@@ -97,6 +97,8 @@ TEST_F(CarAssetManagerTest, RenderedThumbnailIsReadOnlyWhenWhole) {
         CarAssetManager::ReadRawTexture(path, CarAssetManager::WIDTH, CarAssetManager::HEIGHT))
         << size;
     EXPECT_EQ(assets_->GetCarThumbnail(car_), assets_->GetCarThumbnail(car_->StockCar())) << size;
+    EXPECT_FALSE(assets_->IsCarThumbnailsExists(std::to_string(car_->Id())))
+        << size << ": a damaged picture is drawn anew";
   }
 
   WriteBytes(path, kThumbnailBytes, 200);
