@@ -200,7 +200,10 @@ TEST_F(CarInformationTest, ParameterBarWidth) {
 
 namespace {
 
-TEST(CarLockTest, AchievementLevelLocksOnlyCarsNotForCredits) {
+// The lock texts are localized, and the language is a preference.
+class CarLockTest : public PrefsTest {};
+
+TEST_F(CarLockTest, AchievementLevelLocksOnlyCarsNotForCredits) {
   using CarInformation::CarLockData;
   std::map<int32_t, int32_t> unlocks{{5, 10}, {6, 3}};
   struct Case {
