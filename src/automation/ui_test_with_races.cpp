@@ -9,6 +9,8 @@
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
 #include "race/race_result_screen.h"
+#include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "race/statistics_utils.h"
 #include "rewards/views/super_box_controller.h"
 #include "ui/screen_helpers.h"
@@ -72,7 +74,8 @@ Routine UITestWithRaces::CloseRewardBoxes() {
     co_await WaitFor(New<Predicate>("a prize popup or the result screen", [ui] {
       auto* box = ui->GetScreen<SuperBoxController>();
       return (box && box->Shown() && ui->IsInputEnabled()) ||
-             ui->DoesScreenExist<RaceResultScreen>();
+             ui->DoesScreenExist<RaceResultScreen>() ||
+             ui->DoesScreenExist<RaceResultScreenController>();
     }));
     auto* box = ui->GetScreen<SuperBoxController>();
     if (!box || !box->Shown()) co_return;
@@ -89,6 +92,19 @@ Routine UITestWithRaces::CheckWinRaceResultScreen() {
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+}
+
+Routine UITestWithRaces::CloseResults() {
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreenController>>());
+  auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreenController>();
+  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+}
+
+Routine UITestWithRaces::CloseRewards() {
+  co_await WaitFor(New<ScreenAppeared<RaceRewardsScreenController>>());
+  auto* rewards =
+      DependencyInjector::Resolve<UIManager>()->GetScreen<RaceRewardsScreenController>();
+  co_await Press(rewards->GameObject()->Path() + "/Footer/Continue");
 }
 
 Routine UITestWithRaces::StartRaceScene() {

@@ -28,6 +28,8 @@ class UITestWithRaces : public UITest {
   // A won race: at least one prize popup, then the result screen, left with its continue
   // button.
   Routine CheckWinRaceResultScreen();
-  // TODO(RaceResultScreenController): CloseResults through the first-generation result screen.
-  // TODO(RaceRewardsScreenController): CloseRewards.
+  // The older result screen of team, rumble and drift events, left with its continue button.
+  Routine CloseResults();
+  // The older rewards screen that follows it, left with its continue button.
+  Routine CloseRewards();
 };
