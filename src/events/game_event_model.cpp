@@ -557,9 +557,10 @@ bool GameUCEventModel::CheckUndergroundLocked(const Ptr<GameEvent>& event) {
 void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   auto state = event->State();
   IsStarted = state == wire::EventState::STARTED;
-  // TODO(Profile): also completed in any other state while the profile holds an underground
-  // prize card.
-  IsCompleted = state == wire::EventState::COMPLETED;
+  // Won prize cards still to open keep the challenge finished whatever its state.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  IsCompleted =
+      state == wire::EventState::COMPLETED || (profile && profile->UCPrizeCards()->Count() > 0);
   const auto& cost = event->ParticipationCost();
   EntranceFee = Format("{0:#,#}", cost ? cost->Amount() : 0);
   NumTriesLeft = Format("x{0}", event->LossCount() - event->Loss());

@@ -36,6 +36,7 @@
 #include "wire/PlayerCarRecords.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/PrizeCard.h"
 #include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
@@ -447,4 +448,14 @@ TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(called, 2);
   client->sent.clear();
+}
+
+TEST_F(GameEventManagerTest, AnUndergroundChallengeWithPrizeCardsToOpenCountsAsCompleted) {
+  Sync(Car(11), AllEvents({Record(3, EventType::UNDERGROUND_CHALLENGE)}));
+  auto model = manager_->EventsList()->GetGameEventData(EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_TRUE(model);
+  EXPECT_FALSE(model->IsCompleted);  // started, no cards
+  profile_->UCPrizeCards()->Add(New<wire::PrizeCard>());
+  model->UpdateData(Car(11)->GetGameEvent(3));
+  EXPECT_TRUE(model->IsCompleted);
 }
