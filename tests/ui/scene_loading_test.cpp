@@ -14,11 +14,11 @@ namespace {
 class HomeScreen : public ScreenController {
   REFLECTED;
 };
-class WelcomeScreen : public ScreenController {
+class GreetingScreen : public ScreenController {
   REFLECTED;
 };
 REFLECT(HomeScreen, ScreenController);
-REFLECT(WelcomeScreen, ScreenController);
+REFLECT(GreetingScreen, ScreenController);
 
 // A component a race load adds.
 class TestRace : public Component {
@@ -30,7 +30,7 @@ class SceneLoadingTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    for (const char* s : {"Home", "Welcome"}) {
+    for (const char* s : {"Home", "Greeting"}) {
       Write(std::string("test/Screen-") + s + ".yaml",
             std::string("components:\n  UiRect: {anchor: stretch}\n  ") + s + "Screen: {}\n");
     }
@@ -44,12 +44,12 @@ TEST_F(SceneLoadingTest, ALoadClosesTheScreensBehindTheTipsAndOpensTheStartingSc
   HomeScreen* old = Ui().Open<HomeScreen>();
   ASSERT_TRUE(Until([&] { return old->Shown(); }));
   Ui().GetAlert()->Message("TECHNICAL_ERROR");
-  WelcomeScreen* got = nullptr;
+  GreetingScreen* got = nullptr;
   bool called = false;
-  Ui().LoadScene<WelcomeScreen>(SceneName::Garage, {{Keep{&Ui()}, [&](WelcomeScreen* w) {
-                                                       called = true;
-                                                       got = w;
-                                                     }}});
+  Ui().LoadScene<GreetingScreen>(SceneName::Garage, {{Keep{&Ui()}, [&](GreetingScreen* w) {
+                                                        called = true;
+                                                        got = w;
+                                                      }}});
   EXPECT_TRUE(Ui().GetLoading()->Shown());
   ASSERT_TRUE(Until([&] { return called; }));
   EXPECT_EQ(Scene(), "Garage");
@@ -101,19 +101,19 @@ TEST_F(SceneLoadingTest, HoldingTheTipsHoldsTheActivation) {
 TEST_F(SceneLoadingTest, AForcedLoadWaitsForTheLoadInProgressAndDropsOrdinaryOnes) {
   runtime_.NewScene("Lobby");
   bool first = false, dropped = false, forcedOnce = false;
-  WelcomeScreen* welcome = nullptr;
+  GreetingScreen* greeting = nullptr;
   Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { first = true; }}});
   ASSERT_TRUE(Until([&] { return Ui().WaitingForSceneLoad(); }));
-  Ui().ForceLoadScene<WelcomeScreen>(SceneName::Lobby,
-                                     {{Keep{&Ui()}, [&](WelcomeScreen*) { forcedOnce = true; }}});
-  Ui().ForceLoadScene<WelcomeScreen>(SceneName::Garage,
-                                     {{Keep{&Ui()}, [&](WelcomeScreen* w) { welcome = w; }}});
+  Ui().ForceLoadScene<GreetingScreen>(SceneName::Lobby,
+                                      {{Keep{&Ui()}, [&](GreetingScreen*) { forcedOnce = true; }}});
+  Ui().ForceLoadScene<GreetingScreen>(SceneName::Garage,
+                                      {{Keep{&Ui()}, [&](GreetingScreen* w) { greeting = w; }}});
   EXPECT_TRUE(Ui().ForcedSceneLoadPending());
   Ui().LoadScene(SceneName::Shop, {{Keep{&Ui()}, [&] { dropped = true; }}});
   bool raceLoaded = false;
   Ui().LoadRace("RaceDockDay", TestRace::StaticType(),
                 {{Keep{&Ui()}, [&](Component*) { raceLoaded = true; }}});
-  ASSERT_TRUE(Until([&] { return welcome != nullptr; }));
+  ASSERT_TRUE(Until([&] { return greeting != nullptr; }));
   Frames(10);
   EXPECT_FALSE(first);
   EXPECT_FALSE(dropped);
