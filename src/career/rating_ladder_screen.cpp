@@ -261,8 +261,6 @@ void EventRatingLadderScreen::FillRewards() {
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
   if (Ptr<CrossSessionData> cross = Cross())
     cross->SetLastRatingLadderDistance(static_cast<int32_t>(distance));
-  // The ladder race asks for the opponent of this distance.
-  LobbyRequestsManager::LastRatingLadderDistance = distance;
   if (DistanceRanges* ranges = distanceRanges.get()) ranges->SelectDistance(distance);
   UpdateOpponents();
 }

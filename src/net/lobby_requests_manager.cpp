@@ -172,10 +172,17 @@ void LobbyRequestsManager::EndRaceCareer(const std::string& token,
                                             true);
 }
 
+wire::Distance LobbyRequestsManager::LastRatingLadderDistance() const {
+  const auto& profile = settings->Profile();
+  return profile && profile->CrossSessionData
+             ? static_cast<wire::Distance>(profile->CrossSessionData->LastRatingLadderDistance())
+             : wire::Distance::DISTANCE_1;
+}
+
 void LobbyRequestsManager::StartRaceRatingLadder(
     Callback<Ptr<wire::RatingLadderStartResponse>> onSuccess, Callback<> onFailure) {
   auto request = New<wire::RatingLadderStartRequest>();
-  request->SetDistance(LastRatingLadderDistance);
+  request->SetDistance(LastRatingLadderDistance());
   client->Send<wire::RatingLadderStartResponse>(wire::Operation::RATING_LADDER_RACE_START, request,
                                                 std::move(onSuccess), Failed(this, onFailure), true,
                                                 true);

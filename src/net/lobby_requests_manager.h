@@ -63,10 +63,8 @@ class LobbyRequestsManager : public Object {
                                        Callback<Ptr<wire::SeasonRaceEndResponse>> onSuccess,
                                        Callback<> onFailure);
 
-  // The distance of the player's last rating-ladder race.
-  // TODO(CrossSessionData): keep it per profile as LastRatingLadderDistance; until then it
-  // lasts while the program runs and starts at a quarter mile.
-  static inline wire::Distance LastRatingLadderDistance = wire::Distance::DISTANCE_1_4;
+  // The rating-ladder distance the player chose last, kept per profile; a mile without one.
+  wire::Distance LastRatingLadderDistance() const;
 
   void LobbyPreSync();
   Ptr<wire::EventsVersions> BuildEventsVersions() const;

@@ -11,6 +11,7 @@
 #include "net/error_handler.h"
 #include "net/lobby_requests_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_hud.h"
@@ -185,6 +186,7 @@ Routine UITestRaceRequestErrors::RatingLadderRaceStartErrors() {
 }
 
 Routine UITestRaceRequestErrors::RatingLadderRaceEndErrors() {
-  LobbyRequestsManager::LastRatingLadderDistance = wire::Distance::DISTANCE_1_8;
+  DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData->SetLastRatingLadderDistance(
+      static_cast<int32_t>(wire::Distance::DISTANCE_1_8));
   co_await RaceEndErrors(&RaceRatingLadder::StaticType());
 }

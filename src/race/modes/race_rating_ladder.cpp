@@ -29,7 +29,7 @@ void RaceRatingLadder::SceneInitialized() {
 }
 
 wire::Distance RaceRatingLadder::GetDistance() const {
-  return LobbyRequestsManager::LastRatingLadderDistance;
+  return requestsManager->LastRatingLadderDistance();
 }
 
 void RaceRatingLadder::InitRace() {
