@@ -9,6 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
 #include "offline/offline_mode_manager.h"
+#include "render/quality_settings.h"
 #include "ui/screen_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -41,7 +42,8 @@ void UITest::ResetWorld() {
   auto ui = DependencyInjector::Resolve<UIManager>();
   ui->ClearOnlyForTests();
   ui->Init();
-  // TODO(QualitySettings): the lowest graphics quality, applied at once.
+  // Every scenario draws at the lowest quality; scenes it loads read the level as they build.
+  Options::SetQualityLevelIndex(static_cast<int32_t>(QualityLevel::Low));
 }
 
 Routine UITest::RunTest(const TestFixture* fixture, const TestMethod* method) {
