@@ -12,17 +12,21 @@
 #include "customization/car_customization_data.h"
 #include "engine/camera/clip_player.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/timer.h"
+#include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
@@ -369,4 +373,35 @@ void CarParameter::Init(const MeasurementUnit& unit, const MeasurementUnit& maxi
   if (!parent) return;
   float parentWidth = parent->Size().x;
   rect->SetSize({static_cast<float>(SliderWidth(unit, maximum, parentWidth)), rect->Size().y});
+}
+
+std::vector<Ref<CarParameter>> CarParameter::InitCarParameters(SceneObject* grid,
+                                                               const std::string& rowTemplate) {
+  std::vector<Ref<CarParameter>> rows;
+  Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
+  if (!grid || !row) return rows;
+  for (int i = 0; i < 8; ++i) {
+    Ptr<SceneObject> o = row->Instantiate(grid);
+    o->SetActive(true);
+    if (auto* parameter = o->GetComponent<CarParameter>()) rows.push_back(parameter);
+  }
+  if (auto* rect = grid->GetComponent<UiRect>()) rect->MarkLayoutDirty();
+  return rows;
+}
+
+void CarParameter::UpdateParameters(Settings& settings,
+                                    const std::vector<Ref<CarParameter>>& rows) {
+  const auto& profile = settings.Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<Upgrades::UpgradeResult> maximum =
+      settings.Cars() ? settings.Cars()->AttributesMax() : nullptr;
+  if (!car || !maximum) return;
+  Ptr<Upgrades::UpgradeResult> result = PlayerCarUpgrades::GetActiveUpgradesResult(*car);
+  if (!result) return;
+  auto units = MeasurementUnitExtensions::MeasurementUnitEnumerable::Units(*result);
+  auto maxima = MeasurementUnitExtensions::MeasurementUnitEnumerable::Units(*maximum);
+  auto u = units.begin();
+  auto m = maxima.begin();
+  for (size_t i = 0; i < rows.size() && u != units.end() && m != maxima.end(); ++i, ++u, ++m)
+    if (CarParameter* row = rows[i].get()) row->Init(*u, *m);
 }

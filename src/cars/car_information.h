@@ -18,6 +18,7 @@
 
 class ClipPlayer;
 class SceneObject;
+class Settings;
 class Timer;
 class UiPicture;
 class UiText;
@@ -165,6 +166,12 @@ class CarParameter : public Component {
   Ref<UiPicture> slider;
 
   void Init(const MeasurementUnit& unit, const MeasurementUnit& maximum);
+  // One active row per attribute (eight) from the template under the grid, in order.
+  static std::vector<Ref<CarParameter>> InitCarParameters(SceneObject* grid,
+                                                          const std::string& rowTemplate);
+  // Row i shows the i-th attribute of the current car's active upgrades against the
+  // catalogue's largest; stops at the shorter of the rows and the attributes.
+  static void UpdateParameters(Settings& settings, const std::vector<Ref<CarParameter>>& rows);
   // The bar's width inside a parent of that width.
   static int SliderWidth(const MeasurementUnit& unit, const MeasurementUnit& maximum,
                          float parentWidth);
