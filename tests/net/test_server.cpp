@@ -74,6 +74,16 @@ TestServer::~TestServer() {
 void TestServer::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  // A server busy with a request may swallow the first signal; after five seconds it is
+  // killed, so that a test can never wait on it for ever.
+  for (int i = 0; i < 500; ++i) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
+    usleep(10'000);
+  }
+  kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
 }
