@@ -1,5 +1,8 @@
 #include "player/config.h"
 
+#include <algorithm>
+
+#include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
@@ -57,7 +60,9 @@ Config::Config(Ptr<wire::Config> record) : config_(std::move(record)) {
 }
 
 void Config::Update(Ptr<wire::Config> record) {
-  if (record) config_ = std::move(record);
+  if (!record) return;
+  config_ = std::move(record);
+  teamLeagues_.reset();
 }
 
 int32_t Config::Version() const {
@@ -210,22 +215,146 @@ int32_t AchievementConfig::Version() const {
 void AchievementConfig::SetVersion(int32_t v) {
   achievementConfig_->SetVersion(v);
 }
+int32_t AchievementConfig::TotalPoints() const {
+  return achievementConfig_->TotalPoints();
+}
+bool AchievementConfig::IsAchievementActive(const wire::Achievement& achievement) const {
+  const auto& active = achievementConfig_->ActiveAchievements();
+  return active && active->Contains(achievement.Type());
+}
+Ptr<Map<int32_t, int32_t>> AchievementConfig::GetAchievementPoints(
+    wire::AchievementType type) const {
+  const auto& points = achievementConfig_->AchievementPoints();
+  return points && points->Contains(type) ? points->At(type) : nullptr;
+}
+void AchievementConfig::SetAchievementPoints(wire::AchievementType type,
+                                             Ptr<Map<int32_t, int32_t>> points) {
+  if (!achievementConfig_->AchievementPoints())
+    achievementConfig_->SetAchievementPoints(
+        New<Map<wire::AchievementType, Ptr<Map<int32_t, int32_t>>>>());
+  achievementConfig_->AchievementPoints()->Set(type, std::move(points));
+}
 
 Config::~Config() = default;
 AchievementConfig::~AchievementConfig() = default;
 
-std::map<int32_t, int32_t> Config::CarsUnlocksByAchievementLevels(int32_t version) const {
+namespace {
+
+template <class Ids>
+std::map<int32_t, int32_t> UnlocksByLevel(const wire::Config& config, int32_t version, Ids ids) {
   std::map<int32_t, int32_t> table;
-  const auto& levels = config_->AchievementLevels();
+  const auto& levels = config.AchievementLevels();
   if (!levels) return table;
   for (const auto& level : *levels) {
-    if (!level || !level->UnlockCars() || level->Version() != version) continue;
-    for (int32_t id : *level->UnlockCars()) {
+    if (!level || level->Version() != version) continue;
+    const auto& unlocked = ids(*level);
+    if (!unlocked) continue;
+    for (int32_t id : *unlocked) {
       auto [it, added] = table.emplace(id, level->Level());
       if (!added && it->second > level->Level()) it->second = level->Level();
     }
   }
   return table;
+}
+
+}  // namespace
+
+std::map<int32_t, int32_t> Config::CarsUnlocksByAchievementLevels(int32_t version) const {
+  return UnlocksByLevel(*config_, version,
+                        [](const wire::AchievementLevel& level) { return level.UnlockCars(); });
+}
+
+std::map<int32_t, int32_t> Config::CustomizationAssetsUnlocksByAchievementLevels(
+    int32_t version) const {
+  return UnlocksByLevel(*config_, version,
+                        [](const wire::AchievementLevel& level) { return level.UnlockDecals(); });
+}
+
+Ptr<wire::AchievementLevel> Config::GetAchievementLevel(int32_t level, int32_t version) const {
+  if (const auto& levels = config_->AchievementLevels())
+    for (const auto& entry : *levels)
+      if (entry && entry->Level() == level && entry->Version() == version) return entry;
+  return nullptr;
+}
+
+bool Config::DsAnalyticsEnabled() const {
+  return config_->HasDsAnalytiscEnabled() && config_->DsAnalytiscEnabled();
+}
+Ptr<Map<wire::Consumable, int32_t>> Config::ConsumableLimits() const {
+  return config_->ConsumableV2Limits();
+}
+void Config::SetConsumableLimits(Ptr<Map<wire::Consumable, int32_t>> v) {
+  config_->SetConsumableV2Limits(std::move(v));
+}
+Ptr<wire::SeasonConfig> Config::DragSeasonConfig() const {
+  return config_->SeasonConfig();
+}
+void Config::SetDragSeasonConfig(Ptr<wire::SeasonConfig> v) {
+  config_->SetSeasonConfig(std::move(v));
+}
+
+Config::TeamLeaguesMap::TeamLeaguesMap(const wire::TeamConfig& team) {
+  if (const auto& entries = team.Entries()) {
+    for (const auto& [league, levels] : *entries) {
+      if (!levels) continue;
+      for (const auto& [level, config] : *levels) {
+        if (!config) continue;
+        const int32_t rating = config->Rating();
+        ratings_.push_back(rating);
+        leagues_[rating] = league;
+        levels_[rating] = level;
+        configs_[rating] = config;
+      }
+    }
+  }
+  std::sort(ratings_.begin(), ratings_.end());
+}
+
+int32_t Config::TeamLeaguesMap::GetPassedRating(int32_t rating) const {
+  if (ratings_.empty()) return 0;
+  // The lowest rating is never compared: a rating below all of them passes the lowest.
+  for (size_t i = 1; i < ratings_.size(); ++i)
+    if (ratings_[i] > rating) return ratings_[i - 1];
+  return ratings_.back();
+}
+
+int32_t Config::TeamLeaguesMap::GetNextRating(int32_t rating) const {
+  if (ratings_.empty()) return 0;
+  for (size_t i = 1; i < ratings_.size(); ++i)
+    if (ratings_[i] > rating) return ratings_[i];
+  return ratings_.back();
+}
+
+wire::TeamLeague Config::TeamLeaguesMap::GetLeague(int32_t rating) const {
+  auto it = leagues_.find(GetPassedRating(rating));
+  return it != leagues_.end() ? it->second : static_cast<wire::TeamLeague>(1);
+}
+
+wire::TeamLeagueLevel Config::TeamLeaguesMap::GetLeagueLevel(int32_t rating) const {
+  auto it = levels_.find(GetPassedRating(rating));
+  return it != levels_.end() ? it->second : static_cast<wire::TeamLeagueLevel>(1);
+}
+
+Ptr<wire::TeamLeagueLevelConfig> Config::TeamLeaguesMap::GetLeagueLevelConfig(
+    int32_t rating) const {
+  auto it = configs_.find(GetPassedRating(rating));
+  return it != configs_.end() ? it->second : nullptr;
+}
+
+const Config::TeamLeaguesMap* Config::TeamLeagues() {
+  if (!teamLeagues_ && config_->Team())
+    teamLeagues_ = std::make_unique<TeamLeaguesMap>(*config_->Team());
+  return teamLeagues_.get();
+}
+
+int32_t Config::GetTeamMaxMembers(wire::TeamLeague league, wire::TeamLeagueLevel level) const {
+  const auto& team = config_->Team();
+  const auto& entries = team ? team->Entries() : nullptr;
+  if (!entries || !entries->Contains(league)) return 0;
+  const auto& levels = entries->At(league);
+  if (!levels || !levels->Contains(level)) return 0;
+  const auto& config = levels->At(level);
+  return config && config->HasTeamSizeLimit() ? config->TeamSizeLimit() : 0;
 }
 
 glm::vec4 Config::GetCarNameColor(int32_t carId, bool hasTuningAtelier) const {

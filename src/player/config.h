@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "wire/TeamLeague.h"
+#include "wire/TeamLeagueLevel.h"
 #include "wire/wire_fwd.h"
 
 class Config : public Object {
@@ -74,12 +77,48 @@ class Config : public Object {
 
   // Car id to the lowest achievement level of that level-table version that unlocks it.
   std::map<int32_t, int32_t> CarsUnlocksByAchievementLevels(int32_t version) const;
+  // The same for customization assets, from the levels' unlocked decals.
+  std::map<int32_t, int32_t> CustomizationAssetsUnlocksByAchievementLevels(int32_t version) const;
+  // The level `level` of the level-table version `version`; null when there is none.
+  Ptr<wire::AchievementLevel> GetAchievementLevel(int32_t level, int32_t version) const;
+
+  bool DsAnalyticsEnabled() const;
+  Ptr<Map<wire::Consumable, int32_t>> ConsumableLimits() const;
+  void SetConsumableLimits(Ptr<Map<wire::Consumable, int32_t>> v);
+  Ptr<wire::SeasonConfig> DragSeasonConfig() const;
+  void SetDragSeasonConfig(Ptr<wire::SeasonConfig> v);
+
+  // The team leagues by the rating that opens each league level.
+  class TeamLeaguesMap {
+   public:
+    explicit TeamLeaguesMap(const wire::TeamConfig& team);
+    // The highest configured rating that `rating` has reached; the lowest one for a rating
+    // below them all, 0 without ratings.
+    int32_t GetPassedRating(int32_t rating) const;
+    // The next configured rating above `rating`; the highest one past them all.
+    int32_t GetNextRating(int32_t rating) const;
+    wire::TeamLeague GetLeague(int32_t rating) const;
+    wire::TeamLeagueLevel GetLeagueLevel(int32_t rating) const;
+    Ptr<wire::TeamLeagueLevelConfig> GetLeagueLevelConfig(int32_t rating) const;
+
+   private:
+    std::vector<int32_t> ratings_;  // ascending
+    std::map<int32_t, wire::TeamLeague> leagues_;
+    std::map<int32_t, wire::TeamLeagueLevel> levels_;
+    std::map<int32_t, Ptr<wire::TeamLeagueLevelConfig>> configs_;
+  };
+  // Null while the record has no team configuration; built on the first call that finds one,
+  // and again after the record is replaced.
+  const TeamLeaguesMap* TeamLeagues();
+  // The member limit of that league level; 0 when the configuration does not give one.
+  int32_t GetTeamMaxMembers(wire::TeamLeague league, wire::TeamLeagueLevel level) const;
   // Rare cars (out of stock, in stock or from a tuning atelier) have orange names.
   static constexpr glm::vec4 RareCarNameColor{0.97f, 0.56f, 0.0f, 1.0f};
   glm::vec4 GetCarNameColor(int32_t carId, bool hasTuningAtelier) const;
 
  private:
   Ptr<wire::Config> config_;
+  std::unique_ptr<TeamLeaguesMap> teamLeagues_;
 };
 
 // The achievement configuration for the rest of the client.
@@ -91,6 +130,11 @@ class AchievementConfig : public Object {
   void Update(Ptr<wire::AchievementConfig> record);
   int32_t Version() const;
   void SetVersion(int32_t v);
+  int32_t TotalPoints() const;
+  bool IsAchievementActive(const wire::Achievement& achievement) const;
+  // Level to points for that type; null when the record has no table for it.
+  Ptr<Map<int32_t, int32_t>> GetAchievementPoints(wire::AchievementType type) const;
+  void SetAchievementPoints(wire::AchievementType type, Ptr<Map<int32_t, int32_t>> points);
 
  private:
   Ptr<wire::AchievementConfig> achievementConfig_;
