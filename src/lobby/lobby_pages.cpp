@@ -721,6 +721,10 @@ void LobbyPageStore::UpdatePageInternal() {
     t->SetIsNew(fresh);
   }
   // TODO(RacePassLobbyTile): the race pass tile's badge.
+  if (LobbyTile* t = freeGiftTile.get()) {
+    int free = LobbyPageHelper::CountToWatchOffers(settings.get());
+    t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
+  }
   // TODO(AdQuestManager): the daily gift's mark with DailyGiftTimeLabel while a quest is open.
   UpdateFeatureTiles();
 }

@@ -8,6 +8,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
@@ -21,6 +22,8 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/free_gift_screens.h"
+#include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/leaderboards/leaderboard_manager.h"
@@ -64,6 +67,8 @@ REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(name
         FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
         FIELD(timeLeftTimer), FIELD(topRunningLine));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
+REFLECT(LobbyFreeGift, Component, FIELD(autoPosition), FIELD(autoColor), FIELD(autoScale),
+        METHOD(OnGiftClick));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
         FIELD(offersNotAvailableBannerRoot), FIELD(offersAvailableBannerRoot), FIELD(timerRoot),
         METHOD(OpenShop));
@@ -376,6 +381,53 @@ void LobbyCareerStageCounter::UpdateCounter() {
   int32_t stage = career ? career->CurrentStageNr() + 1 : 1;
   stage = std::clamp(stage, 1, std::max(1, count));
   label->SetText(Format("{0} {1}/{2}", Localize("labelTEstage"), stage, count));
+}
+
+// --- free gift ---
+
+void LobbyFreeGift::Awake() {
+  if (!videoManager || !videoManager->IsSupported()) {
+    GameObject()->SetActive(false);
+    return;
+  }
+  videoManager->OnAdLoaded += {this, &LobbyFreeGift::RefreshAnimation};
+  subscribed_ = true;
+  if (auto* button = GameObject()->GetComponent<UiButton>())
+    button->clicked += {this, &LobbyFreeGift::OnGiftClick};
+}
+
+void LobbyFreeGift::OnEnable() {
+  RefreshAnimation();
+}
+
+void LobbyFreeGift::OnDestroy() {
+  if (subscribed_ && videoManager) videoManager->OnAdLoaded.RemoveOwner(this);
+  subscribed_ = false;
+}
+
+void LobbyFreeGift::RefreshAnimation() {
+  bool active = false;
+  if (videoManager) {
+    for (wire::VideoOfferType type : FreeGiftScreen::GetUsingVideoTypes())
+      active = active || videoManager->IsActive(type);
+    active = active && videoManager->HasLoadedAd();
+  }
+  animating_ = active;
+  for (const Ref<TkTween>& tween : {autoScale, autoColor, autoPosition}) {
+    TkTween* t = tween.get();
+    if (!t) continue;
+    if (active) {
+      t->SetEnabled(true);
+      t->PlayForward();
+    } else {
+      t->ResetToBeginning();
+      t->SetEnabled(false);
+    }
+  }
+}
+
+void LobbyFreeGift::OnGiftClick() {
+  if (uiManager) uiManager->Open<FreeGiftScreen>();
 }
 
 // --- free reward tile ---

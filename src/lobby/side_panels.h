@@ -1,7 +1,7 @@
 // The lobby's small self-updating panels: the crew icons (racer, manager, promoter), the tip of
-// the day with the number of players online, the career stage counter and the free-reward
-// tile that counts the shop's free goods. Pages call the operations named here; the rest
-// happens when a panel starts, is enabled or hears its events. Main thread only.
+// the day with the number of players online, the career stage counter, the free-gift button
+// and the free-reward tile that counts the shop's free goods. Pages call the operations named here;
+// the rest happens when a panel starts, is enabled or hears its events. Main thread only.
 #pragma once
 
 #include <string>
@@ -27,7 +27,9 @@ class LobbyRequestsManager;
 class Settings;
 class ShopScrollManager;
 class TickersManager;
+class TkTween;
 class UIManager;
+class VideoOffersManager;
 class UiPicture;
 class UiPlate;
 class UiText;
@@ -180,6 +182,31 @@ class LobbyCareerStageCounter : public Component {
   Inject<::Settings> settings{this};
   Ref<UiText> stageCounterLabel;
   void UpdateCounter();
+};
+
+// The free-gift button: it opens the free-gift screen, and moves while one of that screen's
+// videos can be watched now. Hidden where the platform shows no videos.
+class LobbyFreeGift : public Component {
+  REFLECTED;
+
+ public:
+  // Set from the template; each may be left out. They play in the order scale, colour,
+  // position, and stop together.
+  Ref<TkTween> autoPosition, autoColor, autoScale;
+  Inject<UIManager> uiManager{this};
+  Inject<VideoOffersManager> videoManager{this};
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
+  void OnGiftClick();
+  // Whether the tweens play: a video of the free-gift screen is active and one is loaded.
+  bool Animating() const { return animating_; }
+
+ private:
+  void RefreshAnimation();
+  bool subscribed_ = false;
+  bool animating_ = false;
 };
 
 // The free goods of the shop that can be taken now, or the time to the next.

@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -46,8 +47,11 @@ void DynamicElements::Reset() {
   if (lobby_) lobby_->OnPageChanged -= {this, &DynamicElements::OnLobbyPageChanged};
   if (careerScreen_)
     careerScreen_->ShowingRacesAnimationEnded -= {this, &DynamicElements::OnRacesShown};
+  if (reloadingTile_)
+    reloadingTile_->EventReloaded -= {this, &DynamicElements::OnEventTileReloaded};
   lobby_ = nullptr;
   careerScreen_ = nullptr;
+  reloadingTile_ = nullptr;
   pageThen_ = nullptr;
   racesThen_ = nullptr;
   delayThen_ = nullptr;
@@ -157,12 +161,9 @@ void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& 
     AnswerNothing();
     return;
   }
-  // TODO(EventTile): wait for the tile's reload (EventsReloading, EventReloaded) once the
-  // lobby's event tiles load their events themselves.
   if (LobbyPage* page = lobby->GetLobbyPage(pageType)) {
     if (SceneObject* tile = FindEventTile(*page, eventType)) {
-      if (lobby->CurrentLobbyPageType() != pageType) lobby->GoToPageByType(pageType);
-      CallbackGotElements(TutorialElementOn(tile));
+      AnswerWithEventTile(*lobby, pageType, tile);
       return;
     }
   }
@@ -174,12 +175,34 @@ void DynamicElements::LobbyEventTile(LobbyPageType pageType, const std::string& 
     LobbyPage* page = child ? child->GetComponent<LobbyPage>() : nullptr;
     if (!page) continue;
     if (SceneObject* tile = FindEventTile(*page, eventType)) {
-      if (lobby->CurrentLobbyPageType() != page->pageType) lobby->GoToPageByType(page->pageType);
-      CallbackGotElements(TutorialElementOn(tile));
+      AnswerWithEventTile(*lobby, page->pageType, tile);
       return;
     }
   }
   AnswerNothing();
+}
+
+void DynamicElements::AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType pageType,
+                                          SceneObject* tile) {
+  if (lobby.CurrentLobbyPageType() != pageType) lobby.GoToPageByType(pageType);
+  // A tile that reloads its events may change its look and state: frame it once it is back.
+  EventTile* events = tile->GetComponent<EventTile>();
+  if (events && events->EventsReloading()) {
+    if (reloadingTile_)
+      reloadingTile_->EventReloaded -= {this, &DynamicElements::OnEventTileReloaded};
+    reloadingTile_ = events;
+    events->EventReloaded += {this, &DynamicElements::OnEventTileReloaded};
+    return;
+  }
+  CallbackGotElements(TutorialElementOn(tile));
+}
+
+void DynamicElements::OnEventTileReloaded() {
+  EventTile* events = reloadingTile_.get();
+  reloadingTile_ = nullptr;
+  if (!events) return;
+  events->EventReloaded -= {this, &DynamicElements::OnEventTileReloaded};
+  CallbackGotElements(TutorialElementOn(events->GameObject()));
 }
 
 void DynamicElements::CareerCurrentRaceTile(bool frameRaceState) {

@@ -16,7 +16,9 @@
 
 class ApplicationEventDispatcher;
 class CareerScreen;
+class EventTile;
 class LobbyScreen;
+class SceneObject;
 enum class LobbyPageType : int32_t;
 
 class DynamicElements : public Object {
@@ -60,11 +62,15 @@ class DynamicElements : public Object {
  private:
   void OnLobbyPageChanged();
   void OnRacesShown();
+  void OnEventTileReloaded();
+  // Answers with the tile at once, or once its events have been reloaded.
+  void AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType page, SceneObject* tile);
   [[nodiscard]] Routine Delay(uint64_t ticket, float seconds);
 
   uint64_t ticket_ = 0;
   Ref<LobbyScreen> lobby_;
   Ref<CareerScreen> careerScreen_;
+  Ref<EventTile> reloadingTile_;
   std::function<void(LobbyScreen&)> pageThen_;
   std::function<void(CareerScreen&)> racesThen_;
   std::function<void()> delayThen_;

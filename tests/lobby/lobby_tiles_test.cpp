@@ -10,6 +10,7 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -29,6 +30,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "rewards/gifts/free_gift_screens.h"
+#include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
@@ -416,6 +419,50 @@ TEST_F(LobbyTilesTest, OnlyTheFreeTabsGoodsThatAreBackCount) {
   EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
   DependencyInjector::Resolve<ShopScrollManager>()->PurchaseGoods = nullptr;
   EXPECT_EQ(LobbyPageHelper::CountToWatchOffers(&S()), 0);
+}
+
+// A platform that shows no videos.
+class NoVideoOffers : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return false; }
+};
+
+TEST_F(LobbyTilesTest, TheFreeGiftButtonOpensItsScreenAndIsHiddenWithoutVideos) {
+  LobbyScreen* lobby = OpenLobby();
+  SceneObject* button = lobby->GameObject()->Find("Pages/Page-Home/Hub/Button-FreeGift");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->ActiveInHierarchy());
+  // No video is loaded in offline mode, so the button stands still.
+  EXPECT_FALSE(button->GetComponent<LobbyFreeGift>()->Animating());
+  EXPECT_FALSE(button->GetComponent<TkTweenScale>()->Enabled());
+  Click(button);
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() != lobby && Ui().ActiveScreen()->Shown(); }));
+  EXPECT_NE(dynamic_cast<FreeGiftScreen*>(Ui().ActiveScreen()), nullptr);
+  Ui().ActiveScreen()->CloseScreen();
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == lobby && lobby->Shown(); }));
+  lobby->CloseScreen();
+  ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == nullptr; }));
+
+  DependencyInjector::ReplaceComponent<VideoOffersManager>(New<NoVideoOffers>());
+  lobby = OpenLobby();
+  button = lobby->GameObject()->Find("Pages/Page-Home/Hub/Button-FreeGift");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->ActiveInHierarchy());
+}
+
+TEST_F(LobbyTilesTest, TheStoresFreeGiftTileCountsTheFreeGoodsBack) {
+  auto now = static_cast<int32_t>(S().CurrentServerTimestamp());
+  UseFreeTab({now - 10, now + 600, now}, "free");
+  LobbyScreen* lobby = OpenLobby(LobbyScreen::StorePageIndex);
+  auto* store = dynamic_cast<LobbyPageStore*>(lobby->GetLobbyPage(LobbyPageType::Store));
+  ASSERT_NE(store, nullptr);
+  LobbyTile* gift = store->freeGiftTile.get();
+  ASSERT_NE(gift, nullptr);
+  EXPECT_TRUE(gift->IsNew());  // the mark is shown
+  EXPECT_EQ(gift->MarkText(), "2 " + Localize("lblFreeReward"));
+  UseFreeTab({now + 600}, "free");
+  store->UpdatePage();
+  EXPECT_FALSE(gift->IsNew());
 }
 
 TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {

@@ -119,7 +119,7 @@ void Crates::BuyCrates(int32_t count, int32_t goldPrice) {
 }
 
 void Crates::GetFreeCrate() {
-  // TODO(TutorialsManager): while UPGRADE_NITRO runs, SendChestTutorBuyFreePressed.
+  // TODO(UpgradeFunnelAnalytics): SendChestTutorBuyFreePressed while UPGRADE_NITRO runs.
   client->Send<wire::OpenFreeCrateResponse>(
       wire::Operation::CRATE_OPEN_FREE, New<wire::OpenFreeCrateRequest>(),
       {{this,

@@ -165,7 +165,7 @@ void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClose
   // TODO(RuletController): when the opener reports RouletteWon, show the roulette with its
   // prize, sector and storage flag, and go on when it closes.
   RuletOnClose(closePreviousScreen, std::move(onClosed));
-  // TODO(TutorialsManager): while UPGRADE_NITRO runs, UpgradeFunnelAnalytics.SendTutorChestClosed.
+  // TODO(UpgradeFunnelAnalytics): SendTutorChestClosed while the UPGRADE_NITRO tutorial runs.
 }
 
 void PrizeBoxManager::RuletOnClose(bool closePreviousScreen, Callback<> onClosed) {
