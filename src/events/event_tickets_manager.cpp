@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "core/notification_manager.h"
+#include "events/buy_tickets_popup_screen.h"
 #include "events/season_manager.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
 #include "wire/EventTicketConfig.h"
@@ -159,7 +161,10 @@ void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::
 }
 
 void EventTicketsManager::OpenTicketsShop(wire::EventType type, Callback<> onTicketsObtained) {
-  if (!GetTicketsConfigByType(type)) return;
-  // TODO(BuyTicketsPopupScreen): open it with the free limit, the time of the next free
-  // tickets, the type, its config and onTicketsObtained.
+  auto config = GetTicketsConfigByType(type);
+  if (!config) return;
+  auto* popup = DependencyInjector::Resolve<UIManager>()->Open<BuyTicketsPopupScreen>();
+  if (popup)
+    popup->Init(GetFreeTicketsLimit(type), GetTimestampOfNextFreeTickets(type), type, config,
+                std::move(onTicketsObtained));
 }

@@ -1,0 +1,171 @@
+#include "events/buy_tickets_popup_screen.h"
+
+#include <utility>
+
+#include "engine/runtime/reflection.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "events/event_tickets_controller.h"
+#include "events/event_tickets_manager.h"
+#include "events/season_manager.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/timer.h"
+#include "ui/ui_extensions.h"
+#include "ui/ui_manager.h"
+#include "wire/EventTicketConfig.h"
+#include "wire/EventType.h"
+#include "wire/Price.h"
+#include "wire/SeasonStageInfo.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/VideoOfferType.h"
+
+REFLECT(BuyTicketsPopupScreen, PlanimatedScreen, FIELD(ticketsController), FIELD(background),
+        FIELD(titleTxt), FIELD(restockCaptionTxt), FIELD(priceTxt), FIELD(countdown),
+        FIELD(buyButton), FIELD(videoButton), FIELD(closeButton), METHOD(BuyTicketPressed),
+        METHOD(WatchVideoPressed), METHOD(ClosePressed), METHOD(IsTicketsAndSeasonStateValid));
+
+namespace {
+UiButton* ButtonOf(const Ref<SceneObject>& object) {
+  return object.get() ? object->GetComponent<UiButton>() : nullptr;
+}
+}  // namespace
+
+void BuyTicketsPopupScreen::OnAwake() {
+  if (auto* b = ButtonOf(buyButton)) b->clicked += {this, &BuyTicketsPopupScreen::BuyTicketPressed};
+  if (auto* b = ButtonOf(videoButton))
+    b->clicked += {this, &BuyTicketsPopupScreen::WatchVideoPressed};
+  if (auto* b = ButtonOf(closeButton)) b->clicked += {this, &BuyTicketsPopupScreen::ClosePressed};
+}
+
+void BuyTicketsPopupScreen::OnShow() {
+  // Back from a popup opened over this one (the not-enough-premium one): the countdown that a
+  // press paused goes on.
+  if (auto* t = countdown.get(); t && config_ && !leaving_) t->UnPause();
+}
+
+wire::VideoOfferType BuyTicketsPopupScreen::OfferType() const {
+  return drift_ ? wire::VideoOfferType::TICKET_DRIFT_SEASON
+                : wire::VideoOfferType::TICKET_DRAG_SEASON;
+}
+
+void BuyTicketsPopupScreen::Init(int32_t freeLimit, int64_t nextFreeTickets, wire::EventType type,
+                                 Ptr<wire::EventTicketConfig> config,
+                                 Callback<> onTicketsObtained) {
+  type_ = type;
+  drift_ = type == wire::EventType::DRIFT_SEASON || type == wire::EventType::DRIFT_REALTIME;
+  config_ = std::move(config);
+  onTicketsObtained_ = std::move(onTicketsObtained);
+  leaving_ = false;
+
+  if (auto* c = ticketsController.get()) c->InitWithTickets(0, drift_, freeLimit);
+  if (auto* t = countdown.get())
+    t->Init(static_cast<int32_t>(nextFreeTickets),
+            {{this, &BuyTicketsPopupScreen::OnCountdownEnded}}, "", "");
+  stage_ = seasonManager ? seasonManager->GetActiveStage(drift_) : nullptr;
+
+  if (auto* b = videoButton.get()) {
+    const bool on = videoOffersManager && videoOffersManager->IsTurnOn(OfferType());
+    b->SetActive(on);
+    if (auto* button = ButtonOf(videoButton))
+      button->SetInteractable(on && videoOffersManager->IsActive(OfferType()));
+  }
+  if (auto* t = priceTxt.get())
+    UIExtensions::ShowSingleCurrency(*t, config_ ? config_->TicketPrice().get() : nullptr,
+                                     std::nullopt, true);
+
+  if (auto* picture = background.get()) {
+    auto assets = DependencyInjector::Resolve<UIAssetManager>();
+    auto sprite =
+        assets->LoadSprite(drift_ ? "EventTiles/DriftSeason_Big" : "EventTiles/Season_Big", true);
+    // The tiles' own pictures when there is no big one.
+    if (!sprite)
+      sprite = assets->LoadSprite(drift_ ? "EventTiles/DRIFTSEASON" : "EventTiles/SEASON");
+    if (sprite) sprite->ApplyTo(picture);
+  }
+  if (auto* t = titleTxt.get())
+    t->SetText(Localize(drift_ ? "labelOutOfDriftTicketsTitle" : "labelOutOfDragTicketsTitle"));
+  if (auto* t = restockCaptionTxt.get()) {
+    const bool energy = config_ && config_->RestoreFreeTicketsLikeEnergy();
+    t->SetText(Localize(energy ? "labelNextTicket" : "labelTicketsCooldown"));
+  }
+}
+
+void BuyTicketsPopupScreen::OnCountdownEnded() {
+  if (!leaving_) CloseScreen();
+}
+
+void BuyTicketsPopupScreen::ClosePressed() {
+  if (!leaving_) CloseScreen();
+}
+
+void BuyTicketsPopupScreen::BuyTicketPressed() {
+  if (leaving_ || !config_) return;
+  if (auto* t = countdown.get()) t->Pause();
+  if (!IsTicketsAndSeasonStateValid()) return;
+  eventTicketsManager->PurchaseTickets(type_, config_->TicketPrice(), false,
+                                       {{this, &BuyTicketsPopupScreen::OnTicketsObtained}},
+                                       {{this, &BuyTicketsPopupScreen::OnPurchaseFailed}});
+}
+
+void BuyTicketsPopupScreen::WatchVideoPressed() {
+  if (leaving_ || !config_) return;
+  if (!IsTicketsAndSeasonStateValid()) return;
+  if (!videoOffersManager->IsActive(OfferType())) {
+    tickersManager->ShowMessage("labelAdNoVideoTicker");
+    return;
+  }
+  if (auto* t = countdown.get()) t->Pause();
+  videoOffersManager->Activate(
+      OfferType(),
+      {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { OnTicketsObtained(); }}},
+      {}, {{this, &BuyTicketsPopupScreen::OnPurchaseFailed}});
+}
+
+void BuyTicketsPopupScreen::OnTicketsObtained() {
+  if (leaving_ || !IsSeasonStateValid()) return;
+  onTicketsObtained_.Fire();
+}
+
+void BuyTicketsPopupScreen::OnPurchaseFailed() {
+  ReturnToLobby("SYNCHRONIZATION_LOST");
+}
+
+bool BuyTicketsPopupScreen::IsTicketsAndSeasonStateValid() {
+  return IsSeasonStateValid() && IsTicketsStateValid();
+}
+
+bool BuyTicketsPopupScreen::IsSeasonStateValid() {
+  const bool active = seasonManager->SeasonIsActive();
+  const int64_t now = settings->CurrentServerTimestamp();
+  const auto& interval = stage_ ? stage_->ActiveInterval() : nullptr;
+  if (active && interval && interval->Starts() < now && now < interval->Ends()) return true;
+  ReturnToLobby(active ? "INVALID_EVENT_STATE" : "lblDailyLockInfo2");
+  return false;
+}
+
+bool BuyTicketsPopupScreen::IsTicketsStateValid() {
+  if (eventTicketsManager->IsTicketsEnabledForEvent(type_) &&
+      eventTicketsManager->GetAvaliableTickets(type_) < 1)
+    return true;
+  ReturnToLobby("");
+  return false;
+}
+
+void BuyTicketsPopupScreen::ReturnToLobby(const std::string& tickerKey) {
+  if (leaving_) return;
+  leaving_ = true;
+  if (auto* t = countdown.get()) t->Pause();
+  Ptr<TickersManager> tickers = tickersManager.ptr();
+  uiManager->LoadScene(SceneName::Lobby, TypeInfo::Find("LobbyScreen"),
+                       {{Keep{tickers},
+                         [tickers, tickerKey] {
+                           if (!tickerKey.empty()) tickers->ShowMessage(tickerKey);
+                         }}},
+                       false, {});
+}

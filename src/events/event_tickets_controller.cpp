@@ -1,0 +1,36 @@
+#include "events/event_tickets_controller.h"
+
+#include <string>
+#include <utility>
+
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/timer.h"
+
+REFLECT(EventTicketsController, Component, FIELD(countWidget), FIELD(heldText), FIELD(limitText),
+        FIELD(timerWidget), FIELD(timer), FIELD(ticketIcon));
+
+void EventTicketsController::SetIcon(bool drift) {
+  auto sprite = DependencyInjector::Resolve<SpriteManager>()->GetTicketIcon(drift);
+  if (sprite && ticketIcon.get()) sprite->ApplyTo(ticketIcon.get());
+}
+
+void EventTicketsController::InitWithTickets(int32_t held, bool drift, int32_t limit) {
+  if (auto* t = timer.get()) t->StopAndClear();
+  if (auto* w = timerWidget.get()) w->SetActive(false);
+  if (auto* w = countWidget.get()) w->SetActive(true);
+  if (auto* t = heldText.get()) t->SetText(std::to_string(held));
+  if (auto* t = limitText.get()) t->SetText(std::to_string(limit));
+  SetIcon(drift);
+}
+
+void EventTicketsController::InitWithTimer(int32_t endTime, bool drift, Callback<> onEnded) {
+  if (auto* w = countWidget.get()) w->SetActive(false);
+  if (auto* w = timerWidget.get()) w->SetActive(true);
+  if (auto* t = timer.get()) t->Init(endTime, std::move(onEnded), "", "");
+  SetIcon(drift);
+}
