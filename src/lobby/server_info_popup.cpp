@@ -204,14 +204,17 @@ std::optional<InfoPopupConfiguration> InfoPopupConfiguration::Parse(std::string_
 void ServerInfoPageElement::Init(const InfoPopupConfigurationPage& page) {
   SetPicture(background, page.Background, false);
   SetPicture(character, page.Character, true);
-  button_ = page.Button;
-  // TODO(InfoPopupConfigurationPageButton): the action of the button's type, its lock check
-  // and its default label; until then the button closes the popup.
-  std::string name = page.Button ? page.Button->ButtonName : std::string();
-  if (name.empty()) {
-    if (UiText* l = actionButtonLabel.get()) l->SetText(Localize("buttonContinue"));
+  // A page without a button gets one that closes the popup.
+  button_ = page.Button ? *page.Button : InfoPopupConfigurationPageButton{};
+  if (!page.Button) button_->SetCustomButtonToCloseButton();
+  button_->Init();
+  if (button_->ButtonName.empty()) {
+    if (UiText* l = actionButtonLabel.get()) {
+      l->GameObject()->SetActive(true);
+      l->SetText(button_->GetDefaultButtonName());
+    }
   } else {
-    SetLabel(actionButtonLabel, name);
+    SetLabel(actionButtonLabel, button_->ButtonName);
   }
   SetLabel(leftTitle, page.LeftTitle);
   SetLabel(rightTitle, page.RightTitle);
@@ -246,7 +249,11 @@ void ServerInfoPageElement::OnClose() {
 }
 
 void ServerInfoPageElement::OnCustomButton() {
-  OnClose();
+  if (button_) {
+    button_->OnClick();
+  } else {
+    OnClose();
+  }
 }
 
 // --- ServerInfoPopupScreen ---

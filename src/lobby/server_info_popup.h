@@ -12,18 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "lobby/info_popup_page_button.h"
 #include "ui/screen_controller.h"
 
 class UiPicture;
 class UiText;
-
-// The page's action button as the document gives it.
-struct InfoPopupConfigurationPageButton {
-  std::vector<int> CarBrands, TuningAteliers, CarIds;
-  std::vector<std::string> CarClassTierCodes;
-  std::string ButtonName;  // a localized text; empty for the button's default label
-  std::string ButtonType;  // CAR_DEALER, LOBBY_HOME, ..., CLOSE; empty when absent
-};
 
 // One page: every element is optional; absent and empty are the same.
 struct InfoPopupConfigurationPage {

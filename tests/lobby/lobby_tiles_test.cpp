@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "core/locks.h"
 #include "core/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
+#include "lobby/info_popup_page_button.h"
 #include "lobby/lobby_manager.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
@@ -353,6 +355,58 @@ TEST_F(LobbyTilesTest, AServerPopupShowsAsOftenAsItsCounterSaysAndOnlyWithOneTex
     ASSERT_TRUE(Until([&] { return Ui().GetScreen<ServerInfoPopupScreen>() == nullptr; }));
   }
   EXPECT_EQ(CrossSessionData::GetServerInfoPopupShowingCnt(id, "123"), 2);
+}
+
+TEST_F(LobbyTilesTest, AnInfoPopupButtonWhoseTargetIsLockedBecomesACloseButton) {
+  auto unlock = [&](std::set<int32_t> content) {
+    S().Profile()->Thrift()->SetUnlockedContent(Locks::ToBits(content));
+  };
+  struct Case {
+    const char* type;
+    const char* name;
+    bool upgradeUnlocked;
+    const char* typeAfter;
+    const char* nameAfter;
+    const char* label;  // the default label's key when no name is left
+  } cases[] = {
+      {"CAR_DEALER", "", false, "CLOSE", "", "closeBtn"},
+      {"CAR_DEALER", "", true, "CAR_DEALER", "", "buttonLabelCarDealer"},
+      {"STORAGE", "\"k\",\"Mine\"", true, "STORAGE", "\"k\",\"Mine\"", nullptr},
+      {"STORAGE", "\"k\",\"Mine\"", false, "CLOSE", "", "closeBtn"},
+      {"LOBBY_CAREER", "", false, "LOBBY_CAREER", "", "labelLobbyButtonEvents"},
+      {"PREMIUM_STORE_GOLD", "", false, "PREMIUM_STORE_GOLD", "", "labelPremiumStoreGold"},
+      {"NO_SUCH_TYPE", "", false, "NO_SUCH_TYPE", "", "closeBtn"},
+  };
+  for (const Case& c : cases) {
+    unlock(c.upgradeUnlocked
+               ? std::set<int32_t>{static_cast<int32_t>(wire::UnlockableContent::UPGRADE)}
+               : std::set<int32_t>{});
+    InfoPopupConfigurationPageButton b;
+    b.ButtonType = c.type;
+    b.ButtonName = c.name;
+    b.Init();
+    EXPECT_EQ(b.ButtonType, c.typeAfter) << c.type;
+    EXPECT_EQ(b.ButtonName, c.nameAfter) << c.type;
+    if (c.label) EXPECT_EQ(b.GetDefaultButtonName(), Localize(c.label)) << c.type;
+  }
+}
+
+TEST_F(LobbyTilesTest, AnInfoPopupLobbyButtonClosesThePopupAndShowsItsPage) {
+  LobbyScreen* lobby = OpenLobby();
+  for (auto [type, page] : {std::pair{"LOBBY_GARAGE", LobbyPageType::Garage},
+                            std::pair{"LOBBY_PREMIUM", LobbyPageType::Store},
+                            std::pair{"LOBBY_HOME", LobbyPageType::Home}}) {
+    auto* popup = Ui().Open<ServerInfoPopupScreen>();
+    ASSERT_TRUE(
+        popup->Init(std::string("<InfoPopupConfiguration><Pages><Page><Button><ButtonType>") +
+                    type + "</ButtonType></Button></Page></Pages></InfoPopupConfiguration>"));
+    ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+    SceneObject* button = popup->GameObject()->Find("Pages/Page-1/Button-Action");
+    ASSERT_NE(button, nullptr);
+    Click(button);
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<ServerInfoPopupScreen>() == nullptr; })) << type;
+    ASSERT_TRUE(Until([&] { return lobby->CurrentLobbyPageType() == page; })) << type;
+  }
 }
 
 TEST_F(LobbyTilesTest, ASeasonWithoutPrizeIsToldOnceByTheAlertAndTheChainGoesOn) {
