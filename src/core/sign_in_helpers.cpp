@@ -101,14 +101,19 @@ void GooglePlusLoginHelperNative::Fail(const GoogleLoginException& error) {
 // ---- the social network ----
 
 void FacebookClientNative::InitAndRun(Callback<> action) {
+  Init(std::move(action), {});
+}
+
+void FacebookClientNative::Init(Callback<> action, Callback<> failed) {
   if (initialised_) {
     action.Fire();
     return;
   }
   Ptr<FacebookClientNative> self(this);
-  Network().Initialise([self, action](bool ready) {
+  Network().Initialise([self, action, failed](bool ready) {
     if (!ready) {
       Log::ReleaseInfo("Failed to Initialize the Facebook SDK");
+      failed.Fire();
       return;
     }
     self->initialised_ = true;
@@ -116,31 +121,41 @@ void FacebookClientNative::InitAndRun(Callback<> action) {
   });
 }
 
-void FacebookClientNative::Login(SocialLoggedIn onSuccess) {
+void FacebookClientNative::Login(SocialLoggedIn onSuccess, Callback<> onFailure) {
   Ptr<FacebookClientNative> self(this);
-  InitAndRun(Callback<>::Handler(this, [self, onSuccess] {
-    Log::ReleaseInfo("Inited");
-    if (self->loggedIn_) {
-      onSuccess.Fire(self->token_, self->userId_);
-      return;
-    }
-    self->lowMemoryHandler->OnKillingAppAvailable(false);
-    Network().LogIn([self, onSuccess](platform::SignInResult result) {
-      self->loggedIn_ = result.error.empty() && !result.accountId.empty();
-      if (self->loggedIn_) {
-        self->token_ = result.token;
-        self->userId_ = result.accountId;
-        onSuccess.Fire(result.token, result.accountId);
-      } else {
-        FacebookException error(result.error, "");
-        self->errorHandler->Handle(
-            std::make_exception_ptr(error),
-            Callback<>::Handler(self.get(), [client = self.get(), onSuccess] {
-              client->Login(onSuccess);  // the owner guard keeps `client` alive while it runs
-            }));
-      }
-    });
-  }));
+  // A network that cannot start is a failed login the player is told of, not a silence.
+  Callback<> unavailable = Callback<>::Handler(this, [self, onFailure] {
+    self->errorHandler->Handle(
+        std::make_exception_ptr(FacebookException(platform::kUnavailable, "")), {});
+    onFailure.Fire();
+  });
+  Init(Callback<>::Handler(
+           this,
+           [self, onSuccess, onFailure] {
+             Log::ReleaseInfo("Inited");
+             if (self->loggedIn_) {
+               onSuccess.Fire(self->token_, self->userId_);
+               return;
+             }
+             self->lowMemoryHandler->OnKillingAppAvailable(false);
+             Network().LogIn([self, onSuccess, onFailure](platform::SignInResult result) {
+               self->loggedIn_ = result.error.empty() && !result.accountId.empty();
+               if (self->loggedIn_) {
+                 self->token_ = result.token;
+                 self->userId_ = result.accountId;
+                 onSuccess.Fire(result.token, result.accountId);
+                 return;
+               }
+               self->errorHandler->Handle(
+                   std::make_exception_ptr(FacebookException(result.error, "")),
+                   Callback<>::Handler(self.get(), [client = self.get(), onSuccess, onFailure] {
+                     // The owner guard keeps `client` alive while it runs.
+                     client->Login(onSuccess, onFailure);
+                   }));
+               onFailure.Fire();
+             });
+           }),
+       unavailable);
 }
 
 void FacebookClientNative::Logout() {

@@ -92,7 +92,8 @@ class FacebookClient : public Object {
  public:
   virtual void InitAndRun(Callback<> action) {}
   virtual void Logout() {}
-  virtual void Login(SocialLoggedIn onSuccess) {}
+  // Ends in exactly one of the two callbacks; `onFailure` also when the network is missing.
+  virtual void Login(SocialLoggedIn onSuccess, Callback<> onFailure = {}) { onFailure.Fire(); }
   virtual void LogPurchase(const std::string& productId, float amount,
                            const std::string& currency) {}
   // Starts the network's SDK as soon as the service exists.
@@ -109,12 +110,15 @@ class FacebookClientNative : public FacebookClient {
 
   void InitAndRun(Callback<> action) override;
   void Logout() override;
-  void Login(SocialLoggedIn onSuccess) override;
+  void Login(SocialLoggedIn onSuccess, Callback<> onFailure = {}) override;
   void LogPurchase(const std::string& productId, float amount,
                    const std::string& currency) override;
   bool Initialised() const { return initialised_; }
 
  private:
+  // Runs `action` once the SDK has started, else `failed`.
+  void Init(Callback<> action, Callback<> failed);
+
   bool initialised_ = false;
   bool loggedIn_ = false;
   std::string token_;

@@ -16,6 +16,7 @@
 REFLECT(SignIn, Object);
 SERVICE(SignIn)
 REFLECT(Account, Object);
+SERVICE(Account)
 REFLECT(SignInButton, Component);
 REFLECT(FacebookSigninButton, SignInButton);
 REFLECT(GoogleSignInButton, SignInButton);

@@ -311,7 +311,8 @@ void LoginManager::OnSocialLoginSuccess(int64_t userId, const std::string& hash,
 
 void LoginManager::LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure) {
   facebookClient->Login(
-      {{Keep{this}, [this, onSuccess, onFailure](std::string accessToken, std::string) {
+      {{Keep{this},
+        [this, onSuccess, onFailure](std::string accessToken, std::string) {
           auto request = New<wire::LoginRequest>();
           request->SetFacebookAccessToken(std::move(accessToken));
           request->SetPrivacyPolicyTimestamp(0);
@@ -327,7 +328,8 @@ void LoginManager::LoginFacebook(Callback<bool> onSuccess, Callback<> onFailure)
                   onFailure.Fire();
                 }}},
               PrivacyPolicyHandler());
-        }}});
+        }}},
+      {{Keep{this}, [onFailure] { onFailure.Fire(); }}});
 }
 
 void LoginManager::LoginGoogle(Callback<bool> onSuccess, Callback<> onLoginFailure) {

@@ -1,10 +1,16 @@
 #include "net/player_manager.h"
 
+#include <ctime>
+
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/sign_in_helpers.h"
+#include "firstrun/sign_in_screens.h"
 #include "net/client.h"
+#include "net/client_server_exception.h"
+#include "net/future.h"
 #include "net/login_manager.h"
 #include "net/password.h"
 #include "player/config.h"
@@ -15,6 +21,9 @@
 #include "services/analytics_manager.h"
 #include "teams/team_chat.h"
 #include "teams/teams_manager.h"
+#include "ui/alert.h"
+#include "ui/localization_extensions.h"
+#include "ui/ui_manager.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
 #include "wire/AppliedPatches.h"
@@ -76,6 +85,8 @@
 #include "wire/SpecialAppearance.h"
 #include "wire/SpecialOffer.h"
 #include "wire/Subscription.h"
+#include "wire/SyncMLRequest.h"
+#include "wire/SyncMLResponse.h"
 #include "wire/SyncRequest.h"
 #include "wire/SyncResponse.h"
 #include "wire/Team.h"
@@ -96,6 +107,18 @@
 
 REFLECT(PlayerManager, Object);
 SERVICE(PlayerManager)
+
+namespace {
+// A moment as "yyyy-MM-dd HH:mm:ss" UTC; the start of the clock reads as its year 1970.
+std::string UtcText(std::chrono::system_clock::time_point t) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+}  // namespace
 
 PlayerManager::PlayerManager() = default;
 PlayerManager::~PlayerManager() = default;
@@ -186,6 +209,8 @@ void PlayerManager::SyncSilently() {
   // TODO(SceneManager): nothing in the scene named "First" or in a race scene.
   auto now = std::chrono::system_clock::now();
   bool due = now - lastSyncDateTime_ > std::chrono::seconds(60);
+  Log::InfoFormat("Now = {0}, Last = {1}, ShouldSync = {2}", UtcText(now),
+                  UtcText(lastSyncDateTime_), due ? "True" : "False");
   if (!due) return;
   // TODO(UIManager): both callbacks hide the loading overlay unless a scene load is awaited.
   Sync(nullptr, nullptr);
@@ -298,4 +323,171 @@ void PlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> onSucce
       wire::Operation::SOCIALIZE, request,
       {{this, [onSuccess](Ptr<wire::SocializeResponse>) { onSuccess.Fire(); }}},
       Callback<Failure>{});
+}
+
+// ---- the account's social ids, clan and details ----
+
+void PlayerManager::UpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
+                                  Callback<Failure> onFailure) {
+  if (!request->HasEmail() || request->Email().empty())
+    return SendUpdateProfile(std::move(request), std::move(onSuccess), std::move(onFailure));
+  std::string email = request->Email();
+  Future<bool> valid([email] { return EmailValidator::ValidateEmail(email); });
+  valid.Then(*eventDispatcher, {{Keep{this}, [this, request, onSuccess, onFailure](bool ok) {
+                                   if (ok) return SendUpdateProfile(request, onSuccess, onFailure);
+                                   onFailure.Fire(std::make_exception_ptr(ClientServerException(
+                                       wire::ResponseError::UPDATE_PROFILE_EMAIL_INVALID)));
+                                 }}});
+}
+
+void PlayerManager::SendUpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
+                                      Callback<Failure> onFailure) {
+  client->Send<wire::UpdateProfileResponse>(
+      wire::Operation::UPDATE_PROFILE, std::move(request),
+      {{Keep{this}, [onSuccess](Ptr<wire::UpdateProfileResponse>) { onSuccess.Fire(); }}},
+      Callback<Failure>{{Keep{this}, [onFailure](Failure f) { onFailure.Fire(f); }}});
+}
+
+void PlayerManager::OnBindFailure(const Failure& failure, wire::ResponseError inUse,
+                                  const char* network, Callback<> loadLinked, Callback<> keep,
+                                  Callback<> otherwise) {
+  bool taken = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    taken = e.Error() == inUse;
+  } catch (...) {
+  }
+  if (!taken) return otherwise.Fire();
+  Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
+  if (!alert) return keep.Fire();
+  alert->Confirm(Localize("labelSocialIdInUseChoice", network, Localize("labelEditSwitchProfile")),
+                 "buttonLoadLinkedProfile", std::move(loadLinked), "buttonKeepCurrentProfile",
+                 std::move(keep));
+}
+
+void PlayerManager::ConnectFacebook(Callback<std::string> onSuccess, Callback<> onFailure) {
+  if (!settings->Profile()) throw std::runtime_error("Binding an id needs an active profile");
+  facebookClient->Login(
+      {{Keep{this},
+        [this, onSuccess, onFailure](std::string, std::string facebookId) {
+          auto request = New<wire::UpdateProfileRequest>();
+          request->SetFacebookId(facebookId);
+          UpdateProfile(request,
+                        {{Keep{this},
+                          [this, facebookId, onSuccess] {
+                            if (auto p = settings->Profile()) p->SetFacebookId(facebookId);
+                            onSuccess.Fire(facebookId);
+                          }}},
+                        {{Keep{this}, [this, onFailure](Failure f) {
+                            Callback<> load{{Keep{this}, [this] {
+                                               account->LoginToSocial(&LoginManager::LoginFacebook);
+                                             }}};
+                            OnBindFailure(f, wire::ResponseError::UPDATE_PROFILE_FACEBOOK_ID_IN_USE,
+                                          "Facebook", load, onFailure, onFailure);
+                          }}});
+        }}},
+      onFailure);
+}
+
+void PlayerManager::ConnectGoogle(Callback<std::string> onSuccess) {
+  auto profile = settings->Profile();
+  if (!profile) throw std::runtime_error("Binding an id needs an active profile");
+  if (!profile->GoogleId().empty()) return onSuccess.Fire(profile->GoogleId());
+  AccountPicked picked{
+      {Keep{this}, [this, onSuccess](bool okPressed, std::string googleId, std::string) {
+         if (!okPressed) return onSuccess.Fire(std::string());
+         auto request = New<wire::UpdateProfileRequest>();
+         request->SetGoogleId(googleId);
+         UpdateProfile(
+             request,
+             {{Keep{this},
+               [this, googleId, onSuccess] {
+                 if (auto p = settings->Profile()) p->SetGoogleId(googleId);
+                 onSuccess.Fire(googleId);
+               }}},
+             {{Keep{this}, [this, onSuccess](Failure f) {
+                 Callback<> load{
+                     {Keep{this}, [this] { account->Login(&LoginManager::LoginGoogle); }}};
+                 Callback<> keep{{Keep{this}, [onSuccess] { onSuccess.Fire(std::string()); }}};
+                 OnBindFailure(f, wire::ResponseError::UPDATE_PROFILE_GOOGLE_ID_IN_USE, "Google",
+                               load, keep, nullptr);
+               }}});
+       }}};
+  googlePlusLoginHelper->LaunchAccountPicker(false, picked, {});
+}
+
+void PlayerManager::ConnectAppleId(Callback<std::string> onSuccess) {
+  auto profile = settings->Profile();
+  if (!profile) throw std::runtime_error("Binding an id needs an active profile");
+  if (!profile->AppleId().empty()) return onSuccess.Fire(profile->AppleId());
+  // TODO(AppleSignIn): sign in, send its user id as `appleId` (on success the profile takes it;
+  // UPDATE_PROFILE_APPLE_ID_IN_USE offers LoginAppleId through the same choice). No platform
+  // here offers the sign-in, so it reports failure: nothing is bound.
+  onSuccess.Fire(std::string());
+}
+
+void PlayerManager::DisconnectFacebook(Callback<> onSuccess) {
+  auto request = New<wire::UpdateProfileRequest>();
+  request->SetFacebookId("");
+  UpdateProfile(request,
+                {{Keep{this},
+                  [this, onSuccess] {
+                    if (auto p = settings->Profile()) p->SetFacebookId(std::nullopt);
+                    onSuccess.Fire();
+                  }}},
+                nullptr);
+  LogoutFromFacebook();
+}
+
+void PlayerManager::DisconnectGoogle(Callback<> onSuccess) {
+  auto request = New<wire::UpdateProfileRequest>();
+  request->SetGoogleId("");
+  UpdateProfile(request,
+                {{Keep{this},
+                  [this, onSuccess] {
+                    if (auto p = settings->Profile()) p->SetGoogleId(std::nullopt);
+                    onSuccess.Fire();
+                  }}},
+                nullptr);
+  googlePlusLoginHelper->SignOut();
+}
+
+void PlayerManager::DisconnectAppleId(Callback<> onSuccess) {
+  auto request = New<wire::UpdateProfileRequest>();
+  request->SetAppleId("");
+  UpdateProfile(request,
+                {{Keep{this},
+                  [this, onSuccess] {
+                    if (auto p = settings->Profile()) p->SetAppleId(std::nullopt);
+                    onSuccess.Fire();
+                  }}},
+                nullptr);
+}
+
+void PlayerManager::LogoutFromFacebook() {
+  facebookClient->Logout();
+}
+
+void PlayerManager::SetClan(int32_t clan, Callback<> onSuccess) {
+  auto request = New<wire::UpdateProfileRequest>();
+  request->SetClan(clan);
+  UpdateProfile(request,
+                {{Keep{this},
+                  [this, clan, onSuccess] {
+                    if (auto p = settings->Profile()) p->SetClan(clan);
+                    onSuccess.Fire();
+                  }}},
+                nullptr);
+}
+
+void PlayerManager::GetMlCarDiscounts() {
+  auto request = New<wire::SyncMLRequest>();
+  const auto& held = settings->Config()->MLCars;
+  request->SetMlOfferId(held && held->HasId() ? held->Id() : std::string("0"));
+  client->Send<wire::SyncMLResponse>(
+      wire::Operation::SYNC_ML_OFFERS, request,
+      {{Keep{this},
+        [this](Ptr<wire::SyncMLResponse> r) { settings->Config()->MLCars = r->MlCarDiscounts(); }}},
+      Callback<Failure>(nullptr));
 }

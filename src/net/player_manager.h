@@ -13,9 +13,13 @@
 #include "net/async_client.h"
 #include "wire/wire_fwd.h"
 
+class Account;
 class ApplicationEventDispatcher;
 class Client;
+class FacebookClient;
+class GooglePlusLoginHelper;
 class Settings;
+class UIManager;
 
 class PlayerManager : public Object {
   REFLECTED;
@@ -37,6 +41,23 @@ class PlayerManager : public Object {
   // backup are both saved, so that a crash cannot bring the old hash back.
   void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
                       Callback<> onSuccess);
+  // Binds a social id to the active profile; the callback gets the id, or an empty one when
+  // nothing was bound. When another profile owns the id, the player may switch to that profile
+  // or keep this one (Facebook's keep is `onFailure`, the others' an empty id).
+  void ConnectFacebook(Callback<std::string> onSuccess, Callback<> onFailure);
+  void ConnectGoogle(Callback<std::string> onSuccess);
+  void ConnectAppleId(Callback<std::string> onSuccess);
+  void DisconnectFacebook(Callback<> onSuccess);
+  void DisconnectGoogle(Callback<> onSuccess);
+  void DisconnectAppleId(Callback<> onSuccess);
+  void LogoutFromFacebook();
+  void SetClan(int32_t clan, Callback<> onSuccess);
+  // An e-mail address in the request is checked first, on a worker: a bad one fails with
+  // UPDATE_PROFILE_EMAIL_INVALID and nothing is sent.
+  virtual void UpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
+                             Callback<Failure> onFailure);
+  // The personal car discounts of the configuration, asked for by the id of those held.
+  void GetMlCarDiscounts();
   // Asks the server not to send these tickers again; the screen waits for the answer.
   void SuppressTickers(const Ptr<List<Ptr<wire::Ticker>>>& tickers, Callback<> onSuccess);
   // Drops the transport session: the next request logs in again.
@@ -48,6 +69,10 @@ class PlayerManager : public Object {
   Inject<Settings> settings{this};
   Inject<Client> client{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
+  Inject<FacebookClient> facebookClient{this};
+  Inject<GooglePlusLoginHelper> googlePlusLoginHelper{this};
+  Inject<UIManager> uiManager{this};
+  Inject<Account> account{this};
 
  protected:
   void PostConstruct();
@@ -56,6 +81,11 @@ class PlayerManager : public Object {
  private:
   void OnSynced(const Ptr<wire::SyncResponse>& response, bool predictedPurchase,
                 const Callback<>& onSuccess);
+  void SendUpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
+                         Callback<Failure> onFailure);
+  // The failure of binding a social id: the taken-id choice for `inUse`, else `otherwise`.
+  void OnBindFailure(const Failure& failure, wire::ResponseError inUse, const char* network,
+                     Callback<> loadLinked, Callback<> keep, Callback<> otherwise);
 
   std::chrono::system_clock::time_point lastSyncDateTime_{};
 };

@@ -6,6 +6,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/SocialNetwork.h"
+#include "wire/UpdateProfileRequest.h"
 
 REFLECT(OfflinePlayerManager, PlayerManager);
 
@@ -32,6 +33,17 @@ void OfflinePlayerManager::SavePageLike(wire::SocialNetwork network, Callback<> 
     auto reward = GetSocialNetworkLikeReward(network);
     profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() +
                                        (reward ? reward->PremiumAmount() : 0));
+  }
+  onSuccess.Fire();
+}
+
+void OfflinePlayerManager::UpdateProfile(Ptr<wire::UpdateProfileRequest> request,
+                                         Callback<> onSuccess, Callback<Failure>) {
+  if (const Ptr<::Profile>& profile = settings->Profile()) {
+    profile->SetVersion(1);
+    if (request->HasClan()) profile->SetClan(request->Clan());
+    if (request->HasUsername()) profile->SetUsername(request->Username());
+    if (request->HasEmail()) profile->Thrift()->SetEmail(request->Email());
   }
   onSuccess.Fire();
 }

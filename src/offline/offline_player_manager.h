@@ -19,7 +19,10 @@ class OfflinePlayerManager : public PlayerManager {
   void Sync(Callback<> onSuccess, Callback<Failure> onFailure) override;
   // True exactly for the test account's address, compared as it is written.
   void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess) override;
-  // TODO(PlayerManager.UpdateProfile): copy clan, name and e-mail onto the active profile.
+  // Copies the clan, name and e-mail address that the request sets onto the active profile,
+  // whose version becomes 1; then `onSuccess`.
+  void UpdateProfile(Ptr<wire::UpdateProfileRequest> request, Callback<> onSuccess,
+                     Callback<Failure> onFailure) override;
   // One premium for every network.
   Ptr<wire::Price> GetSocialNetworkLikeReward(wire::SocialNetwork network) override;
   // Adds the reward's premium to the profile at once.

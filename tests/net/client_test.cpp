@@ -18,6 +18,7 @@
 #include "net/login_manager.h"
 #include "net/password.h"
 #include "net/player_manager.h"
+#include "net/test_device.h"
 #include "net/test_server.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
@@ -33,67 +34,7 @@
 #include "wire/SyncResponse.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// One player's device: a data folder, the deployment of the test server and fresh services.
-class Device {
- public:
-  Device(const TestServer& server, fs::path folder) : folder_(std::move(folder)) {
-    // Declared first: the clocks exist before any service asks for them.
-    DependencyInjector::ClearCache();
-    fs::create_directories(folder_);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-    platform::SetCurrentDeployment(platform::Deployment::Load(server.DeploymentFile()));
-    Options::SetHost("127.0.0.1:" + std::to_string(server.Port()));
-  }
-  ~Device() {
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    DependencyInjector::ClearCache();
-  }
-  Ptr<Client> client() { return DependencyInjector::Resolve<Client>(); }
-  Ptr<Settings> settings() { return DependencyInjector::Resolve<Settings>(); }
-
-  // Runs frames until `done` holds.
-  template <class F>
-  bool Pump(F done, float dt = 0.05f) {
-    auto c = client();
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      c->Update(dt);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-
- private:
-  Runtime runtime_;
-  fs::path folder_;
-};
-
-// Removed after the devices that use it are gone (their writer drains first).
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char pattern[] = "/tmp/strevo-device-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
-// Registers a device account as a new install does once the player accepted the privacy
-// policy (the tutorial race loads meanwhile), and runs the chain after the login.
-void Register(Device& device) {
-  auto login = DependencyInjector::Resolve<LoginManager>();
-  login->RegisterPlayerAndLogin(nullptr, true);
-  // A new player's lobby sync is taken ahead and kept for the lobby.
-  ASSERT_TRUE(
-      device.Pump([&] { return login->IsPlayerCreated() && device.settings()->UsersOnline != 0; }));
-}
-
-}  // namespace
+using namespace net_testing;
 
 TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
   TestServer server({.records = true});

@@ -55,6 +55,7 @@
 #include "wire/RatingLadder.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/UpdateProfileRequest.h"
 #include "wire/WinRatio.h"
 
 namespace fs = std::filesystem;
@@ -322,6 +323,19 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   EXPECT_TRUE(registered);
   EXPECT_EQ(Root()->Profile()->Id(), -1);
   EXPECT_TRUE(Root()->Profile()->PasswordHash().empty());
+
+  // A profile update and a clan change apply at once, with no address check.
+  auto update = New<wire::UpdateProfileRequest>();
+  update->SetUsername("Ace");
+  update->SetEmail("not an address");
+  bool updated = false;
+  player->UpdateProfile(update, {{Keep{player}, [&updated] { updated = true; }}}, nullptr);
+  player->SetClan(4, nullptr);
+  EXPECT_TRUE(updated);
+  EXPECT_EQ(Root()->Profile()->Username(), "Ace");
+  EXPECT_EQ(Root()->Profile()->Email(), "not an address");
+  EXPECT_EQ(Root()->Profile()->Clan(), 4);
+  EXPECT_EQ(Root()->Profile()->Version(), 1);
 
   EXPECT_FALSE(DependencyInjector::Resolve<SystemTools>()->OpenUrl("https://example.org/"));
 

@@ -54,8 +54,11 @@ OP_LOGIN = 0
 OP_SYNC = 1
 OP_SYNC_CHALLENGE_EVENT = 2
 OP_PURCHASE_CAR = 4
+OP_UPDATE_PROFILE = 3
 OP_PASSWORD_RECOVERY = 21
 OP_LOBBY_SYNC = 92
+OP_PLAYER_CAR_SELECT = 144
+OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
 # Transport checks without records: 255 answers its payload reversed; 254 opens a session
 # for the connection and answers its id.
@@ -64,6 +67,9 @@ OP_OPEN_SESSION = 254
 AUTHENTICATION_ERROR = 8
 TECHNICAL_ERROR = 1
 PRIVACY_POLICY_NOT_AGREED = 45
+# The error of an update that names a social id another player has bound, by its field.
+ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
+ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> (asset name, model). The game draws and simulates these assets;
 # `bump cars` adds the next one. New players choose among the first three.
@@ -236,7 +242,8 @@ class State:
         self.next_car = data.get("next_car", self.next_car)
         self.versions.update(data.get("versions", {}))
         self.users = {int(k): {"hash": bytes.fromhex(v["hash"]), "cars": v.get("cars", []),
-                               "tutorials": v.get("tutorials", 0)}
+                               "tutorials": v.get("tutorials", 0),
+                               "account": v.get("account", {}), "edits": v.get("edits", 0)}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -247,7 +254,8 @@ class State:
             return
         data = {"next_user": self.next_user, "next_car": self.next_car, "versions": self.versions,
                 "users": {str(k): {"hash": v["hash"].hex(), "cars": v.get("cars", []),
-                                   "tutorials": v.get("tutorials", 0)}
+                                   "tutorials": v.get("tutorials", 0),
+                                   "account": v.get("account", {}), "edits": v.get("edits", 0)}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
@@ -256,6 +264,12 @@ class State:
         with open(tmp, "w") as f:
             json.dump(data, f)
         os.replace(tmp, self.path)
+
+    def owner_of(self, field, value):
+        for user_id, user in self.users.items():
+            if user.get("account", {}).get(field) == value:
+                return user_id
+        return None
 
     def take_fault(self, *names):
         with self.lock:
@@ -525,14 +539,16 @@ class Handler(socketserver.BaseRequestHandler):
         if tutorials:
             fields["completedTutorials"] = tutorials.to_bytes((tutorials.bit_length() + 7) // 8,
                                                               "little")
+        account = dict(user.get("account", {}))
+        fields.update({k: v for k, v in account.items() if k != "username"})
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
-                      username="player%d" % user_id, funds=1000 + self.state.versions["profile"],
-                      **fields)
+                      username=account.get("username", "player%d" % user_id),
+                      funds=1000 + self.state.versions["profile"], **fields)
 
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
         return (self.state.versions["profile"] + len(user.get("cars", [])) +
-                bin(user.get("tutorials", 0)).count("1"))
+                bin(user.get("tutorials", 0)).count("1") + user.get("edits", 0))
 
     def player_cars_of(self, user_id):
         r = self.server_.records
@@ -626,6 +642,54 @@ class Handler(socketserver.BaseRequestHandler):
             online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
         return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online)
 
+    def on_UpdateProfile(self, req):
+        """Binds or unbinds social ids ("" unbinds) and sets the clan, name and address."""
+        refused = self.require_session("UpdateProfile")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            for field, error in ID_IN_USE.items():
+                value = getattr(req, field)
+                if value and st.owner_of(field, value) not in (None, user_id):
+                    return r.make("UpdateProfileResponse", error=error)
+            account = st.users[user_id].setdefault("account", {})
+            for field in ACCOUNT_FIELDS:
+                value = getattr(req, field)
+                if value is None:
+                    continue
+                if value == "":
+                    account.pop(field, None)
+                else:
+                    account[field] = value
+            st.users[user_id]["edits"] = st.users[user_id].get("edits", 0) + 1
+            st.save()
+            return r.make("UpdateProfileResponse", profile=self.profile_of(user_id))
+
+    def on_PlayerCarSelect(self, req):
+        refused = self.require_session("PlayerCarSelect")
+        if refused:
+            return refused
+        r = self.server_.records
+        with self.state.lock:
+            user_id = self.session["user"]
+            cars = self.state.users[user_id]["cars"]
+            if not any(c["id"] == req.playerCarId for c in cars):
+                return r.make("PlayerCarSelectResponse", error=TECHNICAL_ERROR)
+            return r.make("PlayerCarSelectResponse", profile=self.profile_of(user_id))
+
+    def on_SyncML(self, req):
+        """Personal car discounts: a new set unless the client holds the current one."""
+        refused = self.require_session("SyncML")
+        if refused:
+            return refused
+        r = self.server_.records
+        if req.mlOfferId == "ml-1":
+            return r.make("SyncMLResponse")
+        return r.make("SyncMLResponse", mlCarDiscounts=r.make("MLCarsDiscounts", id="ml-1"))
+
     def on_PasswordRecovery(self, req):
         return self.server_.records.make("PasswordRecoveryResponse", emailSent=True)
 
@@ -634,7 +698,8 @@ class GameServer:
     OPERATIONS = {OP_LOGIN: "Login", OP_SYNC: "Sync",
                   OP_SYNC_CHALLENGE_EVENT: "ChallengeEventSync", OP_PURCHASE_CAR: "PurchaseCar",
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
-                  OP_TUTORIAL_COMPLETE: "CompleteTutorial"}
+                  OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
+                  OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML"}
 
     def __init__(self, args):
         self.records = Records(args.idl)
@@ -742,6 +807,13 @@ class Control(socketserver.StreamRequestHandler):
                     st.faults.clear()
                 elif cmd == "bump":
                     st.versions[rest[0]] += 1
+                elif cmd == "bind":
+                    # "bind facebookId fb-9": another player already owns that id.
+                    user_id = st.next_user
+                    st.next_user += 1
+                    st.users[user_id] = {"hash": os.urandom(20), "cars": [], "tutorials": 0,
+                                         "account": {rest[0]: rest[1]}}
+                    reply["user"] = user_id
                 elif cmd == "privacy":
                     st.privacy = int(rest[0])
                 elif cmd == "stats":

@@ -8,7 +8,7 @@ namespace Mocks {
 
 REFLECT(MockFacebookClient, FacebookClient);
 
-void MockFacebookClient::Login(SocialLoggedIn onSuccess) {
+void MockFacebookClient::Login(SocialLoggedIn onSuccess, Callback<>) {
   loginCalled_ = true;
   onSuccess.Fire(kAccessToken, kUserId);
 }

@@ -14,7 +14,7 @@ class MockFacebookClient : public FacebookClient {
   static constexpr const char* kUserId = "1";
 
   // Calls back at once with the fixed token and user id.
-  void Login(SocialLoggedIn onSuccess) override;
+  void Login(SocialLoggedIn onSuccess, Callback<> onFailure = {}) override;
   bool LoginCalled() const { return loginCalled_; }
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/runtime/format.h"
 #include "lobby/lobby_manager.h"
 #include "net/client.h"
+#include "net/common_requests.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -14,6 +15,7 @@
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/License.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"
@@ -220,9 +222,12 @@ void InAppPurchaseManager::CheckForCarPurchasedFromGood(Callback<> onClosed, boo
   if (carId > 0 && hasGood && profile && profile->PlayerCars &&
       profile->PlayerCars->TryGetCarByStockIdLastBought(carId, car)) {
     profile->PlayerCars->SetCurrentCar(car);
-    // TODO(CommonRequests): SendPlayerCarSelectRequest, with OnCarSelectedSuccess on success
-    // and onClosed on failure.
-    OnCarSelectedSuccess(std::move(onClosed));
+    CommonRequests::SendPlayerCarSelectRequest(
+        {.OnSuccess = {{Keep{this},
+                        [this, onClosed](Ptr<wire::PlayerCarSelectResponse>) {
+                          OnCarSelectedSuccess(onClosed);
+                        }}},
+         .OnFailure = {{Keep{this}, [onClosed](Failure) { onClosed.Fire(); }}}});
     return;
   }
   onClosed.Fire();

@@ -1,0 +1,269 @@
+// The player's account against the test game server: binding and unbinding social ids (and an
+// id another player owns), profile updates with their e-mail check, the personal car
+// discounts, the current-car request, and a social sign-in on a device without the network.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "core/low_memory_handler.h"
+#include "core/sign_in_helpers.h"
+#include "net/client_server_exception.h"
+#include "net/common_requests.h"
+#include "net/error_handler.h"
+#include "net/login_manager.h"
+#include "net/player_manager.h"
+#include "net/response_handler.h"
+#include "net/test_device.h"
+#include "net/test_server.h"
+#include "platform/services/installed.h"
+#include "platform/services/sign_in.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/MLCarsDiscounts.h"
+#include "wire/PlayerCarSelectResponse.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/ResponseError.h"
+#include "wire/UpdateProfileRequest.h"
+
+using namespace net_testing;
+
+namespace {
+
+// The social network's sign-in: the id the test chose, at once.
+class SignedInFacebook : public FacebookClient {
+ public:
+  std::string id = "fb-1";
+  int logouts = 0;
+  void Login(SocialLoggedIn onSuccess, Callback<> onFailure) override {
+    onSuccess.Fire("token-" + id, id);
+  }
+  void Logout() override { ++logouts; }
+};
+
+// The store's account picker: the id the test chose, or a cancel.
+class PickingGoogle : public GooglePlusLoginHelper {
+ public:
+  std::string id = "g-1";
+  bool cancel = false;
+  int signOuts = 0;
+  void LaunchAccountPicker(bool, AccountPicked success, Callback<>) override {
+    success.Fire(!cancel, cancel ? std::string() : id, std::string());
+  }
+  void SignOut() override { ++signOuts; }
+};
+
+// The update-profile requests the server saw, in order.
+std::vector<nlohmann::json> Updates(const TestServer& server) {
+  std::vector<nlohmann::json> updates;
+  nlohmann::json stats = server.Control("stats");
+  for (auto& r : stats["requests"])
+    if (r["op"] == 3) updates.push_back(r["request"]);
+  return updates;
+}
+
+struct PlayerAccount {
+  TestServer server{{.records = true}};
+  TempDir dir;
+  Device device{server, dir.path};
+  Ptr<Object> owner = New<Object>();
+  Ptr<PlayerManager> players;
+
+  PlayerAccount() {
+    Register(device);
+    players = DependencyInjector::Resolve<PlayerManager>();
+  }
+  Ptr<Profile> profile() { return device.settings()->Profile(); }
+};
+
+}  // namespace
+
+TEST(AccountTest, FacebookIdIsBoundUnboundAndOneOwnedByAnotherPlayerIsKept) {
+  PlayerAccount a;
+  auto facebook = New<SignedInFacebook>();
+  DependencyInjector::ReplaceComponent<FacebookClient>(facebook);
+  std::optional<std::string> bound;
+  int kept = 0;
+  Callback<std::string> onBound{{Keep{a.owner}, [&](std::string id) { bound = id; }}};
+  Callback<> onKept{{Keep{a.owner}, [&] { ++kept; }}};
+
+  a.players->ConnectFacebook(onBound, onKept);
+  ASSERT_TRUE(a.device.Pump([&] { return bound.has_value(); }));
+  EXPECT_EQ(*bound, "fb-1");
+  EXPECT_EQ(a.profile()->FacebookId(), "fb-1");
+  ASSERT_EQ(Updates(a.server).size(), 1u);
+  EXPECT_EQ(Updates(a.server)[0]["facebookId"], "fb-1");
+
+  // Another player owns fb-9: without a screen to offer the switch, the profile is kept.
+  a.server.Control("bind facebookId fb-9");
+  facebook->id = "fb-9";
+  bound.reset();
+  a.players->ConnectFacebook(onBound, onKept);
+  ASSERT_TRUE(a.device.Pump([&] { return kept == 1; }));
+  EXPECT_FALSE(bound);
+  EXPECT_EQ(a.profile()->FacebookId(), "fb-1");
+  // The taken id is the caller's to answer: the error handler shows nothing for it.
+  EXPECT_EQ(DependencyInjector::Resolve<ErrorHandler>()->LastPresentation().kind,
+            ErrorHandler::Presentation::Kind::None);
+
+  bool unbound = false;
+  a.players->DisconnectFacebook({{Keep{a.owner}, [&] { unbound = true; }}});
+  EXPECT_EQ(facebook->logouts, 1);  // at once, not after the answer
+  ASSERT_TRUE(a.device.Pump([&] { return unbound; }));
+  EXPECT_TRUE(a.profile()->FacebookId().empty());
+  EXPECT_EQ(Updates(a.server).back()["facebookId"], "");
+  EXPECT_EQ(kept, 1);
+}
+
+TEST(AccountTest, GoogleAndAppleIdsAreBoundOnlyWhenPickedAndFree) {
+  PlayerAccount a;
+  auto google = New<PickingGoogle>();
+  DependencyInjector::ReplaceComponent<GooglePlusLoginHelper>(google);
+  std::vector<std::string> answers;
+  Callback<std::string> onBound{{Keep{a.owner}, [&](std::string id) { answers.push_back(id); }}};
+
+  google->cancel = true;
+  a.players->ConnectGoogle(onBound);
+  EXPECT_EQ(answers, std::vector<std::string>{""});
+  EXPECT_TRUE(Updates(a.server).empty());
+
+  google->cancel = false;
+  a.players->ConnectGoogle(onBound);
+  ASSERT_TRUE(a.device.Pump([&] { return answers.size() == 2; }));
+  EXPECT_EQ(answers.back(), "g-1");
+  EXPECT_EQ(a.profile()->GoogleId(), "g-1");
+  // Bound already: answered at once, nothing sent.
+  a.players->ConnectGoogle(onBound);
+  EXPECT_EQ(answers.back(), "g-1");
+  EXPECT_EQ(Updates(a.server).size(), 1u);
+
+  bool unbound = false;
+  a.players->DisconnectGoogle({{Keep{a.owner}, [&] { unbound = true; }}});
+  EXPECT_EQ(google->signOuts, 1);
+  ASSERT_TRUE(a.device.Pump([&] { return unbound; }));
+  EXPECT_TRUE(a.profile()->GoogleId().empty());
+
+  a.server.Control("bind googleId g-2");
+  google->id = "g-2";
+  a.players->ConnectGoogle(onBound);
+  ASSERT_TRUE(a.device.Pump([&] { return answers.size() == 4; }));
+  EXPECT_EQ(answers.back(), "");
+  EXPECT_TRUE(a.profile()->GoogleId().empty());
+
+  // No platform here signs in with the vendor account: nothing is bound, and the caller hears.
+  a.players->ConnectAppleId(onBound);
+  EXPECT_EQ(answers.back(), "");
+  EXPECT_EQ(answers.size(), 5u);
+}
+
+TEST(AccountTest, ProfileUpdatesCheckTheAddressFirstAndSetTheClan) {
+  PlayerAccount a;
+  struct Case {
+    std::optional<std::string> email;
+    bool sent;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Driver@Example.org", true}, {"no-at-sign", false}, {"", true}, {std::nullopt, true}}) {
+    SCOPED_TRACE(c.email.value_or("(none)"));
+    size_t before = Updates(a.server).size();
+    auto request = New<wire::UpdateProfileRequest>();
+    request->SetUsername("Ace");
+    if (c.email) request->SetEmail(*c.email);
+    bool succeeded = false;
+    std::optional<int> error;
+    a.players->UpdateProfile(request, {{Keep{a.owner}, [&] { succeeded = true; }}},
+                             {{Keep{a.owner}, [&](Failure f) {
+                                 try {
+                                   std::rethrow_exception(f);
+                                 } catch (const ClientServerException& e) {
+                                   error = static_cast<int>(e.Error());
+                                 }
+                               }}});
+    ASSERT_TRUE(a.device.PumpFrames([&] { return succeeded || error.has_value(); }));
+    EXPECT_EQ(succeeded, c.sent);
+    EXPECT_EQ(Updates(a.server).size(), before + (c.sent ? 1 : 0));
+    if (!c.sent)
+      EXPECT_EQ(error, static_cast<int>(wire::ResponseError::UPDATE_PROFILE_EMAIL_INVALID));
+  }
+  // The server's answer carried the profile: the response handler merged the name.
+  EXPECT_EQ(a.profile()->Username(), "Ace");
+
+  bool set = false;
+  a.players->SetClan(3, {{Keep{a.owner}, [&] { set = true; }}});
+  ASSERT_TRUE(a.device.Pump([&] { return set; }));
+  EXPECT_EQ(a.profile()->Clan(), 3);
+  EXPECT_EQ(Updates(a.server).back()["clan"], 3);
+}
+
+TEST(AccountTest, CarDiscountsAreAskedForByTheHeldIdAndTheAnswerReplacesThem) {
+  PlayerAccount a;
+  auto config = a.device.settings()->Config();
+  ASSERT_FALSE(config->MLCars);
+  auto asked = [&] {
+    std::vector<std::string> ids;
+    nlohmann::json stats = a.server.Control("stats");
+    for (auto& r : stats["requests"])
+      if (r["op"] == 150) ids.push_back(r["request"]["mlOfferId"]);
+    return ids;
+  };
+  a.players->GetMlCarDiscounts();
+  ASSERT_TRUE(a.device.Pump([&] { return config->MLCars != nullptr; }));
+  EXPECT_EQ(config->MLCars->Id(), "ml-1");
+  a.players->GetMlCarDiscounts();
+  ASSERT_TRUE(a.device.Pump([&] { return asked().size() == 2 && !config->MLCars; }));
+  EXPECT_EQ(asked(), (std::vector<std::string>{"0", "ml-1"}));
+}
+
+TEST(AccountTest, CurrentCarRequestOnlineAndOffline) {
+  PlayerAccount a;
+  // A new player owns no car yet: the server refuses, and the caller gets its error.
+  std::optional<int> error;
+  CommonRequests::SendPlayerCarSelectRequest(
+      {.OnSuccess = nullptr, .OnFailure = {{Keep{a.owner}, [&](Failure f) {
+                                              try {
+                                                std::rethrow_exception(f);
+                                              } catch (const ClientServerException& e) {
+                                                error = static_cast<int>(e.Error());
+                                              }
+                                            }}}});
+  ASSERT_TRUE(a.device.Pump([&] { return error.has_value(); }));
+  EXPECT_EQ(*error, static_cast<int>(wire::ResponseError::TECHNICAL_ERROR));
+  auto requests = a.server.Control("stats")["requests"];
+  EXPECT_EQ(requests.back()["op"], 144);
+  EXPECT_EQ(requests.back()["request"]["profileVersion"], a.profile()->Version());
+
+  size_t sent = requests.size();
+  auto goods = New<wire::PurchaseGoods>();
+  Ptr<wire::PlayerCarSelectResponse> answer;
+  CommonRequests::SendPlayerCarSelectRequestOffline(
+      {.OnSuccess = {{Keep{a.owner}, [&](Ptr<wire::PlayerCarSelectResponse> r) { answer = r; }}},
+       .OnFailure = nullptr,
+       .PurchaseGoods = goods});
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->PurchaseGoods(), goods);
+  EXPECT_EQ(a.server.Control("stats")["requests"].size(), sent);
+}
+
+TEST(AccountTest, SocialSignInWithoutTheNetworkFailsAndSaysSo) {
+  // The desktop has no social network: its start-up reports failure at once.
+  platform::Installed<platform::SocialNetwork>::Install(nullptr);
+  PlayerAccount a;
+  DependencyInjector::ReplaceComponent<FacebookClient>(New<FacebookClientNative>());
+  int failures = 0;
+  std::optional<bool> loggedIn;
+  DependencyInjector::Resolve<LoginManager>()->LoginFacebook(
+      {{Keep{a.owner}, [&](bool isNew) { loggedIn = isNew; }}},
+      {{Keep{a.owner}, [&] { ++failures; }}});
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(loggedIn);
+  const auto& shown = DependencyInjector::Resolve<ErrorHandler>()->LastPresentation();
+  EXPECT_EQ(shown.kind, ErrorHandler::Presentation::Kind::Alert);
+  EXPECT_EQ(shown.key, "facebookLoginFailed");
+
+  // Binding an id ends the same way, in the caller's failure callback.
+  a.players->ConnectFacebook(nullptr, {{Keep{a.owner}, [&] { ++failures; }}});
+  EXPECT_EQ(failures, 2);
+}

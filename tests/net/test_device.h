@@ -1,0 +1,94 @@
+// One player's device against the test game server: a data folder, the server's deployment
+// and fresh services, with a frame pump and the registration of a new install.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/injector.h"
+#include "core/options.h"
+#include "engine/runtime/runtime.h"
+#include "net/client.h"
+#include "net/login_manager.h"
+#include "net/test_server.h"
+#include "platform/data_folders.h"
+#include "platform/deployment.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+
+namespace net_testing {
+
+namespace fs = std::filesystem;
+
+// One player's device: a data folder, the deployment of the test server and fresh services.
+class Device {
+ public:
+  Device(const TestServer& server, fs::path folder) : folder_(std::move(folder)) {
+    // Declared first: the clocks exist before any service asks for them.
+    DependencyInjector::ClearCache();
+    fs::create_directories(folder_);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    platform::SetCurrentDeployment(platform::Deployment::Load(server.DeploymentFile()));
+    Options::SetHost("127.0.0.1:" + std::to_string(server.Port()));
+  }
+  ~Device() {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    DependencyInjector::ClearCache();
+  }
+  Ptr<Client> client() { return DependencyInjector::Resolve<Client>(); }
+  Ptr<Settings> settings() { return DependencyInjector::Resolve<Settings>(); }
+
+  // Runs frames until `done` holds.
+  template <class F>
+  bool Pump(F done, float dt = 0.05f) {
+    auto c = client();
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      c->Update(dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Runs frames of the runtime too (routines, such as a worker's result coming back).
+  template <class F>
+  bool PumpFrames(F done, float dt = 0.05f) {
+    return Pump(
+        [&] {
+          runtime_.Frame(dt);
+          return done();
+        },
+        dt);
+  }
+
+ private:
+  Runtime runtime_;
+  fs::path folder_;
+};
+
+// Removed after the devices that use it are gone (their writer drains first).
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char pattern[] = "/tmp/strevo-device-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+// Registers a device account as a new install does once the player accepted the privacy
+// policy (the tutorial race loads meanwhile), and runs the chain after the login.
+inline void Register(Device& device) {
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  login->RegisterPlayerAndLogin(nullptr, true);
+  // A new player's lobby sync is taken ahead and kept for the lobby.
+  ASSERT_TRUE(
+      device.Pump([&] { return login->IsPlayerCreated() && device.settings()->UsersOnline != 0; }));
+}
+
+}  // namespace net_testing
