@@ -6,6 +6,7 @@
 
 #include "career/career_race_loader.h"
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -38,6 +39,7 @@
 #include "wire/Opponent.h"
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
 #include "wire/SpecialSeries.h"
 #include "wire/Variant.h"
@@ -47,7 +49,8 @@ REFLECT(CarSeriesStageTile, Component, FIELD(button), FIELD(title), FIELD(progre
         FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder), FIELD(classesRoot),
         FIELD(classTemplate), FIELD(rewardText));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
-        FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground));
+        FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground),
+        FIELD(carImg));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
 REFLECT(CarSeriesScreen, ScreenController, FIELD(screenSkeleton));
@@ -237,7 +240,13 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
   SetText(rewardText, PrizeText(race ? race->Award() : nullptr));
   SetActive(lockIcon, c < raceIndex);
   SetActive(activeBackground, due_);
-  // TODO(CarAssetManager): the opponent car's thumbnail.
+  const auto& opponentCar = race && race->Opponent() ? race->Opponent()->OpponentCar() : nullptr;
+  if (carImg && opponentCar && settings->Cars()) {
+    if (Ptr<Cars::Car> stock = settings->Cars()->Item(opponentCar->CarId())) {
+      CarAssetManager::ShowThumbnail(
+          carImg.get(), DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(stock));
+    }
+  }
   RefreshState();
 }
 

@@ -14,6 +14,7 @@
 
 class EventRestrictions;
 class RunningLine;
+class UiPicture;
 class CarSeriesManager;
 
 enum class CarSeriesMarkerType : int32_t {
@@ -94,6 +95,7 @@ class CarSeriesRaceTile : public Component {
   Ref<UiButton> button;
   Ref<UiText> raceTitle, opponentNameTxt, raceStateName, rewardText;
   Ref<SceneObject> lockIcon, activeBackground;
+  Ref<UiPicture> carImg;
 
   void Init(const Ptr<wire::CarSeries>& series, int32_t stageIndex, int32_t raceIndex);
   CareerRaceTileSkeleton* TileSkeleton() const;

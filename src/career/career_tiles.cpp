@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "career/career_race_loader.h"
+#include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -30,6 +31,7 @@
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_format.h"
 #include "ui/ui_manager.h"
 #include "upgrades/crew/crew_manager.h"
@@ -349,7 +351,18 @@ void CareerRaceTile::FillOpponent(int32_t stageIndex, int32_t raceIndex) {
   int32_t rank = car ? car->PotentialRank() : 0;
   SetText(opponentRankLabel, Format("{0}{1}", std::string(UiFormat::CPR_ICON_SDF), rank));
   SetText(opponentNameLabel, Localize(Format("{0}-{1}-opponent", stageIndex + 1, raceIndex + 1)));
-  // TODO(CarAssetManager): the opponent car's thumbnail and its class-and-tier logo.
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  Ptr<Cars::Car> stock = car && settings->Cars() ? settings->Cars()->Item(car->CarId()) : nullptr;
+  if (stock) {
+    CarAssetManager::ShowThumbnail(carImg.get(), assets->GetCarThumbnail(stock));
+    if (opponentClassIcon) {
+      wire::CarClassTier classTier;
+      classTier.SetCarClass(stock->Class());
+      classTier.SetTier(stock->Tier());
+      if (Ptr<UiSprite> logo = assets->GetClassTierLogo(classTier))
+        opponentClassIcon->SetPicture(logo->PictureName());
+    }
+  }
 }
 
 void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {

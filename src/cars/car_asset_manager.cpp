@@ -16,6 +16,7 @@
 #include "engine/render/shader.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
+#include "engine/ui/ui_picture.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -296,6 +297,15 @@ bool CarAssetManager::IsCarThumbnailsExists(const std::string& name) {
 
 Ptr<Texture2D> CarAssetManager::GetRandomCloakedCarThumbnail() {
   return LoadPicture("EventTiles/CarRandom");
+}
+
+void CarAssetManager::ShowThumbnail(UiPicture* picture, const Ptr<Texture2D>& thumbnail) {
+  if (!picture || !thumbnail) return;
+  const std::string key =
+      thumbnail->name.empty()
+          ? "texture/" + std::to_string(reinterpret_cast<uintptr_t>(thumbnail.get()))
+          : thumbnail->name;
+  picture->SetTexture(key, thumbnail.get());
 }
 
 Ptr<UiSprite> CarAssetManager::GetRentCarSprite(const Ptr<Cars::Car>& car) {

@@ -43,6 +43,7 @@ class CarPhysicsTemplate;
 class OpponentGameWrapper;
 class PlayerCar;
 class Settings;
+class UiPicture;
 class UiSprite;
 
 class CarAssetManager : public Object {
@@ -104,6 +105,10 @@ class CarAssetManager : public Object {
   // A whole rendered picture under that name is cached, or a built-in one exists.
   bool IsCarThumbnailsExists(const std::string& name);
   Ptr<Texture2D> GetRandomCloakedCarThumbnail();
+  // Shows a thumbnail (or any picture of this manager) on a canvas picture, under the
+  // texture's name, so that a picture rendered again replaces the old one wherever it shows.
+  // Null or a null thumbnail does nothing.
+  static void ShowThumbnail(UiPicture* picture, const Ptr<Texture2D>& thumbnail);
   // The rent-offer picture "CarRentOffer/" + the additional asset name; null without a car.
   Ptr<UiSprite> GetRentCarSprite(const Ptr<Cars::Car>& car);
 

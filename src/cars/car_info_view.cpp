@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cars/car_asset_manager.h"
 #include "core/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_picture.h"
@@ -53,8 +54,12 @@ std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
 
 void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
                              const std::vector<CarInfoUnit>* units) {
-  // TODO(CarAssetManager): the car's thumbnail into carIcon; TODO(SpriteManager): the brand's
-  // logo into brandIcon.
+  if (carIcon) {
+    CarAssetManager::ShowThumbnail(carIcon.get(),
+                                   DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(
+                                       Ptr<Cars::Car>(const_cast<Cars::Car*>(&car))));
+  }
+  // TODO(SpriteManager): the brand's logo into brandIcon.
   // TODO(SpriteManager): the class-and-tier icon of the car into classIcon.
   const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
   wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;

@@ -343,7 +343,7 @@ void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {
   if (!car) return;
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
   const std::string& brand = car->Thrift()->BrandName();
-  // TODO(CarAssetManager): the catalogue thumbnail as a picture name for carIcon.
+  if (assets) CarAssetManager::ShowThumbnail(carIcon.get(), assets->GetCarThumbnail(car));
   if (assets) SetPictureOf(brandIcon, assets->GetBrandLogo(brand));
   SetTextOf(brandText, brand);
   SetTextOf(modelText, car->ModelName());

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "cars/car_asset_manager.h"
 #include "cars/cars.h"
 #include "core/log.h"
 #include "core/notification_manager.h"
@@ -565,8 +566,11 @@ void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   EntranceFee = Format("{0:#,#}", cost ? cost->Amount() : 0);
   NumTriesLeft = Format("x{0}", event->LossCount() - event->Loss());
   NumRacesLeft = Format("{0}/{1}", event->Race() + 1, event->RaceCount());
-  if (auto car = CurrentCarOf(settings.get())) CarName = car->ModelName();
-  // TODO(CarAssetManager): BrandImage and CarImage of the current car.
+  if (auto car = CurrentCarOf(settings.get())) {
+    CarName = car->ModelName();
+    CarImage = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car);
+  }
+  // TODO(SpriteManager): BrandImage, the current car's brand logo.
   auto chosen = event->ManualDistance;
   if (chosen == wire::Distance::DISTANCE_1_4 || chosen == wire::Distance::DISTANCE_1_2) return;
   wire::Distance distance = wire::Distance::DISTANCE_1_4;

@@ -188,7 +188,7 @@ void OpponentView::Init(GameEventOpponentModel* card) {
   SetText(carBrandText, card->CarBrand);
   if (brandIcon) brandIcon->SetPicture(card->BrandIcon);
   UpdateCarClass(*card);
-  // TODO(UiPicture): carThumbnail shows card->CarTexture, a picture made at run time.
+  CarAssetManager::ShowThumbnail(carThumbnail.get(), card->CarTexture);
   UpdateClanLogo(*card);
   UpdateFlag(*card);
   SetText(rankText, Format("{0}{1}", std::string("^"), card->PotentialRank));

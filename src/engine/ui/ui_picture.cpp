@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/texture.h"
 #include "engine/ui/ui_mesh_builder.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
@@ -12,6 +13,32 @@ REFLECT(UiPicture, UiGraphic, FIELD(picture), FIELD(fit), FIELD(slice), FIELD(fi
 void UiPicture::SetPicture(std::string name) {
   if (name == picture) return;
   picture = std::move(name);
+  MarkDirty();
+}
+
+void UiPicture::SetTexture(std::string_view key, const Texture2D* texture) {
+  UiResources* res = UiResources::Current();
+  if (!res || !texture || !texture->IsReadable() || key.empty()) {
+    SetPicture("");
+    return;
+  }
+  const int w = texture->Width(), h = texture->Height();
+  const std::vector<Color32> pixels = texture->GetPixels32();
+  if (pixels.size() != static_cast<size_t>(w) * h) {
+    SetPicture("");
+    return;
+  }
+  // Textures count rows from the bottom, pictures from the top.
+  std::vector<uint32_t> texels(pixels.size());
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Color32 c = pixels[static_cast<size_t>(h - 1 - y) * w + x];
+      texels[static_cast<size_t>(y) * w + x] =
+          uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+    }
+  }
+  res->Pictures().SetRuntimePicture(key, w, h, std::move(texels));
+  picture = UiPictureAtlas::RuntimeName(key);
   MarkDirty();
 }
 

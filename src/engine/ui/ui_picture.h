@@ -1,11 +1,14 @@
 // A picture element: a named picture (icon-font glyph, vector icon or file) drawn in its
 // rectangle, kept to its aspect, sliced by borders for stretchable frames, or filled in
-// part for meters.
+// part for meters. A picture made at run time (a rendered car) is shown from its texture.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/ui_graphic.h"
+
+class Texture2D;
 
 enum class PictureFit : uint8_t { contain, stretch, sliced };
 REFLECT_ENUM(PictureFit, contain, stretch, sliced);
@@ -24,6 +27,10 @@ class UiPicture : public UiGraphic {
 
   const std::string& Picture() const { return picture; }
   void SetPicture(std::string name);
+  // Shows a texture made at run time; it needs a readable copy of its pixels. The key names
+  // the picture: a texture shown again under the same key replaces the earlier picture
+  // everywhere it is shown. Null, or no readable pixels, shows nothing.
+  void SetTexture(std::string_view key, const Texture2D* texture);
   void SetAmount(float a);
   float Amount() const { return amount; }
 

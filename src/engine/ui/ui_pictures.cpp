@@ -38,6 +38,40 @@ std::string SvgOf(const DataNode& paths) {
   return svg + "</svg>";
 }
 
+// Scales RGBA texels (0xRRGGBBAA) down to `tw` x `th` by averaging the source texels under
+// each target texel, weighted by alpha so that transparent edges do not darken.
+std::vector<uint32_t> ScaleDown(const std::vector<uint32_t>& src, int w, int h, int tw, int th) {
+  if (tw == w && th == h) return src;
+  std::vector<uint32_t> out(static_cast<size_t>(tw) * th);
+  for (int y = 0; y < th; ++y) {
+    const int y0 = y * h / th, y1 = std::max(y0 + 1, (y + 1) * h / th);
+    for (int x = 0; x < tw; ++x) {
+      const int x0 = x * w / tw, x1 = std::max(x0 + 1, (x + 1) * w / tw);
+      uint64_t r = 0, g = 0, b = 0, a = 0, n = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint32_t t = src[static_cast<size_t>(sy) * w + sx];
+          const uint32_t ta = t & 0xFF;
+          r += (t >> 24) * ta;
+          g += ((t >> 16) & 0xFF) * ta;
+          b += ((t >> 8) & 0xFF) * ta;
+          a += ta;
+          ++n;
+        }
+      }
+      uint32_t texel = 0;
+      if (a > 0) {
+        texel = static_cast<uint32_t>((r + a / 2) / a) << 24 |
+                static_cast<uint32_t>((g + a / 2) / a) << 16 |
+                static_cast<uint32_t>((b + a / 2) / a) << 8 |
+                static_cast<uint32_t>((a + n / 2) / n);
+      }
+      out[static_cast<size_t>(y) * tw + x] = texel;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 UiPictureAtlas::UiPictureAtlas(text::FontLibrary& fonts) : fonts_(fonts) {}
@@ -57,7 +91,71 @@ float UiPictureAtlas::Aspect(std::string_view name) {
   return Get(name, 32).aspect;
 }
 
+void UiPictureAtlas::SetRuntimePicture(std::string_view key, int width, int height,
+                                       std::vector<uint32_t> texels) {
+  if (width <= 0 || height <= 0 || texels.size() != static_cast<size_t>(width) * height) {
+    LogSink::Write(LogLevel::Warning, "UiPictureAtlas: run-time picture '" + std::string(key) +
+                                          "' has no pixels of its size");
+    return;
+  }
+  RuntimePicture& picture = runtime_[RuntimeName(key)];
+  if (picture.width == width && picture.height == height && picture.texels == texels) return;
+  picture.width = width;
+  picture.height = height;
+  picture.texels = std::move(texels);
+  ++picture.version;
+}
+
+const UiPictureEntry* UiPictureAtlas::GetRuntime(std::string_view name, int bucket) {
+  auto found = runtime_.find(name);
+  if (found == runtime_.end()) return nullptr;
+  const RuntimePicture& picture = found->second;
+  // Never drawn larger than it was made; at most a page wide.
+  int th = std::min(bucket, picture.height);
+  int tw = std::max(
+      1, static_cast<int>(std::lround(static_cast<double>(picture.width) * th / picture.height)));
+  const int widest = kPageSize - 4;
+  if (tw > widest) {
+    th = std::max(1, th * widest / tw);
+    tw = widest;
+  }
+  RuntimeSlot& slot = runtimeSlots_[std::string(name) + "@" + std::to_string(bucket)];
+  if (slot.version == picture.version) return &slot.entry;
+  const glm::vec2 size = slot.entry.uv1 - slot.entry.uv0;
+  int page = slot.entry.page, x = static_cast<int>(slot.entry.uv0.x),
+      y = static_cast<int>(slot.entry.uv0.y);
+  // A picture of the size it had keeps its place; another size takes a new one.
+  bool placed = slot.entry.kind == UiPictureEntry::Kind::Image &&
+                size == glm::vec2(static_cast<float>(tw), static_cast<float>(th));
+  if (!placed) placed = Place(tw, th, page, x, y);
+  if (!placed) return nullptr;
+  const std::vector<uint32_t> scaled =
+      ScaleDown(picture.texels, picture.width, picture.height, tw, th);
+  UiPicturePage& p = pages_[static_cast<size_t>(page)];
+  for (int row = 0; row < th; ++row) {
+    std::copy_n(scaled.begin() + static_cast<ptrdiff_t>(row) * tw, tw,
+                p.texels.begin() + static_cast<ptrdiff_t>(y + row) * kPageSize + x);
+  }
+  ++p.version;
+  slot.entry.kind = UiPictureEntry::Kind::Image;
+  slot.entry.page = static_cast<uint16_t>(page);
+  slot.entry.uv0 = {x, y};
+  slot.entry.uv1 = {x + tw, y + th};
+  slot.entry.aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+  slot.version = picture.version;
+  return &slot.entry;
+}
+
 const UiPictureEntry& UiPictureAtlas::Get(std::string_view name, float pixel_height) {
+  if (name.starts_with('@')) {
+    if (const UiPictureEntry* e = GetRuntime(name, Bucket(pixel_height))) return *e;
+    if (!reported_[std::string(name)]) {
+      reported_[std::string(name)] = true;
+      LogSink::Write(LogLevel::Warning,
+                     "UiPictureAtlas: no run-time picture '" + std::string(name) + "'");
+    }
+    return none_;
+  }
   if (auto m = marks_.find(name); m != marks_.end() && m->second != name) {
     // A mark named after a theme icon is that icon; otherwise the mark's picture.
     if (!own_svg_.contains(name)) return Get(m->second, pixel_height);

@@ -3,8 +3,9 @@
 //
 // Icon-font glyphs become distance-field glyphs of the text atlas and scale freely. Vector
 // icons and files are rasterised into picture pages on first use at the pixel size they
-// are drawn at (rounded up to a step), so a 4K screen gets 4K pictures. A name nothing
-// answers is reported once and draws nothing.
+// are drawn at (rounded up to a step), so a 4K screen gets 4K pictures. Pictures made at run
+// time (a rendered car) are handed over as pixels under a key and scaled down the same way. A
+// name nothing answers is reported once and draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,13 @@ class UiPictureAtlas {
     reader_ = std::move(f);
   }
 
+  // A picture made at run time, drawn under the name `RuntimeName(key)`: `width` x `height`
+  // texels 0xRRGGBBAA, rows from the top. Setting a key again replaces its picture in place
+  // (the same size reuses its atlas space, so a picture redrawn often does not grow the
+  // pages); elements showing it must be marked dirty by the caller.
+  void SetRuntimePicture(std::string_view key, int width, int height, std::vector<uint32_t> texels);
+  static std::string RuntimeName(std::string_view key) { return "@" + std::string(key); }
+
   // The picture of a name at a drawn height in pixels.
   const UiPictureEntry& Get(std::string_view name, float pixel_height);
   float Aspect(std::string_view name);
@@ -62,6 +70,19 @@ class UiPictureAtlas {
  private:
   bool Rasterise(std::string_view svg_or_file, bool is_file, int pixels, UiPictureEntry& out);
   bool Place(int w, int h, int& page, int& x, int& y);
+  const UiPictureEntry* GetRuntime(std::string_view name, int bucket);
+
+  struct RuntimePicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> texels;
+    uint32_t version = 1;
+  };
+  struct RuntimeSlot {
+    UiPictureEntry entry;
+    uint32_t version = 0;
+  };
+  std::map<std::string, RuntimePicture, std::less<>> runtime_;    // by name ("@key")
+  std::map<std::string, RuntimeSlot, std::less<>> runtimeSlots_;  // by name@height
 
   text::FontLibrary& fonts_;
   std::map<std::string, std::string, std::less<>> own_svg_;  // name -> SVG document

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -209,7 +210,8 @@ void BigRewardController::SetSeasonPoint(const W::SeasonPoint& points) {
 void BigRewardController::SetCar(const wire::PrizeCar& prize) {
   Show(rewardCarGo, true);
   Ptr<Cars::Car> car = CatalogueCar(prize.CarId());
-  // TODO(CarAssetManager.GetCarThumbnail): the catalogue car's thumbnail into carImage.
+  CarAssetManager::ShowThumbnail(
+      carImage.get(), DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car));
   Show(carInfo, true);
   Show(carClassImage, true);
   bool rated = prize.PotentialRank() >= 1;
@@ -230,7 +232,9 @@ void BigRewardController::SetCar(const wire::PrizeCar& prize) {
 
 void BigRewardController::SetRandomCar(const W::PrizeRandomCar&) {
   Show(rewardCarGo, true);
-  // TODO(CarAssetManager.GetRandomCloakedCarThumbnail): the cloaked car picture into carImage.
+  if (Ptr<Texture2D> cloak =
+          DependencyInjector::Resolve<CarAssetManager>()->GetRandomCloakedCarThumbnail())
+    CarAssetManager::ShowThumbnail(carImage.get(), cloak);
   Show(carInfo, false);
   Show(carClassImage, false);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
@@ -621,7 +622,12 @@ void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) 
   if (thumbnailTexture) thumbnailTexture->GameObject()->SetActive(shown);
   Show(carClassTierSprite, shown);
   if (thumbnailCloakedCarTexture) thumbnailCloakedCarTexture->GameObject()->SetActive(cloaked);
-  if (cloaked) return;
+  if (cloaked) {
+    if (Ptr<Texture2D> cloak =
+            DependencyInjector::Resolve<CarAssetManager>()->GetRandomCloakedCarThumbnail())
+      CarAssetManager::ShowThumbnail(thumbnailCloakedCarTexture.get(), cloak);
+    return;
+  }
   Ptr<Cars::Car> car = settings->Cars()->Item(prize.CarId());
   if (!car) throw std::out_of_range("no catalogue car " + std::to_string(prize.CarId()));
   SetLabel(carModelNameLabel, car->ModelName());
@@ -630,8 +636,11 @@ void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) 
     std::erase(brand, ' ');
     brandTexture->SetPicture("sprites/Brands/" + brand);
   }
-  // TODO(CarAssetManager): the catalogue car's rendered thumbnail; until then the template's
-  // car picture stands in.
+  if (thumbnailTexture) {
+    CarAssetManager::ShowThumbnail(
+        thumbnailTexture.get(),
+        DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car));
+  }
   if (carClassTierSprite) ClassBadges::Show(*carClassTierSprite, car->Class(), car->Tier());
   SetLabel(carPotentialRankLabel, std::to_string(prize.PotentialRank()));
 }
