@@ -3,6 +3,7 @@
 #include "race/cameras/camera_rig_intro.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_camera_controller.h"
@@ -11,8 +12,13 @@
 #include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
 #include "race/sounds/race_sounds.h"
+#include "ui/screen_helpers.h"
 
-REFLECT(RaceEnvironment, Component, FIELD(intro));
+REFLECT(RaceEnvironment, Component, FIELD(intro), FIELD(mainCamera));
+
+void RaceEnvironment::Awake() {
+  if (Camera* camera = mainCamera.get()) ScreenFade = camera->GetComponent<::ScreenFade>();
+}
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
         FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker));
 

@@ -9,7 +9,9 @@
 #include "race/racing_car.h"
 
 class SceneObject;
+class Camera;
 class CameraRigIntro;
+class ScreenFade;
 class DragCameraController;
 class DragPlayerController;
 class FinishCheckerOnTick;
@@ -22,9 +24,13 @@ class RaceEnvironment : public Component {
  public:
   // Plays the race intro and calls back when it has completed.
   virtual void PlayIntro(Callback<> onCompleted);
+  void Awake() override;
 
   Ref<CameraRigIntro> intro;  // may be unset: no fly-over
+  Ref<Camera> mainCamera;     // may be unset: no screen fade
   RacingCarRef PlayerCar;
+  // The screen fade on the main camera, found when the scene is made; may be null.
+  Ref<::ScreenFade> ScreenFade;
 };
 
 class DragRaceEnvironment : public RaceEnvironment {

@@ -1,6 +1,7 @@
 #include "race/race.h"
 
 #include "core/log.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_hud.h"
@@ -10,6 +11,7 @@
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
+#include "ui/screen_helpers.h"
 #include "ui/ui_manager.h"
 #include "wire/Profile.h"
 #include "wire/schema.h"
@@ -107,6 +109,37 @@ void Race::ClearRaceScene(Callback<> continuation) {
   }
   // TODO(MemoryCleaner): free memory before the continuation runs.
   continuation.Fire();
+}
+
+Race* Race::Find() {
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  if (!scene) return nullptr;
+  for (const auto& root : scene->Roots()) {
+    if (!root) continue;
+    if (auto* race = root->GetComponentInChildren<Race>(true)) return race;
+  }
+  return nullptr;
+}
+
+void Race::ShowFadeScreen(std::optional<glm::vec4> color, std::optional<float> time) {
+  RaceEnvironment* e = env.get();
+  ScreenFade* fade = e ? e->ScreenFade.get() : nullptr;
+  if (!fade) return;
+  fade->fadeInTime = time.value_or(1.0f);
+  fade->SetFadeColor(color.value_or(glm::vec4(0.3f, 0.3f, 0.3f, 0.3f)));
+  fade->StartFadeWithoutCallback();
+}
+
+void Race::CloseFadeScreen() {
+  RaceEnvironment* e = env.get();
+  if (!e || !e->mainCamera) return;
+  if (ScreenFade* fade = e->ScreenFade.get()) fade->StartUnfadeEffect();
+}
+
+void Race::RevealScene() {
+  RaceEnvironment* e = env.get();
+  if (ScreenFade* fade = e ? e->ScreenFade.get() : nullptr) fade->StartUnfadeEffect();
 }
 
 void Race::PlayIntro(RacingCar* car, Callback<> callback) {

@@ -16,7 +16,10 @@
 #include "wire/EventType.h"
 #include "wire/Surface.h"
 
+#include <optional>
 #include <string>
+
+#include <glm/vec4.hpp>
 
 class RaceEnvironment;
 class UIManager;
@@ -53,6 +56,16 @@ class Race : public Component {
   virtual void HideHud();
   virtual void ClearRaceScene(Callback<> continuation);
   void PlayIntro(RacingCar* car, Callback<> callback);
+  // Fades the scene to a colour (a light grey by default) over `time` (1 s by default) and
+  // holds it; nothing without the environment's screen fade.
+  // The race of the active scene, or null.
+  static Race* Find();
+  void ShowFadeScreen(std::optional<glm::vec4> color = std::nullopt,
+                      std::optional<float> time = std::nullopt);
+  // Fades the scene back in.
+  void CloseFadeScreen();
+  // Reveals the scene from its fade colour, as it starts.
+  void RevealScene();
 
   // Leaves the race for the lobby.
   void LoadLobby();

@@ -324,7 +324,7 @@ void RaceTuningAlone::InitRace() {
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     s->InitPlayer(car, RaceModeHelpers::ActiveProfile().get());
   }
-  // TODO(ScreenFade): the scene's screen fade.
+  RevealScene();
   StartRoutine(StartUserInteraction());
 }
 
@@ -420,7 +420,7 @@ void RaceTuningAlone::ReportFinish(RacingCar* car, float time) {
   FullPlayerStatistics* s = PlayerStatistics.get();
   if (s) s->CarFinish(time);
   if (IsPlayerFinishedCorrectly(car)) RaceDetails = FillRaceDetails(time, GetDistance());
-  // TODO(ScreenFade): the default fade.
+  ShowFadeScreen();
   SetNearClip();
   TuningManager* t = tuningManager.get();
   // A run whose race ended early before it crossed the line has no race details: it is not

@@ -136,7 +136,7 @@ void TwoCarRace::StartCutScene() {
   float opponentZ = e && e->startPointOpponent ? e->startPointOpponent->Position().z : 0.0f;
   SetDefaultStateCutScene(RaceCar.get(), e ? e->StartX() : 0.0f, playerZ);
   SetDefaultStateCutScene(RaceCarOpponent.get(), e ? e->StartXOpponent() : 0.0f, opponentZ);
-  // TODO(ScreenFade): start the environment's screen fade.
+  RevealScene();
   PlayIntro(RaceCar.get(), {{this, &TwoCarRace::StartUserInteraction}});
 }
 
@@ -371,7 +371,7 @@ void TwoCarRace::ShowResultsScreen() {
   FullPlayerStatistics* stats = PlayerStatistics.get();
   AdsRaceResult::IncreaseAdsProgress(stats && stats->Winner, RaceEventType);
   // TODO(RateUsManager): count the race for the rate-us prompt.
-  // TODO(ScreenFade): the default screen fade.
+  ShowFadeScreen();
   ShowWinAnimation();
 }
 
@@ -448,7 +448,7 @@ Routine TwoCarRace::StallDelayRoutine() {
   co_await RealSeconds{ENGINE_STALLED_DELAY};
   if (IsRaceInterrupted) co_return;
   HideHud();
-  // TODO(ScreenFade): the default screen fade.
+  ShowFadeScreen();
   ShowWinAnimation();
 }
 

@@ -10,6 +10,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/race.h"
 #include "realtime/network_connector.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
@@ -92,7 +93,7 @@ void AbstractRealtimeGameManager::SendBetRequest(
 }
 
 void AbstractRealtimeGameManager::RestartRtmRace(bool isDrift, bool hasCompletedLeague) {
-  // TODO(ScreenFade): the race fades its screen to black (alpha 0.99 over 0.5 s) first.
+  if (Race* race = Race::Find()) race->ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
   eventDispatcher->StartCoroutine(Restart(isDrift, hasCompletedLeague));
 }
 

@@ -4,16 +4,50 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_text.h"
 #include "race/drag_hud.h"
+#include "race/drag_race_environment.h"
 #include "services/onboarding_funnel_analytics.h"
+#include "ui/canvas/running_line.h"
 #include "ui/localization.h"
+#include "ui/screen_helpers.h"
 
 REFLECT(TutorialMessageScreen, ScreenController, FIELD(writer));
 
 void TutorialMessageScreen::Init(const std::string& messageId, DragHud* hud) {
   messageId_ = messageId;
   hud_ = hud;
-  // TODO(ScreenFade): grey the scene (0.6 over 0.8 s) and type the text once that is done.
-  if (UiText* w = writer.get()) w->SetText(Localize(messageId + "-message"));
+  if (UiText* w = writer.get()) w->SetText("");
+  if (Typewriter* t = TypewriterOf()) t->playOnStart = false;
+}
+
+Typewriter* TutorialMessageScreen::TypewriterOf() const {
+  UiText* w = writer.get();
+  return w ? w->GetComponent<Typewriter>() : nullptr;
+}
+
+void TutorialMessageScreen::OnStart() {
+  DragRaceEnvironment* env = DragRaceEnvironment::Find();
+  ScreenFade* fade = env ? env->ScreenFade.get() : nullptr;
+  fade_ = fade;
+  if (!fade) {
+    TypeMessage();
+    return;
+  }
+  // The scene greys while the message waits; the text is typed once it has.
+  fade->fadeInTime = 0.8f;
+  fade->SetFadeColor(glm::vec4(0.6f, 0.6f, 0.6f, 0.6f));
+  fade->onFadedCallback += {this, &TutorialMessageScreen::TypeMessage};
+  fade->StartFadeWithoutCallback();
+}
+
+void TutorialMessageScreen::TypeMessage() {
+  UiText* w = writer.get();
+  if (!w) return;
+  w->SetText(Localize(messageId_ + "-message"));
+  if (Typewriter* t = TypewriterOf()) t->Play({});
+}
+
+void TutorialMessageScreen::OnDisable() {
+  if (ScreenFade* fade = fade_.get()) fade->onFadedCallback.RemoveOwner(this);
 }
 
 void TutorialMessageScreen::OnShow() {
@@ -47,4 +81,5 @@ void TutorialMessageScreen::OnControlPressed() {
   if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
   AudioListener::SetVolume(1);
   CloseScreen();
+  if (ScreenFade* fade = fade_.get()) fade->StartUnfadeEffect();
 }

@@ -9,6 +9,8 @@
 #include "ui/screen_controller.h"
 
 class DragHud;
+class ScreenFade;
+class Typewriter;
 class UiText;
 
 class TutorialMessageScreen : public ScreenController {
@@ -27,14 +29,19 @@ class TutorialMessageScreen : public ScreenController {
   void OnBackPressed() override {}
 
  protected:
+  void OnStart() override;
   void OnShow() override;
+  void OnDisable() override;
   void OnClose() override;
 
  private:
   void OnControlPressed();
   void Unsubscribe();
+  void TypeMessage();
+  Typewriter* TypewriterOf() const;
 
   std::string messageId_;
   Ref<DragHud> hud_;
+  Ref<ScreenFade> fade_;
   bool pressed_ = false;
 };

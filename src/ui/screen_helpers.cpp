@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/batch_2d.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -35,6 +37,42 @@ float UnscaledStep() {
 
 // --- ScreenFade ---
 
+ScreenFade::ScreenFade() = default;
+ScreenFade::~ScreenFade() = default;
+
+void ScreenFade::OnEnable() {
+  if (plate || GetComponent<UiPlate>()) return;
+  camera_ = GetComponent<Camera>();
+  if (Camera* camera = camera_.get()) camera->postRender += {this, &ScreenFade::DrawOverCamera};
+}
+
+void ScreenFade::OnDisable() {
+  if (Camera* camera = camera_.get()) camera->postRender.RemoveOwner(this);
+  camera_ = nullptr;
+}
+
+float ScreenFade::Share() const {
+  if (state_ == State::Idle) return 0;
+  return std::clamp((1 - shown_t_) * Channels(fadeColor).w, 0.0f, 1.0f);
+}
+
+void ScreenFade::DrawOverCamera(Camera* camera) {
+  float share = Share();
+  if (!camera || share <= 0) return;
+  if (!batch_) batch_ = std::make_unique<Batch2D>();
+  IntRect rect = camera->PixelRect();
+  Color32 color{
+      static_cast<uint8_t>(fadeColor.rgba >> 24), static_cast<uint8_t>(fadeColor.rgba >> 16),
+      static_cast<uint8_t>(fadeColor.rgba >> 8), static_cast<uint8_t>(share * 255.0f + 0.5f)};
+  // The camera's viewport, from the bottom left, in the batch's pixels from the top left.
+  int height = camera->PixelHeight();
+  batch_->Begin(camera->PixelWidth(), height);
+  batch_->AddRect(nullptr, nullptr, static_cast<float>(rect.x),
+                  static_cast<float>(height - rect.y - rect.height), static_cast<float>(rect.width),
+                  static_cast<float>(rect.height), color);
+  batch_->End();
+}
+
 void ScreenFade::Recompute() {
   float t = 0;
   if (state_ == State::FadeIn) t = 1 - time_ / fadeInTime;
@@ -49,10 +87,13 @@ void ScreenFade::Draw() {
   if (!plate) return;
   // Multiplying the screen by `current_` is drawing the fade colour over it with the share
   // 1 - t of the way from white.
-  float share = state_ == State::Idle ? 0 : (1 - shown_t_) * Channels(fadeColor).w;
   uint32_t rgb = fadeColor.rgba & 0xFFFFFF00u;
-  plate->SetColor(
-      UiColor{rgb | static_cast<uint32_t>(std::clamp(share, 0.0f, 1.0f) * 255.0f + 0.5f)});
+  plate->SetColor(UiColor{rgb | static_cast<uint32_t>(Share() * 255.0f + 0.5f)});
+}
+
+void ScreenFade::SetFadeColor(glm::vec4 rgba) {
+  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  fadeColor = UiColor{byte(rgba.x) << 24 | byte(rgba.y) << 16 | byte(rgba.z) << 8 | byte(rgba.w)};
 }
 
 void ScreenFade::StartEffect(bool stopOnWait) {

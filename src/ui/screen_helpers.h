@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -14,15 +16,21 @@
 #include "engine/ui/ui_color.h"
 
 class AutoAlphaCanvas;
+class Batch2D;
+class Camera;
 class UiPlate;
 class UiSelectable;
 
-// Fades the whole screen to a colour and back. The colour is drawn by a plate over the
-// screen; white (no fade) is a transparent plate.
+// Fades the whole screen to a colour and back. On a UI object the colour is drawn by a plate
+// over the screen (white, no fade, is a transparent plate); on a camera without a plate it is
+// one quad over the camera's picture, drawn after the camera's last draw and so below the UI.
 class ScreenFade : public Component {
   REFLECTED;
 
  public:
+  ScreenFade();
+  ~ScreenFade() override;
+
   enum class State : int32_t { Idle, FadeIn, FadeInLastFrame, FadeWait, FadeHalfOut, FadeOut };
 
   float fadeInTime = 0.5f, fadeWaitTime = 0.1f, fadeOutTime = 0.5f;
@@ -31,6 +39,8 @@ class ScreenFade : public Component {
 
   Event<> onFadedCallback, onUnFadedCallback;
 
+  // The colour faded to, from channels 0..1.
+  void SetFadeColor(glm::vec4 rgba);
   void StartEffect(bool stopOnWait);
   void StartFadeWithoutCallback() { StartEffect(true); }
   void StartUnfadeEffect();
@@ -40,10 +50,16 @@ class ScreenFade : public Component {
   glm::vec4 CurrentColor() const { return current_; }
 
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Recompute();
   void Draw();
+  float Share() const;
+  void DrawOverCamera(Camera* camera);
+  Ref<Camera> camera_;
+  std::unique_ptr<Batch2D> batch_;
   State state_ = State::Idle;
   float time_ = 0;
   bool stopOnWait_ = true;

@@ -27,10 +27,13 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "race/drag_race_environment.h"
 #include "race/racing_car.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/alert.h"
+#include "ui/localization.h"
+#include "ui/screen_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -157,9 +160,18 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->MessageId(), TutorialMessageScreen::RaceStart);
   EXPECT_FALSE(race->PhysicsEnabled);
+  // The scene greys behind the message, whose text is typed once it has.
+  ScreenFade* fade = race->env ? race->env->ScreenFade.get() : nullptr;
+  ASSERT_NE(fade, nullptr);
+  ASSERT_TRUE(Await([&] { return fade->state() == ScreenFade::State::FadeWait; }));
+  ASSERT_TRUE(Await([&] {
+    return ask->writer->Text() ==
+           Localize(std::string(TutorialMessageScreen::RaceStart) + "-message");
+  }));
   Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
   ASSERT_TRUE(Await(
       [&] { return race->PhysicsEnabled && !Ui().DoesScreenExist<TutorialMessageScreen>(); }));
+  ASSERT_TRUE(Await([&] { return fade->state() != ScreenFade::State::FadeWait; }));
   bool shiftAsked = false;
   for (int frame = 0; frame < 60 * 90 && !race->Finished(); ++frame) {
     if (auto* m = Ui().GetScreen<TutorialMessageScreen>(); m && m->Shown()) {

@@ -13,6 +13,7 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/views/super_box_controller.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/loading.h"
 #include "ui/localization_extensions.h"
 #include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
@@ -206,8 +207,11 @@ void CarSeriesRace::ProcessAfterRace() {
 Routine CarSeriesRace::LeaveRace() {
   HideHud();
   PhysicsEnabled = false;
-  // TODO(ScreenFade): fade to black (alpha 0.99) over 0.5 s and show the loading overlay.
+  ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
   co_await RealSeconds{0.5f};
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
+  }
   ClearRaceScene({{this, [this]() {
                      UIManager* ui = uiManager.get();
                      if (!ui || !ui->IsInitialized()) return;

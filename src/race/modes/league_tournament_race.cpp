@@ -8,6 +8,7 @@
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/race_statistics.h"
+#include "ui/loading.h"
 #include "ui/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/DriftRaceDetails.h"
@@ -123,8 +124,11 @@ void LeagueTournamentRace::ProcessAfterRace() {
 Routine LeagueTournamentRace::LeaveRace() {
   HideHud();
   PhysicsEnabled = false;
-  // TODO(ScreenFade): fade to black (alpha 0.99) over 0.5 s and show the loading overlay.
+  ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
   co_await RealSeconds{0.5f};
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
+  }
   ClearRaceScene({{this, [this]() {
                      UIManager* ui = uiManager.get();
                      if (!ui || !ui->IsInitialized()) return;

@@ -82,7 +82,7 @@ void RumbleRace::OnCarCreated(RacingCar* car) {
     s->InitPlayer(car, settings ? settings->Profile().get() : nullptr);
   }
   car->StartEngine();
-  // TODO(ScreenFade): the race scene's default fade-in.
+  RevealScene();
   StartUserInteraction();
 }
 
@@ -154,7 +154,7 @@ void RumbleRace::ReportFinish(RacingCar* car, float time) {
   carFinished_ = true;
   if (FullPlayerStatistics* s = PlayerStatistics.get()) s->CarFinish(time);
   if (IsPlayerFinishedCorrectly(car)) RaceDetails = FillRaceDetails(time, GetDistance());
-  // TODO(ScreenFade): the default fade.
+  ShowFadeScreen();
   if (Camera* camera = Camera::Main()) camera->nearClipPlane = 0.01f;
   SendEnd();
 }

@@ -18,6 +18,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_events.h"
+#include "engine/ui/ui_rect.h"
 #include "ui/tweens.h"
 
 class UiRect;
