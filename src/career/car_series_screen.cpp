@@ -19,6 +19,7 @@
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
 #include "events/event_restrictions.h"
+#include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
@@ -36,6 +37,7 @@
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSetUITheme.h"
 #include "wire/EventRestrictions.h"
+#include "wire/EventType.h"
 #include "wire/Opponent.h"
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
@@ -276,12 +278,9 @@ void CarSeriesRaceTile::RefreshState() {
 
 void CarSeriesRaceTile::OnTap() {
   if (!due_ || !series_) return;
-  // TODO(GameEventManager.RunRaceWithSuitableCar): the shared step that leads to a passing
-  // car or the dealer, the repair and the tickets; the car-series race itself loads here.
-  if (restrictions_ && settings && !restrictions_->CurrentCarApplies(*settings, nullptr)) {
-    CareerRaceLoader::OpenScreenByName(
-        *uiManager,
-        restrictions_->ExactApplicablePlayerCarIds.empty() ? "CarShopScreen" : "CarSelectScreen");
+  const TypeInfo* mode = TypeInfo::Find("CarSeriesRace");
+  if (!mode) {
+    LobbyTile::ShowNotYetOpen();
     return;
   }
   if (auto session = SessionOf(settings.ptr().get())) {
@@ -290,7 +289,8 @@ void CarSeriesRaceTile::OnTap() {
     session->CurrentCarSeriesStageIndex = stageIndex_;
   }
   const auto& race = (*series_->Races())[static_cast<size_t>(raceIndex_)];
-  CareerRaceLoader::LoadRace(*uiManager, race->RaceTrack(), "CarSeriesRace");
+  DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
+      restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_);
 }
 
 // --- footer ---------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "career/career_message_screen.h"
+#include "core/car_class_level_extensions.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/format.h"
 #include "events/event_restrictions.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
@@ -137,6 +139,17 @@ void CareerManager::ShowCareerPopup(const std::string& messageId, const std::str
   screen->Init(messageId, trigger);
 }
 
+void CareerManager::ShowJoinClanPopup(const std::string& messageId, const std::string& trigger,
+                                      Callback<> onClose, const Ptr<wire::ClanRaceStats>& stats) {
+  // TODO(JoinClanMessageScreen): open it with messageId, trigger and stats, and give it
+  // onClose to run when it closes.
+  onClose.Fire();
+}
+
+std::string CareerManager::ForcedClanJoinMessageId() {
+  return Format("{0}-{1}-forcedClanJoin", 4, 1);
+}
+
 Ptr<PlayerCar> CareerManager::GetCurrentCar() const {
   // TODO(CarRentManager): a rented car, built from the catalogue and its opponent car.
   if (!settings || !settings->Profile() || !settings->Profile()->PlayerCars) return nullptr;
@@ -176,3 +189,13 @@ Ptr<EventRestrictions> CarSeriesManager::GetStageRestriction(
   view->FillRestrictions({}, stage->Restrictions(), *settings);
   return view;
 }
+
+namespace CareerStageExtenstion {
+
+Ptr<List<Ptr<wire::CarClassTier>>> LicenseReward(int32_t stageIndex) {
+  if (stageIndex < 0 || stageIndex > 7) return nullptr;
+  return CarClassLevelExtensions::ToClassTierKeysList(
+      static_cast<wire::CarClassLevel>(stageIndex + 1), false);
+}
+
+}  // namespace CareerStageExtenstion

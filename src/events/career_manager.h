@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/injector.h"
+#include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
@@ -43,6 +44,11 @@ class CareerManager : public Object {
   bool CheckIfCareerMessageShouldBeShown(const std::string& prefix);
   void ShowCareerPopup(const std::string& messageId, const std::string& trigger,
                        Callback<> onClose);
+  // The team invitation after the team race statistics were loaded; `onClose` runs when it
+  // closes. The lobby's forced invitation has the id ForcedClanJoinMessageId().
+  void ShowJoinClanPopup(const std::string& messageId, const std::string& trigger,
+                         Callback<> onClose, const Ptr<wire::ClanRaceStats>& stats);
+  static std::string ForcedClanJoinMessageId();
   // The car of a career race: the current car unless a rent car was chosen.
   Ptr<PlayerCar> GetCurrentCar() const;
 
@@ -59,6 +65,12 @@ class CareerManager : public Object {
  private:
   std::string ProfileKey(const char* name) const;
 };
+
+namespace CareerStageExtenstion {
+// The class-and-tier pairs a career stage (from 0) unlocks: those of class level index + 1,
+// without the fun class; none past the eighth stage.
+Ptr<List<Ptr<wire::CarClassTier>>> LicenseReward(int32_t stageIndex);
+}  // namespace CareerStageExtenstion
 
 // The profile's current car-series set and its stages.
 class CarSeriesManager : public Object {

@@ -4,25 +4,31 @@
 #include <stdexcept>
 #include <utility>
 
+#include "career/career_race_loader.h"
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
+#include "events/event_restrictions.h"
+#include "events/event_tickets_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests_responses_formatter.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "realtime/realtime_game_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
 #include "wire/CarBooster.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
@@ -750,4 +756,62 @@ void GameEventsList::RefillEvents(GameEventManager& maker) {
       models.push_back(maker.CreateEventModel(wire::EventType::TEAM_TOURNAMENT, nullptr));
     }
   }
+}
+
+// --- race entry ---------------------------------------------------------------------------
+
+bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& restrictions,
+                                              wire::RaceTrack track, wire::EventType type,
+                                              const TypeInfo& race, int32_t raceIndex) {
+  if (restrictions) {
+    if (!restrictions->CarLicensePassed) {
+      DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelNoStageLisence");
+      return false;
+    }
+    if (!restrictions->HavePartialApplicablePlayerCars()) {
+      // TODO(CarsFilter): ChangeFilterConditions with new CarDealerFilerConditions, then
+      // SetEventRestriction from `restrictions`, so that the dealer lists the cars that suit.
+      uiManager->LoadScene(SceneName::Shop);
+      return false;
+    }
+    auto crew = DependencyInjector::Resolve<CrewManager>();
+    if (!restrictions->CurrentCarApplies(*settings, crew.get())) {
+      // TODO(CarSelectScreen): InitCustomFilter with `restrictions`; a confirmed car that still
+      // does not suit loads the Garage with UpgradeCategoriesScreen, else LoadRace with this
+      // race index when tickets suffice, else OpenTicketsShop running this check with index 0.
+      CareerRaceLoader::OpenScreenByName(*uiManager, "CarSelectScreen");
+      return false;
+    }
+  }
+  auto car = CurrentCar();
+  if (car && car->EngineBlown()) {
+    // TODO(RepairChoiceScreen): open it for the current car; a repair runs this whole check
+    // again with race index 0.
+    return false;
+  }
+  auto tickets = DependencyInjector::Resolve<EventTicketsManager>();
+  if (tickets->CheckIfEnoughTickets(type)) {
+    LoadRace(type, track, race, raceIndex);
+    return true;
+  }
+  const TypeInfo* raceType = &race;
+  tickets->OpenTicketsShop(type, {{this, [this, restrictions, track, type, raceType] {
+                                     RunRaceWithSuitableCar(restrictions, track, type, *raceType,
+                                                            0);
+                                   }}});
+  return false;
+}
+
+void GameEventManager::LoadRace(wire::EventType type, wire::RaceTrack track, const TypeInfo& race,
+                                int32_t raceIndex) {
+  // TODO(CarSeriesFunnelAnalytics): for a CarSeriesRace while the car-series tutorial runs
+  // (TutorialsManager::IsTutorialActiveByType with CAR_SERIES), SendLoadingRace(raceIndex) here
+  // and SendRaceLoaded(raceIndex) once the race component is up.
+  if (const auto& profile = settings->Profile()) {
+    if (profile->CrossSessionData)
+      profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
+    if (profile->Session) profile->Session->CurrentRaceIndex = raceIndex;
+  }
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(track), race);
+  uiManager->ClearInputLocks();
 }

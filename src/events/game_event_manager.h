@@ -21,6 +21,8 @@
 
 class ApplicationEventDispatcher;
 class Client;
+class EventRestrictions;
+class TypeInfo;
 class GameEvent;
 class GameEventModel;
 class GameEventsList;
@@ -105,6 +107,22 @@ class GameEventManager : public Object {
   virtual void GetClanStats(std::optional<int32_t> eventId,
                             Callback<Ptr<wire::ClanRaceStats>> onSuccess, Callback<> onFailure);
   void GetClanRaceStats(const Ptr<PlayerCar>& car, Callback<Ptr<wire::ClanRaceStats>> callback);
+
+  // --- race entry ---
+  // The entry check of a race on `track` whose scene gets race component `race`: the license, a
+  // car that suits (else the dealer or the car choice), a sound engine and a ticket (else the
+  // ticket shop, whose purchase runs the check again). True only when the race loads at once.
+  bool RunRaceWithSuitableCar(const Ptr<EventRestrictions>& restrictions, wire::RaceTrack track,
+                              wire::EventType type, const TypeInfo& race, int32_t raceIndex = 0);
+  template <class T>
+  bool RunRaceWithSuitableCar(const Ptr<EventRestrictions>& restrictions, wire::RaceTrack track,
+                              wire::EventType type, int32_t raceIndex = 0) {
+    return RunRaceWithSuitableCar(restrictions, track, type, T::StaticType(), raceIndex);
+  }
+  // Remembers the event type and race index, loads the track's scene with `race` and frees the
+  // input at once.
+  void LoadRace(wire::EventType type, wire::RaceTrack track, const TypeInfo& race,
+                int32_t raceIndex);
 
   Inject<::Settings> settings{this};
   Inject<ApplicationEventDispatcher> dispatcher{this};

@@ -10,12 +10,16 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "events/event_restrictions.h"
 #include "events/event_tickets_controller.h"
 #include "events/event_tickets_manager.h"
+#include "events/game_event_manager.h"
 #include "events/season_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "services/video_offers_manager.h"
@@ -34,9 +38,20 @@
 #include "wire/Profile.h"
 #include "wire/PurchaseEventTicketRequest.h"
 #include "wire/PurchaseEventTicketResponse.h"
+#include "wire/RaceTrack.h"
 #include "wire/Season.h"
 #include "wire/SeasonStageInfo.h"
 #include "wire/UnixTimeInterval.h"
+
+// The race mode a race-entry test loads.
+class TicketedTestRace : public Component {
+  REFLECTED;
+
+ public:
+  static inline int added = 0;
+  void Awake() override { ++added; }
+};
+REFLECT(TicketedTestRace, Component);
 
 namespace {
 
@@ -281,6 +296,49 @@ TEST_F(BuyTicketsPopupTest, TheOpenShopNeedsAConfigOfTheType) {
   tickets_->OpenTicketsShop(EventType::CAREER, {});
   Frames(10);
   EXPECT_EQ(Popup(), nullptr);
+}
+
+// The race entry check: without a ticket it opens the ticket shop, and the bought ticket runs
+// the whole check again, which then loads the race.
+TEST_F(BuyTicketsPopupTest, TheRaceEntryLoadsTheRaceOnceATicketIsHad) {
+  Write("scenes/RaceAmsterdamNight.yaml", "children:\n  - name: Track\n");
+  Hold(EventType::SEASON, 0, now_ + 3600);
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  auto run = [&](int32_t raceIndex) {
+    return events->RunRaceWithSuitableCar<TicketedTestRace>(nullptr, wire::RaceTrack{},
+                                                            EventType::SEASON, raceIndex);
+  };
+  TicketedTestRace::added = 0;
+  EXPECT_FALSE(run(3));
+  ASSERT_TRUE(Until([&] { return Popup() && Popup()->Shown(); }));
+  Click(Popup()->buyButton.get());
+  client_->Answer(Bought(1));
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "RaceAmsterdamNight"; }));
+  EXPECT_EQ(settings_->Profile()->CrossSessionData->LastPlayedEventType(),
+            static_cast<int32_t>(EventType::SEASON));
+  EXPECT_EQ(settings_->Profile()->Session->CurrentRaceIndex, 0);  // a rerun starts from 0
+  EXPECT_TRUE(Until([&] { return TicketedTestRace::added == 1; }));
+
+  // Holding a ticket, it loads at once with the given race index.
+  EXPECT_TRUE(run(2));
+  EXPECT_EQ(settings_->Profile()->Session->CurrentRaceIndex, 2);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(BuyTicketsPopupTest, TheRaceEntryStopsAtTheLicenseAndTheCars) {
+  auto events = DependencyInjector::Resolve<GameEventManager>();
+  auto restrictions = New<EventRestrictions>();
+  restrictions->CarLicensePassed = false;
+  EXPECT_FALSE(events->RunRaceWithSuitableCar<TicketedTestRace>(restrictions, wire::RaceTrack{},
+                                                                EventType::SEASON));
+  EXPECT_TRUE(Until([&] { return Banner() == "Get a higher licence to race this stage"; }));
+  // No car suits even partly: the dealer.
+  restrictions->CarLicensePassed = true;
+  EXPECT_FALSE(events->RunRaceWithSuitableCar<TicketedTestRace>(restrictions, wire::RaceTrack{},
+                                                                EventType::SEASON));
+  EXPECT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
+  EXPECT_EQ(Popup(), nullptr);
+  EXPECT_TRUE(client_->sent.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "events/event_restrictions.h"
 #include "platform/data_folders.h"
@@ -14,6 +15,9 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/localization.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesSet.h"
@@ -60,6 +64,23 @@ TEST_F(CareerManagerTest, MessageIdsAndPrefixes) {
   EXPECT_EQ(CareerManager::MessageId(2, 3, "end"), 2031);
   EXPECT_EQ(CareerManager::MessageId(2, 3, "before"), 2030);
   EXPECT_EQ(CareerManager::MessagePrefix(2, 3, "before"), "2-3-before");
+  EXPECT_EQ(CareerManager::ForcedClanJoinMessageId(), "4-1-forcedClanJoin");
+}
+
+TEST(CareerStageExtenstionTest, AStageUnlocksTheClassesOfTheNextLevelUpToTheEighth) {
+  for (int32_t stage : {0, 3, 7}) {
+    SCOPED_TRACE(stage);
+    auto pairs = CareerStageExtenstion::LicenseReward(stage);
+    ASSERT_TRUE(pairs);
+    ASSERT_GT(pairs->Count(), 0u);
+    for (const auto& pair : *pairs) {
+      EXPECT_EQ(CarClassLevelExtensions::ToCarClassLevel(*pair),
+                static_cast<wire::CarClassLevel>(stage + 1));
+      EXPECT_NE(pair->CarClass(), wire::CarClass::FUN);
+    }
+  }
+  EXPECT_FALSE(CareerStageExtenstion::LicenseReward(8));
+  EXPECT_FALSE(CareerStageExtenstion::LicenseReward(-1));
 }
 
 TEST_F(CareerManagerTest, ALostRaceMarksItsMessagesSeenAndShowsNoEnd) {
