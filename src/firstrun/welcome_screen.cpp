@@ -3,6 +3,10 @@
 #include <regex>
 
 #include "car_scene/garage_environment.h"
+#include "core/achievements_manager.h"
+#include "core/application_event_dispatcher.h"
+#include "core/sign_in_helpers.h"
+#include "core/system_tools.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
@@ -11,17 +15,23 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
+#include "net/error_handler.h"
 #include "net/login_manager.h"
 #include "player/player_cars.h"
 #include "ui/alert.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "ui/top_panel.h"
+#include "ui/ui_manager.h"
+#include "wire/CarClassLevel.h"
 
 REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPolarAngle),
         FIELD(cameraFieldOfView), FIELD(playersOnlineLabel), FIELD(newPlayerButton),
-        FIELD(signInButton), FIELD(startGameButton), METHOD(NewPlayer),
-        METHOD(LoginExistingAccount), METHOD(StartGame));
+        FIELD(signInButton), FIELD(startGameButton), FIELD(facebookButton), FIELD(googleButton),
+        FIELD(appleIdButton), FIELD(huaweiButton), METHOD(NewPlayer), METHOD(LoginExistingAccount),
+        METHOD(LoginFacebook), METHOD(LoginGooglePlus), METHOD(LoginAppleId), METHOD(LoginHuaweiId),
+        METHOD(StartGame));
 REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), METHOD(OnStartGamePressed),
         METHOD(OnRestorePassword));
@@ -55,6 +65,16 @@ void WelcomeScreen::OnAwake() {
   Bind(newPlayerButton, this, &WelcomeScreen::NewPlayer);
   Bind(signInButton, this, &WelcomeScreen::LoginExistingAccount);
   Bind(startGameButton, this, &WelcomeScreen::StartGame);
+  Bind(facebookButton, this, &WelcomeScreen::LoginFacebook);
+  Bind(googleButton, this, &WelcomeScreen::LoginGooglePlus);
+  Bind(appleIdButton, this, &WelcomeScreen::LoginAppleId);
+  Bind(huaweiButton, this, &WelcomeScreen::LoginHuaweiId);
+  eventDispatcher->OnResume += {this, [this] { StartRoutine(CheckState()); }};
+}
+
+void WelcomeScreen::OnClose() {
+  eventDispatcher->OnResume.RemoveOwner(this);
+  UnlockInputLock();
 }
 
 void WelcomeScreen::PointCamera() {
@@ -73,13 +93,19 @@ void WelcomeScreen::OnStart() {
   PointCamera();
   auto profile = settings->Profile();
   topPanelType = profile ? TopPanelType::OnlyBackVisible : TopPanelType::None;
+  auto show = [](const Ref<SceneObject>& button, bool shown) {
+    if (SceneObject* o = button.get()) o->SetActive(shown);
+  };
   if (!profile) {
     NewPlayer();
-  } else if (UiText* online = playersOnlineLabel.get()) {
-    online->SetText(Format("{0:0}", settings->UsersOnline));
+  } else {
+    show(facebookButton, systemTools && systemTools->IsFBEnabled());
+    show(googleButton, googlePlusLoginHelper->IsGooglePlayAvailable());
+    show(huaweiButton, huaweiLoginHelper->IsHMSLoginAvaliable());
+    show(appleIdButton, false);
+    if (UiText* online = playersOnlineLabel.get())
+      online->SetText(Format("{0:0}", settings->UsersOnline));
   }
-  // TODO(SystemTools), TODO(GooglePlusLoginHelper), TODO(HuaweiLoginHelper): the platform and
-  // social sign-in buttons, shown when their services are available (none on the desktop).
   // TODO(ServerSelectionElement): the development build's server selector.
   if (loginManager->PrivacyPolicyRejected()) topPanelType = TopPanelType::None;
   if (TopPanel* bar = uiManager->GetTopPanel()) bar->UpdatePanel(this);
@@ -114,17 +140,125 @@ void WelcomeScreen::TryShowPlayerCar() {
 
 void WelcomeScreen::NewPlayer() {
   if (busy_) return;
+  auto profile = settings->Profile();
+  if (profile && profile->IsConnectedToGameCenter() && gameCenterManager->IsAuthenticated())
+    return ChangeCurrentUserPopup();
+  StartNewPlayer();
+}
+
+void WelcomeScreen::ChangeCurrentUserPopup() {
+  auto profile = settings->Profile();
+  Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
+  if (!alert || !profile) return StartNewPlayer();
+  std::string name = profile->Username();
+  std::string licence(wire::EnumName(static_cast<wire::CarClassLevel>(profile->License())));
+  std::string newPlayer = Localize("buttonLabelNewPlayer");
+  alert->Confirm(Localize("labelGCChangeOrLoad", name, licence, newPlayer),
+                 Localize("buttonLoad1", newPlayer), {{this, [this] { StartNewPlayer(); }}},
+                 Localize("buttonPlayAs1", name), {{this, [this] {
+                                                      busy_ = true;
+                                                      loginManager->LoginActiveProfile();
+                                                    }}});
+}
+
+void WelcomeScreen::StartNewPlayer() {
+  if (busy_) return;
   busy_ = true;
-  // TODO(GameCenterManager): a profile connected to a signed-in platform game service asks
-  // first whether to start anew or play as that profile.
-  Loading* loading = uiManager->GetLoading();
-  Callback<> shown{{this, [this] { OnNewPlayerLoadingViewShown(); }}};
-  if (!loading) return shown.Fire();
-  loading->ShowLoadingTips(shown);
+  WithLoadingTips({{this, [this] { OnNewPlayerLoadingViewShown(); }}});
 }
 
 void WelcomeScreen::OnNewPlayerLoadingViewShown() {
-  loginManager->RegisterPlayerAndLogin(nullptr, false);
+  if (settings->Profile() || !gameCenterManager->IsAuthenticated()) {
+    loginManager->RegisterPlayerAndLogin(nullptr, false);
+  } else {
+    gameCenterManager->RegisterNewPlayer({});
+  }
+}
+
+void WelcomeScreen::WithLoadingTips(Callback<> then) {
+  Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr;
+  if (!loading) return then.Fire();
+  loading->ShowLoadingTips(std::move(then));
+}
+
+// --- Platform and social sign-ins ---
+
+void WelcomeScreen::LoginFacebook() {
+  LoginToSocial(&LoginManager::LoginFacebook);
+}
+
+void WelcomeScreen::LoginGooglePlus() {
+  Login(&LoginManager::LoginGoogle);
+}
+
+void WelcomeScreen::LoginAppleId() {
+  Login(&LoginManager::LoginAppleId);
+}
+
+void WelcomeScreen::LoginHuaweiId() {
+  Login(&LoginManager::LoginHuaweiId);
+}
+
+void WelcomeScreen::Login(SignInProcedure procedure) {
+  UnlockInputLock();
+  inputLock_ = uiManager->LockInput();
+  WithLoadingTips({{this, [this, procedure] {
+                      try {
+                        (loginManager.get()->*procedure)(
+                            {{this, [this](bool isNew) { OnLoginSuccessed(isNew); }}},
+                            {{this, [this] { OnLoginFailed(); }}});
+                      } catch (...) {
+                        // The store's services are missing: the player is told, and may go on.
+                        DependencyInjector::Resolve<ErrorHandler>()->Handle(
+                            std::current_exception(), {});
+                        OnLoginFailed();
+                      }
+                    }}});
+}
+
+void WelcomeScreen::LoginToSocial(SignInProcedure procedure) {
+  // The sign-in leaves for another application: coming back must not suspend and resume.
+  eventDispatcher->OnPauseDisabled = true;
+  WithLoadingTips({{this, [this, procedure] {
+                      (loginManager.get()->*procedure)(
+                          {{this, [this](bool isNew) { OnLoggedIn(isNew); }}},
+                          {{this, [this] { OnFacebookLoginFailure(); }}});
+                    }}});
+}
+
+void WelcomeScreen::OnLoginSuccessed(bool newProfile) {
+  OnLoggedIn(newProfile);
+  UnlockInputLock();
+}
+
+void WelcomeScreen::OnLoggedIn(bool newProfile) {
+  eventDispatcher->OnPauseDisabled = false;
+  loginManager->LoadCurrentScene(newProfile, nullptr);
+}
+
+void WelcomeScreen::OnLoginFailed() {
+  if (Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr)
+    loading->Hide();
+  UnlockInputLock();
+}
+
+void WelcomeScreen::OnFacebookLoginFailure() {
+  eventDispatcher->OnPauseDisabled = false;
+  if (Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr)
+    loading->Hide();
+}
+
+void WelcomeScreen::UnlockInputLock() {
+  if (Ptr<InputLock> lock = std::exchange(inputLock_, nullptr); lock && lock->IsValid())
+    lock->Unlock();
+}
+
+Routine WelcomeScreen::CheckState() {
+  co_await Seconds{1};
+  if (!eventDispatcher->OnPauseDisabled) co_return;
+  eventDispatcher->OnPauseDisabled = false;
+  if (Loading* loading = uiManager->IsInitialized() ? uiManager->GetLoading() : nullptr)
+    loading->Hide();
 }
 
 void WelcomeScreen::LoginExistingAccount() {

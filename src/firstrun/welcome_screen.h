@@ -7,11 +7,19 @@
 // The screens only check input, hold the loading overlay and react to the login manager's
 // callbacks; every sign-in ends in a call of the login manager.
 
+#include "engine/runtime/routine.h"
 #include "ui/screen_controller.h"
 
+class ApplicationEventDispatcher;
 class Client;
+class GameCenterManager;
+class GooglePlusLoginHelper;
+class HuaweiLoginHelper;
+class InputLock;
 class LoginManager;
 class UiText;
+
+using SignInProcedure = void (LoginManager::*)(Callback<bool>, Callback<>);
 
 class WelcomeScreen : public ScreenController {
   REFLECTED;
@@ -19,6 +27,10 @@ class WelcomeScreen : public ScreenController {
  public:
   Inject<LoginManager> loginManager{this};
   Inject<Client> client{this};
+  Inject<GameCenterManager> gameCenterManager{this};
+  Inject<GooglePlusLoginHelper> googlePlusLoginHelper{this};
+  Inject<HuaweiLoginHelper> huaweiLoginHelper{this};
+  Inject<ApplicationEventDispatcher> eventDispatcher{this};
 
   // Where the garage camera looks while the screen is up.
   float cameraDistance = 6;
@@ -28,22 +40,47 @@ class WelcomeScreen : public ScreenController {
   // Set from the template.
   Ref<UiText> playersOnlineLabel;
   Ref<SceneObject> newPlayerButton, signInButton, startGameButton;
+  Ref<SceneObject> facebookButton, googleButton, appleIdButton, huaweiButton;
 
   void NewPlayer();
   void LoginExistingAccount();
+  // The sign-in buttons: the social network's leaves the game (no input lock, pause events
+  // off meanwhile); the platforms' hold an input lock until their login has ended.
+  void LoginFacebook();
+  void LoginGooglePlus();
+  void LoginAppleId();
+  void LoginHuaweiId();
   void StartGame();
   void OnBackPressed() override;
+  bool HoldsInputLock() const { return inputLock_ != nullptr; }
 
  protected:
   void OnAwake() override;
   void OnStart() override;
   void OnShow() override;
+  void OnClose() override;
 
  private:
+  void Login(SignInProcedure procedure);
+  void LoginToSocial(SignInProcedure procedure);
+  void OnLoginSuccessed(bool newProfile);
+  void OnLoggedIn(bool newProfile);
+  void OnLoginFailed();
+  void OnFacebookLoginFailure();
+  void UnlockInputLock();
+  void WithLoadingTips(Callback<> then);
+  // Asks whether to start anew or to play as the profile bound to the signed-in platform
+  // game service.
+  void ChangeCurrentUserPopup();
+  void StartNewPlayer();
   void OnNewPlayerLoadingViewShown();
   void TryShowPlayerCar();
   void PointCamera();
+  // Back from another application: a social sign-in that has not answered a second later is
+  // given up.
+  [[nodiscard]] Routine CheckState();
   bool busy_ = false;
+  Ptr<InputLock> inputLock_;
 };
 
 // The form for a name or e-mail address and a password.

@@ -24,6 +24,7 @@
 #include "platform/thread_pool.h"
 #include "platform/window.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics_manager.h"
@@ -182,7 +183,11 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
     a.Add("subscription_profile_info",
           investment ? std::string(wire::EnumName(investment->Type())) + " active"
                      : std::string("no active subscriptions"));
-    // TODO(CrossSessionData): "event_index", the stored counter before this event, then raised.
+    if (const Ptr<CrossSessionData>& cross = profile->CrossSessionData) {
+      int32_t index = cross->CurrentEventIndex();
+      a.Add("event_index", std::to_string(index));
+      cross->SetCurrentEventIndex(index + 1);
+    }
   }
   a.Add("session_id", SessionIdHex());
   auto ui = Screens();

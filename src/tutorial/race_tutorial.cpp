@@ -10,6 +10,7 @@
 #include "engine/vehicle/vehicle.h"
 #include "net/login_manager.h"
 #include "offline/offline_car_data.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -220,11 +221,21 @@ Routine RaceTutorial::ShowRaceEndMessage() {
 
 // --- RaceTutorialHelper ---
 
+namespace {
+Ptr<CrossSessionData> ActiveCrossSessionData() {
+  const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  return profile ? profile->CrossSessionData : nullptr;
+}
+}  // namespace
+
 RaceTutorialHelper::RaceTutorialHelper(DragRace& race, std::function<void()> showShiftGearsMessage)
     : race_(race), showShiftGearsMessage_(std::move(showShiftGearsMessage)) {
   if (DragHud* hud = race_.hud.get()) {
-    // TODO(CrossSessionData): a nitro press sets the profile's UsedNitro.
     hud->OnGear += {&race_, [this] { gearUpPointer_ = false; }};
+    hud->OnNitro += {&race_, [] {
+                       if (Ptr<CrossSessionData> cross = ActiveCrossSessionData())
+                         cross->SetUsedNitro(true);
+                     }};
   }
 }
 
@@ -251,8 +262,9 @@ void RaceTutorialHelper::Update() {
 
 void RaceTutorialHelper::UpdateNitroTutor() {
   DragHud* hud = race_.hud.get();
-  // TODO(CrossSessionData): only while the profile has never used nitro.
-  bool due = hud && hud->HasNitro() && hud->Gear() > 1 && !gearUpPointer_;
+  Ptr<CrossSessionData> cross = ActiveCrossSessionData();
+  bool due = hud && hud->HasNitro() && hud->Gear() > 1 && !gearUpPointer_ &&
+             !(cross && cross->UsedNitro());
   if (due) {
     nitroTutorDelay_ -= static_cast<float>(Time::fixedDeltaTime());
     if (nitroTutorDelay_ <= 0) nitroPointer_ = true;

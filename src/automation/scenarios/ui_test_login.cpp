@@ -7,7 +7,9 @@
 #include "automation/mocks/mock_player_manager.h"
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "core/low_memory_handler.h"
 #include "core/sign_in_helpers.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -18,6 +20,7 @@
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
+#include "net/error_handler.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "offline/offline_mode_manager.h"
@@ -41,6 +44,7 @@ UI_TEST(UITestLogin, LoginExistingAccWithIncorrectLogin)
 UI_TEST(UITestLogin, LoginExistingAccWithEmptyPassword)
 UI_TEST(UITestLogin, LoginExistingAccWithPassword2Symbols)
 UI_TEST(UITestLogin, LoginExistingAccWithEmptyFields)
+UI_TEST(UITestLogin, LoginFacebookWithoutTheNetwork)
 // TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
 // RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
 UI_TEST(UITestLogin, LoginActiveProfile)
@@ -160,6 +164,25 @@ Routine UITestLogin::BootWithActiveProfile() {
   settings->SetProfile(offline->CreateEmptyProfile());
   Runtime::Current()->LoadScene("First");
   co_await NextFrame{};
+}
+
+// --- Social sign-in ---
+
+// The desktop has no social network: the sign-in fails at once, the player is told, and the
+// welcome screen takes input again.
+Routine UITestLogin::LoginFacebookWithoutTheNetwork() {
+  DependencyInjector::ReplaceComponent<FacebookClient>(New<FacebookClientNative>());
+  settings->SetProfile(DependencyInjector::Resolve<OfflineModeManager>()->CreateEmptyProfile());
+  co_await LoadWelcome();
+  co_await PressNamed("Button-Facebook");
+  co_await WaitForAlert();
+  co_await AssertAlertMessage("facebookLoginFailed");
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  Check(!dispatcher->OnPauseDisabled, "pause events are on again");
+  co_await PressNamed("Button-OK");
+  co_await WaitFor(New<ScreenAppeared<WelcomeScreen>>());
+  co_await PressNamed("Button-SignIn");
+  co_await WaitFor(New<ScreenAppeared<SignInScreen>>());
 }
 
 // --- Registration ---

@@ -44,6 +44,7 @@ class UITestLogin : public UITest {
   Routine LoginExistingAccWithEmptyPassword();
   Routine LoginExistingAccWithPassword2Symbols();
   Routine LoginExistingAccWithEmptyFields();
+  Routine LoginFacebookWithoutTheNetwork();
   Routine LoginActiveProfile();
   Routine LoginActiveProfileInvalidSession();
   Routine LoginActiveProfileAuthenticationError();
