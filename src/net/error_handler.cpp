@@ -12,6 +12,8 @@
 #include "core/log.h"
 #include "core/player_prefs.h"
 #include "core/system_tools.h"
+#include "firstrun/welcome_screen.h"
+#include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "net/player_manager.h"
 #include "net/transport_exception.h"
@@ -134,7 +136,8 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
     }
   } catch (...) {
   }
-  // TODO(UIManager): while a forced scene load is pending or running, drop the failure.
+  // A forced scene load is already taking the player away from whatever failed.
+  if (DependencyInjector::Resolve<UIManager>()->ForcedSceneLoadPending()) return;
   try {
     std::rethrow_exception(failure);
   } catch (const ClientServerException& e) {
@@ -228,10 +231,24 @@ void ErrorHandler::SessionError() {
     PlayerPrefs::Save();
     serverResyncCompleted_ = false;
   }
-  DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
-  // TODO(UIManager): ForceLoadScene("Garage", WelcomeScreen), LogoutFromFacebook before it,
-  // then the alert; closing the alert clears handlingReplacedSession_.
-  Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated");
+  Callback<> closed{{this, [this] { handlingReplacedSession_ = false; }}};
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui->IsInitialized()) {
+    DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
+    Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk", closed);
+    return;
+  }
+  ui->ForceLoadScene<WelcomeScreen>(
+      SceneName::Garage,
+      {{this,
+        [this, closed](WelcomeScreen*) {
+          Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk",
+               closed);
+        }}},
+      {{this, [] {
+          DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
+          // TODO(PlayerManager.LogoutFromFacebook): log the Facebook client out as well.
+        }}});
 }
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
@@ -256,8 +273,10 @@ void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {
   if (!profile || PlayerPrefs::Store().GetString(PendingServerResyncProfileKey) !=
                       std::to_string(profile->Id()))
     return;
-  // TODO(UIManager): also wait for no loading overlay, no awaited scene load, no alert and an
-  // open LobbyScreen.
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui->IsInitialized() || ui->IsLoadingShown() || ui->WaitingForSceneLoad()) return;
+  if (Alert* alert = ui->GetAlert(); !alert || alert->Shown()) return;
+  if (!ui->DoesScreenExist<LobbyScreen>()) return;
   serverResyncCompleted_ = false;
   PlayerPrefs::Store().DeleteKey(PendingServerResyncProfileKey);
   PlayerPrefs::Save();

@@ -22,6 +22,7 @@
 #include "teams/team_chat.h"
 #include "teams/teams_manager.h"
 #include "ui/alert.h"
+#include "ui/loading.h"
 #include "ui/localization_extensions.h"
 #include "ui/ui_manager.h"
 #include "wire/Achievement.h"
@@ -212,8 +213,14 @@ void PlayerManager::SyncSilently() {
   Log::InfoFormat("Now = {0}, Last = {1}, ShouldSync = {2}", UtcText(now),
                   UtcText(lastSyncDateTime_), due ? "True" : "False");
   if (!due) return;
-  // TODO(UIManager): both callbacks hide the loading overlay unless a scene load is awaited.
-  Sync(nullptr, nullptr);
+  // A silent sync must not leave an overlay that something else showed meanwhile, unless a
+  // scene load is waiting behind it.
+  auto hideLoading = [] {
+    auto ui = DependencyInjector::Resolve<UIManager>();
+    if (!ui->IsInitialized() || ui->WaitingForSceneLoad()) return;
+    if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();
+  };
+  Sync({{Keep{this}, hideLoading}}, {{Keep{this}, [hideLoading](Failure) { hideLoading(); }}});
 }
 
 void PlayerManager::SyncConfirmation() {

@@ -15,7 +15,7 @@ void OfflineLoginManager::LoginActiveProfile() {
   if (settings->Profile()) {
     uiManager->LoadScene(SceneName::Lobby);
   } else {
-    // TODO(UIManager.LoadRaceTutorial): open the race tutorial for a player without a profile.
+    uiManager->LoadRaceTutorial();
   }
 }
 
