@@ -28,3 +28,11 @@ Ptr<RaceAwardsModel> RaceAwardsModel::FromPrize(const Ptr<wire::Prize>& prize) {
   }
   return awards;
 }
+
+Ptr<Map<wire::Consumable, int32_t>> RaceAwardsModel::ConsumablesOf(
+    const Ptr<Map<int32_t, int32_t>>& kits) {
+  if (!kits) return nullptr;
+  auto out = New<Map<wire::Consumable, int32_t>>();
+  for (const auto& [kind, amount] : *kits) out->Set(static_cast<wire::Consumable>(kind), amount);
+  return out;
+}

@@ -21,4 +21,6 @@ class RaceAwardsModel : public Object {
 
   // The awards of a prize record; null gives null.
   static Ptr<RaceAwardsModel> FromPrize(const Ptr<wire::Prize>& prize);
+  // An event's kits of one race (consumable numbers to amounts) as kinds; null gives null.
+  static Ptr<Map<wire::Consumable, int32_t>> ConsumablesOf(const Ptr<Map<int32_t, int32_t>>& kits);
 };

@@ -37,8 +37,7 @@
 #include "wire/record.h"
 
 REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector));
-REFLECT(DistanceRanges, Component, FIELD(parent), FIELD(togglePrefab), FIELD(distances),
-        FIELD(icons));
+REFLECT(DistanceRanges, Component, FIELD(parent), FIELD(togglePrefab), FIELD(iconsSettings));
 REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(startRaceButton),
         FIELD(closeButton), FIELD(playerName), FIELD(playerPlace), FIELD(playerTime),
         FIELD(opponentName), FIELD(opponentPlace), FIELD(opponentTime), FIELD(opponentCar),
@@ -71,10 +70,10 @@ void RangeToggle::Awake() {
   if (UiButton* b = button.get()) b->clicked += {this, &RangeToggle::Click};
 }
 
-void RangeToggle::Init(wire::Distance distance, const std::string& iconName) {
-  distance_ = distance;
-  if (UiPicture* p = icon.get(); p && !iconName.empty()) p->SetPicture(iconName);
-  SetText(label, Localize(DistanceKey(distance)));
+void RangeToggle::Init(const DistanceIconsSettings::Range& range) {
+  distance_ = range.Distance;
+  if (UiPicture* p = icon.get(); p && !range.Icon.empty()) p->SetPicture(range.Icon);
+  SetText(label, Localize(DistanceKey(range.Distance)));
   Deactivate();
 }
 
@@ -105,32 +104,43 @@ void RangeToggle::Click() {
 
 // --- toggle row -----------------------------------------------------------------------------
 
-std::vector<wire::Distance> DistanceRanges::AllDistances() const {
+DistanceIconsSettings* DistanceRanges::Settings() {
+  if (!settings_) settings_ = Resources::Load<DistanceIconsSettings>(iconsSettings);
+  return settings_.get();
+}
+
+std::vector<wire::Distance> DistanceRanges::AllDistances() {
   std::vector<wire::Distance> out;
-  for (const auto& name : distances) {
-    wire::Distance d{};
-    if (wire::EnumFromName(name, d)) out.push_back(d);
-  }
+  if (DistanceIconsSettings* table = Settings())
+    for (const auto& range : table->Ranges()) out.push_back(range.Distance);
   return out;
 }
 
-std::string DistanceRanges::IconOf(wire::Distance distance) const {
-  std::vector<wire::Distance> all = AllDistances();
-  for (size_t i = 0; i < all.size() && i < icons.size(); ++i) {
-    if (all[i] == distance) return icons[i];
-  }
-  return {};
+std::string DistanceRanges::ToggleName(size_t index, wire::Distance distance) {
+  std::string name(wire::EnumName(distance));
+  if (name.starts_with("DISTANCE_")) name = name.substr(9);
+  for (char& c : name)
+    if (c == '_') c = '-';
+  return Format("{0:D2}-Radio-{1}", static_cast<int32_t>(index + 1), name);
+}
+
+void DistanceRanges::UnsubscribeFromRange(RangeToggle* toggle) {
+  if (toggle) toggle->OnSelected -= {this, &DistanceRanges::SelectDistanceByToggle};
 }
 
 void DistanceRanges::ClearRanges() {
   for (const auto& t : toggles_) {
     if (RangeToggle* toggle = t.get()) {
-      toggle->OnSelected -= {this, &DistanceRanges::SelectDistanceByToggle};
+      UnsubscribeFromRange(toggle);
       Destroy(toggle->GameObject());
     }
   }
   toggles_.clear();
   selected_ = nullptr;
+}
+
+void DistanceRanges::OnDestroy() {
+  for (const auto& t : toggles_) UnsubscribeFromRange(t.get());
 }
 
 void DistanceRanges::CreateAllRanges() {
@@ -139,16 +149,20 @@ void DistanceRanges::CreateAllRanges() {
 
 void DistanceRanges::CreateRanges(const std::vector<wire::Distance>& list) {
   ClearRanges();
+  for (wire::Distance d : list) CreateRange(d);
+}
+
+void DistanceRanges::CreateRange(wire::Distance distance) {
+  DistanceIconsSettings* table = Settings();
+  const DistanceIconsSettings::Range* range = table ? table->GetDistance(distance) : nullptr;
   SceneObject* root = parent ? parent.get() : GameObject();
-  for (wire::Distance d : list) {
-    Ptr<SceneObject> o = Resources::LoadTemplate(togglePrefab)->Instantiate(root);
-    o->SetName("Toggle-" + std::string(wire::EnumName(d)));
-    auto* toggle = o->GetComponent<RangeToggle>();
-    if (!toggle) continue;
-    toggle->Init(d, IconOf(d));
-    toggle->OnSelected += {this, &DistanceRanges::SelectDistanceByToggle};
-    toggles_.push_back(toggle);
-  }
+  Ptr<SceneObject> o = Resources::LoadTemplate(togglePrefab)->Instantiate(root);
+  o->SetName(ToggleName(toggles_.size(), distance));
+  auto* toggle = o->GetComponent<RangeToggle>();
+  if (!toggle) return;
+  toggle->Init(range ? *range : DistanceIconsSettings::Range{distance, {}});
+  toggle->OnSelected += {this, &DistanceRanges::SelectDistanceByToggle};
+  toggles_.push_back(toggle);
 }
 
 void DistanceRanges::SelectDistanceByToggle(RangeToggle* toggle) {

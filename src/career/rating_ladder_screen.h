@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "career/briefings/distance_icons_settings.h"
 #include "ui/screen_controller.h"
 #include "wire/Distance.h"
 
@@ -27,7 +28,8 @@ class RangeToggle : public Component {
   Ref<SceneObject> selector;
   Event<RangeToggle*> OnSelected;
 
-  void Init(wire::Distance distance, const std::string& iconName);
+  // Takes the distance and icon of a table entry; the toggle starts unselected.
+  void Init(const DistanceIconsSettings::Range& range);
   void Activate();
   void Deactivate();
   void Click();
@@ -38,16 +40,17 @@ class RangeToggle : public Component {
   wire::Distance distance_ = wire::Distance::DISTANCE_1_4;
 };
 
-// The toggle row: one toggle per distance of its table, at most one selected.
+// The toggle row: one toggle per distance of its icon table, in the table's order, at most one
+// selected. Toggles are named "01-Radio-1-8", "02-Radio-1-4" ...: their place in the row and
+// the distance.
 class DistanceRanges : public Component {
   REFLECTED;
 
  public:
   Ref<SceneObject> parent;
   std::string togglePrefab = "Career/Element-RangeToggle";
-  // The distances in their order (enumeration names) and the icon of each.
-  std::vector<std::string> distances;
-  std::vector<std::string> icons;
+  // The icon table, a settings asset path; its distances are the row's.
+  std::string iconsSettings = "GameplaySettings/DistanceIconsSettings";
   Event<wire::Distance> DistanceSelected;
 
   void CreateAllRanges();
@@ -56,12 +59,19 @@ class DistanceRanges : public Component {
   void SelectDistance(RangeToggle* toggle);
   const std::vector<Ref<RangeToggle>>& Toggles() const { return toggles_; }
   RangeToggle* Selected() const { return selected_.get(); }
-  std::vector<wire::Distance> AllDistances() const;
+  std::vector<wire::Distance> AllDistances();
+  DistanceIconsSettings* Settings();
+  // "01-Radio-1-8": the place in the row (from 1) and the distance.
+  static std::string ToggleName(size_t index, wire::Distance distance);
+
+  void OnDestroy() override;
 
  private:
   void SelectDistanceByToggle(RangeToggle* toggle);
+  void CreateRange(wire::Distance distance);
   void ClearRanges();
-  std::string IconOf(wire::Distance distance) const;
+  void UnsubscribeFromRange(RangeToggle* toggle);
+  Ptr<DistanceIconsSettings> settings_;
   std::vector<Ref<RangeToggle>> toggles_;
   Ref<RangeToggle> selected_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "career/race_awards_model.h"
 #include "cars/car_asset_manager.h"
 #include "cars/cars.h"
 #include "core/log.h"
@@ -22,6 +23,7 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/CountryGroup.h"
+#include "wire/Coupon.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventRestrictions.h"
@@ -39,6 +41,9 @@
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/Profile.h"
+#include "wire/RaceCache.h"
+#include "wire/RaceCacheCostAndAward.h"
+#include "wire/RaceCacheSigned.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RealtimeBet.h"
 #include "wire/RealtimeLeague.h"
@@ -207,7 +212,7 @@ void GameEventModel::UpdatePlayers(const Ptr<GameEvent>& event) {
       Player->CarId = car->CarId();
     }
   }
-  // TODO(RaceAwardsModel): the player's awards, race prize 0 and no blueprint or team points.
+  Player->Awards = New<RaceAwardsModel>();
   Player->RatingLadderPosition = Player->RatingLadderTimeMs = -1;
 
   Opponents = New<List<Ptr<GameEventOpponentModel>>>();
@@ -220,6 +225,35 @@ void GameEventModel::UpdatePlayers(const Ptr<GameEvent>& event) {
     SelectedOpponent =
         race >= 0 && race < Opponents->Count() ? (*Opponents)[static_cast<size_t>(race)] : nullptr;
   }
+}
+
+Ptr<RaceAwardsModel> GameEventModel::OpponentAwards(const GameEvent& event, int32_t index) {
+  const auto state = event.State();
+  if (state != wire::EventState::ASSIGNED && state != wire::EventState::STARTED) return nullptr;
+  if (!event.IsRacePrepareResponseValid()) return nullptr;
+  const auto& prepare = event.RacePrepareResponse();
+  const auto& signedCache = prepare ? prepare->RaceCacheSigned() : nullptr;
+  Ptr<wire::RaceCache> cache = signedCache ? signedCache->RaceCacheObject() : nullptr;
+  const auto& list = cache ? cache->RaceAwards() : nullptr;
+  // Every card shows what the coming race pays; only the kits and coupons are the card's own.
+  const int32_t race = event.Race();
+  if (!list || race < 0 || race >= list->Count()) return nullptr;
+  const auto& entry = (*list)[static_cast<size_t>(race)];
+  if (!entry) return nullptr;
+  auto awards = New<RaceAwardsModel>();
+  awards->RacePrize = entry->FundsAward();
+  const auto& blueprints = event.BlueprintAwardsForRaces();
+  awards->HaveBlueprintPrize = (blueprints && blueprints->Contains(race)) || entry->Blueprint();
+  const auto& wildCards = event.WildCardAwardsForRaces();
+  awards->HaveWildcardPrize = wildCards && wildCards->Contains(race);
+  awards->TeamPointsPrize = entry->TeamPoints();
+  awards->HaveTeamPointsPrize = awards->TeamPointsPrize > 0;
+  awards->RewardConsumables = RaceAwardsModel::ConsumablesOf(event.GetConsumablesPrize(index));
+  const auto coupons = event.GetCouponsPrize(index);
+  const auto customization = static_cast<int32_t>(wire::Coupon::CUSTOMIZATION);
+  awards->CustomizationCouponsPrize =
+      coupons && coupons->Contains(customization) ? coupons->Get(customization) : 0;
+  return awards;
 }
 
 Ptr<GameEventOpponentModel> GameEventModel::MakeOpponent(const Ptr<GameEvent>& event,
@@ -247,8 +281,7 @@ Ptr<GameEventOpponentModel> GameEventModel::MakeOpponent(const Ptr<GameEvent>& e
     auto stock = settings && settings->Cars() ? settings->Cars()->Item(car->CarId()) : nullptr;
     card->CarName = stock ? stock->ModelName() : std::string();
   }
-  // TODO(RaceAwardsModel): the card's awards from the race cache entry at Race while the event
-  // is raceable: funds, blueprint, wild card, team points, consumables and coupons of `index`.
+  card->Awards = OpponentAwards(*event, index);
   return card;
 }
 
@@ -410,7 +443,8 @@ void GameRealtimeBetEventModel::UpdateData(const Ptr<GameEvent>& event) {
   IsRaceable = true;
   EventName = event->Name;
   EventType = event->Type();
-  // TODO(RaceAwardsModel): AwardsData with the consumables prize of race 0.
+  AwardsData = New<RaceAwardsModel>();
+  AwardsData->RewardConsumables = RaceAwardsModel::ConsumablesOf(event->GetConsumablesPrize(0));
   if (event->RealtimeStatusResponse) UpdateFromRegisterResponse(event->RealtimeStatusResponse);
 }
 
@@ -421,7 +455,8 @@ void GameRealtimeBetEventModel::UpdateFromRegisterResponse(
   Distance = response->Distance();
   RacersOnline = response->PlayersOnline();
   NextDistanceTime = response->NextDistanceTime();
-  // TODO(RaceAwardsModel): AwardsData's race prize from fundsAward.
+  if (!AwardsData) AwardsData = New<RaceAwardsModel>();
+  AwardsData->RacePrize = response->FundsAward();
   BetEntryFee = response->BetEntryFee();
   ActiveLeague = response->ActiveLeague();
   CompletedLeague = response->CompletedLeague();
@@ -512,7 +547,9 @@ void GameTeamEventModel::UpdateFromRegisterResponse(
 
 void GameUCEventModel::UpdateData(const Ptr<GameEvent>& event) {
   if (!event) return;
-  // TODO(RaceAwardsModel): AwardsData with the consumables prize of the event's Race.
+  AwardsData = New<RaceAwardsModel>();
+  AwardsData->RewardConsumables =
+      RaceAwardsModel::ConsumablesOf(event->GetConsumablesPrize(event->Race()));
   if (CheckUndergroundLocked(event)) return;
   GameEventModel::UpdateData(event);
 }

@@ -24,6 +24,7 @@ class Settings;
 class Texture2D;
 class NotificationManager;
 class CarAssetManager;
+class RaceAwardsModel;
 
 // One racer's card: the player or a prepared opponent.
 class GameEventOpponentModel : public Object {
@@ -48,8 +49,8 @@ class GameEventOpponentModel : public Object {
   std::string CountryIcon;
   int32_t RatingLadderPosition = -1;
   int32_t RatingLadderTimeMs = -1;
-  // TODO(RaceAwardsModel): Awards, what this racer's race pays.
-  int32_t CarId = 0;  // catalogue car id
+  Ptr<RaceAwardsModel> Awards;  // what the race against this racer pays; null: not known
+  int32_t CarId = 0;            // catalogue car id
   wire::OpponentComplexity Complexity{};
   int32_t PotentialRank = 0;
 };
@@ -141,6 +142,9 @@ class GameEventModel : public Object {
   void UpdateMainData(const Ptr<GameEvent>& event);
   void UpdatePlayers(const Ptr<GameEvent>& event);
   Ptr<GameEventOpponentModel> MakeOpponent(const Ptr<GameEvent>& event, int32_t index);
+  // What the coming race pays against opponent `index`; null while the event is not raceable
+  // or its prepare answer holds no awards for the race.
+  static Ptr<RaceAwardsModel> OpponentAwards(const GameEvent& event, int32_t index);
 };
 
 // Events that rank the player against restrictions and leaderboard rivals.
@@ -205,8 +209,8 @@ class GameRealtimeBetEventModel : public GameEventModel {
   void UpdateFromRegisterResponse(const Ptr<wire::SimpleRealtimeStatusResponse>& response);
 
   int32_t RacersOnline = 0;
-  int32_t NextDistanceTime = 0;  // Unix seconds
-  // TODO(RaceAwardsModel): AwardsData, what the next race pays.
+  int32_t NextDistanceTime = 0;     // Unix seconds
+  Ptr<RaceAwardsModel> AwardsData;  // what the next race pays
   Ptr<List<wire::Distance>> Distances;
   Ptr<wire::RealtimeBet> BetEntryFee;
   Ptr<wire::RealtimeLeague> ActiveLeague;
@@ -246,7 +250,7 @@ class GameUCEventModel : public GameEventModel {
   // True when the challenge is closed to the current car because its record is too slow.
   bool CheckUndergroundLocked(const Ptr<GameEvent>& event);
 
-  // TODO(RaceAwardsModel): AwardsData, what the next race pays.
+  Ptr<RaceAwardsModel> AwardsData;  // what the next race pays
 };
 
 class GameCarIntroEventModel : public GameEventModel {

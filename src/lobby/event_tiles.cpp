@@ -734,7 +734,6 @@ void EventTileSpecialRaceSet::SetInfoLines() {
 }
 
 void EventTileSpecialRaceSet::OnEnabledTileClick() {
-  // TODO(EventDuziRaceSeriesScreen): the special race set's briefing.
   OpenScreen("EventDuziRaceSeriesScreen");
 }
 
@@ -752,7 +751,6 @@ void EventTileDriversBattle::SetInfoLines() {
 }
 
 void EventTileDriversBattle::OnEnabledTileClick() {
-  // TODO(EventDriversBattleScreen): the drivers battle's briefing.
   OpenScreen("EventDriversBattleScreen");
 }
 
@@ -924,7 +922,6 @@ void EventTileTeamTournament::Update() {
 }
 
 void EventTileTeamTournament::OnEnabledTileClick() {
-  // TODO(EventBriefingTeamTournamentController): the team tournament's briefing.
   OpenScreen("EventBriefingTeamTournamentController");
 }
 

@@ -5,6 +5,7 @@
 
 #include "../race/race_scene_fixture.h"
 #include "app/scene_initializer.h"
+#include "engine/runtime/resources.h"
 #include "lobby/lobby_screen.h"
 
 namespace career_testing {
@@ -14,6 +15,12 @@ class OfflineLobbyTest : public race::testing::RaceSceneTest {
   void SetUp() override {
     DependencyInjector::ClearCache();
     RaceSceneTest::SetUp();
+    // Atlas pictures from the game's assets, as the game reads them.
+    resources_->Pictures().SetFileReader([](std::string_view name) {
+      const std::string base = std::string("ui/") += name;
+      if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+      return Resources::LoadBytes(base);
+    });
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
     Ui().LoadScene(SceneName::Lobby);

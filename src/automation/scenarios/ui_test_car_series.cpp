@@ -183,12 +183,12 @@ Routine UITestCarSeries::RatingLadderDistances() {
   co_await Press(LobbyTilePath("EventTile-RATING_LADDER"));
   co_await WaitFor(New<ScreenAppeared<EventRatingLadderScreen>>());
   auto* ladder = Ui().GetScreen<EventRatingLadderScreen>();
-  std::string row = ladder->GameObject()->Path() + "/Distances/";
+  std::string row = ladder->GameObject()->Path() + "/Distance/";
   Check(ladder->distanceRanges->Toggles().size() == 4, "a toggle per ladder distance");
   Check(ladder->distanceRanges->Selected() &&
             ladder->distanceRanges->Selected()->Distance() == wire::Distance::DISTANCE_1,
         "the mile at first");
-  co_await Press(row + "Toggle-DISTANCE_1_8");
+  co_await Press(row + "01-Radio-1-8");
   Check(ladder->LastDistance() == wire::Distance::DISTANCE_1_8, "the chosen distance is kept");
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());

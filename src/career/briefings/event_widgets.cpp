@@ -14,7 +14,9 @@
 #include "player/settings.h"
 #include "ui/date_utils.h"
 #include "ui/localization.h"
+#include "ui/ui_extensions.h"
 #include "ui/ui_localize_extended.h"
+#include "wire/CurrencyType.h"
 #include "wire/record.h"
 
 namespace {
@@ -100,7 +102,8 @@ void NewRewardsView::ApplyAwards(const RaceAwardsModel* awards) {
 void NewRewardsView::InitFunds(const RaceAwardsModel& awards) {
   if (!fundsText) return;
   fundsText->GameObject()->SetActive(awards.RacePrize > 0);
-  fundsText->SetText(std::to_string(awards.RacePrize));
+  UIExtensions::ShowSingleCurrency(*fundsText, awards.RacePrize, wire::CurrencyType::CASH,
+                                   fundsText->rich);
 }
 
 void NewRewardsView::InitTeamPoints(const RaceAwardsModel& awards) {
@@ -222,6 +225,8 @@ void EventStages::UpdateStages(int32_t currentStage, int32_t totalStages) {
   int32_t i = 0;
   for (const Ref<EventStage>& stage : stages()) {
     if (stage) {
+      // A set shorter than the strip shows only its own races.
+      stage->GameObject()->SetActive(i < totalStages);
       if (i < currentStage)
         stage->EnableStage();
       else

@@ -1,0 +1,195 @@
+#include "career/briefings/race_set_briefings.h"
+
+#include "career/briefings/distance_icons_settings.h"
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
+#include "career/career_race_loader.h"
+#include "career/race_awards_model.h"
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "events/game_event_model.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/planimator.h"
+#include "ui/ui_extensions.h"
+#include "ui/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/CurrencyType.h"
+#include "wire/Profile.h"
+#include "wire/record.h"
+
+namespace {
+
+void ShowObject(const Ref<SceneObject>& o, bool visible) {
+  if (o) o->SetActive(visible);
+}
+
+void SetText(const Ref<UiText>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+bool PromoterUnlocked(Settings* settings) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->Thrift() &&
+         Locks(profile->Thrift()->UnlockedContent())
+             .IsUnlocked(wire::UnlockableContent::CREW_PROMOTER);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// What both share
+
+void RaceSetBriefing::OnAwake() {
+  EventBriefingBase::OnAwake();
+  if (closeButton) closeButton->clicked += {this, &RaceSetBriefing::OnBackPressed};
+}
+
+DistanceIconsSettings* RaceSetBriefing::Icons() {
+  if (!icons_) icons_ = Resources::Load<DistanceIconsSettings>(iconsSettings);
+  return icons_.get();
+}
+
+bool RaceSetBriefing::ShowRestriction() {
+  const bool restricted = EventModel && !EventModel->ErrorMessage.empty();
+  ShowObject(errorPanel, restricted);
+  if (restricted) SetText(errorText, EventModel->ErrorMessage);
+  return restricted;
+}
+
+void RaceSetBriefing::UpdateStagesAndDistance() {
+  if (eventStages) eventStages->UpdateStages(EventModel->CurrentRace + 1, EventModel->TotalStages);
+  if (distanceIcon) {
+    // A distance the table lacks keeps the template's picture.
+    DistanceIconsSettings* icons = Icons();
+    std::string icon = icons ? icons->IconOf(EventModel->Distance) : std::string();
+    if (!icon.empty()) distanceIcon->SetPicture(icon);
+  }
+  SetText(distanceText, LocalizationExtensions::Localize(EventModel->Distance));
+}
+
+void RaceSetBriefing::UpdateOpponent() {
+  GameEventOpponentModel* opponent = EventModel ? EventModel->SelectedOpponent.get() : nullptr;
+  if (!opponent) {
+    Log::Warning(
+        "!!! WARNING !!! GameEventModel.SelectedOpponent is NULL. This should not be for this "
+        "EventType, but it is in UI tests.");
+    return;
+  }
+  OpponentModelFiller::FillCarTexture(*settings, *opponent);
+  OpponentModelFiller::FillBrandIcon(*settings, *opponent);
+  if (opponentView) opponentView->Init(opponent);
+}
+
+void RaceSetBriefing::ApplyAwards() {
+  if (!rewardsView) return;
+  GameEventOpponentModel* opponent = EventModel ? EventModel->SelectedOpponent.get() : nullptr;
+  rewardsView->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
+}
+
+void RaceSetBriefing::ShowBet(bool shown) {
+  ShowObject(betObject, shown);
+}
+
+REFLECT(RaceSetBriefing, EventBriefingBase, FIELD(rewardsView), FIELD(eventStages),
+        FIELD(opponentView), FIELD(errorPanel), FIELD(errorText), FIELD(closeButton),
+        FIELD(distanceIcon), FIELD(distanceText), FIELD(betObject), FIELD(betText),
+        FIELD(iconsSettings), METHOD(StartRace));
+
+// ---------------------------------------------------------------------------------------------
+// The drivers battle
+
+void EventDriversBattleScreen::OnAwake() {
+  RaceSetBriefing::OnAwake();
+  if (refreshButton)
+    refreshButton->clicked += {this, &EventDriversBattleScreen::RefreshDriversBattle};
+}
+
+void EventDriversBattleScreen::InitBriefing() {
+  if (!EventModel || ShowRestriction()) return;
+  const bool promoter = PromoterUnlocked(settings.get());
+  SetText(notActiveText, Localize(promoter ? LabelDailyLockInfo : LabelDailyLockInfoLocked));
+  InitRefreshButton(promoter);
+  if (EventModel->IsRaceable) {
+    UpdateStagesAndDistance();
+    UpdateOpponent();
+    UpdateBet();
+  } else {
+    if (carInfoAnimator) carInfoAnimator->Play(unavailableState);
+    InitEventTimer();
+    // Nothing to race until the next battle: the button would only refuse.
+    SetRaceButtonEnabled(false);
+  }
+  ApplyAwards();
+}
+
+void EventDriversBattleScreen::InitRefreshButton(bool promoterUnlocked) {
+  if (!refreshButton) return;
+  refreshButton->GameObject()->SetActive(!EventModel->IsRaceable);
+  refreshButton->SetInteractable(promoterUnlocked);
+}
+
+void EventDriversBattleScreen::UpdateBet() {
+  ShowBet(EventModel->IsHaveBet);
+  SetText(betText, std::to_string(EventModel->Bet));
+}
+
+void EventDriversBattleScreen::InitEventTimer() {
+  if (!eventTimer) return;
+  eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
+  eventTimer->Init(settings.get(), EventModel.get());
+  eventTimer->Ended += {this, &EventDriversBattleScreen::OnTimerEnded};
+}
+
+void EventDriversBattleScreen::OnTimerEnded() {
+  if (eventTimer) eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
+  gameEventManager->ForceReloadEventsForCurrentCar({});
+  CloseScreen();
+}
+
+void EventDriversBattleScreen::RefreshDriversBattle() {
+  Ptr<UIManager> ui = uiManager.ptr();
+  CloseScreen({{Keep{ui}, [ui] {
+                  // TODO(PromoterController): once it has started, OpenEventsTab and
+                  // SelectDriversBattle; until the promoter is in the game the ticker says so.
+                  CareerRaceLoader::OpenScreenByName(*ui, "PromoterController");
+                }}});
+}
+
+void EventDriversBattleScreen::OnClose() {
+  if (eventTimer) eventTimer->Ended -= {this, &EventDriversBattleScreen::OnTimerEnded};
+}
+
+REFLECT(EventDriversBattleScreen, RaceSetBriefing, FIELD(eventTimer), FIELD(carInfoAnimator),
+        FIELD(unavailableState), FIELD(refreshButton), FIELD(notActiveText),
+        METHOD(RefreshDriversBattle));
+
+// ---------------------------------------------------------------------------------------------
+// The special race set
+
+void EventDuziRaceSeriesScreen::InitBriefing() {
+  if (!EventModel || ShowRestriction()) return;
+  UpdateStagesAndDistance();
+  ShowObject(semaphore, EventModel->IsHaveBet);
+  UpdateOpponent();
+  UpdateBet();
+  ApplyAwards();
+}
+
+void EventDuziRaceSeriesScreen::UpdateBet() {
+  ShowBet(EventModel->IsHaveBet);
+  if (betText)
+    UIExtensions::ShowSingleCurrency(*betText, EventModel->Bet, wire::CurrencyType::CASH,
+                                     betText->rich);
+}
+
+REFLECT(EventDuziRaceSeriesScreen, RaceSetBriefing, FIELD(semaphore));
