@@ -115,6 +115,11 @@ void ParticleSystem::EmitOne() {
   particles_.push_back(p);
 }
 
+void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {
+  size_t n = std::min(particles.size(), static_cast<size_t>(std::max(0, maxParticles)));
+  particles_.assign(particles.begin(), particles.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
 void ParticleSystem::Simulate(float seconds) {
   if (seconds <= 0.0f || paused_) return;
   if (playing_) {

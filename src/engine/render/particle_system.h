@@ -70,6 +70,8 @@ class ParticleSystem : public RenderComponent {
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& Particles() const { return particles_; }
+  // Replaces the live particles (at most `maxParticles` of them), for code that shapes them.
+  void SetParticles(const std::vector<Particle>& particles);
   float Time() const { return time_; }
 
   void CollectDraws(Camera& camera, std::vector<DrawItem>& out) override;
