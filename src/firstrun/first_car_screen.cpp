@@ -3,6 +3,7 @@
 #include "car_scene/garage_environment.h"
 #include "cars/car_info_view.h"
 #include "cars/car_thumbnail_renderer.h"
+#include "cars/tiles/car_tiles.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
@@ -18,7 +19,7 @@
 #include "ui/loading.h"
 #include "ui/localization.h"
 
-REFLECT(FirstCarScreen, ScreenController, FIELD(firstCars), FIELD(tilesParent), FIELD(carInfo),
+REFLECT(FirstCarScreen, CarScreen, FIELD(firstCars), FIELD(tileList), FIELD(carInfo),
         FIELD(selectButton), FIELD(freeSelectionPanel), METHOD(OnSelectPressed));
 
 void FirstCarScreen::OnAwake() {
@@ -28,6 +29,7 @@ void FirstCarScreen::OnAwake() {
     cars->CarSelectionSuccess += {this, &FirstCarScreen::OnCarSelectionSuccess};
   }
   if (UiButton* b = selectButton.get()) b->clicked += {this, &FirstCarScreen::OnSelectPressed};
+  if (CarTileList* list = tileList.get()) list->OnCarSelected += {this, &FirstCarScreen::SelectCar};
 }
 
 void FirstCarScreen::OnShow() {
@@ -36,13 +38,12 @@ void FirstCarScreen::OnShow() {
 
 void FirstCarScreen::OnClose() {
   // The subscriptions are owned by this screen and end with it.
-  tiles_.clear();
 }
 
 void FirstCarScreen::Init() {
   FirstCars* cars = firstCars.get();
   if (!cars) return;
-  BuildTiles();
+  if (CarTileList* list = tileList.get()) list->Init(cars->CustomBuildOrStockCars());
   const auto& map = *cars->Info().FirstCars;
   if (map.Count() == 0) {
     Log::Error("No first car to offer: the catalogue has none of the configured cars");
@@ -53,47 +54,14 @@ void FirstCarScreen::Init() {
   SelectCar(lastEntry_->CustomBuildOrStock);
 }
 
-void FirstCarScreen::BuildTiles() {
-  SceneObject* parent = tilesParent.get();
-  if (!parent) return;
-  int index = 0;
-  for (const Ptr<Cars::Car>& car : firstCars->CustomBuildOrStockCars()) {
-    Ptr<SceneObject> tile;
-    try {
-      tile = Resources::LoadTemplate(TileTemplate)->Instantiate(parent);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("A first-car tile could not be made: ") + e.what());
-      return;
-    }
-    tile->SetName("Tile-FirstCar-" + std::to_string(++index));
-    if (SceneObject* model = tile->Find("Label-Model")) {
-      if (auto* text = model->GetComponent<UiText>()) text->SetText(car->ShortModelName());
-    }
-    if (SceneObject* engine = tile->Find("Label-Engine")) {
-      if (auto* text = engine->GetComponent<UiText>()) text->SetText(car->Engine());
-    }
-    if (auto* button = tile->GetComponent<UiButton>()) {
-      button->clicked += {this, [this, car] { SelectCar(car); }};
-    }
-    tiles_.push_back(tile.get());
-  }
-}
-
 void FirstCarScreen::SelectCar(const Ptr<Cars::Car>& car) {
   FirstCars* cars = firstCars.get();
   if (!car || !cars || leaving_) return;
-  currentCar_ = car;
+  CurrentCar = car;
   cars->SelectCar(car);
   Ptr<FirstCar> entry = cars->Info().FirstCars->Get(car->Id());
   selected_ = entry;
-  MarkSelectedTile();
-  Callback<> loaded{{this, [this, entry] { AfterLoad(entry); }}};
-  AbstractGarageEnvironment* garage = cars->environmentManager->GetAbstractGarageEnvironment();
-  if (!garage) {
-    loaded.Fire();
-    return;
-  }
-  garage->ShowStockCar(car, loaded);
+  LoadCar({{this, [this, entry] { AfterLoad(entry); }}});
 }
 
 void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
@@ -110,8 +78,7 @@ void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
                                 break;
                               }
                             }}};
-    AbstractGarageEnvironment* garage =
-        firstCars->environmentManager->GetAbstractGarageEnvironment();
+    AbstractGarageEnvironment* garage = Environment();
     Ptr<Camera> camera = garage ? Ptr<Camera>(garage->mainCamera.get()) : nullptr;
     StartRoutine(CarThumbnailRenderer::Render(entry ? entry->CustomBuildOrStock : nullptr, nullptr,
                                               camera, selectFirst));
@@ -122,17 +89,6 @@ void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
     info->UpdateInfo(*entry->CustomBuildOrStock, 0, nullptr);
   }
   if (SceneObject* panel = freeSelectionPanel.get()) panel->SetActive(entry->IsFree);
-}
-
-void FirstCarScreen::MarkSelectedTile() {
-  auto cars = firstCars->CustomBuildOrStockCars();
-  for (size_t i = 0; i < tiles_.size() && i < cars.size(); ++i) {
-    SceneObject* tile = tiles_[i].get();
-    if (!tile) continue;
-    if (auto* styled = tile->GetComponent<UiStyled>()) {
-      styled->SetState(cars[i] == currentCar_ ? "selected" : "");
-    }
-  }
 }
 
 void FirstCarScreen::OnSelectPressed() {

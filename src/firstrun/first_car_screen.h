@@ -5,35 +5,29 @@
 // leads to the lobby (or, when the configuration says so, straight into the first career
 // race).
 
-#include <vector>
-
-#include "ui/screen_controller.h"
+#include "cars/tiles/car_screen.h"
 
 class CarInfoView;
+class CarTileList;
 class FirstCar;
 class FirstCars;
 class LobbyRequestsManager;
 class UiButton;
 class UiText;
 
-class FirstCarScreen : public ScreenController {
+class FirstCarScreen : public CarScreen {
   REFLECTED;
 
  public:
-  static constexpr const char* TileTemplate = "firstrun/first_car_tile";
-
   Inject<LobbyRequestsManager> lobbyRequestsManager{this};
 
   // Set from the template.
   Ref<FirstCars> firstCars;
-  Ref<SceneObject> tilesParent;
+  Ref<CarTileList> tileList;
   Ref<CarInfoView> carInfo;
   Ref<UiButton> selectButton;
   Ref<SceneObject> freeSelectionPanel;
 
-  const Ptr<Cars::Car>& CurrentCar() const { return currentCar_; }
-  // The tiles, in the order shown.
-  const std::vector<Ref<SceneObject>>& Tiles() const { return tiles_; }
   // Whether the first picture pass is done (the first selection then follows).
   bool FirstLoadDone() const { return firstLoadDone_; }
 
@@ -48,16 +42,12 @@ class FirstCarScreen : public ScreenController {
 
  private:
   void Init();
-  void BuildTiles();
   void AfterLoad(Ptr<FirstCar> entry);
   void OnFreeCarApproved(Callback<> continuation);
   void OnCarSelectionSuccess();
-  void MarkSelectedTile();
 
-  Ptr<Cars::Car> currentCar_;
   Ptr<FirstCar> selected_;
   Ptr<FirstCar> lastEntry_;
-  std::vector<Ref<SceneObject>> tiles_;
   bool firstLoadDone_ = false;
   bool leaving_ = false;
 };

@@ -12,6 +12,7 @@
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "cars/tiles/car_tiles.h"
 #include "core/server_utils.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
@@ -203,17 +204,27 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
 
   auto* choice = AwaitShown<FirstCarScreen>();
   ASSERT_NE(choice, nullptr);
-  ASSERT_TRUE(Await([&] { return choice->FirstLoadDone() && choice->CurrentCar(); }));
-  ASSERT_EQ(choice->Tiles().size(), 3u);
+  ASSERT_TRUE(Await([&] { return choice->FirstLoadDone() && choice->CurrentCar; }));
+  const auto& tiles = choice->tileList->Tiles();
+  ASSERT_EQ(tiles.size(), 3u);
+  EXPECT_TRUE(tiles[0]->IsSelected());
+  // The first car stands on the podium and the input is back once its load is over.
+  ASSERT_TRUE(Await([&] {
+    return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[0] &&
+           !choice->IsLoadingCar() && Ui().IsInputEnabled();
+  }));
   // The player looks at the second car and takes it.
-  Press(choice->Tiles()[1].get());
-  ASSERT_TRUE(Await(
-      [&] { return choice->CurrentCar() == choice->firstCars->CustomBuildOrStockCars()[1]; }));
-  int32_t chosen = choice->CurrentCar()->Id();
+  Press(tiles[1]->GameObject());
+  ASSERT_TRUE(
+      Await([&] { return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[1]; }));
+  EXPECT_TRUE(tiles[1]->IsSelected());
+  EXPECT_FALSE(tiles[0]->IsSelected());
+  EXPECT_EQ(choice->tileList->SelectedData(), choice->CurrentCar);
+  int32_t chosen = choice->CurrentCar->Id();
   // Its facts are up once the garage shows it.
   auto* model = Child(choice, "Info/Label-Model")->GetComponent<UiText>();
   ASSERT_TRUE(Await(
-      [&] { return model->Text() == choice->CurrentCar()->ModelName() && Ui().IsInputEnabled(); }));
+      [&] { return model->Text() == choice->CurrentCar->ModelName() && Ui().IsInputEnabled(); }));
   Press(Child(choice, "Info/Button-ChooseCar"));
 
   ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
