@@ -3,16 +3,19 @@
 #include <cmath>
 #include <limits>
 
+#include "core/car_class_level_extensions.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/Car.h"
+#include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
 #include "wire/Engine.h"
 #include "wire/EventRestrictions.h"
 #include "wire/PlayerCar.h"
 #include "wire/Range.h"
+#include "wire/RestrictionErrorCode.h"
 #include "wire/TuningAtelier.h"
 
 namespace EventRestrictionChecks {
@@ -117,6 +120,38 @@ bool CheckCarForExactSuits(const wire::EventRestrictions& r, const PlayerCar& ca
   return CheckCarForModel(r, car) && CheckCarForBrand(r, car) && CheckCarForClassTier(r, car) &&
          CheckCarForTuningAtelier(r, car) && CheckCarForPower(r, car) && CheckCarForCPR(r, car) &&
          CheckCarForCountry(r, car) && CheckCarForWeight(r, car) && CheckCarForEngine(r, car);
+}
+
+std::vector<wire::RestrictionErrorCode> GetAllRestrictionErrorCodes(
+    const wire::EventRestrictions& r, const PlayerCar& car) {
+  using Code = wire::RestrictionErrorCode;
+  std::vector<Code> codes;
+  auto check = [&](bool passed, Code code) {
+    if (!passed) codes.push_back(code);
+  };
+  check(CheckCarForModel(r, car), Code::INVALID_CAR_MODEL);
+  check(CheckCarForBrand(r, car), Code::INVALID_CAR_MARK);
+  check(CheckCarForClassTier(r, car), Code::INVALID_CAR_CLASS_TIER);
+  check(CheckCarForTuningAtelier(r, car), Code::INVALID_CAR_TUNING_ATELIER);
+  check(CheckCarForPower(r, car), Code::INVALID_CAR_POWER);
+  check(CheckCarForCPR(r, car), Code::INVALID_CAR_POTENTIAL_RANK);
+  check(CheckCarForCountry(r, car), Code::INVALID_CAR_COUNTRY);
+  check(CheckCarForEngine(r, car), Code::INVALID_CAR_ENGINE);
+  check(CheckCarForWeight(r, car), Code::INVALID_CAR_WEIGHT);
+  return codes;
+}
+
+bool IsAllClassesPresented(const wire::EventRestrictions& r) {
+  const auto& tiers = r.CarClassTiers();
+  if (!tiers || tiers->empty()) return false;
+  using L = wire::CarClassLevel;
+  for (L level : {L::D, L::C, L::B, L::B1, L::A_A1, L::D_C, L::B_B1, L::A_A1_S, L::S1}) {
+    bool reached = false;
+    for (const auto& tier : *tiers)
+      if (tier && CarClassLevelExtensions::ToCarClassLevel(*tier) == level) reached = true;
+    if (!reached) return false;
+  }
+  return true;
 }
 
 bool CheckCarForPartialSuits(const wire::EventRestrictions& r, const PlayerCar& car) {

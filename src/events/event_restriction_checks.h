@@ -25,6 +25,12 @@ bool CheckCarForPower(const wire::EventRestrictions& r, const PlayerCar& car);
 
 bool CheckCarForExactSuits(const wire::EventRestrictions& r, const PlayerCar& car);
 bool CheckCarForPartialSuits(const wire::EventRestrictions& r, const PlayerCar& car);
+// The codes of the single checks the car fails, all nine run: model, brand, class/tier, tuning
+// atelier, power, potential rank, country, engine, weight.
+std::vector<wire::RestrictionErrorCode> GetAllRestrictionErrorCodes(
+    const wire::EventRestrictions& r, const PlayerCar& car);
+// True when the class/tier set reaches every class level; false for an absent or empty set.
+bool IsAllClassesPresented(const wire::EventRestrictions& r);
 // Player-car ids in the order the profile lists its cars.
 std::vector<int64_t> GetAllExactSuitableCars(const wire::EventRestrictions& r, const Profile& p);
 std::vector<int64_t> GetAllPartialSuitableCars(const wire::EventRestrictions& r, const Profile& p);

@@ -1,12 +1,11 @@
 #include "events/event_restrictions.h"
 
-#include "events/event_restriction_checks.h"
-
 #include <algorithm>
 #include <utility>
 
 #include "core/locks.h"
 #include "engine/runtime/reflection.h"
+#include "events/event_restriction_checks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -94,9 +93,10 @@ EventRestrictions::~EventRestrictions() = default;
 
 void EventRestrictions::FillRestrictions(const Ptr<wire::EventRestrictions>& restrictions,
                                          const Settings& settings) {
-  // TODO(wire::EventRestrictions): the codes the record's GetAllRestrictionErrorCodes computes
-  // for the current car; until the record's checks exist, no kind counts as failed.
-  FillRestrictions({}, restrictions, settings);
+  std::vector<wire::RestrictionErrorCode> codes;
+  if (auto car = CurrentCar(settings); car && restrictions)
+    codes = EventRestrictionChecks::GetAllRestrictionErrorCodes(*restrictions, *car);
+  FillRestrictions(codes, restrictions, settings);
 }
 
 void EventRestrictions::FillCareerRestrictions(const Ptr<Set<Ptr<wire::CarClassTier>>>& classes,
@@ -115,9 +115,8 @@ void EventRestrictions::FillRestrictions(const std::vector<wire::RestrictionErro
   auto stockCar = [&](int32_t id) { return catalogue ? catalogue->Item(id) : nullptr; };
 
   // Class/tier.
-  // TODO(wire::EventRestrictions): a set that reaches every class level (IsAllClassesPresented)
-  // does not restrict.
-  CarClassRestricted = NonEmpty(record->CarClassTiers());
+  CarClassRestricted =
+      NonEmpty(record->CarClassTiers()) && !EventRestrictionChecks::IsAllClassesPresented(*record);
   CarClassPassed = !Has(codes, Code::INVALID_CAR_CLASS_TIER);
   CarClassesRequired.clear();
   if (CarClassRestricted) {
