@@ -70,8 +70,12 @@ void FirstCarScreen::AfterLoad(Ptr<FirstCar> entry) {
     // The shown car's thumbnail is rendered first, over frames; the first entry is selected
     // from its callback.
     Callback<> selectFirst{{this, [this] {
-                              // TODO(TkTexture): the last tile's icon from the remembered last
-                              // entry's thumbnail (a picture made at run time).
+                              // The last tile shows the thumbnail just rendered.
+                              if (CarTileList* list = tileList.get();
+                                  list && !list->Tiles().empty() && lastEntry_) {
+                                if (CarTileBase* last = list->Tiles().back().get())
+                                  last->SetIcon(lastEntry_->CustomBuildOrStock);
+                              }
                               const auto& map = *firstCars->Info().FirstCars;
                               for (const auto& [id, first] : map) {
                                 SelectCar(first->CustomBuildOrStock);

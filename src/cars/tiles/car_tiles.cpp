@@ -47,8 +47,9 @@ void CarTileBase::SetCommonInfo(const Ptr<Cars::Car>& car) {
 }
 
 void CarTileBase::SetIcon(const Ptr<Cars::Car>& car) {
-  // TODO(UiPicture): the catalogue car's thumbnail (CarAssetManager::GetCarThumbnail), a
-  // picture made at run time; until then the template's car picture stays.
+  // A car without a thumbnail yet keeps the template's picture.
+  if (car && carAssetManager)
+    CarAssetManager::ShowThumbnail(thumbnail.get(), carAssetManager->GetCarThumbnail(car));
 }
 
 void CarTileBase::Select() {
