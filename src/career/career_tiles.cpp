@@ -2,6 +2,8 @@
 
 #include "career/briefings/opponent_view.h"
 #include "events/game_event_model.h"
+#include "race/screens/repair_choice_screen.h"
+#include "wire/PlayerCar.h"
 #include "wire/PrizeCar.h"
 
 #include <algorithm>
@@ -418,8 +420,12 @@ void CareerRaceTile::CheckCar() {
 }
 
 void CareerRaceTile::CheckEngine() {
-  // TODO(RepairChoiceScreen): a blown engine opens the repair choice, whose success runs the
-  // car check again. Player cars carry no engine state yet, so the race follows.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (car && car->Thrift()->EngineBlown() && uiManager) {
+    RepairChoiceScreen::Open(*uiManager, {{this, &CareerRaceTile::CheckCar}}, {});
+    return;
+  }
   RunRace();
 }
 

@@ -21,12 +21,14 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/screens/repair_choice_screen.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Opponent.h"
+#include "wire/PlayerCar.h"
 #include "wire/Prize.h"
 #include "wire/PrizeConsumable.h"
 #include "wire/RaceTrack.h"
@@ -280,7 +282,14 @@ void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {
 }
 
 void EventRatingLadderScreen::TryStartRace() {
-  // TODO(RepairChoiceScreen): a blown engine opens the repair choice first.
+  const auto& current = settings && settings->Profile() && settings->Profile()->PlayerCars
+                            ? settings->Profile()->PlayerCars->CurrentCar()
+                            : nullptr;
+  if (current && current->Thrift()->EngineBlown() && uiManager) {
+    RepairChoiceScreen::Open(*uiManager, {{this, &EventRatingLadderScreen::TryStartRace}},
+                             {{this, &EventRatingLadderScreen::OnBackPressed}});
+    return;
+  }
   // An opponent's car this client does not carry: update the game, or race with the stand-in.
   const auto& profile = settings ? settings->Profile() : nullptr;
   const auto& ladder = profile ? profile->RatingLadder : nullptr;

@@ -27,6 +27,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
+#include "race/screens/repair_choice_screen.h"
 #include "rewards/gifts/gifts_manager.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
@@ -648,8 +649,7 @@ void LobbyPageGarage::OnUpgradesLockedPressed() {
                            ? settings->Profile()->PlayerCars->CurrentCar()
                            : nullptr;
   if (car && car->Thrift()->EngineBlown()) {
-    // TODO(RepairChoiceScreen): the repair choice for the current car.
-    LobbyTile::OpenScreenByName("RepairChoiceScreen");
+    if (uiManager) RepairChoiceScreen::Open(*uiManager, {}, {});
     return;
   }
   if (tickersManager) tickersManager->ShowMessage("labelTooltipLockedOptions");

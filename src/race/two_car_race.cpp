@@ -27,6 +27,7 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_screen_controller.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "race/screens/win_race_screen_controller.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
@@ -376,10 +377,29 @@ void TwoCarRace::ShowResultsScreen() {
 }
 
 void TwoCarRace::ShowWinAnimation() {
-  // TODO(WinRaceScreenController): when the player won (and no cheat), open the win screen
-  // with the opponent's statistics and open the result view when it closes.
   resultShown_ = true;
-  OpenResultView();
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  DragPlayerController* c = PlayerController.get();
+  WinRaceScreenController* win = winScreen_.get();
+  UIManager* ui = uiManager.get();
+  if (!stats || !stats->Winner || (c && c->CheatWin.has_value()) || !win || !ui) {
+    OpenResultView();
+    return;
+  }
+  win->SetWinLabel(OpponentStatistics.get());
+  win->OnClosed += {this, &TwoCarRace::OpenResultView};
+  win->GameObject()->SetActive(true);
+  ui->Open(win);
+}
+
+void TwoCarRace::InstantiateRaceResultScreens() {
+  DragRace::InstantiateRaceResultScreens();
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  if (Ptr<SceneObject> o = ui->InstantiateScreen(WinRaceScreenController::StaticType())) {
+    o->SetActive(false);
+    winScreen_ = o->GetComponent<WinRaceScreenController>();
+  }
 }
 
 void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord) {
@@ -479,8 +499,17 @@ void TwoCarRace::PrematurelyQuitRace() {
 void TwoCarRace::ClearRaceScene(Callback<> continuation) {
   if (auto* car = dynamic_cast<CarRace*>(RaceCarOpponent.get())) car->DestroyCar();
   RaceCarOpponent = nullptr;
-  // TODO(WinRaceScreenController): dispose of the win, rewards and result screens through the
-  // screen manager.
+  // A banner that was never opened is not on the screen stack: destroy it outright.
+  if (WinRaceScreenController* win = winScreen_.get()) {
+    UIManager* ui = uiManager.get();
+    if (ui && ui->GetScreen<WinRaceScreenController>() == win)
+      ui->DisposeScreen(win);
+    else
+      Destroy(win->GameObject());
+  }
+  winScreen_ = nullptr;
+  // TODO(RaceResultScreen): dispose of the rewards and result screens through the screen
+  // manager once the race makes them at its start.
   DragRace::ClearRaceScene(std::move(continuation));
 }
 

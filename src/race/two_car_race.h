@@ -12,6 +12,7 @@
 
 #include <string>
 
+class WinRaceScreenController;
 class AiController;
 class FullStatistics;
 namespace wire {
@@ -77,6 +78,7 @@ class TwoCarRace : public DragRace {
 
   // Overrides of the drag race.
   void ClearRaceScene(Callback<> continuation) override;
+  void InstantiateRaceResultScreens() override;
   void PrematurelyQuitRace() override;
   void InitRace() override;
   void InitStatistics() override;
@@ -106,4 +108,5 @@ class TwoCarRace : public DragRace {
   int aiCarPrematurelyStopedTick_ = 0;
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
+  Ref<WinRaceScreenController> winScreen_;  // made hidden at the start
 };

@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "race/distance_utils.h"
 #include "race/modes/game_event_race.h"
+#include "race/screens/repair_choice_screen.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -132,9 +133,8 @@ void EventBriefingBase::OnRacePressed() {
   if (!RaceButtonEnabled() || !EventModel) return;
   Ptr<PlayerCar> car = CurrentCar(settings.get());
   if (car && car->Thrift()->EngineBlown()) {
-    // TODO(RepairChoiceScreen): Init with OnRepair as the success callback and the back step
-    // as the cancel callback; until it exists the ticker says the repair is not open yet.
-    OpenIfPresent(*uiManager, "RepairChoiceScreen");
+    RepairChoiceScreen::Open(*uiManager, {{this, &EventBriefingBase::OnRepair}},
+                             {{this, &EventBriefingBase::OnBackPressed}});
     return;
   }
   if (!EventModel->ErrorMessage.empty()) {

@@ -16,6 +16,8 @@
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/race_rewards_view.h"
+#include "race/results/result_screen_maintenance_controller.h"
+#include "race/screens/repair_choice_screen.h"
 #include "race/two_car_race.h"
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
@@ -275,10 +277,15 @@ void RaceRewardsScreenController::OnShowVideoAd() {
 }
 
 void RaceRewardsScreenController::OnRepairBtn() {
-  // TODO(RepairChoiceScreen): open the engine repair choice; after a repair or a cancel the
-  // real-time buttons are updated.
+  UIManager* screens = DependencyInjector::Resolve<UIManager>().get();
+  if (!screens) return;
+  RepairChoiceScreen::Open(*screens, {{this, &RaceRewardsScreenController::SetUpRealtime}},
+                           {{this, &RaceRewardsScreenController::SetUpRealtime}});
 }
 
 void RaceRewardsScreenController::OnMaintenanceBtn() {
-  // TODO(ResultScreenMaintenanceController): open the breakdown of the repair cost.
+  UIManager* screens = DependencyInjector::Resolve<UIManager>().get();
+  auto* race = dynamic_cast<TwoCarRace*>(race_.get());
+  if (screens)
+    ResultScreenMaintenanceController::Open(*screens, race ? race->maintenance.get() : nullptr);
 }

@@ -21,6 +21,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/modes/game_event_race.h"
+#include "race/screens/repair_choice_screen.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "wire/PlayerCar.h"
@@ -196,10 +197,17 @@ TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
   briefing->EventModel->ErrorMessage = "Your car does not fit";
   car->Thrift()->SetEngineBlown(true);
   briefing->buttonRace->Press();
-  Frames(5);
+  // The repair choice opens; repairing goes back to the briefing.
+  RepairChoiceScreen* repair = nullptr;
+  ASSERT_TRUE(Until([&] {
+    repair = Ui().GetScreen<RepairChoiceScreen>();
+    return repair && repair->Shown() && Ui().IsInputEnabled();
+  }));
   EXPECT_TRUE(briefing->RaceButtonEnabled());
   EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
-  car->Thrift()->SetEngineBlown(false);
+  repair->RepairMoneyPressed();
+  ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(car->Thrift()->EngineBlown());
   briefing->buttonRace->Press();
   Frames(5);
   EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);

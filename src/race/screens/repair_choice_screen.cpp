@@ -1,0 +1,104 @@
+#include "race/screens/repair_choice_screen.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/chain.h"
+#include "ui/localization.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/PlayerCar.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+
+REFLECT(RepairChoiceScreen, ScreenController, FIELD(freeRepairButton), FIELD(repairText),
+        METHOD(RepairMoneyPressed), METHOD(RepairFreePressed), METHOD(Close));
+
+namespace {
+
+void Bind(SceneObject* object, RepairChoiceScreen* screen, void (RepairChoiceScreen::*method)()) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
+}
+
+}  // namespace
+
+RepairChoiceScreen* RepairChoiceScreen::Open(UIManager& screens, Callback<> onSuccess,
+                                             Callback<> onCancel, std::optional<int64_t> carId) {
+  auto* screen = screens.Open<RepairChoiceScreen>();
+  if (screen) screen->Init(std::move(onSuccess), std::move(onCancel), carId);
+  return screen;
+}
+
+void RepairChoiceScreen::OnAwake() {
+  Bind(GameObject()->Find("LowMenu/Button"), this, &RepairChoiceScreen::RepairMoneyPressed);
+  Bind(freeRepairButton.get(), this, &RepairChoiceScreen::RepairFreePressed);
+}
+
+void RepairChoiceScreen::Init(Callback<> onSuccess, Callback<> onCancel,
+                              std::optional<int64_t> carId) {
+  Ptr<PlayerCar> car;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->PlayerCars) {
+    car = carId ? profile->PlayerCars->GetCarById(*carId) : profile->PlayerCars->CurrentCar();
+  }
+  carId_ = car ? car->Thrift()->Id() : carId.value_or(-1);
+  const int32_t cost = car ? car->Thrift()->EngineBlownRepairCost() : 0;
+  if (UiText* text = repairText.get())
+    text->SetText(Localize("engineRepairConfirmYes") + " ~" + std::to_string(cost));
+  VideoOffersManager* videos = videoOffersManager.get();
+  const bool free =
+      videos && videos->IsSupported() && videos->IsActive(wire::VideoOfferType::FREE_ENGINE_REPAIR);
+  if (SceneObject* button = freeRepairButton.get()) button->SetActive(free);
+  ui::Chain(onSuccess_, std::move(onSuccess));
+  ui::Chain(onCancel_, std::move(onCancel));
+}
+
+void RepairChoiceScreen::RepairMoneyPressed() {
+  if (closing_ || !crewManager) return;
+  // The ticker also follows the closing; the ticker queue drops the repeat while the first waits.
+  onSuccess_ += {ui::ChainAnchor(), [tickers = tickersManager.ptr()] {
+                   if (tickers) tickers->ShowMessage("labelRepairTicker");
+                 }};
+  crewManager->RepairEngine({{this, &RepairChoiceScreen::RepairSuccess}}, carId_);
+}
+
+void RepairChoiceScreen::RepairFreePressed() {
+  if (closing_ || !videoOffersManager) return;
+  onSuccess_ += {ui::ChainAnchor(), [crew = crewManager.ptr()] {
+                   if (crew) crew->UpdateReadyMarks();
+                 }};
+  VideoOfferDetails offer;
+  offer.playerCarId = carId_;
+  videoOffersManager->Activate(wire::VideoOfferType::FREE_ENGINE_REPAIR,
+                               {{this,
+                                 [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& answer) {
+                                   if (answer && answer->HasPlayerCars())
+                                     RepairSuccess();
+                                   else
+                                     CloseWith(onCancel_);
+                                 }}},
+                               offer);
+}
+
+void RepairChoiceScreen::RepairSuccess() {
+  if (tickersManager) tickersManager->ShowMessage("labelRepairTicker");
+  CloseWith(onSuccess_);
+}
+
+void RepairChoiceScreen::Close() {
+  CloseWith(onCancel_);
+}
+
+void RepairChoiceScreen::OnBackPressed() {
+  Close();
+}
+
+void RepairChoiceScreen::CloseWith(Callback<> callbacks) {
+  if (closing_) return;
+  closing_ = true;
+  CloseScreen(std::move(callbacks));
+}

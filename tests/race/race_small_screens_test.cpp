@@ -1,0 +1,127 @@
+// The small screens around a race as a player meets them in offline mode: the engine repair
+// choice with its accumulated callbacks, the win banner's text and the repair cost breakdown.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "race/race_rewards.h"
+#include "race/race_statistics.h"
+#include "race/results/result_screen_maintenance_controller.h"
+#include "race/screens/repair_choice_screen.h"
+#include "race/screens/win_race_screen_controller.h"
+#include "race_scene_fixture.h"
+#include "ui/localization.h"
+#include "ui/top_panel.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
+#include "wire/SpecialAppearance.h"
+
+namespace {
+
+class RaceSmallScreensTest : public race::testing::RaceSceneTest {
+ protected:
+  Ptr<PlayerCar> BlowCurrentEngine(int cost) {
+    auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+    car->Thrift()->SetEngineBlown(true);
+    car->Thrift()->SetEngineBlownRepairCost(cost);
+    return car;
+  }
+  RepairChoiceScreen* OpenRepair(std::vector<std::string>& calls) {
+    auto* screen =
+        RepairChoiceScreen::Open(Ui(), {{Keep{&Ui()}, [&calls] { calls.push_back("success1"); }}},
+                                 {{Keep{&Ui()}, [&calls] { calls.push_back("cancel1"); }}});
+    EXPECT_TRUE(screen);
+    EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    return screen;
+  }
+  static std::string Text(SceneObject* root, const char* path) {
+    return root->Find(path)->GetComponent<UiText>()->Text();
+  }
+};
+
+TEST_F(RaceSmallScreensTest, PaidRepairRunsEverySuccessCallbackOnceClosed) {
+  auto car = BlowCurrentEngine(66);
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetFunds(1000);
+  std::vector<std::string> calls;
+  RepairChoiceScreen* screen = OpenRepair(calls);
+  // A second Init keeps the earlier callbacks.
+  screen->Init({{Keep{&Ui()}, [&calls] { calls.push_back("success2"); }}},
+               {{Keep{&Ui()}, [&calls] { calls.push_back("cancel2"); }}});
+  SceneObject* root = screen->GameObject();
+  EXPECT_EQ(screen->CarId(), car->Thrift()->Id());
+  EXPECT_EQ(Text(root, "LowMenu/Button/Text"), Localize("engineRepairConfirmYes") + " ~66");
+  EXPECT_EQ(Text(root, "InfoBody/Text"), Localize("CAR_ENGINE_BLOWN"));
+  // The offline configuration turns every video offer on: the free repair is offered.
+  EXPECT_TRUE(root->Find("LowMenu/ButtonVideo")->ActiveSelf());
+  Click(root->Find("LowMenu/Button"));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+  Frames(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"success1", "success2"}));
+  EXPECT_FALSE(car->Thrift()->EngineBlown());
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), 1000 - 66);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(RaceSmallScreensTest, TheBackKeyAndTheTopBarsBackRunOnlyTheCancelCallbacks) {
+  auto car = BlowCurrentEngine(400);
+  for (bool back : {true, false}) {
+    std::vector<std::string> calls;
+    OpenRepair(calls);
+    Frames(20);
+    if (back)
+      Escape();
+    else
+      Click(Ui().GetTopPanel()->GameObject()->Find("Button-Back"));
+    ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
+    Frames(2);
+    EXPECT_EQ(calls, std::vector<std::string>{"cancel1"}) << back;
+    EXPECT_TRUE(car->Thrift()->EngineBlown());
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}
+
+TEST_F(RaceSmallScreensTest, WinBannerNamesTheOpponentsSpecialAppearanceWhenItHasAText) {
+  FullStatistics plain;
+  EXPECT_EQ(WinRaceScreenController::WinLabelKey(nullptr), "labelYouWin");
+  EXPECT_EQ(WinRaceScreenController::WinLabelKey(&plain), "labelYouWin");
+  FullStatistics halloween;
+  halloween.SpecialAppearance = static_cast<int>(wire::SpecialAppearance::HALLOWEEN_2019);
+  EXPECT_EQ(WinRaceScreenController::WinLabelKey(&halloween),
+            "labelSpecialAppearanceYouWinHalloween_2019");
+  // An appearance without its own text falls back to the plain banner.
+  FullStatistics police;
+  police.SpecialAppearance = static_cast<int>(wire::SpecialAppearance::POLICE_EVENT_2019);
+  ASSERT_FALSE(Localization::Exists("labelSpecialAppearanceYouWinPolice_event_2019"));
+  EXPECT_EQ(WinRaceScreenController::WinLabelKey(&police), "labelYouWin");
+}
+
+TEST_F(RaceSmallScreensTest, MaintenanceBreakdownListsThePartsAndTheTotal) {
+  auto* screen = Ui().Open<ResultScreenMaintenanceController>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  ASSERT_EQ(screen->maintenanceParts.size(), 7u);
+  auto table = New<MaintenanceCalculator>();
+  // Only the total: every part block hidden.
+  table->Maintenances->Set(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY, 120);
+  screen->Init(table.get());
+  EXPECT_EQ(screen->totalMoney->Text(), "120");
+  for (auto& part : screen->maintenanceParts) EXPECT_FALSE(part->GameObject()->ActiveSelf());
+  // A total of 0 keeps "n/a"; the parts follow the table's order.
+  table->Maintenances->clear();
+  table->Maintenances->Set("maintenance3", 40);
+  table->Maintenances->Set("maintenance1", 25);
+  table->Maintenances->Set(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY, 0);
+  screen->Init(table.get());
+  EXPECT_EQ(screen->totalMoney->Text(), Localize("labelNA"));
+  EXPECT_TRUE(screen->maintenanceParts[0]->GameObject()->ActiveSelf());
+  EXPECT_EQ(screen->maintenanceParts[0]->name->Text(), Localize("maintenance3"));
+  EXPECT_EQ(screen->maintenanceParts[0]->money->Text(), "40");
+  EXPECT_EQ(screen->maintenanceParts[1]->name->Text(), Localize("maintenance1"));
+  EXPECT_FALSE(screen->maintenanceParts[2]->GameObject()->ActiveSelf());
+  EXPECT_NE(screen->title->Text().find("Durability"), std::string::npos);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_maintenance.png");
+}
+
+}  // namespace
