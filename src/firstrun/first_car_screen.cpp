@@ -16,8 +16,11 @@
 #include "firstrun/funnel_steps.h"
 #include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
+#include "player/config.h"
+#include "race/races_helper.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
+#include "wire/LobbySyncResponse.h"
 
 REFLECT(FirstCarScreen, CarScreen, FIELD(firstCars), FIELD(tileList), FIELD(carInfo),
         FIELD(selectButton), FIELD(freeSelectionPanel), METHOD(OnSelectPressed));
@@ -113,8 +116,17 @@ void FirstCarScreen::OnFreeCarApproved(Callback<> continuation) {
 
 void FirstCarScreen::OnCarSelectionSuccess() {
   leaving_ = true;
-  // TODO(RacesHelper): with the configuration's SkipMainMenuAfterFirstCar, a lobby sync and
-  // then the current career race instead of the lobby.
+  const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+  if (config && config->SkipMainMenuAfterFirstCar() && lobbyRequestsManager) {
+    Ptr<::Settings> s = settings.ptr();
+    lobbyRequestsManager->LobbySync({{Keep{s},
+                                      [s](const Ptr<wire::LobbySyncResponse>&) {
+                                        if (s->Profile())
+                                          RacesHelper::LoadCareerRace(*s->Profile());
+                                      }}},
+                                    {});
+    return;
+  }
   Ptr<UIManager> ui = uiManager.ptr();
   ui->LoadScene<LobbyScreen>(SceneName::Lobby,
                              Callback<LobbyScreen*>{{Keep{ui}, [](LobbyScreen*) {

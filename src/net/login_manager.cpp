@@ -22,9 +22,11 @@
 #include "net/password.h"
 #include "net/player_manager.h"
 #include "platform/services/sign_in.h"
+#include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/races_helper.h"
 #include "services/data_science_analytics.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/firebase_manager.h"
@@ -35,6 +37,7 @@
 #include "ui/ui_manager.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/DeviceInfo.h"
 #include "wire/DriftRealtime.h"
 #include "wire/EventType.h"
@@ -496,9 +499,24 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
     LoadCarShowroom();
   } else {
     // TODO(DeepLinkManager): run a stored deep link instead, when there is one.
-    // TODO(RacesHelper): with the configuration's SkipCareerLobby, before the second career
-    // race is won, a lobby sync leads straight into the current career race.
-    LoadLobby();
+    // With the configuration's SkipCareerLobby, until the second career race is completed, a
+    // lobby sync leads straight into the current career race.
+    const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+    const Ptr<::Config>& config = settings ? settings->Config() : nullptr;
+    if (!profile || !config || !config->SkipCareerLobby() ||
+        RacesHelper::IsSecondCareerRaceCompleted(*profile) || !lobbyRequests) {
+      LoadLobby();
+    } else {
+      lobbyRequests->LobbySync({{this,
+                                 [this](const Ptr<wire::LobbySyncResponse>&) {
+                                   const Ptr<::Profile>& p = settings->Profile();
+                                   if (p && p->Career && p->Career->CurrentStage())
+                                     RacesHelper::LoadCareerRace(*p);
+                                   else
+                                     LoadLobby();
+                                 }}},
+                               {});
+    }
   }
   OnPlayerLoggedIn.Fire();
 }

@@ -4,8 +4,12 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "events/career_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
+#include "race/races_helper.h"
 #include "render/graphics_controller.h"
 #include "services/data_science_analytics.h"
 #include "ui/alert.h"
@@ -167,7 +171,9 @@ Routine Race::IntroAfterTwoFrames(Callback<> callback) {
 }
 
 void Race::LoadLobby() {
-  // TODO(RacesHelper): the forced early career may load the next career race instead.
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  Ptr<CareerManager> career = DependencyInjector::Resolve<CareerManager>();
+  if (settings && career && RacesHelper::TryLoadCareerRaceForcibly(*settings, *career)) return;
   ClearRaceScene({{this, [this]() {
                      leftForLobby_ = true;
                      UIManager* ui = uiManager.get();

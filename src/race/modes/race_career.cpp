@@ -17,6 +17,7 @@
 #include "race/race_constants.h"
 #include "race/race_fps_sampler.h"
 #include "race/race_statistics.h"
+#include "race/races_helper.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -334,7 +335,11 @@ void RaceCareer::ShowCareerScreen() {
       }
     }
   }
-  // TODO(RacesHelper): the forced early career race may be loaded instead.
+  {
+    Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+    Ptr<CareerManager> career = DependencyInjector::Resolve<CareerManager>();
+    if (settings && career && RacesHelper::TryLoadCareerRaceForcibly(*settings, *career)) return;
+  }
   // TODO(LobbyRequestsManager.LobbySync): sync the lobby first, as the career screen reads it.
   // The rewards of a completed stage are shown before the career screen; the first stage's
   // come without a popup.
