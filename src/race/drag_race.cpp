@@ -17,6 +17,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/crash_checker.h"
 #include "race/distance_utils.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
@@ -220,7 +221,15 @@ void DragRace::InitFinish(RacingCar* playerCar, RacingCar* opponentCar) {
 }
 
 void DragRace::ActivateCrashChecker() {
-  // TODO(CrashChecker): a trigger on the finish checker's object that reports a crash.
+  // The race may not have taken its finish line from the environment yet.
+  DragRaceEnvironment* e = Env();
+  FinishCheckerOnTick* finish = e ? e->finishChecker.get() : nullptr;
+  SceneObject* line = finish ? finish->GameObject() : nullptr;
+  if (!line) return;
+  CrashChecker* checker = line->GetComponent<CrashChecker>();
+  if (!checker) checker = line->AddComponent<CrashChecker>().get();
+  checker->onCrash = {{this, &DragRace::ReportCrash}};
+  if (auto* box = line->GetComponent<BoxCollider>()) box->SetEnabled(true);
 }
 
 void DragRace::FixedUpdate() {

@@ -4,10 +4,12 @@
 #include "car_scene/car_race.h"
 #include "cars/cars.h"
 #include "core/injector.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/resources.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/ai_controller.h"
+#include "race/crash_checker.h"
 #include "race/distance_utils.h"
 #include "race_fixture.h"
 #include "wire/Car.h"
@@ -335,6 +337,41 @@ TEST_F(RaceFlowTest, FactoryCarsRaceAndReplayToTheMillisecond) {
   scene->driver->drive = false;
   RunUntil([&] { return Race().AiController && Race().AiController->Finished; }, 40000);
   EXPECT_EQ(Race().OpponentStatistics->Time, driven);
+}
+
+// A repair cost at least twice the crash cost crashes the car in the finish line's box.
+TEST_F(RaceFlowTest, AHighRepairCostCrashesTheCarAtTheFinish) {
+  Resources::SetRoot(std::string(STREVO_SOURCE_DIR) + "/assets");
+  for (int maintenance : {150, 200}) {
+    runtime.SetVirtualClock(true, 1'000'000);
+    runtime.NewScene("RaceTest");
+    scene = std::make_unique<RaceScene>(
+        OpponentWithRun(nullptr),
+        [&](TestTwoCarRace& r) {
+          r.CrashCost = 100;
+          r.maintenanceCost = maintenance;
+        },
+        false, true);
+    auto box = scene->environment->Find("Finish")->AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({1, 4, 16});
+    box->SetEnabled(false);
+    RunUntil([&] { return Race().ResultShown(); }, 40000);
+    // The car rolls on through the line after its time is taken.
+    runtime.RunUntil(
+        [&] { return Race().RaceCar->TrackPosition() > Race().FinishChecker->distance + 20; },
+        40000);
+    auto* checker = scene->environment->Find("Finish")->GetComponent<CrashChecker>();
+    if (maintenance < 200) {
+      EXPECT_EQ(checker, nullptr);
+      EXPECT_FALSE(box->Enabled());
+    } else {
+      ASSERT_NE(checker, nullptr);
+      EXPECT_TRUE(box->Enabled());
+      EXPECT_TRUE(checker->Crashed());
+    }
+    scene.reset();
+  }
 }
 
 }  // namespace

@@ -116,7 +116,14 @@ bool Extent(const BoxCollider& box, glm::vec3& lo, glm::vec3& hi) {
 
 void CameraRigColliderTrigger::Update() {
   auto* own = GameObject()->GetComponent<BoxCollider>();
-  DragRaceEnvironment* env = own ? DragRaceEnvironment::Find() : nullptr;
+  std::optional<bool> overlap = own ? PlayerCarOverlaps(*own) : std::nullopt;
+  if (!overlap) return;
+  if (*overlap && !inside_) Entered();
+  if (!*overlap && inside_) Left();
+}
+
+std::optional<bool> CameraRigColliderTrigger::PlayerCarOverlaps(const BoxCollider& volume) {
+  DragRaceEnvironment* env = DragRaceEnvironment::Find();
   RacingCar* car = env ? env->PlayerCar.get() : nullptr;
   SceneObject* carObject = nullptr;
   if (car) {
@@ -127,10 +134,8 @@ void CameraRigColliderTrigger::Update() {
                             ? carObject->GetComponent<BoxCollider>()
                             : nullptr;
   glm::vec3 a0, a1, b0, b1;
-  if (!carBox || !Extent(*own, a0, a1) || !Extent(*carBox, b0, b1)) return;
-  bool overlap = a0.x <= b1.x && b0.x <= a1.x && a0.z <= b1.z && b0.z <= a1.z;
-  if (overlap && !inside_) Entered();
-  if (!overlap && inside_) Left();
+  if (!carBox || !Extent(volume, a0, a1) || !Extent(*carBox, b0, b1)) return std::nullopt;
+  return a0.x <= b1.x && b0.x <= a1.x && a0.z <= b1.z && b0.z <= a1.z;
 }
 
 void CameraRigColliderTrigger::OnThirdCameraControllEnabled() {

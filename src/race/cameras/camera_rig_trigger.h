@@ -10,6 +10,8 @@
 //
 // Lifetime: scene components of the race scene.
 
+#include <optional>
+
 #include "engine/physics/collider.h"
 #include "engine/runtime/component.h"
 #include "race/racing_car.h"
@@ -58,6 +60,9 @@ class CameraRigColliderTrigger : public CameraRigTrigger, public CollisionReceiv
   void Update() override;
   void OnThirdCameraControllEnabled() override;
   void OnThirdCameraControllDisabled();
+  // Whether the player car's camera collider overlaps `volume` along the strip; none when the
+  // race has no player car with that collider.
+  static std::optional<bool> PlayerCarOverlaps(const BoxCollider& volume);
 
  protected:
   virtual void OnCarEntered();
