@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "career/briefings/event_widgets.h"
+#include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
 #include "cars/cars.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
+#include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
 #include "player/cross_session_data.h"
@@ -41,9 +44,8 @@
 REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector));
 REFLECT(DistanceRanges, Component, FIELD(parent), FIELD(togglePrefab), FIELD(iconsSettings));
 REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(startRaceButton),
-        FIELD(closeButton), FIELD(playerName), FIELD(playerPlace), FIELD(playerTime),
-        FIELD(opponentName), FIELD(opponentPlace), FIELD(opponentTime), FIELD(opponentCar),
-        FIELD(rewardsText), FIELD(distanceRanges), METHOD(TryStartRace));
+        FIELD(closeButton), FIELD(playerCard), FIELD(opponentCard), FIELD(rewardsView),
+        FIELD(distanceRanges), METHOD(TryStartRace));
 
 namespace {
 
@@ -53,15 +55,6 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 
 std::string DistanceKey(wire::Distance d) {
   return std::string(wire::EnumName(d));
-}
-
-std::string Place(const Ptr<wire::LeaderboardEntry>& entry) {
-  return entry && entry->Rank() > 0 ? Format("#{0:n0}", entry->Rank()) : Localize("labelNoPlace");
-}
-
-std::string Time(const Ptr<wire::LeaderboardEntry>& entry) {
-  return entry && entry->TimeInMillis() > 0 ? UiFormat::FormatRaceTime(entry->TimeInMillis())
-                                            : Localize("labelNA");
 }
 
 }  // namespace
@@ -230,48 +223,18 @@ void EventRatingLadderScreen::OnShow() {
 }
 
 void EventRatingLadderScreen::UpdateOpponents() {
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  const auto& ladder = profile ? profile->RatingLadder : nullptr;
-  Ptr<wire::RatingLadderOpponent> entry;
-  wire::Distance distance = LastDistance();
-  if (ladder && ladder->Opponents() && ladder->Opponents()->Contains(distance)) {
-    entry = ladder->Opponents()->Get(distance);
-  }
-  // TODO(OpponentView): the full opponent cards (car picture, brand, avatar) of the ladder.
-  SetText(playerName, profile ? profile->Username() : std::string());
-  SetText(playerPlace, Place(entry ? entry->PlayerLeaderboardEntry() : nullptr));
-  SetText(playerTime, Time(entry ? entry->PlayerLeaderboardEntry() : nullptr));
-  const auto& game = entry ? entry->OpponentGame() : nullptr;
-  SetText(opponentName, game && game->Opponent() ? game->Opponent()->Name() : Localize("labelNA"));
-  SetText(opponentPlace, Place(entry ? entry->OpponentLeaderboardEntry() : nullptr));
-  SetText(opponentTime, Time(entry ? entry->OpponentLeaderboardEntry() : nullptr));
-  std::string car;
-  if (game && game->OpponentCar() && settings && settings->Cars()) {
-    if (auto stock = settings->Cars()->Item(game->OpponentCar()->CarId())) car = stock->ModelName();
-  }
-  SetText(opponentCar, car);
+  if (!settings) return;
+  if (OpponentView* card = playerCard.get())
+    card->Init(OpponentModelFiller::FillRatingLadderPlayer(*settings).get());
+  if (OpponentView* card = opponentCard.get())
+    card->Init(OpponentModelFiller::FillRatingLadderOpponent(*settings).get());
 }
 
 void EventRatingLadderScreen::FillRewards() {
   const auto& profile = settings ? settings->Profile() : nullptr;
   auto awards = RaceAwardsModel::FromPrize(
       profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr);
-  // TODO(NewRewardsView): the strip of item views; one line of text says the same until then.
-  std::string text;
-  if (awards && awards->RacePrize > 0) {
-    text = std::string(UiFormat::CASH_ICON_SDF) + " " + Format("{0:n0}", awards->RacePrize);
-  }
-  int32_t items = 0;
-  if (awards && awards->RewardConsumables) {
-    for (const auto& [kind, amount] : *awards->RewardConsumables) items += amount;
-  }
-  auto add = [&text](const std::string& part) {
-    if (!text.empty()) text += "   ";
-    text += part;
-  };
-  if (items > 0) add(Format(Localize("labelItemsCount"), items));
-  if (awards && awards->HaveBlueprintPrize) add(Localize("labelBlueprint"));
-  SetText(rewardsText, text);
+  if (NewRewardsView* view = rewardsView.get()) view->ApplyAwards(awards.get());
 }
 
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {

@@ -13,6 +13,8 @@
 #include "wire/Distance.h"
 
 class CrossSessionData;
+class NewRewardsView;
+class OpponentView;
 class UiButton;
 class UiPicture;
 class UiText;
@@ -82,9 +84,8 @@ class EventRatingLadderScreen : public ScreenController {
  public:
   Ref<UiText> headerText;
   Ref<UiButton> startRaceButton, closeButton;
-  Ref<UiText> playerName, playerPlace, playerTime;
-  Ref<UiText> opponentName, opponentPlace, opponentTime, opponentCar;
-  Ref<UiText> rewardsText;
+  Ref<OpponentView> playerCard, opponentCard;
+  Ref<NewRewardsView> rewardsView;
   Ref<DistanceRanges> distanceRanges;
 
   // The distance last chosen, per profile; the quarter mile at first.

@@ -4,14 +4,20 @@
 
 #include <algorithm>
 
+#include "career/briefings/opponent_view.h"
 #include "cars/cars.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/alert.h"
+#include "ui/localization.h"
 #include "wire/EventType.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Opponent.h"
 #include "wire/RatingLadder.h"
 #include "wire/RatingLadderOpponent.h"
 #include "wire/ShortOpponentCar.h"
@@ -59,4 +65,55 @@ TEST_F(RatingLadderScreenTest, TheProfileKeepsTheOpenedBriefingTheDistanceAndThe
   EXPECT_NE(cross->LastPlayedEventType(), ladder);
   screen->StartRace();
   EXPECT_EQ(cross->LastPlayedEventType(), ladder);
+}
+
+TEST_F(RatingLadderScreenTest, ATogglePerDistanceMovesTheChoiceAndRefillsBothCards) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const auto& ladder = settings->Profile()->RatingLadder;
+  ASSERT_TRUE(ladder && ladder->Opponents());
+  // Distinct places per distance, so the cards show which distance they hold.
+  int32_t rank = 10;
+  for (const auto& [distance, entry] : *ladder->Opponents()) {
+    auto player = New<wire::LeaderboardEntry>();
+    player->SetRank(++rank);
+    player->SetTimeInMillis(12345);
+    entry->SetPlayerLeaderboardEntry(player);
+    entry->SetOpponentLeaderboardEntry(nullptr);
+  }
+  auto* screen = Ui().Open<EventRatingLadderScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  SceneObject* o = screen->GameObject();
+  DistanceRanges* row = screen->distanceRanges.get();
+  ASSERT_EQ(row->Toggles().size(), 4u);
+  EXPECT_NE(o->Find("Distance/01-Radio-1-8"), nullptr);
+  EXPECT_NE(o->Find("Distance/04-Radio-1"), nullptr);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_rating_ladder.png");
+
+  int fired = 0;
+  row->DistanceSelected += {screen, [&fired](wire::Distance) { ++fired; }};
+  RangeToggle* before = row->Selected();
+  ASSERT_NE(before, nullptr);
+  before->Click();
+  EXPECT_EQ(fired, 0) << "the chosen toggle again raises nothing";
+
+  RangeToggle* eighth = o->Find("Distance/01-Radio-1-8")->GetComponent<RangeToggle>();
+  ASSERT_NE(eighth, before);
+  eighth->button->Press();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(row->Selected(), eighth);
+  EXPECT_TRUE(eighth->selector->ActiveSelf());
+  EXPECT_FALSE(before->selector->ActiveSelf());
+  const auto& entry = ladder->Opponents()->Get(wire::Distance::DISTANCE_1_8);
+  auto text = [&](const char* path) { return o->Find(path)->GetComponent<UiText>()->text; };
+  // The wire rank counts from 0, the card's place from 1.
+  EXPECT_EQ(text("Player/Place/Value"),
+            "#" + std::to_string(entry->PlayerLeaderboardEntry()->Rank() + 1));
+  EXPECT_EQ(text("Opponent/Place/Value"), Localize(OpponentView::LabelNoRecords));
+  EXPECT_EQ(text("Opponent/Name"), entry->OpponentGame()->Opponent()->Name());
+
+  // A distance without a toggle selects nothing.
+  row->SelectDistance(wire::Distance::DISTANCE_60FT);
+  EXPECT_EQ(row->Selected(), eighth);
+  EXPECT_EQ(fired, 1);
 }

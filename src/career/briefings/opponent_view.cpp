@@ -183,17 +183,44 @@ Ptr<GameEventOpponentModel> FillEmptyShortOpponentGame(const wire::ShortOpponent
 void OpponentView::Init(GameEventOpponentModel* card) {
   if (!card) return;
   ValidateBrand(*card);
-  SetText(nameText, card->Name);
-  SetText(carModelText, card->CarName);
-  SetText(carBrandText, card->CarBrand);
-  if (brandIcon) brandIcon->SetPicture(card->BrandIcon);
+  UpdateNameLabel(*card);
+  UpdateCarModelLabel(*card);
+  UpdateCarBrandLabel(*card);
+  UpdateCarBrandIcon(*card);
   UpdateCarClass(*card);
-  CarAssetManager::ShowThumbnail(carThumbnail.get(), card->CarTexture);
+  UpdateCarThumbnail(*card);
   UpdateClanLogo(*card);
   UpdateFlag(*card);
-  SetText(rankText, Format("{0}{1}", std::string("^"), card->PotentialRank));
+  UpdateRank(*card);
   UpdateLadderRaiting(*card);
   UpdateLadderTime(*card);
+}
+
+void OpponentView::UpdateNameLabel(const GameEventOpponentModel& card) {
+  SetText(nameText, card.Name);
+}
+
+void OpponentView::UpdateCarModelLabel(const GameEventOpponentModel& card) {
+  SetText(carModelText, card.CarName);
+}
+
+void OpponentView::UpdateCarBrandLabel(const GameEventOpponentModel& card) {
+  SetText(carBrandText, card.CarBrand);
+}
+
+void OpponentView::UpdateCarBrandIcon(const GameEventOpponentModel& card) {
+  if (!brandIcon) return;
+  // A brand without a logo shows none rather than a missing picture.
+  brandIcon->SetEnabled(!card.BrandIcon.empty());
+  if (!card.BrandIcon.empty()) brandIcon->SetPicture(card.BrandIcon);
+}
+
+void OpponentView::UpdateCarThumbnail(const GameEventOpponentModel& card) {
+  CarAssetManager::ShowThumbnail(carThumbnail.get(), card.CarTexture);
+}
+
+void OpponentView::UpdateRank(const GameEventOpponentModel& card) {
+  SetText(rankText, Format("{0}{1}", std::string("^"), card.PotentialRank));
 }
 
 void OpponentView::ValidateBrand(GameEventOpponentModel& card) {

@@ -57,6 +57,12 @@ class OpponentView : public Component {
 
  private:
   void ValidateBrand(GameEventOpponentModel& card);
+  void UpdateNameLabel(const GameEventOpponentModel& card);
+  void UpdateCarModelLabel(const GameEventOpponentModel& card);
+  void UpdateCarBrandLabel(const GameEventOpponentModel& card);
+  void UpdateCarBrandIcon(const GameEventOpponentModel& card);
+  void UpdateCarThumbnail(const GameEventOpponentModel& card);
+  void UpdateRank(const GameEventOpponentModel& card);
   void UpdateCarClass(GameEventOpponentModel& card);
   void UpdateClanLogo(const GameEventOpponentModel& card);
   void UpdateFlag(const GameEventOpponentModel& card);
