@@ -15,13 +15,17 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
 #include "player/config.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/race_pass/race_pass_helper.h"
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -47,7 +51,8 @@ REFLECT(CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar),
         FIELD(powerRatingLabel), FIELD(powerRating), FIELD(bestForDrag), FIELD(bestForDrift),
         FIELD(bestForDragAndDrift), FIELD(softPrice), FIELD(softPriceDisabled), FIELD(hardPrice),
         FIELD(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
-        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText), FIELD(planimator));
+        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText), FIELD(planimator),
+        FIELD(racePassButton), FIELD(lockedByLikeButton), METHOD(OpenRacePass));
 
 namespace {
 
@@ -137,6 +142,14 @@ bool IsHardDiscountExist(const wire::Price* discount, const wire::Price* default
 
 CarPricesData CarPricesData::Calculate(const Input& in) {
   CarPricesData data;
+  if (in.racePassCar) {
+    data.racePassShown = true;
+    return data;
+  }
+  if (in.lockedUntilLiked && (in.purchasableSoft || in.purchasableHard) && !in.outOfStock) {
+    data.lockedByLikeShown = true;
+    return data;
+  }
   if (in.outOfStock && !in.mlCar) {
     data.cratesShown = true;
     return data;
@@ -179,7 +192,9 @@ void CarInfo::Awake() {
   SetShown(bestForDrag, false);
   SetShown(bestForDrift, false);
   SetShown(bestForDragAndDrift, false);
-  // TODO(RacePassHelper): bind the race pass button to opening the race pass screen.
+  if (SceneObject* button = racePassButton.get()) {
+    if (auto* b = button->GetComponent<UiButton>()) b->clicked += {this, &CarInfo::OpenRacePass};
+  }
   // Prices and the badge change when the offer ends.
   if (Timer* timer = mlTimer.get()) timer->OnTimerEnded += {this, &CarInfo::UpdateInfoForLastCar};
 }
@@ -253,6 +268,16 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
   in.catalogPremiumOnly = car->PremiumOnly();
   in.purchasableSoft = purchases->IsPurchasable(*car, false);
   in.purchasableHard = purchases->IsPurchasable(*car, true);
+  if (auto pass = DependencyInjector::Resolve<RacePass::RacePassHelper>()) {
+    in.racePassCar =
+        pass->IsRacePassAvailable() && pass->IsRacePassActive() && pass->GetCarId() == car->Id();
+  }
+  {
+    auto s = DependencyInjector::Resolve<Settings>();
+    auto cross = s && s->Profile() ? s->Profile()->CrossSessionData : nullptr;
+    in.lockedUntilLiked = cross && car->Id() == CrossSessionData::RocketbunnyCarId &&
+                          !cross->CarRocketbunnyBRZUnlocked();
+  }
   Ptr<wire::Price> current = prices->GetCurrentPrice(car, nullptr, wire::PriceCurrency::Both);
   Ptr<wire::Price> discount = prices->GetDiscountPrice(car, nullptr);
   Ptr<wire::Price> standard = prices->GetDefaultPrice(car, nullptr);
@@ -266,8 +291,7 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
       timer && offerRuns && config && config->Config() && config->Config()->MLCars)
     timer->Init(config->Config()->MLCars->ExpiredAt(), Callback<>{}, "", "");
   SetShown(mlBadge, ml && offerRuns && !prices->IsDiscounted(car, nullptr));
-  // TODO(RacePassHelper): the race pass button takes the place of the prices for its car.
-  // TODO(CarMarkers): the locked-by-like button and the custom-build message.
+  // TODO(CarMarkers): the custom-build message.
   std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
   SetShown(tuningAtelier, atelier.has_value());
   if (atelier) {
@@ -295,6 +319,8 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
     if (ml) message.clear();
     SetLabel(lockMessage, message);
   }
+  SetShown(racePassButton, data.racePassShown);
+  SetShown(lockedByLikeButton, data.lockedByLikeShown);
   SetShown(cratesButton, data.cratesShown);
   SetShown(softPrice, data.softShown);
   SetShown(softPriceDisabled, data.softDisabled);
@@ -308,6 +334,12 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
 
 void CarInfo::UpdateInfoForLastCar() {
   if (lastCar_) UpdateInfo(lastCar_);
+}
+
+void CarInfo::OpenRacePass() {
+  // TODO(RacePassScreen): open the race pass screen and initialise it; until it is part of
+  // the game the ticker says so.
+  LobbyTile::OpenScreenByName("RacePassScreen");
 }
 
 void CarInfo::ShowDiagram() {

@@ -63,6 +63,8 @@ struct CarPricesData {
   bool hardShown = false, hardDisabled = false, hardOldShown = false;
   int32_t softCurrent = 0, softOld = 0, hardCurrent = 0, hardOld = 0;
   bool cratesShown = false;
+  // The race pass's car and the car unlocked by a like show a button in place of the prices.
+  bool racePassShown = false, lockedByLikeShown = false;
 
   struct Input {
     const wire::Price* current = nullptr;
@@ -73,6 +75,8 @@ struct CarPricesData {
     bool mlCar = false;
     bool purchasableSoft = false;
     bool purchasableHard = false;
+    bool racePassCar = false;       // the running race pass pays this car
+    bool lockedUntilLiked = false;  // the car a like unlocks, not liked yet
   };
   static CarPricesData Calculate(const Input& input);
 };
@@ -117,6 +121,7 @@ class CarInfo : public Component {
   Ref<UiPicture> tuningAtelierLogo;
   Ref<Timer> mlTimer;  // counts down the player's ML offer
   Ref<SceneObject> mlBadge;
+  Ref<SceneObject> racePassButton, lockedByLikeButton;
 
   void Awake() override;
   void OnDestroy() override;
@@ -125,6 +130,8 @@ class CarInfo : public Component {
   // Prices only, after the car's purchase state changed.
   void UpdatePrices(const Ptr<Cars::Car>& car);
   void UpdateInfoForLastCar();
+  // The race pass screen, whose last tier pays the car shown.
+  void OpenRacePass();
 
   // Plays its animation only when the state changes; the diagram is shown at first.
   void ShowDiagram();

@@ -164,6 +164,32 @@ TEST_F(CarInformationTest, PricesAndOldPrices) {
   EXPECT_FALSE(IsHardDiscountExist(lower.get(), nullptr));
 }
 
+TEST_F(CarInformationTest, TheRacePassAndTheLikeButtonsTakeThePlaceOfThePrices) {
+  auto both = Price(20000, 50);
+  CarPricesData::Input in;
+  in.current = both.get();
+  in.defaultPrice = both.get();
+  in.purchasableSoft = true;
+  in.racePassCar = true;
+  in.lockedUntilLiked = true;
+  auto pass = CarPricesData::Calculate(in);
+  EXPECT_TRUE(pass.racePassShown);
+  EXPECT_FALSE(pass.lockedByLikeShown || pass.softShown || pass.hardShown || pass.cratesShown);
+
+  in.racePassCar = false;
+  auto like = CarPricesData::Calculate(in);
+  EXPECT_TRUE(like.lockedByLikeShown);
+  EXPECT_FALSE(like.softShown || like.hardShown);
+  // Neither purchasable nor in stock: the like would buy nothing, so the usual look stays.
+  in.purchasableSoft = false;
+  EXPECT_FALSE(CarPricesData::Calculate(in).lockedByLikeShown);
+  in.purchasableSoft = true;
+  in.outOfStock = true;
+  auto rare = CarPricesData::Calculate(in);
+  EXPECT_FALSE(rare.lockedByLikeShown);
+  EXPECT_TRUE(rare.cratesShown);
+}
+
 TEST_F(CarInformationTest, BestForMarkersAndStatsToggle) {
   auto both = BestForMarkers::For(true, true);
   EXPECT_TRUE(both.drag && both.drift && both.dragAndDrift);
