@@ -40,10 +40,6 @@ bool IsSessionFailure(const Failure& f, TransportException::Session which) {
   return t && t->GetSession() == which;
 }
 
-std::string FormatSeconds(double s) {
-  return Format("{0:0.##}", s);
-}
-
 }  // namespace
 
 // -- ThriftOperation ----------------------------------------------------------------------
@@ -94,8 +90,9 @@ Ptr<Object> AsyncClient::ThriftOperation::Get() {
     if (attemptProtocol_) attemptProtocol_->Abandon();
     throw TransportException(
         TransportException::Kind::TimedOut,
-        Format("Operation ({0}:{3}) timed out after {1} seconds [timeout {2}]", operationName_,
-               FormatSeconds(timeElapsed_), FormatSeconds(timeout_), sequence_));
+        Format("Operation ({0}:{3}) timed out after {1:0.##} seconds [timeout {2:0.##}]",
+               operationName_, static_cast<double>(timeElapsed_), static_cast<double>(timeout_),
+               sequence_));
   }
   return future_.Get();
 }

@@ -224,13 +224,7 @@ void ErrorHandler::NetworkError(Callback<> retry) {
 void ErrorHandler::SessionError() {
   if (handlingReplacedSession_) return;
   handlingReplacedSession_ = true;
-  if (auto profile = settings->Profile()) {
-    settings->RequestReSync();
-    settings->Persist();
-    PlayerPrefs::Store().SetString(PendingServerResyncProfileKey, std::to_string(profile->Id()));
-    PlayerPrefs::Save();
-    serverResyncCompleted_ = false;
-  }
+  DropLocalCacheForServerResync();
   Callback<> closed{{this, [this] { handlingReplacedSession_ = false; }}};
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized()) {
@@ -238,17 +232,27 @@ void ErrorHandler::SessionError() {
     Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk", closed);
     return;
   }
-  ui->ForceLoadScene<WelcomeScreen>(
-      SceneName::Garage,
-      {{this,
-        [this, closed](WelcomeScreen*) {
-          Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk",
-               closed);
-        }}},
-      {{this, [] {
-          DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
-          // TODO(PlayerManager.LogoutFromFacebook): log the Facebook client out as well.
-        }}});
+  ui->ForceLoadScene<WelcomeScreen>(SceneName::Garage,
+                                    {{this,
+                                      [this, closed](WelcomeScreen*) {
+                                        Show(Presentation::Kind::SessionTakeover,
+                                             "clientSessionInvalidated", "buttonLabelOk", closed);
+                                      }}},
+                                    {{this, [] {
+                                        auto players = DependencyInjector::Resolve<PlayerManager>();
+                                        players->InvalidateActiveSession();
+                                        players->LogoutFromFacebook();
+                                      }}});
+}
+
+void ErrorHandler::DropLocalCacheForServerResync() {
+  auto profile = settings->Profile();
+  if (!profile) return;
+  settings->RequestReSync();
+  settings->Persist();
+  PlayerPrefs::Store().SetString(PendingServerResyncProfileKey, std::to_string(profile->Id()));
+  PlayerPrefs::Save();
+  serverResyncCompleted_ = false;
 }
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {

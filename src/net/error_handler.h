@@ -73,6 +73,8 @@ class ErrorHandler : public Object {
   void ServerError(const Failure& failure, int32_t code);
   void NetworkError(Callback<> retry);
   void SessionError();
+  // Every data set is asked for anew at the next sync, and the notice waits for that sync.
+  void DropLocalCacheForServerResync();
   void ClientError(const std::string& text, const std::string& stackTrace);
   // Shows the error alert when the screens are up; `onClosed` runs when the player closes it.
   void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",

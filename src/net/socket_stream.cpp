@@ -1,12 +1,36 @@
 #include "net/socket_stream.h"
 
+#include <algorithm>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "core/log.h"
 #include "net/transport_exception.h"
 #include "platform/socket.h"
 
 using Kind = TransportException::Kind;
+
+namespace {
+// The host's addresses, waiting at most `timeout` for the resolver. A resolver that has not
+// answered by then is left to finish on its own thread.
+std::vector<platform::SocketAddress> ResolveWithin(const std::string& host, uint16_t port,
+                                                   std::chrono::milliseconds timeout) {
+  auto answer = std::make_shared<std::promise<std::vector<platform::SocketAddress>>>();
+  auto future = answer->get_future();
+  std::thread([answer, host, port] {
+    try {
+      answer->set_value(platform::Resolve(host, port, SOCK_STREAM));
+    } catch (...) {
+      answer->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (future.wait_for(timeout) != std::future_status::ready)
+    throw TransportException(Kind::Unknown, "DNS resolve timed out");
+  return future.get();
+}
+}  // namespace
 
 SocketStream::SocketStream(std::string host, uint16_t port, int connectTimeoutMillis,
                            int readTimeoutMillis, int writeTimeoutMillis)
@@ -22,16 +46,20 @@ void SocketStream::Open() {
   if (socket_) throw TransportException(Kind::AlreadyOpen, "Socket already connected");
   if (host_.empty()) throw TransportException(Kind::NotOpen, "Cannot open null host");
   if (port_ == 0) throw TransportException(Kind::NotOpen, "Cannot open without port");
+  std::vector<platform::SocketAddress> addresses =
+      ResolveWithin(host_, port_, std::chrono::milliseconds(connectTimeout_));
+  // The resolver's order is kept: it already puts the addresses this host can reach first.
+  auto v6 = std::find_if(addresses.begin(), addresses.end(),
+                         [](const platform::SocketAddress& a) { return a.Family() == AF_INET6; });
+  if (v6 != addresses.end()) Log::Info("IPv6 addr found: " + v6->ToString());
   try {
     socket_ = std::make_unique<platform::TcpSocket>(
-        platform::TcpSocket::Connect(host_, port_, platform::Timeout(connectTimeout_)));
+        platform::TcpSocket::Connect(addresses, host_, platform::Timeout(connectTimeout_)));
   } catch (const platform::SocketError& e) {
     if (e.kind() == platform::SocketError::Kind::TimedOut)
       throw TransportException(Kind::Unknown, "Connect timed out");
     throw;
   }
-  if (socket_->Peer().Family() == AF_INET6)
-    Log::Info("IPv6 addr found: " + socket_->Peer().ToString());
   open_ = true;
 }
 

@@ -115,8 +115,13 @@ std::vector<SocketAddress> Resolve(const std::string& host, uint16_t port, int s
 // ---- TCP ----
 
 TcpSocket TcpSocket::Connect(const std::string& host, uint16_t port, Timeout timeout) {
+  return Connect(Resolve(host, port, SOCK_STREAM), host, timeout);
+}
+
+TcpSocket TcpSocket::Connect(const std::vector<SocketAddress>& addresses, const std::string& host,
+                             Timeout timeout) {
   std::string lastError = "no address";
-  for (const auto& address : Resolve(host, port, SOCK_STREAM)) {
+  for (const auto& address : addresses) {
     int fd = OpenSocket(address.Family(), SOCK_STREAM);
     try {
       if (::connect(fd, address.Raw(), address.Length()) != 0) {

@@ -57,6 +57,9 @@ class TcpSocket {
  public:
   // Connects to the first address of `host` that answers within `timeout` each.
   static TcpSocket Connect(const std::string& host, uint16_t port, Timeout timeout);
+  // The same over addresses resolved already; `host` names them in errors.
+  static TcpSocket Connect(const std::vector<SocketAddress>& addresses, const std::string& host,
+                           Timeout timeout);
 
   TcpSocket(TcpSocket&& other) noexcept;
   TcpSocket& operator=(TcpSocket&& other) noexcept;
