@@ -1,5 +1,7 @@
 #include "ui/canvas_input_module.h"
 
+#include "ui/button_highlighter.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,8 @@
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 
-REFLECT(CanvasInputModule, Component, FIELD(multitouch), FIELD(enableKeyboardAndGamepadNavigation));
+REFLECT(CanvasInputModule, Component, FIELD(multitouch), FIELD(enableKeyboardAndGamepadNavigation),
+        FIELD(buttonHighlighter));
 
 namespace {
 
@@ -68,6 +71,12 @@ SceneObject* CanvasInputModule::Selected() const {
 
 void CanvasInputModule::SetSelected(SceneObject* object) {
   if (events_) events_->SetSelected(object);
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Highlight(object);
+}
+
+void CanvasInputModule::SetEnableKeyboardAndGamepadNavigation(bool enabled) {
+  enableKeyboardAndGamepadNavigation = enabled;
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
 }
 
 bool CanvasInputModule::BackReleased() const {
@@ -256,7 +265,7 @@ void CanvasInputModule::RestrictedNavigate(glm::vec2 nav, bool select) {
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
   auto focus = [&](SceneObject* o) {
     restrictedFocused_ = o;
-    if (events_) events_->SetSelected(o);
+    SetSelected(o);
   };
   if (pos < 0) {
     if (!moved && !select) return;
@@ -293,6 +302,7 @@ void CanvasInputModule::ClearRestrictedNavigationTargets() {
   restrictedTargets_.clear();
   restrictedFocused_ = nullptr;
   SetSelected(nullptr);
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
 }
 
 bool CanvasInputModule::IsRaycastable(SceneObject* object) {

@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_event_system.h"
 
+class ButtonHighlighter;
 class Input;
 class SceneObject;
 class UIManager;
@@ -30,6 +31,7 @@ class CanvasInputModule : public Component {
  public:
   bool multitouch = false;
   bool enableKeyboardAndGamepadNavigation = true;
+  Ref<ButtonHighlighter> buttonHighlighter;  // the root's highlight frame; may be unset
 
   // The input every module reads unless it was given its own (the game loop sets it).
   static void SetDefaultInput(Input* input);
@@ -38,7 +40,10 @@ class CanvasInputModule : public Component {
 
   UiEventSystem* EventSystem() const { return events_.get(); }
   SceneObject* Selected() const;
+  // Selects a control for keyboard and pad navigation and moves the highlight frame to it.
   void SetSelected(SceneObject* object);
+  // Switching navigation on or off hides the highlight frame either way.
+  void SetEnableKeyboardAndGamepadNavigation(bool enabled);
 
   // Whether the back key was released this frame.
   bool BackReleased() const;

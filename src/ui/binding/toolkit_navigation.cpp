@@ -1,5 +1,7 @@
 #include "ui/binding/toolkit_navigation.h"
 
+#include "ui/button_highlighter.h"
+
 #include <cmath>
 #include <limits>
 
@@ -35,7 +37,7 @@ REFLECT(ToolkitNavigationInputField, ToolkitNavigationItem);
 REFLECT(ToolkitNavigationSlider, ToolkitNavigationItem, FIELD(sendOnPress));
 REFLECT(ToolkitNavigationSliderHorizontal, ToolkitNavigationSlider);
 REFLECT(ToolkitNavigation, Component);
-REFLECT(ToolkitNavigationRoot, ToolkitNavigation);
+REFLECT(ToolkitNavigationRoot, ToolkitNavigation, FIELD(highlight));
 REFLECT(ToolkitNavigationList, Component);
 REFLECT(ToolkitNavigationCarsList, ToolkitNavigationList, FIELD(list));
 REFLECT(ToolkitNavigationHighlightSetter, Component);
@@ -283,14 +285,16 @@ void ToolkitNavigationRoot::Start() {
   if (!GamepadPresent()) return;
   DeprecatedViewModelAbstract::OnGamepadCheckReady() +=
       {this, &ToolkitNavigationRoot::OnScreenReady};
-  // TODO(ButtonHighlighter): highlight the default item again when the frame's current item
-  // is disabled (OnCurrentItemDisabled).
+  if (ButtonHighlighter* frame = highlight.get()) {
+    frame->OnCurrentItemDisabled += {this, [this] { HighlightDefault(); }};
+  }
 }
 
 void ToolkitNavigationRoot::OnDestroy() {
   if (TheRoot().get() != this) return;
   TheRoot() = nullptr;
   DeprecatedViewModelAbstract::OnGamepadCheckReady().RemoveOwner(this);
+  if (ButtonHighlighter* frame = highlight.get()) frame->OnCurrentItemDisabled.RemoveOwner(this);
 }
 
 void ToolkitNavigationRoot::OnScreenReady(DeprecatedViewModelAbstract* screen) {
@@ -344,8 +348,7 @@ void ToolkitNavigationRoot::Highlight(ToolkitNavigationItem* item) {
     u->ScrollToThis();
   }
   ToolkitNavigation::Highlight(item);
-  // TODO(ButtonHighlighter): move the highlight frame to the item, show its help icon and play
-  // the navigation sound.
+  if (ButtonHighlighter* frame = highlight.get()) frame->Highlight(item->GameObject());
 }
 
 void ToolkitNavigationRoot::HighlightDefault(SceneObject* screen_object) {
@@ -365,7 +368,7 @@ void ToolkitNavigationRoot::UpdateNavigation(ScreenController* screen) {
 }
 
 void ToolkitNavigationRoot::HideHighlight() {
-  // TODO(ButtonHighlighter): hide the highlight frame.
+  if (ButtonHighlighter* frame = highlight.get()) frame->Hide();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ class TkSlider;
 class TkSprite;
 class TkWidget;
 
+class ButtonHighlighter;
+
 class IHighlightIcon {
  public:
   virtual ~IHighlightIcon() = default;
@@ -143,6 +145,8 @@ class ToolkitNavigationRoot : public ToolkitNavigation {
   REFLECTED;
 
  public:
+  Ref<ButtonHighlighter> highlight;  // the UI root's highlight frame; may be unset
+
   static ToolkitNavigationRoot* Instance();
   void HighlightIfGamepad(ToolkitNavigationItem* item);
   void Highlight(ToolkitNavigationItem* item) override;
