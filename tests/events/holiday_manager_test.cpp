@@ -4,6 +4,7 @@
 
 #include "player/config.h"
 #include "shop/service_fixture.h"
+#include "ui/sprites/sprite_manager.h"
 #include "wire/Config.h"
 #include "wire/HolidayQuestNodes.h"
 #include "wire/HolidayQuests.h"
@@ -56,8 +57,11 @@ TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {
   EXPECT_FALSE(holidays_->IsHolidayActive());
   Configure(Now() - 100, Now(), 3);
   EXPECT_FALSE(holidays_->IsHolidayActive());
+  EXPECT_FALSE(DependencyInjector::Resolve<SpriteManager>()->DuringChristmas());
   Configure(Now() - 1, Now() + 1, 3);
   EXPECT_TRUE(holidays_->IsActiveAndXmas());
+  // The Christmas pictures follow the running holiday.
+  EXPECT_TRUE(DependencyInjector::Resolve<SpriteManager>()->DuringChristmas());
   Configure(Now() - 1, Now() + 1, 0);
   EXPECT_FALSE(holidays_->IsQuestConfigured());
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/runtime/format.h"
+#include "events/holiday_manager.h"
 #include "social/emojis/emoji_settings.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
@@ -45,9 +46,7 @@ std::string Num(int v) {
 
 bool SpriteManager::DuringChristmas() const {
   if (christmas_for_tests_) return *christmas_for_tests_;
-  // TODO(HolidayManager): true while a holiday runs and it is XMAS, XMAS_2020 or
-  // CHRISTMAS_2021.
-  return false;
+  return DependencyInjector::Resolve<HolidayManager>()->IsActiveAndXmas();
 }
 
 Ptr<UiSprite> SpriteManager::Main(const std::string& name) {
