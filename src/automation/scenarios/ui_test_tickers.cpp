@@ -27,6 +27,7 @@ REFLECT(UITestTickers, UITestCareer);
 UI_TEST_FIXTURE(UITestTickers)
 UI_TEST(UITestTickers, MessageTickerShown)
 UI_TEST(UITestTickers, MultipleAchievementLevelTickersShown)
+UI_TEST(UITestTickers, MultipleAchievementTickersShown)
 UI_TEST(UITestTickers, CarLikesAndTeamsTickersShown)
 UI_TEST(UITestTickers, AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby)
 
@@ -129,6 +130,25 @@ Routine UITestTickers::MultipleAchievementLevelTickersShown() {
   AssertLabel(Localize1("labelNewAchievementLevel", "3") + "\n" +
               Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentDecal") +
               " \"" + Localize("labelNameDecal") + "1\"");
+}
+
+Routine UITestTickers::MultipleAchievementTickersShown() {
+  co_await Init();
+  std::vector<Ptr<wire::Achievement>> list;
+  for (int32_t brand : {3, 11}) {
+    auto achievement = New<wire::Achievement>();
+    achievement->SetType(wire::AchievementType::CAR_FIRST_OF_BRAND);
+    achievement->SetValue(brand);
+    list.push_back(achievement);
+  }
+  Tickers()->ShowAchievementsList(list);
+  co_await WaitShown();
+  AssertLabel(Localize("CAR_FIRST_OF_BRAND-3-name") + "\n" +
+              Localize("CAR_FIRST_OF_BRAND-3-descafter"));
+  co_await WaitForNewTicker();
+  AssertLabel(Localize("CAR_FIRST_OF_BRAND-11-name") + "\n" +
+              Localize("CAR_FIRST_OF_BRAND-11-descafter"));
+  co_await WaitGone();
 }
 
 Routine UITestTickers::CarLikesAndTeamsTickersShown() {

@@ -11,8 +11,7 @@ class UITestTickers : public UITestCareer {
  public:
   Routine MessageTickerShown();
   Routine MultipleAchievementLevelTickersShown();
-  // TODO(TickersManager): MultipleAchievementTickersShown, once a queued achievement list
-  // shows its tickers in the offline world.
+  Routine MultipleAchievementTickersShown();
   Routine CarLikesAndTeamsTickersShown();
   Routine AchievementLevelTickerDisplayedCorrectlyAfterUpdateInLobby();
 

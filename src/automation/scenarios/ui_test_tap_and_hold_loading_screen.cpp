@@ -1,0 +1,106 @@
+#include "automation/scenarios/ui_test_tap_and_hold_loading_screen.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "career/career_race_loader.h"
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "events/game_event.h"
+#include "events/game_event_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/modes/game_event_race.h"
+#include "ui/loading.h"
+#include "ui/planimator.h"
+#include "ui/screen_helpers.h"
+#include "ui/ui_manager.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/EventType.h"
+#include "wire/OpponentCar.h"
+
+REFLECT(UITestTapAndHoldLoadingScreen, UITest);
+UI_TEST_FIXTURE(UITestTapAndHoldLoadingScreen)
+UI_SET_UP(UITestTapAndHoldLoadingScreen, Init)
+UI_TEST(UITestTapAndHoldLoadingScreen, CheckHolding)
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+SceneObject* FindBelow(SceneObject* root, const std::string& name) {
+  if (!root) return nullptr;
+  if (root->Name() == name) return root;
+  for (int i = 0; i < root->ChildCount(); ++i)
+    if (SceneObject* found = FindBelow(root->Child(i), name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+Routine UITestTapAndHoldLoadingScreen::Init() {
+  // The first scene finishes its own start before the scenario loads another.
+  for (int i = 0; i < 10; ++i) co_await NextFrame{};
+  co_await WaitFor(New<Predicate>(
+      "NoSceneLoading", [] { return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown(); }));
+}
+
+Routine UITestTapAndHoldLoadingScreen::CheckHolding() {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  OfflineModeManager::StockCarOptions options;
+  options.assetName =
+      offline->CarsWhitelist().empty() ? std::string("test_car") : offline->CarsWhitelist().front();
+  options.modelName = "Test Car";
+  options.carClass = wire::CarClass::STREET_RACER;
+  options.tier = wire::Tier::STREET;
+  Ptr<Cars::Car> stock = offline->CreateStockCar(options);
+  settings->Cars()->AddCar(stock);
+  const auto& cars = settings->Profile()->PlayerCars;
+  Ptr<PlayerCar> car = offline->CreatePlayerCar(stock);
+  cars->Add(car);
+  cars->SetCurrentCar(car);
+
+  DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar({});
+  Ptr<GameEvent> event = cars->CurrentCar()->FindEventByType(wire::EventType::TRAINING);
+  Check(static_cast<bool>(event), "the new car has a training event");
+  event->ManualOpponentCar = offline->CreateOpponentCar(stock);
+  event->ManualDistance = wire::Distance::DISTANCE_1;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnGameEventsSync(
+      cars->CurrentCar(), nullptr);
+  DependencyInjector::Resolve<GameEventManager>()->CheckAndResetPrepares();
+  settings->Profile()->CrossSessionData->SetLastPlayedEventType(
+      static_cast<int32_t>(wire::EventType::TRAINING));
+  Ui().LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()), GameEventRace::StaticType());
+
+  co_await WaitFor(New<Predicate>("Loading.Shown", [] {
+    Loading* loading = Ui().GetLoading();
+    return loading && loading->Shown();
+  }));
+  Ref<SceneObject> button;
+  co_await WaitFor(New<Predicate>("OverlayTapHoldButton", [&button] {
+    button = FindBelow(FindActiveObject("UI"), "OverlayTapHoldButton");
+    return static_cast<bool>(button);
+  }));
+  Ref<Planimator> planimator =
+      button->Parent() ? button->Parent()->GetComponent<Planimator>() : nullptr;
+  co_await WaitFor(New<Predicate>("Planimator stopped",
+                                  [planimator] { return !planimator || !planimator->Playing(); }));
+  SelectableExtensions::SimulatePointerDown(button.get());
+  co_await Seconds{5};
+  Check(Ui().IsLoadingShown(), "the loading screen stays while it is held");
+  SelectableExtensions::SimulatePointerUp(button.get());
+  co_await WaitFor(New<Predicate>("SceneLoadedStartsWith(Race)", [] {
+    Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
+    return scene && scene->Name().starts_with("Race") && !Ui().HasSceneLoadingOperation() &&
+           !Ui().IsLoadingShown();
+  }));
+  co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
+}
