@@ -11,6 +11,8 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "race/distance_utils.h"
+#include "social/emojis/emoji_animation.h"
+#include "social/emojis/in_race_emojis.h"
 #include "ui/localization.h"
 
 #include <algorithm>
@@ -23,9 +25,10 @@ REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distance
         FIELD(opponentPath), FIELD(tractionLamp), FIELD(rainLamp), FIELD(semaphore),
         FIELD(semaphoreLights), FIELD(tachometer), FIELD(gears), FIELD(launchButton),
         FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(cheatButton),
-        FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), METHOD(PressAccelerator),
-        METHOD(ReleaseAccelerator), METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch),
-        METHOD(PressCheat));
+        FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), FIELD(tutorMarkAccel),
+        FIELD(tutorMarkGear), FIELD(tutorPointerAccel), FIELD(tutorPointerGear),
+        FIELD(tutorPointerNitro), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
+        METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
 
 namespace {
 
@@ -103,6 +106,153 @@ void DragHud::Awake() {
     }
   }
   SetText(speedUnitText, Localize(Options::IsMetric() ? "speed-metric" : "speed"));
+  handsTutorial.tutorPointerAccel = tutorPointerAccel;
+  handsTutorial.tutorPointerGear = tutorPointerGear;
+  handsTutorial.tutorPointerNitro = tutorPointerNitro;
+  handsTutorial.Disable();
+  SetActive(tutorMarkAccel, false);
+  SetActive(tutorMarkGear, false);
+}
+
+void DragHud::ShowSmile(std::optional<wire::EmojiPackType> pack, SmileType type,
+                        const std::vector<std::string>& frames) {
+  OnSmile.Fire(pack, type, frames);
+}
+
+void DragHud::SetInGameEmojis(InRaceEmojis* emojis) {
+  if (InRaceEmojis* old = inGameEmojis_.get()) old->PlayerSmile.RemoveOwner(this);
+  inGameEmojis_ = emojis;
+  if (!emojis) return;
+  emojis->PlayerSmile += {this, &DragHud::ShowSmile};
+  emojis->Enable();
+}
+
+InRaceEmojis* DragHud::InGameEmojis() const {
+  return inGameEmojis_.get();
+}
+
+void DragHud::DisableEmojis() {
+  if (InRaceEmojis* emojis = inGameEmojis_.get()) emojis->SetEnabled(false);
+}
+
+void DragHud::SetAccelTutor(bool on) {
+  if (!on) {
+    tutorialAnimation_.clear();
+    gearButtonHidden_ = false;
+    return;
+  }
+  gearButtonHidden_ = true;
+  tutorialAnimation_ = kTutorialAcceleration;
+  tutorialAge_ = 0;
+}
+
+void DragHud::SetGearUpTutor(bool on) {
+  if (!on) {
+    tutorialAnimation_.clear();
+    return;
+  }
+  SetGearTutorPointerEnabled(true);
+  gearButtonHidden_ = false;
+  tutorialAnimation_ = kTutorialGearUp;
+  tutorialAge_ = 0;
+}
+
+void DragHud::SetPointer(bool& flag, bool on, DragHudHandsTutorial::Hand hand) {
+  if (flag == on) return;
+  flag = on;
+  Input* input = Input::Current();
+  // Hands point at touches; a keyboard or pad alone has its key hints instead.
+  if (input && !input->MousePresent()) return;
+  if (on)
+    handsTutorial.ShowHand(hand);
+  else
+    handsTutorial.HideHand(hand);
+}
+
+void DragHud::SetAccelTutorPointerEnabled(bool on) {
+  SetPointer(accelTutorPointer_, on, DragHudHandsTutorial::Hand::Accel);
+}
+
+void DragHud::SetGearTutorPointerEnabled(bool on) {
+  SetPointer(gearTutorPointer_, on, DragHudHandsTutorial::Hand::Gear);
+}
+
+void DragHud::SetNitroTutorPointerEnabled(bool on) {
+  SetPointer(nitroTutorPointer_, on, DragHudHandsTutorial::Hand::Nitro);
+}
+
+void DragHud::RefreshTutorial() {
+  const float dt = static_cast<float>(Time::unscaledDeltaTime());
+  handsTutorial.Update(dt);
+  tutorialAge_ += dt;
+  // The rings pulse twice a second while their animation plays.
+  for (auto [mark, name] :
+       {std::pair{&tutorMarkAccel, kTutorialAcceleration}, {&tutorMarkGear, kTutorialGearUp}}) {
+    const bool on = tutorialAnimation_ == name;
+    SetActive(*mark, on);
+    SceneObject* m = mark->get();
+    if (!on || !m) continue;
+    if (auto* r = m->GetComponent<UiRect>()) {
+      const float phase = 0.5f + 0.5f * std::sin(tutorialAge_ * 4.0f * 3.14159265f);
+      r->SetAlpha(0.35f + 0.65f * phase);
+      r->SetScale({1.0f + 0.08f * phase, 1.0f + 0.08f * phase});
+    }
+  }
+  if (SceneObject* shift = shiftButton.get(); shift && shift->ActiveSelf() == gearButtonHidden_)
+    shift->SetActive(!gearButtonHidden_);
+}
+
+// --- tutorial hands ---
+
+SceneObject* DragHudHandsTutorial::Pointer(Hand hand) const {
+  switch (hand) {
+    case Hand::Accel:
+      return tutorPointerAccel.get();
+    case Hand::Gear:
+      return tutorPointerGear.get();
+    case Hand::Nitro:
+      return tutorPointerNitro.get();
+  }
+  return nullptr;
+}
+
+void DragHudHandsTutorial::Disable() {
+  for (Hand hand : {Hand::Accel, Hand::Gear, Hand::Nitro}) {
+    alpha_[static_cast<int>(hand)] = target_[static_cast<int>(hand)] = 0;
+    Apply(hand);
+  }
+}
+
+void DragHudHandsTutorial::ShowHand(Hand hand) {
+  const int i = static_cast<int>(hand);
+  alpha_[i] = 0;
+  target_[i] = 1;
+  Apply(hand);
+}
+
+void DragHudHandsTutorial::HideHand(Hand hand) {
+  target_[static_cast<int>(hand)] = 0;
+}
+
+void DragHudHandsTutorial::Update(float dt) {
+  const float step = dt / kFadeSeconds;
+  for (Hand hand : {Hand::Accel, Hand::Gear, Hand::Nitro}) {
+    const int i = static_cast<int>(hand);
+    if (alpha_[i] == target_[i]) continue;
+    alpha_[i] = alpha_[i] < target_[i] ? std::min(target_[i], alpha_[i] + step)
+                                       : std::max(target_[i], alpha_[i] - step);
+    Apply(hand);
+  }
+}
+
+void DragHudHandsTutorial::Apply(Hand hand) {
+  SceneObject* pointer = Pointer(hand);
+  if (!pointer) return;
+  const int i = static_cast<int>(hand);
+  // A hand stays on while it fades in or out, and goes once it has faded away.
+  const bool visible = alpha_[i] > 0 || target_[i] > 0;
+  if (pointer->ActiveSelf() != visible) pointer->SetActive(visible);
+  if (auto* r = pointer->GetComponent<UiRect>()) r->SetAlpha(alpha_[i]);
 }
 
 void DragHud::PressAccelerator() {
@@ -185,6 +335,7 @@ void DragHud::RefreshKeyHints() {
 }
 
 void DragHud::LateUpdate() {
+  RefreshTutorial();
   RefreshView();
 }
 
@@ -216,6 +367,10 @@ void DragHud::RefreshView() {
     p->SetFillAmount(std::clamp(opponentPath_, 0.0f, 1.0f));
   }
   SetActive(opponentPath, opponentPathEnabled_);
+  if (UiPlate* p = playerBar.get()) {
+    if (SceneObject* bar = p->GameObject() ? p->GameObject()->Parent() : nullptr)
+      SetActive(bar, playerPathEnabled_);
+  }
   if (SceneObject* lamp = tractionLamp.get()) {
     if (auto* r = lamp->GetComponent<UiRect>()) {
       float alpha = tractionControl_ ? 1.0f : 0.1f;

@@ -15,13 +15,42 @@
 #include "wire/Distance.h"
 #include "wire/Surface.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "social/emojis/emoji_settings.h"
+#include "wire/EmojiPackType.h"
+
+class InRaceEmojis;
 class SceneObject;
 class UiText;
 class UiPlate;
 class UiArc;
 class UiLine;
+
+// The pointing hands of the HUD tutorial over the accelerator, gear and nitro buttons. A hand
+// fades in or out over 0.5 s; the HUD moves the fades on each frame.
+class DragHudHandsTutorial {
+ public:
+  enum class Hand { Accel = 0, Gear = 1, Nitro = 2 };
+  static constexpr float kFadeSeconds = 0.5f;
+
+  Ref<SceneObject> tutorPointerAccel, tutorPointerGear, tutorPointerNitro;
+
+  SceneObject* Pointer(Hand hand) const;
+  void Disable();
+  void ShowHand(Hand hand);
+  void HideHand(Hand hand);
+  void Update(float dt);
+  // The hand's alpha as drawn, 0 when hidden.
+  float Alpha(Hand hand) const { return alpha_[static_cast<int>(hand)]; }
+
+ private:
+  void Apply(Hand hand);
+  float alpha_[3] = {0, 0, 0};
+  float target_[3] = {0, 0, 0};
+};
 
 class DragHud : public Component {
   REFLECTED;
@@ -35,6 +64,11 @@ class DragHud : public Component {
       tachometer, gears, launchButton, nitroButton, gasButton, shiftButton, cheatButton;
   Ref<UiArc> rpmBand, rpmWindow, redZone;
   Ref<UiLine> needle;
+  // The pulsing rings of the tutorial animations around the accelerator and gear buttons.
+  Ref<SceneObject> tutorMarkAccel, tutorMarkGear;
+  // The tutorial hands over the accelerator, gear and nitro buttons.
+  Ref<SceneObject> tutorPointerAccel, tutorPointerGear, tutorPointerNitro;
+  DragHudHandsTutorial handsTutorial;
 
   // Presses from the on-screen controls, the keyboard and the pad.
   void PressAccelerator();
@@ -47,6 +81,29 @@ class DragHud : public Component {
   // Button presses, forwarded from the touch, mouse, keyboard and gamepad bindings.
   Event<> OnAcceleratorDown, OnAcceleratorUp, OnGear, OnNitro, OnLaunch, OnCheat;
   Event<> OnGreenSemaphoreLight;
+  // The player picked an emoji: its pack (none for the free set), kind and frames.
+  Event<std::optional<wire::EmojiPackType>, SmileType, const std::vector<std::string>&> OnSmile;
+  void ShowSmile(std::optional<wire::EmojiPackType> pack, SmileType type,
+                 const std::vector<std::string>& frames);
+  // Keeps the emoji strip of a real-time race and enables it; its picks raise OnSmile.
+  void SetInGameEmojis(InRaceEmojis* emojis);
+  void DisableEmojis();
+  InRaceEmojis* InGameEmojis() const;
+
+  // Tutorial animations: "Tutorial Acceleration" over the accelerator (the gear button hidden)
+  // and "Tutorial Gear Up" over the gear button; false stops the one playing.
+  static constexpr const char* kTutorialAcceleration = "Tutorial Acceleration";
+  static constexpr const char* kTutorialGearUp = "Tutorial Gear Up";
+  void SetAccelTutor(bool on);
+  void SetGearUpTutor(bool on);
+  const std::string& TutorialAnimation() const { return tutorialAnimation_; }
+  // The tutorial hands, shown only where a mouse or touch screen is present.
+  bool AccelTutorPointerEnabled() const { return accelTutorPointer_; }
+  bool GearTutorPointerEnabled() const { return gearTutorPointer_; }
+  bool NitroTutorPointerEnabled() const { return nitroTutorPointer_; }
+  void SetAccelTutorPointerEnabled(bool on);
+  void SetGearTutorPointerEnabled(bool on);
+  void SetNitroTutorPointerEnabled(bool on);
 
   void Awake() override;
   void Update() override;
@@ -119,6 +176,8 @@ class DragHud : public Component {
   bool LaunchUsable() const { return launchUsable_; }
   bool TractionControl() const { return tractionControl_; }
   float PlayerPathPosition() const { return playerPath_; }
+  bool PlayerPathEnabled() const { return playerPathEnabled_; }
+  bool OpponentPathEnabled() const { return opponentPathEnabled_; }
   float OpponentPathPosition() const { return opponentPath_; }
 
  private:
@@ -130,6 +189,8 @@ class DragHud : public Component {
   void RefreshTachometer();
   void RefreshButtons();
   void RefreshKeyHints();
+  void RefreshTutorial();
+  void SetPointer(bool& flag, bool on, DragHudHandsTutorial::Hand hand);
   void BuildDigits();
   float RpmAngle(float rpm) const;
 
@@ -153,6 +214,11 @@ class DragHud : public Component {
   bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = RaceRules::kDevelopmentBuild;
   bool semaphoreShown_ = false, tractionControl_ = false;
   bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
+  bool accelTutorPointer_ = false, gearTutorPointer_ = false, nitroTutorPointer_ = false;
+  bool gearButtonHidden_ = false;
+  std::string tutorialAnimation_;
+  Ref<InRaceEmojis> inGameEmojis_;
+  float tutorialAge_ = 0;
   bool timeShown_ = false;
   float playerPath_ = 0, opponentPath_ = 0, semaphoreFraction_ = 0;
   wire::Surface surface_ = wire::Surface::ASPHALT;

@@ -142,7 +142,10 @@ void RaceTutorial::StartUserInteraction() {
   c->FirstAccelCallback.Clear();
   c->FirstAccelCallback += {this, &RaceTutorial::Countdown};
   EnableRaceCameraControllers();
-  // TODO(DragHud): switch off the player's and the opponent's path indicators.
+  if (DragHud* h = hud.get()) {
+    h->SetPlayerPathEnabled(false);
+    h->SetOpponentPathEnabled(false);
+  }
   ShowTutorialMessage(TutorialMessageScreen::RaceStart);
   OnboardingFunnelAnalytics::SendEvent("race_0_0_dialog_gas");
 }
@@ -240,6 +243,15 @@ RaceTutorialHelper::RaceTutorialHelper(DragRace& race, std::function<void()> sho
 }
 
 void RaceTutorialHelper::Update() {
+  UpdatePointers();
+  if (DragHud* hud = race_.hud.get()) {
+    hud->SetAccelTutorPointerEnabled(acceleratorPointer_);
+    hud->SetGearTutorPointerEnabled(gearUpPointer_);
+    hud->SetNitroTutorPointerEnabled(nitroPointer_);
+  }
+}
+
+void RaceTutorialHelper::UpdatePointers() {
   DragHud* hud = race_.hud.get();
   RacingCar* car = race_.RaceCar.get();
   DragPlayerController* c = race_.PlayerController.get();
@@ -257,7 +269,6 @@ void RaceTutorialHelper::Update() {
     return;
   }
   if (hud->Gear() >= 2 && hud->Gear() < physics.NumGears()) gearUpPointer_ = true;
-  // TODO(DragHud): show the three pointers on the HUD.
 }
 
 void RaceTutorialHelper::UpdateNitroTutor() {

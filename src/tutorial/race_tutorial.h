@@ -74,7 +74,7 @@ class RaceTutorialHelper {
 
   RaceTutorialHelper(DragRace& race, std::function<void()> showShiftGearsMessage);
 
-  // Once per physics tick, from the race.
+  // Once per physics tick, from the race: works the pointers out and shows them on the HUD.
   void Update();
   bool ShiftGearsMessageWasShown() const { return shiftGearsMessageWasShown_; }
   bool AcceleratorPointer() const { return acceleratorPointer_; }
@@ -82,6 +82,7 @@ class RaceTutorialHelper {
   bool NitroPointer() const { return nitroPointer_; }
 
  private:
+  void UpdatePointers();
   void UpdateNitroTutor();
 
   DragRace& race_;

@@ -53,10 +53,12 @@ void TutorialMessageScreen::OnDisable() {
 void TutorialMessageScreen::OnShow() {
   DragHud* hud = hud_.get();
   if (!hud) return;
-  // TODO(DragHud): light the control's tutorial mark while the message waits for it.
+  // The control's tutorial mark pulses while the message waits for it.
   if (messageId_ == RaceStart) {
+    hud->SetAccelTutor(true);
     hud->OnAcceleratorDown += {this, &TutorialMessageScreen::OnControlPressed};
   } else if (messageId_ == ShiftGears) {
+    hud->SetGearUpTutor(true);
     hud->OnGear += {this, &TutorialMessageScreen::OnControlPressed};
   }
 }
@@ -76,6 +78,10 @@ void TutorialMessageScreen::OnControlPressed() {
   if (pressed_) return;
   pressed_ = true;
   Unsubscribe();
+  if (DragHud* hud = hud_.get()) {
+    if (messageId_ == RaceStart) hud->SetAccelTutor(false);
+    if (messageId_ == ShiftGears) hud->SetGearUpTutor(false);
+  }
   if (messageId_ == ShiftGears) OnboardingFunnelAnalytics::SendEvent("race_0_0_tap_switch");
   if (!GameObject()) return;
   if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);

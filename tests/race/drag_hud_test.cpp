@@ -162,4 +162,63 @@ TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   EXPECT_EQ(gears, 3);
 }
 
+// The tutorial's marks and hands: the accelerator's animation hides the gear button, the hands
+// fade in and out over half a second, and only where there is a pointer to follow them.
+TEST_F(DragHudTest, TutorialMarksAndHandsGuideThePlayer) {
+  SceneObject* gear = root->Find("Button-Gear");
+  hud->SetAccelTutor(true);
+  Frame({});
+  EXPECT_EQ(hud->TutorialAnimation(), DragHud::kTutorialAcceleration);
+  EXPECT_TRUE(root->Find("Button-Accelerator/TutorMark")->ActiveSelf());
+  EXPECT_FALSE(gear->ActiveSelf());
+  hud->SetGearUpTutor(true);
+  Frame({});
+  EXPECT_EQ(hud->TutorialAnimation(), DragHud::kTutorialGearUp);
+  EXPECT_TRUE(gear->ActiveSelf());
+  EXPECT_FALSE(root->Find("Button-Accelerator/TutorMark")->ActiveSelf());
+  EXPECT_TRUE(root->Find("Button-Gear/TutorMark")->ActiveSelf());
+  EXPECT_TRUE(hud->GearTutorPointerEnabled());
+  hud->SetNitroTutorPointerEnabled(true);
+  for (int i = 0; i < 35; ++i) Frame({});
+  ui::SavePng(fixture->Render(), std::string(STREVO_BINARY_DIR) + "/race_drag_hud_tutorial.png");
+  hud->SetNitroTutorPointerEnabled(false);
+  for (int i = 0; i < 35; ++i) Frame({});
+  hud->SetGearUpTutor(false);
+  Frame({});
+  EXPECT_TRUE(hud->TutorialAnimation().empty());
+  EXPECT_FALSE(root->Find("Button-Gear/TutorMark")->ActiveSelf());
+
+  using Hand = DragHudHandsTutorial::Hand;
+  SceneObject* nitroHand = root->Find("Button-Nitro/TutorHand");
+  EXPECT_FALSE(nitroHand->ActiveSelf());
+  hud->SetNitroTutorPointerEnabled(true);
+  EXPECT_TRUE(nitroHand->ActiveSelf());
+  for (int i = 0; i < 15; ++i) Frame({});
+  EXPECT_NEAR(hud->handsTutorial.Alpha(Hand::Nitro), 0.5f, 0.05f);
+  for (int i = 0; i < 20; ++i) Frame({});
+  EXPECT_EQ(hud->handsTutorial.Alpha(Hand::Nitro), 1.0f);
+  hud->SetNitroTutorPointerEnabled(false);
+  for (int i = 0; i < 35; ++i) Frame({});
+  EXPECT_EQ(hud->handsTutorial.Alpha(Hand::Nitro), 0.0f);
+  EXPECT_FALSE(nitroHand->ActiveSelf());
+  // Keyboard and pad alone: the flag follows, no hand shows.
+  input.SetMousePresent(false);
+  hud->SetAccelTutorPointerEnabled(true);
+  EXPECT_TRUE(hud->AccelTutorPointerEnabled());
+  EXPECT_FALSE(root->Find("Button-Accelerator/TutorHand")->ActiveSelf());
+}
+
+TEST_F(DragHudTest, PathsHideAndEmojiPicksReachTheRace) {
+  hud->SetPlayerPathEnabled(false);
+  hud->SetOpponentPathEnabled(false);
+  Frame({});
+  EXPECT_FALSE(root->Find("Progress/Player")->ActiveSelf());
+  EXPECT_FALSE(root->Find("Progress/Opponent")->ActiveSelf());
+  std::vector<std::string> seen;
+  hud->OnSmile += {hud, [&seen](std::optional<wire::EmojiPackType>, SmileType,
+                                const std::vector<std::string>& frames) { seen = frames; }};
+  hud->ShowSmile(std::nullopt, SmileType::Fun, {"a", "b"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace

@@ -45,8 +45,8 @@ class InRaceEmojis : public Component {
   // The emoji buttons, in order; the panel's children when none are given.
   std::vector<Ref<InRaceEmoji>> emojis;
 
-  // The player's emoji: pack, kind and frames, for the race to send to the opponent.
-  // TODO(DragHud): the HUD's ShowSmile event, which the real-time race listens to.
+  // The player's emoji: pack, kind and frames, for the race to send to the opponent. A HUD
+  // given the strip (DragHud::SetInGameEmojis) raises its OnSmile with each.
   Event<std::optional<wire::EmojiPackType>, SmileType, const std::vector<std::string>&> PlayerSmile;
 
   // Fills the buttons from the player's pack and makes the two path views under the racers'
