@@ -4,15 +4,17 @@
 
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "ui/binding/label_effects.h"
 #include "ui/localization.h"
 
 REFLECT(UILocalizeExtended, Component, FIELD(UpdateSelfLayout), FIELD(UpdateParentLayout),
-        FIELD(entries));
+        FIELD(UpdateQorLabelChangeCase), FIELD(entries));
 
 namespace {
 
@@ -80,7 +82,10 @@ std::string UILocalizeExtended::Compose() {
 
 void UILocalizeExtended::SetValue(const std::string& text) {
   if (text.empty()) return;
-  if (auto* t = GetComponent<UiText>()) {
+  // A toolkit label keeps its own text and the core text beside it in step.
+  if (auto* label = GetComponent<TkLabel>()) {
+    label->SetText(text);
+  } else if (auto* t = GetComponent<UiText>()) {
     // The label of a text field shows the field's placeholder.
     if (auto* field = GameObject()->GetComponentInParent<UiInputField>()) {
       field->placeholder = text;
@@ -105,7 +110,9 @@ void UILocalizeExtended::Localize() {
       }
     }
   }
-  // TODO(QorLabelChangeCase): re-apply the label's case changer here once it exists.
+  if (UpdateQorLabelChangeCase) {
+    if (auto* changer = GetComponent<QorLabelChangeCase>()) changer->Apply();
+  }
 }
 
 void UILocalizeExtended::Start() {

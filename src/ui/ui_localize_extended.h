@@ -33,6 +33,7 @@ class UILocalizeExtended : public Component {
  public:
   bool UpdateSelfLayout = false;
   bool UpdateParentLayout = false;
+  bool UpdateQorLabelChangeCase = false;  // re-apply the case changer beside the label
   std::vector<LocalizationEntry> entries;
 
   // The composed text.

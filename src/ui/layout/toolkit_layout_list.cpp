@@ -1,5 +1,7 @@
 #include "ui/layout/toolkit_layout_list.h"
 
+#include "ui/binding/toolkit_navigation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -370,8 +372,20 @@ void ToolkitLayoutListAbstract::SetElementAnimating() {
 }
 
 void ToolkitLayoutListAbstract::ConnectNavigationElements() {
-  // TODO(ToolkitNavigationItem): link each element's navigation item to its neighbours in the
-  // taking order (up and down for a vertical list, left and right for a horizontal one).
+  // Neighbours in the order the elements were taken; the ends keep the links they had.
+  const bool vertical = ListOrientation == ListOrientationValue::Vertical;
+  ToolkitNavigationItem* previous = nullptr;
+  for (const auto& r : elements_) {
+    ToolkitLayoutListsElement* e = r.get();
+    ToolkitNavigationItem* item =
+        e ? e->GameObject()->GetComponentInChildren<ToolkitNavigationItem>(true) : nullptr;
+    if (!item) break;
+    if (previous) {
+      (vertical ? item->up : item->left) = previous;
+      (vertical ? previous->down : previous->right) = item;
+    }
+    previous = item;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

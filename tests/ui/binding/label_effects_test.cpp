@@ -9,6 +9,7 @@
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/label_effects.h"
+#include "ui/ui_localize_extended.h"
 
 namespace {
 
@@ -33,6 +34,23 @@ TEST(LabelEffectsTest, CaseSpacingAndTextChanges) {
   label->SetText("Go");
   f.runtime().Frame();
   EXPECT_EQ(n, 2);  // the first frame saw a new text too
+}
+
+TEST(LabelEffectsTest, ALocalizedToolkitLabelKeepsItsCaseChangerWhenItsTextChanges) {
+  UiFixture f;
+  auto o = SceneObject::Create("Caption", f.root());
+  auto* label = o->AddComponent<TkLabel>().get();
+  auto* changer = o->AddComponent<QorLabelChangeCase>().get();
+  auto* localize = o->AddComponent<UILocalizeExtended>().get();
+  localize->entries.push_back({.localize = false, .key = "Race now"});
+  localize->UpdateQorLabelChangeCase = true;
+  f.runtime().Frame();  // started: localized
+  EXPECT_EQ(label->Text(), "RACE NOW");
+  changer->upper = false;
+  localize->UpdateQorLabelChangeCase = false;
+  localize->SetEnabled(false);
+  localize->SetEnabled(true);  // enabled again: localized again
+  EXPECT_EQ(label->Text(), "Race now") << "without the flag the changer is left alone";
 }
 
 TEST(LabelEffectsTest, TypewriterPausesAtStopsAndJumpsOnInput) {

@@ -10,6 +10,7 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/toolkit_binding_extended.h"
+#include "ui/binding/toolkit_navigation.h"
 #include "ui/layout/collection_to_list_layout_binding.h"
 #include "ui/layout/toolkit_layout_list.h"
 
@@ -53,7 +54,7 @@ class ListLayoutTest : public ::testing::Test {
  protected:
   // A vertical list in a window 100 wide and `window` high over cells of 100 x 100.
   template <class List = ToolkitLayoutListDraggable>
-  List* MakeList(int count, float window = 300) {
+  List* MakeList(int count, float window = 300, bool navigation = false) {
     vm_ = New<VMCars>();
     for (int i = 0; i < count; ++i) vm_->Cars.Add(New<VMCar>(i * 10));
     screen_ = SceneObject::Create("Screen", f_.root());
@@ -64,6 +65,7 @@ class ListLayoutTest : public ::testing::Test {
     cell->AddComponent<TkWidget>()->SetDimensions(100, 100);
     cell->AddComponent<TkCollider>();
     cell->AddComponent<ToolkitLayoutListsElement>();
+    if (navigation) cell->AddComponent<ToolkitNavigationClickable>();
     auto label = SceneObject::Create("Price", cell.get());
     label->AddComponent<PriceProbe>()->path = "Price";
     auto* panel = o->AddComponent<TkPanel>().get();
@@ -72,6 +74,7 @@ class ListLayoutTest : public ::testing::Test {
     panel->SetBaseClipRegion({0, -window / 2 + 50, 100, window});
     List* list = o->AddComponent<List>().get();
     list->ListOrientation = ListOrientationValue::Vertical;
+    list->connectNavigationItems = navigation;
     binding_ = o->AddComponent<CollectionToListLayoutBinding>().get();
     binding_->path = "Cars";
     list_object_ = o;
@@ -125,6 +128,19 @@ TEST_F(ListLayoutTest, LongListRecyclesElementsAndTheirBindingsFollow) {
   vm_->Cars[0]->Price.Set(12345);
   EXPECT_EQ(Shown(first), before);
   EXPECT_EQ(vm_->Cars[0]->Price.changed.HandlerCount(), 0u);
+}
+
+TEST_F(ListLayoutTest, ElementsLinkTheirPadNavigationInTheOrderTheyWereTaken) {
+  auto* l = MakeList(3, 300, true);
+  std::vector<ToolkitNavigationItem*> items;
+  for (auto* e : l->Elements()) items.push_back(e->GetComponent<ToolkitNavigationItem>());
+  ASSERT_EQ(items.size(), 3u);
+  for (size_t i = 0; i < items.size(); ++i) {
+    ASSERT_NE(items[i], nullptr);
+    EXPECT_EQ(items[i]->up.get(), i > 0 ? items[i - 1] : nullptr) << i;
+    EXPECT_EQ(items[i]->down.get(), i + 1 < items.size() ? items[i + 1] : nullptr) << i;
+    EXPECT_EQ(items[i]->left.get(), nullptr);
+  }
 }
 
 TEST_F(ListLayoutTest, CollectionChangesRefreshTheList) {
