@@ -1,6 +1,8 @@
 // Bloom-and-depth downsampling of the scene picture to a quarter of its width and half its
-// height: pass 0 writes the colour (alpha: the packed depth's stand-in, 1), pass 1 the bright
-// pass. Two bilinear taps side by side cover a 4×2 block.
+// height: pass 0 writes the colour, pass 1 the bright pass. Both carry in alpha the blur weight
+// of depth of field and motion blur: the scene's shaders write its complement (1: sharp) into
+// the picture's alpha from "_DepthPackAlphaConst". Two bilinear taps side by side cover a 4×2
+// block.
 #keywords MOTION_BLUR
 uniform sampler2D _MainTex;
 uniform vec4 _TexelSize;
@@ -23,7 +25,8 @@ in vec2 uv;
 out vec4 color;
 void main() {
   vec2 t = vec2(_TexelSize.x, 0.0);
-  color = vec4((texture(_MainTex, uv - t).rgb + texture(_MainTex, uv + t).rgb) * 0.5, 1.0);
+  vec4 c = (texture(_MainTex, uv - t) + texture(_MainTex, uv + t)) * 0.5;
+  color = vec4(c.rgb, 1.0 - c.a);
 }
 #pass Bright
 #ztest always
@@ -49,6 +52,7 @@ vec3 Bright(vec3 c) {
 }
 void main() {
   vec2 t = vec2(_TexelSize.x, 0.0);
-  vec3 s = Bright(texture(_MainTex, uv - t).rgb) + Bright(texture(_MainTex, uv + t).rgb);
-  color = vec4(s * 2.0 * _BloomIntensity, 1.0);
+  vec4 a = texture(_MainTex, uv - t), b = texture(_MainTex, uv + t);
+  vec3 s = Bright(a.rgb) + Bright(b.rgb);
+  color = vec4(s * 2.0 * _BloomIntensity, 1.0 - (a.a + b.a) * 0.5);
 }

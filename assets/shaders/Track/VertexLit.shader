@@ -1,6 +1,9 @@
 // Track scenery: vertex colours lit per vertex by up to four lights and the harmonics of the
 // probes, with fog. The fragment stage only passes the colour on, since the screen is mostly
-// road, ground and buildings and their pixels must stay cheap.
+// road, ground and buildings and their pixels must stay cheap. Alpha is how sharp the scenery
+// stays under depth of field or motion blur: its distance packed by "_DepthPackAlphaConst"
+// (x, y: the distance's scale and offset to 0..1; z above 0.5: far blurs rather than near; w:
+// the weight's scale; all 0 leave it sharp).
 #default _Color 1 1 1 1
 uniform vec4 _Color;
 uniform float _LightCount;
@@ -10,9 +13,11 @@ uniform vec4 _LightParams[4];
 uniform vec4 _SH[9];
 uniform vec4 _FogColor;
 uniform vec4 _FogParams;
+uniform vec4 _DepthPackAlphaConst;
 #pass Main
 #vertex
 out vec3 shade;
+out float sharpness;
 
 vec3 Ambient(vec3 n) {
   vec3 c = _SH[0].rgb + _SH[1].rgb * n.y + _SH[2].rgb * n.z + _SH[3].rgb * n.x;
@@ -47,12 +52,16 @@ void main() {
   if (mode == 2) fog = exp(-_FogParams.x * depth);
   if (mode == 3) fog = exp(-(_FogParams.x * depth) * (_FogParams.x * depth));
   shade = mix(_FogColor.rgb, c, fog);
+  vec4 pack = _DepthPackAlphaConst;
+  float k = clamp(depth * pack.x + pack.y, 0.0, 1.0);
+  sharpness = 1.0 - pack.w * (pack.z > 0.5 ? 1.0 - k : k);
   gl_Position = _MatrixVP * world;
 }
 #fragment
 precision mediump float;
 in vec3 shade;
+in float sharpness;
 out vec4 color;
 void main() {
-  color = vec4(shade, 1.0);
+  color = vec4(shade, sharpness);
 }

@@ -17,6 +17,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_race_environment.h"
+#include "render/post/depth_of_field_renderer.h"
+#include "render/post/gaussian_blur_renderer.h"
+#include "render/post/motion_blur_renderer.h"
 #include "render/post/post_processor_car.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
@@ -33,11 +36,11 @@ REFLECT(PostProcessor, Component, FIELD(bloomIntensity), FIELD(bloomTreshold), F
         FIELD(SaturationFactor));
 
 float DepthOfFieldEffect::GaussianBlurRadius() const {
-  return 1.0f + 0.2778f * std::clamp((circleOfConfusionRadius - 0.5f) / 2.5f, 0.0f, 1.0f);
+  return DepthOfFieldRenderer::GaussianBlurRadius(circleOfConfusionRadius);
 }
 
 float DepthOfFieldEffect::EffectIntensity() const {
-  return std::clamp((circleOfConfusionRadius - 0.5f) * 2.0f, 0.0f, 1.0f);
+  return DepthOfFieldRenderer::EffectIntensity(circleOfConfusionRadius);
 }
 
 namespace {
@@ -46,59 +49,6 @@ glm::vec4 TexelSize(const RenderTexture& t) {
   return {1.0f / static_cast<float>(std::max(t.Width(), 1)),
           1.0f / static_cast<float>(std::max(t.Height(), 1)), 0.0f, 0.0f};
 }
-
-// Two passes of a separable Gaussian blur, with the tap count's keyword.
-struct GaussianBlurRenderer {
-  Ptr<Material> material;
-  MaterialKeywordWrapper blurAlpha;
-  GaussianBlurConstantsCalculator constants;
-  std::vector<glm::vec4> packedOffsets, packedWeights;
-
-  GaussianBlurRenderer(PostProcessor& pp, int taps) : constants(taps) {
-    material = pp.CreateMaterial("Postprocess/GaussianBlur", false);
-    switch (taps) {
-      case 3:
-        material->EnableKeyword("TAP_COUNT_3");
-        break;
-      case 5:
-        material->EnableKeyword("TAP_COUNT_5");
-        break;
-      case 7:
-        material->EnableKeyword("TAP_COUNT_7");
-        break;
-      case 9:
-        material->EnableKeyword("TAP_COUNT_9");
-        break;
-      default:
-        break;
-    }
-    blurAlpha = MaterialKeywordWrapper(material, "BLUR_ALPHA", false);
-    size_t vectors = (static_cast<size_t>(constants.ValuesCount()) + 3) / 4;
-    packedOffsets.assign(vectors, glm::vec4(0));
-    packedWeights.assign(vectors, glm::vec4(0));
-  }
-
-  void ApplyBlur(PostProcessor& pp, RenderTexture& source, RenderTexture& temporary,
-                 RenderTexture& destination, float radius, float colorBoost, bool alpha) {
-    const Snid& id = Snid::Get();
-    blurAlpha.set_enabled(alpha);
-    material->SetFloat(id.ColorBoost, colorBoost);
-    constants.Evaluate(radius);
-    // The shader reads the float arrays four to a vector.
-    for (size_t i = 0; i < constants.Offsets().size(); ++i) {
-      packedOffsets[i / 4][static_cast<int>(i % 4)] = constants.Offsets()[i];
-      packedWeights[i / 4][static_cast<int>(i % 4)] = constants.Weights()[i];
-    }
-    material->SetVectorArray(id.BlurOffsets, packedOffsets);
-    material->SetVectorArray(id.BlurWeights, packedWeights);
-    material->SetVector(id.TexelSizeAndDir,
-                        {1.0f / static_cast<float>(std::max(source.Width(), 1)), 0, 0, 0});
-    pp.Blit(&temporary, &source, *material, FilterMode::Bilinear);
-    material->SetVector(id.TexelSizeAndDir,
-                        {0, 1.0f / static_cast<float>(std::max(temporary.Height(), 1)), 0, 0});
-    pp.Blit(&destination, &temporary, *material, FilterMode::Bilinear);
-  }
-};
 
 }  // namespace
 
@@ -117,6 +67,9 @@ struct PostProcessor::Chain {
   Ptr<RenderTexture> bloom0, bloom1;
   Ptr<Material> bloomDownsample;
   std::unique_ptr<GaussianBlurRenderer> bloomBlur;
+  // Bloom-and-depth mode's blur: depth of field or motion blur, one a frame.
+  std::unique_ptr<DepthOfFieldRenderer> depthOfField;
+  std::unique_ptr<MotionBlurRenderer> motionBlur;
   // The visibility checker's maps.
   Ptr<RenderTexture> offscreenFlares, visibilityMapA, visibilityMapB, colorMap;
 };
@@ -207,6 +160,10 @@ bool PostProcessor::BuildChain() {
     c.downsample2x2Simple->SetVector(id.TexelSize, TexelSize(*c.brightpass4x2));
     c.motionBlurSwitch = MaterialKeywordWrapper(c.downsample4x2, "MOTION_BLUR", false);
     c.depthOfFieldSwitch = MaterialKeywordWrapper(c.downsample2x2Simple, "DEPTH_OF_FIELD", false);
+    c.depthOfField = std::make_unique<DepthOfFieldRenderer>();
+    c.depthOfField->Activate(*this);
+    c.motionBlur = std::make_unique<MotionBlurRenderer>();
+    c.motionBlur->Activate(*this);
   } else {
     c.brightpass4x4 = CreateRenderTexture("BrightPass_4x4", 4, 4);
     c.downsample4x4Simple = CreateMaterial("Postprocess/Downsample_4x4_Simple", false);
@@ -244,6 +201,7 @@ void PostProcessor::Deactivate() {
   SetEnabled(false);
   Shader::DisableKeyword(kBloomOnly);
   Shader::DisableKeyword(kBloomAndDepth);
+  Shader::SetGlobalVector(kDepthPackAlphaConst, glm::vec4(0));
   // Without the chain the main camera draws to the screen itself.
   if (Camera* main = mainCamera_.get())
     if (chain_ && main->targetTexture == chain_->cameraRT) main->targetTexture = nullptr;
@@ -252,6 +210,8 @@ void PostProcessor::Deactivate() {
 void PostProcessor::Cleanup() {
   Shader::DisableKeyword(kBloomOnly);
   Shader::DisableKeyword(kBloomAndDepth);
+  // The scene's shaders write the picture's alpha from this; without the chain nothing blurs.
+  Shader::SetGlobalVector(kDepthPackAlphaConst, glm::vec4(0));
   if (colorCorrectionLoadedByCode_) {
     defaultColorCorrection = nullptr;
     colorCorrectionLoadedByCode_ = false;
@@ -394,18 +354,34 @@ void PostProcessor::RenderScenePreCull(Camera* camera) {
       return;
     }
   }
-  if (isUltraQuality_) {
-    glm::vec4 pack(0);
-    if (DepthOfFieldEffect* dof = DepthOfFieldEffect::ActiveInstance()) {
-      float range = dof->stopDistance - dof->startDistance;
-      if (range != 0.0f) pack = {1.0f / range, -dof->startDistance / range, 0, 1};
-    } else if (MotionBlurEffect* mb = MotionBlurEffect::ActiveInstance()) {
-      float d = mb->maxDistance != 0.0f ? mb->maxDistance : 1.0f;
-      pack = IsSlowMotionEffectActive() ? glm::vec4(-1.0f / d, 1, 1, 0)
-                                        : glm::vec4(-1.0f / d, 1, -1, 1);
-    }
-    Shader::SetGlobalVector("_DepthPackAlphaConst", pack);
+  if (isUltraQuality_) Shader::SetGlobalVector(kDepthPackAlphaConst, PreparePackAlphaConst());
+}
+
+glm::vec4 PostProcessor::PreparePackAlphaConst() const {
+  if (DepthOfFieldEffect* dof = DepthOfFieldEffect::ActiveInstance())
+    return DepthOfFieldRenderer::PreparePackAlphaConst(*dof);
+  if (MotionBlurEffect* mb = MotionBlurEffect::ActiveInstance())
+    return MotionBlurRenderer::PreparePackAlphaConst(*mb, !IsSlowMotionEffectActive());
+  return glm::vec4(0);
+}
+
+RenderTexture* PostProcessor::RenderBlur(Camera& camera) {
+  Chain& c = *chain_;
+  if (!c.depthOfField || !c.motionBlur) return nullptr;
+  if (DepthOfFieldEffect* dof = DepthOfFieldEffect::ActiveInstance()) {
+    if (dof->EffectIntensity() <= 0.0f) return nullptr;
+    return c.depthOfField->Render(*c.colorDepth4x4, *c.brightpass4x4, *c.bloom0, *dof);
   }
+  if (MotionBlurEffect* mb = MotionBlurEffect::ActiveInstance()) {
+    // At rest (or with time stopped) there is nothing to streak.
+    if (MotionBlurRenderer::Strength(*mb, CarSpeedKMH(), static_cast<float>(Time::timeScale())) *
+            mb->maxIntensity <=
+        0.0f)
+      return nullptr;
+    return c.motionBlur->Render(*c.colorDepth4x2, *c.brightpass4x2, *c.bloom0, CarSpeedKMH(),
+                                camera, *mb);
+  }
+  return nullptr;
 }
 
 void PostProcessor::RenderChain(Camera* camera) {
@@ -436,8 +412,7 @@ void PostProcessor::RenderChain(Camera* camera) {
   Blit(c.bloom0.get(), c.brightpass4x4.get(), *c.bloomDownsample, FilterMode::Bilinear);
   c.bloomBlur->ApplyBlur(*this, *c.bloom0, *c.bloom1, *c.bloom0, bloomBlurSoftness, bloomBoost,
                          true);
-  // TODO(DepthOfFieldRenderer): the depth-of-field or motion-blur picture of this frame.
-  RenderTexture* blur = nullptr;
+  RenderTexture* blur = isUltraQuality_ ? RenderBlur(*camera) : nullptr;
   // Pre-composition: bloom, tone curve and vignette at low resolution.
   if (VignetteEffect* v = VignetteEffect::ActiveInstance()) {
     float i =

@@ -103,6 +103,8 @@ class PostProcessor : public Component {
 
   static constexpr const char* kBloomOnly = "WRITE_BLOOM_ONLY";
   static constexpr const char* kBloomAndDepth = "WRITE_BLOOM_AND_DEPTH";
+  // The global the scene's shaders pack their blur weight into the picture's alpha with.
+  static constexpr const char* kDepthPackAlphaConst = "_DepthPackAlphaConst";
   static constexpr const char* kDefaultColorCorrectionPath =
       "GameplaySettings/Postprocessing/DefaultColorCorrection";
 
@@ -119,6 +121,9 @@ class PostProcessor : public Component {
   bool IsUltraQuality() const { return isUltraQuality_; }
   static bool IsMotionBlurActive();
   bool IsSlowMotionEffectActive() const;
+  // This frame's "_DepthPackAlphaConst": by the active depth-of-field effect, else the active
+  // motion-blur effect, else zero.
+  glm::vec4 PreparePackAlphaConst() const;
   float CarSpeedKMH() const;
 
   // The colour correction of this frame (after `ProcessVolumes`).
@@ -153,6 +158,7 @@ class PostProcessor : public Component {
 
  private:
   bool BuildChain();
+  RenderTexture* RenderBlur(Camera& camera);
   void ReleaseChain();
   void HookCameras();
   void UnhookCameras();
