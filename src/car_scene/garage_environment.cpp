@@ -11,7 +11,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "car_scene/car_lights.h"
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_camera_mover.h"
 #include "core/log.h"
+#include "core/options.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -23,11 +28,14 @@
 #include "engine/runtime/scene_object.h"
 #include "player/player_cars.h"
 #include "race/drag_race_environment.h"
+#include "render/graphics_controller.h"
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 
 REFLECT(AbstractGarageEnvironment, Component, FIELD(initialCarAngle), FIELD(podium),
-        FIELD(pointOfInterest), FIELD(mainCamera), FIELD(cameraMover));
+        FIELD(pointOfInterest), FIELD(mainCamera), FIELD(cameraMover), FIELD(viewCarController),
+        FIELD(PodiumRotator), FIELD(freeViewCameraController),
+        FIELD(carUnderglowLightProbesApplier), FIELD(carLightsSetter), FIELD(freeCameraAtStart));
 REFLECT(GarageEnvironment, AbstractGarageEnvironment);
 REFLECT(ShopEnvironment, AbstractGarageEnvironment);
 REFLECT(CustomizationEnvironment, AbstractGarageEnvironment);
@@ -36,14 +44,49 @@ REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
 REFLECT(EnvironmentManager, Object);
 SERVICE(EnvironmentManager);
 REFLECT(GaragePodium, Component, FIELD(radius), FIELD(height));
-REFLECT(GarageCameraMover, Component, FIELD(target), FIELD(distance), FIELD(minDistance),
-        FIELD(maxDistance), FIELD(azimuth), FIELD(polar), FIELD(minPolar), FIELD(maxPolar),
-        FIELD(sensitivity), FIELD(padSpeed), FIELD(damping));
 
 // --- AbstractGarageEnvironment ---
 
 void AbstractGarageEnvironment::Awake() {
   DependencyInjector::InjectObject(*this);
+  if (SceneObject* self = GameObject()) audio_ = self->GetComponent<AudioSource>();
+}
+
+void AbstractGarageEnvironment::Start() {
+  if (freeCameraAtStart) EnableFreeCamera(true);
+  if (AudioSource* audio = audio_.get()) audio->Play();
+}
+
+void AbstractGarageEnvironment::Update() {
+  AudioSource* audio = audio_.get();
+  if (!audio) return;
+  // The scene's own music keeps playing muted while music is off, so nothing restarts.
+  const bool music = Options::IsMusicEnabled();
+  audio->SetMute(!music);
+  if (music && audio->IsPlaying() && audio->Volume() < 1) {
+    audio->SetVolume(audio->Volume() +
+                     (1 - audio->Volume()) * static_cast<float>(Time::deltaTime()));
+  }
+}
+
+::CarLightsSetter* AbstractGarageEnvironment::CarLightsSetter() const {
+  return carLightsSetter.get();
+}
+
+void AbstractGarageEnvironment::EnableFreeCamera(bool enable) {
+  if (SceneObject* free = freeViewCameraController.get()) free->SetActive(enable);
+  if (GarageCarView* view = viewCarController.get()) view->SetEnabled(!enable);
+}
+
+void AbstractGarageEnvironment::ApplyUnderglowLightprobes(std::optional<glm::vec4> color) {
+  // The garage shows the player's car only: no opponent's colour.
+  if (CarUnderglowLightProbesApplier* applier = carUnderglowLightProbesApplier.get())
+    applier->Apply(color, std::nullopt);
+}
+
+void AbstractGarageEnvironment::RestoreOriginalLightprobes() {
+  if (CarUnderglowLightProbesApplier* applier = carUnderglowLightProbesApplier.get())
+    applier->Apply(std::nullopt, std::nullopt);
 }
 
 void AbstractGarageEnvironment::ShowStockCar(const Ptr<Cars::Car>& car, Callback<> onShown,
@@ -235,9 +278,41 @@ Ptr<Material> Surface(const char* name, glm::vec3 albedo, glm::vec4 finish) {
   return m;
 }
 
+// The backdrop round the stage: a wall that is lightest at the floor and darkens upwards,
+// with both windings so that it shows from inside and out.
+Ptr<Mesh> Backdrop(float radius, float height, glm::vec3 bottom, glm::vec3 top, int steps) {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec4> colors;
+  std::vector<uint32_t> indices;
+  const int rows = 8;
+  for (int j = 0; j <= rows; ++j) {
+    const float t = static_cast<float>(j) / rows;
+    // Most of the change happens low on the wall, like light falling off above a lit floor.
+    const glm::vec3 c = glm::mix(bottom, top, std::sqrt(t));
+    for (int i = 0; i <= steps; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+      positions.emplace_back(std::cos(a) * radius, t * height, std::sin(a) * radius);
+      colors.emplace_back(c, 1);
+    }
+  }
+  const uint32_t row = static_cast<uint32_t>(steps + 1);
+  for (uint32_t j = 0; j < static_cast<uint32_t>(rows); ++j) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(steps); ++i) {
+      const uint32_t p = j * row + i, q = p + row;
+      indices.insert(indices.end(), {p, q, p + 1, p + 1, q, q + 1, p, p + 1, q, p + 1, q + 1, q});
+    }
+  }
+  auto mesh = New<Mesh>();
+  mesh->SetVertices(positions);
+  mesh->SetColors(colors);
+  mesh->SetTriangles(std::span<const uint32_t>(indices));
+  return mesh;
+}
+
 }  // namespace
 
 void GaragePodium::Awake() {
+  constexpr float kBackdropRadius = 16;
   SceneObject* self = GameObject();
   float r = radius, h = height;
   auto top = SceneObject::Create("podium_top", self);
@@ -247,77 +322,33 @@ void GaragePodium::Awake() {
   topRenderer->SetMaterials({Surface("Podium", glm::vec3(0.02f), {0.15f, 0.45f, 0.35f, 0})});
   auto ring = SceneObject::Create("podium_ring", self);
   auto ringRenderer = ring->AddComponent<MeshRenderer>();
-  ringRenderer->mesh = Lathe({{r + 0.015f, 0.02f - h},
-                              {r + 0.015f, -0.03f},
-                              {r + 0.005f, -0.03f},
-                              {r + 0.005f, 0.02f - h}},
-                             96);
+  // A thin lit line round the podium's edge, just below its top.
+  ringRenderer->mesh = Lathe(
+      {{r + 0.012f, -0.045f}, {r + 0.012f, -0.03f}, {r + 0.004f, -0.03f}, {r + 0.004f, -0.045f}},
+      96);
   ringRenderer->SetMaterials(
-      {Surface("PodiumRing", glm::vec3(0.35f, 0.6f, 1.0f), {0, 0.2f, 1, 2.5f})});
+      {Surface("PodiumRing", glm::vec3(0.35f, 0.6f, 1.0f), {0, 0.2f, 1, 0.9f})});
   auto floor = SceneObject::Create("floor", self->Parent());
   auto floorRenderer = floor->AddComponent<MeshRenderer>();
   floor->SetPosition(self->Position() - glm::vec3(0, h, 0));
-  floorRenderer->mesh = Lathe({{40, 0}, {0.001f, 0}}, 64);
+  floorRenderer->mesh = Lathe({{kBackdropRadius, 0}, {0.001f, 0}}, 64);
   floorRenderer->SetMaterials(
-      {Surface("GarageFloor", glm::vec3(0.012f, 0.013f, 0.016f), {0, 0.6f, 0.12f, 0})});
+      {Surface("GarageFloor", glm::vec3(0.05f, 0.055f, 0.065f), {0, 0.75f, 0.2f, 0})});
+  auto wall = SceneObject::Create("backdrop", self->Parent());
+  wall->SetPosition(floor->Position());
+  auto wallRenderer = wall->AddComponent<MeshRenderer>();
+  wallRenderer->mesh = Backdrop(kBackdropRadius, 7, glm::vec3(0.22f, 0.25f, 0.3f),
+                                glm::vec3(0.05f, 0.06f, 0.085f), 96);
+  auto wallMaterial = New<Material>(Shader::Find("Strevo/Unlit"));
+  wallMaterial->name = "GarageBackdrop";
+  wallRenderer->SetMaterials({wallMaterial});
 }
 
-// --- GarageCameraMover ---
-
-void GarageCameraMover::Start() {
-  shownAzimuth_ = azimuth;
-  shownPolar_ = polar;
-  shownDistance_ = distance;
-  Apply();
-}
-
-void GarageCameraMover::Orbit(float deltaAzimuth, float deltaPolar) {
-  azimuth = std::fmod(azimuth + deltaAzimuth, 360.0f);
-  polar = std::clamp(polar + deltaPolar, minPolar, maxPolar);
-}
-
-void GarageCameraMover::Zoom(float delta) {
-  distance = std::clamp(distance + delta, minDistance, maxDistance);
-}
-
-void GarageCameraMover::LateUpdate() {
-  float dt = static_cast<float>(Time::unscaledDeltaTime());
-  if (Input* input = Input::Current()) {
-    glm::vec2 pointer = input->MousePosition();
-    if (input->GetMouseButtonDown(0)) {
-      dragging_ = true;
-      lastPointer_ = pointer;
-    } else if (!input->GetMouseButton(0)) {
-      dragging_ = false;
-    }
-    if (dragging_) {
-      glm::vec2 d = pointer - lastPointer_;
-      Orbit(d.x * sensitivity, -d.y * sensitivity);
-      lastPointer_ = pointer;
-    }
-    Orbit(input->GetAxis("RotationAzimuth") * padSpeed * dt,
-          input->GetAxis("RotationPolar") * padSpeed * 0.5f * dt);
-    Zoom(-input->GetAxis("Zoom") * 0.5f);
-  }
-  float k = 1 - std::exp(-damping * dt);
-  float da = std::remainder(azimuth - shownAzimuth_, 360.0f);
-  shownAzimuth_ += da * k;
-  shownPolar_ += (polar - shownPolar_) * k;
-  shownDistance_ += (distance - shownDistance_) * k;
-  Apply();
-}
-
-void GarageCameraMover::Apply() {
-  SceneObject* self = GameObject();
-  if (!self) return;
-  glm::vec3 centre = target.get() ? target->Position() : glm::vec3(0, 0.6f, 0);
-  float a = glm::radians(shownAzimuth_), p = glm::radians(shownPolar_);
-  glm::vec3 eye = centre + shownDistance_ * glm::vec3(std::sin(a) * std::cos(p), std::sin(p),
-                                                      std::cos(a) * std::cos(p));
-  self->SetPosition(eye);
-  self->SetRotation(glm::quatLookAtLH(glm::normalize(centre - eye), glm::vec3(0, 1, 0)));
+RaceEnvironment* EnvironmentManager::GetRaceEnvironment() {
+  if (!race_.get()) race_ = FindInScene<RaceEnvironment>();
+  return race_.get();
 }
 
 DragRaceEnvironment* EnvironmentManager::GetDragRaceEnvironment() {
-  return DragRaceEnvironment::Find();
+  return GetRaceEnvironment<DragRaceEnvironment>();
 }

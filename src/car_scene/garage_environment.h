@@ -6,14 +6,23 @@
 // put on the podium turned by the initial angle, and the callback fires two frames after.
 // `EnvironmentManager` finds the current scene's environment.
 
+#include <optional>
+
+#include <glm/vec4.hpp>
+
 #include "car_scene/car_factory.h"
 #include "car_scene/car_garage.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "wire/CarCustomBuild.h"
 
+class AudioSource;
 class Camera;
+class CarLightsSetter;
+class CarUnderglowLightProbesApplier;
 class GarageCameraMover;
+class GarageCarView;
+class GaragePodiumRotator;
 
 class AbstractGarageEnvironment : public Component {
   REFLECTED;
@@ -26,19 +35,35 @@ class AbstractGarageEnvironment : public Component {
   Ref<SceneObject> pointOfInterest;
   Ref<Camera> mainCamera;
   Ref<GarageCameraMover> cameraMover;
+  Ref<GarageCarView> viewCarController;
+  Ref<GaragePodiumRotator> PodiumRotator;     // may be unset
+  Ref<SceneObject> freeViewCameraController;  // the object of the free view's controller
+  Ref<CarUnderglowLightProbesApplier> carUnderglowLightProbesApplier;  // may be unset
+  Ref<::CarLightsSetter> carLightsSetter;
+  // Whether the scene opens in the free view rather than the car view.
+  bool freeCameraAtStart = false;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
 
   void ShowStockCar(const Ptr<Cars::Car>& car, Callback<> onShown,
                     const Ptr<wire::CarCustomBuild>& customBuild = nullptr);
   virtual void ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                              const Ptr<CarFactory::CarAssembly>& assembly = nullptr);
   void UnloadCurrentCar();
+  // The free view's object on and the car view off, or the reverse.
+  void EnableFreeCamera(bool enable);
+  // Tints the scene's light probes with the player car's underglow; the baked probes again.
+  // Neither does anything without an applier.
+  void ApplyUnderglowLightprobes(std::optional<glm::vec4> color);
+  void RestoreOriginalLightprobes();
 
   CarGarage* CurrentCar() const { return currentCar_.get(); }
   const Ptr<Cars::Car>& CurrentStockCar() const { return currentStockCar_; }
   const Ptr<wire::CarCustomBuild>& CurrentCustomBuiltCar() const { return currentCustomBuild_; }
   const Ptr<PlayerCar>& CurrentPlayerCar() const { return currentPlayerCar_; }
+  ::CarLightsSetter* CarLightsSetter() const;
 
  protected:
   virtual Ptr<CarGarage> InstantiateCar(const Ptr<CarFactory::CarAssembly>& assembly);
@@ -51,6 +76,7 @@ class AbstractGarageEnvironment : public Component {
   Ptr<Cars::Car> currentStockCar_;
   Ptr<wire::CarCustomBuild> currentCustomBuild_;
   Ptr<PlayerCar> currentPlayerCar_;
+  Ref<AudioSource> audio_;
 };
 
 class GarageEnvironment : public AbstractGarageEnvironment {
@@ -94,9 +120,10 @@ class CarShowRoomEnvironment : public AbstractGarageEnvironment {
   REFLECTED;
 };
 
-// Finds the current scene's garage-type environment; the lookup is cached until the scene
-// changes.
+// Finds the current scene's garage-type or race environment; each lookup is cached until
+// the object found is destroyed (the scene changed).
 class DragRaceEnvironment;
+class RaceEnvironment;
 
 class EnvironmentManager : public Object {
   REFLECTED;
@@ -107,11 +134,17 @@ class EnvironmentManager : public Object {
   T* GetGarageEnvironment() {
     return dynamic_cast<T*>(GetAbstractGarageEnvironment());
   }
+  RaceEnvironment* GetRaceEnvironment();
+  template <class T>
+  T* GetRaceEnvironment() {
+    return dynamic_cast<T*>(GetRaceEnvironment());
+  }
   // The active scene's drag race environment, or null.
   DragRaceEnvironment* GetDragRaceEnvironment();
 
  private:
   Ref<AbstractGarageEnvironment> garage_;
+  Ref<RaceEnvironment> race_;
 };
 
 // The podium and floor of a garage-type scene, made in code: a low turntable with a bright
@@ -123,29 +156,4 @@ class GaragePodium : public Component {
   float radius = 3.2f;
   float height = 0.12f;
   void Awake() override;
-};
-
-// Orbits the main camera round the point of interest: drag with the mouse or a finger, the
-// pad's right stick, and zoom with the wheel or the triggers.
-class GarageCameraMover : public Component {
-  REFLECTED;
-
- public:
-  Ref<SceneObject> target;
-  float distance = 7.5f, minDistance = 4.5f, maxDistance = 11.0f;
-  float azimuth = 35, polar = 12, minPolar = 2, maxPolar = 45;
-  float sensitivity = 0.25f;  // degrees per pixel of drag
-  float padSpeed = 90;        // degrees per second at full stick
-  float damping = 8;          // 1/s, how quickly the camera follows
-
-  void Start() override;
-  void LateUpdate() override;
-  void Orbit(float deltaAzimuth, float deltaPolar);
-  void Zoom(float delta);
-  void Apply();
-
- private:
-  float shownAzimuth_ = 35, shownPolar_ = 12, shownDistance_ = 7.5f;
-  bool dragging_ = false;
-  glm::vec2 lastPointer_{0};
 };

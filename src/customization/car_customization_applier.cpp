@@ -438,13 +438,14 @@ void AbstractCarCustomizationApplier::ApplyUnderglow(const CarCustomizationData&
   if (data.Underglow) {
     glm::vec4 color = BaseTypesExtensions::IntToColor(data.Underglow->Color());
     color.a = 1;
-    // TODO(AbstractGarageEnvironment.ApplyUnderglowLightprobes): tint the garage's light probes
-    // with `color` when GarageEnvironment is set.
+    if (AbstractGarageEnvironment* garage = GarageEnvironment.get())
+      garage->ApplyUnderglowLightprobes(color);
     CarUnderglow* underglow = Geometry->Underglow();
     if (!underglow) underglow = Geometry->AddUnderglow();
     if (underglow) underglow->SetColor(color);
   } else {
-    // TODO(AbstractGarageEnvironment.RestoreLightprobes): the garage's own light probes again.
+    if (AbstractGarageEnvironment* garage = GarageEnvironment.get())
+      garage->RestoreOriginalLightprobes();
     Geometry->RemoveUnderglow();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
 #include "core/achievements_manager.h"
 #include "core/application_event_dispatcher.h"
@@ -82,11 +83,8 @@ void WelcomeScreen::PointCamera() {
                      ->GetGarageEnvironment<AbstractGarageEnvironment>();
   if (!garage) return;
   if (GarageCameraMover* mover = garage->cameraMover.get()) {
-    mover->distance = cameraDistance;
-    mover->polar = cameraPolarAngle;
-    mover->Apply();
+    mover->SetDesired(cameraDistance, cameraPolarAngle, cameraFieldOfView, mover->desiredFovCenter);
   }
-  if (Camera* camera = garage->mainCamera.get()) camera->fieldOfView = cameraFieldOfView;
 }
 
 void WelcomeScreen::OnStart() {

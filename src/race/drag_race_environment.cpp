@@ -1,5 +1,8 @@
 #include "race/drag_race_environment.h"
 
+#include "car_scene/garage_environment.h"
+#include "core/injector.h"
+
 #include "race/cameras/camera_rig_intro.h"
 
 #include "engine/audio/audio_source.h"
@@ -32,15 +35,7 @@ void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
 }
 
 DragRaceEnvironment* DragRaceEnvironment::Find() {
-  // TODO(EnvironmentManager): ask the car scene's environment manager, which caches it.
-  Runtime* runtime = Runtime::Current();
-  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
-  if (!scene) return nullptr;
-  for (const auto& root : scene->Roots()) {
-    if (!root) continue;
-    if (auto* env = root->GetComponentInChildren<DragRaceEnvironment>(true)) return env;
-  }
-  return nullptr;
+  return DependencyInjector::Resolve<EnvironmentManager>()->GetDragRaceEnvironment();
 }
 
 void DragRaceEnvironment::Update() {

@@ -11,6 +11,7 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
@@ -145,13 +146,23 @@ TEST_F(CarPictureTest, GarageSceneWithTheDefaultCar) {
   EXPECT_GT(shadows[0]->Colors()[0].a, 120);
   for (int wheel = 1; wheel <= 4; ++wheel)
     EXPECT_GT(shadows[0]->Colors()[wheel * PatchMesh::vertexCount].a, 100) << wheel;
-  Ptr<Texture2D> picture = Renderer::Capture(1280, 720);
-  if (!picture) GTEST_SKIP() << "no GL context";
-  std::vector<uint8_t> png = picture->EncodeToPNG();
-  std::string file = std::string(STREVO_BINARY_DIR) + "/garage.png";
-  if (FILE* out = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(png.data(), 1, png.size(), out);
-    std::fclose(out);
+  // The camera where the free view puts it, without waiting for the easing.
+  ASSERT_TRUE(env->cameraMover.get());
+  env->cameraMover->InstantDesired();
+  // As the player first sees it, then with the podium turned round.
+  int shot = 0;
+  for (float turn : {0.0f, 70.0f, 150.0f, 230.0f}) {
+    env->podium->SetLocalRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)));
+    runtime.Frame();
+    Ptr<Texture2D> picture = Renderer::Capture(1280, 720);
+    if (!picture) GTEST_SKIP() << "no GL context";
+    std::vector<uint8_t> png = picture->EncodeToPNG();
+    std::string name = shot++ == 0 ? "garage" : "garage_" + std::to_string(shot - 1);
+    std::string file = std::string(STREVO_BINARY_DIR) + "/" + name + ".png";
+    if (FILE* out = std::fopen(file.c_str(), "wb")) {
+      std::fwrite(png.data(), 1, png.size(), out);
+      std::fclose(out);
+    }
   }
 }
 
