@@ -6,6 +6,7 @@
 #include "core/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/thrift_record_extensions.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "upgrades/model/upgrades.h"
@@ -249,3 +250,53 @@ Ptr<Upgrades::UpgradeResult> Cars::Attributes(bool max) const {
 Cars::Car::~Car() = default;
 Cars::Cars() = default;
 Cars::~Cars() = default;
+
+// --- custom builds ---
+
+Ptr<Upgrades::UpgradeResult> Cars::Car::BestAttributes() const {
+  return Upgrades::UpgradeResult::BestOf(*this);
+}
+
+Ptr<List<Ptr<wire::CarCustomBuild>>> Cars::Car::CustomBuiltCars() const {
+  return car_->HasCustomBuilds() ? car_->CustomBuilds() : nullptr;
+}
+
+std::vector<Ptr<Cars::CustomBuildOrStock>> Cars::Car::GetCustomBuilds(bool activeOnly) const {
+  std::vector<Ptr<CustomBuildOrStock>> entries;
+  const auto builds = CustomBuiltCars();
+  if (!builds) return entries;
+  int64_t now = activeOnly ? DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() : 0;
+  Ptr<Car> self(const_cast<Car*>(this));
+  for (const Ptr<wire::CarCustomBuild>& build : *builds) {
+    if (!build || (activeOnly && !ThriftExtensions::IsActive(*build, now))) continue;
+    entries.push_back(New<CustomBuildOrStock>(self, build));
+  }
+  return entries;
+}
+
+Cars::CustomBuildOrStock::CustomBuildOrStock(Ptr<Cars::Car> car, Ptr<wire::CarCustomBuild> build)
+    : Car(std::move(car)), CustomBuild(std::move(build)) {}
+
+void Cars::CustomBuildOrStock::Update(Ptr<Cars::Car> car, Ptr<wire::CarCustomBuild> build) {
+  Car = std::move(car);
+  CustomBuild = std::move(build);
+}
+
+std::string Cars::CustomBuildOrStock::CustomBuildId() const {
+  return CustomBuild ? CustomBuild->Id() : std::string();
+}
+
+Ptr<wire::CarShopStats> Cars::CustomBuildOrStock::ShopStats() const {
+  if (CustomBuild) return CustomBuild->ShopStats();
+  return Car && Car->Thrift()->HasShopStats() ? Car->Thrift()->ShopStats() : nullptr;
+}
+
+bool Cars::CustomBuildOrStock::PremiumOnly() const {
+  if (CustomBuild) return CustomBuild->PremiumOnly();
+  return Car && Car->PremiumOnly();
+}
+
+Ptr<wire::CustomBadge> Cars::CustomBuildOrStock::CarCustomBadge() const {
+  if (CustomBuild) return CustomBuild->CustomBadge();
+  return Car ? Car->Thrift()->CustomBadge() : nullptr;
+}

@@ -23,6 +23,7 @@ class UpgradeResult;
 
 class Cars : public Object {
  public:
+  class CustomBuildOrStock;
   class Car : public Object {
    public:
     explicit Car(Ptr<wire::Car> car);
@@ -61,9 +62,35 @@ class Cars : public Object {
     float Time14MileInSeconds() const;
     // A copy of the car-entity price without consumables; null when the price list has none.
     Ptr<wire::Price> GetPurchasePrice(Settings* settings = nullptr) const;
+    // The best performance reachable with upgrades.
+    Ptr<Upgrades::UpgradeResult> BestAttributes() const;
+    // The server's custom builds of this car, or null when it sends none.
+    Ptr<List<Ptr<wire::CarCustomBuild>>> CustomBuiltCars() const;
+    // One entry per custom build, in the server's order, without the stock car; with
+    // `activeOnly`, builds not running at the server's time now are left out.
+    std::vector<Ptr<CustomBuildOrStock>> GetCustomBuilds(bool activeOnly) const;
 
    private:
     Ptr<wire::Car> car_;
+  };
+
+  // A catalogue car with one of its custom builds, or with none for the stock car; the
+  // dealer's and the shop's lists are made of them.
+  class CustomBuildOrStock : public Object {
+   public:
+    CustomBuildOrStock(Ptr<Cars::Car> car, Ptr<wire::CarCustomBuild> build);
+    void Update(Ptr<Cars::Car> car, Ptr<wire::CarCustomBuild> build);
+
+    Ptr<Cars::Car> Car;
+    Ptr<wire::CarCustomBuild> CustomBuild;
+
+    // The build's id; "" for the stock car.
+    std::string CustomBuildId() const;
+    // The build's values when there is a build, else the car's.
+    Ptr<wire::CarShopStats> ShopStats() const;
+    bool PremiumOnly() const;
+    // Null when there is neither build nor car.
+    Ptr<wire::CustomBadge> CarCustomBadge() const;
   };
 
   Cars();
