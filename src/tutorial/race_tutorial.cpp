@@ -234,7 +234,10 @@ Ptr<CrossSessionData> ActiveCrossSessionData() {
 RaceTutorialHelper::RaceTutorialHelper(DragRace& race, std::function<void()> showShiftGearsMessage)
     : race_(race), showShiftGearsMessage_(std::move(showShiftGearsMessage)) {
   if (DragHud* hud = race_.hud.get()) {
-    hud->OnGear += {&race_, [this] { gearUpPointer_ = false; }};
+    hud->OnGear += {&race_, [this] {
+                      gearUpPointer_ = false;
+                      if (DragHud* h = race_.hud.get()) h->SetGearTutorPointerEnabled(false);
+                    }};
     hud->OnNitro += {&race_, [] {
                        if (Ptr<CrossSessionData> cross = ActiveCrossSessionData())
                          cross->SetUsedNitro(true);
@@ -243,12 +246,14 @@ RaceTutorialHelper::RaceTutorialHelper(DragRace& race, std::function<void()> sho
 }
 
 void RaceTutorialHelper::Update() {
+  const bool accel = acceleratorPointer_, gear = gearUpPointer_, nitro = nitroPointer_;
   UpdatePointers();
-  if (DragHud* hud = race_.hud.get()) {
-    hud->SetAccelTutorPointerEnabled(acceleratorPointer_);
-    hud->SetGearTutorPointerEnabled(gearUpPointer_);
-    hud->SetNitroTutorPointerEnabled(nitroPointer_);
-  }
+  // Only changes reach the HUD, so that a pointer the race switched on itself stays.
+  DragHud* hud = race_.hud.get();
+  if (!hud) return;
+  if (accel != acceleratorPointer_) hud->SetAccelTutorPointerEnabled(acceleratorPointer_);
+  if (gear != gearUpPointer_) hud->SetGearTutorPointerEnabled(gearUpPointer_);
+  if (nitro != nitroPointer_) hud->SetNitroTutorPointerEnabled(nitroPointer_);
 }
 
 void RaceTutorialHelper::UpdatePointers() {

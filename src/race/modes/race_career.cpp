@@ -1,7 +1,7 @@
 #include "race/modes/race_career.h"
 
+#include "career/briefings/after_race_tips_screen.h"
 #include "career/career_screen.h"
-
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -12,15 +12,18 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/race_fps_sampler.h"
+#include "race/race_hints_helper.h"
 #include "race/race_statistics.h"
 #include "race/races_helper.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/chain.h"
 #include "ui/localization.h"
@@ -151,8 +154,22 @@ void RaceCareer::StartUserInteraction() {
     return;
   }
   career->ProcessRaceStart({{this, [this]() { TwoCarRace::StartUserInteraction(); }}});
-  // TODO(RaceTutorialHelper): in the first stage, the tutorial hand that points at the
-  // gear-shift button.
+  InitTutorialHand();
+}
+
+RaceCareer::~RaceCareer() = default;
+
+void RaceCareer::InitTutorialHand() {
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  if (!profile || !profile->Career || profile->Career->CurrentStageNr() != 0) return;
+  tutorialHelper_ = std::make_unique<RaceTutorialHelper>(*this, [this] {
+    if (DragHud* h = hud.get()) h->SetGearTutorPointerEnabled(true);
+  });
+}
+
+void RaceCareer::PrePhysicsUpdate() {
+  TwoCarRace::PrePhysicsUpdate();
+  if (tutorialHelper_) tutorialHelper_->Update();
 }
 
 void RaceCareer::StartRace() {
@@ -317,11 +334,44 @@ void RaceCareer::CheckAndShowPopups() {
       // TODO(UnlockedContentPopupManager): ProcessUnlocksAndShowPopups, then go on.
       SwitchState(PopupCheckerState::Debrief);
       break;
-    case PopupCheckerState::Debrief:
-      // TODO(RaceHintsHelper): a lost race of the first stage opens the debrief tips first.
-      ShowCareerScreen();
+    case PopupCheckerState::Debrief: {
+      FullPlayerStatistics* s = PlayerStatistics.get();
+      Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+      const bool firstStage = profile && profile->Career && profile->Career->CurrentStageNr() == 0;
+      if (!firstStage || (s && s->Winner)) {
+        ShowCareerScreen();
+      } else {
+        OpenDebriefPopup();
+      }
       break;
+    }
   }
+}
+
+void RaceCareer::OpenDebriefPopup() {
+  Ptr<wire::CareerRaceInfo> info = RaceInfo();
+  wire::OpponentComplexity complexity = wire::OpponentComplexity::NORMAL;
+  if (info && info->Opponent() && info->Opponent()->HasOpponentComplexity())
+    complexity = info->Opponent()->OpponentComplexity();
+  const int32_t playerRank = PlayerCar ? PlayerCar->CarRank() : 0;
+  const int32_t opponentRank = OpponentGame && OpponentGame->OpponentCar()
+                                   ? OpponentGame->OpponentCar()->PotentialRank()
+                                   : 0;
+  Ptr<RaceHintsHelper> hints = DependencyInjector::Resolve<RaceHintsHelper>();
+  Ptr<RaceDebriefPopupConfig> tip =
+      hints ? RaceHintsHelper::Pick(hints->CreateDebriefConfig(
+                  complexity, RaceDetails.get(), PlayerCar.get(), playerRank, opponentRank))
+            : nullptr;
+  UIManager* ui = uiManager.get();
+  auto* screen = tip && ui ? ui->Open<AfterRaceTipsScreen>() : nullptr;
+  if (!screen) {
+    ShowCareerScreen();
+    return;
+  }
+  Callback<> careerScreen{{this, &RaceCareer::ShowCareerScreen}};
+  if (!tip->OnPrimaryButtonPressed) tip->OnPrimaryButtonPressed = careerScreen;
+  tip->OnAdditionalButtonPressed = careerScreen;
+  screen->Init(*tip);
 }
 
 void RaceCareer::ShowCareerScreen() {

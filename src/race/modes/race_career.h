@@ -9,6 +9,7 @@
 // Lifetime: the root component of a race scene loaded with this mode.
 
 #include <cstdint>
+#include <memory>
 
 #include "race/two_car_race.h"
 #include "wire/TutorialType.h"
@@ -23,6 +24,8 @@ class CareerRaceStartResponse;
 class CareerRaceEndResponse;
 class CareerStageInfo;
 }  // namespace wire
+
+class RaceTutorialHelper;
 
 class RaceCareer : public TwoCarRace {
   REFLECTED;
@@ -69,6 +72,8 @@ class RaceCareer : public TwoCarRace {
   void ProcessAfterRace() override;
   void StartUserInteraction() override;
   void StartRace() override;
+  void PrePhysicsUpdate() override;
+  ~RaceCareer() override;
   virtual void OnStartSuccess(const Ptr<wire::CareerRaceStartResponse>& response);
 
  protected:
@@ -77,7 +82,13 @@ class RaceCareer : public TwoCarRace {
   void CheckAndShowPopups();
   void SwitchState(PopupCheckerState state);
   void ShowCareerScreen();
+  // The tips after a lost race of the first stage; the career screen follows.
+  void OpenDebriefPopup();
   [[nodiscard]] Routine EndAfterResultDelay(float time);
+  // In the first career stage: the pointers that guide the player, the gear pointer on a
+  // precise shift.
+  void InitTutorialHand();
+  std::unique_ptr<RaceTutorialHelper> tutorialHelper_;
 
   int32_t careerStageBefore_ = 0;
   int32_t careerRaceBefore_ = 0;

@@ -1,5 +1,7 @@
 #include "race/modes/reaction_race_career.h"
 
+#include "tutorial/race_tutorial.h"
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"
