@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "career/car_series_lists.h"
 #include "career/career_race_loader.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
@@ -25,6 +26,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/canvas/running_line.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -55,6 +57,7 @@ REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opp
         FIELD(carImg));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
+REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton, FIELD(RaceTileSeparator));
 REFLECT(CarSeriesScreen, ScreenController, FIELD(screenSkeleton));
 
 namespace {
@@ -344,6 +347,13 @@ void CarSeriesFooter::Init(int32_t stageIndex) {
   }
 }
 
+// --- skeleton -------------------------------------------------------------------------------
+
+void CarSeriesScreenSkeleton::StartTutorial() {
+  DependencyInjector::Resolve<TutorialsManager>()->StartTutorial(
+      wire::TutorialType::UNDERGROUND_TOURNAMENT, 0);
+}
+
 // --- screen ---------------------------------------------------------------------------------
 
 void CarSeriesScreen::OnAwake() {
@@ -396,188 +406,38 @@ void CarSeriesScreen::AnimateHide(Callback<> done) {
   screenSkeleton->AnimateHide(std::move(done));
 }
 
-SceneObject* CarSeriesScreen::HeaderParent() const {
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiRect* place = sk ? sk->StagePlaceholderTargetPos.get() : nullptr;
-  if (!place) return nullptr;
-  SceneObject* parent = place->GameObject();
-  std::vector<Ptr<SceneObject>> old(parent->Children().begin(), parent->Children().end());
-  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
-  return parent;
-}
-
-void CarSeriesScreen::OrderStages(std::vector<int32_t>& order,
-                                  std::map<size_t, CarSeriesMarkerType>& markers) {
-  order.clear();
-  markers.clear();
-  auto set = carSeriesManager ? carSeriesManager->CurrentSet() : nullptr;
-  int32_t count = set && set->Series() ? set->Series()->Count() : 0;
-  if (set && set->HasUiTheme() && set->UiTheme() != wire::CarSeriesSetUITheme::REGULAR) {
-    markers[0] = CarSeriesMarkerType::InProgress;
-    for (int32_t i = 0; i < count; ++i) order.push_back(i);
-    return;
-  }
-  std::map<int32_t, std::vector<int32_t>> special;    // 6, 7 and 8, each in set order
-  std::vector<std::pair<int32_t, int32_t>> numbered;  // value, index
-  std::vector<int32_t> progress, restricted, completed;
-  for (int32_t i = 0; i < count; ++i) {
-    auto series = carSeriesManager->GetStageByIndex(i);
-    if (series->HasSpecialSeries()) {
-      int32_t v = static_cast<int32_t>(series->SpecialSeries());
-      if (v >= 6 && v <= 8) {
-        special[v].push_back(i);
-      } else {
-        numbered.emplace_back(v, i);
-      }
-      continue;
-    }
-    auto restriction = carSeriesManager->GetStageRestriction(i);
-    if (restriction && !restriction->HaveExactApplicablePlayerCars()) {
-      restricted.push_back(i);
-    } else if (series->CurrentRaceNr() < RaceCount(series)) {
-      progress.push_back(i);
-    } else {
-      completed.push_back(i);
-    }
-  }
-  // Set order within a value: the pairs compare by value, then by index.
-  std::sort(numbered.begin(), numbered.end());
-  int32_t lastSpecial = -1;
-  auto addSpecial = [&](int32_t value, int32_t index) {
-    if (value != lastSpecial) markers[order.size()] = static_cast<CarSeriesMarkerType>(value);
-    lastSpecial = value;
-    order.push_back(index);
-  };
-  for (const auto& [value, indexes] : special) {
-    for (int32_t i : indexes) addSpecial(value, i);
-  }
-  for (const auto& [value, i] : numbered) addSpecial(value, i);
-  std::sort(progress.begin(), progress.end(), [this](int32_t a, int32_t b) {
-    auto sa = carSeriesManager->GetStageByIndex(a), sb = carSeriesManager->GetStageByIndex(b);
-    double pa = RaceCount(sa) > 0 ? static_cast<double>(sa->CurrentRaceNr()) / RaceCount(sa) : 0;
-    double pb = RaceCount(sb) > 0 ? static_cast<double>(sb->CurrentRaceNr()) / RaceCount(sb) : 0;
-    return pa != pb ? pa > pb : a < b;
-  });
-  for (auto [group, type] : {std::pair{&progress, CarSeriesMarkerType::InProgress},
-                             std::pair{&restricted, CarSeriesMarkerType::Restricted},
-                             std::pair{&completed, CarSeriesMarkerType::Completed}}) {
-    if (group->empty()) continue;
-    markers[order.size()] = type;
-    for (int32_t i : *group) order.push_back(i);
-  }
+template <class T>
+T* CarSeriesScreen::ListOn(const Ref<UiScrollRect>& list) {
+  if (!list) return nullptr;
+  SceneObject* o = list->GameObject();
+  T* component = o->GetComponent<T>();
+  return component ? component : o->AddComponent<T>().get();
 }
 
 Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::LoadContent() {
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiScrollRect* list = sk ? sk->StageList.get() : nullptr;
-  SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
-  stageTiles_.clear();
-  if (root) {
-    std::vector<int32_t> order;
-    std::map<size_t, CarSeriesMarkerType> markers;
-    OrderStages(order, markers);
-    for (size_t p = 0; p < order.size(); ++p) {
-      if (auto m = markers.find(p); m != markers.end()) {
-        Ptr<SceneObject> o =
-            Resources::LoadTemplate("Career/Element-CarSeries-SpecialMarker")->Instantiate(root);
-        o->SetName("Element-CarSeries-SpecialMarker-" + std::string(EnumName(m->second)));
-        if (auto* marker = o->GetComponent<CarSeriesSpecialMarker>()) marker->Init(m->second);
-      }
-      Ptr<SceneObject> o =
-          Resources::LoadTemplate("Career/Element-CarSeries-StageTile")->Instantiate(root);
-      o->SetName(Format("Element-CarSeries-StageTile-{0}", order[p]));
-      auto* tile = o->GetComponent<CarSeriesStageTile>();
-      if (!tile) continue;
-      tile->Init(order[p]);
-      tile->OnClicked += {this, &CarSeriesScreen::OnTileTapped};
-      stageTiles_.push_back(tile);
-    }
-    sk->Align(list);
-    sk->SnapContentToMin(list);
-    for (const auto& t : stageTiles_) {
-      if (t && !t->Completed()) {
-        CareerRaceLoader::Focus(*uiManager, *this, t->button.get());
-        break;
-      }
-    }
-  }
+  CarSeriesScreenSkeleton* sk = screenSkeleton.get();
+  if (!sk) return nullptr;
+  RaceList = ListOn<CarSeriesRaceList>(sk->RaceList);
+  StageList = ListOn<CarSeriesStageList>(sk->StageList);
+  if (RaceList) RaceList->Init(sk, this);
+  if (StageList) StageList->Init(sk, RaceList.get(), this);
   auto session = SessionOf(settings.ptr().get());
-  if (!startFromRaceList_ || !session || session->CurrentCarSeriesSetIndex == -1) return nullptr;
+  if (!startFromRaceList_ || !session || session->CurrentCarSeriesSetIndex == -1 || !StageList)
+    return nullptr;
   startFromRaceList_ = false;
-  return StartFromRaceList();
-}
-
-Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::StartFromRaceList() {
-  auto session = SessionOf(settings.ptr().get());
-  CarSeriesStageTile* tile = nullptr;
-  for (const auto& t : stageTiles_) {
-    if (t && t->StageIndex() == session->CurrentCarSeriesStageIndex) tile = t.get();
-  }
-  if (!tile) return nullptr;
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  sk->SnapToCenter(sk->StageList.get(), tile->GameObject(), false);
-  CarSeriesStageTile* header = tile->CloneAsRaceHeader(HeaderParent());
-  sk->StartFromRaceList(header ? header->TileSkeleton() : nullptr, tile->TileSkeleton());
-  return FillRaces(tile->StageIndex());
-}
-
-Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesScreen::FillRaces(int32_t i) {
-  auto controls = New<CareerScreenSkeleton::AnimationControls>();
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  UiScrollRect* list = sk ? sk->RaceList.get() : nullptr;
-  SceneObject* root = CareerScreenSkeleton::ContentRoot(list);
-  if (!root) return controls;
-  sk->ClearList(list);
-  auto series = carSeriesManager ? carSeriesManager->GetStageByIndex(i) : nullptr;
-  raceTiles_.clear();
-  auto session = SessionOf(settings.ptr().get());
-  int32_t count = RaceCount(series);
-  int32_t c = series ? series->CurrentRaceNr() : 0;
-  for (int32_t r = 0; r < count; ++r) {
-    Ptr<SceneObject> o =
-        Resources::LoadTemplate("Career/Element-CarSeries-RaceTile")->Instantiate(root);
-    o->SetName(Format("Element-CarSeries-RaceTile-{0}-{1}", i, r));
-    auto* tile = o->GetComponent<CarSeriesRaceTile>();
-    if (!tile) continue;
-    tile->Init(series, i, r);
-    if (r == c) controls->NextSelected = tile->TileSkeleton();
-    if (session && session->CarSeriesRaceCompleted && (c == r + 1 || c == count) &&
-        r + 1 == std::min(c, count)) {
-      controls->PrevSelected = tile->TileSkeleton();
-    }
-    raceTiles_.push_back(tile);
-    if (tile->IsDue()) CareerRaceLoader::Focus(*uiManager, *this, tile->button.get());
-  }
-  sk->Align(list);
-  if (SceneObject* footerRoot = sk->FooterRoot.get()) {
-    Ptr<SceneObject> o =
-        Resources::LoadTemplate("Career/Element-CarSeries-RaceFooter")->Instantiate(footerRoot);
-    o->SetName("Element-CarSeries-RaceFooter");
-    if (auto* footer = o->GetComponent<CarSeriesFooter>()) footer->Init(i);
-  }
-  if (session) session->CarSeriesRaceCompleted = false;
-  return controls;
-}
-
-void CarSeriesScreen::OnTileTapped(CarSeriesStageTile* tile) {
-  CareerScreenSkeleton* sk = screenSkeleton.get();
-  if (!tile || !sk || sk->IsRacesListOpened()) return;
-  // TODO(CarSeriesFunnelAnalytics): SendCarSeriesStagePressed.
-  int32_t stage = tile->StageIndex();
-  CarSeriesStageTile* header = tile->CloneAsRaceHeader(HeaderParent());
-  sk->FoldStageList(header ? header->TileSkeleton() : nullptr, tile->TileSkeleton(),
-                    {{this, [this, stage] {
-                        auto controls = FillRaces(stage);
-                        screenSkeleton->OpenRaceList(controls, {});
-                      }}});
+  return StageList->StartFromRaceList();
 }
 
 void CarSeriesScreen::OpenCarSeriesStage(const Ptr<wire::CarSeries>& series) {
-  if (!series) return;
-  for (const auto& t : stageTiles_) {
-    if (t && t->Series() && t->Series()->Id() == series->Id()) {
-      OnTileTapped(t.get());
-      return;
-    }
-  }
+  if (StageList) StageList->OpenCarSeriesStage(series);
+}
+
+const std::vector<Ref<CarSeriesStageTile>>& CarSeriesScreen::StageTiles() const {
+  static const std::vector<Ref<CarSeriesStageTile>> kNone;
+  return StageList ? StageList->StageTiles() : kNone;
+}
+
+const std::vector<Ref<CarSeriesRaceTile>>& CarSeriesScreen::RaceTiles() const {
+  static const std::vector<Ref<CarSeriesRaceTile>> kNone;
+  return RaceList ? RaceList->Races() : kNone;
 }

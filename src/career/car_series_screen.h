@@ -127,12 +127,32 @@ class CarSeriesFooter : public Component {
   void ShowCarsLine(const EventRestrictions& restriction);
 };
 
+// The career's skeleton with the car series' differences: the won race plays "RaceComplete",
+// only the underground tutorial may follow a race list, and a copy of the separator follows
+// every fifth race tile.
+class CarSeriesScreenSkeleton : public CareerScreenSkeleton {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> RaceTileSeparator;  // an inactive object, copied into the race list
+
+ protected:
+  void StartTutorial() override;
+  const char* RaceWonState() const override { return "RaceComplete"; }
+};
+
+class CarSeriesStageList;
+class CarSeriesRaceList;
+
 class CarSeriesScreen : public ScreenController {
   REFLECTED;
 
  public:
   Inject<CarSeriesManager> carSeriesManager{this};
-  Ref<CareerScreenSkeleton> screenSkeleton;
+  Ref<CarSeriesScreenSkeleton> screenSkeleton;
+  // Added to the skeleton's lists when the content loads.
+  Ref<CarSeriesStageList> StageList;
+  Ref<CarSeriesRaceList> RaceList;
 
   // The next show opens at the race list of the series last raced; the action becomes the
   // back action of the stage list (a null action clears it).
@@ -140,10 +160,8 @@ class CarSeriesScreen : public ScreenController {
   // Opens the race list of the series with that id, as a tap on its tile does.
   void OpenCarSeriesStage(const Ptr<wire::CarSeries>& series);
 
-  const std::vector<Ref<CarSeriesStageTile>>& StageTiles() const { return stageTiles_; }
-  const std::vector<Ref<CarSeriesRaceTile>>& RaceTiles() const { return raceTiles_; }
-  // Display order of the current set: stage indexes, and the marker before a position.
-  void OrderStages(std::vector<int32_t>& order, std::map<size_t, CarSeriesMarkerType>& markers);
+  const std::vector<Ref<CarSeriesStageTile>>& StageTiles() const;
+  const std::vector<Ref<CarSeriesRaceTile>>& RaceTiles() const;
 
   void OnBackPressed() override;
 
@@ -156,12 +174,8 @@ class CarSeriesScreen : public ScreenController {
 
  private:
   Ptr<CareerScreenSkeleton::AnimationControls> LoadContent();
-  Ptr<CareerScreenSkeleton::AnimationControls> StartFromRaceList();
-  Ptr<CareerScreenSkeleton::AnimationControls> FillRaces(int32_t stageIndex);
-  void OnTileTapped(CarSeriesStageTile* tile);
-  SceneObject* HeaderParent() const;
+  template <class T>
+  T* ListOn(const Ref<UiScrollRect>& list);
 
-  std::vector<Ref<CarSeriesStageTile>> stageTiles_;
-  std::vector<Ref<CarSeriesRaceTile>> raceTiles_;
   bool startFromRaceList_ = false;
 };

@@ -1,5 +1,6 @@
 #include "tutorial/dynamic_elements.h"
 
+#include "career/car_series_lists.h"
 #include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "career/career_tiles.h"
@@ -297,27 +298,25 @@ void DynamicCarSeriesElements::InitStageActions() {
       AnswerNothing();
       return;
     }
-    // TODO(CarSeriesStageList): snap the list to the tile first (SnapToStage, animated).
-    for (const auto& tile : screen->StageTiles()) {
-      if (tile && tile->Series() && tile->Series()->Id() == TokyoStreetsSerieId) {
-        CallbackGotElements(TutorialElementOn(tile->GameObject()));
-        return;
-      }
+    CarSeriesStageList* list = screen->StageList.get();
+    CarSeriesStageTile* tile = list ? list->GetTokyoStreetsSerie() : nullptr;
+    if (!tile) {
+      AnswerNothing();
+      return;
     }
-    AnswerNothing();
+    list->SnapToStage(tile->GameObject()->GetComponent<UiRect>());
+    CallbackGotElements(TutorialElementOn(tile->GameObject()));
   };
   stageActions_[2] = [this] {
     Ref<SceneObject> screenObject = currentScreen_;
     AfterSeconds(0.5f, [this, screenObject] {
       CarSeriesScreen* screen =
           screenObject ? screenObject->GetComponent<CarSeriesScreen>() : nullptr;
-      if (screen) {
-        for (const auto& tile : screen->RaceTiles()) {
-          if (tile && tile->IsDue()) {
-            CallbackGotElements(TutorialElementOn(tile->GameObject()));
-            return;
-          }
-        }
+      CarSeriesRaceTile* tile =
+          screen && screen->RaceList ? screen->RaceList->GetAvailableRaceTile() : nullptr;
+      if (tile) {
+        CallbackGotElements(TutorialElementOn(tile->GameObject()));
+        return;
       }
       AnswerNothing();
     });

@@ -115,7 +115,6 @@ class DynamicUpgradeNitroElements : public DynamicElements {
 
 class DynamicCarSeriesElements : public DynamicElements {
  public:
-  static constexpr int32_t TokyoStreetsSerieId = 1;
   using DynamicElements::DynamicElements;
 
  protected:
