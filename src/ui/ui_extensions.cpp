@@ -131,3 +131,14 @@ std::vector<std::string> SplitLargeText(const std::string* content) {
 }
 
 }  // namespace UIExtensions
+
+namespace UIExtensions {
+
+void AlwaysListenClick(UiButton& button, Callback<> action) {
+  SceneObject* o = button.GameObject();
+  UiEventTrigger* trigger = o->GetComponent<UiEventTrigger>();
+  if (!trigger) trigger = o->AddComponent<UiEventTrigger>().get();
+  trigger->clicked += {trigger, [action] { action.Fire(); }};
+}
+
+}  // namespace UIExtensions

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/delegate.h"
 #include "engine/ui/ui_color.h"
 #include "wire/wire_fwd.h"
 
 class NumericString;
+class UiButton;
 class TkWidget;
 class UiText;
 class UiToggle;
@@ -46,5 +48,9 @@ void SwitchSilently(UiToggle& toggle, bool isOn);
 // Pieces of at most 2800 characters, cut at the first line break from 2000 characters on
 // (the break dropped); none for no text.
 std::vector<std::string> SplitLargeText(const std::string* content);
+
+// Calls `action` on every click of the button, interactable or not; the listener is apart
+// from the button's own click event and lives as long as the button's object.
+void AlwaysListenClick(UiButton& button, Callback<> action);
 
 }  // namespace UIExtensions

@@ -4,6 +4,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/numeric_string.h"
 #include "ui/ui_extensions.h"
@@ -90,6 +92,28 @@ TEST_F(UIExtensionsTest, TogglesOffAndSilently) {
   EXPECT_FALSE(toggles[0]->IsOn());
   EXPECT_FALSE(toggles[1]->IsOn());
   EXPECT_FALSE(group->allow_switch_off);  // the group's own setting is back
+}
+
+TEST_F(UIExtensionsTest, AlwaysListenClickHearsAButtonThatTakesNoPresses) {
+  auto o = SceneObject::Create("Button", root_.get());
+  o->AddComponent<UiRect>();
+  auto* button = o->AddComponent<UiButton>().get();
+  int own = 0, always = 0;
+  button->clicked += {button, [&] { ++own; }};
+  UIExtensions::AlwaysListenClick(*button, {{button, [&] { ++always; }}});
+  UiPointer p;
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(always, 1);
+  button->interactable = false;
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(always, 2);
+  // A second listener joins the same trigger.
+  UIExtensions::AlwaysListenClick(*button, {{button, [&] { always += 10; }}});
+  UiEventSystem::Send(o.get(), UiEventKind::Click, p);
+  EXPECT_EQ(always, 13);
+  EXPECT_EQ(o->GetComponents<UiEventTrigger>().size(), 1u);
 }
 
 TEST(UIExtensionsText, SplitLargeText) {

@@ -481,11 +481,13 @@ const std::string* UiEventTrigger::MethodFor(UiEventKind kind) const {
 }
 
 bool UiEventTrigger::Handles(UiEventKind kind) const {
+  if (kind == UiEventKind::Click && clicked) return true;
   const std::string* m = MethodFor(kind);
   return m && !m->empty();
 }
 
 void UiEventTrigger::OnEvent(UiEventKind kind, UiPointer& p) {
+  if (kind == UiEventKind::Click) clicked.Fire();
   const std::string* m = MethodFor(kind);
   if (m && !m->empty()) GameObject()->SendMessage(*m);
 }

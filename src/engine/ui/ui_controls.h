@@ -167,13 +167,15 @@ class UiInputField : public UiSelectable {
   bool editing_ = false;
 };
 
-// Calls methods by name on this object's components when pointer events reach it.
+// Calls methods by name on this object's components when pointer events reach it; `clicked`
+// fires on a click whatever the controls beside it make of it (an uninteractable button too).
 class UiEventTrigger : public UiEventHandler {
   REFLECTED;
 
  public:
   std::string on_down, on_up, on_click, on_enter, on_exit, on_begin_drag, on_drag, on_end_drag,
       on_scroll, on_select, on_submit;
+  Event<> clicked;
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
