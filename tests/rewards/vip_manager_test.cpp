@@ -3,13 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "net/response_handler.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "shop/service_fixture.h"
+#include "ui/localization.h"
+#include "wire/CurrencyType.h"
+#include "wire/License.h"
+#include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseVipStatusRequest.h"
 #include "wire/PurchaseVipStatusResponse.h"
 #include "wire/ResponseError.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SubscriptionType.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Vip.h"
 #include "wire/VipBonus.h"
+#include "wire/VipBonusInAppAmount.h"
+#include "wire/VipBonusInAppVipPoints.h"
 #include "wire/VipBonusType.h"
 #include "wire/VipConfig.h"
 #include "wire/VipLevelConfig.h"
@@ -92,6 +104,82 @@ TEST_F(VipManagerTest, LevelsAreFoundByTheirNumberAndBonusesByTheFirstOfTheirTyp
   EXPECT_FALSE(vip_->IsCustomizationActive());
   Record()->SetVip(Player(2, Now() + 1, Now() + 60));
   EXPECT_EQ(vip_->GetAdditionalMarketSlots(), 0);
+}
+
+// A catalogue product's amounts: the licence's cash multiplier on base and bonus, the VIP
+// amount bonus inside the multiplied bonus, and the VIP points bonus, only for listed products.
+TEST_F(VipManagerTest, ProductAmountsTakeTheMultiplierAndTheListedVipBonuses) {
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("p1");
+  product->SetCurrencyType(wire::CurrencyType::CASH);
+  product->SetBaseAmount(100);
+  product->SetBonusAmount(20);
+  product->SetVipPoints(15);
+  product->SetUseCashMultiplier(true);
+  auto multipliers = New<Map<wire::License, int32_t>>();
+  multipliers->Set(Record()->License(), 3);
+  auto info = New<InAppProductInfo>(*New<InAppProductInfo>(), product, multipliers);
+  const Profile& profile = *settings_->Profile();
+  EXPECT_EQ(info->GetBaseAmount(profile), 300);
+  EXPECT_EQ(info->GetBonusAmount(profile), 60);
+  EXPECT_TRUE(info->IsCashCurrency());
+  EXPECT_FALSE(info->IsGoldCurrency());
+
+  auto listing = [](const char* id) {
+    auto ids = New<List<std::string>>();
+    ids->Add(id);
+    return ids;
+  };
+  Bonus(2, VipBonusType::IN_APP_AMOUNT, 10);
+  Bonus(2, VipBonusType::IN_APP_VIP_POINTS, 50);
+  auto& bonuses = *vip_->GetVipLevelConfig(2)->Bonuses();
+  bonuses[0]->SetInAppAmount(New<wire::VipBonusInAppAmount>());
+  bonuses[0]->InAppAmount()->SetPurchaseProductIds(listing("p1"));
+  bonuses[1]->SetInAppVipPoints(New<wire::VipBonusInAppVipPoints>());
+  bonuses[1]->InAppVipPoints()->SetPurchaseProductIds(listing("p1"));
+  Record()->SetVip(Player(2, Now() - 1, Now() + 60));
+  EXPECT_EQ(vip_->GetInAppBonus(*product), 10);
+  EXPECT_EQ(info->GetBonusAmount(profile), (10 + 20) * 3);
+  EXPECT_EQ(vip_->GetVipPoints(product.get()), 15 + 8);  // 7.5 rounded up
+
+  auto state = InAppProductInfo::PrePurchaseState::SampleV2(*settings_, info);
+  EXPECT_EQ(state.ProductBaseAmount, 300);
+  EXPECT_EQ(state.ProductBonusAmount, 90);
+  EXPECT_EQ(state.VipPoints, 23);
+  EXPECT_EQ(state.SpecialOffer, nullptr);
+
+  // Another product, or no VIP time: no bonus.
+  product->SetId("p2");
+  EXPECT_EQ(vip_->GetInAppBonus(*product), 0);
+  EXPECT_EQ(vip_->GetVipPoints(product.get()), 15);
+  product->SetId("p1");
+  product->SetUseCashMultiplier(false);
+  Record()->SetVip(Player(2, Now() + 1, Now() + 60));
+  EXPECT_EQ(info->GetBonusAmount(profile), 20);
+  EXPECT_EQ(vip_->GetVipPoints(nullptr), 0);
+}
+
+TEST(InAppProductInfoTest, TitlesBadgesAndPackKinds) {
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("gold_5");
+  product->SetBadge(wire::PurchaseProductBadge::BEST_VALUE);
+  product->SetBadgeTitle("Server badge");
+  product->SetCurrencyType(wire::CurrencyType::GOLD);
+  product->SetBaseAmount(0);
+  auto info = New<InAppProductInfo>(*New<InAppProductInfo>(), product, nullptr);
+  EXPECT_EQ(info->LocalizedBadge(), Localize("labelBestValue"));
+  EXPECT_EQ(info->LocalizedTitle(), Localize("PurchaseProduct_gold_5"));
+  EXPECT_FALSE(info->IsGoldCurrency());  // base amount 0
+  product->SetBaseAmount(5);
+  EXPECT_TRUE(info->IsGoldCurrency());
+  product->SetSubscriptionType(wire::SubscriptionType{});
+  EXPECT_FALSE(info->IsGoldCurrency());
+  EXPECT_TRUE(info->IsSubscription());
+  product->SetBadge(wire::PurchaseProductBadge::NONE);
+  EXPECT_EQ(info->LocalizedBadge(), "Server badge");
+  product->SetTitle("Stack of gold");
+  EXPECT_EQ(info->LocalizedTitle(), "Stack of gold");
+  EXPECT_EQ(New<InAppProductInfo>()->LocalizedTitle(), "");
 }
 
 TEST_F(VipManagerTest, VipTimeIsDiscountedWhileActiveAndRoundedUp) {

@@ -21,11 +21,14 @@
 #include "wire/PrizePrizeBox.h"
 #include "wire/PrizeSource.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/PurchaseVipStatusRequest.h"
 #include "wire/PurchaseVipStatusResponse.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Vip.h"
 #include "wire/VipBonus.h"
+#include "wire/VipBonusInAppAmount.h"
+#include "wire/VipBonusInAppVipPoints.h"
 #include "wire/VipBonusType.h"
 #include "wire/VipConfig.h"
 #include "wire/VipLevelConfig.h"
@@ -176,6 +179,35 @@ int32_t VipManager::ActiveBonusValue(wire::VipBonusType type) const {
   if (!IsVipStatusActive()) return 0;
   auto bonus = CurrentBonus(type);
   return bonus ? bonus->Value() : 0;
+}
+
+namespace {
+bool Lists(const Ptr<List<std::string>>& ids, const std::string& id) {
+  return ids && std::find(ids->begin(), ids->end(), id) != ids->end();
+}
+int32_t PercentRoundedUp(int32_t amount, int32_t percent) {
+  return static_cast<int32_t>(std::ceil(static_cast<double>(amount) * percent / 100.0));
+}
+}  // namespace
+
+int32_t VipManager::GetInAppBonus(const wire::PurchaseProduct& product) const {
+  if (!IsVipStatusActive()) return 0;
+  auto bonus = CurrentBonus(wire::VipBonusType::IN_APP_AMOUNT);
+  if (!bonus || !bonus->InAppAmount() ||
+      !Lists(bonus->InAppAmount()->PurchaseProductIds(), product.Id()))
+    return 0;
+  return PercentRoundedUp(product.BaseAmount(), bonus->Value());
+}
+
+int32_t VipManager::GetVipPoints(const wire::PurchaseProduct* product) const {
+  if (!product) return 0;
+  int32_t points = product->VipPoints();
+  if (!IsVipStatusActive()) return points;
+  auto bonus = CurrentBonus(wire::VipBonusType::IN_APP_VIP_POINTS);
+  if (!bonus || !bonus->InAppVipPoints() ||
+      !Lists(bonus->InAppVipPoints()->PurchaseProductIds(), product->Id()))
+    return points;
+  return points + PercentRoundedUp(points, bonus->Value());
 }
 
 int32_t VipManager::GetAdditionalMarketSlots() const {

@@ -53,6 +53,11 @@ class VipManager : public Object {
   // active, rounded up.
   int32_t GetVipStatusPurchasePrice(const Ptr<wire::VipStatusPurchase>& vipStatusPurchase) const;
 
+  // What VIP time adds to a catalogue product the running level's bonus lists: the premium or
+  // funds on top of its base amount, and its VIP points raised by the points bonus. Both are the
+  // bonus percent of the product's figure, rounded up; without VIP time the plain figure.
+  int32_t GetInAppBonus(const wire::PurchaseProduct& product) const;
+  int32_t GetVipPoints(const wire::PurchaseProduct* product) const;
   int32_t GetAdditionalMarketSlots() const;
   int32_t GetAdditionalConsumablesSlots() const;
   int32_t GetCarDisassemblePercentageBonus() const;

@@ -1,5 +1,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 
+#include <algorithm>
+
 #include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -9,13 +11,17 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
 #include "services/data_science_analytics.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "ui/localization.h"
+#include "wire/CurrencyType.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/License.h"
 #include "wire/PlayerCarSelectResponse.h"
+#include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"
@@ -26,6 +32,7 @@
 #include "wire/PurchaseProducts.h"
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
+#include "wire/SpecialOffer.h"
 #include "wire/UniqueGoodType.h"
 
 REFLECT(InAppProductInfo, Object);
@@ -37,6 +44,12 @@ InAppProductInfo::InAppProductInfo(Ptr<wire::PurchaseGood> good, bool withSku)
     : Good(std::move(good)) {
   if (withSku && Good && Good->Price()) Sku = Good->Price()->Sku();
 }
+InAppProductInfo::InAppProductInfo(const InAppProductInfo& base, Ptr<wire::PurchaseProduct> product,
+                                   Ptr<Map<wire::License, int32_t>> cashMultiplier)
+    : Product(std::move(product)),
+      Sku(base.Sku),
+      Title(base.Title),
+      CashMultiplier(std::move(cashMultiplier)) {}
 InAppProductInfo::~InAppProductInfo() = default;
 
 std::string InAppProductInfo::ServerId() const {
@@ -49,6 +62,93 @@ bool InAppProductInfo::IsSpecial() const {
 bool InAppProductInfo::IsFeatured() const {
   return Product && Product->Featured();
 }
+bool InAppProductInfo::IsSubscription() const {
+  return Product && Product->HasSubscriptionType();
+}
+bool InAppProductInfo::IsSubscriptionV2() const {
+  return Product && Product->HasSubscriptionTypeV2();
+}
+bool InAppProductInfo::IsGoldCurrency() const {
+  return Product && Product->CurrencyType() == wire::CurrencyType::GOLD &&
+         Product->BaseAmount() >= 1 && !Product->HasSubscriptionType();
+}
+bool InAppProductInfo::IsCashCurrency() const {
+  return Product && Product->CurrencyType() == wire::CurrencyType::CASH &&
+         Product->BaseAmount() > 0;
+}
+wire::PurchaseProductBadge InAppProductInfo::Badge() const {
+  return Product ? Product->Badge() : wire::PurchaseProductBadge::NONE;
+}
+wire::UniqueGoodType InAppProductInfo::UniqueGoodType() const {
+  return Product ? Product->UniqueGoodType() : wire::UniqueGoodType::NONE;
+}
+std::string InAppProductInfo::LocalizedTitle() const {
+  if (!Product) {
+    Log::Warning("IAP. product has no thrift" + ToString());
+    return {};
+  }
+  if (!Product->Title().empty()) return Product->Title();
+  return Localize("PurchaseProduct_" + Product->Id());
+}
+std::string InAppProductInfo::LocalizedBadge() const {
+  if (!Product) return {};
+  switch (Product->Badge()) {
+    case wire::PurchaseProductBadge::MOST_POPULAR:
+      return Localize("labelMostPopular");
+    case wire::PurchaseProductBadge::BEST_VALUE:
+      return Localize("labelBestValue");
+    default:
+      return Product->BadgeTitle();
+  }
+}
+int32_t InAppProductInfo::Multiplied(const Profile& profile, int32_t amount) const {
+  if (!Product || !Product->UseCashMultiplier() || !CashMultiplier) return amount;
+  const auto* factor = CashMultiplier->Find(profile.License());
+  return factor ? amount * *factor : amount;
+}
+int32_t InAppProductInfo::GetBaseAmount(const Profile& profile) const {
+  return Product ? Multiplied(profile, Product->BaseAmount()) : 0;
+}
+int32_t InAppProductInfo::GetBonusAmount(const Profile& profile) const {
+  if (!Product) return 0;
+  const int32_t vip = DependencyInjector::Resolve<VipManager>()->GetInAppBonus(*Product);
+  return Multiplied(profile, vip + Product->BonusAmount());
+}
+
+InAppProductInfo::PrePurchaseState::PrePurchaseState() = default;
+InAppProductInfo::PrePurchaseState::PrePurchaseState(const PrePurchaseState&) = default;
+InAppProductInfo::PrePurchaseState& InAppProductInfo::PrePurchaseState::operator=(
+    const PrePurchaseState&) = default;
+InAppProductInfo::PrePurchaseState::~PrePurchaseState() = default;
+
+InAppProductInfo::PrePurchaseState InAppProductInfo::PrePurchaseState::SampleV2(
+    const Settings& settings, Ptr<InAppProductInfo> product) {
+  PrePurchaseState state;
+  const auto& profile = settings.Profile();
+  state.Wallet = New<wire::Price>();
+  if (profile) {
+    state.Wallet->SetAmount(std::max(0, profile->Funds()));
+    state.Wallet->SetPremiumAmount(std::max(0, profile->PremiumFunds()));
+  }
+  if (product && profile) {
+    state.ProductBaseAmount = product->GetBaseAmount(*profile);
+    state.ProductBonusAmount = product->GetBonusAmount(*profile);
+  }
+  if (product)
+    state.VipPoints =
+        DependencyInjector::Resolve<VipManager>()->GetVipPoints(product->Product.get());
+  state.Product = std::move(product);
+  return state;
+}
+
+InAppProductInfo::PrePurchaseState InAppProductInfo::PrePurchaseState::Sample(
+    const Settings& settings, Ptr<InAppProductInfo> product,
+    const Ptr<wire::SpecialOffer>& specialOffer) {
+  PrePurchaseState state = SampleV2(settings, std::move(product));
+  if (specialOffer) state.SpecialOffer = wire::Clone(specialOffer);
+  return state;
+}
+
 std::string InAppProductInfo::ToString() const {
   return "[InAppProductInfo: Product=" + (Product ? Product->ToString() : std::string()) +
          ", ProductId=" + Sku + ", Title=" + Title + "]";

@@ -19,11 +19,14 @@
 #include "net/async_client.h"
 #include "net/client.h"
 #include "ui/ui_manager.h"
+#include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseSource.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/wire_fwd.h"
 
 class Client;
 class MemoryCleaner;
+class Profile;
 class Settings;
 class ShopScrollManager;
 
@@ -35,6 +38,9 @@ class InAppProductInfo : public Object {
   InAppProductInfo();
   // A good; with `withSku` its price's SKU too.
   InAppProductInfo(Ptr<wire::PurchaseGood> good, bool withSku);
+  // A catalogue product: SKU and title from `base`, the catalogue's cash multipliers.
+  InAppProductInfo(const InAppProductInfo& base, Ptr<wire::PurchaseProduct> product,
+                   Ptr<Map<wire::License, int32_t>> cashMultiplier);
   ~InAppProductInfo() override;
 
   Ptr<wire::PurchaseGood> Good;
@@ -48,7 +54,46 @@ class InAppProductInfo : public Object {
   std::string ServerId() const;
   bool IsSpecial() const;
   bool IsFeatured() const;
+  bool IsSubscription() const;
+  bool IsSubscriptionV2() const;
+  // A premium-currency pack (no subscription) and a funds pack.
+  bool IsGoldCurrency() const;
+  bool IsCashCurrency() const;
+  wire::PurchaseProductBadge Badge() const;
+  wire::UniqueGoodType UniqueGoodType() const;
+  // The product's title, else the text of "PurchaseProduct_" and its id; empty without one.
+  std::string LocalizedTitle() const;
+  // "Most popular" and "Best value" for those badges, else the product's own badge text.
+  std::string LocalizedBadge() const;
+  // The amounts the product gives this profile: times the licence's cash multiplier when the
+  // product uses it; the bonus includes what VIP time adds.
+  int32_t GetBaseAmount(const Profile& profile) const;
+  int32_t GetBonusAmount(const Profile& profile) const;
   std::string ToString() const;
+
+  // What a product tile shows of a purchase as it was before it: the balances and the amounts
+  // and VIP points the product gives.
+  struct PrePurchaseState {
+    PrePurchaseState();
+    PrePurchaseState(const PrePurchaseState&);
+    PrePurchaseState& operator=(const PrePurchaseState&);
+    ~PrePurchaseState();
+
+    Ptr<InAppProductInfo> Product;
+    Ptr<wire::SpecialOffer> SpecialOffer;
+    Ptr<wire::Price> Wallet;
+    int32_t ProductBaseAmount = 0;
+    int32_t ProductBonusAmount = 0;
+    int32_t VipPoints = 0;
+
+    static PrePurchaseState SampleV2(const Settings& settings, Ptr<InAppProductInfo> product);
+    // The same, keeping a copy of the special offer the purchase belongs to.
+    static PrePurchaseState Sample(const Settings& settings, Ptr<InAppProductInfo> product,
+                                   const Ptr<wire::SpecialOffer>& specialOffer);
+  };
+
+ private:
+  int32_t Multiplied(const Profile& profile, int32_t amount) const;
 };
 
 struct PurchasingGoodConfig {
