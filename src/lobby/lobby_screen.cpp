@@ -253,7 +253,10 @@ void LobbyScreen::UpdateLobby() {
   if (uiManager->IsLoadingShown()) {
     if (Loading* loading = uiManager->GetLoading(); loading && !waitingForLoading_) {
       waitingForLoading_ = true;
+      // The overlay outlives the lobby: the handler goes with its first call or the lobby.
       loading->OnEachHide += {this, [this] {
+                                if (Loading* l = uiManager->GetLoading())
+                                  l->OnEachHide.RemoveOwner(this);
                                 if (!waitingForLoading_) return;
                                 waitingForLoading_ = false;
                                 ShowPopups();
@@ -384,6 +387,8 @@ void LobbyScreen::OnShow() {
 }
 
 void LobbyScreen::OnClose() {
+  if (Loading* loading = uiManager->GetLoading()) loading->OnEachHide.RemoveOwner(this);
+  waitingForLoading_ = false;
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->OnCrewPanelDestroyed();
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->OnLobbyPageDestroyed();

@@ -397,8 +397,10 @@ void LobbyTile::SetIsLocked(bool on) {
 void LobbyTile::ApplyLockedLook(bool on) {
   // The theme's locked state greys the plate and its name, as the desaturated pictures did.
   if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState(on ? "locked" : "");
+  // The lock takes the emblem's place; a tile without a lock only fades its emblem.
+  UiColor locked = lockGO ? UiColor(0xFFFFFF00) : UiColor(0xFFFFFF55);
   for (const Ref<UiPicture>& p : {backgroundImageBig, backgroundImageSmall}) {
-    if (UiPicture* picture = p.get()) picture->color = on ? UiColor(0xFFFFFF55) : UiColor();
+    if (UiPicture* picture = p.get()) picture->color = on ? locked : UiColor();
   }
 }
 

@@ -37,6 +37,7 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
+#include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -625,6 +626,29 @@ namespace {
 
 // Presses, keys and backs at random over the lobby and whatever it opens: no error or
 // exception line, and the UI takes input again at the end.
+TEST_F(LobbyTilesTest, ALobbyClosedUnderTheLoadingOverlayLeavesNoHandlerOnIt) {
+  LobbyScreen* lobby = OpenLobby();
+  std::vector<std::string> warnings;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level != LogLevel::Info) warnings.emplace_back(line);
+  });
+  Loading* loading = Ui().GetLoading();
+  ASSERT_NE(loading, nullptr);
+  loading->ShowLoadingTips();
+  ASSERT_TRUE(Until([&] { return Ui().IsLoadingShown(); }));
+  // Shown again under the overlay, the lobby waits for it to hide before its popups.
+  lobby->OnShow();
+  Frames(2);
+  lobby->CloseScreen();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<LobbyScreen>() == nullptr; }));
+  Frames(2);
+  loading->Hide();
+  ASSERT_TRUE(Until([&] { return !Ui().IsLoadingShown(); }));
+  Frames(2);
+  LogSink::RemoveObserver(observer);
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("LobbyScreen"), std::string::npos) << w;
+}
+
 TEST_F(LobbyTilesTest, SeededRandomPressesLeaveNoErrorAndNoInputLock) {
   std::vector<std::string> errors;
   int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
