@@ -1,5 +1,7 @@
 #include "car_scene/car_base.h"
 
+#include "car_scene/car_vfx.h"
+
 #include <algorithm>
 
 #include "car_scene/car_factory.h"
@@ -257,8 +259,19 @@ void CarBase::SetCarLayer() {
   SetLayerRecursive(GameObject(), layer);
 }
 
-void CarBase::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>&) {
+void CarBase::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) {
   InitSound(details);
+  SceneObject* self = GameObject();
+  CarGeometry* geometry = Geometry.get();
+  if (!self || !geometry) return;
+  // Exhaust flames at every exhaust point, played by the car's effects controller.
+  if (Ptr<Template> gearUp = Resources::LoadTemplate("CarVfx/VfxGearUp")) {
+    for (const Ref<SceneObject>& locator : geometry->ExhaustFxLocators())
+      if (SceneObject* at = locator.get()) gearUp->Instantiate(at);
+  }
+  CarVfx* vfx = self->GetComponent<CarVfx>();
+  if (!vfx) vfx = self->AddComponent<CarVfx>().get();
+  vfx->Init(details, playerCar);
 }
 
 void CarBase::InitGroundShadow() {

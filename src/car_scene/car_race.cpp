@@ -1,5 +1,7 @@
 #include "car_scene/car_race.h"
 
+#include "car_scene/car_vfx.h"
+
 #include "car_scene/car_shaker.h"
 
 #include <cmath>
@@ -117,9 +119,6 @@ void CarRace::InitFlames() {
   SceneObject* self = GameObject();
   if (!self || !Geometry.get()) return;
   Ptr<Template> nitro = Resources::LoadTemplate("CarVfx/VfxNitro");
-  Ptr<Template> gearUp = Resources::LoadTemplate("CarVfx/VfxGearUp");
-  CarVfx* vfx = self->GetComponent<CarVfx>();
-  if (!vfx) vfx = self->AddComponent<CarVfx>().get();
   Ref<CarRace> car(this);
   for (const Ref<SceneObject>& locator : Geometry->ExhaustFxLocators()) {
     SceneObject* at = locator.get();
@@ -132,10 +131,6 @@ void CarRace::InitFlames() {
           return c && c->CarBase::IsNitroActive;
         });
       }
-    }
-    if (gearUp) {
-      Ptr<SceneObject> o = gearUp->Instantiate(at);
-      if (VfxGearUp* g = o ? o->GetComponent<VfxGearUp>() : nullptr) vfx->gearUps.emplace_back(g);
     }
   }
 }
@@ -151,8 +146,6 @@ void CarRace::ExcludeFromMotionBlur() {
 }
 
 void CarRace::StartAcceleration() {
-  if (CarVfx* vfx = GameObject() ? GameObject()->GetComponent<CarVfx>() : nullptr)
-    vfx->carStarted = true;
   OnAccelerationStarted.Fire();
   CarBase::StartAcceleration();
 }
@@ -167,7 +160,6 @@ void CarRace::StopCar() {
 void CarRace::GearUp() {
   OnGearUp.Fire();
   if (CarSound* s = Sound.get()) s->PlayGearSound();
-  if (CarVfx* vfx = GameObject() ? GameObject()->GetComponent<CarVfx>() : nullptr) vfx->OnGearUp();
   vehicle::Vehicle& car = Car();
   car.GearUp();
   ShiftingAccelCoef = static_cast<double>(Rpm() / car.RevLimiter() - 0.11f);

@@ -3,6 +3,7 @@
 #include "car_scene/audio/music_controller.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_vfx.h"
 #include "core/log.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"
@@ -104,7 +105,8 @@ void RaceTutorial::InitRace() {
           if (!car) return;
           // The first race forgives: no engine shutdown, flames at every shift.
           car->NoEngineShutdown = true;
-          // TODO(CarVfx): exhaust fire at every shift (probability 1).
+          if (SceneObject* o = car->GameObject())
+            if (CarVfx* vfx = o->GetComponent<CarVfx>()) vfx->ExhaustFireProbability = 1;
           RaceCar = car;
           DragRaceEnvironment* e = Env();
           if (e) {

@@ -6,7 +6,6 @@
 #include "engine/runtime/scene_object.h"
 
 REFLECT(VfxGearUp, Component, FIELD(emittersOnStart), FIELD(emittersInRace));
-REFLECT(CarVfx, Component, FIELD(carStarted));
 REFLECT(VfxNitro, Component, FIELD(emitters));
 REFLECT(PreventRotation, Component, FIELD(wheelLocator));
 
@@ -38,17 +37,6 @@ void VfxGearUp::PlayInRace() {
 void VfxGearUp::StopAllEmitters() {
   for (ParticleSystem* s : Find(emittersOnStart)) s->Stop();
   for (ParticleSystem* s : Find(emittersInRace)) s->Stop();
-}
-
-void CarVfx::OnGearUp() {
-  for (const Ref<VfxGearUp>& g : gearUps) {
-    if (VfxGearUp* v = g.get()) carStarted ? v->PlayInRace() : v->PlayOnStart();
-  }
-}
-
-void CarVfx::StopEffects() {
-  for (const Ref<VfxGearUp>& g : gearUps)
-    if (VfxGearUp* v = g.get()) v->StopAllEmitters();
 }
 
 void VfxNitro::Update() {

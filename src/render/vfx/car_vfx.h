@@ -1,5 +1,6 @@
 #pragma once
-// A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`)
+// A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`
+// of `car_scene/car_vfx.h`)
 // and nitro flames that burn while the car's nitro does (`VfxNitro`); and brake parts that
 // steer with their wheel without spinning with it (`PreventRotation`).
 
@@ -31,18 +32,6 @@ class VfxGearUp : public Component {
 
  private:
   std::vector<ParticleSystem*> Find(const std::vector<std::string>& paths) const;
-};
-
-// The car's effect controller: plays the exhaust flames at every shift.
-class CarVfx : public Component {
-  REFLECTED;
-
- public:
-  std::vector<Ref<VfxGearUp>> gearUps;
-  bool carStarted = false;
-
-  void OnGearUp();
-  void StopEffects();
 };
 
 // Nitro flames: the emitters play while the car's nitro is on.

@@ -1,5 +1,4 @@
-// Car flames: nitro flames follow the car's nitro, shift flames pick their emitters by whether the
-// car is under way.
+// Car flames: nitro flames follow the car's nitro.
 #include <gtest/gtest.h>
 
 #include "engine/render/material.h"
@@ -37,29 +36,6 @@ TEST(VfxNitro, EmittersPlayWhileTheNitroBurnsAndStopAfter) {
   on = false;
   runtime.Frame();
   EXPECT_FALSE(core->IsPlaying());
-}
-
-TEST(CarVfx, ShiftsPlayTheStartEmittersAtTheLineAndTheRaceOnesAfter) {
-  Runtime runtime;
-  auto car = SceneObject::Create("Car");
-  auto exhaust = SceneObject::Create("Exhaust");
-  exhaust->SetParent(car.get());
-  ParticleSystem* pop = Emitter(exhaust.get(), "Pop");
-  ParticleSystem* burst = Emitter(exhaust.get(), "Burst");
-  auto gear = exhaust->AddComponent<VfxGearUp>();
-  gear->emittersOnStart = {"Pop"};
-  gear->emittersInRace = {"Burst"};
-  auto vfx = car->AddComponent<CarVfx>();
-  vfx->gearUps.emplace_back(gear.get());
-  vfx->OnGearUp();
-  EXPECT_TRUE(pop->IsPlaying());
-  EXPECT_FALSE(burst->IsPlaying());
-  vfx->carStarted = true;
-  vfx->OnGearUp();
-  EXPECT_TRUE(burst->IsPlaying());
-  vfx->StopEffects();
-  EXPECT_FALSE(pop->IsPlaying());
-  EXPECT_FALSE(burst->IsPlaying());
 }
 
 }  // namespace
