@@ -6,6 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "core/scene_extensions.h"
 #include "core/sign_in_helpers.h"
 #include "firstrun/sign_in_screens.h"
 #include "net/client.h"
@@ -207,7 +208,7 @@ void PlayerManager::OnSynced(const Ptr<wire::SyncResponse>& r, bool predictedPur
 void PlayerManager::SyncSilently() {
   if (!settings->Profile() || LoginManager::IsAuthProcessing || eventDispatcher->OnPauseDisabled)
     return;
-  // TODO(SceneManager): nothing in the scene named "First" or in a race scene.
+  if (SceneExtensions::CurrentSceneName() == "First" || SceneExtensions::IsRaceScene()) return;
   auto now = std::chrono::system_clock::now();
   bool due = now - lastSyncDateTime_ > std::chrono::seconds(60);
   Log::InfoFormat("Now = {0}, Last = {1}, ShouldSync = {2}", UtcText(now),

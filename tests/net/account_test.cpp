@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/low_memory_handler.h"
 #include "core/sign_in_helpers.h"
+#include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"
 #include "net/common_requests.h"
 #include "net/error_handler.h"
@@ -266,4 +268,43 @@ TEST(AccountTest, SocialSignInWithoutTheNetworkFailsAndSaysSo) {
   // Binding an id ends the same way, in the caller's failure callback.
   a.players->ConnectFacebook(nullptr, {{Keep{a.owner}, [&] { ++failures; }}});
   EXPECT_EQ(failures, 2);
+}
+
+TEST(AccountTest, SilentSyncRunsOnResumeOnlyWhenDueAndOutsideTheFirstAndRaceScenes) {
+  PlayerAccount a;
+  auto syncs = [&] {
+    int n = 0;
+    nlohmann::json stats = a.server.Control("stats");
+    for (auto& r : stats["requests"]) n += r["op"] == 1;
+    return n;
+  };
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  // A few hundred frames: long enough for a request to reach the server.
+  auto settle = [&] {
+    int frames = 0;
+    a.device.Pump([&] { return ++frames > 300; });
+  };
+  // The registration synced a moment ago: a resume now is not due.
+  int before = syncs();
+  Runtime::Current()->NewScene("Lobby");
+  dispatcher->OnResume.Fire();
+  settle();
+  EXPECT_EQ(syncs(), before);
+
+  // A manager that never synced is due at once, but not in these scenes.
+  auto fresh = New<PlayerManager>();
+  DependencyInjector::ReplaceComponent<PlayerManager>(fresh);
+  for (const char* scene : {"First", "RaceDayAirfield"}) {
+    Runtime::Current()->NewScene(scene);
+    fresh->SyncSilently();
+  }
+  EXPECT_EQ(syncs(), before);
+  Runtime::Current()->NewScene("Lobby");
+  fresh->SyncSilently();
+  ASSERT_TRUE(a.device.Pump([&] { return syncs() == before + 1; }));
+  ASSERT_TRUE(a.device.Pump(
+      [&] { return fresh->LastSyncDateTime() != std::chrono::system_clock::time_point{}; }));
+  fresh->SyncSilently();
+  settle();
+  EXPECT_EQ(syncs(), before + 1);
 }
