@@ -30,6 +30,7 @@ class DragRaceEnvironment;
 class FinishSound;
 class RaceGraphicsController;
 class PlayerCar;
+class RaceResultScreen;
 namespace vehicle {
 class VehicleSimulator;
 }
@@ -82,6 +83,8 @@ class DragRace : public Race {
   virtual void EnableRaceCameraControllers();
   virtual void UpdateAccelarationAndTractionControl();
   virtual void InstantiateRaceResultScreens();
+  // Gives a result screen that is about to be filled the mode's own buttons.
+  virtual void ConfigureResultScreen(RaceResultScreen& screen) {}
   virtual void InitRace();
   virtual Ptr<::PlayerCar> GetPlayerCar();
   virtual void InitStatistics();

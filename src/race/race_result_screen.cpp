@@ -10,14 +10,21 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "net/client.h"
+#include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
 #include "race/results/race_rewards_view.h"
+#include "race/two_car_race.h"
+#include "social/short_profile_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 
@@ -28,7 +35,9 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(playerBadge), FIELD(recordText), FIELD(opponentName), FIELD(opponentTime),
         FIELD(opponentCar), FIELD(playerCard), FIELD(opponentCard), FIELD(recordBadge),
         FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
-        FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), METHOD(OnContinue));
+        FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
+        FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
+        METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed));
 
 namespace {
 
@@ -37,6 +46,20 @@ constexpr float kCountSeconds = 0.7f;
 
 void SetLabel(const Ref<UiText>& t, const std::string& text) {
   if (UiText* u = t.get()) u->SetText(text);
+}
+
+void Bind(const Ref<SceneObject>& object, const char* text, RaceResultScreen* screen,
+          void (RaceResultScreen::*method)()) {
+  SceneObject* b = object.get();
+  if (!b) return;
+  if (text) {
+    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(text));
+  }
+  if (auto* button = b->GetComponent<UiButton>()) button->clicked += {screen, method};
+}
+
+void SetShown(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->SetActive(on);
 }
 
 }  // namespace
@@ -61,8 +84,10 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                             bool carBoosters, bool finished, bool shouldCheckRecord,
                             bool hasContinueButton, const MaintenanceCalculator* maintenance) {
   race_ = race;
-  (void)eventType;
-  if (SceneObject* b = continueButton.get()) b->SetActive(hasContinueButton);
+  // A restart button, when a tuning race gave one, stands in for the continue button.
+  if (SceneObject* b = continueButton.get()) b->SetActive(hasContinueButton && !restartAction_);
+  SetUpUpgradeButton(eventType, playerStats);
+  SetUpLikeButton(opponentStats);
   if (playerStats) {
     SetLabel(playerName,
              playerStats->PlayerName.empty() ? Localize("labelYou") : playerStats->PlayerName);
@@ -202,12 +227,86 @@ void RaceResultScreen::OnContinue() {
 }
 
 void RaceResultScreen::OnAwake() {
-  if (SceneObject* b = continueButton.get()) {
-    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonContinue"));
+  Bind(continueButton, "buttonContinue", this, &RaceResultScreen::OnContinue);
+  Bind(tuningButton, "buttonTuning", this, &RaceResultScreen::OnContinue);
+  Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
+  Bind(likeButton, nullptr, this, &RaceResultScreen::OnLikePressed);
+  if (SceneObject* b = restartButton.get()) {
+    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
     if (auto* button = b->GetComponent<UiButton>()) {
-      button->clicked += {this, &RaceResultScreen::OnContinue};
+      button->clicked += {this, [this] {
+                            if (continued_) return;
+                            continued_ = true;
+                            restartAction_.Fire();
+                          }};
     }
   }
+}
+
+void RaceResultScreen::EnableRestartButton(Callback<> action) {
+  restartAction_ = std::move(action);
+  SetShown(continueButton, false);
+  SetShown(restartButton, true);
+}
+
+void RaceResultScreen::EnableTuningButton() {
+  SetShown(tuningButton, true);
+}
+
+bool RaceResultScreen::UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
+                                          bool undergroundTutorialCompleted, bool engineBlown,
+                                          bool engineStalled) {
+  if (eventType == wire::EventType::TRAINING || eventType == wire::EventType::DRIVERS_BATTLE)
+    return false;
+  if (!upgradeTutorialCompleted) return false;
+  if (eventType == wire::EventType::UNDERGROUND_CHALLENGE && !undergroundTutorialCompleted)
+    return false;
+  return !engineBlown && !engineStalled;
+}
+
+void RaceResultScreen::SetUpUpgradeButton(wire::EventType eventType,
+                                          const FullPlayerStatistics* playerStats) {
+  Ptr<TutorialsManager> tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  const bool upgrades =
+      tutorials && tutorials->IsTutorialCompleted(wire::TutorialType::UPGRADE_CAR);
+  const bool underground =
+      tutorials && tutorials->IsTutorialCompleted(wire::TutorialType::UNDERGROUND_TOURNAMENT);
+  SetShown(upgradeButton, UpgradeButtonShown(eventType, upgrades, underground,
+                                             playerStats && playerStats->EngineBlown,
+                                             playerStats && playerStats->EngineStalled));
+}
+
+void RaceResultScreen::SetUpLikeButton(const FullStatistics* opponentStats) {
+  SetLabel(likeCount, "");
+  liked_ = false;
+  likedPlayerId_ = opponentStats ? opponentStats->PlayerId : 0;
+  likedPlayerCarId_ = 0;
+  if (auto* race = dynamic_cast<TwoCarRace*>(race_.get())) {
+    const auto& game = race->OpponentGame;
+    if (game && game->OpponentCar()) likedPlayerCarId_ = game->OpponentCar()->PlayerCarId();
+  }
+  const Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const int64_t own = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  SetShown(likeButton, likedPlayerId_ > 0 && likedPlayerId_ != own);
+}
+
+void RaceResultScreen::OnLikePressed() {
+  if (liked_) return;
+  Ptr<ShortProfileManager> profiles = DependencyInjector::Resolve<ShortProfileManager>();
+  if (!profiles) return;
+  liked_ = true;
+  profiles->LikeOppponentCar(
+      likedPlayerCarId_, likedPlayerId_,
+      {{this, [this](int32_t count) { SetLabel(likeCount, std::to_string(count)); }}},
+      {{this, [this](Failure) { SetShown(likeButton, false); }}});
+}
+
+void RaceResultScreen::Upgrade() {
+  if (continued_) return;
+  continued_ = true;
+  // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade categories.
+  if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
+    ui->LoadScene(SceneName::Garage);
 }
 
 void RaceResultScreen::OnBackPressed() {

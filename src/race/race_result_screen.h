@@ -22,6 +22,8 @@ class RaceResultScreen : public ScreenController {
   Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
   Ref<UiText> opponentName, opponentTime, opponentCar;
   Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
+  Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton;
+  Ref<UiText> likeCount;
   Ref<UiText> totalText;
   Ref<RaceRewardsView> rewardsView;
   Ref<RaceResultIntro> intro;
@@ -35,6 +37,18 @@ class RaceResultScreen : public ScreenController {
   static bool CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
                              float& difference);
   void OnContinue();
+  // Tuning races: the restart button replaces the continue button and runs `action`; the
+  // tuning button leads on as continuing does.
+  void EnableRestartButton(Callback<> action);
+  void EnableTuningButton();
+  // The garage's upgrades.
+  void Upgrade();
+  // Likes the opponent's car; the counter shows the new count, a failure hides the button.
+  void OnLikePressed();
+  // The upgrade button's rule for an event type and the player's engine.
+  static bool UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
+                                 bool undergroundTutorialCompleted, bool engineBlown,
+                                 bool engineStalled);
   void OnAwake() override;
   void OnBackPressed() override;
   void Update() override;
@@ -47,7 +61,13 @@ class RaceResultScreen : public ScreenController {
   void AddRewardRow(const std::string& name, const std::string& amount, bool cost);
   static std::string Seconds(float time);
 
+  void SetUpLikeButton(const FullStatistics* opponentStats);
+  void SetUpUpgradeButton(wire::EventType eventType, const FullPlayerStatistics* playerStats);
+
   Ref<DragRace> race_;
+  Callback<> restartAction_;
+  int64_t likedPlayerId_ = 0, likedPlayerCarId_ = 0;
+  bool liked_ = false;
   int total_ = 0;
   int shownTotal_ = 0;
   float countTime_ = 0;

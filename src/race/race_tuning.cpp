@@ -112,6 +112,20 @@ void Store(TuningManager& tuning, const Ptr<wire::TuningTestRaceData>& run, wire
   if (profile && current) profile->AddTuningRace(current->Id(), distance, surface, run);
 }
 
+void AddRestartAndTuningButtons(RaceResultScreen& screen, DragRace& race) {
+  Ref<DragRace> owner = &race;
+  screen.EnableRestartButton({{&race, [owner] {
+                                 DragRace* r = owner.get();
+                                 if (!r) return;
+                                 r->ClearRaceScene(
+                                     {{r, [] {
+                                         if (auto t = DependencyInjector::Resolve<TuningManager>())
+                                           t->LoadTuningRace();
+                                       }}});
+                               }}});
+  screen.EnableTuningButton();
+}
+
 void LoadTuningScreen(UIManager* ui) {
   if (!ui || !ui->IsInitialized()) return;
   // TODO(TuningScreen): load the garage with the tuning screen as its first screen and call its
@@ -194,8 +208,11 @@ void RaceTuning::CreateCarsAsync(Callback<> onComplete) {
 }
 
 void RaceTuning::InstantiateRaceResultScreens() {
-  // TODO(RaceResultScreen): the restart button (TuningManager.LoadTuningRace again) and the
-  // tuning button of the result screen, once it has them.
+  // The result screen is made when the race ends; ConfigureResultScreen gives it its buttons.
+}
+
+void RaceTuning::ConfigureResultScreen(RaceResultScreen& screen) {
+  TuningRuns::AddRestartAndTuningButtons(screen, *this);
 }
 
 void RaceTuning::ReportFinish(RacingCar* car, float time) {
@@ -288,6 +305,7 @@ void RaceTuning::OpenNotFinishedResultScreen() {
   UIManager* ui = uiManager.get();
   RaceResultScreen* screen = ui && ui->IsInitialized() ? ui->Open<RaceResultScreen>() : nullptr;
   if (screen) {
+    ConfigureResultScreen(*screen);
     bool finished = RaceDetails && !RaceDetails->Dnf();
     screen->Init(this, PlayerStatistics.get(), nullptr, RaceEventType, false, finished, true, false,
                  nullptr);
@@ -442,14 +460,18 @@ void RaceTuningAlone::ShowResultScreen(bool checkRecord) {
   UIManager* ui = uiManager.get();
   RaceResultScreen* screen = ui && ui->IsInitialized() ? ui->Open<RaceResultScreen>() : nullptr;
   if (!screen) return;
+  ConfigureResultScreen(*screen);
   bool finished = RaceDetails && !RaceDetails->Dnf();
   screen->Init(this, PlayerStatistics.get(), nullptr, RaceEventType, false, finished, checkRecord,
                false, nullptr);
 }
 
 void RaceTuningAlone::InstantiateRaceResultScreens() {
-  // TODO(RaceResultScreen): the restart button (TuningManager.LoadTuningRace again) and the
-  // tuning button of the result screen, once it has them.
+  // The result screen is made when the race ends; ConfigureResultScreen gives it its buttons.
+}
+
+void RaceTuningAlone::ConfigureResultScreen(RaceResultScreen& screen) {
+  TuningRuns::AddRestartAndTuningButtons(screen, *this);
 }
 
 Ptr<wire::OpponentGame> RaceTuningAlone::CreateOpponentGame() const {

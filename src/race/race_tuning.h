@@ -17,6 +17,8 @@ class OpponentGame;
 class TuningTestRaceData;
 }  // namespace wire
 
+class RaceResultScreen;
+
 namespace TuningRuns {
 
 // The run just driven as an opponent game: the profile's identity, the player car's model,
@@ -34,6 +36,9 @@ void Store(TuningManager& tuning, const Ptr<wire::TuningTestRaceData>& run, wire
            wire::Surface surface);
 // Back from a tuning run.
 void LoadTuningScreen(UIManager* ui);
+// The result screen's restart button (the next tuning run, after the race scene is cleared)
+// and its tuning button.
+void AddRestartAndTuningButtons(RaceResultScreen& screen, DragRace& race);
 
 }  // namespace TuningRuns
 
@@ -48,6 +53,7 @@ class RaceTuning : public TwoCarRace {
   void SceneInitialized() override;
   void InitRace() override;
   void InstantiateRaceResultScreens() override;
+  void ConfigureResultScreen(RaceResultScreen& screen) override;
   void ReportFinish(RacingCar* car, float time) override;
   void CreateCarsAsync(Callback<> onComplete) override;
   void ShowWinAnimation() override;
@@ -79,6 +85,7 @@ class RaceTuningAlone : public SingleCarRace {
   void SceneInitialized() override;
   void InitRace() override;
   void InstantiateRaceResultScreens() override;
+  void ConfigureResultScreen(RaceResultScreen& screen) override;
   void PostPhysicsUpdate() override;
   void PlayerStartLogic() override;
   void ReportFinish(RacingCar* car, float time) override;

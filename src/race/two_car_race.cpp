@@ -431,6 +431,7 @@ void TwoCarRace::ShowNewResultScreen(bool carBoosters, bool checkRecord, bool ha
   if (!ui || !ui->IsInitialized()) return;
   RaceResultScreen* screen = ui->Open<RaceResultScreen>();
   if (!screen) return;
+  ConfigureResultScreen(*screen);
   bool finished = RaceDetails && !RaceDetails->Dnf();
   screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType, carBoosters,
                finished, checkRecord, hasContinueButton, maintenance.get());

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/race_result_screen.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/result_screen_maintenance_controller.h"
@@ -14,6 +15,7 @@
 #include "race_scene_fixture.h"
 #include "ui/localization.h"
 #include "ui/top_panel.h"
+#include "wire/EventType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerCar.h"
 #include "wire/SpecialAppearance.h"
@@ -122,6 +124,29 @@ TEST_F(RaceSmallScreensTest, MaintenanceBreakdownListsThePartsAndTheTotal) {
   EXPECT_FALSE(screen->maintenanceParts[2]->GameObject()->ActiveSelf());
   EXPECT_NE(screen->title->Text().find("Durability"), std::string::npos);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_maintenance.png");
+}
+
+TEST(RaceResultScreenRules, TheUpgradeButtonWaitsForItsTutorialAndAWorkingEngine) {
+  using E = wire::EventType;
+  struct Case {
+    E type;
+    bool upgradeTutorial, undergroundTutorial, blown, stalled, shown;
+  } cases[] = {
+      {E::CAREER, true, false, false, false, true},
+      {E::TRAINING, true, true, false, false, false},
+      {E::DRIVERS_BATTLE, true, true, false, false, false},
+      {E::CAREER, false, true, false, false, false},
+      {E::UNDERGROUND_CHALLENGE, true, false, false, false, false},
+      {E::UNDERGROUND_CHALLENGE, true, true, false, false, true},
+      {E::CAREER, true, true, true, false, false},
+      {E::CAREER, true, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RaceResultScreen::UpgradeButtonShown(c.type, c.upgradeTutorial, c.undergroundTutorial,
+                                                   c.blown, c.stalled),
+              c.shown)
+        << static_cast<int>(c.type);
+  }
 }
 
 }  // namespace

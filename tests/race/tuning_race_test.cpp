@@ -111,6 +111,18 @@ TEST_F(TuningRaceTest, TheFirstRunGoesAloneAndTheNextRacesTheRunKept) {
   key->SetSurface(wire::Surface::ASPHALT);
   ASSERT_NE(Runs()->GetRacesList(key), nullptr);
   EXPECT_EQ(Runs()->GetRacesList(key)->Count(), 2);
+  // The result offers another run in place of continuing, and the way to the tuning.
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  EXPECT_TRUE(screen->restartButton->ActiveSelf());
+  EXPECT_TRUE(screen->tuningButton->ActiveSelf());
+  EXPECT_FALSE(screen->continueButton->ActiveSelf());
+  Ref<RaceTuning> previous = against;
+  Click(screen->restartButton.get());
+  ASSERT_TRUE(Until([&] {
+    auto scene = runtime_.ActiveScene();
+    SceneObject* root = scene ? scene->Find("RaceTuning") : nullptr;
+    return !previous && root && root->GetComponent<RaceTuning>();
+  }));
 }
 
 TEST_F(TuningRaceTest, AStalledRunIsNotKeptAndShowsTheNotFinishedResultLater) {
