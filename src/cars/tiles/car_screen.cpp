@@ -1,5 +1,7 @@
 #include "cars/tiles/car_screen.h"
 
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
 #include "ui/loading.h"
 #include "ui/ui_manager.h"
@@ -19,8 +21,13 @@ void CarScreen::OnStart() {
 }
 
 void CarScreen::UpdateEnvironment() {
-  // TODO(GarageCarView): the environment's car view on its initial camera targets, and the
-  // camera mover at its targets at once.
+  AbstractGarageEnvironment* garage = Environment();
+  if (!garage) return;
+  if (GarageCarView* view = garage->viewCarController.get()) {
+    view->SetEnabled(true);
+    view->SetInitial();
+  }
+  if (GarageCameraMover* mover = garage->cameraMover.get()) mover->InstantDesired();
 }
 
 void CarScreen::LoadCar(Callback<> actionAfterLoad, const Ptr<wire::CarCustomBuild>& customBuild) {
