@@ -45,6 +45,7 @@ UI_TEST(UITestLogin, LoginExistingAccWithEmptyPassword)
 UI_TEST(UITestLogin, LoginExistingAccWithPassword2Symbols)
 UI_TEST(UITestLogin, LoginExistingAccWithEmptyFields)
 UI_TEST(UITestLogin, LoginFacebookWithoutTheNetwork)
+UI_TEST(UITestLogin, LoginGoogleWithoutTheStore)
 // TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
 // RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
 UI_TEST(UITestLogin, LoginActiveProfile)
@@ -181,6 +182,23 @@ Routine UITestLogin::LoginFacebookWithoutTheNetwork() {
   Check(!dispatcher->OnPauseDisabled, "pause events are on again");
   co_await PressNamed("Button-OK");
   co_await WaitFor(New<ScreenAppeared<WelcomeScreen>>());
+  co_await PressNamed("Button-SignIn");
+  co_await WaitFor(New<ScreenAppeared<SignInScreen>>());
+}
+
+// The store's account services are missing too: a Google sign-in fails with the store's
+// message, and the input lock it took is given back.
+Routine UITestLogin::LoginGoogleWithoutTheStore() {
+  settings->SetProfile(DependencyInjector::Resolve<OfflineModeManager>()->CreateEmptyProfile());
+  co_await LoadWelcome();
+  auto* screen = dynamic_cast<WelcomeScreen*>(uiManager->ActiveScreen());
+  Check(screen != nullptr, "the welcome screen is in front");
+  Check(!Named("Button-Google"), "no Google button without the store's services");
+  screen->LoginGooglePlus();
+  co_await WaitForAlert();
+  co_await AssertAlertMessage("Google Play Games login failed.");
+  Check(!screen->HoldsInputLock(), "the sign-in gave its input lock back");
+  co_await PressNamed("Button-OK");
   co_await PressNamed("Button-SignIn");
   co_await WaitFor(New<ScreenAppeared<SignInScreen>>());
 }

@@ -45,6 +45,7 @@ class UITestLogin : public UITest {
   Routine LoginExistingAccWithPassword2Symbols();
   Routine LoginExistingAccWithEmptyFields();
   Routine LoginFacebookWithoutTheNetwork();
+  Routine LoginGoogleWithoutTheStore();
   Routine LoginActiveProfile();
   Routine LoginActiveProfileInvalidSession();
   Routine LoginActiveProfileAuthenticationError();
