@@ -199,6 +199,20 @@ void UiMeshBuilder::Triangles(const glm::vec2* points, const uint32_t* colors, s
   }
 }
 
+void UiMeshBuilder::PictureTriangles(const glm::vec2* points, const glm::vec2* uvs,
+                                     const uint32_t* colors, size_t count, int page) {
+  UseTextures(-1, page);
+  proto_.shape = {0, 0, 0, 0};
+  proto_.extra = {0, 0, static_cast<float>(DrawMode::Picture), 0};
+  proto_.color2 = 0;
+  for (size_t i = 0; i + 2 < count; i += 3) {
+    uint32_t first = static_cast<uint32_t>(list_.vertices.size());
+    for (size_t k = 0; k < 3; ++k) Push(points[i + k], {0, 0}, colors[i + k]).uv = uvs[i + k];
+    list_.indices.insert(list_.indices.end(), {first, first + 1, first + 2});
+    list_.batches.back().index_count += 3;
+  }
+}
+
 void UiMeshBuilder::Quad(const glm::vec2 corners[4], uint32_t color) {
   UseTextures(-1, -1);
   proto_.shape = {0, 0, 0, 0};

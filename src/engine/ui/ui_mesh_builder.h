@@ -49,6 +49,10 @@ class UiMeshBuilder {
   void Segment(glm::vec2 a, glm::vec2 b, float width, uint32_t color);
   // A flat triangle list in element units.
   void Triangles(const glm::vec2* points, const uint32_t* colors, size_t count);
+  // A triangle list of a picture page: each point has its own texel coordinates, so any
+  // mesh (not only a box) can carry a picture.
+  void PictureTriangles(const glm::vec2* points, const glm::vec2* uvs, const uint32_t* colors,
+                        size_t count, int page);
   void Quad(const glm::vec2 corners[4], uint32_t color);
 
   // Pixels per element unit at the current state.
