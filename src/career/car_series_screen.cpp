@@ -16,6 +16,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
@@ -26,10 +27,12 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/running_line.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_format.h"
 #include "ui/ui_manager.h"
 #include "wire/CarClassTier.h"
@@ -38,6 +41,7 @@
 #include "wire/CarSeriesRace.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSetUITheme.h"
+#include "wire/ClientResource.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 #include "wire/Opponent.h"
@@ -49,12 +53,12 @@
 #include "wire/Variant.h"
 
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
-REFLECT(CarSeriesStageTile, Component, FIELD(button), FIELD(title), FIELD(progressTxt),
-        FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder), FIELD(classesRoot),
-        FIELD(classTemplate), FIELD(rewardText));
+REFLECT(CarSeriesStageTile, Component, FIELD(foreground), FIELD(button), FIELD(title),
+        FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder),
+        FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
         FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground),
-        FIELD(carImg));
+        FIELD(carImg), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
 REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton, FIELD(RaceTileSeparator));
@@ -138,6 +142,7 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
     subscribed_ = true;
   }
   series_ = carSeriesManager ? carSeriesManager->GetStageByIndex(stageIndex) : nullptr;
+  InitPicture();
   SetText(title, SeriesName(series_, stageIndex));
   int32_t count = RaceCount(series_);
   int32_t current = series_ ? series_->CurrentRaceNr() : 0;
@@ -166,6 +171,16 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
     s->SampleState(completed_ && !justAdvanced ? "Completed" : locked_ ? "Locked" : "Normal");
   }
   RefreshNewMarker();
+}
+
+void CarSeriesStageTile::InitPicture() {
+  if (!foreground) return;
+  const wire::ClientResource resource = series_ && series_->HasResourceId()
+                                            ? series_->ResourceId()
+                                            : wire::ClientResource::SERIE_ICON_1;
+  const std::string name = SeriesTilesFolder + std::string(wire::EnumName(resource));
+  if (Ptr<UiSprite> sprite = DependencyInjector::Resolve<UIAssetManager>()->LoadSprite(name, true))
+    sprite->ApplyTo(foreground.get());
 }
 
 bool CarSeriesStageTile::Seen() const {
@@ -259,18 +274,48 @@ void CarSeriesRaceTile::OnEnable() {
   if (series_) RefreshState();
 }
 
+bool CarSeriesRaceTile::RaceColorSettings::ParseData(const DataNode& node, RaceColorSettings& out,
+                                                     ParseContext& ctx) {
+  if (!node.IsMap()) {
+    ctx.Error(node, "colours expected: {RaceCurrentCar, ChangeCar, NoSuitableCar}");
+    return false;
+  }
+  bool ok = true;
+  for (const DataEntry& entry : node.entries) {
+    UiColor* target = entry.key == "RaceCurrentCar"  ? &out.RaceCurrentCar
+                      : entry.key == "ChangeCar"     ? &out.ChangeCar
+                      : entry.key == "NoSuitableCar" ? &out.NoSuitableCar
+                                                     : nullptr;
+    if (!target) {
+      ctx.Error(entry.value, "unknown key " + entry.key);
+      ok = false;
+      continue;
+    }
+    ok = FieldTraits<UiColor>::Parse(entry.value, *target, ctx) && ok;
+  }
+  return ok;
+}
+
 void CarSeriesRaceTile::RefreshState() {
   restrictions_ = carSeriesManager ? carSeriesManager->GetStageRestriction(series_) : nullptr;
   std::string key;
   int32_t c = series_ ? series_->CurrentRaceNr() : 0;
-  if (due_ && restrictions_ && settings) {
+  const bool indicated = due_ && restrictions_ && settings;
+  if (stateIndicatorImg) stateIndicatorImg->GameObject()->SetActive(indicated);
+  if (indicated) {
+    const RaceColorSettings& colours = stateColorSettings;
+    UiColor colour;
     if (restrictions_->CurrentCarApplies(*settings, nullptr)) {
       key = "buttonLabelRace";
+      colour = colours.RaceCurrentCar;
     } else if (!restrictions_->ExactApplicablePlayerCarIds.empty()) {
       key = "buttonChangeCar";
+      colour = colours.ChangeCar;
     } else {
       key = "buttonLabelCarDealer";
+      colour = colours.NoSuitableCar;
     }
+    if (stateIndicatorImg) stateIndicatorImg->SetColor(colour);
   } else if (due_) {
     key = "buttonLabelRace";
   } else if (raceIndex_ < c) {
@@ -324,11 +369,16 @@ void CarSeriesFooter::ShowCarsLine(const EventRestrictions& restriction) {
     add("sprites/Brands/" + file, name);
   }
   const auto& cars = DependencyInjector::Resolve<Settings>()->Cars();
+  int32_t models = 0;
   for (int32_t model : restriction.CarModelsRequired) {
+    if (models >= MAX_CAR_MODELS) break;
     Ptr<Cars::Car> car = cars ? cars->Item(model) : nullptr;
-    if (car) add("", car->ModelName());
+    if (!car) continue;
+    add("", car->ModelName());
+    ++models;
   }
   line->Run();
+  Log::Info("Running line child count " + std::to_string(content->GameObject()->ChildCount()));
 }
 
 void CarSeriesFooter::Init(int32_t stageIndex) {
@@ -358,7 +408,9 @@ void CarSeriesScreenSkeleton::StartTutorial() {
 
 void CarSeriesScreen::OnAwake() {
   if (CareerScreenSkeleton* sk = screenSkeleton.get()) {
-    // TODO(PrizeBoxManager): ShowCarSeriesReward when a finished series' end has played.
+    // A finished series' end has played: its award, then any box it brought.
+    sk->OnStageCompleteAnimated +=
+        {this, [] { DependencyInjector::Resolve<PrizeBoxManager>()->ShowCarSeriesReward({}); }};
     if (UiText* t = sk->RaceHeaderTxt.get()) t->SetText(Localize("labelCarSeries"));
   }
 }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "career/career_screen.h"
+#include "engine/ui/ui_color.h"
 
 class EventRestrictions;
 class RunningLine;
+class UiPlate;
 class UiPicture;
 class CarSeriesManager;
 
@@ -52,6 +54,11 @@ class CarSeriesStageTile : public Component {
   Inject<::Settings> settings{this};
   Inject<CarSeriesManager> carSeriesManager{this};
 
+  // The series' picture: "SeriesTiles/" and its resource's name; the template's own picture
+  // stays when there is no such picture.
+  static constexpr const char* SeriesTilesFolder = "SeriesTiles/";
+  Ref<UiPicture> foreground;
+
   Ref<UiButton> button;
   Ref<UiText> title, progressTxt, countTxt;
   // Shown while the player has not yet opened this series and it is not locked.
@@ -78,6 +85,7 @@ class CarSeriesStageTile : public Component {
   void OnTap();
   bool Seen() const;
   void RefreshNewMarker();
+  void InitPicture();
   Ptr<wire::CarSeries> series_;
   int32_t stageIndex_ = 0;
   bool completed_ = false, locked_ = false, subscribed_ = false;
@@ -92,10 +100,20 @@ class CarSeriesRaceTile : public Component {
   Inject<UIManager> uiManager{this};
   Inject<CarSeriesManager> carSeriesManager{this};
 
+  // The colour of the due race's indicator by what a press does.
+  struct RaceColorSettings {
+    UiColor RaceCurrentCar{0xD4FF2AFF};  // the current car may race
+    UiColor ChangeCar{0xFFC83DFF};       // another owned car may
+    UiColor NoSuitableCar{0xFF4D5EFF};   // none may: the dealer
+    static bool ParseData(const DataNode& node, RaceColorSettings& out, ParseContext& ctx);
+  };
+
   Ref<UiButton> button;
   Ref<UiText> raceTitle, opponentNameTxt, raceStateName, rewardText;
   Ref<SceneObject> lockIcon, activeBackground;
   Ref<UiPicture> carImg;
+  Ref<UiPlate> stateIndicatorImg;
+  RaceColorSettings stateColorSettings;
 
   void Init(const Ptr<wire::CarSeries>& series, int32_t stageIndex, int32_t raceIndex);
   CareerRaceTileSkeleton* TileSkeleton() const;
@@ -121,6 +139,8 @@ class CarSeriesFooter : public Component {
   Ref<ClassRestrictionFooter> classRestrictionFooter;
   Ref<RunningLine> carsLine;          // the strip of admitted brands and models
   Ref<SceneObject> carsLineTemplate;  // one entry: "Logo" picture and "Name" text
+  // The strip names at most this many models.
+  static constexpr int32_t MAX_CAR_MODELS = 30;
   void Init(int32_t stageIndex);
 
  private:

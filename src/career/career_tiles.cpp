@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "career/career_race_loader.h"
+#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -51,12 +52,14 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/ShortOpponentCar.h"
 #include "wire/ShortOpponentGame.h"
+#include "wire/record.h"
 
 REFLECT(CareerStageTileSkeleton, Component, FIELD(Button), FIELD(statePlanimator),
         FIELD(stateBeforeRewards));
 REFLECT(CareerStageTile, Component, FIELD(background), FIELD(stageNumber), FIELD(button),
         FIELD(progress), FIELD(progressRoot), FIELD(title), FIELD(cashReward),
-        FIELD(cashRewardText), FIELD(prizeCar));
+        FIELD(cashRewardText), FIELD(prizeCar), FIELD(licenseRewardTitleGO),
+        FIELD(licenseIconTemplate));
 REFLECT(CareerRaceTileSkeleton, Component, FIELD(planimator));
 REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opponentRankLabel),
         FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
@@ -196,6 +199,23 @@ void CareerStageTile::InitRewards(const Ptr<wire::CareerStageInfo>& stage, int32
   if (prizeCar) {
     prizeCar->GameObject()->SetActive(static_cast<bool>(card));
     if (card) prizeCar->Init(card.get());
+  }
+  InitLicenseReward(stageIndex);
+}
+
+void CareerStageTile::InitLicenseReward(int32_t stageIndex) {
+  SceneObject* templ = licenseIconTemplate.get();
+  if (templ) templ->SetActive(false);
+  Ptr<List<Ptr<wire::CarClassTier>>> classes = CareerStageExtenstion::LicenseReward(stageIndex);
+  const bool any = classes && classes->Count() > 0;
+  SetActive(licenseRewardTitleGO, any);
+  if (!any || !templ || !templ->Parent()) return;
+  for (const Ptr<wire::CarClassTier>& pair : *classes) {
+    if (!pair) continue;
+    Ptr<SceneObject> badge = Instantiate(*templ, templ->Parent());
+    badge->SetName("License-" + std::string(wire::EnumName(pair->CarClass())));
+    badge->SetActive(true);
+    ClassBadges::Show(*badge, pair->CarClass(), pair->Tier());
   }
 }
 

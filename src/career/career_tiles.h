@@ -65,6 +65,8 @@ class CareerStageTile : public Component {
   Ref<SceneObject> cashReward;
   Ref<UiText> cashRewardText;
   Ref<OpponentView> prizeCar;  // the car a stage pays, when it pays one
+  // The classes the stage's end licenses: the row and one class badge to copy per class.
+  Ref<SceneObject> licenseRewardTitleGO, licenseIconTemplate;
 
   // Fires for the current and later stages only.
   Event<CareerStageTile*> OnClicked;
@@ -82,6 +84,7 @@ class CareerStageTile : public Component {
 
  private:
   void OnTap();
+  void InitLicenseReward(int32_t stageIndex);
   int32_t stageIndex_ = 0;
   bool subscribed_ = false;
 };

@@ -24,6 +24,7 @@ TEST_F(CarSeriesScreenTest, ASeriesIsMarkedNewUntilItsTileIsTapped) {
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   ASSERT_FALSE(screen->StageTiles().empty());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_series.png");
   CarSeriesStageTile* open = nullptr;
   for (const auto& ref : screen->StageTiles()) {
     CarSeriesStageTile* tile = ref.get();
