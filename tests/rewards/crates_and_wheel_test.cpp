@@ -2,9 +2,11 @@
 
 #include "engine/runtime/scene_object.h"
 #include "player/config.h"
+#include "player/profile.h"
 #include "rewards/crates/crates.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/prizes/reward_prize.h"
+#include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "wire/BuyCrateRequest.h"
 #include "wire/BuyCrateResponse.h"
@@ -23,6 +25,7 @@
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
 #include "wire/ResponseError.h"
 
 namespace {
@@ -114,6 +117,62 @@ TEST_F(CratesTest, TenCratesAreCheckedForFundsAndClaimFailuresFireNothing) {
       client_->Last<wire::ClaimCrateRewardRequest>(Operation::CLAIM_CRATE_REWARD)->ClaimIndex(), 2);
   client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(claimed, 0);
+}
+
+class CurrencyRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name.find("virtual_currency") != std::string::npos) events.emplace_back(name, attributes);
+  }
+};
+
+// Spending and earnings are reported against the balances before the request, once answered.
+TEST_F(CratesTest, BoughtFreeAndClaimedCratesReportTheirCurrencies) {
+  auto recorder = New<CurrencyRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  auto info = New<wire::OpenCratesInfo>();
+  info->SetOpenFreeCrateDate(static_cast<int32_t>(Now()));
+  Record()->SetOpenCratesInfo(info);
+  Hold(1000, 60);
+  crates_->BuyCrate(Results());
+  ASSERT_EQ(client_->Count(Operation::CRATE_BUY), 1u);
+  EXPECT_TRUE(recorder->events.empty());
+  auto bought = New<wire::BuyCrateResponse>();
+  auto profile = wire::Clone(Record());
+  profile->SetPremiumFunds(10);
+  profile->SetFunds(1250);  // a crate of cash
+  bought->SetProfile(profile);
+  bought->SetAwardResults(New<List<Ptr<wire::PrizeAwardResult>>>());
+  client_->Answer(bought);
+  ASSERT_EQ(recorder->events.size(), 2u);
+  const auto& [spendName, spend] = recorder->events[0];
+  EXPECT_EQ(spendName, "spend_virtual_currency");
+  EXPECT_EQ(spend["currency_name"], "premium_funds");
+  EXPECT_EQ(spend["item_value"], 50);
+  EXPECT_EQ(spend["item_group"], "shop");
+  EXPECT_EQ(spend["item_name"], "crate");
+  EXPECT_EQ(spend["balance"]["premium_funds"], 60);
+  EXPECT_EQ(spend["crate_count"], 1);
+  const auto& [earnName, earn] = recorder->events[1];
+  EXPECT_EQ(earnName, "earn_virtual_currency");
+  EXPECT_EQ(earn["currency_name"], "funds");
+  EXPECT_EQ(earn["item_value"], 250);
+  EXPECT_EQ(earn["balance"]["funds"], 1000);
+  EXPECT_EQ(earn["is_free"], false);
+
+  // A claimed milestone that gave premium.
+  recorder->events.clear();
+  crates_->ClaimReward(1);
+  auto claimed = New<wire::ClaimCrateRewardResponse>();
+  auto after = wire::Clone(Record());
+  after->SetPremiumFunds(Record()->PremiumFunds() + 5);
+  claimed->SetProfile(after);
+  client_->Answer(claimed);
+  ASSERT_EQ(recorder->events.size(), 1u);
+  EXPECT_EQ(recorder->events[0].second["currency_name"], "premium_funds");
+  EXPECT_EQ(recorder->events[0].second["item_value"], 5);
+  EXPECT_EQ(recorder->events[0].second["reward_index"], 1);
 }
 
 class FortuneWheelTest : public shop_testing::ServiceTest {

@@ -7,6 +7,7 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
+#include "services/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
 #include "wire/BuyCrateRequest.h"
@@ -90,6 +91,23 @@ Crates::Rewards Crates::GetRewardPrizes(
   return rewards;
 }
 
+Crates::Balance Crates::Before() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile ? Balance{profile->Funds(), profile->PremiumFunds()} : Balance{};
+}
+
+Ptr<wire::BuyCrateRequest> Crates::GetBuyCrateRequest(int32_t count) {
+  auto request = New<wire::BuyCrateRequest>();
+  request->SetCount(count);
+  return request;
+}
+
+Ptr<wire::ClaimCrateRewardRequest> Crates::GetClaimCrateRewardRequest(int32_t rewardIndex) {
+  auto request = New<wire::ClaimCrateRewardRequest>();
+  request->SetClaimIndex(rewardIndex);
+  return request;
+}
+
 void Crates::BuyCrates(int32_t count, int32_t goldPrice) {
   auto price = New<wire::Price>();
   price->SetPremiumAmount(goldPrice);
@@ -98,52 +116,84 @@ void Crates::BuyCrates(int32_t count, int32_t goldPrice) {
       price, {{Localize("labelPremiumShopTabChests"), count}});
   // The crate view closes the confirmation itself once the crates have arrived.
   confirm.closedByInvoker = true;
-  priceManager->CheckFunds(price,
-                           {{this,
-                             [this, count] {
-                               auto request = New<wire::BuyCrateRequest>();
-                               request->SetCount(count);
-                               client->Send<wire::BuyCrateResponse>(
-                                   wire::Operation::CRATE_BUY, request,
-                                   {{this,
-                                     [this](const Ptr<wire::BuyCrateResponse>& response) {
-                                       // TODO(DataScienceAnalytics.TrackSpendVirtualCurrency):
-                                       // ("shop", "crate") and TrackEarnVirtualCurrency with the
-                                       // balances before the purchase.
-                                       pending_.Fire(GetRewardPrizes(response->AwardResults()),
-                                                     false);
-                                     }}},
-                                   Callback<Failure>());
-                             }}},
-                           {}, false, false, std::move(confirm));
+  priceManager->CheckFunds(
+      price,
+      {{this,
+        [this, count, goldPrice] {
+          const Balance before = Before();
+          client->Send<wire::BuyCrateResponse>(
+              wire::Operation::CRATE_BUY, GetBuyCrateRequest(count),
+              {{this,
+                [this, count, goldPrice, before](const Ptr<wire::BuyCrateResponse>& response) {
+                  OnCratesPurchased(response, count, goldPrice, before);
+                }}},
+              Callback<Failure>());
+        }}},
+      {}, false, false, std::move(confirm));
+}
+
+void Crates::OnCratesPurchased(const Ptr<wire::BuyCrateResponse>& response, int32_t count,
+                               int32_t goldPrice, Balance before) {
+  if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>()) {
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(goldPrice);
+    nlohmann::json balance = {{"premium_funds", before.premiumFunds}, {"funds", before.funds}};
+    analytics->TrackSpendVirtualCurrency(price, "shop", "crate", balance, {{"crate_count", count}});
+  }
+  ReportEarnings(response->Profile(), before, {{"is_free", false}, {"crate_count", count}});
+  OpenCrate(response->AwardResults(), false);
 }
 
 void Crates::GetFreeCrate() {
-  // TODO(UpgradeFunnelAnalytics): SendChestTutorBuyFreePressed while UPGRADE_NITRO runs.
+  // TODO(UpgradeFunnelAnalytics): SendChestTutorBuyFreePressed ("chest_tutor_buy_free") while
+  // the UPGRADE_NITRO tutorial runs.
+  const Balance before = Before();
   client->Send<wire::OpenFreeCrateResponse>(
       wire::Operation::CRATE_OPEN_FREE, New<wire::OpenFreeCrateRequest>(),
       {{this,
-        [this](const Ptr<wire::OpenFreeCrateResponse>& response) {
-          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): {"is_free": true}.
-          auto awards = New<List<Ptr<wire::PrizeAwardResult>>>();
-          if (response->AwardResult()) awards->Add(response->AwardResult());
-          pending_.Fire(GetRewardPrizes(awards), true);
-          FreeCrateClaimed.Fire();
+        [this, before](const Ptr<wire::OpenFreeCrateResponse>& response) {
+          OnFreeCrateOpened(response, before);
         }}},
       Callback<Failure>());
 }
 
+void Crates::OnFreeCrateOpened(const Ptr<wire::OpenFreeCrateResponse>& response, Balance before) {
+  ReportEarnings(response->Profile(), before, {{"is_free", true}});
+  auto awards = New<List<Ptr<wire::PrizeAwardResult>>>();
+  if (response->AwardResult()) awards->Add(response->AwardResult());
+  OpenCrate(awards, true);
+  FreeCrateClaimed.Fire();
+}
+
 void Crates::ClaimReward(int32_t rewardIndex) {
-  auto request = New<wire::ClaimCrateRewardRequest>();
-  request->SetClaimIndex(rewardIndex);
+  const Balance before = Before();
   client->Send<wire::ClaimCrateRewardResponse>(
-      wire::Operation::CLAIM_CRATE_REWARD, request,
+      wire::Operation::CLAIM_CRATE_REWARD, GetClaimCrateRewardRequest(rewardIndex),
       {{this,
-        [this](const Ptr<wire::ClaimCrateRewardResponse>& response) {
-          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): {"reward_index": index}.
-          Claimed.Fire(GetRewardPrizes(response->Rewards()));
+        [this, rewardIndex, before](const Ptr<wire::ClaimCrateRewardResponse>& response) {
+          OnRewardClaimed(response, rewardIndex, before);
         }}},
       Callback<Failure>());
+}
+
+void Crates::OnRewardClaimed(const Ptr<wire::ClaimCrateRewardResponse>& response,
+                             int32_t rewardIndex, Balance before) {
+  ReportEarnings(response->Profile(), before, {{"reward_index", rewardIndex}});
+  Claimed.Fire(GetRewardPrizes(response->Rewards()));
+}
+
+void Crates::ReportEarnings(const Ptr<wire::Profile>& profile, Balance before,
+                            const nlohmann::json& parameters) const {
+  auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
+  if (!analytics) return;
+  const int32_t funds = profile ? profile->Funds() - before.funds : 0;
+  const int32_t premium = profile ? profile->PremiumFunds() - before.premiumFunds : 0;
+  nlohmann::json balance = {{"funds", before.funds}, {"premium_funds", before.premiumFunds}};
+  analytics->TrackEarnVirtualCurrency("shop", "crate", funds, premium, balance, parameters);
+}
+
+void Crates::OpenCrate(const Ptr<List<Ptr<wire::PrizeAwardResult>>>& awardResults, bool isFree) {
+  pending_.Fire(GetRewardPrizes(awardResults), isFree);
 }
 
 }  // namespace Crates

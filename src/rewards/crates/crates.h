@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
@@ -65,8 +67,24 @@ class Crates : public Component {
   static Rewards GetRewardPrizes(const Ptr<List<Ptr<wire::PrizeAwardResult>>>& awardResults);
 
  private:
+  // The balances just before a request, for the currency reports of its answer.
+  struct Balance {
+    int32_t funds = 0, premiumFunds = 0;
+  };
+  Balance Before() const;
   void BuyCrates(int32_t count, int32_t goldPrice);
   void GetFreeCrate();
+  static Ptr<wire::BuyCrateRequest> GetBuyCrateRequest(int32_t count);
+  static Ptr<wire::ClaimCrateRewardRequest> GetClaimCrateRewardRequest(int32_t rewardIndex);
+  void OnCratesPurchased(const Ptr<wire::BuyCrateResponse>& response, int32_t count,
+                         int32_t goldPrice, Balance before);
+  void OnFreeCrateOpened(const Ptr<wire::OpenFreeCrateResponse>& response, Balance before);
+  void OnRewardClaimed(const Ptr<wire::ClaimCrateRewardResponse>& response, int32_t rewardIndex,
+                       Balance before);
+  // What the profile of an answer gained against `before`, reported as earned from the shop.
+  void ReportEarnings(const Ptr<wire::Profile>& profile, Balance before,
+                      const nlohmann::json& parameters) const;
+  void OpenCrate(const Ptr<List<Ptr<wire::PrizeAwardResult>>>& awardResults, bool isFree);
   ResultCallback pending_;
 };
 
