@@ -94,6 +94,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     playerTimeValue_ = finished && !playerStats->DNF ? playerStats->Time : 0;
     SetLabel(playerTime, Seconds(playerTimeValue_ > 0 ? 0.0f : -1.0f));
     SetLabel(playerBadge, Localize(playerStats->Winner ? "labelWinner" : "labelLoser"));
+    SetLabel(playerCar, playerStats->VisualCarName());
     float difference = 0;
     bool record = shouldCheckRecord && playerStats->OldRecord > 0 &&
                   CheckNewRecord(*playerStats, carBoosters, difference);
@@ -106,6 +107,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     SetLabel(opponentName, opponentStats->PlayerName.empty() ? Localize("labelOpponent")
                                                              : opponentStats->PlayerName);
     SetLabel(opponentTime, Seconds(opponentStats->Time));
+    SetLabel(opponentCar, opponentStats->CarName());
   }
   // The repair cost comes off the awards.
   int totalMaintenance = 0;

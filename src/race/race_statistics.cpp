@@ -1,5 +1,7 @@
 #include "race/race_statistics.h"
 
+#include "player/player_cars.h"
+
 #include "car_scene/car_calculator.h"
 #include "core/options.h"
 #include "engine/runtime/format.h"
@@ -137,6 +139,14 @@ void SimpleStatistics::RecordTick(float position) {
 
 void FullStatistics::Awake() {
   ReactionTime = -1;
+}
+
+std::string FullStatistics::CarName() const {
+  return PlayerCar ? PlayerCar->ModelName() : std::string();
+}
+
+std::string FullStatistics::VisualCarName() const {
+  return PlayerCar ? PlayerCar->VisualName() : std::string();
 }
 
 void FullStatistics::Reset() {

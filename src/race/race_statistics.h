@@ -24,6 +24,7 @@ class LeagueLevelRating;
 class RealtimeBet;
 }  // namespace wire
 
+class PlayerCar;
 class Profile;
 
 enum class SwitchType { NEVERMIND = 0, NITRO = 1, GEAR = 2, START = 3 };
@@ -108,8 +109,14 @@ class FullStatistics : public SimpleStatistics {
   void InitTestDrive(RacingCar* car, std::string name);
   bool HasSpecialAppearance() const { return SpecialAppearance != 0; }
 
+  // The raced car (the player's own, or the opponent's as the run names it); null when not known.
+  std::string CarName() const;
+  // The player's name for the car, else its model name.
+  std::string VisualCarName() const;
+
   float ReactionTime = -1;
   float ClanID = -1;
+  Ptr<::PlayerCar> PlayerCar;
   float Time60 = -1;
   float Time100 = -1;
   Grade RaceStartGrade = Grade::EARLY;

@@ -82,6 +82,7 @@ void TwoCarRace::PrepareRaceAsync() {
                         // TODO(OpponentGameWrapper): the opponent's identity for the result
                         // screens (InitOpponent).
                         s->Init(RaceCarOpponent.get(), GetOpponentName());
+                        s->PlayerCar = OpponentCar;
                       }
                       InitRaceGraphics();
                       StartCutScene();
@@ -124,6 +125,7 @@ void TwoCarRace::InitCars() {
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
     s->InitPlayer(RaceCar.get(), settings ? settings->Profile().get() : nullptr);
+    s->PlayerCar = PlayerCar;
   }
 }
 

@@ -280,8 +280,7 @@ std::string RaceResultOpponentInfo::GetPlayerName() const {
 }
 
 std::string RaceResultOpponentInfo::GetCarName() const {
-  // TODO(CarInfo): the model name of the racer's car, in the configuration's stock-car colour.
-  return "";
+  return stats_ ? stats_->CarName() : std::string();
 }
 
 void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
@@ -320,8 +319,7 @@ void RaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics&
 }
 
 std::string RaceResultPlayerInfo::GetCarName() const {
-  // TODO(CarInfo): the custom name of the player's car, else its model name.
-  return "";
+  return stats_ ? stats_->VisualCarName() : std::string();
 }
 
 void RaceResultPlayerInfo::ShowLeagueRating() {
