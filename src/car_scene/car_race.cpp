@@ -107,12 +107,22 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   InitFlames();
   InitGroundShadow();
   GameObject()->AddComponent<CarShaker>();
-  // TODO(DriverAnimationController): the driver figure at the driver locator; TODO(CrashSmoke):
-  // the hood smoke kept in CrashSmoke.
+  // TODO(DriverAnimationController): the driver figure at the driver locator.
+  InitCrashSmoke();
   // TODO(EnvironmentManager): the race environment's own lights setter; until races have one,
   // InitLights finds a setter anywhere in the car's scene.
   InitLights(true);
   ExcludeFromMotionBlur();
+}
+
+void CarRace::InitCrashSmoke() {
+  SceneObject* hood = Geometry.get() ? Geometry->HoodFxLocator() : nullptr;
+  Ptr<Template> smoke = hood ? Resources::LoadTemplate("CarVfx/smoke_hood") : nullptr;
+  Ptr<SceneObject> instance = smoke ? smoke->Instantiate(hood) : nullptr;
+  if (!instance) return;
+  // Shown by a crash.
+  instance->SetActive(false);
+  CrashSmoke = instance.get();
 }
 
 void CarRace::InitFlames() {

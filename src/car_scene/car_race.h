@@ -58,6 +58,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
   void ExcludeFromMotionBlur();
   // Nitro flames and shift flames at every exhaust.
   void InitFlames();
+  // The bonnet smoke a crash shows, kept off until then.
+  void InitCrashSmoke();
 
   bool batched_ = false;
 };

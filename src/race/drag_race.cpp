@@ -3,6 +3,7 @@
 #include "car_scene/car_calculator.h"
 #include "car_scene/car_race.h"
 #include "cars/cars.h"
+#include "core/haptics_manager.h"
 #include "core/injector.h"
 #include "core/options.h"
 #include "engine/audio/audio_clip.h"
@@ -146,6 +147,13 @@ void DragRace::InitPlayerController() {
   PlayerController = controller.get();
   if (DragRaceEnvironment* e = Env()) e->PlayerController = controller.get();
   controller->SetDragHud(hud.get());
+  if (vibrationAttached_) {
+    controller->OnOverRev +=
+        {this, [this] {
+           if (vibrationAttached_)
+             DependencyInjector::Resolve<HapticsManager>()->HapticFeedbackImpactMedium();
+         }};
+  }
 }
 
 void DragRace::InitStatistics() {
@@ -194,9 +202,29 @@ bool DragRace::IsNewRaceResultScreen(wire::EventType type) {
 }
 
 void DragRace::EnableRaceCameraControllers() {
-  // TODO(CarRace): vibrate on the player car's brake, accelerator, launch, gear-up and nitro
-  // events (when the haptics option is on) once the scene car raises them.
+  if (Options::IsHapticsEnabled() && !vibrationAttached_) AttachVibration();
   if (DragRaceEnvironment* e = Env()) e->EnableCameraControllers();
+}
+
+void DragRace::AttachVibration() {
+  auto* car = dynamic_cast<CarRace*>(RaceCar.get());
+  if (!car) return;
+  vibrationAttached_ = true;
+  auto haptics = DependencyInjector::Resolve<HapticsManager>();
+  // Handlers stay on the car until it goes; clearing the scene silences them.
+  auto medium = [this, haptics] {
+    if (vibrationAttached_) haptics->HapticFeedbackImpactMedium();
+  };
+  car->OnBrake += {this, medium};
+  car->OnAccelerationStarted += {this, medium};
+  car->OnNitroStart += {this, medium};
+  car->OnGearUp += {this, [this, haptics] {
+                      if (vibrationAttached_) haptics->HapticFeedbackImpactLight();
+                    }};
+  car->OnAcceleratorPressed += {this, [this, haptics](bool down) {
+                                  if (vibrationAttached_) haptics->HapticFeedbackImpactAccel(down);
+                                }};
+  // The player controller comes later and joins its over-revving then.
 }
 
 void DragRace::CreateFinishPoint(wire::Distance distance) {
@@ -465,6 +493,7 @@ void DragRace::HideHud() {
 }
 
 void DragRace::ClearRaceScene(Callback<> continuation) {
+  vibrationAttached_ = false;
   RaceDetails = nullptr;
   PhysicsEnabled = false;
   if (DragRaceEnvironment* e = Env()) e->ClearRaceScene();

@@ -114,6 +114,9 @@ class DragRace : public Race {
   void ProcessAfterRace() override;
 
   void InitPlayerController();
+  // Vibration on the player car's brake, accelerator, start, shifts, nitro and over-revving.
+  void AttachVibration();
+  bool vibrationAttached_ = false;
   void InitFinishSound();
   void InitFinish(RacingCar* playerCar, RacingCar* opponentCar);
   void ActivateCrashChecker();

@@ -1,5 +1,6 @@
 #include "race/race.h"
 
+#include "car_scene/car_sound.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
@@ -147,25 +148,28 @@ void Race::RevealScene() {
 }
 
 void Race::PlayIntro(RacingCar* car, Callback<> callback) {
-  (void)car;
-  StartRoutine(IntroAfterTwoFrames(std::move(callback)));
+  Ref<CarSound> sound;
+  if (auto* owner = car ? dynamic_cast<Component*>(&car->Owner()) : nullptr)
+    if (SceneObject* o = owner->GameObject()) sound = o->GetComponentInChildren<CarSound>(true);
+  StartRoutine(IntroAfterTwoFrames(sound, std::move(callback)));
 }
 
-Routine Race::IntroAfterTwoFrames(Callback<> callback) {
+Routine Race::IntroAfterTwoFrames(Ref<CarSound> sound, Callback<> callback) {
   co_await NextFrame{};
   co_await NextFrame{};
   // The track is up and the cars stand at the line: the loading overlay goes.
   if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
     if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();
   }
-  // TODO(CarSound): the engine sound plays without position during the intro.
+  // The intro's cameras fly far from the car: its engine is heard without position meanwhile.
+  if (CarSound* s = sound.get()) s->EngineSound2D();
   RaceEnvironment* e = env.get();
   if (!e) {
     callback.Fire();
     co_return;
   }
-  e->PlayIntro({{this, [callback]() {
-                   // TODO(CarSound): the engine sound takes its position again.
+  e->PlayIntro({{this, [sound, callback]() {
+                   if (CarSound* s = sound.get()) s->EngineSound3D();
                    callback.Fire();
                  }}});
 }

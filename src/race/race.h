@@ -21,6 +21,7 @@
 
 #include <glm/vec4.hpp>
 
+class CarSound;
 class RaceEnvironment;
 class UIManager;
 namespace wire {
@@ -85,7 +86,7 @@ class Race : public Component {
  private:
   [[nodiscard]] Routine InterruptedPopupAfterDelay();
   void ShowInterruptedAlert();
-  [[nodiscard]] Routine IntroAfterTwoFrames(Callback<> callback);
+  [[nodiscard]] Routine IntroAfterTwoFrames(Ref<CarSound> sound, Callback<> callback);
 
   bool cleared_ = false;
   bool leftForLobby_ = false;

@@ -12,6 +12,7 @@
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_vfx.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
@@ -98,6 +99,24 @@ TEST_F(CarSceneTest, DefaultCarBuildsAsADragCarOnItsWheels) {
   glm::vec3 fr = car->Geometry->WheelFrontRight()->Locator()->Position();
   glm::vec3 front = car->FrontLocator()->Position();
   EXPECT_NEAR(glm::distance(front, (fl + fr) * 0.5f), 0, 1e-3f);
+}
+
+TEST_F(CarSceneTest, ARaceCarCarriesItsFlamesAndHidesItsCrashSmokeUntilACrash) {
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  auto* vfx = car->GameObject()->GetComponent<CarVfx>();
+  ASSERT_TRUE(vfx);
+  EXPECT_EQ(vfx->ExhaustPoints().size(), car->Geometry->ExhaustFxLocators().size());
+  EXPECT_FALSE(vfx->ExhaustPoints().empty());
+  EXPECT_EQ(vfx->LaunchAndShiftPoints().size(), 6u);  // the launch and five shifts
+  EXPECT_FLOAT_EQ(vfx->ExhaustFireProbability, 1);    // no player car
+  ASSERT_TRUE(car->CrashSmoke.get());
+  EXPECT_EQ(car->CrashSmoke->Parent(), car->Geometry->HoodFxLocator());
+  EXPECT_FALSE(car->CrashSmoke->ActiveSelf());
+  bool crashed = false;
+  car->OnCrash = {{car.get(), [&crashed] { crashed = true; }}};
+  car->Crash();
+  EXPECT_TRUE(car->CrashSmoke->ActiveSelf());
+  EXPECT_TRUE(crashed);
 }
 
 TEST_F(CarSceneTest, OpponentHasNoTriggerAndItsOwnLayer) {
