@@ -10,6 +10,9 @@
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
@@ -21,6 +24,13 @@ REFLECT(ColorGradient, Component, FIELD(hue), FIELD(saturation), FIELD(value),
         FIELD(setIntervalFor), FIELD(intervalMin), FIELD(intervalMax), FIELD(inverseGradient));
 REFLECT(ImageRandomizer, Component, FIELD(target), FIELD(sprites), METHOD(ChangeSprite));
 REFLECT(LoadingIndicatorRotation, Component);
+REFLECT(ActivateWithoutGamepad, Component);
+REFLECT(ActivateWithGamepad, ActivateWithoutGamepad);
+REFLECT(ActivateWithoutGamepadAndWithTouchscreen, ActivateWithoutGamepad);
+REFLECT(GamepadHelpMessage, ActivateWithGamepad, FIELD(gamepadButton), FIELD(onPress));
+REFLECT(SliderDirectionFill, Component, FIELD(slider), FIELD(leftDownRect), FIELD(rightUpRect),
+        METHOD(Balance), METHOD(UpdateSlider));
+REFLECT(HideToggleTargetGraphic, Component, FIELD(hideWhenIsOn), FIELD(targetGraphic));
 REFLECT(ButtonTrigger, Component, FIELD(gamepadButton), FIELD(keyboardButton),
         FIELD(altKeyboardButton), FIELD(sizeOffset));
 
@@ -149,4 +159,107 @@ void ButtonTrigger::Update() {
   if (!pressed && !released) return;
   if (!module->IsRaycastable(GameObject())) return;
   SelectableExtensions::SimulatePress(s, pressed);
+}
+
+// --- Objects by pad presence ---
+
+bool ActivateWithoutGamepad::ShouldDeactivate() {
+  SystemTools* tools = systemTools.get();
+  return tools && tools->IsGamepadPresent();
+}
+
+bool ActivateWithGamepad::ShouldDeactivate() {
+  SystemTools* tools = systemTools.get();
+  return !(tools && tools->IsGamepadPresent());
+}
+
+bool ActivateWithoutGamepadAndWithTouchscreen::ShouldDeactivate() {
+  SystemTools* tools = systemTools.get();
+  return !tools || tools->IsGamepadPresent() || !tools->IsTouchscreenPresent();
+}
+
+void ActivateWithoutGamepad::Awake() {
+  GameObject()->SetActive(!ShouldDeactivate());
+}
+
+void GamepadHelpMessage::Update() {
+  if (!GamepadInput::GetDown(gamepadButton)) return;
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInputEnabled()) return;
+  pressed.Fire();
+  for (const std::string& method : onPress) GameObject()->SendMessage(method);
+}
+
+// --- Slider filled from a centre ---
+
+void SliderDirectionFill::Start() {
+  if (!slider) slider = GetComponent<UiSlider>();
+  if (UiSlider* s = slider.get()) s->changed += {this, [this](float) { UpdateSlider(); }};
+  Init();
+}
+
+void SliderDirectionFill::Init() {
+  UiRect* right = rightUpRect.get();
+  fillsParent_ = right ? right->ParentRect() : nullptr;
+  WriteCenter();
+  UpdateSlider();
+}
+
+float SliderDirectionFill::ParentLength() const {
+  UiRect* parent = fillsParent_.get();
+  return parent ? parent->WorldRect().Width() : 0;
+}
+
+float SliderDirectionFill::WriteCenter() {
+  UiRect* parent = fillsParent_.get();
+  UiRect* right = rightUpRect.get();
+  const float length = ParentLength();
+  centerPoint_ = 0;
+  if (!parent || !right || length <= 0) return centerPoint_;
+  if (UiCanvas* canvas = parent->Canvas()) canvas->Rebuild();
+  const float offset = right->WorldRect().x0 - parent->WorldRect().x0;
+  centerPoint_ = std::min(offset / length, 1.0f);
+  return centerPoint_;
+}
+
+float SliderDirectionFill::Normalized() const {
+  UiSlider* s = slider.get();
+  return s ? s->Normalized() : 0;
+}
+
+float SliderDirectionFill::LeftWingNormalized() const {
+  if (centerPoint_ == 0) return 0;
+  return std::clamp((Normalized() - centerPoint_) / (0 - centerPoint_), 0.0f, 1.0f);
+}
+
+float SliderDirectionFill::RightWingNormalized() const {
+  if (centerPoint_ == 1) return 0;
+  return std::clamp((Normalized() - centerPoint_) / (1 - centerPoint_), 0.0f, 1.0f);
+}
+
+void SliderDirectionFill::UpdateSlider() {
+  const float length = ParentLength();
+  if (UiRect* left = leftDownRect.get())
+    left->SetSize({length * centerPoint_ * LeftWingNormalized(), left->Size().y});
+  if (UiRect* right = rightUpRect.get())
+    right->SetSize({length * (1 - centerPoint_) * RightWingNormalized(), right->Size().y});
+}
+
+void SliderDirectionFill::Balance() {
+  WriteCenter();
+  UiSlider* s = slider.get();
+  if (!s) return;
+  s->SetValue(s->min + (s->max - s->min) * centerPoint_);
+  UpdateSlider();
+}
+
+// --- Toggle mark ---
+
+void HideToggleTargetGraphic::Start() {
+  toggle_ = GetComponent<UiToggle>();
+  if (UiToggle* t = toggle_.get()) t->changed += {this, &HideToggleTargetGraphic::OnChanged};
+}
+
+void HideToggleTargetGraphic::OnChanged(bool on) {
+  if (UiGraphic* g = targetGraphic.get()) g->SetEnabled(on != hideWhenIsOn);
 }

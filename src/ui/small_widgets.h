@@ -1,5 +1,7 @@
 // Small components of the screens: a colour per element of a list, a picture switched at
-// random, a spinning loading mark, and a key or pad button that presses a control.
+// random, a spinning loading mark, a key or pad button that presses a control, objects shown
+// only with (or without) a pad, a pad hint that runs its callbacks, a slider filled from a
+// centre point and a toggle that hides its mark.
 #pragma once
 
 #include <string>
@@ -8,11 +10,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/gamepad_input.h"
+#include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
+class SystemTools;
+class UIManager;
+class UiGraphic;
 class UiPicture;
+class UiRect;
 class UiSelectable;
+class UiSlider;
+class UiToggle;
 
 // The colour of element i of n, spreading hue, saturation or value over an interval; an
 // interval whose minimum is above its maximum wraps through 1 (a hue range across red).
@@ -68,4 +78,93 @@ class ButtonTrigger : public Component {
  private:
   Ref<UiSelectable> selectable_;
   Ref<SceneObject> icon_;
+};
+
+REFLECT_ENUM(GamepadInput::Button, LeftTrigger, RightTrigger, LeftBumper, RightBumper, LeftStick,
+             RightStick, A, B, X, Y);
+
+// Active only without a pad, decided once when made: later pads do not change it.
+class ActivateWithoutGamepad : public Component {
+  REFLECTED;
+
+ public:
+  Inject<SystemTools> systemTools{this};
+  virtual bool ShouldDeactivate();
+  void Awake() override;
+};
+
+// Active only with a pad.
+class ActivateWithGamepad : public ActivateWithoutGamepad {
+  REFLECTED;
+
+ public:
+  bool ShouldDeactivate() override;
+};
+
+// Active only without a pad and with a touch screen.
+class ActivateWithoutGamepadAndWithTouchscreen : public ActivateWithoutGamepad {
+  REFLECTED;
+
+ public:
+  bool ShouldDeactivate() override;
+};
+
+// A pad hint ("B Back"): shown only with a pad; its pad button calls the methods named in
+// `onPress` on this object while the UI takes input.
+class GamepadHelpMessage : public ActivateWithGamepad {
+  REFLECTED;
+
+ public:
+  Inject<UIManager> uiManager{this};
+  GamepadInput::Button gamepadButton = GamepadInput::Button::B;
+  std::vector<std::string> onPress;
+  Event<> pressed;
+
+  void Update() override;
+};
+
+// Two fills of a slider that grow from a centre point towards the knob: `leftDownRect` while
+// the value is below the centre, `rightUpRect` above it. The centre is where `rightUpRect`
+// starts in their common parent.
+class SliderDirectionFill : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiSlider> slider;  // this object's when unset
+  Ref<UiRect> leftDownRect;
+  Ref<UiRect> rightUpRect;
+
+  void Init();
+  void UpdateSlider();
+  // The centre, 0..1 along the parent, from where `rightUpRect` starts.
+  float WriteCenter();
+  float CenterPoint() { return WriteCenter(); }
+  // Puts the knob on the centre: both fills empty.
+  void Balance();
+  float LeftWingNormalized() const;
+  float RightWingNormalized() const;
+
+  void Start() override;
+
+ private:
+  float Normalized() const;
+  float ParentLength() const;
+  Ref<UiRect> fillsParent_;
+  float centerPoint_ = 0;
+};
+
+// Shows the toggle's mark only in one state (hidden while on, by default), from its first
+// change on.
+class HideToggleTargetGraphic : public Component {
+  REFLECTED;
+
+ public:
+  bool hideWhenIsOn = true;
+  Ref<UiGraphic> targetGraphic;
+
+  void Start() override;
+
+ private:
+  void OnChanged(bool on);
+  Ref<UiToggle> toggle_;
 };

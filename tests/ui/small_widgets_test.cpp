@@ -2,12 +2,16 @@
 // presses a control only while the control can be reached.
 #include "ui/small_widgets.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -76,6 +80,144 @@ TEST_F(ButtonTriggerTest, AKeyPressesTheControlWhileItCanBeReached) {
   Frames(20);
   Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
   EXPECT_EQ(presses, 1);
+}
+
+class SliderFillTest : public ui::testing::UiScreensTest {
+ protected:
+  // A slider 400 wide whose fills meet at a share `centre` of it.
+  SliderDirectionFill* Make(float centre) {
+    SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+    root_ = SceneObject::Create("Slider", layer);
+    root_->AddComponent<UiRect>()->SetSize({400, 40});
+    slider_ = root_->AddComponent<UiSlider>().get();
+    auto fills = SceneObject::Create("Fills", root_.get());
+    fills->AddComponent<UiRect>()->SetAnchor(Anchor::stretch);
+    auto fill = [&](const char* name, glm::vec2 pivot) {
+      auto o = SceneObject::Create(name, fills.get());
+      auto* r = o->AddComponent<UiRect>().get();
+      r->SetAnchor(Anchor::left);
+      r->pivot = pivot;
+      r->SetPos({400 * centre, 0});
+      r->SetSize({0, 20});
+      return r;
+    };
+    auto* fill_ = root_->AddComponent<SliderDirectionFill>().get();
+    fill_->leftDownRect = fill("Fill-Left", {1, 0.5f});
+    fill_->rightUpRect = fill("Fill-Right", {0, 0.5f});
+    Frame();
+    return fill_;
+  }
+  float Width(UiRect* r) { return r->Size().x; }
+  Ptr<SceneObject> root_;
+  UiSlider* slider_ = nullptr;
+};
+
+TEST_F(SliderFillTest, TheFillsGrowFromTheCentreTowardsTheKnob) {
+  SliderDirectionFill* fill = Make(0.5f);
+  EXPECT_FLOAT_EQ(fill->CenterPoint(), 0.5f);
+  slider_->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(Width(fill->leftDownRect.get()), 100);  // a quarter of the length
+  EXPECT_FLOAT_EQ(Width(fill->rightUpRect.get()), 0);
+  slider_->SetValue(1);
+  EXPECT_FLOAT_EQ(Width(fill->leftDownRect.get()), 0);
+  EXPECT_FLOAT_EQ(Width(fill->rightUpRect.get()), 200);  // half of the length
+  fill->Balance();
+  EXPECT_FLOAT_EQ(slider_->Value(), 0.5f);
+  EXPECT_FLOAT_EQ(Width(fill->leftDownRect.get()), 0);
+  EXPECT_FLOAT_EQ(Width(fill->rightUpRect.get()), 0);
+}
+
+TEST_F(SliderFillTest, ACentreAtAnEndHasOneWingOnly) {
+  SliderDirectionFill* fill = Make(0);
+  slider_->SetValue(0.75f);
+  EXPECT_FLOAT_EQ(fill->LeftWingNormalized(), 0);
+  EXPECT_FLOAT_EQ(Width(fill->rightUpRect.get()), 300);
+}
+
+class PadPresenceTest : public ui::testing::UiScreensTest {
+ protected:
+  class Tools : public SystemTools {
+   public:
+    bool pad = false, touch = false;
+    bool IsGamepadPresent() override { return pad; }
+    bool IsTouchscreenPresent() override { return touch; }
+  };
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    DependencyInjector::ReplaceComponent<SystemTools>(tools_);
+  }
+  template <class T>
+  bool ActiveWith(bool pad, bool touch) {
+    tools_->pad = pad;
+    tools_->touch = touch;
+    Ptr<SceneObject> o = SceneObject::Create("Hint", Ui().Canvas()->GameObject());
+    o->AddComponent<UiRect>();
+    o->AddComponent<T>();
+    bool active = o->ActiveSelf();
+    Destroy(o.get());
+    return active;
+  }
+  Ptr<Tools> tools_ = New<Tools>();
+};
+
+TEST_F(PadPresenceTest, ObjectsShowByWhatTheDeviceHas) {
+  struct Row {
+    bool pad, touch, without, with, touchOnly;
+  } rows[] = {{false, false, true, false, false},
+              {false, true, true, false, true},
+              {true, true, false, true, false}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(ActiveWith<ActivateWithoutGamepad>(r.pad, r.touch), r.without) << r.pad << r.touch;
+    EXPECT_EQ(ActiveWith<ActivateWithGamepad>(r.pad, r.touch), r.with) << r.pad << r.touch;
+    EXPECT_EQ(ActiveWith<ActivateWithoutGamepadAndWithTouchscreen>(r.pad, r.touch), r.touchOnly)
+        << r.pad << r.touch;
+  }
+}
+
+TEST_F(PadPresenceTest, AHelpMessageRunsOnItsPadButtonOnlyWhileTheUiTakesInput) {
+  // A virtual pad of SDL's own, read through the real pad layer.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  ASSERT_TRUE(input_->OpenDevices());
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Test Gamepad";
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  auto padFrame = [&] {
+    input_->BeginFrame();
+    SDL_GameControllerUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input_->HandleEvent(e);
+    input_->Update(1 / 60.0f);
+    runtime_.Frame();
+  };
+  auto press = [&] {
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_X, 1);
+    padFrame();
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_X, 0);
+    padFrame();
+  };
+  padFrame();
+  tools_->pad = true;
+  Ptr<SceneObject> o = SceneObject::Create("Hint-Back", Ui().Canvas()->GameObject());
+  auto* hint = o->AddComponent<GamepadHelpMessage>().get();
+  hint->gamepadButton = GamepadInput::Button::X;
+  int runs = 0;
+  hint->pressed += {hint, [&] { ++runs; }};
+  ASSERT_TRUE(o->ActiveSelf());
+  press();
+  EXPECT_EQ(runs, 1);
+  Ptr<InputLock> lock = Ui().LockInput();
+  press();
+  EXPECT_EQ(runs, 1);
+  lock->Unlock();
+  press();
+  EXPECT_EQ(runs, 2);
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
 }
 
 }  // namespace
