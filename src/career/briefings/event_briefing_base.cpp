@@ -5,6 +5,7 @@
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
+#include "career/race_awards_model.h"
 #include "cars/cars.h"
 #include "core/assets_config.h"
 #include "core/log.h"
@@ -323,9 +324,7 @@ void EventBriefingTrainingController::InitBriefing() {
   }
   if (rewardsView && rewardsView->ActiveInHierarchy()) {
     if (auto* view = rewardsView->GetComponent<RewardsView>())
-      // TODO(RaceAwardsModel): the selected opponent's awards once the opponent cards carry
-      // them; until then the strip shows none.
-      view->ApplyAwards(nullptr);
+      view->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
   }
 }
 

@@ -186,6 +186,7 @@ TEST_F(RaceSetBriefingsTest, TheSpecialRaceSetShowsItsBetInCashWithTheStartLight
   EXPECT_NE(bet.find("5"), std::string::npos);
   EXPECT_TRUE(bet.starts_with(UiFormat::CASH_ICON_SDF)) << bet;
   EXPECT_NE(bet, "5000");
+  Frames(2);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_special_race_set.png");
 
   screen->EventModel->IsHaveBet = false;
