@@ -14,6 +14,8 @@
 #include "player/settings_loader.h"
 #include "social/tickers/achievement_extension.h"
 #include "social/tickers/tickers_controller.h"
+#include "social/tickers/tickers_helper.h"
+#include "ui/localization_extensions.h"
 #include "ui/ticker.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Achievement.h"
@@ -72,6 +74,23 @@ TEST_F(TickersTest, OneAtATimeInOrderAndNeverTwiceWhileWaitingOrShown) {
   EXPECT_EQ(tickers->Count(), 0u);
   tickers->ShowLocalizedMessage("Car sold");  // after it closed, shown again
   EXPECT_EQ(Text(), "Car sold");
+}
+
+// Prizes that did not fit: one banner each, naming the kit or the booster.
+TEST_F(TickersTest, OverflowedPrizesNameEachKitAndBooster) {
+  std::filesystem::create_directories(root_ / "GameplaySettings");
+  std::filesystem::copy_file(
+      ui::testing::SourceDir() + "/assets/GameplaySettings/BoostersSettings.yaml",
+      root_ / "GameplaySettings/BoostersSettings.yaml");
+  TickersHelper::ShowTickerForOverflowConsumables(
+      std::vector<wire::Consumable>{wire::Consumable::NITROUS_KIT});
+  TickersHelper::ShowTickerForOverflowBoosters(
+      std::vector<wire::CarBooster>{wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST});
+  for (int i = 0; i < 3; ++i) Until([&] { return shown.size() == 3 && !OnScreen(); });
+  const std::string nitrous = LocalizationExtensions::Localize(wire::Consumable::NITROUS_KIT);
+  EXPECT_EQ(shown, (std::vector<std::string>{"No room for " + nitrous + ": your storage is full",
+                                             "No room for Grip boost: your storage is full",
+                                             "No room for Nitro boost: your storage is full"}));
 }
 
 TEST_F(TickersTest, LeavingForAnotherSceneThanTheLobbyDropsWhatWaits) {

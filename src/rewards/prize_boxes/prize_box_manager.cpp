@@ -11,6 +11,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/chain.h"
 #include "ui/localization.h"
@@ -254,18 +255,12 @@ PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetPrizeBoxRewardPrizes() {
 
 void PrizeBoxManager::HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult>& award) {
   if (!award || !award->FullPrize() || !award->FullPrize()->Consumables()) return;
-  for (const auto& consumable : *award->FullPrize()->Consumables()) {
-    (void)consumable;
-    // TODO(TickersHelper.ShowTickerForOverflowConsumables): ("labelLimitExceeded").
-  }
+  TickersHelper::ShowTickerForOverflowConsumables(award->FullPrize()->Consumables());
 }
 
 void PrizeBoxManager::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult>& award) {
   if (!award || !award->FullPrize() || !award->FullPrize()->CarBoosters()) return;
-  for (const auto& booster : *award->FullPrize()->CarBoosters()) {
-    (void)booster;
-    // TODO(TickersHelper.ShowTickerForOverflowBoosters): with the booster's name.
-  }
+  TickersHelper::ShowTickerForOverflowBoosters(award->FullPrize()->CarBoosters());
 }
 
 void PrizeBoxManager::ClearCarSeriesRecord() {
