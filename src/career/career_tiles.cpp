@@ -32,6 +32,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -463,10 +464,19 @@ void CareerRaceTile::RunRace() {
 }
 
 void CareerRaceTile::OpenCarChoice() {
-  // TODO(TutorialsManager): the FIRST_SWITCH_CAR tutorial first, with the after-choice step.
-  // TODO(CarSelectScreen): open it filtered by the restrictions; after the choice check the
-  // restrictions again and race unless it is a bet race.
+  // The first time, the tutorial leads the player to another car and back.
+  auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  if (tutorials && tutorials->StartTutorial(wire::TutorialType::FIRST_SWITCH_CAR, 0,
+                                            {{this, &CareerRaceTile::AfterCarChoice}}))
+    return;
+  // TODO(CarSelectScreen): open it filtered by the restrictions, with AfterCarChoice as the
+  // step after the choice.
   CareerRaceLoader::OpenScreenByName(*uiManager, "CarSelectScreen");
+}
+
+void CareerRaceTile::AfterCarChoice() {
+  // A bet race waits for another tap, as its stake is taken then.
+  if (!isBetRace_ && CurrentCarApplies()) CheckEngine();
 }
 
 void CareerRaceTile::OpenCarDealer() {

@@ -158,6 +158,7 @@ class CareerRaceTile : public Component {
   void CheckEngine();
   void RunRace();
   void OpenCarChoice();
+  void AfterCarChoice();
   void OpenCarDealer();
   bool CurrentCarApplies() const;
 
