@@ -292,6 +292,23 @@ void LobbyTile::SetTileSize(LobbyTileType type, glm::vec2 size) {
     element->min = size;
     element->preferred = size;
   }
+  // The name's band leans with the plate, whose right edge at the band lies about 0.106 of the
+  // tile's height inside the rectangle: the name keeps clear of it.
+  if (UiText* label = tileNameLabel.get()) {
+    if (auto* r = label->GameObject()->GetComponent<UiRect>()) {
+      glm::vec4 m = r->margin;
+      m.z = 12 + 0.106f * size.y;
+      r->SetMargin(m);
+    }
+  }
+  // On a narrow tile the info chips go below the mark, which would cover them.
+  if (SceneObject* lines = infoLinesRoot.get()) {
+    if (auto* r = lines->GetComponent<UiRect>()) {
+      glm::vec2 pos = r->Pos();
+      pos.y = size.x < NarrowTileWidth ? 64.0f : 24.0f;
+      r->SetPos(pos);
+    }
+  }
   // The emblem grows with the tile: about half its height, in the pictures' 8:5.
   for (const Ref<UiPicture>& p : {backgroundImageBig, backgroundImageSmall}) {
     if (UiPicture* picture = p.get()) {
