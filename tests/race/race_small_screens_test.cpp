@@ -10,6 +10,7 @@
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/result_screen_maintenance_controller.h"
+#include "race/screens/race_stage_list_controller.h"
 #include "race/screens/repair_choice_screen.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "race_scene_fixture.h"
@@ -57,6 +58,7 @@ TEST_F(RaceSmallScreensTest, PaidRepairRunsEverySuccessCallbackOnceClosed) {
   EXPECT_EQ(Text(root, "InfoBody/Text"), Localize("CAR_ENGINE_BLOWN"));
   // The offline configuration turns every video offer on: the free repair is offered.
   EXPECT_TRUE(root->Find("LowMenu/ButtonVideo")->ActiveSelf());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_repair_choice.png");
   Click(root->Find("LowMenu/Button"));
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<RepairChoiceScreen>(); }));
   Frames(2);
@@ -97,6 +99,15 @@ TEST_F(RaceSmallScreensTest, WinBannerNamesTheOpponentsSpecialAppearanceWhenItHa
   police.SpecialAppearance = static_cast<int>(wire::SpecialAppearance::POLICE_EVENT_2019);
   ASSERT_FALSE(Localization::Exists("labelSpecialAppearanceYouWinPolice_event_2019"));
   EXPECT_EQ(WinRaceScreenController::WinLabelKey(&police), "labelYouWin");
+  // The banner plays its show and hide animations once and closes itself.
+  auto* banner = Ui().Open<WinRaceScreenController>();
+  ASSERT_TRUE(banner);
+  banner->SetWinLabel(&halloween);
+  EXPECT_EQ(banner->raceWinLabel->Text(), Localize("labelSpecialAppearanceYouWinHalloween_2019"));
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_win_banner.png");
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<WinRaceScreenController>(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 TEST_F(RaceSmallScreensTest, MaintenanceBreakdownListsThePartsAndTheTotal) {
@@ -147,6 +158,29 @@ TEST(RaceResultScreenRules, TheUpgradeButtonWaitsForItsTutorialAndAWorkingEngine
               c.shown)
         << static_cast<int>(c.type);
   }
+}
+
+TEST(RaceStageListControllerTest, StagesBeforeTheCurrentRaceAreFinished) {
+  auto object = SceneObject::Create("Stages");
+  auto list = object->AddComponent<RaceStageListController>();
+  EXPECT_FALSE(list->Ready());
+  list->ApplyRaceStages({3, 6, 9}, 7);
+  EXPECT_TRUE(list->Ready());
+  ASSERT_EQ(list->Count(), 3);
+  EXPECT_TRUE(list->Items()[0]->IsFinished);
+  EXPECT_TRUE(list->Items()[1]->IsFinished);
+  EXPECT_TRUE(list->Items()[2]->IsCurrent);
+  EXPECT_FALSE(list->Items()[2]->IsFinished);
+  EXPECT_TRUE(list->Items()[2]->IsLast);
+  EXPECT_FALSE(list->Items()[1]->IsLast);
+  // Past the last stage's race every stage is finished and none is current.
+  list->ApplyRaceStages({3, 6, 9}, 10);
+  EXPECT_EQ(RaceStageListController::GetCurrentStage({3, 6, 9}, 10), 3);
+  for (const auto& item : list->Items()) {
+    EXPECT_TRUE(item->IsFinished);
+    EXPECT_FALSE(item->IsCurrent);
+  }
+  EXPECT_EQ(list->FocusIndex(), 0);
 }
 
 }  // namespace
