@@ -6,15 +6,18 @@
 
 #include "../upgrades/recording_client.h"
 #include "core/application_event_dispatcher.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "social/tickers/achievement_extension.h"
 #include "social/tickers/tickers_controller.h"
 #include "social/tickers/tickers_helper.h"
+#include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/ticker.h"
 #include "ui/ui_test_fixture.h"
@@ -24,11 +27,15 @@
 #include "wire/ClientAcknowledgementRequest.h"
 #include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
 #include "wire/Profile.h"
 #include "wire/ProfileData.h"
 #include "wire/TeamPosition.h"
 #include "wire/Ticker.h"
 #include "wire/TickerType.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/Variant.h"
 
 namespace {
@@ -91,6 +98,49 @@ TEST_F(TickersTest, OverflowedPrizesNameEachKitAndBooster) {
   EXPECT_EQ(shown, (std::vector<std::string>{"No room for " + nitrous + ": your storage is full",
                                              "No room for Grip boost: your storage is full",
                                              "No room for Nitro boost: your storage is full"}));
+}
+
+// Items on sale before an update: gone from the market and not back is sold; back in the
+// inventory without being recalled is reported once as not sold; recalled or still listed is
+// quiet; the recalled ids are forgotten afterwards.
+TEST_F(TickersTest, SoldMarketItemsAreNamedAndUnaskedReturnsReportedOnce) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  profile->Thrift()->SetVersion(5);
+  auto improver = [](int32_t id, wire::UpgradeBlueprintImproverType type) {
+    auto item = New<wire::InventoryItem>();
+    item->SetId(id);
+    item->SetUpgradeBlueprintImprover(New<wire::UpgradeBlueprintImprover>());
+    item->UpgradeBlueprintImprover()->SetType(type);
+    return item;
+  };
+  auto lot = [](const Ptr<wire::InventoryItem>& item) {
+    auto m = New<wire::MarketItem>();
+    m->SetInventoryItem(item);
+    return m;
+  };
+  using T = wire::UpgradeBlueprintImproverType;
+  auto onSale = New<List<Ptr<wire::MarketItem>>>();
+  for (auto [id, type] :
+       {std::pair{1, T::UPGRADE_1}, {2, T::MODIFY_1}, {3, T::UPGRADE_2}, {4, T::UPGRADE_1}})
+    onSale->Add(lot(improver(id, type)));
+  profile->SetMarketItemsOnSale(onSale);
+  profile->Session->CancelledSaleItemIds->Add(3);
+
+  auto update = New<wire::Profile>();
+  update->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  update->InventoryItems()->Add(improver(2, T::MODIFY_1));   // back unasked
+  update->InventoryItems()->Add(improver(3, T::UPGRADE_2));  // recalled
+  update->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  update->MarketItems()->Add(lot(improver(4, T::UPGRADE_1)));  // still listed
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->BeforeProfileUpdate.Fire(profile,
+                                                                                      update);
+  std::vector<std::string> messages = {Text()};
+  for (const TickerData& entry : tickers->Queue()) messages.push_back(entry.Message);
+  EXPECT_EQ(messages, (std::vector<std::string>{Format(Localize("labelItemSold"),
+                                                       Localize("labelNewMechanicUpgraderName")),
+                                                Localize("labelBpNotSold")}));
+  EXPECT_TRUE(profile->Session->CancelledSaleItemIds->empty());
 }
 
 TEST_F(TickersTest, LeavingForAnotherSceneThanTheLobbyDropsWhatWaits) {

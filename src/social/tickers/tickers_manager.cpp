@@ -1,6 +1,7 @@
 #include "social/tickers/tickers_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
@@ -14,10 +15,12 @@
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "shop/market/market_manager.h"
 #include "social/tickers/achievement_extension.h"
 #include "social/tickers/tickers_controller.h"
 #include "ui/loading.h"
@@ -32,6 +35,8 @@
 #include "wire/Config.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketItem.h"
 #include "wire/Profile.h"
 #include "wire/TeamPosition.h"
 #include "wire/Ticker.h"
@@ -489,8 +494,35 @@ void TickersManager::ReportTeamChange(const ::Profile& profile, wire::Profile& u
   }
 }
 
-void TickersManager::ReportSoldItems(const ::Profile&, const wire::Profile&) {
-  // TODO(MarketManager): compare the items that were on sale with the update's market and
-  // inventory items: "labelItemSold" with each sold item's name (GetInventoryItemName), one
-  // "labelBpNotSold" for items that came back unasked, then clear the cancelled sale items.
+void TickersManager::ReportSoldItems(const ::Profile& profile, const wire::Profile& update) {
+  auto onSale = profile.MarketItemsOnSale();
+  if (!onSale || onSale->empty()) return;
+  const auto& cancelled = profile.Session ? profile.Session->CancelledSaleItemIds : nullptr;
+  auto inventoryIdOf = [](const Ptr<wire::MarketItem>& item) -> std::optional<int32_t> {
+    if (!item || !item->InventoryItem()) return std::nullopt;
+    return item->InventoryItem()->Id();
+  };
+  bool notSold = false;
+  for (const auto& item : *onSale) {
+    const auto id = inventoryIdOf(item);
+    if (!id) continue;
+    // Back in the inventory: not sold; unasked when the player did not recall it.
+    if (const auto& inventory = update.InventoryItems()) {
+      const bool back = std::any_of(inventory->begin(), inventory->end(),
+                                    [&](const auto& i) { return i && i->Id() == *id; });
+      if (back) {
+        if (!cancelled || !cancelled->Contains(*id)) notSold = true;
+        continue;
+      }
+    }
+    const auto& market = update.MarketItems();
+    if (!market) continue;
+    const bool stillOnSale = std::any_of(market->begin(), market->end(),
+                                         [&](const auto& m) { return inventoryIdOf(m) == id; });
+    if (stillOnSale) continue;
+    const std::string name = MarketManager::GetInventoryItemName(*item->InventoryItem());
+    if (!name.empty()) ShowMessage("labelItemSold", {name});
+  }
+  if (notSold) ShowMessage("labelBpNotSold");
+  if (cancelled) cancelled->clear();
 }
