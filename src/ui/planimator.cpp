@@ -12,7 +12,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
-REFLECT(Planimator, Component, FIELD(PlayOnStart), FIELD(States), FIELD(Debug), METHOD(Stop));
+REFLECT(Planimator, Component, FIELD(PlayOnStart), FIELD(States), FIELD(Debug), FIELD(animIndex),
+        METHOD(Stop), METHOD(PlayByScroll));
 
 namespace {
 constexpr float kEpsilon = std::numeric_limits<float>::epsilon();
@@ -25,12 +26,51 @@ std::string PlanimatorState::StateName() const {
   return clip ? clip->name : std::string();
 }
 
-float PlanimatorState::EvaluateTime(float t) const {
+float PlanimatorState::EvaluateFrame(float t) const {
   if (std::fabs(RangeDuration) <= kEpsilon) return 0;
-  float frame = static_cast<float>(RangeStart) + static_cast<float>(RangeEnd - RangeStart) *
-                                                     std::clamp(t, 0.0f, RangeDuration) /
-                                                     RangeDuration;
-  return clip ? clip->FrameTime(frame) : 0;
+  return static_cast<float>(RangeStart) + static_cast<float>(RangeEnd - RangeStart) *
+                                              std::clamp(t, 0.0f, RangeDuration) / RangeDuration;
+}
+
+float PlanimatorState::EvaluateTime(float t) const {
+  return clip ? clip->FrameTime(EvaluateFrame(t)) : 0;
+}
+
+int PlanimatorState::FrameCount() const {
+  return clip ? clip->FrameCount() : 0;
+}
+
+void PlanimatorState::SetClip(Ptr<AnimationClip> c) {
+  if (c == clip) return;
+  clip = std::move(c);
+  DefaultRange();
+}
+
+void PlanimatorState::DefaultRange() {
+  RangeStart = 0;
+  RangeEnd = FrameCount();
+  RangeDuration = clip ? clip->Length() : 0;
+}
+
+bool PlanimatorState::CustomRange() const {
+  if (!clip) return false;
+  return RangeStart != 0 || RangeEnd != FrameCount() ||
+         std::fabs(RangeDuration - clip->Length()) > kEpsilon;
+}
+
+void PlanimatorState::ValidateRange() {
+  if (!clip) return;
+  RangeStart = std::clamp(RangeStart, 0, FrameCount());
+  RangeEnd = std::clamp(RangeEnd, 0, FrameCount());
+}
+
+float PlanimatorState::FromTime01(float time01) const {
+  return std::clamp(time01, 0.0f, 1.0f) * RangeDuration;
+}
+
+AnimSound& PlanimatorState::AddBlendSound() {
+  BlendSounds.push_back(AnimSound{});
+  return BlendSounds.back();
 }
 
 bool PlanimatorState::ParseData(const DataNode& n, PlanimatorState& out, ParseContext& ctx) {
@@ -60,6 +100,8 @@ bool PlanimatorState::ParseData(const DataNode& n, PlanimatorState& out, ParseCo
   read("RangeEnd", out.RangeEnd);
   read("RangeDuration", out.RangeDuration);
   read("SkipAnimation", out.SkipAnimation);
+  read("BlendSounds", out.BlendSounds);
+  read("AnimSounds", out.AnimSounds);
   return ok;
 }
 
@@ -143,11 +185,15 @@ void Planimator::Play(std::string_view state, Callback<> onFinish) {
     if (Debug)
       Log::Info("No need to blend to " + s.StateName() + ", it's current state in a mixer");
     action_ = AnimAction::PlayAnimation;
+    cues_ = &s.AnimSounds;
+    SoundUtils::CacheExpired(cues_, played_);
     currentTime_ = 0;
     AnimationStep();
   } else {
     action_ = AnimAction::Blend;
     currentTime_ = w * s.BlendDuration;
+    cues_ = &s.BlendSounds;
+    SoundUtils::CacheExpired(cues_, played_, currentTime_);
     if (Debug) Log::Info("Starting " + s.StateName() + " blend in obj " + Name());
     BlendStep();
   }
@@ -216,6 +262,18 @@ void Planimator::SampleSec(std::string_view state, float seconds) {
   action_ = AnimAction::Idle;
 }
 
+void Planimator::SetAnimation(std::string_view state) {
+  if (int i = GetStateIndex(state); i >= 0) animIndex = i;
+}
+
+void Planimator::PlayByScroll(float time01) {
+  if (animIndex < 0 || animIndex >= static_cast<int>(States.size())) {
+    Log::Warning(Name() + " has no animation state");
+    return;
+  }
+  Sample01(States[static_cast<size_t>(animIndex)].StateName(), time01);
+}
+
 void Planimator::Stop() {
   if (!initialized_) return;
   ++ticket_;
@@ -263,8 +321,11 @@ void Planimator::BlendStep() {
     }
   }
   mixer_->SetInputWeight(current_, target);
+  SoundUtils::Play(cues_, played_ ? &*played_ : nullptr, currentTime_);
   if (currentTime_ >= s.BlendDuration) {
     action_ = AnimAction::PlayAnimation;
+    cues_ = &s.AnimSounds;
+    SoundUtils::CacheExpired(cues_, played_);
     currentTime_ = 0;
   }
   if (skip) AnimationStep();
@@ -277,9 +338,11 @@ void Planimator::AnimationStep() {
   mixer_->SetTime(t);
   mixer_->SetInputTime(current_, t);
   mixer_->Evaluate();
+  SoundUtils::Play(cues_, played_ ? &*played_ : nullptr, currentTime_);
   if (currentTime_ < s.RangeDuration) return;
   if (s.Loop && s.RangeDuration > 0) {
     currentTime_ -= s.RangeDuration;
+    if (played_) played_->clear();  // the cues play again in the next cycle
     return;
   }
   SetEnabled(false);

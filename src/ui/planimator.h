@@ -9,6 +9,7 @@
 //       - {Name: hide, clip: ui/anim/panel_out, RangeEnd: 8, RangeDuration: 0.25}
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/runtime/curve.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "ui/animation/anim_sound.h"
 
 class AnimationClip;
 class AnimationMixer;
@@ -34,11 +36,23 @@ struct PlanimatorState {
   int RangeEnd = 0;
   float RangeDuration = 0;
   bool SkipAnimation = false;
-  // TODO(AnimSound): blend and animation sound cues once sound cues exist.
+  std::vector<AnimSound> BlendSounds;  // timed from the start of the blend
+  std::vector<AnimSound> AnimSounds;   // timed from the start of the range
 
   std::string StateName() const;
-  // The clip time at `t` seconds into the range.
+  // The frame (fractional) at `t` seconds into the range, and its clip time.
+  float EvaluateFrame(float t) const;
   float EvaluateTime(float t) const;
+
+  // Editing: the clip's frames rounded up; the whole clip as the range; whether the range is
+  // another; the range kept inside the clip; a share of the range in seconds; a new cue.
+  int FrameCount() const;
+  void SetClip(Ptr<AnimationClip> c);
+  void DefaultRange();
+  bool CustomRange() const;
+  void ValidateRange();
+  float FromTime01(float time01) const;
+  AnimSound& AddBlendSound();
   static bool ParseData(const DataNode& n, PlanimatorState& out, ParseContext& ctx);
 };
 
@@ -51,6 +65,7 @@ class Planimator : public Component {
   bool PlayOnStart = false;
   std::vector<PlanimatorState> States;
   bool Debug = false;
+  int animIndex = 0;  // the state PlayByScroll shows
 
   void Play(std::string_view state, Callback<> onFinish = {});
   void Play(std::string_view state, float startSeconds, Callback<> onFinish);
@@ -59,6 +74,10 @@ class Planimator : public Component {
   void Sample01(std::string_view state, float time01);
   void SampleSec(std::string_view state, float seconds);
   void Stop();
+  // Chooses the state PlayByScroll shows (unchanged for an unknown name).
+  void SetAnimation(std::string_view state);
+  // Shows the chosen state at a share of its range, as a scroll position drives it.
+  void PlayByScroll(float time01);
 
   bool Playing() const { return action_ != AnimAction::Idle; }
   AnimAction Action() const { return action_; }
@@ -68,6 +87,8 @@ class Planimator : public Component {
   int GetStateIndex(std::string_view state) const;
   float MixerWeight() const;
   float StateWeight(std::string_view state) const;
+  // The sound cues of the current run that have played (for tests).
+  const std::vector<const AnimSound*>* PlayedCues() const { return played_ ? &*played_ : nullptr; }
 
   void Awake() override;
   void Start() override;
@@ -87,5 +108,7 @@ class Planimator : public Component {
   bool initialized_ = false;
   Callback<> callback_;
   uint64_t ticket_ = 0;
+  const std::vector<AnimSound>* cues_ = nullptr;
+  std::optional<std::vector<const AnimSound*>> played_;
 };
 REFLECT_ENUM(Planimator::AnimAction, Idle, PlayAnimation, Blend);

@@ -15,7 +15,7 @@
 REFLECT(IAnimation, Component);
 REFLECT(LoopableAnimation, IAnimation, FIELD(animationName), FIELD(loop));
 REFLECT(AutoAnimation, LoopableAnimation, FIELD(runOnStart), FIELD(ignoreTimeScale), FIELD(time),
-        FIELD(changeCurve), FIELD(syncRandomDelay), FIELD(delay), METHOD(Stop));
+        FIELD(changeCurve), FIELD(syncRandomDelay), FIELD(delay), FIELD(Sounds), METHOD(Stop));
 REFLECT(AutoAlphaCanvas, AutoAnimation, FIELD(target), FIELD(from), FIELD(to));
 REFLECT(AutoColor, AutoAnimation, FIELD(target), FIELD(grabColorFrom), FIELD(IgnoreAlpha),
         FIELD(from), FIELD(to), FIELD(algorithm));
@@ -62,7 +62,7 @@ void AutoAnimation::Play(Callback<> onFinish) {
     }
   }
   timeSpent_ = 0;
-  // TODO(AnimSound): arm the run's sound cues here once sound cues exist.
+  SoundUtils::CacheExpired(&Sounds, playedSounds_);
   Apply(changeCurve.Evaluate(0));
 }
 
@@ -113,8 +113,11 @@ void AutoAnimation::Advance(float step) {
   timeSpent_ += step;
   float progress = time > 0 ? std::clamp(timeSpent_ / time, 0.0f, 1.0f) : 1.0f;
   Apply(changeCurve.Evaluate(progress));
+  SoundUtils::Play(&Sounds, playedSounds_ ? &*playedSounds_ : nullptr, timeSpent_);
   if (timeSpent_ >= time) {
-    timeSpent_ = loop && time > 0 ? timeSpent_ - time : -1;
+    const bool again = loop && time > 0;
+    timeSpent_ = again ? timeSpent_ - time : -1;
+    if (again) SoundUtils::CacheExpired(&Sounds, playedSounds_);
     FireCallback();
   }
 }

@@ -8,7 +8,9 @@
 // counts as 0.03 s, so a hitch does not make a tween jump. Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +20,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "ui/animation/anim_sound.h"
 #include "ui/numeric_string.h"
 
 class CanvasGroup;
@@ -54,7 +57,8 @@ class AutoAnimation : public LoopableAnimation {
   float time = 0.5f;  // seconds of one run
   AnimationCurve changeCurve = AnimationCurve::Linear(0, 0, 1, 1);
   bool syncRandomDelay = false;
-  float delay = 0;  // seconds; counted down in place whenever it is positive
+  float delay = 0;                // seconds; counted down in place whenever it is positive
+  std::vector<AnimSound> Sounds;  // timed from the start of each run
 
   void Play(Callback<> onFinish) override;
   void Play() { Play({}); }
@@ -69,6 +73,10 @@ class AutoAnimation : public LoopableAnimation {
   float TotalTime() const { return time; }
   void SetTotalTime(float t) { time = t; }
   float TimeSpent() const { return timeSpent_; }
+  // The sound cues of the current run that have played.
+  const std::vector<const AnimSound*>* PlayedSounds() const {
+    return playedSounds_ ? &*playedSounds_ : nullptr;
+  }
   void SetTimeSpent(float t) { timeSpent_ = t; }
   bool Playing() const { return timeSpent_ >= 0 && timeSpent_ <= time; }
   // One step of the given seconds (the frame loop's step in Update).
@@ -85,6 +93,7 @@ class AutoAnimation : public LoopableAnimation {
 
  private:
   float timeSpent_ = -1;
+  std::optional<std::vector<const AnimSound*>> playedSounds_;
   Callback<> callback_;
 };
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../core/prefs_fixture.h"
+#include "core/options.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_plate.h"
@@ -85,6 +88,38 @@ TEST_F(TweensTest, LoopsCarryTheOvershootAndCallBackOnce) {
   for (int i = 0; i < 10; ++i) a->Advance(0.13f);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(a->Playing());
+}
+
+class TweenSoundsTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Options::SetIsSoundEnabled(true);
+  }
+  Runtime runtime_;
+};
+
+TEST_F(TweenSoundsTest, CuesPlayOnceARunAndAgainInEachLoop) {
+  Ptr<SceneObject> o = SceneObject::Create("Tweened");
+  o->AddComponent<UiRect>();
+  auto* a = o->AddComponent<AutoAlphaCanvas>().get();
+  a->runOnStart = false;
+  a->time = 1;
+  a->loop = true;
+  a->Sounds = {{1, 0.2f, New<AudioClip>(), nullptr}, {1, 0.6f, New<AudioClip>(), nullptr}};
+  a->Play();
+  ASSERT_NE(a->PlayedSounds(), nullptr);
+  EXPECT_TRUE(a->PlayedSounds()->empty());
+  a->Advance(0.1f);
+  a->Advance(0.1f);
+  EXPECT_EQ(a->PlayedSounds()->size(), 1u);
+  for (int i = 0; i < 5; ++i) a->Advance(0.1f);
+  EXPECT_EQ(a->PlayedSounds()->size(), 2u);
+  for (int i = 0; i < 3; ++i) a->Advance(0.1f);  // the run ends: the next one starts afresh
+  EXPECT_TRUE(a->PlayedSounds()->empty());
+  a->Advance(0.15f);
+  a->Advance(0.15f);
+  EXPECT_EQ(a->PlayedSounds()->size(), 1u);
 }
 
 TEST_F(TweensTest, StopFiresCancelDoesNotAndANewPlayDropsThePendingCallback) {

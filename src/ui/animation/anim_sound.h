@@ -6,18 +6,22 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+struct DataNode;
+class ParseContext;
 
-class AudioClip;
-class AudioSource;
-
+// In data: {Time: 0.2, Volume: 0.8, sound: whoosh}, a generated interface sound by name.
 struct AnimSound {
   float Volume = 1;
   // Seconds from the animation's start.
   float Time = 0;
   Ptr<AudioClip> Audio;
-  Ref<AudioSource> Source;
+  Ref<AudioSource> Source;  // the interface's one-shot player when unset
+
+  static bool ParseData(const DataNode& n, AnimSound& out, ParseContext& ctx);
 };
 
 namespace SoundUtils {

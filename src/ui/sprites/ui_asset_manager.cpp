@@ -120,9 +120,8 @@ void UIAssetManager::ClearAtlases() {
 Ptr<SceneObject> UIAssetManager::Finish(Ptr<SceneObject> instance) {
   if (!instance) return nullptr;
   instance->SetActive(true);
-  if (IsRightToLeft(Options::GetLanguage())) {
-    // TODO(UIManager): fix the instance's texts for a right-to-left language (FixPersianTexts).
-  }
+  // Right-to-left texts need no fixing here: the text engine orders and shapes them (bidi and
+  // Arabic joining) when it lays them out, so the stored text stays in logical order.
   return instance;
 }
 
