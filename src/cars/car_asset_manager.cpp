@@ -7,6 +7,7 @@
 
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
+#include "content/cars/car_generator.h"
 #include "core/assets_config.h"
 #include "core/car_class_level_extensions.h"
 #include "core/injector.h"
@@ -75,8 +76,9 @@ Ptr<Material> CarAssetManager::CreateMaterial(std::optional<wire::PaintFinishTyp
 
 Ptr<Template> CarAssetManager::LoadRimPrefab(const std::string& name) {
   std::string path = "Rims/" + name;
-  if (!Resources::Exists(path + ".yaml")) return nullptr;
-  return Resources::LoadTemplate(path);
+  if (Resources::Exists(path + ".yaml")) return Resources::LoadTemplate(path);
+  // The rims of the rim table are generated.
+  return CarContent::RimTemplate(name);
 }
 
 void CarAssetManager::LoadRimPrefabAsync(const std::string& name,

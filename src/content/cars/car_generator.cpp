@@ -1,5 +1,7 @@
 #include "content/cars/car_generator.h"
 
+#include "engine/runtime/template.h"
+
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -15,6 +17,8 @@
 #include "engine/render/shader.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
+
+REFLECT(CarContent::RimModel, Object);
 
 namespace CarContent {
 namespace {
@@ -495,12 +499,51 @@ void Install() {
           }
           return nullptr;
         });
+    Resources::RegisterProvider("RimModels/",
+                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
+                                  if (&type != &RimModel::StaticType()) return nullptr;
+                                  return BuildRim(path.substr(10));
+                                });
     Resources::RegisterProvider("Physics/",
                                 [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
                                   if (&type != &CarPhysicsTemplate::StaticType()) return nullptr;
                                   return BuildPhysics(path.substr(8));
                                 });
   });
+}
+
+Ptr<RimModel> BuildRim(std::string_view name) {
+  const carshape::RimDesign* design = FindRim(name);
+  if (!design) return nullptr;
+  const TyreSize size{RimModel::kRimInches, 235, .4f};
+  const ShapeMesh wheel = buildWheel(size, *design);
+  std::vector<std::pair<Mat, Part>> batches = BatchesOf(wheel, false);
+  // The calliper stays with the car's own brake.
+  std::erase_if(batches,
+                [](const std::pair<Mat, Part>& key) { return key.first == Mat::Calliper; });
+  // Rims come bare: a bright alloy that a chosen colour replaces.
+  Archetype look{};
+  look.colours[2] = glm::vec3(.62f, .63f, .66f);
+  auto model = New<RimModel>();
+  const glm::vec3 shift{-size.widthMm / 1000.f * 0.5f, 0, 0};
+  model->right = ToMesh(wheel, Frame{0}, shift, false, batches);
+  model->left = ToMesh(wheel, Frame{0}, shift, true, batches);
+  for (const auto& key : batches)
+    model->materials.push_back(MakeMaterial(look, key.first, key.second));
+  model->radius = RimModel::kRimInches * .0127f + .016f;
+  return model;
+}
+
+Ptr<Template> RimTemplate(std::string_view name) {
+  static std::map<std::string, Ptr<Template>, std::less<>> compiled;
+  if (auto it = compiled.find(name); it != compiled.end()) return it->second;
+  if (!FindRim(name)) return nullptr;
+  const std::string path = "Rims/" + std::string(name);
+  const std::string text = "name: " + std::string(name) +
+                           "\ncomponents:\n  GeneratedRim: {rim: " + std::string(name) + "}\n";
+  Ptr<Template> t = Template::Compile(ParseYaml(text, path + ".yaml"), path);
+  compiled.emplace(std::string(name), t);
+  return t;
 }
 
 namespace {
