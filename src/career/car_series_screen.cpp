@@ -61,7 +61,7 @@ REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opp
         FIELD(carImg), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
-REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton, FIELD(RaceTileSeparator));
+REFLECT(CarSeriesScreenSkeleton, CareerScreenSkeleton);
 REFLECT(CarSeriesScreen, ScreenController, FIELD(screenSkeleton));
 
 namespace {

@@ -153,9 +153,6 @@ class CarSeriesFooter : public Component {
 class CarSeriesScreenSkeleton : public CareerScreenSkeleton {
   REFLECTED;
 
- public:
-  Ref<SceneObject> RaceTileSeparator;  // an inactive object, copied into the race list
-
  protected:
   void StartTutorial() override;
   const char* RaceWonState() const override { return "RaceComplete"; }

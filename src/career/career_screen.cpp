@@ -39,9 +39,9 @@
 
 REFLECT(CareerScreenSkeleton, Component, FIELD(screenShowAnimation), FIELD(contentShowAnimation),
         FIELD(StageList), FIELD(RaceList), FIELD(stageListPlanimator), FIELD(raceListPlanimator),
-        FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), FIELD(RaceHeaderTxt),
-        FIELD(wholeScreenMoveTime), FIELD(DelayBeforeRaceComplete), FIELD(DelayBeforeListHide),
-        FIELD(DelayBeforeStageEnd));
+        FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), FIELD(RaceTileSeparator),
+        FIELD(RaceHeaderTxt), FIELD(wholeScreenMoveTime), FIELD(DelayBeforeRaceComplete),
+        FIELD(DelayBeforeListHide), FIELD(DelayBeforeStageEnd));
 REFLECT(CareerScreen, ScreenController, FIELD(screenSkeleton), FIELD(bossRaceTile),
         FIELD(showingRacesAnimationEnded));
 REFLECT(ClassRestrictionFooter, Component, FIELD(messageStart), FIELD(messageEnd),
@@ -215,6 +215,7 @@ void CareerScreenSkeleton::Awake() {
     std::vector<Ptr<SceneObject>> children(footer->Children().begin(), footer->Children().end());
     for (const Ptr<SceneObject>& c : children) Destroy(c.get());
   }
+  if (SceneObject* separator = RaceTileSeparator.get()) separator->SetActive(false);
 }
 
 void CareerScreenSkeleton::Start() {

@@ -38,6 +38,8 @@ class CareerScreenSkeleton : public Component {
   // Where the header tile parks while its race list is open.
   Ref<UiRect> StagePlaceholderTargetPos;
   Ref<SceneObject> FooterRoot;
+  // An inactive object the car series copies between groups of five races.
+  Ref<SceneObject> RaceTileSeparator;
   Ref<UiText> RaceHeaderTxt;
   float wholeScreenMoveTime = 0.5f;  // seconds for a move across the whole stage list
   // The stage-end chain, seconds.

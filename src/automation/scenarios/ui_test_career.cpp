@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "race/modes/race_career.h"
 #include "race/race_result_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
@@ -32,6 +33,7 @@ UI_TEST(UITestCareer, RaceTileActions)
 UI_TEST(UITestCareer, RaceEndAnimation)
 UI_TEST(UITestCareer, JustRace)
 UI_TEST(UITestCareer, StageEndAnimation)
+UI_TEST(UITestCareer, CareerEndAnimation)
 
 namespace {
 
@@ -319,4 +321,30 @@ Routine UITestCareer::StageEndAnimation() {
   for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
   // The next stage is the current one now.
   co_await WaitTileState(StageTile(1), "Normal");
+}
+
+Routine UITestCareer::CareerEndAnimation() {
+  // The last race of the last stage: the career ends as a stage does, with its rewards first.
+  SuitableCar();
+  ActiveProfile()->Thrift()->SetClan(2);
+  ActiveProfile()->Career->SetCurrentStageNr(8);
+  ActiveProfile()->Career->SetCurrentRaceNr(9);
+  co_await LoadLobbyHome();
+  co_await StartRaceInCareer(8, 9);
+  co_await WaitFor(New<ComponentAppeared<RaceCareer>>());
+  // The last boss speaks before the start.
+  co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
+  auto* before = DependencyInjector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
+  co_await Press(before->GameObject()->Path() + "/Panel/Buttons/Button-Race");
+  co_await FinishRaceAndSkipBriefing();
+  co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
+  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
+  co_await Appears(StageHeader(8));
+  co_await WaitTileState(RaceTile(8, 9), "RaceComplete");
+  co_await WaitTileState(StageTile(8), "Completed");
+  co_await Disappears(StageHeader(8));
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
 }

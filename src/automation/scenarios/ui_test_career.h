@@ -20,6 +20,7 @@ class UITestCareer : public UITestWithRaces {
   Routine RaceEndAnimation();
   Routine JustRace();
   Routine StageEndAnimation();
+  Routine CareerEndAnimation();
 
  protected:
   // Shared with the car-series scenarios.
