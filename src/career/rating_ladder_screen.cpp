@@ -200,7 +200,9 @@ void EventRatingLadderScreen::OnAwake() {
   if (UiButton* b = startRaceButton.get()) {
     b->clicked += {this, &EventRatingLadderScreen::TryStartRace};
   }
-  if (UiButton* b = closeButton.get()) b->clicked += {this, [this] { CloseScreen(); }};
+  // Closing leads where back does: after a ladder race that is the lobby, not an empty scene.
+  if (UiButton* b = closeButton.get())
+    b->clicked += {this, &EventRatingLadderScreen::OnBackPressed};
 }
 
 void EventRatingLadderScreen::OnStart() {

@@ -106,7 +106,8 @@ Routine UITestRatingLadder::CheckRatingLadderRace(wire::Distance distance) {
   Check(button && button->ChildCount() > 0, "the distance's toggle " + radio);
   const std::string mark = radio + "/" + button->Child(0)->Name();
   co_await WaitFor(New<ObjectAppeared>(mark));
-  co_await PressBack();
+  // The ladder is the scene's only screen now: its close button leads to the lobby.
+  co_await Press(LadderPath() + "/Footer/Button-Close");
   co_await WaitFor(New<ScreenDisappeared<EventRatingLadderScreen>>());
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   // And opened again from the lobby, the ladder still holds that distance.
