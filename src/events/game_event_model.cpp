@@ -15,6 +15,7 @@
 #include "events/event_restrictions.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -55,13 +56,16 @@
 #include "wire/ShortTermLeaderboardStats.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
 #include "wire/Surface.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventInfo.h"
 #include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventRegistrationInfo.h"
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamEventStage.h"
 #include "wire/TeamLogo.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/WildCard.h"
+#include "wire/thrift_extensions.h"
 
 REFLECT(GameEventOpponentModel, Object, FIELD(BrandIcon), FIELD(PassedWin), FIELD(PassedLose),
         FIELD(Position), FIELD(Name), FIELD(TeamName), FIELD(ClanLogo), FIELD(CarName),
@@ -537,8 +541,40 @@ void GameTeamEventModel::UpdateFromRegisterResponse(
   info.IsServerInProgress = false;
   info.Assignable = false;
   info.IsStarted = response->HasTeamEventStage();
-  // TODO(TeamsManager): the registration entries (name, counts, distance, required car or
-  // classes), the intermediate-state and additional-registration start times.
+  if (const auto& entries = response->TeamEventsRegistrationInfo()) {
+    info.Assignable = true;
+    for (const auto& entry : *entries) {
+      if (!entry || !entry->Registered()) continue;
+      info.Name = gameEventManager ? gameEventManager->GetTeamEventName(entry->Restrictions()) : "";
+      info.IsAssigned = true;
+      info.TeamsCount = entry->Teams();
+      info.ParticipantsCount = entry->Users();
+      info.MembersCount = entry->TeamMembers();
+      Distance = entry->Distance();
+      if (const auto& restrictions = entry->Restrictions()) {
+        if (restrictions->HasCarModel()) {
+          info.RequireCarId = restrictions->CarModel();
+        } else if (const auto& tiers = restrictions->CarClassTiers()) {
+          info.RequireClasses = New<List<Ptr<wire::CarClassTier>>>();
+          for (const auto& tier : *tiers) info.RequireClasses->Add(wire::Clone(tier));
+        }
+      }
+      break;
+    }
+  }
+  const int64_t now = ServerNow(settings.get());
+  if (response->TeamTournamentInIntermediateState()) {
+    info.IsServerInProgress = true;
+    info.NextDayStartTime =
+        std::max(info.NextDayStartTime, now) + TEAM_TOURNAMENT_IN_INTERMEDIATE_STATE_REFRESH_TIMER;
+  } else if (response->HasTeamEventStage() &&
+             response->TeamEventStage() == wire::TeamEventStage::DAY_1 && info.Assignable) {
+    // Registration stays open for a while after the first day started: count down to its end.
+    const auto& team = settings && settings->Config() ? settings->Config()->TeamConfig() : nullptr;
+    const int64_t additional = team ? team->TeamEventAdditionalRegistrationEndTimeInSeconds() : 0;
+    if (response->StartTime() - now > additional)
+      info.NextDayStartTime = response->StartTime() - additional;
+  }
   DependencyInjector::Resolve<NotificationManager>()->TeamEvent_Registration(response);
   UpdatedFromRegisterResponse = true;
 }

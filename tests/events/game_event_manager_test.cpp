@@ -17,6 +17,7 @@
 #include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "platform/data_folders.h"
+#include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -24,6 +25,7 @@
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/ChallengeEventSyncDetails.h"
+#include "wire/Config.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
@@ -47,9 +49,12 @@
 #include "wire/ShortOpponentGames.h"
 #include "wire/SimpleRealtimeStatusRequest.h"
 #include "wire/SimpleRealtimeStatusResponse.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventRegisterRequest.h"
 #include "wire/TeamEventRegisterResponse.h"
+#include "wire/TeamEventRegistrationInfo.h"
 #include "wire/TeamEventRestrictions.h"
+#include "wire/TeamEventStage.h"
 
 namespace {
 
@@ -425,6 +430,60 @@ TEST_F(GameEventManagerTest, PreparingTheFakeTeamTournamentAsksForTheTeamsRegist
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(called, 2);
   client->sent.clear();
+}
+
+// A registration answer: the first registered entry names the team's tournament and what it asks
+// for; registration stays open for the configured time after the first day starts, and a server
+// between two days is asked again after the refresh time.
+TEST_F(GameEventManagerTest, ARegistrationAnswerFillsTheTeamTournamentFromItsRegisteredEntry) {
+  const int64_t now = settings_->CurrentServerTimestamp();
+  auto team = New<wire::TeamConfig>();
+  team->SetTeamEventAdditionalRegistrationEndTimeInSeconds(600);
+  auto config = New<wire::Config>();
+  config->SetTeam(team);
+  settings_->Config()->Update(config);
+
+  auto entry = [](bool registered, int32_t teams) {
+    auto e = New<wire::TeamEventRegistrationInfo>();
+    e->SetRegistered(registered);
+    e->SetTeams(teams);
+    e->SetUsers(teams * 10);
+    e->SetTeamMembers(4);
+    e->SetDistance(wire::Distance::DISTANCE_1_2);
+    e->SetRestrictions(New<wire::TeamEventRestrictions>());
+    e->Restrictions()->SetCarModel(100);
+    return e;
+  };
+  auto response = New<wire::TeamEventRegisterResponse>();
+  response->SetTeamEventsRegistrationInfo(New<List<Ptr<wire::TeamEventRegistrationInfo>>>());
+  response->TeamEventsRegistrationInfo()->Add(entry(false, 1));
+  response->TeamEventsRegistrationInfo()->Add(entry(true, 7));
+  response->TeamEventsRegistrationInfo()->Add(entry(true, 9));  // later ones are ignored
+  response->SetTeamEventStage(wire::TeamEventStage::DAY_1);
+  response->SetStartTime(static_cast<int32_t>(now + 3600));
+
+  auto model = manager_->CreateFakeTeamEvent(nullptr);
+  model->UpdateFromRegisterResponse(response);
+  const auto& info = *model->TeamEvent;
+  EXPECT_TRUE(info.Assignable);
+  EXPECT_TRUE(info.IsAssigned);
+  EXPECT_EQ(info.TeamsCount, 7);
+  EXPECT_EQ(info.ParticipantsCount, 70);
+  EXPECT_EQ(info.MembersCount, 4);
+  EXPECT_EQ(info.RequireCarId, 100);
+  EXPECT_EQ(model->Distance, wire::Distance::DISTANCE_1_2);
+  EXPECT_EQ(info.NextDayStartTime, now + 3600 - 600);
+  EXPECT_TRUE(model->UpdatedFromRegisterResponse);
+
+  // At the boundary the start time stays; between two days the refresh time is added.
+  response->SetStartTime(static_cast<int32_t>(now + 600));
+  model->UpdateFromRegisterResponse(response);
+  EXPECT_EQ(model->TeamEvent->NextDayStartTime, now + 600);
+  response->SetTeamTournamentInIntermediateState(true);
+  model->UpdateFromRegisterResponse(response);
+  EXPECT_TRUE(model->TeamEvent->IsServerInProgress);
+  EXPECT_EQ(model->TeamEvent->NextDayStartTime,
+            now + 600 + GameTeamEventModel::TEAM_TOURNAMENT_IN_INTERMEDIATE_STATE_REFRESH_TIMER);
 }
 
 TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
