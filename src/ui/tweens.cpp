@@ -1,5 +1,7 @@
 #include "ui/tweens.h"
 
+#include "ui/canvas/mesh_image.h"
+
 #include <algorithm>
 
 #include "engine/runtime/format.h"
@@ -27,6 +29,10 @@ REFLECT(AutoScale, AutoAnimation, FIELD(target), FIELD(from), FIELD(to), FIELD(x
         FIELD(yCurve));
 REFLECT(AutoTimeScale, AutoAnimation, FIELD(from), FIELD(to));
 REFLECT(AutoAnimationCode, AutoAnimation);
+REFLECT(AutoPosition3D, AutoAnimation, FIELD(From), FIELD(To), FIELD(xCurve), FIELD(yCurve),
+        FIELD(zCurve));
+REFLECT(AutoPositionBezier, AutoAnimation, FIELD(Path), METHOD(ResetPath));
+REFLECT(AutoUV, AutoAnimation, FIELD(target), FIELD(from), FIELD(to));
 
 namespace {
 
@@ -255,6 +261,41 @@ void AutoScale::Apply(float k) {
   if (target) {
     target->SetScale({LerpUnclamped(from.x, to.x, xCurve.Evaluate(k)),
                       LerpUnclamped(from.y, to.y, yCurve.Evaluate(k))});
+  }
+}
+
+void AutoPosition3D::Apply(float k) {
+  GameObject()->SetPosition({LerpUnclamped(From.x, To.x, xCurve.Evaluate(k)),
+                             LerpUnclamped(From.y, To.y, yCurve.Evaluate(k)),
+                             LerpUnclamped(From.z, To.z, zCurve.Evaluate(k))});
+}
+
+void AutoPositionBezier::Awake() {
+  if (Path.PointsCount() == 0) ResetPath();
+}
+
+void AutoPositionBezier::ResetPath() {
+  if (UiRect* r = GetComponent<UiRect>()) {
+    Path.ResetPath({r->Pos(), 0}, 50);
+  } else {
+    Path.ResetPath(GameObject()->Position(), 1);
+  }
+}
+
+void AutoPositionBezier::Apply(float k) {
+  const glm::vec3 p = Path.Lerp01(k);
+  if (UiRect* r = GetComponent<UiRect>()) {
+    r->SetPos({p.x, p.y});
+  } else {
+    GameObject()->SetPosition(p);
+  }
+}
+
+void AutoUV::Apply(float k) {
+  if (!target) target = GetComponent<MeshImage>();
+  if (MeshImage* image = target.get()) {
+    image->SetSpriteRect({LerpUnclamped(from.x, to.x, k), LerpUnclamped(from.y, to.y, k),
+                          LerpUnclamped(from.z, to.z, k), LerpUnclamped(from.w, to.w, k)});
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/curve.h"
@@ -21,9 +22,11 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
 #include "ui/animation/anim_sound.h"
+#include "ui/animation/bezier_path.h"
 #include "ui/numeric_string.h"
 
 class CanvasGroup;
+class MeshImage;
 class UiGraphic;
 class UiRect;
 class UiText;
@@ -198,6 +201,46 @@ class AutoScale : public AutoAnimation {
   glm::vec2 from{1}, to{1};
   AnimationCurve xCurve = AnimationCurve::Linear(0, 0, 1, 1);
   AnimationCurve yCurve = AnimationCurve::Linear(0, 0, 1, 1);
+
+ protected:
+  void Apply(float k) override;
+};
+
+// The object's world position, each axis shaped by its own curve.
+class AutoPosition3D : public AutoAnimation {
+  REFLECTED;
+
+ public:
+  glm::vec3 From{0}, To{0};
+  AnimationCurve xCurve = AnimationCurve::Linear(0, 0, 1, 1);
+  AnimationCurve yCurve = AnimationCurve::Linear(0, 0, 1, 1);
+  AnimationCurve zCurve = AnimationCurve::Linear(0, 0, 1, 1);
+
+ protected:
+  void Apply(float k) override;
+};
+
+// Moves along a Bezier path: a UI element's anchored position (the path's x and y, in canvas
+// units), any other object's world position. Without a path it makes one round where it is.
+class AutoPositionBezier : public AutoAnimation {
+  REFLECTED;
+
+ public:
+  BezierPath Path;
+  void ResetPath();
+  void Awake() override;
+
+ protected:
+  void Apply(float k) override;
+};
+
+// The sprite rectangle of a mesh image.
+class AutoUV : public AutoAnimation {
+  REFLECTED;
+
+ public:
+  Ref<MeshImage> target;
+  glm::vec4 from{0, 0, 1, 1}, to{0, 0, 1, 1};
 
  protected:
   void Apply(float k) override;

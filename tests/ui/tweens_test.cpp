@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include "../core/prefs_fixture.h"
 #include "core/options.h"
 #include "engine/audio/audio_clip.h"
+
+#include <glm/geometric.hpp>
+
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "ui/animation/bezier_path.h"
+#include "ui/canvas/mesh_image.h"
 #include "ui/canvas_group.h"
 
 namespace {
@@ -88,6 +94,78 @@ TEST_F(TweensTest, LoopsCarryTheOvershootAndCallBackOnce) {
   for (int i = 0; i < 10; ++i) a->Advance(0.13f);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(a->Playing());
+}
+
+TEST(BezierPathTest, ProgressRunsFromFirstToLastPointByTheSegmentsLengths) {
+  BezierPath path({0, 0, 0}, 10);  // (-10, 0, 0) .. (10, 0, 0)
+  EXPECT_EQ(path.Lerp01(0), glm::vec3(-10, 0, 0));
+  EXPECT_EQ(path.Lerp01(1), glm::vec3(10, 0, 0));
+  EXPECT_EQ(path.Lerp01(7), glm::vec3(10, 0, 0));
+  // A second segment mirrored on the first: equal lengths, so half way is the middle anchor.
+  path.AddSegment({30, 0, 0});
+  ASSERT_EQ(path.PointsCount(), 7);
+  EXPECT_EQ(path[4], glm::vec3(15, 5, 0));  // 2 x last - second-to-last
+  EXPECT_EQ(path[5], glm::vec3(22.5f, 2.5f, 0));
+  ASSERT_EQ(path.SegmentWeights().size(), 2u);
+  EXPECT_NEAR(path.SegmentWeights()[0] + path.SegmentWeights()[1], 1, 1e-6);
+  path.SetPoint(6, {30, 0, 0});
+  BezierPath twins({0, 0, 0}, 10);
+  twins.AddSegment({30, 0, 0});
+  twins.SetPoint(5, {25, -5, 0});  // its twin across anchor 3 stays in line
+  twins.SetPoint(4, {15, 5, 0});
+  EXPECT_NEAR(twins.SegmentWeights()[0], 0.5f, 0.05f);
+  const glm::vec3 middle = twins.Lerp01(twins.SegmentWeights()[0]);
+  EXPECT_NEAR(middle.x, 10, 1e-4);
+  EXPECT_NEAR(middle.y, 0, 1e-4);
+}
+
+TEST(BezierPathTest, AnchorsCarryTheirControlsAndControlsStayInLine) {
+  BezierPath path({0, 0, 0}, 10);
+  path.AddSegment({30, 0, 0});
+  const glm::vec3 before2 = path[2], before4 = path[4];
+  path.SetPoint(3, {10, 6, 0});  // the anchor moves by (0, 6, 0): so do its controls
+  EXPECT_EQ(path[2], before2 + glm::vec3(0, 6, 0));
+  EXPECT_EQ(path[4], before4 + glm::vec3(0, 6, 0));
+  // Control 2 moved: control 4 lies on the line from 2 through anchor 3, as far as it was.
+  const float keep = glm::distance(path[4], path[3]);
+  path.SetPoint(2, {10, 0, 0});  // straight below the anchor
+  EXPECT_NEAR(path[4].x, 10, 1e-4);
+  EXPECT_NEAR(path[4].y, 6 + keep, 1e-4);
+  // Removing: only anchors, and never the last segment.
+  path.RemoveAnchor(2);
+  EXPECT_EQ(path.PointsCount(), 7);
+  path.RemoveAnchor(3);
+  EXPECT_EQ(path.PointsCount(), 4);
+  path.RemoveAnchor(0);
+  EXPECT_EQ(path.PointsCount(), 4);
+  std::array<glm::vec3, 4> segment;
+  EXPECT_TRUE(path.GetSegment(segment, 0));
+  EXPECT_FALSE(path.GetSegment(segment, 1));
+}
+
+TEST_F(TweensTest, PathsWorldPositionsAndPictureRectanglesTween) {
+  auto* along = Make<AutoPositionBezier>();
+  along->GameObject()->GetComponent<UiRect>()->SetPos({100, 200});
+  along->ResetPath();  // round where it is, 50 to each side
+  along->time = 1;
+  along->Sample(0);
+  EXPECT_EQ(along->GameObject()->GetComponent<UiRect>()->Pos(), glm::vec2(50, 200));
+  along->Sample(1);
+  EXPECT_EQ(along->GameObject()->GetComponent<UiRect>()->Pos(), glm::vec2(150, 200));
+
+  auto* world = Make<AutoPosition3D>();
+  world->From = {0, 0, 0};
+  world->To = {10, 20, 30};
+  world->yCurve = AnimationCurve::Linear(0, 0, 1, 2);  // y runs twice as far
+  world->Sample(0.5f);
+  EXPECT_EQ(world->GameObject()->Position(), glm::vec3(5, 20, 15));
+
+  auto* uv = Make<AutoUV>();
+  auto* image = uv->GameObject()->AddComponent<MeshImage>().get();
+  uv->from = {0, 0, 1, 1};
+  uv->to = {0.5f, 0, 0.5f, 1};
+  uv->Sample(0.5f);
+  EXPECT_EQ(image->SpriteRect(), glm::vec4(0.25f, 0, 0.75f, 1));
 }
 
 class TweenSoundsTest : public PrefsTest {
