@@ -1,7 +1,12 @@
 #include "race/drag_race_environment.h"
 
+#include "car_scene/car_base.h"
+#include "car_scene/car_geometry.h"
 #include "car_scene/garage_environment.h"
 #include "core/injector.h"
+#include "customization/car_underglow.h"
+#include "engine/render/light.h"
+#include "render/graphics_controller.h"
 
 #include "race/cameras/camera_rig_intro.h"
 
@@ -23,7 +28,21 @@ void RaceEnvironment::Awake() {
   if (Camera* camera = mainCamera.get()) ScreenFade = camera->GetComponent<::ScreenFade>();
 }
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
-        FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker));
+        FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker),
+        FIELD(carUnderglowLightProbesApplier));
+
+namespace {
+
+// The underglow colour of a race car, when it has one.
+std::optional<glm::vec4> UnderglowOf(RacingCar* car) {
+  auto* race = car ? dynamic_cast<CarBase*>(car) : nullptr;
+  CarGeometry* geometry = race ? race->Geometry.get() : nullptr;
+  CarUnderglow* glow = geometry ? geometry->Underglow() : nullptr;
+  if (!glow) return std::nullopt;
+  return glow->Color();
+}
+
+}  // namespace
 
 void RaceEnvironment::PlayIntro(Callback<> onCompleted) {
   CameraRigIntro* rig = intro.get();
@@ -70,6 +89,30 @@ void DragRaceEnvironment::PlayFinishAnim() {
 
 void DragRaceEnvironment::ClearRaceScene() {
   DisableCameraControllers();
+}
+
+void DragRaceEnvironment::ApplyLightprobes() {
+  CarUnderglowLightProbesApplier* applier = carUnderglowLightProbesApplier.get();
+  if (!applier) {
+    SceneObject* root = GameObject() ? GameObject()->Root() : nullptr;
+    LightProbeGroup* group = root ? root->GetComponentInChildren<LightProbeGroup>(true) : nullptr;
+    if (!group) return;
+    Ptr<CarUnderglowLightProbesApplier> made =
+        group->GameObject()->AddComponent<CarUnderglowLightProbesApplier>();
+    // The player's lane is at negative z, the opponent's at positive.
+    const float split = startPoint && startPointOpponent
+                            ? (startPoint->Position().z + startPointOpponent->Position().z) * 0.5f
+                            : 0.0f;
+    const bool playerBelow = !startPoint || startPoint->Position().z <= split;
+    for (size_t i = 0; i < group->positions.size(); ++i) {
+      const bool below = group->positions[i].z <= split;
+      (below == playerBelow ? made->playerIndexes : made->opponentIndexes)
+          .push_back(static_cast<int>(i));
+    }
+    carUnderglowLightProbesApplier = made.get();
+    applier = made.get();
+  }
+  applier->Apply(UnderglowOf(PlayerCar.get()), UnderglowOf(OpponentCar.get()));
 }
 
 bool DragRaceEnvironment::IsPhotoFinish() const {

@@ -33,6 +33,7 @@ class RaceEnvironment : public Component {
   Ref<::ScreenFade> ScreenFade;
 };
 
+class CarUnderglowLightProbesApplier;
 class DragRaceEnvironment : public RaceEnvironment {
   REFLECTED;
 
@@ -42,6 +43,7 @@ class DragRaceEnvironment : public RaceEnvironment {
   Ref<FinishCheckerOnTick> finishChecker;
   Ref<PhotoFinishTracker> photoFinishTracker;
   Ref<DragCameraController> cameraController;  // may be unset: the cameras stay as placed
+  Ref<CarUnderglowLightProbesApplier> carUnderglowLightProbesApplier;  // may be unset
 
   RacingCarRef OpponentCar;
   Ref<DragPlayerController> PlayerController;
@@ -56,6 +58,9 @@ class DragRaceEnvironment : public RaceEnvironment {
   void DisableCameraControllers();
   void PlayFinishAnim();
   void ClearRaceScene();
+  // Tints the light probes under each car with its underglow (none without one). A scene
+  // without its own applier gets one over its probe group, the lanes split at z = 0.
+  void ApplyLightprobes();
   bool IsPhotoFinish() const;
   float StartX() const;
   float StartXOpponent() const;

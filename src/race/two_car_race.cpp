@@ -121,6 +121,7 @@ void TwoCarRace::InitCars() {
     e->PlayerCar = RaceCar.get();
     e->OpponentCar = RaceCarOpponent.get();
     e->InitCameraControllerAnchors();
+    e->ApplyLightprobes();
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();

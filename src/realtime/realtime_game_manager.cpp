@@ -102,11 +102,15 @@ Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeag
   co_await Seconds{0.5f};
   lock->Unlock();
   if (ScreenController* screen = uiManager->ActiveScreen()) screen->CloseScreen();
-  // TODO(Race): clear the race scene (ClearRaceScene), then open RTMSelectScreen when a league
-  // was completed, else SearchOpponentScreen for a drift or a drag search, and close the fade
-  // once it is shown.
-  (void)isDrift;
-  (void)hasCompletedLeague;
+  Race* race = Race::Find();
+  if (!race) co_return;
+  race->ClearRaceScene({{race, [isDrift, hasCompletedLeague] {
+                           // TODO(RTMSelectScreen): open it when a league was completed, else
+                           // TODO(SearchOpponentScreen): the drift or drag search; close the fade
+                           // once it is shown.
+                           (void)isDrift;
+                           (void)hasCompletedLeague;
+                         }}});
 }
 
 // ---- drag ----

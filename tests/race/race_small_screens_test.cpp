@@ -2,20 +2,25 @@
 // choice with its accumulated callbacks, the win banner's text and the repair cost breakdown.
 #include <gtest/gtest.h>
 
+#include "engine/render/light.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/drag_race_environment.h"
 #include "race/race_result_screen.h"
 #include "race/race_rewards.h"
+#include "race/race_shop_test_drive.h"
 #include "race/race_statistics.h"
 #include "race/results/result_screen_maintenance_controller.h"
 #include "race/screens/race_stage_list_controller.h"
 #include "race/screens/repair_choice_screen.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "race_scene_fixture.h"
+#include "render/graphics_controller.h"
 #include "ui/localization.h"
 #include "ui/top_panel.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/EventType.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerCar.h"
@@ -135,6 +140,24 @@ TEST_F(RaceSmallScreensTest, MaintenanceBreakdownListsThePartsAndTheTotal) {
   EXPECT_FALSE(screen->maintenanceParts[2]->GameObject()->ActiveSelf());
   EXPECT_NE(screen->title->Text().find("Durability"), std::string::npos);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_maintenance.png");
+}
+
+TEST_F(RaceSmallScreensTest, TheLightProbesOfEachLaneTakeTheirCarsUnderglow) {
+  auto* race = LoadRace<RaceShopTestDrive>();
+  ASSERT_TRUE(race);
+  ASSERT_TRUE(UntilInControl(race));
+  DragRaceEnvironment* env = DragRaceEnvironment::Find();
+  ASSERT_TRUE(env);
+  CarUnderglowLightProbesApplier* applier = env->carUnderglowLightProbesApplier.get();
+  ASSERT_TRUE(applier);
+  LightProbeGroup* group = applier->GameObject()->GetComponent<LightProbeGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_FALSE(applier->playerIndexes.empty());
+  EXPECT_FALSE(applier->opponentIndexes.empty());
+  EXPECT_EQ(applier->playerIndexes.size() + applier->opponentIndexes.size(),
+            group->positions.size());
+  for (int i : applier->playerIndexes) EXPECT_LT(group->positions[static_cast<size_t>(i)].z, 0);
+  for (int i : applier->opponentIndexes) EXPECT_GT(group->positions[static_cast<size_t>(i)].z, 0);
 }
 
 TEST(RaceResultScreenRules, TheUpgradeButtonWaitsForItsTutorialAndAWorkingEngine) {
