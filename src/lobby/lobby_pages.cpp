@@ -13,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -408,6 +409,17 @@ void LobbyPageHome::InitPageInternal() {
     if (auto* styled = career->GameObject()->GetComponent<UiStyled>())
       styled->SetStyle("tile_race");
     if (SceneObject* frame = career->GameObject()->Find("Frame")) frame->SetActive(true);
+    // The lime chevrons on its band say it is where the player goes next.
+    Ptr<SceneObject> go = New<SceneObject>("Go");
+    go->SetParent(career->GameObject());
+    auto rect = go->AddComponent<UiRect>();
+    rect->SetAnchor(Anchor::bottom_right);
+    rect->SetPos({-90, -2});
+    rect->SetSize({68, 68});
+    auto picture = go->AddComponent<UiPicture>();
+    picture->SetPicture("chevron-double-right");
+    UiColor volt;
+    if (UiColor::Parse("volt", volt)) picture->color = volt;
   }
   // The columns go before the template's own tiles.
   for (SceneObject* column : {second, first}) {
