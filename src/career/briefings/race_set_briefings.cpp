@@ -1,5 +1,7 @@
 #include "career/briefings/race_set_briefings.h"
 
+#include <algorithm>
+
 #include "career/briefings/distance_icons_settings.h"
 #include "career/briefings/event_widgets.h"
 #include "career/briefings/opponent_view.h"
@@ -67,7 +69,11 @@ bool RaceSetBriefing::ShowRestriction() {
 }
 
 void RaceSetBriefing::UpdateStagesAndDistance() {
-  if (eventStages) eventStages->UpdateStages(EventModel->CurrentRace + 1, EventModel->TotalStages);
+  // A set raced to its end shows its last race, not one past it.
+  const int32_t total = EventModel->TotalStages;
+  const int32_t shown =
+      total > 0 ? std::min(EventModel->CurrentRace + 1, total) : EventModel->CurrentRace + 1;
+  if (eventStages) eventStages->UpdateStages(shown, total);
   if (distanceIcon) {
     // A distance the table lacks keeps the template's picture.
     DistanceIconsSettings* icons = Icons();
@@ -124,6 +130,8 @@ void EventDriversBattleScreen::InitBriefing() {
     UpdateOpponent();
     UpdateBet();
   } else {
+    // The race panel still says where the day's battle ended.
+    UpdateStagesAndDistance();
     if (carInfoAnimator) carInfoAnimator->Play(unavailableState);
     InitEventTimer();
     // Nothing to race until the next battle: the button would only refuse.

@@ -139,8 +139,13 @@ TEST_F(RaceSetBriefingsTest, ARacedOutBattleCountsDownOffersTheRenewalAndClosesA
     SceneObject* o = screen->GameObject();
     const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
     screen->EventModel->IsRaceable = false;
+    screen->EventModel->CurrentRace = screen->EventModel->TotalStages;  // raced out
     screen->EventModel->NextActivationTime = now + (c.promoter ? 3 : 3600);
     screen->InitBriefing();
+    EXPECT_EQ(
+        Text(o, "Content/Race/Stages/Label"),
+        Format("{0} {1}/{1}", Localize("labelUnChallRaceCounter"), screen->EventModel->TotalStages))
+        << "the last race, not one past it";
     EXPECT_EQ(Text(o, "Content/CarInfo/Unavailable/Text"), Localize(c.text));
     ASSERT_TRUE(Active(o, "Content/CarInfo/Unavailable/Button-Refresh"));
     EXPECT_EQ(screen->refreshButton->Interactable(), c.promoter);
