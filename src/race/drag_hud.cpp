@@ -287,7 +287,7 @@ void DragHud::PressCheat() {
 
 void DragHud::Update() {
   ReadKeysAndPad();
-  if (!message_.empty()) {
+  if (!message_.empty() && !stickyMessage_) {
     messageAge_ += static_cast<float>(Time::deltaTime());
     if (messageAge_ > kMessageSeconds) message_.clear();
   }
@@ -630,6 +630,24 @@ void DragHud::PlayerFinished() {
   timeShown_ = false;
 }
 
+void DragHud::SetWaitingForOpponent(bool waiting) {
+  waitingForOpponent_ = waiting;
+  if (waiting) {
+    ShowMessage("WaitingOpponent");
+    stickyMessage_ = true;
+  } else if (message_ == "WaitingOpponent") {
+    message_.clear();
+    stickyMessage_ = false;
+  }
+}
+
+void DragHud::OpponentDisconnected() {
+  SetWaitingForOpponent(false);
+  if (opponentCrashed_) return;
+  ShowMessage("OpponentDisconnected");
+  stickyMessage_ = true;
+}
+
 void DragHud::PlayGradeMessage(const char* early, const char* good, const char* perfect,
                                const char* overrev) {
   const char* text = nullptr;
@@ -653,6 +671,7 @@ void DragHud::PlayGradeMessage(const char* early, const char* good, const char* 
 void DragHud::ShowMessage(std::string key) {
   message_ = std::move(key);
   messageAge_ = 0;
+  stickyMessage_ = false;
 }
 
 void DragHudButton::Down() {

@@ -152,6 +152,13 @@ class DragHud : public Component {
   void EngineBlown();
   void EngineStalled();
   void PlayerFinished();
+  // Real-time races: the wait for the opponent stays up until it is switched off; a
+  // disconnect ends it and says so, unless the opponent is known to have crashed.
+  void SetWaitingForOpponent(bool waiting);
+  bool WaitingForOpponent() const { return waitingForOpponent_; }
+  void OpponentDisconnected();
+  bool OpponentCrashed() const { return opponentCrashed_; }
+  void SetOpponentCrashed(bool crashed) { opponentCrashed_ = crashed; }
   void SetAcceleratorEnable(bool on) { acceleratorUsable_ = on; }
 
   // What is shown, for the view and for tests.
@@ -216,6 +223,7 @@ class DragHud : public Component {
   bool playerPathEnabled_ = true, opponentPathEnabled_ = true;
   bool accelTutorPointer_ = false, gearTutorPointer_ = false, nitroTutorPointer_ = false;
   bool gearButtonHidden_ = false;
+  bool waitingForOpponent_ = false, opponentCrashed_ = false, stickyMessage_ = false;
   std::string tutorialAnimation_;
   Ref<InRaceEmojis> inGameEmojis_;
   float tutorialAge_ = 0;

@@ -221,4 +221,22 @@ TEST_F(DragHudTest, PathsHideAndEmojiPicksReachTheRace) {
   EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(DragHudTest, TheWaitForTheOpponentStaysUntilItEndsOrTheOpponentLeaves) {
+  hud->SetWaitingForOpponent(true);
+  for (int i = 0; i < 120; ++i) Frame({});
+  EXPECT_EQ(hud->LastMessage(), "WaitingOpponent");
+  hud->SetWaitingForOpponent(false);
+  EXPECT_TRUE(hud->LastMessage().empty());
+  hud->SetWaitingForOpponent(true);
+  hud->OpponentDisconnected();
+  EXPECT_FALSE(hud->WaitingForOpponent());
+  for (int i = 0; i < 120; ++i) Frame({});
+  EXPECT_EQ(hud->LastMessage(), "OpponentDisconnected");
+  // An opponent that crashed is not said to have left.
+  hud->Disqualify();
+  hud->SetOpponentCrashed(true);
+  hud->OpponentDisconnected();
+  EXPECT_EQ(hud->LastMessage(), "Disqualified");
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "race/cameras/third_person_camera_observer.h"
+#include "race/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/race_result_screen.h"
 #include "race/race_rewards.h"
@@ -158,6 +160,17 @@ TEST_F(RaceSmallScreensTest, TheLightProbesOfEachLaneTakeTheirCarsUnderglow) {
             group->positions.size());
   for (int i : applier->playerIndexes) EXPECT_LT(group->positions[static_cast<size_t>(i)].z, 0);
   for (int i : applier->opponentIndexes) EXPECT_GT(group->positions[static_cast<size_t>(i)].z, 0);
+
+  // The third-person camera's switch reaches the observer's two events.
+  auto observer = env->GameObject()->AddComponent<ThirdPersonCameraObserver>();
+  int on = 0, off = 0;
+  observer->OnThirdpersonCameraEnabled += {observer.get(), [&on] { ++on; }};
+  observer->OnThirdpersonCameraDisabled += {observer.get(), [&off] { ++off; }};
+  ASSERT_TRUE(env->cameraController);
+  env->cameraController->ToggleThirdCameraController();
+  env->cameraController->ToggleThirdCameraController();
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(off, 1);
 }
 
 TEST(RaceResultScreenRules, TheUpgradeButtonWaitsForItsTutorialAndAWorkingEngine) {

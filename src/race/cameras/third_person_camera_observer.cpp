@@ -1,0 +1,29 @@
+#include "race/cameras/third_person_camera_observer.h"
+
+#include "engine/runtime/scene_object.h"
+#include "race/drag_camera_controller.h"
+#include "race/drag_race_environment.h"
+
+REFLECT(ThirdPersonCameraObserver, Component, FIELD(dragCameraController));
+
+DragCameraController* ThirdPersonCameraObserver::Director() {
+  if (!dragCameraController) {
+    if (DragRaceEnvironment* env = DragRaceEnvironment::Find())
+      dragCameraController = env->cameraController;
+  }
+  return dragCameraController.get();
+}
+
+void ThirdPersonCameraObserver::OnEnable() {
+  if (DragCameraController* director = Director())
+    director->OnThirdCameraToggled += {this, &ThirdPersonCameraObserver::Toggled};
+}
+
+void ThirdPersonCameraObserver::OnDisable() {
+  if (DragCameraController* director = dragCameraController.get())
+    director->OnThirdCameraToggled.RemoveOwner(this);
+}
+
+void ThirdPersonCameraObserver::Toggled(bool on) {
+  (on ? OnThirdpersonCameraEnabled : OnThirdpersonCameraDisabled).Fire();
+}
