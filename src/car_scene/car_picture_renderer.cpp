@@ -1,4 +1,13 @@
 #include "car_scene/car_picture_renderer.h"
+#include <glm/gtc/quaternion.hpp>
+#include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
+#include "car_scene/car_model.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/runtime/resources.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
 
 #include <filesystem>
 #include <fstream>
@@ -156,6 +165,69 @@ Ptr<Texture2D> CarPictureRenderer::Render(int width, int height, Camera& camera,
   if (!target) return nullptr;
   Ptr<Texture2D> picture = ToTexture2D(*target);
   RenderTexture::ReleaseTemporary(target);
+  return picture;
+}
+
+Ptr<Texture2D> CarPictureRenderer::RenderModelThumbnail(const Ptr<Cars::Car>& stockCar,
+                                                        const std::string& fileName) {
+  // A layer nothing else in the game uses, so that the stage's camera sees the car alone.
+  constexpr int kStageLayer = 31;
+  if (!stockCar || stockCar->AssetName().empty()) return nullptr;
+  const std::string& name = stockCar->AssetName();
+  if (!Resources::Load<CarModel>("Cars/" + name + "/" + name) || !Renderer::PrepareContext())
+    return nullptr;
+  Ptr<CarGarage> built =
+      DependencyInjector::Resolve<CarFactory>()->Car()->For(stockCar)->Create<CarGarage>();
+  SceneObject* car = built ? built->GameObject() : nullptr;
+  if (!car) return nullptr;
+  Ptr<SceneObject> stage = SceneObject::Create("CarThumbnailStage");
+  // Far beside anything a scene shows, on the ground's level that the car shaders expect.
+  stage->SetPosition({3000, 0, 3000});
+  car->SetParent(stage.get(), false);
+  car->SetLocalPosition(glm::vec3(0));
+  car->SetLocalRotation(glm::angleAxis(glm::radians(-58.0f), glm::vec3(0, 1, 0)));
+  auto key = SceneObject::Create("Key", stage.get());
+  key->SetRotation(glm::quat(glm::radians(glm::vec3(50, 30, 0))));
+  auto keyLight = key->AddComponent<Light>();
+  keyLight->intensity = 1.1f;
+  keyLight->color = {1, 0.97f, 0.92f, 1};
+  keyLight->cullingMask = 1u << kStageLayer;
+  auto eye = SceneObject::Create("Camera", stage.get());
+  auto camera = eye->AddComponent<Camera>();
+  camera->fieldOfView = 20;
+  camera->nearClipPlane = 0.1f;
+  camera->farClipPlane = 100;
+  camera->backgroundColor = {0, 0, 0, 0};
+  camera->cullingMask = 1u << kStageLayer;
+  camera->SetAspect(static_cast<float>(RENDER_WIDTH) / RENDER_HEIGHT);
+  // Framed from a little above, as the garage frames a car, at a distance that fits its length
+  // (the details' millimetres; a mid-size car without them).
+  const Ptr<wire::CarDetails>& details = stockCar->Thrift()->Details();
+  const float length = details && details->Length() > 0 ? details->Length() / 1000.0f : 4.5f;
+  const float height = details && details->Height() > 0 ? details->Height() / 1000.0f : 1.3f;
+  const glm::vec3 target = stage->Position() + glm::vec3(0, height * 0.45f, 0);
+  const glm::vec3 direction = glm::normalize(glm::vec3(1, -0.18f, 0));
+  const float distance = length * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f) * 0.7f;
+  eye->SetPosition(target - direction * distance);
+  eye->SetRotation(glm::quatLookAtLH(direction, glm::vec3(0, 1, 0)));
+  std::vector<SceneObject*> pending{stage.get()};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    o->SetLayer(kStageLayer);
+    for (const Ptr<SceneObject>& child : o->Children())
+      if (child.get()) pending.push_back(child.get());
+  }
+  Ptr<Texture2D> picture = Render(RENDER_WIDTH, RENDER_HEIGHT, *camera, true, 16);
+  DestroyImmediate(stage.get());
+  if (!picture) return nullptr;
+  const std::string folder = CarAssetManager::AppThumbhailsPath();
+  if (!fileName.empty() && PreparePathIfNotExists(folder)) {
+    const std::string path = ThumbnailFilePath(folder, fileName, false);
+    Write(*picture, CarAssetManager::WIDTH, CarAssetManager::HEIGHT, path, false);
+    // Named as the cached copy is, so that screens showing either show one picture.
+    picture->name = path;
+  }
   return picture;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
@@ -62,6 +63,12 @@ class CarPictureRenderer : public Object {
   bool RenderAndSaveGarageButtonBackground(Camera& camera);
   bool RenderAndSavePNG(const std::string& folder, const std::string& fileName, Camera& camera,
                         int width, int height, bool postEffectsOff, int depthBits);
+  // A catalogue car's picture drawn from its model, for cars that have no built-in picture:
+  // the car as the garage builds it, dressed in its default look, on a stage of its own (its
+  // own layer, light and camera, three-quarters from the front), removed at once. The picture
+  // goes into the thumbnail cache under `fileName` when that is not empty. Null without a
+  // model or without GL.
+  Ptr<Texture2D> RenderModelThumbnail(const Ptr<Cars::Car>& car, const std::string& fileName);
 
   // A readable picture of what the camera sees; null without GL.
   static Ptr<Texture2D> Render(int width, int height, Camera& camera, bool postEffectsOff,

@@ -7,6 +7,7 @@
 
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
+#include "car_scene/car_picture_renderer.h"
 #include "content/cars/car_generator.h"
 #include "core/assets_config.h"
 #include "core/car_class_level_extensions.h"
@@ -14,6 +15,7 @@
 #include "core/log.h"
 #include "customization/car_customization_data.h"
 #include "customization/car_paint_material_library.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -248,8 +250,24 @@ Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<Cars::Car>& car) {
       if (name.empty()) continue;
       if (Ptr<Texture2D> picture = LoadPicture("CarThumbnails/" + name)) return picture;
     }
+    if (Ptr<Texture2D> drawn = GetModelThumbnail(*car)) return drawn;
   }
   return GetUnknownThumbnail();
+}
+
+Ptr<Texture2D> CarAssetManager::GetModelThumbnail(const Cars::Car& car) {
+  const std::string& asset = car.AssetName();
+  if (asset.empty() || !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, asset))
+    return nullptr;
+  // Its own name, apart from the dealer's pictures of tuning-atelier cars and custom builds.
+  const std::string fileName = "model_" + asset;
+  if (Ptr<Texture2D> cached =
+          ReadRawTexture(ThumbnailFilePath(AppThumbhailsPath(), fileName, false), WIDTH, HEIGHT))
+    return cached;
+  // Drawn only where a window shows the game: headless runs keep the stand-in.
+  if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;
+  return DependencyInjector::Resolve<CarPictureRenderer>()->RenderModelThumbnail(
+      Ptr<Cars::Car>(const_cast<Cars::Car*>(&car)), fileName);
 }
 
 Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<PlayerCar>& playerCar) {

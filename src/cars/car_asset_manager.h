@@ -94,8 +94,12 @@ class CarAssetManager : public Object {
   // Car thumbnails; never null (the unknown-car picture when nothing else exists).
   // A player car: its rendered picture, else its catalogue car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<PlayerCar>& playerCar);
-  // A catalogue car: "CarThumbnails/" + additional asset name, else + asset name.
+  // A catalogue car: "CarThumbnails/" + additional asset name, else + asset name, else the
+  // picture drawn from its model.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car);
+  // The picture of a car this client carries drawn from its model: from the thumbnail cache
+  // ("model_" + asset name), or drawn now where a window shows the game. Null otherwise.
+  Ptr<Texture2D> GetModelThumbnail(const Cars::Car& car);
   // A dealer car: the rendered picture of its custom build when it has one, else the car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build);
   // An opponent: its special-appearance picture when it has one, else its catalogue car's.

@@ -134,6 +134,35 @@ TEST_F(CarPictureRendererTest, ThumbnailAndGarageButtonAreRenderedOnce) {
   Destroy(car->GameObject());
 }
 
+// A catalogue car without a built-in picture is drawn from its model, kept in the cache and
+// read from there next time; headless runs do not draw one on their own.
+TEST_F(CarPictureRendererTest, CatalogueCarsArePicturedFromTheirModels) {
+  auto pictures = DependencyInjector::Resolve<CarPictureRenderer>();
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  ASSERT_TRUE(car_->StockCar());
+  const Cars::Car& stock = *car_->StockCar();
+  EXPECT_FALSE(assets->GetModelThumbnail(stock));  // headless: nothing drawn on its own
+  EXPECT_FALSE(pictures->RenderModelThumbnail(nullptr, "x"));
+  Ptr<Texture2D> picture =
+      pictures->RenderModelThumbnail(car_->StockCar(), "model_" + stock.AssetName());
+  if (!picture) GTEST_SKIP() << "no GL context";
+  // The car fills the middle; the ground around it stays transparent.
+  EXPECT_GT(picture->GetPixel(512, 256).a, 200);
+  EXPECT_EQ(picture->GetPixel(4, 4).a, 0);
+  EXPECT_EQ(picture->GetPixel(1019, 507).a, 0);
+  Ptr<Texture2D> cached = assets->GetModelThumbnail(stock);
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->Width(), CarAssetManager::WIDTH);
+  EXPECT_EQ(assets->GetCarThumbnail(car_->StockCar()).get() == assets->GetUnknownThumbnail().get(),
+            false);
+  std::vector<uint8_t> png = picture->EncodeToPNG();
+  const std::string file = std::string(STREVO_BINARY_DIR) + "/car_model_thumbnail.png";
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+  }
+}
+
 TEST(CarThumbnailNamesTest, AtelierCarsByAssetNameAndBuildsById) {
   auto record = New<wire::Car>();
   record->SetAssetName("gt");
