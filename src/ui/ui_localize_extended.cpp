@@ -113,6 +113,7 @@ void UILocalizeExtended::Localize() {
   if (UpdateQorLabelChangeCase) {
     if (auto* changer = GetComponent<QorLabelChangeCase>()) changer->Apply();
   }
+  OnLocalized.Fire();
 }
 
 void UILocalizeExtended::Start() {

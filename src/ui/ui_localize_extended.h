@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 
 struct DataNode;
@@ -35,6 +36,7 @@ class UILocalizeExtended : public Component {
   bool UpdateParentLayout = false;
   bool UpdateQorLabelChangeCase = false;  // re-apply the case changer beside the label
   std::vector<LocalizationEntry> entries;
+  Event<> OnLocalized;  // after each localization has written its text
 
   // The composed text.
   std::string Compose();

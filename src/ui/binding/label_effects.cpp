@@ -18,7 +18,12 @@
 #include "player/settings.h"
 #include "ui/date_utils.h"
 #include "ui/layout/toolkit_layout.h"
+#include "ui/ui_localize_extended.h"
 
+REFLECT(QorButtonLabelAnchor, Component, FIELD(label), FIELD(icon), FIELD(hotspot),
+        FIELD(largeFont), FIELD(subSmallSize), FIELD(smallSize), FIELD(bigSize),
+        FIELD(dontOverrideSpacing), FIELD(canBeUpdated), FIELD(toUpper), FIELD(multilineLabel),
+        FIELD(labelAlignment), FIELD(iconLabelDiff), METHOD(AnchorLabel));
 REFLECT(QorLabelChangeCase, ToolkitBindingExtended, FIELD(upper), FIELD(spacingVector),
         FIELD(listenLabel), METHOD(Apply));
 REFLECT(LabelSpritePlacer, Component, FIELD(symbol), FIELD(sprite), FIELD(offset),
@@ -56,6 +61,115 @@ size_t CodeLength(const std::string& s, size_t at) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+// --- QorButtonLabelAnchor ---
+
+namespace {
+// The first object of that name below `root`, depth first.
+SceneObject* FindBelow(const SceneObject& root, std::string_view name) {
+  for (const Ptr<SceneObject>& child : root.Children()) {
+    if (!child) continue;
+    if (child->Name() == name) return child.get();
+    if (SceneObject* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void QorButtonLabelAnchor::Start() {
+  AnchorLabel();
+  if (TkLabel* l = label.get()) oldText_ = l->Text();
+  if (canBeUpdated) return;
+  // Not polled: no per-frame cost; the caption is laid out again after each localization.
+  SetEnabled(false);
+  SceneObject* captionObject = label ? label->GameObject() : nullptr;
+  UILocalizeExtended* localize = GetComponent<UILocalizeExtended>();
+  if (!localize && captionObject) localize = captionObject->GetComponent<UILocalizeExtended>();
+  if (localize) {
+    localize->OnLocalized += {this, &QorButtonLabelAnchor::AnchorLabel};
+    localize_ = localize;
+  }
+}
+
+void QorButtonLabelAnchor::OnDestroy() {
+  if (auto* localize = dynamic_cast<UILocalizeExtended*>(localize_.get()))
+    localize->OnLocalized.RemoveOwner(this);
+}
+
+void QorButtonLabelAnchor::LateUpdate() {
+  TkLabel* l = label.get();
+  if (!canBeUpdated || !l || l->Text() == oldText_) return;
+  oldText_ = l->Text();
+  AnchorLabel();
+}
+
+bool QorButtonLabelAnchor::Fits(float width, int size) {
+  TkLabel* l = label.get();
+  l->font_size = static_cast<float>(size);
+  const glm::vec2 printed = l->PrintedSize(0);
+  // One line: a wrapped caption would be about twice the size high.
+  return printed.x <= width && printed.y <= 1.5f * static_cast<float>(size);
+}
+
+void QorButtonLabelAnchor::AnchorLabel() {
+  TkLabel* l = label.get();
+  TkWidget* button = GetComponent<TkWidget>();
+  if (!l || !button) return;
+  if (!hotspot) {
+    if (SceneObject* h = FindBelow(*GameObject(), "Sprite-Hotspot"))
+      hotspot = h->GetComponent<TkSprite>();
+  }
+  if (TkSprite* h = hotspot.get(); h && std::fabs(h->Alpha() - 40 / 255.0f) > 1e-6f)
+    h->SetAlpha(40 / 255.0f);
+
+  l->anchored = false;
+  l->overflow = TkOverflow::shrink_content;
+  l->keep_aspect = TkAspect::free;
+  const int size = largeFont ? bigSize : smallSize;
+  l->font_size = static_cast<float>(size);
+  if (!dontOverrideSpacing) l->spacing_x = -3.0f / static_cast<float>(size);
+  l->multi_line = multilineLabel;
+  l->alignment = labelAlignment;
+  l->SetText(toUpper ? ChangeCase(l->Text(), true) : l->Text());
+
+  const float w = static_cast<float>(button->Width()), h = static_cast<float>(button->Height());
+  const glm::vec2 centre = button->CenterOffset();
+  auto place = [&](TkWidget& widget, float left, float bottom, float width, float height) {
+    widget.SetDimensions(static_cast<int>(std::lround(width)),
+                         static_cast<int>(std::lround(height)));
+    widget.SetLocalPosition({centre.x + left + width / 2, centre.y + bottom + height / 2, 0});
+  };
+  TkWidget* ic = icon.get();
+  if (!ic) {
+    place(*l, -0.45f * w, -0.5f * h, 0.9f * w, h);
+    if (!largeFont) {
+      for (int i = smallSize; i >= subSmallSize; --i)
+        if (Fits(0.9f * w, i)) break;
+    }
+    l->MarkAsChanged();
+    return;
+  }
+  ic->anchored = false;
+  const float iconW = static_cast<float>(ic->Width()), iconH = static_cast<float>(ic->Height());
+  const float limit = 0.9f * w;
+  auto total = [&] {
+    return std::min(limit, static_cast<float>(iconLabelDiff) + iconW + l->PrintedSize(0).x);
+  };
+  if (!largeFont) {
+    for (int i = smallSize; i >= subSmallSize; --i) {
+      l->font_size = static_cast<float>(i);
+      const glm::vec2 printed = l->PrintedSize(0);
+      if (iconLabelDiff + iconW + printed.x <= limit && printed.y <= 1.5f * static_cast<float>(i))
+        break;
+    }
+  }
+  const float t = total();
+  const float x = -t / 2;
+  place(*ic, x, -iconH / 2, iconW, iconH);
+  const float captionWidth = std::max(0.0f, t - iconLabelDiff - iconW);
+  place(*l, x + static_cast<float>(iconLabelDiff) + iconW, -0.5f * h, captionWidth, h);
+  l->MarkAsChanged();
+}
 
 void QorLabelChangeCase::Apply() {
   TkLabel* l = Label();

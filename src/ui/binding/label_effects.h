@@ -18,11 +18,43 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/toolkit/tk_label.h"
 #include "ui/binding/toolkit_binding_extended.h"
 
-class TkLabel;
+class TkWidget;
 class TkSprite;
 class Settings;
+
+// Lays a button's caption (and an icon left of it) out inside the button: the caption in
+// capitals with tight spacing, shrunk from `smallSize` down to `subSmallSize` until it fits
+// on one line, the icon and caption centred together. It lays out at start, and again after
+// each localization of the caption (or, with `canBeUpdated`, whenever the text changes).
+class QorButtonLabelAnchor : public Component {
+  REFLECTED;
+
+ public:
+  Ref<TkLabel> label;
+  Ref<TkWidget> icon;
+  Ref<TkSprite> hotspot;  // else the first descendant named "Sprite-Hotspot"
+  bool largeFont = false;
+  int subSmallSize = 33, smallSize = 40, bigSize = 60;
+  bool dontOverrideSpacing = false;
+  bool canBeUpdated = false;
+  bool toUpper = true;
+  bool multilineLabel = true;
+  TkAlignment labelAlignment = TkAlignment::center;
+  int iconLabelDiff = 15;
+
+  void AnchorLabel();
+  void Start() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  bool Fits(float width, int size);
+  std::string oldText_;
+  Ref<Component> localize_;
+};
 
 // Upper or lower case and letter spacing; bound, it applies again when its text changes.
 class QorLabelChangeCase : public ToolkitBindingExtended {

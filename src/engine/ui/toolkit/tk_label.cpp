@@ -42,6 +42,11 @@ void TkLabel::OnResized() {
   Sync();
 }
 
+glm::vec2 TkLabel::PrintedSize(float max_width) {
+  Sync();
+  return Inner().Measure(max_width);
+}
+
 void TkLabel::Sync() {
   UiText& t = Inner();
   t.type = font;

@@ -37,6 +37,8 @@ class TkLabel : public TkWidget {
   std::string PrintedText() const;
   // Sizes the widget to the text (resize_freely) or its height (resize_height).
   void ProcessText();
+  // The size the text takes as printed now, wrapped at `max_width` (0: one line per break).
+  glm::vec2 PrintedSize(float max_width);
 
   void Awake() override;
 
