@@ -7,6 +7,7 @@
 #include "career/career_race_loader.h"
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
+#include "core/car_class_level_extensions.h"
 #include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
@@ -23,10 +24,12 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "ui/ui_manager.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/CarBooster.h"
@@ -186,9 +189,7 @@ void GameEventManager::SetEventsName(const std::vector<Ptr<GameEvent>>& events) 
       std::string model = car ? car->ModelName() : "";
       event->Name = Upper(Format(Localize("labelCarIntro"), brand + " " + model));
     } else if (event->LocalizedName()) {
-      // TODO(LocalizationExtensions): the text ParseServerLocalization makes of the server's
-      // localized name; until then the event type's own name.
-      event->Name = Localize(std::string(wire::EnumName(event->Type())));
+      event->Name = LocalizationExtensions::ParseServerLocalization(event->LocalizedName());
     } else {
       event->Name = Localize(std::string(wire::EnumName(event->Type())));
     }
@@ -360,9 +361,9 @@ std::string GameEventManager::GetTeamEventName(
                : Localize("TEAM_BRANDWEEKEND");
   }
   if (!restrictions->HasCarClassTiers()) return "Invalid restrictions";
-  // TODO(CarClassLevelExtensions): the class level of the first class/tier
-  // (ToCarClassLevel), then GetTeamEventNameByLevel.
-  return std::string();
+  const auto& tiers = restrictions->CarClassTiers();
+  if (!tiers || tiers->empty() || !*tiers->begin()) return std::string();
+  return GetTeamEventNameByLevel(CarClassLevelExtensions::ToCarClassLevel(**tiers->begin()));
 }
 
 std::string GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel level) {
@@ -785,8 +786,12 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
   }
   auto car = CurrentCar();
   if (car && car->EngineBlown()) {
-    // TODO(RepairChoiceScreen): open it for the current car; a repair runs this whole check
-    // again with race index 0.
+    const TypeInfo* raceType = &race;
+    RepairChoiceScreen::Open(
+        *uiManager,
+        {{this, [this, restrictions, track, type,
+                 raceType] { RunRaceWithSuitableCar(restrictions, track, type, *raceType, 0); }}},
+        {});
     return false;
   }
   auto tickets = DependencyInjector::Resolve<EventTicketsManager>();

@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/CountryGroup.h"
@@ -64,6 +65,7 @@
 #include "wire/TeamEventStage.h"
 #include "wire/TeamLogo.h"
 #include "wire/UpgradeBlueprint.h"
+#include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/thrift_extensions.h"
 
@@ -342,8 +344,9 @@ void GameShortTermEventModel::UpdateData(const Ptr<GameEvent>& event) {
 }
 
 void GameShortTermEventModel::SetFakeData(const Ptr<wire::ShortTermLeaderboardStats>& stats) {
-  // TODO(LocalizationExtensions): the stats' server-localized event name.
-  EventName = Localize("SHORT_TERM_LEADERBOARD");
+  EventName = stats && stats->EventLocalizedName()
+                  ? LocalizationExtensions::ParseServerLocalization(stats->EventLocalizedName())
+                  : Localize("SHORT_TERM_LEADERBOARD");
   IsRaceable = false;
   IsFake = true;
   IsCompleted = true;

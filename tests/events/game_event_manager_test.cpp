@@ -11,6 +11,7 @@
 #include "../shop/recording_client.h"
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
+#include "core/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "core/locks.h"
 #include "engine/runtime/runtime.h"
@@ -24,6 +25,7 @@
 #include "player/settings_loader.h"
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/Config.h"
 #include "wire/Distance.h"
@@ -484,6 +486,18 @@ TEST_F(GameEventManagerTest, ARegistrationAnswerFillsTheTeamTournamentFromItsReg
   EXPECT_TRUE(model->TeamEvent->IsServerInProgress);
   EXPECT_EQ(model->TeamEvent->NextDayStartTime,
             now + 600 + GameTeamEventModel::TEAM_TOURNAMENT_IN_INTERMEDIATE_STATE_REFRESH_TIMER);
+}
+
+TEST_F(GameEventManagerTest, ATeamEventOfClassesIsNamedAfterTheLevelOfItsFirstClass) {
+  auto restrictions = New<wire::TeamEventRestrictions>();
+  restrictions->SetCarClassTiers(New<Set<Ptr<wire::CarClassTier>>>());
+  auto pairs = CarClassLevelExtensions::ToClassTierKeysList(wire::CarClassLevel::C, false);
+  ASSERT_FALSE(pairs->empty());
+  restrictions->CarClassTiers()->Add((*pairs)[0]);
+  EXPECT_EQ(manager_->GetTeamEventName(restrictions),
+            GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::C));
+  EXPECT_NE(manager_->GetTeamEventName(restrictions),
+            GameEventManager::GetTeamEventNameByLevel(wire::CarClassLevel::D));
 }
 
 TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
