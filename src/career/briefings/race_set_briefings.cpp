@@ -134,8 +134,11 @@ void EventDriversBattleScreen::InitBriefing() {
     UpdateStagesAndDistance();
     if (carInfoAnimator) carInfoAnimator->Play(unavailableState);
     InitEventTimer();
-    // Nothing to race until the next battle: the button would only refuse.
+    // Nothing to race until the next battle: the button would only refuse, and keys and pads
+    // start on the renewal, or on closing when the promoter is locked.
     SetRaceButtonEnabled(false);
+    UiButton* focus = promoter && refreshButton ? refreshButton.get() : closeButton.get();
+    if (focus && uiManager) CareerRaceLoader::Focus(*uiManager, *this, focus);
   }
   ApplyAwards();
 }

@@ -150,6 +150,8 @@ TEST_F(RaceSetBriefingsTest, ARacedOutBattleCountsDownOffersTheRenewalAndClosesA
     ASSERT_TRUE(Active(o, "Content/CarInfo/Unavailable/Button-Refresh"));
     EXPECT_EQ(screen->refreshButton->Interactable(), c.promoter);
     EXPECT_FALSE(screen->RaceButtonEnabled());
+    EXPECT_EQ(screen->SelectedItem.get(),
+              (c.promoter ? screen->refreshButton : screen->closeButton)->GameObject());
     Frames(30);
     EXPECT_FALSE(Text(o, "Content/CarInfo/Unavailable/Timer/Value").empty());
     if (!c.promoter) {
