@@ -7,12 +7,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "render/location_render_settings.h"
 #include "render/post/post_processor.h"
 #include "render/quality_settings.h"
 #include "render/render_layers.h"
@@ -108,15 +110,16 @@ void GraphicsController::Awake() {
   RenderLayers::DefineAll();
   Shader::SetGlobalFloat(kLightProbeMultiplier, 1.0f);
   Shader::SetGlobalMatrix("_ZeroMatrix", glm::mat4(0.0f));
+  // Slot 0 of the location's light globals is the run-time light.
   Light* light = runtimeDirectionalLight.get();
-  if (!light || !light->GameObject()) {
-    Shader::SetGlobalVector("global_LightColor0", {0, 0, 0, 1});
-    Shader::SetGlobalVector("global_LightDirection0", glm::vec4(0));
-  } else {
-    Shader::SetGlobalVector("global_LightColor0", light->color * light->intensity);
+  glm::vec4 color(0, 0, 0, 1), direction(0);
+  if (light && light->GameObject()) {
+    color = light->color * light->intensity;
     glm::vec3 f = light->GameObject()->Forward();
-    Shader::SetGlobalVector("global_LightDirection0", {-f.x, -f.y, -f.z, 0});
+    direction = {-f.x, -f.y, -f.z, 0};
   }
+  Shader::Globals().SetVector(LocationRenderSettings::GlobalLightColorId()[0], color);
+  Shader::Globals().SetVector(LocationRenderSettings::GlobalLightDirectionId()[0], direction);
 }
 
 void GraphicsController::OnEnable() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/light.h"
+#include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
@@ -13,17 +14,28 @@ REFLECT(LocationRenderSettings, Component, FIELD(LightSource1), FIELD(LightSourc
 
 namespace {
 
-const std::array<std::string, 4> kDirectionNames{"global_LightDirection0", "global_LightDirection1",
-                                                 "global_LightDirection2",
-                                                 "global_LightDirection3"};
-const std::array<std::string, 4> kColorNames{"global_LightColor0", "global_LightColor1",
-                                             "global_LightColor2", "global_LightColor3"};
+std::array<int, 4> Ids(const char* prefix) {
+  std::array<int, 4> ids{};
+  for (size_t i = 0; i < ids.size(); ++i)
+    ids[i] = ShaderPropertyId(std::string(prefix) + std::to_string(i));
+  return ids;
+}
 
 bool IsDirectional(const Light* light) {
   return light && light->type == LightType::Directional && light->GameObject();
 }
 
 }  // namespace
+
+const std::array<int, 4>& LocationRenderSettings::GlobalLightDirectionId() {
+  static const std::array<int, 4> ids = Ids("global_LightDirection");
+  return ids;
+}
+
+const std::array<int, 4>& LocationRenderSettings::GlobalLightColorId() {
+  static const std::array<int, 4> ids = Ids("global_LightColor");
+  return ids;
+}
 
 glm::vec4 LocationRenderSettings::GetLightColor(const Light* light) {
   return IsDirectional(light) ? light->color * light->intensity : glm::vec4(0, 0, 0, 1);
@@ -37,8 +49,9 @@ glm::vec4 LocationRenderSettings::GetLightDirection(const Light* light) {
 
 void LocationRenderSettings::SetupLightSource(const Light* light, int slot) {
   if (slot < 1 || slot > 3) return;
-  Shader::SetGlobalVector(kDirectionNames[static_cast<size_t>(slot)], GetLightDirection(light));
-  Shader::SetGlobalVector(kColorNames[static_cast<size_t>(slot)], GetLightColor(light));
+  const auto i = static_cast<size_t>(slot);
+  Shader::Globals().SetVector(GlobalLightDirectionId()[i], GetLightDirection(light));
+  Shader::Globals().SetVector(GlobalLightColorId()[i], GetLightColor(light));
 }
 
 void LocationRenderSettings::InitLighting() {

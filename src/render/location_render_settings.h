@@ -5,6 +5,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <array>
+
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
@@ -33,6 +35,11 @@ class LocationRenderSettings : public Component {
   static glm::vec4 GetLightColor(const Light* light);
   // Towards a directional light; zero for any other or none.
   static glm::vec4 GetLightDirection(const Light* light);
+
+  // Shader property ids of the light slots 0 to 3 ("global_LightDirection0" ...,
+  // "global_LightColor0" ...), resolved once.
+  static const std::array<int, 4>& GlobalLightDirectionId();
+  static const std::array<int, 4>& GlobalLightColorId();
 
  private:
   static inline Ref<LocationRenderSettings> mInstance;

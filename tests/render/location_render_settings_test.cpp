@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/light.h"
+#include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
@@ -12,6 +13,18 @@
 #include "render/location_render_settings.h"
 
 namespace {
+
+TEST(LocationRenderSettings, IdTablesNameTheFourLightSlots) {
+  for (int i = 0; i < 4; ++i) {
+    const auto k = static_cast<size_t>(i);
+    EXPECT_EQ(LocationRenderSettings::GlobalLightDirectionId()[k],
+              ShaderPropertyId("global_LightDirection" + std::to_string(i)));
+    EXPECT_EQ(LocationRenderSettings::GlobalLightColorId()[k],
+              ShaderPropertyId("global_LightColor" + std::to_string(i)));
+  }
+  EXPECT_NE(LocationRenderSettings::GlobalLightColorId()[0],
+            LocationRenderSettings::GlobalLightColorId()[1]);
+}
 
 TEST(LocationRenderSettings, PublishesDirectionalLightsBySlotAndOthersAsBlack) {
   Runtime runtime;
