@@ -336,7 +336,8 @@ void LobbyTile::SetBackground(const Ptr<UiSprite>& sprite) {
   UiPicture* picture = IsBig(tileType_) ? backgroundImageBig.get() : backgroundImageSmall.get();
   if (!picture) picture = backgroundImageSmall ? backgroundImageSmall.get() : nullptr;
   if (!picture) return;
-  picture->GameObject()->SetActive(true);
+  // A locked tile keeps its emblem hidden behind the lock until it unlocks.
+  picture->GameObject()->SetActive(!(lockGO && IsLocked()));
   if (sprite) sprite->ApplyTo(picture);
 }
 
@@ -412,12 +413,21 @@ void LobbyTile::SetIsLocked(bool on) {
 }
 
 void LobbyTile::ApplyLockedLook(bool on) {
-  // The theme's locked state greys the plate and its name, as the desaturated pictures did.
-  if (auto* styled = GameObject()->GetComponent<UiStyled>()) styled->SetState(on ? "locked" : "");
+  // The theme's locked state greys the plate and its name, as the desaturated pictures did; it
+  // is the tile's resting look, so hover and focus come back to it.
+  if (auto* styled = GameObject()->GetComponent<UiStyled>()) {
+    styled->SetRestState(on ? "locked" : "");
+    if (styled->State() == "locked") styled->SetState("");
+  }
   // The lock takes the emblem's place; a tile without a lock only fades its emblem.
-  UiColor locked = lockGO ? UiColor(0xFFFFFF00) : UiColor(0xFFFFFF55);
   for (const Ref<UiPicture>& p : {backgroundImageBig, backgroundImageSmall}) {
-    if (UiPicture* picture = p.get()) picture->color = on ? locked : UiColor();
+    UiPicture* picture = p.get();
+    if (!picture) continue;
+    if (lockGO) {
+      if (SceneObject* o = picture->GameObject(); o && o != GameObject()) o->SetActive(!on);
+    } else {
+      picture->color = on ? UiColor(0xFFFFFF55) : UiColor();
+    }
   }
 }
 

@@ -14,8 +14,10 @@
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
 #include "lobby/info_popup_page_button.h"
@@ -170,6 +172,33 @@ TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLo
   EXPECT_FALSE(tile->IsLocked());
   tile->OnClick();
   EXPECT_EQ(enabled, 2);
+}
+
+TEST_F(LobbyTilesTest, ALockedTileKeepsItsLockAndLookThroughHoverAndFocus) {
+  LobbyTile* tile = NewTile();
+  SceneObject* emblem = tile->GameObject()->Find("Icon");
+  ASSERT_NE(emblem, nullptr);
+  auto* plate = tile->GameObject()->GetComponent<UiPlate>();
+  auto* styled = tile->GameObject()->GetComponent<UiStyled>();
+  ASSERT_TRUE(plate && styled);
+  std::string openFill = plate->fill;
+  tile->SetIsLocked(true);
+  std::string lockedFill = plate->fill;
+  EXPECT_NE(lockedFill, openFill);
+  EXPECT_FALSE(emblem->ActiveSelf());
+  // Focus and hover come and go as the selection passes over the tile.
+  for (const char* passing : {"focus", "hover"}) {
+    styled->SetState(passing);
+    styled->SetState("");
+    EXPECT_EQ(plate->fill, lockedFill) << passing;
+    EXPECT_TRUE(tile->IsLocked());
+  }
+  // A picture given while locked stays behind the lock until the tile opens.
+  tile->SetBackground(nullptr);
+  EXPECT_FALSE(emblem->ActiveSelf());
+  tile->SetIsLocked(false);
+  EXPECT_TRUE(emblem->ActiveSelf());
+  EXPECT_EQ(plate->fill, openFill);
 }
 
 TEST_F(LobbyTilesTest, EverySettingOfTheNewFlagRaisesItsEvent) {

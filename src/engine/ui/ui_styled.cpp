@@ -11,8 +11,8 @@
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
 
-REFLECT(UiStyled, Component, FIELD(style), FIELD(state), FIELD(label), FIELD(sized), FIELD(text),
-        FIELD(icon), PROPERTY(Style), PROPERTY(State), PROPERTY(Text));
+REFLECT(UiStyled, Component, FIELD(style), FIELD(state), FIELD(rest_state), FIELD(label),
+        FIELD(sized), FIELD(text), FIELD(icon), PROPERTY(Style), PROPERTY(State), PROPERTY(Text));
 
 namespace {
 
@@ -41,6 +41,12 @@ void UiStyled::SetState(std::string s) {
   Apply();
 }
 
+void UiStyled::SetRestState(std::string s) {
+  if (s == rest_state) return;
+  rest_state = std::move(s);
+  if (state.empty()) Apply();
+}
+
 void UiStyled::OnEnable() {
   SceneObject* o = GameObject();
   if (!text.empty()) {
@@ -66,7 +72,7 @@ void UiStyled::SetText(std::string t) {
 void UiStyled::Apply() {
   UiTheme* theme = UiTheme::Current();
   if (!theme || style.empty()) return;
-  const DataNode* node = theme->StyleState(style, state);
+  const DataNode* node = theme->StyleState(style, state.empty() ? rest_state : state);
   if (!node) {
     LogSink::Write(LogLevel::Warning, "UiStyled: unknown style '" + style + "' on " +
                                           (GameObject() ? GameObject()->Path() : std::string()));

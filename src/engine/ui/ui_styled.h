@@ -16,6 +16,9 @@ class UiStyled : public Component {
  public:
   std::string style;  // a style of the theme ("button_go")
   std::string state;  // "", "hover", "pressed", "focus", "disabled", "selected", "checked"...
+  // The state shown while `state` is empty: a look its owner keeps through hover and focus
+  // (a locked tile).
+  std::string rest_state;
   std::string label = "Label";  // the child whose text takes the style's type and colour
   bool sized = true;            // take the style's height, min width and size
   std::string text;             // the label child's text, when set
@@ -25,6 +28,8 @@ class UiStyled : public Component {
   void SetStyle(std::string s);
   const std::string& State() const { return state; }
   void SetState(std::string s);
+  const std::string& RestState() const { return rest_state; }
+  void SetRestState(std::string s);
   const std::string& Text() const { return text; }
   void SetText(std::string t);
   // Applies the style now (otherwise it is applied when enabled and on every change).
