@@ -1,4 +1,7 @@
 #include "ui/layout/widget_utilities.h"
+#include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/ui_mesh_builder.h"
+#include "engine/ui/ui_rect.h"
 
 #include <algorithm>
 
@@ -7,6 +10,7 @@
 #include "engine/ui/toolkit/tk_panel.h"
 #include "engine/ui/toolkit/tk_widget.h"
 
+REFLECT(TintMeshController, TkWidget, FIELD(innerRect), FIELD(outerRect), FIELD(colliderPaths));
 REFLECT(EnableOnlyFitInPanelChild, Component, FIELD(panel), FIELD(onlyOneChildActive));
 REFLECT(UIDraggableElement, Component, FIELD(parentRect), FIELD(moveX), FIELD(posXInterval),
         FIELD(getPosXIntervalFromParentRect), FIELD(moveY), FIELD(posYInterval),
@@ -113,4 +117,92 @@ void TeamNameValidator::Awake() {
 
 uint32_t TeamNameValidator::Validate(std::string, int, uint32_t c) {
   return Accepts(c) ? c : 0;
+}
+
+// --- TintMeshController ---
+
+namespace {
+
+// A widget's box in its parent's toolkit space (y up): left, bottom, right, top.
+glm::vec4 BoxInParent(const TkWidget& w) {
+  const glm::vec3 p = w.LocalPosition();
+  const glm::vec2 c = w.CenterOffset(), half = w.Size() / 2.0f;
+  return {p.x + c.x - half.x, p.y + c.y - half.y, p.x + c.x + half.x, p.y + c.y + half.y};
+}
+
+// A box of the canvas, in the units `rect` draws in.
+ui::Rect ToRectUnits(const UiRect& rect, const ui::Rect& world) {
+  const ui::Affine to_local = rect.ToCanvas().Inverse();
+  const glm::vec2 a = to_local.Apply({world.x0, world.y0}),
+                  b = to_local.Apply({world.x1, world.y1});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+
+void TintMeshController::Awake() {
+  TkWidget::Awake();
+  SceneObject* parent = GameObject()->Parent();
+  if (!parent || colliderPaths.empty()) return;
+  colliders.clear();
+  for (const std::string& path : colliderPaths) {
+    SceneObject* o = parent->Find(path);
+    colliders.emplace_back(o ? o->GetComponent<TkCollider>() : nullptr);
+  }
+}
+
+void TintMeshController::LateUpdate() {
+  TkWidget* inner = innerRect.get();
+  TkWidget* outer = outerRect.get();
+  if (!inner || !outer) return;
+  if (inner->LocalPosition() != builtInner_ || outer->LocalPosition() != builtOuter_) {
+    PlaceColliders();
+    MarkAsChanged();
+  }
+}
+
+void TintMeshController::PlaceColliders() {
+  TkWidget* inner = innerRect.get();
+  TkWidget* outer = outerRect.get();
+  if (!inner || !outer || colliders.size() != 4) return;
+  builtInner_ = inner->LocalPosition();
+  builtOuter_ = outer->LocalPosition();
+  const glm::vec4 O = BoxInParent(*outer), I = BoxInParent(*inner);  // left, bottom, right, top
+  const float outerX = builtOuter_.x, innerY = builtInner_.y;
+  const float outerW = static_cast<float>(outer->Width());
+  const float innerH = static_cast<float>(inner->Height());
+  const glm::vec2 at[4] = {{outerX, I.w + (O.w - I.w) / 2},
+                           {outerX, O.y + (I.y - O.y) / 2},
+                           {O.x + (I.x - O.x) / 2, innerY},
+                           {I.z + (O.z - I.z) / 2, innerY}};
+  const glm::vec2 size[4] = {
+      {outerW, O.w - I.w}, {outerW, I.y - O.y}, {I.x - O.x, innerH}, {O.z - I.z, innerH}};
+  for (int k = 0; k < 4; ++k) {
+    TkCollider* c = colliders[static_cast<size_t>(k)].get();
+    if (!c) continue;
+    c->GameObject()->SetLocalPosition({at[k], 0});
+    c->center = {0, 0, 0};
+    c->size = {size[k], 0};
+    c->Refresh();
+  }
+}
+
+void TintMeshController::Fill(ui::UiMeshBuilder& builder, const UiRect& rect) {
+  TkWidget* inner = innerRect.get();
+  TkWidget* outer = outerRect.get();
+  UiRect* innerBox = inner ? inner->GetComponent<UiRect>() : nullptr;
+  UiRect* outerBox = outer ? outer->GetComponent<UiRect>() : nullptr;
+  if (!innerBox || !outerBox || colliders.size() != 4) return;
+  const ui::Rect O = ToRectUnits(rect, outerBox->WorldRect());
+  const ui::Rect I = ToRectUnits(rect, innerBox->WorldRect());
+  // The core counts y down: the top piece is the one above the hole.
+  const ui::Rect pieces[4] = {{O.x0, O.y0, O.x1, I.y0},
+                              {O.x0, I.y1, O.x1, O.y1},
+                              {O.x0, I.y0, I.x0, I.y1},
+                              {I.x1, I.y0, O.x1, I.y1}};
+  for (const ui::Rect& r : pieces) {
+    if (r.Empty()) continue;
+    const glm::vec2 corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+    builder.Quad(corners, color);
+  }
 }

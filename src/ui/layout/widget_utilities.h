@@ -1,6 +1,7 @@
-// Small helpers of toolkit screens: a group that shows only the child fitting its panel, an
-// element dragged inside bounds (the gear picker of gearbox tuning), and the character filter
-// of team-name fields.
+// Small helpers of toolkit screens: a tint with a hole (the band between an outer and an inner
+// rectangle, whose colliders catch presses around the hole), a group that shows only the child
+// fitting its panel, an element dragged inside bounds (the gear picker of gearbox tuning), and
+// the character filter of team-name fields.
 //
 //   components:
 //     TkInput: {}
@@ -9,6 +10,7 @@
 // Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,15 +18,41 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "engine/ui/toolkit/tk_collider.h"
+#include "engine/ui/toolkit/tk_widget.h"
 
 class TkPanel;
-class TkWidget;
 
 namespace UIExtensions {
 // The widget's box, in the panel's space, lies wholly inside the panel's final region (never
 // for a region of all zeros).
 bool FitInPanel(const TkWidget* widget, const TkPanel* panel);
 }  // namespace UIExtensions
+
+// Draws its colour on the band between `outerRect` and `innerRect` (four quads: top, bottom,
+// left, right) and places its four colliders on the same pieces, so presses around the hole
+// are taken and those inside it pass. Built again whenever either rectangle moved. The two
+// rectangles and the colliders' objects share one parent.
+class TintMeshController : public TkWidget {
+  REFLECTED;
+
+ public:
+  Ref<TkWidget> innerRect;
+  Ref<TkWidget> outerRect;
+  std::vector<Ref<TkCollider>> colliders;  // top, bottom, left, right
+  // In data: the colliders' paths from the shared parent, in that order.
+  std::vector<std::string> colliderPaths;
+
+  void Awake() override;
+  void Fill(ui::UiMeshBuilder& builder, const UiRect& rect) override;
+  bool Hit(const UiRect& rect, glm::vec2 point) const override { return false; }
+  void LateUpdate() override;
+  // Places the colliders now (the mesh follows with the next build).
+  void PlaceColliders();
+
+ private:
+  glm::vec3 builtInner_{1e30f}, builtOuter_{1e30f};
+};
 
 class EnableOnlyFitInPanelChild : public Component {
   REFLECTED;

@@ -32,11 +32,16 @@ void TkCollider::Awake() {
 void TkCollider::OnEnable() {
   UiRect* r = Rect();
   if (!r) return;
-  if (!GameObject()->GetComponent<TkWidget>()) {
-    tk::Place(*GameObject(), *r, {0.5f, 0.5f}, {size.x, size.y});
-    r->pos += glm::vec2(center.x, -center.y);
-  }
+  Refresh();
   r->blocks_pointer = true;
+  r->MarkLayoutDirty();
+}
+
+void TkCollider::Refresh() {
+  UiRect* r = Rect();
+  if (!r || GameObject()->GetComponent<TkWidget>()) return;
+  tk::Place(*GameObject(), *r, {0.5f, 0.5f}, {size.x, size.y});
+  r->pos += glm::vec2(center.x, -center.y);
   r->MarkLayoutDirty();
 }
 

@@ -34,6 +34,9 @@ class TkCollider : public UiEventHandler {
 
   // The box's centre on the screen, in pixels from the top left (valid after a layout).
   glm::vec2 ScreenCenter() const;
+  // Places the box again after `size`, `center` or the object's position changed (a collider
+  // without a widget; a widget's collider follows the widget).
+  void Refresh();
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;
