@@ -36,9 +36,10 @@ REFLECT(AbstractGarageEnvironment, Component, FIELD(initialCarAngle), FIELD(podi
         FIELD(pointOfInterest), FIELD(mainCamera), FIELD(cameraMover), FIELD(viewCarController),
         FIELD(PodiumRotator), FIELD(freeViewCameraController),
         FIELD(carUnderglowLightProbesApplier), FIELD(carLightsSetter), FIELD(freeCameraAtStart));
-REFLECT(GarageEnvironment, AbstractGarageEnvironment);
-REFLECT(ShopEnvironment, AbstractGarageEnvironment);
-REFLECT(CustomizationEnvironment, AbstractGarageEnvironment);
+REFLECT(GarageEnvironment, AbstractGarageEnvironment, FIELD(thumbnailCamera),
+        FIELD(garageButtonCamera));
+REFLECT(ShopEnvironment, AbstractGarageEnvironment, FIELD(shopThumbnailCamera));
+REFLECT(CustomizationEnvironment, AbstractGarageEnvironment, FIELD(shareCamera));
 REFLECT(AugmentedRealityEnvironment, AbstractGarageEnvironment, FIELD(lightProbeGroup));
 REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
 REFLECT(EnvironmentManager, Object);
@@ -92,6 +93,9 @@ void AbstractGarageEnvironment::RestoreOriginalLightprobes() {
 void AbstractGarageEnvironment::ShowStockCar(const Ptr<Cars::Car>& car, Callback<> onShown,
                                              const Ptr<wire::CarCustomBuild>& customBuild) {
   if (!car) {
+#if STREVO_DEVELOPMENT
+    Log::Warning("stock car is null.");
+#endif
     Log::Error("ShowStockCar. Stock car is null");
     DependencyInjector::Resolve<DataScienceAnalytics>()->LogError("ShowStockCar. Stock car is null",
                                                                   "");
@@ -112,6 +116,9 @@ void AbstractGarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callbac
     return;
   }
   if (!car) {
+#if STREVO_DEVELOPMENT
+    Log::Warning("player car is null");
+#endif
     Log::Error("ShowPlayerCar. Player car is null.");
     DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
         "ShowPlayerCar. Player car is null.", "");
@@ -119,6 +126,11 @@ void AbstractGarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callbac
   }
   currentPlayerCar_ = car;
   LoadCar(assembly, onShown);
+}
+
+void AbstractGarageEnvironment::ShowOfflineCar(const Ptr<PlayerCar>& car, Callback<> onShown) {
+  // Offline mode puts its own factory in the car factory's place.
+  ShowPlayerCar(car, std::move(onShown), carFactory->Car());
 }
 
 void AbstractGarageEnvironment::UnloadCurrentCar() {
@@ -185,21 +197,69 @@ void GarageEnvironment::ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onSh
   AbstractGarageEnvironment::ShowPlayerCar(car, onShown, assembly);
 }
 
+void GarageEnvironment::Awake() {
+  AbstractGarageEnvironment::Awake();
+  for (Camera* c : {thumbnailCamera.get(), garageButtonCamera.get()})
+    if (c) c->SetEnabled(false);
+}
+
 void GarageEnvironment::RenderThumbnail() {
-  if (!shouldRenderThumbnail_ || !currentPlayerCar_) return;
-  Camera* camera = mainCamera.get();
+  Camera* camera = thumbnailCamera.get();
+  if (!camera || !currentPlayerCar_ || !shouldRenderThumbnail_) return;
   // A headless run without a drawing context keeps the built-in pictures.
-  if (!camera || Renderer::CurrentMode() == Renderer::Mode::None) return;
-  auto pictures = DependencyInjector::Resolve<CarPictureRenderer>();
-  pictures->RenderAndSaveGarageButtonBackground(*camera);
-  const std::string name = std::to_string(currentPlayerCar_->Id());
-  if (DependencyInjector::Resolve<CarAssetManager>()->IsCarThumbnailsExists(name)) return;
+  if (Renderer::CurrentMode() == Renderer::Mode::None) return;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  std::string name = std::to_string(currentPlayerCar_->Id());
+  if (assets->IsCarThumbnailsExists(name)) return;
   Ptr<wire::CarDetails> details = currentPlayerCar_->Thrift()->Details();
-  if (!details && currentPlayerCar_->StockCar())
-    details = currentPlayerCar_->StockCar()->Thrift()->Details();
+  const Ptr<Cars::Car>& stock = currentPlayerCar_->StockCar();
+  if (!details && stock) details = stock->Thrift()->Details();
   if (!details) return;
-  pictures->RenderAndSaveThumbnail(name, static_cast<float>(details->Length()),
-                                   static_cast<float>(details->Height()), *camera);
+  // A customized car is pictured as it is, under its own id; an atelier car as the atelier's.
+  if (!currentPlayerCar_->Thrift()->Customization() && stock &&
+      stock->Thrift()->HasTuningAtelier()) {
+    name = CarAssetManager::AdditionalAssetName(*stock);
+    if (assets->IsCarThumbnailsExists(name)) return;
+  }
+  DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveThumbnail(
+      name, static_cast<float>(details->Length()), static_cast<float>(details->Height()), *camera);
+  // TODO(GarageScreen): the garage screen asks for the button picture when it opens; until it
+  // exists the environment draws it with the thumbnail.
+  RenderGarageButtonBackground();
+}
+
+void GarageEnvironment::RenderGarageButtonBackground() {
+  Camera* camera = garageButtonCamera.get();
+  if (!camera || Renderer::CurrentMode() == Renderer::Mode::None) return;
+  GarageCarView* view = viewCarController.get();
+  if (SceneObject* p = view ? view->Podium() : podium.get())
+    p->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveGarageButtonBackground(*camera);
+}
+
+// --- ShopEnvironment ---
+
+void ShopEnvironment::Awake() {
+  AbstractGarageEnvironment::Awake();
+  if (Camera* c = shopThumbnailCamera.get()) c->SetEnabled(false);
+}
+
+void ShopEnvironment::RenderThumbnail() {
+  Camera* camera = shopThumbnailCamera.get();
+  if (!camera || !currentStockCar_ || Renderer::CurrentMode() == Renderer::Mode::None) return;
+  std::string name;
+  if (currentStockCar_->Thrift()->HasTuningAtelier()) {
+    name = CarAssetManager::AdditionalAssetName(*currentStockCar_);
+  } else if (currentCustomBuild_) {
+    name = currentCustomBuild_->Id();
+  }
+  if (name.empty()) return;
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  if (assets->IsCarThumbnailsExists(name)) return;
+  const Ptr<wire::CarDetails>& details = currentStockCar_->Thrift()->Details();
+  if (!details) return;
+  DependencyInjector::Resolve<CarPictureRenderer>()->RenderAndSaveThumbnail(
+      name, static_cast<float>(details->Length()), static_cast<float>(details->Height()), *camera);
 }
 
 // --- CustomizationEnvironment ---

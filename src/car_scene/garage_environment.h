@@ -51,6 +51,8 @@ class AbstractGarageEnvironment : public Component {
                     const Ptr<wire::CarCustomBuild>& customBuild = nullptr);
   virtual void ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                              const Ptr<CarFactory::CarAssembly>& assembly = nullptr);
+  // ShowPlayerCar with a fresh assembly of the car factory (offline mode's own in offline mode).
+  void ShowOfflineCar(const Ptr<PlayerCar>& car, Callback<> onShown);
   void UnloadCurrentCar();
   // The free view's object on and the car view off, or the reverse.
   void EnableFreeCamera(bool enable);
@@ -83,9 +85,16 @@ class GarageEnvironment : public AbstractGarageEnvironment {
   REFLECTED;
 
  public:
+  Ref<Camera> thumbnailCamera;     // frames the car for its thumbnail
+  Ref<Camera> garageButtonCamera;  // frames the square garage button
+
+  // The picture cameras draw only when a picture is taken.
+  void Awake() override;
   void ShowPlayerCar(const Ptr<PlayerCar>& car, Callback<> onShown,
                      const Ptr<CarFactory::CarAssembly>& assembly = nullptr) override;
   bool ShouldRenderThumbnail() const { return shouldRenderThumbnail_; }
+  // The garage button picture of the current car, with the podium turned back.
+  void RenderGarageButtonBackground();
 
  protected:
   void RenderThumbnail() override;
@@ -96,12 +105,23 @@ class GarageEnvironment : public AbstractGarageEnvironment {
 
 class ShopEnvironment : public AbstractGarageEnvironment {
   REFLECTED;
+
+ public:
+  Ref<Camera> shopThumbnailCamera;
+
+  void Awake() override;
+
+ protected:
+  // A dealer car's thumbnail: a tuning-atelier car under its additional asset name, a custom
+  // build under its id, once; a plain catalogue car has its own picture.
+  void RenderThumbnail() override;
 };
 
 class CustomizationEnvironment : public AbstractGarageEnvironment {
   REFLECTED;
 
  public:
+  Ref<Camera> shareCamera;  // the camera of share pictures
   CarGarageCustomization* CurrentCarCustomization() const;
 
  protected:
