@@ -53,6 +53,12 @@ Ptr<PlayerCar> CurrentCar(Settings* settings) {
   return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
 }
 
+// The event's name as the server sent it; a name that is one of our own text keys (the offline
+// world sends the type's name) shows that key's text.
+std::string DisplayName(const std::string& name) {
+  return !name.empty() && Localization::Exists(name) ? Localize(name) : name;
+}
+
 // Opens a screen that another part of the game supplies; until it exists the ticker says so.
 void OpenIfPresent(UIManager& ui, const char* screenClass) {
   CareerRaceLoader::OpenScreenByName(ui, screenClass);
@@ -75,7 +81,7 @@ void EventBriefingBase::OpenEvent() {
   Ptr<PlayerCar> car = CurrentCar(settings.get());
   GameEvent = car ? car->FindEventByType(EventType()) : nullptr;
   EventModel = gameEventManager->EventsList()->GetGameEventData(EventType(), false);
-  SetText(eventNameLabel, EventModel ? EventModel->EventName : std::string());
+  SetText(eventNameLabel, EventModel ? DisplayName(EventModel->EventName) : std::string());
   if (!EventModel || !EventModel->IsRaceable) {
     OnEventPrepared();
     return;

@@ -78,7 +78,9 @@ TEST_F(EventBriefingTest, OpensPreparedAndRacesTheTrainingEventOnce) {
   ASSERT_TRUE(briefing->GameEvent);
   EXPECT_TRUE(briefing->GameEvent->IsRacePrepareResponseValid());
   SceneObject* o = briefing->GameObject();
-  EXPECT_EQ(Text(o, "Title/Label"), briefing->EventModel->EventName);
+  // The offline world names events by their type, one of the game's own text keys.
+  ASSERT_TRUE(Localization::Exists(briefing->EventModel->EventName));
+  EXPECT_EQ(Text(o, "Title/Label"), Localize(briefing->EventModel->EventName));
   EXPECT_TRUE(o->Find("Content/Normal")->ActiveSelf());
   EXPECT_FALSE(o->Find("Content/Restricted")->ActiveSelf());
   EXPECT_FALSE(o->Find("Loading")->ActiveSelf());

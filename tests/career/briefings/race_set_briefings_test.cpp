@@ -90,7 +90,8 @@ TEST_F(RaceSetBriefingsTest, TheDriversBattleShowsTheComingRaceAndRacesItOnce) {
   ASSERT_TRUE(screen->EventModel && screen->EventModel->IsRaceable);
   SceneObject* o = screen->GameObject();
   const GameEventModel& model = *screen->EventModel;
-  EXPECT_EQ(Text(o, "Title/Label"), model.EventName);
+  EXPECT_EQ(Text(o, "Title/Label"), Localize("DRIVERS_BATTLE"))
+      << "not the raw key " << model.EventName;
   EXPECT_EQ(Text(o, "Content/Race/Stages/Label"),
             Format("{0} {1}/{2}", Localize("labelUnChallRaceCounter"), model.CurrentRace + 1,
                    model.TotalStages));
