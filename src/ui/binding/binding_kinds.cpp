@@ -20,7 +20,9 @@
 #include "engine/ui/toolkit/tk_table.h"
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -75,6 +77,8 @@ REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
 REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(CallCommand));
 REFLECT(ValueInputOnClickBinding, ToolkitBindingExtended, METHOD(OnClick));
 REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(Direction));
+REFLECT(ToolkitLocalPositionFromCameraPositionBinding, ToolkitBindingExtended, FIELD(mul),
+        FIELD(add), FIELD(Direction), FIELD(InitialValue));
 REFLECT(SimpleSliderButtonBinding, ToolkitBindingExtended, FIELD(backgroundWidget), FIELD(minimum),
         FIELD(maximum), METHOD(OnPress), METHOD(OnDrag));
 REFLECT(AnchorRelativeBinding, ToolkitBindingExtended, FIELD(Side), FIELD(Min), FIELD(Max));
@@ -852,6 +856,85 @@ void ToolkitSliderBinding::Update() {
   applying_ = true;
   if (Property<float>* p = number_.get()) p->Set(v);
   if (context_owner_.get() && context_) context_->SetValuePercent01(v);
+  applying_ = false;
+}
+
+namespace {
+
+// The canvas box of the object's canvas, and where a child's local position counts from.
+bool CanvasFrame(SceneObject& o, ui::Rect& canvas, glm::vec2& origin) {
+  UiRect* r = o.GetComponent<UiRect>();
+  UiCanvas* c = r ? r->Canvas() : nullptr;
+  UiRect* root = c ? c->GetComponent<UiRect>() : nullptr;
+  if (!root) return false;
+  c->Rebuild();
+  canvas = root->WorldRect();
+  origin = canvas.Center();
+  if (UiRect* parent = r->ParentRect()) {
+    const ui::Rect p = parent->WorldRect();
+    origin = glm::vec2(p.x0, p.y0) + tk::ChildOrigin(o.Parent()) * p.Size();
+  }
+  return canvas.Width() > 0 && canvas.Height() > 0;
+}
+
+float Divisor(float m) {
+  return std::fabs(m) <= std::numeric_limits<float>::min() ? 1 : m;
+}
+
+}  // namespace
+
+glm::vec3 ToolkitLocalPositionFromCameraPositionBinding::GetValue() {
+  ui::Rect canvas;
+  glm::vec2 origin;
+  SceneObject* o = GameObject();
+  if (!CanvasFrame(*o, canvas, origin)) return last_;
+  const glm::vec3 local = o->LocalPosition();
+  const glm::vec2 at = origin + glm::vec2(local.x, -local.y);
+  const glm::vec3 p{(at.x - canvas.x0) / canvas.Width(), (canvas.y1 - at.y) / canvas.Height(), 0};
+  return {(p.x - add.x) / Divisor(mul.x), (p.y - add.y) / Divisor(mul.y),
+          (p.z - add.z) / Divisor(mul.z)};
+}
+
+void ToolkitLocalPositionFromCameraPositionBinding::SetValue(glm::vec3 v) {
+  ui::Rect canvas;
+  glm::vec2 origin;
+  SceneObject* o = GameObject();
+  if (!CanvasFrame(*o, canvas, origin)) return;
+  const glm::vec2 w{canvas.x0 + v.x * canvas.Width(), canvas.y1 - v.y * canvas.Height()};
+  const glm::vec2 placed = w * glm::vec2(mul) + glm::vec2(add);
+  const glm::vec2 local = placed - origin;
+  if (auto* widget = o->GetComponent<TkWidget>()) {
+    widget->SetLocalPosition({local.x, -local.y, 0});
+  } else {
+    o->SetLocalPosition({local.x, -local.y, 0});
+  }
+}
+
+void ToolkitLocalPositionFromCameraPositionBinding::Bind() {
+  property_ = FindProperty<glm::vec3>(
+      GetPath(), Handler{this, &ToolkitLocalPositionFromCameraPositionBinding::OnChange});
+}
+
+void ToolkitLocalPositionFromCameraPositionBinding::OnChange() {
+  Property<glm::vec3>* p = property_.get();
+  if (!p || applying_) return;
+  if (Direction == BindingDirection::ViewToModel) return;
+  if (InitialValue == BindingInitialValue::FromView && !viewWritten_) return;
+  last_ = (*p)();
+  SetValue(last_);
+}
+
+void ToolkitLocalPositionFromCameraPositionBinding::Update() {
+  if (Direction == BindingDirection::ModelToView) return;
+  Property<glm::vec3>* p = property_.get();
+  if (!p) return;
+  const glm::vec3 v = GetValue();
+  const glm::vec3 d = v - last_;
+  if (viewWritten_ && glm::dot(d, d) < 1e-10f) return;
+  last_ = v;
+  viewWritten_ = true;
+  applying_ = true;
+  p->Set(v);
   applying_ = false;
 }
 

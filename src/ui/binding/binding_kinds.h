@@ -547,6 +547,38 @@ class ToolkitSliderBinding : public ToolkitBindingExtended {
   bool applying_ = false;
 };
 
+enum class BindingInitialValue : int32_t { FromModel = 0, FromView = 1 };
+REFLECT_ENUM(BindingInitialValue, FromModel, FromView);
+
+// The object's place on the screen as a viewport point (0..1 from the canvas's bottom left,
+// z 0), read each frame into a three-component property and placed from it. Reading gives
+// (point - add) / mul; writing places the object at (point x mul + add), so the two are not
+// each other's inverse when mul or add are set.
+class ToolkitLocalPositionFromCameraPositionBinding : public ToolkitBindingExtended {
+  REFLECTED;
+
+ public:
+  glm::vec3 mul{1, 1, 1};
+  glm::vec3 add{0, 0, 0};
+  BindingDirection Direction = BindingDirection::TwoWay;
+  BindingInitialValue InitialValue = BindingInitialValue::FromModel;
+
+  glm::vec3 GetValue();
+  void SetValue(glm::vec3 v);
+  void Update() override;
+
+ protected:
+  void Bind() override;
+  void Unbind() override { UnbindProperty(property_); }
+  void OnChange() override;
+
+ private:
+  MemberRef<Property<glm::vec3>> property_;
+  glm::vec3 last_{0};
+  bool viewWritten_ = false;
+  bool applying_ = false;
+};
+
 // A knob along a bar: its place shows a value context's share, and dragging it sets it.
 class SimpleSliderButtonBinding : public ToolkitBindingExtended {
   REFLECTED;
