@@ -301,11 +301,11 @@ void LobbyTile::SetTileSize(LobbyTileType type, glm::vec2 size) {
       r->SetMargin(m);
     }
   }
-  // On a narrow tile the info chips go below the mark, which would cover them.
-  if (SceneObject* lines = infoLinesRoot.get()) {
-    if (auto* r = lines->GetComponent<UiRect>()) {
+  // On a narrow tile the mark moves out onto the corner, clear of the info chips.
+  if (SceneObject* m = mark.get()) {
+    if (auto* r = m->GetComponent<UiRect>()) {
       glm::vec2 pos = r->Pos();
-      pos.y = size.x < NarrowTileWidth ? 64.0f : 24.0f;
+      pos.x = size.x < NarrowTileWidth ? 18.0f : -24.0f;
       r->SetPos(pos);
     }
   }

@@ -137,7 +137,7 @@ class LobbyTile : public Component {
   static constexpr glm::vec2 TILE_EXTRA_SMALL_HORIZONTAL_SIZE{560, 140};
   static constexpr glm::vec2 TILE_WIDE_HORIZONTAL_SIZE{1130, 140};
   static constexpr float MinTileNameFontSize = 18;
-  // Below this width the info chips sit under the mark.
+  // Below this width the mark sits out on the tile's corner.
   static constexpr float NarrowTileWidth = 420;
   // The built-in size of a class; (0, 0) for an unknown one.
   static glm::vec2 SizeOf(LobbyTileType type);
