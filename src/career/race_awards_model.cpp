@@ -36,3 +36,9 @@ Ptr<Map<wire::Consumable, int32_t>> RaceAwardsModel::ConsumablesOf(
   for (const auto& [kind, amount] : *kits) out->Set(static_cast<wire::Consumable>(kind), amount);
   return out;
 }
+
+bool RaceAwardsModel::PaysAnything() const {
+  return RacePrize > 0 || (RewardConsumables && RewardConsumables->Count() > 0) ||
+         HaveBlueprintPrize || HaveWildcardPrize || HaveTeamPointsPrize ||
+         CustomizationCouponsPrize > 0;
+}

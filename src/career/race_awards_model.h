@@ -19,6 +19,9 @@ class RaceAwardsModel : public Object {
   int32_t TeamPointsPrize = 0;
   int32_t CustomizationCouponsPrize = 0;
 
+  // Whether a strip would show anything for these awards.
+  bool PaysAnything() const;
+
   // The awards of a prize record; null gives null.
   static Ptr<RaceAwardsModel> FromPrize(const Ptr<wire::Prize>& prize);
   // An event's kits of one race (consumable numbers to amounts) as kinds; null gives null.

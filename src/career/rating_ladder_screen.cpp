@@ -236,7 +236,10 @@ void EventRatingLadderScreen::FillRewards() {
   const auto& profile = settings ? settings->Profile() : nullptr;
   auto awards = RaceAwardsModel::FromPrize(
       profile && profile->RatingLadder ? profile->RatingLadder->Award() : nullptr);
-  if (NewRewardsView* view = rewardsView.get()) view->ApplyAwards(awards.get());
+  if (NewRewardsView* view = rewardsView.get()) {
+    view->ApplyAwards(awards.get());
+    view->GameObject()->SetActive(awards && awards->PaysAnything());
+  }
 }
 
 void EventRatingLadderScreen::ChangeDistance(wire::Distance distance) {

@@ -51,3 +51,16 @@ TEST(RaceAwardsModelTest, APrizeBecomesWhatTheStripShows) {
   EXPECT_FALSE(awards->HaveWildcardPrize);
   EXPECT_EQ(awards->CustomizationCouponsPrize, 4);
 }
+
+TEST(RaceAwardsModelTest, OnlyAwardsWithSomethingInThemFillAStrip) {
+  RaceAwardsModel none;
+  EXPECT_FALSE(none.PaysAnything());
+  none.RewardConsumables = New<Map<wire::Consumable, int32_t>>();
+  EXPECT_FALSE(none.PaysAnything()) << "an empty kit list";
+  RaceAwardsModel funds;
+  funds.RacePrize = 1;
+  EXPECT_TRUE(funds.PaysAnything());
+  RaceAwardsModel coupon;
+  coupon.CustomizationCouponsPrize = 2;
+  EXPECT_TRUE(coupon.PaysAnything());
+}

@@ -99,7 +99,10 @@ void RaceSetBriefing::UpdateOpponent() {
 void RaceSetBriefing::ApplyAwards() {
   if (!rewardsView) return;
   GameEventOpponentModel* opponent = EventModel ? EventModel->SelectedOpponent.get() : nullptr;
-  rewardsView->ApplyAwards(opponent ? opponent->Awards.get() : nullptr);
+  const RaceAwardsModel* awards = opponent ? opponent->Awards.get() : nullptr;
+  rewardsView->ApplyAwards(awards);
+  // A strip with nothing in it is left out rather than shown empty.
+  rewardsView->GameObject()->SetActive(awards && awards->PaysAnything());
 }
 
 void RaceSetBriefing::ShowBet(bool shown) {
