@@ -1,5 +1,7 @@
 #include "customization/car_customization_applier.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <cctype>
 
@@ -68,13 +70,20 @@ void AbstractCarCustomizationApplier::ApplyAll(const CarCustomizationData& data)
 
 void AbstractCarCustomizationApplier::ApplyAllAsync(Ptr<CarCustomizationData> data,
                                                     Callback<> onComplete) {
-  // Part variants and rim models load synchronously from the generated models, so the
-  // asynchronous form completes before it returns.
-  ApplyAll(*data);
-  onComplete.Fire();
+  ApplyCustomPartsAsync(data, {{this, [this, data, onComplete] {
+                                  Geometry->InitWheelCurrentVariants();
+                                  ApplyPaintWithDecals(*data);
+                                  ApplyTint(*data);
+                                  ApplyRimsAsync(data, {{this, [this, data, onComplete] {
+                                                           ApplyUnderglow(*data);
+                                                           onComplete.Fire();
+                                                         }}});
+                                }}});
 }
 
-void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationData& data) {
+std::vector<std::pair<CustomizablePart*, CustomizationVariant>>
+AbstractCarCustomizationApplier::PartsToChange(const CarCustomizationData& data) const {
+  std::vector<std::pair<CustomizablePart*, CustomizationVariant>> out;
   const auto& catalogue = data.CarCustomizations();
   Ptr<Map<CarPart, Ptr<List<CustomizationVariant>>>> parts =
       catalogue ? catalogue->CustomParts() : nullptr;
@@ -89,11 +98,39 @@ void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationDat
     if (!wanted || !Listed(parts ? parts->Get(part) : nullptr, *wanted)) wanted = whole;
     if (CustomizablePart* customizable = Geometry->GetPart(part);
         customizable && customizable->CurrentVariant() != *wanted) {
-      customizable->SetVariant(wanted);
+      out.emplace_back(customizable, *wanted);
     }
   }
+  return out;
+}
+
+void AbstractCarCustomizationApplier::FinishApplyCustomParts() {
   decalMapBuilder->InitDecalDisplayEntries(Geometry->MeshRenderers());
   CreateMaterialCopies();
+}
+
+void AbstractCarCustomizationApplier::ApplyCustomParts(const CarCustomizationData& data) {
+  for (const auto& [part, variant] : PartsToChange(data)) part->SetVariant(variant);
+  FinishApplyCustomParts();
+}
+
+void AbstractCarCustomizationApplier::ApplyCustomPartsAsync(Ptr<CarCustomizationData> data,
+                                                            Callback<> onComplete) {
+  auto changes = PartsToChange(*data);
+  if (changes.empty()) {
+    FinishApplyCustomParts();
+    onComplete.Fire();
+    return;
+  }
+  // Each part answers once, loaded or not; the last answer finishes.
+  auto pending = std::make_shared<size_t>(changes.size());
+  for (const auto& [part, variant] : changes) {
+    part->SetVariantAsync(variant, {{this, [this, pending, onComplete](bool) {
+                                       if (--*pending != 0) return;
+                                       FinishApplyCustomParts();
+                                       onComplete.Fire();
+                                     }}});
+  }
 }
 
 void AbstractCarCustomizationApplier::CreateMaterialCopies() {
@@ -295,24 +332,56 @@ glm::vec4 AbstractCarCustomizationApplier::GetMainPaintColor() const {
   return copy ? CarPaintMaterialLibrary::GetOriginalColor(*copy) : glm::vec4(0);
 }
 
-void AbstractCarCustomizationApplier::ApplyRims(const CarCustomizationData& data) {
-  Ptr<Template> rims;
+std::pair<std::optional<std::string>, bool> AbstractCarCustomizationApplier::RimsToLoad(
+    const CarCustomizationData& data) {
+  std::optional<std::string> custom;
   // The configuration is only asked when the car has custom rims.
   Ptr<wire::CustomizationAsset> asset =
       data.Rims ? data.GetRimsAsset(*DependencyInjector::Resolve<Settings>()) : nullptr;
-  if (asset && asset->Id() > 0) {
-    if (auto name = customizationManager->GetRimsAssetName(asset.get())) {
-      rims = CarAssets->LoadRimPrefab(*name);
-    }
-  }
-  Ptr<Template> raceRims;
-  for (Wheel* wheel : Geometry->Wheels()) {
-    if (wheel && wheel->IsRaceWheel()) {
-      raceRims = CarAssets->LoadRimPrefab("race");
-      break;
-    }
-  }
+  if (asset && asset->Id() > 0) custom = customizationManager->GetRimsAssetName(asset.get());
+  bool race = false;
+  for (Wheel* wheel : Geometry->Wheels()) race = race || (wheel && wheel->IsRaceWheel());
+  return {custom, race};
+}
+
+void AbstractCarCustomizationApplier::ApplyRims(const CarCustomizationData& data) {
+  auto [custom, race] = RimsToLoad(data);
+  Ptr<Template> rims = custom ? CarAssets->LoadRimPrefab(*custom) : nullptr;
+  Ptr<Template> raceRims = race ? CarAssets->LoadRimPrefab("race") : nullptr;
   FinishApplyRims(rims, raceRims, data);
+}
+
+void AbstractCarCustomizationApplier::ApplyRimsAsync(Ptr<CarCustomizationData> data,
+                                                     Callback<> onComplete) {
+  auto [custom, race] = RimsToLoad(*data);
+  struct Loading {
+    int pending = 0;
+    Ptr<Template> rims, raceRims;
+  };
+  auto loading = std::make_shared<Loading>();
+  loading->pending = (custom ? 1 : 0) + (race ? 1 : 0);
+  if (loading->pending == 0) {
+    FinishApplyRims(nullptr, nullptr, *data);
+    onComplete.Fire();
+    return;
+  }
+  auto arrived = [this, loading, data, onComplete] {
+    if (--loading->pending != 0) return;
+    FinishApplyRims(loading->rims, loading->raceRims, *data);
+    onComplete.Fire();
+  };
+  if (custom) {
+    CarAssets->LoadRimPrefabAsync(*custom, {{this, [loading, arrived](Ptr<Template> t) {
+                                               loading->rims = t;
+                                               arrived();
+                                             }}});
+  }
+  if (race) {
+    CarAssets->LoadRimPrefabAsync("race", {{this, [loading, arrived](Ptr<Template> t) {
+                                              loading->raceRims = t;
+                                              arrived();
+                                            }}});
+  }
 }
 
 AbstractCarCustomizationApplier::MaterialPairs AbstractCarCustomizationApplier::CopyMaterials(

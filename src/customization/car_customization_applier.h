@@ -31,6 +31,7 @@
 
 class AbstractGarageEnvironment;
 class CarGeometry;
+class CustomizablePart;
 class DecalMapBuilder;
 class GPUQualitySettings;
 class PaintMapBuilder;
@@ -61,6 +62,8 @@ class AbstractCarCustomizationApplier : public Component {
   void ApplyStockMaterials(wire::CustomizationVariant stockPaintVariant);
   void ApplyTint(const CarCustomizationData& data);
   void ApplyRims(const CarCustomizationData& data);
+  // The same with the rim models loaded asynchronously; `onComplete` once they are fitted.
+  void ApplyRimsAsync(Ptr<CarCustomizationData> data, Callback<> onComplete);
   void ApplyUnderglow(const CarCustomizationData& data);
   void ApplyTyreProfile(const CarCustomizationData& data);
 
@@ -101,6 +104,15 @@ class AbstractCarCustomizationApplier : public Component {
  private:
   using MaterialPairs = std::vector<std::pair<Ptr<Material>, Ptr<Material>>>;
   void ApplyCustomParts(const CarCustomizationData& data);
+  // The same with each changed part's variant loaded asynchronously.
+  void ApplyCustomPartsAsync(Ptr<CarCustomizationData> data, Callback<> onComplete);
+  // The variant every part should show, for the parts whose shown variant differs.
+  std::vector<std::pair<CustomizablePart*, wire::CustomizationVariant>> PartsToChange(
+      const CarCustomizationData& data) const;
+  void FinishApplyCustomParts();
+  // The custom rims' model name (when the data asks for listed rims) and whether a wheel is a
+  // race wheel (which takes the race rims).
+  std::pair<std::optional<std::string>, bool> RimsToLoad(const CarCustomizationData& data);
   void CreateMaterialCopies();
   void ApplyPaintMaterial(wire::CarPart part, CarCustomizationData::CarPartInfo& paintInfo);
   // The copy of `original` takes the shader and values of `source`.

@@ -18,6 +18,8 @@
 #include "content/cars/car_table.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
+#include "customization/car_customization_applier.h"
+#include "customization/car_customization_data.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -104,6 +106,26 @@ TEST_F(GeneratedRimTest, OnACarItTakesTheStockRimsPlaceAndSize) {
     EXPECT_EQ(mine->Materials().front().get(),
               Resources::Load<CarContent::RimModel>("RimModels/alurad4")->materials.front().get());
   }
+}
+
+// Dressing a car asynchronously answers once, after every step, and without custom rims the
+// wheels keep their own.
+TEST_F(GeneratedRimTest, DressingAsynchronouslyAnswersOnceAndKeepsTheStockRims) {
+  auto factory = DependencyInjector::Resolve<CarFactory>();
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  auto* applier = car->GameObject()->GetComponent<CarCustomizationApplier>();
+  ASSERT_TRUE(applier);
+  int answers = 0;
+  applier->ApplyAllAsync(New<CarCustomizationData>(nullptr, nullptr),
+                         {{car.get(), [&answers] { ++answers; }}});
+  EXPECT_EQ(answers, 1);
+  for (Wheel* wheel : car->Geometry->Wheels()) {
+    EXPECT_TRUE(wheel->StockRimParent()->ActiveSelf());
+    EXPECT_TRUE(wheel->RimParent()->Children().empty());
+  }
+  applier->ApplyRimsAsync(New<CarCustomizationData>(nullptr, nullptr),
+                          {{car.get(), [&answers] { ++answers; }}});
+  EXPECT_EQ(answers, 2);
 }
 
 // The default car with generated rims in place of its own, for looking at.
