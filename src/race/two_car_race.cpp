@@ -421,6 +421,7 @@ void TwoCarRace::ShowFirstGenerationResultScreen(bool carBoosters, bool checkRec
   if (Ptr<SceneObject> o = ui->InstantiateScreen(RaceRewardsScreenController::StaticType())) {
     o->SetActive(false);
     rewards = o->GetComponent<RaceRewardsScreenController>();
+    rewardsScreen_ = rewards;
   }
   auto* screen = ui->Open<RaceResultScreenController>();
   if (!screen) return;
@@ -503,17 +504,20 @@ void TwoCarRace::PrematurelyQuitRace() {
 void TwoCarRace::ClearRaceScene(Callback<> continuation) {
   if (auto* car = dynamic_cast<CarRace*>(RaceCarOpponent.get())) car->DestroyCar();
   RaceCarOpponent = nullptr;
-  // A banner that was never opened is not on the screen stack: destroy it outright.
-  if (WinRaceScreenController* win = winScreen_.get()) {
+  // Screens made hidden for this race live under the persistent UI root: one that was never
+  // opened is not on the screen stack and is destroyed outright, so races leave none behind.
+  auto dispose = [this](ScreenController* screen) {
+    if (!screen) return;
     UIManager* ui = uiManager.get();
-    if (ui && ui->GetScreen<WinRaceScreenController>() == win)
-      ui->DisposeScreen(win);
+    if (ui && ui->GetScreen(screen->Type()) == screen)
+      ui->DisposeScreen(screen);
     else
-      Destroy(win->GameObject());
-  }
+      Destroy(screen->GameObject());
+  };
+  dispose(winScreen_.get());
   winScreen_ = nullptr;
-  // TODO(RaceResultScreen): dispose of the rewards and result screens through the screen
-  // manager once the race makes them at its start.
+  dispose(rewardsScreen_.get());
+  rewardsScreen_ = nullptr;
   DragRace::ClearRaceScene(std::move(continuation));
 }
 

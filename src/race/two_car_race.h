@@ -12,6 +12,7 @@
 
 #include <string>
 
+class RaceRewardsScreenController;
 class WinRaceScreenController;
 class AiController;
 class FullStatistics;
@@ -108,5 +109,6 @@ class TwoCarRace : public DragRace {
   int aiCarPrematurelyStopedTick_ = 0;
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
-  Ref<WinRaceScreenController> winScreen_;  // made hidden at the start
+  Ref<WinRaceScreenController> winScreen_;          // made hidden at the start
+  Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden at the end
 };
