@@ -44,6 +44,7 @@ class ScreenFade : public Component {
   void StartEffect(bool stopOnWait);
   void StartFadeWithoutCallback() { StartEffect(true); }
   void StartUnfadeEffect();
+  void StartUnfadeWithoutCallback() { StartUnfadeEffect(); }
   bool isActive() const { return state_ != State::Idle; }
   State state() const { return state_; }
   // The colour the screen is multiplied by now: white is no fade.

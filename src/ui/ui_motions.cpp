@@ -8,7 +8,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/canvas/scroll_snap_rect.h"
 
+REFLECT(AutoScroll, Component, FIELD(delay), FIELD(scrollSpeed));
+REFLECT(AutoSnapScroll, Component, FIELD(forwardDirection), FIELD(pingPong), FIELD(delay));
 REFLECT(PulseAnimation, Component, FIELD(playOnce), FIELD(pulseDirationSec),
         FIELD(pulseIntervalSec), FIELD(pulseScaleMultiplier));
 REFLECT(MoveXRepeat, Component, FIELD(target), FIELD(fromX), FIELD(toX), FIELD(duration),
@@ -148,4 +151,65 @@ void CanvasToggledObjects::UpdateObjects(bool isOn) {
 void CanvasToggledObjects::FireEvents(bool isOn) {
   const std::string& method = isOn ? onEvent : offEvent;
   if (!method.empty() && GameObject()) GameObject()->SendMessage(method);
+}
+
+// --- AutoScroll ---
+
+void AutoScroll::Awake() {
+  scrollRect_ = GetComponent<UiScrollRect>();
+}
+
+void AutoScroll::OnEnable() {
+  timePassed_ = 0;
+  countdownEnabled_ = true;
+}
+
+void AutoScroll::Update() {
+  if (countdownEnabled_) {
+    timePassed_ += Step();
+    if (timePassed_ > delay) countdownEnabled_ = false;
+  }
+  if (!countdownEnabled_) {
+    if (UiScrollRect* s = scrollRect_.get()) s->SetVelocity({scrollSpeed, scrollSpeed});
+  }
+}
+
+// --- AutoSnapScroll ---
+
+void AutoSnapScroll::Awake() {
+  scrollSnapRect_ = GetComponent<ScrollSnapRect>();
+  if (ScrollSnapRect* s = scrollSnapRect_.get()) {
+    s->OnSnap += {this, [this] { countdownEnabled_ = true; }};
+  }
+  countdownEnabled_ = true;
+}
+
+int AutoSnapScroll::NextPage() {
+  ScrollSnapRect* s = scrollSnapRect_.get();
+  const int count = s ? s->PagesCount() : 0;
+  int p = (s ? s->CurrentPage() : 0) + (forwardDirection ? 1 : -1);
+  if (p >= count) {
+    p = 0;
+    if (pingPong) {
+      forwardDirection = !forwardDirection;
+      p = count - 2;
+    }
+  } else if (p < 0) {
+    if (pingPong) {
+      forwardDirection = !forwardDirection;
+      p = 1;
+    } else {
+      p = count - 1;
+    }
+  }
+  return p;
+}
+
+void AutoSnapScroll::Update() {
+  if (!countdownEnabled_) return;
+  timePassed_ += Step();
+  if (timePassed_ <= delay) return;
+  timePassed_ = 0;
+  countdownEnabled_ = false;
+  if (ScrollSnapRect* s = scrollSnapRect_.get()) s->GoToPage(NextPage());
 }

@@ -1,5 +1,6 @@
 // Elements that move on their own once placed: a periodic scale pulse, a repeated slide
-// along x and a constant spin; and a toggle's two sets of objects. Scaled frame time.
+// along x, a constant spin, a scroll view that starts scrolling after a pause and a paged
+// view that turns its pages by itself; and a toggle's two sets of objects. Scaled frame time.
 #pragma once
 
 #include <string>
@@ -11,7 +12,9 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 
+class ScrollSnapRect;
 class UiRect;
+class UiScrollRect;
 
 class PulseAnimation : public Component {
   REFLECTED;
@@ -63,6 +66,46 @@ class AutoRotationLegacy : public Component {
  public:
   float rotationZCoefficient = 0;
   void Update() override;
+};
+
+// Scrolls its view at `scrollSpeed` on both axes once `delay` seconds have passed since it was
+// enabled (as far as the content goes).
+class AutoScroll : public Component {
+  REFLECTED;
+
+ public:
+  float delay = 1;
+  float scrollSpeed = 35;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  Ref<UiScrollRect> scrollRect_;
+  float timePassed_ = 0;
+  bool countdownEnabled_ = false;
+};
+
+// Turns the pages of its paged view every `delay` seconds after each snap, forwards, back, or
+// to and fro.
+class AutoSnapScroll : public Component {
+  REFLECTED;
+
+ public:
+  bool forwardDirection = true;
+  bool pingPong = false;
+  float delay = 1;
+
+  void Awake() override;
+  void Update() override;
+  // The page the next turn goes to (exposed for tests).
+  int NextPage();
+
+ private:
+  Ref<ScrollSnapRect> scrollSnapRect_;
+  float timePassed_ = 0;
+  bool countdownEnabled_ = false;
 };
 
 // Shows one set of objects while the toggle on this object is on, the other while it is off,

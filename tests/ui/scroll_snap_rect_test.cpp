@@ -7,6 +7,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
+#include "ui/ui_motions.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -165,6 +166,36 @@ TEST_F(ScrollSnapRectTest, EnableOnlyOnePageLeavesThatPageAlone) {
   Settle();
   EXPECT_EQ(snap_->CurrentPage(), 0);
   EXPECT_FLOAT_EQ(ContentX(), -375);
+}
+
+}  // namespace
+
+namespace {
+
+class AutoSnapScrollTest : public ScrollSnapRectTest {
+ protected:
+  // The pages the view shows as it turns them by itself, starting from page 0.
+  std::vector<int> Turns(bool pingPong, bool forward, int count) {
+    snap_->GoToPage(0);
+    Settle();
+    auto* turner = snap_->GameObject()->AddComponent<AutoSnapScroll>().get();
+    turner->delay = 0.5f;
+    turner->pingPong = pingPong;
+    turner->forwardDirection = forward;
+    std::vector<int> pages{snap_->CurrentPage()};
+    for (int frame = 0; frame < 60 * 30 && static_cast<int>(pages.size()) < count; ++frame) {
+      Frame();
+      if (snap_->CurrentPage() != pages.back()) pages.push_back(snap_->CurrentPage());
+    }
+    Destroy(turner);
+    return pages;
+  }
+};
+
+TEST_F(AutoSnapScrollTest, PagesTurnForwardBackOrToAndFro) {
+  EXPECT_EQ(Turns(true, true, 6), (std::vector<int>{0, 1, 2, 1, 0, 1}));
+  EXPECT_EQ(Turns(false, true, 5), (std::vector<int>{0, 1, 2, 0, 1}));
+  EXPECT_EQ(Turns(false, false, 4), (std::vector<int>{0, 2, 1, 0}));
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST_F(UiMotionsTest, TheSlideWaitsSlidesAndGoesBackWhenDisabled) {
   EXPECT_FALSE(move->Moving());
 }
 
+TEST_F(UiMotionsTest, AnAutoScrollWaitsItsDelayThenScrolls) {
+  Ptr<SceneObject> o = Element();
+  auto* view = o->AddComponent<UiScrollRect>().get();
+  auto* scroll = o->AddComponent<AutoScroll>().get();
+  scroll->delay = 1;
+  Seconds(0.9f);
+  EXPECT_EQ(view->Velocity(), glm::vec2(0));
+  Seconds(0.2f);
+  EXPECT_EQ(view->Velocity(), glm::vec2(35, 35));
+  // Enabled again, it waits again.
+  scroll->SetEnabled(false);
+  view->SetVelocity({0, 0});
+  scroll->SetEnabled(true);
+  Seconds(0.5f);
+  EXPECT_EQ(view->Velocity(), glm::vec2(0));
+}
+
 TEST_F(UiMotionsTest, AToggleShowsItsSets) {
   Ptr<SceneObject> o = Element();
   auto toggle = o->AddComponent<UiToggle>();
