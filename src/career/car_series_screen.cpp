@@ -326,6 +326,8 @@ void CarSeriesRaceTile::RefreshState() {
 
 void CarSeriesRaceTile::OnTap() {
   if (!due_ || !series_) return;
+  // TODO(CarSeriesFunnelAnalytics): SendCarSeriesRacePressed with raceIndex_ + 1 while the
+  // car-series tutorial runs.
   const TypeInfo* mode = TypeInfo::Find("CarSeriesRace");
   if (!mode) {
     LobbyTile::ShowNotYetOpen();

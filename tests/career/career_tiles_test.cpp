@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "career/career_screen.h"
+
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -53,4 +55,44 @@ TEST_F(CareerTilesTest, ABetRaceAsksForTheBetInCashBeforeAnythingElse) {
   EXPECT_EQ(prices->checked[0]->PremiumAmount(), 0);
   Frames(3);
   EXPECT_EQ(Ui().GetScreen<LobbyScreen>(), lobby);  // short of funds: nothing else opened
+}
+
+TEST_F(CareerTilesTest, AStageTileListsTheClassesItsEndLicenses) {
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  const auto& career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage());
+  struct Case {
+    int32_t stage;
+    bool licenses;
+  };
+  for (Case c : {Case{0, true}, Case{7, true}, Case{8, false}}) {
+    SCOPED_TRACE(c.stage);
+    Ptr<SceneObject> o = Resources::LoadTemplate("Career/Element-Career-StageTile")
+                             ->Instantiate(lobby->GameObject());
+    auto* tile = o->GetComponent<CareerStageTile>();
+    ASSERT_NE(tile, nullptr);
+    tile->InitRewards(career->CurrentStage(), c.stage);
+    SceneObject* row = o->Find("Reward/License");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->ActiveSelf(), c.licenses);
+    int badges = 0;
+    for (const auto& child : row->Children())
+      badges += child->Name().starts_with("License-") && child->ActiveSelf();
+    EXPECT_EQ(badges > 0, c.licenses);
+    Destroy(o.get());
+  }
+}
+
+TEST_F(CareerTilesTest, TheOpenStageHeaderShowsWhatItsEndPays) {
+  auto* career = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return career && career->Shown() && !career->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  career->StageTiles()[0]->button->Press();
+  ASSERT_TRUE(Until([&] { return !career->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  SceneObject* header = career->Skeleton()->Header();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->Find("Reward/License")->ActiveSelf());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_races.png");
 }
