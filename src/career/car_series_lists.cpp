@@ -15,6 +15,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "services/funnel_analytics.h"
 #include "ui/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesSet.h"
@@ -232,7 +233,7 @@ Ptr<CareerScreenSkeleton::AnimationControls> CarSeriesStageList::StartFromRaceLi
 void CarSeriesStageList::OnTileTapped(CarSeriesStageTile* tile) {
   CareerScreenSkeleton* sk = skeleton_.get();
   if (!tile || !sk || sk->IsRacesListOpened() || !raceList_) return;
-  // TODO(CarSeriesFunnelAnalytics): SendCarSeriesStagePressed.
+  CarSeriesFunnelAnalytics::SendCarSeriesStagePressed();
   int32_t stage = tile->StageIndex();
   CarSeriesStageTile* header = tile->CloneAsRaceHeader(HeaderParent());
   sk->FoldStageList(header ? header->TileSkeleton() : nullptr, tile->TileSkeleton(),

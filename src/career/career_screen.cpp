@@ -24,6 +24,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "services/funnel_analytics.h"
+#include "services/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas_input_module.h"
@@ -676,8 +678,10 @@ void CareerScreen::OnAwake() {
 }
 
 void CareerScreen::OnShow() {
-  // TODO(RaceFunnelAnalytics): SendOpeningCareer, then SendStageOpened, with the current
-  // stage and race.
+  const int stage = OnboardingFunnelAnalytics::CurrentStage();
+  const int race = OnboardingFunnelAnalytics::CurrentRace();
+  RaceFunnelAnalytics::SendOpeningCareer(stage, race);
+  RaceFunnelAnalytics::SendStageOpened(stage, race);
 }
 
 void CareerScreen::OnClose() {
@@ -897,7 +901,8 @@ void CareerScreen::OnStageTapped(CareerStageTile* tile) {
                         screenSkeleton->OpenRaceList(
                             controls, {{this, &CareerScreen::OnShowingRacesAnimationEnded}});
                       }}});
-  // TODO(RaceFunnelAnalytics): SendSelectingStage with the current stage and race.
+  RaceFunnelAnalytics::SendSelectingStage(OnboardingFunnelAnalytics::CurrentStage(),
+                                          OnboardingFunnelAnalytics::CurrentRace());
 }
 
 void CareerScreen::OnShowingRacesAnimationEnded() {

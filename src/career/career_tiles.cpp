@@ -31,6 +31,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/funnel_analytics.h"
+#include "services/onboarding_funnel_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
@@ -458,14 +460,17 @@ void CareerRaceTile::CheckEngine() {
 }
 
 void CareerRaceTile::RunRace() {
-  // TODO(RaceFunnelAnalytics): SendSelectingRace with the current stage and race.
+  RaceFunnelAnalytics::SendSelectingRace(OnboardingFunnelAnalytics::CurrentStage(),
+                                         OnboardingFunnelAnalytics::CurrentRace());
   Ptr<CareerManager> career = careerManager.ptr();
   if (!career) return;
   career->ProcessBeforeRace({{this, [this] {
                                 if (settings->Profile() && settings->Profile()->CrossSessionData)
                                   settings->Profile()->CrossSessionData->SetLastPlayedEventType(
                                       static_cast<int32_t>(wire::EventType::CAREER));
-                                // TODO(RaceFunnelAnalytics): SendLoadingRace.
+                                RaceFunnelAnalytics::SendLoadingRace(
+                                    OnboardingFunnelAnalytics::CurrentStage(),
+                                    OnboardingFunnelAnalytics::CurrentRace());
                                 CareerRaceLoader::LoadCurrentCareerRace(*settings, *uiManager);
                               }}});
 }
@@ -488,7 +493,8 @@ void CareerRaceTile::AfterCarChoice() {
 
 void CareerRaceTile::OpenCarDealer() {
   // TODO(CarsFilter): reset the shop filter and set it to the restrictions.
-  // TODO(RaceFunnelAnalytics): SendSelectingRace.
+  RaceFunnelAnalytics::SendSelectingRace(OnboardingFunnelAnalytics::CurrentStage(),
+                                         OnboardingFunnelAnalytics::CurrentRace());
   // TODO(CarShopScreen): the shop scene opens the dealer; without it the scene would stay
   // behind its loading overlay, so the ticker says the dealer is not open yet.
   if (!TypeInfo::Find("CarShopScreen")) {

@@ -26,8 +26,10 @@
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
+#include "services/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/ui_manager.h"
@@ -809,14 +811,20 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
 
 void GameEventManager::LoadRace(wire::EventType type, wire::RaceTrack track, const TypeInfo& race,
                                 int32_t raceIndex) {
-  // TODO(CarSeriesFunnelAnalytics): for a CarSeriesRace while the car-series tutorial runs
-  // (TutorialsManager::IsTutorialActiveByType with CAR_SERIES), SendLoadingRace(raceIndex) here
-  // and SendRaceLoaded(raceIndex) once the race component is up.
+  const bool carSeriesTutorial =
+      race.Name() == "CarSeriesRace" &&
+      DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
+          wire::TutorialType::CAR_SERIES);
+  if (carSeriesTutorial) CarSeriesFunnelAnalytics::SendLoadingRace(raceIndex);
   if (const auto& profile = settings->Profile()) {
     if (profile->CrossSessionData)
       profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
     if (profile->Session) profile->Session->CurrentRaceIndex = raceIndex;
   }
-  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(track), race);
+  Callback<Component*> loaded;
+  if (carSeriesTutorial)
+    loaded = {
+        {this, [raceIndex](Component*) { CarSeriesFunnelAnalytics::SendRaceLoaded(raceIndex); }}};
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(track), race, std::move(loaded));
   uiManager->ClearInputLocks();
 }

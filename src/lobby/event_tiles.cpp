@@ -23,6 +23,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "services/funnel_analytics.h"
+#include "services/onboarding_funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/game_events_popup.h"
 #include "ui/localization.h"
@@ -469,7 +471,8 @@ void EventTileCareer::InitLocked() {
 }
 
 void EventTileCareer::OnEnabledTileClick() {
-  // TODO(RaceFunnelAnalytics): send the career-selection step with stage and race from 1.
+  RaceFunnelAnalytics::SendSelectingCareer(OnboardingFunnelAnalytics::CurrentStage(),
+                                           OnboardingFunnelAnalytics::CurrentRace());
   OpenScreen("CareerScreen");
 }
 
@@ -560,7 +563,7 @@ void EventTileCarSeries::OnEnabledTileClick() {
                   }}});
     return;
   }
-  // TODO(CarSeriesFunnelAnalytics): send the car-series tile step.
+  CarSeriesFunnelAnalytics::SendTilePressed();
   OpenScreen("CarSeriesScreen");
 }
 

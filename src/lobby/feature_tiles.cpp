@@ -11,6 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "services/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/date_utils.h"
 #include "ui/localization.h"
@@ -82,7 +83,7 @@ void CratesTile::OnEnable() {
     if (SceneObject* b = openShopButton.get()) b->SetActive(false);
     if (SceneObject* l = loadingGO.get()) l->SetActive(true);
   }
-  // TODO(CratesAnalytics): the crate widget was on screen, from the lobby.
+  CratesAnalytics::SendCrateWidgetWasOnScreen("lobby");
 }
 
 void CratesTile::UpdateTile() {

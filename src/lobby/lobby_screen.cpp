@@ -24,6 +24,7 @@
 #include "player/session.h"
 #include "rewards/race_pass/race_pass_helper.h"
 #include "services/data_science_analytics.h"
+#include "services/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
@@ -292,9 +293,9 @@ void LobbyScreen::ShowPopups() {
   if (profile && profile->Session && profile->Session->NeedToShowInfoAfterUpgradeCarTutorial) {
     profile->Session->NeedToShowInfoAfterUpgradeCarTutorial = false;
     if (auto* informing = uiManager->Open<InformingScreen>()) {
-      informing->Init(Localize("TutorialUpgradesHeader_1"), Localize("TutorialUpgradesBody_2"), {});
+      informing->Init(Localize("TutorialUpgradesHeader_1"), Localize("TutorialUpgradesBody_2"),
+                      {{this, [] { UpgradeFunnelAnalytics::SendUpgradeInfoContinue(); }}});
     }
-    // TODO(UpgradeFunnelAnalytics): the upgrade info's continue step.
   }
   // The queue does nothing while the informing screen above is still coming up.
   if (lobbyManager) lobbyManager->ShowPopups(lastSync_);
@@ -363,7 +364,9 @@ void LobbyScreen::RefreshRaceNotification() {
 }
 
 void LobbyScreen::OpenPremiumShop() {
-  // TODO(UpgradeFunnelAnalytics): the chest tutorial's shop step while it runs.
+  if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
+          wire::TutorialType::UPGRADE_NITRO))
+    UpgradeFunnelAnalytics::SendChestTutorShopPressed();
   for (const char* open :
        {"ShopScrollMainScreen", "ProductListPopup", "SubscriptionPopup", "SubscriptionsPopup"}) {
     const TypeInfo* type = TypeInfo::Find(open);

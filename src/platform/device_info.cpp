@@ -1,5 +1,6 @@
 #include "platform/device_info.h"
 
+#include <SDL2/SDL.h>
 #include <sys/utsname.h>
 
 #include <fstream>
@@ -34,6 +35,18 @@ std::string ProcessorType() {
 
 int32_t ProcessorCount() {
   return static_cast<int32_t>(std::thread::hardware_concurrency());
+}
+
+}  // namespace platform
+
+namespace platform {
+
+float BatteryLevel() {
+  int percent = -1;
+  SDL_PowerState state = SDL_GetPowerInfo(nullptr, &percent);
+  if (state == SDL_POWERSTATE_UNKNOWN || state == SDL_POWERSTATE_NO_BATTERY || percent < 0)
+    return -1.0f;
+  return static_cast<float>(percent) / 100.0f;
 }
 
 }  // namespace platform

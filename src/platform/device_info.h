@@ -13,4 +13,6 @@ std::string DeviceModel();
 std::string ProcessorType();
 // Logical processors; 0 when unknown.
 int32_t ProcessorCount();
+// The battery's charge as a fraction 0..1; -1 when there is none or the system does not tell.
+float BatteryLevel();
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/funnel_analytics.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"
@@ -17,7 +18,9 @@ namespace RacesHelper {
 bool LoadCareerRace(const Profile& profile) {
   if (profile.CrossSessionData)
     profile.CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::CAREER));
-  // TODO(RaceFunnelAnalytics): the loading-race report with the one-based stage and race.
+  if (profile.Career)
+    RaceFunnelAnalytics::SendLoadingRace(profile.Career->CurrentStageNr() + 1,
+                                         profile.Career->CurrentRaceNr() + 1);
   Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
   Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   if (!settings || !ui) return false;

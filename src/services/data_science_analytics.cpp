@@ -274,8 +274,8 @@ void DataScienceAnalytics::PostConstruct() {
       {this, &DataScienceAnalytics::FlushEvents};
   DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSuspend +=
       {this, &DataScienceAnalytics::FlushEvents};
-  // TODO(AdsAnalytics): create the ad and ad-quest trackers with Track and
-  // CreateAttributesWithCommonData as their two callbacks.
+  // The ad and ad-quest events are built by the catalogue's own operations, over Track and
+  // the common attributes like every other event.
 }
 
 void DataScienceAnalytics::FlushEvents() {

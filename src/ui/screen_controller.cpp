@@ -6,6 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "services/data_science_analytics.h"
 #include "ui/animation/clip_animations.h"
 #include "ui/canvas_group.h"
 #include "ui/canvas_input_module.h"
@@ -13,6 +14,9 @@
 #include "ui/loading.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
+
+ScreenController::ScreenController() = default;
+ScreenController::~ScreenController() = default;
 
 REFLECT(ScreenController, Component, FIELD(_backButtonColor), FIELD(_canBeClosedByBackButton),
         FIELD(hideLoadingScreen), FIELD(SelectedItem), FIELD(topPanelType),

@@ -26,6 +26,7 @@
 #include "ui/ui_manager.h"
 
 class CanvasGroup;
+class DataScienceAnalytics;
 class ScreenAnimator;
 class UiSelectable;
 
@@ -39,7 +40,11 @@ class ScreenController : public Component {
   Inject<UIManager> uiManager{this};
   Inject<SystemTools> systemTools{this};
   Inject<Settings> settings{this};
-  // TODO(DataScienceAnalytics): inject the analytics service for subclasses once it exists.
+  Inject<DataScienceAnalytics> dataScienceAnalytics{this};
+
+  // Out of line, so that subclasses need not see the analytics service.
+  ScreenController();
+  ~ScreenController() override;
 
   // Set from templates.
   UiColor _backButtonColor{0xFFFFFFFF};

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_rect.h"
 #include "net/error_handler.h"
 #include "services/data_science_analytics.h"
+#include "services/funnel_analytics.h"
 #include "ui/alert.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/canvas_group.h"
@@ -551,9 +552,9 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
 
 void UIManager::LoadRaceTutorial() {
   if (DroppedForForcedLoad("race tutorial")) return;
-  // TODO(TutorialFunnelAnalytics): send the funnel's start-of-loading step here and its
-  // end-of-loading step when the scene is up.
+  TutorialFunnelAnalytics::SendLoadingRace();
   Callback<> loaded{{this, [] {
+                       TutorialFunnelAnalytics::SendRaceLoaded();
                        try {
                          Resources::LoadTemplate("tutorials/RaceTutorial")->Instantiate(nullptr);
                        } catch (const std::exception& e) {

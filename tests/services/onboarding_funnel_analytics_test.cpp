@@ -15,6 +15,7 @@
 #include "player/settings_loader.h"
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
+#include "services/funnel_analytics.h"
 #include "wire/Career.h"
 
 namespace {
@@ -23,8 +24,7 @@ class Recorder : public IAnalyticsLogger {
  public:
   std::vector<std::string> steps;
   void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
-    EXPECT_EQ(name, "OnboradingFunnel");
-    steps.push_back(attributes.at("step_id"));
+    if (name == "OnboradingFunnel") steps.push_back(attributes.at("step_id"));
   }
 };
 
@@ -109,6 +109,122 @@ TEST_F(FunnelTest, FormattedStepsByRaceTableUntilTheFunnelEnds) {
   profile->Career->SetCurrentRaceNr(9);  // race 10 is still in
   SendEvent("late_step");
   EXPECT_EQ(recorder->steps.size(), 5u);
+}
+
+// Every event with its attributes, whatever its name.
+class EventLog : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+};
+
+class FeatureFunnelTest : public FunnelTest {
+ protected:
+  void SetUp() override {
+    FunnelTest::SetUp();
+    log = New<EventLog>();
+    DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(log);
+  }
+  const nlohmann::json& Step(const std::string& id) {
+    for (const auto& [name, attributes] : log->events)
+      if (name == "OnboradingFunnel" && attributes.at("step_id") == id) return attributes;
+    ADD_FAILURE() << "no step " << id;
+    static const nlohmann::json none = nlohmann::json::object();
+    return none;
+  }
+  Ptr<EventLog> log;
+};
+
+TEST_F(FeatureFunnelTest, CareerStepsFollowTheirRaceTables) {
+  struct Case {
+    void (*send)(int, int);
+    int stage, race;
+    const char* step;  // nullptr: nothing goes out
+  };
+  const Case cases[] = {
+      {RaceFunnelAnalytics::SendOpeningCareer, 1, 4, "race_1_4_career_opened"},
+      {RaceFunnelAnalytics::SendOpeningCareer, 1, 2, nullptr},
+      {RaceFunnelAnalytics::SendStageOpened, 2, 7, "race_2_7_stage_opened"},
+      {RaceFunnelAnalytics::SendStageOpened, 3, 1, nullptr},
+      {RaceFunnelAnalytics::SendSelectingCareer, 2, 1, "race_2_1_career_pressed"},
+      {RaceFunnelAnalytics::SendSelectingCareer, 1, 2, nullptr},
+      {RaceFunnelAnalytics::SendSelectingStage, 1, 1, "race_1_1_stage_pressed"},
+      {RaceFunnelAnalytics::SendSelectingRace, 3, 9, "race_3_9_race_pressed"},
+      {RaceFunnelAnalytics::SendLoadingRace, 2, 3, "race_2_3_loading"},
+      {RaceFunnelAnalytics::SendStageRewardOpened, 2, 10, "race_2_10_stage_reward_opened"},
+      {RaceFunnelAnalytics::SendStageRewardOpened, 2, 9, nullptr},
+      {RaceFunnelAnalytics::SendNitroPressed, 1, 4, "race_1_4_nitro_pressed"},
+      {RaceFunnelAnalytics::SendNitroPressed, 1, 5, nullptr},
+      {RaceFunnelAnalytics::SendStageCarUnlocked, 1, 5, "race_1_5_stage_car_unlocked"},
+  };
+  for (const Case& c : cases) {
+    recorder->steps.clear();
+    c.send(c.stage, c.race);
+    if (c.step)
+      EXPECT_EQ(recorder->steps, std::vector<std::string>{c.step});
+    else
+      EXPECT_TRUE(recorder->steps.empty()) << recorder->steps.front();
+  }
+}
+
+TEST_F(FeatureFunnelTest, RaceFinishCarriesRoundedFiguresAndTheDevice) {
+  RaceFunnelAnalytics::SendRaceFinished(1, 2, 59.5f, 33.4f, 2.5f, 12.25);
+  RaceFunnelAnalytics::SendRaceFinished(1, 2, 58.5f, 40.0f, 3.5f, 13.0);
+  // Finishing the same race again reports again.
+  ASSERT_EQ(recorder->steps, (std::vector<std::string>{"race_1_2_finish", "race_1_2_finish"}));
+  const auto& first = log->events[0].second;
+  EXPECT_EQ(first.at("avg_fps"), 60);
+  EXPECT_EQ(first.at("max_frame_ms"), 33);
+  EXPECT_EQ(first.at("slow_frame_pct"), 2);
+  EXPECT_DOUBLE_EQ(first.at("end_race_backend_s").get<double>(), 12.25);
+  for (const char* key : {"ram_mb", "device_model", "os_version", "battery_pct", "quality_level"})
+    EXPECT_TRUE(first.contains(key)) << key;
+  const auto& second = log->events[1].second;
+  EXPECT_EQ(second.at("avg_fps"), 58);
+  EXPECT_EQ(second.at("slow_frame_pct"), 4);
+
+  RaceFunnelAnalytics::SendRaceResultsOpened(1, 2, false);
+  EXPECT_EQ(Step("race_1_2_results_opened").at("race_result"), "lost");
+  RaceFunnelAnalytics::SendRaceResultsContinue(1, 2, 4.5f);
+  EXPECT_DOUBLE_EQ(Step("race_1_2_results_continue").at("time_remained_in_screen").get<double>(),
+                   4.5);
+
+  TutorialFunnelAnalytics::SendRaceFinished(30.0f, 50.0f, 10.0f);
+  EXPECT_EQ(Step("race_0_0_finish").at("avg_fps"), 30);
+  EXPECT_TRUE(Step("race_0_0_finish").contains("quality_level"));
+}
+
+TEST_F(FeatureFunnelTest, CarSeriesReportsOnlyItsFirstRaceAndUpgradeBackOnlyTheFirstTime) {
+  CarSeriesFunnelAnalytics::SendRaceStarted(2);
+  CarSeriesFunnelAnalytics::SendRaceStarted(1);
+  CarSeriesFunnelAnalytics::SendRaceResultsOpened(0);
+  CarSeriesFunnelAnalytics::SendRaceResultsContinue(1);
+  CarSeriesFunnelAnalytics::SendCarSeriesStagePressed();
+  UpgradeFunnelAnalytics::SendBackFromUpgradePressed(false);
+  UpgradeFunnelAnalytics::SendBackFromUpgradePressed(true);
+  UpgradeFunnelAnalytics::SendChestTutorBuyFreePressed();
+  EXPECT_EQ(recorder->steps,
+            (std::vector<std::string>{
+                "car_series_race_1_start", "car_series_race_1_results_continue",
+                "car_series_D/C_pressed", "upgrade_nitro_back_pressed", "chest_tutor_buy_free"}));
+}
+
+TEST_F(FeatureFunnelTest, CrateEventsReachTheAnalyticsService) {
+  CratesAnalytics::SendCrateWidgetWasOnScreen("lobby");
+  CratesAnalytics::SendLootboxOpened(true, 2, "shop", "[gold]");
+  ASSERT_EQ(log->events.size(), 2u);
+  EXPECT_EQ(log->events[0].first, "lootbox_widget_was_on_screen");
+  EXPECT_EQ(log->events[0].second.at("placement"), "lobby");
+  EXPECT_EQ(log->events[1].first, "lootbox_opened");
+  EXPECT_EQ(log->events[1].second.at("lootboxes_number"), 2);
+}
+
+TEST(DeviceSpecs, RoundsHalvesToEven) {
+  for (auto [value, rounded] :
+       {std::pair{12.5, 12}, {37.5, 38}, {59.5, 60}, {58.5, 58}, {-0.4, 0}, {99.6, 100}})
+    EXPECT_EQ(DeviceSpecsAnalytics::RoundHalfEven(value), rounded) << value;
 }
 
 }  // namespace

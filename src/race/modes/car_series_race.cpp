@@ -12,6 +12,7 @@
 #include "race/race_statistics.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/views/super_box_controller.h"
+#include "services/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/loading.h"
 #include "ui/localization_extensions.h"
@@ -53,6 +54,13 @@ Ptr<wire::CarSeriesRace> CarSeriesRace::CurrentRace() const {
   if (index < 0 || index >= currentSerie->Races()->Count()) return nullptr;
   return (*currentSerie->Races())[static_cast<size_t>(index)];
 }
+
+namespace {
+int32_t SessionRaceIndex() {
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  return profile && profile->Session ? profile->Session->CurrentRaceIndex : 0;
+}
+}  // namespace
 
 void CarSeriesRace::SceneInitialized() {
   Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
@@ -101,7 +109,7 @@ void CarSeriesRace::OnStartSucces(const Ptr<wire::CarSeriesRaceStartResponse>& r
 
 void CarSeriesRace::StartRace() {
   TwoCarRace::StartRace();
-  // TODO(CarSeriesFunnelAnalytics): the race-started step with the session's CurrentRaceIndex.
+  CarSeriesFunnelAnalytics::SendRaceStarted(SessionRaceIndex());
 }
 
 void CarSeriesRace::ReportFinish(RacingCar* car, float time) {
@@ -125,7 +133,7 @@ Routine CarSeriesRace::EndAfterResultDelay(float time) {
 void CarSeriesRace::SendEndRace() {
   if (endSent_) return;
   endSent_ = true;
-  // TODO(CarSeriesFunnelAnalytics): the race-finished step with the session's CurrentRaceIndex.
+  CarSeriesFunnelAnalytics::SendRaceFinished(SessionRaceIndex());
   PreviousRaceNum = currentSerie ? currentSerie->CurrentRaceNr() : 0;
   LobbyRequestsManager* requests = requestsManager.get();
   if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
@@ -172,8 +180,7 @@ void CarSeriesRace::OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& resp
     auto tutorials = DependencyInjector::Resolve<TutorialsManager>();
     if (tutorials->IsTutorialActiveByType(wire::TutorialType::CAR_SERIES)) tutorials->EndTutorial();
   }
-  // TODO(DataScienceAnalytics): TrackEarnVirtualCurrency "race"/"car_series" with the funds
-  // earned against fundsBefore_ and premiumFundsBefore_ (0 without a profile in the answer).
+  TrackRaceEarnings(response->Profile(), fundsBefore_, premiumFundsBefore_);
   OnRaceEndSuccess(response->PlayerCarModifications(), false, result);
 }
 

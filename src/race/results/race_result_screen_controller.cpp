@@ -8,11 +8,13 @@
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
+#include "services/funnel_analytics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
@@ -37,6 +39,13 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 bool SkipAtFreeArea() {
   Settings* settings = DependencyInjector::Resolve<Settings>().get();
   return settings && settings->Config() && settings->Config()->AllowSkipResultAtFreeArea();
+}
+
+// The race of the series being raced, as the session keeps it; 0 without a profile.
+int32_t CurrentRaceIndex() {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->Session ? profile->Session->CurrentRaceIndex : 0;
 }
 
 }  // namespace
@@ -94,8 +103,8 @@ void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* play
   newResultScreen_ = newResultScreen;
   continued_ = false;
   if (static_cast<int>(eventType) >= 0) eventType_ = eventType;
-  // TODO(CarSeriesFunnelAnalytics): tell the car-series funnel that the results opened, with
-  // the session's CurrentRaceIndex, for CAR_SERIES races.
+  if (eventType_ == wire::EventType::CAR_SERIES)
+    CarSeriesFunnelAnalytics::SendRaceResultsOpened(CurrentRaceIndex());
   float difference = 0;
   bool newRecord =
       checkRecord && playerStats && CheckNewRecord(*playerStats, carBoosters, difference);
@@ -153,7 +162,8 @@ void RaceResultScreenController::OnContinue() {
 }
 
 void RaceResultScreenController::Continue(Callback<> next) {
-  // TODO(CarSeriesFunnelAnalytics): tell the car-series funnel that the player continued.
+  if (eventType_ == wire::EventType::CAR_SERIES)
+    CarSeriesFunnelAnalytics::SendRaceResultsContinue(CurrentRaceIndex());
   CloseScreen(next);
 }
 

@@ -8,7 +8,9 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "services/data_science_analytics.h"
+#include "services/funnel_analytics.h"
 #include "shop/funds/price_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "wire/BuyCrateRequest.h"
 #include "wire/BuyCrateResponse.h"
@@ -145,8 +147,9 @@ void Crates::OnCratesPurchased(const Ptr<wire::BuyCrateResponse>& response, int3
 }
 
 void Crates::GetFreeCrate() {
-  // TODO(UpgradeFunnelAnalytics): SendChestTutorBuyFreePressed ("chest_tutor_buy_free") while
-  // the UPGRADE_NITRO tutorial runs.
+  if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
+          wire::TutorialType::UPGRADE_NITRO))
+    UpgradeFunnelAnalytics::SendChestTutorBuyFreePressed();
   const Balance before = Before();
   client->Send<wire::OpenFreeCrateResponse>(
       wire::Operation::CRATE_OPEN_FREE, New<wire::OpenFreeCrateRequest>(),

@@ -9,6 +9,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "services/data_science_analytics.h"
 #include "ui/localization.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimGiftResponse.h"
@@ -82,18 +83,25 @@ void GiftsManager::ClaimFreePrizeBox(wire::PrizeBoxType type,
   auto request = New<wire::ClaimGiftRequest>();
   request->SetGiftType(GiftTypeOf(type));
   request->SetProfileVersion(settings->Profile()->Version());
+  const int32_t fundsBefore = settings->Profile()->Funds();
+  const int32_t premiumBefore = settings->Profile()->PremiumFunds();
   client->Send<wire::ClaimGiftResponse>(
       wire::Operation::CLAIM_GIFT, request,
       {{Keep{this},
-        [this, callback](const Ptr<wire::ClaimGiftResponse>& response) {
+        [this, callback, fundsBefore, premiumBefore](const Ptr<wire::ClaimGiftResponse>& response) {
           const auto& award = response->AwardResult();
           const auto& prize = award ? award->CollectedPrize() : nullptr;
           if (!prize || !prize->PrizeBoxes() || prize->PrizeBoxes()->empty()) {
             callback.Fire(response);
             return;
           }
-          // TODO(DataScienceAnalytics.TrackEarnVirtualCurrency): ("gift", "gift") with the
-          // balances before the claim.
+          if (auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>()) {
+            const auto& after = response->Profile();
+            nlohmann::json balance = {{"funds", fundsBefore}, {"premium_funds", premiumBefore}};
+            analytics->TrackEarnVirtualCurrency(
+                "gift", "gift", after ? after->Funds() - fundsBefore : 0,
+                after ? after->PremiumFunds() - premiumBefore : 0, balance);
+          }
           PrepareAndSendGiftsNotifications();
           prizeBoxManager->OpenFirstClosedPrizeBox(
               false, {{Keep{this}, [callback, response] { callback.Fire(response); }}}, nullptr);

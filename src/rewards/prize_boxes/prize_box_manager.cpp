@@ -11,8 +11,10 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/funnel_analytics.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorials_manager.h"
 #include "ui/chain.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
@@ -166,7 +168,9 @@ void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClose
   // TODO(RuletController): when the opener reports RouletteWon, show the roulette with its
   // prize, sector and storage flag, and go on when it closes.
   RuletOnClose(closePreviousScreen, std::move(onClosed));
-  // TODO(UpgradeFunnelAnalytics): SendTutorChestClosed while the UPGRADE_NITRO tutorial runs.
+  if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
+          wire::TutorialType::UPGRADE_NITRO))
+    UpgradeFunnelAnalytics::SendTutorChestClosed();
 }
 
 void PrizeBoxManager::RuletOnClose(bool closePreviousScreen, Callback<> onClosed) {
