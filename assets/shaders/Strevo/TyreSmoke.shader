@@ -29,8 +29,9 @@ void main() {
   k += _Factors2.x * clamp((t - 35.0) / 9.0, 0.0, 1.0);
   k += _Factors2.y * clamp((t - 44.0) / 9.0, 0.0, 1.0);
   k += _Factors2.z * clamp((t - 53.0) / 10.0, 0.0, 1.0);
-  // The trail thins out towards its far end and along its top and bottom rims.
-  life = k * smoothstep(0.0, 0.7, a_UV1.x);
+  // The trail thins out towards its far end, along its top and bottom rims, and just at the
+  // wheel, so that no rim of the sheet shows.
+  life = k * smoothstep(0.0, 0.7, a_UV1.x) * (1.0 - smoothstep(0.85, 1.0, a_UV1.x));
   edge = sin(a_UV0.y * 3.14159);
   gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0));
 }

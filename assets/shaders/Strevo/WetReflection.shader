@@ -35,5 +35,7 @@ void main() {
   vec2 s = clip.xy / clip.w * 0.5 + 0.5;
   vec4 r = texture(global_PlanarReflectionTex, vec2(s.x, 1.0 - s.y));
   float k = mirror * max(global_PlanarReflectionDecompressFactor, 1.0);
-  color = vec4(r.rgb * k, clamp(0.6 * mirror * r.a, 0.0, 1.0));
+  // Bright lights show through the water film more than the dark street does.
+  float bright = max(max(r.r, r.g), r.b);
+  color = vec4(r.rgb * k * (1.0 + 1.5 * bright * bright), clamp(0.6 * mirror * r.a, 0.0, 1.0));
 }

@@ -19,6 +19,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "render/graphics_controller.h"
+#include "render/reflection/streaky_lights.h"
 #include "render/render_layers.h"
 
 REFLECT(GeneratedTrack, Component, FIELD(description), FIELD(sun), FIELD(fog), FIELD(finish),
@@ -156,6 +157,19 @@ void GeneratedTrack::Build() {
     AddRenderer(f, "Gantry", meshes.finishGantry, lit, glow, Layers::kDefault, true);
   if (SceneObject* s = startLights.get())
     AddRenderer(s, "Tree", meshes.startLights, lit, glow, Layers::kDefault, true);
+
+  // At night every street light is a source of streaks on a wet road.
+  if (d.night && !meshes.lamps.empty()) {
+    if (Ptr<StreakyLightAsset> streak =
+            Resources::Load<StreakyLightAsset>("tracks/street_light_streak")) {
+      Ptr<SceneObject> lights = SceneObject::Create("StreetLights", root);
+      for (const glm::vec3& head : meshes.lamps) {
+        Ptr<SceneObject> l = SceneObject::Create("Lamp", lights.get());
+        l->SetLocalPosition(head);
+        l->AddComponent<StreakyLightImpostor>()->asset = streak;
+      }
+    }
+  }
 
   // The road that the wheels find: one flat box whose top is y = 0.
   Ptr<SceneObject> road = SceneObject::Create("RoadCollider", root);

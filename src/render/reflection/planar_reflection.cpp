@@ -19,12 +19,14 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/render_maths.h"
+#include "render/reflection/streaky_lights_renderer.h"
 #include "render/render_layers.h"
 #include "render/render_textures_manager.h"
 
 REFLECT(PlanarReflection, Component, FIELD(resolutionFactor), FIELD(reflectLayerNames),
-        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression), FIELD(surfaceMaterial),
-        FIELD(surfaceSize), FIELD(surfaceCenter));
+        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression),
+        FIELD(streakyLightsRenderer), FIELD(surfaceMaterial), FIELD(surfaceSize),
+        FIELD(surfaceCenter));
 
 // --- PlanarReflectionMath ---
 
@@ -248,8 +250,8 @@ void PlanarReflection::ProcessHdr(Camera& camera) {
 }
 
 void PlanarReflection::ProcessStreakyLights(Camera& camera) {
-  // TODO(StreakyLightsRenderer): the reflected street-light streaks for `camera` on the layer
-  // ReflectionRenderOnly.
+  if (StreakyLightsRenderer* s = streakyLightsRenderer.get())
+    s->RenderStreaks(camera, Layers::ReflectionRenderOnly());
 }
 
 void PlanarReflection::HandlePreCull(Camera* camera) {

@@ -31,6 +31,7 @@ class Mesh;
 class RenderTexture;
 class RenderTexturesManager;
 class Shader;
+class StreakyLightsRenderer;
 
 // The mirror and oblique-clip maths of the reflection camera.
 namespace PlanarReflectionMath {
@@ -69,6 +70,8 @@ class PlanarReflection : public Component {
   // mirrors what is near; far scenery would cost as much again for a few pixels.
   float maxDistance = 0;
   bool applyHdrCompression = false;
+  // Light streaks drawn into the reflection (none: no streaks).
+  Ref<StreakyLightsRenderer> streakyLightsRenderer;
   // The mirroring surface drawn over what lies at the plane (a wet road's sheen): a flat strip
   // of `surfaceSize` metres (along x, along z) centred at `surfaceCenter` in the object's
   // frame, drawn with `surfaceMaterial`, which reads the picture. Without a material the object
