@@ -1,6 +1,7 @@
 #include "car_scene/car_base.h"
 
 #include "car_scene/car_vfx.h"
+#include "race/drag_race_environment.h"
 
 #include <algorithm>
 
@@ -149,11 +150,17 @@ Ptr<CarCustomizationData> CarBase::CustomizationDataOf(
 void CarBase::ApplyTyresProfile(const Ptr<wire::Customization>&) {}
 
 void CarBase::InitLights(bool race) {
-  // The scene's setter: on the garage-type environment, or else on any root of the car's scene.
+  // The scene's setter: the garage-type environment's, the race environment's, or else one on
+  // any root of the car's scene.
   const CarLightsSetter* setter = nullptr;
-  if (AbstractGarageEnvironment* env =
-          DependencyInjector::Resolve<EnvironmentManager>()->GetAbstractGarageEnvironment()) {
-    setter = env->GameObject()->GetComponentInChildren<CarLightsSetter>(true);
+  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+  if (AbstractGarageEnvironment* env = environments->GetAbstractGarageEnvironment()) {
+    setter = env->CarLightsSetter();
+    if (!setter) setter = env->GameObject()->GetComponentInChildren<CarLightsSetter>(true);
+  }
+  if (!setter && race) {
+    if (RaceEnvironment* env = environments->GetRaceEnvironment())
+      setter = env->GameObject()->GetComponentInChildren<CarLightsSetter>(true);
   }
   if (!setter) {
     if (Scene* scene = GameObject()->GetScene()) {

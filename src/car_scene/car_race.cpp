@@ -109,8 +109,7 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   GameObject()->AddComponent<CarShaker>();
   // TODO(DriverAnimationController): the driver figure at the driver locator.
   InitCrashSmoke();
-  // TODO(EnvironmentManager): the race environment's own lights setter; until races have one,
-  // InitLights finds a setter anywhere in the car's scene.
+  // The race environment's lights setter (InitLights), or one anywhere in the car's scene.
   InitLights(true);
   ExcludeFromMotionBlur();
 }

@@ -19,11 +19,6 @@ REFLECT(CarShaker, Component, FIELD(xMaxRotateAmplitude), FIELD(yMaxAmplitude),
         FIELD(wheelTrillPeriod), FIELD(wheelTrillProbability), FIELD(wheelTrillMaxAmplitude),
         FIELD(wheelTrillVelocityKoef));
 
-namespace {
-constexpr float kVelocityKoef = 0.02f;
-constexpr float kDistanceKoef = 0.2f;
-}  // namespace
-
 // --- WheelTrill ---
 
 void WheelTrill::Start() {
@@ -66,50 +61,77 @@ void WheelTrill::LateUpdate() {
 void CarShaker::Awake() {
   geometry_ = GetComponent<CarGeometry>();
   if (!geometry_) return;
-  body_ = GetComponent<Rigidbody>();
-  for (Wheel* wheel : {geometry_->WheelFrontRight(), geometry_->WheelRearRight()}) {
+  playerShaker_.emplace(*geometry_, *this);
+  playerLightShaker_.emplace(*geometry_);
+}
+
+void CarShaker::Update() {
+  if (!geometry_) return;
+  const float dt = static_cast<float>(Time::deltaTime());
+  playerShaker_->Update(dt);
+  playerLightShaker_->Update(dt);
+}
+
+void CarShaker::SetCarLightsPositionImmediately() {
+  if (playerLightShaker_) playerLightShaker_->SetImmediately();
+}
+
+// --- CarShaker::Shaker ---
+
+CarShaker::Shaker::Shaker(CarGeometry& geometry, const CarShaker& settings)
+    : geometry_(&geometry),
+      body_(geometry.GetComponent<Rigidbody>()),
+      yMaxAmplitude_(settings.yMaxAmplitude),
+      xMaxRotateAmplitude_(settings.xMaxRotateAmplitude) {
+  for (Wheel* wheel : {geometry.WheelFrontRight(), geometry.WheelRearRight()}) {
     SceneObject* locator = wheel ? wheel->Locator() : nullptr;
     if (!locator || locator->GetComponent<WheelTrill>()) continue;
     WheelTrill* trill = locator->AddComponent<WheelTrill>().get();
-    trill->period = wheelTrillPeriod;
-    trill->probability = wheelTrillProbability;
-    trill->maxAmplitude = wheelTrillMaxAmplitude;
-    trill->velocityKoef = wheelTrillVelocityKoef;
+    trill->period = settings.wheelTrillPeriod;
+    trill->probability = settings.wheelTrillProbability;
+    trill->maxAmplitude = settings.wheelTrillMaxAmplitude;
+    trill->velocityKoef = settings.wheelTrillVelocityKoef;
   }
-  if (SceneObject* bodyLocator = geometry_->bodyLocator.get())
-    firstGeometryPos_ = GameObject()->Position() - bodyLocator->Position();
-  if (CarBodyComponents* parts = geometry_->bodyComponents.get()) {
+  if (SceneObject* bodyLocator = geometry.bodyLocator.get())
+    firstGeometryPos_ = geometry.GameObject()->Position() - bodyLocator->Position();
+}
+
+void CarShaker::Shaker::Update(float dt) {
+  SceneObject* bodyLocator = geometry_->bodyLocator.get();
+  if (!bodyLocator) return;
+  velocity_ = body_ ? glm::length(body_->Velocity()) : 0;
+  distance_ += velocity_ * dt;
+  y_ = yMaxAmplitude_ * std::exp2(-VELOCITY_KOEF * velocity_) * std::sin(DISTANCE_KOEF * distance_);
+  SceneObject* self = geometry_->GameObject();
+  bodyLocator->SetPosition(self->Position() - firstGeometryPos_ + self->Up() * y_);
+  const float r1 = random_.Range(std::sin(distance_), std::cos(distance_));
+  const float r2 = random_.Range(std::cos(distance_), std::sin(distance_));
+  const float rock = std::sin(velocity_) * xMaxRotateAmplitude_;
+  const glm::quat turn(glm::radians(glm::vec3(rock * r1, 0, rock * r2)));
+  bodyLocator->SetRotation(self->Rotation() * turn);
+}
+
+// --- CarShaker::LightShaker ---
+
+CarShaker::LightShaker::LightShaker(CarGeometry& geometry) : geometry_(&geometry) {
+  if (CarBodyComponents* parts = geometry.bodyComponents.get()) {
     lights_[0].locator = parts->frontLightLeftLocator.get();
     lights_[1].locator = parts->frontLightRightLocator.get();
     lights_[2].locator = parts->rearLightLocator.get();
   }
 }
 
-void CarShaker::Update() {
-  if (!geometry_) return;
-  const float dt = static_cast<float>(Time::deltaTime());
-  Shake(dt);
-  if (Time::timeScale() >= 1) ShiftLights(std::clamp(dt * 5, 0.0f, 1.0f));
+void CarShaker::LightShaker::Update(float dt) {
+  if (Time::timeScale() >= 1) Shift(std::clamp(dt * 5, 0.0f, 1.0f));
 }
 
-void CarShaker::Shake(float dt) {
-  SceneObject* bodyLocator = geometry_->bodyLocator.get();
-  if (!bodyLocator) return;
-  velocity_ = body_ ? glm::length(body_->Velocity()) : 0;
-  distance_ += velocity_ * dt;
-  y_ = yMaxAmplitude * std::exp2(-kVelocityKoef * velocity_) * std::sin(kDistanceKoef * distance_);
-  SceneObject* self = GameObject();
-  bodyLocator->SetPosition(self->Position() - firstGeometryPos_ + self->Up() * y_);
-  const float r1 = random_.Range(std::sin(distance_), std::cos(distance_));
-  const float r2 = random_.Range(std::cos(distance_), std::sin(distance_));
-  const float rock = std::sin(velocity_) * xMaxRotateAmplitude;
-  const glm::quat turn(glm::radians(glm::vec3(rock * r1, 0, rock * r2)));
-  bodyLocator->SetRotation(self->Rotation() * turn);
+void CarShaker::LightShaker::SetImmediately() {
+  Shift(1);
 }
 
-bool CarShaker::RecordLights() {
+bool CarShaker::LightShaker::Record() {
   if (carBodyRx_) return true;
-  SceneObject* bodyLocator = geometry_ ? geometry_->bodyLocator.get() : nullptr;
+  SceneObject* bodyLocator = geometry_->bodyLocator.get();
   if (!bodyLocator) return false;
   carBodyRx_ = bodyLocator->Rotation().x;
   for (Light& light : lights_)
@@ -117,8 +139,8 @@ bool CarShaker::RecordLights() {
   return true;
 }
 
-void CarShaker::ShiftLights(float fraction) {
-  if (!RecordLights()) return;
+void CarShaker::LightShaker::Shift(float fraction) {
+  if (!Record()) return;
   // The nose lifting turns the body back about x; a dipping nose never pulls the lights back.
   const float dz = std::max(*carBodyRx_ - geometry_->bodyLocator->Rotation().x, 0.0f) * 70;
   for (int i = 0; i < 3; ++i) {
@@ -129,8 +151,4 @@ void CarShaker::ShiftLights(float fraction) {
     const glm::vec3 at = light.locator->LocalPosition();
     light.locator->SetLocalPosition(at + (target - at) * fraction);
   }
-}
-
-void CarShaker::SetCarLightsPositionImmediately() {
-  ShiftLights(1);
 }

@@ -54,28 +54,57 @@ class CarShaker : public Component {
   float wheelTrillMaxAmplitude = 0.03f;
   float wheelTrillVelocityKoef = 0.007f;
 
+  // The body's bounce and rock relative to the physics body.
+  class Shaker {
+   public:
+    static constexpr float VELOCITY_KOEF = 0.02f;
+    static constexpr float DISTANCE_KOEF = 0.2f;
+
+    Shaker(CarGeometry& geometry, const CarShaker& settings);
+    void Update(float dt);
+    float Bounce() const { return y_; }
+    float Distance() const { return distance_; }
+
+   private:
+    CarGeometry* geometry_;
+    Rigidbody* body_;
+    glm::vec3 firstGeometryPos_{0};
+    float y_ = 0, distance_ = 0, velocity_ = 0;
+    float yMaxAmplitude_, xMaxRotateAmplitude_;
+    Random random_{0x5ba4e};
+  };
+
+  // The light locators' shift forward when the nose lifts; the rest positions are taken the
+  // first time it runs, with the car at rest.
+  class LightShaker {
+   public:
+    explicit LightShaker(CarGeometry& geometry);
+    void Update(float dt);
+    void SetImmediately();
+
+   private:
+    struct Light {
+      SceneObject* locator = nullptr;
+      glm::vec3 rest{0};
+    };
+    void Shift(float fraction);
+    bool Record();
+
+    CarGeometry* geometry_;
+    Light lights_[3];
+    std::optional<float> carBodyRx_;
+  };
+
   void Awake() override;
   void Update() override;
   // Puts the lights where the current nose angle wants them, at once.
   void SetCarLightsPositionImmediately();
 
-  float Bounce() const { return y_; }
-  float Distance() const { return distance_; }
+  float Bounce() const { return playerShaker_ ? playerShaker_->Bounce() : 0; }
+  float Distance() const { return playerShaker_ ? playerShaker_->Distance() : 0; }
 
  private:
-  struct Light {
-    SceneObject* locator = nullptr;
-    glm::vec3 rest{0};
-  };
-  void Shake(float dt);
-  void ShiftLights(float fraction);
-  bool RecordLights();
-
   CarGeometry* geometry_ = nullptr;
-  Rigidbody* body_ = nullptr;
-  glm::vec3 firstGeometryPos_{0};
-  float y_ = 0, distance_ = 0, velocity_ = 0;
-  Light lights_[3];
-  std::optional<float> carBodyRx_;
-  Random random_{0x5ba4e};
+  std::optional<Shaker> playerShaker_;
+  std::optional<LightShaker> playerLightShaker_;
 };

@@ -9,7 +9,9 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/localization.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "wire/Car.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
 
 REFLECT(CarInfoView, Component, FIELD(carIcon), FIELD(brandIcon), FIELD(classIcon),
@@ -59,8 +61,18 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
                                    DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(
                                        Ptr<Cars::Car>(const_cast<Cars::Car*>(&car))));
   }
-  // TODO(SpriteManager): the brand's logo into brandIcon.
-  // TODO(SpriteManager): the class-and-tier icon of the car into classIcon.
+  auto assets = DependencyInjector::Resolve<CarAssetManager>();
+  if (brandIcon && car.Thrift()) {
+    const std::string logo = assets->GetBrandLogo(car.Thrift()->BrandName());
+    if (!logo.empty()) brandIcon->SetPicture(logo);
+  }
+  if (classIcon) {
+    wire::CarClassTier classTier;
+    classTier.SetCarClass(car.Class());
+    classTier.SetTier(car.Tier());
+    if (Ptr<UiSprite> sprite = assets->GetClassTierLogo(classTier))
+      classIcon->SetPicture(sprite->PictureName());
+  }
   const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
   wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
   SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(gear))));

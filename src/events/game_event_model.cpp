@@ -7,11 +7,13 @@
 #include "career/race_awards_model.h"
 #include "cars/car_asset_manager.h"
 #include "cars/cars.h"
+#include "core/car_class_level_extensions.h"
 #include "core/log.h"
 #include "core/notification_manager.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/resources.h"
 #include "events/event_restrictions.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
@@ -669,8 +671,18 @@ void GameCarIntroEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   if (car) {
     CarName = car->ModelName();
     CarModelsRequired = {car->Id()};
-    // TODO(CarAssetManager): CarImage and CarBigImage from "EventTiles/CarIntroduction-" and
-    // "EventTiles/CarIntroduction_Big-" with the car's asset name; CarClass from its icon.
+    // The event's own pictures of the car when there are any, else the car's thumbnail.
+    auto assets = DependencyInjector::Resolve<CarAssetManager>();
+    auto picture = [](const std::string& path) -> Ptr<Texture2D> {
+      for (const char* extension : {".png", ".svg"})
+        if (Resources::Exists(path + extension)) return Texture2D::Load(path + extension);
+      return nullptr;
+    };
+    CarImage = picture("EventTiles/CarIntroduction-" + car->AssetName());
+    CarBigImage = picture("EventTiles/CarIntroduction_Big-" + car->AssetName());
+    if (!CarImage) CarImage = assets->GetCarThumbnail(car);
+    if (!CarBigImage) CarBigImage = CarImage;
+    CarClass = CarClassLevelExtensions::GetIconName(car->Tier(), car->Class());
   }
   const auto& record = event->Thrift();
   if (record->State() != wire::EventState::COMPLETED) {
