@@ -13,6 +13,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/toolkit/tk_tween.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -199,6 +200,22 @@ TEST_F(LobbyTilesTest, ALockedTileKeepsItsLockAndLookThroughHoverAndFocus) {
   tile->SetIsLocked(false);
   EXPECT_TRUE(emblem->ActiveSelf());
   EXPECT_EQ(plate->fill, openFill);
+}
+
+TEST_F(LobbyTilesTest, ATileSwitchedOffWithTheFocusDoesNotKeepItsRing) {
+  LobbyTile* first = NewTile();
+  LobbyTile* second = NewTile();
+  UiEventSystem* events = UiEventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  events->SetSelected(first->GameObject());
+  auto* styled = first->GameObject()->GetComponent<UiStyled>();
+  EXPECT_EQ(styled->State(), "focus");
+  // Its page goes out of sight while it has the focus, and the focus moves on meanwhile.
+  first->GameObject()->SetActive(false);
+  events->SetSelected(second->GameObject());
+  first->GameObject()->SetActive(true);
+  EXPECT_NE(styled->State(), "focus");
+  EXPECT_EQ(second->GameObject()->GetComponent<UiStyled>()->State(), "focus");
 }
 
 TEST_F(LobbyTilesTest, EverySettingOfTheNewFlagRaisesItsEvent) {

@@ -15,6 +15,9 @@ std::vector<UiSelectable*> UiSelectable::all_;
 
 void UiSelectable::OnEnable() {
   all_.push_back(this);
+  // The selection may have moved on while this control was off and heard nothing of it.
+  UiEventSystem* es = UiEventSystem::Current();
+  selected_ = es && es->Selected() == GameObject();
   Refresh();
 }
 
