@@ -18,6 +18,7 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
 #include "race/results/race_rewards_view.h"
+#include "race/results/temporary_race_result_screen_controller.h"
 #include "race/two_car_race.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"
@@ -37,7 +38,8 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
         FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
-        METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed));
+        FIELD(moreInfoButton), METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed),
+        METHOD(OpenMoreInfo));
 
 namespace {
 
@@ -84,6 +86,11 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                             bool carBoosters, bool finished, bool shouldCheckRecord,
                             bool hasContinueButton, const MaintenanceCalculator* maintenance) {
   race_ = race;
+  playerStats_ = playerStats;
+  opponentStats_ = opponentStats;
+  carBoosters_ = carBoosters;
+  checkRecord_ = shouldCheckRecord;
+  SetShown(moreInfoButton, playerStats != nullptr);
   // A restart button, when a tuning race gave one, stands in for the continue button.
   if (SceneObject* b = continueButton.get()) b->SetActive(hasContinueButton && !restartAction_);
   SetUpUpgradeButton(eventType, playerStats);
@@ -233,6 +240,7 @@ void RaceResultScreen::OnAwake() {
   Bind(tuningButton, "buttonTuning", this, &RaceResultScreen::OnContinue);
   Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
   Bind(likeButton, nullptr, this, &RaceResultScreen::OnLikePressed);
+  Bind(moreInfoButton, "buttonMoreInfo", this, &RaceResultScreen::OpenMoreInfo);
   if (SceneObject* b = restartButton.get()) {
     if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
     if (auto* button = b->GetComponent<UiButton>()) {
@@ -301,6 +309,12 @@ void RaceResultScreen::OnLikePressed() {
       likedPlayerCarId_, likedPlayerId_,
       {{this, [this](int32_t count) { SetLabel(likeCount, std::to_string(count)); }}},
       {{this, [this](Failure) { SetShown(likeButton, false); }}});
+}
+
+void RaceResultScreen::OpenMoreInfo() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* popup = ui ? ui->Open<TemporaryRaceResultScreenController>() : nullptr;
+  if (popup) popup->Init(playerStats_.get(), opponentStats_.get(), carBoosters_, checkRecord_);
 }
 
 void RaceResultScreen::Upgrade() {

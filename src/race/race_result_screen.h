@@ -22,7 +22,7 @@ class RaceResultScreen : public ScreenController {
   Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
   Ref<UiText> opponentName, opponentTime, opponentCar;
   Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
-  Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton;
+  Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton, moreInfoButton;
   Ref<UiText> likeCount;
   Ref<UiText> totalText;
   Ref<RaceRewardsView> rewardsView;
@@ -45,6 +45,8 @@ class RaceResultScreen : public ScreenController {
   void Upgrade();
   // Likes the opponent's car; the counter shows the new count, a failure hides the button.
   void OnLikePressed();
+  // The detailed statistics of both racers.
+  void OpenMoreInfo();
   // The upgrade button's rule for an event type and the player's engine.
   static bool UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
                                  bool undergroundTutorialCompleted, bool engineBlown,
@@ -66,6 +68,9 @@ class RaceResultScreen : public ScreenController {
 
   Ref<DragRace> race_;
   Callback<> restartAction_;
+  Ref<FullPlayerStatistics> playerStats_;
+  Ref<FullStatistics> opponentStats_;
+  bool carBoosters_ = false, checkRecord_ = false;
   int64_t likedPlayerId_ = 0, likedPlayerCarId_ = 0;
   bool liked_ = false;
   int total_ = 0;

@@ -383,26 +383,20 @@ void TwoCarRace::ShowWinAnimation() {
   resultShown_ = true;
   FullPlayerStatistics* stats = PlayerStatistics.get();
   DragPlayerController* c = PlayerController.get();
-  WinRaceScreenController* win = winScreen_.get();
   UIManager* ui = uiManager.get();
-  if (!stats || !stats->Winner || (c && c->CheatWin.has_value()) || !win || !ui) {
+  if (!stats || !stats->Winner || (c && c->CheatWin.has_value()) || !ui || !ui->IsInitialized()) {
+    OpenResultView();
+    return;
+  }
+  // The banner is made when it is due: its animator samples its first pose only while active.
+  WinRaceScreenController* win = ui->Open<WinRaceScreenController>();
+  winScreen_ = win;
+  if (!win) {
     OpenResultView();
     return;
   }
   win->SetWinLabel(OpponentStatistics.get());
   win->OnClosed += {this, &TwoCarRace::OpenResultView};
-  win->GameObject()->SetActive(true);
-  ui->Open(win);
-}
-
-void TwoCarRace::InstantiateRaceResultScreens() {
-  DragRace::InstantiateRaceResultScreens();
-  UIManager* ui = uiManager.get();
-  if (!ui || !ui->IsInitialized()) return;
-  if (Ptr<SceneObject> o = ui->InstantiateScreen(WinRaceScreenController::StaticType())) {
-    o->SetActive(false);
-    winScreen_ = o->GetComponent<WinRaceScreenController>();
-  }
 }
 
 void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord) {

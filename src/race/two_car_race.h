@@ -79,7 +79,6 @@ class TwoCarRace : public DragRace {
 
   // Overrides of the drag race.
   void ClearRaceScene(Callback<> continuation) override;
-  void InstantiateRaceResultScreens() override;
   void PrematurelyQuitRace() override;
   void InitRace() override;
   void InitStatistics() override;
@@ -109,6 +108,6 @@ class TwoCarRace : public DragRace {
   int aiCarPrematurelyStopedTick_ = 0;
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
-  Ref<WinRaceScreenController> winScreen_;          // made hidden at the start
+  Ref<WinRaceScreenController> winScreen_;          // the banner, while it shows
   Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden at the end
 };

@@ -13,6 +13,7 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
 #include "race/results/race_rewards_view.h"
+#include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
 #include "wire/BonusAward.h"
@@ -121,6 +122,17 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", stats->Time));
   ui::Image image = Render();
   ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
+  // More info shows both racers' split times and shifts over the result.
+  ASSERT_TRUE(screen->moreInfoButton->ActiveSelf());
+  Click(screen->moreInfoButton.get());
+  TemporaryRaceResultScreenController* details = nullptr;
+  ASSERT_TRUE(Until([&] {
+    details = Ui().GetScreen<TemporaryRaceResultScreenController>();
+    return details && details->Shown() && Ui().IsInputEnabled();
+  }));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_details.png");
+  Escape();
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }

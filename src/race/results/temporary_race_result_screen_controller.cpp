@@ -1,0 +1,31 @@
+#include "race/results/temporary_race_result_screen_controller.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "race/race_result_screen.h"
+#include "race/race_statistics.h"
+#include "race/results/race_result_stats.h"
+
+REFLECT(TemporaryRaceResultScreenController, ScreenController, FIELD(timeStats), FIELD(shiftStats));
+
+void TemporaryRaceResultScreenController::OnAwake() {
+  if (SceneObject* close = GameObject()->Find("Panel/Close"))
+    if (auto* button = close->GetComponent<UiButton>())
+      button->clicked += {this, [this] { CloseScreen(); }};
+}
+
+bool TemporaryRaceResultScreenController::CheckNewRecord(bool carBoosters,
+                                                         float& difference) const {
+  difference = 0;
+  return playerStats_ && RaceResultScreen::CheckNewRecord(*playerStats_, carBoosters, difference);
+}
+
+void TemporaryRaceResultScreenController::Init(const FullPlayerStatistics* playerStats,
+                                               const FullStatistics* opponentStats,
+                                               bool carBoosters, bool checkRecord) {
+  playerStats_ = playerStats;
+  float difference = 0;
+  const bool record = checkRecord && CheckNewRecord(carBoosters, difference);
+  if (RaceResultTimeStats* times = timeStats.get()) times->Init(playerStats, opponentStats, record);
+  if (RaceResultShiftStats* shifts = shiftStats.get()) shifts->Init(playerStats, opponentStats);
+}
