@@ -28,6 +28,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "services/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/running_line.h"
 #include "ui/localization.h"
@@ -326,8 +327,9 @@ void CarSeriesRaceTile::RefreshState() {
 
 void CarSeriesRaceTile::OnTap() {
   if (!due_ || !series_) return;
-  // TODO(CarSeriesFunnelAnalytics): SendCarSeriesRacePressed with raceIndex_ + 1 while the
-  // car-series tutorial runs.
+  if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
+          wire::TutorialType::CAR_SERIES))
+    CarSeriesFunnelAnalytics::SendRacePressed(raceIndex_ + 1);
   const TypeInfo* mode = TypeInfo::Find("CarSeriesRace");
   if (!mode) {
     LobbyTile::ShowNotYetOpen();
