@@ -594,6 +594,7 @@ void TextLayout::Emit(const TextStyle& style, float size, float box_w, float box
           q.outline_color = style.outline_color;
           q.weight = item.bold ? 0.035f * gs : 0;
           q.sdf_range = static_cast<float>(GlyphAtlas::kSpread) * k;
+          q.source = item.cluster;
           out.glyphs.push_back(q);
         }
       }

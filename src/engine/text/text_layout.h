@@ -60,6 +60,7 @@ struct GlyphQuad {
   float outline = 0;
   float weight = 0;     // extra thickness of a synthetic bold
   float sdf_range = 1;  // layout units between the outline and a texel of 255
+  uint32_t source = 0;  // the first code point of the glyph's cluster in the printed text
 };
 
 struct PictureQuad {
