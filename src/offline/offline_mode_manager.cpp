@@ -49,6 +49,7 @@
 #include "offline/offline_rumble_event_manager.h"
 #include "offline/offline_season_manager.h"
 #include "offline/offline_settings.h"
+#include "offline/offline_shop_and_social.h"
 #include "offline/offline_subscriptions_manager.h"
 #include "offline/offline_suspension_manager.h"
 #include "offline/offline_system_tools.h"
@@ -230,7 +231,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<PlayerManager>(New<OfflinePlayerManager>());
   DependencyInjector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
   DependencyInjector::ReplaceComponent<CarFactory>(New<OfflineCarFactory>());
-  // TODO(OfflineInAppPurchaseManager): replace InAppPurchaseManager once the shop exists.
+  DependencyInjector::ReplaceComponent<InAppPurchaseManager>(New<OfflineInAppPurchaseManager>());
   DependencyInjector::ReplaceComponent<CrewManager>(New<OfflineCrewManager>());
   DependencyInjector::ReplaceComponent<MechanicManager>(New<OfflineMechanicManager>());
   DependencyInjector::ReplaceComponent<MarketManager>(New<OfflineMarketManager>());
@@ -242,7 +243,7 @@ void OfflineModeManager::ReplaceComponents() {
   offlineCustomization->TakeRimTable(*replaced);
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(New<OfflineCarUpgradesManager>());
   DependencyInjector::ReplaceComponent<LeaderboardManager>(New<OfflineLeaderboardManager>());
-  // TODO(OfflineShortProfileManager): replace ShortProfileManager once it exists.
+  DependencyInjector::ReplaceComponent<ShortProfileManager>(New<OfflineShortProfileManager>());
   DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(
       New<OfflineDragRealtimeGameManager>());
   DependencyInjector::ReplaceComponent<DragSearchOpponentManager>(
@@ -260,9 +261,9 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<DriftManager>(New<OfflineDriftManager>());
   DependencyInjector::ReplaceComponent<DriftRealtimeGameManager>(
       New<OfflineDriftRealtimeGameManager>());
-  // TODO(OfflineDataScienceAnalytics): replace DataScienceAnalytics once it exists.
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<OfflineDataScienceAnalytics>());
   DependencyInjector::ReplaceComponent<EventTicketsManager>(New<OfflineEventTicketsManager>());
-  // TODO(OfflineShopScrollManager): replace ShopScrollManager once it exists.
+  DependencyInjector::ReplaceComponent<ShopScrollManager>(New<OfflineShopScrollManager>());
   DependencyInjector::ReplaceComponent<SubscriptionsManager>(New<OfflineSubscriptionsManager>());
 }
 

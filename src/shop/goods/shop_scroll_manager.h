@@ -90,6 +90,10 @@ class ShopScrollManager : public Object {
   Inject<::Settings> settings{this};
   Inject<::UIManager> uiManager{this};
 
+ protected:
+  // Nothing to set up here; offline mode loads its own catalogue.
+  virtual void PostConstruct() {}
+
  private:
   bool ContainsPlacement(const std::string& placementId) const;
   std::map<std::string, std::string> tabContentHashCache_;
