@@ -22,6 +22,7 @@
 #include "race/race_statistics.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics_manager.h"
+#include "services/data_science_analytics.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
@@ -106,6 +107,9 @@ class RaceCareerTest : public race::testing::RaceSceneTest {
 };
 
 TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
+  // Offline mode sends no analytics; the online service is put back to watch what the race
+  // reports.
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
   auto recorder = New<EventRecorder>();
   DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
   int32_t fundsBefore = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
