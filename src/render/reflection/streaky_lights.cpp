@@ -125,19 +125,28 @@ void QueryVisibleImpostors(std::vector<RenderItem>& result, const Camera& camera
   RemoveMarkedImpostors();
   r.potentiallyVisible.clear();
   SceneObject* o = camera.GameObject();
-  const glm::vec3 eye = o ? o->Position() : glm::vec3(0);
-  const glm::vec3 forward = o ? o->Forward() : glm::vec3(0, 0, 1);
+  const float eyeX = o ? o->Position().x : 0.0f;
   for (const Ref<StreakyLightImpostor>& p : r.dynamicImpostors)
     if (StreakyLightImpostor* i = p.get()) r.potentiallyVisible.push_back(i);
   for (const std::unique_ptr<Batch>& b : r.batchList) {
-    if (StaticScene::GetDistanceToBatch(b->batchId, eye.x) >= maxDistance) continue;
+    if (StaticScene::GetDistanceToBatch(b->batchId, eyeX) >= maxDistance) continue;
     for (const Ref<StreakyLightImpostor>& p : b->impostors)
       if (StreakyLightImpostor* i = p.get()) r.potentiallyVisible.push_back(i);
   }
-  // Visibility: near enough and not behind the camera in the ground plane. No sorting.
+  ApplyVisibilityCulling(result, r.potentiallyVisible, camera, maxDistance, maxCount);
+  r.potentiallyVisible.clear();
+}
+
+void ApplyVisibilityCulling(std::vector<RenderItem>& result,
+                            const std::vector<StreakyLightImpostor*>& candidates,
+                            const Camera& camera, float maxDistance, int maxCount) {
+  SceneObject* o = camera.GameObject();
+  const glm::vec3 eye = o ? o->Position() : glm::vec3(0);
+  const glm::vec3 forward = o ? o->Forward() : glm::vec3(0, 0, 1);
+  // Near enough and not behind the camera in the ground plane. No sorting.
   result.clear();
   const float d2 = maxDistance * maxDistance;
-  for (StreakyLightImpostor* i : r.potentiallyVisible) {
+  for (StreakyLightImpostor* i : candidates) {
     if (static_cast<int>(result.size()) >= maxCount) break;
     glm::vec3 p = i->Position();
     glm::vec3 v = p - eye;
@@ -145,7 +154,6 @@ void QueryVisibleImpostors(std::vector<RenderItem>& result, const Camera& camera
     if (s > d2 || forward.x * v.x + forward.z * v.z < 0) continue;
     result.push_back({p, s, i});
   }
-  r.potentiallyVisible.clear();
 }
 
 int ImpostorCount() {

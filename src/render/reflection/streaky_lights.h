@@ -91,9 +91,14 @@ void AddImpostor(StreakyLightImpostor* impostor);
 void RemoveImpostor(StreakyLightImpostor* impostor);
 void RemoveMarkedImpostors();
 // The impostors within `maxDistance` of the camera and not behind it in the ground plane, in
-// list order, at most `maxCount` of them.
+// list order, at most `maxCount` of them: the moving ones and those of the batches within
+// reach along x, through `ApplyVisibilityCulling`.
 void QueryVisibleImpostors(std::vector<RenderItem>& result, const Camera& camera, float maxDistance,
                            int maxCount);
+// Of `candidates`, those near enough and in front of the camera, in order, at most `maxCount`.
+void ApplyVisibilityCulling(std::vector<RenderItem>& result,
+                            const std::vector<StreakyLightImpostor*>& candidates,
+                            const Camera& camera, float maxDistance, int maxCount);
 // Everything registered, moving and fixed (tests).
 int ImpostorCount();
 
