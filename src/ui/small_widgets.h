@@ -10,12 +10,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "cars/cars.h"
 #include "core/gamepad_input.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 
+class CarAssetManager;
+class InputLock;
 class SystemTools;
+class TkLabel;
+class TkTexture;
+class TkWidget;
 class UIManager;
 class UiGraphic;
 class UiPicture;
@@ -167,4 +174,26 @@ class HideToggleTargetGraphic : public Component {
  private:
   void OnChanged(bool on);
   Ref<UiToggle> toggle_;
+};
+
+// A loading mark of the toolkit that fades in or out (0.2 s, holding the UI's input meanwhile),
+// optionally showing a car's brand and model while it is up.
+class LoadingIndicatorFade : public Component {
+  REFLECTED;
+
+ public:
+  Inject<UIManager> uiManager{this};
+  Inject<CarAssetManager> carAssetManager{this};
+  Ref<TkTexture> brandTexture;
+  Ref<TkLabel> modelName;
+
+  // Without `showIndicator` it calls back at once (and hides unless fading in).
+  void Fade(bool showIndicator, bool fadeIn, Callback<> callback,
+            const Ptr<Cars::Car>& car = nullptr);
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  void ReleaseLock();
+  Ptr<InputLock> lock_;
 };

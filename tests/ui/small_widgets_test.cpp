@@ -11,6 +11,7 @@
 
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
+#include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -132,6 +133,47 @@ TEST_F(SliderFillTest, ACentreAtAnEndHasOneWingOnly) {
   slider_->SetValue(0.75f);
   EXPECT_FLOAT_EQ(fill->LeftWingNormalized(), 0);
   EXPECT_FLOAT_EQ(Width(fill->rightUpRect.get()), 300);
+}
+
+class LoadingIndicatorTest : public ui::testing::UiScreensTest {
+ protected:
+  LoadingIndicatorFade* Make() {
+    SceneObject* layer = Ui().Root()->Find("Canvas/Content/Toolkit");
+    object_ = SceneObject::Create("Loading-Indicator", layer);
+    widget_ = object_->AddComponent<TkWidget>().get();
+    return object_->AddComponent<LoadingIndicatorFade>().get();
+  }
+  Ptr<SceneObject> object_;
+  TkWidget* widget_ = nullptr;
+};
+
+TEST_F(LoadingIndicatorTest, AFadeHoldsTheInputAndCallsBackOnce) {
+  LoadingIndicatorFade* fade = Make();
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 0);
+  int calls = 0;
+  fade->Fade(true, true, {{fade, [&] { ++calls; }}});
+  Frame();
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  ASSERT_TRUE(Until([&] { return calls == 1; }));
+  EXPECT_FLOAT_EQ(widget_->Alpha(), 1);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  fade->Fade(true, false, {{fade, [&] { ++calls; }}});
+  ASSERT_TRUE(Until([&] { return calls == 2; }));
+  EXPECT_FALSE(object_->ActiveSelf());
+  // Without the indicator: at once.
+  fade->Fade(false, false, {{fade, [&] { ++calls; }}});
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(object_->ActiveSelf());
+}
+
+TEST_F(LoadingIndicatorTest, AFadeCutShortReleasesTheInput) {
+  LoadingIndicatorFade* fade = Make();
+  fade->Fade(true, true, {});
+  Frame();
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  object_->SetActive(false);
+  Frame();
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 class PadPresenceTest : public ui::testing::UiScreensTest {
