@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/first_scene_initializer.h"
@@ -16,6 +17,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/log_manager.h"
+#include "core/options.h"
 #include "core/player_pref_variables.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
@@ -179,7 +181,14 @@ int RunGame(const CommandLine& cl) {
     input.Update(float(runtime.VirtualClock() ? Runtime::kVirtualFrameTime : elapsed));
     runtime.Frame(elapsed);
     last = now;
-    if (window) window->Present();
+    if (window) {
+      window->Present();
+      // A window whose swap does not wait for the display (no vsync, a virtual display) would
+      // spin through frames as fast as the processor goes: hold it to 60 frames a second, or
+      // 30 when the player limits the frame rate. Headless runs keep their full speed.
+      auto period = std::chrono::microseconds(Options::FramerateIsLimited() ? 33333 : 16667);
+      std::this_thread::sleep_until(now + period);
+    }
     StartupTiming::AfterFrame();
     if (cl.frames && ++frames >= *cl.frames) break;
     if (cl.test && (!tests || tests->Finished())) break;

@@ -133,7 +133,7 @@ bool FramerateIsLimited() {
 }
 void SetFramerateIsLimited(bool value) {
   V().framerateIsLimited.SetBool(value);
-  // TODO(frame loop): set the target frame rate to 30 when limited, else 60.
+  // The game loop reads it every frame: 30 frames a second when limited, else 60.
 }
 
 int32_t QualityLevelIndex() {
