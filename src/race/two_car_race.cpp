@@ -363,8 +363,10 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
     SendRaceCompletedGameStatsEvent();
   }
   (void)realtime;
-  if (FullStatistics* s = OpponentStatistics.get();
-      s && OpponentGame && OpponentGame->RaceDetails()) {
+  // The record's time replaces the one measured here; a run that names none keeps it.
+  if (FullStatistics* s = OpponentStatistics.get(); s && OpponentGame &&
+                                                    OpponentGame->RaceDetails() &&
+                                                    OpponentGame->RaceDetails()->RaceTime() > 0) {
     s->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
   }
   HideHud();

@@ -146,8 +146,10 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   ASSERT_TRUE(race->ResultShown());
   ASSERT_NE(race->RaceDetails, nullptr);
   EXPECT_GT(race->RaceDetails->RaceTime(), 5000);
-  // Offline mode counts every career race as won.
+  // Offline mode counts every career race as won; its opponent run names no time, so the
+  // result keeps the time its car crossed the line in.
   EXPECT_TRUE(race->PlayerStatistics->Winner);
+  EXPECT_GT(race->OpponentStatistics->Time, 0);
   EXPECT_FALSE(RaceCareer::WasLastCareerRaceALossRace);
   EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 0);
 
