@@ -22,6 +22,7 @@
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "services/video_offers_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
@@ -138,6 +139,12 @@ void RaceRewardsScreenController::Init(DragRace* race, FullPlayerStatistics* sta
                         .IsUnlocked(wire::UnlockableContent::UPGRADE_NITRO);
   }
   SetShown(upgradesBtn, stats && UpgradesAvailable(eventType, *stats, tutorialDone, nitroUnlocked));
+  // A blown engine keeps the button but locks it: a press says why.
+  upgradesLocked_ = stats && stats->EngineBlown;
+  if (SceneObject* b = upgradesBtn.get()) {
+    if (auto* styled = b->GetComponent<UiStyled>())
+      styled->SetState(upgradesLocked_ ? "disabled" : "");
+  }
   SetShown(videoWatchedImage, false);
 }
 
@@ -202,6 +209,11 @@ void RaceRewardsScreenController::Continue() {
 }
 
 void RaceRewardsScreenController::OnUpgradesBtn() {
+  if (upgradesLocked_) {
+    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+      tickers->ShowMessage("errorEngineBlownUpgrade");
+    return;
+  }
   if (leaving_) return;
   leaving_ = true;
   // TODO(DriftOfferScreen): after drift races, the drift car offer first when one is due.

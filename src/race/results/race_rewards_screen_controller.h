@@ -52,4 +52,5 @@ class RaceRewardsScreenController : public ScreenController {
   bool videoOfferWatched_ = false;
   bool shouldCheckForVideoAdDoubleReward_ = true;
   bool leaving_ = false;
+  bool upgradesLocked_ = false;
 };
