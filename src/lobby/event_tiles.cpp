@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "cars/car_asset_manager.h"
 #include "core/locks.h"
 #include "core/log.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "events/event_tickets_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
@@ -662,12 +664,19 @@ void EventTileCarIntroduction::SetBackgroundAndName(float fontSize) {
                          ? GameEvent->Name
                          : Localize(std::string(wire::EnumName(EventType)));
   tile->SetTileName(name, fontSize);
-  // TODO(CarAssetManager): the thumbnail of the event's car under the emblem.
   std::string picture = LobbyTile::IsBig(tile->TileType()) ? "EventTiles/CarIntroduction_big"
                                                            : "EventTiles/CarIntroduction";
   Ptr<UiSprite> sprite = UiAssetManager->LoadSprite(picture, true);
   if (!sprite) sprite = UiAssetManager->LoadSprite("EventTiles/CarIntroduction");
   tile->SetBackground(sprite);
+  // The car the event introduces stands in the emblem's place once its thumbnail is there.
+  std::optional<int32_t> carId = GameEvent ? GameEvent->GetCarIntroCarId() : std::nullopt;
+  Ptr<Cars::Car> car =
+      carId && Settings && Settings->Cars() ? Settings->Cars()->Item(*carId) : nullptr;
+  auto assets = car ? DependencyInjector::Resolve<CarAssetManager>() : nullptr;
+  UiPicture* emblem = LobbyTile::IsBig(tile->TileType()) ? tile->backgroundImageBig.get()
+                                                         : tile->backgroundImageSmall.get();
+  if (assets && emblem) CarAssetManager::ShowThumbnail(emblem, assets->GetCarThumbnail(car));
 }
 
 void EventTileCarIntroduction::OnEnabledTileClick() {
