@@ -5,7 +5,11 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "platform/data_folders.h"
+#include "services/analytics_loggers.h"
 #include "services/remote_config_manager.h"
+
+AnalyticsManager::AnalyticsManager() = default;
+AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::AddLogger(Ptr<IAnalyticsLogger> logger) {
   if (logger) loggers_.push_back(std::move(logger));
@@ -44,14 +48,59 @@ void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
 
 void AnalyticsManager::LogGameStatsEvent(const std::string& name,
                                          const nlohmann::ordered_json& properties) {
-  auto loggers = loggers_;
-  for (auto& logger : loggers) {
+  ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogGameStatsEvent(name, properties); });
+  if (gameStats_) {
     try {
-      logger->LogGameStatsEvent(name, properties);
+      gameStats_->LogGameStatsEvent(name, properties);
     } catch (const std::exception& e) {
       Log::Exception(e);
     }
   }
+}
+
+template <class F>
+void AnalyticsManager::ForEachLogger(F&& call) {
+  auto loggers = loggers_;  // a logger may add or remove loggers
+  for (auto& logger : loggers) {
+    try {
+      call(*logger);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
+void AnalyticsManager::LogInAppPurchase(const StoreProduct& product,
+                                        const nlohmann::json& parameters, bool restore) {
+  ForEachLogger(
+      [&](IAnalyticsLogger& logger) { logger.LogInAppPurchase(product, parameters, restore); });
+  TrackEventCombo("iap");
+}
+
+void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                               const std::string& itemGroup,
+                                               const std::string& itemName,
+                                               const nlohmann::json& balance,
+                                               const nlohmann::json& parameters) {
+  ForEachLogger([&](IAnalyticsLogger& logger) {
+    logger.LogSpendVirtualCurrency(currency, amount, itemGroup, itemName, balance, parameters);
+  });
+  TrackEventCombo("spend_virtual_currency");
+}
+
+void AnalyticsManager::SetUserId(const std::string& id) {
+  userId_ = id;
+  ForEachLogger([&](IAnalyticsLogger& logger) { logger.SetUserId(id); });
+}
+
+void AnalyticsManager::SetGameStatsLogger(Ptr<GameStatsLogger> logger) {
+  if (gameStats_) gameStats_->Cancel();
+  gameStats_ = std::move(logger);
+}
+
+void AnalyticsManager::PostConstruct() {
+  AddLogger(New<MobileAnalyticsLogger>());
+  gameStats_ = New<GameStatsLogger>();
 }
 
 std::string AnalyticsManager::DefaultEventComboSaveFilePath() {
@@ -94,6 +143,7 @@ void AnalyticsManager::TrackEventCombo(const std::string& name) {
 }
 
 void AnalyticsManager::Dispose() {
+  if (gameStats_) gameStats_->Cancel();
   if (comboTracker_) comboTracker_->Drain(std::chrono::seconds(2));
   if (DependencyInjector::Has<RemoteConfigManager>())
     DependencyInjector::Resolve<RemoteConfigManager>()->RemoveOnConfigActivated(

@@ -29,21 +29,47 @@ struct AdImpressionData {
   std::optional<double> LifetimeRevenue;
 };
 
-// One destination of game events.
+// The store's record of a completed purchase, as the loggers read it.
+struct StoreProduct {
+  std::string Id;
+  bool IsSubscription = false;
+  std::string Title;
+  std::string PriceText;
+  std::string IsoCurrencyCode;
+  std::string TransactionId;
+};
+
+// One destination of game events. Everything but LogEvent is optional.
 class IAnalyticsLogger : public Object {
  public:
   virtual void LogEvent(const std::string& name, const nlohmann::json& attributes) = 0;
+  virtual void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                                bool restore) {}
+  // `balance` maps currency names to amounts.
+  virtual void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                       const std::string& itemGroup, const std::string& itemName,
+                                       const nlohmann::json& balance,
+                                       const nlohmann::json& parameters) {}
+  virtual void SetUserId(const std::string& id) {}
   // A property of the player that later events carry; loggers without them ignore it.
   virtual void SetUserProperty(const std::string& name, const std::string& value) {}
   virtual void LogAdImpression(const AdImpressionData& impression) {}
+  virtual void LogAdImpression(const AdImpressionData& impression,
+                               const nlohmann::json& parameters) {
+    LogAdImpression(impression);
+  }
   // A statistics event of the store's game services; loggers without them ignore it.
   virtual void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& props) {}
 };
+
+class GameStatsLogger;
 
 class AnalyticsManager : public Object {
   REFLECTED;
 
  public:
+  AnalyticsManager();
+  ~AnalyticsManager() override;
   void AddLogger(Ptr<IAnalyticsLogger> logger);
   void RemoveLogger(const Ptr<IAnalyticsLogger>& logger);
   // `attributes` is an object of scalars and nested objects.
@@ -52,6 +78,18 @@ class AnalyticsManager : public Object {
   // Hands the impression to every logger, keeps a lifetime revenue it carries for the combos
   // and counts "ad_impression".
   void LogAdImpression(const AdImpressionData& impression);
+  // Counts "iap".
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore);
+  // Counts "spend_virtual_currency".
+  void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance, const nlohmann::json& parameters);
+  void SetUserId(const std::string& id);
+  const std::string& UserId() const { return userId_; }
+  // The store's game-statistics logger (made with the service); null turns it off.
+  void SetGameStatsLogger(Ptr<GameStatsLogger> logger);
+  const Ptr<GameStatsLogger>& GameStats() const { return gameStats_; }
   // Straight to the loggers' game-statistics channel: no combos, no other reports.
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& properties);
 
@@ -67,10 +105,16 @@ class AnalyticsManager : public Object {
   void ApplyComboRules();
 
  protected:
+  // Registers the mobile analytics SDK's logger and makes the game-statistics one.
+  void PostConstruct();
   void Dispose();
 
  private:
   void OnConfigActivated(const std::map<std::string, std::string>& values);
+  template <class F>
+  void ForEachLogger(F&& call);
   std::vector<Ptr<IAnalyticsLogger>> loggers_;
+  Ptr<GameStatsLogger> gameStats_;
+  std::string userId_;
   Ptr<EventComboTracker> comboTracker_;
 };

@@ -29,8 +29,19 @@ class NoCloudDocuments : public CloudDocuments {
   }
 };
 
+class NoGameStats : public GameStats {
+ public:
+  bool IsAuthenticated() override { return false; }
+  void RecordEvent(const std::string&, const nlohmann::ordered_json&) override {}
+  void RequestEventsUpload() override {}
+};
+
 }  // namespace
 
+template <>
+std::unique_ptr<GameStats> MakeDesktopService<GameStats>() {
+  return std::make_unique<NoGameStats>();
+}
 template <>
 std::unique_ptr<MobileAnalytics> MakeDesktopService<MobileAnalytics>() {
   return std::make_unique<NoMobileAnalytics>();

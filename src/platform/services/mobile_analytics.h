@@ -30,12 +30,15 @@ enum class SdkDependencyStatus : int32_t {
 
 class MobileAnalytics {
  public:
-  using Parameter = std::variant<int64_t, std::string>;
+  using Parameter = std::variant<int64_t, double, std::string>;
   virtual ~MobileAnalytics() = default;
   // Checks (and where it can, repairs) the SDK's dependencies; calls back once.
   virtual void CheckAndFixDependencies(std::function<void(SdkDependencyStatus)> done) = 0;
   virtual void LogEvent(const std::string& name,
                         const std::map<std::string, Parameter>& parameters) = 0;
+  // The user id and properties later events carry; an empty value removes a property.
+  virtual void SetUserId(const std::string& id) {}
+  virtual void SetUserProperty(const std::string& name, const std::string& value) {}
   virtual void CrashBreadcrumb(const std::string& text) = 0;
   virtual void RecordNonFatal(const std::string& message) = 0;
 };
@@ -64,8 +67,21 @@ class CloudDocuments {
                       const nlohmann::json& members, std::function<void()> done) = 0;
 };
 
+// The store's game-services statistics: events recorded for the signed-in player and uploaded
+// on request. The desktop has no such store: nobody is ever signed in.
+class GameStats {
+ public:
+  virtual ~GameStats() = default;
+  virtual bool IsAuthenticated() = 0;
+  // `properties` is an object of booleans, integers, numbers and texts, in order.
+  virtual void RecordEvent(const std::string& name, const nlohmann::ordered_json& properties) = 0;
+  virtual void RequestEventsUpload() = 0;
+};
+
 template <>
 std::unique_ptr<MobileAnalytics> MakeDesktopService<MobileAnalytics>();
+template <>
+std::unique_ptr<GameStats> MakeDesktopService<GameStats>();
 template <>
 std::unique_ptr<CloudDocuments> MakeDesktopService<CloudDocuments>();
 

@@ -1,0 +1,356 @@
+#include "services/analytics_loggers.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "platform/services/mobile_analytics.h"
+#include "services/firebase_analytics_manager.h"
+
+// ---- The aggregate ----
+
+AggregatedAnalyticsLogger::AggregatedAnalyticsLogger(std::vector<Ptr<IAnalyticsLogger>> loggers) {
+  for (auto& logger : loggers) RegisterLogger(logger);
+}
+
+void AggregatedAnalyticsLogger::RegisterLogger(const Ptr<IAnalyticsLogger>& logger) {
+  if (logger && std::ranges::find(loggers_, logger) == loggers_.end()) loggers_.push_back(logger);
+}
+
+bool AggregatedAnalyticsLogger::UnregisterLogger(const Ptr<IAnalyticsLogger>& logger) {
+  return std::erase(loggers_, logger) > 0;
+}
+
+void AggregatedAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& p) {
+  for (auto logger : std::vector(loggers_)) logger->LogEvent(name, p);
+}
+void AggregatedAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
+                                                 const nlohmann::json& p, bool restore) {
+  for (auto logger : std::vector(loggers_)) logger->LogInAppPurchase(product, p, restore);
+}
+void AggregatedAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                                        const std::string& itemGroup,
+                                                        const std::string& itemName,
+                                                        const nlohmann::json& balance,
+                                                        const nlohmann::json& p) {
+  for (auto logger : std::vector(loggers_))
+    logger->LogSpendVirtualCurrency(currency, amount, itemGroup, itemName, balance, p);
+}
+void AggregatedAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
+  for (auto logger : std::vector(loggers_)) logger->LogAdImpression(impression);
+}
+void AggregatedAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
+                                                const nlohmann::json& p) {
+  for (auto logger : std::vector(loggers_)) logger->LogAdImpression(impression, p);
+}
+void AggregatedAnalyticsLogger::SetUserId(const std::string& id) {
+  for (auto logger : std::vector(loggers_)) logger->SetUserId(id);
+}
+void AggregatedAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
+  for (auto logger : std::vector(loggers_)) logger->SetUserProperty(name, value);
+}
+void AggregatedAnalyticsLogger::LogGameStatsEvent(const std::string& name,
+                                                  const nlohmann::ordered_json& props) {
+  for (auto logger : std::vector(loggers_)) logger->LogGameStatsEvent(name, props);
+}
+
+void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
+                       const std::string& firstName, const nlohmann::json& firstValue,
+                       const std::vector<nlohmann::json>& further) {
+  if (further.size() % 2 != 0) throw std::logic_error("Expected an even parameter count");
+  nlohmann::json parameters = nlohmann::json::object();
+  parameters[firstName] = firstValue;
+  for (size_t i = 0; i < further.size(); i += 2) {
+    const auto& key = further[i];
+    parameters[key.is_string() ? key.get<std::string>() : key.dump()] = further[i + 1];
+  }
+  logger.LogEvent(name, parameters);
+}
+
+void UnionWith(nlohmann::json& target, const nlohmann::json& source) {
+  if (!source.is_object()) return;
+  if (!target.is_object()) target = nlohmann::json::object();
+  for (const auto& [key, value] : source.items()) target[key] = value;
+}
+
+// ---- The mobile analytics SDK ----
+
+namespace {
+
+platform::MobileAnalytics& Sdk() {
+  return platform::Installed<platform::MobileAnalytics>::Get();
+}
+
+void PutText(MobileAnalyticsLogger::Parameters& out, const char* name, const std::string& value) {
+  if (!value.empty()) out[name] = value;
+}
+
+}  // namespace
+
+template <class F>
+void MobileAnalyticsLogger::WhenReady(F call) {
+  FirebaseInitializer* initializer = &FirebaseInitializer::Instance();
+  if (initializer->IsInitialized()) {
+    call();
+    return;
+  }
+  // An SDK that reported itself unavailable never becomes ready: nothing would ever send
+  // what waited, so nothing waits.
+  auto status = initializer->FirebaseDependencyStatus();
+  if (status && *status != platform::SdkDependencyStatus::Available) return;
+  initializer->AddInitializedHandler({Keep{this}, std::move(call)});
+}
+
+std::variant<int64_t, double, std::string> MobileAnalyticsLogger::ToSdkParameter(
+    const nlohmann::json& value) {
+  if (value.is_null()) return std::string("null");
+  if (value.is_boolean()) return static_cast<int64_t>(value.get<bool>() ? 1 : 0);
+  if (value.is_number_unsigned()) return static_cast<int64_t>(value.get<uint64_t>());
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_number_float()) return value.get<double>();
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump();
+}
+
+void MobileAnalyticsLogger::FillSdkParameters(Parameters& out, const nlohmann::json& parameters) {
+  if (!parameters.is_object()) return;
+  for (const auto& [key, value] : parameters.items()) out[key] = ToSdkParameter(value);
+}
+
+void MobileAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+  if (name == "firebase_id") return;
+  WhenReady([name, parameters] {
+    Parameters sdk;
+    FillSdkParameters(sdk, parameters);
+    Sdk().LogEvent(name, sdk);
+  });
+}
+
+void MobileAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
+                                             const nlohmann::json& parameters, bool) {
+  WhenReady([product, parameters] {
+    Parameters sdk;
+    FillSdkParameters(sdk, parameters);
+    sdk["product_id"] = product.Id;
+    Sdk().LogEvent("iap", sdk);
+  });
+}
+
+void MobileAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                                    const std::string& itemGroup,
+                                                    const std::string& itemName,
+                                                    const nlohmann::json& balance,
+                                                    const nlohmann::json& parameters) {
+  nlohmann::json p = parameters.is_object() ? parameters : nlohmann::json::object();
+  p["currency_name"] = currency;
+  p["item_value"] = amount;
+  p["item_group"] = itemGroup;
+  p["item_name"] = itemName;
+  p["balance"] = balance;
+  LogEvent("spend_virtual_currency", p);
+}
+
+void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
+  LogAdImpression(impression, nlohmann::json::object());
+}
+
+void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
+                                            const nlohmann::json& parameters) {
+  WhenReady([impression, parameters] {
+    Parameters sdk;
+    FillSdkParameters(sdk, parameters);
+    PutText(sdk, "ad_platform", impression.AdPlatform);
+    if (impression.Revenue) {
+      sdk["currency"] = impression.Currency;
+      sdk["value"] = *impression.Revenue;
+    }
+    PutText(sdk, "ad_format", impression.AdType);
+    PutText(sdk, "ad_source", impression.AdNetwork);
+    if (impression.LifetimeRevenue) sdk["lifetime_revenue"] = *impression.LifetimeRevenue;
+    PutText(sdk, "ad_impression_id", impression.ImpressionId);
+    PutText(sdk, "country", impression.Country);
+    PutText(sdk, "placement", impression.Placement);
+    PutText(sdk, "ad_unit_id", impression.AdUnitId);
+    PutText(sdk, "precision", impression.Precision);
+    Sdk().LogEvent("ad_impression", sdk);
+  });
+}
+
+void MobileAnalyticsLogger::SetUserId(const std::string& id) {
+  WhenReady([id] { Sdk().SetUserId(id); });
+}
+
+void MobileAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
+  WhenReady([name, value] { Sdk().SetUserProperty(name, value); });
+}
+
+// ---- Game statistics ----
+
+namespace {
+platform::GameStats& Stats() {
+  return platform::Installed<platform::GameStats>::Get();
+}
+}  // namespace
+
+void GameStatsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+  nlohmann::ordered_json props = nlohmann::ordered_json::object();
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) props[key] = value;
+  LogGameStatsEvent(name, props);
+}
+
+void GameStatsLogger::LogGameStatsEvent(const std::string& name,
+                                        const nlohmann::ordered_json& props) {
+  if (!Stats().IsAuthenticated() || !queue_.empty()) {
+    Enqueue(name, props);
+    return;
+  }
+  Stats().RecordEvent(name, props);
+  Stats().RequestEventsUpload();
+}
+
+void GameStatsLogger::Enqueue(const std::string& name, nlohmann::ordered_json props) {
+  if (queue_.size() >= MaxQueueSize) queue_.pop_front();
+  queue_.emplace_back(name, std::move(props));
+  if (queue_.size() != 1 || polling_ || cancelled_) return;
+  polling_ = true;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
+      {this, &GameStatsLogger::Poll};
+}
+
+void GameStatsLogger::Poll(float) {
+  if (cancelled_ || !Stats().IsAuthenticated()) return;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
+      {this, &GameStatsLogger::Poll};
+  polling_ = false;
+  while (!queue_.empty()) {
+    auto [name, props] = std::move(queue_.front());
+    queue_.pop_front();
+    Stats().RecordEvent(name, props);
+  }
+  Stats().RequestEventsUpload();
+}
+
+void GameStatsLogger::Cancel() {
+  cancelled_ = true;
+  if (!polling_) return;
+  polling_ = false;
+  if (DependencyInjector::Has<ApplicationEventDispatcher>())
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
+        {this, &GameStatsLogger::Poll};
+}
+
+// ---- The development logger ----
+
+namespace {
+
+std::string ValueText(const nlohmann::json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return value.dump();
+}
+
+void AppendParameters(std::string& text, const nlohmann::json& parameters) {
+  if (!parameters.is_object()) return;
+  for (const auto& [key, value] : parameters.items())
+    text += Format("  {0} = {1},\n", key, ValueText(value));
+}
+
+std::string OptionalText(const std::optional<double>& value) {
+  return value ? Format("{0}", *value) : std::string();
+}
+
+}  // namespace
+
+std::string DebugAnalyticsLogger::EventText(const std::string& name,
+                                            const nlohmann::json& parameters) {
+  std::string text = "Event '" + name + "' {\n";
+  AppendParameters(text, parameters);
+  return text + "}";
+}
+
+std::string DebugAnalyticsLogger::InAppPurchaseText(const StoreProduct& product,
+                                                    const nlohmann::json& parameters) {
+  std::string text = "InAppPurchase {\n";
+  text += "  id = " + product.Id + ",\n";
+  text += "  title = " + product.Title + ",\n";
+  text += "  price = " + product.PriceText + ",\n";
+  text += "  currency = " + product.IsoCurrencyCode + ",\n";
+  text += "  transactionId = " + product.TransactionId + ",\n";
+  AppendParameters(text, parameters);
+  return text + "}";
+}
+
+std::string DebugAnalyticsLogger::SpendText(const std::string& currency, double amount,
+                                            const std::string& itemGroup,
+                                            const std::string& itemName,
+                                            const nlohmann::json& balance,
+                                            const nlohmann::json& parameters) {
+  std::string text = "spend_virtual_currency {\n";
+  text += "  currency_name = " + currency + ",\n";
+  text += Format("  item_value = {0},\n", amount);
+  text += "  item_group = " + itemGroup + ",\n";
+  text += "  item_name = " + itemName + ",\n";
+  if (balance.is_object() && !balance.empty()) {
+    text += "  balance = {\n";
+    for (const auto& [key, value] : balance.items())
+      text += Format("    {0} = {1},\n", key, ValueText(value));
+    text += "  },\n";
+  }
+  AppendParameters(text, parameters);
+  return text + "}";
+}
+
+std::string DebugAnalyticsLogger::AdImpressionText(const AdImpressionData& i,
+                                                   const nlohmann::json& parameters) {
+  std::string text = "AdImpression {\n";
+  const std::pair<const char*, std::string> fields[] = {
+      {"AdPlatform", i.AdPlatform},
+      {"AdNetwork", i.AdNetwork},
+      {"AdType", i.AdType},
+      {"Country", i.Country},
+      {"Placement", i.Placement},
+      {"AdUnitId", i.AdUnitId},
+      {"Precision", i.Precision},
+      {"Currency", i.Currency},
+      {"ImpressionId", i.ImpressionId},
+      {"Revenue", OptionalText(i.Revenue)},
+      {"LifetimeRevenue", OptionalText(i.LifetimeRevenue)},
+  };
+  for (const auto& [name, value] : fields) text += Format("  {0} = {1},\n", name, value);
+  AppendParameters(text, parameters);
+  return text + "}";
+}
+
+void DebugAnalyticsLogger::Log(const std::string& text) {
+#if STREVO_DEVELOPMENT
+  ::Log::Info("[DebugAnalyticsLogger] " + text);
+#else
+  (void)text;
+#endif
+}
+
+void DebugAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+  Log(EventText(name, parameters));
+}
+void DebugAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
+                                            const nlohmann::json& parameters, bool) {
+  Log(InAppPurchaseText(product, parameters));
+}
+void DebugAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                                   const std::string& itemGroup,
+                                                   const std::string& itemName,
+                                                   const nlohmann::json& balance,
+                                                   const nlohmann::json& parameters) {
+  Log(SpendText(currency, amount, itemGroup, itemName, balance, parameters));
+}
+void DebugAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
+  Log(AdImpressionText(impression, nlohmann::json::object()));
+}
+void DebugAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
+                                           const nlohmann::json& parameters) {
+  Log(AdImpressionText(impression, parameters));
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The destinations behind the analytics manager: an ordered set of loggers that acts as one,
+// the mobile analytics SDK's logger (calls made before the SDK is ready wait for it), the
+// store's game-statistics logger (events wait, at most 30, until the player is signed in) and a
+// development logger that writes every call as text.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "services/analytics_manager.h"
+
+namespace platform {
+class GameStats;
+}
+
+// Each call goes to every logger in order; a logger that throws stops the call for the loggers
+// after it and the error reaches the caller.
+class AggregatedAnalyticsLogger : public IAnalyticsLogger {
+ public:
+  AggregatedAnalyticsLogger() = default;
+  explicit AggregatedAnalyticsLogger(std::vector<Ptr<IAnalyticsLogger>> loggers);
+  // Appends `logger` unless it is there already.
+  void RegisterLogger(const Ptr<IAnalyticsLogger>& logger);
+  bool UnregisterLogger(const Ptr<IAnalyticsLogger>& logger);
+  const std::vector<Ptr<IAnalyticsLogger>>& Loggers() const { return loggers_; }
+  auto begin() const { return loggers_.begin(); }
+  auto end() const { return loggers_.end(); }
+
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override;
+  void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance,
+                               const nlohmann::json& parameters) override;
+  void LogAdImpression(const AdImpressionData& impression) override;
+  void LogAdImpression(const AdImpressionData& impression,
+                       const nlohmann::json& parameters) override;
+  void SetUserId(const std::string& id) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& props) override;
+
+ private:
+  std::vector<Ptr<IAnalyticsLogger>> loggers_;
+};
+
+// Logs `name` with a map of (name, value) pairs; an odd number of further values fails with
+// "Expected an even parameter count" before anything is logged.
+void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
+                       const std::string& firstName, const nlohmann::json& firstValue,
+                       const std::vector<nlohmann::json>& further = {});
+// Writes every entry of `source` into `target`, replacing same keys; nothing for a null source.
+void UnionWith(nlohmann::json& target, const nlohmann::json& source);
+
+// The mobile analytics SDK. Until its initializer reports ready every call waits, in order,
+// and is made with the parameters as they are at that moment.
+class MobileAnalyticsLogger : public IAnalyticsLogger {
+ public:
+  using Parameters = std::map<std::string, std::variant<int64_t, double, std::string>>;
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override;
+  void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance,
+                               const nlohmann::json& parameters) override;
+  void LogAdImpression(const AdImpressionData& impression) override;
+  void LogAdImpression(const AdImpressionData& impression,
+                       const nlohmann::json& parameters) override;
+  void SetUserId(const std::string& id) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+
+  // Null → "null"; booleans and integers → integers; numbers → doubles; others → text.
+  static std::variant<int64_t, double, std::string> ToSdkParameter(const nlohmann::json& value);
+  static void FillSdkParameters(Parameters& out, const nlohmann::json& parameters);
+
+ private:
+  template <class F>
+  void WhenReady(F call);
+};
+
+// The store's game-statistics events: recorded at once while the player is signed in and
+// nothing waits, else queued (the newest 30) and sent in order, with one upload request, at the
+// first frame after the sign-in.
+class GameStatsLogger : public IAnalyticsLogger {
+ public:
+  static constexpr size_t MaxQueueSize = 30;
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& props) override;
+  // Ends a waiting dispatch; queued events stay queued.
+  void Cancel();
+  size_t QueuedCount() const { return queue_.size(); }
+
+ private:
+  void Enqueue(const std::string& name, nlohmann::ordered_json props);
+  void Poll(float);
+  bool polling_ = false;
+  bool cancelled_ = false;
+  std::deque<std::pair<std::string, nlohmann::ordered_json>> queue_;
+};
+
+// Every call as text in the log, in development builds; other builds drop it.
+class DebugAnalyticsLogger : public IAnalyticsLogger {
+ public:
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override;
+  void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance,
+                               const nlohmann::json& parameters) override;
+  void LogAdImpression(const AdImpressionData& impression) override;
+  void LogAdImpression(const AdImpressionData& impression,
+                       const nlohmann::json& parameters) override;
+
+  // The texts written, without the "[DebugAnalyticsLogger] " mark.
+  static std::string EventText(const std::string& name, const nlohmann::json& parameters);
+  static std::string InAppPurchaseText(const StoreProduct& product,
+                                       const nlohmann::json& parameters);
+  static std::string SpendText(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance, const nlohmann::json& parameters);
+  static std::string AdImpressionText(const AdImpressionData& impression,
+                                      const nlohmann::json& parameters);
+  static void Log(const std::string& text);
+};

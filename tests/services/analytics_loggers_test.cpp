@@ -1,0 +1,191 @@
+#include "services/analytics_loggers.h"
+
+#include <gtest/gtest.h>
+
+#include "ads/ads_test_support.h"
+#include "core/application_event_dispatcher.h"
+#include "platform/services/mobile_analytics.h"
+#include "services/firebase_analytics_manager.h"
+
+namespace {
+
+using Parameter = platform::MobileAnalytics::Parameter;
+
+class RecordingSdk : public platform::MobileAnalytics {
+ public:
+  platform::SdkDependencyStatus status = platform::SdkDependencyStatus::Available;
+  std::function<void(platform::SdkDependencyStatus)> pending;
+  std::vector<std::pair<std::string, std::map<std::string, Parameter>>> events;
+  std::vector<std::string> userIds;
+  void CheckAndFixDependencies(std::function<void(platform::SdkDependencyStatus)> done) override {
+    pending = std::move(done);
+  }
+  void LogEvent(const std::string& name, const std::map<std::string, Parameter>& p) override {
+    events.emplace_back(name, p);
+  }
+  void SetUserId(const std::string& id) override { userIds.push_back(id); }
+  void CrashBreadcrumb(const std::string&) override {}
+  void RecordNonFatal(const std::string&) override {}
+  void Answer() { std::exchange(pending, nullptr)(status); }
+};
+
+class RecordingStats : public platform::GameStats {
+ public:
+  bool signedIn = false;
+  std::vector<std::string> recorded;
+  int uploads = 0;
+  bool IsAuthenticated() override { return signedIn; }
+  void RecordEvent(const std::string& name, const nlohmann::ordered_json&) override {
+    recorded.push_back(name);
+  }
+  void RequestEventsUpload() override { ++uploads; }
+};
+
+class LoggersTest : public ads_testing::AdsTest {
+ protected:
+  void SetUp() override {
+    ads_testing::AdsTest::SetUp();
+    auto sdk = std::make_unique<RecordingSdk>();
+    sdk_ = sdk.get();
+    previousSdk_ = platform::Installed<platform::MobileAnalytics>::Install(std::move(sdk));
+    auto stats = std::make_unique<RecordingStats>();
+    stats_ = stats.get();
+    previousStats_ = platform::Installed<platform::GameStats>::Install(std::move(stats));
+    FirebaseInitializer::Instance().ResetForTests();
+  }
+  void TearDown() override {
+    FirebaseInitializer::Instance().ResetForTests();
+    platform::Installed<platform::MobileAnalytics>::Install(std::move(previousSdk_));
+    platform::Installed<platform::GameStats>::Install(std::move(previousStats_));
+    ads_testing::AdsTest::TearDown();
+  }
+  RecordingSdk* sdk_ = nullptr;
+  RecordingStats* stats_ = nullptr;
+  std::unique_ptr<platform::MobileAnalytics> previousSdk_;
+  std::unique_ptr<platform::GameStats> previousStats_;
+};
+
+TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
+  auto logger = New<MobileAnalyticsLogger>();
+  FirebaseInitializer::Instance().InitializeAsync();
+  logger->LogEvent(
+      "race", {{"none", nullptr}, {"count", 3}, {"ratio", 1.5}, {"won", true}, {"mode", "drag"}});
+  logger->LogEvent("firebase_id", {{"id", "x"}});
+  AdImpressionData impression;
+  impression.AdPlatform = "mediation";
+  impression.AdType = "REWARDED";
+  logger->LogAdImpression(impression);
+  logger->SetUserId("42");
+  EXPECT_TRUE(sdk_->events.empty()) << "nothing before the SDK is ready";
+
+  sdk_->Answer();
+  ASSERT_EQ(sdk_->events.size(), 2u) << "the id event is never sent";
+  const auto& race = sdk_->events[0].second;
+  EXPECT_EQ(std::get<std::string>(race.at("none")), "null");
+  EXPECT_EQ(std::get<int64_t>(race.at("count")), 3);
+  EXPECT_DOUBLE_EQ(std::get<double>(race.at("ratio")), 1.5);
+  EXPECT_EQ(std::get<int64_t>(race.at("won")), 1);
+  EXPECT_EQ(std::get<std::string>(race.at("mode")), "drag");
+  const auto& ad = sdk_->events[1];
+  EXPECT_EQ(ad.first, "ad_impression");
+  EXPECT_FALSE(ad.second.contains("currency")) << "no revenue, no currency";
+  EXPECT_FALSE(ad.second.contains("value"));
+  EXPECT_EQ(std::get<std::string>(ad.second.at("ad_format")), "REWARDED");
+  EXPECT_EQ(sdk_->userIds, std::vector<std::string>{"42"});
+
+  // Once ready, calls go out at once.
+  logger->LogSpendVirtualCurrency("gold", 25, "shop", "crate", {{"funds", 10}}, {});
+  ASSERT_EQ(sdk_->events.size(), 3u);
+  EXPECT_EQ(sdk_->events[2].first, "spend_virtual_currency");
+  EXPECT_DOUBLE_EQ(std::get<double>(sdk_->events[2].second.at("item_value")), 25.0);
+}
+
+TEST_F(LoggersTest, AnSdkThatIsUnavailableKeepsNothingWaiting) {
+  auto logger = New<MobileAnalyticsLogger>();
+  sdk_->status = platform::SdkDependencyStatus::UnavailableDisabled;
+  FirebaseInitializer::Instance().InitializeAsync();
+  sdk_->Answer();
+  for (int i = 0; i < 3; ++i) logger->LogEvent("race", {});
+  EXPECT_FALSE(FirebaseInitializer::Instance().IsInitialized());
+  EXPECT_TRUE(sdk_->events.empty());
+}
+
+TEST_F(LoggersTest, GameStatsWaitForTheSignInKeepingTheNewestThirty) {
+  auto logger = New<GameStatsLogger>();
+  for (int i = 0; i < 31; ++i) logger->LogGameStatsEvent("e" + std::to_string(i), {});
+  EXPECT_EQ(logger->QueuedCount(), 30u);
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->OnUpdate.Fire(0.016f);
+  EXPECT_TRUE(stats_->recorded.empty()) << "still signed out";
+
+  stats_->signedIn = true;
+  logger->LogGameStatsEvent("late", {});  // waits behind the queue
+  dispatcher->OnUpdate.Fire(0.016f);
+  ASSERT_EQ(stats_->recorded.size(), 30u);
+  EXPECT_EQ(stats_->recorded.front(), "e2") << "the two oldest were dropped";
+  EXPECT_EQ(stats_->recorded.back(), "late");
+  EXPECT_EQ(stats_->uploads, 1);
+
+  logger->LogGameStatsEvent("now", {});
+  EXPECT_EQ(stats_->recorded.back(), "now");
+  EXPECT_EQ(stats_->uploads, 2);
+}
+
+TEST_F(LoggersTest, TheManagerHandsGameStatsToItsStatsLogger) {
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  ASSERT_TRUE(analytics->GameStats());
+  stats_->signedIn = true;
+  analytics->LogGameStatsEvent("race_completed", {{"race_count", 1}});
+  EXPECT_EQ(stats_->recorded, std::vector<std::string>{"race_completed"});
+}
+
+class Throwing : public IAnalyticsLogger {
+ public:
+  void LogEvent(const std::string&, const nlohmann::json&) override {
+    throw std::runtime_error("broken");
+  }
+};
+
+TEST_F(LoggersTest, TheAggregateCallsEachLoggerOnceInOrderAndStopsAtAFailure) {
+  auto first = New<ads_testing::RecordingLogger>();
+  auto last = New<ads_testing::RecordingLogger>();
+  AggregatedAnalyticsLogger all({first, first});
+  all.RegisterLogger(last);
+  all.LogEvent("a", {});
+  EXPECT_EQ(first->events.size(), 1u);
+  EXPECT_EQ(last->events.size(), 1u);
+
+  EXPECT_TRUE(all.UnregisterLogger(last));
+  EXPECT_FALSE(all.UnregisterLogger(last));
+  all.RegisterLogger(New<Throwing>());
+  all.RegisterLogger(last);
+  EXPECT_THROW(all.LogEvent("b", {}), std::runtime_error);
+  EXPECT_EQ(first->events.size(), 2u);
+  EXPECT_EQ(last->events.size(), 1u) << "not reached after the failure";
+
+  EXPECT_THROW(LogEventWithPairs(*first, "c", "a", 1, {"b"}), std::logic_error);
+  EXPECT_EQ(first->events.size(), 2u);
+  LogEventWithPairs(*first, "c", "a", 1, {"b", 2, "a", 3});
+  EXPECT_EQ(first->events.back().attributes, (nlohmann::json{{"a", 3}, {"b", 2}}));
+}
+
+TEST(DebugAnalyticsLogger, WritesEachCallAsText) {
+  EXPECT_EQ(DebugAnalyticsLogger::EventText("race", {{"mode", "drag"}, {"place", 1}}),
+            "Event 'race' {\n  mode = drag,\n  place = 1,\n}");
+  EXPECT_EQ(DebugAnalyticsLogger::SpendText("gold", 25, "shop", "crate", {{"funds", 10}}, {}),
+            "spend_virtual_currency {\n  currency_name = gold,\n  item_value = 25,\n"
+            "  item_group = shop,\n  item_name = crate,\n  balance = {\n    funds = 10,\n  },\n}");
+  StoreProduct product{"pack", false, "Pack", "$1.99", "USD", "t1"};
+  EXPECT_EQ(DebugAnalyticsLogger::InAppPurchaseText(product, {}),
+            "InAppPurchase {\n  id = pack,\n  title = Pack,\n  price = $1.99,\n"
+            "  currency = USD,\n  transactionId = t1,\n}");
+  AdImpressionData impression;
+  impression.AdPlatform = "mediation";
+  impression.Revenue = 0.5;
+  std::string text = DebugAnalyticsLogger::AdImpressionText(impression, {{"extra", "x"}});
+  EXPECT_EQ(text.rfind("AdImpression {\n  AdPlatform = mediation,\n", 0), 0u) << text;
+  EXPECT_NE(text.find("  Revenue = 0.5,\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  extra = x,\n}"), std::string::npos) << text;
+}
+
+}  // namespace
