@@ -54,6 +54,7 @@ void FirebaseInitializer::ResetForTests() {
   status_.reset();
   checking_ = false;
   SetIsInitialized(false);
+  OnInitialized.Clear();
 }
 
 // ---- Milestones and the user document ----

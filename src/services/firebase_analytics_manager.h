@@ -25,7 +25,7 @@ class FirebaseInitializer : public ASingletonInitializable<FirebaseInitializer> 
   // Runs the dependency check; initialized when the SDK is available.
   void InitializeAsync();
   std::optional<platform::SdkDependencyStatus> FirebaseDependencyStatus() const { return status_; }
-  // Forgets the check (tests).
+  // Forgets the check and what waited for it (tests).
   void ResetForTests();
 
  private:
