@@ -23,6 +23,7 @@
 #include "services/data_science_analytics.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/mode_remote_config.h"
+#include "services/platform_initializers.h"
 #include "services/remote_config_manager.h"
 #include "social/firebase_manager.h"
 #include "tutorial/tutorial_remote_config_manager.h"
@@ -74,6 +75,8 @@ void FirstSceneInitializer::SceneInitialized() {
   }
   // The mobile analytics SDK: its milestones and the player's cloud document once it is there.
   FirebaseInitializer::Instance().InitializeAsync();
+  CrashlyticsInitializer::RuntimeInitialize();
+  CloudMessagingInitializer::AutoInitialize();
   IInitializableExtensions::RunOnInitialized(
       FirebaseInitializer::Instance(),
       {this, [] {

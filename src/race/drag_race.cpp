@@ -29,8 +29,10 @@
 #include "race/race_statistics.h"
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
+#include "services/play_game_stats.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/CarDetails.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
@@ -468,8 +470,12 @@ bool DragRace::IsPlayerFinishedCorrectly(RacingCar* car) const {
 
 void DragRace::SendRaceCompletedGameStatsEvent() {
   if (!TracksGameStatsRaceCompleted() || isFirstTutorialRace) return;
-  // TODO(GameServices): report a completed race with the player statistics, the event type
-  // and the stock car's class.
+  FullPlayerStatistics* stats = PlayerStatistics.get();
+  if (!stats) return;
+  wire::CarClass carClass{};
+  if (stats->PlayerCar)
+    if (auto stock = stats->PlayerCar->StockCar()) carClass = stock->Class();
+  PlayGameStats::RaceCompleted(*stats, RaceEventType, carClass);
 }
 
 bool DragRace::ShouldSkipApplicationPause() const {

@@ -7,6 +7,7 @@
 #include "platform/data_folders.h"
 #include "services/analytics_loggers.h"
 #include "services/remote_config_manager.h"
+#include "services/user_ids.h"
 
 AnalyticsManager::AnalyticsManager() = default;
 AnalyticsManager::~AnalyticsManager() = default;
@@ -90,6 +91,7 @@ void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, doub
 
 void AnalyticsManager::SetUserId(const std::string& id) {
   userId_ = id;
+  UserIds::SetUserId(id);
   ForEachLogger([&](IAnalyticsLogger& logger) { logger.SetUserId(id); });
 }
 
@@ -101,6 +103,11 @@ void AnalyticsManager::SetGameStatsLogger(Ptr<GameStatsLogger> logger) {
 void AnalyticsManager::PostConstruct() {
   AddLogger(New<MobileAnalyticsLogger>());
   gameStats_ = New<GameStatsLogger>();
+  // The SDK's instance id goes out once a run, through every logger.
+  UserIds::SendFirebaseId(
+      {[self = Ref<AnalyticsManager>(this)](const std::string& name, const nlohmann::json& p) {
+        if (AnalyticsManager* manager = self.get()) manager->LogEvent(name, p);
+      }});
 }
 
 std::string AnalyticsManager::DefaultEventComboSaveFilePath() {

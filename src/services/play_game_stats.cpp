@@ -1,13 +1,53 @@
 #include "services/play_game_stats.h"
 
 #include "core/injector.h"
+#include "race/race_statistics.h"
+#include "race/statistics_utils.h"
 #include "services/analytics_manager.h"
+#include "services/data_science_analytics.h"
 #include "wire/CarClass.h"
+#include "wire/Distance.h"
+#include "wire/EventType.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/record.h"
 
 namespace PlayGameStats {
+
+void RaceCompleted(const FullPlayerStatistics& stats, wire::EventType eventType,
+                   wire::CarClass carClass) {
+  const bool pvp =
+      eventType == wire::EventType::RATING_LADDER || eventType == wire::EventType::REALTIME ||
+      eventType == wire::EventType::REALTIME_BET || eventType == wire::EventType::DRIFT_REALTIME;
+  int64_t perfect = 0;
+  int64_t total = 0;
+  if (stats.SwitchDataList) {
+    for (const auto& shift : *stats.SwitchDataList) {
+      if (!shift || shift->Type != SwitchType::GEAR) continue;
+      ++total;
+      if (shift->Grade == Grade::PERFECT) ++perfect;
+    }
+  }
+  const int64_t nitro =
+      stats.SwitchDataList ? StatisticsUtils::CountNitroActivations(*stats.SwitchDataList) : 0;
+  const bool record = stats.OldRecord > 0 && stats.Time > 0 && stats.Time < stats.OldRecord;
+  nlohmann::ordered_json p;
+  p["race_count"] = int64_t{1};
+  p["race_mode"] = EnumText(eventType);
+  p["is_winner"] = stats.Winner;
+  p["is_pvp"] = pvp;
+  p["is_pvp_win"] = pvp && stats.Winner;
+  p["perfect_shifts"] = perfect;
+  p["total_shifts"] = total;
+  p["launch_grade"] = std::string(EnumName(stats.RaceStartGrade));
+  p["nitro_activations"] = nitro;
+  p["race_distance"] = EnumText(stats.RaceDistance());
+  p["car_class"] = EnumText(carClass);
+  p["is_personal_record"] = record;
+  p["dnf"] = stats.DNF;
+  p["engine_blown"] = stats.EngineBlown;
+  Send("race_completed", p);
+}
 
 void Send(const std::string& eventName, const nlohmann::ordered_json& properties) {
   DependencyInjector::Resolve<AnalyticsManager>()->LogGameStatsEvent(eventName, properties);

@@ -36,8 +36,19 @@ class NoGameStats : public GameStats {
   void RequestEventsUpload() override {}
 };
 
+class NoDeviceIds : public DeviceIds {
+ public:
+  void GetAppSetId(std::function<void(std::string)> done) override { done({}); }
+  void GetGamesPlayerId(std::function<void(std::string)> done) override { done({}); }
+  std::string DeviceId() override { return {}; }
+};
+
 }  // namespace
 
+template <>
+std::unique_ptr<DeviceIds> MakeDesktopService<DeviceIds>() {
+  return std::make_unique<NoDeviceIds>();
+}
 template <>
 std::unique_ptr<GameStats> MakeDesktopService<GameStats>() {
   return std::make_unique<NoGameStats>();

@@ -39,6 +39,8 @@ class MobileAnalytics {
   // The user id and properties later events carry; an empty value removes a property.
   virtual void SetUserId(const std::string& id) {}
   virtual void SetUserProperty(const std::string& name, const std::string& value) {}
+  // The SDK's instance id of this installation, later; empty when it has none.
+  virtual void GetAnalyticsInstanceId(std::function<void(std::string)> done) { done({}); }
   virtual void CrashBreadcrumb(const std::string& text) = 0;
   virtual void RecordNonFatal(const std::string& message) = 0;
 };
@@ -78,8 +80,20 @@ class GameStats {
   virtual void RequestEventsUpload() = 0;
 };
 
+// The device's and the store's ids for analytics: the app-set id and the game services'
+// player id arrive later, the device id at once. The desktop knows none of them.
+class DeviceIds {
+ public:
+  virtual ~DeviceIds() = default;
+  virtual void GetAppSetId(std::function<void(std::string)> done) = 0;
+  virtual void GetGamesPlayerId(std::function<void(std::string)> done) = 0;
+  virtual std::string DeviceId() = 0;
+};
+
 template <>
 std::unique_ptr<MobileAnalytics> MakeDesktopService<MobileAnalytics>();
+template <>
+std::unique_ptr<DeviceIds> MakeDesktopService<DeviceIds>();
 template <>
 std::unique_ptr<GameStats> MakeDesktopService<GameStats>();
 template <>

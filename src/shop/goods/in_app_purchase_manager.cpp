@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "services/analytics.h"
 #include "services/data_science_analytics.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -265,19 +266,17 @@ void InAppPurchaseManager::SendPurchaseRequestV2(const Ptr<wire::PurchaseRequest
   const auto& profile = settings->Profile();
   const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
   const int32_t fundsBefore = profile ? profile->Funds() : 0;
-  client->Send<wire::PurchaseResponseV2>(wire::Operation::PURCHASE_V2, request,
-                                         {{Keep{this},
-                                           [onSuccess, isPopup, premiumBefore, fundsBefore](
-                                               const Ptr<wire::PurchaseResponseV2>& response) {
-                                             // TODO(Analytics): LogInAppPurchaseTransactions with
-                                             // the answer's transactions, isPopup, premiumBefore
-                                             // and fundsBefore.
-                                             (void)isPopup;
-                                             (void)premiumBefore;
-                                             (void)fundsBefore;
-                                             onSuccess.Fire(response);
-                                           }}},
-                                         std::move(onFailure));
+  client->Send<wire::PurchaseResponseV2>(
+      wire::Operation::PURCHASE_V2, request,
+      {{Keep{this},
+        [onSuccess, isPopup, premiumBefore,
+         fundsBefore](const Ptr<wire::PurchaseResponseV2>& response) {
+          if (response)
+            DependencyInjector::Resolve<Analytics>()->LogInAppPurchaseTransactions(
+                response->Transactions(), isPopup, premiumBefore, fundsBefore);
+          onSuccess.Fire(response);
+        }}},
+      std::move(onFailure));
 }
 
 void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& product,

@@ -1,0 +1,99 @@
+#include "services/user_ids.h"
+
+#include <memory>
+
+#include "core/log.h"
+#include "platform/services/mobile_analytics.h"
+#include "services/firebase_analytics_manager.h"
+
+namespace UserIds {
+namespace {
+
+std::string& StoredUserId() {
+  static std::string id;
+  return id;
+}
+
+void Put(Map& map, const char* key, const std::string& value) {
+  if (!value.empty()) map[key] = value;
+}
+
+// Collects the answers of several sources into one map, and hands it on after the last.
+struct Collection {
+  Map ids;
+  int pending = 0;
+  std::function<void(Map)> done;
+  void Answered() {
+    if (--pending == 0 && done) std::exchange(done, nullptr)(std::move(ids));
+  }
+};
+
+}  // namespace
+
+void SetUserId(const std::string& id) {
+  StoredUserId() = id;
+}
+const std::string& GameUserId() {
+  return StoredUserId();
+}
+
+void GetAnalyticsId(std::function<void(std::string)> done) {
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  auto ask = [done] {
+    platform::Installed<platform::MobileAnalytics>::Get().GetAnalyticsInstanceId(done);
+  };
+  if (initializer.IsInitialized()) {
+    ask();
+    return;
+  }
+  auto status = initializer.FirebaseDependencyStatus();
+  if (status && *status != platform::SdkDependencyStatus::Available) return;
+  initializer.AddInitializedHandler({Keep{&initializer}, std::move(ask)});
+}
+
+void GetUserIds(std::function<void(Map)> done) {
+  auto collection = std::make_shared<Collection>();
+  collection->done = std::move(done);
+  collection->pending = 3;  // the two ids that arrive later, then the rest
+  Put(collection->ids, "game_userId", GameUserId());
+  try {
+    auto& device = platform::Installed<platform::DeviceIds>::Get();
+    device.GetAppSetId([collection](std::string id) {
+      Put(collection->ids, "GooglePlayServices_appSetId", id);
+      collection->Answered();
+    });
+    device.GetGamesPlayerId([collection](std::string id) {
+      Put(collection->ids, "GooglePlayGames_playerId", id);
+      collection->Answered();
+    });
+    Put(collection->ids, "androidId", device.DeviceId());
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+  // The instance id joins when the SDK is ready; an SDK that never is leaves it out.
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  if (initializer.IsInitialized()) {
+    ++collection->pending;
+    GetAnalyticsId([collection](std::string id) {
+      Put(collection->ids, "Firebase_analyticsId", id);
+      collection->Answered();
+    });
+  }
+  collection->Answered();
+}
+
+void SendFirebaseId(LogFn log) {
+  GetAnalyticsId([log](std::string id) {
+    if (!id.empty()) log("firebase_id", {{"analytics_id", id}});
+  });
+}
+
+void SendUserIds(LogFn log) {
+  GetUserIds([log](Map ids) {
+    if (ids.empty()) return;
+    nlohmann::json parameters(ids);
+    log("user_ids", parameters);
+  });
+}
+
+}  // namespace UserIds

@@ -1,0 +1,25 @@
+#pragma once
+// The ids that name the player and the device to the analytics services: the game's user id,
+// the device's app-set id and device id, the game services' player id and the mobile analytics
+// SDK's instance id. "firebase_id" carries the last, "user_ids" all that are known.
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace UserIds {
+using Map = std::map<std::string, std::string>;
+using LogFn = std::function<void(const std::string& name, const nlohmann::json& parameters)>;
+
+void SetUserId(const std::string& id);
+const std::string& GameUserId();
+// Every id that is known and not empty; `done` runs once all sources answered.
+void GetUserIds(std::function<void(Map)> done);
+// The SDK's instance id once the SDK is ready; never when it is unavailable.
+void GetAnalyticsId(std::function<void(std::string)> done);
+// "firebase_id" with "analytics_id", when the SDK gives one.
+void SendFirebaseId(LogFn log);
+// "user_ids" with every known id, when there is at least one.
+void SendUserIds(LogFn log);
+}  // namespace UserIds
