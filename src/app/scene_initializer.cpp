@@ -4,11 +4,15 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "render/quality_settings.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 
-REFLECT(SceneInitializer, Component, FIELD(defaultScreenPrefab), FIELD(forceLoadDefaultScreen));
+REFLECT(SceneInitializer, Component, FIELD(defaultScreenPrefab), FIELD(forceLoadDefaultScreen),
+        FIELD(offlineCar));
 
 namespace {
 Ref<SceneInitializer> current;
@@ -42,7 +46,12 @@ void SceneInitializer::Awake() {
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
         cars, wire::CustomizationVariant::S);
     OfflineModeEntered = true;
-    // TODO(OfflineTestCarManager): build the scene's offline car and make it current.
+    if (offlineCar.IsSet()) {
+      Ptr<PlayerCar> car =
+          DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(offlineCar);
+      const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+      if (car && profile && profile->PlayerCars) profile->PlayerCars->SetCurrentCar(car);
+    }
   }
   for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
   DependencyInjector::Resolve<GPUQualitySettings>()->DetectQualitySettings();

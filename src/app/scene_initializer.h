@@ -9,6 +9,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
+#include "offline/offline_test_car_manager.h"
 
 class TypeInfo;
 
@@ -19,6 +20,8 @@ class SceneInitializer : public Component {
   // Set in the scene.
   std::string defaultScreenPrefab;  // class name of the screen the scene opens first
   bool forceLoadDefaultScreen = false;
+  // The car put in the garage, and made current, when the scene enters offline mode itself.
+  OfflineTestCarManager::TestPlayerCar offlineCar;
 
   // True once a scene root has run its start step.
   static inline bool AppStartInitialized = false;

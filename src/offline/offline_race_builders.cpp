@@ -44,6 +44,7 @@
 #include "wire/RaceDetails.h"
 #include "wire/RaceTrack.h"
 #include "wire/TeamEventInfo.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
@@ -146,10 +147,9 @@ Ptr<wire::RaceAwards> OfflineModeManager::CreateRaceAwards(const Ptr<::PlayerCar
   for (int32_t n = 0; n < NumberOfCreatedAwards(); ++n) {
     auto item = New<wire::InventoryItem>();
     item->SetId(n);
-    // TODO(OfflineModeManager.CreateBlueprint): upgradeBlueprint = the car's blueprint pattern n.
+    if (car) item->SetUpgradeBlueprint(CreateBlueprint(*car, n));
     items->Add(item);
   }
-  (void)car;
   awards->SetCollectedInventoryItems(items);
   return awards;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/runtime/resources.h"
-#include "wire/PurchaseGoods.h"
 #include "wire/schema.h"
 
 namespace OfflineRecordReader {
@@ -157,13 +156,10 @@ void Fill(wire::Record& record, const DataNode& node) {
   }
 }
 
-template <class T>
-Ptr<T> Load(std::string_view path) {
+std::optional<DataNode> LoadNode(std::string_view path) {
   std::optional<std::string> text = Resources::LoadText(path);
-  if (!text) return nullptr;
-  return Read<T>(ParseYaml(*text, std::string(path)));
+  if (!text) return std::nullopt;
+  return ParseYaml(*text, std::string(path));
 }
-
-template Ptr<wire::PurchaseGoods> Load<wire::PurchaseGoods>(std::string_view);
 
 }  // namespace OfflineRecordReader

@@ -4,6 +4,7 @@
 // throw DataError naming the file and line.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/runtime/data_node.h"
@@ -21,8 +22,14 @@ Ptr<T> Read(const DataNode& node) {
   return record;
 }
 
-// The record in a YAML resource (path with extension); null when the file is missing.
+// The YAML document of a resource (path with extension); nothing when the file is missing.
+std::optional<DataNode> LoadNode(std::string_view path);
+
+// The record in a YAML resource; null when the file is missing.
 template <class T>
-Ptr<T> Load(std::string_view path);
+Ptr<T> Load(std::string_view path) {
+  std::optional<DataNode> node = LoadNode(path);
+  return node ? Read<T>(*node) : nullptr;
+}
 
 }  // namespace OfflineRecordReader

@@ -4,10 +4,20 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "engine/runtime/random.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "wire/CarBooster.h"
+#include "wire/Consumable.h"
+#include "wire/Coupon.h"
 #include "wire/EventType.h"
 #include "wire/Prize.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/Variant.h"
@@ -23,6 +33,8 @@
 #include "wire/VipStatus.h"
 #include "wire/VipStatusPurchase.h"
 #include "wire/VipStatusPurchaseConfig.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
 
 REFLECT(OfflineVipManager, VipManager);
 
@@ -151,9 +163,13 @@ Ptr<wire::VipLevelConfig> OfflineVipManager::CreateVipLevelConfig(int32_t index,
   auto level = New<wire::VipLevelConfig>();
   level->SetLevel(index + 1);
   level->SetVipPoints(200 + 500 * index);
-  // TODO(OfflineModeManager.CreatePrize): with randomPrizes, a prize of three kinds drawn from
-  // the prize kinds 1 to 14 of the offline prize builder.
-  (void)randomPrizes;
+  if (randomPrizes) {
+    // Three kinds, repeats allowed; never funds.
+    std::vector<PrizeType> kinds;
+    for (int i = 0; i < 3; ++i)
+      kinds.push_back(static_cast<PrizeType>(Random::Shared().Range(1, 15)));
+    level->SetPrize(CreatePrize(kinds));
+  }
   auto bonuses = New<List<Ptr<wire::VipBonus>>>();
   bonuses->Add(CreateInAppAmountBonus(10, kCurrencyPacks));
   bonuses->Add(CreateRaceConsumablesBonus(index, 2 * index, {wire::EventType::CAREER}));
@@ -210,6 +226,64 @@ void OfflineVipManager::SetCurrentVipLevelAndPoints(int32_t level, int32_t point
   delta->SetVersion(profile->Version() + 1);
   delta->SetVip(vip);
   profile->Update(delta);
+}
+
+Ptr<wire::Prize> OfflineVipManager::CreatePrize(const std::vector<PrizeType>& kinds) {
+  auto prize = New<wire::Prize>();
+  auto has = [&](PrizeType kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
+  auto consumables = [&](wire::Consumable consumable, int32_t amount) {
+    auto entry = New<wire::PrizeConsumable>();
+    entry->SetConsumable(consumable);
+    entry->SetAmount(amount);
+    prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>(std::initializer_list{entry}));
+  };
+  if (has(PrizeType::Funds)) prize->SetFunds(1200);
+  if (has(PrizeType::Consumables)) consumables(wire::Consumable::ENGINE_UPGRADE_KIT, 2);
+  if (has(PrizeType::ConsumablesEngine)) consumables(wire::Consumable::ENGINE_UPGRADE_KIT, 3);
+  if (has(PrizeType::ConsumablesNitrous)) consumables(wire::Consumable::NITROUS_KIT, 5);
+  if (has(PrizeType::ConsumablesTire)) consumables(wire::Consumable::TIRE_PREP, 6);
+  if (has(PrizeType::ConsumablesTransmission))
+    consumables(wire::Consumable::TRANSMISSION_UPGRADE_KIT, 6);
+  if (has(PrizeType::WildCards)) {
+    auto card = New<wire::WildCard>();
+    card->SetType(wire::WildCardType::BLUEPRINT_BLUE);
+    prize->SetWildCards(New<List<Ptr<wire::WildCard>>>(std::initializer_list{card}));
+  }
+  if (has(PrizeType::PrizeCars)) {
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(-2);
+    car->SetPotentialRank(333);
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{car}));
+  }
+  if (has(PrizeType::RandomCar)) {
+    prize->SetRandomCar(true);
+    auto car = New<wire::PrizeCar>();
+    car->SetCarId(4);
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{car}));
+  }
+  if (has(PrizeType::PrizeBoxes)) {
+    auto box = New<wire::PrizePrizeBox>();
+    box->SetType(wire::PrizeBoxType::BASIC);
+    prize->SetPrizeBoxes(New<List<Ptr<wire::PrizePrizeBox>>>(std::initializer_list{box}));
+  }
+  auto booster = [&](wire::CarBooster type) {
+    auto entry = New<wire::PrizeCarBooster>();
+    entry->SetCarBooster(type);
+    prize->SetCarBoosters(New<List<Ptr<wire::PrizeCarBooster>>>(std::initializer_list{entry}));
+  };
+  if (has(PrizeType::CarBoosters)) booster(wire::CarBooster::GRIP_BOOST);
+  if (has(PrizeType::CarBoosterPower)) booster(wire::CarBooster::POWER_BOOST);
+  if (has(PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
+  if (has(PrizeType::Coupons)) {
+    auto coupon = New<wire::PrizeCoupon>();
+    coupon->SetCoupon(wire::Coupon::CUSTOMIZATION);
+    coupon->SetAmount(10);
+    prize->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>(std::initializer_list{coupon}));
+  }
+  if (has(PrizeType::VipStatusHours)) prize->SetVipStatusHours(24);
+  return prize;
 }
 
 void OfflineVipManager::SetPrizesForVipLevel(int32_t level, const Ptr<wire::Prize>& prize) {

@@ -13,6 +13,25 @@ class OfflineVipManager : public VipManager {
   REFLECTED;
 
  public:
+  // The prize kinds a VIP level's prize is made of.
+  enum class PrizeType : int32_t {
+    Funds = 0,
+    PremiumFunds = 1,
+    Consumables = 2,
+    ConsumablesEngine = 3,
+    ConsumablesNitrous = 4,
+    ConsumablesTire = 5,
+    ConsumablesTransmission = 6,
+    PrizeCars = 7,
+    RandomCar = 8,
+    Coupons = 9,
+    PrizeBoxes = 10,
+    CarBoosters = 11,
+    CarBoosterPower = 12,
+    WildCards = 13,
+    VipStatusHours = 14
+  };
+
   OfflineVipManager();
   ~OfflineVipManager() override;
 
@@ -28,6 +47,9 @@ class OfflineVipManager : public VipManager {
   int32_t GetVipLevelPoints(int32_t level) const;
   // The VIP record after adding points as a goods purchase grants them; null while VIP is off.
   Ptr<wire::Vip> AddVipPointsToProfile(int32_t points) const;
+
+  // A prize with fixed test contents for each kind listed; an empty list gives an empty prize.
+  static Ptr<wire::Prize> CreatePrize(const std::vector<PrizeType>& kinds);
 
   static Ptr<wire::VipBonus> CreateVipBonus(wire::VipBonusType type, const std::string& text,
                                             std::optional<std::string> text2 = {},

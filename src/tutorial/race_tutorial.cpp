@@ -29,7 +29,7 @@
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 
-REFLECT(RaceTutorial, SingleCarRace);
+REFLECT(RaceTutorial, SingleCarRace, FIELD(offlineCar));
 
 namespace {
 // The first slowdown before the shift message, and the creeping one while it is up.
@@ -61,31 +61,19 @@ void RaceTutorial::OnDestroy() {
 }
 
 Ptr<::PlayerCar> RaceTutorial::CreateTutorialCar() {
-  // TODO(OfflineTestCarManager): CreateTutorialCar from the scene's configured offline car.
-  auto record = New<wire::Car>();
-  record->SetId(-1);
-  record->SetAssetName(TutorialCarAsset);
-  record->SetActive(true);
-  std::optional<OfflineCarData> data = OfflineCarData::Load(TutorialCarAsset);
-  Ptr<wire::CarDetails> details =
-      data ? data->Details(TutorialCarAsset) : OfflineCarData{}.Details(TutorialCarAsset);
-  if (!details) {
-    Log::Error(std::string("There are no physics for the tutorial car ") + TutorialCarAsset);
-    return nullptr;
-  }
-  record->SetDetails(details);
-  if (data) {
+  Ptr<::PlayerCar> car =
+      DependencyInjector::Resolve<OfflineTestCarManager>()->CreateTutorialCar(offlineCar);
+  if (!car) return nullptr;
+  // The player reads the car's name from the offline description of the asset.
+  const Ptr<wire::Car>& record = car->StockCar()->Thrift();
+  if (std::optional<OfflineCarData> data = OfflineCarData::Load(record->AssetName())) {
     record->SetModel(data->modelName);
     record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
   }
-  auto cars = New<Cars>();
-  cars->AddCar(New<Cars::Car>(record));
-  auto car = New<wire::PlayerCar>();
-  car->SetId(-1);
-  car->SetCarId(-1);
-  car->SetVersion(1);
+  car->Thrift()->SetId(-1);
+  car->Thrift()->SetVersion(1);
   car->SetName(record->Model());
-  return New<::PlayerCar>(car, cars);
+  return car;
 }
 
 Ptr<::PlayerCar> RaceTutorial::GetPlayerCar() {

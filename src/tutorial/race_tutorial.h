@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "offline/offline_test_car_manager.h"
 #include "race/single_car_race.h"
 
 class LoginManager;
@@ -22,6 +23,8 @@ class RaceTutorial : public SingleCarRace {
 
  public:
   static constexpr const char* TutorialCarAsset = "golf_gti";
+  // The car the tutorial race is driven in; set in the scene, the tutorial car by default.
+  OfflineTestCarManager::TestPlayerCar offlineCar{{.assetName = TutorialCarAsset}};
   static constexpr float GradeWindowScale = 1.5f;
   static constexpr const char* RaceStartMessage = "tutorial-raceStart";
   static constexpr const char* ShiftGearsMessage = "tutorial-shiftGears";
@@ -40,7 +43,7 @@ class RaceTutorial : public SingleCarRace {
   void OnApplicationPause(bool) override {}
 
   // The tutorial's own car: a catalogue car of id -1 of the tutorial asset, with its physics.
-  static Ptr<::PlayerCar> CreateTutorialCar();
+  Ptr<::PlayerCar> CreateTutorialCar();
 
   bool ShiftMessageShown() const;
   bool Finished() const { return finished_; }

@@ -25,6 +25,7 @@
 #include "wire/RaceCache.h"
 #include "wire/RaceCacheSigned.h"
 #include "wire/RaceDetails.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/Variant.h"
 
 namespace {
@@ -98,7 +99,12 @@ TEST_F(OfflineRaceBuildersTest, AwardsCarryOneToFourBlueprintItemsNumberedFromZe
     int n = awards->CollectedInventoryItems()->Count();
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 4);
-    for (int i = 0; i < n; ++i) EXPECT_EQ((*awards->CollectedInventoryItems())[i]->Id(), i);
+    for (int i = 0; i < n; ++i) {
+      const auto& item = (*awards->CollectedInventoryItems())[i];
+      EXPECT_EQ(item->Id(), i);
+      ASSERT_TRUE(item->UpgradeBlueprint());
+      EXPECT_TRUE(item->UpgradeBlueprint()->Equals(*manager_->CreateBlueprint(*car, i)));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/injector.h"
+#include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_holiday_and_tickets.h"
 #include "offline/offline_mode_manager.h"
@@ -16,12 +17,17 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/EventType.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
 #include "wire/UnixTimeInterval.h"
 #include "wire/VideoOffer.h"
@@ -73,6 +79,36 @@ TEST_F(OfflineSubstitutesTest, TheVipPresetHasSixLevelsAndOnlyTheLastSellsTheLif
   EXPECT_EQ(consumables->Value(), 0);
   EXPECT_EQ(consumables->Value2(), 0);
   EXPECT_FALSE(vip_->GetVipLevelConfig(1)->Prize());
+}
+
+TEST_F(OfflineSubstitutesTest, EveryLevelHasARandomPrizeButNeverFunds) {
+  Random::Shared().Seed(7);
+  vip_->InitVipConfing(true, false, true);
+  for (int level = 1; level <= 6; ++level) {
+    const auto& prize = vip_->GetVipLevelConfig(level)->Prize();
+    ASSERT_TRUE(prize) << level;
+    EXPECT_FALSE(prize->HasFunds()) << level;
+    EXPECT_FALSE(prize->Equals(*New<wire::Prize>())) << level;
+  }
+}
+
+TEST_F(OfflineSubstitutesTest, VipPrizeKindsFillTheirFieldsAndLaterKindsReplaceEarlierOnes) {
+  using K = OfflineVipManager::PrizeType;
+  EXPECT_TRUE(OfflineVipManager::CreatePrize({})->Equals(*New<wire::Prize>()));
+  auto prize = OfflineVipManager::CreatePrize(
+      {K::Funds, K::ConsumablesTire, K::Consumables, K::CarBoosterPower, K::CarBoosters,
+       K::PrizeCars, K::RandomCar, K::Coupons, K::VipStatusHours, K::PremiumFunds});
+  EXPECT_EQ(prize->Funds(), 1200);
+  EXPECT_EQ(prize->PremiumFunds(), 10);
+  EXPECT_EQ(prize->VipStatusHours(), 24);
+  ASSERT_EQ(prize->Consumables()->Count(), 1);
+  EXPECT_EQ((*prize->Consumables())[0]->Consumable(), wire::Consumable::TIRE_PREP);
+  EXPECT_EQ((*prize->Consumables())[0]->Amount(), 6);
+  ASSERT_EQ(prize->CarBoosters()->Count(), 1);
+  EXPECT_EQ((*prize->CarBoosters())[0]->CarBooster(), wire::CarBooster::POWER_BOOST);
+  EXPECT_TRUE(prize->RandomCar());
+  EXPECT_EQ((*prize->PrizeCars())[0]->CarId(), 4);
+  EXPECT_EQ((*prize->Coupons())[0]->Amount(), 10);
 }
 
 TEST_F(OfflineSubstitutesTest, VipTimeIsSoldLocallyAndAddsToTheEnd) {
