@@ -5,7 +5,16 @@
 // Main thread only.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/random.h"
 #include "events/game_event_manager.h"
+#include "wire/Distance.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeaguePlace.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
 
 class OfflineModeManager;
 class ResponseHandler;
@@ -14,6 +23,29 @@ class OfflineGameEventManager : public GameEventManager {
   REFLECTED;
 
  public:
+  // The prize kinds the league places' prizes are made of.
+  enum class PrizeType : int32_t {
+    Funds = 0,
+    PremiumFunds = 1,
+    Blueprints = 2,
+    UpgradeCards = 3,
+    RedrawCards = 4,
+    Consumables = 5,
+    ConsumablesEngine = 6,
+    ConsumablesNitrous = 7,
+    ConsumablesTire = 8,
+    ConsumablesTransmission = 9,
+    PrizeCars = 10,
+    RandomCar = 11,
+    Coupons = 12,
+    PrizeBoxes = 13,
+    CarBoosters = 14,
+    CarBoosterPower = 15,
+    WildCards = 16
+  };
+  // The localized name of every league place made here.
+  static const std::string NAME_DIVISION;
+
   void PrepareGameEvent(const Ptr<GameEventModel>& model, Callback<> callback) override;
   void PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
                    Callback<std::exception_ptr> onFailure) override;
@@ -25,9 +57,33 @@ class OfflineGameEventManager : public GameEventManager {
                      Callback<> onFailure) override;
   void GetClanStats(std::optional<int32_t> eventId, Callback<Ptr<wire::ClanRaceStats>> onSuccess,
                     Callback<> onFailure) override;
+  // Hands the current car's event of the model's type the preset league status (made once:
+  // an active league ending in ten minutes with the player third).
+  void PrepareRealTime(const Ptr<GameEventModel>& model, Callback<> callback) override;
   // Makes the event's prepare answer unless it has one: the signed race cache and one
   // opponent per race, with the event's hand-picked car and distance.
   virtual void InitPrepareResponse(const Ptr<GameEvent>& event);
+
+  // Presets of the automation. A league passed as null stays absent.
+  void SetRealtimeBetResponse(const Ptr<wire::RealtimeLeague>& active,
+                              const Ptr<wire::RealtimeLeague>& completed,
+                              const Ptr<wire::RealtimeLeague>& upcoming,
+                              const Ptr<wire::RealtimeLeague>& activeTeam,
+                              const Ptr<wire::RealtimeLeague>& completedTeam,
+                              const Ptr<wire::RealtimeLeague>& upcomingTeam,
+                              std::optional<wire::Distance> distance = std::nullopt);
+  const Ptr<wire::SimpleRealtimeStatusResponse>& RealtimeBetResponse() const { return response_; }
+  // The player's place is clamped to the places; the score lies in that place's band.
+  Ptr<wire::RealtimeLeague> CreateActiveLeague(int32_t secondsToEnd,
+                                               std::optional<int32_t> playerPlace);
+  Ptr<wire::RealtimeLeague> CreateUpcomingLeague(int32_t secondsToStart);
+  Ptr<wire::RealtimeLeague> CreateCompletedLeague(std::optional<int32_t> playerPlace);
+  // Six places from 0 to 1200 points whose prizes show every kind of prize icon.
+  Ptr<List<Ptr<wire::RealtimeLeaguePlace>>> CreatePlacesForIconsCheck();
+  Ptr<wire::RealtimeLeaguePlace> CreateRealTimeLeaguePlace(int32_t lowerScore,
+                                                           const Ptr<wire::Prize>& prize);
+  // A prize with fixed test contents for each kind listed; an empty list gives an empty prize.
+  Ptr<wire::Prize> CreatePrize(const std::vector<PrizeType>& kinds);
 
   Inject<ResponseHandler> responseHandler{this};
   Inject<OfflineModeManager> offlineModeManager{this};
@@ -37,4 +93,8 @@ class OfflineGameEventManager : public GameEventManager {
 
  private:
   Ptr<::PlayerCar> Current() const;
+  void SetPlayerPlace(wire::RealtimeLeague& league, int32_t place);
+
+  Random rnd_;
+  Ptr<wire::SimpleRealtimeStatusResponse> response_;
 };

@@ -8,6 +8,7 @@
 #include "events/event_tickets_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "events/rumble_event_manager.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_game_event_manager.h"
@@ -23,8 +24,13 @@
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizePrizeBox.h"
 #include "wire/RaceDetails.h"
 #include "wire/RacePrepareResponse.h"
+#include "wire/RealtimeBet.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
@@ -34,6 +40,11 @@
 #include "wire/RumbleStatus.h"
 #include "wire/RumbleStatusResponse.h"
 #include "wire/ShortOpponentGames.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/Variant.h"
+#include "wire/WildCard.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +93,78 @@ TEST_F(OfflineEventsTest, APrepareAnswerIsMadeOnceAndKept) {
   EXPECT_EQ(first->ShortOpponentGames()->Games()->Count(), 3);
   events->PrepareRace(event, {}, {});
   EXPECT_EQ(event->RacePrepareResponse().get(), first.get());
+}
+
+TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto model = New<GameEventModel>();
+  model->EventType = wire::EventType::REALTIME_BET;
+  bool answered = false;
+  events->PrepareGameEvent(model, {{Keep{model}, [&answered] { answered = true; }}});
+  EXPECT_TRUE(answered);
+  Ptr<wire::SimpleRealtimeStatusResponse> status = events->RealtimeBetResponse();
+  ASSERT_TRUE(status && status->ActiveLeague());
+  EXPECT_EQ(status->PlayersOnline(), 101);
+  EXPECT_EQ(status->Distance(), wire::Distance::DISTANCE_1_8);
+  EXPECT_EQ(status->BetEntryFee()->Cash(), 100);
+  EXPECT_FALSE(status->HasCompletedLeague());
+  const auto& league = *status->ActiveLeague();
+  EXPECT_FALSE(league.ActiveInterval()->HasStarts());
+  const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+  EXPECT_NEAR(league.ActiveInterval()->Ends(), now + 600, 2);
+  ASSERT_EQ(league.Places()->Count(), 6);
+  EXPECT_EQ(league.Place(), 3);
+  EXPECT_GE(league.Score(), 900);
+  EXPECT_LE(league.Score(), 1198);
+  EXPECT_EQ((*league.Places())[0]->LocalizedName()->Value_string().rfind(",testDivisionName", 0),
+            0u);
+  // A later preparation hands out the same record.
+  events->PrepareGameEvent(model, {});
+  EXPECT_EQ(events->RealtimeBetResponse().get(), status.get());
+}
+
+TEST_F(OfflineEventsTest, LeaguePlacesAreClampedAndScoredInTheirBand) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  struct Case {
+    int32_t asked, place;
+  };
+  for (Case c : {Case{-3, 0}, Case{0, 0}, Case{5, 5}, Case{40, 5}}) {
+    for (int round = 0; round < 20; ++round) {
+      auto league = events->CreateCompletedLeague(c.asked);
+      EXPECT_EQ(league->Place(), c.place);
+      EXPECT_GE(league->Score(), 300 * c.place);
+      EXPECT_LE(league->Score(), 300 * c.place + 298);
+    }
+  }
+  for (int round = 0; round < 20; ++round) {
+    auto league = events->CreateCompletedLeague(std::nullopt);
+    EXPECT_GE(league->Place(), 1);
+    EXPECT_LE(league->Place(), 4);
+    EXPECT_FALSE(league->HasScore());
+  }
+  auto upcoming = events->CreateUpcomingLeague(60);
+  EXPECT_FALSE(upcoming->Places());
+  EXPECT_FALSE(upcoming->ActiveInterval()->HasEnds());
+}
+
+TEST_F(OfflineEventsTest, LeaguePrizesShowEveryIconKind) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  auto places = events->CreatePlacesForIconsCheck();
+  std::vector<int32_t> scores;
+  for (const auto& place : *places) scores.push_back(place->Score());
+  EXPECT_EQ(scores, (std::vector<int32_t>{0, 300, 400, 600, 1000, 1200}));
+  EXPECT_EQ((*places)[0]->Prize()->PrizeBoxes()->Count(), 3);
+  EXPECT_EQ((*places)[1]->Prize()->WildCards()->Count(), 3);
+  EXPECT_EQ((*places)[2]->Prize()->BlueprintImprovers()->Count(), 3);
+  EXPECT_EQ((*places)[3]->Prize()->Funds(), 1200);
+  EXPECT_EQ((*places)[4]->Prize()->BlueprintImprovers()->Count(), 2);
+  EXPECT_EQ((*places)[4]->Prize()->CarBoosters()->Count(), 1);
+  EXPECT_EQ((*places)[5]->Prize()->Blueprints()->Count(), 3);
+  using K = OfflineGameEventManager::PrizeType;
+  auto consumables = events->CreatePrize({K::Consumables, K::ConsumablesNitrous});
+  ASSERT_EQ(consumables->Consumables()->Count(), 1) << "the later kind replaces the field";
+  EXPECT_EQ((*consumables->Consumables())[0]->Amount(), 5);
+  EXPECT_TRUE(events->CreatePrize({})->Equals(*New<wire::Prize>()));
 }
 
 TEST_F(OfflineEventsTest, RumbleAnswersWithoutPresets) {
