@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "services/remote_config_manager.h"
 #include "wire/LoginRequest.h"
 
@@ -74,20 +75,21 @@ const std::vector<std::pair<std::string, std::vector<wire::UnlockableContent>>>&
 ModeUnlockRemoteConfigManager::ContentsByKey() {
   using C = wire::UnlockableContent;
   static const std::vector<std::pair<std::string, std::vector<C>>> table = {
-      {"ab_unlock_training", {C::EVENT_GROUP_TRAINING}},
-      {"ab_unlock_car_intro", {C::EVENT_GROUP_CAR_INTRO}},
-      {"ab_unlock_car_series", {C::EVENT_GROUP_CAR_SERIES}},
-      {"ab_unlock_realtime", {C::EVENT_GROUP_REALTIME}},
-      {"ab_unlock_season", {C::EVENT_GROUP_LEAGUE_LEADERBOARD}},
-      {"ab_unlock_rating_ladder", {C::EVENT_GROUP_RATING}},
-      {"ab_unlock_underground", {C::EVENT_GROUP_UNDERGROUND_REACTION}},
-      {"ab_unlock_special", {C::EVENT_GROUP_SPECIAL}},
-      {"ab_unlock_drivers_battle", {C::EVENT_GROUP_DAILY_NEW}},
-      {"ab_unlock_clan_tournament", {C::EVENT_GROUP_DAILY, C::CLANS}},
-      {"ab_unlock_team_events", {C::EVENT_GROUP_TEAM, C::TEAM}},
-      {"ab_unlock_rumble", {C::EVENT_GROUP_RUMBLE}},
-      {"ab_unlock_short_term", {C::EVENT_GROUP_SHORT_TERM}},
-      {"ab_unlock_drift", {C::DRIFT_REALTIME, C::DRIFT_SEASONS, C::DRIFT_RACE_TUTORIAL}},
+      {ModeUnlockRemoteConfigManager::TrainingKey, {C::EVENT_GROUP_TRAINING}},
+      {ModeUnlockRemoteConfigManager::CarIntroKey, {C::EVENT_GROUP_CAR_INTRO}},
+      {ModeUnlockRemoteConfigManager::CarSeriesKey, {C::EVENT_GROUP_CAR_SERIES}},
+      {ModeUnlockRemoteConfigManager::RealtimeKey, {C::EVENT_GROUP_REALTIME}},
+      {ModeUnlockRemoteConfigManager::SeasonKey, {C::EVENT_GROUP_LEAGUE_LEADERBOARD}},
+      {ModeUnlockRemoteConfigManager::RatingLadderKey, {C::EVENT_GROUP_RATING}},
+      {ModeUnlockRemoteConfigManager::UndergroundKey, {C::EVENT_GROUP_UNDERGROUND_REACTION}},
+      {ModeUnlockRemoteConfigManager::SpecialKey, {C::EVENT_GROUP_SPECIAL}},
+      {ModeUnlockRemoteConfigManager::DriversBattleKey, {C::EVENT_GROUP_DAILY_NEW}},
+      {ModeUnlockRemoteConfigManager::ClanTournamentKey, {C::EVENT_GROUP_DAILY, C::CLANS}},
+      {ModeUnlockRemoteConfigManager::TeamEventsKey, {C::EVENT_GROUP_TEAM, C::TEAM}},
+      {ModeUnlockRemoteConfigManager::RumbleKey, {C::EVENT_GROUP_RUMBLE}},
+      {ModeUnlockRemoteConfigManager::ShortTermKey, {C::EVENT_GROUP_SHORT_TERM}},
+      {ModeUnlockRemoteConfigManager::DriftKey,
+       {C::DRIFT_REALTIME, C::DRIFT_SEASONS, C::DRIFT_RACE_TUTORIAL}},
   };
   return table;
 }
@@ -137,16 +139,16 @@ const std::vector<std::pair<std::string, std::vector<wire::EventType>>>&
 RacePrizeMultiplierRemoteConfigManager::EventTypesByKey() {
   using E = wire::EventType;
   static const std::vector<std::pair<std::string, std::vector<E>>> table = {
-      {"ab_race_prize_mult_career", {E::CAREER}},
-      {"ab_race_prize_mult_rating_ladder", {E::RATING_LADDER}},
-      {"ab_race_prize_mult_car_series", {E::CAR_SERIES}},
-      {"ab_race_prize_mult_events",
+      {RacePrizeMultiplierRemoteConfigManager::CareerKey, {E::CAREER}},
+      {RacePrizeMultiplierRemoteConfigManager::RatingLadderKey, {E::RATING_LADDER}},
+      {RacePrizeMultiplierRemoteConfigManager::CarSeriesKey, {E::CAR_SERIES}},
+      {RacePrizeMultiplierRemoteConfigManager::EventsKey,
        {E::TRAINING, E::CLAN_TOURNAMENT, E::TEAM_TOURNAMENT, E::UNDERGROUND_CHALLENGE,
         E::CAR_INTRODUCTION, E::SPECIAL_RACE_SET, E::DRIVERS_BATTLE, E::SHORT_TERM_LEADERBOARD,
         E::LEAGUE_LEADERBOARD, E::HOLIDAY}},
-      {"ab_race_prize_mult_realtime", {E::REALTIME, E::REALTIME_BET}},
-      {"ab_race_prize_mult_drift_realtime", {E::DRIFT_REALTIME}},
-      {"ab_race_prize_mult_season", {E::SEASON, E::DRIFT_SEASON}},
+      {RacePrizeMultiplierRemoteConfigManager::RealtimeKey, {E::REALTIME, E::REALTIME_BET}},
+      {RacePrizeMultiplierRemoteConfigManager::DriftRealtimeKey, {E::DRIFT_REALTIME}},
+      {RacePrizeMultiplierRemoteConfigManager::SeasonKey, {E::SEASON, E::DRIFT_SEASON}},
   };
   return table;
 }
@@ -179,8 +181,8 @@ void RacePrizeMultiplierRemoteConfigManager::FillLogin(wire::LoginRequest& reque
 void RacePrizeMultiplierRemoteConfigManager::OverrideAll(int32_t percent) {
   if (percent < 0) return;
   for (const auto& row : EventTypesByKey()) values_.Set(row.first, percent);
-  Log::ReleaseInfo("Race prize multipliers overridden (debug): " + std::to_string(percent) +
-                   "% for every game mode");
+  Log::ReleaseInfo(
+      Format("Race prize multipliers overridden (debug): {0}% for every game mode", percent));
 }
 
 int32_t RacePrizeMultiplierRemoteConfigManager::ApplyOffline(wire::EventType type,

@@ -44,6 +44,20 @@ class ModeUnlockRemoteConfigManager : public Object {
  public:
   static constexpr int32_t NotSet = -1;
   static constexpr int32_t Unlock = 1;
+  static constexpr const char* TrainingKey = "ab_unlock_training";
+  static constexpr const char* CarIntroKey = "ab_unlock_car_intro";
+  static constexpr const char* CarSeriesKey = "ab_unlock_car_series";
+  static constexpr const char* RealtimeKey = "ab_unlock_realtime";
+  static constexpr const char* SeasonKey = "ab_unlock_season";
+  static constexpr const char* RatingLadderKey = "ab_unlock_rating_ladder";
+  static constexpr const char* UndergroundKey = "ab_unlock_underground";
+  static constexpr const char* SpecialKey = "ab_unlock_special";
+  static constexpr const char* DriversBattleKey = "ab_unlock_drivers_battle";
+  static constexpr const char* ClanTournamentKey = "ab_unlock_clan_tournament";
+  static constexpr const char* TeamEventsKey = "ab_unlock_team_events";
+  static constexpr const char* RumbleKey = "ab_unlock_rumble";
+  static constexpr const char* ShortTermKey = "ab_unlock_short_term";
+  static constexpr const char* DriftKey = "ab_unlock_drift";
   static const std::vector<std::pair<std::string, std::vector<wire::UnlockableContent>>>&
   ContentsByKey();
 
@@ -68,6 +82,13 @@ class RacePrizeMultiplierRemoteConfigManager : public Object {
  public:
   static constexpr int32_t NotSet = -1;
   static constexpr int32_t NoChange = 100;
+  static constexpr const char* CareerKey = "ab_race_prize_mult_career";
+  static constexpr const char* RatingLadderKey = "ab_race_prize_mult_rating_ladder";
+  static constexpr const char* CarSeriesKey = "ab_race_prize_mult_car_series";
+  static constexpr const char* EventsKey = "ab_race_prize_mult_events";
+  static constexpr const char* RealtimeKey = "ab_race_prize_mult_realtime";
+  static constexpr const char* DriftRealtimeKey = "ab_race_prize_mult_drift_realtime";
+  static constexpr const char* SeasonKey = "ab_race_prize_mult_season";
   static const std::vector<std::pair<std::string, std::vector<wire::EventType>>>& EventTypesByKey();
 
   Inject<RemoteConfigManager> remoteConfig{this};

@@ -1,13 +1,20 @@
 #include "services/remote_config_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <stdexcept>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
 #include "platform/json.h"
 #include "platform/services/remote_config.h"
 
@@ -269,16 +276,112 @@ void CloudRemoteConfigProvider::Begin() {
       self->SetIsInitialized(true);
       return;
     }
-    platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
-        RemoteConfigManager::DefaultCacheExpirationSeconds, [self](const std::string& error) {
-          if (error.empty()) {
-            self->CacheValues();
-          } else {
-            Log::Error("Failed to initialize: step 'Fetch'; " + error);
-          }
-          self->SetIsInitialized(true);
-        });
+    RemoteConfigManager::RunPreFetchHooks([self] {
+      platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
+          RemoteConfigManager::DefaultCacheExpirationSeconds, [self](const std::string& error) {
+            if (error.empty()) {
+              self->CacheValues();
+            } else {
+              Log::Error(
+                  RemoteConfigInitializationException(RemoteConfigInitializationStep::Fetch, error)
+                      .what());
+            }
+            self->SetIsInitialized(true);
+          });
+    });
   });
+}
+
+// ---- Pre-fetch hooks ----
+
+namespace {
+
+std::mutex& HooksMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::vector<RemoteConfigManager::PreFetchHook>& Hooks() {
+  static std::vector<RemoteConfigManager::PreFetchHook> hooks;
+  return hooks;
+}
+
+// One pass of the hooks: which have finished, and whom to tell at the end.
+struct HookPass {
+  std::vector<bool> finished;
+  std::function<void()> done;
+  bool AllFinished() const {
+    return std::all_of(finished.begin(), finished.end(), [](bool f) { return f; });
+  }
+};
+
+Routine AwaitHooks(std::shared_ptr<HookPass> pass, double deadline) {
+  while (!pass->AllFinished() && Time::unscaledTime() < deadline) co_await NextFrame{};
+  for (size_t i = 0; i < pass->finished.size(); ++i) {
+    if (pass->finished[i]) continue;
+    pass->finished[i] = true;  // a late answer is not waited for again
+    Log::Warning("[RemoteConfig] Pre-fetch hook timed out; continuing without it.");
+  }
+  if (auto done = std::exchange(pass->done, nullptr)) done();
+}
+
+}  // namespace
+
+RemoteConfigInitializationException::RemoteConfigInitializationException(
+    RemoteConfigInitializationStep step, const std::string& error)
+    : std::runtime_error(Format("Failed to initialize: step '{0}'",
+                                [step] {
+                                  switch (step) {
+                                    case RemoteConfigInitializationStep::FirstActivate:
+                                      return "FirstActivate";
+                                    case RemoteConfigInitializationStep::Fetch:
+                                      return "Fetch";
+                                    case RemoteConfigInitializationStep::Activate:
+                                      return "Activate";
+                                    case RemoteConfigInitializationStep::CacheAllValues:
+                                      return "CacheAllValues";
+                                  }
+                                  return "Unknown";
+                                }()) +
+                         (error.empty() ? std::string() : "; " + error)),
+      step_(step) {}
+
+void RemoteConfigManager::RegisterPreFetchHook(PreFetchHook hook) {
+  if (!hook) return;
+  std::lock_guard lock(HooksMutex());
+  Hooks().push_back(std::move(hook));
+}
+
+void RemoteConfigManager::ClearPreFetchHooksForTests() {
+  std::lock_guard lock(HooksMutex());
+  Hooks().clear();
+}
+
+void RemoteConfigManager::RunPreFetchHooks(std::function<void()> done) {
+  std::vector<PreFetchHook> hooks;
+  {
+    std::lock_guard lock(HooksMutex());
+    hooks = Hooks();
+  }
+  auto pass = std::make_shared<HookPass>();
+  pass->finished.assign(hooks.size(), false);
+  pass->done = std::move(done);
+  for (size_t i = 0; i < hooks.size(); ++i) {
+    try {
+      hooks[i]([pass, i] { pass->finished[i] = true; });
+    } catch (const std::exception& e) {
+      Log::Error(Format("[RemoteConfig] Pre-fetch hook failed: {0}", e.what()));
+      pass->finished[i] = true;
+    }
+  }
+  if (pass->AllFinished()) {
+    if (auto d = std::exchange(pass->done, nullptr)) d();
+    return;
+  }
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  if (!dispatcher->StartCoroutine(
+          AwaitHooks(pass, Time::unscaledTime() + PreFetchHookTimeoutSeconds))) {
+    if (auto d = std::exchange(pass->done, nullptr)) d();  // no frames to wait on
+  }
 }
 
 void CloudRemoteConfigProvider::CacheValues() {

@@ -11,6 +11,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -139,11 +140,42 @@ class WaterfallRemoteConfigProvider : public IRemoteConfigProvider {
 
 // The one place the game reads remote values. A service; initialized once the remote layer has
 // finished its start-up, whether it succeeded or not.
+// Where the remote layer's start-up failed.
+enum class RemoteConfigInitializationStep {
+  FirstActivate = 0,
+  Fetch = 1,
+  Activate = 2,
+  CacheAllValues = 3
+};
+
+// "Failed to initialize: step 'Fetch'", with the service's own error after it.
+class RemoteConfigInitializationException : public std::runtime_error {
+ public:
+  RemoteConfigInitializationException(RemoteConfigInitializationStep step,
+                                      const std::string& error);
+  RemoteConfigInitializationStep Step() const { return step_; }
+
+ private:
+  RemoteConfigInitializationStep step_;
+};
+
 class RemoteConfigManager : public IRemoteConfigProvider {
   REFLECTED;
 
  public:
   static constexpr int64_t DefaultCacheExpirationSeconds = 12 * 60 * 60;
+  static constexpr double PreFetchHookTimeoutSeconds = 3.0;
+
+  // Work another service does before the remote layer's first fetch (its custom signals, say):
+  // the hook calls `done` when it is finished. Hooks are run once, together, each given at most
+  // three seconds of real time; a hook that throws or is late does not hold the fetch up.
+  // Any thread may register; hooks are never removed.
+  using PreFetchHook = std::function<void(std::function<void()> done)>;
+  static void RegisterPreFetchHook(PreFetchHook hook);
+  // Runs the registered hooks; `done` once every hook finished, failed or timed out.
+  static void RunPreFetchHooks(std::function<void()> done);
+  // Forgets the registered hooks (tests).
+  static void ClearPreFetchHooksForTests();
 
   RemoteConfigManager();
   // Builds the manager over given layers (tests).
