@@ -142,6 +142,30 @@ void CarRace::InitFlames() {
       }
     }
   }
+  // The seasonal nitro point, on cars that have one.
+  if (SceneObject* at = Geometry->NitroNewYearFxLocator()) {
+    if (Ptr<Template> t = Resources::LoadTemplate("CarVfx/VfxNitro_ny")) {
+      Ptr<SceneObject> o = t->Instantiate(at);
+      if (VfxNitro* n = o ? o->GetComponent<VfxNitro>() : nullptr) {
+        n->Init([car] {
+          CarRace* c = car.get();
+          return c && c->CarBase::IsNitroActive;
+        });
+      }
+    }
+  }
+  // The wind rushing past.
+  if (Ptr<Template> wind = Resources::LoadTemplate("CarVfx/VfxWind")) {
+    Ptr<SceneObject> o = wind->Instantiate(self);
+    if (VfxWind* w = o ? o->GetComponent<VfxWind>() : nullptr) {
+      w->Init(
+          [car] {
+            CarRace* c = car.get();
+            return c && c->HasCar() ? c->Car().SpeedKmh() : 0.0f;
+          },
+          self);
+    }
+  }
 }
 
 void CarRace::ExcludeFromMotionBlur() {

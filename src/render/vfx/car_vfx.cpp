@@ -1,11 +1,15 @@
 #include "render/vfx/car_vfx.h"
 
+#include <algorithm>
+
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
 
 REFLECT(VfxGearUp, Component, FIELD(emittersOnStart), FIELD(emittersInRace));
+REFLECT(VfxWind, Component, FIELD(emitters), FIELD(cutoutSpeedMin), FIELD(cutoutSpeedMax),
+        FIELD(emitterMaxIntensity), FIELD(distance));
 REFLECT(VfxNitro, Component, FIELD(emitters));
 REFLECT(PreventRotation, Component, FIELD(wheelLocator));
 
@@ -44,6 +48,32 @@ void VfxNitro::Update() {
   if (on == effectEnabled_) return;
   effectEnabled_ = on;
   for (ParticleSystem* s : Systems(GameObject(), emitters)) on ? s->Play() : s->Stop();
+}
+
+void VfxWind::Init(std::function<float()> speedKmh, SceneObject* car) {
+  speed_ = std::move(speedKmh);
+  car_ = car;
+}
+
+void VfxWind::Start() {
+  if (!car_.get()) car_ = GameObject()->Root();
+  for (ParticleSystem* s : Systems(GameObject(), emitters)) s->Play();
+}
+
+float VfxWind::Intensity(float speedKmh) const {
+  float span = cutoutSpeedMax - cutoutSpeedMin;
+  float k = span > 0 ? std::clamp((speedKmh - cutoutSpeedMin) / span, 0.0f, 1.0f)
+                     : (speedKmh >= cutoutSpeedMax ? 1.0f : 0.0f);
+  return k * emitterMaxIntensity;
+}
+
+void VfxWind::LateUpdate() {
+  SceneObject* car = car_.get();
+  if (!car) return;
+  glm::vec3 p = car->Position();
+  GameObject()->SetPosition({p.x + distance, 0, p.z});
+  float rate = Intensity(speed_ ? speed_() : 0.0f);
+  for (ParticleSystem* s : Systems(GameObject(), emitters)) s->emissionRate = rate;
 }
 
 void PreventRotation::Start() {

@@ -52,6 +52,32 @@ class VfxNitro : public Component {
   bool effectEnabled_ = false;
 };
 
+// Specks of wind rushing past a fast car: emitters placed `distance` metres ahead of the car on
+// the ground, emitting nothing up to `cutoutSpeedMin` km/h and `emitterMaxIntensity` particles
+// a second from `cutoutSpeedMax` on.
+class VfxWind : public Component {
+  REFLECTED;
+
+ public:
+  // Particle systems, by path below this object.
+  std::vector<std::string> emitters;
+  float cutoutSpeedMin = 50;
+  float cutoutSpeedMax = 150;
+  float emitterMaxIntensity = 100;
+  float distance = 50;
+
+  // The car's speed in km/h and its object; set by the car that places the wind.
+  void Init(std::function<float()> speedKmh, SceneObject* car);
+  void Start() override;
+  void LateUpdate() override;
+  // The emitters' rate at a speed.
+  float Intensity(float speedKmh) const;
+
+ private:
+  std::function<float()> speed_;
+  Ref<SceneObject> car_;
+};
+
 // Keeps an object below a spinning wheel locator (a brake calliper) turned with the wheel's
 // steering but not with its spin.
 class PreventRotation : public Component {
