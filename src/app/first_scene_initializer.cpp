@@ -22,6 +22,7 @@
 #include "services/consent_management.h"
 #include "services/data_science_analytics.h"
 #include "services/firebase_analytics_manager.h"
+#include "services/in_app_update_manager.h"
 #include "services/mode_remote_config.h"
 #include "services/platform_initializers.h"
 #include "services/remote_config_manager.h"
@@ -77,6 +78,7 @@ void FirstSceneInitializer::SceneInitialized() {
   FirebaseInitializer::Instance().InitializeAsync();
   CrashlyticsInitializer::RuntimeInitialize();
   CloudMessagingInitializer::AutoInitialize();
+  InAppUpdateManager::RuntimeInitialize();
   IInitializableExtensions::RunOnInitialized(
       FirebaseInitializer::Instance(),
       {this, [] {
