@@ -100,4 +100,101 @@ platform::PrivacyOptionsRequirementStatus PrivacyOptionsRequirementStatus() {
   return Sdk().PrivacyOptionsRequirement();
 }
 
+namespace {
+
+using ErrorTask = Task<std::optional<ConsentFormError>>;
+
+Routine WaitFor(std::shared_ptr<bool> finished) {
+  while (!*finished) co_await NextFrame{};
+  co_await NextFrame{};
+}
+
+}  // namespace
+
+Routine UpdateConsentCoroutine(bool tagForUnderAgeOfConsent, DismissHandler onDismissed,
+                               std::function<void()> onCanRequestAds) {
+  auto finished = std::make_shared<bool>(false);
+  UpdateConsent(
+      tagForUnderAgeOfConsent,
+      [finished, onDismissed](std::optional<ConsentFormError> error) {
+        if (onDismissed) onDismissed(error);
+        *finished = true;
+      },
+      std::move(onCanRequestAds));
+  co_await WaitFor(finished);
+}
+
+Ptr<ErrorTask> UpdateConsentAsync(bool tagForUnderAgeOfConsent,
+                                  std::function<void()> onCanRequestAds, CancellationToken token) {
+  auto task = New<ErrorTask>();
+  task->SetToken(token);
+  UpdateConsent(
+      tagForUnderAgeOfConsent,
+      [task](std::optional<ConsentFormError> error) { task->SetResult(std::move(error)); },
+      std::move(onCanRequestAds));
+  return task;
+}
+
+Routine ShowPrivacyOptionsFormCoroutine(DismissHandler onDismissed) {
+  auto finished = std::make_shared<bool>(false);
+  ShowPrivacyOptionsForm([finished, onDismissed](std::optional<ConsentFormError> error) {
+    if (onDismissed) onDismissed(error);
+    *finished = true;
+  });
+  co_await WaitFor(finished);
+}
+
+Ptr<ErrorTask> ShowPrivacyOptionsFormAsync(CancellationToken token) {
+  auto task = New<ErrorTask>();
+  task->SetToken(token);
+  ShowPrivacyOptionsForm(
+      [task](std::optional<ConsentFormError> error) { task->SetResult(std::move(error)); });
+  return task;
+}
+
 }  // namespace ConsentManagement
+
+REFLECT(ConsentFormBehaviour, Component, FIELD(UpdateConsentOnStart),
+        FIELD(TagForUnderAgeOfConsent), METHOD(ShowPrivacyOptionsForm), METHOD(ResetConsentData));
+
+void ConsentFormBehaviour::Start() {
+  if (UpdateConsentOnStart) UpdateConsent(TagForUnderAgeOfConsent);
+  RefreshAvailability();
+}
+
+void ConsentFormBehaviour::UpdateConsent() {
+  UpdateConsent(TagForUnderAgeOfConsent);
+}
+
+void ConsentFormBehaviour::UpdateConsent(bool tagForUnderAgeOfConsent) {
+  Ref<ConsentFormBehaviour> self(this);
+  ConsentManagement::UpdateConsent(
+      tagForUnderAgeOfConsent,
+      [self](std::optional<ConsentFormError> error) {
+        if (ConsentFormBehaviour* b = self.get()) {
+          b->OnFormDismissed.Fire(error);
+          b->RefreshAvailability();
+        }
+      },
+      [self] {
+        if (ConsentFormBehaviour* b = self.get()) b->OnCanRequestAds.Fire();
+      });
+}
+
+void ConsentFormBehaviour::ShowPrivacyOptionsForm() {
+  Ref<ConsentFormBehaviour> self(this);
+  ConsentManagement::ShowPrivacyOptionsForm([self](std::optional<ConsentFormError> error) {
+    if (ConsentFormBehaviour* b = self.get()) b->OnFormDismissed.Fire(error);
+  });
+}
+
+void ConsentFormBehaviour::ResetConsentData() {
+  ConsentManagement::ResetConsentData();
+}
+
+void ConsentFormBehaviour::RefreshAvailability() {
+  if (ConsentManagement::IsConsentFormAvailable())
+    OnConsentFormAvailable.Fire();
+  else
+    OnConsentFormUnavailable.Fire();
+}

@@ -9,6 +9,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/task.h"
 #include "platform/services/consent_sdk.h"
 
 struct ConsentFormError {
@@ -30,10 +35,44 @@ using DismissHandler = std::function<void(std::optional<ConsentFormError>)>;
 
 void UpdateConsent(bool tagForUnderAgeOfConsent, DismissHandler onDismissed,
                    std::function<void()> onCanRequestAds);
+// The same flow as a routine that ends on the frame after the dismissal, and as a task of the
+// dismissal's error that a fired token cancels (the SDK's flow itself goes on).
+Routine UpdateConsentCoroutine(bool tagForUnderAgeOfConsent, DismissHandler onDismissed,
+                               std::function<void()> onCanRequestAds);
+Ptr<Task<std::optional<ConsentFormError>>> UpdateConsentAsync(bool tagForUnderAgeOfConsent,
+                                                              std::function<void()> onCanRequestAds,
+                                                              CancellationToken token = {});
 void ShowPrivacyOptionsForm(DismissHandler onDismissed);
+Routine ShowPrivacyOptionsFormCoroutine(DismissHandler onDismissed);
+Ptr<Task<std::optional<ConsentFormError>>> ShowPrivacyOptionsFormAsync(
+    CancellationToken token = {});
 void ResetConsentData();
 bool IsConsentFormAvailable();
 bool ShouldShowPrivacySettingsButton();
 platform::ConsentStatus ConsentStatus();
 platform::PrivacyOptionsRequirementStatus PrivacyOptionsRequirementStatus();
 }  // namespace ConsentManagement
+
+// The consent flows for a scene: started with the component when `UpdateConsentOnStart` is
+// set, with the outcome raised as events.
+class ConsentFormBehaviour : public Component {
+  REFLECTED;
+
+ public:
+  bool UpdateConsentOnStart = false;
+  bool TagForUnderAgeOfConsent = false;
+
+  Event<std::optional<ConsentFormError>> OnFormDismissed;
+  Event<> OnCanRequestAds;
+  Event<> OnConsentFormAvailable;
+  Event<> OnConsentFormUnavailable;
+
+  void Start() override;
+  void UpdateConsent();
+  void UpdateConsent(bool tagForUnderAgeOfConsent);
+  void ShowPrivacyOptionsForm();
+  void ResetConsentData();
+
+ private:
+  void RefreshAvailability();
+};

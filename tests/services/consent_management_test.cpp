@@ -106,4 +106,29 @@ TEST_F(ConsentTest, TheFormsErrorReachesTheDismissalAndThenAdsAreTried) {
   EXPECT_EQ(privacy->ErrorCode, 7);
 }
 
+TEST_F(ConsentTest, TheTaskCarriesTheDismissalAndTheSceneComponentRaisesItsEvents) {
+  auto task = ConsentManagement::UpdateConsentAsync(false, {});
+  EXPECT_FALSE(task->IsDone());
+  sdk_->formError = platform::ConsentSdkError{7, "no form"};
+  sdk_->Answer();
+  ASSERT_TRUE(task->IsDone());
+  auto error = task->Result();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->ErrorCode, 7);
+
+  sdk_->formError.reset();
+  sdk_->canRequestAds = true;
+  auto object = SceneObject::Create("consent");
+  auto behaviour = object->AddComponent<ConsentFormBehaviour>();
+  std::vector<std::string> raised;
+  behaviour->OnFormDismissed += {behaviour.get(), [&](std::optional<ConsentFormError> e) {
+                                   raised.push_back(e ? "dismissed with error" : "dismissed");
+                                 }};
+  behaviour->OnCanRequestAds += {behaviour.get(), [&] { raised.push_back("ads"); }};
+  behaviour->OnConsentFormAvailable += {behaviour.get(), [&] { raised.push_back("available"); }};
+  behaviour->UpdateConsent();
+  sdk_->Answer();
+  EXPECT_EQ(raised, (std::vector<std::string>{"ads", "dismissed", "available"}));
+}
+
 }  // namespace
