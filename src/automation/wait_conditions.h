@@ -98,6 +98,79 @@ class ScreenDisappeared : public WaitCondition {
   }
 };
 
+// The label at the path shows the expected text (markers "[00]" aside).
+class LabelTextAppeared : public WaitCondition {
+ public:
+  LabelTextAppeared(std::string path, std::string expected)
+      : path_(std::move(path)), expected_(std::move(expected)) {}
+  bool Satisfied() override { return GetErrorMessage().empty(); }
+  std::string ToString() const override { return GetErrorMessage(); }
+  // Empty when the label shows the text; else what is wrong.
+  std::string GetErrorMessage() const;
+
+ private:
+  std::string path_, expected_;
+};
+
+// The active scene's name starts with the prefix and the loading overlay is down.
+class SceneLoadedStartsWith : public WaitCondition {
+ public:
+  explicit SceneLoadedStartsWith(std::string prefix) : prefix_(std::move(prefix)) {}
+  bool Satisfied() override;
+  std::string ToString() const override { return "SceneLoadedStartsWith '" + prefix_ + "'"; }
+
+ private:
+  std::string prefix_;
+};
+
+// A toolkit toggle of that object name exists and is on (or, with `on` false, off); a
+// missing toggle satisfies neither.
+class Toggled : public WaitCondition {
+ public:
+  explicit Toggled(std::string name, bool on = true) : name_(std::move(name)), on_(on) {}
+  bool Satisfied() override;
+  std::string ToString() const override {
+    return std::string(on_ ? "Toggled '" : "Untoggled '") + name_ + "'";
+  }
+
+ private:
+  std::string name_;
+  bool on_;
+};
+class Untoggled : public Toggled {
+ public:
+  explicit Untoggled(std::string name) : Toggled(std::move(name), false) {}
+};
+
+// The object at the path is active (or, with `visible` false, inactive or missing).
+class ObjectVisible : public WaitCondition {
+ public:
+  ObjectVisible(std::string path, bool visible) : path_(std::move(path)), visible_(visible) {}
+  bool Satisfied() override;
+  std::string ToString() const override {
+    return "ObjectVisible(" + path_ + "), visible " + (visible_ ? "True" : "False");
+  }
+
+ private:
+  std::string path_;
+  bool visible_;
+  Ref<SceneObject> found_;
+};
+
+// The object can take a press now: it is a control, input is on and a press at its middle
+// reaches it, not something over it.
+class ButtonAccessible : public WaitCondition {
+ public:
+  explicit ButtonAccessible(SceneObject* button) : button_(button) {}
+  bool Satisfied() override { return GetAccessibilityMessage().empty(); }
+  std::string ToString() const override;
+  // Empty when a press would reach the object; else why not.
+  std::string GetAccessibilityMessage() const;
+
+ private:
+  Ref<SceneObject> button_;
+};
+
 // A predicate, with its current result in the message.
 class BoolCondition : public WaitCondition {
  public:

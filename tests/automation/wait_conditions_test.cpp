@@ -1,0 +1,61 @@
+#include "automation/wait_conditions.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/toolkit/tk_toggle.h"
+#include "engine/ui/ui_text.h"
+
+namespace {
+
+class WaitConditionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { root_ = SceneObject::Create("Canvas"); }
+  Runtime runtime_;
+  Ptr<SceneObject> root_;
+};
+
+TEST_F(WaitConditionsTest, ALabelMatchesWithoutItsMarkersAndOtherwiseSaysWhatItShows) {
+  EXPECT_EQ(LabelTextAppeared("Canvas/Title", "Go").GetErrorMessage(),
+            "Label object Canvas/Title does not exist");
+  auto title = SceneObject::Create("Title", root_.get());
+  EXPECT_EQ(LabelTextAppeared("Canvas/Title", "Go").GetErrorMessage(),
+            "Label object Canvas/Title has no Text attached");
+  title->AddComponent<TkLabel>()->text = "G[00]o";
+  EXPECT_TRUE(LabelTextAppeared("Canvas/Title", "Go").Satisfied());
+  EXPECT_EQ(LabelTextAppeared("Canvas/Title", "Stop").ToString(),
+            "Label Canvas/Title\n text expected: Stop,\n actual: G[00]o");
+  auto canvasText = SceneObject::Create("Caption", root_.get());
+  canvasText->AddComponent<UiText>()->text = "Race";
+  EXPECT_TRUE(LabelTextAppeared("Canvas/Caption", "Race").Satisfied());
+  canvasText->SetActive(false);
+  EXPECT_FALSE(LabelTextAppeared("Canvas/Caption", "Race").Satisfied());
+}
+
+TEST_F(WaitConditionsTest, VisibilityAndTogglesWaitForTheirState) {
+  EXPECT_TRUE(ObjectVisible("Canvas/Popup", false).Satisfied());
+  EXPECT_FALSE(ObjectVisible("Canvas/Popup", true).Satisfied());
+  EXPECT_EQ(ObjectVisible("Canvas/Popup", true).ToString(),
+            "ObjectVisible(Canvas/Popup), visible True");
+  auto popup = SceneObject::Create("Popup", root_.get());
+  EXPECT_TRUE(ObjectVisible("Canvas/Popup", true).Satisfied());
+
+  EXPECT_FALSE(Toggled("Sound").Satisfied());
+  EXPECT_FALSE(Untoggled("Sound").Satisfied()) << "a missing toggle satisfies neither";
+  auto sound = SceneObject::Create("Sound", root_.get());
+  auto* toggle = sound->AddComponent<TkToggle>().get();
+  EXPECT_TRUE(Untoggled("Sound").Satisfied());
+  toggle->value = true;
+  EXPECT_TRUE(Toggled("Sound").Satisfied());
+  EXPECT_FALSE(Untoggled("Sound").Satisfied());
+}
+
+TEST_F(WaitConditionsTest, AnObjectThatIsNoControlCannotBePressed) {
+  EXPECT_EQ(ButtonAccessible(nullptr).ToString(), "Button  not found");
+  auto plain = SceneObject::Create("Decoration", root_.get());
+  EXPECT_EQ(ButtonAccessible(plain.get()).ToString(), "Decoration has no Gamepad navigation");
+}
+
+}  // namespace
