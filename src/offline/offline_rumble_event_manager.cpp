@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/runtime/random.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
 #include "player/profile.h"
@@ -13,6 +14,7 @@
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/OpponentCar.h"
+#include "wire/PlacePrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
@@ -29,8 +31,11 @@
 #include "wire/RumbleLeaveResponse.h"
 #include "wire/RumbleQuest.h"
 #include "wire/RumbleRaceEndResponse.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
 #include "wire/RumbleStatus.h"
 #include "wire/RumbleStatusResponse.h"
+#include "wire/Variant.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
 
@@ -247,4 +252,47 @@ Ptr<wire::Prize> OfflineRumbleEventManager::CreatePrize(const std::vector<PrizeT
   }
   if (Has(kinds, PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
   return prize;
+}
+
+Ptr<wire::RumbleSets> OfflineRumbleEventManager::CreateRumblerSet() {
+  auto premium = New<wire::Price>();
+  premium->SetPremiumAmount(99);
+  auto funds = New<wire::Price>();
+  funds->SetAmount(999);
+  auto set = New<wire::RumbleSet>();
+  auto rumbles = New<List<Ptr<wire::Rumble>>>();
+  rumbles->Add(CreateRumble(premium, 1, 10));
+  rumbles->Add(CreateRumble(funds, 2, 10));
+  set->SetRumbles(rumbles);
+  auto sets = New<wire::RumbleSets>();
+  sets->SetSets(New<List<Ptr<wire::RumbleSet>>>(std::initializer_list{set}));
+  return sets;
+}
+
+Ptr<wire::Rumble> OfflineRumbleEventManager::CreateRumble(const Ptr<wire::Price>& price, int32_t id,
+                                                          int32_t maxParticipants) {
+  auto rumble = New<wire::Rumble>();
+  rumble->SetId(id);
+  rumble->SetCommissionPercent(Random::Shared().Range(3, 8));
+  std::string name;
+  for (int i = 0; i < 10; ++i) name += ",Test Rumble" + std::to_string(id);
+  auto localized = New<wire::Variant>();
+  localized->SetValue_string(name);
+  rumble->SetLocalizedName(localized);
+  rumble->SetMaxParticipants(maxParticipants);
+  rumble->SetMinParticipants(1);
+  rumble->SetParticipationCost(price);
+  rumble->SetPlacePrizes(CreateRumblerPlaces());
+  return rumble;
+}
+
+Ptr<List<Ptr<wire::PlacePrize>>> OfflineRumbleEventManager::CreateRumblerPlaces() {
+  auto places = New<List<Ptr<wire::PlacePrize>>>();
+  for (int32_t place = 0; place < 3; ++place) {
+    auto prize = New<wire::PlacePrize>();
+    prize->SetPlace(place);
+    prize->SetBankDistributionPercent(50 - 10 * place);
+    places->Add(prize);
+  }
+  return places;
 }

@@ -59,6 +59,13 @@ class OfflineRumbleEventManager : public RumbleEventManager {
   Ptr<wire::RumbleLeaderboard> CreateRumblerLeaderboard(int32_t opponents,
                                                         Ptr<wire::Price> bankShare = nullptr);
   Ptr<wire::Prize> CreatePrize(const std::vector<PrizeType>& kinds);
+  // One set of two rumbles: id 1 for 99 premium currency and id 2 for 999 funds, ten racers
+  // each; the automation puts it on the session to open the rumble event.
+  Ptr<wire::RumbleSets> CreateRumblerSet();
+  static Ptr<wire::Rumble> CreateRumble(const Ptr<wire::Price>& price, int32_t id,
+                                        int32_t maxParticipants);
+  // Places 0 to 2 sharing 50, 40 and 30 per cent of the bank, with no prize.
+  static Ptr<List<Ptr<wire::PlacePrize>>> CreateRumblerPlaces();
 
   const Ptr<wire::RumbleEnterResponse>& EnterPreset() const { return rumbleEnterResponse_; }
   const Ptr<wire::RumbleStatusResponse>& StatusPreset() const { return rumbleStatusResponse_; }

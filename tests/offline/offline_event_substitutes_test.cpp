@@ -23,6 +23,7 @@
 #include "wire/Event.h"
 #include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
+#include "wire/PlacePrize.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCarBooster.h"
@@ -37,6 +38,8 @@
 #include "wire/RumbleLeaderboard.h"
 #include "wire/RumbleLeaderboardEntry.h"
 #include "wire/RumbleQuest.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
 #include "wire/RumbleStatus.h"
 #include "wire/RumbleStatusResponse.h"
 #include "wire/ShortOpponentGames.h"
@@ -165,6 +168,31 @@ TEST_F(OfflineEventsTest, LeaguePrizesShowEveryIconKind) {
   ASSERT_EQ(consumables->Consumables()->Count(), 1) << "the later kind replaces the field";
   EXPECT_EQ((*consumables->Consumables())[0]->Amount(), 5);
   EXPECT_TRUE(events->CreatePrize({})->Equals(*New<wire::Prize>()));
+}
+
+TEST_F(OfflineEventsTest, TheRumbleSetOffersAPremiumAndAFundsRumble) {
+  auto sets = Rumble()->CreateRumblerSet();
+  ASSERT_EQ(sets->Sets()->Count(), 1);
+  const auto& rumbles = *(*sets->Sets())[0]->Rumbles();
+  ASSERT_EQ(rumbles.Count(), 2);
+  EXPECT_EQ(rumbles[0]->Id(), 1);
+  EXPECT_EQ(rumbles[0]->ParticipationCost()->PremiumAmount(), 99);
+  EXPECT_EQ(rumbles[1]->ParticipationCost()->Amount(), 999);
+  for (const auto& rumble : rumbles) {
+    EXPECT_EQ(rumble->MaxParticipants(), 10);
+    EXPECT_EQ(rumble->MinParticipants(), 1);
+    EXPECT_GE(rumble->CommissionPercent(), 3);
+    EXPECT_LE(rumble->CommissionPercent(), 7);
+    std::string piece = ",Test Rumble" + std::to_string(rumble->Id()), ten;
+    for (int i = 0; i < 10; ++i) ten += piece;
+    EXPECT_EQ(rumble->LocalizedName()->Value_string(), ten);
+    std::vector<int32_t> shares;
+    for (const auto& place : *rumble->PlacePrizes()) {
+      shares.push_back(place->BankDistributionPercent());
+      EXPECT_FALSE(place->Prize());
+    }
+    EXPECT_EQ(shares, (std::vector<int32_t>{50, 40, 30}));
+  }
 }
 
 TEST_F(OfflineEventsTest, RumbleAnswersWithoutPresets) {
