@@ -185,15 +185,13 @@ void Planimator::Play(std::string_view state, Callback<> onFinish) {
     if (Debug)
       Log::Info("No need to blend to " + s.StateName() + ", it's current state in a mixer");
     action_ = AnimAction::PlayAnimation;
-    cues_ = &s.AnimSounds;
-    SoundUtils::CacheExpired(cues_, played_);
+    SoundUtils::CacheExpired(&s.AnimSounds, played_);
     currentTime_ = 0;
     AnimationStep();
   } else {
     action_ = AnimAction::Blend;
     currentTime_ = w * s.BlendDuration;
-    cues_ = &s.BlendSounds;
-    SoundUtils::CacheExpired(cues_, played_, currentTime_);
+    SoundUtils::CacheExpired(&s.BlendSounds, played_, currentTime_);
     if (Debug) Log::Info("Starting " + s.StateName() + " blend in obj " + Name());
     BlendStep();
   }
@@ -321,11 +319,10 @@ void Planimator::BlendStep() {
     }
   }
   mixer_->SetInputWeight(current_, target);
-  SoundUtils::Play(cues_, played_ ? &*played_ : nullptr, currentTime_);
+  SoundUtils::Play(&s.BlendSounds, played_ ? &*played_ : nullptr, currentTime_);
   if (currentTime_ >= s.BlendDuration) {
     action_ = AnimAction::PlayAnimation;
-    cues_ = &s.AnimSounds;
-    SoundUtils::CacheExpired(cues_, played_);
+    SoundUtils::CacheExpired(&s.AnimSounds, played_);
     currentTime_ = 0;
   }
   if (skip) AnimationStep();
@@ -338,7 +335,7 @@ void Planimator::AnimationStep() {
   mixer_->SetTime(t);
   mixer_->SetInputTime(current_, t);
   mixer_->Evaluate();
-  SoundUtils::Play(cues_, played_ ? &*played_ : nullptr, currentTime_);
+  SoundUtils::Play(&s.AnimSounds, played_ ? &*played_ : nullptr, currentTime_);
   if (currentTime_ < s.RangeDuration) return;
   if (s.Loop && s.RangeDuration > 0) {
     currentTime_ -= s.RangeDuration;

@@ -108,7 +108,6 @@ class Planimator : public Component {
   bool initialized_ = false;
   Callback<> callback_;
   uint64_t ticket_ = 0;
-  const std::vector<AnimSound>* cues_ = nullptr;
   std::optional<std::vector<const AnimSound*>> played_;
 };
 REFLECT_ENUM(Planimator::AnimAction, Idle, PlayAnimation, Blend);

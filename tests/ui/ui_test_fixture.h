@@ -21,6 +21,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_software_raster.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
@@ -70,7 +72,10 @@ class UiScreensTest : public ::testing::Test {
     input_ = std::make_unique<Input>(PadBindings());
     input_->SetScreenSize(1280, 720);
     CanvasInputModule::SetDefaultInput(input_.get());
-    // A fresh root of local state: nothing is read from or written to the player's files.
+    // A fresh root of local state: nothing is read from or written to the player's files;
+    // the preferences that screens' services read live in the test's own folder.
+    fs::create_directories(root_ / "data/cache");
+    platform::SetCurrentFolders({root_ / "data", root_ / "data/cache"});
     DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   }
 
