@@ -617,6 +617,55 @@ void RemoteConfigManager::Raise(const std::map<std::string, std::string>& values
 
 REFLECT(DictionaryRemoteConfigProvider, Object);
 REFLECT(OverrideRemoteConfigProvider, DictionaryRemoteConfigProvider);
+
+OverrideRemoteConfigProvider::OverrideRemoteConfigProvider()
+    : OverrideRemoteConfigProvider(std::nullopt) {}
+
+OverrideRemoteConfigProvider::OverrideRemoteConfigProvider(std::optional<double> holdTimeoutSeconds)
+    : DictionaryRemoteConfigProvider(!holdTimeoutSeconds) {
+  Values = nlohmann::json::object();
+  if (!holdTimeoutSeconds) return;
+  const double ms = *holdTimeoutSeconds * 1000.0;
+  if (!(ms > 0) || ms > 2147483647.0)
+    throw std::out_of_range(
+        "holdTimeout: The hold timeout must be positive and at most int.MaxValue milliseconds.");
+  state_ = OverridesHoldState::Held;
+  heldSince_ = std::chrono::steady_clock::now();
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->StartCoroutine(TimeOut(*holdTimeoutSeconds));
+}
+
+OverridesHoldState OverrideRemoteConfigProvider::HoldState() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+double OverrideRemoteConfigProvider::HeldDuration() const {
+  std::lock_guard lock(mutex_);
+  if (state_ != OverridesHoldState::Held) return heldFor_;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - heldSince_).count();
+}
+
+bool OverrideRemoteConfigProvider::Release(OverridesHoldState finalState) {
+  {
+    std::lock_guard lock(mutex_);
+    if (state_ != OverridesHoldState::Held) return false;
+    heldFor_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - heldSince_).count();
+    state_ = finalState;
+  }
+  SetIsInitialized(true);
+  return true;
+}
+
+Routine OverrideRemoteConfigProvider::TimeOut(double seconds) {
+  Ptr<OverrideRemoteConfigProvider> self(this);  // the hold outlives nothing it needs
+  co_await RealSeconds{seconds};
+  if (self->Release(OverridesHoldState::TimedOut))
+    Log::Warning(
+        Format("[RemoteConfig] Overrides hold timed out after {0:0.##} s (held for {1:0.00} s); "
+               "initializing without remote_config_ready.",
+               seconds, self->HeldDuration()));
+}
 REFLECT(CloudRemoteConfigProvider, Object);
 REFLECT(WaterfallRemoteConfigProvider, Object);
 REFLECT(RemoteConfigManager, Object);

@@ -7,8 +7,10 @@
 // Reads are made on the main thread. Where the service is unavailable (the desktop) the remote
 // layer never has a value, so every read is answered by the defaults.
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -19,6 +21,7 @@
 #include "core/list_parser.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 
 // One value layer. Every failed read leaves the out value empty.
 class IRemoteConfigProvider : public AInitializable {
@@ -85,9 +88,30 @@ class DictionaryRemoteConfigProvider : public IRemoteConfigProvider {
   const nlohmann::json* Find(const std::string& key) const;
 };
 
-// Values set on this device above everything else. Nothing in the game fills it.
+enum class OverridesHoldState { None = 0, Held = 1, Released = 2, TimedOut = 3 };
+
+// Values set on this device above everything else. Nothing in the game fills it. Made with a
+// hold time-out it starts not initialized, which keeps the manager from reporting ready, until
+// it is released or the time-out (real seconds) passes.
 class OverrideRemoteConfigProvider : public DictionaryRemoteConfigProvider {
   REFLECTED;
+
+ public:
+  OverrideRemoteConfigProvider();
+  // Throws std::out_of_range for a time-out that is not positive or beyond 2^31-1 ms.
+  explicit OverrideRemoteConfigProvider(std::optional<double> holdTimeoutSeconds);
+
+  OverridesHoldState HoldState() const;
+  double HeldDuration() const;
+  // Ends a hold with `finalState`; false (and nothing changed) when nothing is held.
+  bool Release(OverridesHoldState finalState);
+
+ private:
+  Routine TimeOut(double seconds);
+  mutable std::mutex mutex_;
+  OverridesHoldState state_ = OverridesHoldState::None;
+  std::chrono::steady_clock::time_point heldSince_{};
+  double heldFor_ = 0;
 };
 
 // The values fetched from the remote-configuration service, as texts. Reports nothing until its

@@ -64,6 +64,30 @@ TEST_F(PreFetchHooksTest, TheFetchWaitsForTheHooksButAtMostThreeSeconds) {
   EXPECT_TRUE(again);
 }
 
+TEST_F(PreFetchHooksTest, AHeldOverrideLayerIsReadyWhenReleasedOrTimedOut) {
+  auto held = New<OverrideRemoteConfigProvider>(std::optional<double>(2.0));
+  EXPECT_FALSE(held->IsInitialized());
+  EXPECT_EQ(held->HoldState(), OverridesHoldState::Held);
+  Frames(60);
+  EXPECT_FALSE(held->IsInitialized());
+  Frames(70);
+  EXPECT_TRUE(held->IsInitialized());
+  EXPECT_EQ(held->HoldState(), OverridesHoldState::TimedOut);
+  EXPECT_TRUE(Warned("[RemoteConfig] Overrides hold timed out after 2 s"));
+  EXPECT_FALSE(held->Release(OverridesHoldState::Released)) << "a hold ends once";
+
+  auto released = New<OverrideRemoteConfigProvider>(std::optional<double>(2.0));
+  EXPECT_TRUE(released->Release(OverridesHoldState::Released));
+  EXPECT_TRUE(released->IsInitialized());
+  Frames(130);
+  EXPECT_EQ(released->HoldState(), OverridesHoldState::Released);
+
+  EXPECT_TRUE(New<OverrideRemoteConfigProvider>()->IsInitialized());
+  for (double bad : {0.0, -1.0, 3e6})
+    EXPECT_THROW(New<OverrideRemoteConfigProvider>(std::optional<double>(bad)), std::out_of_range)
+        << bad;
+}
+
 TEST(RemoteConfigInitialization, NamesTheFailedStep) {
   RemoteConfigInitializationException e(RemoteConfigInitializationStep::Fetch, "timeout");
   EXPECT_STREQ(e.what(), "Failed to initialize: step 'Fetch'; timeout");
