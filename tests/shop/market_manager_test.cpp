@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player/config.h"
+#include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/Config.h"
@@ -26,6 +27,14 @@
 namespace {
 
 using wire::Operation;
+
+class SpendLog : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> spent;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    if (name == "spend_virtual_currency") spent.push_back(attributes);
+  }
+};
 
 Ptr<wire::InventoryItem> Blueprint(int32_t id) {
   auto item = New<wire::InventoryItem>();
@@ -147,8 +156,19 @@ TEST_F(MarketManagerTest, BuyingALotChecksFundsSendsItAndFindsTheStoredBlueprint
   profile->InventoryItems()->Add(stored);
   auto response = New<wire::MarketPurchaseResponse>();
   response->SetProfile(profile);
+  auto spending = New<SpendLog>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(spending);
   client_->Answer(response);
   EXPECT_EQ(done.back(), std::make_pair(true, 900));
+  // The bought blueprint is reported as spending, with the balance from before the check.
+  ASSERT_EQ(spending->spent.size(), 1u);
+  const auto& spent = spending->spent[0];
+  EXPECT_EQ(spent.at("item_group"), "upgrade.buy");
+  EXPECT_EQ(spent.at("item_name"), "engine");
+  EXPECT_EQ(spent.at("item_value"), 40);
+  EXPECT_EQ(spent.at("balance").at("premium_funds"), 100);
+  EXPECT_EQ(spent.at("car.id"), 10);
+  EXPECT_EQ(spent.at("upgrade.category"), "engine");
 
   market_->BuyMarketItem(Lot(Blueprint(6), 40), finished);
   client_->Fail(wire::ResponseError::MARKET_ITEM_SOLD);

@@ -1,7 +1,9 @@
 #include "shop/market/market_manager.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/log.h"
@@ -15,6 +17,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "services/data_science_analytics.h"
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
 #include "shop/market/buy_slot_popup_controller.h"
@@ -27,6 +30,7 @@
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/ApplyWildCardRequest.h"
 #include "wire/ApplyWildCardResponse.h"
+#include "wire/CarClass.h"
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/InventoryPurchaseSlotRequest.h"
@@ -371,24 +375,61 @@ void MarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot, BuyFinished 
   PurchaseLot(lot && lot->Price() ? lot->Price() : New<wire::Price>(), false);
 }
 
+void MarketManager::ReportBlueprintSpending(const wire::UpgradeBlueprint& blueprint,
+                                            const Ptr<wire::Price>& price, int32_t fundsBefore,
+                                            int32_t premiumBefore) {
+  auto analytics = DependencyInjector::Resolve<DataScienceAnalytics>();
+  if (!analytics) return;
+  std::string category(wire::EnumName(blueprint.Category()));
+  for (char& c : category) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  nlohmann::json parameters = nlohmann::json::object();
+  parameters["car.id"] = blueprint.CarId();
+  if (const auto& cars = settings->Cars()) {
+    if (auto car = cars->Item(blueprint.CarId())) {
+      parameters["car.class"] = std::string(wire::EnumName(car->Class()));
+      parameters["car.asset_name"] = car->AssetName();
+      parameters["car.model_name"] = car->ModelName();
+      parameters["car.brand"] = Localize("brand_" + std::to_string(car->BrandId()));
+    }
+  }
+  parameters["upgrade.category"] = category;
+  parameters["upgrade.unit"] = std::string(wire::EnumName(blueprint.Unit()));
+  int32_t rankDiff = 0;
+  try {
+    Upgrade::GetAffections(*settings, blueprint, rankDiff, true);
+  } catch (const std::exception& e) {
+    // A report is no reason to spoil a purchase that went through.
+    Log::Warning(std::string("The bought blueprint's rank change is unknown: ") + e.what());
+    rankDiff = 0;
+  }
+  parameters["upgrade.car_rank_affect"] = rankDiff;
+  analytics->TrackSpendVirtualCurrency(price, "upgrade.buy", category,
+                                       {{"premium_funds", premiumBefore}, {"funds", fundsBefore}},
+                                       parameters);
+}
+
 void MarketManager::PurchaseLot(const Ptr<wire::Price>& price, bool withSlot) {
   auto lot = itemToPurchase_;
   const auto& item =
       lot && lot->InventoryItem() ? lot->InventoryItem() : New<wire::InventoryItem>();
   STV::ConfirmPurchaseScreenConfig confirm;
   confirm.message = GetConfirmPurchaseMessage(*item, price);
+  const auto& buyer = settings->Profile();
+  const int32_t fundsBefore = buyer ? buyer->Funds() : 0;
+  const int32_t premiumBefore = buyer ? buyer->PremiumFunds() : 0;
   priceManager->CheckFunds(
       price,
       {{Keep{this},
-        [this, lot, withSlot] {
+        [this, lot, withSlot, price, fundsBefore, premiumBefore] {
           auto slot = withSlot ? settings->GetPrice(INVENTORY_ADDITIONAL_SLOT_PRICE_ID) : nullptr;
           MarketPurchase(
               lot, slot,
               {{Keep{this},
-                [this, lot] {
-                  // TODO(DataScienceAnalytics.TrackSpendVirtualCurrency): "upgrade.buy" for a
-                  // blueprint lot, with the car and upgrade attributes.
+                [this, lot, price, fundsBefore, premiumBefore] {
                   const auto& item = lot ? lot->InventoryItem() : nullptr;
+                  if (item && item->UpgradeBlueprint())
+                    ReportBlueprintSpending(*item->UpgradeBlueprint(), price, fundsBefore,
+                                            premiumBefore);
                   if (item)
                     DependencyInjector::Resolve<TickersManager>()->ShowLocalizedMessage(
                         LocalizationExtensions::Localize("labelItemBought",

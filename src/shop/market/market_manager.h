@@ -179,6 +179,10 @@ class MarketManager : public Object {
 
  private:
   void OnProfileSwitched(const Ptr<::Profile>& profile);
+  // "upgrade.buy" spending of a bought blueprint, with its car and upgrade.
+  void ReportBlueprintSpending(const wire::UpgradeBlueprint& blueprint,
+                               const Ptr<wire::Price>& price, int32_t fundsBefore,
+                               int32_t premiumBefore);
   void PurchaseLot(const Ptr<wire::Price>& price, bool withSlot);
   void FinishPurchase(bool bought, int32_t inventoryItemId);
   int32_t RefreshCooldown() const;
