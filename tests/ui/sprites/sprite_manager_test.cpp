@@ -4,12 +4,17 @@
 
 #include <mutex>
 
+#include <unistd.h>
 #include "core/injector.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_pictures.h"
 #include "social/emojis/emoji_settings.h"
+
+#include "platform/data_folders.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "ui/sprites/badge_color_config.h"
 #include "ui/sprites/sprite_manager.h"
 #include "wire/CarBooster.h"
@@ -57,14 +62,22 @@ class SpriteManagerTest : public ::testing::Test {
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     assets_ = New<UIAssetManager>();
     DependencyInjector::ReplaceComponent<UIAssetManager>(assets_);
+    // A fresh local state in a folder of its own: the holiday check reaches the settings and
+    // the client, which read the preferences.
+    data_ =
+        std::filesystem::temp_directory_path() / ("strevo_sprites_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data_ / "cache");
+    platform::SetCurrentFolders({data_, data_ / "cache"});
+    DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
     sprites_ = New<SpriteManager>();
   }
   ~SpriteManagerTest() override {
     DependencyInjector::ClearCache();
     Resources::SetRoot(previous_);
+    std::filesystem::remove_all(data_);
   }
 
-  std::filesystem::path previous_;
+  std::filesystem::path previous_, data_;
   Ptr<UIAssetManager> assets_;
   Ptr<SpriteManager> sprites_;
 };
