@@ -49,8 +49,10 @@ UI_TEST(UITestLogin, LoginGoogleWithoutTheStore)
 // TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
 // RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
 UI_TEST(UITestLogin, LoginActiveProfile)
-// TODO(ErrorHandler.SessionError): LoginActiveProfileInvalidSession, once a session taken over
-// elsewhere force-loads the garage with the welcome screen before its alert.
+// TODO(UITest.ResetWorld): LoginActiveProfileInvalidSession passes on its own (garage, welcome
+// screen, "clientSessionInvalidated"), but the garage it leaves behind keeps a top panel holding
+// the previous world's settings, which the next test's login then enables; the reset must
+// drop the last test's scene before the scenario can be registered.
 UI_TEST(UITestLogin, LoginActiveProfileAuthenticationError)
 UI_TEST(UITestLogin, LoginActiveProfileSyncError)
 UI_TEST(UITestLogin, LoginActiveProfileTechError)
@@ -341,7 +343,9 @@ Routine UITestLogin::LoginActiveProfileInvalidSession() {
   loginManager->LoginSessionInvalidatedError = true;
   co_await BootWithActiveProfile();
   co_await WaitScene("Garage");
+  co_await WaitFor(New<ScreenAppeared<WelcomeScreen>>());
   co_await WaitForAlert();
+  co_await AssertAlertMessage("clientSessionInvalidated");
   loginManager->LoginSessionInvalidatedError = false;
   co_await PressNamed("Button-OK");
 }
