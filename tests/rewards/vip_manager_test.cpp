@@ -159,7 +159,10 @@ TEST_F(VipManagerTest, ProductAmountsTakeTheMultiplierAndTheListedVipBonuses) {
   EXPECT_EQ(vip_->GetVipPoints(nullptr), 0);
 }
 
-TEST(InAppProductInfoTest, TitlesBadgesAndPackKinds) {
+// Localized titles read the texts, which need the data folders of a test world.
+class InAppProductInfoTest : public shop_testing::ServiceTest {};
+
+TEST_F(InAppProductInfoTest, TitlesBadgesAndPackKinds) {
   auto product = New<wire::PurchaseProduct>();
   product->SetId("gold_5");
   product->SetBadge(wire::PurchaseProductBadge::BEST_VALUE);
