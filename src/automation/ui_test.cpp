@@ -31,6 +31,8 @@ std::string UITest::Where(const std::source_location& where) const {
 
 void UITest::ResetWorld() {
   Options::Clear();
+  // The last test's screens go before the services they hold.
+  DependencyInjector::Resolve<UIManager>()->ClearOnlyForTests();
   DependencyInjector::ClearCache();
   DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
       std::nullopt, wire::CustomizationVariant::S);

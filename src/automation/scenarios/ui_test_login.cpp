@@ -49,10 +49,7 @@ UI_TEST(UITestLogin, LoginGoogleWithoutTheStore)
 // TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
 // RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
 UI_TEST(UITestLogin, LoginActiveProfile)
-// TODO(UITest.ResetWorld): LoginActiveProfileInvalidSession passes on its own (garage, welcome
-// screen, "clientSessionInvalidated"), but the garage it leaves behind keeps a top panel holding
-// the previous world's settings, which the next test's login then enables; the reset must
-// drop the last test's scene before the scenario can be registered.
+UI_TEST(UITestLogin, LoginActiveProfileInvalidSession)
 UI_TEST(UITestLogin, LoginActiveProfileAuthenticationError)
 UI_TEST(UITestLogin, LoginActiveProfileSyncError)
 UI_TEST(UITestLogin, LoginActiveProfileTechError)
