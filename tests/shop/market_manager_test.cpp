@@ -6,6 +6,7 @@
 #include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/InventoryItem.h"
@@ -19,7 +20,9 @@
 #include "wire/MarketRecallResponse.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/ResponseError.h"
+#include "wire/SyncResponse.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/WildCard.h"
@@ -54,6 +57,12 @@ Ptr<wire::MarketItem> Lot(Ptr<wire::InventoryItem> item, int32_t premium) {
   price->SetPremiumAmount(premium);
   lot->SetPrice(price);
   return lot;
+}
+
+Ptr<wire::Price> Premium(int32_t amount) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(amount);
+  return price;
 }
 
 class MarketManagerTest : public shop_testing::ServiceTest {
@@ -95,8 +104,8 @@ TEST_F(MarketManagerTest, StorageAndAuctionSlotsCountListedItemsOnly) {
   lots->Add(Lot(card, 5));  // a wild card on sale is not listed
   Record()->SetMarketItems(lots);
   market_->RefreshProfileItems();
-  EXPECT_EQ(market_->StorageItems().size(), 15u);
-  const auto& listed = market_->StorageItems();
+  EXPECT_EQ(market_->GetStorageItems().size(), 15u);
+  const auto& listed = market_->GetStorageItems();
   for (size_t i = 1; i < listed.size(); ++i)
     EXPECT_GE(listed[i - 1]->GetStarsCount(), listed[i]->GetStarsCount());
   EXPECT_EQ(market_->StorageEmptySlotsCount, 20 - 13 - 2);
@@ -187,6 +196,51 @@ TEST_F(MarketManagerTest, ARecallOfASoldLotSyncsAndCountsAsDone) {
   EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MarketManagerTest, SlotEntriesArePricedAtTheirFirstReadAndSharedByEveryList) {
+  auto prices = [this](int32_t storageSlot, int32_t auctionSlot) {
+    auto list = New<wire::Pricelist>();
+    list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+    list->Items()->Set(MarketManager::INVENTORY_ADDITIONAL_SLOT_PRICE_ID, Premium(storageSlot));
+    list->Items()->Set(MarketManager::MARKET_ADDITIONAL_SLOT_PRICE_ID, Premium(auctionSlot));
+    auto sync = New<wire::SyncResponse>();
+    sync->SetPricelist(list);
+    settings_->Update(sync);
+  };
+  prices(30, 45);
+  EXPECT_TRUE(market_->EmptySlotItemModel()->IsEmpty());
+  Ptr<InventoryItemModel> storage = market_->BuyStorageSlotItemModel();
+  Ptr<InventoryItemModel> auction = market_->BuyAuctionSlotItemModel();
+  ASSERT_TRUE(storage->IsBuySlot() && auction->IsBuySlot());
+  EXPECT_EQ(storage->GetSellPrice(*settings_)->PremiumAmount(), 30);
+  EXPECT_EQ(auction->GetSellPrice(*settings_)->PremiumAmount(), 45);
+  // A later price change leaves the entries as they were made.
+  prices(99, 99);
+  market_->RefreshProfileItems();
+  EXPECT_EQ(market_->BuyStorageSlotItemModel(), storage);
+  EXPECT_EQ(market_->BuyStorageSlotItemModel()->GetSellPrice(*settings_)->PremiumAmount(), 30);
+}
+
+TEST_F(MarketManagerTest, UpgradeHintsSkipBlueprintsOnSaleOrLocked) {
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  auto nitro = [](int32_t id) {
+    auto item = Blueprint(id);
+    item->UpgradeBlueprint()->SetCategory(wire::UpgradeCategory::NITRO);
+    return item;
+  };
+  auto locked = nitro(2);
+  locked->SetLocked(true);
+  items->Add(locked);
+  Record()->SetInventoryItems(items);
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  lots->Add(Lot(nitro(3), 5));
+  Record()->SetMarketItems(lots);
+  market_->RefreshProfileItems();
+  EXPECT_FALSE(UpgradesHelper::HasNitroUpgrade(10));
+  items->Add(nitro(4));
+  market_->RefreshProfileItems();
+  EXPECT_TRUE(UpgradesHelper::HasNitroUpgrade(10));
+}
+
 TEST(MarketFiltersTest, StarsCategoriesAndClearing) {
   MarketManager::InventoryBlueprintsFilter filter;
   EXPECT_TRUE(filter.IsFilterByCategory(wire::UpgradeCategory::NITRO));
@@ -201,6 +255,27 @@ TEST(MarketFiltersTest, StarsCategoriesAndClearing) {
   filter.SwitchFilterByCategory(wire::UpgradeCategory::ENGINE);
   filter.Clear();
   EXPECT_FALSE(filter.HaveFilters());
+
+  // Each flag alone counts as a filter and survives a copy.
+  using Blueprints = MarketManager::InventoryBlueprintsFilter;
+  for (auto set : std::vector<void (Blueprints::*)(bool)>{
+           &Blueprints::SetFilterByCar, &Blueprints::SetSuspensionFilter,
+           &Blueprints::SetFilterByCarClassTier, &Blueprints::SetFilterOnlyOnSale}) {
+    Blueprints one;
+    (one.*set)(true);
+    EXPECT_TRUE(one.HaveFilters());
+    Blueprints copy;
+    copy.Set(one);
+    EXPECT_EQ(copy.IsFilterByCar(), one.IsFilterByCar());
+    EXPECT_EQ(copy.IsSuspensionFilter(), one.IsSuspensionFilter());
+    EXPECT_EQ(copy.IsFilterByCarClassTier(), one.IsFilterByCarClassTier());
+    EXPECT_EQ(copy.IsFilterOnlyOnSale(), one.IsFilterOnlyOnSale());
+    EXPECT_TRUE(copy.HaveFilters());
+  }
+  MarketManager::InventoryImproversFilter improvers;
+  improvers.SetFilterByCar(true);
+  EXPECT_TRUE(improvers.IsFilterByCar() && improvers.HaveFilters());
+  EXPECT_FALSE(improvers.HaveStarFilters());
 }
 
 }  // namespace

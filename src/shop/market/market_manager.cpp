@@ -157,7 +157,9 @@ void MarketManager::InventoryImproversFilter::SetFilterByStars(int stars, bool v
   if (bool* flag = StarFlag(stars, filterOneStar, filterTwoStars, filterThreeStars)) *flag = value;
 }
 
-MarketManager::MarketManager() : marketCache_(New<List<Ptr<wire::MarketItem>>>()) {}
+MarketManager::MarketManager()
+    : marketCache_(New<List<Ptr<wire::MarketItem>>>()),
+      emptySlotItemModel_(New<InventoryItemModel>(false, 0)) {}
 MarketManager::~MarketManager() = default;
 
 void MarketManager::PostConstruct() {
@@ -209,6 +211,22 @@ void MarketManager::OnProfileSwitched(const Ptr<::Profile>& profile) {
               if (a->GetCarId() != b->GetCarId()) return a->GetCarId() > b->GetCarId();
               return a->Id() > b->Id();
             });
+}
+
+const Ptr<InventoryItemModel>& MarketManager::BuyStorageSlotItemModel() {
+  if (!buyStorageSlotItemModel_) {
+    auto price = settings->GetPrice(INVENTORY_ADDITIONAL_SLOT_PRICE_ID);
+    buyStorageSlotItemModel_ = New<InventoryItemModel>(true, price ? price->PremiumAmount() : 0);
+  }
+  return buyStorageSlotItemModel_;
+}
+
+const Ptr<InventoryItemModel>& MarketManager::BuyAuctionSlotItemModel() {
+  if (!buyAuctionSlotItemModel_) {
+    auto price = settings->GetPrice(MARKET_ADDITIONAL_SLOT_PRICE_ID);
+    buyAuctionSlotItemModel_ = New<InventoryItemModel>(true, price ? price->PremiumAmount() : 0);
+  }
+  return buyAuctionSlotItemModel_;
 }
 
 int32_t MarketManager::AuctionEmptySlotsCount() const {

@@ -62,6 +62,14 @@ class MarketManager : public Object {
     bool HaveCategoryFilters() const { return !filterCategories.empty(); }
     bool HaveSuspensionTypesFilters() const { return !filterSuspensionTypes.empty(); }
     bool HaveStarFilters() const { return filterOneStar || filterTwoStars || filterThreeStars; }
+    bool IsFilterByCar() const { return filterByCar; }
+    void SetFilterByCar(bool value) { filterByCar = value; }
+    bool IsSuspensionFilter() const { return filterSuspension; }
+    void SetSuspensionFilter(bool value) { filterSuspension = value; }
+    bool IsFilterByCarClassTier() const { return filterByCarClassTier; }
+    void SetFilterByCarClassTier(bool value) { filterByCarClassTier = value; }
+    bool IsFilterOnlyOnSale() const { return filterOnlyOnSale; }
+    void SetFilterOnlyOnSale(bool value) { filterOnlyOnSale = value; }
     bool HaveFilters() const;
     void Clear() { *this = InventoryBlueprintsFilter(); }
     void Set(const InventoryBlueprintsFilter& other) { *this = other; }
@@ -71,6 +79,8 @@ class MarketManager : public Object {
          filterThreeStars = false;
     bool IsFilterByStars(int stars) const;
     void SetFilterByStars(int stars, bool value);
+    bool IsFilterByCar() const { return filterByCar; }
+    void SetFilterByCar(bool value) { filterByCar = value; }
     bool HaveStarFilters() const { return filterOneStar || filterTwoStars || filterThreeStars; }
     bool HaveFilters() const { return filterByCar || HaveStarFilters(); }
     void Clear() { *this = InventoryImproversFilter(); }
@@ -86,7 +96,14 @@ class MarketManager : public Object {
   void RefreshProfileItems();
   // The storage list: stored items (new marks, no locks) and own lots (market-locked), more
   // stars first, then the higher car id, then the higher item id.
-  const std::vector<Ptr<InventoryItemModel>>& StorageItems() const { return storageItems_; }
+  virtual const std::vector<Ptr<InventoryItemModel>>& GetStorageItems() const {
+    return storageItems_;
+  }
+  // The placeholder of a free slot, shared by every list.
+  const Ptr<InventoryItemModel>& EmptySlotItemModel() const { return emptySlotItemModel_; }
+  // The slot-buying entries, priced in premium currency at their first read.
+  const Ptr<InventoryItemModel>& BuyStorageSlotItemModel();
+  const Ptr<InventoryItemModel>& BuyAuctionSlotItemModel();
 
   // The market list of the current car, from the cache or by request; null without a list.
   virtual void GetMarketItems(Callback<Lots> resultCallback, bool forceMarketRefresh);
@@ -190,6 +207,9 @@ class MarketManager : public Object {
 
   std::vector<Ptr<InventoryItemModel>> storageItems_;
   std::vector<Ptr<InventoryItemModel>> buffer_;
+  Ptr<InventoryItemModel> emptySlotItemModel_;
+  Ptr<InventoryItemModel> buyStorageSlotItemModel_;
+  Ptr<InventoryItemModel> buyAuctionSlotItemModel_;
   int32_t auctionEmptySlots_ = 0;
   int32_t additionalSlotsFromVip_ = 0;
   Ptr<wire::MarketItem> itemToPurchase_;

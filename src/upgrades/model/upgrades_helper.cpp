@@ -6,7 +6,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/market/market_manager.h"
 #include "tutorial/tutorials_manager.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -28,19 +30,17 @@ constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::Upgrade
                                         wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
                                         wire::UpgradeUnit::UNIT_5};
 
-// The stored blueprints of the car and category that are not locked.
-// TODO(MarketManager): GetStorageBlueprints, which also knows the market's own locks.
-std::vector<Ptr<wire::InventoryItem>> StorageBlueprints(const Profile& profile,
+// The stored blueprints of the car and category that are neither on sale nor being improved or
+// rerolled, as the storage lists them.
+std::vector<Ptr<wire::InventoryItem>> StorageBlueprints(const Profile&,
                                                         wire::UpgradeCategory category,
                                                         int32_t carId) {
   std::vector<Ptr<wire::InventoryItem>> out;
-  const auto& items = profile.Thrift()->InventoryItems();
-  if (!items) return out;
-  for (const auto& item : *items) {
-    const auto& bp = item ? item->UpgradeBlueprint() : nullptr;
-    if (bp && !item->Locked() && bp->CarId() == carId && bp->Category() == category)
-      out.push_back(item);
-  }
+  auto market = DependencyInjector::Resolve<MarketManager>();
+  for (const auto& model : market->GetStorageBlueprints(category, carId))
+    if (model->InventoryItem && model->InventoryItem->UpgradeBlueprint() &&
+        !model->InventoryItem->Locked())
+      out.push_back(model->InventoryItem);
   return out;
 }
 
