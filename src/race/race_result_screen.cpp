@@ -1,5 +1,7 @@
 #include "race/race_result_screen.h"
 
+#include "ads/ads_race_result.h"
+#include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -7,27 +9,38 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "net/client.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race/two_car_race.h"
+#include "rewards/gifts/double_race_reward_ad_manager.h"
+#include "services/funnel_analytics.h"
+#include "services/video_offers_manager.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
+#include "wire/Career.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +51,9 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
         FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
-        FIELD(moreInfoButton), METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed),
-        METHOD(OpenMoreInfo));
+        FIELD(moreInfoButton), FIELD(playerAvatar), FIELD(opponentAvatar), FIELD(playerCarImage),
+        FIELD(opponentCarImage), FIELD(adButton), METHOD(OnContinue), METHOD(Upgrade),
+        METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd));
 
 namespace {
 
@@ -62,6 +76,18 @@ void Bind(const Ref<SceneObject>& object, const char* text, RaceResultScreen* sc
 
 void SetShown(const Ref<SceneObject>& object, bool on) {
   if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+Settings* CurrentSettings() {
+  return DependencyInjector::Resolve<Settings>().get();
+}
+
+Ptr<PlayerCar> CurrentCar() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
+             ? profile->PlayerCars->CurrentCar()
+             : nullptr;
 }
 
 }  // namespace
@@ -90,6 +116,14 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   opponentStats_ = opponentStats;
   carBoosters_ = carBoosters;
   checkRecord_ = shouldCheckRecord;
+  eventType_ = eventType;
+  wasAd_ = false;
+  continued_ = false;
+  // The awards decide again whether the video stays on offer.
+  if (RaceRewardsView* view = rewardsView.get()) {
+    SetShown(view->videoAdGo, eventType != wire::EventType::TRAINING &&
+                                  !(playerStats && playerStats->EngineStalled));
+  }
   SetShown(moreInfoButton, playerStats != nullptr);
   // A restart button, when a tuning race gave one, stands in for the continue button.
   if (SceneObject* b = continueButton.get()) b->SetActive(hasContinueButton && !restartAction_);
@@ -102,6 +136,9 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     SetLabel(playerTime, Seconds(playerTimeValue_ > 0 ? 0.0f : -1.0f));
     SetLabel(playerBadge, Localize(playerStats->Winner ? "labelWinner" : "labelLoser"));
     SetLabel(playerCar, playerStats->VisualCarName());
+    if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>())
+      CarAssetManager::ShowThumbnail(playerCarImage.get(),
+                                     assets->GetCarThumbnail(playerStats->PlayerCar));
     float difference = 0;
     bool record = shouldCheckRecord && playerStats->OldRecord > 0 &&
                   CheckNewRecord(*playerStats, carBoosters, difference);
@@ -115,7 +152,16 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                                              : opponentStats->PlayerName);
     SetLabel(opponentTime, Seconds(opponentStats->Time));
     SetLabel(opponentCar, opponentStats->CarName());
+    if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>()) {
+      const Ptr<PlayerCar>& car = opponentStats->PlayerCar;
+      CarAssetManager::ShowThumbnail(opponentCarImage.get(),
+                                     assets->GetCarThumbnail(car ? car->StockCar() : nullptr));
+    }
   }
+  LoadRacerAvatars(this, playerStats, opponentStats,
+                   [this](const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+                     SetAvatars(player, opponent);
+                   });
   // The repair cost comes off the awards.
   int totalMaintenance = 0;
   if (maintenance && maintenance->Maintenances) {
@@ -227,12 +273,105 @@ void RaceResultScreen::Update() {
   if (playerTimeValue_ > 0) SetLabel(playerTime, Format("{0:0.000}", playerTimeValue_ * eased));
 }
 
+void RaceResultScreen::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+  if (player) CarAssetManager::ShowThumbnail(playerAvatar.get(), player);
+  if (opponent) CarAssetManager::ShowThumbnail(opponentAvatar.get(), opponent);
+}
+
+bool RaceResultScreen::IsInterstitialAvailable() const {
+  RaceRewardsView* view = rewardsView.get();
+  Settings* settings = CurrentSettings();
+  return !(view && view->VideoOfferWatched) && settings &&
+         AdsInvoker::IsInterstitialAvailable(*settings) && view && view->IsPastProgressionFunnel();
+}
+
 void RaceResultScreen::OnContinue() {
   if (continued_) return;
   continued_ = true;
-  DragRace* race = race_.get();
-  CloseScreen();
-  if (race) race->ProcessAfterRace();
+  AfterInterstitial({{this, [this] { Continue(); }}});
+}
+
+void RaceResultScreen::AfterInterstitial(Callback<> next) {
+  if (!IsInterstitialAvailable()) {
+    next.Fire();
+    return;
+  }
+  wasAd_ = true;
+  AdsInvoker::InvokeRaceResultInterstitial(eventType_, playerStats_ && playerStats_->Winner,
+                                           {{this,
+                                             [this, next] {
+                                               if (RaceRewardsView* view = rewardsView.get())
+                                                 view->VideoOfferWatched = true;
+                                               Settings* settings = CurrentSettings();
+                                               const Ptr<::Profile>& profile =
+                                                   settings ? settings->Profile() : nullptr;
+                                               if (profile && profile->CrossSessionData)
+                                                 profile->CrossSessionData->SetRacesForAdEnded(0);
+                                               next.Fire();
+                                             }}},
+                                           next);
+}
+
+void RaceResultScreen::Continue() {
+  Ref<DragRace> race = race_;
+  Callback<> close{{this, [this, race] {
+                      CloseScreen({{this, [race] {
+                                      if (DragRace* r = race.get()) r->ProcessAfterRace();
+                                    }}});
+                    }}};
+  if (CheckAndShowVideoAdPopup(close)) return;
+  close.Fire();
+}
+
+bool RaceResultScreen::CheckAndShowVideoAdPopup(Callback<> declined) {
+  RaceRewardsView* view = rewardsView.get();
+  if (!view || !view->ShouldCheckForVideoAdDoubleReward) return false;
+  Ptr<DoubleRaceRewardAdManager> reminder =
+      DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+  if (!reminder ||
+      !reminder->CheckAndShowVideoAdDoubleRewardPopup(
+          eventType_, view->Funds(), {{this, [this] { OnShowVideoAd(); }}}, std::move(declined)))
+    return false;
+  view->ShouldCheckForVideoAdDoubleReward = false;
+  // The player stays on the screen until the reminder is answered.
+  continued_ = false;
+  return true;
+}
+
+void RaceResultScreen::OnAdButton() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->Id() > 0 && profile->Career) {
+    RaceFunnelAnalytics::SendAdDoubleRewardOpened(profile->Career->CurrentStageNr() + 1,
+                                                  profile->Career->CurrentRaceNr());
+  }
+  OnShowVideoAd();
+}
+
+void RaceResultScreen::OnShowVideoAd() {
+  wasAd_ = true;
+  if (RaceRewardsView* view = rewardsView.get()) view->ShouldCheckForVideoAdDoubleReward = false;
+  if (auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>())
+    reminder->SetDoubleRaceRewardSkippedCounter(0);
+  AdsInvokerConfig config;
+  config.Type = wire::VideoOfferType::FREE_MANAGER_USE;
+  config.EventType = eventType_;
+  if (Ptr<PlayerCar> car = CurrentCar()) config.CarId = car->Id();
+  config.VideoOffersManager = DependencyInjector::Resolve<VideoOffersManager>().get();
+  config.OnSuccess = {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+                         OnVideoOfferSuccess(response);
+                       }}};
+  AdsInvoker::InvokeRewardAd(std::move(config));
+}
+
+void RaceResultScreen::OnVideoOfferSuccess(
+    const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+  RaceRewardsView* view = rewardsView.get();
+  if (!view) return;
+  view->VideoOfferWatched = true;
+  SetShown(view->videoAdGo, false);
+  if (response && response->Award() && response->Award()->CollectedPrize())
+    view->UpdateTotalFundsByAnimation(response->Award()->CollectedPrize()->Funds());
 }
 
 void RaceResultScreen::OnAwake() {
@@ -241,6 +380,7 @@ void RaceResultScreen::OnAwake() {
   Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
   Bind(likeButton, nullptr, this, &RaceResultScreen::OnLikePressed);
   Bind(moreInfoButton, "buttonMoreInfo", this, &RaceResultScreen::OpenMoreInfo);
+  Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
   if (SceneObject* b = restartButton.get()) {
     if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
     if (auto* button = b->GetComponent<UiButton>()) {
@@ -320,9 +460,17 @@ void RaceResultScreen::OpenMoreInfo() {
 void RaceResultScreen::Upgrade() {
   if (continued_) return;
   continued_ = true;
-  // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade categories.
-  if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
-    ui->LoadScene(SceneName::Garage);
+  Callback<> openGarage{{this, [] {
+                           // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade
+                           // categories.
+                           if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
+                             ui->LoadScene(SceneName::Garage);
+                         }}};
+  // TODO(DriftOfferScreen): after drift races, the drift car offer first when one is due.
+  Callback<> openUpgrade{{this, [this, openGarage] {
+                            if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
+                          }}};
+  AfterInterstitial(openUpgrade);
 }
 
 void RaceResultScreen::OnBackPressed() {

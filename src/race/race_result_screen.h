@@ -5,10 +5,14 @@
 // fills it when the race has ended; continuing hands the player back to the race's mode.
 
 #include "ui/screen_controller.h"
+#include "wire/EventType.h"
+#include "wire/wire_fwd.h"
 
 class DragRace;
 class FullPlayerStatistics;
 class FullStatistics;
+class Texture2D;
+class UiPicture;
 class UiText;
 class MaintenanceCalculator;
 class RaceResultIntro;
@@ -29,6 +33,9 @@ class RaceResultScreen : public ScreenController {
   Ref<RaceResultIntro> intro;
   Ref<SceneObject> maintenancesRoot;
   Ref<UiText> moneyMaintenanceCount;
+  Ref<UiPicture> playerAvatar, opponentAvatar, playerCarImage, opponentCarImage;
+  // The double-reward video.
+  Ref<SceneObject> adButton;
 
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,
@@ -41,6 +48,15 @@ class RaceResultScreen : public ScreenController {
   // tuning button leads on as continuing does.
   void EnableRestartButton(Callback<> action);
   void EnableTuningButton();
+  // Each given portrait goes to its card; a missing one leaves the card as it is.
+  void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
+  // The double-reward video, from its button or from the reminder.
+  void OnShowVideoAd();
+  // The server confirmed the video's reward: the row goes and the total counts up by it.
+  void OnVideoOfferSuccess(const Ptr<wire::VideoOfferOrderConfirmResponse>& response);
+  // Opens the double-reward reminder when it is due and answers whether it did; declining it
+  // runs `declined`.
+  bool CheckAndShowVideoAdPopup(Callback<> declined);
   // The garage's upgrades.
   void Upgrade();
   // Likes the opponent's car; the counter shows the new count, a failure hides the button.
@@ -64,6 +80,11 @@ class RaceResultScreen : public ScreenController {
   static std::string Seconds(float time);
 
   void SetUpLikeButton(const FullStatistics* opponentStats);
+  void Continue();
+  // The race-result interstitial when one is due, then `next` (also when it is not shown).
+  void AfterInterstitial(Callback<> next);
+  void OnAdButton();
+  bool IsInterstitialAvailable() const;
   void SetUpUpgradeButton(wire::EventType eventType, const FullPlayerStatistics* playerStats);
 
   Ref<DragRace> race_;
@@ -78,4 +99,6 @@ class RaceResultScreen : public ScreenController {
   float countTime_ = 0;
   float playerTimeValue_ = 0, countedTime_ = 0;
   bool continued_ = false;
+  wire::EventType eventType_ = wire::EventType::TRAINING;
+  bool wasAd_ = false;
 };

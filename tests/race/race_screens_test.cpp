@@ -5,7 +5,9 @@
 #include "../ui/ui_test_fixture.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -23,6 +25,7 @@
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RealtimeBet.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
 
 namespace {
 
@@ -133,6 +136,79 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_details.png");
   Escape();
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  Click(screen->continueButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+Ptr<Texture2D> Portrait(uint8_t red) {
+  auto t = New<Texture2D>(8, 8);
+  t->SetPixels32(std::vector<Color32>(64, Color32{red, 40, 40, 255}));
+  t->Apply(false, false);
+  return t;
+}
+
+TEST_F(RaceScreensTest, ResultCardsShowBothCarsAndEachPortraitThatLoaded) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->playerCarImage && screen->opponentCarImage);
+  EXPECT_FALSE(screen->playerCarImage->Picture().empty());
+  EXPECT_FALSE(screen->opponentCarImage->Picture().empty());
+  ASSERT_TRUE(screen->playerAvatar && screen->opponentAvatar);
+  // A portrait arriving for one racer leaves the other card as it was.
+  const std::string opponentBefore = screen->opponentAvatar->Picture();
+  Ptr<Texture2D> player = Portrait(200);
+  screen->SetAvatars(player, nullptr);
+  const std::string playerShown = screen->playerAvatar->Picture();
+  EXPECT_NE(playerShown, "account");
+  EXPECT_EQ(screen->opponentAvatar->Picture(), opponentBefore);
+  Ptr<Texture2D> opponent = Portrait(90);
+  screen->SetAvatars(nullptr, opponent);
+  EXPECT_EQ(screen->playerAvatar->Picture(), playerShown);
+  EXPECT_NE(screen->opponentAvatar->Picture(), opponentBefore);
+  EXPECT_NE(screen->opponentAvatar->Picture(), playerShown);
+}
+
+TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->rewardsView && screen->adButton);
+  RaceRewardsView* view = screen->rewardsView.get();
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = Race().PlayerStatistics->Time;
+  stats->Winner = true;
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  stats->AwardResult = New<wire::RaceAwardResult>();
+  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
+  stats->AwardResult->SetRaceBonusAward(New<wire::BonusAward>());
+  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, false, true,
+               nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  const int total = screen->Total();
+  // The video's reward arrives: the offer goes, the total counts up by the collected cash.
+  view->videoAdGo->SetActive(true);
+  auto reward = New<wire::Prize>();
+  reward->SetFunds(600);
+  auto collected = New<wire::PrizeAwardResult>();
+  collected->SetCollectedPrize(reward);
+  auto response = New<wire::VideoOfferOrderConfirmResponse>();
+  response->SetAward(collected);
+  screen->OnVideoOfferSuccess(response);
+  EXPECT_TRUE(view->VideoOfferWatched);
+  EXPECT_FALSE(view->videoAdGo->ActiveSelf());
+  ASSERT_TRUE(
+      Until([&] { return screen->totalText->Text() == RaceRewardsView::CashTotal(total + 600); }));
+  // A confirmation without an award still ends the offer and leaves the total.
+  view->videoAdGo->SetActive(true);
+  screen->OnVideoOfferSuccess(New<wire::VideoOfferOrderConfirmResponse>());
+  EXPECT_FALSE(view->videoAdGo->ActiveSelf());
+  Frames(60);
+  EXPECT_EQ(screen->totalText->Text(), RaceRewardsView::CashTotal(total + 600));
+  // Leaving with no reminder due closes the screen on the way to the lobby.
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }

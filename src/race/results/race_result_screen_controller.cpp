@@ -59,6 +59,11 @@ bool RaceResultScreenController::CheckNewRecord(const FullPlayerStatistics& stat
   return difference >= 0.001f;
 }
 
+void RaceResultScreenController::SetAvatars(const Ptr<Texture2D>& player,
+                                            const Ptr<Texture2D>& opponent) {
+  if (RaceResultMain* main = resultMain.get()) main->SetAvatars(player, opponent);
+}
+
 void RaceResultScreenController::OnAwake() {
   if (UiButton* b = ButtonOf(continueBtn))
     b->clicked += {this, &RaceResultScreenController::OnContinue};
@@ -113,6 +118,10 @@ void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* play
     m->Init(playerStats, opponentStats, eventType_, newRecord, difference);
   if (RaceResultTimeStats* t = timeStats.get()) t->Init(playerStats, opponentStats, newRecord);
   if (RaceResultShiftStats* s = shiftStats.get()) s->Init(playerStats, opponentStats);
+  LoadRacerAvatars(this, playerStats, opponentStats,
+                   [this](const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+                     SetAvatars(player, opponent);
+                   });
   if (!finished_ || EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
 }
 

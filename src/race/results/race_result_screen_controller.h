@@ -16,6 +16,7 @@ class RaceResultShiftStats;
 class RaceResultTimeStats;
 class RaceRewardsScreenController;
 class ScreenController;
+class Texture2D;
 
 class RaceResultScreenController : public ScreenController {
   REFLECTED;
@@ -36,6 +37,8 @@ class RaceResultScreenController : public ScreenController {
   void OnContinue();
   void EnableRestartBtn(Callback<> action);
   void EnableTuningBtn();
+  // Each given portrait goes to its racer's panel; a missing one leaves the panel as it is.
+  void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
   // A racer's short profile, or the ticker that says it is hidden.
   void OnPlayerProfileBtn();
   void OnOpponentProfileBtn();

@@ -1,16 +1,20 @@
 #include "race/results/race_result_stats.h"
 
+#include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "core/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/race_statistics.h"
+#include "social/avatar_loader.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "wire/LeagueLevelRating.h"
@@ -36,7 +40,8 @@ REFLECT(RaceResultShiftStats, Component, FIELD(playerShiftGearsRoot), FIELD(play
         FIELD(maxInfosDistance));
 REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(carName),
         FIELD(teamName), FIELD(rankLabel), FIELD(playerName), FIELD(rankGO), FIELD(lockedProfile),
-        FIELD(vipFrame), FIELD(rankIcon), FIELD(rankCountDelay), FIELD(rankCountDuration));
+        FIELD(vipFrame), FIELD(rankIcon), FIELD(avatar), FIELD(carImage), FIELD(rankCountDelay),
+        FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
         FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer));
 REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
@@ -75,6 +80,22 @@ bool NoTime(const FullStatistics& stats) {
 std::string ResultSeconds(float seconds, bool forced) {
   return LocalizationExtensions::ToLocalizedSec(
       Format(forced ? "{0:0.000}" : "{0:0.###}", seconds));
+}
+
+void LoadRacerAvatars(
+    Component* owner, const FullStatistics* player, const FullStatistics* opponent,
+    std::function<void(const Ptr<Texture2D>&, const Ptr<Texture2D>&)> setAvatars) {
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  if (!loader || !owner || !setAvatars) return;
+  if (player) {
+    loader->LoadAsync(
+        player, {{owner, [setAvatars](Ptr<Texture2D> picture) { setAvatars(picture, nullptr); }}});
+  }
+  if (opponent) {
+    loader->LoadAsync(
+        opponent,
+        {{owner, [setAvatars](Ptr<Texture2D> picture) { setAvatars(nullptr, picture); }}});
+  }
 }
 
 // ---- shift markers ----
@@ -283,12 +304,24 @@ std::string RaceResultOpponentInfo::GetCarName() const {
   return stats_ ? stats_->CarName() : std::string();
 }
 
+Ptr<Texture2D> RaceResultOpponentInfo::GetCarThumbnail() const {
+  Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>();
+  if (!assets) return nullptr;
+  return assets->GetCarThumbnail(stats_ && stats_->PlayerCar ? stats_->PlayerCar->StockCar()
+                                                             : Ptr<Cars::Car>());
+}
+
+void RaceResultOpponentInfo::SetAvatar(const Ptr<Texture2D>& picture) {
+  if (picture) CarAssetManager::ShowThumbnail(avatar.get(), picture);
+}
+
 void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
   eventType_ = eventType;
   stats_ = &stats;
   SetLabel(playerName, GetPlayerName());
   SetLabel(teamName, stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
   SetLabel(carName, GetCarName());
+  if (carImage) CarAssetManager::ShowThumbnail(carImage.get(), GetCarThumbnail());
   SetLabel(time, NoTime(stats) ? Localize("labelRTMDNF") : ResultSeconds(stats.Time, true));
   Show(lockedProfile, stats.HiddenProfile);
   Show(vipFrame, stats.VipFrameActive);
@@ -320,6 +353,12 @@ void RaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics&
 
 std::string RaceResultPlayerInfo::GetCarName() const {
   return stats_ ? stats_->VisualCarName() : std::string();
+}
+
+Ptr<Texture2D> RaceResultPlayerInfo::GetCarThumbnail() const {
+  Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>();
+  return assets ? assets->GetCarThumbnail(stats_ ? stats_->PlayerCar : Ptr<::PlayerCar>())
+                : nullptr;
 }
 
 void RaceResultPlayerInfo::ShowLeagueRating() {
@@ -380,6 +419,11 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
   Show(winAnimation, false);
   Show(looseAnimation, false);
   delay_ = 0.1f;
+}
+
+void RaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+  if (RaceResultPlayerInfo* info = playerResultInfo.get()) info->SetAvatar(player);
+  if (RaceResultOpponentInfo* info = opponentResultInfo.get()) info->SetAvatar(opponent);
 }
 
 void RaceResultMain::Update() {

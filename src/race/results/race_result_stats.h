@@ -9,12 +9,15 @@
 #include "wire/Distance.h"
 #include "wire/EventType.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class FullPlayerStatistics;
 class FullStatistics;
 class SwitchData;
+class Texture2D;
+class UiPicture;
 class UiRect;
 class UiText;
 
@@ -118,12 +121,18 @@ class RaceResultOpponentInfo : public Component {
  public:
   Ref<UiText> time, carRank, carName, teamName, rankLabel, playerName;
   Ref<SceneObject> rankGO, lockedProfile, vipFrame, rankIcon;
+  // The racer's portrait and the car's picture; either may be left unset by a layout.
+  Ref<UiPicture> avatar, carImage;
   float rankCountDelay = 2;
   float rankCountDuration = 2;
 
   virtual void Init(wire::EventType eventType, const FullStatistics& stats);
   std::string GetPlayerName() const;
   virtual std::string GetCarName() const;
+  // The opponent's catalogue car picture; the player's card shows the player's own car.
+  virtual Ptr<Texture2D> GetCarThumbnail() const;
+  // A loaded portrait; none leaves the card as it is.
+  void SetAvatar(const Ptr<Texture2D>& picture);
   void HideRating();
   void HideIncorrectData(bool hideRating);
   virtual void ShowLeagueRating() {}
@@ -143,6 +152,7 @@ class RaceResultPlayerInfo : public RaceResultOpponentInfo {
 
   void Init(wire::EventType eventType, const FullStatistics& stats) override;
   std::string GetCarName() const override;
+  Ptr<Texture2D> GetCarThumbnail() const override;
   void ShowLeagueRating() override;
   void SetBestTime(float difference);
   void SetFailTime(float difference);
@@ -160,6 +170,8 @@ class RaceResultMain : public Component {
   void Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
             wire::EventType eventType, bool newRecord, float difference);
   void Update() override;
+  // Each loaded portrait goes to its card.
+  void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
   // The panel that plays once the screen is up: the win one, or the lose one.
   SceneObject* PlayedAnimation() const { return played_.get(); }
 
@@ -167,6 +179,12 @@ class RaceResultMain : public Component {
   Ref<SceneObject> played_;
   float delay_ = -1;
 };
+
+// Starts loading both racers' portraits; each one that arrives is handed on as (player, none)
+// or (none, opponent) while `owner` lives. A racer without a portrait to load gets no call.
+void LoadRacerAvatars(Component* owner, const FullStatistics* player,
+                      const FullStatistics* opponent,
+                      std::function<void(const Ptr<Texture2D>&, const Ptr<Texture2D>&)> setAvatars);
 
 // Seconds with three decimals and the unit: forced ("0.000") or optional ("0.###").
 std::string ResultSeconds(float seconds, bool forced);
