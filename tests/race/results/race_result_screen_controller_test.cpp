@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "../../ui/ui_test_fixture.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/profile.h"
@@ -223,6 +225,28 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   Fill(true);
   EXPECT_TRUE(Active(me->engineProblem));
   EXPECT_EQ(Text(me->engineProblem), Localize("labelSRMEngineBlown"));
+}
+
+TEST_F(RaceResultScreenControllerTest, PanelsShowTheCarsAndEachPortraitThatLoaded) {
+  Fill();
+  RaceResultMain* main = screen->resultMain.get();
+  RaceResultPlayerInfo* me = main->playerResultInfo.get();
+  RaceResultOpponentInfo* them = main->opponentResultInfo.get();
+  ASSERT_TRUE(me->carImage && them->carImage && me->avatar && them->avatar);
+  // Without a known car both panels show the unknown-car picture.
+  EXPECT_FALSE(me->carImage->Picture().empty());
+  EXPECT_FALSE(them->carImage->Picture().empty());
+  const std::string theirs = them->avatar->Picture();
+  auto portrait = New<Texture2D>(4, 4);
+  portrait->SetPixels32(std::vector<Color32>(16, Color32{220, 180, 40, 255}));
+  portrait->Apply(false, false);
+  screen->SetAvatars(portrait, nullptr);
+  const std::string mine = me->avatar->Picture();
+  EXPECT_NE(mine, "account");
+  EXPECT_EQ(them->avatar->Picture(), theirs);
+  screen->SetAvatars(nullptr, nullptr);
+  EXPECT_EQ(me->avatar->Picture(), mine);
+  EXPECT_EQ(them->avatar->Picture(), theirs);
 }
 
 TEST_F(RaceResultScreenControllerTest, RewardsScreenShowsThePrizeAndHidesUpgradesOutsideCarSeries) {
