@@ -118,6 +118,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   checkRecord_ = shouldCheckRecord;
   eventType_ = eventType;
   wasAd_ = false;
+  openedAt_ = Time::time();
   continued_ = false;
   // The awards decide again whether the video stays on offer.
   if (RaceRewardsView* view = rewardsView.get()) {
@@ -471,6 +472,20 @@ void RaceResultScreen::Upgrade() {
                             if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
                           }}};
   AfterInterstitial(openUpgrade);
+}
+
+void RaceResultScreen::OnApplicationPause(bool paused) {
+  if (!paused) {
+    wasAd_ = false;
+    return;
+  }
+  if (wasAd_) return;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Career) return;
+  RaceFunnelAnalytics::SendApplicationFocusLost(
+      profile->Career->CurrentStageNr() + 1, profile->Career->CurrentRaceNr(),
+      static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
 }
 
 void RaceResultScreen::OnBackPressed() {

@@ -70,6 +70,9 @@ class RaceResultScreen : public ScreenController {
   void OnAwake() override;
   void OnBackPressed() override;
   void Update() override;
+  // Going to the background tells the career funnel how long the screen was up, unless an ad
+  // from this screen sent the game there; coming back forgets the ad.
+  void OnApplicationPause(bool paused) override;
 
   // The total shown so far, while it counts up.
   int ShownTotal() const { return shownTotal_; }
@@ -101,4 +104,5 @@ class RaceResultScreen : public ScreenController {
   bool continued_ = false;
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool wasAd_ = false;
+  double openedAt_ = 0;
 };
