@@ -1,5 +1,7 @@
 #include "offline/offline_lobby_requests_manager.h"
 
+#include <algorithm>
+
 #include "core/log.h"
 #include "events/game_event.h"
 #include "events/season_manager.h"
@@ -60,6 +62,14 @@ Ptr<wire::Profile> ProfileForAnswer(Settings* settings) {
   return profile->Thrift();
 }
 
+// No server credits the race's funds offline, so the answer does: the profile record gets the
+// total that the result screen shows.
+void CreditRaceFunds(const Ptr<wire::Profile>& record, const Ptr<wire::RaceResult>& result) {
+  const Ptr<wire::RaceAwards>& awards = result ? result->Awards() : nullptr;
+  if (!record || !awards || awards->TotalFunds() <= 0) return;
+  record->SetFunds(std::max(0, record->Funds()) + awards->TotalFunds());
+}
+
 }  // namespace
 
 void OfflineLobbyRequestsManager::LobbySync(Callback<Ptr<wire::LobbySyncResponse>> onSuccess,
@@ -113,10 +123,12 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   auto response = New<wire::CareerRaceEndResponse>();
   Ptr<wire::Career> career = profile ? profile->Career : nullptr;
   if (career) response->SetCareer(career);
-  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
+  if (record) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
   result->SetWin(true);
   response->SetRaceResult(result);
+  CreditRaceFunds(record, result);
   if (career) {
     // A win moves the career on by one race, and past the tenth into the next stage.
     career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
@@ -143,8 +155,10 @@ void OfflineLobbyRequestsManager::EndRaceRatingLadder(
     const std::string&, const Ptr<wire::RaceDetails>& raceDetails, bool,
     Callback<Ptr<wire::RatingLadderRaceEndResponse>> onSuccess, Callback<>) {
   auto response = New<wire::RatingLadderRaceEndResponse>();
-  if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
+  Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
+  if (record) response->SetProfile(record);
   response->SetRaceResult(CreateRaceResult(raceDetails, wire::EventType::RATING_LADDER));
+  CreditRaceFunds(record, response->RaceResult());
   onSuccess.Fire(response);
 }
 
