@@ -15,6 +15,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/scene_object.h"
 
 class CanvasGroup;
 class Planimator;
@@ -38,6 +39,12 @@ class Loading : public Component {
   void ShowDefault(Callback<> onDone = {});
   // Shows the custom loading screen of a template path; returns its root.
   SceneObject* ShowCustom(const std::string& path, Callback<> onShown = {});
+  // The same, returning the screen's T component for the caller to fill before it shows.
+  template <class T>
+  T* ShowCustom(const std::string& path, Callback<> onShown = {}) {
+    SceneObject* made = ShowCustom(path, std::move(onShown));
+    return made ? made->template GetComponent<T>() : nullptr;
+  }
   void ShowCustomIfNeeded(const std::string& path, Callback<> onShown = {});
   void ShowLoadingTips(Callback<> onShown = {});
   void Hide(Callback<> onDone = {});
