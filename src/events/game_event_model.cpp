@@ -24,6 +24,8 @@
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/sprites/sprite_manager.h"
+#include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/CountryGroup.h"
@@ -647,8 +649,10 @@ void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   if (auto car = CurrentCarOf(settings.get())) {
     CarName = car->ModelName();
     CarImage = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car);
+    auto stock = car->StockCar();
+    auto sprites = DependencyInjector::Resolve<SpriteManager>();
+    BrandImage = stock && sprites ? sprites->GetBrandSprite(stock->Thrift()->BrandName()) : nullptr;
   }
-  // TODO(SpriteManager): BrandImage, the current car's brand logo.
   auto chosen = event->ManualDistance;
   if (chosen == wire::Distance::DISTANCE_1_4 || chosen == wire::Distance::DISTANCE_1_2) return;
   wire::Distance distance = wire::Distance::DISTANCE_1_4;

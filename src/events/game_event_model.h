@@ -22,6 +22,7 @@ class GameEvent;
 class GameEventManager;
 class Settings;
 class Texture2D;
+class UiSprite;
 class NotificationManager;
 class CarAssetManager;
 class RaceAwardsModel;
@@ -126,7 +127,7 @@ class GameEventModel : public Object {
   std::string EntranceFee;
   Ptr<Texture2D> CarBigImage;
   Ptr<Texture2D> CarImage;
-  Ptr<Texture2D> BrandImage;
+  Ptr<UiSprite> BrandImage;  // the logo of the car's brand, null when it has none
   std::string CarName;
   std::string CarClass;
   std::optional<int64_t> NextActivationTime;  // Unix seconds

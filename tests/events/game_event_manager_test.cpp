@@ -23,6 +23,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "ui/sprites/sprite_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
@@ -78,6 +79,7 @@ class GameEventManagerTest : public ::testing::Test {
       record->SetId(id);
       record->SetModel(id == 100 ? "Vela GT" : "Orca RS");
       record->SetBrandId(id / 100);
+      record->SetBrandName(id == 100 ? "Aldane" : "No Such Brand");
       settings_->Cars()->AddCar(New<Cars::Car>(record));
     }
     profile_ = New<Profile>(settings_.get(), 1, "hash");
@@ -167,7 +169,11 @@ TEST_F(GameEventManagerTest, RefillListsEventsLockedTypesThenTheFakeOnes) {
                             P{EventType::TRAINING, false}, P{EventType::TEAM_TOURNAMENT, true}}));
   EXPECT_EQ(synced, 1);
   EXPECT_EQ(seen, details);
-  EXPECT_TRUE(dynamic_cast<GameUCEventModel*>(manager_->EventsList()->Items()[0].get()));
+  auto* challenge = dynamic_cast<GameUCEventModel*>(manager_->EventsList()->Items()[0].get());
+  ASSERT_TRUE(challenge);
+  // The challenge tile shows the current car's brand logo.
+  ASSERT_TRUE(challenge->BrandImage);
+  EXPECT_EQ(challenge->BrandImage->PictureName(), "sprites/Brands/Aldane");
   EXPECT_TRUE(dynamic_cast<GameCarIntroEventModel*>(manager_->EventsList()->Items()[1].get()));
   EXPECT_TRUE(manager_->EventsList()->Items()[3]->IsFake);
 
