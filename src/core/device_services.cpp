@@ -46,23 +46,35 @@ void MemoryCleaner::CleanMemory(Callback<> onFinish) {
 
 void MemoryCleaner::CleanMemory() {
   if (cleaning_) return;
-  // Without the hidden component (the game is exiting) the waiters wait for the next clean.
   cleaning_ = appEventDispatcher->StartCoroutine(Clean());
+  if (cleaning_) return;
+  // Without the hidden component (the game is exiting, or the scenes were torn down) no routine
+  // runs: the caches are cleared at once, so that no waiter waits for good.
+  ClearCaches();
+  Finish();
 }
 
-Routine MemoryCleaner::Clean() {
-  co_await NextFrame{};
+void MemoryCleaner::ClearCaches() {
   StaticBindingAbstract::ClearCache();
   GetComponentWrapper::CleanCache();
   if (Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>())
     assets->ClearAtlases();
   Resources::ClearCache();
-  co_await EndOfFrame{};
+}
+
+void MemoryCleaner::Finish() {
   // Memory is freed as the last references go; there is no collector to run.
   auto waiters = OnCleanFinish;
   OnCleanFinish.Clear();
   cleaning_ = false;
   waiters.Fire();
+}
+
+Routine MemoryCleaner::Clean() {
+  co_await NextFrame{};
+  ClearCaches();
+  co_await EndOfFrame{};
+  Finish();
 }
 
 void AppTrackingTransparencyManager::RequestPermission(Callback<> onUserDecided) {

@@ -38,6 +38,8 @@ class MemoryCleaner : public Object {
 
  private:
   Routine Clean();
+  void ClearCaches();
+  void Finish();
   void OnSceneLoaded(Scene*);
   bool cleaning_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/HuaweiLogin.h"
 
 class ApplicationEventDispatcher;
 class AndroidLowMemoryHandler;
@@ -44,7 +45,9 @@ class GooglePlusLoginHelper : public Object {
   virtual void SignOut() {}
   virtual std::string UserId() { return {}; }
   virtual bool IsGooglePlayAvailable() { return false; }
+  // Without the game services no account can be picked: fails at once, so that no caller waits.
   virtual void LaunchAccountPicker(bool requestToken, AccountPicked success, Callback<> onFailure) {
+    onFailure.Fire();
   }
   virtual void PostConstruct() {}
 };
@@ -78,9 +81,15 @@ class HuaweiLoginHelper : public Object {
   REFLECTED;
 
  public:
+  // The vendor's sign-in result (time stamp, player id, signature) that a login request carries
+  // unchanged; unset until a sign-in fills it.
+  Ptr<wire::HuaweiLogin> HuaweiLoginData;
+
   virtual bool IsHMSLoginAvaliable() { return false; }
-  // Never calls back: the vendor's sign-in is not available.
-  virtual void LoginIntoHMS(Callback<> onSuccess, Callback<> onFailure) {}
+  // The vendor's sign-in is not available here: fails at once, so that start-up and the login
+  // flow do not wait for an answer that never comes. A working sign-in fills HuaweiLoginData
+  // before `onSuccess`.
+  virtual void LoginIntoHMS(Callback<> onSuccess, Callback<> onFailure) { onFailure.Fire(); }
 };
 
 // Access token, user id.

@@ -421,8 +421,10 @@ void GameLeagueLeaderboardEventModel::UpdateSpecificData(const Ptr<GameEvent>& e
 }
 
 void GameLeagueLeaderboardEventModel::SetFakeData(const Ptr<wire::LeagueLeaderboardStats>& stats) {
-  // TODO(LocalizationExtensions): the stats' server-localized event name.
-  EventName = Localize("LEAGUE_LEADERBOARD");
+  // The stats' server-localized event name; without stats, the event type's own name.
+  EventName = stats && stats->EventLocalizedName()
+                  ? LocalizationExtensions::ParseServerLocalization(stats->EventLocalizedName())
+                  : Localize("LEAGUE_LEADERBOARD");
   ErrorMessage.clear();
   IsFake = true;
   IsCompleted = true;

@@ -30,7 +30,9 @@ REFLECT(ErrorHandler, Object);
 SERVICE(ErrorHandler)
 
 ErrorHandler::ErrorHandler() = default;
-ErrorHandler::~ErrorHandler() = default;
+ErrorHandler::~ErrorHandler() {
+  if (logObserver_ >= 0) LogSink::RemoveObserver(logObserver_);
+}
 
 namespace {
 
@@ -55,18 +57,86 @@ bool DiskFull(const std::string& text) {
          t.find("no space left on device") != std::string::npos;
 }
 
+// A host name that does not resolve (the socket layer's words and the resolver's).
+bool UnknownHost(const std::string& text) {
+  std::string t = Lower(text);
+  return t.find("cannot resolve ") != std::string::npos ||
+         t.find("no address for ") != std::string::npos ||
+         t.find("name or service not known") != std::string::npos ||
+         t.find("unknown host") != std::string::npos;
+}
+
+// The system refused the program a socket or a connection.
+bool SocketAccessDenied(const std::string& text) {
+  std::string t = Lower(text);
+  return (t.find("socket") != std::string::npos || t.find("connect") != std::string::npos) &&
+         (t.find("permission denied") != std::string::npos ||
+          t.find("operation not permitted") != std::string::npos ||
+          t.find("access denied") != std::string::npos);
+}
+
 }  // namespace
 
 void ErrorHandler::PostConstruct() {
   eventDispatcher->OnSyncSuccess += {this, &ErrorHandler::OnSyncSuccess};
   eventDispatcher->OnUpdate += {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
-  // TODO(UIManager): the log watch shows alerts; it observes the log once alerts exist, and
-  // must then hop to the main thread (the sink calls observers on the writing thread).
+  WatchLog();
 }
 
 void ErrorHandler::Dispose() {
   eventDispatcher->OnSyncSuccess -= {this, &ErrorHandler::OnSyncSuccess};
   eventDispatcher->OnUpdate -= {this, &ErrorHandler::ShowServerResyncNoticeWhenIdle};
+  eventDispatcher->OnUpdate -= {this, &ErrorHandler::HandleLoggedErrors};
+  if (logObserver_ >= 0) LogSink::RemoveObserver(logObserver_);
+  logObserver_ = -1;
+}
+
+void ErrorHandler::WatchLog() {
+  // Services are made on the main thread: the thread that sets the watch up is the one watched.
+  mainThread_ = std::this_thread::get_id();
+  eventDispatcher->OnUpdate += {this, &ErrorHandler::HandleLoggedErrors};
+  logObserver_ = LogSink::AddObserver([this](LogLevel level, std::string_view text) {
+    if (level != LogLevel::Error && level != LogLevel::Exception) return;
+    if (std::this_thread::get_id() != mainThread_ || handlingLog_) return;
+    std::lock_guard lock(logMutex_);
+    loggedErrors_.emplace_back(level, std::string(text));
+  });
+}
+
+void ErrorHandler::HandleLoggedErrors(float) {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard lock(logMutex_);
+    lines.swap(loggedErrors_);
+  }
+  if (lines.empty()) return;
+  Ptr<ErrorHandler> self(this);
+  handlingLog_ = true;
+  for (const auto& [level, text] : lines) {
+    try {
+      OnLogError(level, text, {});
+    } catch (const std::exception&) {
+      // A failing alert must not stop the frame; the failure was logged where it happened.
+    }
+  }
+  handlingLog_ = false;
+}
+
+void ErrorHandler::OnLogError(LogLevel level, std::string_view text,
+                              const std::string& stackTrace) {
+  if (level != LogLevel::Error && level != LogLevel::Exception) return;
+  const std::string line(text);
+  if (DiskFull(line)) return Show(Presentation::Kind::Alert, "errorDiskFull");
+  if (line.find("TooManyScreensException") != std::string::npos) return;
+  if (UnknownHost(line)) return;
+  if (SocketAccessDenied(line)) return Show(Presentation::Kind::Alert, "networkAccessDenied");
+  // An exception's line starts with its type's name: the message follows it.
+  constexpr std::string_view kUser = "UserMessageException: ";
+  const size_t user = line.find(kUser);
+  if (user == 0 || (user != std::string::npos && line.compare(user - 2, 2, ": ") == 0))
+    return Show(Presentation::Kind::Alert, line.substr(user + kUser.size()));
+  if (PlatformError(text)) return;
+  ClientError(line, stackTrace);
 }
 
 bool ErrorHandler::IsNetworkError(const Failure& failure) {

@@ -5,11 +5,16 @@
 // tests may be called from anywhere.
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
 
@@ -59,6 +64,12 @@ class ErrorHandler : public Object {
   // The platform messages that are treated as noise.
   static bool PlatformError(std::string_view message);
 
+  // The log watch: an error or exception logged on the main thread becomes an alert (a full
+  // disk, denied socket access, a message meant for the player) or a client error; unknown
+  // hosts, too many screens and platform noise are ignored. Lines arrive from the log's own
+  // observer and are handled on the next frame update.
+  void OnLogError(LogLevel level, std::string_view text, const std::string& stackTrace);
+
   // The last presentation (what the alert shows once the screen framework exists).
   const Presentation& LastPresentation() const { return last_; }
 
@@ -82,7 +93,18 @@ class ErrorHandler : public Object {
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);
 
+  // Queues the main thread's error lines for the next frame update (the log calls its observers
+  // on the writing thread, under its lock, in the middle of whatever logged).
+  void WatchLog();
+  void HandleLoggedErrors(float dt);
+
   Presentation last_;
+  int logObserver_ = -1;
+  std::thread::id mainThread_;
+  std::mutex logMutex_;
+  std::vector<std::pair<LogLevel, std::string>> loggedErrors_;
+  // Set while the watch handles its lines: what the handling logs is not watched again.
+  std::atomic<bool> handlingLog_ = false;
   bool serverResyncCompleted_ = false;
   bool handlingReplacedSession_ = false;
 };

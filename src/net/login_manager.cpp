@@ -423,8 +423,8 @@ void LoginManager::LoginHuaweiId(Callback<bool> onSuccess, Callback<> onLoginFai
 
 void LoginManager::SendHuaweiLoginRequest(Callback<bool> onSuccess, Callback<> onLoginFailure) {
   auto request = New<wire::LoginRequest>();
-  // TODO(HuaweiLoginHelper): the helper's sign-in data (time stamp, player id, signature),
-  // passed on unchanged as `huaweiLogin`.
+  // The helper's sign-in data (time stamp, player id, signature), passed on unchanged.
+  if (huaweiLogin->HuaweiLoginData) request->SetHuaweiLogin(huaweiLogin->HuaweiLoginData);
   request->SetPrivacyPolicyTimestamp(0);
   client->Login(
       request,

@@ -1,6 +1,7 @@
 #include "race/race.h"
 
 #include "car_scene/car_sound.h"
+#include "core/device_services.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
@@ -112,8 +113,13 @@ void Race::ClearRaceScene(Callback<> continuation) {
     graphics->Clear();
     if (SceneObject* o = graphics->GameObject()) Destroy(o);
   }
-  // TODO(MemoryCleaner): free memory before the continuation runs.
-  continuation.Fire();
+  // The continuation runs once memory has been freed. A race destroyed with its scene (no
+  // continuation) makes no cleaner of its own: the next scene load cleans anyway.
+  if (!continuation && !DependencyInjector::Has<MemoryCleaner>()) return;
+  if (Ptr<MemoryCleaner> cleaner = DependencyInjector::Resolve<MemoryCleaner>())
+    cleaner->CleanMemory(continuation);
+  else
+    continuation.Fire();
 }
 
 Race* Race::Find() {

@@ -156,8 +156,8 @@ void GPUQualitySettings::DetectQualitySettings() {
 }
 
 void GPUQualitySettings::DetectQualitySettings(const GraphicsDevice& device) {
-  // TODO(Application): cap the frame rate at 30 when Options::FramerateIsLimited(), else 60,
-  // once the frame loop has a target frame rate.
+  // The target frame rate (30 when Options::FramerateIsLimited(), else 60) needs no setting
+  // here: the frame loop reads the option on every frame.
   if (Options::IsQualityLevelSettedByPlayer()) return;
   graphicsDeviceName_ = Lower(device.renderer);
   QualityLevel level = Choose(device);

@@ -7,6 +7,7 @@
 #include "core/assets_config.h"
 #include "core/device_services.h"
 #include "core/log.h"
+#include "core/scene_extensions.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -562,8 +563,8 @@ void UIManager::LoadRaceTutorial() {
                                     e.what());
                        }
                      }}};
-  // TODO(SceneExtensions): name the scene through the race-scene naming of the tracks.
-  appEventDispatcher->StartCoroutine(WaitLoadScene("RaceAmsterdamNight", loaded));
+  appEventDispatcher->StartCoroutine(
+      WaitLoadScene(SceneExtensions::GetRaceSceneName(wire::RaceTrack::AmsterdamNight), loaded));
 }
 
 void UIManager::LoadDriftRaceTutorial(int stage) {

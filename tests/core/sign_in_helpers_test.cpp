@@ -141,6 +141,22 @@ TEST_F(DesktopSignInTest, DesktopWithoutGameServicesRefusesThePick) {
   EXPECT_EQ(helper->UserId(), "");
 }
 
+// A provider the device lacks answers at once, so that no sign-in flow waits for good.
+TEST(UnavailableSignInTest, ProvidersWithoutAServiceFailAtOnce) {
+  auto google = New<GooglePlusLoginHelper>();
+  auto vendor = New<HuaweiLoginHelper>();
+  int failures = 0, successes = 0;
+  google->LaunchAccountPicker(
+      true, {{google.get(), [&](bool, std::string, std::string) { ++successes; }}},
+      {{google.get(), [&] { ++failures; }}});
+  EXPECT_FALSE(vendor->IsHMSLoginAvaliable());
+  vendor->LoginIntoHMS({{vendor.get(), [&] { ++successes; }}},
+                       {{vendor.get(), [&] { ++failures; }}});
+  EXPECT_EQ(failures, 2);
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(vendor->HuaweiLoginData, nullptr);
+}
+
 TEST_F(SignInTest, SocialLoginOnceThenAtOnce) {
   auto client = DependencyInjector::Resolve<FacebookClient>();
   social->next = {"user-9", "access-9", ""};

@@ -228,3 +228,15 @@ TEST_F(SystemToolsTest, OneMemoryCleanAtATimeCallsEveryWaiterOnce) {
   runtime.Frame(0.01);
   EXPECT_EQ(done, 2);
 }
+
+TEST_F(SystemToolsTest, AMemoryCleanWithNoRoutineToRunItCallsItsWaitersAtOnce) {
+  // No runtime: the dispatcher cannot run the clean over frames.
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
+  static int done;
+  done = 0;
+  cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
+  EXPECT_FALSE(cleaner->IsCleaning());
+  EXPECT_EQ(done, 1);
+  cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
+  EXPECT_EQ(done, 2);
+}

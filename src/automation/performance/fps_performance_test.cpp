@@ -187,7 +187,6 @@ void FPSPerformanceTest::InitEvents() {
   if (CrossSessionData* data = settings->Profile()->CrossSessionData.get()) {
     data->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::TRAINING));
   }
-  GameEventRace::LastPlayedEventType = static_cast<int32_t>(wire::EventType::TRAINING);
 }
 
 Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {

@@ -13,6 +13,7 @@
 #include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -144,7 +145,8 @@ Routine TestCarPhysics::LoadRaceFor(Ptr<Cars::Car> stock, wire::Distance distanc
   game->ManualDistance = distance;
   game->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
   car->SetEvents({game});
-  GameEventRace::LastPlayedEventType = static_cast<int32_t>(wire::EventType::TRAINING);
+  profile->CrossSessionData->SetLastPlayedEventType(
+      static_cast<int32_t>(wire::EventType::TRAINING));
   Ui().LoadRace("RaceAmsterdamNight", ValidatePhysicsRace::StaticType(), {});
   co_await WaitFor(New<Predicate>("a race scene", [] {
     Runtime* rt = Runtime::Current();

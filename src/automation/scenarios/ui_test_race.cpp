@@ -92,7 +92,6 @@ Routine UITestRace::StartTrainingRace(bool withTestCar) {
   if (CrossSessionData* data = settings->Profile()->CrossSessionData.get()) {
     data->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::TRAINING));
   }
-  GameEventRace::LastPlayedEventType = static_cast<int32_t>(wire::EventType::TRAINING);
   uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(event->RaceTrack()),
                       GameEventRace::StaticType(), {});
   co_await WaitFor(New<Predicate>("a race scene is up", [] {

@@ -152,7 +152,6 @@ void EventBriefingBase::OnRacePressed() {
   if (type == wire::EventType::REALTIME_BET) {
     if (const auto& profile = settings->Profile())
       profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
-    GameEventRace::LastPlayedEventType = static_cast<int32_t>(type);
     // TODO(SearchOpponentScreen): Init(false), the drag race's opponent search.
     OpenIfPresent(*uiManager, "SearchOpponentScreen");
     return;
@@ -214,7 +213,6 @@ void EventBriefingBase::ProcessRace() {
   const auto type = static_cast<int32_t>(EventType());
   if (const auto& profile = settings->Profile())
     profile->CrossSessionData->SetLastPlayedEventType(type);
-  GameEventRace::LastPlayedEventType = type;
   CareerRaceLoader::LoadRace(*uiManager, GameEvent->RaceTrack(),
                              GameEvent->WithTrafficLight() ? "ReactionRace" : "GameEventRace");
   // A second press must not load the race twice.

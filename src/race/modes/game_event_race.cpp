@@ -2,6 +2,7 @@
 
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/drag_player_controller.h"
@@ -27,9 +28,15 @@ REFLECT(GameEventRace, TwoCarRace, FIELD(awesomeRaceIsShown));
 
 using RaceModeHelpers::ActiveProfile;
 
+int32_t GameEventRace::LastPlayedEventType() {
+  Ptr<::Profile> profile = ActiveProfile();
+  return profile && profile->CrossSessionData ? profile->CrossSessionData->LastPlayedEventType()
+                                              : -1;
+}
+
 void GameEventRace::SceneInitialized() {
-  RaceEventType = LastPlayedEventType < 0 ? wire::EventType::TRAINING
-                                          : static_cast<wire::EventType>(LastPlayedEventType);
+  const int32_t played = LastPlayedEventType();
+  RaceEventType = played < 0 ? wire::EventType::TRAINING : static_cast<wire::EventType>(played);
   Ptr<::Profile> profile = ActiveProfile();
   Ptr<::PlayerCar> car =
       profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;

@@ -21,10 +21,9 @@ class GameEventRace : public TwoCarRace {
   REFLECTED;
 
  public:
-  // The event type the briefing last started, or -1 for none (a race without one runs as a
-  // training race).
-  // TODO(CrossSessionData): read the profile's LastPlayedEventType instead.
-  static inline int32_t LastPlayedEventType = -1;
+  // The event type the briefing last started (the active profile's cross-session value), or -1
+  // for none or without a profile (a race without one runs as a training race).
+  static int32_t LastPlayedEventType();
 
   Inject<::GameEventManager> GameEventManager{this};
   Ptr<::GameEvent> GameEvent;

@@ -36,6 +36,7 @@
 #include "wire/CareerStageInfo.h"
 #include "wire/CareerState.h"
 #include "wire/Customization.h"
+#include "wire/LobbySyncResponse.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -390,7 +391,6 @@ void RaceCareer::ShowCareerScreen() {
     Ptr<CareerManager> career = DependencyInjector::Resolve<CareerManager>();
     if (settings && career && RacesHelper::TryLoadCareerRaceForcibly(*settings, *career)) return;
   }
-  // TODO(LobbyRequestsManager.LobbySync): sync the lobby first, as the career screen reads it.
   // The rewards of a completed stage are shown before the career screen; the first stage's
   // come without a popup.
   auto rewards = New<List<Ptr<RewardPrize>>>();
@@ -404,29 +404,45 @@ void RaceCareer::ShowCareerScreen() {
   Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
   int32_t prevStage = profile && profile->Session ? profile->Session->CareerPrevStageIndex : 0;
   bool popup = !rewards->empty() && prevStage != 0;
-  ClearRaceScene({{this, [this, rewards, popup]() {
-                     Ptr<UIManager> ui = uiManager.ptr();
-                     if (!ui || !ui->IsInitialized()) return;
-                     Callback<> openCareer{
-                         {ui, [ui] {
-                            // TODO(CarShowroom): a prize car among the stage rewards opens the car
-                            // showroom scene instead, with the session's NewCarIndex set to it.
-                            ui->LoadScene<CareerScreen>(
-                                SceneName::Lobby,
-                                {{ui, [ui](CareerScreen* screen) {
-                                    if (!screen) return;
-                                    // Back from the stage list leads to the lobby.
-                                    screen->OpenRaceListAfterRace(
-                                        {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
-                                  }}});
-                          }}};
-                     auto* screen = popup ? ui->Open<MultiRewardPopupScreen>() : nullptr;
-                     if (!screen) {
-                       openCareer.Fire();
-                       return;
-                     }
-                     std::string title = Localize("labelStageReward");
-                     screen->Init(title, title, rewards, false);
-                     ui::Chain(screen->OnClosed, std::move(openCareer));
-                   }}});
+  const bool completedStage = stageRewards != nullptr;
+  ClearRaceScene(
+      {{this, [this, rewards, popup, completedStage]() {
+          Ptr<UIManager> ui = uiManager.ptr();
+          if (!ui || !ui->IsInitialized()) return;
+          Callback<> openCareer{{ui, [ui] {
+                                   // TODO(CarShowroom): a prize car among the stage rewards opens
+                                   // the car showroom scene instead, with the session's NewCarIndex
+                                   // set to it.
+                                   ui->LoadScene<CareerScreen>(
+                                       SceneName::Lobby,
+                                       {{ui, [ui](CareerScreen* screen) {
+                                           if (!screen) return;
+                                           // Back from the stage list leads to the lobby.
+                                           screen->OpenRaceListAfterRace(
+                                               {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+                                         }}});
+                                 }}};
+          if (!completedStage) {
+            // The career screen reads the lobby's state: sync it first. Without the
+            // sync the player goes back to the lobby rather than wait on the loading
+            // overlay.
+            Ptr<LobbyRequestsManager> lobby = DependencyInjector::Resolve<LobbyRequestsManager>();
+            if (!lobby) {
+              openCareer.Fire();
+              return;
+            }
+            lobby->LobbySync(
+                {{ui, [openCareer](Ptr<wire::LobbySyncResponse>) { openCareer.Fire(); }}},
+                {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+            return;
+          }
+          auto* screen = popup ? ui->Open<MultiRewardPopupScreen>() : nullptr;
+          if (!screen) {
+            openCareer.Fire();
+            return;
+          }
+          std::string title = Localize("labelStageReward");
+          screen->Init(title, title, rewards, false);
+          ui::Chain(screen->OnClosed, std::move(openCareer));
+        }}});
 }

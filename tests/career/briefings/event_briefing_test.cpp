@@ -20,6 +20,7 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
 #include "ui/alert.h"
@@ -30,6 +31,13 @@
 
 namespace {
 
+// The active profile's last played event type, which event races read.
+void SetLastPlayed(int32_t type) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  if (settings && settings->Profile())
+    settings->Profile()->CrossSessionData->SetLastPlayedEventType(type);
+}
+
 class EventBriefingTest : public race::testing::RaceSceneTest {
  protected:
   void SetUp() override {
@@ -38,7 +46,6 @@ class EventBriefingTest : public race::testing::RaceSceneTest {
     RaceSceneTest::SetUp();
     SceneInitializer::OfflineModeEntered = true;
     SceneInitializer::AppStartInitialized = true;
-    GameEventRace::LastPlayedEventType = -1;
     Ui().LoadScene(SceneName::Lobby);
     ASSERT_TRUE(Until([&] {
       auto* lobby = Ui().GetScreen<LobbyScreen>();
@@ -48,12 +55,13 @@ class EventBriefingTest : public race::testing::RaceSceneTest {
     DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
         {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
     ASSERT_TRUE(Until([&] { return loaded; }));
+    // The lobby's home page counts the career as played; no race has started yet.
+    SetLastPlayed(-1);
   }
   void TearDown() override {
     RaceSceneTest::TearDown();
     SceneInitializer::AppStartInitialized = false;
     SceneInitializer::OfflineModeEntered = false;
-    GameEventRace::LastPlayedEventType = -1;
   }
   EventBriefingTrainingController* OpenBriefing() {
     auto* briefing = Ui().Open<EventBriefingTrainingController>();
@@ -108,7 +116,7 @@ TEST_F(EventBriefingTest, OpensPreparedAndRacesTheTrainingEventOnce) {
   briefing->buttonRace->Press();
   EXPECT_FALSE(briefing->RaceButtonEnabled());
   briefing->buttonRace->Press();
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), static_cast<int32_t>(wire::EventType::TRAINING));
   ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
 }
 
@@ -122,11 +130,11 @@ TEST_F(EventBriefingTest, AnOpponentCarThisClientLacksAsksFirstAndRacesOnRequest
   briefing->buttonRace->Press();
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown(); }));
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   // "Race" goes on with the stand-in.
   alert->Negative();
   ASSERT_TRUE(Until([&] { return RaceInScene() != nullptr; }));
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, static_cast<int32_t>(wire::EventType::TRAINING));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), static_cast<int32_t>(wire::EventType::TRAINING));
 }
 
 TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEventTurnsOver) {
@@ -206,25 +214,25 @@ TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
     return repair && repair->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_TRUE(briefing->RaceButtonEnabled());
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   repair->RepairMoneyPressed();
   ASSERT_TRUE(Until([&] { return briefing->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_FALSE(car->Thrift()->EngineBlown());
   briefing->buttonRace->Press();
   Frames(5);
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   // A bet above the player's funds stops the press too.
   briefing->EventModel->ErrorMessage.clear();
   briefing->EventModel->Bet = DependencyInjector::Resolve<Settings>()->Profile()->Funds() + 1;
   briefing->buttonRace->Press();
   Frames(5);
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   // A model that cannot be raced makes the button do nothing.
   briefing->EventModel->Bet = 0;
   briefing->EventModel->IsRaceable = false;
   briefing->buttonRace->Press();
   Frames(5);
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   EXPECT_EQ(Ui().GetScreen<EventBriefingTrainingController>(), briefing);
   // Back closes the briefing.
   Escape();

@@ -18,8 +18,10 @@
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "ui/localization.h"
 #include "ui/ui_format.h"
@@ -36,20 +38,24 @@
 
 namespace {
 
+// The active profile's last played event type, which event races read.
+void SetLastPlayed(int32_t type) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  if (settings && settings->Profile())
+    settings->Profile()->CrossSessionData->SetLastPlayedEventType(type);
+}
+
 class RaceSetBriefingsTest : public career_testing::OfflineLobbyTest {
  protected:
   void SetUp() override {
     OfflineLobbyTest::SetUp();
-    GameEventRace::LastPlayedEventType = -1;
+    SetLastPlayed(-1);
     bool loaded = false;
     DependencyInjector::Resolve<GameEventManager>()->LoadEventsForCurrentCar(
         {{Keep{&Ui()}, [&loaded] { loaded = true; }}});
     ASSERT_TRUE(Until([&] { return loaded; }));
   }
-  void TearDown() override {
-    OfflineLobbyTest::TearDown();
-    GameEventRace::LastPlayedEventType = -1;
-  }
+  void TearDown() override { OfflineLobbyTest::TearDown(); }
   template <class T>
   T* OpenByName(const char* name) {
     EXPECT_TRUE(CareerRaceLoader::OpenScreenByName(Ui(), name));
@@ -121,8 +127,8 @@ TEST_F(RaceSetBriefingsTest, TheDriversBattleShowsTheComingRaceAndRacesItOnce) {
     game->OpponentCar()->SetCarId(car->CarId());
   screen->buttonRace->Press();
   screen->buttonRace->Press();
-  ASSERT_TRUE(Until([&] { return GameEventRace::LastPlayedEventType != -1; }));
-  EXPECT_EQ(GameEventRace::LastPlayedEventType,
+  ASSERT_TRUE(Until([&] { return GameEventRace::LastPlayedEventType() != -1; }));
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(),
             static_cast<int32_t>(wire::EventType::DRIVERS_BATTLE));
   EXPECT_FALSE(screen->RaceButtonEnabled()) << "a second press loads nothing more";
 }
@@ -215,7 +221,7 @@ TEST_F(RaceSetBriefingsTest, ARestrictionShowsOnlyTheErrorPanelAndTheChecksStill
   EXPECT_FALSE(Active(o, "Content/Race/Bet/Semaphore"));
   screen->StartRace();
   Frames(10);
-  EXPECT_EQ(GameEventRace::LastPlayedEventType, -1);
+  EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
   EXPECT_EQ(Ui().GetScreen<EventDuziRaceSeriesScreen>(), screen);
 }
 

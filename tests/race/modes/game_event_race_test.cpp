@@ -11,8 +11,10 @@
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "lobby/lobby_screen.h"
+#include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/settings.h"
 #include "race/modes/reaction_race.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
@@ -24,6 +26,13 @@
 #include "wire/RaceStartResponse.h"
 
 namespace {
+
+// The active profile's last played event type, which event races read.
+void SetLastPlayed(int32_t type) {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  if (settings && settings->Profile())
+    settings->Profile()->CrossSessionData->SetLastPlayedEventType(type);
+}
 
 // Answers the start with the offline opponent and the end with a verified time and a win.
 class ScriptedEvents : public GameEventManager {
@@ -80,11 +89,10 @@ class GameEventRaceTest : public race::testing::RaceSceneTest {
     record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
     auto profile = DependencyInjector::Resolve<Settings>()->Profile();
     profile->PlayerCars->CurrentCar()->SetEvents({New<GameEvent>(record)});
-    GameEventRace::LastPlayedEventType =
-        static_cast<int32_t>(wire::EventType::UNDERGROUND_CHALLENGE);
+    SetLastPlayed(static_cast<int32_t>(wire::EventType::UNDERGROUND_CHALLENGE));
   }
   void TearDown() override {
-    GameEventRace::LastPlayedEventType = -1;
+    SetLastPlayed(-1);
     RaceSceneTest::TearDown();
     SceneInitializer::AppStartInitialized = false;
     SceneInitializer::OfflineModeEntered = false;

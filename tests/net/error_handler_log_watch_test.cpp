@@ -1,0 +1,85 @@
+// The error handler's log watch: errors logged on the main thread become the alert their text
+// asks for on the next frame, and the rest of the log, other threads and what the handling
+// itself logs are left alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "core/log.h"
+#include "net/error_handler.h"
+#include "ui/ui_test_fixture.h"
+
+namespace {
+
+using Kind = ErrorHandler::Presentation::Kind;
+
+class ErrorHandlerLogWatchTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    handler_ = DependencyInjector::Resolve<ErrorHandler>();
+  }
+  // A presentation no log line gives, so that an ignored line is seen to leave it.
+  void Mark() { handler_->OnLogError(LogLevel::Error, "UserMessageException: marker", {}); }
+  const ErrorHandler::Presentation& Shown() const { return handler_->LastPresentation(); }
+  Ptr<ErrorHandler> handler_;
+};
+
+TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
+  struct Case {
+    LogLevel level;
+    std::string text;
+    Kind kind;  // None: the line is ignored
+    std::string key;
+  };
+  const Case cases[] = {
+      {LogLevel::Error, "write: No space left on device", Kind::Alert, "errorDiskFull"},
+      {LogLevel::Error, "connect: Permission denied (socket)", Kind::Alert, "networkAccessDenied"},
+      {LogLevel::Error, "UserMessageException: labelNoFunds", Kind::Alert, "labelNoFunds"},
+      {LogLevel::Exception,
+       "N12ErrorHandler20UserMessageExceptionE: UserMessageException: labelNoGold", Kind::Alert,
+       "labelNoGold"},
+      {LogLevel::Error, "a TooManyScreensException was raised", Kind::None, ""},
+      {LogLevel::Error, "cannot resolve game.example: Name or service not known", Kind::None, ""},
+      {LogLevel::Error, "Screen position out of view frustum (at 3, 4)", Kind::None, ""},
+      {LogLevel::Warning, "UserMessageException: labelNoFunds", Kind::None, ""},
+      {LogLevel::Info, "write: No space left on device", Kind::None, ""},
+      {LogLevel::Error, "the garage could not be made", Kind::ClientError,
+       "technicalErrorClient\nthe garage could not be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Mark();
+    handler_->OnLogError(c.level, c.text, {});
+    if (c.kind == Kind::None) {
+      EXPECT_EQ(Shown().key, "marker");
+    } else {
+      EXPECT_EQ(Shown().kind, c.kind);
+      EXPECT_EQ(Shown().key, c.key);
+    }
+  }
+}
+
+TEST_F(ErrorHandlerLogWatchTest, TheMainThreadsErrorsAreHandledOnTheNextFrameOthersNot) {
+  Mark();
+  std::thread worker([] { Log::Error("UserMessageException: fromWorker"); });
+  worker.join();
+  Log::Error("UserMessageException: fromMain");
+  // Nothing is shown from inside the logging call.
+  EXPECT_EQ(Shown().key, "marker");
+  ASSERT_TRUE(Until([&] { return Shown().key != "marker"; }));
+  EXPECT_EQ(Shown().key, "fromMain");
+  Frames(3);
+  EXPECT_EQ(Shown().key, "fromMain");
+}
+
+TEST_F(ErrorHandlerLogWatchTest, ADisposedHandlerWatchesNoMore) {
+  Mark();
+  DependencyInjector::ClearCache();
+  Log::Error("UserMessageException: afterDispose");
+  Frames(3);
+  EXPECT_EQ(Shown().key, "marker");
+}
+
+}  // namespace
