@@ -7,8 +7,10 @@
 #include "ui/localization.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/system_tools.h"
 #include "engine/input/input.h"
@@ -40,6 +42,7 @@ REFLECT(HideToggleTargetGraphic, Component, FIELD(hideWhenIsOn), FIELD(targetGra
 REFLECT(LoadingIndicatorFade, Component, FIELD(brandTexture), FIELD(modelName));
 REFLECT(ButtonTrigger, Component, FIELD(gamepadButton), FIELD(keyboardButton),
         FIELD(altKeyboardButton), FIELD(sizeOffset));
+REFLECT(IntValueInputOnClick, Component, FIELD(minIntValue), FIELD(maxIntValue), METHOD(OnClick));
 
 namespace {
 
@@ -313,4 +316,77 @@ void LoadingIndicatorFade::ReleaseLock() {
 void LoadingIndicatorFade::OnDisable() {
   // A fade cut short (the object switched off or gone) must not leave the UI locked.
   ReleaseLock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// IntValueInputOnClick
+
+void IntValueInputOnClick::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void IntValueInputOnClick::Init(std::optional<int> value, int minValue, int maxValue,
+                                Callback<int> changed) {
+  intValue = value;
+  minIntValue = minValue;
+  maxIntValue = maxValue;
+  intValueChanged = std::move(changed);
+}
+
+ScreenKeyboard* IntValueInputOnClick::Keyboard() const {
+  return inputKeyboard_.get();
+}
+
+void IntValueInputOnClick::OnClick() {
+  if (!IsActiveAndEnabled() || !intValue) return;
+  ::Input* in = ::Input::Current();
+  if (!in) return;
+  inputKeyboard_ = in->OpenScreenKeyboard(std::to_string(*intValue), ScreenKeyboardKind::NumberPad);
+  prevFrameInputString_ = inputKeyboard_ ? inputKeyboard_->text : std::string();
+  inputStarted_ = true;
+  if (!listening_) {
+    if (ApplicationEventDispatcher* hub = applicationEventDispatcher.get()) {
+      hub->OnUpdate += {this, &IntValueInputOnClick::Tick};
+      listening_ = true;
+    }
+  }
+}
+
+void IntValueInputOnClick::Tick(float) {
+  if (!inputStarted_) return;
+  ScreenKeyboard* k = inputKeyboard_.get();
+  if (k && k->Visible()) {
+    if (k->text != prevFrameInputString_) {
+      std::string digits;
+      for (char c : k->text) {
+        if (c >= '0' && c <= '9') digits += c;
+      }
+      k->text = digits;
+      prevFrameInputString_ = digits;
+    }
+    return;
+  }
+  inputStarted_ = false;
+  const std::string text = k ? k->text : std::string("0");
+  inputKeyboard_ = nullptr;
+  StopListening();
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) value = 0;
+  // Bounds given the wrong way round keep the lower one, as a clamp into an empty range would.
+  value = std::max(minIntValue, std::min(value, maxIntValue));
+  if (intValue && *intValue == value) return;
+  intValue = value;
+  intValueChanged.Fire(value);
+}
+
+void IntValueInputOnClick::StopListening() {
+  if (!listening_) return;
+  listening_ = false;
+  if (ApplicationEventDispatcher* hub = applicationEventDispatcher.get())
+    hub->OnUpdate.RemoveOwner(this);
+}
+
+void IntValueInputOnClick::OnDestroy() {
+  StopListening();
 }

@@ -1,9 +1,10 @@
 // Small components of the screens: a colour per element of a list, a picture switched at
 // random, a spinning loading mark, a key or pad button that presses a control, objects shown
 // only with (or without) a pad, a pad hint that runs its callbacks, a slider filled from a
-// centre point and a toggle that hides its mark.
+// centre point, a toggle that hides its mark and a number edited on the on-screen keyboard.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 
+class ApplicationEventDispatcher;
 class CarAssetManager;
 class InputLock;
+class ScreenKeyboard;
 class SystemTools;
 class TkLabel;
 class TkTexture;
@@ -196,4 +199,34 @@ class LoadingIndicatorFade : public Component {
  private:
   void ReleaseLock();
   Ptr<InputLock> lock_;
+};
+
+// A toolkit widget that edits a whole number on the on-screen number pad when clicked. Only
+// digits stay in the keyboard's text; when it closes, the number (0 when there is none) is
+// clamped into the bounds and reported if it changed. Clicks while disabled do nothing.
+class IntValueInputOnClick : public Component {
+  REFLECTED;
+
+ public:
+  Inject<ApplicationEventDispatcher> applicationEventDispatcher{this};
+  std::optional<int> intValue;
+  int minIntValue = 0;
+  int maxIntValue = 0;
+  Callback<int> intValueChanged;
+
+  void Init(std::optional<int> value, int minValue, int maxValue, Callback<int> changed);
+  void OnClick();
+  bool InputStarted() const { return inputStarted_; }
+  ScreenKeyboard* Keyboard() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Tick(float dt);
+  void StopListening();
+  Ptr<ScreenKeyboard> inputKeyboard_;
+  std::string prevFrameInputString_;
+  bool inputStarted_ = false;
+  bool listening_ = false;
 };

@@ -9,8 +9,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/application_event_dispatcher.h"
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
+#include "engine/input/input.h"
+#include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
@@ -174,6 +177,73 @@ TEST_F(LoadingIndicatorTest, AFadeCutShortReleasesTheInput) {
   object_->SetActive(false);
   Frame();
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+class IntValueInputTest : public ui::testing::UiScreensTest {
+ protected:
+  IntValueInputOnClick* Make() {
+    SceneObject* layer = Ui().Root()->Find("Canvas/Content/Toolkit");
+    object_ = SceneObject::Create("Input-Members", layer);
+    object_->AddComponent<TkWidget>();
+    return object_->AddComponent<IntValueInputOnClick>().get();
+  }
+  // Runs one frame of the per-frame update that the input listens to.
+  void Tick() { DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate.Fire(0.016f); }
+  Ptr<SceneObject> object_;
+};
+
+TEST_F(IntValueInputTest, AClickEditsDigitsOnlyAndReportsTheClampedNumberWhenItChanges) {
+  IntValueInputOnClick* in = Make();
+  std::vector<int> changed;
+  in->Init(5, 1, 40, {{in, [&](int v) { changed.push_back(v); }}});
+  // The toolkit's click reaches the component by name.
+  ASSERT_TRUE(tk::SendMessageUpwards(object_.get(), "OnClick"));
+  ASSERT_TRUE(in->InputStarted());
+  ScreenKeyboard* k = in->Keyboard();
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(k->kind, ScreenKeyboardKind::NumberPad);
+  EXPECT_EQ(k->text, "5");
+  k->text = "7-a.2";
+  Tick();
+  EXPECT_EQ(k->text, "72");
+  EXPECT_TRUE(changed.empty());
+  k->Close();
+  Tick();
+  EXPECT_FALSE(in->InputStarted());
+  EXPECT_EQ(changed, (std::vector<int>{40}));
+  EXPECT_EQ(in->intValue, 40);
+
+  // The same number again reports nothing; an emptied text is 0, clamped to the minimum.
+  struct Case {
+    const char* typed;
+    std::vector<int> reported;
+  };
+  for (const Case& c : {Case{"40", {40}}, Case{"", {40, 1}}, Case{"99999999999", {40, 1}}}) {
+    in->OnClick();
+    ASSERT_NE(in->Keyboard(), nullptr);
+    in->Keyboard()->text = c.typed;
+    Tick();
+    in->Keyboard()->Close();
+    Tick();
+    EXPECT_EQ(changed, c.reported) << c.typed;
+  }
+  // Ended inputs stop listening: further frames change nothing.
+  Tick();
+  EXPECT_EQ(changed.size(), 2u);
+}
+
+TEST_F(IntValueInputTest, NoValueOrADisabledInputOpensNoKeyboard) {
+  IntValueInputOnClick* in = Make();
+  int changed = 0;
+  in->Init(std::nullopt, 0, 9, {{in, [&](int) { ++changed; }}});
+  in->OnClick();
+  EXPECT_FALSE(in->InputStarted());
+  in->Init(3, 0, 9, {{in, [&](int) { ++changed; }}});
+  in->SetEnabled(false);
+  in->OnClick();
+  EXPECT_FALSE(in->InputStarted());
+  EXPECT_EQ(in->Keyboard(), nullptr);
+  EXPECT_EQ(changed, 0);
 }
 
 class PadPresenceTest : public ui::testing::UiScreensTest {
