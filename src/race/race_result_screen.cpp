@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime), FIELD(playerCar),
         FIELD(playerBadge), FIELD(recordText), FIELD(opponentName), FIELD(opponentTime),
@@ -96,6 +97,14 @@ std::string RaceResultScreen::Seconds(float time) {
   return time > 0 ? Format("{0:0.000}", time) : Localize("labelNA");
 }
 
+std::string RaceResultScreen::PlayerSeconds(float time) {
+  if (time > 0) return Format("{0:0.000}", time);
+  // A run with no time (a stall, a run that never finished) reads as not finished.
+  std::string text = Localize("labelRTMDNF");
+  std::erase(text, ' ');
+  return text;
+}
+
 bool RaceResultScreen::CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
                                       float& difference) {
   float best = stats.BestTime > 0                 ? stats.BestTime
@@ -134,7 +143,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     SetLabel(playerName,
              playerStats->PlayerName.empty() ? Localize("labelYou") : playerStats->PlayerName);
     playerTimeValue_ = finished && !playerStats->DNF ? playerStats->Time : 0;
-    SetLabel(playerTime, Seconds(playerTimeValue_ > 0 ? 0.0f : -1.0f));
+    SetLabel(playerTime, PlayerSeconds(playerTimeValue_));
     SetLabel(playerBadge, Localize(playerStats->Winner ? "labelWinner" : "labelLoser"));
     SetLabel(playerCar, playerStats->VisualCarName());
     if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>())
@@ -151,7 +160,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   if (opponentStats) {
     SetLabel(opponentName, opponentStats->PlayerName.empty() ? Localize("labelOpponent")
                                                              : opponentStats->PlayerName);
-    SetLabel(opponentTime, Seconds(opponentStats->Time));
+    SetLabel(opponentTime, Seconds(opponentStats->DNF ? 0.0f : opponentStats->Time));
     SetLabel(opponentCar, opponentStats->CarName());
     if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>()) {
       const Ptr<PlayerCar>& car = opponentStats->PlayerCar;
@@ -237,7 +246,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     if (opponentStats) {
       RaceResultIntro::Participant opponent;
       opponent.card = rectOf(opponentCard.get());
-      opponent.hasCountableTime = opponentStats->Time > 0;
+      opponent.hasCountableTime = opponentStats->Time > 0 && !opponentStats->DNF;
       opponent.raceTime = opponentStats->Time;
       opponent.winner = playerStats && !playerStats->Winner;
       opponent.setDisplayedTime = [this](float t) {

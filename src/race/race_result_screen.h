@@ -78,9 +78,13 @@ class RaceResultScreen : public ScreenController {
   int ShownTotal() const { return shownTotal_; }
   int Total() const { return total_; }
 
+  // The opponent's time, or the unknown text when its run has none.
+  static std::string Seconds(float time);
+  // The player's time, or the not-finished text when the run has none.
+  static std::string PlayerSeconds(float time);
+
  private:
   void AddRewardRow(const std::string& name, const std::string& amount, bool cost);
-  static std::string Seconds(float time);
 
   void SetUpLikeButton(const FullStatistics* opponentStats);
   void Continue();
