@@ -19,6 +19,7 @@
 #include "race/drag_race_environment.h"
 #include "render/post/depth_of_field_renderer.h"
 #include "render/post/gaussian_blur_renderer.h"
+#include "render/post/gpu_visibility_checker.h"
 #include "render/post/motion_blur_renderer.h"
 #include "render/post/post_processor_car.h"
 #include "render/quality_settings.h"
@@ -99,7 +100,8 @@ void PostProcessor::Activate(Camera* mainCamera, Camera* quadCamera, IPostProces
     quadCamera->GameObject()->SetActive(true);
     quadCamera->GameObject()->SetPosition({0, 1000, 0});
   }
-  // TODO(GpuVisibilityChecker): Activate(this, the main camera).
+  if (!visibilityChecker_) visibilityChecker_ = std::make_unique<GpuVisibilityChecker>();
+  visibilityChecker_->Activate(this, mainCamera);
   failed_ = false;
   activated_ = true;
   HookCameras();
@@ -225,7 +227,7 @@ void PostProcessor::Cleanup() {
   fullscreenMesh_ = nullptr;
   blender_.reset();
   activated_ = false;
-  // TODO(GpuVisibilityChecker): Destroy() the checker.
+  if (visibilityChecker_) visibilityChecker_->Destroy();
 }
 
 void PostProcessor::OnDestroy() {
@@ -354,6 +356,10 @@ void PostProcessor::RenderScenePreCull(Camera* camera) {
       return;
     }
   }
+  // Light-visibility markers go into this drawing of the scene.
+  if (visibilityChecker_)
+    visibilityChecker_->RenderVisibilityMeshes(chain_->cameraRT.get(), camera,
+                                               GameObject() ? GameObject()->Layer() : 0);
   if (isUltraQuality_) Shader::SetGlobalVector(kDepthPackAlphaConst, PreparePackAlphaConst());
 }
 

@@ -29,6 +29,7 @@
 
 class Camera;
 class DragRaceEnvironment;
+class GpuVisibilityChecker;
 class IPostProcessorCar;
 class Material;
 class Mesh;
@@ -146,6 +147,8 @@ class PostProcessor : public Component {
   RenderTexture* FindRenderTexture(const std::string& name) const;
   const std::vector<Ptr<RenderTexture>>& RenderTextures() const { return renderTextures_; }
   const std::vector<Ptr<Material>>& Materials() const { return materials_; }
+  // The light-visibility check lens flares use; made at the first activation.
+  GpuVisibilityChecker* VisibilityChecker() const { return visibilityChecker_.get(); }
 
   // The steps of a frame, called from the cameras' hooks (and by tests).
   void RenderScenePreCull(Camera* camera);
@@ -180,4 +183,5 @@ class PostProcessor : public Component {
   std::vector<Ptr<Material>> materials_;
   std::vector<Ptr<RenderTexture>> renderTextures_;
   Ref<DragRaceEnvironment> dragRaceEnvironment_;
+  std::unique_ptr<GpuVisibilityChecker> visibilityChecker_;
 };
