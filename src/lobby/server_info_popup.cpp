@@ -12,6 +12,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "platform/xml.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/localization.h"
 #include "wire/Language.h"
 #include "wire/schema.h"
@@ -23,7 +24,8 @@ REFLECT(ServerInfoPageElement, Component, FIELD(background), FIELD(character), F
         FIELD(rightBottomOffsetUp), FIELD(rightBottomOffsetDown), FIELD(leftFullResize),
         FIELD(leftBottomOffsetUp), FIELD(leftBottomOffsetDown), FIELD(centerBottomOffsetUp),
         FIELD(centerBottomOffsetDown), METHOD(OnClose), METHOD(OnCustomButton));
-REFLECT(ServerInfoPopupScreen, ScreenController, FIELD(pagesParent), FIELD(pageButtonsParent));
+REFLECT(ServerInfoPopupScreen, ScreenController, FIELD(pagesParent), FIELD(pageButtonsParent),
+        FIELD(pageScroll));
 
 namespace {
 
@@ -267,7 +269,12 @@ bool ServerInfoPopupScreen::Init(const std::string& xml) {
   }
   SceneObject* parent = pagesParent.get();
   if (!parent) return false;
-  // TODO(ScrollSnapRect): swipe between the pages; until then the page buttons switch them.
+  const bool paged = config->Pages.size() >= 2;
+  std::vector<Ref<UiButton>> pageButtons;
+  if (ScrollSnapRect* scroll = pageScroll.get(); scroll && !paged) {
+    scroll->SetEnabled(false);
+    if (auto* view = scroll->GetComponent<UiScrollRect>()) view->SetEnabled(false);
+  }
   for (size_t i = 0; i < config->Pages.size(); ++i) {
     Ptr<SceneObject> page;
     try {
@@ -288,15 +295,30 @@ bool ServerInfoPopupScreen::Init(const std::string& xml) {
     if (auto* b = button->GetComponent<UiButton>()) {
       b->clicked += {this, [this, index] { ShowPage(index); }};
     }
+    pageButtons.emplace_back(button->GetComponent<UiButton>());
   }
   if (SceneObject* buttons = pageButtonsParent.get()) buttons->SetActive(pages_.size() >= 2);
+  if (paged && pageScroll) pageScroll->SetPageSelectionButtons(std::move(pageButtons));
   ShowPage(0);
   return true;
+}
+
+bool ServerInfoPopupScreen::Paged() const {
+  return pageScroll && pageScroll->Enabled() && PageCount() >= 2;
+}
+
+int ServerInfoPopupScreen::ShownPage() const {
+  return Paged() && pageScroll->PagesCount() > 0 ? pageScroll->CurrentPage() : shown_;
 }
 
 void ServerInfoPopupScreen::ShowPage(int index) {
   if (index < 0 || index >= PageCount()) return;
   shown_ = index;
+  // The paged scroll glides there and keeps only the page in view active.
+  if (Paged()) {
+    pageScroll->GoToPage(index);
+    return;
+  }
   for (int i = 0; i < PageCount(); ++i) {
     if (SceneObject* p = pages_[static_cast<size_t>(i)].get()) p->SetActive(i == index);
   }

@@ -76,6 +76,8 @@ class ServerInfoPageElement : public Component {
   std::optional<InfoPopupConfigurationPageButton> button_;
 };
 
+class ScrollSnapRect;
+
 class ServerInfoPopupScreen : public ScreenController {
   REFLECTED;
 
@@ -85,15 +87,19 @@ class ServerInfoPopupScreen : public ScreenController {
 
   // Set from the template.
   Ref<SceneObject> pagesParent, pageButtonsParent;
+  // The paged scroll over the pages' parent; with it pages are swiped, without it (or with
+  // one page) the shown page is switched in place.
+  Ref<ScrollSnapRect> pageScroll;
 
   // Builds the pages; false (and nothing shown) when the document is not fit to be shown,
   // in which case the caller closes the screen and goes on with the next popup.
   bool Init(const std::string& xml);
   int PageCount() const { return static_cast<int>(pages_.size()); }
-  int ShownPage() const { return shown_; }
+  int ShownPage() const;
   void ShowPage(int index);
 
  private:
+  bool Paged() const;
   std::vector<Ref<SceneObject>> pages_;
   int shown_ = 0;
 };

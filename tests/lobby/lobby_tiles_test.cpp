@@ -448,7 +448,7 @@ TEST_F(LobbyTilesTest, AnInfoPopupLobbyButtonClosesThePopupAndShowsItsPage) {
         popup->Init(std::string("<InfoPopupConfiguration><Pages><Page><Button><ButtonType>") +
                     type + "</ButtonType></Button></Page></Pages></InfoPopupConfiguration>"));
     ASSERT_TRUE(Until([&] { return popup->Shown(); }));
-    SceneObject* button = popup->GameObject()->Find("Pages/Page-1/Button-Action");
+    SceneObject* button = popup->GameObject()->Find("Pages/Content/Page-1/Button-Action");
     ASSERT_NE(button, nullptr);
     Click(button);
     ASSERT_TRUE(Until([&] { return Ui().GetScreen<ServerInfoPopupScreen>() == nullptr; })) << type;

@@ -8,8 +8,10 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "core/options.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
+#include "ui/canvas/scroll_snap_rect.h"
 
 namespace {
 
@@ -103,8 +105,8 @@ TEST_F(ServerInfoPopupScreenTest, BuildsOnePagePerPageAndButtonsToSwitchThem) {
                Localized("Second") + "</LeftTitle></Page>")));
   ASSERT_TRUE(Until([&] { return screen->Shown(); }));
   ASSERT_EQ(screen->PageCount(), 2);
-  SceneObject* first = screen->GameObject()->Find("Pages/Page-1");
-  SceneObject* second = screen->GameObject()->Find("Pages/Page-2");
+  SceneObject* first = screen->GameObject()->Find("Pages/Content/Page-1");
+  SceneObject* second = screen->GameObject()->Find("Pages/Content/Page-2");
   ASSERT_TRUE(first && second);
   EXPECT_TRUE(first->ActiveSelf());
   EXPECT_FALSE(second->ActiveSelf());
@@ -113,9 +115,31 @@ TEST_F(ServerInfoPopupScreenTest, BuildsOnePagePerPageAndButtonsToSwitchThem) {
   EXPECT_FALSE(first->Find("Right/Label-Title")->ActiveSelf());
   EXPECT_FALSE(first->Find("Button-Close")->ActiveSelf());
   EXPECT_TRUE(second->Find("Button-Close")->ActiveSelf());
+  SceneObject* dot1 = screen->GameObject()->Find("PageButtons/Button-Page-1/Highlight");
+  SceneObject* dot2 = screen->GameObject()->Find("PageButtons/Button-Page-2/Highlight");
+  EXPECT_TRUE(dot1->ActiveSelf());
+  // The page button glides the paged scroll there; only the page in view stays active.
+  auto* scroll = screen->GameObject()->Find("Pages")->GetComponent<ScrollSnapRect>();
+  int snaps = 0;
+  scroll->OnSnap += {screen, [&] { ++snaps; }};
   Click(screen->GameObject()->Find("PageButtons/Button-Page-2"));
   EXPECT_EQ(screen->ShownPage(), 1);
+  ASSERT_TRUE(Until([&] { return snaps == 1; }));
+  Frames(1);
   EXPECT_TRUE(second->ActiveSelf());
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_TRUE(dot2->ActiveSelf());
+  EXPECT_FALSE(dot1->ActiveSelf());
+
+  // One page: no buttons and no scrolling, the page shown in place.
+  auto* single = Ui().Open<ServerInfoPopupScreen>(nullptr, true);
+  ASSERT_TRUE(
+      single->Init(Document("<Page><LeftTitle>" + Localized("Alone") + "</LeftTitle></Page>")));
+  ASSERT_TRUE(Until([&] { return single->Shown(); }));
+  EXPECT_FALSE(single->GameObject()->Find("Pages")->GetComponent<ScrollSnapRect>()->Enabled());
+  EXPECT_FALSE(single->GameObject()->Find("PageButtons")->ActiveSelf());
+  EXPECT_TRUE(single->GameObject()->Find("Pages/Content/Page-1")->ActiveSelf());
+  EXPECT_EQ(single->ShownPage(), 0);
 
   // A document with a malformed text builds nothing.
   auto* other = Ui().Open<ServerInfoPopupScreen>(nullptr, true);
