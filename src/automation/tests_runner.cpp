@@ -195,8 +195,8 @@ TestsRunner::TestReport& TestsRunner::InitializeReport(const TestFixture& fixtur
 }
 
 Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod* method) {
-  // TODO(MemoryCleaner): unload unused assets before every test. Waiting here for the cleaner
-  // stalls the scenarios: a test's reset leaves a clean routine that never ends.
+  // TODO(MemoryCleaner): unload unused assets before every test. Cleaning here makes the
+  // missing-references check fail: objects the scenarios keep still point at the unloaded assets.
   co_await NextFrame{};
   currentTestStarted_ = std::chrono::steady_clock::now();
   currentFullTestName_ = fixture->fullName + "." + method->name;

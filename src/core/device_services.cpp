@@ -71,9 +71,20 @@ void MemoryCleaner::Finish() {
 }
 
 Routine MemoryCleaner::Clean() {
+  // A routine stopped before its end (the dispatcher's routines stopped, its host destroyed)
+  // must not leave the cleaner busy for good: the next request starts a new clean, which tells
+  // the waiters.
+  struct Busy {
+    Ptr<MemoryCleaner> cleaner;
+    bool ended = false;
+    ~Busy() {
+      if (!ended) cleaner->cleaning_ = false;
+    }
+  } busy{Ptr<MemoryCleaner>(this)};
   co_await NextFrame{};
   ClearCaches();
   co_await EndOfFrame{};
+  busy.ended = true;
   Finish();
 }
 

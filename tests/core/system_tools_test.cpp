@@ -4,6 +4,7 @@
 #include "platform/temp_folder.h"
 #include "wire/Achievement.h"
 
+#include "core/application_event_dispatcher.h"
 #include "core/haptics_manager.h"
 #include "core/low_memory_handler.h"
 #include "core/options.h"
@@ -239,4 +240,19 @@ TEST_F(SystemToolsTest, AMemoryCleanWithNoRoutineToRunItCallsItsWaitersAtOnce) {
   EXPECT_EQ(done, 1);
   cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
   EXPECT_EQ(done, 2);
+}
+
+TEST_F(SystemToolsTest, AMemoryCleanStoppedMidwayLeavesItsWaitersToTheNextClean) {
+  Runtime runtime;
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
+  static int done;
+  done = 0;
+  cleaner->CleanMemory(Callback<>::Handler(+[] { ++done; }));
+  ASSERT_TRUE(cleaner->IsCleaning());
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->StopAllCoroutines();
+  EXPECT_FALSE(cleaner->IsCleaning());
+  EXPECT_EQ(done, 0);
+  cleaner->CleanMemory();
+  for (int i = 0; i < 3; ++i) runtime.Frame(0.01);
+  EXPECT_EQ(done, 1);
 }
