@@ -83,6 +83,11 @@ class AdMediation {
   virtual void SetBannerBackgroundColor(const std::string& unit, float r, float g, float b,
                                         float a) = 0;
   virtual std::string CountryCode() = 0;
+  // Whether the SDK has reported itself initialized; never on the desktop.
+  virtual bool IsInitialized() { return false; }
+  virtual void SetHasUserConsent(bool) {}
+  virtual void SetVerboseLogging(bool) {}
+  virtual void ShowMediationDebugger() {}
 };
 
 template <>

@@ -1,0 +1,468 @@
+#include "ads/applovin_max_manager.h"
+
+#include "car_scene/audio/sound_manager.h"
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "core/low_memory_handler.h"
+#include "core/system_tools.h"
+#include "net/client.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/analytics_manager.h"
+#include "services/data_science_analytics.h"
+#include "services/firebase_analytics_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "wire/Career.h"
+#include "wire/MarketItem.h"
+#include "wire/Operation.h"
+#include "wire/PlayerCars.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/ResponseError.h"
+#include "wire/VideoOfferOrderConfirmRequest.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(ApplovinMaxManager, VideoOffersManager);
+
+namespace {
+
+platform::AdMediation& Sdk() {
+  return platform::Installed<platform::AdMediation>::Get();
+}
+
+using platform::AdMediation;
+using platform::MediationAd;
+using platform::MediationError;
+
+int32_t SecondsComponentSince(std::chrono::steady_clock::time_point start) {
+  auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+          .count();
+  return static_cast<int32_t>(seconds % 60);
+}
+
+SoundManager* Sounds() {
+  return DependencyInjector::Has<SoundManager>() ? DependencyInjector::Resolve<SoundManager>().get()
+                                                 : nullptr;
+}
+
+}  // namespace
+
+// ---- The rewarded wrapper ----
+
+void ApplovinRewardAd::RegisterCallbacks(AdMediation::Handlers& h, Ref<Object> owner) {
+  if (callbacksSet_) return;
+  callbacksSet_ = true;
+  auto alive = [owner] { return owner.get() != nullptr; };
+  h.loaded = [this, alive, previous = h.loaded](int format, const std::string& unit,
+                                                const MediationAd& ad) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdLoadedEvent adUnitId: " + unit);
+    RewardedAdLoadedEventInvoked.Fire();
+  };
+  h.loadFailed = [this, alive, previous = h.loadFailed](int format, const std::string& unit,
+                                                        const MediationError& error) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, error);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdFailedEvent adUnitId: " + unit +
+              " errorInfo: " + std::to_string(error.code));
+    RewardedAdFailedEventInvoked.Fire();
+  };
+  h.displayFailed = [this, alive, previous = h.displayFailed](int format, const std::string& unit,
+                                                              const MediationError& error,
+                                                              const MediationAd& ad) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, error, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdFailedToDisplayEvent adUnitId: " + unit +
+              " errorInfo: " + std::to_string(error.code));
+    Load();
+    RewardedAdFailedToDisplayEventInvoked.Fire();
+  };
+  h.displayed = [this, alive, previous = h.displayed](int format, const std::string& unit,
+                                                      const MediationAd& ad) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdDisplayedEvent adUnitId: " + unit);
+    RewardedAdDisplayedEventInvoked.Fire();
+  };
+  h.hidden = [this, alive, previous = h.hidden](int format, const std::string& unit,
+                                                const MediationAd& ad) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdDismissedEvent " + unit);
+    Load();
+    RewardedAdDismissedEventInvoked.Fire();
+  };
+  h.rewardReceived = [this, alive](const std::string& unit, const MediationAd&) {
+    if (!alive()) return;
+    // The SDK reports neither a label nor an amount for a placement's reward; it is valid when
+    // reported at all.
+    Log::Info("ApplovinMax. OnRewardedAdReceivedRewardEvent " + unit + " | Reward valid: true");
+    RewardedAdReceivedRewardEventInvoked.Fire();
+  };
+}
+
+void ApplovinRewardAd::Load() {
+  Log::Info("ApplovinMax. LoadRewardedAd");
+  Sdk().Load(AdMediation::Rewarded, AdUnitId());
+}
+
+bool ApplovinRewardAd::IsReady() {
+  return Sdk().IsReady(AdMediation::Rewarded, AdUnitId());
+}
+
+void ApplovinRewardAd::Show(const std::string& placement) {
+  Sdk().Show(AdMediation::Rewarded, AdUnitId(), placement);
+}
+
+// ---- The interstitial wrapper ----
+
+void ApplovinInterstitial::RegisterCallbacks(AdMediation::Handlers& h, Ref<Object> owner) {
+  if (callbacksSet_) return;
+  callbacksSet_ = true;
+  auto alive = [owner] { return owner.get() != nullptr; };
+  h.loaded = [this, alive, previous = h.loaded](int format, const std::string& unit,
+                                                const MediationAd& ad) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnInterstitialLoadedEvent adUnitId: " + unit);
+    InterstitialLoaded.Fire();
+  };
+  h.loadFailed = [this, alive, previous = h.loadFailed](int format, const std::string& unit,
+                                                        const MediationError& error) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, error);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnInterstitialFailedEvent adUnitId: " + unit +
+              " errorCode: " + std::to_string(error.code));
+    InterstitialFailed.Fire();
+  };
+  h.displayFailed = [this, alive, previous = h.displayFailed](int format, const std::string& unit,
+                                                              const MediationError& error,
+                                                              const MediationAd& ad) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, error, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnInterstitialFailedToDisplayEvent adUnitId: " + unit +
+              " errorCode: " + std::to_string(error.code));
+    Load();
+    InterstitialFailedToDisplay.Fire();
+  };
+  h.displayed = [this, alive, previous = h.displayed](int format, const std::string& unit,
+                                                      const MediationAd& ad) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnInterstitialDisplayedEvent adUnitId: " + unit);
+    InterstitialDisplayed.Fire();
+  };
+  h.hidden = [this, alive, previous = h.hidden](int format, const std::string& unit,
+                                                const MediationAd& ad) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnAdHiddenEvent adUnitId: " + unit);
+    InterstitialHidden.Fire(ad.revenue);
+  };
+}
+
+void ApplovinInterstitial::Load() {
+  Log::Info("ApplovinMax. LoadInterstitialAd");
+  Sdk().Load(AdMediation::Interstitial, AdUnitId());
+}
+
+bool ApplovinInterstitial::IsReady() {
+  return Sdk().IsReady(AdMediation::Interstitial, AdUnitId());
+}
+
+void ApplovinInterstitial::Show(const std::string& placement) {
+  Sdk().Show(AdMediation::Interstitial, AdUnitId(), placement);
+}
+
+// ---- The service ----
+
+void ApplovinMaxManager::Init() {
+  Log::Info("ApplovinMax.Init");
+  AdMediation::Handlers handlers;
+  Ref<Object> owner(this);
+  bool firstTime = !callbacksSet_;
+  applovinRewardAd_.RegisterCallbacks(handlers, owner);
+  applovinInterstitial_.RegisterCallbacks(handlers, owner);
+  if (firstTime) {
+    callbacksSet_ = true;
+    Ref<ApplovinMaxManager> self(this);
+    handlers.sdkInitialized = [self] {
+      if (auto* offers = self.get()) offers->OnSdkInitialized();
+    };
+    Sdk().SetHandlers(std::move(handlers));
+    applovinRewardAd_.RewardedAdLoadedEventInvoked += {this, &ApplovinMaxManager::AdLoaded};
+    applovinRewardAd_.RewardedAdFailedEventInvoked += {this, &ApplovinMaxManager::OnAdsFailed};
+    applovinRewardAd_.RewardedAdFailedToDisplayEventInvoked +=
+        {this, &ApplovinMaxManager::OnAdsFailed};
+    applovinRewardAd_.RewardedAdDisplayedEventInvoked +=
+        {this, &ApplovinMaxManager::OnAdDisplayedEvent};
+    applovinRewardAd_.RewardedAdDismissedEventInvoked +=
+        {this, &ApplovinMaxManager::OnRewardedAdDismissedEvent};
+    applovinRewardAd_.RewardedAdReceivedRewardEventInvoked +=
+        {this, &ApplovinMaxManager::OnRewardedAdReceivedRewardEvent};
+    applovinInterstitial_.InterstitialFailed += {this, &ApplovinMaxManager::OnAdsFailed};
+    applovinInterstitial_.InterstitialFailedToDisplay += {this, &ApplovinMaxManager::OnAdsFailed};
+    applovinInterstitial_.InterstitialDisplayed += {this, &ApplovinMaxManager::OnAdDisplayedEvent};
+    applovinInterstitial_.InterstitialHidden +=
+        {this, &ApplovinMaxManager::OnInterstitialHiddenEvent};
+    if (appEventDispatcher) {
+      appEventDispatcher->OnSyncSuccess += {this, &ApplovinMaxManager::UpdateRequestVersions};
+      appEventDispatcher->OnProfileSwitched += {this, &ApplovinMaxManager::OnProfileSwitched};
+    }
+  }
+  Sdk().Initialize();
+#ifndef NDEBUG
+  Sdk().SetVerboseLogging(true);
+#else
+  Sdk().SetVerboseLogging(false);
+#endif
+  SetUserIdFromProfile();
+}
+
+void ApplovinMaxManager::OnSdkInitialized() {
+  // The user's consent is gathered by the game's own consent flow before ads start.
+  Log::Info("ApplovinMax. SetConsent");
+  Sdk().SetHasUserConsent(true);
+  applovinRewardAd_.Load();
+  applovinInterstitial_.Load();
+  OnAdInited.Fire();
+}
+
+void ApplovinMaxManager::SetUserIdFromProfile() {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  Log::Info("ApplovinMax. SetCurrentUserId");
+  Sdk().SetUserId(std::to_string(profile->Id()));
+}
+
+void ApplovinMaxManager::OnProfileSwitched(const Ptr<Profile>&) {
+  SetUserIdFromProfile();
+}
+
+bool ApplovinMaxManager::IsAdProviderInitialized() {
+  if (Sdk().IsInitialized()) return true;
+  Init();
+  return false;
+}
+
+bool ApplovinMaxManager::HasLoadedAd() {
+  return applovinRewardAd_.IsReady();
+}
+
+void ApplovinMaxManager::LaunchDebugger() {
+  if (Sdk().IsInitialized())
+    Sdk().ShowMediationDebugger();
+  else
+    Init();
+}
+
+void ApplovinMaxManager::AdLoaded() {
+  OnAdLoaded.Fire();
+}
+
+std::string ApplovinMaxManager::Placement() {
+  int32_t stage = 0;
+  if (const auto& profile = settings->Profile(); profile && profile->Career)
+    stage = profile->Career->CurrentStageNr();
+  return VideoOfferTypeExtension::GetPlacementName(VideoOfferType(), stage);
+}
+
+void ApplovinMaxManager::KeepAppAlive() {
+  showAdTime_ = std::chrono::steady_clock::now();
+  if (DependencyInjector::Has<LowMemoryHandler>())
+    DependencyInjector::Resolve<LowMemoryHandler>()->OnKillingAppAvailable(false);
+}
+
+void ApplovinMaxManager::ActivateInternal() {
+  Log::Info("ApplovinMax. ActivateInternal");
+  if (!Sdk().IsInitialized()) {
+    Init();
+    auto failure = onFailure_;
+    Reset(true);
+    failure.Fire();
+    return;
+  }
+  auto entry = GetVideoOfferConfigByType(VideoOfferType());
+  if (entry && entry->Interstitial()) {
+    Log::Info("ApplovinMax. ShowInterstitial");
+    if (!applovinInterstitial_.IsReady()) {
+      applovinInterstitial_.Load();
+      auto failure = onFailure_;
+      Reset(true);
+      failure.Fire();
+      return;
+    }
+    adClosed_ = false;
+    applovinInterstitial_.Show(Placement());
+    if (DependencyInjector::Has<DataScienceAnalytics>())
+      DependencyInjector::Resolve<DataScienceAnalytics>()->StartTrackingInterstitial(
+          VideoOfferType());
+    KeepAppAlive();
+    return;
+  }
+  Log::Info("ApplovinMax. ShowAd");
+  attemptClaimPrizeInProgress_ = false;
+  if (!applovinRewardAd_.IsReady()) {
+    // No failure callback here: the offer ends quietly and the lock is released.
+    applovinRewardAd_.Load();
+    Reset(true);
+    return;
+  }
+  adClosed_ = false;
+  applovinRewardAd_.Show(Placement());
+  if (DependencyInjector::Has<DataScienceAnalytics>())
+    DependencyInjector::Resolve<DataScienceAnalytics>()->StartTrackingRewardAd(VideoOfferType());
+  receivedRewardEvent_ = false;
+  KeepAppAlive();
+}
+
+void ApplovinMaxManager::OnAdDisplayedEvent() {
+  Reset(false);
+  if (auto* sounds = Sounds()) sounds->MuteAllSounds();
+  adClosed_ = true;
+}
+
+void ApplovinMaxManager::OnAdsFailed() {
+  OnFailure(FaildToDisplayAdsLog, VideoOfferType(), true, true);
+}
+
+void ApplovinMaxManager::OnRewardedAdDismissedEvent() {
+  int32_t viewed = 0;
+  if (const auto& profile = settings->Profile(); profile && profile->CrossSessionData) {
+    viewed = profile->CrossSessionData->ViewedAmountRewardAds() + 1;
+    profile->CrossSessionData->SetViewedAmountRewardAds(viewed);
+  }
+  if (DependencyInjector::Has<DataScienceAnalytics>())
+    DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingRewardAd(
+        VideoOfferType(), receivedRewardEvent_, SecondsComponentSince(showAdTime_), viewed);
+  if (DependencyInjector::Has<FirebaseAnalyticsManager>())
+    DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackEndRewardAdAmount(viewed);
+  if (auto* sounds = Sounds()) sounds->UnMuteAllSounds();
+}
+
+void ApplovinMaxManager::OnInterstitialHiddenEvent(double revenue) {
+  if (DependencyInjector::Has<DataScienceAnalytics>())
+    DependencyInjector::Resolve<DataScienceAnalytics>()->EndTrackingInterstitial(
+        VideoOfferType(), SecondsComponentSince(showAdTime_), revenue);
+  if (auto* sounds = Sounds()) sounds->UnMuteAllSounds();
+  auto success = onSuccess_;
+  success.Fire(nullptr);
+}
+
+void ApplovinMaxManager::OnRewardedAdReceivedRewardEvent() {
+  receivedRewardEvent_ = true;
+  lastAdLocalVerificationResult_ = true;
+  LockInputWithLogo();
+  if (dontVerifyOnServer_) return;
+  if (attemptClaimPrizeInProgress_) return;
+  attemptClaimPrizeInProgress_ = true;
+  if (appEventDispatcher) appEventDispatcher->StartCoroutine(AttemptClaimPrize());
+}
+
+Routine ApplovinMaxManager::AttemptClaimPrize() {
+  Ptr<ApplovinMaxManager> self(this);  // the loop outlives the ad
+  Log::Info("ApplovinMax. AttemptClaimPrize");
+  struct Loop {
+    bool stop = false;
+    bool confirmed = false;
+    bool attemptAllowed = true;
+    int32_t attempts = 0;
+  };
+  auto loop = std::make_shared<Loop>();
+  wire::VideoOfferType type = VideoOfferType();
+  while (loop->attempts < MAX_CLAIM_PRIZE_ATTEMPTS && !loop->stop) {
+    if (loop->attemptAllowed) {
+      loop->attemptAllowed = false;
+      ++loop->attempts;
+      Callback<Ptr<wire::VideoOfferOrderConfirmResponse>> onAnswer =
+          Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
+              Keep{self}, [self, loop, type](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+                if (response && response->HasError())
+                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
+                             std::string(wire::EnumName(response->Error())));
+                bool rewarded = response && (response->Award() || response->PlayerCars() ||
+                                             response->Profile() || response->MarketItems());
+                if (rewarded) {
+                  if (auto* ui = DependencyInjector::Has<UIManager>()
+                                     ? DependencyInjector::Resolve<UIManager>().get()
+                                     : nullptr)
+                    ui->HideSvLoadingLogo();
+                  loop->stop = true;
+                  loop->confirmed = true;
+                  const char* key =
+                      type == wire::VideoOfferType::FREE_GOLD            ? "labelAdvCommonTicker"
+                      : type == wire::VideoOfferType::FREE_ENGINE_REPAIR ? "labelRepairTicker"
+                      : type == wire::VideoOfferType::FREE_GOLD_TAPJOY ? "labelAdvLongRewardTicker"
+                                                                       : nullptr;
+                  if (key && DependencyInjector::Has<TickersManager>())
+                    DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
+                  DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
+                      "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
+                  auto success = self->onSuccess_;
+                  success.Fire(response);
+                }
+                loop->attemptAllowed = true;
+              }};
+      Client::FailureHandler onError =
+          Client::FailureHandler::Handler{Keep{self}, [self, loop](Failure) {
+                                            loop->stop = true;
+                                            return static_cast<bool>(self->onFailure_);
+                                          }};
+      DependencyInjector::Resolve<Client>()->Send<wire::VideoOfferOrderConfirmResponse>(
+          wire::Operation::VIDEO_OFFER_ORDER_CONFIRM, ConfirmRequest(), std::move(onAnswer),
+          std::move(onError), true, true);
+    }
+    co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
+  }
+  if (loop->confirmed) {
+    Reset(true);
+  } else {
+    OnFailure("ClaimReward failed", type, false, false);
+  }
+}
+
+void ApplovinMaxManager::UpdateRequestVersions() {
+  const auto& request = ConfirmRequest();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!request || !profile) return;
+  Log::Info("ApplovinMax. UpdateRequestVersions. Version " +
+            std::to_string(request->ProfileVersion()) + ", new " +
+            std::to_string(profile->Version()));
+  request->SetProfileVersion(profile->Version());
+  if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+}
