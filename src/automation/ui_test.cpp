@@ -4,9 +4,11 @@
 #include "automation/test_registry.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/object_extensions.h"
 #include "core/options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "offline/offline_mode_manager.h"
 #include "render/quality_settings.h"
@@ -104,4 +106,31 @@ Routine UITest::Press(std::string path, std::source_location where) {
 
 void UITest::Check(bool ok, const std::string& what, std::source_location where) {
   if (!ok) throw ScenarioFailure("Check failed: " + what + "\n  in " + Where(where));
+}
+
+void UITest::Fail(const std::string& message, std::source_location where) {
+  throw ScenarioFailure(message + "\n  in " + Where(where));
+}
+
+SceneObject* UITest::FindUIElement(const std::string& name) {
+  SceneObject* root = FindActiveObject("UI");
+  return root ? TransformExtensions::FindRecursive(root, name) : nullptr;
+}
+
+Routine UITest::SetInputFieldText(std::string path, std::string text, std::source_location where) {
+  auto appeared = New<ObjectAppeared>(path);
+  co_await WaitFor(appeared, where);
+  auto* field = appeared->Found() ? appeared->Found()->GetComponent<UiInputField>() : nullptr;
+  if (!field) Fail("No input field at " + path, where);
+  field->SetText(std::move(text));
+  co_await NextFrame{};
+}
+
+Routine UITest::SetInputValue(std::string path, std::string text, std::source_location where) {
+  co_await SetInputFieldText(path, std::move(text), where);
+  SceneObject* object = FindActiveObject(path);
+  auto* field = object ? object->GetComponent<UiInputField>() : nullptr;
+  if (!field) Fail("No input field at " + path, where);
+  field->submitted.Fire(field->Text());
+  co_await NextFrame{};
 }

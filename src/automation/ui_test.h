@@ -54,14 +54,38 @@ class UITest : public Component {
   // Fails the test unless `ok`, naming `what` and the line.
   void Check(bool ok, const std::string& what,
              std::source_location where = std::source_location::current());
+  // Fails the test at once with the message and the line.
+  [[noreturn]] void Fail(const std::string& message,
+                         std::source_location where = std::source_location::current());
+
+  // Waits until a screen of class T is open and shown, or until none is open.
+  template <class T>
+  Routine WaitScreenAppeared(std::source_location where = std::source_location::current()) {
+    co_await WaitFor(New<ScreenAppeared<T>>(), where);
+  }
+  template <class T>
+  Routine WaitScreenDisappeared(std::source_location where = std::source_location::current()) {
+    co_await WaitFor(New<ScreenDisappeared<T>>(), where);
+  }
+  // The first object of that name below the UI root ("UI"), direct children before deeper
+  // ones; null when there is none.
+  static SceneObject* FindUIElement(const std::string& name);
+  // Waits for the input field at the path and gives it the text as the player's typing
+  // would end (its change event fires); SetInputValue also submits it.
+  Routine SetInputFieldText(std::string path, std::string text,
+                            std::source_location where = std::source_location::current());
+  Routine SetInputValue(std::string path, std::string text,
+                        std::source_location where = std::source_location::current());
 
  protected:
   // The world every test starts from; scenarios may add to it in their set-up steps.
   virtual void ResetWorld();
 
+ protected:
+  std::string Where(const std::source_location& where) const;
+
  private:
   Routine Run(uint32_t mark);
-  std::string Where(const std::source_location& where) const;
 
   const TestFixture* fixture_ = nullptr;
   const TestMethod* currentTest_ = nullptr;

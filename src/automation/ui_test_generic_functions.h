@@ -1,0 +1,47 @@
+// The base of scenarios that need the game around them: the offline settings and the screen
+// manager taken at set-up, waits on whether a press would reach a UI object, on an animator's
+// state and on a control's interactable flag, and an immediate visibility check. It has no
+// tests of its own.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "automation/ui_test_with_races.h"
+#include "engine/runtime/object.h"
+#include "offline/offline_settings.h"
+#include "player/profile.h"
+#include "ui/ui_manager.h"
+
+class Planimator;
+
+class UITestGenericFunctions : public UITestWithRaces {
+  REFLECTED;
+
+ public:
+  // The car dealer tile on the lobby's garage page.
+  std::string LobbyCarDealerTile = "Tile-CarsDealer";
+
+  // The set-up step; a class with more set-up calls it first.
+  Routine Init();
+
+  // Waits until a press at the middle of the object would (or, with `visible` false, would
+  // not) reach it. By name, the object is looked up once below the UI root.
+  Routine WaitRaycastable(std::string objectName, bool visible,
+                          std::source_location where = std::source_location::current());
+  Routine WaitRaycastable(SceneObject* object, bool visible,
+                          std::source_location where = std::source_location::current());
+  // Fails at once unless the object's reachability is `visible`.
+  void AssertVisible(SceneObject* object, bool visible,
+                     std::source_location where = std::source_location::current());
+  // Waits until the animator's current state has that name.
+  Routine WaitPlanimatorState(Planimator* planimator, std::string state,
+                              std::source_location where = std::source_location::current());
+  // Waits for the object at the path, then for its control's interactable flag.
+  Routine CheckInteractable(std::string name, bool interactable,
+                            std::source_location where = std::source_location::current());
+
+ protected:
+  Ref<OfflineSettings> settings;
+  Ref<UIManager> uiManager;
+};

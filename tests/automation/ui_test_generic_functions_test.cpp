@@ -1,0 +1,159 @@
+// The scenario helpers over a real UI root: reachability waits and the immediate check, a
+// covered control, an unknown name, a control's interactable flag and typing into a field.
+#include "automation/ui_test_generic_functions.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "automation/automation_runner.h"
+#include "automation/test_registry.h"
+#include "automation/tests_runner.h"
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_resources.h"
+#include "platform/data_folders.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+
+namespace fs = std::filesystem;
+
+class GenericFunctionsSelfTest : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  static constexpr const char* ProbePath = "UI/Canvas/Content/Screens/Probe-Generic";
+
+  Routine ReachableControl() {
+    Check(settings != nullptr && uiManager != nullptr, "the set-up takes the services");
+    SceneObject* probe = MakeProbe();
+    co_await WaitRaycastable("Probe-Generic", true);
+    AssertVisible(probe, true);
+    Check(FindUIElement("Probe-Generic") == probe, "FindUIElement finds the probe");
+    co_await CheckInteractable(ProbePath, true);
+    probe->GetComponent<UiButton>()->SetInteractable(false);
+    co_await CheckInteractable(ProbePath, false);
+
+    SceneObject* layer = FindActiveObject("UI/Canvas/Content/Screens");
+    Ptr<SceneObject> field = SceneObject::Create("Input-Name", layer);
+    field->AddComponent<UiRect>();
+    auto* input = field->AddComponent<UiInputField>().get();
+    std::string submitted;
+    input->submitted += {this, [&submitted](std::string t) { submitted = std::move(t); }};
+    co_await SetInputValue("UI/Canvas/Content/Screens/Input-Name", "Racer");
+    Check(input->Text() == "Racer" && submitted == "Racer", "the field took and sent the text");
+
+    MakeCover();
+    co_await WaitRaycastable(probe, false);
+    AssertVisible(probe, false);
+  }
+  Routine AssertVisibleFails() {
+    SceneObject* probe = MakeProbe();
+    co_await NextFrame{};
+    AssertVisible(probe, false);
+  }
+  Routine CoveredTimesOut() {
+    MakeProbe();
+    MakeCover();
+    co_await WaitRaycastable("Probe-Generic", true);
+  }
+  Routine UnknownName() { co_await WaitRaycastable("No-Such-Control", true); }
+  Routine NeverActive() { co_await CheckInteractable("UI/Canvas/No-Such-Control", true); }
+
+ private:
+  SceneObject* MakeProbe() {
+    SceneObject* layer = FindActiveObject("UI/Canvas/Content/Screens");
+    Ptr<SceneObject> probe = SceneObject::Create("Probe-Generic", layer);
+    auto* r = probe->AddComponent<UiRect>().get();
+    r->SetAnchor(Anchor::center);
+    r->SetSize({200, 100});
+    r->blocks_pointer = true;
+    probe->AddComponent<UiButton>();
+    return probe.get();
+  }
+  void MakeCover() {
+    SceneObject* layer = FindActiveObject("UI/Canvas/Content/Screens");
+    Ptr<SceneObject> cover = SceneObject::Create("Cover", layer);
+    auto* r = cover->AddComponent<UiRect>().get();
+    r->SetAnchor(Anchor::stretch);
+    r->blocks_pointer = true;
+  }
+};
+
+REFLECT(GenericFunctionsSelfTest, UITestGenericFunctions);
+UI_TEST_FIXTURE(GenericFunctionsSelfTest)
+UI_SET_UP(GenericFunctionsSelfTest, Init)
+UI_TEST(GenericFunctionsSelfTest, ReachableControl)
+UI_TEST(GenericFunctionsSelfTest, AssertVisibleFails)
+UI_TEST(GenericFunctionsSelfTest, CoveredTimesOut)
+UI_TEST(GenericFunctionsSelfTest, UnknownName)
+UI_TEST(GenericFunctionsSelfTest, NeverActive)
+
+namespace {
+
+class GenericFunctionsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char pattern[] = "/tmp/strevo-generic-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+  }
+  static void TearDownTestSuite() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  void SetUp() override {
+    runtime_.SetVirtualClock(true);
+    ui_ = UiResources::FromAssets();
+  }
+  void TearDown() override {
+    DependencyInjector::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+  }
+
+  static inline fs::path folder_, previous_;
+  Runtime runtime_;
+  std::unique_ptr<UiResources> ui_;
+};
+
+TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
+  auto runner = AutomationRunner::Start("GenericFunctionsSelfTest.", "ui", std::nullopt);
+  for (int frame = 0; frame < 200000 && !runner->Finished(); ++frame) runtime_.Frame();
+  ASSERT_TRUE(runner->Finished());
+  const auto& reports = runner->TestReports().at(0).reports;
+  struct Case {
+    const char* name;
+    const char* message;  // null when it passes
+  };
+  const Case cases[] = {
+      {"ReachableControl", nullptr},
+      {"AssertVisibleFails", "Assert Visible: Probe-Generic is visible True. expected otherwise."},
+      {"CoveredTimesOut",
+       "Operation timed out: UI/Canvas/Content/Screens/Probe-Generic\t was expected to be "
+       "visible True but found otherwise."},
+      {"UnknownName", "There is no No-Such-Control below the UI root"},
+      {"NeverActive", "Operation timed out: ObjectAppeared(UI/Canvas/No-Such-Control)"},
+  };
+  ASSERT_EQ(reports.size(), std::size(cases));
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(reports[i].Failed(), cases[i].message != nullptr)
+        << reports[i].FailedMessage.value_or("");
+    if (cases[i].message) {
+      EXPECT_NE(reports[i].FailedMessage->find(cases[i].message), std::string::npos)
+          << *reports[i].FailedMessage;
+      EXPECT_NE(reports[i].FailedMessage->find("ui_test_generic_functions_test.cpp:"),
+                std::string::npos)
+          << "the failure names the scenario's line";
+    }
+  }
+}
+
+}  // namespace
