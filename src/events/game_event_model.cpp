@@ -651,9 +651,11 @@ void GameUCEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
   if (auto car = CurrentCarOf(settings.get())) {
     CarName = car->ModelName();
     CarImage = DependencyInjector::Resolve<CarAssetManager>()->GetCarThumbnail(car);
+    // A car without a brand name has no logo to look for.
     auto stock = car->StockCar();
-    auto sprites = DependencyInjector::Resolve<SpriteManager>();
-    BrandImage = stock && sprites ? sprites->GetBrandSprite(stock->Thrift()->BrandName()) : nullptr;
+    const std::string brand = stock ? stock->Thrift()->BrandName() : std::string();
+    auto sprites = brand.empty() ? nullptr : DependencyInjector::Resolve<SpriteManager>();
+    BrandImage = sprites ? sprites->GetBrandSprite(brand) : nullptr;
   }
   auto chosen = event->ManualDistance;
   if (chosen == wire::Distance::DISTANCE_1_4 || chosen == wire::Distance::DISTANCE_1_2) return;
