@@ -227,7 +227,7 @@ TEST_F(CarSceneTest, EveryListedCarBuildsOnItsWheels) {
     Destroy(drag->GameObject());
     runtime.Frame();
   }
-  EXPECT_EQ(CarContent::CarNames().size(), 210u);
+  EXPECT_EQ(CarContent::CarNames().size(), 211u);  // the catalogue and the offline test car
   EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
 }
 

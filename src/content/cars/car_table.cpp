@@ -419,6 +419,8 @@ const CarEntry kTable[] = {
     {"maserati_mc12", "supercar", 1.046f, 0.955f, 1.003f, 0, 4, 0, -1, 0xe0e4e8, 2, &kSupercar},
     {"maserati_mc20", "supercar", 0.963f, 1.015f, 0.992f, 1, 4, 1, -1, 0x60a0d0, 14, &kSupercar},
     {"porsche_911_930", "coupe", 0.956f, 0.971f, 1.033f, 0, 2, 1, -1, 0x0c5a52, 20, &kTurboCoupe},
+    // The lobby test car of offline mode.
+    {"strevo_falke_rs", "coupe", 0.990f, 0.985f, 1.020f, 2, 1, 0, 0, 0xb01828, 12, &kTurboCoupe},
 };
 
 }  // namespace
