@@ -1,5 +1,7 @@
 #include "player/config.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 
 #include "wire/Achievement.h"
@@ -280,6 +282,23 @@ Ptr<wire::AchievementLevel> Config::GetAchievementLevel(int32_t level, int32_t v
 bool Config::DsAnalyticsEnabled() const {
   return config_->HasDsAnalytiscEnabled() && config_->DsAnalytiscEnabled();
 }
+namespace {
+const wire::PromotionConfig& PromotionOf(const wire::Config& config) {
+  if (!config.Promotion()) throw std::runtime_error("The configuration has no promotion settings");
+  return *config.Promotion();
+}
+}  // namespace
+
+int32_t Config::RatePopupPerRaceCount() const {
+  return PromotionOf(*config_).RatePopupPerRaceCountObsolette();
+}
+int32_t Config::JoinTeamPopupPerRaceCount() const {
+  return PromotionOf(*config_).JoinTeamPopupPerRaceCount();
+}
+int32_t Config::CareerStageAward(int32_t) const {
+  return 0;
+}
+
 Ptr<Map<wire::Consumable, int32_t>> Config::ConsumableLimits() const {
   return config_->ConsumableV2Limits();
 }

@@ -82,6 +82,13 @@ class Config : public Object {
   // The level `level` of the level-table version `version`; null when there is none.
   Ptr<wire::AchievementLevel> GetAchievementLevel(int32_t level, int32_t version) const;
 
+  // How often the promotion popups come, in races; both need the promotion settings and throw
+  // without them. The rate popup's count is retired, and read only for the stored value.
+  int32_t RatePopupPerRaceCount() const;
+  int32_t JoinTeamPopupPerRaceCount() const;
+  // The award of finishing a career stage: the configuration no longer carries one.
+  int32_t CareerStageAward(int32_t stage) const;
+
   bool DsAnalyticsEnabled() const;
   Ptr<Map<wire::Consumable, int32_t>> ConsumableLimits() const;
   void SetConsumableLimits(Ptr<Map<wire::Consumable, int32_t>> v);

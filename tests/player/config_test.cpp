@@ -9,6 +9,7 @@
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
 #include "wire/Config.h"
+#include "wire/PromotionConfig.h"
 #include "wire/TeamConfig.h"
 #include "wire/TeamLeagueLevelConfig.h"
 
@@ -101,6 +102,19 @@ TEST(ConfigAchievementTablesTest, LevelsUnlocksAndPointsOfOneVersion) {
   points->Set(1, 10);
   achievements.SetAchievementPoints(achievement.Type(), points);
   EXPECT_EQ(achievements.GetAchievementPoints(achievement.Type()), points);
+}
+
+TEST(ConfigPromotionTest, PopupCountsNeedThePromotionSettings) {
+  Config config;
+  EXPECT_THROW(config.JoinTeamPopupPerRaceCount(), std::runtime_error);
+  EXPECT_THROW(config.RatePopupPerRaceCount(), std::runtime_error);
+  auto promotion = New<wire::PromotionConfig>();
+  promotion->SetJoinTeamPopupPerRaceCount(13);
+  promotion->SetRatePopupPerRaceCountObsolette(17);
+  config.GetThriftData()->SetPromotion(promotion);
+  EXPECT_EQ(config.JoinTeamPopupPerRaceCount(), 13);
+  EXPECT_EQ(config.RatePopupPerRaceCount(), 17);
+  EXPECT_EQ(config.CareerStageAward(3), 0);
 }
 
 }  // namespace
