@@ -117,15 +117,9 @@ Routine UITestTickers::MultipleAchievementLevelTickersShown() {
               Localize("labelNewContentUnlocked") + " 0 " +
               Localize("labelUnlockedContentPremium"));
   co_await WaitForNewTicker();
-  // TODO(TickersManager): the unlocked car's model name; the ticker shows an empty name in the
-  // offline world, so only the level and the unlock line are checked.
-  Ticker* ticker = Ui().GetTicker();
-  std::string shown = ticker && ticker->messageLabel ? ticker->messageLabel->Text() : "";
-  Check(shown.rfind(Localize1("labelNewAchievementLevel", "2") + "\n" +
-                        Localize("labelNewContentUnlocked") + " " +
-                        Localize("labelUnlockedContentCar"),
-                    0) == 0,
-        "the second level's ticker: " + shown);
+  AssertLabel(Localize1("labelNewAchievementLevel", "2") + "\n" +
+              Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentCar") +
+              " \"" + stock->ModelName() + "\"");
   co_await WaitForNewTicker();
   AssertLabel(Localize1("labelNewAchievementLevel", "3") + "\n" +
               Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentDecal") +

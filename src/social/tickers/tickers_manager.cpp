@@ -124,8 +124,10 @@ std::string TickersDisplayer::AchievementLevelText(const wire::AchievementLevel&
   if (level.UnlockCars() && !level.UnlockCars()->empty()) {
     const int32_t carId = *level.UnlockCars()->begin();
     std::string model;
-    if (settings && settings->Cars()) {
-      if (auto car = settings->Cars()->Item(carId)) model = car->ModelName();
+    // Looked up now: offline mode replaces the settings after this service was made.
+    Ptr<Settings> live = DependencyInjector::Resolve<Settings>();
+    if (live && live->Cars()) {
+      if (auto car = live->Cars()->Item(carId)) model = car->ModelName();
     }
     unlock = Localize("labelNewContentUnlocked") + " " + Localize("labelUnlockedContentCar") +
              " \"" + model + "\"";
