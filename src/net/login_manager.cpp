@@ -27,6 +27,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/races_helper.h"
+#include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/firebase_manager.h"
@@ -494,6 +495,9 @@ void LoginManager::LoginGameCenter(Ptr<wire::GameCenterIdentityVerification> par
 }
 
 void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
+  if (const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr) {
+    DependencyInjector::Resolve<AnalyticsManager>()->LogGameProgress(profile->CurrentStage());
+  }
   onDone.Fire();
   if (isNewUser) {
     LoadCarShowroom();

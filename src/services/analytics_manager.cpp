@@ -47,6 +47,19 @@ void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
   TrackEventCombo("ad_impression");
 }
 
+void AnalyticsManager::LogGameProgress(const nlohmann::ordered_json& progress,
+                                       nlohmann::ordered_json* parameters) {
+  if (!gameStats_) return;
+  nlohmann::ordered_json own = nlohmann::ordered_json::object();
+  nlohmann::ordered_json& map = parameters ? *parameters : own;
+  map["currentProgress"] = progress;
+  try {
+    gameStats_->LogGameStatsEvent("progressUpdate", map);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
 void AnalyticsManager::LogGameStatsEvent(const std::string& name,
                                          const nlohmann::ordered_json& properties) {
   ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogGameStatsEvent(name, properties); });

@@ -92,6 +92,11 @@ class AnalyticsManager : public Object {
   const Ptr<GameStatsLogger>& GameStats() const { return gameStats_; }
   // Straight to the loggers' game-statistics channel: no combos, no other reports.
   void LogGameStatsEvent(const std::string& name, const nlohmann::ordered_json& properties);
+  // The player's progress as "progressUpdate" to the statistics logger, with `progress` under
+  // "currentProgress" in `parameters` (a new map when null; the caller's map keeps the value).
+  // Nothing without a statistics logger.
+  void LogGameProgress(const nlohmann::ordered_json& progress,
+                       nlohmann::ordered_json* parameters = nullptr);
 
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";

@@ -139,6 +139,20 @@ TEST_F(LoggersTest, TheManagerHandsGameStatsToItsStatsLogger) {
   EXPECT_EQ(stats_->recorded, std::vector<std::string>{"race_completed"});
 }
 
+TEST_F(LoggersTest, ProgressGoesToTheStatsLoggerUnderItsOwnKey) {
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  stats_->signedIn = true;
+  nlohmann::ordered_json parameters = {{"stage_name", "first"}, {"currentProgress", 0}};
+  analytics->LogGameProgress(3, &parameters);
+  EXPECT_EQ(parameters["currentProgress"], 3);  // the caller's map keeps the value
+  EXPECT_EQ(parameters["stage_name"], "first");
+  analytics->LogGameProgress(4);
+  EXPECT_EQ(stats_->recorded, (std::vector<std::string>{"progressUpdate", "progressUpdate"}));
+  analytics->SetGameStatsLogger(nullptr);
+  analytics->LogGameProgress(5);  // no statistics logger: nothing
+  EXPECT_EQ(stats_->recorded.size(), 2u);
+}
+
 class Throwing : public IAnalyticsLogger {
  public:
   void LogEvent(const std::string&, const nlohmann::json&) override {
