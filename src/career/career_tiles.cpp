@@ -22,6 +22,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
 #include "events/event_restrictions.h"
@@ -113,6 +114,18 @@ constexpr const char* kBosses[] = {"street-king", "night-runner", "dock-boss",
 
 void CareerStageTileSkeleton::SampleState(const std::string& state) {
   SampleEnd(statePlanimator.get(), state);
+  ApplyLook(state);
+}
+
+void CareerStageTileSkeleton::ApplyLook(const std::string& state) {
+  // The rewards state keeps the look of the state it was entered from.
+  if (state == "StageReward") return;
+  // A stage still ahead rests in the theme's locked look (grey plate, soft name), which hover
+  // and focus come back to, as a locked lobby tile does.
+  if (auto* styled = GameObject()->GetComponent<UiStyled>()) {
+    styled->SetRestState(state == "Locked" ? "locked" : "");
+    if (styled->State() == "locked") styled->SetState("");
+  }
 }
 
 void CareerStageTileSkeleton::SampleRewards() {
@@ -138,10 +151,12 @@ void CareerStageTileSkeleton::HideRewards(Callback<> done, bool stageEnd) {
   std::string back = !stateBeforeRewards.empty() && p->ContainsState(stateBeforeRewards)
                          ? stateBeforeRewards
                          : "Normal";
+  ApplyLook(back);
   PlayState(p, back, {{this, finish}});
 }
 
 void CareerStageTileSkeleton::PlayCompleted(Callback<> done) {
+  ApplyLook("Completed");
   PlayState(statePlanimator.get(), "Completed", std::move(done));
 }
 
@@ -149,6 +164,7 @@ void CareerStageTileSkeleton::CloneState(const CareerStageTileSkeleton& other) {
   std::string state = other.CurrentStateName();
   if (!state.empty() && statePlanimator && statePlanimator->ContainsState(state)) {
     statePlanimator->Sample01(state, 0);
+    ApplyLook(state);
   }
 }
 

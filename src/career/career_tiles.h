@@ -47,6 +47,10 @@ class CareerStageTileSkeleton : public Component {
   // Samples the other skeleton's state at its start, when it has one.
   void CloneState(const CareerStageTileSkeleton& other);
   std::string CurrentStateName() const;
+
+ private:
+  // The tile's resting look for a state: the theme's locked look while "Locked".
+  void ApplyLook(const std::string& state);
 };
 
 // One stage of the career.

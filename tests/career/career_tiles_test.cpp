@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -95,4 +96,21 @@ TEST_F(CareerTilesTest, TheOpenStageHeaderShowsWhatItsEndPays) {
   ASSERT_NE(header, nullptr);
   EXPECT_TRUE(header->Find("Reward/License")->ActiveSelf());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career_races.png");
+}
+
+TEST_F(CareerTilesTest, StagesAheadRestInTheLockedLook) {
+  auto* career = Ui().Open<CareerScreen>();
+  ASSERT_TRUE(Until([&] {
+    return career && career->Shown() && !career->StageTiles().empty() && Ui().IsInputEnabled();
+  }));
+  Frames(30);
+  const int32_t current =
+      DependencyInjector::Resolve<Settings>()->Profile()->Career->CurrentStageNr();
+  for (const Ref<CareerStageTile>& tile : career->StageTiles()) {
+    SCOPED_TRACE(tile->StageIndex());
+    auto* styled = tile->GameObject()->GetComponent<UiStyled>();
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->RestState(), tile->StageIndex() > current ? "locked" : "");
+  }
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career.png");
 }
