@@ -4,8 +4,12 @@
 
 #include "rewards/prizes/reward_prize.h"
 #include "shop/service_fixture.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
+#include "wire/CarBooster.h"
 #include "wire/CarSeriesSeriePrizeData.h"
+#include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeBox.h"
@@ -13,6 +17,8 @@
 #include "wire/PrizeBoxResponse.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchasePrizeBoxRequest.h"
 #include "wire/PurchasePrizeBoxResponse.h"
@@ -125,6 +131,100 @@ TEST_F(PrizeBoxManagerTest, LabelsAndAnEmptySeriesAwardIsDropped) {
   boxes_->ShowCarSeriesReward(Count(closed));
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(settings_->Profile()->CarSeriesSeriePrizeData->HasSeriePrizeAwardResult());
+}
+
+Ptr<wire::Prize> Consumables(int32_t amount, wire::Consumable kind) {
+  auto prize = New<wire::Prize>();
+  auto kit = New<wire::PrizeConsumable>();
+  kit->SetConsumable(kind);
+  kit->SetAmount(amount);
+  prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+  prize->Consumables()->Add(kit);
+  return prize;
+}
+
+Ptr<wire::Prize> Boosters(int32_t amount) {
+  auto prize = New<wire::Prize>();
+  auto booster = New<wire::PrizeCarBooster>();
+  booster->SetCarBooster(wire::CarBooster::GRIP_BOOST);
+  booster->SetAmount(amount);
+  prize->SetCarBoosters(New<List<Ptr<wire::PrizeCarBooster>>>());
+  prize->CarBoosters()->Add(booster);
+  return prize;
+}
+
+// A pick's answer: what was collected against what was won decides the roulette's prize and
+// whether storage was short; a shortage names the kit or booster in a limit-exceeded ticker.
+TEST_F(PrizeBoxManagerTest, APickThatDidNotFitShowsTheFullPrizeAndSaysSo) {
+  using Kit = wire::Consumable;
+  struct Case {
+    const char* name;
+    Ptr<wire::Prize> full, collected;
+    bool shortOfRoom, rouletteShowsFull;
+    size_t tickers;
+  };
+  const Case cases[] = {
+      {"nothing collected", Consumables(3, Kit::NITROUS_KIT), nullptr, true, true, 1},
+      {"fewer boosters than won", Boosters(3), Boosters(2), true, false, 1},
+      {"none of the kits", Consumables(3, Kit::TIRE_PREP), Consumables(0, Kit::TIRE_PREP), true,
+       false, 1},
+      {"all of it", Consumables(3, Kit::ENGINE_UPGRADE_KIT),
+       Consumables(3, Kit::ENGINE_UPGRADE_KIT), false, false, 0},
+  };
+  auto tickers = DependencyInjector::Resolve<TickersManager>();
+  boxes_->IsPrizeInProgress = true;  // a pick comes while its box is opened: tickers wait
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t before = tickers->Count();
+    auto response = New<wire::PrizeBoxResponse>();
+    response->SetAwardResult(New<wire::PrizeAwardResult>());
+    response->AwardResult()->SetFullPrize(c.full);
+    if (c.collected) {
+      response->AwardResult()->SetCollectedPrize(c.collected);
+      response->AwardResult()->SetCollectedInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    }
+    auto outcome = PrizeBoxManager::ReadSpecialPrize(response);
+    EXPECT_FALSE(outcome.RouletteWon);
+    EXPECT_EQ(outcome.NotEnoughStorage, c.shortOfRoom);
+    ASSERT_TRUE(outcome.RoulettePrize);
+    EXPECT_EQ(outcome.RoulettePrize == outcome.FullPrize, c.rouletteShowsFull);
+    EXPECT_EQ(outcome.PickedPrize == nullptr, c.collected == nullptr);
+    EXPECT_EQ(tickers->Count() - before, c.tickers);
+  }
+}
+
+// The pick goes out with its slot; a won roulette carries its sector.
+TEST_F(PrizeBoxManagerTest, APickSendsItsSlotAndReportsTheRoulette) {
+  SpecialPrizeOutcome got;
+  int picked = 0;
+  boxes_->PickSpecialPrize(12, wire::PrizeBoxType::ELITE, 2,
+                           {{Keep{client_}, [&](SpecialPrizeOutcome outcome) {
+                               got = outcome;
+                               ++picked;
+                             }}});
+  auto request = client_->Last<wire::PrizeBoxRequest>(Operation::PRIZE_BOX_OPEN);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->Id(), 12);
+  EXPECT_EQ(request->SpecialPrizeSlotIndex(), 2);
+
+  auto response = New<wire::PrizeBoxResponse>();
+  response->SetWonRouletteSector(wire::PrizeRouletteSector::BIG_CASH);
+  response->SetAwardResult(New<wire::PrizeAwardResult>());
+  response->AwardResult()->SetCollectedPrize(Boosters(2));
+  response->AwardResult()->SetCollectedInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  client_->Answer(response);
+  ASSERT_EQ(picked, 1);
+  EXPECT_TRUE(got.RouletteWon);
+  EXPECT_EQ(got.WonRouletteSector, wire::PrizeRouletteSector::BIG_CASH);
+  EXPECT_EQ(got.RoulettePrize, got.PickedPrize);
+  EXPECT_FALSE(got.NotEnoughStorage);  // nothing named in full: no shortage
+
+  // A failed pick: nothing is handed over and the player may pick again.
+  boxes_->PickSpecialPrize(12, wire::PrizeBoxType::ELITE, 0,
+                           {{Keep{client_}, [&](SpecialPrizeOutcome) { ++picked; }}});
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_EQ(picked, 1);
+  EXPECT_FALSE(PrizeBoxManager::ReadSpecialPrize(nullptr).NotEnoughStorage);
 }
 
 }  // namespace

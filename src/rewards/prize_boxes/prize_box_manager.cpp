@@ -28,6 +28,8 @@
 #include "wire/PrizeBoxResponse.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/PrizeSource.h"
 #include "wire/Profile.h"
@@ -96,6 +98,62 @@ void PrizeBoxManager::GetPrizeBox(
       std::move(onFailure));
 }
 
+void PrizeBoxManager::PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType,
+                                       int32_t slotIdx, Callback<SpecialPrizeOutcome> onPicked) {
+  GetPrizeBox(prizeBoxId, boxType, slotIdx, true,
+              {{Keep{this},
+                [onPicked](int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse> response) {
+                  onPicked.Fire(ReadSpecialPrize(response));
+                }}},
+              {});
+}
+
+SpecialPrizeOutcome PrizeBoxManager::ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response) {
+  SpecialPrizeOutcome outcome;
+  if (!response) return outcome;
+  outcome.RouletteWon = response->HasWonRouletteSector();
+  if (outcome.RouletteWon) outcome.WonRouletteSector = response->WonRouletteSector();
+  const auto& award = response->AwardResult();
+  auto collected = PrizeExtention::ToRewardPrizes(award, nullptr);
+
+  if (award && award->FullPrize()) {
+    auto full = PrizeExtention::ToRewardPrizes(award->FullPrize(), nullptr);
+    if (!full->empty()) outcome.FullPrize = (*full)[0];
+  }
+  if (!outcome.FullPrize && award && award->PendingInventoryItems() &&
+      !award->PendingInventoryItems()->empty())
+    outcome.FullPrize = PrizeExtention::ToRewardPrize((*award->PendingInventoryItems())[0]);
+  if (!outcome.FullPrize) outcome.FullPrize = New<RewardPrize>();
+
+  if (collected->empty()) {
+    // Nothing fitted: the roulette shows what was won, and the player hears why it is missing.
+    outcome.NotEnoughStorage = true;
+    outcome.RoulettePrize = outcome.FullPrize;
+    if (award && award->FullPrize()) {
+      if (award->FullPrize()->Consumables())
+        TickersHelper::ShowTickerForOverflowConsumables(award->FullPrize()->Consumables());
+      if (award->FullPrize()->CarBoosters())
+        TickersHelper::ShowTickerForOverflowBoosters(award->FullPrize()->CarBoosters());
+    }
+    return outcome;
+  }
+  outcome.PickedPrize = (*collected)[0];
+  outcome.RoulettePrize = outcome.PickedPrize;
+  int32_t got = PrizeExtention::GetBoostersOrConsumablesAmount(outcome.PickedPrize);
+  int32_t won = PrizeExtention::GetBoostersOrConsumablesAmount(outcome.FullPrize);
+  outcome.NotEnoughStorage = got == 0 || got < won;
+  if (outcome.NotEnoughStorage) {
+    const auto& item = outcome.PickedPrize->PrizeItem;
+    if (auto consumable = Cast<wire::PrizeConsumable>(item))
+      TickersHelper::ShowTickerForOverflowConsumables(
+          std::vector<wire::Consumable>{consumable->Consumable()});
+    else if (auto booster = Cast<wire::PrizeCarBooster>(item))
+      TickersHelper::ShowTickerForOverflowBoosters(
+          std::vector<wire::CarBooster>{booster->CarBooster()});
+  }
+  return outcome;
+}
+
 Ptr<wire::PrizeBox> PrizeBoxManager::GetFirstClosedPrizeBox() const {
   const auto& profile = settings->Profile();
   if (!profile || !profile->Thrift()) return nullptr;
@@ -156,17 +214,23 @@ void PrizeBoxManager::ShowBoxRewards(int32_t prizeBoxId, wire::PrizeBoxType priz
                                      bool closePreviousScreen, Callback<> onClosed,
                                      Ptr<InputLock> inputLock) {
   // TODO(BoxRewardController): when no opener is open, open it; once started, release the lock
-  // and Init it with the box id, type and rewards; when it closes, RewardOnClose (roulette
-  // first when the opener reports RouletteWon).
+  // and Init it with the box id, type and rewards (a special pick goes through
+  // PickSpecialPrize); when it closes, RewardOnClose with the outcome of its pick.
   Log::InfoFormat("Box {0} ({1}): {2} rewards to show", prizeBoxId, LabelKey(prizeBoxType),
                   rewardPrizes ? rewardPrizes->Count() : 0);
   if (inputLock) inputLock->Unlock();
-  RewardOnClose(closePreviousScreen, std::move(onClosed));
+  RewardOnClose(closePreviousScreen, std::move(onClosed), SpecialPrizeOutcome{});
 }
 
-void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClosed) {
-  // TODO(RuletController): when the opener reports RouletteWon, show the roulette with its
-  // prize, sector and storage flag, and go on when it closes.
+void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClosed,
+                                    const SpecialPrizeOutcome& outcome) {
+  if (outcome.RouletteWon) {
+    // TODO(RuletController): open the roulette, Init it with outcome.RoulettePrize,
+    // outcome.WonRouletteSector and outcome.NotEnoughStorage, and RuletOnClose when it closes.
+    Log::InfoFormat("Roulette won ({0}), storage short: {1}",
+                    static_cast<int32_t>(outcome.WonRouletteSector),
+                    outcome.NotEnoughStorage ? "yes" : "no");
+  }
   RuletOnClose(closePreviousScreen, std::move(onClosed));
   if (DependencyInjector::Resolve<TutorialsManager>()->IsTutorialActiveByType(
           wire::TutorialType::UPGRADE_NITRO))

@@ -16,11 +16,28 @@
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
 #include "ui/ui_manager.h"
+#include "wire/PrizeRouletteSector.h"
 #include "wire/wire_fwd.h"
 
 class Client;
 class RewardPrize;
 class Settings;
+
+// What a pick of a special prize card gave, as the box opener leaves it for the service to
+// decide on the roulette.
+struct SpecialPrizeOutcome {
+  bool RouletteWon = false;
+  wire::PrizeRouletteSector WonRouletteSector{};
+  // The first collected reward, or null when nothing could be collected.
+  Ptr<RewardPrize> PickedPrize;
+  // What the award names in full: the first item of its full prize, else its first pending
+  // storage item, else an empty reward.
+  Ptr<RewardPrize> FullPrize;
+  // Shown on the roulette: the picked prize, or the full prize when nothing was collected.
+  Ptr<RewardPrize> RoulettePrize;
+  // The special prize did not fit fully into storage.
+  bool NotEnoughStorage = false;
+};
 
 class PrizeBoxManager : public Object {
   REFLECTED;
@@ -44,6 +61,13 @@ class PrizeBoxManager : public Object {
       bool isSpecialPrize,
       Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
       Callback<Failure> onFailure);
+  // Sends the pick of a special prize card (its slot index) and hands over what it gave; the
+  // limit-exceeded tickers of a prize that did not fit are queued first. A failure takes the
+  // general road only, so the player may pick again.
+  void PickSpecialPrize(int32_t prizeBoxId, wire::PrizeBoxType boxType, int32_t slotIdx,
+                        Callback<SpecialPrizeOutcome> onPicked);
+  // The outcome of a pick's answer; queues the limit-exceeded tickers when storage was short.
+  static SpecialPrizeOutcome ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response);
   // The first box of the profile's list that is not null, or null.
   Ptr<wire::PrizeBox> GetFirstClosedPrizeBox() const;
   // Opens and shows the first closed box; onClosed (may be null) runs when the flow ends, or at
@@ -77,7 +101,8 @@ class PrizeBoxManager : public Object {
   void ShowPrizeBoxOpener(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
                           const Ptr<wire::PrizeBoxResponse>& response, bool closePreviousScreen,
                           Callback<> onClosed, Ptr<InputLock> inputLock);
-  void RewardOnClose(bool closePreviousScreen, Callback<> onClosed);
+  void RewardOnClose(bool closePreviousScreen, Callback<> onClosed,
+                     const SpecialPrizeOutcome& outcome);
   void RuletOnClose(bool closePreviousScreen, Callback<> onClosed);
   SeriesOrBoxReward GetCarSeriesOrPrizeBoxRewardPrizes();
   SeriesOrBoxReward GetCarSerieRewardPrizes();
