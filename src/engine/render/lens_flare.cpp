@@ -5,9 +5,11 @@
 #include <glm/matrix.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/runtime/scene_object.h"
 
-REFLECT(LensFlare, RenderComponent, FIELD(brightness), FIELD(visibility), FIELD(color));
+REFLECT(LensFlare, RenderComponent, FIELD(brightness), FIELD(visibility), FIELD(color),
+        FIELD(useColorMap));
 
 namespace {
 
@@ -53,12 +55,42 @@ std::vector<FlareElement> LensFlare::DefaultElements() {
           {1.7f, 0.2f, {0.5f, 0.9f, 0.7f, 0.25f}, true}};
 }
 
-void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
+namespace {
+std::vector<LensFlare*>& EnabledFlares() {
+  static std::vector<LensFlare*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<LensFlare*>& LensFlare::Enabled() {
+  return EnabledFlares();
+}
+
+void LensFlare::OnEnable() {
+  RenderComponent::OnEnable();
+  slot_ = static_cast<int>(EnabledFlares().size());
+  EnabledFlares().push_back(this);
+}
+
+void LensFlare::OnDisable() {
+  auto& list = EnabledFlares();
+  if (slot_ >= 0 && slot_ < static_cast<int>(list.size()) && list[slot_] == this) {
+    list[slot_] = list.back();
+    list[slot_]->slot_ = slot_;
+    list.pop_back();
+  } else {
+    std::erase(list, this);
+  }
+  slot_ = -1;
+  RenderComponent::OnDisable();
+}
+
+bool LensFlare::Build(Camera& camera) {
   SceneObject* o = GameObject();
-  float strength = brightness * std::clamp(visibility, 0.0f, 1.0f);
-  if (!o || strength <= 0.0f || elements.empty()) return;
+  float strength = brightness * (visibilityMap ? 1.0f : std::clamp(visibility, 0.0f, 1.0f));
+  if (!o || strength <= 0.0f || elements.empty()) return false;
   glm::vec3 v = camera.WorldToViewportPoint(o->Position());
-  if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return;
+  if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) return false;
 
   if (!mesh_) {
     mesh_ = New<Mesh>();
@@ -68,6 +100,8 @@ void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
   // Rings and glows use different textures: one sub-mesh each.
   glm::vec2 light(v.x * 2 - 1, v.y * 2 - 1);
   float aspect = std::max(0.01f, camera.Aspect());
+  // The colour map carries the flare's colour; the elements then only tint it.
+  glm::vec4 tint = colorMap ? glm::vec4(1.0f, 1.0f, 1.0f, color.a) : color;
   positions_.clear();
   colors_.clear();
   uvs_.clear();
@@ -83,7 +117,7 @@ void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
     positions_.push_back({at.x + half.x, at.y + half.y, 0});
     positions_.push_back({at.x - half.x, at.y + half.y, 0});
     // Added light: the element's alpha and the strength scale the colour itself.
-    glm::vec3 c = glm::vec3(e.color) * glm::vec3(color) * (e.color.a * color.a * strength);
+    glm::vec3 c = glm::vec3(e.color) * glm::vec3(tint) * (e.color.a * tint.a * strength);
     for (int k = 0; k < 4; ++k) colors_.push_back(glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1.0f));
     uvs_.insert(uvs_.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     auto& list = e.ring ? ringIndices_ : indices_;
@@ -94,10 +128,40 @@ void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
   mesh_->SetUVs(0, uvs_);
   mesh_->SetTriangles(std::span<const std::uint32_t>(indices_), 0, false);
   mesh_->SetTriangles(std::span<const std::uint32_t>(ringIndices_), 1, false);
+  UpdateValues();
+  return true;
+}
 
+void LensFlare::UpdateValues() {
+  static const int mainTex = ShaderPropertyId("_MainTex");
+  static const int visibilityTex = ShaderPropertyId("_VisibilityTex");
+  static const int colorTex = ShaderPropertyId("_FlareColorTex");
+  static const int texcoords = ShaderPropertyId("_VisibilityTexcoords");
+  auto keyword = [&](const char* name, bool on) {
+    if (material_->IsKeywordEnabled(name) != on) {
+      if (on) {
+        material_->EnableKeyword(name);
+      } else {
+        material_->DisableKeyword(name);
+      }
+    }
+  };
+  keyword("VISIBILITY_MAP", visibilityMap != nullptr);
+  keyword("COLOR_MAP", colorMap != nullptr);
+  glm::vec4 at(visibilityTexcoord, colorTexcoord);
+  for (PropertyBlock* values : {&glowValues_, &ringValues_}) {
+    if (visibilityMap) values->SetTexture(visibilityTex, visibilityMap);
+    if (colorMap) values->SetTexture(colorTex, colorMap);
+    values->SetVector(texcoords, at);
+  }
+  glowValues_.SetTexture(mainTex, Glow());
+  ringValues_.SetTexture(mainTex, Ring());
+}
+
+void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
+  if (drawnOffscreen || !Build(camera)) return;
   // Positions are in clip space: the model undoes the camera's view and projection.
   glm::mat4 model = glm::inverse(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
-  static const int mainTex = ShaderPropertyId("_MainTex");
   for (int s = 0; s < 2; ++s) {
     if (mesh_->Triangles(s).empty()) continue;
     DrawItem item;
@@ -106,11 +170,23 @@ void LensFlare::CollectDraws(Camera& camera, std::vector<DrawItem>& out) {
     item.material = material_.get();
     item.model = model;
     item.cull = false;
-    item.layer = o->Layer();
+    item.layer = GameObject()->Layer();
     item.sortingOrder = sortingOrder;
     item.overrides = s == 0 ? &glowValues_ : &ringValues_;
     out.push_back(item);
   }
-  glowValues_.SetTexture(mainTex, Glow());
-  ringValues_.SetTexture(mainTex, Ring());
+}
+
+bool LensFlare::DrawNow(Camera& camera) {
+  if (!Build(camera)) return false;
+  // Clip space straight through: identity view and projection for these draws.
+  const glm::mat4 view = Graphics::View(), projection = Graphics::Projection();
+  Graphics::SetViewProjection(glm::mat4(1.0f), glm::mat4(1.0f));
+  for (int s = 0; s < 2; ++s) {
+    if (mesh_->Triangles(s).empty()) continue;
+    Graphics::DrawMeshNow(*mesh_, glm::mat4(1.0f), *material_, 0, s,
+                          s == 0 ? &glowValues_ : &ringValues_);
+  }
+  Graphics::SetViewProjection(view, projection);
+  return true;
 }

@@ -6,6 +6,12 @@
 // is how much of the source the scene leaves uncovered, which the game's visibility check sets
 // (1 when nothing checks). Elements sit at `position` along the line: 0 on the light, 1 at the
 // centre of the screen, beyond it on the other side.
+//
+// When the game measures the flare on the GPU it hands over the measurement as a texture and
+// the texel to read: with `visibilityMap`, the texel's red channel scales the flare; with
+// `colorMap`, the texel's colour (the flare's colour already weighted by its visibility) takes
+// the place of `color`. Nothing is read back to the CPU. A flare that is `drawnOffscreen` is
+// skipped by the cameras; its owner draws it with `DrawNow`.
 
 #include <glm/vec4.hpp>
 
@@ -33,11 +39,33 @@ class LensFlare : public RenderComponent {
   // The elements; a single glow with a few rings unless set.
   std::vector<FlareElement> elements = DefaultElements();
 
-  static std::vector<FlareElement> DefaultElements();
+  // Asks a GPU measurement to weight `color` itself (the colour map) rather than give only the
+  // visibility.
+  bool useColorMap = false;
+  // The GPU measurement, if any (see above); the maps are read in the vertex stage.
+  Ptr<Texture> visibilityMap;
+  glm::vec2 visibilityTexcoord{0.0f};
+  Ptr<Texture> colorMap;
+  glm::vec2 colorTexcoord{0.0f};
+  bool drawnOffscreen = false;
 
+  static std::vector<FlareElement> DefaultElements();
+  // The enabled flares, in no particular order.
+  static const std::vector<LensFlare*>& Enabled();
+
+  void OnEnable() override;
+  void OnDisable() override;
   void CollectDraws(Camera& camera, std::vector<DrawItem>& out) override;
+  // Draws the flare as `camera` sees it into the active render target at once (added light; the
+  // target's alpha stays). False when it has nothing to draw.
+  bool DrawNow(Camera& camera);
 
  private:
+  // Fills the mesh for `camera`; false when the flare is off screen or dark.
+  bool Build(Camera& camera);
+  void UpdateValues();
+
+  int slot_ = -1;
   Ptr<Mesh> mesh_;
   Ptr<Material> material_;
   std::vector<glm::vec3> positions_;

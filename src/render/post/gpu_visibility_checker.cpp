@@ -125,22 +125,26 @@ void GpuVisibilityChecker::Activate(PostProcessor* postProcessor, Camera* camera
   Destroy();
   postProcessor_ = postProcessor;
   camera_ = camera;
-  cameraMatrix_ = glm::mat4(1.0f);
-  pixelWidth_ = pixelHeight_ = 0;
-  if (camera) {
-    // Rows 0 and 1 become (row + row 3) / 2, so x and y land in 0..1 after the divide.
-    glm::mat4 m = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-    for (int c = 0; c < 4; ++c) {
-      m[c][0] = (m[c][0] + m[c][3]) * 0.5f;
-      m[c][1] = (m[c][1] + m[c][3]) * 0.5f;
-    }
-    cameraMatrix_ = m;
-    pixelWidth_ = static_cast<float>(camera->PixelWidth());
-    pixelHeight_ = static_cast<float>(camera->PixelHeight());
-  }
+  UpdateCameraTransform();
   BuildColorPass();
   BuildVisibilityPass();
   BuildMarkerPass();
+}
+
+void GpuVisibilityChecker::UpdateCameraTransform() {
+  cameraMatrix_ = glm::mat4(1.0f);
+  pixelWidth_ = pixelHeight_ = 0;
+  Camera* camera = camera_.get();
+  if (!camera) return;
+  // Rows 0 and 1 become (row + row 3) / 2, so x and y land in 0..1 after the divide.
+  glm::mat4 m = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+  for (int c = 0; c < 4; ++c) {
+    m[c][0] = (m[c][0] + m[c][3]) * 0.5f;
+    m[c][1] = (m[c][1] + m[c][3]) * 0.5f;
+  }
+  cameraMatrix_ = m;
+  pixelWidth_ = static_cast<float>(camera->PixelWidth());
+  pixelHeight_ = static_cast<float>(camera->PixelHeight());
 }
 
 void GpuVisibilityChecker::Destroy() {

@@ -64,8 +64,11 @@ class GpuVisibilityChecker {
   GpuVisibilityChecker();
   ~GpuVisibilityChecker();
 
-  // Builds the passes and caches the camera's transform and size (taken once, here).
+  // Builds the passes and caches the camera's transform and size.
   void Activate(PostProcessor* postProcessor, Camera* camera);
+  // Takes the camera's transform and size again: the camera moves, and its target is the scene
+  // picture only once the chain has made it. Run before a frame's requests.
+  void UpdateCameraTransform();
   void Destroy();
   bool IsActive() const { return markerMaterial_ != nullptr; }
 

@@ -21,6 +21,7 @@
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/gpu_visibility_checker.h"
 #include "render/post/motion_blur_renderer.h"
+#include "render/post/offscreen_flares_renderer.h"
 #include "render/post/post_processor_car.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
@@ -71,12 +72,15 @@ struct PostProcessor::Chain {
   // Bloom-and-depth mode's blur: depth of field or motion blur, one a frame.
   std::unique_ptr<DepthOfFieldRenderer> depthOfField;
   std::unique_ptr<MotionBlurRenderer> motionBlur;
-  // The visibility checker's maps.
-  Ptr<RenderTexture> offscreenFlares, visibilityMapA, visibilityMapB, colorMap;
+  // The lens flares and the visibility checker's maps.
+  std::unique_ptr<OffscreenFlaresRenderer> flares;
 };
 
 PostProcessor::PostProcessor() = default;
-PostProcessor::~PostProcessor() = default;
+// The flares free their IDs through the checker, which goes after them.
+PostProcessor::~PostProcessor() {
+  chain_.reset();
+}
 
 // Activation
 
@@ -180,11 +184,9 @@ bool PostProcessor::BuildChain() {
   c.bloomDownsample = CreateMaterial("Postprocess/Downsample_8x4_bloom", false);
   c.bloomDownsample->SetVector(id.TexelSize, TexelSize(*c.bloom0));
   c.bloomBlur = std::make_unique<GaussianBlurRenderer>(*this, 9);
-  // The visibility checker's maps (its buffers are made only when it draws into them).
-  c.offscreenFlares = CreateRenderTexture("OffscreenFlares", 4, 4);
-  c.visibilityMapA = CreateRenderTextureFixedSize("VisibilityMapA", 128, 8);
-  c.visibilityMapB = CreateRenderTextureFixedSize("VisibilityMapB", 128, 8);
-  c.colorMap = CreateRenderTextureFixedSize("ColorMap", 128, 16);
+  // The lens flares with the visibility checker's maps.
+  c.flares = std::make_unique<OffscreenFlaresRenderer>();
+  c.flares->Activate(*this, visibilityChecker_.get());
   if (Camera* main = mainCamera_.get()) main->targetTexture = c.cameraRT;
   return true;
 }
@@ -230,6 +232,11 @@ void PostProcessor::Cleanup() {
   if (visibilityChecker_) visibilityChecker_->Destroy();
 }
 
+void PostProcessor::OnDisable() {
+  // The cameras draw the flares again while the chain is off.
+  if (chain_) chain_->flares->Release();
+}
+
 void PostProcessor::OnDestroy() {
   if (activated_) Cleanup();
 }
@@ -239,6 +246,10 @@ void PostProcessor::ChangeCameraCar(IPostProcessorCar* car) {
   auto* object = dynamic_cast<Object*>(car);
   carIsObject_ = object != nullptr;
   carOwner_ = object;
+}
+
+OffscreenFlaresRenderer* PostProcessor::FlaresRenderer() const {
+  return chain_ ? chain_->flares.get() : nullptr;
 }
 
 Camera* PostProcessor::GetCamera() const {
@@ -357,6 +368,7 @@ void PostProcessor::RenderScenePreCull(Camera* camera) {
     }
   }
   // Light-visibility markers go into this drawing of the scene.
+  chain_->flares->RequestChecks(*camera);
   if (visibilityChecker_)
     visibilityChecker_->RenderVisibilityMeshes(chain_->cameraRT.get(), camera,
                                                GameObject() ? GameObject()->Layer() : 0);
@@ -444,6 +456,8 @@ void PostProcessor::RenderChain(Camera* camera) {
   c.precompose->SetTexture(id.BloomTex, c.bloom0);
   Blit(c.precomposeRT.get(), isUltraQuality_ ? c.colorDepth4x2.get() : nullptr, *c.precompose,
        FilterMode::Point);
+  // Lens flares, faded by what covers their lights, are added into the pre-composition.
+  c.flares->Render(*c.cameraRT, c.precomposeRT.get(), *camera);
   RenderTexture::SetActive(previous);
 }
 

@@ -33,6 +33,7 @@ class GpuVisibilityChecker;
 class IPostProcessorCar;
 class Material;
 class Mesh;
+class OffscreenFlaresRenderer;
 class RenderTexture;
 class RenderTexturesManager;
 
@@ -155,7 +156,11 @@ class PostProcessor : public Component {
   void RenderChain(Camera* camera);
   void RenderFinal(Camera* camera);
 
+  void OnDisable() override;
   void OnDestroy() override;
+
+  // The lens flares the chain draws (null before the first drawn frame).
+  OffscreenFlaresRenderer* FlaresRenderer() const;
 
   struct Chain;
 
