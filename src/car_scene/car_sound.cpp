@@ -4,11 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/geometric.hpp>
+
 #include "car_scene/car_base.h"
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/drift_car_sound.h"
 #include "content/sounds/car_sounds.h"
 #include "core/log.h"
 #include "core/options.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -18,6 +22,11 @@ REFLECT(CarSound, Component, FIELD(cylinders), FIELD(fadeStep), FIELD(_opponentV
 
 namespace {
 constexpr float kTiny = std::numeric_limits<float>::min();
+}
+
+CarSound::RangeSoundLevel::RangeSoundLevel(float high, float medium)
+    : CollisionHighSpeed(high), CollisionMediumSpeed(medium) {
+  Log::Assert(medium < high && medium != 0 && medium >= 0, "a speed range out of order");
 }
 
 // --- AudioSourceExt ---
@@ -50,7 +59,8 @@ bool CarSound::AudioSourceExt::IsPlaying() const {
 // --- CarSound ---
 
 CarSound::AudioSourceExt* CarSound::Create(const std::string& name,
-                                           std::vector<Ptr<AudioClip>> clips, bool loop) {
+                                           std::vector<Ptr<AudioClip>> clips, bool loop,
+                                           const AudioSourceSettings* settings) {
   SceneObject* self = GameObject();
   if (!sounds_.get()) sounds_ = SceneObject::Create("Sounds", self).get();
   std::erase(clips, nullptr);
@@ -65,6 +75,7 @@ CarSound::AudioSourceExt* CarSound::Create(const std::string& name,
   source->SetLoop(loop);
   source->SetVolume(1);
   source->SetPlayOnAwake(false);
+  if (settings) settings->ApplyTo(*source);
   if (!clips.empty()) source->SetClip(clips.front());
   source->SetDopplerLevel(dopplerLevel_);
   AudioSourceExt ext;
@@ -133,9 +144,82 @@ void CarSound::Init(const wire::CarDetails& details, Mode mode) {
     Create("NitroStartSound", {CarSounds::NitroStart()}, false);
     Create("NitroSound", {CarSounds::NitroLoop()}, true);
     Create("NitroStopSound", {CarSounds::NitroStop()}, false);
-    // TODO(DriftCarSound): the impact sounds by surface material for the player's drift car.
+    if (mode == Mode::DriftRace && !IsOpponent) CreateDriftSounds();
   }
   init_ = true;
+}
+
+void CarSound::CreateDriftSounds() {
+  Ptr<DriftCarSound> drift = DriftCarSound::Load();
+  if (!drift) return;
+  const DriftCarSound::Sound& rolling = drift->metalBarrelRollingSound;
+  Create(METAL_BARREL_ROLLING_NAME, rolling.clips, false, &rolling.settings);
+  using Level = DriftCarSound::SoundLevel;
+  for (const DriftCarSound::SoundGroup& group : drift->sounds) {
+    if (group.physicMaterials.empty()) continue;
+    const std::string& first = group.physicMaterials.front();
+    for (const std::string& material : group.physicMaterials) {
+      soundLevelRanges_[material] =
+          RangeSoundLevel(group.collisionHighSpeed, group.collisionMediumSpeed);
+      for (Level level : {Level::High, Level::Medium, Level::Low}) {
+        std::string name = material + std::string(EnumName(level));
+        if (&material == &first) {
+          const DriftCarSound::Sound& sound = group.Of(level);
+          Create(name, sound.clips, false, &sound.settings);
+        } else {
+          // Further materials of the group share the first one's sources.
+          sources_[name] = sources_[first + std::string(EnumName(level))];
+        }
+      }
+    }
+  }
+}
+
+bool CarSound::HearsImpacts() const {
+  return init_ && mode_ == Mode::DriftRace && !IsOpponent && Options::IsSoundEnabled();
+}
+
+void CarSound::OnCollisionEnter(const Collision& collision) {
+  Collider* other = collision.collider;
+  if (!HearsImpacts() || !other || !other->Material()) return;
+  const std::string& material = other->Material()->name;
+  if (material == METAL_BARREL_NAME) metalBarrelColliders_.insert(other);
+  AudioSourceExt* sound = nullptr;
+  if (auto range = soundLevelRanges_.find(material); range != soundLevelRanges_.end()) {
+    float speed = glm::length(collision.relativeVelocity);
+    using Level = DriftCarSound::SoundLevel;
+    Level level = speed < range->second.CollisionMediumSpeed ? Level::Low
+                  : speed < range->second.CollisionHighSpeed ? Level::Medium
+                                                             : Level::High;
+    sound = Find(material + std::string(EnumName(level)));
+  }
+  AudioSource* source = sound ? sound->Source.get() : nullptr;
+  if (!source) {
+    SceneObject* at = other->GameObject();
+    Log::Warning("Sound not found: " + (at ? at->Path() : material));
+    return;
+  }
+  // A sound well under way is not cut off by the next knock of the same kind.
+  if (sound->IsPlaying() && source->Clip() && source->Clip()->Length() > 0 &&
+      source->Time() / source->Clip()->Length() < 0.6f) {
+    return;
+  }
+  source->SetVolume(sound->BaseVolume);
+  sound->PlayRandom();
+}
+
+void CarSound::OnCollisionStay(const Collision& collision) {
+  if (!HearsImpacts() || !metalBarrelColliders_.contains(collision.collider)) return;
+  Rigidbody* body = collision.collider->AttachedRigidbody();
+  if (!body || body->IsSleeping()) return;
+  AudioSourceExt* rolling = Find(METAL_BARREL_ROLLING_NAME);
+  if (!rolling || !rolling->Source.get() || rolling->IsPlaying()) return;
+  rolling->Source->SetVolume(rolling->BaseVolume);
+  rolling->PlayRandom();
+}
+
+void CarSound::OnCollisionExit(const Collision& collision) {
+  metalBarrelColliders_.erase(collision.collider);
 }
 
 float CarSound::PitchModifier() const {

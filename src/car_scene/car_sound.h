@@ -3,23 +3,29 @@
 // The sound of a scene car: engine loops by rpm range with their own volume and pitch curves,
 // the starter, shifts, turbo whistle and blow-off, nitro and tyre squeal, all following the
 // simulated car. Set up once with a mode; race cars tick it in full every frame, garage cars
-// only its engine.
+// only its engine. In drift races the player's car also sounds its impacts, chosen by the
+// physics material it hits and how fast (the settings asset "DriftCarSound").
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "engine/runtime/component.h"
 #include "wire/CarDetails.h"
 
 class CarBase;
+struct AudioSourceSettings;
 
-class CarSound : public Component {
+class CarSound : public Component, public CollisionReceiver {
   REFLECTED;
 
  public:
   enum class Mode { DragRace = 0, Garage = 1, DriftRace = 2 };
+  static constexpr const char* METAL_BARREL_NAME = "MetalBarrel";
+  static constexpr const char* METAL_BARREL_ROLLING_NAME = "MetalBarrelRolling";
 
   struct CurveValue {
     float Rpm = 0, Pitch = 1, Volume = 1, LoadMult = 0;
@@ -29,6 +35,12 @@ class CarSound : public Component {
     std::vector<CurveValue> CurvePoints;
     Ptr<AudioClip> SoundClip;
     Ref<AudioSource> SoundSource;
+  };
+  // The impact speeds (m/s) at which a material's sound turns medium and hard.
+  struct RangeSoundLevel {
+    float CollisionHighSpeed = 0, CollisionMediumSpeed = 0;
+    RangeSoundLevel() = default;
+    RangeSoundLevel(float high, float medium);
   };
   struct AudioSourceExt {
     Ref<AudioSource> Source;
@@ -68,10 +80,21 @@ class CarSound : public Component {
   const std::vector<RangeRPM>& Ranges() const { return ranges_; }
 
   void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnCollisionStay(const Collision& collision) override;
+  void OnCollisionExit(const Collision& collision) override;
 
  private:
-  AudioSourceExt* Create(const std::string& name, std::vector<Ptr<AudioClip>> clips, bool loop);
+  AudioSourceExt* Create(const std::string& name, std::vector<Ptr<AudioClip>> clips, bool loop,
+                         const AudioSourceSettings* settings = nullptr);
+  void CreateDriftSounds();
+  bool HearsImpacts() const;
+
+ public:
+  // A named sound, or null (tests look at them).
   AudioSourceExt* Find(const std::string& name);
+
+ private:
   void SetEngineBlend(float blend);
   float PitchModifier() const;
   void TickEngine();
@@ -92,4 +115,6 @@ class CarSound : public Component {
   Ref<SceneObject> sounds_;
   std::vector<RangeRPM> ranges_;
   std::map<std::string, AudioSourceExt> sources_;
+  std::map<std::string, RangeSoundLevel> soundLevelRanges_;
+  std::set<const Collider*> metalBarrelColliders_;
 };

@@ -1,9 +1,13 @@
 #include "content/sounds/car_sounds.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <vector>
+
+#include "engine/runtime/resources.h"
 
 namespace CarSounds {
 namespace {
@@ -109,6 +113,88 @@ std::vector<float> ShapedNoise(float seconds, float cutoffHz, uint32_t seed, flo
   }
   return out;
 }
+
+// One struck body: decaying partials (frequency, amplitude, decay time) over a burst of
+// low-passed noise, the whole scaled by how hard it was hit.
+struct Strike {
+  std::vector<std::array<float, 3>> modes;
+  float noiseCutoff, noiseAmount, noiseDecay, seconds;
+};
+
+Strike StrikeOf(ImpactSurface surface, int level) {
+  // Harder hits ring longer, brighter and with more grit.
+  const float hard = 1.0f - 0.35f * static_cast<float>(level);
+  switch (surface) {
+    case ImpactSurface::Metal:
+      return {{{187, 1.0f, 0.55f * hard},
+               {431, 0.8f, 0.42f * hard},
+               {762, 0.6f, 0.33f * hard},
+               {1149, 0.45f, 0.26f * hard},
+               {1713, 0.3f, 0.18f * hard},
+               {2480, 0.2f, 0.1f * hard}},
+              2600 + 2400 * hard,
+              0.7f * hard,
+              0.03f + 0.04f * hard,
+              0.35f + 0.7f * hard};
+    case ImpactSurface::Concrete:
+      return {{{62, 1.0f, 0.09f * hard}, {118, 0.5f, 0.06f * hard}, {241, 0.25f, 0.04f}},
+              1200 + 2200 * hard,
+              1.1f * hard + 0.2f,
+              0.04f + 0.12f * hard,
+              0.25f + 0.45f * hard};
+    case ImpactSurface::Tyres:
+      return {{{96, 1.0f, 0.12f * hard}, {151, 0.4f, 0.08f}, {233, 0.15f, 0.05f}},
+              700 + 600 * hard,
+              0.35f * hard,
+              0.03f + 0.05f * hard,
+              0.2f + 0.25f * hard};
+  }
+  return {};
+}
+
+std::vector<float> StrikeSamples(const Strike& strike, uint32_t seed, float pitchSpread) {
+  int n = static_cast<int>(strike.seconds * kRate);
+  std::vector<float> out(static_cast<size_t>(n), 0.0f);
+  Noise noise(seed);
+  for (const auto& [hz, amplitude, decay] : strike.modes) {
+    double f = hz * (1 + pitchSpread * noise.Next());
+    double phase = kTau * noise.Next();
+    for (int i = 0; i < n; ++i) {
+      double t = static_cast<double>(i) / kRate;
+      // A rubbery body's pitch sags as it gives; a rigid one's stays.
+      out[i] +=
+          static_cast<float>(amplitude * std::exp(-t / decay) * std::sin(phase + kTau * f * t));
+    }
+  }
+  float k = 1 - std::exp(-static_cast<float>(kTau) * strike.noiseCutoff / kRate), y = 0;
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kRate;
+    y += k * (noise.Next() - y);
+    out[i] += strike.noiseAmount * y * 3.0f * std::exp(-t / strike.noiseDecay);
+  }
+  // A few samples of attack, so the hit does not click, and a fade into silence at the end.
+  for (int i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / kRate, left = static_cast<float>(n - i) / kRate;
+    out[i] *= std::min({1.0f, t / 0.0015f, left / 0.05f});
+  }
+  return out;
+}
+
+constexpr const char* kSurfaceNames[] = {"Metal", "Concrete", "Tyres"};
+constexpr const char* kLevelNames[] = {"High", "Medium", "Low"};
+
+void InstallProvider() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Resources::RegisterProvider("CarSounds/",
+                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
+                                  if (&type != &AudioClip::StaticType()) return nullptr;
+                                  return Named(path.substr(10));
+                                });
+  });
+}
+
+[[maybe_unused]] const bool kInstalled = (InstallProvider(), true);
 
 }  // namespace
 
@@ -262,6 +348,68 @@ Ptr<AudioClip> NitroStop() {
     Normalize(out, 0.6f);
     return Make("nitro_stop", out);
   });
+}
+
+Ptr<AudioClip> Impact(ImpactSurface surface, int level, int variant) {
+  level = std::clamp(level, 0, 2);
+  const int s = static_cast<int>(surface);
+  std::string key =
+      std::string("Impact") + kSurfaceNames[s] + kLevelNames[level] + "_" + std::to_string(variant);
+  return Cached(key, [&] {
+    std::vector<float> out = StrikeSamples(
+        StrikeOf(surface, level), static_cast<uint32_t>(900 + s * 31 + level * 7 + variant), 0.06f);
+    Normalize(out, 0.9f - 0.2f * static_cast<float>(level));
+    return Make(key, out);
+  });
+}
+
+Ptr<AudioClip> BarrelRolling() {
+  return Cached("MetalBarrelRolling", [] {
+    // The barrel turns about twice a second: each turn a rumble swell and a rim clank.
+    const float seconds = 1.6f;
+    int n = static_cast<int>(seconds * kRate);
+    std::vector<float> out(static_cast<size_t>(n), 0.0f);
+    Noise noise(97);
+    float low = 0, k = 1 - std::exp(-static_cast<float>(kTau) * 240.0f / kRate);
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / kRate;
+      low += k * (noise.Next() - low);
+      float turn = 0.6f + 0.4f * std::sin(static_cast<float>(kTau) * 2.2f * t);
+      out[i] = 2.5f * low * turn;
+    }
+    Strike clank = StrikeOf(ImpactSurface::Metal, 2);
+    for (int hit = 0; hit < 3; ++hit) {
+      std::vector<float> c = StrikeSamples(clank, static_cast<uint32_t>(120 + hit), 0.04f);
+      size_t at = static_cast<size_t>((0.1f + 0.45f * hit) * kRate);
+      for (size_t i = 0; i < c.size() && at + i < out.size(); ++i) out[at + i] += 0.35f * c[i];
+    }
+    std::vector<float> env = Envelope(n, 0.05f, 0.4f);
+    for (int i = 0; i < n; ++i) out[i] *= env[i];
+    Normalize(out, 0.6f);
+    return Make("MetalBarrelRolling", out);
+  });
+}
+
+Ptr<AudioClip> Named(std::string_view name) {
+  if (name == "MetalBarrelRolling") return BarrelRolling();
+  if (!name.starts_with("Impact")) return nullptr;
+  name.remove_prefix(6);
+  for (int s = 0; s < 3; ++s) {
+    std::string_view surface = kSurfaceNames[s];
+    if (!name.starts_with(surface)) continue;
+    std::string_view rest = name.substr(surface.size());
+    for (int level = 0; level < 3; ++level) {
+      std::string_view levelName = kLevelNames[level];
+      if (!rest.starts_with(levelName) || rest.size() != levelName.size() + 2 ||
+          rest[levelName.size()] != '_') {
+        continue;
+      }
+      char digit = rest.back();
+      if (digit < '0' || digit > '9') return nullptr;
+      return Impact(static_cast<ImpactSurface>(s), level, digit - '0');
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace CarSounds

@@ -7,6 +7,7 @@
 // Clips are made on first request and kept.
 
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/object.h"
@@ -26,6 +27,17 @@ Ptr<AudioClip> TyreSqueal();
 Ptr<AudioClip> NitroStart();
 Ptr<AudioClip> NitroLoop();
 Ptr<AudioClip> NitroStop();
+
+// What a drift car can hit. Each rings in its own way: metal in long inharmonic partials,
+// concrete in a dull thud with grit, a tyre wall in a short rubbery bounce.
+enum class ImpactSurface { Metal, Concrete, Tyres };
+// An impact on a surface at a level (0 hard, 1 medium, 2 light); a few variants of each.
+Ptr<AudioClip> Impact(ImpactSurface surface, int level, int variant);
+// A knocked barrel rolling away: a hollow rumble with the clank of its rims.
+Ptr<AudioClip> BarrelRolling();
+// The clips above by name, as the resources serve them under "CarSounds/": "ImpactMetalHigh_0",
+// "ImpactConcreteMedium_1", "ImpactTyresLow_2", "MetalBarrelRolling". Null for another name.
+Ptr<AudioClip> Named(std::string_view name);
 
 // The rpm of the engine loops a car of that many cylinders uses, lowest first.
 const float* LoopRpms(int cylinders, int* count);
