@@ -5,8 +5,10 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "services/analytics_manager.h"
 
 REFLECT(AnzuManager, Object);
@@ -47,6 +49,12 @@ void AnzuManager::Dispose() {
 
 void AnzuManager::Instantiate() {
   Log::Info("AnzuManager.Instantiate");
+  if (Runtime::Current()) {
+    if (Ptr<Template> setUp = Resources::LoadTemplate("ads/AnzuSDK")) {
+      Ptr<SceneObject> instance = setUp->Instantiate();
+      DontDestroyOnLoad(instance.get());
+    }
+  }
   Sdk().Start();
   Log::Info("AnzuManager.Instantiate...");
   Sdk().RegisterUriSchemeHook(Schema, &AnzuManager::LogAdRevenuePaidEvent);
@@ -73,16 +81,23 @@ void AnzuManager::LogAdRevenuePaidEvent(const platform::InSceneAds::Arguments* a
     Log::Error("[AnzuAdController]: Ad info is null.");
     return;
   }
+  DependencyInjector::Resolve<AnalyticsManager>()->LogAdImpression(
+      ImpressionFromArguments(*arguments, true));
+}
+
+AdImpressionData AnzuManager::ImpressionFromArguments(
+    const platform::InSceneAds::Arguments& arguments, bool networkFromArguments) {
   AdImpressionData impression;
   impression.AdPlatform = "Anzu";
   impression.Precision = "exact";
-  for (const auto& [name, value] : *arguments) {
+  if (!networkFromArguments) impression.AdNetwork = "Anzu";
+  for (const auto& [name, value] : arguments) {
     if (name == "country") impression.Country = value;
     if (name == "channel") impression.Placement = value;
     if (name == "price") impression.Revenue = ParsePrice(value);
     if (name == "currency") impression.Currency = value;
-    if (name == "adv_domain") impression.AdNetwork = value;
+    if (name == "adv_domain" && networkFromArguments) impression.AdNetwork = value;
     if (name == "campaign_id") impression.ImpressionId = value;
   }
-  DependencyInjector::Resolve<AnalyticsManager>()->LogAdImpression(impression);
+  return impression;
 }

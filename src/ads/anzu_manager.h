@@ -8,6 +8,7 @@
 
 #include "engine/runtime/reflection.h"
 #include "platform/services/in_scene_ads.h"
+#include "services/analytics_manager.h"
 
 class Scene;
 
@@ -24,6 +25,10 @@ class AnzuManager : public Object {
   void SetDebugStatsEnable(bool enabled) { isDebugStatsEnabled_ = enabled; }
   // A paid impression as the SDK reports it; null data is an error line.
   static void LogAdRevenuePaidEvent(const platform::InSceneAds::Arguments* arguments);
+  // The impression that the SDK's report arguments describe, with the ad network taken from
+  // "adv_domain" or, without `networkFromArguments`, named as the SDK.
+  static AdImpressionData ImpressionFromArguments(const platform::InSceneAds::Arguments& arguments,
+                                                  bool networkFromArguments);
 
  protected:
   void Dispose();

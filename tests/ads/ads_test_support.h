@@ -19,6 +19,7 @@
 #include "engine/runtime/log_sink.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "platform/services/in_scene_ads.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
 
@@ -44,6 +45,60 @@ class RecordingLogger : public IAnalyticsLogger {
   }
   std::vector<RecordedEvent> events;
   std::map<std::string, std::string> properties;
+};
+
+class RecordingImpressions : public RecordingLogger {
+ public:
+  std::vector<AdImpressionData> impressions;
+  void LogAdImpression(const AdImpressionData& i) override { impressions.push_back(i); }
+};
+
+// An in-scene ad SDK whose placements the test fills or empties.
+class ScriptedInSceneAds : public platform::InSceneAds {
+ public:
+  struct Opened {
+    std::string channel;
+    PlacementListener listener;
+    bool rendering = false;
+    int interactions = 0;
+  };
+  class ScriptedPlacement : public Placement {
+   public:
+    ScriptedPlacement(ScriptedInSceneAds& sdk, size_t index) : sdk_(sdk), index_(index) {}
+    bool ChannelAllowsInteraction() override { return sdk_.interactive; }
+    void SetRendering(bool on) override { sdk_.placements[index_].rendering = on; }
+    void Interact() override { ++sdk_.placements[index_].interactions; }
+
+   private:
+    ScriptedInSceneAds& sdk_;
+    size_t index_;
+  };
+
+  int starts = 0;
+  std::vector<std::string> cameras;
+  std::function<void(const Arguments*)> hook;
+  std::string scheme;
+  std::vector<platform::InSceneAdsSettings> initializations;
+  std::vector<Opened> placements;
+  bool interactive = false;
+
+  void Start() override { ++starts; }
+  void Initialize(const platform::InSceneAdsSettings& s) override { initializations.push_back(s); }
+  bool IsInitialized() override { return false; }
+  void SetManualCamera(const std::string& name) override { cameras.push_back(name); }
+  bool HasActiveCamera() override { return !cameras.empty() && !cameras.back().empty(); }
+  void RegisterUriSchemeHook(const std::string& s,
+                             std::function<void(const Arguments*)> h) override {
+    scheme = s;
+    hook = std::move(h);
+  }
+  std::unique_ptr<Placement> OpenPlacement(const std::string& channel,
+                                           PlacementListener listener) override {
+    placements.push_back({channel, std::move(listener)});
+    return std::make_unique<ScriptedPlacement>(*this, placements.size() - 1);
+  }
+  void Play(size_t i) { placements.at(i).listener.playbackStarted(); }
+  void Empty(size_t i) { placements.at(i).listener.channelEmpty(); }
 };
 
 // Ready when the test says so; shows record what was asked and fire nothing by themselves.

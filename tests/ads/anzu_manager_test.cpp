@@ -9,27 +9,8 @@
 
 namespace {
 
-class ScriptedInSceneAds : public platform::InSceneAds {
- public:
-  int starts = 0;
-  std::vector<std::string> cameras;
-  std::function<void(const Arguments*)> hook;
-  std::string scheme;
-  void Start() override { ++starts; }
-  void SetManualCamera(const std::string& name) override { cameras.push_back(name); }
-  bool HasActiveCamera() override { return !cameras.empty() && !cameras.back().empty(); }
-  void RegisterUriSchemeHook(const std::string& s,
-                             std::function<void(const Arguments*)> h) override {
-    scheme = s;
-    hook = std::move(h);
-  }
-};
-
-class RecordingImpressions : public ads_testing::RecordingLogger {
- public:
-  std::vector<AdImpressionData> impressions;
-  void LogAdImpression(const AdImpressionData& i) override { impressions.push_back(i); }
-};
+using ads_testing::RecordingImpressions;
+using ads_testing::ScriptedInSceneAds;
 
 class AnzuManagerTest : public ads_testing::AdsTest {
  protected:

@@ -91,7 +91,8 @@ void Runtime::Activate(Component& c) {
     c.awoken_ = true;
     ++live_components_;
     Guard(c, "Awake", [&] { c.Awake(); });
-    if (c.IsDestroyed()) return;
+    // An Awake that deactivated its own object leaves the enabling to the next activation.
+    if (c.IsDestroyed() || !c.owner_ || !c.owner_->ActiveInHierarchy()) return;
   }
   if (c.enabled_ && !c.enable_called_) {
     c.enable_called_ = true;
