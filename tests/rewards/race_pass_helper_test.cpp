@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/texture.h"
 #include "net/response_handler.h"
 #include "shop/service_fixture.h"
 #include "ui/localization.h"
+#include "wire/CarClassLevel.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -132,6 +134,28 @@ TEST_F(RacePassHelperTest, TaskRowsShowDistancesInMilesAndSortByProgress) {
   for (const auto& row : rows) order.push_back(row.TaskId);
   EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c", "done", "locked"}));
   EXPECT_EQ(rows.back().Status, RacePassTaskStatus::UNAVAILABLE);
+}
+
+// A task row carries one badge per class of its required level; the XP animation runs from
+// what was shown last to the tier and XP now, each bar as long as the current tier's.
+TEST_F(RacePassHelperTest, TaskRowsCarryTheirClassBadgesAndTheBarAnimatesFromTheLastShown) {
+  auto task = Task("class", wire::RacePassTaskType::WIN_EVENT_RACE, 3);
+  task->SetRequiredCarLevel(wire::CarClassLevel::A_A1);
+  EXPECT_EQ(helper_->GetTaskConfiguration(*task).CarClassIcons,
+            (std::vector<std::string>{"sprites/CarClasses/A", "sprites/CarClasses/A1"}));
+  task->SetRequiredCarLevel(wire::CarClassLevel::S1);
+  EXPECT_EQ(helper_->GetTaskConfiguration(*task).CarClassIcons,
+            (std::vector<std::string>{"sprites/CarClasses/S1"}));
+
+  info_->SetCurrentTierIndex(2);
+  info_->SetCurrentXp(150);
+  auto anim = helper_->GetRacePassAnimationProgress(1, 40);
+  EXPECT_EQ(anim.CurrentAnimatedTier, 1);
+  EXPECT_EQ(anim.CurrentAnimatedXP, 40);
+  EXPECT_EQ(anim.TargetTier, 2);
+  EXPECT_EQ(anim.TargetXP, 150);
+  EXPECT_EQ(anim.MaxTierXP, 200);
+  EXPECT_FALSE(helper_->GetRacePassCarIcon());  // no season car
 }
 
 TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {

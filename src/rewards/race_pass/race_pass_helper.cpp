@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "career/briefings/opponent_view.h"
 #include "core/application_event_dispatcher.h"
 #include "core/locks.h"
 #include "core/log.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "events/car_class_career_icons_settings.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/race_pass/race_pass_localization.h"
+#include "rewards/views/reward_views.h"
 #include "services/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
@@ -32,12 +36,14 @@ REFLECT(RacePassHelper, Object);
 SERVICE(RacePassHelper)
 
 TaskConfig::TaskConfig(wire::RacePassTaskStatus status, std::string taskId, std::string description,
-                       float currentProgress, float targetProgress, int32_t xp)
+                       float currentProgress, float targetProgress, int32_t xp,
+                       std::vector<std::string> carClassIcons)
     : Status(status),
       TaskId(std::move(taskId)),
       Description(std::move(description)),
       TargetProgress(targetProgress),
-      XP(xp) {
+      XP(xp),
+      CarClassIcons(std::move(carClassIcons)) {
   UpdateCurrentProgress(currentProgress);
 }
 
@@ -52,6 +58,7 @@ RacePassHelper::~RacePassHelper() = default;
 
 void RacePassHelper::PostConstruct() {
   localization_ = RacePassLocalization::Load();
+  classIcons_ = CarClassCareerIconsSettings::Load();
   appEventDispatcher->RacePassProfileUpdate += {this, &RacePassHelper::OnRacePassProfileUpdate};
 }
 
@@ -160,6 +167,26 @@ int32_t RacePassHelper::GetCarId() const {
   return car ? car->CarId() : 0;
 }
 
+Ptr<Texture2D> RacePassHelper::GetRacePassCarIcon() const {
+  int32_t carId = GetCarId();
+  return carId ? OpponentModelFiller::GetCarTexture(*settings, carId) : nullptr;
+}
+
+RacePassAnimationProgress RacePassHelper::GetRacePassAnimationProgress(int32_t lastTier,
+                                                                       int32_t lastXP) const {
+  RacePassProgress now = GetRacePassProgress();
+  return {now.CurrentTier, lastTier, now.CurrentXP, lastXP, now.MaxXP};
+}
+
+Ptr<RewardPrize> RacePassHelper::SetReward(AbstractRewardController* bigReward,
+                                           const Ptr<wire::Prize>& prize) const {
+  auto reward = ConvertPrizeToRewardPrize(prize);
+  if (!reward || !bigReward) return reward;
+  int32_t count = prize->Blueprints() ? static_cast<int32_t>(prize->Blueprints()->Count()) : 1;
+  bigReward->SetAward(reward->PrizeItem, count);
+  return reward;
+}
+
 Ptr<RewardPrize> RacePassHelper::ConvertPrizeToRewardPrize(const Ptr<wire::Prize>& prize) const {
   auto rewards = PrizeExtention::ToRewardPrizes(prize, nullptr);
   return rewards->empty() ? nullptr : (*rewards)[0];
@@ -209,8 +236,11 @@ std::pair<float, float> RacePassHelper::GetProgress(const wire::RacePassTask& ta
 
 TaskConfig RacePassHelper::GetTaskConfiguration(const wire::RacePassTask& task) const {
   auto [current, target] = GetProgress(task);
+  std::vector<std::string> icons;
+  if (classIcons_)
+    if (const auto* found = classIcons_->GetClassIcons(task.RequiredCarLevel())) icons = *found;
   return TaskConfig(GetStatus(task), task.TaskId(), GetTaskDescription(task), current, target,
-                    task.XP());
+                    task.XP(), std::move(icons));
 }
 
 std::vector<TaskConfig> RacePassHelper::FormTasksConfiguration(
@@ -247,8 +277,8 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
           received->CurrentTierIndex(), received->Premium(), config ? config->SeasonId() : 0,
           false);
       DependencyInjector::Resolve<TickersManager>()->ShowMessage(
-          TickerDataType::RacePassLevelUp, Localize("lblRacePassTickerHead2"),
-          Localize("lblRacePassTickerBody2"), received->CurrentTierIndex());
+          TickerDataType::RacePassLevelUp, Localize(TierUpHeaderLocalizationKey),
+          Localize(TierUpMessageLocalizationKey), received->CurrentTierIndex());
       Log::InfoFormat("Race pass tier {0}", received->CurrentTierIndex());
     }
     std::map<std::string, float> completed;
@@ -268,8 +298,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
             task->XP(), config ? config->SeasonId() : 0, taskId, task->TaskType(),
             received->Premium());
         DependencyInjector::Resolve<TickersManager>()->ShowMessage(
-            TickerDataType::RacePassQuestPassed, Localize("lblRacePassTickerHead1"),
-            Format(Localize("lblRacePassTickerBody1"), GetTaskDescription(*task)), task->XP());
+            TickerDataType::RacePassQuestPassed, Localize(TasksCompletedHeaderLocalizationKey),
+            Format(Localize(TasksCompletedMessageLocalizationKey), GetTaskDescription(*task)),
+            task->XP());
       }
     }
     if (!completed.empty()) TasksUpdated.Fire(completed);

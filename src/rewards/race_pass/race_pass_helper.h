@@ -19,11 +19,14 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class AbstractRewardController;
 class ApplicationEventDispatcher;
+class CarClassCareerIconsSettings;
 class Profile;
 class RacePassLocalization;
 class RewardPrize;
 class Settings;
+class Texture2D;
 
 namespace RacePass {
 
@@ -34,10 +37,21 @@ struct RacePassProgress {
   int32_t MaxXP = 0;
 };
 
+// What the XP bar's animation runs between: from the tier and XP it last showed to the ones
+// the player holds now, each tier's bar as long as the target tier's XP.
+struct RacePassAnimationProgress {
+  int32_t TargetTier = 0;
+  int32_t CurrentAnimatedTier = 0;
+  int32_t TargetXP = 0;
+  int32_t CurrentAnimatedXP = 0;
+  int32_t MaxTierXP = 0;
+};
+
 // One row of the task list.
 struct TaskConfig {
   TaskConfig(wire::RacePassTaskStatus status, std::string taskId, std::string description,
-             float currentProgress, float targetProgress, int32_t xp);
+             float currentProgress, float targetProgress, int32_t xp,
+             std::vector<std::string> carClassIcons = {});
   void UpdateCurrentProgress(float currentProgress);
 
   wire::RacePassTaskStatus Status;
@@ -47,6 +61,8 @@ struct TaskConfig {
   float TargetProgress = 0;
   float ProgressInPercent = 0;  // current / target, within 0..1
   int32_t XP = 0;
+  // The badges of the task's required class level; empty when the table has none.
+  std::vector<std::string> CarClassIcons;
 };
 
 class RacePassHelper : public Object {
@@ -54,6 +70,11 @@ class RacePassHelper : public Object {
 
  public:
   static constexpr int32_t OneMileModifier = 1000;
+  static constexpr const char* TierUpHeaderLocalizationKey = "lblRacePassTickerHead2";
+  static constexpr const char* TierUpMessageLocalizationKey = "lblRacePassTickerBody2";
+  static constexpr const char* TasksCompletedHeaderLocalizationKey = "lblRacePassTickerHead1";
+  static constexpr const char* TasksCompletedMessageLocalizationKey = "lblRacePassTickerBody1";
+  static constexpr const char* RacePassLocalizationKey = "lblRacePass";
 
   RacePassHelper();
   ~RacePassHelper() override;
@@ -73,6 +94,14 @@ class RacePassHelper : public Object {
   bool IsRacePassPassed() const;
   // The first car of the last tier's premium prize; 0 without one.
   int32_t GetCarId() const;
+  // The season car's thumbnail; null without a season car.
+  Ptr<Texture2D> GetRacePassCarIcon() const;
+  // The XP animation from the tier and XP last shown to the player's progress now.
+  RacePassAnimationProgress GetRacePassAnimationProgress(int32_t lastTier, int32_t lastXP) const;
+  // Shows a tier prize in a big reward view (a blueprint prize counts its blueprints) and
+  // returns the reward shown; null for a prize with nothing to show.
+  Ptr<RewardPrize> SetReward(AbstractRewardController* bigReward,
+                             const Ptr<wire::Prize>& prize) const;
   Ptr<RewardPrize> ConvertPrizeToRewardPrize(const Ptr<wire::Prize>& prize) const;
   Ptr<List<Ptr<RewardPrize>>> ConvertPrizesToRewardPrizes(
       const Ptr<List<Ptr<wire::Prize>>>& prizes) const;
@@ -103,6 +132,7 @@ class RacePassHelper : public Object {
  private:
   bool IsUnlocked(int32_t content) const;
   Ptr<RacePassLocalization> localization_;
+  Ptr<CarClassCareerIconsSettings> classIcons_;
   void OnRacePassProfileUpdate(const Ptr<::Profile>& profile, const Ptr<wire::Profile>& update);
 };
 
