@@ -21,10 +21,9 @@ NIGHT = "#0F1233"
 CLASSES = {"D": "#B4C0D8", "C": "#6FE69A", "B": "#52D8F0", "B1": "#7AA8FF", "A": "#BE96FF",
            "A1": "#FF8AE0", "S": "#FF7A80", "S1": "#FFE9A8"}
 
-# League: (face, edge, mark) in the colours of the small league icons.
+# The weekly leagues: (face, edge, mark) in the colours of the small league icons.
 LEAGUES = {"bronze": ("#B87333", "#6E3F16", INK), "silver": ("#C0C0C0", "#6B7280", INK),
-           "gold": ("#FABF01", "#9A6B00", INK), "diamond": ("#8FD3E8", "#2E7FA0", INK),
-           "black": ("#24222E", "#FF6BD6", "#FF6BD6")}
+           "gold": ("#FABF01", "#9A6B00", INK)}
 
 
 def strokes(text, x0, y0, h, gap, colour, width):

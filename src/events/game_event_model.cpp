@@ -1,6 +1,7 @@
 #include "events/game_event_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <utility>
 
@@ -71,6 +72,7 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
+#include "wire/record.h"
 #include "wire/thrift_extensions.h"
 
 REFLECT(GameEventOpponentModel, Object, FIELD(BrandIcon), FIELD(PassedWin), FIELD(PassedLose),
@@ -404,8 +406,16 @@ void GameLeagueLeaderboardEventModel::ApplyGroup() {
       break;
   }
   LeagueName = part(region) + " " + part(league) + " " + Localize("labelStWeeklyLeague");
-  // TODO(Resources): LeagueLogoTexture from the texture "GameEvents/weekly_" + the league name
-  // in lower case, once event textures are generated.
+  std::string logo = LeagueLogoPicture(League);
+  LeagueLogoTexture = logo.empty() ? nullptr : Texture2D::Load("ui/" + logo + ".svg");
+}
+
+std::string GameLeagueLeaderboardEventModel::LeagueLogoPicture(
+    wire::LeaderboardEventLeague league) {
+  std::string name(wire::EnumName(league));
+  if (name.empty()) return {};
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return "sprites/GameEvents/weekly_" + name;
 }
 
 void GameLeagueLeaderboardEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
@@ -688,6 +698,11 @@ void GameCarIntroEventModel::UpdateSpecificData(const Ptr<GameEvent>& event) {
     };
     CarImage = picture("EventTiles/CarIntroduction-" + car->AssetName());
     CarBigImage = picture("EventTiles/CarIntroduction_Big-" + car->AssetName());
+    // Generated cars have no drawn introduction pictures: their thumbnail stands in, which shows
+    // the car itself rather than the generic tile, so this is worth a note and not a warning.
+    if (!CarImage)
+      Log::Info("Can't find texture EventTiles/CarIntroduction-" + car->AssetName() +
+                "; showing the car's thumbnail");
     if (!CarImage) CarImage = assets->GetCarThumbnail(car);
     if (!CarBigImage) CarBigImage = CarImage;
     CarClass = CarClassLevelExtensions::GetIconName(car->Tier(), car->Class());

@@ -188,6 +188,9 @@ class GameLeagueLeaderboardEventModel : public GameEventWithRestrictionsModel {
   ~GameLeagueLeaderboardEventModel() override;
   void UpdateSpecificData(const Ptr<GameEvent>& event) override;
   void SetFakeData(const Ptr<wire::LeagueLeaderboardStats>& stats);
+  // The league's logo as a picture name ("sprites/GameEvents/weekly_gold"); empty for a league
+  // without one.
+  static std::string LeagueLogoPicture(wire::LeaderboardEventLeague league);
 
   Ptr<wire::LeaderboardEventGroup> EventGroup;
   wire::LeaderboardEventLeague League{};

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/event_restrictions.h"
 #include "events/game_event.h"
@@ -434,7 +435,8 @@ void EventBriefingLeagueLeaderboardController::InitSpecific() {
   if (!model) return;
   SetText(groupNumberLabel, model->LeagueGroupNumber);
   SetText(leagueNameLabel, model->LeagueName);
-  // TODO(LeagueLogoTexture): the league's logo once league pictures exist.
+  if (leagueLogo)
+    leagueLogo->SetPicture(GameLeagueLeaderboardEventModel::LeagueLogoPicture(model->League));
 }
 
 void EventBriefingLeagueLeaderboardController::OnShow() {
@@ -449,7 +451,7 @@ REFLECT(EventBriefingShortTermLeaderboardController, EventBriefingLeaderboardBas
         FIELD(rainSprite), METHOD(GoToShortTermLeaderboardFilteredShop),
         METHOD(OpenShortTermLeaderboard));
 REFLECT(EventBriefingLeagueLeaderboardController, EventBriefingLeaderboardBase,
-        FIELD(groupNumberLabel), FIELD(leagueNameLabel));
+        FIELD(groupNumberLabel), FIELD(leagueNameLabel), FIELD(leagueLogo));
 
 // ---------------------------------------------------------------------------------------------
 // Team tournament

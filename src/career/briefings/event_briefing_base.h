@@ -20,6 +20,7 @@ class GameEventManager;
 class GameEventModel;
 class PlayerCar;
 class UiButton;
+class UiPicture;
 class UiText;
 
 class EventBriefingBase : public PlanimatedScreen {
@@ -168,6 +169,7 @@ class EventBriefingLeagueLeaderboardController : public EventBriefingLeaderboard
 
  public:
   Ref<UiText> groupNumberLabel, leagueNameLabel;
+  Ref<UiPicture> leagueLogo;
   wire::EventType EventType() const override { return wire::EventType::LEAGUE_LEADERBOARD; }
 
  protected:

@@ -10,8 +10,10 @@
 
 #include "app/scene_initializer.h"
 #include "cars/cars.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
@@ -162,6 +164,13 @@ TEST_F(EventBriefingTest, LeaderboardBriefingsShowTheirStateAndCloseWhenTheEvent
   auto* league = Ui().Open<EventBriefingLeagueLeaderboardController>();
   ASSERT_TRUE(Until([&] { return league->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_TRUE(league->EventModel);
+  // The logo is the picture of the event's league.
+  auto* model = dynamic_cast<GameLeagueLeaderboardEventModel*>(league->EventModel.get());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(league->GameObject()->Find("Content/Event/Logo")->GetComponent<UiPicture>()->Picture(),
+            GameLeagueLeaderboardEventModel::LeagueLogoPicture(model->League));
+  EXPECT_TRUE(model->LeagueLogoTexture);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_briefing_league.png");
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventBriefingLeagueLeaderboardController>(); }));
 }
