@@ -26,10 +26,13 @@
 #include "race/finish_checker_on_tick.h"
 #include "race/photo_finish_tracker.h"
 #include "race/race_constants.h"
+#include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_screen_controller.h"
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
 #include "services/play_game_stats.h"
+#include "social/avatar_loader.h"
 #include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
@@ -186,8 +189,88 @@ void DragRace::InitFinishSound() {
 }
 
 void DragRace::InstantiateRaceResultScreens() {
-  // TODO(RaceResultScreen): instantiate the result screen of this event type through the
-  // screen manager (IsNewRaceResultScreen), deactivate it and load the avatars into it.
+  CreateResultScreen();
+}
+
+void DragRace::CreateResultScreen() {
+  if (IsNewRaceResultScreen(RaceEventType)) {
+    CreateNewResultScreen();
+  } else {
+    CreateOldResultScreen();
+  }
+  SetAvatarsForRaceResult();
+}
+
+RaceResultScreen* DragRace::CreateNewResultScreen() {
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return nullptr;
+  if (RaceResultScreen* made = newRaceResultScreen.get()) return made;
+  // Made and woken now, then put away until the race ends: opening it costs no template load.
+  auto* screen = ui->InstantiateScreen<RaceResultScreen>();
+  if (!screen) return nullptr;
+  screen->GameObject()->SetActive(false);
+  newRaceResultScreen = screen;
+  ConfigureResultScreen(*screen);
+  return screen;
+}
+
+RaceResultScreenController* DragRace::CreateOldResultScreen() {
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return nullptr;
+  if (RaceResultScreenController* made = oldRaceResultScreen.get()) return made;
+  auto* screen = ui->InstantiateScreen<RaceResultScreenController>();
+  if (!screen) return nullptr;
+  screen->GameObject()->SetActive(false);
+  oldRaceResultScreen = screen;
+  return screen;
+}
+
+RaceResultScreen* DragRace::TakeNewResultScreen() {
+  RaceResultScreen* screen = CreateNewResultScreen();
+  if (screen) screen->GameObject()->SetActive(true);
+  return screen;
+}
+
+RaceResultScreenController* DragRace::TakeOldResultScreen() {
+  RaceResultScreenController* screen = CreateOldResultScreen();
+  if (screen) screen->GameObject()->SetActive(true);
+  return screen;
+}
+
+void DragRace::SetAvatarsForRaceResult() {
+  if (!IsNewRaceResultScreen(RaceEventType)) {
+    SetOldAvatarsForRaceResult();
+    return;
+  }
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  if (!loader || !settings || !newRaceResultScreen) return;
+  Ref<RaceResultScreen> screen = newRaceResultScreen;
+  loader->LoadAsync(settings->Profile().get(), {{this, [screen](Ptr<Texture2D> picture) {
+                                                   if (RaceResultScreen* s = screen.get())
+                                                     s->SetAvatars(picture, nullptr);
+                                                 }}});
+}
+
+void DragRace::SetOldAvatarsForRaceResult() {
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  if (!loader || !settings || !oldRaceResultScreen) return;
+  Ref<RaceResultScreenController> screen = oldRaceResultScreen;
+  loader->LoadAsync(settings->Profile().get(), {{this, [screen](Ptr<Texture2D> picture) {
+                                                   if (RaceResultScreenController* s = screen.get())
+                                                     s->SetAvatars(picture, nullptr);
+                                                 }}});
+}
+
+void DragRace::DisposeRaceScreen(ScreenController* screen) {
+  if (!screen) return;
+  UIManager* ui = uiManager.get();
+  if (ui && ui->GetScreen(screen->Type()) == screen) {
+    ui->DisposeScreen(screen);
+  } else if (SceneObject* o = screen->GameObject()) {
+    Destroy(o);
+  }
 }
 
 bool DragRace::IsNewRaceResultScreen(wire::EventType type) {
@@ -505,7 +588,10 @@ void DragRace::ClearRaceScene(Callback<> continuation) {
   if (DragRaceEnvironment* e = Env()) e->ClearRaceScene();
   if (auto* car = dynamic_cast<CarRace*>(RaceCar.get())) car->DestroyCar();
   RaceCar = nullptr;
-  // TODO(RaceResultScreen): dispose of the result screen in use through the screen manager.
+  DisposeRaceScreen(newRaceResultScreen.get());
+  newRaceResultScreen = nullptr;
+  DisposeRaceScreen(oldRaceResultScreen.get());
+  oldRaceResultScreen = nullptr;
   Race::ClearRaceScene(std::move(continuation));
 }
 

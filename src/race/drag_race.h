@@ -31,6 +31,8 @@ class FinishSound;
 class RaceGraphicsController;
 class PlayerCar;
 class RaceResultScreen;
+class RaceResultScreenController;
+class ScreenController;
 namespace vehicle {
 class VehicleSimulator;
 }
@@ -61,6 +63,10 @@ class DragRace : public Race {
   std::unique_ptr<EngineBlowRandomizer> BlowRandomizer;
   Ref<FullPlayerStatistics> PlayerStatistics;
   Ref<DragPlayerController> PlayerController;
+  // The result screen of this race's event type, made hidden while the race loads so that it
+  // opens without a hitch: the older one or the newer one, never both.
+  Ref<RaceResultScreenController> oldRaceResultScreen;
+  Ref<RaceResultScreen> newRaceResultScreen;
 
   int Tick() const { return tick_; }
   const Ptr<::PlayerCar>& PlayerGarageCar() const { return PlayerCar; }
@@ -82,7 +88,11 @@ class DragRace : public Race {
   virtual wire::Distance GetDistance() const { return wire::Distance::DISTANCE_1_4; }
   virtual void EnableRaceCameraControllers();
   virtual void UpdateAccelarationAndTractionControl();
+  // CreateResultScreen in the drag race; modes add the screens they show.
   virtual void InstantiateRaceResultScreens();
+  // Loads the racers' portraits into the result screen in use (the player's here).
+  virtual void SetAvatarsForRaceResult();
+  virtual void SetOldAvatarsForRaceResult();
   // Gives a result screen that is about to be filled the mode's own buttons.
   virtual void ConfigureResultScreen(RaceResultScreen& screen) {}
   virtual void InitRace();
@@ -128,6 +138,16 @@ class DragRace : public Race {
   bool IsPlayerFinishedCorrectly(RacingCar* car) const;
   void SendRaceCompletedGameStatsEvent();
   static bool IsNewRaceResultScreen(wire::EventType type);
+  // Makes the result screen of `RaceEventType` hidden and loads the portraits into it.
+  void CreateResultScreen();
+  RaceResultScreen* CreateNewResultScreen();
+  RaceResultScreenController* CreateOldResultScreen();
+  // The hidden result screen, made now if the race has none, activated for filling.
+  RaceResultScreen* TakeNewResultScreen();
+  RaceResultScreenController* TakeOldResultScreen();
+  // A screen made for this race: through the screen manager once it is on the stack,
+  // destroyed outright while it was never opened.
+  void DisposeRaceScreen(ScreenController* screen);
 
   // Stock rev limiter and durability of a player car; the car's own limiter and no
   // durability when the records lack them.

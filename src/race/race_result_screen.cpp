@@ -168,10 +168,6 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                      assets->GetCarThumbnail(car ? car->StockCar() : nullptr));
     }
   }
-  LoadRacerAvatars(this, playerStats, opponentStats,
-                   [this](const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-                     SetAvatars(player, opponent);
-                   });
   // The repair cost comes off the awards.
   int totalMaintenance = 0;
   if (maintenance && maintenance->Maintenances) {

@@ -129,19 +129,13 @@ void RaceShopTestDrive::ReportFinish(RacingCar* car, float time) {
   FinishCheckerOnTick* checker = FinishChecker.get();
   if (checker && checker->AllCarsFinished()) {
     HideHud();
-    StartRoutine(ResultAfterDelay());
+    ShowResultScreenWithDelay();
   }
 }
 
 void RaceShopTestDrive::ReportEngineStalled() {
   HideHud();
-  StartRoutine(ResultAfterDelay());
-}
-
-Routine RaceShopTestDrive::ResultAfterDelay() {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (!IsRaceInterrupted) ShowWinAnimation();
+  ShowResultScreenWithDelay();
 }
 
 void RaceShopTestDrive::ShowWinAnimation() {

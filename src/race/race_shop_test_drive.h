@@ -38,6 +38,5 @@ class RaceShopTestDrive : public TwoCarRace {
   void ProcessAfterRace() override;
 
  private:
-  [[nodiscard]] Routine ResultAfterDelay();
   void LoadShop();
 };

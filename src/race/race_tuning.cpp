@@ -207,10 +207,6 @@ void RaceTuning::CreateCarsAsync(Callback<> onComplete) {
                                    }}});
 }
 
-void RaceTuning::InstantiateRaceResultScreens() {
-  // The result screen is made when the race ends; ConfigureResultScreen gives it its buttons.
-}
-
 void RaceTuning::ConfigureResultScreen(RaceResultScreen& screen) {
   TuningRuns::AddRestartAndTuningButtons(screen, *this);
 }
@@ -221,13 +217,7 @@ void RaceTuning::ReportFinish(RacingCar* car, float time) {
     RaceDetails = FillRaceDetails(time, GetDistance());
   }
   FinishCheckerOnTick* checker = FinishChecker.get();
-  if (checker && checker->AllCarsFinished()) StartRoutine(ResultAfterDelay());
-}
-
-Routine RaceTuning::ResultAfterDelay() {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (!IsRaceInterrupted) ShowWinAnimation();
+  if (checker && checker->AllCarsFinished()) ShowResultScreenWithDelay();
 }
 
 void RaceTuning::ShowWinAnimation() {
@@ -303,12 +293,12 @@ void RaceTuning::OpenNotFinishedResultScreen() {
     opponent->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
   }
   UIManager* ui = uiManager.get();
-  RaceResultScreen* screen = ui && ui->IsInitialized() ? ui->Open<RaceResultScreen>() : nullptr;
+  RaceResultScreen* screen = ui && ui->IsInitialized() ? TakeNewResultScreen() : nullptr;
   if (screen) {
-    ConfigureResultScreen(*screen);
     bool finished = RaceDetails && !RaceDetails->Dnf();
     screen->Init(this, PlayerStatistics.get(), nullptr, RaceEventType, false, finished, true, false,
                  nullptr);
+    ui->Open(screen);
   }
   resultShown_ = true;
 }
@@ -458,16 +448,12 @@ void RaceTuningAlone::ShowResultScreen(bool checkRecord) {
   resultShown_ = true;
   HideHud();
   UIManager* ui = uiManager.get();
-  RaceResultScreen* screen = ui && ui->IsInitialized() ? ui->Open<RaceResultScreen>() : nullptr;
+  RaceResultScreen* screen = ui && ui->IsInitialized() ? TakeNewResultScreen() : nullptr;
   if (!screen) return;
-  ConfigureResultScreen(*screen);
   bool finished = RaceDetails && !RaceDetails->Dnf();
   screen->Init(this, PlayerStatistics.get(), nullptr, RaceEventType, false, finished, checkRecord,
                false, nullptr);
-}
-
-void RaceTuningAlone::InstantiateRaceResultScreens() {
-  // The result screen is made when the race ends; ConfigureResultScreen gives it its buttons.
+  ui->Open(screen);
 }
 
 void RaceTuningAlone::ConfigureResultScreen(RaceResultScreen& screen) {

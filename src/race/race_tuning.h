@@ -52,7 +52,6 @@ class RaceTuning : public TwoCarRace {
   wire::Distance GetDistance() const override;
   void SceneInitialized() override;
   void InitRace() override;
-  void InstantiateRaceResultScreens() override;
   void ConfigureResultScreen(RaceResultScreen& screen) override;
   void ReportFinish(RacingCar* car, float time) override;
   void CreateCarsAsync(Callback<> onComplete) override;
@@ -69,7 +68,6 @@ class RaceTuning : public TwoCarRace {
   void OpenNotFinishedResultScreen();
 
  private:
-  [[nodiscard]] Routine ResultAfterDelay();
   [[nodiscard]] Routine NotFinishedAfterDelay();
   bool playerStopped_ = false, opponentStopped_ = false;
   bool notFinishedShown_ = false;
@@ -84,7 +82,6 @@ class RaceTuningAlone : public SingleCarRace {
   wire::Distance GetDistance() const override;
   void SceneInitialized() override;
   void InitRace() override;
-  void InstantiateRaceResultScreens() override;
   void ConfigureResultScreen(RaceResultScreen& screen) override;
   void PostPhysicsUpdate() override;
   void PlayerStartLogic() override;

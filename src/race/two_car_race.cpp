@@ -29,6 +29,7 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/screens/win_race_screen_controller.h"
 #include "realtime/opponent_game_wrapper.h"
+#include "social/avatar_loader.h"
 #include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
@@ -84,6 +85,7 @@ void TwoCarRace::PrepareRaceAsync() {
                         s->Init(RaceCarOpponent.get(), GetOpponentName());
                         s->PlayerCar = OpponentCar;
                       }
+                      LoadOpponentAvatarForRaceResult();
                       InitRaceGraphics();
                       StartCutScene();
                     }}});
@@ -409,32 +411,77 @@ void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool c
   }
 }
 
+void TwoCarRace::InstantiateRaceResultScreens() {
+  DragRace::InstantiateRaceResultScreens();
+  // The older result screen hands over to its rewards screen, which waits hidden until then.
+  if (IsNewRaceResultScreen(RaceEventType) || rewardsScreen_) return;
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  if (auto* rewards = ui->InstantiateScreen<RaceRewardsScreenController>()) {
+    rewards->GameObject()->SetActive(false);
+    rewardsScreen_ = rewards;
+  }
+}
+
+void TwoCarRace::SetAvatarsForRaceResult() {
+  DragRace::SetAvatarsForRaceResult();
+  if (IsNewRaceResultScreen(RaceEventType)) LoadOpponentAvatarForRaceResult();
+}
+
+void TwoCarRace::SetOldAvatarsForRaceResult() {
+  DragRace::SetOldAvatarsForRaceResult();
+  LoadOpponentAvatarForRaceResult();
+}
+
+void TwoCarRace::LoadOpponentAvatarForRaceResult() {
+  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
+  if (!loader || !OpponentGame) return;
+  if (RaceResultScreen* fresh = newRaceResultScreen.get()) {
+    Ref<RaceResultScreen> screen = fresh;
+    loader->LoadAsync(OpponentGame, {{this, [screen](Ptr<Texture2D> picture) {
+                                        if (RaceResultScreen* s = screen.get())
+                                          s->SetAvatars(nullptr, picture);
+                                      }}});
+  } else if (RaceResultScreenController* older = oldRaceResultScreen.get()) {
+    Ref<RaceResultScreenController> screen = older;
+    loader->LoadAsync(OpponentGame, {{this, [screen](Ptr<Texture2D> picture) {
+                                        if (RaceResultScreenController* s = screen.get())
+                                          s->SetAvatars(nullptr, picture);
+                                      }}});
+  }
+}
+
 void TwoCarRace::ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord) {
   UIManager* ui = uiManager.get();
   if (!ui || !ui->IsInitialized()) return;
-  // The rewards screen waits, hidden, until the result screen hands over to it.
-  RaceRewardsScreenController* rewards = nullptr;
-  if (Ptr<SceneObject> o = ui->InstantiateScreen(RaceRewardsScreenController::StaticType())) {
-    o->SetActive(false);
-    rewards = o->GetComponent<RaceRewardsScreenController>();
-    rewardsScreen_ = rewards;
-  }
-  auto* screen = ui->Open<RaceResultScreenController>();
+  RaceResultScreenController* screen = TakeOldResultScreen();
   if (!screen) return;
   bool finished = RaceDetails && !RaceDetails->Dnf();
-  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType, rewards,
-               carBoosters, finished, checkRecord, nullptr);
+  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType,
+               rewardsScreen_.get(), carBoosters, finished, checkRecord, nullptr);
+  ui->Open(screen);
 }
 
 void TwoCarRace::ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton) {
   UIManager* ui = uiManager.get();
   if (!ui || !ui->IsInitialized()) return;
-  RaceResultScreen* screen = ui->Open<RaceResultScreen>();
+  RaceResultScreen* screen = TakeNewResultScreen();
   if (!screen) return;
-  ConfigureResultScreen(*screen);
   bool finished = RaceDetails && !RaceDetails->Dnf();
   screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType, carBoosters,
                finished, checkRecord, hasContinueButton, maintenance.get());
+  ui->Open(screen);
+}
+
+void TwoCarRace::ShowResultScreenWithDelay() {
+  StartRoutine(ResultScreenDelayRoutine());
+}
+
+Routine TwoCarRace::ResultScreenDelayRoutine() {
+  RacingCar* car = RaceCar.get();
+  float delay = GetResultScreenDelay();
+  if (car && car->Speed() > 0.0001f && delay > 0) co_await Seconds{delay};
+  if (!IsRaceInterrupted) ShowResultsScreen();
 }
 
 void TwoCarRace::ShowPrizes(Callback<> onShown) {
@@ -502,17 +549,9 @@ void TwoCarRace::ClearRaceScene(Callback<> continuation) {
   RaceCarOpponent = nullptr;
   // Screens made hidden for this race live under the persistent UI root: one that was never
   // opened is not on the screen stack and is destroyed outright, so races leave none behind.
-  auto dispose = [this](ScreenController* screen) {
-    if (!screen) return;
-    UIManager* ui = uiManager.get();
-    if (ui && ui->GetScreen(screen->Type()) == screen)
-      ui->DisposeScreen(screen);
-    else
-      Destroy(screen->GameObject());
-  };
-  dispose(winScreen_.get());
+  DisposeRaceScreen(winScreen_.get());
   winScreen_ = nullptr;
-  dispose(rewardsScreen_.get());
+  DisposeRaceScreen(rewardsScreen_.get());
   rewardsScreen_ = nullptr;
   DragRace::ClearRaceScene(std::move(continuation));
 }

@@ -51,6 +51,9 @@ class TwoCarRace : public DragRace {
   // The older result and rewards screens of team, rumble and drift events.
   void ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord);
   float GetResultScreenDelay() const;
+  // The result screens once the player's car has come to rest, or after the result delay
+  // while it still rolls.
+  void ShowResultScreenWithDelay();
   // Reaction start.
   void InitReactionPlayerController(bool launchEnabled);
   void ReactionPlayerStart();
@@ -79,6 +82,9 @@ class TwoCarRace : public DragRace {
 
   // Overrides of the drag race.
   void ClearRaceScene(Callback<> continuation) override;
+  void InstantiateRaceResultScreens() override;
+  void SetAvatarsForRaceResult() override;
+  void SetOldAvatarsForRaceResult() override;
   void PrematurelyQuitRace() override;
   void InitRace() override;
   void InitStatistics() override;
@@ -101,6 +107,9 @@ class TwoCarRace : public DragRace {
   [[nodiscard]] Routine CountdownRoutine();
   [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time);
   [[nodiscard]] Routine StallDelayRoutine();
+  [[nodiscard]] Routine ResultScreenDelayRoutine();
+  // The opponent's portrait into the result screen in use, once the opponent is known.
+  void LoadOpponentAvatarForRaceResult();
   void CheatCheck();
   void OpponentOverRevCheck();
   void OpponentPrematureStop();
@@ -109,5 +118,5 @@ class TwoCarRace : public DragRace {
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
   Ref<WinRaceScreenController> winScreen_;          // the banner, while it shows
-  Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden at the end
+  Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden beforehand
 };

@@ -14,6 +14,8 @@
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
+#include "race/results/race_result_screen_controller.h"
+#include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
@@ -138,6 +140,51 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+TEST_F(RaceScreensTest, TheResultScreenWaitsHiddenFromTheSetUpAndGoesWithTheRace) {
+  Frame();
+  // Made while the race loads, put away and off the stack until the race ends.
+  Ref<RaceResultScreen> made = Race().newRaceResultScreen;
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(made->GameObject()->ActiveSelf());
+  EXPECT_FALSE(Ui().DoesScreenExist<RaceResultScreen>());
+  EXPECT_FALSE(Race().oldRaceResultScreen);
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  // The one made beforehand is the one that opens.
+  ASSERT_TRUE(Until([&] { return made && made->Shown(); }));
+  EXPECT_EQ(Ui().GetScreen<RaceResultScreen>(), made.get());
+  // Clearing the race takes the open screen off the stack through the screen manager.
+  Race().ClearRaceScene({});
+  EXPECT_FALSE(Ui().DoesScreenExist<RaceResultScreen>());
+  EXPECT_FALSE(Race().newRaceResultScreen);
+}
+
+TEST_F(RaceScreensTest, OlderEventTypesMakeTheOlderPairAndARaceLeftEarlyLeavesNoneBehind) {
+  Destroy(scene->raceObject.get());
+  Destroy(scene->environment.get());
+  Frame();
+  auto car = vehicle::testing::MakeCar({250, 1300});
+  scene = std::make_unique<RaceScene>(OpponentWithRun(nullptr), [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+    r.RaceEventType = wire::EventType::RUMBLE;
+  });
+  Frame();
+  Ref<RaceResultScreenController> older = Race().oldRaceResultScreen;
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->GameObject()->ActiveSelf());
+  EXPECT_FALSE(Race().newRaceResultScreen);
+  SceneObject* layer = older->GameObject()->Parent();
+  ASSERT_TRUE(layer);
+  EXPECT_TRUE(layer->GetComponentInChildren<RaceRewardsScreenController>(true));
+  // Leaving before the end destroys the screens that were never opened.
+  Destroy(scene->raceObject.get());
+  Frame();
+  EXPECT_FALSE(older);
+  EXPECT_FALSE(layer->GetComponentInChildren<RaceRewardsScreenController>(true));
+  EXPECT_FALSE(layer->GetComponentInChildren<RaceResultScreenController>(true));
 }
 
 Ptr<Texture2D> Portrait(uint8_t red) {

@@ -118,10 +118,6 @@ void RaceResultScreenController::Init(DragRace* race, FullPlayerStatistics* play
     m->Init(playerStats, opponentStats, eventType_, newRecord, difference);
   if (RaceResultTimeStats* t = timeStats.get()) t->Init(playerStats, opponentStats, newRecord);
   if (RaceResultShiftStats* s = shiftStats.get()) s->Init(playerStats, opponentStats);
-  LoadRacerAvatars(this, playerStats, opponentStats,
-                   [this](const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-                     SetAvatars(player, opponent);
-                   });
   if (!finished_ || EngineStalled()) AdsRaceResult::IncreaseAdsProgress(Winner(), eventType_);
 }
 

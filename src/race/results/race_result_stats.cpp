@@ -14,7 +14,6 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/race_statistics.h"
-#include "social/avatar_loader.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "wire/LeagueLevelRating.h"
@@ -80,22 +79,6 @@ bool NoTime(const FullStatistics& stats) {
 std::string ResultSeconds(float seconds, bool forced) {
   return LocalizationExtensions::ToLocalizedSec(
       Format(forced ? "{0:0.000}" : "{0:0.###}", seconds));
-}
-
-void LoadRacerAvatars(
-    Component* owner, const FullStatistics* player, const FullStatistics* opponent,
-    std::function<void(const Ptr<Texture2D>&, const Ptr<Texture2D>&)> setAvatars) {
-  Ptr<AvatarLoader> loader = DependencyInjector::Resolve<AvatarLoader>();
-  if (!loader || !owner || !setAvatars) return;
-  if (player) {
-    loader->LoadAsync(
-        player, {{owner, [setAvatars](Ptr<Texture2D> picture) { setAvatars(picture, nullptr); }}});
-  }
-  if (opponent) {
-    loader->LoadAsync(
-        opponent,
-        {{owner, [setAvatars](Ptr<Texture2D> picture) { setAvatars(nullptr, picture); }}});
-  }
 }
 
 // ---- shift markers ----

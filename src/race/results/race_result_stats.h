@@ -180,11 +180,5 @@ class RaceResultMain : public Component {
   float delay_ = -1;
 };
 
-// Starts loading both racers' portraits; each one that arrives is handed on as (player, none)
-// or (none, opponent) while `owner` lives. A racer without a portrait to load gets no call.
-void LoadRacerAvatars(Component* owner, const FullStatistics* player,
-                      const FullStatistics* opponent,
-                      std::function<void(const Ptr<Texture2D>&, const Ptr<Texture2D>&)> setAvatars);
-
 // Seconds with three decimals and the unit: forced ("0.000") or optional ("0.###").
 std::string ResultSeconds(float seconds, bool forced);
