@@ -112,13 +112,28 @@ void CarBase::InitRayTracer() {
 }
 
 void CarBase::CopyComponents(const CarPhysicsTemplate& physics) {
-  SceneObject* self = GameObject();
-  Ptr<CarRpmInterpolator> rpm = self->AddComponent<CarRpmInterpolator>();
-  rpm->_speed = physics.rpmSmoothing;
-  RpmInterpolator = rpm.get();
-  Ptr<CarSound> sound = self->AddComponent<CarSound>();
-  sound->cylinders = physics.electric ? 0 : physics.cylinders;
-  Sound = sound.get();
+  Ptr<SceneObject> copy = physics.Instantiate();
+  if (CarSound* sound = copy->GetComponent<CarSound>()) Sound = CopyComponent(*sound);
+  if (CarRpmInterpolator* rpm = copy->GetComponent<CarRpmInterpolator>())
+    RpmInterpolator = CopyComponent(*rpm);
+  // Gone at the end of the frame; nothing of it is kept.
+  Destroy(copy.get());
+}
+
+void CarBase::CopyDeclaredFields(const TypeInfo& type, const Object& from, Object& to) {
+  for (const FieldInfo& f : type.Fields()) {
+    if (f.name.starts_with("m_")) continue;
+    if (f.kind == FieldInfo::Kind::Value) {
+      if (f.copy) f.copy(to, from);
+    } else if (f.set_reference && f.get_reference) {
+      f.set_reference(to, f.get_reference(from));
+    }
+  }
+}
+
+float CarBase::CalculateInitPositionY(const Wheel& wheel) {
+  SceneObject* locator = wheel.Locator();
+  return locator ? wheel.Radius() - locator->Position().y : 0;
 }
 
 void CarBase::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) {
@@ -128,12 +143,14 @@ void CarBase::InitGeometry(const CarPhysicsTemplate& physics, bool lazyLoading) 
 
 void CarBase::InitCustomization(const Ptr<wire::Customization>& customization) {
   Ptr<CarCustomizationApplier> applier = GameObject()->AddComponent<CarCustomizationApplier>();
+  CustomizationApplier = applier.get();
   applier->ApplyAll(*CustomizationDataOf(customization));
 }
 
 void CarBase::InitCustomizationAsync(const Ptr<wire::Customization>& customization,
                                      Callback<> onComplete) {
   Ptr<CarCustomizationApplier> applier = GameObject()->AddComponent<CarCustomizationApplier>();
+  CustomizationApplier = applier.get();
   applier->ApplyAllAsync(CustomizationDataOf(customization), onComplete);
 }
 
@@ -239,9 +256,7 @@ void CarBase::StabilizePhysics() {
   car.SetPositionIntegration(true);
   SceneObject* self = GameObject();
   float h = 0;
-  if (Wheel* rr = Geometry->WheelRearRight(); rr && rr->Locator()) {
-    h = rr->Radius() - rr->Locator()->Position().y;
-  }
+  if (Wheel* rr = Geometry->WheelRearRight()) h = CalculateInitPositionY(*rr);
   self->SetPosition({0, h, 0});
   car.CopyStateFromBody();
   vehicle::VehicleSimulator* sim = Simulator();

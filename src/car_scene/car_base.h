@@ -27,6 +27,7 @@
 #include "wire/SurfaceDetails.h"
 #include "wire/wire_fwd.h"
 
+class AbstractCarCustomizationApplier;
 class CarCustomizationData;
 class CarPhysicsTemplate;
 class CarRpmInterpolator;
@@ -103,7 +104,21 @@ class CarBase : public Component {
 
   bool IsElectricCar() const;
 
+  // Adds a T to the car and copies the fields T itself reflects from `from` (references are
+  // shared, not cloned); fields of T's bases and names beginning with "m_" are left alone.
+  template <class T>
+  T* CopyComponent(const T& from) {
+    Ptr<T> to = GameObject()->template AddComponent<T>();
+    CopyDeclaredFields(T::StaticType(), from, *to);
+    return to.get();
+  }
+  static void CopyDeclaredFields(const TypeInfo& type, const Object& from, Object& to);
+  // The height that puts a wheel on the ground plane y = 0: its radius less its locator's
+  // world height.
+  static float CalculateInitPositionY(const Wheel& wheel);
+
   // What the set-up made.
+  Ref<AbstractCarCustomizationApplier> CustomizationApplier;
   Ref<PhysicsCar> PhysicsCarComponent;
   Ref<CarGeometry> Geometry;
   Ref<CarRpmInterpolator> RpmInterpolator;

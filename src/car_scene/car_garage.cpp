@@ -130,6 +130,7 @@ void CarGarageCustomization::InitCustomization(const Ptr<wire::Customization>& c
   CarCustomizationApplierEditable* applier =
       CarCustomizationApplierEditableDebug::AttachToCar(GameObject());
   CustomizationApplierEditable = applier;
+  CustomizationApplier = applier;
   applier->ApplyAll(*data);
 }
 

@@ -16,6 +16,8 @@
 #include "engine/runtime/reflection.h"
 #include "engine/vehicle/vehicle_desc.h"
 
+class SceneObject;
+
 namespace wire {
 class CarDetails;
 }
@@ -37,4 +39,8 @@ class CarPhysicsTemplate : public Object {
 
   // The stock details of this template: its description with the wheel points.
   Ptr<wire::CarDetails> Details() const;
+  // A temporary, inactive object that carries the components a scene car copies from its
+  // template: the engine sound (`CarSound`) and the rpm smoother (`CarRpmInterpolator`),
+  // configured from this template. The caller destroys it.
+  Ptr<SceneObject> Instantiate() const;
 };

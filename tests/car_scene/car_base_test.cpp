@@ -12,10 +12,13 @@
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_sound.h"
 #include "car_scene/car_vfx.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
+#include "customization/car_customization_applier.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/log_sink.h"
@@ -275,6 +278,66 @@ TEST_F(CarSceneTest, GarageCarStandsOnItsBrakesAndLeansWhenRevved) {
   car->EnablePhysics(false);
   EXPECT_TRUE(car->Body->IsKinematic());
   EXPECT_FALSE(car->PhysicsCarComponent->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+class CopyProbeBase : public Component {
+  REFLECTED;
+
+ public:
+  int inherited = 0;
+};
+
+class CopyProbe : public CopyProbeBase {
+  REFLECTED;
+
+ public:
+  float speed = 0;
+  int m_cache = 0;
+  Ref<SceneObject> target;
+};
+
+}  // namespace
+
+REFLECT(CopyProbeBase, Component, FIELD(inherited));
+REFLECT(CopyProbe, CopyProbeBase, FIELD(speed), FIELD(m_cache), FIELD(target));
+
+namespace {
+
+TEST_F(CarSceneTest, ACopiedComponentTakesOnlyTheFieldsItsOwnClassDeclares) {
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  Ptr<SceneObject> source = SceneObject::Create("Source");
+  Ptr<CopyProbe> from = source->AddComponent<CopyProbe>();
+  from->inherited = 3, from->speed = 2.5f, from->m_cache = 7, from->target = source.get();
+  CopyProbe* to = car->CopyComponent(*from);
+  ASSERT_TRUE(to);
+  EXPECT_EQ(to->GameObject(), car->GameObject());
+  EXPECT_FLOAT_EQ(to->speed, 2.5f);
+  EXPECT_EQ(to->target.get(), source.get());  // shared, not cloned
+  EXPECT_EQ(to->m_cache, 0);
+  EXPECT_EQ(to->inherited, 0);
+}
+
+TEST_F(CarSceneTest, TheSoundAndRpmSmootherAreCopiedFromTheTemplateWhoseCopyThenGoes) {
+  Ptr<CarPhysicsTemplate> physics = factory->LoadPhysics("", CarFactory::kDefaultCar);
+  ASSERT_TRUE(physics);
+  size_t roots = runtime.ActiveScene()->Roots().size();
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  ASSERT_TRUE(car->Sound.get() && car->RpmInterpolator.get());
+  EXPECT_EQ(car->Sound->GameObject(), car->GameObject());
+  EXPECT_EQ(car->Sound->cylinders, physics->electric ? 0 : physics->cylinders);
+  EXPECT_FLOAT_EQ(car->RpmInterpolator->_speed, physics->rpmSmoothing);
+  EXPECT_TRUE(car->CustomizationApplier.get());
+  runtime.Frame();
+  // The car is the one new root: the template's copy was destroyed.
+  EXPECT_EQ(runtime.ActiveScene()->Roots().size(), roots + 1);
+  // The rear-right tyre stood on the ground when the car was placed.
+  Wheel* rr = car->Geometry->WheelRearRight();
+  ASSERT_TRUE(rr);
+  EXPECT_NEAR(CarBase::CalculateInitPositionY(*rr), 0, 0.05f);
 }
 
 }  // namespace
