@@ -104,6 +104,29 @@ Routine UITest::Press(std::string path, std::source_location where) {
   co_await NextFrame{};
 }
 
+Routine UITest::PressBack(std::source_location where) {
+  co_await Press(TopPanelButtonBack, where);
+}
+
+Routine UITest::LoadScene(SceneName scene, std::source_location where) {
+  co_await LoadScene(scene, nullptr, where);
+}
+
+Routine UITest::LoadScene(SceneName scene, const TypeInfo* startingScreen,
+                          std::source_location where) {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  // A load the game began by itself (the scene it started in) ends first, so that it cannot
+  // land after this one.
+  co_await WaitFor(New<Predicate>("NoSceneLoading",
+                                  [ui] {
+                                    return !ui->HasSceneLoadingOperation() &&
+                                           !ui->WaitingForSceneLoad() && !ui->IsLoadingShown();
+                                  }),
+                   where);
+  ui->LoadScene(scene, startingScreen, {}, false, {});
+  co_await WaitFor(New<SceneLoaded>(std::string(EnumName(scene))), where);
+}
+
 void UITest::Check(bool ok, const std::string& what, std::source_location where) {
   if (!ok) throw ScenarioFailure("Check failed: " + what + "\n  in " + Where(where));
 }

@@ -25,6 +25,7 @@
 
 struct TestFixture;
 struct TestMethod;
+enum class SceneName : int32_t;
 
 // A scenario failure: a time-out or a failed check.
 class ScenarioFailure : public std::runtime_error {
@@ -39,6 +40,53 @@ class UITest : public Component {
   static constexpr double WaitTimeout = 20.0;  // s of real time
   static constexpr int WaitIntervalFrames = 10;
 
+  // Paths of widgets that scenarios of many screens press.
+  static constexpr const char* TopPanelButtonBack = "TopPanel/Button-Back";
+  static constexpr const char* TopPanelButtonCustom = "TopPanel/MainPanel/Panel-BG/Button-Custom";
+  static constexpr const char* TopPanelButtonPremiumShop =
+      "TopPanel/MainPanel/Panel-BG/Button-PremiumShop";
+  static constexpr const char* TeamInfoGuestButtonJoin = "View-TeamInfo/Info/Guest/Buttons/Join";
+  static constexpr const char* TeamInfoGuestButtonSendRequest =
+      "View-TeamInfo/Info/Guest/Buttons/SendRequest";
+  static constexpr const char* TeamInfoGuestButtonCooldown =
+      "View-TeamInfo/Info/Guest/Buttons/Cooldown";
+  static constexpr const char* TeamInfoGuestButtonRejectRequest =
+      "View-TeamInfo/Info/Guest/Buttons/RejectRequest";
+  static constexpr const char* TeamInfoMemberButtonLeaveTeam =
+      "View-TeamInfo/Buttons/Buttons-Member/Button-LeaveTeam";
+  static constexpr const char* CustomizationColorPickerBarHue = "ColorPicker(Clone)/Hue";
+  static constexpr const char* CustomizationColorPickerBarSaturation =
+      "ColorPicker(Clone)/Saturation";
+  static constexpr const char* CustomizationColorPickerBarBrightness =
+      "ColorPicker(Clone)/Brightness";
+  static constexpr const char* CustomizationMainButtonStockPaint =
+      "View-CustomizationMain/Buttons/Button-01-StockPaint";
+  static constexpr const char* CustomizationMainButtonCustomPaint =
+      "View-CustomizationMain/Buttons/Button-02-CustomPaint";
+  static constexpr const char* CustomizationMainButtonDecals =
+      "View-CustomizationMain/Buttons/Button-03-Decals";
+  static constexpr const char* CustomizationMainButtonRims =
+      "View-CustomizationMain/Buttons/Button-04-Rims";
+  static constexpr const char* CustomizationCartButtonBuy =
+      "View-CustomizationCart/UI/TotalInfo/Buttons/Button-Buy";
+  static constexpr const char* CustomizationCartButtonDiscard =
+      "View-CustomizationCart/UI/TotalInfo/Buttons/Button-Discard";
+  static constexpr const char* OfferBlueprintButtonSkip = "View-OfferBlueprint/Button-Skip";
+  static constexpr const char* OfferBlueprintButtonGetItNowFirst =
+      "View-OfferBlueprint/ContainerBlueprintFirst/Button-GetItNow";
+  static constexpr const char* OfferBlueprintButtonGetItNowSecond =
+      "View-OfferBlueprint/ContainerBlueprintSecond/Button-GetItNow";
+  static constexpr const char* NotEnoughPremiumButtonClose =
+      "View-NotEnoughPremium/Buttons/Button-Close";
+  static constexpr const char* NotEnoughPremiumButtonShop =
+      "View-NotEnoughPremium/Buttons/Button-Shop";
+  static constexpr const char* ResultsList = "Results/List";
+  static constexpr const char* UpgradesButtonInstall =
+      "View-UpgradesScreen/Info/Buttons/Button-Install";
+  static constexpr const char* UpgradesButtonManage =
+      "View-UpgradesScreen/Info/Buttons/Button-Manage";
+  static constexpr const char* AlertOk = "Button-OK";
+
   // The runner's entry: one test of the class, from the reset to the end.
   Routine RunTest(const TestFixture* fixture, const TestMethod* method);
   const TestMethod* CurrentTest() const { return currentTest_; }
@@ -51,6 +99,19 @@ class UITest : public Component {
                   std::source_location where = std::source_location::current());
   // Waits for the object at the path, for it to take a press, and presses it.
   Routine Press(std::string path, std::source_location where = std::source_location::current());
+  // Presses the top bar's back button.
+  Routine PressBack(std::source_location where = std::source_location::current());
+
+  // Loads the scene through the screen manager and waits until it is the active scene and the
+  // loading overlay is down; LoadSceneWithScreen also waits for its starting screen T.
+  Routine LoadScene(SceneName scene, std::source_location where = std::source_location::current());
+  template <class T>
+  Routine LoadSceneWithScreen(SceneName scene,
+                              std::source_location where = std::source_location::current()) {
+    co_await LoadScene(scene, &T::StaticType(), where);
+    co_await WaitScreenAppeared<T>(where);
+  }
+
   // Fails the test unless `ok`, naming `what` and the line.
   void Check(bool ok, const std::string& what,
              std::source_location where = std::source_location::current());
@@ -86,6 +147,7 @@ class UITest : public Component {
 
  private:
   Routine Run(uint32_t mark);
+  Routine LoadScene(SceneName scene, const TypeInfo* startingScreen, std::source_location where);
 
   const TestFixture* fixture_ = nullptr;
   const TestMethod* currentTest_ = nullptr;

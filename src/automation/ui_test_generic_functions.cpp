@@ -1,11 +1,20 @@
 #include "automation/ui_test_generic_functions.h"
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
 #include "core/injector.h"
+#include "core/log.h"
 #include "core/object_extensions.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_selectable.h"
+#include "lobby/lobby_screen.h"
 #include "offline/offline_settings.h"
+#include "platform/data_folders.h"
+#include "platform/window.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/canvas_input_module.h"
@@ -32,6 +41,64 @@ Routine UITestGenericFunctions::Init() {
   settings = dynamic_cast<OfflineSettings*>(DependencyInjector::Resolve<Settings>().get());
   uiManager = DependencyInjector::Resolve<UIManager>();
   co_return;
+}
+
+Routine UITestGenericFunctions::LoadLobbyGarage(std::source_location where) {
+  co_await LoadLobbyPage(2, where);
+}
+
+Routine UITestGenericFunctions::LoadLobbyHome(std::source_location where) {
+  co_await LoadLobbyPage(3, where);
+}
+
+Routine UITestGenericFunctions::LoadLobbySeasons(std::source_location where) {
+  co_await LoadLobbyPage(4, where);
+}
+
+Routine UITestGenericFunctions::LoadLobbyPage(int button, std::source_location where) {
+  co_await LoadScene(SceneName::Lobby, where);
+  co_await WaitScreenAppeared<LobbyScreen>(where);
+  // The lobby comes back on the page it was left on. A page reached from the home page (the
+  // seasons) hides the bar until the top bar's back leads home; the buttons past the bar's
+  // three are tiles of the home page.
+  if (!FindActiveObject("NavigationButtons/Button-3")) co_await PressBack(where);
+  const std::string path = "NavigationButtons/Button-" + std::to_string(button);
+  if (button > 3 && !FindActiveObject(path)) co_await Press("NavigationButtons/Button-3", where);
+  co_await Press(path, where);
+}
+
+void UITestGenericFunctions::Screenshoting(bool on) {
+  screenshoting_ = on;
+  if (on && !capturing_) StartRoutine(CaptureEveryFrame());
+}
+
+Routine UITestGenericFunctions::CaptureEveryFrame() {
+  capturing_ = true;
+  while (screenshoting_) {
+    StartRoutine(CaptureFrame());
+    co_await NextFrame{};
+  }
+  capturing_ = false;
+}
+
+// One picture of the drawn frame, named by the second it was taken in (day, hour on the
+// 12-hour clock, minute, second), beside the data folder; a second picture in the same second
+// takes the place of the first.
+Routine UITestGenericFunctions::CaptureFrame() {
+  co_await EndOfFrame{};
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%d_%I_%M_%S", &local);
+  std::filesystem::path folder = platform::CurrentFolders().data.parent_path();
+  std::string error;
+  if (!Renderer::SaveScreenshot(folder / (std::string("test") + stamp + ".png"),
+                                platform::Screen::Width(), platform::Screen::Height(), &error)) {
+    // Without a picture to read (headless, no GL) there is nothing to capture.
+    Log::Warning("No picture of the frame: " + error);
+    screenshoting_ = false;
+  }
 }
 
 Routine UITestGenericFunctions::WaitRaycastable(std::string objectName, bool visible,

@@ -25,6 +25,16 @@ class UITestGenericFunctions : public UITestWithRaces {
   // The set-up step; a class with more set-up calls it first.
   Routine Init();
 
+  // The lobby scene with its screen, turned to the garage, home or seasons page by the
+  // navigation button 2, 3 or 4.
+  Routine LoadLobbyGarage(std::source_location where = std::source_location::current());
+  Routine LoadLobbyHome(std::source_location where = std::source_location::current());
+  Routine LoadLobbySeasons(std::source_location where = std::source_location::current());
+
+  // While on, every frame is saved as a picture once it is drawn.
+  bool Screenshoting() const { return screenshoting_; }
+  void Screenshoting(bool on);
+
   // Waits until a press at the middle of the object would (or, with `visible` false, would
   // not) reach it. By name, the object is looked up once below the UI root.
   Routine WaitRaycastable(std::string objectName, bool visible,
@@ -44,4 +54,12 @@ class UITestGenericFunctions : public UITestWithRaces {
  protected:
   Ref<OfflineSettings> settings;
   Ref<UIManager> uiManager;
+
+ private:
+  Routine LoadLobbyPage(int button, std::source_location where);
+  Routine CaptureEveryFrame();
+  Routine CaptureFrame();
+
+  bool screenshoting_ = false;
+  bool capturing_ = false;
 };

@@ -16,10 +16,50 @@
 
 namespace {
 
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> names;
+  while (true) {
+    size_t slash = path.find('/');
+    names.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return names;
+}
+
+// The first active object below `from` whose chain of names is names[at..], where `from`
+// itself carries names[at - 1].
+SceneObject* MatchBelow(SceneObject* from, const std::vector<std::string_view>& names, size_t at) {
+  if (at == names.size()) return from;
+  for (const auto& child : from->Children()) {
+    if (!child || child->Name() != names[at] || !child->ActiveInHierarchy()) continue;
+    if (SceneObject* found = MatchBelow(child.get(), names, at + 1)) return found;
+  }
+  return nullptr;
+}
+
+// The first active object at the path in the scene: the path's first name may be that of an
+// object at any depth; shallower objects are tried before deeper ones.
 SceneObject* FindIn(Scene* scene, const std::string& path) {
-  if (!scene) return nullptr;
-  SceneObject* found = scene->Find(path);
-  return found && found->ActiveInHierarchy() ? found : nullptr;
+  if (!scene || path.empty()) return nullptr;
+  std::vector<std::string_view> names = SplitPath(path);
+  std::vector<SceneObject*> level;
+  for (const auto& root : scene->Roots()) {
+    if (root && root->ActiveInHierarchy()) level.push_back(root.get());
+  }
+  while (!level.empty()) {
+    std::vector<SceneObject*> next;
+    for (SceneObject* object : level) {
+      if (object->Name() == names[0]) {
+        if (SceneObject* found = MatchBelow(object, names, 1)) return found;
+      }
+      for (const auto& child : object->Children()) {
+        if (child && child->ActiveInHierarchy()) next.push_back(child.get());
+      }
+    }
+    level.swap(next);
+  }
+  return nullptr;
 }
 
 }  // namespace

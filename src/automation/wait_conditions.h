@@ -20,8 +20,9 @@ class WaitCondition : public Object {
   virtual std::string ToString() const = 0;
 };
 
-// The first active object at a path ("Canvas/LobbyScreen/Button-Race") in the loaded scenes,
-// or null.
+// The first active object at a path ("TopPanel/Button-Back") in the loaded scenes, or null.
+// The path's first name is that of an object at any depth (shallower ones first), the others
+// those of its descendants in turn; inactive objects are never found.
 SceneObject* FindActiveObject(const std::string& path);
 
 // An active object at the path exists; it is kept once found.

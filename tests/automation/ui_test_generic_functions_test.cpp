@@ -11,6 +11,7 @@
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "core/injector.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -61,6 +62,16 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     MakeCover();
     co_await WaitRaycastable("Probe-Generic", true);
   }
+  Routine WalksTheLobbyPages() {
+    co_await LoadLobbyGarage();
+    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Garage"));
+    Check(!FindActiveObject("Pages/Page-Home"), "the garage page stands alone");
+    co_await LoadLobbySeasons();
+    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Seasons"));
+    co_await LoadLobbyHome();
+    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Home"));
+    Check(!FindActiveObject("Pages/Page-Seasons"), "home is back");
+  }
   Routine UnknownName() { co_await WaitRaycastable("No-Such-Control", true); }
   Routine NeverActive() { co_await CheckInteractable("UI/Canvas/No-Such-Control", true); }
 
@@ -90,6 +101,7 @@ UI_SET_UP(GenericFunctionsSelfTest, Init)
 UI_TEST(GenericFunctionsSelfTest, ReachableControl)
 UI_TEST(GenericFunctionsSelfTest, AssertVisibleFails)
 UI_TEST(GenericFunctionsSelfTest, CoveredTimesOut)
+UI_TEST(GenericFunctionsSelfTest, WalksTheLobbyPages)
 UI_TEST(GenericFunctionsSelfTest, UnknownName)
 UI_TEST(GenericFunctionsSelfTest, NeverActive)
 
@@ -112,6 +124,7 @@ class GenericFunctionsTest : public ::testing::Test {
   void SetUp() override {
     runtime_.SetVirtualClock(true);
     ui_ = UiResources::FromAssets();
+    Resources::InstallSceneBuilder(runtime_);
   }
   void TearDown() override {
     DependencyInjector::ClearCache();
@@ -138,6 +151,7 @@ TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
       {"CoveredTimesOut",
        "Operation timed out: UI/Canvas/Content/Screens/Probe-Generic\t was expected to be "
        "visible True but found otherwise."},
+      {"WalksTheLobbyPages", nullptr},
       {"UnknownName", "There is no No-Such-Control below the UI root"},
       {"NeverActive", "Operation timed out: ObjectAppeared(UI/Canvas/No-Such-Control)"},
   };

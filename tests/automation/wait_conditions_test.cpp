@@ -52,6 +52,26 @@ TEST_F(WaitConditionsTest, VisibilityAndTogglesWaitForTheirState) {
   EXPECT_FALSE(Untoggled("Sound").Satisfied());
 }
 
+TEST_F(WaitConditionsTest, APathStartsAtAnyDepthAndFindsOnlyActiveObjects) {
+  auto screen = SceneObject::Create("Screen", root_.get());
+  auto hiddenBar = SceneObject::Create("Buttons", screen.get());
+  auto hiddenOk = SceneObject::Create("Button-OK", hiddenBar.get());
+  hiddenBar->SetActive(false);
+  auto shownBar = SceneObject::Create("Buttons", screen.get());
+  auto shownOk = SceneObject::Create("Button-OK", shownBar.get());
+  EXPECT_EQ(FindActiveObject("Buttons/Button-OK"), shownOk.get())
+      << "the inactive bar of the same name is passed over";
+  EXPECT_EQ(FindActiveObject("Canvas/Screen/Buttons/Button-OK"), shownOk.get());
+  EXPECT_EQ(FindActiveObject("Button-OK"), shownOk.get());
+  auto deeper = SceneObject::Create("Deeper", root_.get());
+  auto deepOk = SceneObject::Create("Button-OK", deeper.get());
+  EXPECT_EQ(FindActiveObject("Deeper/Button-OK"), deepOk.get());
+  shownBar->SetActive(false);
+  EXPECT_EQ(FindActiveObject("Buttons/Button-OK"), nullptr);
+  EXPECT_EQ(FindActiveObject("Button-OK"), deepOk.get());
+  EXPECT_EQ(FindActiveObject("Screen/Button-OK"), nullptr) << "names follow one another";
+}
+
 TEST_F(WaitConditionsTest, AnObjectThatIsNoControlCannotBePressed) {
   EXPECT_EQ(ButtonAccessible(nullptr).ToString(), "Button  not found");
   auto plain = SceneObject::Create("Decoration", root_.get());

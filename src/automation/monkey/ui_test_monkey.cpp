@@ -23,6 +23,7 @@
 
 REFLECT(UITestMonkey, UITestCareer);
 UI_TEST_FIXTURE(UITestMonkey)
+UI_SET_UP(UITestMonkey, Init)
 UI_TEST(UITestMonkey, RandomActions)
 
 namespace {

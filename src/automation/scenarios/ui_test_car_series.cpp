@@ -27,6 +27,7 @@
 
 REFLECT(UITestCarSeries, UITestCareer);
 UI_TEST_FIXTURE(UITestCarSeries)
+UI_SET_UP(UITestCarSeries, Init)
 UI_TEST(UITestCarSeries, SeriesListAndRaceList)
 UI_TEST(UITestCarSeries, CarSeriesRaceEndAnimation)
 UI_TEST(UITestCarSeries, GroupMarker)

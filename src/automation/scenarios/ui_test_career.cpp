@@ -25,8 +25,9 @@
 #include "wire/Career.h"
 #include "wire/Tier.h"
 
-REFLECT(UITestCareer, UITestWithRaces);
+REFLECT(UITestCareer, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCareer)
+UI_SET_UP(UITestCareer, Init)
 UI_TEST(UITestCareer, CheckStageListAndRaceList)
 UI_TEST(UITestCareer, Warnings)
 UI_TEST(UITestCareer, RaceTileActions)
@@ -97,32 +98,6 @@ Routine UITestCareer::Disappears(std::string path) {
 Routine UITestCareer::PressIn(std::string path) {
   co_await Appears(path);
   co_await Press(FindInCareer(path)->Path());
-}
-
-Routine UITestCareer::LoadLobbyHome() {
-  // TODO(UITestGenericFunctions): the shared LoadLobbyHome of the scenario helpers.
-  auto ui = DependencyInjector::Resolve<UIManager>();
-  // The scene the game started in finishes its own start first.
-  for (int i = 0; i < 10; ++i) co_await NextFrame{};
-  co_await WaitFor(New<Predicate>(
-      "NoSceneLoading", [ui] { return !ui->HasSceneLoadingOperation() && !ui->IsLoadingShown(); }));
-  Scene* scene = Runtime::Current() ? Runtime::Current()->ActiveScene() : nullptr;
-  if (ui->DoesScreenExist<LobbyScreen>()) {
-    // Already there.
-  } else if (scene && scene->Name() == "Lobby") {
-    // The lobby scene the game started in opens its screen on one of its first frames.
-    for (int i = 0; i < 30 && !ui->DoesScreenExist<LobbyScreen>(); ++i) co_await NextFrame{};
-    if (!ui->DoesScreenExist<LobbyScreen>()) ui->Open<LobbyScreen>();
-  } else {
-    // The screen manager opens the lobby's screen; the scene's root must not open it too, as
-    // it would for the first scene of a game that started without one.
-    SceneInitializer::AppStartInitialized = true;
-    ui->CloseAllScreens();
-    ui->LoadScene(SceneName::Lobby);
-  }
-  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
-  co_await WaitFor(New<BoolCondition>(
-      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
 }
 
 Routine UITestCareer::OpenCareer() {

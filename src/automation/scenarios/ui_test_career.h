@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "automation/ui_test_with_races.h"
+#include "automation/ui_test_generic_functions.h"
 
 class CareerScreen;
 
-class UITestCareer : public UITestWithRaces {
+class UITestCareer : public UITestGenericFunctions {
   REFLECTED;
 
  public:
@@ -24,8 +24,6 @@ class UITestCareer : public UITestWithRaces {
 
  protected:
   // Shared with the car-series scenarios.
-  // The lobby, on its hub page.
-  Routine LoadLobbyHome();
   // The lobby's career tile, then the career screen.
   Routine OpenCareer();
   // An active object of the open career screen by its path from a list, or null.

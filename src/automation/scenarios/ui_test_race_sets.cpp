@@ -13,6 +13,7 @@
 
 REFLECT(UITestRaceSets, UITestCareer);
 UI_TEST_FIXTURE(UITestRaceSets)
+UI_SET_UP(UITestRaceSets, Init)
 UI_TEST(UITestRaceSets, BriefingsOpenFromTheirTiles)
 
 namespace {

@@ -64,7 +64,7 @@ std::string UITestRatingLadder::RadioButton(wire::Distance distance) {
 }
 
 Routine UITestRatingLadder::Init() {
-  auto settings = DependencyInjector::Resolve<Settings>();
+  co_await UITestGenericFunctions::Init();
   const auto& profile = settings->Profile();
   profile->CrossSessionData->SetLastPlayedEventType(
       static_cast<int32_t>(wire::EventType::RATING_LADDER));

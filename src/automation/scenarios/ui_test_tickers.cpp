@@ -47,6 +47,7 @@ std::string Localize1(const std::string& key, const std::string& value) {
 }  // namespace
 
 Routine UITestTickers::Init() {
+  co_await UITestGenericFunctions::Init();
   co_await LoadLobbyHome();
   co_await WaitFor(New<ObjectAppeared>("UI"));
   numberOfTickersShown_ = 0;

@@ -22,6 +22,7 @@
 
 REFLECT(UITestTutorials, UITestCareer);
 UI_TEST_FIXTURE(UITestTutorials)
+UI_SET_UP(UITestTutorials, Init)
 UI_TEST(UITestTutorials, FirstCareerRace)
 UI_TEST(UITestTutorials, ControlsOutsideTheFrameAreLocked)
 
