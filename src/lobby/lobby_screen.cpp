@@ -28,6 +28,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas_input_module.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
@@ -41,11 +42,12 @@
 #include "wire/TutorialType.h"
 #include "wire/UpgradeCategory.h"
 
-REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(storePageButton),
-        FIELD(racePageButton), FIELD(garagePageButton), FIELD(navigationBar), FIELD(crewPanel),
-        FIELD(raceNotificationGO), FIELD(raceNotificationLabel), FIELD(storeNotificationGO),
-        FIELD(garageNotificationGO), FIELD(storeNotificationLabel), FIELD(garageNotificationLabel),
-        METHOD(GoToPage), METHOD(OpenPremiumShop));
+REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
+        FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
+        FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
+        FIELD(raceNotificationLabel), FIELD(storeNotificationGO), FIELD(garageNotificationGO),
+        FIELD(storeNotificationLabel), FIELD(garageNotificationLabel), METHOD(GoToPage),
+        METHOD(OpenPremiumShop));
 
 // --- LobbyScreen ---
 
@@ -96,10 +98,18 @@ bool LobbyScreen::IsHomeReturnPage(int position) const {
 }
 
 void LobbyScreen::GoToPage(int position) {
-  // TODO(ScrollSnapRect): scroll to the page and snap when it arrives; until the paged
-  // scroll exists the lobby switches pages at once.
   position = Clamp(position);
   RefreshLobbyChrome(position, true);
+  // The live scroll glides there and the snap follows when it arrives; before the pages are
+  // initialised (or without a scroll) the page changes at once, and the scroll starts on it.
+  ScrollSnapRect* scroll = scrollSnapRect.get();
+  if (scroll && initCompleted_ && scroll->PagesCount() > 0) {
+    scroll->GoToPage(position);
+    // The page is in view (and its tiles take presses) while the scroll glides there.
+    if (LobbyPage* page = PageAt(position)) page->UpdatePage();
+    return;
+  }
+  if (scroll) scroll->startingPage = position;
   Snap(position);
 }
 
@@ -138,8 +148,9 @@ void LobbyScreen::SelectOnPage(LobbyPage* page) {
   SelectedItem = controls.front()->GameObject();
   CanvasInputModule* input = uiManager->InputModule();
   if (!input) return;
+  // The glide there deactivates the page left, which may have dropped the selection already.
   SceneObject* selected = input->Selected();
-  if (selected && !selected->ActiveInHierarchy()) input->SetSelected(SelectedItem.get());
+  if (!selected || !selected->ActiveInHierarchy()) input->SetSelected(SelectedItem.get());
 }
 
 void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
@@ -187,6 +198,12 @@ void LobbyScreen::OnAwake() {
   activePage_ = start;
   for (int i = 0, n = PageCount(); i < n; ++i) {
     if (LobbyPage* page = PageAt(i)) page->GameObject()->SetActive(i == start);
+  }
+  // The pages neither scroll nor snap before they are initialised.
+  if (ScrollSnapRect* scroll = scrollSnapRect.get()) {
+    scroll->startingPage = start;
+    scroll->SetEnabled(false);
+    if (auto* view = scroll->GetComponent<UiScrollRect>()) view->SetEnabled(false);
   }
   RefreshLobbyChrome(start, false);
 }
@@ -238,6 +255,13 @@ void LobbyScreen::InitLobby() {
   }
   UpdateLobby();
   initCompleted_ = true;
+  if (ScrollSnapRect* scroll = scrollSnapRect.get()) {
+    scroll->SetEnabled(true);
+    if (auto* view = scroll->GetComponent<UiScrollRect>()) view->SetEnabled(true);
+    scroll->OnSnap += {this, [this] {
+                         if (ScrollSnapRect* s = scrollSnapRect.get()) Snap(s->CurrentPage());
+                       }};
+  }
   DependencyInjector::Resolve<SuspensionManager>()->UpdateInventory();
   DependencyInjector::Resolve<NotificationManager>()->ResetBadgeCounter();
 }

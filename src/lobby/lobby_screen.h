@@ -3,7 +3,8 @@
 // The lobby: the hub the player comes back to after login, races and most features. One
 // screen holding a row of pages (store, hub, garage, then the pages reached from the hub),
 // the navigation bar under them and the top bar above. Pages are children of the screen's
-// page holder; the one shown is active, the others are not.
+// page holder, the content of a paged scroll: at rest the page shown is active, the others
+// are not.
 
 #include <string>
 
@@ -17,6 +18,7 @@ class GameEventManager;
 class LobbyCrewPanel;
 class LobbyManager;
 class LobbyRequestsManager;
+class ScrollSnapRect;
 class UiButton;
 namespace wire {
 class LobbySyncResponse;
@@ -37,6 +39,8 @@ class LobbyScreen : public ScreenController {
 
   // Set from the template.
   Ref<SceneObject> pagesRoot;
+  // The horizontal paged scroll whose content is `pagesRoot`; it glides to a page and snaps.
+  Ref<ScrollSnapRect> scrollSnapRect;
   Ref<UiButton> storePageButton, racePageButton, garagePageButton;
   Ref<SceneObject> navigationBar;
   Ref<LobbyCrewPanel> crewPanel;  // the crew icons of the navigation bar

@@ -17,6 +17,7 @@
 #include "platform/preference_store.h"
 #include "player/settings.h"
 #include "ui/alert.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/ticker.h"
 #include "wire/LobbySyncResponse.h"
 
@@ -88,10 +89,21 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     EXPECT_TRUE(Until([&] { return lobby->Shown(); }));
     return lobby;
   }
-  // A click, then the quarter second the screens take before they take the next press.
+  // A click, then the quarter second the screens take before they take the next press, and
+  // the pages' glide to a page that the click asked for.
   void Press(SceneObject* o) {
     Click(o);
     Frames(15);
+    Glide();
+  }
+  void Back() {
+    Escape();
+    Glide();
+  }
+  void Glide() {
+    LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
+    ScrollSnapRect* scroll = lobby ? lobby->scrollSnapRect.get() : nullptr;
+    ASSERT_TRUE(Until([&] { return !scroll || !scroll->Gliding(); }));
   }
   void TearDown() override {
     UiScreensTest::TearDown();
@@ -180,13 +192,13 @@ TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) 
   EXPECT_NE(
       lobby->GetLobbyPage(LobbyPageType::Career)->GetEventTile(wire::EventType::SPECIAL_RACE_SET),
       nullptr);
-  Escape();
+  Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_TRUE(At(lobby, "Navigation")->ActiveSelf());
 
   Press(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-4"));
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Seasons);
-  Escape();
+  Back();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
 
   Escape();
@@ -251,16 +263,114 @@ TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-5");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Frames(15);
+  Glide();
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Career);
   // The selection follows onto the page shown.
   ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
-  Escape();
+  Back();
   Frames(15);
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
   EXPECT_TRUE(Ui().InputModule()->Selected()->ActiveInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The pages glide sideways to the page asked for and snap on arrival.
+class LobbyPagingTest : public LobbyScreenTest {
+ protected:
+  LobbyScreen* OpenAtHub() {
+    LobbyScreen* lobby = OpenLobby(1);
+    Frames(15);
+    scroll_ = lobby->scrollSnapRect.get();
+    return lobby;
+  }
+  float PagesX(LobbyScreen* lobby) { return At(lobby, "Pages")->GetComponent<UiRect>()->Pos().x; }
+  float ViewWidth(LobbyScreen* lobby) {
+    return lobby->GetComponent<UiRect>()->LocalRect().Size().x;
+  }
+  ScrollSnapRect* scroll_ = nullptr;
+};
+
+TEST_F(LobbyPagingTest, ANavigationButtonGlidesThereAndTheLobbySnapsOnArrival) {
+  LobbyScreen* lobby = OpenAtHub();
+  ASSERT_NE(scroll_, nullptr);
+  const float width = ViewWidth(lobby);
+  EXPECT_FLOAT_EQ(PagesX(lobby), -width);
+  int changes = 0;
+  lobby->OnPageChanged += {lobby, [&changes] { ++changes; }};
+  Click(At(lobby, "Navigation/NavigationButtons/Button-2"));
+  Frames(3);
+  // Mid-way: the page asked for and the one before it are shown, the lobby has not snapped.
+  ASSERT_TRUE(scroll_->Gliding());
+  EXPECT_LT(PagesX(lobby), -width);
+  EXPECT_GT(PagesX(lobby), -2 * width);
+  EXPECT_TRUE(At(lobby, "Pages/Page-Garage")->ActiveSelf());
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+  EXPECT_EQ(changes, 0);
+  // The garage button is lit at once.
+  EXPECT_EQ(At(lobby, "Navigation/NavigationButtons/Button-2")->GetComponent<UiStyled>()->State(),
+            "selected");
+  Glide();
+  EXPECT_FLOAT_EQ(PagesX(lobby), -2 * width);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
+  EXPECT_EQ(DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex, 2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(At(lobby, "Pages/Page-Home")->ActiveSelf());
+  EXPECT_FALSE(At(lobby, "Pages/Page-Seasons")->ActiveSelf());
+}
+
+TEST_F(LobbyPagingTest, ASwipeTurnsToTheNextPageAndASlowShortDragSpringsBack) {
+  LobbyScreen* lobby = OpenAtHub();
+  const float width = ViewWidth(lobby);
+  const float px = Ui().Canvas()->Scale();
+  // Dragged from the empty band between the hub's tiles and the navigation bar.
+  glm::vec2 at = CentreOf(At(lobby, "Pages")) + glm::vec2(0, 300 * px);
+  auto drag = [&](float units, int frames) {
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    for (int f = 1; f <= frames; ++f)
+      Frame({Mouse(SDL_MOUSEMOTION, at + glm::vec2(units * px * f / frames, 0))});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, at + glm::vec2(units * px, 0))});
+    Glide();
+  };
+  drag(-120, 40);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+  EXPECT_FLOAT_EQ(PagesX(lobby), -width);
+  drag(-300, 3);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
+  EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Garage);
+  EXPECT_FLOAT_EQ(PagesX(lobby), -2 * width);
+  drag(300, 3);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+}
+
+TEST_F(LobbyPagingTest, AHeldArrowKeyMovesTheSelectionWithoutTurningThePage) {
+  LobbyScreen* lobby = OpenAtHub();
+  Frame({Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true)});
+  Frames(12);
+  Frame({Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false)});
+  Glide();
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+  EXPECT_FALSE(scroll_->Gliding());
+}
+
+TEST_F(LobbyPagingTest, ANewWindowSizeKeepsThePageShownFillingTheView) {
+  LobbyScreen* lobby = OpenAtHub();
+  Press(At(lobby, "Navigation/NavigationButtons/Button-2"));
+  for (glm::ivec2 screen : {glm::ivec2(1024, 768), glm::ivec2(2340, 1080)}) {
+    Ui().Canvas()->SetScreen(screen);
+    Frames(3);
+    const float width = ViewWidth(lobby);
+    EXPECT_NEAR(PagesX(lobby), -2 * width, 0.01f) << screen.x;
+    EXPECT_NEAR(At(lobby, "Pages/Page-Garage")->GetComponent<UiRect>()->LocalRect().Width(), width,
+                0.01f)
+        << screen.x;
+    EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
+  }
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ void ScrollSnapRect::OnDestroy() {
   if (scroll_rect_) scroll_rect_->dragged.RemoveOwner(this);
 }
 
+int ScrollSnapRect::ViewSide() const {
+  UiRect* own = GetComponent<UiRect>();
+  if (!own) return 0;
+  // Before the first layout pass the rectangle has only its declared size.
+  glm::vec2 view = own->LocalRect().Size();
+  if (view.x <= 0 || view.y <= 0) view = own->Size();
+  // Whole units, truncated; a hair below a whole number is layout rounding, not a smaller view.
+  return static_cast<int>((horizontal() ? view.x : view.y) + 0.01f);
+}
+
 void ScrollSnapRect::BuildPages() {
   pages_.clear();
   UiRect* c = content();
@@ -90,25 +100,41 @@ void ScrollSnapRect::BuildPages() {
   for (const Ptr<SceneObject>& child : c->GameObject()->Children())
     pages_.emplace_back(child ? child->GetComponent<UiRect>() : nullptr);
   UiRect* own = GetComponent<UiRect>();
-  // Before the first layout pass the rectangle has only its declared size.
   glm::vec2 view = own ? own->LocalRect().Size() : glm::vec2(0);
   if (own && (view.x <= 0 || view.y <= 0)) view = own->Size();
   const bool across = horizontal();
-  page_size_ = static_cast<int>(across ? view.x : view.y);
+  page_size_ = ViewSide();
   fast_swipe_threshold_max_limit_ = page_size_;
   const int count = PagesCount();
   const glm::vec2 container =
       across ? glm::vec2(page_size_ * count, 0) : glm::vec2(0, page_size_ * count);
   // The content runs from the view's start; page i sits i pages along it, and the scroll
-  // rectangle's range is all but the last page.
+  // rectangle's range is all but the last page. Across the scroll the pages fill the content,
+  // which may stretch with margins of its own.
   c->SetSize({across ? container.x : view.x, across ? view.y : container.y});
   for (int i = 0; i < count; ++i) {
     UiRect* page = pages_[static_cast<size_t>(i)].get();
     if (!page) continue;
-    page->SetAnchor(Anchor::top_left);
+    page->SetAnchor(across ? Anchor::stretch_left : Anchor::stretch_top);
+    page->SetMargin({0, 0, 0, 0});
     page->SetSize({static_cast<float>(across ? page_size_ : view.x),
                    static_cast<float>(across ? view.y : page_size_)});
     page->SetPos(across ? glm::vec2(i * page_size_, 0) : glm::vec2(0, i * page_size_));
+  }
+}
+
+void ScrollSnapRect::RelayoutOnResize() {
+  const int side = ViewSide();
+  if (side <= 0 || side == page_size_ || !content()) return;
+  // A new window size: the pages take the view's new side and the shown page stays in place.
+  BuildPages();
+  if (PagesCount() == 0) return;
+  current_page_ = std::clamp(current_page_, 0, PagesCount() - 1);
+  if (lerp_to_) {
+    lerp_to_ = -PagePosition(current_page_);
+  } else {
+    SetScrollRectVelocityZero();
+    SetScrollPosition(-PagePosition(current_page_));
   }
 }
 
@@ -124,6 +150,7 @@ void ScrollSnapRect::ShowStartingPage() {
 // Every frame
 
 void ScrollSnapRect::Update() {
+  if (!dragging_) RelayoutOnResize();
   const int count = PagesCount();
   if (count == 0) return;
   const glm::vec2 position = ContentPosition();
@@ -291,7 +318,11 @@ void ScrollSnapGamepadNavigation::Update() {
   if (GamepadInput::GetDown(GamepadInput::Button::RightBumper))
     scroll->GoToPage(scroll->CurrentPage() + 1);
   const glm::vec2 nav = GamepadInput::UINavigation();
-  if (nav == glm::vec2(0)) return;
+  // Only a fresh push counts: a stick or key held over several frames is one press, or every
+  // press would turn the page on its second frame.
+  const bool fresh = last_navigation_ == glm::vec2(0);
+  last_navigation_ = nav;
+  if (nav == glm::vec2(0) || !fresh) return;
   CanvasInputModule* input = uiManager->InputModule();
   SceneObject* selected = input ? input->Selected() : nullptr;
   if (selected && selected == last_selectable_.get()) {

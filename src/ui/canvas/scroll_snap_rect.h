@@ -44,6 +44,8 @@ class ScrollSnapRect : public Component {
   int PagesCount() const { return static_cast<int>(pages_.size()); }
   int NearestPage() const { return nearest_page_; }
   bool Dragging() const { return dragging_; }
+  // A glide to a page is under way; the snap comes when it arrives.
+  bool Gliding() const { return lerp_to_.has_value(); }
   UiScrollRect* ScrollRect() const { return scroll_rect_.get(); }
   void SetScrollRect(UiScrollRect* scroll) { scroll_rect_ = scroll; }
   // The page's place inside the content; showing it puts the content at its negative.
@@ -76,6 +78,8 @@ class ScrollSnapRect : public Component {
 
  private:
   void BuildPages();
+  void RelayoutOnResize();
+  int ViewSide() const;
   void ShowStartingPage();
   void OnScrollDragged(UiEventKind kind);
   void SetHighlighted(UiButton* button, bool on);
@@ -96,7 +100,7 @@ class ScrollSnapRect : public Component {
 };
 
 // Turns pages with the pad's bumpers, and with left and right at the edge of a page (a second
-// press in the same direction with the selection unchanged).
+// press with the selection unchanged; holding the stick or key down counts as one press).
 class ScrollSnapGamepadNavigation : public Component {
   REFLECTED;
 
@@ -108,4 +112,5 @@ class ScrollSnapGamepadNavigation : public Component {
 
  private:
   Ref<SceneObject> last_selectable_;
+  glm::vec2 last_navigation_{0};
 };
