@@ -1,10 +1,12 @@
 // The light-visibility marker: an 8×8 pattern over a light's screen point, at the light's depth,
 // drawn with the scene so that what stands in front of the light hides it. It is mixed in very
-// faintly (`_MarkerAmp`), so the checker in its red channel is measurable but not seen.
+// faintly (`_MarkerAmp`), so the checker in its red channel is measurable but not seen. It
+// draws after everything transparent, which would otherwise blend over it: only what writes
+// depth hides a light.
 uniform sampler2D _MainTex;
 uniform vec4 _MarkerAmp;
 #pass Main
-#queue transparent
+#queue overlay
 #blend alpha
 #zwrite off
 #cull off

@@ -1,6 +1,7 @@
 #include "render/post/offscreen_flares_renderer.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
@@ -107,8 +108,14 @@ void OffscreenFlaresRenderer::RequestChecks(Camera& camera) {
   if (changed) AssignColorEntries();
   checker_->UpdateCameraTransform();
   glm::vec3 screen, viewport;
+  const glm::vec3 eye = camera.GameObject() ? camera.GameObject()->Position() : glm::vec3(0);
   for (Followed& f : flares_) {
-    checker_->FastTransform(screen, viewport, f.flare->GameObject()->Position());
+    // A lamp's light sits inside its glass: the check is made a little in front of it.
+    glm::vec3 at = f.flare->GameObject()->Position();
+    glm::vec3 toEye = eye - at;
+    float d = glm::length(toEye);
+    if (d > kCheckPointLift * 2) at += toEye * (kCheckPointLift / d);
+    checker_->FastTransform(screen, viewport, at);
     if (viewport.z <= 0 || viewport.x < 0 || viewport.x > 1 || viewport.y < 0 || viewport.y > 1)
       continue;
     checker_->RequestVisibilityCheck(screen, f.visibilityId);

@@ -28,6 +28,9 @@ class RenderTexture;
 
 class OffscreenFlaresRenderer {
  public:
+  // How far in front of its light, towards the camera, a flare's visibility is checked (metres).
+  static constexpr float kCheckPointLift = 0.1f;
+
   OffscreenFlaresRenderer();
   ~OffscreenFlaresRenderer();
 
