@@ -11,6 +11,8 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
 #include "shop/service_fixture.h"
+#include "wire/CarBooster.h"
+#include "wire/GoodEventLinks.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"
 #include "wire/GoodPopup.h"
@@ -22,12 +24,15 @@
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
 #include "wire/OfferType.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/ResponseError.h"
 #include "wire/SpecialOffer.h"
 #include "wire/SubscriptionTypeV2.h"
 #include "wire/SuspensionTuningLevel.h"
@@ -159,6 +164,103 @@ TEST_F(ShopGoodsTest, LookupsPricesAndContentHash) {
   EXPECT_TRUE(shop_->IsAvailableByPrice(good));
   good->SetAdTimesViewed(3);
   EXPECT_FALSE(shop_->IsAvailableByPriceAd(good));
+}
+
+// A popup with a total of 3 and a pause of 2 is due at visits 1, 4 and 7 of its place and never
+// after; a personal offer whose offer id changes is due again.
+TEST_F(ShopGoodsTest, PopupsAreDueByTheirCountersAndANewPersonalOfferStartsAgain) {
+  auto conditions = New<wire::GoodPopupConditions>();
+  conditions->SetShowTimesTotal(3);
+  conditions->SetShowTimesPause(2);
+  auto good = Good("pack");
+  std::vector<int> due;
+  for (int visit = 1; visit <= 10; ++visit) {
+    if (shop_->CheckPopupConditions(good, "LOBBY-pack", *conditions)) due.push_back(visit);
+    shop_->IncrementPopupView("LOBBY-pack", *conditions);
+  }
+  EXPECT_EQ(due, (std::vector<int>{1, 4, 7}));
+  const auto& profile = *settings_->Profile();
+  EXPECT_EQ(ProfileValues::GetIntMap(profile, ShopScrollManager::PopupGoodPlacementViewTotalKey)
+                .at("LOBBY-pack"),
+            3);
+
+  auto offer = Good("ml");
+  offer->SetPrice(New<wire::GoodPrice>());
+  offer->Price()->SetSku("stv.ml.pack");
+  offer->SetMlPersonalOfferId("first");
+  conditions->SetShowTimesTotal(1);
+  conditions->SetShowTimesPause(0);
+  EXPECT_TRUE(shop_->CheckPopupConditions(offer, "STORE-ml", *conditions));
+  shop_->IncrementPopupView("STORE-ml", *conditions);
+  EXPECT_FALSE(shop_->CheckPopupConditions(offer, "STORE-ml", *conditions));
+  offer->SetMlPersonalOfferId("second");
+  EXPECT_TRUE(shop_->CheckPopupConditions(offer, "STORE-ml", *conditions));
+}
+
+// Candidates need active conditions and a good in the catalogue that is available, or linked
+// to an active event; asking makes the place the previous placement.
+TEST_F(ShopGoodsTest, PopupCandidatesAndThePreviousPlacement) {
+  auto goods = Catalogue({}, {"shown", "expired", "event", "missing"});
+  for (const auto& popup :
+       *goods->PopPlaces()->Places()->Get(wire::GoodPopupPlacement::LOBBY)->Popups())
+    popup->Conditions()->SetActive(true);
+  goods->Goods()->Add(Good("shown"));
+  auto expired = Good("expired");
+  expired->SetExpirationTimestamp(Now() - 1);
+  goods->Goods()->Add(expired);
+  auto event = Good("event");
+  event->SetExpirationTimestamp(Now() - 1);
+  event->SetGoodEventLinks(New<wire::GoodEventLinks>());
+  event->GoodEventLinks()->SetActive(true);
+  goods->Goods()->Add(event);
+  shop_->UpdateGoods(goods);
+  EXPECT_FALSE(shop_->PreviousPlacement);
+  std::vector<std::string> ids;
+  for (const auto& popup : shop_->GetPopups(wire::GoodPopupPlacement::LOBBY))
+    ids.push_back(popup->GoodId());
+  EXPECT_EQ(ids, (std::vector<std::string>{"shown", "event"}));
+  EXPECT_EQ(shop_->PreviousPlacement, wire::GoodPopupPlacement::LOBBY);
+  EXPECT_TRUE(shop_->GetPopups(wire::GoodPopupPlacement::GARAGE).empty());
+  EXPECT_EQ(shop_->PreviousPlacement, wire::GoodPopupPlacement::GARAGE);
+}
+
+// One sync at a time; its answer, or its failure, lets the next one go.
+TEST_F(ShopGoodsTest, ACatalogueSyncIsSentOnceUntilItsAnswer) {
+  shop_->RequestSync(false);
+  shop_->RequestSync(true);
+  EXPECT_EQ(client_->sent.size(), 1u);
+  EXPECT_EQ(client_->sent[0].operation, wire::Operation::PLAYER_CAR_SELECT);
+  EXPECT_TRUE(shop_->IsSyncRequested);
+  client_->Answer(New<wire::PlayerCarSelectResponse>());
+  EXPECT_FALSE(shop_->IsSyncRequested);
+  shop_->RequestSync(false);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  EXPECT_FALSE(shop_->IsSyncRequested);
+  EXPECT_EQ(client_->sent.size(), 2u);
+
+  // A watched ad of a good counts for the tab that holds it.
+  shop_->UpdateGoods(Catalogue({Tab("cash", {{"ad-cash", false}})}, {}));
+  ShopScrollNotifyUtility::UpdateLastTimeAdViewByGood(*settings_, *shop_, "ad-cash");
+  ShopScrollNotifyUtility::UpdateLastTimeAdViewByGood(*settings_, *shop_, "nowhere");
+  EXPECT_GT(ShopScrollNotifyUtility::GetLastTimeAdView(*settings_, "cash"), 0);
+}
+
+TEST(ShopPrizeUtilityTest, PrioritiesPutCarsFirstAndUnlistedKindsLast) {
+  const auto& info = DefaultPriorityInfo();
+  EXPECT_EQ(info.Get(wire::PrizeCar()), 0);
+  EXPECT_EQ(info.Get(PrizeVipPoints()), 18);
+  EXPECT_EQ(info.Get(PrizeDecals()), std::numeric_limits<int32_t>::max());
+  const auto& less = DefaultPriorityComparer();
+  Ptr<Object> car = New<wire::PrizeCar>(), funds = New<PrizeFunds>();
+  EXPECT_LT(less.Compare(nullptr, car), 0);
+  EXPECT_EQ(less.Compare(car, car), 0);
+  EXPECT_TRUE(less(car, funds));
+  EXPECT_FALSE(less(funds, car));
+  std::string name;
+  auto booster = New<wire::PrizeCarBooster>();
+  booster->SetCarBooster(wire::CarBooster::NITRO_BOOST);
+  ASSERT_TRUE(TryGetDisplayGroupName(booster, name));
+  EXPECT_EQ(name, "PrizeCarBooster-NITRO_BOOST");
 }
 
 TEST(ShopPrizeUtilityTest, GroupingByDisplayMergesBlueprintsAndSuspensionOfOneLevel) {

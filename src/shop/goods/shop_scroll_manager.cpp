@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/thrift_record_extensions.h"
 #include "engine/runtime/format.h"
+#include "net/common_requests.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
@@ -23,6 +25,7 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
@@ -105,6 +108,56 @@ void ShopScrollManager::UpdateMLOfferPopup(const Ptr<wire::PurchaseGood>& good,
     ResetPopupViewConditions(placementId);
   }
   ProfileValues::SetTextMap(*profile, MlOfferViewedKey, viewed);
+}
+
+std::vector<Ptr<wire::GoodPopup>> ShopScrollManager::GetPopups(wire::GoodPopupPlacement placement) {
+  PreviousPlacement = placement;
+  std::vector<Ptr<wire::GoodPopup>> popups;
+  if (!PurchaseGoods || !PurchaseGoods->PopPlaces() || !PurchaseGoods->PopPlaces()->Places())
+    return popups;
+  auto place = PurchaseGoods->PopPlaces()->Places()->Get(placement);
+  if (!place || !place->Popups()) return popups;
+  for (const auto& popup : *place->Popups()) {
+    if (!popup || !popup->Conditions() || !popup->Conditions()->Active()) continue;
+    auto good = TryFindGood(popup->GoodId());
+    if (!good) continue;
+    if (IsGoodEventLinksActive(good) || (IsAvailable(good) && IsAvailableToDisplay(good)))
+      popups.push_back(popup);
+  }
+  return popups;
+}
+
+bool ShopScrollManager::CheckPopupConditions(const Ptr<wire::PurchaseGood>& good,
+                                             const std::string& popupId,
+                                             const wire::GoodPopupConditions& conditions) {
+  const auto& profile = settings->Profile();
+  if (!profile) return false;
+  if (ThriftExtensions::IsMLOffer(good.get())) UpdateMLOfferPopup(good, popupId);
+  auto at = [&](const char* key) {
+    auto map = ProfileValues::GetIntMap(*profile, key);
+    auto it = map.find(popupId);
+    return it == map.end() ? int64_t{0} : it->second;
+  };
+  return at(PopupGoodPlacementViewTotalKey) < conditions.ShowTimesTotal() &&
+         at(PopupGoodPlacementViewPauseKey) == 0;
+}
+
+void ShopScrollManager::IncrementPopupView(const std::string& popupId,
+                                           const wire::GoodPopupConditions& conditions) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  auto totals = ProfileValues::GetIntMap(*profile, PopupGoodPlacementViewTotalKey);
+  auto pauses = ProfileValues::GetIntMap(*profile, PopupGoodPlacementViewPauseKey);
+  int64_t total = totals.contains(popupId) ? totals[popupId] : 0;
+  int64_t pause = pauses.contains(popupId) ? pauses[popupId] : 0;
+  if (total >= conditions.ShowTimesTotal()) return;
+  if (pause == 0) ++total;
+  if (conditions.ShowTimesPause() > 0)
+    pause = pause + 1 > conditions.ShowTimesPause() ? 0 : pause + 1;
+  totals[popupId] = total;
+  pauses[popupId] = pause;
+  ProfileValues::SetIntMap(*profile, PopupGoodPlacementViewTotalKey, totals);
+  ProfileValues::SetIntMap(*profile, PopupGoodPlacementViewPauseKey, pauses);
 }
 
 void ShopScrollManager::ResetPopupViewConditions(const std::string& placementId) {
@@ -304,6 +357,20 @@ std::string ShopScrollManager::GetTabContentHash(const Ptr<wire::GoodShopTabConf
 bool ShopScrollManager::IsGoodEventLinksActive(const Ptr<wire::PurchaseGood>& good) {
   Log::Info("GetPopups 14");
   return good && good->GoodEventLinks() && good->GoodEventLinks()->Active();
+}
+
+void ShopScrollManager::RequestSync(bool showLoadingOverlay) {
+  if (IsSyncRequested) return;
+  CommonRequests::PlayerCarSelectRequestConfig config;
+  // The answer's catalogue reaches UpdateGoods through the response handler first.
+  config.OnSuccess = {
+      {this, [this](Ptr<wire::PlayerCarSelectResponse>) { OnSyncRequestSuccess(); }}};
+  // A failed sync (which the error handler presents) must not block every later one, nor
+  // leave the loading logo up.
+  config.OnFailure = {{this, [this](Failure) { OnSyncRequestSuccess(); }}};
+  IsSyncRequested = true;
+  if (showLoadingOverlay && uiManager) uiManager->ShowSvLoadingLogo();
+  CommonRequests::SendPlayerCarSelectRequest(config);
 }
 
 void ShopScrollManager::OnSyncRequestSuccess() {

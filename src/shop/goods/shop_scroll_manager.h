@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
@@ -32,6 +34,8 @@ class ShopScrollManager : public Object {
 
   Ptr<wire::PurchaseGoods> PurchaseGoods;
   bool IsSyncRequested = false;
+  // The place whose popups were asked for last.
+  std::optional<wire::GoodPopupPlacement> PreviousPlacement;
   Event<> PurchaseGoodsUpdated;
 
   // Prunes the stored values against the catalogue held until now, then keeps the new one.
@@ -42,6 +46,17 @@ class ShopScrollManager : public Object {
   static std::string GetPopupPlacementId(wire::GoodPopupPlacement placement,
                                          const std::string& goodId);
   void UpdateMLOfferPopup(const Ptr<wire::PurchaseGood>& good, const std::string& placementId);
+  // The candidate popups of a place, in list order: active conditions, a good in the
+  // catalogue, and that good linked to an active event or available and shown.
+  // The place becomes the previous placement.
+  std::vector<Ptr<wire::GoodPopup>> GetPopups(wire::GoodPopupPlacement placement);
+  // Whether the good is due at this visit of its place: shown fewer times than allowed and not
+  // pausing. A personal offer whose offer id changed starts counting again.
+  bool CheckPopupConditions(const Ptr<wire::PurchaseGood>& good, const std::string& popupId,
+                            const wire::GoodPopupConditions& conditions);
+  // Counts one visit: the total grows on a visit that is not paused, and the pause runs up to
+  // its length and back to 0. Nothing changes once the total is reached.
+  void IncrementPopupView(const std::string& popupId, const wire::GoodPopupConditions& conditions);
   void ResetPopupViewConditions(const std::string& placementId);
   void ResetPopupView(const std::string& placementId);
   // Forgets the view counters of the popups whose good is linked to a car purchase.
@@ -85,6 +100,9 @@ class ShopScrollManager : public Object {
   // The cached hash of a tab.
   std::string GetTabContentHash(const Ptr<wire::GoodShopTabConfig>& tab);
   static bool IsGoodEventLinksActive(const Ptr<wire::PurchaseGood>& good);
+  // Asks for a fresh catalogue (it comes with the car-select answer) unless one is on its
+  // way; the loading logo shows meanwhile when asked. A failure ends the sync as well.
+  virtual void RequestSync(bool showLoadingOverlay);
   void OnSyncRequestSuccess();
 
   Inject<::Settings> settings{this};

@@ -71,6 +71,11 @@ void UpdateLastTimeAdView(const Settings& settings, const std::string& categoryN
   Store(settings, LastAdViewTimesKey, categoryName);
 }
 
+void UpdateLastTimeAdViewByGood(const Settings& settings, const ShopScrollManager& shop,
+                                const std::string& goodId) {
+  if (auto tab = shop.TryFindCategoryByGood(goodId)) UpdateLastTimeAdView(settings, tab->Name());
+}
+
 bool TryGetTabContentHash(const Settings& settings, const std::string& categoryName,
                           std::string& hash) {
   const auto& profile = settings.Profile();

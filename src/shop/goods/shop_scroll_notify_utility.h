@@ -24,6 +24,9 @@ int64_t LocalNow();
 int64_t GetLastTimeView(const Settings& settings, const std::string& categoryName);
 int64_t GetLastTimeAdView(const Settings& settings, const std::string& categoryName);
 void UpdateLastTimeAdView(const Settings& settings, const std::string& categoryName);
+// The ad view time of the tab that holds the good, when one does.
+void UpdateLastTimeAdViewByGood(const Settings& settings, const ShopScrollManager& shop,
+                                const std::string& goodId);
 bool TryGetTabContentHash(const Settings& settings, const std::string& categoryName,
                           std::string& hash);
 // Before 04:00 of the previous local day, seen from `now` (LocalNow by default).

@@ -136,28 +136,53 @@ DisplayItems ExtractPrizes(const Ptr<wire::Prize>& prize) {
   return items;
 }
 
+int32_t PrizePriorityInfo::Get(const Object& item) const {
+  auto it = priorities_.find(std::type_index(typeid(item)));
+  return it == priorities_.end() ? DefaultPriority : it->second;
+}
+
+int PrizePriorityComparer::Compare(const Ptr<Object>& a, const Ptr<Object>& b) const {
+  if (a == b) return 0;
+  if (!a) return -1;
+  if (!b) return 1;
+  int32_t pa = info_->Get(*a), pb = info_->Get(*b);
+  return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+const PrizePriorityInfo& DefaultPriorityInfo() {
+  static const PrizePriorityInfo info = [] {
+    PrizePriorityInfo made(std::numeric_limits<int32_t>::max());
+    made.Add<wire::PrizeCar>()
+        .Add<PrizeRandomCar>()
+        .Add<wire::PrizePrizeBox>()
+        .Add<wire::WildCard>()
+        .Add<wire::SuspensionTuningUpgrade>()
+        .Add<wire::UpgradeBlueprint>()
+        .Add<PrizeUpgrade>()
+        .Add<wire::UpgradeBlueprintImprover>()
+        .Add<wire::PrizeConsumable>()
+        .Add<wire::PrizeCoupon>()
+        .Add<PrizePremiumFunds>()
+        .Add<PrizeFunds>()
+        .Add<PrizeCarClassTier>()
+        .Add<SeasonPoint>()
+        .Add<PrizeEventTicket>()
+        .Add<wire::PrizeCarBooster>()
+        .Add<PrizeReal>()
+        .Add<PrizeVipStatusHours>()
+        .Add<PrizeVipPoints>();
+    return made;
+  }();
+  return info;
+}
+
+const PrizePriorityComparer& DefaultPriorityComparer() {
+  static const PrizePriorityComparer comparer(DefaultPriorityInfo());
+  return comparer;
+}
+
 int32_t Priority(const Ptr<Object>& item) {
-  const Object* o = item.get();
-  if (dynamic_cast<const wire::PrizeCar*>(o)) return 0;
-  if (dynamic_cast<const PrizeRandomCar*>(o)) return 1;
-  if (dynamic_cast<const wire::PrizePrizeBox*>(o)) return 2;
-  if (dynamic_cast<const wire::WildCard*>(o)) return 3;
-  if (dynamic_cast<const wire::SuspensionTuningUpgrade*>(o)) return 4;
-  if (dynamic_cast<const wire::UpgradeBlueprint*>(o)) return 5;
-  if (dynamic_cast<const PrizeUpgrade*>(o)) return 6;
-  if (dynamic_cast<const wire::UpgradeBlueprintImprover*>(o)) return 7;
-  if (dynamic_cast<const wire::PrizeConsumable*>(o)) return 8;
-  if (dynamic_cast<const wire::PrizeCoupon*>(o)) return 9;
-  if (dynamic_cast<const PrizePremiumFunds*>(o)) return 10;
-  if (dynamic_cast<const PrizeFunds*>(o)) return 11;
-  if (dynamic_cast<const PrizeCarClassTier*>(o)) return 12;
-  if (dynamic_cast<const SeasonPoint*>(o)) return 13;
-  if (dynamic_cast<const PrizeEventTicket*>(o)) return 14;
-  if (dynamic_cast<const wire::PrizeCarBooster*>(o)) return 15;
-  if (dynamic_cast<const PrizeReal*>(o)) return 16;
-  if (dynamic_cast<const PrizeVipStatusHours*>(o)) return 17;
-  if (dynamic_cast<const PrizeVipPoints*>(o)) return 18;
-  return std::numeric_limits<int32_t>::max();
+  return item ? DefaultPriorityInfo().Get(*item) : DefaultPriorityInfo().DefaultPriority;
 }
 
 int32_t GetAmount(const Ptr<Object>& item) {
@@ -258,25 +283,26 @@ namespace {
 // The names both groupings share; false for kinds that never group by either.
 bool CommonGroupName(const Ptr<Object>& item, std::string& name) {
   if (auto box = Cast<wire::PrizePrizeBox>(item))
-    return name = "PrizePrizeBox-" + Name(box->Type()), true;
-  if (auto card = Cast<wire::WildCard>(item)) return name = "WildCard-" + Name(card->Type()), true;
+    return name = Format("PrizePrizeBox-{0}", Name(box->Type())), true;
+  if (auto card = Cast<wire::WildCard>(item))
+    return name = Format("WildCard-{0}", Name(card->Type())), true;
   if (auto upgrade = Cast<PrizeUpgrade>(item))
-    return name = "PrizeUpgrade-" + std::to_string(upgrade->PlusPoints), true;
+    return name = Format("PrizeUpgrade-{0}", std::to_string(upgrade->PlusPoints)), true;
   if (auto coupon = Cast<wire::PrizeCoupon>(item))
-    return name = "PrizeCoupon-" + Name(coupon->Coupon()), true;
+    return name = Format("PrizeCoupon-{0}", Name(coupon->Coupon())), true;
   if (Cast<PrizePremiumFunds>(item)) return name = "PrizePremiumFunds", true;
   if (Cast<PrizeFunds>(item)) return name = "PrizeFunds", true;
   if (auto tier = Cast<PrizeCarClassTier>(item)) {
     const auto& t = tier->CarClassTier;
-    name = "PrizeCarClassTier-" + (t ? Name(t->Tier()) : std::string()) + "-" +
-           (t ? Name(t->CarClass()) : std::string());
+    name = Format("PrizeCarClassTier-{0}-{1}", t ? Name(t->Tier()) : std::string(),
+                  t ? Name(t->CarClass()) : std::string());
     return true;
   }
   if (Cast<SeasonPoint>(item)) return name = "SeasonPoint", true;
   if (auto ticket = Cast<PrizeEventTicket>(item))
     return name = std::string("EventTicket-") + (ticket->IsDrift ? "Drift" : "Regular"), true;
   if (auto booster = Cast<wire::PrizeCarBooster>(item))
-    return name = "PrizeCarBooster-" + Name(booster->CarBooster()), true;
+    return name = Format("PrizeCarBooster-{0}", Name(booster->CarBooster())), true;
   if (Cast<PrizeReal>(item)) return name = "PrizeReal", true;
   if (Cast<PrizeVipStatusHours>(item)) return name = "PrizeVipStatusHours", true;
   if (Cast<PrizeVipPoints>(item)) return name = "PrizeVipPoints", true;
@@ -288,7 +314,7 @@ bool CommonGroupName(const Ptr<Object>& item, std::string& name) {
 bool TryGetTypeGroupName(const Ptr<Object>& item, std::string& name, const GroupOptions& options) {
   if (auto consumable = Cast<wire::PrizeConsumable>(item)) {
     name = options.GroupConsumables ? "PrizeConsumable"
-                                    : "PrizeConsumable-" + Name(consumable->Consumable());
+                                    : Format("PrizeConsumable-{0}", Name(consumable->Consumable()));
     return true;
   }
   return CommonGroupName(item, name);
@@ -296,11 +322,12 @@ bool TryGetTypeGroupName(const Ptr<Object>& item, std::string& name, const Group
 
 bool TryGetDisplayGroupName(const Ptr<Object>& item, std::string& name) {
   if (auto upgrade = Cast<wire::SuspensionTuningUpgrade>(item))
-    return name = "PrizeUpgrade-" + std::to_string(static_cast<int>(upgrade->Level())), true;
+    return name = Format("PrizeUpgrade-{0}", std::to_string(static_cast<int>(upgrade->Level()))),
+           true;
   if (auto blueprint = Cast<wire::UpgradeBlueprint>(item))
-    return name = "PrizeUpgrade-" + std::to_string(blueprint->PlusPoints()), true;
+    return name = Format("PrizeUpgrade-{0}", std::to_string(blueprint->PlusPoints())), true;
   if (auto improver = Cast<wire::UpgradeBlueprintImprover>(item))
-    return name = "UpgradeBlueprintImprover-" + Name(improver->Type()), true;
+    return name = Format("UpgradeBlueprintImprover-{0}", Name(improver->Type())), true;
   if (Cast<wire::PrizeConsumable>(item)) return name = "PrizeConsumable", true;
   return CommonGroupName(item, name);
 }
@@ -342,11 +369,7 @@ Ptr<Object> Representative(const Ptr<Object>& item, const GroupOptions& options)
 }
 
 void SortByPriority(List<Ptr<Object>>& items) {
-  std::sort(items.begin(), items.end(), [](const Ptr<Object>& a, const Ptr<Object>& b) {
-    if (a == b) return false;
-    if (!a || !b) return !a && b;
-    return Priority(a) < Priority(b);
-  });
+  std::sort(items.begin(), items.end(), DefaultPriorityComparer());
 }
 }  // namespace
 

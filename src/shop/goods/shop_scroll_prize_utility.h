@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
@@ -26,6 +30,42 @@ inline constexpr GroupOptions GroupingMiniRewards{PrizeGroupingType::ByDisplay, 
 inline constexpr GroupOptions GroupingBigRewards{PrizeGroupingType::ByType, false, false, true};
 
 using DisplayItems = Ptr<List<Ptr<Object>>>;
+
+// The display priority of each kind of display item, lower first, and the priority of kinds
+// it does not list.
+class PrizePriorityInfo {
+ public:
+  explicit PrizePriorityInfo(int32_t defaultPriority) : DefaultPriority(defaultPriority) {}
+  // The kind gets the number of kinds added before it.
+  template <class T>
+  PrizePriorityInfo& Add() {
+    priorities_.emplace(std::type_index(typeid(T)), static_cast<int32_t>(priorities_.size()));
+    return *this;
+  }
+  int32_t Get(const Object& item) const;
+
+  int32_t DefaultPriority;
+
+ private:
+  std::unordered_map<std::type_index, int32_t> priorities_;
+};
+
+// Orders display items by the priority of their kinds: the same item is equal, an absent one
+// comes before a present one.
+class PrizePriorityComparer {
+ public:
+  explicit PrizePriorityComparer(const PrizePriorityInfo& info) : info_(&info) {}
+  // Below 0, 0 or above 0, as a comes before, with or after b.
+  int Compare(const Ptr<Object>& a, const Ptr<Object>& b) const;
+  bool operator()(const Ptr<Object>& a, const Ptr<Object>& b) const { return Compare(a, b) < 0; }
+
+ private:
+  const PrizePriorityInfo* info_;
+};
+
+// Cars first, VIP points last; decals and unknown kinds after everything.
+const PrizePriorityInfo& DefaultPriorityInfo();
+const PrizePriorityComparer& DefaultPriorityComparer();
 
 // Adds the positive amounts and appends the lists and sets of `prizeToAdd` to `prize`.
 void AppendPrize(wire::Prize& prize, const wire::Prize& prizeToAdd);
