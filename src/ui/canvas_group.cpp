@@ -14,7 +14,15 @@ REFLECT(CanvasGroup, Component, FIELD(interactable), FIELD(ignoreParentGroups), 
 int CanvasGroup::ignoringParents_ = 0;
 
 UiRect* CanvasGroup::Rect() {
-  if (!rect_) rect_ = GetComponent<UiRect>();
+  if (!rect_) {
+    rect_ = GetComponent<UiRect>();
+    // An alpha set before the group met its rectangle (a template sets a component's fields
+    // before attaching it) becomes the rectangle's, or the template's alpha would be lost.
+    if (UiRect* r = rect_.get(); r && alpha_pending_) {
+      alpha_pending_ = false;
+      r->SetAlpha(alpha_without_rect_);
+    }
+  }
   return rect_.get();
 }
 
@@ -29,6 +37,7 @@ void CanvasGroup::SetAlpha(float alpha) {
     r->SetAlpha(alpha);
   } else {
     alpha_without_rect_ = alpha;
+    alpha_pending_ = true;
   }
 }
 

@@ -52,6 +52,7 @@ class CanvasGroup : public Component {
   UiRect* Rect();
   Ref<UiRect> rect_;
   float alpha_without_rect_ = 1;
+  bool alpha_pending_ = false;  // alpha_without_rect_ waits for the rectangle
   uint64_t fade_ticket_ = 0;
 };
 
