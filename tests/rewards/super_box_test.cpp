@@ -5,7 +5,11 @@
 #include "../race/race_scene_fixture.h"
 #include "app/scene_initializer.h"
 #include "cars/purchase_slots_screen.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
+#include "ui/items/blueprint_cards.h"
+#include "ui/items/item_cards.h"
 #include "wire/InventoryItem.h"
 #include "wire/UpgradeBlueprint.h"
 
@@ -88,6 +92,60 @@ TEST_F(SuperBoxTest, EachPrizeHasItsPopupCountingDownAndTheClosingStepRunsAfterT
   SuperBoxController::PrepareRaceRewardsToShow({}, {{Keep{&Ui()}, [&] { closed = true; }}});
   EXPECT_TRUE(closed);
   EXPECT_FALSE(Ui().DoesScreenExist<SuperBoxController>());
+}
+
+TEST_F(SuperBoxTest, EachPrizeShowsItsSmallCardWithAPictureThatLoads) {
+  RaceRewardEntry booster;
+  booster.kind = RaceRewardEntry::Kind::CarBooster;
+  booster.carBooster = wire::CarBooster::NITRO_BOOST;
+  booster.amount = 3;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(300), Item(false, 1), booster, Coupons(2)},
+                                               {});
+  auto cardIn = [](SuperBoxController* box) {
+    SceneObject* slot = box->rewardParentGO.get();
+    return slot ? slot->GetComponentInChildren<AbstractItemSubcontroller>() : nullptr;
+  };
+  auto picturesLoad = [](AbstractItemSubcontroller* card) {
+    // Every picture the card shows is one the atlas can draw.
+    for (UiPicture* p : card->GameObject()->GetComponentsInChildren<UiPicture>()) {
+      if (p->Picture().empty()) continue;
+      const auto& entry = UiResources::Current()->Pictures().Get(p->Picture(), 64);
+      EXPECT_NE(entry.kind, UiPictureEntry::Kind::None) << p->Picture();
+    }
+  };
+  SuperBoxController* box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  auto* funds = dynamic_cast<ItemSmallFundsSubcontroller*>(cardIn(box));
+  ASSERT_NE(funds, nullptr);
+  EXPECT_EQ(funds->fundsLabel->Text(), "300");
+  picturesLoad(funds);
+  Escape();
+  ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); }));
+  box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  auto* blueprint = dynamic_cast<ItemSmallBlueprintSubcontroller*>(cardIn(box));
+  ASSERT_NE(blueprint, nullptr);
+  // A won blueprint shows what it adds to the car, not the absolute figure.
+  EXPECT_FALSE(blueprint->AbsoluteValues());
+  picturesLoad(blueprint);
+  Escape();
+  ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); }));
+  box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  auto* boosterCard = dynamic_cast<ItemSmallCarBoosterSubcontroller*>(cardIn(box));
+  ASSERT_NE(boosterCard, nullptr);
+  EXPECT_EQ(boosterCard->carboosterCountLabel->Text(), ItemCountText(3));
+  picturesLoad(boosterCard);
+  Escape();
+  ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); }));
+  box = UntilBox();
+  ASSERT_NE(box, nullptr);
+  auto* coupon = dynamic_cast<ItemSmallCouponSubcontroller*>(cardIn(box));
+  ASSERT_NE(coupon, nullptr);
+  EXPECT_EQ(coupon->couponsCountLabel->Text(), ItemCountText(2));
+  picturesLoad(coupon);
+  if (const char* shot = std::getenv("STREVO_SUPERBOX_SHOT")) SavePng(Render(), shot);
+  Escape();
 }
 
 TEST_F(SuperBoxTest, TwoSlotsBoughtForTheFirstPendingItemFreeTheSecond) {

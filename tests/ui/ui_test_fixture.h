@@ -68,6 +68,8 @@ class UiScreensTest : public ::testing::Test {
     resources_ = std::make_unique<UiResources>(
         ReadFile(SourceDir() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
         std::vector<std::string>{"/usr/share/fonts/truetype"});
+    // Sprites by path come from the assets, as in the game.
+    resources_->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
     runtime_.SetVirtualClock(true);
     input_ = std::make_unique<Input>(PadBindings());
     input_->SetScreenSize(1280, 720);

@@ -78,12 +78,14 @@ std::unique_ptr<UiResources> UiResources::FromAssets() {
     LogSink::Write(LogLevel::Error, std::string("UiResources: ") + e.what());
     return nullptr;
   }
-  // Names of atlas sprites come without an extension: SVG first, then PNG.
-  set->Pictures().SetFileReader([](std::string_view name) {
-    const std::string base = std::string("ui/") += name;
-    if (auto bytes = Resources::LoadBytes(base)) return bytes;
-    if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
-    return Resources::LoadBytes(base + ".png");
-  });
+  set->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
   return set;
+}
+
+std::optional<std::vector<uint8_t>> UiResources::ReadAssetPicture(std::string_view name) {
+  // Names of atlas sprites come without an extension: SVG first, then PNG.
+  const std::string base = std::string("ui/") += name;
+  if (auto bytes = Resources::LoadBytes(base)) return bytes;
+  if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+  return Resources::LoadBytes(base + ".png");
 }

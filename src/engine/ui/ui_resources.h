@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/font_library.h"
@@ -25,6 +27,9 @@ class UiResources {
   // The game's set: the theme under the assets, the system's fonts, picture files from the
   // assets. Null, with the reason logged, when the theme cannot be read.
   static std::unique_ptr<UiResources> FromAssets();
+  // The bytes of a picture named by its path below assets/ui without an extension ("sprites/
+  // Main/Reward-Gold"): the SVG first, then the PNG; nothing when neither exists.
+  static std::optional<std::vector<uint8_t>> ReadAssetPicture(std::string_view name);
 
   static UiResources* Current();
   // Different for every set made in the process: what was drawn from another set is stale.

@@ -8,11 +8,10 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "rewards/prizes/prize_extention.h"
-#include "rewards/prizes/prize_view_wrappers.h"
-#include "rewards/prizes/reward_prize.h"
-#include "rewards/views/reward_views.h"
 #include "ui/chain.h"
+#include "ui/items/blueprint_cards.h"
+#include "ui/items/item_cards.h"
+#include "ui/items/suspension_cards.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
@@ -35,6 +34,12 @@ UIManager* Ui() {
 }
 
 }  // namespace
+
+template <class T>
+T* SuperBoxController::ShowCard() {
+  SceneObject* parent = rewardParentGO.get();
+  return parent ? AbstractItemSubcontroller::Create<T>(parent, true) : nullptr;
+}
 
 void SuperBoxController::PrepareRaceRewardsToShow(std::vector<RaceRewardEntry> rewards,
                                                   Callback<> onClosed) {
@@ -113,17 +118,7 @@ void SuperBoxController::ShowPopup(bool isCarIntroPrize, const std::string& titl
                 }}};
   }
   SuperBoxController* box = OpenBox(isCarIntroPrize, title, message, closing, prizesLeftCnt);
-  if (!box || !reward || !reward->InventoryItem) return;
-  // Blueprints, improvers, wild cards and suspension upgrades have a small view; other items
-  // none.
-  Ptr<RewardPrize> shown = PrizeExtention::ToRewardPrize(reward->InventoryItem);
-  Object* item = shown ? shown->PrizeItem.get() : nullptr;
-  if (dynamic_cast<wire::UpgradeBlueprint*>(item) ||
-      dynamic_cast<wire::UpgradeBlueprintImprover*>(item) || dynamic_cast<wire::WildCard*>(item) ||
-      dynamic_cast<wire::SuspensionTuningUpgrade*>(item) ||
-      dynamic_cast<PrizeViewWrappers::PrizeUpgrade*>(item)) {
-    box->ShowItem(shown->PrizeItem, dynamic_cast<wire::WildCard*>(item) != nullptr);
-  }
+  if (box && reward && reward->InventoryItem) box->ShowInventoryItem(*reward->InventoryItem);
 }
 
 SuperBoxController* SuperBoxController::OpenBox(bool isCarIntroPrize, const std::string& title,
@@ -149,10 +144,7 @@ void SuperBoxController::ShowWildCardPopup(bool isCarIntroPrize, const std::stri
                                            const std::string& message, Callback<> onClosed) {
   SuperBoxController* box = OpenBox(isCarIntroPrize, title, message, std::move(onClosed), 0);
   if (!box) return;
-  auto card = New<wire::WildCard>();
-  card->SetType(type);
-  card->SetAmount(count);
-  box->ShowItem(card, true);
+  if (auto* card = box->ShowCard<ItemSmallWildCardSubcontroller>()) card->Init(type, count);
 }
 
 void SuperBoxController::ShowPrizeCouponPopup(bool isCarIntroPrize, const std::string& title,
@@ -161,7 +153,8 @@ void SuperBoxController::ShowPrizeCouponPopup(bool isCarIntroPrize, const std::s
                                               int32_t prizesLeftCnt) {
   SuperBoxController* box =
       OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
-  if (box && coupon) box->ShowItem(coupon, true);
+  if (!box || !coupon) return;
+  if (auto* card = box->ShowCard<ItemSmallCouponSubcontroller>()) card->Init(coupon->Amount());
 }
 
 void SuperBoxController::ShowCarBoosterPopup(bool isCarIntroPrize, const std::string& title,
@@ -171,10 +164,8 @@ void SuperBoxController::ShowCarBoosterPopup(bool isCarIntroPrize, const std::st
   SuperBoxController* box =
       OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
   if (!box) return;
-  auto item = New<wire::PrizeCarBooster>();
-  item->SetCarBooster(booster);
-  item->SetAmount(count);
-  box->ShowItem(item, true);
+  if (auto* card = box->ShowCard<ItemSmallCarBoosterSubcontroller>())
+    card->Init(booster, count, false);
 }
 
 void SuperBoxController::ShowFundsPopup(bool isCarIntroPrize, const std::string& title,
@@ -183,9 +174,7 @@ void SuperBoxController::ShowFundsPopup(bool isCarIntroPrize, const std::string&
   SuperBoxController* box =
       OpenBox(isCarIntroPrize, title, message, std::move(onClosed), prizesLeftCnt);
   if (!box) return;
-  auto funds = New<PrizeViewWrappers::PrizeFunds>();
-  funds->Amount = count;
-  box->ShowItem(funds, false);
+  if (auto* card = box->ShowCard<ItemSmallFundsSubcontroller>()) card->Init(count);
 }
 
 void SuperBoxController::UpdatePendingRewards(int32_t purchasedSlots) {
@@ -212,12 +201,21 @@ void SuperBoxController::OnBackPressed() {
   CloseScreen();
 }
 
-void SuperBoxController::ShowItem(const Ptr<Object>& displayItem, bool alwaysCount) {
-  auto rewards = DependencyInjector::Resolve<RewardsManager>();
-  SceneObject* parent = rewardParentGO.get();
-  if (!rewards || !parent) return;
-  auto* view = rewards->SpawnReward<MiniRewardController>(Ptr<Object>(), parent);
-  if (!view) return;
-  view->SetAlwaysDisplayAmount(alwaysCount);
-  view->SetAward(displayItem, 1);
+void SuperBoxController::ShowInventoryItem(const wire::InventoryItem& item) {
+  // Blueprints (with values relative to what the car has), improvers, wild cards and
+  // suspension upgrades have a small card; other items none.
+  if (item.UpgradeBlueprint()) {
+    if (auto* card = ShowCard<ItemSmallBlueprintSubcontroller>()) {
+      card->SetAbsoluteValues(false);
+      card->Init(item, false);
+    }
+  } else if (item.UpgradeBlueprintImprover()) {
+    if (auto* card = ShowCard<ItemSmallImproverSubcontroller>()) card->Init(item, false);
+  } else if (item.WildCard()) {
+    if (auto* card = ShowCard<ItemSmallWildCardSubcontroller>())
+      card->Init(item, std::max(1, item.Amount()));
+  } else if (item.SuspensionTuningUpgrade()) {
+    if (auto* card = ShowCard<ItemSmallSuspensionUpgradeSubcontroller>())
+      card->Init(*item.SuspensionTuningUpgrade(), false);
+  }
 }

@@ -1,5 +1,5 @@
 // The popup that presents one won item at a time with an opening animation: a title, a message,
-// the count of prizes still to come and a small view of the item. Races present their reward
+// the count of prizes still to come and the item's small card. Races present their reward
 // list through it one entry after another; the lobby's car-introduction prize uses it too. A
 // won item that does not fit into storage leads, when its popup closes, to the storage-slot
 // offer; slots bought there free the next pending items of the same race.
@@ -68,8 +68,11 @@ class SuperBoxController : public ScreenController {
   void OnAwake() override;
 
  private:
-  // A small view of a display item under rewardParentGO.
-  void ShowItem(const Ptr<Object>& displayItem, bool alwaysCount);
+  // The item's small card under rewardParentGO, when its kind has one.
+  void ShowInventoryItem(const wire::InventoryItem& item);
+  // A new small card of type T fitted into rewardParentGO; null without a slot or template.
+  template <class T>
+  T* ShowCard();
 
   static inline std::vector<Ptr<::Reward>> pendingRewards_;
   static inline bool presenting_ = false;
