@@ -12,6 +12,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "offline/offline_mode_manager.h"
 #include "render/quality_settings.h"
+#include "ui/binding/toolkit_navigation.h"
 #include "ui/screen_helpers.h"
 #include "ui/ui_manager.h"
 
@@ -88,20 +89,49 @@ Routine UITest::WaitFor(Ptr<WaitCondition> condition, std::source_location where
 Routine UITest::Press(std::string path, std::source_location where) {
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared, where);
-  Ref<SceneObject> target = appeared->Found();
-  co_await WaitFor(
-      New<Predicate>("ButtonAccessible(" + path + ")",
-                     [target] {
-                       return target && target->GetComponent<UiSelectable>() &&
-                              DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
-                     }),
-      where);
-  Log::Info("=== Button " + target->Name() + " (" + path + ")");
-  auto* control = target->GetComponent<UiSelectable>();
-  SelectableExtensions::SimulatePress(control, true);
-  co_await EndOfFrame{};
-  if (target) SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  co_await Press(appeared->Found(), where);
+}
+
+Routine UITest::Press(SceneObject* object, std::source_location where) {
+  Ref<SceneObject> target = object;
+  co_await WaitFor(New<ButtonAccessible>(object), where);
+  co_await PressInternalSendMessages(target.get());
   co_await NextFrame{};
+}
+
+Routine UITest::PressInternalSendMessages(SceneObject* object) {
+  Ref<SceneObject> target = object;
+  if (!target) co_return;
+  std::string kind = "SceneObject";
+  if (target->GetComponent<ToolkitNavigationItem>()) {
+    kind = "ToolkitNavigationItem";
+  } else if (target->GetComponent<ToolkitButtonTrigger>()) {
+    kind = "ToolkitButtonTrigger";
+  } else if (target->GetComponent<UiSelectable>()) {
+    kind = std::string(target->GetComponent<UiSelectable>()->Type().Name());
+  } else if (target->GetComponent<UiEventTrigger>()) {
+    kind = "UiEventTrigger";
+  }
+  Log::Info("=== Button " + target->Name() + " (" + kind + ")");
+  if (auto* item = target->GetComponent<ToolkitNavigationItem>()) {
+    item->Highlight(true);
+    item->Select();
+    co_return;
+  }
+  if (auto* trigger = target->GetComponent<ToolkitButtonTrigger>()) {
+    trigger->Select();
+    co_return;
+  }
+  if (auto* control = target->GetComponent<UiSelectable>()) {
+    SelectableExtensions::SimulatePress(control, true);
+    co_await EndOfFrame{};
+    if (!target) co_return;
+    SelectableExtensions::SimulatePress(target->GetComponent<UiSelectable>(), false);
+  }
+  if (target && target->GetComponent<UiEventTrigger>()) {
+    SelectableExtensions::SimulatePointerDown(target.get());
+    if (target) SelectableExtensions::SimulatePointerUp(target.get());
+  }
 }
 
 Routine UITest::PressBack(std::source_location where) {

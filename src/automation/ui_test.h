@@ -99,6 +99,13 @@ class UITest : public Component {
                   std::source_location where = std::source_location::current());
   // Waits for the object at the path, for it to take a press, and presses it.
   Routine Press(std::string path, std::source_location where = std::source_location::current());
+  // Waits until a player could press the object (ButtonAccessible: a control, input on, a press
+  // at its middle reaches it), presses it and waits a frame.
+  Routine Press(SceneObject* object, std::source_location where = std::source_location::current());
+  // The press itself, with no wait: a toolkit navigation item is highlighted and selected, a
+  // toolkit button trigger selected; a canvas control gets a pointer down and, at the end of
+  // the frame, the pointer up and click; an event trigger then gets a pointer down and up.
+  Routine PressInternalSendMessages(SceneObject* object);
   // Presses the top bar's back button.
   Routine PressBack(std::source_location where = std::source_location::current());
 

@@ -168,6 +168,7 @@ void CareerScreenSkeleton::SnapToCenter(UiScrollRect* list, SceneObject* item, b
     return;
   }
   float target = ClampContent(list, ViewWidth(list) / 2 - (start + width / 2));
+  StopSnaps(list);
   if (!animated) {
     list->content->SetPos({target, list->content->pos.y});
     done.Fire();
@@ -183,6 +184,7 @@ void CareerScreenSkeleton::SnapToMinBound(UiScrollRect* list, SceneObject* item,
   float pad = 0;
   if (auto* layout = root->GetComponent<UiLayout>()) pad = layout->padding.x;
   float target = ClampContent(list, pad - start);
+  StopSnaps(list);
   if (animated) {
     snaps_.push_back({list, target, {}});
   } else {
@@ -190,7 +192,21 @@ void CareerScreenSkeleton::SnapToMinBound(UiScrollRect* list, SceneObject* item,
   }
 }
 
+// A list takes one snap at a time: glides that pulled one list towards different places would
+// settle between them and never end. The one it replaces calls back at once, so that a chain
+// waiting on it goes on.
+void CareerScreenSkeleton::StopSnaps(UiScrollRect* list) {
+  std::vector<Callback<>> replaced;
+  std::erase_if(snaps_, [list, &replaced](Snap& s) {
+    if (s.list.get() != list) return false;
+    replaced.push_back(std::move(s.done));
+    return true;
+  });
+  for (Callback<>& done : replaced) done.Fire();
+}
+
 void CareerScreenSkeleton::SnapContentToMin(UiScrollRect* list) {
+  StopSnaps(list);
   if (list && list->content) list->content->SetPos({0, list->content->pos.y});
 }
 

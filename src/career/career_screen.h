@@ -116,6 +116,7 @@ class CareerScreenSkeleton : public Component {
     Callback<> done;
   };
   std::vector<Snap> snaps_;
+  void StopSnaps(UiScrollRect* list);
   struct Move {
     bool active = false;
     glm::vec2 from{0}, to{0};

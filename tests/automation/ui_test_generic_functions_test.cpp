@@ -72,6 +72,12 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     co_await WaitFor(New<ObjectAppeared>("Pages/Page-Home"));
     Check(!FindActiveObject("Pages/Page-Seasons"), "home is back");
   }
+  // A press waits until a player could reach the control; one under a cover never comes.
+  Routine PressCovered() {
+    MakeProbe();
+    MakeCover();
+    co_await Press("Screens/Probe-Generic");
+  }
   Routine UnknownName() { co_await WaitRaycastable("No-Such-Control", true); }
   Routine NeverActive() { co_await CheckInteractable("UI/Canvas/No-Such-Control", true); }
 
@@ -102,6 +108,7 @@ UI_TEST(GenericFunctionsSelfTest, ReachableControl)
 UI_TEST(GenericFunctionsSelfTest, AssertVisibleFails)
 UI_TEST(GenericFunctionsSelfTest, CoveredTimesOut)
 UI_TEST(GenericFunctionsSelfTest, WalksTheLobbyPages)
+UI_TEST(GenericFunctionsSelfTest, PressCovered)
 UI_TEST(GenericFunctionsSelfTest, UnknownName)
 UI_TEST(GenericFunctionsSelfTest, NeverActive)
 
@@ -152,6 +159,7 @@ TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
        "Operation timed out: UI/Canvas/Content/Screens/Probe-Generic\t was expected to be "
        "visible True but found otherwise."},
       {"WalksTheLobbyPages", nullptr},
+      {"PressCovered", "Operation timed out: Can not raycast to selectable Probe-Generic"},
       {"UnknownName", "There is no No-Such-Control below the UI root"},
       {"NeverActive", "Operation timed out: ObjectAppeared(UI/Canvas/No-Such-Control)"},
   };

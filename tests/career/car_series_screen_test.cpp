@@ -61,3 +61,27 @@ TEST_F(CarSeriesScreenTest, ARaceListGroupsItsRacesByFiveAndNamesTheDueRace) {
   EXPECT_TRUE(due->IsDue());
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_series_races.png");
 }
+
+TEST_F(CarSeriesScreenTest, ANewSnapOfAListTakesThePlaceOfTheGlideInFlight) {
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  CareerScreenSkeleton* skeleton = screen->screenSkeleton.get();
+  UiScrollRect* list = skeleton->StageList.get();
+  const auto& tiles = screen->StageTiles();
+  ASSERT_GE(tiles.size(), 8u);
+  // Two glides towards different tiles used to settle between them and never call back.
+  int calledBack = 0;
+  skeleton->SnapToCenter(list, tiles[2]->GameObject(), true, {{screen, [&] { ++calledBack; }}});
+  skeleton->SnapToCenter(list, tiles[7]->GameObject(), true, {{screen, [&] { ++calledBack; }}});
+  EXPECT_EQ(calledBack, 1) << "the replaced glide calls back at once";
+  ASSERT_TRUE(Until([&] { return calledBack == 2; }));
+  const float atSeven = list->content->pos.x;
+  // A jump during a glide stays where it jumped to.
+  skeleton->SnapToCenter(list, tiles[2]->GameObject(), true);
+  skeleton->SnapToMinBound(list, tiles[0]->GameObject(), false);
+  const float jumped = list->content->pos.x;
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(list->content->pos.x, jumped);
+  EXPECT_LT(atSeven, jumped - 1000) << "the second glide got to the far tile";
+}

@@ -7,6 +7,7 @@
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -139,6 +140,10 @@ Routine UITestCarSeries::SeriesListAndRaceList() {
   co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   co_await WaitSeriesState(SeriesTile(1), "Completed");
+  // The list opens at the series that is due, far from the finished one: it is scrolled to
+  // the tile first, as the player would.
+  CareerScreenSkeleton* skeleton = Ui().GetScreen<CarSeriesScreen>()->screenSkeleton.get();
+  skeleton->SnapToMinBound(skeleton->StageList.get(), FindInSeries(SeriesTile(1)), false);
   co_await PressInSeries(SeriesTile(1));
   co_await WaitSeconds(0.2f);
   co_await SeriesAppears(SeriesTile(9));
