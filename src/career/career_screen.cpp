@@ -28,6 +28,7 @@
 #include "services/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorials_manager.h"
+#include "ui/alert.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
@@ -241,7 +242,32 @@ void CareerScreenSkeleton::Start() {
   if (!isRacesListOpened_) SampleList(raceListPlanimator.get(), "hide", 1);
 }
 
+void CareerScreenSkeleton::KeepBackPress() {
+  UIManager* ui = uiManager.get();
+  Runtime* runtime = Runtime::Current();
+  if (!ui || !runtime) return;
+  std::erase_if(chainLocks_, [](const Ptr<InputLock>& l) { return !l || !l->IsValid(); });
+  auto* screen = GameObject()->GetComponentInParent<ScreenController>();
+  bool front = screen && screen == ui->ActiveScreen();
+  // The screen manager drops the back key while input is locked. When the lock is only this
+  // screen's own animation (the race list showing, a won race ticking over), the press is kept:
+  // the player who pressed Escape as the race list came up gets the stage list, not nothing.
+  CanvasInputModule* input = ui->InputModule();
+  if (!chainLocks_.empty() && chainLocks_.size() == ui->InputLockCount() && front && input &&
+      input->BackReleased()) {
+    pendingBackFrame_ = runtime->FrameCount();
+  }
+  if (pendingBackFrame_ < 0 || !chainLocks_.empty() || !ui->IsInputEnabled()) return;
+  int64_t pressed = pendingBackFrame_;
+  pendingBackFrame_ = -1;
+  // A press the screen has handled meanwhile (the lock went in the same frame) counts once.
+  if (handledBackFrame_ >= pressed || !front || !screen->Shown()) return;
+  if (Alert* alert = ui->GetAlert(); alert && alert->Shown()) return;
+  screen->OnHardwareBackPressed();
+}
+
 void CareerScreenSkeleton::Update() {
+  KeepBackPress();
   bool input = uiManager && uiManager->IsInputEnabled();
   for (UiScrollRect* list : {StageList.get(), RaceList.get()}) {
     if (list) list->SetEnabled(input);
@@ -623,6 +649,7 @@ void CareerScreenSkeleton::HideHeaderRewards(Callback<> done, bool stageEnd) {
 }
 
 bool CareerScreenSkeleton::OverrideBackButton() {
+  if (Runtime* runtime = Runtime::Current()) handledBackFrame_ = runtime->FrameCount();
   if (isRacesListOpened_) {
     HideRaceList({});
     return true;

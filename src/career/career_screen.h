@@ -83,6 +83,9 @@ class CareerScreenSkeleton : public Component {
  protected:
   // An input lock for one of the chains, released at the chain's end or with the skeleton.
   Ptr<InputLock> LockForChain();
+  // Keeps a back press that came while only the chains held the input, and hands it to the
+  // screen once they let go.
+  void KeepBackPress();
   // What the two screens do differently.
   virtual void PlayRaceTilesAnimation(Ptr<AnimationControls> controls, Ptr<InputLock> lock);
   virtual void StartTutorial();
@@ -125,6 +128,10 @@ class CareerScreenSkeleton : public Component {
   } move_;
   Ref<SceneObject> lastFocus_;
   std::vector<Ptr<InputLock>> chainLocks_;
+  // The frame of a back press that waits for the chains, -1 when none; the frame the screen
+  // last handled one.
+  int64_t pendingBackFrame_ = -1;
+  int64_t handledBackFrame_ = -1;
 };
 
 class CareerScreen : public ScreenController {

@@ -1,0 +1,68 @@
+// The career screen as it opens after a won race: the won race ticks over while the input is
+// locked, and the back key the player presses meanwhile still takes them to the stage list.
+#include "career/career_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "offline_lobby_fixture.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "ui/ui_manager.h"
+#include "wire/Career.h"
+
+namespace {
+
+class CareerScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  // Loads the lobby with the career open at the first stage's race list, as after winning its
+  // first race; `left` counts the calls of the back override (the way to the lobby).
+  CareerScreen* OpenAfterWonRace(int& left) {
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->Career->SetCurrentRaceNr(1);
+    profile->Session->CareerPrevStageIndex = 0;
+    profile->Session->CareerRaceCompleted = true;
+    Ui().LoadScene<CareerScreen>(SceneName::Lobby,
+                                 {{&Ui(), [this, &left](CareerScreen* screen) {
+                                     screen->OpenRaceListAfterRace({{&Ui(), [&left] { ++left; }}});
+                                   }}});
+    CareerScreen* career = nullptr;
+    EXPECT_TRUE(Until([&] {
+      career = Ui().GetScreen<CareerScreen>();
+      return career && career->Shown() && !career->RaceTiles().empty();
+    }));
+    return career;
+  }
+};
+
+TEST_F(CareerScreenTest, ABackPressWhileTheWonRaceTicksOverReturnsToTheStageList) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(career->Skeleton()->IsRacesListOpened());
+  ASSERT_FALSE(Ui().IsInputEnabled());  // the race list's animation holds the input
+  Escape();
+  ASSERT_TRUE(Until([&] { return !career->Skeleton()->IsRacesListOpened(); }));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  // One press, one step back: the screen stays at its stage list.
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(Ui().GetScreen<CareerScreen>(), career);
+  Escape();
+  Frames(3);
+  EXPECT_EQ(left, 1);
+}
+
+TEST_F(CareerScreenTest, ABackPressOnceTheInputIsFreeIsHandledOnce) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !career->Skeleton()->IsRacesListOpened(); }));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  EXPECT_EQ(left, 0);
+}
+
+}  // namespace
