@@ -58,6 +58,7 @@ class LobbyScreen : public ScreenController {
   bool IsHomeReturnPage(int position) const;
   bool IsHomeReturnPage() const { return IsHomeReturnPage(activePage_); }
   int ActivePage() const { return activePage_; }
+  LobbyPage* ActiveLobbyPage() const { return PageAt(activePage_); }
   bool InitCompleted() const { return initCompleted_; }
   int PageCount() const;
 

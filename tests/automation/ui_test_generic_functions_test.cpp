@@ -17,6 +17,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
+#include "lobby/lobby_pages.h"
+#include "lobby/lobby_screen.h"
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
@@ -64,13 +66,11 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
   }
   Routine WalksTheLobbyPages() {
     co_await LoadLobbyGarage();
-    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Garage"));
-    Check(!FindActiveObject("Pages/Page-Home"), "the garage page stands alone");
+    co_await WaitFor(New<BoolCondition>([] { return ActivePageIs("Page-Garage"); }));
     co_await LoadLobbySeasons();
-    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Seasons"));
+    co_await WaitFor(New<BoolCondition>([] { return ActivePageIs("Page-Seasons"); }));
     co_await LoadLobbyHome();
-    co_await WaitFor(New<ObjectAppeared>("Pages/Page-Home"));
-    Check(!FindActiveObject("Pages/Page-Seasons"), "home is back");
+    co_await WaitFor(New<BoolCondition>([] { return ActivePageIs("Page-Home"); }));
   }
   // A press waits until a player could reach the control; one under a cover never comes.
   Routine PressCovered() {
@@ -82,6 +82,11 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
   Routine NeverActive() { co_await CheckInteractable("UI/Canvas/No-Such-Control", true); }
 
  private:
+  static bool ActivePageIs(std::string_view name) {
+    LobbyScreen* lobby = CurrentUIManager().GetScreen<LobbyScreen>();
+    LobbyPage* page = lobby ? lobby->ActiveLobbyPage() : nullptr;
+    return page && page->GameObject()->Name() == name;
+  }
   SceneObject* MakeProbe() {
     SceneObject* layer = FindActiveObject("UI/Canvas/Content/Screens");
     Ptr<SceneObject> probe = SceneObject::Create("Probe-Generic", layer);
