@@ -237,13 +237,15 @@ std::vector<float> InterfaceSamples(std::string_view name) {
   if (name == "closeup") return Blip(0.6, 500, 90, 5, 0.8f, 31);
   if (name == "bonus") return Blip(0.12, 1320, 1760, 22, 0.0f, 37);
   if (name == "multiplier") return Blip(0.2, 880, 1760, 12, 0.05f, 41);
-  if (name == "crowd" || name == "ambience") {
-    // Many voices far away: band-passed noise that swells (a cheer) or murmurs on (a loop).
-    const bool cheer = name == "crowd";
-    const double seconds = cheer ? 2.2 : 6.0;
+  if (name == "crowd" || name == "crowd_quiet" || name == "ambience") {
+    // Many voices far away: band-passed noise that swells (a cheer, or the polite applause of a
+    // slow pass) or murmurs on (a loop).
+    const bool quiet = name == "crowd_quiet";
+    const bool cheer = name == "crowd" || quiet;
+    const double seconds = quiet ? 1.5 : cheer ? 2.2 : 6.0;
     const size_t n = static_cast<size_t>(seconds * kRate);
     std::vector<float> out(n);
-    Noise noise(cheer ? 43 : 47);
+    Noise noise(quiet ? 53 : cheer ? 43 : 47);
     float low = 0, band = 0;
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / kRate;
@@ -264,7 +266,7 @@ std::vector<float> InterfaceSamples(std::string_view name) {
     }
     float peak = 1e-6f;
     for (float v : out) peak = std::max(peak, std::abs(v));
-    for (float& v : out) v *= 0.6f / peak;
+    for (float& v : out) v *= (quiet ? 0.3f : 0.6f) / peak;
     return out;
   }
   if (name == "reward") {

@@ -20,7 +20,8 @@ inline constexpr int kRate = 44100;
 Ptr<AudioClip> Music(std::string_view name);
 const std::vector<std::string>& MusicNames();
 // Interface and race sounds: "click", "toggle", "slide", "reward", "error", "whoosh", "win",
-// "lose", "stall", "closeup", "bonus", "multiplier", "crowd" and the "ambience" loop; null for
+// "lose", "stall", "closeup", "bonus", "multiplier", "crowd", "crowd_quiet" and the "ambience"
+// loop; null for
 // another name.
 Ptr<AudioClip> Interface(std::string_view name);
 
