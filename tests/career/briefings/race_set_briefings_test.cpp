@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../offline_lobby_fixture.h"
 #include "career/briefings/distance_icons_settings.h"
 #include "career/briefings/event_widgets.h"
@@ -118,6 +120,13 @@ TEST_F(RaceSetBriefingsTest, TheDriversBattleShowsTheComingRaceAndRacesItOnce) {
   screen->InitBriefing();
   EXPECT_TRUE(Active(o, "Content/Race/Bet"));
   EXPECT_EQ(Text(o, "Content/Race/Bet/Value"), "5000");
+  EXPECT_TRUE(Active(o, "Content/Race/Bet/Mark")) << "the amount keeps its currency mark";
+  // The opponent's rank stands after the rating-point mark, drawn as its picture.
+  Render();
+  auto* rank = o->Find("Content/CarInfo/Card/Band/Rank")->GetComponent<UiText>();
+  EXPECT_EQ(rank->Text(), Format("^{0}", model.SelectedOpponent->PotentialRank));
+  const auto& names = rank->Mesh().picture_names;
+  EXPECT_NE(std::find(names.begin(), names.end(), "gear"), names.end()) << "not a plain caret";
   screen->EventModel->IsHaveBet = false;
   screen->EventModel->Bet = 0;
 
