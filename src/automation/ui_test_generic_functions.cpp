@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_settings.h"
@@ -17,6 +18,7 @@
 #include "platform/window.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/scroll_snap_rect.h"
 #include "ui/canvas_input_module.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
@@ -65,6 +67,16 @@ Routine UITestGenericFunctions::LoadLobbyPage(int button, std::source_location w
   const std::string path = "NavigationButtons/Button-" + std::to_string(button);
   if (button > 3 && !FindActiveObject(path)) co_await Press("NavigationButtons/Button-3", where);
   co_await Press(path, where);
+  // The pages glide there; the lobby takes the page once the scroll comes to rest.
+  co_await WaitFor(
+      New<Predicate>("LobbyPagesAtRest",
+                     [] {
+                       auto* lobby =
+                           DependencyInjector::Resolve<UIManager>()->GetScreen<LobbyScreen>();
+                       ScrollSnapRect* scroll = lobby ? lobby->scrollSnapRect.get() : nullptr;
+                       return !scroll || !scroll->Gliding();
+                     }),
+      where);
 }
 
 void UITestGenericFunctions::Screenshoting(bool on) {

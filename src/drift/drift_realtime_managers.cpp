@@ -13,6 +13,8 @@
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
+#include "ui/loading.h"
+#include "ui/loading_screens.h"
 #include "ui/ui_manager.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/DriftRaceDetails.h"
@@ -87,13 +89,30 @@ bool DriftRealtimeGameManager::IsDriftAvaliableForCurrentCar() const {
   return car && EventRestrictionChecks::CheckCarForExactSuits(*event->Restrictions(), *car);
 }
 
+void DriftRealtimeGameManager::ShowLoading() {
+  Ptr<wire::DriftRealtimeSearchOpponentResponse> response = SearchResponse();
+  const Ptr<wire::DriftRealtimeRace>& race = response ? response->Race() : nullptr;
+  Loading* loading = uiManager->GetLoading();
+  if (!race || !loading) return;
+  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate,
+                                                      {{this, [this] {
+                                                          // TODO(DriftRealtimeRace),
+                                                          // TODO(DriftReplayRace): load the race
+                                                          // scene of the match's raceTrack with the
+                                                          // race (UIManager::LoadRace); until then
+                                                          // the overlay goes again.
+                                                          if (Loading* l = uiManager->GetLoading())
+                                                            l->Hide();
+                                                        }}});
+  if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
+}
+
 void DriftRealtimeGameManager::StartRace() {
-  // TODO(LoadingRealTime): the "Loading-RTM" overlay with the search answer's opponent;
-  // TODO(DriftRealtimeRace): then the race scene of its raceTrack with the real-time drift race.
+  ShowLoading();
 }
 
 void DriftRealtimeGameManager::StartReplayRace() {
-  // TODO(LoadingRealTime), TODO(DriftReplayRace): the same with the replay race.
+  ShowLoading();
 }
 
 void DriftRealtimeGameManager::LoadReplayRaceData(const Ptr<wire::DriftReplayRaceData>& data) {

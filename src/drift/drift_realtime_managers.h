@@ -59,6 +59,8 @@ class DriftRealtimeGameManager : public AbstractRealtimeGameManager {
   virtual void PostConstruct() {}
 
  private:
+  // The "Loading-RTM" overlay with the search answer's opponent, then the race.
+  void ShowLoading();
   void OnEndAnswer(const Ptr<wire::DriftRealtimeRaceEndResponse>& response,
                    const Callback<Ptr<wire::DriftRealtimeRaceEndResponse>>& onSuccess);
   Ptr<wire::DriftRealtimeRaceEndRequest> endRequest_;

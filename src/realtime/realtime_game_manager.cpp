@@ -12,6 +12,9 @@
 #include "player/settings.h"
 #include "race/race.h"
 #include "realtime/network_connector.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "ui/loading.h"
+#include "ui/loading_screens.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "wire/EventType.h"
@@ -142,10 +145,21 @@ void DragRealtimeGameManager::GotOpponent(
 }
 
 void DragRealtimeGameManager::StartRace() {
-  // TODO(LoadingRealTime): show the "Loading-RTM" overlay with an OpponentGameWrapper of the
-  // match's opponent; once it is up, send the funnel event "race_RTB_loading".
-  // TODO(RaceRealTime): then load the race scene of the match's raceTrack with the real-time
-  // race (UIManager::LoadRace).
+  const Ptr<wire::RealtimeRace>& race = SearchResponse ? SearchResponse->Race() : nullptr;
+  Loading* loading = uiManager->GetLoading();
+  if (!race || !loading) return;
+  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate,
+                                                      {{this, [this] {
+                                                          // TODO(RTBFunnelAnalytics):
+                                                          // "race_RTB_loading".
+                                                          // TODO(RaceRealTime): load the race scene
+                                                          // of the match's raceTrack with the
+                                                          // real-time race (UIManager::LoadRace);
+                                                          // until then the overlay goes again.
+                                                          if (Loading* l = uiManager->GetLoading())
+                                                            l->Hide();
+                                                        }}});
+  if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
 }
 
 void DragRealtimeGameManager::SendRealtimeStatusRequest(

@@ -4,10 +4,24 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "ui/racer_card.h"
 #include "ui/sprites/ui_asset_manager.h"
+#include "wire/SpecialAppearance.h"
 
+REFLECT(LoadingRealTime, Component, FIELD(player), FIELD(opponent), FIELD(botIcon));
 REFLECT(LoadingRumble, Component, FIELD(typeImage));
 REFLECT(LoadingStart, Component, FIELD(iranIcon));
+
+void LoadingRealTime::Init(const Ptr<OpponentGameWrapper>& opponentGame) {
+  DependencyInjector::InjectObject(*this);
+  if (SearchOpponentRacer* card = player.get()) card->FillPlayer();
+  if (SearchOpponentRacer* card = opponent.get()) card->FillOpponent(opponentGame);
+  if (SceneObject* bot = botIcon.get()) {
+    bot->SetActive(opponentGame && opponentGame->HasSpecialAppearance &&
+                   opponentGame->SpecialAppearance == wire::SpecialAppearance::RTM_HOLIDAY_BOT);
+  }
+}
 
 void LoadingRumble::Awake() {
   DependencyInjector::InjectObject(*this);

@@ -1,17 +1,107 @@
-// The custom loading screens of the rumble race and the game's start, shown through the
-// overlay: the rumble picture by event id (none when missing) and the hidden regional icon.
+// The custom loading screens of the real-time race, the rumble race and the game's start, shown
+// through the overlay: the two racers' cards, the rumble picture by event id (none when
+// missing) and the hidden regional icon.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "realtime/realtime_game_manager.h"
 #include "ui/loading.h"
 #include "ui/loading_screens.h"
+#include "ui/racer_card.h"
 #include "ui/ui_test_fixture.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+#include "wire/SpecialAppearance.h"
 
 namespace {
 
 class LoadingScreensTest : public ui::testing::UiScreensTest {};
+
+Ptr<wire::OpponentGame> Game(bool hidden, bool holidayBot) {
+  auto opponent = New<wire::Opponent>();
+  opponent->SetName("Nadia Voss");
+  opponent->SetTeamName("Night Shift");
+  opponent->SetCountryId(7);
+  opponent->SetHiddenProfile(hidden);
+  opponent->SetVipAvatarFrameActive(true);
+  auto rating = New<wire::LeagueLevelRating>();
+  rating->SetRating(1480);
+  opponent->SetLeagueLevelRating(rating);
+  auto car = New<wire::OpponentCar>();
+  car->SetPotentialRank(612);
+  auto game = New<wire::OpponentGame>();
+  game->SetOpponent(opponent);
+  game->SetOpponentCar(car);
+  if (holidayBot) game->SetSpecialAppearance(wire::SpecialAppearance::RTM_HOLIDAY_BOT);
+  return game;
+}
+
+Ptr<OpponentGameWrapper> Opponent(bool hidden, bool holidayBot) {
+  return New<OpponentGameWrapper>(Game(hidden, holidayBot));
+}
+
+TEST_F(LoadingScreensTest, TheRealTimeScreenShowsBothRacersAndTheHolidayBotsMark) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 5, std::string());
+  profile->SetUsername("Kit Marlow");
+  profile->SetCountryId(3);
+  profile->Session->SetTeamName("Redline");
+  settings->SetProfile(profile);
+  struct Case {
+    bool hidden, bot;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    Loading* l = Ui().GetLoading();
+    LoadingRealTime* rtm = l->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate);
+    ASSERT_NE(rtm, nullptr);
+    ASSERT_TRUE(rtm->player && rtm->opponent && rtm->botIcon);
+    rtm->Init(Opponent(c.hidden, c.bot));
+    SearchOpponentRacer* me = rtm->player.get();
+    SearchOpponentRacer* them = rtm->opponent.get();
+    EXPECT_EQ(me->PlayerName->Text(), "Kit Marlow");
+    EXPECT_EQ(me->TeamName->Text(), "Redline");
+    EXPECT_TRUE(me->CountryIcon->GameObject()->ActiveSelf());
+    EXPECT_EQ(them->PlayerName->Text(), "Nadia Voss");
+    EXPECT_EQ(them->CarPoints->Text(), "612");
+    EXPECT_EQ(them->CarRank->Text(), "1480");
+    // A hidden profile shows neither its flag nor its VIP frame.
+    EXPECT_EQ(them->CountryIcon->GameObject()->ActiveSelf(), !c.hidden);
+    EXPECT_EQ(them->VipFrame->ActiveSelf(), !c.hidden);
+    EXPECT_EQ(rtm->botIcon->ActiveSelf(), c.bot);
+    l->Hide();
+    ASSERT_TRUE(Until([&] { return !l->Shown(); }));
+  }
+}
+
+TEST_F(LoadingScreensTest, ARealTimeRaceStartsBehindTheCardsOfItsMatch) {
+  auto game = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  Loading* l = Ui().GetLoading();
+  // No match found yet: nothing to show.
+  game->StartRace();
+  EXPECT_FALSE(l->Shown());
+  auto race = New<wire::RealtimeRace>();
+  race->SetOpponent(Game(false, false));
+  auto match = New<wire::SimpleRealtimeSearchOpponentResponse>();
+  match->SetRace(race);
+  game->GotOpponent(match);
+  game->StartRace();
+  auto* rtm = l->CustomScreen() ? l->CustomScreen()->GetComponent<LoadingRealTime>() : nullptr;
+  ASSERT_NE(rtm, nullptr);
+  EXPECT_EQ(rtm->opponent->PlayerName->Text(), "Nadia Voss");
+  // The race itself is not in the game yet: once up, the overlay goes again.
+  ASSERT_TRUE(Until([&] { return !l->Shown(); }));
+}
 
 TEST_F(LoadingScreensTest, TheRumbleScreenShowsTheEventsPictureAndNoneWhenItIsMissing) {
   Loading* l = Ui().GetLoading();
