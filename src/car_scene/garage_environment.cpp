@@ -29,6 +29,8 @@
 #include "player/player_cars.h"
 #include "race/drag_race_environment.h"
 #include "render/graphics_controller.h"
+#include "render/reflection/planar_reflection.h"
+#include "render/render_layers.h"
 #include "wire/Car.h"
 #include "wire/PlayerCar.h"
 
@@ -402,6 +404,36 @@ void GaragePodium::Awake() {
   auto wallMaterial = New<Material>(Shader::Find("Strevo/Unlit"));
   wallMaterial->name = "GarageBackdrop";
   wallRenderer->SetMaterials({wallMaterial});
+  AddFloorReflection(top.get(), floor.get());
+}
+
+void GaragePodium::AddFloorReflection(SceneObject* top, SceneObject* floor) {
+  // The podium's top mirrors the car, and the floor round it more faintly, from Medium up (the
+  // reflection switches itself off at Low). The plane is the podium's top; the surfaces at it
+  // and below are never drawn into the mirror.
+  SceneObject* self = GameObject();
+  top->SetLayer(RenderLayers::kGarageEnvironmentWater);
+  floor->SetLayer(RenderLayers::kGarageEnvironmentWater);
+  auto mirror = SceneObject::Create("floor_reflection", self->Parent());
+  mirror->SetActive(false);
+  mirror->SetPosition(self->Position());
+  const float r = radius, h = height, lift = 0.003f;
+  auto renderer = mirror->AddComponent<MeshRenderer>();
+  renderer->mesh = PlanarReflectionSurface::Rings(
+      {{{0, lift, 1}, {r * 0.6f, lift, 0.9f}, {r - 0.03f, lift, 0.6f}},
+       {{r + 0.05f, lift - h, 0.4f}, {r + 2.5f, lift - h, 0.18f}, {r + 7, lift - h, 0}}},
+      96);
+  auto material = New<Material>(Shader::Find("Strevo/FloorReflection"));
+  material->name = "GarageFloorReflection";
+  renderer->material = material;
+  auto reflection = mirror->AddComponent<PlanarReflection>();
+  reflection->resolutionFactor = 0.5f;
+  reflection->offsetY = 0;
+  // Garage cameras carry no main-camera tag: the environment names the one to mirror.
+  if (auto* env =
+          self->Parent() ? self->Parent()->GetComponent<AbstractGarageEnvironment>() : nullptr)
+    reflection->reflectedCamera = env->mainCamera;
+  mirror->SetActive(true);
 }
 
 RaceEnvironment* EnvironmentManager::GetRaceEnvironment() {

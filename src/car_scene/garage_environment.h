@@ -176,4 +176,7 @@ class GaragePodium : public Component {
   float radius = 3.2f;
   float height = 0.12f;
   void Awake() override;
+
+ private:
+  void AddFloorReflection(SceneObject* top, SceneObject* floor);
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "car_scene/garage_environment.h"
 #include "core/injector.h"
 #include "core/options.h"
 #include "engine/render/camera.h"
@@ -24,7 +25,7 @@
 #include "render/render_textures_manager.h"
 
 REFLECT(PlanarReflection, Component, FIELD(resolutionFactor), FIELD(reflectLayerNames),
-        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression),
+        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression), FIELD(reflectedCamera),
         FIELD(streakyLightsRenderer), FIELD(surfaceMaterial), FIELD(surfaceSize),
         FIELD(surfaceCenter));
 
@@ -111,6 +112,38 @@ Ptr<Mesh> SurfaceStrip(const glm::vec3& center, const glm::vec2& size) {
 
 }  // namespace
 
+Ptr<Mesh> PlanarReflectionSurface::Rings(const std::vector<std::vector<glm::vec3>>& runs,
+                                         int steps) {
+  std::vector<glm::vec3> vertices, normals;
+  std::vector<glm::vec4> colors;
+  std::vector<std::uint32_t> indices;
+  const auto row = static_cast<std::uint32_t>(steps + 1);
+  for (const std::vector<glm::vec3>& run : runs) {
+    for (size_t j = 0; j < run.size(); ++j) {
+      const auto first = static_cast<std::uint32_t>(vertices.size());
+      for (int i = 0; i <= steps; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(steps);
+        vertices.emplace_back(std::cos(a) * run[j].x, run[j].y, std::sin(a) * run[j].x);
+        normals.emplace_back(0, 1, 0);
+        colors.emplace_back(1, 1, 1, run[j].z);
+      }
+      if (j == 0) continue;
+      const std::uint32_t inner = first - row;
+      for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(steps); ++i) {
+        const std::uint32_t p = inner + i, q = first + i;
+        indices.insert(indices.end(), {p, q, p + 1, p + 1, q, q + 1});
+      }
+    }
+  }
+  auto mesh = New<Mesh>();
+  mesh->name = "PlanarReflectionSurface";
+  mesh->SetVertices(vertices);
+  mesh->SetNormals(normals);
+  mesh->SetColors(colors);
+  mesh->SetTriangles(std::span<const std::uint32_t>(indices));
+  return mesh;
+}
+
 int PlanarReflection::Layers::ReflectionRenderOnly() {
   static const int layer = [] {
     RenderLayers::DefineAll();
@@ -133,7 +166,11 @@ void PlanarReflection::Awake() {
   bool on = Options::QualityLevelIndex() > 0;
   if (on) ValidateMeshRenderer();
   SetLayerMasks();
-  if (!on) SetEnabled(false);
+  if (!on) {
+    // A surface that reads the picture shows nothing without it.
+    if (auto* r = GameObject()->GetComponent<MeshRenderer>()) r->SetEnabled(false);
+    SetEnabled(false);
+  }
 }
 
 void PlanarReflection::ValidateMeshRenderer() {
@@ -181,7 +218,10 @@ Camera* PlanarReflection::ReflectionCamera() const {
 void PlanarReflection::CreateRenderTexture() {
   if (!renderTexturesManager_)
     renderTexturesManager_ = DependencyInjector::Resolve<RenderTexturesManager>();
-  reflectionTexture_ = renderTexturesManager_->GetPlanarReflectionRT(resolutionFactor, false);
+  // Garage-type scenes get more samples at High than a race does.
+  auto environments = DependencyInjector::Resolve<EnvironmentManager>();
+  const bool inGarage = environments && environments->GetAbstractGarageEnvironment() != nullptr;
+  reflectionTexture_ = renderTexturesManager_->GetPlanarReflectionRT(resolutionFactor, inGarage);
 }
 
 void PlanarReflection::CreateReflectionCamera() {
@@ -277,13 +317,19 @@ void PlanarReflection::Hook(Camera* camera) {
   if (camera) camera->preCull += {this, &PlanarReflection::HandlePreCull};
 }
 
+Camera* PlanarReflection::MirroredCamera() const {
+  if (Camera* c = reflectedCamera.get()) return c;
+  return Camera::Main();
+}
+
 void PlanarReflection::OnEnable() {
-  Hook(Camera::Main());
+  if (auto* r = GameObject()->GetComponent<MeshRenderer>()) r->SetEnabled(true);
+  Hook(MirroredCamera());
 }
 
 void PlanarReflection::LateUpdate() {
   // The scene's main camera may change (race cameras take turns).
-  Camera* main = Camera::Main();
+  Camera* main = MirroredCamera();
   if (main != hooked_.get()) Hook(main);
 }
 
@@ -300,4 +346,5 @@ void PlanarReflection::Release() {
 void PlanarReflection::OnDisable() {
   Hook(nullptr);
   Release();
+  if (auto* r = GameObject()->GetComponent<MeshRenderer>()) r->SetEnabled(false);
 }

@@ -47,6 +47,12 @@ void CalculateObliqueMatrix(const Camera& camera, Camera& reflectionCamera,
 float Sgn(float x);
 }  // namespace PlanarReflectionMath
 
+// A mirroring sheet for a round floor: each run of rings (radius, height, strength in the
+// vertex colour's alpha) is a band of flat annuli facing up, centred on the object.
+namespace PlanarReflectionSurface {
+Ptr<Mesh> Rings(const std::vector<std::vector<glm::vec3>>& runs, int steps);
+}  // namespace PlanarReflectionSurface
+
 class PlanarReflection : public Component {
   REFLECTED;
 
@@ -70,6 +76,9 @@ class PlanarReflection : public Component {
   // mirrors what is near; far scenery would cost as much again for a few pixels.
   float maxDistance = 0;
   bool applyHdrCompression = false;
+  // The camera whose view is mirrored; unset, the scene's main camera (as race cameras take
+  // turns).
+  Ref<Camera> reflectedCamera;
   // Light streaks drawn into the reflection (none: no streaks).
   Ref<StreakyLightsRenderer> streakyLightsRenderer;
   // The mirroring surface drawn over what lies at the plane (a wet road's sheen): a flat strip
@@ -104,6 +113,7 @@ class PlanarReflection : public Component {
   Camera* HookedCamera() const { return hooked_.get(); }
 
  private:
+  Camera* MirroredCamera() const;
   void CreateRenderTexture();
   void CreateReflectionCamera();
   void Hook(Camera* camera);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "car_scene/garage_environment.h"
 #include "core/injector.h"
 #include "core/options.h"
 #include "core/prefs_fixture.h"
@@ -176,6 +177,53 @@ TEST_F(PlanarReflectionTest, TheMainCameraDrawsTheMirroredViewFirstAndSwitchingO
   EXPECT_EQ(GlobalReflectionTexture(), nullptr);
   main->Render();  // no longer hooked
   EXPECT_EQ(reflection->ReflectionCamera(), nullptr);
+}
+
+TEST_F(PlanarReflectionTest, ANamedCameraIsMirroredAndTheSheetShowsOnlyWithThePicture) {
+  Options::SetQualityLevelIndex(2);
+  Camera* garage = SceneObject::Create("GarageCamera", root.get())->AddComponent<Camera>().get();
+  reflection->reflectedCamera = garage;
+  surface->SetActive(true);
+  EXPECT_EQ(reflection->HookedCamera(), garage);
+  MeshRenderer* sheet = reflection->GetComponent<MeshRenderer>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->Enabled());
+  main->Render();
+  EXPECT_EQ(reflection->ReflectionCamera(), nullptr);  // not the mirrored view
+  garage->Render();
+  EXPECT_NE(reflection->ReflectionTexture(), nullptr);
+  // Without its picture the sheet would show the white stand-in: it goes with the reflection.
+  reflection->SetEnabled(false);
+  EXPECT_FALSE(sheet->Enabled());
+  reflection->SetEnabled(true);
+  EXPECT_TRUE(sheet->Enabled());
+}
+
+TEST_F(PlanarReflectionTest, TheGaragePodiumMirrorsTheCarFromMediumUp) {
+  for (int level : {0, 1}) {
+    Options::SetQualityLevelIndex(level);
+    Ptr<SceneObject> environment = SceneObject::Create("Environment", root.get());
+    Ptr<SceneObject> podium = SceneObject::Create("Podium", environment.get());
+    podium->SetActive(false);
+    podium->AddComponent<GaragePodium>();
+    podium->SetActive(true);
+    SceneObject* mirror = environment->Find("floor_reflection");
+    ASSERT_NE(mirror, nullptr);
+    auto* planar = mirror->GetComponent<PlanarReflection>();
+    auto* sheet = mirror->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(planar && sheet && sheet->mesh && sheet->material);
+    EXPECT_EQ(planar->Enabled(), level > 0) << level;
+    EXPECT_EQ(sheet->Enabled(), level > 0) << level;
+    EXPECT_EQ(sheet->material->GetShader()->Name(), "Strevo/FloorReflection");
+    // The plane is the podium's top, where the car stands; the sheet reaches over the floor.
+    EXPECT_FLOAT_EQ(planar->offsetY, 0);
+    EXPECT_NEAR(mirror->Position().y, podium->Position().y, 1e-6f);
+    EXPECT_GT(sheet->mesh->GetBounds().Max().x, 3.2f + 6);
+    // What lies at the plane and below it is never drawn into the mirror.
+    EXPECT_EQ(environment->Find("floor")->Layer(), RenderLayers::kGarageEnvironmentWater);
+    EXPECT_EQ(podium->Find("podium_top")->Layer(), RenderLayers::kGarageEnvironmentWater);
+    Destroy(environment.get());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// A polished floor's mirror: the planar reflection's picture ("global_PlanarReflectionTex",
+// stored upside down, brightened back by "global_PlanarReflectionDecompressFactor") laid over
+// the floor, which it darkens where it mirrors something. The vertex colour's alpha fades it
+// away from the middle; it is stronger at a grazing view. "_Strength" scales it all.
+#default _Strength 0.45
+#queue transparent
+uniform float _Strength;
+uniform sampler2D global_PlanarReflectionTex;
+uniform float global_PlanarReflectionDecompressFactor;
+#pass Main
+#blend premultiplied
+#zwrite off
+#cull off
+#vertex
+out vec4 clip;
+out float mirror;
+void main() {
+  vec4 world = _ObjectToWorld * vec4(a_Position, 1.0);
+  vec3 toEye = _WorldSpaceCameraPos.xyz - world.xyz;
+  float d = length(toEye);
+  float grazing = 1.0 - clamp(toEye.y / max(d, 1e-4), 0.0, 1.0);
+  mirror = _Strength * a_Color.a * (0.55 + 0.45 * grazing * grazing);
+  gl_Position = _MatrixVP * world;
+  clip = gl_Position;
+}
+#fragment
+precision mediump float;
+in vec4 clip;
+in float mirror;
+out vec4 color;
+void main() {
+  vec2 s = clip.xy / clip.w * 0.5 + 0.5;
+  vec4 r = texture(global_PlanarReflectionTex, vec2(s.x, 1.0 - s.y));
+  float k = mirror * max(global_PlanarReflectionDecompressFactor, 1.0);
+  color = vec4(r.rgb * k, clamp(mirror * r.a, 0.0, 1.0));
+}
