@@ -111,31 +111,29 @@ void GiftsManager::ClaimFreePrizeBox(wire::PrizeBoxType type,
 
 std::vector<GiftsManager::PlannedNotification> GiftsManager::PrepareAndSendGiftsNotifications() {
   isNotificationsSent_ = true;
-  struct Config {
-    wire::PrizeBoxType type;
-    int64_t cooldown;
-    std::string label;
-  };
-  std::vector<Config> configs;
+  // Only the box types that have a gift.
+  std::vector<GiftNotificationConfig> configs;
   for (auto type : kBoxTypes) {
     if (auto cooldown = GetCooldown(type))
-      configs.push_back(
-          {type, *cooldown, prizeBoxManager->GetPrizeBoxLabelLocalizedOriginal(type)});
+      configs.push_back({type, cooldown, prizeBoxManager->GetPrizeBoxLabelLocalizedOriginal(type),
+                         ReadyNotificationId(type), ReminderNotificationId(type)});
   }
   std::vector<PlannedNotification> planned;
   for (const auto& config : configs) {
-    if (config.cooldown > 0) {
-      planned.push_back({ReadyNotificationId(config.type),
-                         Format(Localize("labelIDFreeCrateTicker"), config.label),
-                         config.cooldown});
+    const int64_t cooldown = *config.cooldown;
+    if (cooldown > 0) {
+      planned.push_back({config.notificationId,
+                         Format(Localize("labelIDFreeCrateTicker"), config.prizeBoxLocalizedLabel),
+                         cooldown});
     }
-    int64_t later = config.cooldown + DAY_IN_SECONDS;
+    int64_t later = cooldown + DAY_IN_SECONDS;
     int count = 0;
-    for (const auto& other : configs) count += other.cooldown <= later;
+    for (const auto& other : configs) count += *other.cooldown <= later;
     if (later > 0) {
-      std::string text = count == 1 ? Format(Localize("labelIDFreeCrateWaitPush"), config.label)
-                                    : Localize("labelFreeCratesWaitPush");
-      planned.push_back({ReminderNotificationId(config.type), text, later});
+      std::string text =
+          count == 1 ? Format(Localize("labelIDFreeCrateWaitPush"), config.prizeBoxLocalizedLabel)
+                     : Localize("labelFreeCratesWaitPush");
+      planned.push_back({config.notification24HoursId, text, later});
     }
   }
   // An id replaces the pending notification of that id.

@@ -32,6 +32,15 @@ class GiftsManager : public Object {
     bool operator==(const PlannedNotification&) const = default;
   };
 
+  // What the notifications of one box type's gift are made from.
+  struct GiftNotificationConfig {
+    wire::PrizeBoxType type{};
+    std::optional<int64_t> cooldown;  // seconds until the gift opens
+    std::string prizeBoxLocalizedLabel;
+    int32_t notificationId = 0;
+    int32_t notification24HoursId = 0;
+  };
+
   GiftsManager();
   ~GiftsManager() override;
 

@@ -227,6 +227,13 @@ bool IsPendingInProfile(const Ptr<wire::InventoryItem>& item) {
   return false;
 }
 
+// One car drawn from the candidates: every prize car, in order, in a new list.
+Ptr<PrizeRandomCar> ConvertToRandomCar(const List<Ptr<wire::PrizeCar>>& cars) {
+  auto random = New<PrizeRandomCar>();
+  for (const auto& car : cars) random->PossibleCars->Add(car);
+  return random;
+}
+
 }  // namespace
 
 DisplayItems ExtractPrizes(const Ptr<wire::Prize>& prize, const ExtractPrizeConfig* config) {
@@ -249,9 +256,7 @@ DisplayItems ExtractPrizes(const Ptr<wire::Prize>& prize, const ExtractPrizeConf
   CopyPrizes(prize->Coupons(), out);
   if (const auto& cars = prize->PrizeCars()) {
     if (prize->RandomCar()) {
-      auto random = New<PrizeRandomCar>();
-      for (const auto& car : *cars) random->PossibleCars->Add(car);
-      out.Add(random);
+      out.Add(ConvertToRandomCar(*cars));
     } else {
       CopyPrizes(cars, out);
     }

@@ -14,9 +14,16 @@
 namespace STV::ConfirmPurchaseUtils {
 namespace {
 
+// The text for a purchase list of one entry.
+std::string GetConfirmPurchaseMessageForBlueprints(PriceManager& priceManager,
+                                                   const Ptr<wire::Price>& price,
+                                                   const std::string& stuffName, int32_t amount) {
+  return priceManager.GetConfirmPurchaseMessage(price, {{stuffName, amount}});
+}
+
 std::string ForOne(const Ptr<wire::Price>& price, const std::string& name, int32_t amount) {
-  return DependencyInjector::Resolve<PriceManager>()->GetConfirmPurchaseMessage(price,
-                                                                                {{name, amount}});
+  return GetConfirmPurchaseMessageForBlueprints(*DependencyInjector::Resolve<PriceManager>(), price,
+                                                name, amount);
 }
 
 }  // namespace

@@ -13,17 +13,16 @@ PurchaseGoodsStorage::~PurchaseGoodsStorage() = default;
 void PurchaseGoodsStorage::Update(const Ptr<wire::PurchaseGoods>& goods) {
   purchaseGoods_ = goods;
   if (!goods) return;
-  uniqueGoods_.clear();
-  hasUniqueGoods_ = true;
+  UniqueGoods.emplace();
   if (!goods->Goods()) return;
   for (const auto& good : *goods->Goods()) {
     if (!good || good->UniqueGoodType() == wire::UniqueGoodType::NONE) continue;
-    uniqueGoods_[static_cast<int32_t>(good->UniqueGoodType())].push_back(good);
+    (*UniqueGoods)[good->UniqueGoodType()].push_back(good);
   }
 }
 
 Ptr<wire::PurchaseGood> PurchaseGoodsStorage::GetUniqueGoodByType(wire::UniqueGoodType type) const {
-  if (!hasUniqueGoods_) return nullptr;
-  auto it = uniqueGoods_.find(static_cast<int32_t>(type));
-  return it == uniqueGoods_.end() || it->second.empty() ? nullptr : it->second.front();
+  if (!UniqueGoods) return nullptr;
+  auto it = UniqueGoods->find(type);
+  return it == UniqueGoods->end() || it->second.empty() ? nullptr : it->second.front();
 }

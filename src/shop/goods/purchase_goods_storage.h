@@ -4,11 +4,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/wire_fwd.h"
 
 class PurchaseGoodsStorage : public Object {
@@ -22,8 +25,9 @@ class PurchaseGoodsStorage : public Object {
   // Null when the kind has no good or no catalogue has arrived.
   Ptr<wire::PurchaseGood> GetUniqueGoodByType(wire::UniqueGoodType type) const;
 
+  // The goods of each unique kind, in catalogue order; absent until the first catalogue.
+  std::optional<std::map<wire::UniqueGoodType, std::vector<Ptr<wire::PurchaseGood>>>> UniqueGoods;
+
  private:
   Ptr<wire::PurchaseGoods> purchaseGoods_;
-  bool hasUniqueGoods_ = false;
-  std::map<int32_t, std::vector<Ptr<wire::PurchaseGood>>> uniqueGoods_;
 };
