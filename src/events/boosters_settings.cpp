@@ -7,7 +7,8 @@ REFLECT(BoostersSettings, Object, FIELD(boosters));
 
 bool BoostersSettings::Booster::ParseData(const DataNode& node, Booster& out, ParseContext& ctx) {
   if (!node.IsMap()) {
-    ctx.Error(node, "a booster expected: {BoosterType, BoosterNameKeyLocolize, BoosterIcon}");
+    ctx.Error(node, "a booster expected: {BoosterType, BoosterNameKeyLocolize, BoosterDescriptionKey, "
+                "BoosterIcon}");
     return false;
   }
   bool ok = true;
@@ -21,6 +22,8 @@ bool BoostersSettings::Booster::ParseData(const DataNode& node, Booster& out, Pa
       }
     } else if (entry.key == "BoosterNameKeyLocolize") {
       ok = FieldTraits<std::string>::Parse(entry.value, out.BoosterNameKeyLocolize, ctx) && ok;
+    } else if (entry.key == "BoosterDescriptionKey") {
+      ok = FieldTraits<std::string>::Parse(entry.value, out.BoosterDescriptionKey, ctx) && ok;
     } else if (entry.key == "BoosterIcon") {
       ok = FieldTraits<std::string>::Parse(entry.value, out.BoosterIcon, ctx) && ok;
     } else {

@@ -1,5 +1,6 @@
-// The car boosters' names and pictures, one entry per kind: the settings asset
-// "GameplaySettings/BoostersSettings".
+// The car boosters' names, descriptions and pictures, one entry per kind: the settings asset
+// "GameplaySettings/BoostersSettings", the one table of them (their prices are the price list's
+// entries named by the wire table CAR_BOOSTER_PRICELIST).
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ class BoostersSettings : public Object {
  public:
   struct Booster {
     std::string BoosterNameKeyLocolize;  // the text key of the booster's name
+    std::string BoosterDescriptionKey;   // the text key of its short description
     wire::CarBooster BoosterType{};
     std::string BoosterIcon;  // a picture name
     static bool ParseData(const DataNode& node, Booster& out, ParseContext& ctx);

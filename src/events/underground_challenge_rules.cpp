@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "core/injector.h"
 #include "events/game_event.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
+#include "social/tickers/tickers_manager.h"
 #include "wire/Distance.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
@@ -17,39 +19,20 @@
 
 namespace UndergroundChallengeRules {
 
-const std::vector<BoosterInfo>& Boosters() {
-  // The grip text's key is spelled with a Cyrillic "о" after "Inf", as the texts file has it.
-  static const std::vector<BoosterInfo> table = {
-      {wire::CarBooster::POWER_BOOST, "labelBoosterName1", "labelBoosterShortInfoFuel",
-       "Underground-Booster-Power", 3101},
-      {wire::CarBooster::GRIP_BOOST, "labelBoosterName2", "labelBoosterShortInf\xD0\xBEGrip",
-       "Underground-Booster-Grip", 3102},
-      {wire::CarBooster::NITRO_BOOST, "labelBoosterName3", "labelBoosterShortInfoN20",
-       "Underground-Booster-Nitro", 3103},
-      {wire::CarBooster::PERFECT_RT_BOOST, "labelBoosterName4", "labelBoosterShortInfoDelayBox",
-       "Underground-Booster-Perfect", 3104},
-  };
-  return table;
-}
-
-const BoosterInfo* FindBooster(wire::CarBooster kind) {
-  for (const auto& info : Boosters())
-    if (info.kind == kind) return &info;
-  return nullptr;
-}
-
-namespace {
-int32_t PriceIdOf(wire::CarBooster kind) {
+int32_t BoosterPriceId(wire::CarBooster kind) {
   const auto& table = wire::network_commonConstants::CAR_BOOSTER_PRICELIST();
-  if (table && table->Contains(kind)) return table->Get(kind);
-  const auto* info = FindBooster(kind);
-  return info ? info->priceId : 0;
+  return table && table->Contains(kind) ? table->Get(kind) : 0;
 }
-}  // namespace
+
+void ShowOpponentNotFound() {
+  DependencyInjector::Resolve<TickersManager>()->ShowMessage(OpponentNotFoundKey);
+}
+
+void ShowChooseRival() { DependencyInjector::Resolve<TickersManager>()->ShowMessage(ChooseRivalKey); }
 
 BoosterPicks::BoosterPicks(const Settings& settings, const Profile& profile)
     : settings_(settings), profile_(profile) {
-  for (const auto& info : Boosters()) state_[info.kind] = Owned(info.kind) > 0 ? AVAILABLE : ABSENT;
+  for (auto kind : kBoosterKinds) state_[kind] = Owned(kind) > 0 ? AVAILABLE : ABSENT;
 }
 
 int32_t BoosterPicks::State(wire::CarBooster kind) const {
@@ -67,7 +50,7 @@ int32_t BoosterPicks::Owned(wire::CarBooster kind) const {
 }
 
 int32_t BoosterPicks::PremiumPrice(wire::CarBooster kind) const {
-  auto price = settings_.GetPrice(PriceIdOf(kind));
+  auto price = settings_.GetPrice(BoosterPriceId(kind));
   return price ? price->PremiumAmount() : 0;
 }
 

@@ -20,16 +20,20 @@ class Settings;
 
 namespace UndergroundChallengeRules {
 
-struct BoosterInfo {
-  wire::CarBooster kind;
-  const char* nameKey;
-  const char* descriptionKey;
-  const char* icon;
-  int32_t priceId;
-};
-// The four boosters, in value order.
-const std::vector<BoosterInfo>& Boosters();
-const BoosterInfo* FindBooster(wire::CarBooster kind);
+// The boosters' names, descriptions and pictures are BoostersSettings'; their price ids the
+// wire table CAR_BOOSTER_PRICELIST's.
+inline constexpr wire::CarBooster kBoosterKinds[] = {
+    wire::CarBooster::POWER_BOOST, wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST,
+    wire::CarBooster::PERFECT_RT_BOOST};
+// The price-list id of a booster kind; 0 for a kind the table lacks.
+int32_t BoosterPriceId(wire::CarBooster kind);
+
+// Tickers: the prepare found no opponent at the chosen distance; a race asked for without a
+// chosen opponent.
+inline constexpr const char* OpponentNotFoundKey = "labelOpponentNotFound";
+inline constexpr const char* ChooseRivalKey = "labelUCChooseRival";
+void ShowOpponentNotFound();
+void ShowChooseRival();
 
 // Bits of a booster's state.
 enum CarBoosterState : int32_t { ABSENT = 0, AVAILABLE = 1, ACTIVATED = 2 };

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "events/boosters_settings.h"
 #include "events/game_event.h"
 #include "shop/service_fixture.h"
+#include "ui/localization.h"
 #include "wire/CarBooster.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
@@ -32,10 +34,10 @@ class UndergroundRulesTest : public shop_testing::ServiceTest {
   void Prices(int32_t premium) {
     auto list = New<wire::Pricelist>();
     list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
-    for (const auto& info : UC::Boosters()) {
+    for (auto kind : UC::kBoosterKinds) {
       auto price = New<wire::Price>();
       price->SetPremiumAmount(premium);
-      list->Items()->Set(info.priceId, price);
+      list->Items()->Set(UC::BoosterPriceId(kind), price);
     }
     auto sync = New<wire::SyncResponse>();
     sync->SetPricelist(list);
@@ -61,6 +63,26 @@ TEST_F(UndergroundRulesTest, PickingAMissingBoosterNeedsPremiumForItAndEveryPick
   EXPECT_EQ(picks.ToBuy(), (std::vector<CarBooster>{CarBooster::GRIP_BOOST}));
   EXPECT_FALSE(picks.Toggle(CarBooster::POWER_BOOST));  // unpicking never asks for funds
   EXPECT_EQ(picks.State(CarBooster::POWER_BOOST), UC::AVAILABLE);
+}
+
+// The one booster table names every kind with texts the game has (the grip description's key
+// keeps its Cyrillic letter), and the prices come from the wire table.
+TEST_F(UndergroundRulesTest, EveryBoosterHasItsTextsPictureAndPrice) {
+  auto table = BoostersSettings::Load();
+  ASSERT_TRUE(table);
+  for (auto kind : UC::kBoosterKinds) {
+    const auto* entry = table->GetBooster(kind);
+    ASSERT_TRUE(entry) << static_cast<int>(kind);
+    for (const auto& key : {entry->BoosterNameKeyLocolize, entry->BoosterDescriptionKey})
+      EXPECT_NE(Localize(key), key);
+    EXPECT_FALSE(entry->BoosterIcon.empty());
+  }
+  EXPECT_EQ(table->GetBooster(CarBooster::GRIP_BOOST)->BoosterDescriptionKey,
+            "labelBoosterShortInf\u043eGrip");
+  EXPECT_EQ(UC::BoosterPriceId(CarBooster::POWER_BOOST), 3101);
+  EXPECT_EQ(UC::BoosterPriceId(CarBooster::PERFECT_RT_BOOST), 3104);
+  for (const char* key : {UC::OpponentNotFoundKey, UC::ChooseRivalKey})
+    EXPECT_NE(Localize(key), key);
 }
 
 TEST(UndergroundPrepareTest, TheRestrictionAtTheChosenDistanceDecides) {
