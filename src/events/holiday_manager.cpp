@@ -8,6 +8,7 @@
 #include "engine/runtime/resources.h"
 #include "net/client.h"
 #include "net/error_handler.h"
+#include "platform/atomic_file.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -28,10 +29,9 @@ REFLECT(HolidayManager, Object);
 SERVICE(HolidayManager)
 
 Ptr<wire::HolidayQuestNodes> HolidayConfigLoader::LoadConfig() {
-  std::string path = std::string("Holiday/") + CONFIG;
-  auto bytes = Resources::LoadBytes(path);
+  auto bytes = Resources::LoadBytes(std::string("Holiday/") + CONFIG);
   if (!bytes) {
-    Log::Warning("Holiday. Config is not found " + path);
+    Log::Warning("Holiday. Config is not found Holiday/CONFIG-NODES");
     return nullptr;
   }
   auto nodes = New<wire::HolidayQuestNodes>();
@@ -42,6 +42,20 @@ Ptr<wire::HolidayQuestNodes> HolidayConfigLoader::LoadConfig() {
     return nullptr;
   }
   return nodes;
+}
+
+bool HolidayConfigLoader::SaveFile(const std::filesystem::path& path, const wire::Record& record) {
+  auto bytes = wire::Encode(record, wire::Protocol::Compact);
+  try {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    platform::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::exception& e) {
+    Log::Warning("Holiday. Can't write " + path.string() + ": " + e.what());
+    return false;
+  }
+  return true;
 }
 
 HolidayManager::HolidayManager() = default;

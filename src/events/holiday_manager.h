@@ -5,6 +5,8 @@
 // once per holiday. A service; main thread only.
 #pragma once
 
+#include <filesystem>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,11 +22,17 @@ class ApplicationEventDispatcher;
 class Client;
 class Profile;
 class Settings;
+namespace wire {
+class Record;
+}  // namespace wire
 
 namespace HolidayConfigLoader {
 inline constexpr const char* CONFIG = "CONFIG-NODES";
 // The node table "Holiday/CONFIG-NODES" (compact protocol), or null when it is missing.
 Ptr<wire::HolidayQuestNodes> LoadConfig();
+// Writes a record in the compact protocol into a new file at the path, replacing one that is
+// there: how a node table is made. False when the file cannot be written.
+bool SaveFile(const std::filesystem::path& path, const wire::Record& record);
 }  // namespace HolidayConfigLoader
 
 class HolidayManager : public Object {

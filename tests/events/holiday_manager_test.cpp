@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/atomic_file.h"
 #include "player/config.h"
 #include "shop/service_fixture.h"
 #include "ui/sprites/sprite_manager.h"
@@ -13,6 +18,7 @@
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/WantSpecialEventAwardRequest.h"
 #include "wire/WantSpecialEventAwardResponse.h"
+#include "wire/codec.h"
 
 namespace {
 
@@ -51,6 +57,26 @@ class HolidayManagerTest : public shop_testing::ServiceTest {
   }
   Ptr<PicturedHolidays> holidays_;
 };
+
+// A node table is written in the compact protocol over whatever file was there; the game ships
+// none yet, so loading one finds nothing.
+TEST_F(HolidayManagerTest, ANodeTableIsSavedOverAnOldFileAndReadBack) {
+  auto table = New<wire::HolidayQuestNodes>();
+  table->SetNodes(New<Set<std::string>>());
+  for (const char* name : {"Lobby/Tree", "Garage/Lamp"}) table->Nodes()->Add(name);
+  const auto path = folder_ / "CONFIG-NODES";
+  platform::WriteFileAtomically(path, "an older, longer file that must not survive");
+  ASSERT_TRUE(HolidayConfigLoader::SaveFile(path, *table));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  auto read = New<wire::HolidayQuestNodes>();
+  wire::DecodeInto(*read, bytes);
+  ASSERT_TRUE(read->Nodes());
+  EXPECT_EQ(read->Nodes()->Count(), 2);
+  EXPECT_TRUE(read->Nodes()->Contains("Garage/Lamp"));
+  EXPECT_FALSE(HolidayConfigLoader::SaveFile(folder_ / "no" / "such" / "folder" / "x", *table));
+  EXPECT_FALSE(HolidayConfigLoader::LoadConfig());
+}
 
 TEST_F(HolidayManagerTest, BothBoundsAreExcluded) {
   Configure(Now(), Now() + 100, 3);
