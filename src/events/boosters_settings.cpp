@@ -7,8 +7,9 @@ REFLECT(BoostersSettings, Object, FIELD(boosters));
 
 bool BoostersSettings::Booster::ParseData(const DataNode& node, Booster& out, ParseContext& ctx) {
   if (!node.IsMap()) {
-    ctx.Error(node, "a booster expected: {BoosterType, BoosterNameKeyLocolize, BoosterDescriptionKey, "
-                "BoosterIcon}");
+    ctx.Error(node,
+              "a booster expected: {BoosterType, BoosterNameKeyLocolize, BoosterDescriptionKey, "
+              "BoosterIcon}");
     return false;
   }
   bool ok = true;

@@ -39,7 +39,7 @@ bool EventTicketsManager::ConfigEnabled() const {
   return config && config->TicketConfigs();
 }
 
-Ptr<wire::EventTicketConfig> EventTicketsManager::GetTicketsConfigByType(
+Ptr<wire::EventTicketConfig> EventTicketsManager::TryGetTicketsConfigByType(
     wire::EventType type) const {
   if (!ConfigEnabled()) return nullptr;
   return settings->Config()->GetThriftData()->EventTicketsConfig()->TicketConfigs()->Get(
@@ -47,7 +47,7 @@ Ptr<wire::EventTicketConfig> EventTicketsManager::GetTicketsConfigByType(
 }
 
 bool EventTicketsManager::IsTicketsEnabledForEvent(wire::EventType type) const {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   if (!config || !config->Active()) return false;
   const auto& interval = config->ActiveInterval();
   if (!interval) return true;
@@ -57,7 +57,7 @@ bool EventTicketsManager::IsTicketsEnabledForEvent(wire::EventType type) const {
 }
 
 int32_t EventTicketsManager::GetFreeTicketsLimit(wire::EventType type) const {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   return config ? config->FreeTicketsLimit() : 0;
 }
 
@@ -94,7 +94,7 @@ int64_t EventTicketsManager::StageBoundary(const wire::EventTicketConfig& config
 }
 
 int64_t EventTicketsManager::GetTimestampOfNextFreeTickets(wire::EventType type) const {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   if (!config) return -1;
   auto record = Record(type);
   if (!record) return config->FreeTicketsRestorePeriodInSeconds();
@@ -103,7 +103,7 @@ int64_t EventTicketsManager::GetTimestampOfNextFreeTickets(wire::EventType type)
 }
 
 int64_t EventTicketsManager::GetTicketsFullRestockDelay(wire::EventType type) const {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   auto record = Record(type);
   if (!config || !record || record->Quantity() >= config->FreeTicketsLimit()) return 0;
   if (config->RestoreFreeTicketsLikeEnergy()) {
@@ -115,7 +115,7 @@ int64_t EventTicketsManager::GetTicketsFullRestockDelay(wire::EventType type) co
 }
 
 void EventTicketsManager::AddFreeTickets(wire::EventType type) {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   if (!config || !settings->Profile() || !settings->Profile()->Thrift()) return;
   const auto& profile = settings->Profile()->Thrift();
   if (!profile->EventTickets())
@@ -161,7 +161,7 @@ void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::
 }
 
 void EventTicketsManager::OpenTicketsShop(wire::EventType type, Callback<> onTicketsObtained) {
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   if (!config) return;
   auto* popup = DependencyInjector::Resolve<UIManager>()->Open<BuyTicketsPopupScreen>();
   if (popup)

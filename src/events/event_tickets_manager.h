@@ -26,7 +26,8 @@ class EventTicketsManager : public Object {
   ~EventTicketsManager() override;
 
   bool ConfigEnabled() const;
-  Ptr<wire::EventTicketConfig> GetTicketsConfigByType(wire::EventType type) const;
+  // The type's ticket config while the configuration has them, else null.
+  Ptr<wire::EventTicketConfig> TryGetTicketsConfigByType(wire::EventType type) const;
   bool IsTicketsEnabledForEvent(wire::EventType type) const;
   int32_t GetFreeTicketsLimit(wire::EventType type) const;
   int32_t GetAvaliableTickets(wire::EventType type) const;

@@ -157,15 +157,15 @@ Ptr<wire::SeasonStageInfo> SeasonManager::StageAt(int32_t index) const {
 
 Ptr<wire::SeasonStageInfo> SeasonManager::GetActiveStage(bool isDrift) const {
   if (auto qualification = GetQualificationStage(isDrift)) return qualification;
-  return StageAt(StageIndex(isDrift, Which::Active));
+  return StageAt(GetActiveStageIndex(isDrift));
 }
 
 Ptr<wire::SeasonStageInfo> SeasonManager::GetNextStage(bool isDrift) const {
-  return StageAt(StageIndex(isDrift, Which::Next));
+  return StageAt(GetNextStageIndex(isDrift));
 }
 
 Ptr<wire::SeasonStageInfo> SeasonManager::GetPrevStage(bool isDrift) const {
-  return StageAt(StageIndex(isDrift, Which::Previous));
+  return StageAt(GetPrevStageIndex(isDrift));
 }
 
 bool SeasonManager::HasAnyStage(bool isDrift) const {

@@ -113,6 +113,10 @@ class SeasonManager : public Object {
   Ptr<wire::Season> ProfileSeason() const;
   enum class Which { Active, Next, Previous };
   int32_t StageIndex(bool isDrift, Which which) const;
+  // Indexes into the season's stages, -1 for none.
+  int32_t GetActiveStageIndex(bool isDrift) const { return StageIndex(isDrift, Which::Active); }
+  int32_t GetNextStageIndex(bool isDrift) const { return StageIndex(isDrift, Which::Next); }
+  int32_t GetPrevStageIndex(bool isDrift) const { return StageIndex(isDrift, Which::Previous); }
   Ptr<wire::SeasonStageInfo> StageAt(int32_t index) const;
   void UpdateValidTimestamp();
   int64_t Now() const;

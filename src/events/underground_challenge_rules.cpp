@@ -28,7 +28,9 @@ void ShowOpponentNotFound() {
   DependencyInjector::Resolve<TickersManager>()->ShowMessage(OpponentNotFoundKey);
 }
 
-void ShowChooseRival() { DependencyInjector::Resolve<TickersManager>()->ShowMessage(ChooseRivalKey); }
+void ShowChooseRival() {
+  DependencyInjector::Resolve<TickersManager>()->ShowMessage(ChooseRivalKey);
+}
 
 BoosterPicks::BoosterPicks(const Settings& settings, const Profile& profile)
     : settings_(settings), profile_(profile) {

@@ -123,7 +123,7 @@ void OfflineEventTicketsManager::SetAvaliableTicketsForEvent(wire::EventType typ
     return;
   }
   int64_t now = settings->CurrentServerTimestamp();
-  auto config = GetTicketsConfigByType(type);
+  auto config = TryGetTicketsConfigByType(type);
   int32_t period = config ? config->FreeTicketsRestorePeriodInSeconds() : 300;
   record->SetQuantity(count);
   record->SetNextRestoreTime(static_cast<int32_t>(now + period));
