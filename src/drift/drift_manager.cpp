@@ -106,11 +106,9 @@ bool DriftManager::IsDriftTutorsFinished() const {
 }
 
 bool DriftManager::HasValidDriftOffer() const {
-  // The pending drift career offer is the current special offer of type DRIFT.
   if (!IsDriftTutorsFinished()) return false;
-  Ptr<wire::SpecialOffer> offer =
-      DependencyInjector::Resolve<ProductManager>()->GetCurrentSpecialOffer(wire::OfferType::DRIFT);
-  return offer && ProductManager::IsActive(*offer, ProductManager::Now());
+  auto offer = DependencyInjector::Resolve<ProductManager>()->GetPendingDriftCareerOffer();
+  return offer && offer->Offer && ProductManager::IsActive(*offer->Offer, ProductManager::Now());
 }
 
 bool DriftManager::HasValidDriftUpgradeOfferForCurrentCar(bool onlyWhenNotShown) const {
@@ -137,8 +135,9 @@ bool DriftManager::ShouldShowDriftRTMUnlockAnimation() const {
 }
 
 void DriftManager::ProccessDriftOffers(Callback<> declined) {
-  // TODO(DriftOfferScreen), TODO(OfferCarScreen): the drift car offer once per profile, then
-  // the suspension-upgrade offer, when they are due (no offer is due until the shop's offers
-  // exist), before the declined action.
+  // TODO(DriftOfferScreen): when DriftCarOfferInRaceShown is unset and HasValidDriftOffer, set
+  // the flag and open it as a career offer from "Race" (a popup); its back runs this again.
+  // TODO(OfferCarScreen): else, when HasValidDriftUpgradeOfferForCurrentCar(true), open it with
+  // InitCarSuspensionUpgradeOffer(declined, no offer). Only otherwise the declined action.
   declined.Fire();
 }

@@ -9,6 +9,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
+#include "shop/funds/product_manager.h"
 #include "shop/service_fixture.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftConfig.h"
@@ -28,9 +29,14 @@
 #include "wire/DriftTickData.h"
 #include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
+#include "wire/InAppPurchaseOffer.h"
+#include "wire/OfferType.h"
 #include "wire/PlayerCar.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
 #include "wire/RaceTrack.h"
 #include "wire/RealtimeLeague.h"
+#include "wire/SpecialOffer.h"
 #include "wire/TVersion.h"
 
 namespace {
@@ -171,6 +177,42 @@ TEST_F(DriftTest, AReplayIsKeptOnlyWhenTheOpponentSentTicks) {
 }
 
 }  // namespace
+
+// The drift car offer is due once the drift tutorials are done and a running drift offer sells a
+// product of the player's catalogue.
+TEST_F(DriftTest, TheDriftOfferNeedsTheTutorialsAndAProductOfTheCatalogue) {
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetType(wire::OfferType::DRIFT);
+  offer->SetExpirationTime(static_cast<int32_t>(ProductManager::Now() + 3600));
+  offer->SetInAppPurchaseOffer(New<wire::InAppPurchaseOffer>());
+  offer->InAppPurchaseOffer()->SetProductIds(New<List<std::string>>());
+  offer->InAppPurchaseOffer()->ProductIds()->Add("not-sold");
+  offer->InAppPurchaseOffer()->ProductIds()->Add("drift-pack");
+  Record()->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+  Record()->SpecialOffers()->Add(offer);
+  auto catalogue = New<wire::PurchaseProducts>();
+  catalogue->SetProducts(New<List<Ptr<wire::PurchaseProduct>>>());
+  settings_->Profile()->PurchaseProducts = catalogue;
+  auto products = DependencyInjector::Resolve<ProductManager>();
+
+  Record()->SetDriftRacesCompleted(true);
+  EXPECT_FALSE(drift->HasValidDriftOffer());  // the catalogue does not sell it
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("drift-pack");
+  catalogue->Products()->Add(product);
+  EXPECT_TRUE(drift->HasValidDriftOffer());
+  auto pending = products->GetPendingDriftCareerOffer();
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(pending->Offer, offer);
+  EXPECT_FALSE(products->GetPendingCareerOffer());  // another type
+
+  Record()->SetDriftRacesCompleted(false);
+  EXPECT_FALSE(drift->HasValidDriftOffer());
+  settings_->Profile()->CrossSessionData->SetDriftTutorialCompleted(true);
+  EXPECT_TRUE(drift->HasValidDriftOffer());
+  offer->SetExpirationTime(static_cast<int32_t>(ProductManager::Now() - 1));
+  EXPECT_FALSE(drift->HasValidDriftOffer());
+}
 
 TEST_F(DriftTest, TheRealTimeUnlockPlaysUntilItsBriefingWasOpened) {
   Ptr<CrossSessionData> cross = settings_->Profile()->CrossSessionData;

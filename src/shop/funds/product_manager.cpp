@@ -3,12 +3,23 @@
 #include "engine/runtime/runtime.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
 #include "wire/SpecialOffer.h"
 
 REFLECT(ProductManager, Object);
 SERVICE(ProductManager)
+
+ProductManager::CareerOffer::CareerOffer(Ptr<wire::SpecialOffer> offer, Ptr<InAppProductInfo> inApp)
+    : Offer(std::move(offer)), InApp(std::move(inApp)) {}
+ProductManager::CareerOffer::CareerOffer(const CareerOffer&) = default;
+ProductManager::CareerOffer& ProductManager::CareerOffer::operator=(const CareerOffer&) = default;
+ProductManager::CareerOffer::~CareerOffer() = default;
 
 ProductManager::ProductManager() = default;
 ProductManager::~ProductManager() = default;
@@ -40,4 +51,31 @@ Ptr<wire::SpecialOffer> ProductManager::GetCurrentSpecialOffer(
     wire::OfferType type, const OfferCondition& additinalCondition) const {
   auto offers = GetActiveSpecialOffers(type, additinalCondition);
   return offers.empty() ? nullptr : offers.front();
+}
+
+std::optional<ProductManager::CareerOffer> ProductManager::GetPendingOffer(
+    wire::OfferType type) const {
+  auto offer = GetCurrentSpecialOffer(type);
+  if (!offer || !offer->InAppPurchaseOffer() || !offer->InAppPurchaseOffer()->ProductIds())
+    return std::nullopt;
+  const auto& profile = settings->Profile();
+  const auto& catalogue = profile ? profile->PurchaseProducts : nullptr;
+  auto products = DependencyInjector::Resolve<InAppPurchaseManager>()->GetProfileProducts();
+  if (!products) return std::nullopt;
+  for (const auto& id : *offer->InAppPurchaseOffer()->ProductIds()) {
+    for (const auto& product : *products) {
+      if (!product || product->Id() != id) continue;
+      return CareerOffer{
+          offer, New<InAppProductInfo>(InAppProductInfo(), product, catalogue->CashMultiplier())};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ProductManager::CareerOffer> ProductManager::GetPendingCareerOffer() const {
+  return GetPendingOffer(wire::OfferType::CAREER);
+}
+
+std::optional<ProductManager::CareerOffer> ProductManager::GetPendingDriftCareerOffer() const {
+  return GetPendingOffer(wire::OfferType::DRIFT);
 }

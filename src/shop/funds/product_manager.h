@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/injector.h"
@@ -10,6 +11,7 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class InAppProductInfo;
 class Settings;
 
 class ProductManager : public Object {
@@ -17,6 +19,16 @@ class ProductManager : public Object {
 
  public:
   using OfferCondition = std::function<bool(const wire::SpecialOffer&)>;
+
+  // A special offer that sells a catalogue product, paired with that product.
+  struct CareerOffer {
+    CareerOffer(Ptr<wire::SpecialOffer> offer, Ptr<InAppProductInfo> inApp);
+    CareerOffer(const CareerOffer&);
+    CareerOffer& operator=(const CareerOffer&);
+    ~CareerOffer();
+    Ptr<wire::SpecialOffer> Offer;
+    Ptr<InAppProductInfo> InApp;
+  };
 
   ProductManager();
   ~ProductManager() override;
@@ -28,6 +40,12 @@ class ProductManager : public Object {
   // The first of them, or null.
   Ptr<wire::SpecialOffer> GetCurrentSpecialOffer(
       wire::OfferType type, const OfferCondition& additinalCondition = {}) const;
+
+  // The current offer of the type paired with the first of its product ids that is a product
+  // of the player's catalogue; nothing without such an offer or product.
+  std::optional<CareerOffer> GetPendingOffer(wire::OfferType type) const;
+  std::optional<CareerOffer> GetPendingCareerOffer() const;
+  std::optional<CareerOffer> GetPendingDriftCareerOffer() const;
 
   // Runs when activated before now (or without an activation time) and expiring after now; an
   // offer without an expiration time never runs. Now is in unix seconds.
