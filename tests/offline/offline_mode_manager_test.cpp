@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "car_scene/car_factory.h"
 #include "core/base_types_extensions.h"
@@ -12,6 +13,7 @@
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "core/time_manager.h"
+#include "engine/runtime/resources.h"
 #include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
@@ -387,6 +389,22 @@ TEST(OfflineCarDataTest, EveryWhitelistedCarAndTheLobbyCarHaveData) {
   ASSERT_TRUE(lobby->desc);
   EXPECT_GT(lobby->Details("strevo_falke_rs")->NitroTorqueBonus(), 0);
   EXPECT_GT(lobby->Details("strevo_falke_rs")->NitroDurationInMillis(), 0);
+  // The game shows a car's brand and then its model; an offline car's brand follows its id, so
+  // no model name may carry the name of a brand ("Falke Falke RS").
+  auto brands = Resources::LoadText("texts/English/brands.txt");
+  ASSERT_TRUE(brands);
+  std::vector<std::string> brandNames;
+  std::istringstream lines(*brands);
+  for (std::string key, value; std::getline(lines, key) && std::getline(lines, value);)
+    brandNames.push_back(value);
+  ASSERT_GE(brandNames.size(), 40u);
+  for (const std::string& path : Resources::List("offline/cars", ".yaml")) {
+    auto data = OfflineCarData::Parse(*Resources::LoadText(path), path);
+    for (const std::string& brand : brandNames) {
+      EXPECT_EQ(data.modelName.find(brand), std::string::npos) << path << ": " << brand;
+      EXPECT_EQ(data.shortName.find(brand), std::string::npos) << path << ": " << brand;
+    }
+  }
   // A catalogue car without a file of its own still gets the car table's physics.
   EXPECT_TRUE(OfflineCarData{}.Details("golf_gti"));
   EXPECT_FALSE(OfflineCarData{}.Details("no_such_car"));
