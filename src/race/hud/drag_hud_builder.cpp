@@ -1,0 +1,102 @@
+#include "race/hud/drag_hud_builder.h"
+
+#include <optional>
+
+#include "car_scene/car_calculator.h"
+#include "cars/car_details_extension.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "firstrun/sign_in_screens.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/drag_hud.h"
+#include "race/drag_race.h"
+#include "race/hud/racers_paths.h"
+#include "social/emojis/emoji_animation.h"
+#include "social/emojis/in_race_emojis.h"
+#include "tutorial/race_tutorial.h"
+#include "ui/ui_manager.h"
+#include "wire/CarDetails.h"
+#include "wire/EmojiPackType.h"
+#include "wire/EventType.h"
+#include "wire/PlayerCar.h"
+
+REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emojisPrefab),
+        FIELD(elementsParent), FIELD(signInButton),
+        reflect::Field<Self>("gearshiftElements", &Self::gearshiftElementPaths));
+
+::Profile* DragHUDBuilder::Profile() const {
+  Settings* s = settings.get();
+  return s ? s->Profile().get() : nullptr;
+}
+
+bool DragHUDBuilder::IsInGameEmojisAvailable() const {
+  Race* r = race.get();
+  return r && r->RaceEventType == wire::EventType::REALTIME_BET;
+}
+
+void DragHUDBuilder::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void DragHUDBuilder::Start() {
+  race = Race::Find();
+  BuildHud();
+  SetUpSignInButton();
+  SetUpGearshiftElements();
+}
+
+void DragHUDBuilder::BuildHud() {
+  if (!IsInGameEmojisAvailable() || emojis_ || !Resources::Exists(emojisPrefab + ".yaml")) return;
+  SceneObject* parent = elementsParent ? elementsParent.get() : GameObject();
+  Ptr<SceneObject> block = Resources::LoadTemplate(emojisPrefab)->Instantiate(parent);
+  InRaceEmojis* strip = block->GetComponent<InRaceEmojis>();
+  if (!strip) return;
+  std::optional<wire::EmojiPackType> pack;
+  ::Profile* profile = Profile();
+  if (profile && profile->CrossSessionData) {
+    // -1 is the free set.
+    if (int32_t chosen = profile->CrossSessionData->CurrentEmojiPack(); chosen >= 0)
+      pack = static_cast<wire::EmojiPackType>(chosen);
+  }
+  RacersPaths* paths = racersPaths.get();
+  strip->Init(pack, paths ? paths->PlayerEmojiParent() : nullptr,
+              paths ? paths->OpponentEmojiParent() : nullptr);
+  emojis_ = strip;
+  if (DragHud* hud = dragHud.get()) hud->SetInGameEmojis(strip);
+}
+
+void DragHUDBuilder::SetUpSignInButton() {
+  SceneObject* button = signInButton.get();
+  if (!button) return;
+  const bool tutorial = dynamic_cast<RaceTutorial*>(race.get()) != nullptr;
+  button->SetActive(tutorial);
+  if (!tutorial) return;
+  if (auto* b = button->GetComponent<UiButton>()) b->clicked += {this, &DragHUDBuilder::OpenSignIn};
+}
+
+void DragHUDBuilder::OpenSignIn() {
+  if (UIManager* ui = uiManager.get()) ui->Open<TutorialSignInScreen>();
+}
+
+bool DragHUDBuilder::ShiftsGears(const ::PlayerCar& car) {
+  if (!car.Thrift() || !car.Thrift()->Details()) return true;
+  vehicle::VehicleDesc desc = CarDetailsExtension::ToCarDesc(*car.Thrift()->Details());
+  float revLimiter = DragRace::StockRevLimiter(&car, desc.engine.revLimiter);
+  return CarCalculator::OptimalLaunchAndShiftPointsRpm(desc, revLimiter).size() > 1;
+}
+
+void DragHUDBuilder::SetUpGearshiftElements() {
+  ::Profile* profile = Profile();
+  if (!profile || !profile->PlayerCars || profile->PlayerCars->Count() == 0) return;
+  Ptr<::PlayerCar> car = profile->PlayerCars->CurrentCar();
+  if (!car || !dynamic_cast<DragRace*>(race.get())) return;
+  const bool shifts = ShiftsGears(*car);
+  for (const std::string& path : gearshiftElementPaths) {
+    if (SceneObject* o = GameObject()->Find(path)) o->SetActive(shifts);
+  }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Sets up the drag HUD's optional parts when the HUD starts: the emoji strip of a real-time
+// bet race, the sign-in button of the tutorial race, and the gear display and shift button,
+// which only cars that shift show.
+//
+// Lifetime: a component on the HUD's root (assets/race/drag_hud.yaml); the race it serves is
+// the active scene's, found when the HUD starts.
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+
+class DragHud;
+class InRaceEmojis;
+class PlayerCar;
+class Profile;
+class Race;
+class RacersPaths;
+class Settings;
+class UIManager;
+
+class DragHUDBuilder : public Component {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Inject<UIManager> uiManager{this};
+
+  // Set from the template.
+  Ref<DragHud> dragHud;
+  Ref<RacersPaths> racersPaths;
+  std::string emojisPrefab = "race/hud_emojis";  // the emoji strip's template
+  Ref<SceneObject> elementsParent;               // where the strip goes
+  Ref<SceneObject> signInButton;
+  // In data `gearshiftElements`: paths below the HUD of what only shifting cars show.
+  std::vector<std::string> gearshiftElementPaths;
+
+  Ref<Race> race;
+
+  ::Profile* Profile() const;
+  // Real-time bet races carry the emoji strip.
+  bool IsInGameEmojisAvailable() const;
+  // Makes the emoji strip when the race has one and hands it to the HUD.
+  void BuildHud();
+  InRaceEmojis* Emojis() const { return emojis_.get(); }
+  // A car with more than a launch point among its optimal launch and shift points shifts.
+  static bool ShiftsGears(const ::PlayerCar& car);
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void SetUpSignInButton();
+  void SetUpGearshiftElements();
+  void OpenSignIn();
+
+  Ref<InRaceEmojis> emojis_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+// The anchors of the two racers on the HUD's progress strip: each racer's path and the object
+// its emoji is shown under. Set from the HUD template.
+
+#include "engine/runtime/component.h"
+
+class RacersPaths : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> playerPath, playerEmojiParent, opponentPath, opponentEmojiParent;
+
+  SceneObject* PlayerPath() const { return playerPath.get(); }
+  SceneObject* PlayerEmojiParent() const { return playerEmojiParent.get(); }
+  SceneObject* OpponentPath() const { return opponentPath.get(); }
+  SceneObject* OpponentEmojiParent() const { return opponentEmojiParent.get(); }
+};
