@@ -1,42 +1,14 @@
 #include "car_scene/drift_car_sound.h"
 
-#include <functional>
-#include <map>
-
 #include "core/log.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics_material.h"
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/resources.h"
 
 REFLECT(DriftCarSound, Object, FIELD(metalBarrelRollingSound), FIELD(sounds));
 
 namespace {
-
-// Reads a map by key: each key's reader, and an error for a key it does not know.
-using KeyReaders = std::map<std::string, std::function<bool(const DataNode&)>, std::less<>>;
-
-bool ReadMap(const DataNode& node, const char* what, const KeyReaders& readers, ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, std::string("expected ") + what);
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    auto it = readers.find(entry.key);
-    if (it == readers.end()) {
-      ctx.Error(entry.value, "unknown key " + entry.key + " in " + what);
-      ok = false;
-      continue;
-    }
-    ok = it->second(entry.value) && ok;
-  }
-  return ok;
-}
-
-template <class T>
-std::function<bool(const DataNode&)> Into(T& out, ParseContext& ctx) {
-  return [&out, &ctx](const DataNode& n) { return FieldTraits<T>::Parse(n, out, ctx); };
-}
 
 bool ResolveSound(DriftCarSound::Sound& sound) {
   sound.clips.clear();
@@ -66,27 +38,25 @@ void AudioSourceSettings::ApplyTo(AudioSource& source) const {
 
 bool DriftCarSound::Sound::ParseData(const DataNode& node, Sound& out, ParseContext& ctx) {
   AudioSourceSettings& s = out.settings;
-  return ReadMap(node, "a sound: {clips, volume, pitch, minDistance, maxDistance}",
-                 {{"clips", Into(out.clipPaths, ctx)},
-                  {"volume", Into(s.volume, ctx)},
-                  {"pitch", Into(s.pitch, ctx)},
-                  {"minDistance", Into(s.minDistance, ctx)},
-                  {"maxDistance", Into(s.maxDistance, ctx)},
-                  {"spatialBlend", Into(s.spatialBlend, ctx)},
-                  {"priority", Into(s.priority, ctx)}},
-                 ctx);
+  return ParseMap(node, "a sound: {clips, volume, pitch, minDistance, maxDistance}", ctx,
+                  {{"clips", out.clipPaths},
+                   {"volume", s.volume},
+                   {"pitch", s.pitch},
+                   {"minDistance", s.minDistance},
+                   {"maxDistance", s.maxDistance},
+                   {"spatialBlend", s.spatialBlend},
+                   {"priority", s.priority}});
 }
 
 bool DriftCarSound::SoundGroup::ParseData(const DataNode& node, SoundGroup& out,
                                           ParseContext& ctx) {
-  bool ok = ReadMap(node, "a sound group",
-                    {{"physicMaterials", Into(out.materialPaths, ctx)},
-                     {"collisionHighSpeed", Into(out.collisionHighSpeed, ctx)},
-                     {"collisionMediumSpeed", Into(out.collisionMediumSpeed, ctx)},
-                     {"soundHigh", Into(out.soundHigh, ctx)},
-                     {"soundMedium", Into(out.soundMedium, ctx)},
-                     {"soundLow", Into(out.soundLow, ctx)}},
-                    ctx);
+  bool ok = ParseMap(node, "a sound group", ctx,
+                     {{"physicMaterials", out.materialPaths},
+                      {"collisionHighSpeed", out.collisionHighSpeed},
+                      {"collisionMediumSpeed", out.collisionMediumSpeed},
+                      {"soundHigh", out.soundHigh},
+                      {"soundMedium", out.soundMedium},
+                      {"soundLow", out.soundLow}});
   // The speed bands must be ordered, or a level could never be reached.
   if (ok && !(out.collisionMediumSpeed > 0 && out.collisionMediumSpeed < out.collisionHighSpeed)) {
     ctx.Error(node, "collisionMediumSpeed must be above 0 and below collisionHighSpeed");

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/scene_object.h"
 #include "player/player_cars.h"
 
@@ -24,26 +25,11 @@ REFLECT(CarAnglesRenderer, Component, FIELD(screenshotsWidth), FIELD(screenshots
 
 bool CameraPlacerSettings::ParseData(const DataNode& node, CameraPlacerSettings& out,
                                      ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "a viewpoint expected: {Position, Distance, Polar, Azimuth}");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    if (entry.key == "Position") {
-      ok = FieldTraits<glm::vec3>::Parse(entry.value, out.Position, ctx) && ok;
-    } else if (entry.key == "Distance") {
-      ok = FieldTraits<float>::Parse(entry.value, out.Distance, ctx) && ok;
-    } else if (entry.key == "Polar") {
-      ok = FieldTraits<float>::Parse(entry.value, out.Polar, ctx) && ok;
-    } else if (entry.key == "Azimuth") {
-      ok = FieldTraits<float>::Parse(entry.value, out.Azimuth, ctx) && ok;
-    } else {
-      ctx.Error(entry.value, "unknown key " + entry.key);
-      ok = false;
-    }
-  }
-  return ok;
+  return ParseMap(node, "a viewpoint: {Position, Distance, Polar, Azimuth}", ctx,
+                  {{"Position", out.Position},
+                   {"Distance", out.Distance},
+                   {"Polar", out.Polar},
+                   {"Azimuth", out.Azimuth}});
 }
 
 // --- CameraPlacer ---

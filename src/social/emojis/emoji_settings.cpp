@@ -1,5 +1,6 @@
 #include "social/emojis/emoji_settings.h"
 
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "wire/EmojiPackType.h"
@@ -18,25 +19,9 @@ bool ParseSet(const DataNode& node, Ptr<EmojisSetSettings>& out, ParseContext& c
 }  // namespace
 
 bool EmojiData::ParseData(const DataNode& node, EmojiData& out, ParseContext& ctx) {
-  if (!node.IsMap()) {
-    ctx.Error(node, "an emoji expected");
-    return false;
-  }
-  bool ok = true;
-  for (const DataEntry& entry : node.entries) {
-    if (entry.key == "type") {
-      ok = FieldTraits<SmileType>::Parse(entry.value, out.type, ctx) && ok;
-    } else if (entry.key == "icon") {
-      ok = FieldTraits<std::string>::Parse(entry.value, out.icon, ctx) && ok;
-    } else if (entry.key == "animationFrames") {
-      ok =
-          FieldTraits<std::vector<std::string>>::Parse(entry.value, out.animationFrames, ctx) && ok;
-    } else {
-      ctx.Error(entry.value, "unknown key " + entry.key);
-      ok = false;
-    }
-  }
-  return ok;
+  return ParseMap(
+      node, "an emoji", ctx,
+      {{"type", out.type}, {"icon", out.icon}, {"animationFrames", out.animationFrames}});
 }
 
 bool EmojiPackSettings::ParseData(const DataNode& node, EmojiPackSettings& out, ParseContext& ctx) {
