@@ -4,6 +4,7 @@
 
 #include "car_scene/car_calculator.h"
 #include "cars/car_details_extension.h"
+#include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -30,17 +31,14 @@ REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emo
         reflect::Field<Self>("gearshiftElements", &Self::gearshiftElementPaths));
 
 ::Profile* DragHUDBuilder::Profile() const {
-  Settings* s = settings.get();
+  // Asked only once a race is known: a HUD on its own has no player.
+  Ptr<Settings> s = DependencyInjector::Resolve<Settings>();
   return s ? s->Profile().get() : nullptr;
 }
 
 bool DragHUDBuilder::IsInGameEmojisAvailable() const {
   Race* r = race.get();
   return r && r->RaceEventType == wire::EventType::REALTIME_BET;
-}
-
-void DragHUDBuilder::Awake() {
-  DependencyInjector::InjectObject(*this);
 }
 
 void DragHUDBuilder::Start() {
@@ -80,7 +78,8 @@ void DragHUDBuilder::SetUpSignInButton() {
 }
 
 void DragHUDBuilder::OpenSignIn() {
-  if (UIManager* ui = uiManager.get()) ui->Open<TutorialSignInScreen>();
+  if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
+    ui->Open<TutorialSignInScreen>();
 }
 
 bool DragHUDBuilder::ShiftsGears(const ::PlayerCar& car) {
@@ -91,10 +90,11 @@ bool DragHUDBuilder::ShiftsGears(const ::PlayerCar& car) {
 }
 
 void DragHUDBuilder::SetUpGearshiftElements() {
+  if (!dynamic_cast<DragRace*>(race.get())) return;
   ::Profile* profile = Profile();
   if (!profile || !profile->PlayerCars || profile->PlayerCars->Count() == 0) return;
   Ptr<::PlayerCar> car = profile->PlayerCars->CurrentCar();
-  if (!car || !dynamic_cast<DragRace*>(race.get())) return;
+  if (!car) return;
   const bool shifts = ShiftsGears(*car);
   for (const std::string& path : gearshiftElementPaths) {
     if (SceneObject* o = GameObject()->Find(path)) o->SetActive(shifts);

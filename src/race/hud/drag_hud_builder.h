@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/injector.h"
 #include "engine/runtime/component.h"
 
 class DragHud;
@@ -19,16 +18,11 @@ class PlayerCar;
 class Profile;
 class Race;
 class RacersPaths;
-class Settings;
-class UIManager;
 
 class DragHUDBuilder : public Component {
   REFLECTED;
 
  public:
-  Inject<Settings> settings{this};
-  Inject<UIManager> uiManager{this};
-
   // Set from the template.
   Ref<DragHud> dragHud;
   Ref<RacersPaths> racersPaths;
@@ -49,7 +43,6 @@ class DragHUDBuilder : public Component {
   // A car with more than a launch point among its optimal launch and shift points shifts.
   static bool ShiftsGears(const ::PlayerCar& car);
 
-  void Awake() override;
   void Start() override;
 
  private:
