@@ -11,6 +11,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_text.h"
+#include "platform/data_folders.h"
 #include "race/drag_hud.h"
 #include "ui/localization.h"
 
@@ -20,6 +21,8 @@ class DragHudTest : public PrefsTest {
  protected:
   void SetUp() override {
     PrefsTest::SetUp();
+    // The HUD's builder asks for the player's settings, which live in the data folder.
+    platform::SetCurrentFolders({temp_ / "data", temp_ / "data/cache"});
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Localization::Reset();
     Localization::SetGamepadForTests(false);
