@@ -11,8 +11,64 @@
 #include "wire/RacePassTaskType.h"
 #include "wire/UpgradeBlueprintType.h"
 
-REFLECT(RacePassLocalization, Object, FIELD(taskTypes), FIELD(taskKeys), FIELD(itemTypes),
-        FIELD(itemKeys), FIELD(blueprintTypes), FIELD(blueprintKeys));
+REFLECT(RacePassLocalization, Object, FIELD(_tasksDescriptions), FIELD(_itemTypeLocalization),
+        FIELD(_blueprintLocalization));
+
+namespace {
+// Reads a map of text fields by name; unknown keys are errors.
+bool ParseTexts(const DataNode& node, ParseContext& ctx, const char* what,
+                std::initializer_list<std::pair<const char*, std::string*>> fields) {
+  if (!node.IsMap()) {
+    ctx.Error(node, std::string("a map expected: ") + what);
+    return false;
+  }
+  bool ok = true;
+  for (const DataEntry& entry : node.entries) {
+    std::string* into = nullptr;
+    for (const auto& [key, field] : fields)
+      if (entry.key == key) into = field;
+    if (!into) {
+      ctx.Error(entry.value, "unknown key " + entry.key);
+      ok = false;
+      continue;
+    }
+    ok = FieldTraits<std::string>::Parse(entry.value, *into, ctx) && ok;
+  }
+  return ok;
+}
+}  // namespace
+
+bool RacePassLocalization::Description::ParseData(const DataNode& node, Description& out,
+                                                  ParseContext& ctx) {
+  return ParseTexts(node, ctx, "{TaskType, DescriptionLocalizationKey}",
+                    {{"TaskType", &out.TaskType},
+                     {"DescriptionLocalizationKey", &out.DescriptionLocalizationKey}});
+}
+
+bool RacePassLocalization::TasksDescriptions::ParseData(const DataNode& node,
+                                                        TasksDescriptions& out, ParseContext& ctx) {
+  if (!node.IsMap()) {
+    ctx.Error(node, "a map expected: {Descriptions}");
+    return false;
+  }
+  bool ok = true;
+  for (const DataEntry& entry : node.entries) {
+    if (entry.key == "Descriptions") {
+      ok = FieldTraits<std::vector<Description>>::Parse(entry.value, out.Descriptions, ctx) && ok;
+    } else {
+      ctx.Error(entry.value, "unknown key " + entry.key);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool RacePassLocalization::ItemTypeLocalization::ParseData(const DataNode& node,
+                                                           ItemTypeLocalization& out,
+                                                           ParseContext& ctx) {
+  return ParseTexts(node, ctx, "{Type, LocalizationKey}",
+                    {{"Type", &out.Type}, {"LocalizationKey", &out.LocalizationKey}});
+}
 
 Ptr<RacePassLocalization> RacePassLocalization::Load() {
   if (Resources::Exists(std::string(Path) + ".yaml"))
@@ -20,11 +76,10 @@ Ptr<RacePassLocalization> RacePassLocalization::Load() {
   return New<RacePassLocalization>();
 }
 
-std::string RacePassLocalization::KeyOf(const std::vector<std::string>& names,
-                                        const std::vector<std::string>& keys,
+std::string RacePassLocalization::KeyOf(const std::vector<ItemTypeLocalization>& entries,
                                         std::string_view name) {
-  for (size_t i = 0; i < names.size() && i < keys.size(); ++i)
-    if (names[i] == name) return keys[i];
+  for (const auto& entry : entries)
+    if (entry.Type == name) return entry.LocalizationKey;
   return {};
 }
 
@@ -38,7 +93,7 @@ std::string RacePassLocalization::GetDistanceLocalization(wire::Distance distanc
 
 std::string RacePassLocalization::GetItemLocalization(wire::ItemType type) const {
   std::string name(wire::EnumName(type));
-  std::string key = KeyOf(itemTypes, itemKeys, name);
+  std::string key = KeyOf(_itemTypeLocalization, name);
   if (key.empty()) return Localize(name);
   std::string text = Localize(key);
   if (type == wire::ItemType::BLUEPRINT_ORANGE)
@@ -48,13 +103,19 @@ std::string RacePassLocalization::GetItemLocalization(wire::ItemType type) const
 
 std::string RacePassLocalization::GetBlueprintLocalization(wire::UpgradeBlueprintType type) const {
   std::string name(wire::EnumName(type));
-  std::string key = KeyOf(blueprintTypes, blueprintKeys, name);
+  std::string key = KeyOf(_blueprintLocalization, name);
   return Localize(key.empty() ? name : key);
 }
 
 std::string RacePassLocalization::GetTaskLocalization(const wire::RacePassTask& task) const {
   using T = wire::RacePassTaskType;
-  std::string key = KeyOf(taskTypes, taskKeys, wire::EnumName(task.TaskType()));
+  std::string key;
+  const std::string_view type = wire::EnumName(task.TaskType());
+  for (const auto& description : _tasksDescriptions.Descriptions)
+    if (description.TaskType == type) {
+      key = description.DescriptionLocalizationKey;
+      break;
+    }
   int32_t value = task.Value();
   int32_t miles = value / OneMileModifier;
   // A type without a text of its own shows what it counts.

@@ -19,10 +19,27 @@ class RacePassLocalization : public Object {
   static constexpr const char* BlueprintsWordLocalizationKey = "lblRacePassMission41";
   static constexpr const char* Path = "GameplaySettings/RacePass/Localization/RacePassLocalization";
 
-  // Parallel lists: the enumeration names and their localization keys.
-  std::vector<std::string> taskTypes, taskKeys;
-  std::vector<std::string> itemTypes, itemKeys;
-  std::vector<std::string> blueprintTypes, blueprintKeys;
+  // A task type's text key.
+  struct Description {
+    std::string TaskType;  // a RacePassTaskType name
+    std::string DescriptionLocalizationKey;
+    static bool ParseData(const DataNode& node, Description& out, ParseContext& ctx);
+  };
+  struct TasksDescriptions {
+    std::vector<Description> Descriptions;
+    static bool ParseData(const DataNode& node, TasksDescriptions& out, ParseContext& ctx);
+  };
+  // An item type's (or a blueprint colour's) text key.
+  struct ItemTypeLocalization {
+    std::string Type;  // an ItemType name
+    std::string LocalizationKey;
+    static bool ParseData(const DataNode& node, ItemTypeLocalization& out, ParseContext& ctx);
+  };
+  using BlueprintLocalization = ItemTypeLocalization;  // Type: an UpgradeBlueprintType name
+
+  TasksDescriptions _tasksDescriptions;
+  std::vector<ItemTypeLocalization> _itemTypeLocalization;
+  std::vector<BlueprintLocalization> _blueprintLocalization;
 
   // The asset, or an empty one when it is missing.
   static Ptr<RacePassLocalization> Load();
@@ -35,6 +52,5 @@ class RacePassLocalization : public Object {
   std::string GetBlueprintLocalization(wire::UpgradeBlueprintType type) const;
 
  private:
-  static std::string KeyOf(const std::vector<std::string>& names,
-                           const std::vector<std::string>& keys, std::string_view name);
+  static std::string KeyOf(const std::vector<ItemTypeLocalization>& entries, std::string_view name);
 };
