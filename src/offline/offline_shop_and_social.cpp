@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/log.h"
+#include "net/common_requests.h"
 #include "net/error_handler.h"
 #include "net/response_handler.h"
 #include "offline/offline_record_reader.h"
@@ -14,6 +15,7 @@
 #include "shop/goods/shop_scroll_prize_utility.h"
 #include "ui/ui_manager.h"
 #include "wire/GetShortProfileResponse.h"
+#include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
@@ -90,6 +92,17 @@ void OfflineShopScrollManager::PostConstruct() {
     return;
   }
   UpdateGoods(goods);
+}
+
+void OfflineShopScrollManager::RequestSync(bool showLoadingOverlay) {
+  if (IsSyncRequested) return;
+  IsSyncRequested = true;
+  if (showLoadingOverlay && uiManager) uiManager->ShowSvLoadingLogo();
+  CommonRequests::PlayerCarSelectRequestOfflineConfig config;
+  config.OnSuccess = {
+      {this, [this](Ptr<wire::PlayerCarSelectResponse>) { OnSyncRequestSuccess(); }}};
+  config.PurchaseGoods = PurchaseGoods;
+  CommonRequests::SendPlayerCarSelectRequestOffline(config);
 }
 
 void OfflineShortProfileManager::GetShortProfile(

@@ -46,6 +46,9 @@ class OfflineShopScrollManager : public ShopScrollManager {
   // The designer-made catalogue (a PurchaseGoods record written as YAML).
   static constexpr const char* PurchaseGoodsResource = "offline/purchasegoods.yaml";
 
+  // Answered at once with the catalogue held, as the car-select answer would bring it.
+  void RequestSync(bool showLoadingOverlay) override;
+
  protected:
   // Takes the catalogue as if the server had sent it; a missing resource is an error.
   void PostConstruct() override;

@@ -77,6 +77,20 @@ TEST_F(OfflineShopTest, TheCatalogueComesFromTheDesignerDataAndEveryTileNamesAGo
   }
 }
 
+// A catalogue sync is answered at once with the catalogue offline mode holds.
+TEST_F(OfflineShopTest, ACatalogueSyncIsAnsweredAtOnce) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  auto before = shop->PurchaseGoods;
+  int updated = 0;
+  auto keep = New<Object>();
+  shop->PurchaseGoodsUpdated += {Keep{keep}, [&] { ++updated; }};
+  shop->RequestSync(false);
+  EXPECT_FALSE(shop->IsSyncRequested);
+  EXPECT_EQ(updated, 1);
+  ASSERT_TRUE(shop->PurchaseGoods && shop->PurchaseGoods->Goods());
+  EXPECT_EQ(shop->PurchaseGoods->Goods()->Count(), before->Goods()->Count());
+}
+
 TEST_F(OfflineShopTest, AGoodGrantsItsFundsAndPremiumFundsFreeOfCharge) {
   auto profile = settings_->Profile();
   const int32_t funds = profile->Funds(), premium = profile->PremiumFunds();
