@@ -1,6 +1,7 @@
 #include "race/photo_finish_tracker.h"
 
 #include "engine/runtime/runtime.h"
+#include "race/cameras/slow_motion_effect_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
 
@@ -10,64 +11,8 @@ REFLECT(PhotoFinishTracker, Component, FIELD(timeBeforeFinishBegin), FIELD(timeB
         FIELD(freezeTimeOnFinish), FIELD(distanceBetweenCarsThreshold),
         FIELD(closeUpCameraSlowMotionFadeInTimeScale));
 
-// Slows the race into the line, holds it, and lets it run again; timed in real time.
-class PhotoFinishTracker::SlowMotionEffect {
- public:
-  enum class State {
-    TrackCarsAndMove,
-    SlowMotionFadeIn,
-    SlowMotionPause,
-    SlowMotionFadeOut,
-    TrackCars
-  };
-
-  SlowMotionEffect(const AnimationCurve& curve, float freeze)
-      : curve_(curve), freeze_(freeze), timeStamp_(Time::unscaledTime()) {}
-
-  // `t` is the player's time before the finish; `pause` hears whether the hold has ended.
-  template <class Pause>
-  void Advance(float t, Pause&& pause) {
-    double now = Time::unscaledTime();
-    float dt = static_cast<float>(std::min(now - timeStamp_, 0.1));
-    timeStamp_ = now;
-    Runtime* runtime = Runtime::Current();
-    switch (state_) {
-      case State::TrackCarsAndMove:
-        if (t < 1.0f) state_ = State::SlowMotionFadeIn;
-        break;
-      case State::SlowMotionFadeIn:
-        if (runtime) runtime->SetTimeScale(curve_.Evaluate(1 - t));
-        if (t <= 0.0001f) {
-          if (runtime) runtime->SetTimeScale(0.0001);
-          timer_ = freeze_;
-          state_ = State::SlowMotionPause;
-        }
-        break;
-      case State::SlowMotionPause:
-        timer_ -= dt;
-        if (timer_ >= 0) {
-          pause(false);
-        } else {
-          pause(true);
-          state_ = State::SlowMotionFadeOut;
-        }
-        break;
-      case State::SlowMotionFadeOut:
-        state_ = State::TrackCars;
-        if (runtime) runtime->SetTimeScale(1);
-        break;
-      case State::TrackCars:
-        break;
-    }
-  }
-
- private:
-  AnimationCurve curve_;
-  float freeze_;
-  double timeStamp_;
-  float timer_ = 0;
-  State state_ = State::TrackCarsAndMove;
-};
+PhotoFinishTracker::PhotoFinishTracker() = default;
+PhotoFinishTracker::~PhotoFinishTracker() = default;
 
 void PhotoFinishTracker::OnEnable() {
   Enable();
@@ -109,18 +54,17 @@ bool PhotoFinishTracker::CheckIfPhotoFinish() const {
 void PhotoFinishTracker::Trigger() {
   triggered_ = true;
   OnTrigger.Fire();
-  effect_ = std::make_shared<SlowMotionEffect>(closeUpCameraSlowMotionFadeInTimeScale,
-                                               freezeTimeOnFinish);
+  effect_ = std::make_unique<SlowMotionEffectController>(finishChecker_.get(), freezeTimeOnFinish,
+                                                         closeUpCameraSlowMotionFadeInTimeScale);
 }
 
 void PhotoFinishTracker::Update() {
   DragRaceEnvironment* e = env_.get();
   FinishCheckerOnTick* checker = finishChecker_.get();
   if (!e || !e->PlayerCar || !checker || !checker->Inited()) return;
-  float t = TimeBeforeFinish();
   if (triggered_) {
     if (effect_) {
-      effect_->Advance(t, [this](bool) {
+      effect_->Advance([this](bool) {
         if (!firstPause_) return;
         firstPause_ = false;
         OnEffectOver.Fire();
@@ -128,6 +72,7 @@ void PhotoFinishTracker::Update() {
     }
     return;
   }
+  const float t = TimeBeforeFinish();
   bool window = timeBeforeFinishEnd < t && t < timeBeforeFinishBegin;
   if (window && (Force || CheckIfPhotoFinish())) Trigger();
 }

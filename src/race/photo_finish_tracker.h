@@ -13,6 +13,7 @@
 
 class DragRaceEnvironment;
 class FinishCheckerOnTick;
+class SlowMotionEffectController;
 
 class PhotoFinishTracker : public Component {
   REFLECTED;
@@ -36,18 +37,21 @@ class PhotoFinishTracker : public Component {
   bool CheckIfPhotoFinish() const;
   void Trigger();
 
+  // The slow motion once triggered; null before.
+  SlowMotionEffectController* Effect() const { return effect_.get(); }
+
+  PhotoFinishTracker();
+  ~PhotoFinishTracker() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
-  class SlowMotionEffect;
-
   float TimeBeforeFinish() const;
 
   Ref<DragRaceEnvironment> env_;
   Ref<FinishCheckerOnTick> finishChecker_;
-  std::shared_ptr<SlowMotionEffect> effect_;
+  std::unique_ptr<SlowMotionEffectController> effect_;
   bool triggered_ = false;
   bool firstPause_ = true;
 };
