@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/application_event_dispatcher.h"
 #include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/ui_manager.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
+#include "wire/License.h"
 #include "wire/PlayerCar.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
@@ -14,6 +16,8 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseNotifyRequestV2.h"
 #include "wire/PurchaseNotifyResponseV2.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
 #include "wire/PurchaseRequestV2.h"
 #include "wire/PurchaseResponseV2.h"
 #include "wire/PurchaseSource.h"
@@ -149,6 +153,39 @@ TEST_F(InAppPurchaseTest, TheBoughtCarIsTheFirstCarOfTheFirstPrizeWithCars) {
   good_->Prizes()->Add(prize({9}));
   EXPECT_TRUE(InAppPurchaseManager::TryFindCar(*good_, car));
   EXPECT_EQ(car, 7);
+}
+
+// Product descriptors are made once per set of catalogue products, with the catalogue's cash
+// multipliers, and made anew when the ids change or the language does.
+TEST_F(InAppPurchaseTest, ProductDescriptorsAreKeptUntilTheProductsOrTheLanguageChange) {
+  EXPECT_TRUE(purchases_->GetProductDescriptors()->empty());  // no catalogue yet
+  auto catalogue = New<wire::PurchaseProducts>();
+  catalogue->SetProducts(New<List<Ptr<wire::PurchaseProduct>>>());
+  catalogue->SetCashMultiplier(New<Map<wire::License, int32_t>>());
+  auto product = [&](const std::string& id) {
+    auto p = New<wire::PurchaseProduct>();
+    p->SetId(id);
+    p->SetSku("store." + id);
+    catalogue->Products()->Add(p);
+    return p;
+  };
+  product("gold-1");
+  product("cash-1");
+  settings_->Profile()->PurchaseProducts = catalogue;
+  auto first = purchases_->GetProductDescriptors();
+  ASSERT_EQ(first->Count(), 2);
+  EXPECT_EQ((*first)[0]->Sku, "store.gold-1");
+  EXPECT_EQ((*first)[1]->CashMultiplier, catalogue->CashMultiplier());
+  EXPECT_EQ(purchases_->GetProductDescriptors(), first);
+  EXPECT_EQ(purchases_->FindProductDescriptor("cash-1"), (*first)[1]);
+  EXPECT_FALSE(purchases_->FindProductDescriptor("nowhere"));
+
+  product("vip-1");
+  auto second = purchases_->GetProductDescriptors();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->Count(), 3);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnLanguageChange();
+  EXPECT_NE(purchases_->GetProductDescriptors(), second);
 }
 
 TEST_F(InAppPurchaseTest, WithoutAnExtendedStorageGoodNothingIsSent) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/application_event_dispatcher.h"
 #include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -167,7 +168,53 @@ void InAppPurchaseManager::InitializeStore(Callback<> onDone) {
     onDone.Fire();
     return;
   }
+  InvalidateProductCache();
   Log::Info("InitializeStore");
+}
+
+void InAppPurchaseManager::PostConstruct() {
+  applicationEventDispatcher->OnLanguageChange +=
+      {this, &InAppPurchaseManager::InvalidateProductCache};
+}
+
+void InAppPurchaseManager::Dispose() {
+  if (applicationEventDispatcher)
+    applicationEventDispatcher->OnLanguageChange -=
+        {this, &InAppPurchaseManager::InvalidateProductCache};
+}
+
+void InAppPurchaseManager::InvalidateProductCache() {
+  productCache_ = nullptr;
+  productCacheIds_.clear();
+}
+
+Ptr<List<Ptr<InAppProductInfo>>> InAppPurchaseManager::GetProductDescriptors() {
+  auto products = GetProfileProducts();
+  std::vector<std::string> ids;
+  if (products)
+    for (const auto& product : *products)
+      if (product) ids.push_back(product->Id());
+  std::sort(ids.begin(), ids.end());
+  if (productCache_ && ids == productCacheIds_) return productCache_;
+  productCache_ = New<List<Ptr<InAppProductInfo>>>();
+  productCacheIds_ = std::move(ids);
+  if (!products) return productCache_;
+  const auto& catalogue = settings->Profile()->PurchaseProducts;
+  for (const auto& product : *products) {
+    if (!product) continue;
+    // The store would name the product; without one the catalogue's store id stands.
+    InAppProductInfo base;
+    base.Sku = product->Sku();
+    productCache_->Add(New<InAppProductInfo>(base, product, catalogue->CashMultiplier()));
+  }
+  return productCache_;
+}
+
+Ptr<InAppProductInfo> InAppPurchaseManager::FindProductDescriptor(const std::string& productId) {
+  for (const auto& descriptor : *GetProductDescriptors())
+    if (descriptor && descriptor->Product && descriptor->Product->Id() == productId)
+      return descriptor;
+  return nullptr;
 }
 
 void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {

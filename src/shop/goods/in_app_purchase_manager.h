@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
@@ -24,6 +25,7 @@
 #include "wire/UniqueGoodType.h"
 #include "wire/wire_fwd.h"
 
+class ApplicationEventDispatcher;
 class Client;
 class MemoryCleaner;
 class Profile;
@@ -121,6 +123,13 @@ class InAppPurchaseManager : public Object {
 
   // Every catalogue product of the active profile (products, featured, VIP-only), or null.
   Ptr<List<Ptr<wire::PurchaseProduct>>> GetProfileProducts() const;
+  // One descriptor per catalogue product, in catalogue order, with the catalogue's cash
+  // multipliers; made again only when the catalogue's product ids change, and after
+  // InvalidateProductCache (a new language, the store set up again). Empty without a catalogue.
+  Ptr<List<Ptr<InAppProductInfo>>> GetProductDescriptors();
+  // The descriptor of the catalogue product with that id, or null.
+  Ptr<InAppProductInfo> FindProductDescriptor(const std::string& productId);
+  void InvalidateProductCache();
   bool ContainsSpecialProducts() const;
   bool ContainsSpecialFeaturedProducts() const;
   // The first car of the first prize of the good that gives cars; 0 and false without one.
@@ -131,8 +140,12 @@ class InAppPurchaseManager : public Object {
   Inject<::UIManager> uiManager{this};
   Inject<::MemoryCleaner> memoryCleaner{this};
   Inject<::ShopScrollManager> shopScrollManager{this};
+  Inject<::ApplicationEventDispatcher> applicationEventDispatcher{this};
 
  protected:
+  // Follows language changes for the cached descriptors.
+  void PostConstruct();
+  void Dispose();
   // Goods without a SKU go on to the goods purchase; anything else ends as a failure here.
   virtual void StartPurchase(const std::shared_ptr<PurchasingGoodConfig>& config);
   void StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config);
@@ -151,6 +164,8 @@ class InAppPurchaseManager : public Object {
   static void Release(PurchasingGoodConfig& config);
 
   std::shared_ptr<PurchasingGoodConfig> lastPurchasingGoodConfig_;
+  Ptr<List<Ptr<InAppProductInfo>>> productCache_;
+  std::vector<std::string> productCacheIds_;  // sorted
 };
 
 // Buying goods from the offer popups.
