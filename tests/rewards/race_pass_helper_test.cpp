@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/texture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "net/response_handler.h"
+#include "rewards/race_pass/daily_tasks.h"
 #include "shop/service_fixture.h"
 #include "ui/localization.h"
 #include "wire/CarClassLevel.h"
@@ -19,6 +22,7 @@
 #include "wire/RacePassTaskStatus.h"
 #include "wire/RacePassTaskType.h"
 #include "wire/RacePassTierInfo.h"
+#include "wire/SyncResponse.h"
 #include "wire/UnlockableContent.h"
 
 namespace {
@@ -201,6 +205,66 @@ TEST_F(RacePassHelperTest, TaskTextsCountDistancesInWholeMilesAndNameTheClassAsI
   EXPECT_EQ(text.rfind("Drive 2 miles in drag races in class ", 0), 0u);
   EXPECT_NE(text.find(std::string(wire::EnumName(inClass->CarClassTierCode()))), std::string::npos);
   Localization::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The daily list counts down on the server clock, syncs once when the renewal comes and forms
+// the list again only while the season runs.
+class DailyTasksTest : public shop_testing::ServiceTest {
+ protected:
+  void SetUp() override {
+    ServiceTest::SetUp();
+    config_ = New<wire::RacePassConfig>();
+    config_->SetEndTime(static_cast<int32_t>(Now() + 86400));
+    settings_->RacePassConfig = config_;
+    info_ = New<wire::RacePassInfo>();
+    info_->SetDailyTaskUpdateTime(static_cast<int32_t>(Now() + 2));
+    Record()->SetRacePassInfo(info_);
+    list_ = SceneObject::Create("DailyTasks");
+    label_ = list_->AddComponent<UiText>();
+    daily_ = list_->AddComponent<RacePass::DailyTasks>();
+    daily_->_dailyTasksTimer = label_;
+    daily_->Recreating += {Keep{client_}, [this] { ++recreated_; }};
+  }
+  void TearDown() override {
+    Destroy(list_.get());
+    ServiceTest::TearDown();
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runtime_.Frame();
+  }
+  Ptr<wire::RacePassConfig> config_;
+  Ptr<wire::RacePassInfo> info_;
+  Ptr<SceneObject> list_;
+  Ptr<UiText> label_;
+  Ptr<RacePass::DailyTasks> daily_;
+  int recreated_ = 0;
+};
+
+TEST_F(DailyTasksTest, TheRenewalSyncsOnceAndRecreatesTheListWithinTheSeason) {
+  Run(1.2);
+  EXPECT_FALSE(label_->Text().empty());
+  EXPECT_EQ(client_->Count(wire::Operation::SYNC), 0u);
+  Run(2);
+  EXPECT_TRUE(daily_->TimerEnded());
+  Run(3);
+  EXPECT_EQ(client_->Count(wire::Operation::SYNC), 1u);  // once, however long the answer takes
+  info_->SetDailyTaskUpdateTime(static_cast<int32_t>(Now() + 86400));
+  client_->Answer(New<wire::SyncResponse>());
+  EXPECT_EQ(recreated_, 1);
+  EXPECT_FALSE(daily_->TimerEnded());
+
+  // After the season's end the list stays as it is.
+  info_->SetDailyTaskUpdateTime(static_cast<int32_t>(Now()));
+  config_->SetEndTime(static_cast<int32_t>(Now() - 1));
+  Run(1.2);
+  ASSERT_EQ(client_->Count(wire::Operation::SYNC), 2u);
+  client_->Answer(New<wire::SyncResponse>());
+  EXPECT_EQ(recreated_, 1);
+  EXPECT_TRUE(daily_->TimerEnded());
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The daily list of the race pass tasks: while its object is active it counts down to the daily
+// renewal on the server clock, syncs once the renewal time has come and, when the season still
+// runs after the sync, raises Recreating so that the tasks section forms the daily list again.
+// A failed sync leaves the countdown ended until the list is made again.
+#pragma once
+
+#include <cstdint>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+
+class PlayerManager;
+class Settings;
+class UiText;
+
+namespace RacePass {
+
+class DailyTasks : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::PlayerManager> playerManager{this};
+  Inject<::Settings> settings{this};
+
+  Ref<UiText> _dailyTasksTimer;  // the time left until the renewal
+  Event<> Recreating;
+
+  bool TimerEnded() const { return _timerEnded; }
+
+  void Update() override;
+
+ private:
+  void OnSynced();
+
+  int32_t _lastTimerUpdate = 0;  // the seconds field last seen
+  bool _timerEnded = false;
+};
+
+}  // namespace RacePass
