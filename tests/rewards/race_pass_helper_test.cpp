@@ -133,6 +133,11 @@ TEST_F(RacePassHelperTest, TaskRowsShowDistancesInMilesAndSortByProgress) {
   auto locked = Task("locked", wire::RacePassTaskType::WIN_EVENT_RACE, 1);
   locked->SetRequiredContent(wire::UnlockableContent::CUSTOMIZATION_TINT);
   Progress("locked", 1, RacePassTaskStatus::COMPLETE);
+  // A completed task's row takes the update's value, in miles for a distance task.
+  auto completed = helper_->GetCompletedTaskConfiguration(*drift, 5000);
+  EXPECT_FLOAT_EQ(completed.CurrentProgress, 5.0f);
+  EXPECT_FLOAT_EQ(completed.ProgressInPercent, 1.0f);
+  EXPECT_EQ(completed.Status, RacePassTaskStatus::IN_PROGRESS);  // the update is not merged yet
   auto rows = helper_->FormTasksConfiguration({locked, done, a, b, c});
   std::vector<std::string> order;
   for (const auto& row : rows) order.push_back(row.TaskId);

@@ -243,6 +243,13 @@ TaskConfig RacePassHelper::GetTaskConfiguration(const wire::RacePassTask& task) 
                     task.XP(), std::move(icons));
 }
 
+TaskConfig RacePassHelper::GetCompletedTaskConfiguration(const wire::RacePassTask& task,
+                                                         float value) const {
+  TaskConfig row = GetTaskConfiguration(task);
+  row.UpdateCurrentProgress(GetRealTargetProgressForTask(task.TaskType(), value));
+  return row;
+}
+
 std::vector<TaskConfig> RacePassHelper::FormTasksConfiguration(
     const std::vector<Ptr<wire::RacePassTask>>& tasks) const {
   std::vector<TaskConfig> running, complete, unavailable;

@@ -114,6 +114,9 @@ class RacePassHelper : public Object {
   wire::RacePassTaskStatus GetStatus(const wire::RacePassTask& task) const;
   std::pair<float, float> GetProgress(const wire::RacePassTask& task) const;
   TaskConfig GetTaskConfiguration(const wire::RacePassTask& task) const;
+  // The row of a task that has just been completed, before the update is merged: the row as
+  // the profile still has it with the given progress value (in thousandths for distance tasks).
+  TaskConfig GetCompletedTaskConfiguration(const wire::RacePassTask& task, float value) const;
   // In-progress rows by progress (highest first, stable), then complete, then unavailable.
   std::vector<TaskConfig> FormTasksConfiguration(
       const std::vector<Ptr<wire::RacePassTask>>& tasks) const;
