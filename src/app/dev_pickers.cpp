@@ -36,11 +36,6 @@ void ApplyTo(StarterCarRemoteConfigManager*, StartFundsRemoteConfigManager*,
 
 namespace {
 
-const std::vector<std::string>& TableTags() {
-  static const std::vector<std::string> tags = {"LIVE", "DEV", "QA", "STAGE", "QA-LIVE", "LOCAL"};
-  return tags;
-}
-
 std::string Trim(const std::string& s) {
   auto first = s.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -51,7 +46,7 @@ std::string Trim(const std::string& s) {
 
 DevServerPicker::DevServerPicker(double now, Done onDone) : onDone_(std::move(onDone)) {
   shownThisRun_ = true;
-  tags_ = TableTags();
+  tags_ = ServerUtils::Tags();
   tags_.push_back("CUSTOM");
   auto found = std::find(tags_.begin(), tags_.end(), Options::HostTag());
   selected_ = found == tags_.end() ? 0 : static_cast<size_t>(found - tags_.begin());

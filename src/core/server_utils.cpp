@@ -26,6 +26,11 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+const std::vector<std::string>& Tags() {
+  static const std::vector<std::string> tags = {"LIVE", "DEV", "QA", "STAGE", "QA-LIVE", "LOCAL"};
+  return tags;
+}
+
 std::optional<HostAndPort> TryParseHost(const std::string& text) {
   std::string trimmed = Trim(text);
   if (trimmed.empty()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ServerUtils {
 
@@ -21,6 +22,10 @@ struct HostAndPort {
   std::string host;
   uint16_t port = 0;
 };
+// The environments of the server table, in their order: "LIVE", "DEV", "QA", "STAGE",
+// "QA-LIVE" and "LOCAL" (the developer's own machine).
+const std::vector<std::string>& Tags();
+
 // A trimmed "host:port" text with a non-empty host and a port of 1..65535.
 std::optional<HostAndPort> TryParseHost(const std::string& text);
 

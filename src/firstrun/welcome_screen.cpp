@@ -23,6 +23,7 @@
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/server_selection_element.h"
 #include "ui/top_panel.h"
 #include "ui/ui_manager.h"
 #include "wire/CarClassLevel.h"
@@ -30,9 +31,9 @@
 REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPolarAngle),
         FIELD(cameraFieldOfView), FIELD(playersOnlineLabel), FIELD(newPlayerButton),
         FIELD(signInButton), FIELD(startGameButton), FIELD(facebookButton), FIELD(googleButton),
-        FIELD(appleIdButton), FIELD(huaweiButton), METHOD(NewPlayer), METHOD(LoginExistingAccount),
-        METHOD(LoginFacebook), METHOD(LoginGooglePlus), METHOD(LoginAppleId), METHOD(LoginHuaweiId),
-        METHOD(StartGame));
+        FIELD(appleIdButton), FIELD(huaweiButton), FIELD(serverSelection), METHOD(NewPlayer),
+        METHOD(LoginExistingAccount), METHOD(LoginFacebook), METHOD(LoginGooglePlus),
+        METHOD(LoginAppleId), METHOD(LoginHuaweiId), METHOD(StartGame));
 REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
         FIELD(startGameButton), FIELD(restorePasswordButton), METHOD(OnStartGamePressed),
         METHOD(OnRestorePassword));
@@ -104,7 +105,7 @@ void WelcomeScreen::OnStart() {
     if (UiText* online = playersOnlineLabel.get())
       online->SetText(Format("{0:0}", settings->UsersOnline));
   }
-  // TODO(ServerSelectionElement): the development build's server selector.
+  if (ServerSelectionElement* servers = serverSelection.get()) servers->Init();
   if (loginManager->PrivacyPolicyRejected()) topPanelType = TopPanelType::None;
   if (TopPanel* bar = uiManager->GetTopPanel()) bar->UpdatePanel(this);
   TryShowPlayerCar();

@@ -21,6 +21,8 @@ class UiText;
 
 using SignInProcedure = void (LoginManager::*)(Callback<bool>, Callback<>);
 
+class ServerSelectionElement;
+
 class WelcomeScreen : public ScreenController {
   REFLECTED;
 
@@ -41,6 +43,7 @@ class WelcomeScreen : public ScreenController {
   Ref<UiText> playersOnlineLabel;
   Ref<SceneObject> newPlayerButton, signInButton, startGameButton;
   Ref<SceneObject> facebookButton, googleButton, appleIdButton, huaweiButton;
+  Ref<ServerSelectionElement> serverSelection;  // shown in development builds only
 
   void NewPlayer();
   void LoginExistingAccount();

@@ -82,6 +82,8 @@ void CanvasInputModule::SetEnableKeyboardAndGamepadNavigation(bool enabled) {
 bool CanvasInputModule::BackReleased() const {
   Input* in = GetInput();
   if (!in) return false;
+  // An open list takes the key for itself, also in the frame it closed on it.
+  if ((events_ && events_->BackTaker()) || backTakenFrame_ == Time::frameCount()) return false;
   return in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true);
 }
 
@@ -115,6 +117,12 @@ void CanvasInputModule::Update() {
   // others are dropped by their groups.
   bool allowed = InputAllowed();
   if (allowed || CanvasGroup::AnyIgnoringParents()) Pointers(*in);
+  if (SceneObject* taker = events_->BackTaker();
+      taker && allowed && (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true))) {
+    UiPointer p;
+    backTakenFrame_ = Time::frameCount();
+    UiEventSystem::Send(taker, UiEventKind::Cancel, p);
+  }
   if (enableKeyboardAndGamepadNavigation) Navigate(*in);
 }
 

@@ -76,5 +76,6 @@ class CanvasInputModule : public Component {
   Ref<SceneObject> restrictedFocused_;
   glm::vec2 lastPad_{0};
   double lastReleaseTime_ = -1;
+  int64_t backTakenFrame_ = -1;
   std::vector<int> droppedPointers_;
 };

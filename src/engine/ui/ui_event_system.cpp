@@ -120,6 +120,7 @@ void UiEventSystem::InjectPointerDown(int id, glm::vec2 pixel, int button) {
   SceneObject* over = Hit(pixel);
   p.hit = over;
   Enter(p, over);
+  pressed.Fire(over);
   // Pressing elsewhere than the selection drops it.
   if (selected_ && over != selected_.get()) {
     SceneObject* sel = HandlerOf(over, UiEventKind::Select);
@@ -295,6 +296,11 @@ void UiEventSystem::ReadInput() {
   if (nav != glm::vec2(0)) InjectMove(nav);
   if (in.GetKeyDown(Key::Return) || in.GetKeyDown(JoystickButton(0))) InjectSubmit();
   if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(JoystickButton(1))) InjectCancel();
+}
+
+SceneObject* UiEventSystem::BackTaker() const {
+  SceneObject* o = back_taker_.get();
+  return o && o->ActiveInHierarchy() ? o : nullptr;
 }
 
 void UiEventSystem::Update() {

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_events.h"
 
@@ -44,6 +45,15 @@ class UiEventSystem : public Component {
 
   SceneObject* Selected() const { return selected_.get(); }
   void SetSelected(SceneObject* object);
+  // A control that answers the back key itself while it is open (a dropdown's list): the key
+  // reaches it as Cancel, and no screen sees it. Null when none, or when it is gone.
+  void TakeBack(SceneObject* object) { back_taker_ = object; }
+  void ReleaseBack(SceneObject* object) {
+    if (back_taker_.get() == object) back_taker_ = nullptr;
+  }
+  SceneObject* BackTaker() const;
+  // Every pointer press, with the element under it (null over nothing).
+  Event<SceneObject*> pressed;
   // The topmost element under a pixel across canvases, or null.
   SceneObject* Hit(glm::vec2 pixel);
   // Sends an event up from `target` to the first handler of that kind; returns it or null.
@@ -63,6 +73,7 @@ class UiEventSystem : public Component {
   Input* input_ = nullptr;
   std::vector<UiPointer> pointers_;
   Ref<SceneObject> selected_;
+  Ref<SceneObject> back_taker_;
   std::vector<UiRect*> hits_;
   std::vector<UiCanvas*> canvases_;
   bool mouse_down_[3] = {false, false, false};
