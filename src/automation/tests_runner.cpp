@@ -7,6 +7,7 @@
 
 #include "automation/missing_references.h"
 #include "automation/ui_test.h"
+#include "core/device_services.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/renderer.h"
@@ -195,9 +196,8 @@ TestsRunner::TestReport& TestsRunner::InitializeReport(const TestFixture& fixtur
 }
 
 Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod* method) {
-  // TODO(MemoryCleaner): unload unused assets before every test. Cleaning here makes the
-  // missing-references check fail: objects the scenarios keep still point at the unloaded assets.
-  co_await NextFrame{};
+  // Every test starts with the caches of the last one freed.
+  co_await CleanMemory();
   currentTestStarted_ = std::chrono::steady_clock::now();
   currentFullTestName_ = fixture->fullName + "." + method->name;
   currentReport_ = &InitializeReport(*fixture, *method);
@@ -229,6 +229,18 @@ Routine TestsRunner::RunSingleTest(const TestFixture* fixture, const TestMethod*
     }
     co_await RealSeconds{1};
     ++polls;
+  }
+}
+
+Routine TestsRunner::CleanMemory() {
+  auto cleaner = DependencyInjector::Resolve<MemoryCleaner>();
+  auto finished = std::make_shared<bool>(false);
+  cleaner->CleanMemory({{this, [finished] { *finished = true; }}});
+  // A clean that the last test's end cut short (its routine's host went with the scenes) tells
+  // no one; the next request does, so one is made whenever the cleaner stands idle.
+  while (!*finished) {
+    co_await NextFrame{};
+    if (!*finished && !cleaner->IsCleaning()) cleaner->CleanMemory();
   }
 }
 

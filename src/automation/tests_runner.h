@@ -107,6 +107,7 @@ class TestsRunner : public Component {
   std::unique_ptr<MissingReferences> missingReferences_;
 
  private:
+  Routine CleanMemory();
   Routine RunAndFinish();
   // The log watch and the screen pictures, once a frame.
   Routine WatchEveryFrame();

@@ -10,6 +10,7 @@
 #include "automation/automation_runner.h"
 #include "automation/test_registry.h"
 #include "automation/ui_test.h"
+#include "core/device_services.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
@@ -21,6 +22,14 @@
 #include "player/settings_loader.h"
 
 namespace fs = std::filesystem;
+
+class CleansOnDestroy : public Component {
+  REFLECTED;
+
+ protected:
+  void OnDestroy() override { DependencyInjector::Resolve<MemoryCleaner>()->CleanMemory(); }
+};
+REFLECT(CleansOnDestroy, Component);
 
 // Scenarios that end each way a scenario can end.
 class AutomationSelfTest : public UITest {
@@ -52,6 +61,13 @@ class AutomationSelfTest : public UITest {
     Log::Warning("UiPictures: picture 'icons/none' not found");
     co_await NextFrame{};
   }
+  // The runner's tidying after this test starts a memory clean, and then takes away the object
+  // the clean's routine runs on.
+  Routine EndsWithACleanUnderWay() {
+    SceneObject::Create("Cleans-On-Destroy")->AddComponent<CleansOnDestroy>();
+    co_await NextFrame{};
+  }
+  Routine AfterACleanItPasses() { co_await NextFrame{}; }
 };
 
 REFLECT(AutomationSelfTest, UITest);
@@ -63,6 +79,8 @@ UI_TEST(AutomationSelfTest, WaitTimesOut)
 UI_TEST(AutomationSelfTest, Freezes)
 UI_TEST(AutomationSelfTest, WarnsOnly)
 UI_TEST(AutomationSelfTest, MissesAText)
+UI_TEST(AutomationSelfTest, EndsWithACleanUnderWay)
+UI_TEST(AutomationSelfTest, AfterACleanItPasses)
 
 namespace {
 
@@ -127,6 +145,8 @@ TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
       {"Freezes", true, "FREEZ!"},
       {"WarnsOnly", false, ""},
       {"MissesAText", false, ""},
+      {"EndsWithACleanUnderWay", false, ""},
+      {"AfterACleanItPasses", false, ""},
   };
   ASSERT_EQ(reports.size(), std::size(cases));
   for (size_t i = 0; i < reports.size(); ++i) {
@@ -159,7 +179,7 @@ TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
             std::string::npos);
 
   std::string xml = Read("test-report/TEST-AutomationSelfTest.xml");
-  EXPECT_NE(xml.find("tests=\"7\" skipped=\"0\" failures=\"4\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("tests=\"9\" skipped=\"0\" failures=\"4\""), std::string::npos) << xml;
   EXPECT_NE(xml.find("<testcase name=\"LogsAnError\" classname=\"AutomationSelfTest\""),
             std::string::npos);
   std::string out = Read("test-report/TEST-AutomationSelfTest.LogsAnError.out");
@@ -173,7 +193,7 @@ TEST_F(TestsRunnerTest, APassingRunExitsCleanly) {
 }
 
 TEST(TestsRunnerFilterTest, SelectsByNameWithoutLetterCase) {
-  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "ui"), 7);
+  EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "ui"), 9);
   EXPECT_EQ(AutomationRunner::CountMatching("automationselftest.throws", "ui"), 1);
   EXPECT_EQ(AutomationRunner::CountMatching("AutomationSelfTest", "physics"), 0);
   EXPECT_EQ(AutomationRunner::CountMatching("no such scenario", "ui"), 0);
