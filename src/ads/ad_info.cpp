@@ -6,6 +6,7 @@
 
 #include "core/injector.h"
 #include "core/log.h"
+#include "core/task_extensions.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
 
@@ -119,8 +120,9 @@ void AdsManager::SetRewardedImpressions(int32_t count) {
 
 void AdsManager::Set(const std::string& key, int32_t count) {
   try {
-    DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignals(
-        {{key, std::to_string(count)}}, {});
+    TaskExtensions::Forget(
+        DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(
+            nlohmann::ordered_json{{key, count}}));
   } catch (const std::exception& e) {
     Log::Exception(e);
   }

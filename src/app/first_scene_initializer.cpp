@@ -20,6 +20,7 @@
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "services/consent_management.h"
+#include "services/custom_signals.h"
 #include "services/data_science_analytics.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/in_app_update_manager.h"
@@ -38,6 +39,7 @@ void FirstSceneInitializer::InitializeModule() {
   // The engine keeps no log of its own apart from the game's, so there is nothing to switch
   // off for the live server.
   ServerUtils::InitServerHost();
+  CustomSignalsBridge::InitializeReceiver();
 }
 
 void FirstSceneInitializer::Awake() {
@@ -79,6 +81,7 @@ void FirstSceneInitializer::SceneInitialized() {
   CrashlyticsInitializer::RuntimeInitialize();
   CloudMessagingInitializer::AutoInitialize();
   InAppUpdateManager::RuntimeInitialize();
+  RemoteConfigManager::RuntimeInitialize();
   IInitializableExtensions::RunOnInitialized(
       FirebaseInitializer::Instance(),
       {this, [] {

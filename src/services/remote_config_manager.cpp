@@ -13,10 +13,12 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/runtime.h"
 #include "platform/json.h"
 #include "platform/services/remote_config.h"
+#include "services/custom_signals.h"
 
 namespace {
 
@@ -276,11 +278,14 @@ void CloudRemoteConfigProvider::Begin() {
       self->SetIsInitialized(true);
       return;
     }
-    RemoteConfigManager::RunPreFetchHooks([self] {
+    self->started_ = true;
+    RemoteConfigManager::RunPreFetchHooksAsync([self] {
       platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
-          RemoteConfigManager::DefaultCacheExpirationSeconds, [self](const std::string& error) {
+          RemoteConfigManager::DefaultCacheExpirationTime.count(),
+          [self](const std::string& error) {
             if (error.empty()) {
               self->CacheValues();
+              self->ListenForUpdates();
             } else {
               Log::Error(
                   RemoteConfigInitializationException(RemoteConfigInitializationStep::Fetch, error)
@@ -290,6 +295,29 @@ void CloudRemoteConfigProvider::Begin() {
           });
     });
   });
+}
+
+void CloudRemoteConfigProvider::ListenForUpdates() {
+  Ptr<CloudRemoteConfigProvider> self(this);
+  platform::Installed<platform::RemoteConfig>::Get().ListenForUpdates(
+      [self](std::vector<std::string> keys, std::string error) {
+        if (!self->OnConfigUpdate) return;
+        RemoteConfigUpdate update;
+        if (error.empty())
+          update.UpdatedKeys = std::move(keys);
+        else
+          update.Error = std::make_exception_ptr(std::runtime_error(error));
+        self->OnConfigUpdate(update);
+      });
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->OnQuit += {Keep{dispatcher.get()}, [] {
+                           platform::Installed<platform::RemoteConfig>::Get().StopListening();
+                         }};
+}
+
+void CloudRemoteConfigProvider::SetupConfigActivatedForwarding(ActivatedHandler handler) {
+  OnActivated += std::move(handler);
+  forwardingHooked_ = true;
 }
 
 // ---- Pre-fetch hooks ----
@@ -356,7 +384,7 @@ void RemoteConfigManager::ClearPreFetchHooksForTests() {
   Hooks().clear();
 }
 
-void RemoteConfigManager::RunPreFetchHooks(std::function<void()> done) {
+void RemoteConfigManager::RunPreFetchHooksAsync(std::function<void()> done) {
   std::vector<PreFetchHook> hooks;
   {
     std::lock_guard lock(HooksMutex());
@@ -385,12 +413,15 @@ void RemoteConfigManager::RunPreFetchHooks(std::function<void()> done) {
 }
 
 void CloudRemoteConfigProvider::CacheValues() {
-  values_ = platform::Installed<platform::RemoteConfig>::Get().Values();
-  cached_ = true;
-  OnActivated.Fire(values_);
+  RemoteValues = platform::Installed<platform::RemoteConfig>::Get().Values();
+  OnActivated.Fire(*RemoteValues);
 }
 
 void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
+  if (!started_) {
+    done.Fire(true);
+    return;
+  }
   Ptr<CloudRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
       0, [self, done](const std::string& error) {
@@ -399,17 +430,18 @@ void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
       });
 }
 
-void CloudRemoteConfigProvider::SetCustomSignals(const std::map<std::string, std::string>& signals,
-                                                 Callback<> done) {
-  platform::Installed<platform::RemoteConfig>::Get().SetCustomSignals(
-      signals, [done](bool) { done.Fire(); });
+Ptr<Task<bool>> CloudRemoteConfigProvider::SetCustomSignalsAsync(
+    const nlohmann::ordered_json& signals) {
+  // Where the service never started there is nobody to pass the signals to; that is no fault.
+  if (!started_) return Task<bool>::FromResult(false);
+  return CustomSignalsBridge::SetCustomSignalsAsync(CustomSignalsSerializer::Serialize(signals));
 }
 
 bool CloudRemoteConfigProvider::TryGetString(const std::string& key, std::string& value) {
   value.clear();
-  if (!cached_) return false;
-  auto it = values_.find(key);
-  if (it == values_.end()) return false;
+  if (!RemoteValues) return false;
+  auto it = RemoteValues->find(key);
+  if (it == RemoteValues->end()) return false;
   value = it->second;
   return true;
 }
@@ -429,12 +461,12 @@ bool CloudRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) 
   return false;
 }
 
-bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
+bool CloudRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& value) {
   value = 0;
   std::string text;
   if (!TryGetString(key, text)) return false;
   try {
-    value = Narrow(ParseInt64(text), text);
+    value = ParseInt64(text);
     return true;
   } catch (const std::exception& e) {
     LogConversion(e);
@@ -443,18 +475,39 @@ bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value
   }
 }
 
-bool CloudRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
+bool CloudRemoteConfigProvider::TryGetDouble(const std::string& key, double& value) {
   value = 0;
   std::string text;
   if (!TryGetString(key, text)) return false;
   try {
-    value = static_cast<float>(ParseDouble(text));
+    value = ParseDouble(text);
     return true;
   } catch (const std::exception& e) {
     LogConversion(e);
     value = 0;
     return false;
   }
+}
+
+bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {
+  value = 0;
+  int64_t wide = 0;
+  if (!TryGetLong(key, wide)) return false;
+  // Beyond 32 bits the value fails to convert, so that the next layer answers.
+  if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
+    LogConversion(std::overflow_error("'" + std::to_string(wide) + "' does not fit in 32 bits"));
+    return false;
+  }
+  value = static_cast<int32_t>(wide);
+  return true;
+}
+
+bool CloudRemoteConfigProvider::TryGetFloat(const std::string& key, float& value) {
+  value = 0;
+  double wide = 0;
+  if (!TryGetDouble(key, wide)) return false;
+  value = static_cast<float>(wide);
+  return true;
 }
 
 // --- Waterfall ---
@@ -581,25 +634,29 @@ void RemoteConfigManager::FetchAndActivate(Callback<bool> done) {
   Providers->FetchAndActivate(std::move(done));
 }
 
-void RemoteConfigManager::SetCustomSignals(const std::map<std::string, std::string>& signals,
-                                           Callback<> done) {
-  for (auto& layer : Providers->RegisteredProviders()) {
-    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) {
-      cloud->SetCustomSignals(signals, std::move(done));
-      return;
-    }
+Ptr<Task<bool>> RemoteConfigManager::SetCustomSignalsAsync(const nlohmann::ordered_json& signals) {
+  for (auto& layer : Providers->RegisteredProviders())
+    if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get()))
+      return cloud->SetCustomSignalsAsync(signals);
+  return Task<bool>::FromResult(false);
+}
+
+void RemoteConfigManager::RuntimeInitialize() {
+  Ptr<RemoteConfigSettings> settings;
+  try {
+    settings = Resources::Load<RemoteConfigSettings>("RemoteConfigSettings");
+  } catch (const std::exception& e) {
+    Log::Exception(e);
   }
-  done.Fire();
+  if (settings && settings->InitializeOnLoad) DependencyInjector::Resolve<RemoteConfigManager>();
 }
 
 void RemoteConfigManager::AddOnConfigActivated(
     Callback<const std::map<std::string, std::string>&>::Handler handler) {
   for (auto& layer : Providers->RegisteredProviders()) {
     if (auto* cloud = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) {
-      if (!cloud->forwarding) {
-        cloud->OnActivated += {this, &RemoteConfigManager::Raise};
-        cloud->forwarding = true;
-      }
+      if (!cloud->ConfigActivatedForwardingHooked())
+        cloud->SetupConfigActivatedForwarding({this, &RemoteConfigManager::Raise});
       break;
     }
   }
@@ -616,6 +673,7 @@ void RemoteConfigManager::Raise(const std::map<std::string, std::string>& values
 }
 
 REFLECT(DictionaryRemoteConfigProvider, Object);
+REFLECT(RemoteConfigSettings, Object, FIELD(InitializeOnLoad));
 REFLECT(OverrideRemoteConfigProvider, DictionaryRemoteConfigProvider);
 
 OverrideRemoteConfigProvider::OverrideRemoteConfigProvider()

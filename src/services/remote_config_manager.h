@@ -22,6 +22,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "engine/runtime/task.h"
 
 // One value layer. Every failed read leaves the out value empty.
 class IRemoteConfigProvider : public AInitializable {
@@ -88,6 +89,14 @@ class DictionaryRemoteConfigProvider : public IRemoteConfigProvider {
   const nlohmann::json* Find(const std::string& key) const;
 };
 
+// The project's settings of remote configuration (asset "RemoteConfigSettings").
+class RemoteConfigSettings : public Object {
+  REFLECTED;
+
+ public:
+  bool InitializeOnLoad = true;
+};
+
 enum class OverridesHoldState { None = 0, Held = 1, Released = 2, TimedOut = 3 };
 
 // Values set on this device above everything else. Nothing in the game fills it. Made with a
@@ -114,30 +123,51 @@ class OverrideRemoteConfigProvider : public DictionaryRemoteConfigProvider {
   double heldFor_ = 0;
 };
 
+// One real-time update of the server's values: the keys it changed, or why it failed.
+struct RemoteConfigUpdate {
+  std::vector<std::string> UpdatedKeys;  // empty when none were given
+  std::exception_ptr Error;
+};
+
 // The values fetched from the remote-configuration service, as texts. Reports nothing until its
 // start-up fetch has activated and cached them.
 class CloudRemoteConfigProvider : public IRemoteConfigProvider {
   REFLECTED;
 
  public:
+  using ActivatedHandler = Callback<const std::map<std::string, std::string>&>::Handler;
   CloudRemoteConfigProvider();
+
+  // The values of the last activation; none before the first.
+  std::optional<std::map<std::string, std::string>> RemoteValues;
 
   bool TryGetBool(const std::string& key, bool& value) override;
   bool TryGetInt(const std::string& key, int32_t& value) override;
   bool TryGetFloat(const std::string& key, float& value) override;
   bool TryGetString(const std::string& key, std::string& value) override;
+  bool TryGetLong(const std::string& key, int64_t& value);
+  bool TryGetDouble(const std::string& key, double& value);
+  // Fetches from the server, whatever the age of the cached values, and activates them; at once
+  // true when the service has not started.
   void FetchAndActivate(Callback<bool> done) override;
-  void SetCustomSignals(const std::map<std::string, std::string>& signals, Callback<> done);
+  // Passes the signals to the service. Where the service is not available the signals are not
+  // set, and the task answers false without asking it.
+  Ptr<Task<bool>> SetCustomSignalsAsync(const nlohmann::ordered_json& signals);
 
   // Fires with every key and its text after each activation.
   Event<const std::map<std::string, std::string>&> OnActivated;
-  bool forwarding = false;
+  // Called with each real-time update; nothing in the game sets it.
+  std::function<void(const RemoteConfigUpdate&)> OnConfigUpdate;
+  bool ConfigActivatedForwardingHooked() const { return forwardingHooked_; }
+  // Subscribes the manager's forwarding of activations (once).
+  void SetupConfigActivatedForwarding(ActivatedHandler handler);
 
  private:
   void Begin();
   void CacheValues();
-  bool cached_ = false;
-  std::map<std::string, std::string> values_;
+  void ListenForUpdates();
+  bool started_ = false;
+  bool forwardingHooked_ = false;
 };
 
 // The layers asked in order.
@@ -187,7 +217,8 @@ class RemoteConfigManager : public IRemoteConfigProvider {
   REFLECTED;
 
  public:
-  static constexpr int64_t DefaultCacheExpirationSeconds = 12 * 60 * 60;
+  // Values fetched less than this ago are used again at start-up without asking the server.
+  static constexpr std::chrono::seconds DefaultCacheExpirationTime{12 * 60 * 60};
   static constexpr double PreFetchHookTimeoutSeconds = 3.0;
 
   // Work another service does before the remote layer's first fetch (its custom signals, say):
@@ -197,7 +228,7 @@ class RemoteConfigManager : public IRemoteConfigProvider {
   using PreFetchHook = std::function<void(std::function<void()> done)>;
   static void RegisterPreFetchHook(PreFetchHook hook);
   // Runs the registered hooks; `done` once every hook finished, failed or timed out.
-  static void RunPreFetchHooks(std::function<void()> done);
+  static void RunPreFetchHooksAsync(std::function<void()> done);
   // Forgets the registered hooks (tests).
   static void ClearPreFetchHooksForTests();
 
@@ -222,7 +253,12 @@ class RemoteConfigManager : public IRemoteConfigProvider {
                         SplitOptions options = SplitOptions::RemoveEmptyEntries) override;
   bool TryGetJson(const std::string& key, nlohmann::json& value) override;
   void FetchAndActivate(Callback<bool> done) override;
-  void SetCustomSignals(const std::map<std::string, std::string>& signals, Callback<> done);
+  // Passes custom signals to the remote layer (see CloudRemoteConfigProvider); false at once
+  // without one.
+  Ptr<Task<bool>> SetCustomSignalsAsync(const nlohmann::ordered_json& signals);
+  // After the first scene: makes the manager when the settings asset "RemoteConfigSettings"
+  // asks for it; otherwise it is made on first use.
+  static void RuntimeInitialize();
 
   // Handlers of every remote key and its text after each later activation.
   void AddOnConfigActivated(Callback<const std::map<std::string, std::string>&>::Handler handler);

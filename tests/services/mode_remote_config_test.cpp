@@ -15,10 +15,12 @@ class FixedRemote : public platform::RemoteConfig {
   void Start(std::function<void(bool)> done) override { done(true); }
   void FetchAndActivate(int64_t, std::function<void(std::string)> done) override { done({}); }
   std::map<std::string, std::string> Values() override { return values; }
-  void SetCustomSignals(const std::map<std::string, std::string>&,
-                        std::function<void(bool)> done) override {
-    done(true);
+  void SetCustomSignals(const std::string&, int64_t id,
+                        std::function<void(std::string)> reply) override {
+    reply(std::to_string(id));
   }
+  void ListenForUpdates(std::function<void(std::vector<std::string>, std::string)>) override {}
+  void StopListening() override {}
 };
 
 class ModeRemoteConfigTest : public ::testing::Test {

@@ -45,7 +45,7 @@ TEST_F(PreFetchHooksTest, TheFetchWaitsForTheHooksButAtMostThreeSeconds) {
       [](std::function<void()>) { throw std::runtime_error("no signals"); });
   RemoteConfigManager::RegisterPreFetchHook({});  // ignored
   bool finished = false;
-  RemoteConfigManager::RunPreFetchHooks([&] { finished = true; });
+  RemoteConfigManager::RunPreFetchHooksAsync([&] { finished = true; });
   EXPECT_EQ(quickRuns, 1);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_NE(errors_[0].find("[RemoteConfig] Pre-fetch hook failed: no signals"), std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(PreFetchHooksTest, TheFetchWaitsForTheHooksButAtMostThreeSeconds) {
   RemoteConfigManager::ClearPreFetchHooksForTests();
   RemoteConfigManager::RegisterPreFetchHook([](std::function<void()> done) { done(); });
   bool again = false;
-  RemoteConfigManager::RunPreFetchHooks([&] { again = true; });
+  RemoteConfigManager::RunPreFetchHooksAsync([&] { again = true; });
   EXPECT_TRUE(again);
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 #include "platform/services/remote_config.h"
+#include "services/custom_signals.h"
 
 namespace {
 
@@ -29,7 +32,9 @@ class FakeRemoteConfig : public platform::RemoteConfig {
   std::string fetchError;
   std::map<std::string, std::string> fetched;
   std::map<std::string, std::string> active;
-  std::map<std::string, std::string> signals;
+  std::vector<std::string> signals;
+  std::function<void(std::vector<std::string>, std::string)> updates;
+  bool stopped = false;
   bool holdStart = false;
   std::function<void(bool)> pendingStart;
 
@@ -45,11 +50,16 @@ class FakeRemoteConfig : public platform::RemoteConfig {
     done(fetchError);
   }
   std::map<std::string, std::string> Values() override { return active; }
-  void SetCustomSignals(const std::map<std::string, std::string>& s,
-                        std::function<void(bool)> done) override {
-    signals = s;
-    done(true);
+  void SetCustomSignals(const std::string& json, int64_t id,
+                        std::function<void(std::string)> reply) override {
+    signals.push_back(json);
+    // A failing service names its error after the id.
+    reply(std::to_string(id) + (json.find("fail") != std::string::npos ? "|quota" : ""));
   }
+  void ListenForUpdates(std::function<void(std::vector<std::string>, std::string)> u) override {
+    updates = std::move(u);
+  }
+  void StopListening() override { stopped = true; }
 };
 
 class RemoteConfigTest : public ::testing::Test {
@@ -217,16 +227,154 @@ TEST_F(RemoteConfigTest, ActivationsReachLaterHandlersAndSignalsPass) {
   m->FetchAndActivate(Callback<bool>::Handler(m, [&](bool r) { ok = r; }));
   EXPECT_TRUE(ok);
   EXPECT_EQ(heard, 1);
-  bool done = false;
-  m->SetCustomSignals({{"level", "3"}}, Callback<>::Handler(m, [&] { done = true; }));
-  EXPECT_TRUE(done);
-  EXPECT_EQ(fake->signals.at("level"), "3");
 
   auto bare = New<RemoteConfigManager>(New<WaterfallRemoteConfigProvider>());
   EXPECT_TRUE(bare->IsInitialized());
-  done = false;
-  bare->SetCustomSignals({{"a", "b"}}, Callback<>::Handler(bare, [&] { done = true; }));
-  EXPECT_TRUE(done);
+  auto none = bare->SetCustomSignalsAsync({{"a", "b"}});
+  ASSERT_TRUE(none->IsDone());
+  EXPECT_FALSE(none->Result()) << "no remote layer: nothing was set";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomSignalsSerializer, KeepsTextsNumbersAndNullsAndSkipsTheRest) {
+  Capture log;
+  nlohmann::ordered_json signals = {{"session_count", 3},  {"", 1},         {"ratio", 0.5},
+                                    {"big", 5000000000LL}, {"flag", true},  {"none", nullptr},
+                                    {"segment", "whales"}, {"list", {1, 2}}};
+  EXPECT_EQ(CustomSignalsSerializer::Serialize(signals),
+            R"({"session_count":3,"ratio":0.5,"big":5000000000,"none":null,"segment":"whales"})");
+  std::vector<std::string> warnings;
+  for (auto& [level, text] : log.lines)
+    if (level == LogLevel::Warning) warnings.push_back(text);
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("[CustomSignals] Skipping entry with null/empty key."),
+            std::string::npos);
+  EXPECT_NE(
+      warnings[1].find("[CustomSignals] Skipping key 'flag': unsupported value type boolean."),
+      std::string::npos);
+  EXPECT_EQ(CustomSignalsSerializer::Serialize(nullptr), "{}");
+}
+
+class CustomSignalsTest : public RemoteConfigTest {
+ protected:
+  void SetUp() override {
+    RemoteConfigTest::SetUp();
+    runtime_.NewScene("First");
+    CustomSignalsBridge::ResetForTests();
+  }
+  void TearDown() override {
+    CustomSignalsBridge::ResetForTests();
+    RemoteConfigTest::TearDown();
+  }
+  void Frame() { runtime_.Frame(1.0 / 60); }
+  CustomSignalsReceiver* Receiver() {
+    return runtime_.PersistentScene()
+        ->Find(CustomSignalsBridge::ReceiverObjectName)
+        ->GetComponent<CustomSignalsReceiver>();
+  }
+  Runtime runtime_;
+};
+
+TEST_F(CustomSignalsTest, TheServiceAnswersThroughTheReceiverOnTheNextFrame) {
+  auto early = CustomSignalsBridge::SetCustomSignalsAsync("{}");
+  ASSERT_TRUE(early->IsDone());
+  EXPECT_THROW(early->Result(), std::logic_error) << "no receiver yet";
+
+  CustomSignalsBridge::InitializeReceiver();
+  CustomSignalsBridge::InitializeReceiver();
+  auto m = Make({}, {});
+  auto ok = m->SetCustomSignalsAsync({{"level", 3}});
+  EXPECT_FALSE(ok->IsDone()) << "answers are delivered by the receiver";
+  Frame();
+  ASSERT_TRUE(ok->IsDone());
+  EXPECT_TRUE(ok->Result());
+  EXPECT_EQ(fake->signals.back(), R"({"level":3})");
+
+  Capture log;
+  auto failed = m->SetCustomSignalsAsync({{"fail", 1}});
+  Frame();
+  ASSERT_TRUE(failed->IsDone());
+  EXPECT_THROW(failed->Result(), std::runtime_error);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(CustomSignalsTest, AnswersAreMatchedByIdOnce) {
+  CustomSignalsBridge::InitializeReceiver();
+  fake->signals.clear();
+  // A service that holds its answers: the test gives them.
+  struct Holding : FakeRemoteConfig {
+    void SetCustomSignals(const std::string&, int64_t id,
+                          std::function<void(std::string)>) override {
+      ids.push_back(id);
+    }
+    std::vector<int64_t> ids;
+  };
+  auto holding = std::make_unique<Holding>();
+  Holding* service = holding.get();
+  auto keep = platform::Installed<platform::RemoteConfig>::Install(std::move(holding));
+  auto first = CustomSignalsBridge::SetCustomSignalsAsync("{}");
+  auto second = CustomSignalsBridge::SetCustomSignalsAsync("{}");
+  ASSERT_EQ(service->ids.size(), 2u);
+  EXPECT_EQ(service->ids[1], service->ids[0] + 1);
+  std::string a = std::to_string(service->ids[0]), b = std::to_string(service->ids[1]);
+
+  Capture log;
+  Receiver()->OnComplete("x|y");  // not an id: ignored
+  Receiver()->OnComplete(b + "|a|b|c");
+  Receiver()->OnComplete(a);
+  Receiver()->OnComplete(a);
+  Receiver()->OnComplete("999");
+  EXPECT_TRUE(first->Result());
+  try {
+    second->Result();
+    ADD_FAILURE() << "the second call failed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "a|b|c") << "everything after the first bar is the error";
+  }
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "the repeated and the unknown id";
+  platform::Installed<platform::RemoteConfig>::Install(std::move(keep));
+}
+
+TEST_F(CustomSignalsTest, WithoutTheServiceSignalsAreNotSetAndNothingIsAnError) {
+  CustomSignalsBridge::InitializeReceiver();
+  Capture log;
+  fake->started = false;
+  auto m = Make({}, {});
+  auto task = m->SetCustomSignalsAsync({{"level", 3}});
+  ASSERT_TRUE(task->IsDone());
+  EXPECT_FALSE(task->Result());
+  EXPECT_TRUE(fake->signals.empty());
+  bool fetched = false;
+  m->FetchAndActivate(Callback<bool>::Handler(m, [&](bool r) { fetched = r; }));
+  EXPECT_TRUE(fetched) << "nothing to fetch: done at once";
+  EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0u);
+}
+
+TEST_F(RemoteConfigTest, UpdatesReachTheHandlerWithTheirKeysOrError) {
+  auto m = Make({{"wide", "5000000000"}, {"precise", "0.1"}}, {});
+  CloudRemoteConfigProvider* cloud = nullptr;
+  for (auto& layer : m->Providers->RegisteredProviders())
+    if (auto* c = dynamic_cast<CloudRemoteConfigProvider*>(layer.get())) cloud = c;
+  ASSERT_TRUE(cloud && fake->updates);
+  std::vector<RemoteConfigUpdate> heard;
+  cloud->OnConfigUpdate = [&](const RemoteConfigUpdate& u) { heard.push_back(u); };
+  fake->updates({"a", "b"}, "");
+  fake->updates({}, "CONFIG_UPDATE_UNAVAILABLE");
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].UpdatedKeys, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(heard[0].Error);
+  EXPECT_TRUE(heard[1].UpdatedKeys.empty());
+  EXPECT_TRUE(heard[1].Error);
+
+  int64_t wide = 0;
+  EXPECT_TRUE(cloud->TryGetLong("wide", wide));
+  EXPECT_EQ(wide, 5000000000LL);
+  double precise = 0;
+  EXPECT_TRUE(cloud->TryGetDouble("precise", precise));
+  EXPECT_EQ(precise, 0.1);
 }
 
 }  // namespace

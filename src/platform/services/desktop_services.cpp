@@ -86,10 +86,13 @@ class NoRemoteConfig : public RemoteConfig {
     if (done) done("remote configuration is not available on this platform");
   }
   std::map<std::string, std::string> Values() override { return {}; }
-  void SetCustomSignals(const std::map<std::string, std::string>&,
-                        std::function<void(bool)> done) override {
-    if (done) done(false);
+  void SetCustomSignals(const std::string&, int64_t callbackId,
+                        std::function<void(std::string)> reply) override {
+    if (reply)
+      reply(std::to_string(callbackId) + "|remote configuration is not available on this platform");
   }
+  void ListenForUpdates(std::function<void(std::vector<std::string>, std::string)>) override {}
+  void StopListening() override {}
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/services/installed.h"
 
@@ -23,9 +24,16 @@ class RemoteConfig {
                                 std::function<void(std::string error)> done) = 0;
   // The activated values that the server set, by key, as texts.
   virtual std::map<std::string, std::string> Values() = 0;
-  // Attributes of this device the server may choose values by.
-  virtual void SetCustomSignals(const std::map<std::string, std::string>& signals,
-                                std::function<void(bool)> done) = 0;
+  // Attributes of this device the server may choose values by, as the text of one JSON
+  // object. Answers exactly once through `reply`, from any thread: `callbackId` in decimal,
+  // followed by "|" and the error text when the signals were not set.
+  virtual void SetCustomSignals(const std::string& json, int64_t callbackId,
+                                std::function<void(std::string reply)> reply) = 0;
+  // Real-time updates until StopListening: the keys changed on the server, or the name of the
+  // error code when the update failed. Updated values are not activated by this.
+  virtual void ListenForUpdates(
+      std::function<void(std::vector<std::string> keys, std::string error)> update) = 0;
+  virtual void StopListening() = 0;
 };
 
 template <>
