@@ -7,7 +7,11 @@
 #include "core/log.h"
 #include "core/system_tools.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "services/analytics_manager.h"
+#include "services/in_app_update_screen.h"
 #include "services/remote_config_manager.h"
 
 REFLECT(InAppUpdateSettings, Object, FIELD(RunOnInitialize), FIELD(AppIcon),
@@ -96,9 +100,23 @@ void InAppUpdateManager::CheckForUpdate() {
     }
     Track("inappupdate_android_check_update_available");
     self->Announced = record;
-    // TODO(InAppUpdateScreen): make "In-App Update Screen" from the settings' screen template
-    // and initialize it with the record and the settings; it pauses the game until closed.
+    self->ShowScreen(record);
   });
+}
+
+void InAppUpdateManager::ShowScreen(const InAppUpdateRemoteSettings& record) {
+  if (!Settings || Settings->UpdateScreenPrefab.empty() || !Runtime::Current()) return;
+  Ptr<Template> screenTemplate = Resources::LoadTemplate(Settings->UpdateScreenPrefab);
+  Ptr<SceneObject> object = screenTemplate->Instantiate();
+  object->SetName(InAppUpdateScreenBase::ObjectName);
+  auto* screen = object->GetComponent<InAppUpdateScreenBase>();
+  if (!screen) {
+    Log::Error(Settings->UpdateScreenPrefab + " has no update screen");
+    Destroy(object.get());
+    return;
+  }
+  screen->Initialize(record, *Settings);
+  Screen = screen;
 }
 
 void InAppUpdateManager::StartUpdate(std::function<void(platform::AppUpdateError)> done) {

@@ -10,6 +10,8 @@
 #include "engine/runtime/reflection.h"
 #include "platform/services/app_update.h"
 
+class InAppUpdateScreenBase;
+
 // The project's settings (asset "InAppUpdateSettings").
 class InAppUpdateSettings : public Object {
   REFLECTED;
@@ -44,8 +46,11 @@ class InAppUpdateManager : public ASingletonInitializable<InAppUpdateManager> {
   Ptr<InAppUpdateSettings> Settings;
   // The remote record of the last check that found an update.
   std::optional<InAppUpdateRemoteSettings> Announced;
+  // The screen that announced it; null once closed.
+  Ref<InAppUpdateScreenBase> Screen;
 
  private:
   void CheckForUpdate();
+  void ShowScreen(const InAppUpdateRemoteSettings& record);
   bool checked_ = false;
 };

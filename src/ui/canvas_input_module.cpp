@@ -95,7 +95,10 @@ bool CanvasInputModule::InputAllowed() {
 
 glm::vec2 CanvasInputModule::Flip(glm::vec2 p) const {
   float height = 0;
-  if (auto* c = GameObject()->GetComponentInChildren<UiCanvas>()) {
+  UiCanvas* c = GameObject()->GetComponentInChildren<UiCanvas>();
+  // A module placed under the canvas it serves (a screen that brings its own) looks up.
+  if (!c) c = GameObject()->GetComponentInParent<UiCanvas>();
+  if (c) {
     height = static_cast<float>(c->ScreenPixels().y);
   }
   return {p.x, height - p.y};
