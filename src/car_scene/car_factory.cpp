@@ -12,7 +12,10 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "player/config.h"
 #include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"
@@ -150,14 +153,22 @@ void CarFactory::CarAssembly::Configure(CarBase& car) {
 
 void CarFactory::CarAssembly::Finish(CarBase& car) {
   Configure(car);
-  // TODO(Config): the surface's details from the configuration (GetSurfaceDetails).
-  car.Init(AssetName(), physics_, carDetails_, customization_, playerCar_, isOpponent_, nullptr);
+  car.Init(AssetName(), physics_, carDetails_, customization_, playerCar_, isOpponent_,
+           SurfaceDetails());
 }
 
 void CarFactory::CarAssembly::FinishAsync(CarBase& car, Callback<> done) {
   Configure(car);
   car.InitAsync(AssetName(), physics_, carDetails_, customization_, playerCar_, isOpponent_,
-                nullptr, done);
+                SurfaceDetails(), done);
+}
+
+Ptr<wire::SurfaceDetails> CarFactory::CarAssembly::SurfaceDetails() const {
+  // Read when the car is built: the factory is made before the settings in some scenes, and a
+  // car built without them (tests, tools) keeps the standard grip.
+  if (!surface_ || !DependencyInjector::Has<Settings>()) return nullptr;
+  ::Config* config = DependencyInjector::Resolve<Settings>()->Config().get();
+  return config ? config->GetSurfaceDetails(surface_) : nullptr;
 }
 
 void CarFactory::CarAssembly::ApplySuspensionTuning() {

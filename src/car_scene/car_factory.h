@@ -75,6 +75,8 @@ class CarFactory : public Object {
     void ApplySuspensionTuning();
     void ApplyGearboxTuning();
     std::string AssetName() const;
+    // The surface's grip from the configuration; null without a surface.
+    Ptr<wire::SurfaceDetails> SurfaceDetails() const;
 
     CarFactory* factory_;
     Ptr<Cars::Car> stockCar_;

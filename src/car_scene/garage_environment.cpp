@@ -24,8 +24,10 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shader.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "player/player_cars.h"
 #include "race/drag_race_environment.h"
 #include "render/graphics_controller.h"
@@ -40,7 +42,8 @@ REFLECT(AbstractGarageEnvironment, Component, FIELD(initialCarAngle), FIELD(podi
         FIELD(carUnderglowLightProbesApplier), FIELD(carLightsSetter), FIELD(freeCameraAtStart));
 REFLECT(GarageEnvironment, AbstractGarageEnvironment, FIELD(thumbnailCamera),
         FIELD(garageButtonCamera));
-REFLECT(ShopEnvironment, AbstractGarageEnvironment, FIELD(shopThumbnailCamera));
+REFLECT(ShopEnvironment, AbstractGarageEnvironment, FIELD(shopThumbnailCamera),
+        FIELD(screenshotTemplate));
 REFLECT(CustomizationEnvironment, AbstractGarageEnvironment, FIELD(shareCamera));
 REFLECT(AugmentedRealityEnvironment, AbstractGarageEnvironment, FIELD(lightProbeGroup));
 REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
@@ -244,6 +247,14 @@ void GarageEnvironment::RenderGarageButtonBackground() {
 void ShopEnvironment::Awake() {
   AbstractGarageEnvironment::Awake();
   if (Camera* c = shopThumbnailCamera.get()) c->SetEnabled(false);
+}
+
+Ptr<SceneObject> ShopEnvironment::SpawnScreenshot() {
+  // TODO(ScreenshotRoot): the share picture's template, with the component that lays out the
+  // car's name and brand and shoots it, is set on the shop scene once that component exists.
+  if (screenshotTemplate.empty()) return nullptr;
+  Ptr<Template> shot = Resources::LoadTemplate(screenshotTemplate);
+  return shot ? shot->Instantiate() : nullptr;
 }
 
 void ShopEnvironment::RenderThumbnail() {

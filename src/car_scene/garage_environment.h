@@ -108,8 +108,12 @@ class ShopEnvironment : public AbstractGarageEnvironment {
 
  public:
   Ref<Camera> shopThumbnailCamera;
+  // The template of the share picture taken after a purchase (resource path; empty: none).
+  std::string screenshotTemplate;
 
   void Awake() override;
+  // A new instance of the share picture's template, at the scene's root; null without one.
+  Ptr<SceneObject> SpawnScreenshot();
 
  protected:
   // A dealer car's thumbnail: a tuning-atelier car under its additional asset name, a custom

@@ -42,6 +42,7 @@
 #include "wire/SeasonConfig.h"
 #include "wire/SpecialAppearanceConfig.h"
 #include "wire/SurfaceConfig.h"
+#include "wire/SurfaceDetails.h"
 #include "wire/SuspensionTuningConfig.h"
 #include "wire/TeamBonus.h"
 #include "wire/TeamConfig.h"
@@ -139,6 +140,14 @@ void Config::SetPlayerSelectableCarsMock(const std::vector<int32_t>& carIds) {
   auto list = New<List<int32_t>>();
   for (int32_t id : carIds) list->Add(id);
   config_->SetNewPlayerSelectableCars(list);
+}
+
+Ptr<wire::SurfaceDetails> Config::GetSurfaceDetails(std::optional<wire::Surface> surface) const {
+  if (!surface) return nullptr;
+  const Ptr<wire::SurfaceConfig>& surfaces = config_->SurfaceConfig();
+  if (!surfaces || !surfaces->Surfaces()) return nullptr;
+  const Ptr<wire::SurfaceDetails>* details = surfaces->Surfaces()->Find(*surface);
+  return details ? *details : nullptr;
 }
 
 void Config::SetSurfaceConfigDebug(Ptr<wire::SurfaceConfig> surfaces) {

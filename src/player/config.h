@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "wire/Surface.h"
 #include "wire/TeamLeague.h"
 #include "wire/TeamLeagueLevel.h"
 #include "wire/wire_fwd.h"
@@ -42,6 +44,9 @@ class Config : public Object {
   Ptr<wire::TeamConfig> TeamConfig() const;
   // The class-tier entry of `carClass` and `tier`, created and stored when absent.
   Ptr<wire::CarClassTierConfig> GetCarClassTierConfig(wire::CarClass carClass, wire::Tier tier);
+  // The grip of a road surface from the surface configuration; null without a surface or
+  // when the configuration has no details for it.
+  Ptr<wire::SurfaceDetails> GetSurfaceDetails(std::optional<wire::Surface> surface) const;
   // Local set-ups of the configuration (offline mode, tests); a sync replaces them.
   void AddPlayerSelectableCarMock(int32_t carId);
   void SetPlayerSelectableCarsMock(const std::vector<int32_t>& carIds);

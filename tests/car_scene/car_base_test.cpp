@@ -25,8 +25,13 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/SurfaceConfig.h"
+#include "wire/SurfaceDetails.h"
 
 namespace {
 
@@ -338,6 +343,40 @@ TEST_F(CarSceneTest, TheSoundAndRpmSmootherAreCopiedFromTheTemplateWhoseCopyThen
   Wheel* rr = car->Geometry->WheelRearRight();
   ASSERT_TRUE(rr);
   EXPECT_NEAR(CarBase::CalculateInitPositionY(*rr), 0, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CarSceneTest, TheRoadSurfaceGripComesFromTheConfigurationWhenItHasOne) {
+  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+  ::Config& config = *DependencyInjector::Resolve<Settings>()->Config();
+  auto wet = New<wire::SurfaceDetails>();
+  wet->SetSurface(wire::Surface::WET_ASPHALT);
+  wet->SetFrictionMultiplier(800);
+  wet->SetWheelRollFriction(70);
+  auto surfaces = New<wire::SurfaceConfig>();
+  surfaces->SetSurfaces(New<Map<wire::Surface, Ptr<wire::SurfaceDetails>>>());
+  surfaces->Surfaces()->Set(wire::Surface::WET_ASPHALT, wet);
+  config.SetSurfaceConfigDebug(surfaces);
+  EXPECT_EQ(config.GetSurfaceDetails(wire::Surface::WET_ASPHALT), wet);
+  EXPECT_FALSE(config.GetSurfaceDetails(wire::Surface::ASPHALT));
+  EXPECT_FALSE(config.GetSurfaceDetails(std::nullopt));
+
+  Ptr<CarDragRace> standardCar = factory->Car()->Create<CarDragRace>();
+  const vehicle::SurfaceMaterial standard = standardCar->Physics().Surface();
+  Ptr<CarDragRace> wetCar =
+      factory->Car()->WithSurface(wire::Surface::WET_ASPHALT)->Create<CarDragRace>();
+  EXPECT_FLOAT_EQ(wetCar->Physics().Surface().frictionMultiplier, 0.8f);
+  EXPECT_FLOAT_EQ(wetCar->Physics().Surface().wheelRollFriction, 0.07f);
+  // A surface the configuration does not know keeps the standard grip.
+  Ptr<CarDragRace> dry = factory->Car()->WithSurface(wire::Surface::ASPHALT)->Create<CarDragRace>();
+  EXPECT_FLOAT_EQ(dry->Physics().Surface().frictionMultiplier, standard.frictionMultiplier);
+  for (CarBase* car : {static_cast<CarBase*>(standardCar.get()),
+                       static_cast<CarBase*>(wetCar.get()), static_cast<CarBase*>(dry.get())})
+    DestroyImmediate(car->GameObject());
+  DependencyInjector::ClearCache();
 }
 
 }  // namespace
