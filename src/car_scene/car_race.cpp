@@ -80,10 +80,11 @@ void CarRace::InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right) {
 }
 
 void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
-  Ptr<Material> material = Resources::Load<Material>("CarVfx/WheelSkidmark");
+  WheelSkidmark::CarSource source;
+  // TODO(CarDriftRace): a drift car sets `source.drift`, which picks the drift marks and pool.
+  Ptr<Material> material = Resources::Load<Material>(WheelSkidmark::MaterialPath(source.drift));
   if (!material) return;
   Ref<CarRace> self(this);
-  WheelSkidmark::CarSource source;
   source.car = [self]() -> vehicle::Vehicle* {
     CarRace* car = self.get();
     return car && car->HasCar() ? &car->Car() : nullptr;

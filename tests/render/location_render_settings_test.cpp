@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "../engine/render/render_fixture.h"
 #include "engine/render/light.h"
 #include "engine/render/property_block.h"
 #include "engine/render/shader.h"
@@ -66,6 +67,42 @@ TEST(LocationRenderSettings, PublishesDirectionalLightsBySlotAndOthersAsBlack) {
 
   root->SetActive(false);
   EXPECT_EQ(LocationRenderSettings::instance(), nullptr);
+}
+
+// The scenery's shader adds the three baked lights to what else lights it.
+class BakedLightsShaderTest : public render_testing::RenderTest {};
+
+TEST_F(BakedLightsShaderTest, TrackSceneryAddsEachBakedLightFacingIt) {
+  auto target = Target(8);
+  auto mesh = Quad(-1, -1, 1, 1);
+  const glm::vec3 n[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  const glm::vec4 white[] = {glm::vec4(1), glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+  mesh->SetNormals(n);
+  mesh->SetColors(white);
+  auto material = New<Material>(Shader::Find("Track/VertexLit"));
+  auto draw = [&] {
+    RenderTexture::SetActive(target.get());
+    Graphics::Clear(true, true, {0, 0, 0, 1});
+    Graphics::DrawMeshNow(*mesh, glm::mat4(1.0f), *material);
+    return ReadBack(*target)->GetPixel(4, 4);
+  };
+  for (int slot = 1; slot <= 3; ++slot) {
+    Shader::SetGlobalVector("global_LightDirection" + std::to_string(slot), glm::vec4(0));
+    Shader::SetGlobalVector("global_LightColor" + std::to_string(slot), glm::vec4(0));
+  }
+  EXPECT_TRUE(render_testing::Near(draw(), {0, 0, 0, 255}));
+  // Facing the surface, slot 1 lights it red; slot 3 from behind adds nothing, facing it blue.
+  Shader::SetGlobalVector("global_LightDirection1", {0, 0, -1, 0});
+  Shader::SetGlobalVector("global_LightColor1", {0.5f, 0, 0, 1});
+  Shader::SetGlobalVector("global_LightDirection3", {0, 0, 1, 0});
+  Shader::SetGlobalVector("global_LightColor3", {0, 0, 1, 1});
+  EXPECT_TRUE(render_testing::Near(draw(), {128, 0, 0, 255}));
+  Shader::SetGlobalVector("global_LightDirection3", {0, 0, -1, 0});
+  EXPECT_TRUE(render_testing::Near(draw(), {128, 0, 255, 255}));
+  for (int slot = 1; slot <= 3; ++slot) {
+    Shader::SetGlobalVector("global_LightDirection" + std::to_string(slot), glm::vec4(0));
+    Shader::SetGlobalVector("global_LightColor" + std::to_string(slot), glm::vec4(0));
+  }
 }
 
 }  // namespace

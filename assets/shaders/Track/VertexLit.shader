@@ -1,9 +1,10 @@
-// Track scenery: vertex colours lit per vertex by up to four lights and the harmonics of the
-// probes, with fog. The fragment stage only passes the colour on, since the screen is mostly
-// road, ground and buildings and their pixels must stay cheap. Alpha is how sharp the scenery
-// stays under depth of field or motion blur: its distance packed by "_DepthPackAlphaConst"
-// (x, y: the distance's scale and offset to 0..1; z above 0.5: far blurs rather than near; w:
-// the weight's scale; all 0 leave it sharp).
+// Track scenery: vertex colours lit per vertex by up to four lights, the location's three baked
+// directional lights ("global_LightDirection1..3", towards the light, and "global_LightColor1..3";
+// unset, they add nothing) and the harmonics of the probes, with fog. The fragment stage only
+// passes the colour on, since the screen is mostly road, ground and buildings and their pixels
+// must stay cheap. Alpha is how sharp the scenery stays under depth of field or motion blur: its
+// distance packed by "_DepthPackAlphaConst" (x, y: the distance's scale and offset to 0..1; z
+// above 0.5: far blurs rather than near; w: the weight's scale; all 0 leave it sharp).
 #default _Color 1 1 1 1
 uniform vec4 _Color;
 uniform float _LightCount;
@@ -14,6 +15,12 @@ uniform vec4 _SH[9];
 uniform vec4 _FogColor;
 uniform vec4 _FogParams;
 uniform vec4 _DepthPackAlphaConst;
+uniform vec4 global_LightDirection1;
+uniform vec4 global_LightDirection2;
+uniform vec4 global_LightDirection3;
+uniform vec4 global_LightColor1;
+uniform vec4 global_LightColor2;
+uniform vec4 global_LightColor3;
 #pass Main
 #vertex
 out vec3 shade;
@@ -44,6 +51,9 @@ void main() {
     }
     light += _LightColor[i].rgb * max(dot(n, toLight), 0.0) * attenuation;
   }
+  light += global_LightColor1.rgb * max(dot(n, global_LightDirection1.xyz), 0.0);
+  light += global_LightColor2.rgb * max(dot(n, global_LightDirection2.xyz), 0.0);
+  light += global_LightColor3.rgb * max(dot(n, global_LightDirection3.xyz), 0.0);
   vec3 c = light * a_Color.rgb * _Color.rgb;
   float depth = length(_WorldSpaceCameraPos.xyz - world.xyz);
   int mode = int(_FogParams.w);

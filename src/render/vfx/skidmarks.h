@@ -122,6 +122,10 @@ class WheelSkidmark : public Component {
     std::function<glm::vec3()> bodyPosition;  // where the scene shows the car's body
     bool drift = false;
   };
+  // The mark material of a drag car or a drift car.
+  static constexpr const char* kMaterial = "CarVfx/WheelSkidmark";
+  static constexpr const char* kDriftMaterial = "CarVfx/WheelSkidmark_drift";
+  static const char* MaterialPath(bool drift) { return drift ? kDriftMaterial : kMaterial; }
 
   int PatchIndex = 0;
   std::optional<WheelSkidmarkRenderer::PatchEdge> LastEdge;

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/vfx/skidmarks.h"
@@ -100,6 +101,18 @@ TEST_F(SkidFixture, EveryOtherQuadInUseMeansNotEnoughPatches) {
   renderer->Mark(wheels[0], At(0, 0));  // not drawn; the wheel keeps its quad
   EXPECT_EQ(wheels[0]->PatchIndex, 0);
   EXPECT_FALSE(wheels[0]->LastEdge.has_value());
+}
+
+TEST(SkidmarkMaterials, DragAndDriftCarsLayTheirOwnRubber) {
+  EXPECT_STREQ(WheelSkidmark::MaterialPath(false), "CarVfx/WheelSkidmark");
+  EXPECT_STREQ(WheelSkidmark::MaterialPath(true), "CarVfx/WheelSkidmark_drift");
+  Ptr<Material> drag = Resources::Load<Material>(WheelSkidmark::MaterialPath(false));
+  Ptr<Material> drift = Resources::Load<Material>(WheelSkidmark::MaterialPath(true));
+  ASSERT_TRUE(drag && drift);
+  EXPECT_EQ(drift->GetShader()->Name(), "Strevo/Skidmark");
+  EXPECT_FALSE(drift->GetShader()->IsStandIn());
+  // Drift marks overlap lap after lap: each pass lays less than a burnout (the shader's 0.75).
+  EXPECT_LT(drift->GetColor("_Color").a, 0.75f);
 }
 
 TEST(SkidmarkColor, StrengthIsQuantisedToEightBitsAndClamped) {
