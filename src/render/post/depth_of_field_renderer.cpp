@@ -41,7 +41,7 @@ void DepthOfFieldRenderer::Activate(PostProcessor& pp) {
   blurPassRT1_4x4_ = pp.CreateRenderTexture("BlurPass1_4x4", 4, 4);
   depthOfFieldMaterial_ = pp.CreateMaterial("Postprocess/DepthOfField", false);
   preBlurMaterial_ = pp.CreateMaterial("Postprocess/PreBlurDof", false);
-  gaussianBlur_ = std::make_unique<GaussianBlurRenderer>(pp, 5);
+  gaussianBlur_ = std::make_unique<GaussianBlurRenderer>(pp, GaussianBlurSampleCount::Taps_5);
 }
 
 RenderTexture* DepthOfFieldRenderer::Render(RenderTexture& colorDepth4x4,

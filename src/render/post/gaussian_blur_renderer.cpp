@@ -1,17 +1,29 @@
 #include "render/post/gaussian_blur_renderer.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "render/post/post_processor.h"
 
-GaussianBlurRenderer::GaussianBlurRenderer(PostProcessor& pp, int taps) : constants_(taps) {
+GaussianBlurRenderer::GaussianBlurRenderer(PostProcessor& pp, GaussianBlurSampleCount taps)
+    : constants_(static_cast<int>(taps)) {
   material_ = pp.CreateMaterial("Postprocess/GaussianBlur", false);
-  if (taps == 3 || taps == 5 || taps == 7 || taps == 9)
-    material_->EnableKeyword("TAP_COUNT_" + std::to_string(taps));
+  switch (taps) {
+    case GaussianBlurSampleCount::Taps_3:
+      material_->EnableKeyword("TAP_COUNT_3");
+      break;
+    case GaussianBlurSampleCount::Taps_5:
+      material_->EnableKeyword("TAP_COUNT_5");
+      break;
+    case GaussianBlurSampleCount::Taps_7:
+      material_->EnableKeyword("TAP_COUNT_7");
+      break;
+    case GaussianBlurSampleCount::Taps_9:
+      material_->EnableKeyword("TAP_COUNT_9");
+      break;
+  }
   blurAlpha_ = MaterialKeywordWrapper(material_, "BLUR_ALPHA", false);
   size_t vectors = (static_cast<size_t>(constants_.ValuesCount()) + 3) / 4;
   packedOffsets_.assign(vectors, glm::vec4(0));

@@ -13,10 +13,13 @@ class Material;
 class PostProcessor;
 class RenderTexture;
 
+// Samples along each direction; each count is a variant of the blur shader ("TAP_COUNT_3" ..).
+enum class GaussianBlurSampleCount { Taps_3 = 3, Taps_5 = 5, Taps_7 = 7, Taps_9 = 9 };
+
 class GaussianBlurRenderer {
  public:
-  // `taps` is 3, 5, 7 or 9.
-  GaussianBlurRenderer(PostProcessor& pp, int taps);
+  // Switches the count's keyword on once; a count outside the four switches none.
+  GaussianBlurRenderer(PostProcessor& pp, GaussianBlurSampleCount taps);
 
   // Blurs `source` through `temporary` into `destination` (which may be `source`) with sigma
   // `radius` in texels, the colour times `colorBoost`, and the alpha too when `alpha`.

@@ -23,6 +23,7 @@
 #include "render/post/motion_blur_renderer.h"
 #include "render/post/offscreen_flares_renderer.h"
 #include "render/post/post_processor_car.h"
+#include "render/post/post_processor_renderers.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
 
@@ -45,35 +46,16 @@ float DepthOfFieldEffect::EffectIntensity() const {
   return DepthOfFieldRenderer::EffectIntensity(circleOfConfusionRadius);
 }
 
-namespace {
-
-glm::vec4 TexelSize(const RenderTexture& t) {
-  return {1.0f / static_cast<float>(std::max(t.Width(), 1)),
-          1.0f / static_cast<float>(std::max(t.Height(), 1)), 0.0f, 0.0f};
-}
-
-}  // namespace
-
-// The pictures and materials of one activation at one screen size.
+// The passes of one activation at one screen size.
 struct PostProcessor::Chain {
-  // Scene picture and composition.
-  Ptr<RenderTexture> cameraRT, precomposeRT;
-  Ptr<Material> precompose, finalCompose;
-  MaterialKeywordWrapper precomposeBlur;
-  FilterMode cameraRtFilterMode = FilterMode::Point;
-  // Downsampling: bloom-only has the 4×4 bright pass; bloom-and-depth all four.
-  Ptr<RenderTexture> colorDepth4x2, brightpass4x2, colorDepth4x4, brightpass4x4;
-  Ptr<Material> downsample4x4Simple, downsample4x2, downsample2x2Simple;
-  MaterialKeywordWrapper motionBlurSwitch, depthOfFieldSwitch;
-  // Bloom.
-  Ptr<RenderTexture> bloom0, bloom1;
-  Ptr<Material> bloomDownsample;
-  std::unique_ptr<GaussianBlurRenderer> bloomBlur;
+  PostProcessorRenderer renderer;
+  std::unique_ptr<SceneDownsampler> downsampler;
+  BloomRenderer bloom;
+  std::unique_ptr<OffscreenFlaresRenderer> flares;
   // Bloom-and-depth mode's blur: depth of field or motion blur, one a frame.
   std::unique_ptr<DepthOfFieldRenderer> depthOfField;
   std::unique_ptr<MotionBlurRenderer> motionBlur;
-  // The lens flares and the visibility checker's maps.
-  std::unique_ptr<OffscreenFlaresRenderer> flares;
+  RenderTexture* CameraRT() const { return renderer.CameraRT(); }
 };
 
 PostProcessor::PostProcessor() = default;
@@ -137,63 +119,28 @@ bool PostProcessor::BuildChain() {
   if (m.ScreenWidth() <= 0 || m.ScreenHeight() <= 0) return false;
   chain_ = std::make_unique<Chain>();
   Chain& c = *chain_;
-  const Snid& id = Snid::Get();
-  // The scene's picture and the composition.
-  c.cameraRT = CreateCameraRenderTexture();
-  if (!c.cameraRT->Create()) {
+  c.renderer.Activate(*this, isUltraQuality_);
+  if (!c.CameraRT()->Create()) {
     Log::Warning("The device refused the camera picture: post-processing is off");
     return false;
   }
-  c.precomposeRT = isUltraQuality_ ? CreateRenderTexture("Precomposed_4x2", 4, 2)
-                                   : CreateRenderTexture("Precomposed_4x4", 4, 4);
-  c.cameraRtFilterMode = c.cameraRT->Width() == RenderTexture::ScreenWidth() &&
-                                 c.cameraRT->Height() == RenderTexture::ScreenHeight()
-                             ? FilterMode::Point
-                             : FilterMode::Bilinear;
-  c.precompose = CreateMaterial("Postprocess/PreCompose", false);
-  c.finalCompose = CreateMaterial("Postprocess/Compose", true);
-  if (c.cameraRtFilterMode == FilterMode::Point) c.finalCompose->EnableKeyword("CAMERA_RT_EXACT");
-  c.precomposeBlur = MaterialKeywordWrapper(c.precompose, "_BLUR", false);
-  // Downsampling.
+  c.downsampler = SceneDownsampler::Create(*this, *c.CameraRT(), !isUltraQuality_);
+  c.bloom.Activate(*this);
+  c.flares = std::make_unique<OffscreenFlaresRenderer>();
+  c.flares->Activate(*this, visibilityChecker_.get());
   if (isUltraQuality_) {
-    c.colorDepth4x2 = CreateRenderTexture("ColorDepth_4x2", 4, 2);
-    c.brightpass4x2 = CreateRenderTexture("BrightPass_4x2", 4, 2);
-    c.colorDepth4x4 = CreateRenderTexture("ColorDepth_4x4", 4, 4);
-    c.brightpass4x4 = CreateRenderTexture("BrightPass_4x4", 4, 4);
-    c.downsample4x2 = CreateMaterial("Postprocess/Downsample_4x2", false);
-    c.downsample4x2->SetVector(id.TexelSize, TexelSize(*c.cameraRT));
-    c.downsample2x2Simple = CreateMaterial("Postprocess/Downsample_2x2_Simple", false);
-    c.downsample2x2Simple->SetVector(id.TexelSize, TexelSize(*c.brightpass4x2));
-    c.motionBlurSwitch = MaterialKeywordWrapper(c.downsample4x2, "MOTION_BLUR", false);
-    c.depthOfFieldSwitch = MaterialKeywordWrapper(c.downsample2x2Simple, "DEPTH_OF_FIELD", false);
     c.depthOfField = std::make_unique<DepthOfFieldRenderer>();
     c.depthOfField->Activate(*this);
     c.motionBlur = std::make_unique<MotionBlurRenderer>();
     c.motionBlur->Activate(*this);
-  } else {
-    c.brightpass4x4 = CreateRenderTexture("BrightPass_4x4", 4, 4);
-    c.downsample4x4Simple = CreateMaterial("Postprocess/Downsample_4x4_Simple", false);
-    c.downsample4x4Simple->SetVector(id.TexelSize, TexelSize(*c.cameraRT));
   }
-  // Bloom, 128 lines high whatever the screen.
-  constexpr int kBloomHeight = 128;
-  int w = RenderTexture::ScreenWidth(), h = std::max(RenderTexture::ScreenHeight(), 1);
-  int bloomWidth = std::max(w * kBloomHeight / h, 1);
-  c.bloom0 = CreateRenderTextureFixedSize("Bloom0_tinyRes", bloomWidth, kBloomHeight);
-  c.bloom1 = CreateRenderTextureFixedSize("Bloom1_tinyRes", bloomWidth, kBloomHeight);
-  c.bloomDownsample = CreateMaterial("Postprocess/Downsample_8x4_bloom", false);
-  c.bloomDownsample->SetVector(id.TexelSize, TexelSize(*c.bloom0));
-  c.bloomBlur = std::make_unique<GaussianBlurRenderer>(*this, 9);
-  // The lens flares with the visibility checker's maps.
-  c.flares = std::make_unique<OffscreenFlaresRenderer>();
-  c.flares->Activate(*this, visibilityChecker_.get());
-  if (Camera* main = mainCamera_.get()) main->targetTexture = c.cameraRT;
+  if (Camera* main = mainCamera_.get()) main->targetTexture = c.renderer.CameraRTPtr();
   return true;
 }
 
 void PostProcessor::ReleaseChain() {
   if (Camera* main = mainCamera_.get())
-    if (chain_ && main->targetTexture == chain_->cameraRT) main->targetTexture = nullptr;
+    if (chain_ && main->targetTexture.get() == chain_->CameraRT()) main->targetTexture = nullptr;
   chain_.reset();
   materials_.clear();
   for (const Ptr<RenderTexture>& t : renderTextures_)
@@ -208,7 +155,7 @@ void PostProcessor::Deactivate() {
   Shader::SetGlobalVector(kDepthPackAlphaConst, glm::vec4(0));
   // Without the chain the main camera draws to the screen itself.
   if (Camera* main = mainCamera_.get())
-    if (chain_ && main->targetTexture == chain_->cameraRT) main->targetTexture = nullptr;
+    if (chain_ && main->targetTexture.get() == chain_->CameraRT()) main->targetTexture = nullptr;
 }
 
 void PostProcessor::Cleanup() {
@@ -359,7 +306,7 @@ void PostProcessor::RenderScenePreCull(Camera* camera) {
   int w = RenderTexturesManager::AdjustOffscreenDimension(RenderTexture::ScreenWidth());
   int h = RenderTexturesManager::AdjustOffscreenDimension(RenderTexture::ScreenHeight());
   if (w <= 0 || h <= 0) return;
-  if (!chain_ || chain_->cameraRT->Width() != w || chain_->cameraRT->Height() != h) {
+  if (!chain_ || chain_->CameraRT()->Width() != w || chain_->CameraRT()->Height() != h) {
     textures_->ForgetScreenSize();
     if (!BuildChain()) {
       ReleaseChain();
@@ -370,7 +317,7 @@ void PostProcessor::RenderScenePreCull(Camera* camera) {
   // Light-visibility markers go into this drawing of the scene.
   chain_->flares->RequestChecks(*camera);
   if (visibilityChecker_)
-    visibilityChecker_->RenderVisibilityMeshes(chain_->cameraRT.get(), camera,
+    visibilityChecker_->RenderVisibilityMeshes(chain_->CameraRT(), camera,
                                                GameObject() ? GameObject()->Layer() : 0);
   if (isUltraQuality_) Shader::SetGlobalVector(kDepthPackAlphaConst, PreparePackAlphaConst());
 }
@@ -383,12 +330,13 @@ glm::vec4 PostProcessor::PreparePackAlphaConst() const {
   return glm::vec4(0);
 }
 
-RenderTexture* PostProcessor::RenderBlur(Camera& camera) {
+RenderTexture* PostProcessor::RenderBlur(Camera& camera, const SceneDownsampler::Output& scene,
+                                         RenderTexture& bloom) {
   Chain& c = *chain_;
   if (!c.depthOfField || !c.motionBlur) return nullptr;
   if (DepthOfFieldEffect* dof = DepthOfFieldEffect::ActiveInstance()) {
     if (dof->EffectIntensity() <= 0.0f) return nullptr;
-    return c.depthOfField->Render(*c.colorDepth4x4, *c.brightpass4x4, *c.bloom0, *dof);
+    return c.depthOfField->Render(*scene.colorDepth_4x4, *scene.brightpass_4x4, bloom, *dof);
   }
   if (MotionBlurEffect* mb = MotionBlurEffect::ActiveInstance()) {
     // At rest (or with time stopped) there is nothing to streak.
@@ -396,7 +344,7 @@ RenderTexture* PostProcessor::RenderBlur(Camera& camera) {
             mb->maxIntensity <=
         0.0f)
       return nullptr;
-    return c.motionBlur->Render(*c.colorDepth4x2, *c.brightpass4x2, *c.bloom0, CarSpeedKMH(),
+    return c.motionBlur->Render(*scene.colorDepth_4x2, *scene.brightpass_4x2, bloom, CarSpeedKMH(),
                                 camera, *mb);
   }
   return nullptr;
@@ -405,76 +353,20 @@ RenderTexture* PostProcessor::RenderBlur(Camera& camera) {
 void PostProcessor::RenderChain(Camera* camera) {
   if (!activated_ || !chain_ || !IsActiveAndEnabled() || camera != mainCamera_.get()) return;
   Chain& c = *chain_;
-  const Snid& id = Snid::Get();
   RenderTexture* previous = RenderTexture::Active();
-  // Downsampling: the bright pass (and in bloom-and-depth mode the scene at a quarter).
-  if (isUltraQuality_) {
-    c.motionBlurSwitch.set_enabled(IsMotionBlurActive());
-    c.depthOfFieldSwitch.set_enabled(DepthOfFieldEffect::Active());
-    c.downsample4x2->SetFloat(id.BloomThreshold, bloomTreshold);
-    c.downsample4x2->SetFloat(id.BloomIntensity, bloomIntensity * 0.25f);
-    Blit(c.colorDepth4x2.get(), c.cameraRT.get(), *c.downsample4x2, FilterMode::Point, 0);
-    Blit(c.brightpass4x2.get(), c.cameraRT.get(), *c.downsample4x2, FilterMode::Point, 1);
-    c.downsample2x2Simple->SetTexture(id.BrightpassTex, c.brightpass4x2);
-    Blit(c.colorDepth4x4.get(), c.colorDepth4x2.get(), *c.downsample2x2Simple, FilterMode::Bilinear,
-         0);
-    Blit(c.brightpass4x4.get(), c.colorDepth4x2.get(), *c.downsample2x2Simple, FilterMode::Bilinear,
-         1);
-  } else {
-    c.downsample4x4Simple->SetFloat(id.BloomThreshold, bloomTreshold);
-    c.downsample4x4Simple->SetFloat(id.BloomIntensity, bloomIntensity * 0.25f);
-    Blit(c.brightpass4x4.get(), c.cameraRT.get(), *c.downsample4x4Simple, FilterMode::Bilinear);
-  }
-  // Bloom: the bright pass at 128 lines, blurred twice.
-  c.bloomDownsample->SetFloat(id.BloomSaturationFactor, bloomSaturationFactor);
-  Blit(c.bloom0.get(), c.brightpass4x4.get(), *c.bloomDownsample, FilterMode::Bilinear);
-  c.bloomBlur->ApplyBlur(*this, *c.bloom0, *c.bloom1, *c.bloom0, bloomBlurSoftness, bloomBoost,
-                         true);
-  RenderTexture* blur = isUltraQuality_ ? RenderBlur(*camera) : nullptr;
-  // Pre-composition: bloom, tone curve and vignette at low resolution.
-  if (VignetteEffect* v = VignetteEffect::ActiveInstance()) {
-    float i =
-        v->intensityOverSpeed.Keys().empty() ? 1.0f : v->intensityOverSpeed.Evaluate(CarSpeedKMH());
-    float f = 0.0f;
-    if (SceneObject* o = camera->GameObject()) f = std::abs(o->Forward().x);
-    float b = v->beginRadius, e = v->expandRadius;
-    float span = (b + e) * (b + e) - b * b;
-    float k = span != 0.0f ? f * i * v->color.a / span : 0.0f;
-    c.precompose->SetVector(id.VignetteConst, {k, -k * b * b, 0, 0});
-    c.precompose->SetVector(id.VignetteColor, v->color);
-  } else {
-    c.precompose->SetVector(id.VignetteConst, glm::vec4(0));
-    c.precompose->SetVector(id.VignetteColor, {0, 0, 0, 1});
-  }
-  c.precomposeBlur.set_enabled(blur != nullptr);
-  if (blur) c.precompose->SetTexture(id.BlurTex, Ptr<Texture>(blur));
-  const float r = hdrRange != 0.0f ? hdrRange : 1.0f, l = hdrLinearity;
-  const float x = -1.0f / (r * r) + (1.0f / (r * r)) * l;
-  const float y = 2.0f / r + (1.0f - 2.0f / r) * l;
-  c.precompose->SetVector(id.HdrConst, {x, y, r, 0});
-  c.bloom0->SetFilter(FilterMode::Bilinear);
-  c.precompose->SetTexture(id.BloomTex, c.bloom0);
-  Blit(c.precomposeRT.get(), isUltraQuality_ ? c.colorDepth4x2.get() : nullptr, *c.precompose,
-       FilterMode::Point);
+  const SceneDownsampler::Output scene = c.downsampler->Render(bloomTreshold, bloomIntensity);
+  RenderTexture* bloom =
+      c.bloom.Render(*scene.brightpass_4x4, bloomSaturationFactor, bloomBoost, bloomBlurSoftness);
+  RenderTexture* blur = isUltraQuality_ ? RenderBlur(*camera, scene, *bloom) : nullptr;
+  c.renderer.PreCompose(scene.colorDepth_4x2, blur, *bloom, VignetteEffect::ActiveInstance(),
+                        CarSpeedKMH(), *camera, hdrRange, hdrLinearity);
   // Lens flares, faded by what covers their lights, are added into the pre-composition.
-  c.flares->Render(*c.cameraRT, c.precomposeRT.get(), *camera);
+  c.flares->Render(*c.CameraRT(), c.renderer.PrecomposeRT(), *camera);
   RenderTexture::SetActive(previous);
 }
 
 void PostProcessor::RenderFinal(Camera* camera) {
   if (!activated_ || !chain_ || !IsActiveAndEnabled() || camera != quadCamera_.get()) return;
-  Chain& c = *chain_;
-  const Snid& id = Snid::Get();
   const ColorCorrectionSettings& s = ProcessVolumes(static_cast<float>(Time::deltaTime()));
-  const float sat = s.saturation * SaturationFactor;
-  const glm::vec4 &shadow = s.shadowColor, &highlight = s.highlightColor;
-  c.finalCompose->SetVector(id.ColorCorrectionConst1,
-                            {sat * (shadow.r + 0.5f), sat * (shadow.g + 0.5f),
-                             sat * (shadow.b + 0.5f), 2.0f * s.splitToningBalance - 1.0f});
-  c.finalCompose->SetVector(id.ColorCorrectionConst2,
-                            {sat * (highlight.r - shadow.r), sat * (highlight.g - shadow.g),
-                             sat * (highlight.b - shadow.b), 1.0f - sat});
-  c.precomposeRT->SetFilter(FilterMode::Bilinear);
-  c.finalCompose->SetTexture(id.PreComposeTex, c.precomposeRT);
-  Blit(nullptr, c.cameraRT.get(), *c.finalCompose, c.cameraRtFilterMode);
+  chain_->renderer.FinalCompose(s, SaturationFactor);
 }

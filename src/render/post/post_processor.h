@@ -25,6 +25,7 @@
 #include "engine/runtime/curve.h"
 #include "engine/runtime/reflection.h"
 #include "render/post/color_correction.h"
+#include "render/post/post_processor_renderers.h"
 #include "render/post/render_maths.h"
 
 class Camera;
@@ -166,7 +167,8 @@ class PostProcessor : public Component {
 
  private:
   bool BuildChain();
-  RenderTexture* RenderBlur(Camera& camera);
+  RenderTexture* RenderBlur(Camera& camera, const SceneDownsampler::Output& scene,
+                            RenderTexture& bloom);
   void ReleaseChain();
   void HookCameras();
   void UnhookCameras();

@@ -14,8 +14,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "render/post/gaussian_blur_renderer.h"
 #include "render/post/post_processor.h"
 #include "render/post/post_processor_car.h"
+#include "render/post/post_processor_renderers.h"
 #include "render/render_textures_manager.h"
 
 namespace {
@@ -165,6 +167,33 @@ TEST_F(PostProcessorTest, RenderTexturesRoundTheScreenUpAndSampleByLevel) {
   }
   EXPECT_EQ(m.GetPlanarReflectionRT(0.5f, true)->Width(), 400);
   RenderTexturesManager::ReleaseRenderTexture(nullptr);  // nothing to release
+}
+
+TEST_F(PostProcessorTest, DownsamplersGiveTheirModesPicturesAndBlursTheirTapVariant) {
+  Options::SetQualityLevelIndex(3);
+  pp->Activate(main, quadCamera, nullptr, true);
+  main->Render();
+  RenderTexture& camera = *main->targetTexture;
+  SceneDownsampler::Output bloomOnly = SceneDownsampler::Create(*pp, camera, true)->Render(0.2f, 1);
+  EXPECT_TRUE(bloomOnly.brightpass_4x4);
+  EXPECT_FALSE(bloomOnly.colorDepth_4x2 || bloomOnly.brightpass_4x2 || bloomOnly.colorDepth_4x4);
+  SceneDownsampler::Output both = SceneDownsampler::Create(*pp, camera, false)->Render(0.2f, 1);
+  ASSERT_TRUE(both.colorDepth_4x2 && both.brightpass_4x2 && both.colorDepth_4x4 &&
+              both.brightpass_4x4);
+  EXPECT_EQ(both.colorDepth_4x2->Height(), camera.Height() / 2);
+  EXPECT_EQ(both.colorDepth_4x4->Height(), camera.Height() / 4);
+
+  const GaussianBlurSampleCount counts[] = {
+      GaussianBlurSampleCount::Taps_3, GaussianBlurSampleCount::Taps_5,
+      GaussianBlurSampleCount::Taps_7, GaussianBlurSampleCount::Taps_9};
+  for (GaussianBlurSampleCount count : counts) {
+    GaussianBlurRenderer blur(*pp, count);
+    for (GaussianBlurSampleCount other : counts) {
+      const std::string keyword = "TAP_COUNT_" + std::to_string(static_cast<int>(other));
+      EXPECT_EQ(blur.BlurMaterial().IsKeywordEnabled(keyword), other == count) << keyword;
+    }
+  }
+  EXPECT_EQ(BloomRenderer::BloomHeight, 128);
 }
 
 }  // namespace
