@@ -4,6 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <vector>
+
 #include "../engine/render/render_fixture.h"
 #include "engine/render/light.h"
 #include "engine/render/property_block.h"
@@ -80,6 +82,11 @@ TEST_F(BakedLightsShaderTest, TrackSceneryAddsEachBakedLightFacingIt) {
   mesh->SetNormals(n);
   mesh->SetColors(white);
   auto material = New<Material>(Shader::Find("Track/VertexLit"));
+  // Nothing else lights it, whatever other scenes left in the globals.
+  material->SetFloat("_LightCount", 0);
+  material->SetVectorArray("_SH", std::vector<glm::vec4>(9, glm::vec4(0)));
+  material->SetVector("_FogParams", glm::vec4(0));
+  material->SetVector("_DepthPackAlphaConst", glm::vec4(0));
   auto draw = [&] {
     RenderTexture::SetActive(target.get());
     Graphics::Clear(true, true, {0, 0, 0, 1});
