@@ -1,5 +1,8 @@
 #include "career/car_series_screen.h"
 
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/reward_views.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -56,9 +59,9 @@
 REFLECT(CarSeriesSpecialMarker, Component, FIELD(text));
 REFLECT(CarSeriesStageTile, Component, FIELD(foreground), FIELD(button), FIELD(title),
         FIELD(progressTxt), FIELD(countTxt), FIELD(notificationMarker), FIELD(completedHolder),
-        FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText));
+        FIELD(classesRoot), FIELD(classTemplate), FIELD(rewardText), FIELD(rewardRoot));
 REFLECT(CarSeriesRaceTile, Component, FIELD(button), FIELD(raceTitle), FIELD(opponentNameTxt),
-        FIELD(raceStateName), FIELD(rewardText), FIELD(lockIcon), FIELD(activeBackground),
+        FIELD(raceStateName), FIELD(rewardsParent), FIELD(lockIcon), FIELD(activeBackground),
         FIELD(carImg), FIELD(stateIndicatorImg), FIELD(stateColorSettings));
 REFLECT(CarSeriesFooter, Component, FIELD(classRestrictionFooter), FIELD(carsLine),
         FIELD(carsLineTemplate));
@@ -219,7 +222,16 @@ CarSeriesStageTile* CarSeriesStageTile::CloneAsRaceHeader(SceneObject* parent) {
     r->SetAnchor(Anchor::center);
     r->SetPos({0, 0});
   }
-  // TODO(RewardsManager): the series award as one big reward view under the header.
+  // The header shows what finishing the series pays: one big reward view, wild cards and
+  // prize boxes grouped; its text stands in only when the award has nothing to show.
+  PrizeExtention::ExtractPrizeConfig config;
+  config.ShouldGroupWildCards = true;
+  config.ShouldGroupPrizeBoxes = true;
+  if (header->rewardRoot && series_ &&
+      rewardsManager->SpawnReward<BigRewardController>(series_->Award(), header->rewardRoot.get(),
+                                                       &config)) {
+    if (UiText* t = header->rewardText.get()) t->GameObject()->SetActive(false);
+  }
   return header;
 }
 
@@ -256,9 +268,17 @@ void CarSeriesRaceTile::Init(const Ptr<wire::CarSeries>& series, int32_t stageIn
                          : Ptr<wire::CarSeriesRace>();
   const auto& opponent = race && race->Opponent() ? race->Opponent()->Opponent() : nullptr;
   SetText(opponentNameTxt, opponent ? opponent->Name() : std::string());
-  // TODO(RewardsManager): mini reward views of the award (a warning past four of them); the
-  // tile shows the funds or the number of items until then.
-  SetText(rewardText, PrizeText(race ? race->Award() : nullptr));
+  if (SceneObject* root = rewardsParent.get()) {
+    std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
+    for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+    auto views = rewardsManager->SpawnRewards<MiniRewardController>(race ? race->Award() : nullptr,
+                                                                    root, nullptr);
+    if (static_cast<int>(views.size()) > MAX_NUMBER_OF_REWARDS) {
+      Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
+                          MAX_NUMBER_OF_REWARDS, views.size()));
+    }
+    root->SetActive(!views.empty());
+  }
   SetActive(lockIcon, c < raceIndex);
   SetActive(activeBackground, due_);
   const auto& opponentCar = race && race->Opponent() ? race->Opponent()->OpponentCar() : nullptr;

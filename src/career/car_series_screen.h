@@ -18,6 +18,7 @@ class RunningLine;
 class UiPlate;
 class UiPicture;
 class CarSeriesManager;
+class RewardsManager;
 
 enum class CarSeriesMarkerType : int32_t {
   SpecialSeries_1 = 1,
@@ -64,6 +65,9 @@ class CarSeriesStageTile : public Component {
   // Shown while the player has not yet opened this series and it is not locked.
   Ref<SceneObject> notificationMarker;
   Ref<SceneObject> completedHolder, classesRoot, classTemplate;
+  Inject<RewardsManager> rewardsManager{this};
+  // Where the race-list header shows the series award; the text when it has nothing to show.
+  Ref<SceneObject> rewardRoot;
   Ref<UiText> rewardText;
 
   Event<CarSeriesStageTile*> OnClicked;
@@ -108,8 +112,12 @@ class CarSeriesRaceTile : public Component {
     static bool ParseData(const DataNode& node, RaceColorSettings& out, ParseContext& ctx);
   };
 
+  static constexpr int MAX_NUMBER_OF_REWARDS = 4;
+  Inject<RewardsManager> rewardsManager{this};
+
   Ref<UiButton> button;
-  Ref<UiText> raceTitle, opponentNameTxt, raceStateName, rewardText;
+  Ref<UiText> raceTitle, opponentNameTxt, raceStateName;
+  Ref<SceneObject> rewardsParent;  // the race award's small reward views
   Ref<SceneObject> lockIcon, activeBackground;
   Ref<UiPicture> carImg;
   Ref<UiPlate> stateIndicatorImg;

@@ -3,6 +3,8 @@
 #include "career/briefings/opponent_view.h"
 #include "events/game_event_model.h"
 #include "race/screens/repair_choice_screen.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/reward_views.h"
 #include "wire/PlayerCar.h"
 #include "wire/PrizeCar.h"
 
@@ -413,32 +415,52 @@ void CareerRaceTile::FillOpponent(int32_t stageIndex, int32_t raceIndex) {
   }
 }
 
+namespace {
+
+void DestroyChildren(SceneObject* parent) {
+  if (!parent) return;
+  std::vector<Ptr<SceneObject>> children(parent->Children().begin(), parent->Children().end());
+  for (const Ptr<SceneObject>& c : children) Destroy(c.get());
+}
+
+bool HasActiveChild(SceneObject* parent) {
+  if (!parent) return false;
+  for (const Ptr<SceneObject>& c : parent->Children())
+    if (c && c->ActiveSelf()) return true;
+  return false;
+}
+
+}  // namespace
+
 void CareerRaceTile::FillRewards(const Ptr<wire::CareerStageInfo>& stage) {
   const auto& award = race_ ? race_->Award() : Ptr<wire::Prize>();
   const auto& stageAward = stage ? stage->StageAward() : Ptr<wire::Prize>();
-  // TODO(RewardsManager): mini reward views of every prize item and of the car boosters
-  // (PrizeExtention.ExtractPrizes); until then the tile shows the funds line only.
   SceneObject* rewards = rewardsParent.get();
   SceneObject* boosters = boostersParent.get();
+  // The race pays what it adds to the stage's own award; the record itself stays as it is.
+  Ptr<wire::Prize> shown = award ? wire::Clone(award) : nullptr;
+  if (shown) shown->SetFunds(ShownFunds(award, stageAward));
+  auto items = PrizeExtention::ExtractPrizes(shown, nullptr);
+  auto rewardItems = New<List<Ptr<Object>>>();
+  auto boosterItems = New<List<Ptr<Object>>>();
+  for (const Ptr<Object>& item : *items) {
+    (dynamic_cast<wire::PrizeCarBooster*>(item.get()) ? boosterItems : rewardItems)->Add(item);
+  }
+  // A tile that is filled again (the boss tile, at every fill) starts from empty rows.
+  DestroyChildren(rewards);
+  DestroyChildren(boosters);
+  if (rewards) rewardsManager->SpawnRewards<MiniRewardController>(rewardItems, rewards);
+  if (boosters) rewardsManager->SpawnRewards<MiniRewardController>(boosterItems, boosters);
   bool lastRace = stage && stage->Races() && raceIndex_ == stage->Races()->Count() - 1;
   bool carReward =
       lastRace && stageAward && stageAward->PrizeCars() && stageAward->PrizeCars()->Count() > 0;
-  if (rewards) {
-    if (auto* funds = rewards->Find("Funds")) {
-      if (auto* t = funds->GetComponent<UiText>()) t->SetText(Cash(ShownFunds(award, stageAward)));
-    }
-    rewards->SetActive(!carReward);
-  }
-  if (boosters)
-    boosters->SetActive(!carReward && award && award->CarBoosters() &&
-                        award->CarBoosters()->Count() > 0);
+  if (rewards) rewards->SetActive(!carReward && HasActiveChild(rewards));
+  if (boosters) boosters->SetActive(!carReward && HasActiveChild(boosters));
   SetActive(carsParent, carReward);
   if (carReward) SetText(carsText, Localize("labelPrizeCar"));
-  int items = (award && award->Funds() > 0 ? 1 : 0) +
-              (award && award->Consumables() ? award->Consumables()->Count() : 0);
-  if (items > MAX_NUMBER_OF_REWARDS) {
+  if (rewardItems->Count() > MAX_NUMBER_OF_REWARDS) {
     Log::Warning(Format("To Many rewards, max rewards {0} showing rewards {1}",
-                        MAX_NUMBER_OF_REWARDS, items));
+                        MAX_NUMBER_OF_REWARDS, rewardItems->Count()));
   }
 }
 

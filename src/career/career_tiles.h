@@ -20,6 +20,7 @@ class CareerManager;
 class CrewManager;
 class EventRestrictions;
 class Planimator;
+class RewardsManager;
 class Settings;
 class UIManager;
 class UiButton;
@@ -131,6 +132,7 @@ class CareerRaceTile : public Component {
   Inject<::Settings> settings{this};
   Inject<UIManager> uiManager{this};
   Inject<CareerManager> careerManager{this};
+  Inject<RewardsManager> rewardsManager{this};
 
   Ref<UiButton> button;
   Ref<UiText> raceNumLabel, opponentRankLabel, opponentNameLabel, betCost, raceStateText;

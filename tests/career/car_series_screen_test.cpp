@@ -1,4 +1,5 @@
 #include "career/car_series_screen.h"
+#include "rewards/views/reward_views.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,16 @@ TEST_F(CarSeriesScreenTest, ARaceListGroupsItsRacesByFiveAndNamesTheDueRace) {
   CarSeriesRaceTile* due = screen->RaceList->GetAvailableRaceTile();
   ASSERT_NE(due, nullptr);
   EXPECT_TRUE(due->IsDue());
+  // Each race shows what it pays as small reward cards, the header the series award as a big one.
+  for (const auto& tile : screen->RaceTiles()) {
+    ASSERT_TRUE(tile && tile->rewardsParent);
+    EXPECT_TRUE(tile->rewardsParent->GetComponentInChildren<MiniRewardController>());
+  }
+  SceneObject* header = screen->screenSkeleton->Header();
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->Find("Reward/Card")->GetComponentInChildren<BigRewardController>());
+  EXPECT_FALSE(header->Find("Reward/Cash/Label")->ActiveSelf())
+      << "the card takes the text's place";
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_series_races.png");
 }
 

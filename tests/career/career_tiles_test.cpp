@@ -9,14 +9,17 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/reward_views.h"
 #include "shop/funds/price_manager.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 
 namespace {
 
@@ -113,4 +116,38 @@ TEST_F(CareerTilesTest, StagesAheadRestInTheLockedLook) {
     EXPECT_EQ(styled->RestState(), tile->StageIndex() > current ? "locked" : "");
   }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_career.png");
+}
+
+TEST_F(CareerTilesTest, ARaceShowsWhatItAddsToTheStageAwardAsRewardCards) {
+  const auto& career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
+  ASSERT_TRUE(career && career->CurrentStage() && career->CurrentStage()->Races());
+  const auto& stage = career->CurrentStage();
+  const auto& races = *stage->Races();
+  const auto& race = races[races.Count() - 1];
+  ASSERT_TRUE(race->Award() && stage->StageAward());
+  race->Award()->SetFunds(1500);
+  stage->StageAward()->SetFunds(1000);
+  stage->StageAward()->SetPrizeCars(nullptr);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  Ptr<SceneObject> o =
+      Resources::LoadTemplate("Career/Element-Career-RaceTile")->Instantiate(lobby->GameObject());
+  auto* tile = o->GetComponent<CareerRaceTile>();
+  ASSERT_NE(tile, nullptr);
+  // The boss tile is filled again at every opening of the list: its cards do not pile up.
+  size_t firstFill = 0;
+  for (int fill = 0; fill < 2; ++fill) {
+    tile->Init(stage, 0, race, races.Count() - 1, 0);
+    Frames(1);
+    std::vector<MiniRewardController*> cards;
+    for (const auto& child : tile->rewardsParent->Children())
+      if (auto* card = child->GetComponent<MiniRewardController>()) cards.push_back(card);
+    ASSERT_FALSE(cards.empty());
+    ASSERT_TRUE(cards[0]->moneyOrBrand);
+    EXPECT_NE(cards[0]->moneyOrBrand->Text().find("500"), std::string::npos)
+        << cards[0]->moneyOrBrand->Text();
+    if (fill == 0) firstFill = cards.size();
+    EXPECT_EQ(cards.size(), firstFill);
+  }
+  EXPECT_EQ(race->Award()->Funds(), 1500) << "the race's own record keeps its award";
+  Destroy(o.get());
 }
