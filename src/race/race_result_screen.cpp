@@ -3,6 +3,7 @@
 #include "ads/ads_race_result.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
+#include "drift/drift_realtime_managers.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -10,6 +11,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
@@ -17,6 +19,7 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
 #include "race/race_rewards.h"
@@ -25,21 +28,29 @@
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/temporary_race_result_screen_controller.h"
+#include "race/screens/repair_choice_screen.h"
 #include "race/two_car_race.h"
+#include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "services/funnel_analytics.h"
 #include "services/video_offers_manager.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "ui/sdf_text_extensions.h"
 #include "ui/ui_format.h"
+#include "ui/ui_manager.h"
 #include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
 
 #include <algorithm>
@@ -53,13 +64,21 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
         FIELD(moreInfoButton), FIELD(playerAvatar), FIELD(opponentAvatar), FIELD(playerCarImage),
-        FIELD(opponentCarImage), FIELD(adButton), METHOD(OnContinue), METHOD(Upgrade),
-        METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd));
+        FIELD(opponentCarImage), FIELD(adButton), FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn),
+        FIELD(lobbyButton), FIELD(repairBtn), FIELD(rtmBetNewSearchCost), METHOD(OnContinue),
+        METHOD(Upgrade), METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd),
+        METHOD(OnRestartRTM), METHOD(OnRepairBtn));
 
 namespace {
 
 // The count-up of the time and the total, seconds.
 constexpr float kCountSeconds = 0.7f;
+
+// The badge under the player's time: a record on green, anything lost on red.
+constexpr const char* kRecordGround = "record_ground@0.9";
+constexpr const char* kLossGround = "lost_ground@0.9";
+constexpr UiColor kGainText{0x00FFBFFF};
+constexpr UiColor kLossText{0xFF7A80FF};
 
 void SetLabel(const Ref<UiText>& t, const std::string& text) {
   if (UiText* u = t.get()) u->SetText(text);
@@ -72,6 +91,8 @@ void Bind(const Ref<SceneObject>& object, const char* text, RaceResultScreen* sc
   if (text) {
     if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(text));
   }
+  // The briefing button's way on belongs to its layout.
+  if (!method) return;
   if (auto* button = b->GetComponent<UiButton>()) button->clicked += {screen, method};
 }
 
@@ -135,10 +156,21 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                   !(playerStats && playerStats->EngineStalled));
   }
   SetShown(moreInfoButton, playerStats != nullptr);
-  // A restart button, when a tuning race gave one, stands in for the continue button.
-  if (SceneObject* b = continueButton.get()) b->SetActive(hasContinueButton && !restartAction_);
+  if (IsRealtime(eventType)) {
+    SetUpRealtime(playerStats);
+  } else {
+    SetUpCommon(hasContinueButton);
+  }
   SetUpUpgradeButton(eventType, playerStats);
   SetUpLikeButton(opponentStats);
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (eventType == wire::EventType::CAREER && profile && profile->Career) {
+    int stage = 0, race = 0;
+    CareerPosition(*profile, playerStats && playerStats->Winner, stage, race);
+    RaceFunnelAnalytics::SendRaceResultsOpened(stage, race, playerStats && playerStats->Winner);
+  }
+  // TODO(RTBFunnelAnalytics): a real-time bet race reports its result screen opened.
   if (playerStats) {
     SetLabel(playerName,
              playerStats->PlayerName.empty() ? Localize("labelYou") : playerStats->PlayerName);
@@ -152,9 +184,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     float difference = 0;
     bool record = shouldCheckRecord && playerStats->OldRecord > 0 &&
                   CheckNewRecord(*playerStats, carBoosters, difference);
-    if (SceneObject* r = recordBadge.get()) r->SetActive(record);
-    if (record)
-      SetLabel(recordText, Localize("labelNewRecord") + Format(" -{0:0.000}", difference));
+    SetUpPlayerBadge(*playerStats, finished ? opponentStats : nullptr, record, difference);
   }
   if (SceneObject* card = opponentCard.get()) card->SetActive(opponentStats != nullptr);
   if (opponentStats) {
@@ -294,6 +324,15 @@ bool RaceResultScreen::IsInterstitialAvailable() const {
 void RaceResultScreen::OnContinue() {
   if (continued_) return;
   continued_ = true;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (eventType_ == wire::EventType::CAREER && profile && profile->Career) {
+    int stage = 0, race = 0;
+    CareerPosition(*profile, playerStats_ && playerStats_->Winner, stage, race);
+    RaceFunnelAnalytics::SendRaceResultsContinue(
+        stage, race, static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
+  }
+  // TODO(RTBFunnelAnalytics): a real-time bet race reports leaving its result screen.
   AfterInterstitial({{this, [this] { Continue(); }}});
 }
 
@@ -387,6 +426,10 @@ void RaceResultScreen::OnAwake() {
   Bind(likeButton, nullptr, this, &RaceResultScreen::OnLikePressed);
   Bind(moreInfoButton, "buttonMoreInfo", this, &RaceResultScreen::OpenMoreInfo);
   Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
+  Bind(lobbyButton, "buttonLobby", this, &RaceResultScreen::OnContinue);
+  Bind(rtmNewSearchBtn, "buttonNewSearch", this, &RaceResultScreen::OnRestartRTM);
+  Bind(rtmBriefingBtn, "buttonRtmBriefing", this, nullptr);
+  Bind(repairBtn, "buttonRepairEngine", this, &RaceResultScreen::OnRepairBtn);
   if (SceneObject* b = restartButton.get()) {
     if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
     if (auto* button = b->GetComponent<UiButton>()) {
@@ -495,4 +538,120 @@ void RaceResultScreen::OnApplicationPause(bool paused) {
 
 void RaceResultScreen::OnBackPressed() {
   OnContinue();
+}
+
+bool RaceResultScreen::IsRealtime(wire::EventType eventType) {
+  return eventType == wire::EventType::DRIFT_REALTIME || eventType == wire::EventType::REALTIME_BET;
+}
+
+void RaceResultScreen::CareerPosition(const ::Profile& profile, bool won, int& stage, int& race) {
+  const Ptr<wire::Career>& career = profile.Career;
+  stage = career ? career->CurrentStageNr() + 1 : 0;
+  race = career ? career->CurrentRaceNr() : 0;
+  if (!won) {
+    ++race;
+    return;
+  }
+  // A win that completed a stage leaves the career at the next stage's first race.
+  const Ptr<wire::CareerStageInfo> previous =
+      profile.Session ? profile.Session->CareerPrevStage : nullptr;
+  if (race == 0 && previous && previous->Races()) {
+    race = previous->Races()->Count();
+    --stage;
+  }
+}
+
+void RaceResultScreen::SetUpCommon(bool hasContinueButton) {
+  SetShown(upgradeButton, eventType_ != wire::EventType::TRAINING);
+  // A restart button, when a tuning race gave one, stands in for the continue button.
+  SetShown(continueButton, hasContinueButton && !restartAction_);
+  SetShown(rtmNewSearchBtn, false);
+  SetShown(rtmBriefingBtn, false);
+  SetShown(lobbyButton, false);
+  SetShown(repairBtn, false);
+  if (UiText* cost = rtmBetNewSearchCost.get()) cost->GameObject()->SetActive(false);
+}
+
+void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {
+  const Ptr<wire::RealtimeBet>& fee = playerStats ? playerStats->RtmBetEntryFee : nullptr;
+  if (UiText* cost = rtmBetNewSearchCost.get()) {
+    cost->GameObject()->SetActive(fee != nullptr);
+    if (fee) SdfTextExtensions::ParseBet(*cost, fee);
+  }
+  SetShown(upgradeButton, false);
+  SetShown(continueButton, false);
+  SetShown(lobbyButton, true);
+  UpdateRtmButtons();
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
+  if (SceneObject* b = rtmNewSearchBtn.get()) {
+    if (auto* button = b->GetComponent<UiButton>())
+      button->SetInteractable(funds >= (fee ? fee->Cash() : 0));
+  }
+}
+
+void RaceResultScreen::UpdateRtmButtons() {
+  Ptr<PlayerCar> car = CurrentCar();
+  const bool blown = car && car->EngineBlown();
+  const bool done = playerStats_ && playerStats_->HasCompletedRTMLeague;
+  SetShown(rtmNewSearchBtn, !blown && !done);
+  SetShown(rtmBriefingBtn, done);
+  SetShown(repairBtn, blown && !done);
+}
+
+void RaceResultScreen::OnRestartRTM() {
+  if (continued_) return;
+  continued_ = true;
+  if (CheckAndShowVideoAdPopup({{this, [this] { RestartRTM(); }}})) return;
+  AfterInterstitial({{this, [this] { RestartRTM(); }}});
+}
+
+void RaceResultScreen::RestartRTM() {
+  const bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
+  const bool completed = playerStats_ && playerStats_->HasCompletedRTMLeague;
+  // TODO(OfferCarScreen): a drift race offers the car's drift suspension upgrade first when one
+  // is due and not yet shown (InitCarSuspensionUpgradeOffer), and restarts once it is done.
+  if (drift) {
+    if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+      m->RestartRtmRace(true, completed);
+  } else if (auto m = DependencyInjector::Resolve<DragRealtimeGameManager>()) {
+    m->RestartRtmRace(false, completed);
+  }
+}
+
+void RaceResultScreen::OnRepairBtn() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* repair = ui ? ui->Open<RepairChoiceScreen>() : nullptr;
+  if (!repair) return;
+  Ptr<PlayerCar> car = CurrentCar();
+  Callback<> update{{this, [this] { UpdateRtmButtons(); }}};
+  repair->Init(update, update, car ? std::optional<int64_t>(car->Id()) : std::nullopt);
+}
+
+void RaceResultScreen::SetUpPlayerBadge(const FullPlayerStatistics& playerStats,
+                                        const FullStatistics* opponent, bool record,
+                                        float recordDifference) {
+  std::string text;
+  bool gain = false;
+  if (record && playerStats.Winner && !playerStats.EngineBlown && !playerStats.EngineStalled) {
+    text = Localize("labelNewRecord") + Format(" -{0:0.000}", recordDifference);
+    gain = true;
+  } else if (playerStats.EngineBlown) {
+    text = Localize("labelSRMEngineBlown");
+  } else if (playerStats.EngineStalled) {
+    text = Localize("labelSRMStalled");
+  } else if (!playerStats.Winner && opponent && opponent->Time > 0 && playerStats.Time > 0) {
+    // What the loser's run lacked.
+    text = "+" + LocalizationExtensions::ToLocalizedSec(
+                     std::fabs(playerStats.Time - opponent->Time), 3, true);
+    std::erase(text, ' ');
+  }
+  if (SceneObject* r = recordBadge.get()) {
+    r->SetActive(!text.empty());
+    if (auto* plate = r->GetComponent<UiPlate>())
+      plate->SetFill(gain ? kRecordGround : kLossGround);
+  }
+  SetLabel(recordText, text);
+  if (UiText* t = recordText.get()) t->SetColor(gain ? kGainText : kLossText);
 }

@@ -15,6 +15,7 @@ class Texture2D;
 class UiPicture;
 class UiText;
 class MaintenanceCalculator;
+class Profile;
 class RaceResultIntro;
 class RaceRewardsView;
 
@@ -36,6 +37,10 @@ class RaceResultScreen : public ScreenController {
   Ref<UiPicture> playerAvatar, opponentAvatar, playerCarImage, opponentCarImage;
   // The double-reward video.
   Ref<SceneObject> adButton;
+  // The ways on of a real-time race: a new search at the entry fee, the league briefing, the
+  // engine repair and the lobby.
+  Ref<SceneObject> rtmNewSearchBtn, rtmBriefingBtn, lobbyButton, repairBtn;
+  Ref<UiText> rtmBetNewSearchCost;
 
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,
@@ -59,6 +64,18 @@ class RaceResultScreen : public ScreenController {
   bool CheckAndShowVideoAdPopup(Callback<> declined);
   // The garage's upgrades.
   void Upgrade();
+  // A new real-time search: the double-reward reminder or the interstitial first.
+  void OnRestartRTM();
+  void RestartRTM();
+  // The engine repair of a real-time race; the buttons follow its outcome.
+  void OnRepairBtn();
+  // New search while the engine works and the league goes on, the briefing once the league is
+  // done, the repair while the engine is blown.
+  void UpdateRtmButtons();
+  static bool IsRealtime(wire::EventType eventType);
+  // The career race the result belongs to, both one-based, for the career funnel: a win that
+  // completed a stage counts as the last race of that stage.
+  static void CareerPosition(const ::Profile& profile, bool won, int& stage, int& race);
   // Likes the opponent's car; the counter shows the new count, a failure hides the button.
   void OnLikePressed();
   // The detailed statistics of both racers.
@@ -93,6 +110,11 @@ class RaceResultScreen : public ScreenController {
   void OnAdButton();
   bool IsInterstitialAvailable() const;
   void SetUpUpgradeButton(wire::EventType eventType, const FullPlayerStatistics* playerStats);
+  void SetUpRealtime(const FullPlayerStatistics* playerStats);
+  void SetUpCommon(bool hasContinueButton);
+  // The player's card under its time: the new record, the engine's failure or the time lost.
+  void SetUpPlayerBadge(const FullPlayerStatistics& playerStats, const FullStatistics* opponent,
+                        bool record, float recordDifference);
 
   Ref<DragRace> race_;
   Callback<> restartAction_;

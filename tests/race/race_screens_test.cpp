@@ -7,10 +7,14 @@
 #include "core/player_prefs.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
@@ -20,7 +24,11 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
+#include "ui/localization.h"
 #include "wire/BonusAward.h"
+#include "wire/Career.h"
+#include "wire/CareerRaceInfo.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
@@ -185,6 +193,101 @@ TEST_F(RaceScreensTest, OlderEventTypesMakeTheOlderPairAndARaceLeftEarlyLeavesNo
   EXPECT_FALSE(older);
   EXPECT_FALSE(layer->GetComponentInChildren<RaceRewardsScreenController>(true));
   EXPECT_FALSE(layer->GetComponentInChildren<RaceResultScreenController>(true));
+}
+
+TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->rtmNewSearchBtn && screen->rtmBriefingBtn && screen->lobbyButton);
+  // An ordinary race has none of the real-time ways on.
+  EXPECT_TRUE(screen->continueButton->ActiveSelf());
+  EXPECT_FALSE(screen->rtmNewSearchBtn->ActiveSelf());
+  EXPECT_FALSE(screen->lobbyButton->ActiveSelf());
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = 11.2f;
+  stats->RtmBetEntryFee = New<wire::RealtimeBet>();
+  stats->RtmBetEntryFee->SetCash(500);
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::REALTIME_BET,
+               false, true, true, true, nullptr);
+  EXPECT_FALSE(screen->continueButton->ActiveSelf());
+  EXPECT_TRUE(screen->lobbyButton->ActiveSelf());
+  EXPECT_TRUE(screen->rtmNewSearchBtn->ActiveSelf());
+  EXPECT_FALSE(screen->rtmBriefingBtn->ActiveSelf());
+  EXPECT_FALSE(screen->repairBtn->ActiveSelf());
+  EXPECT_NE(screen->rtmBetNewSearchCost->Text().find("500"), std::string::npos);
+  // Without the fee's cash the search cannot be started.
+  EXPECT_FALSE(screen->rtmNewSearchBtn->GetComponent<UiButton>()->Interactable());
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  if (const char* shot = std::getenv("STREVO_RTM_RESULT_SHOT")) ui::SavePng(Render(), shot);
+  // A finished league leads to its briefing instead.
+  stats->HasCompletedRTMLeague = true;
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::REALTIME_BET,
+               false, true, true, true, nullptr);
+  EXPECT_FALSE(screen->rtmNewSearchBtn->ActiveSelf());
+  EXPECT_TRUE(screen->rtmBriefingBtn->ActiveSelf());
+  // Back to an ordinary race: the continue button again.
+  screen->Init(&Race(), stats.get(), nullptr, wire::EventType::CAR_SERIES, false, true, true, true,
+               nullptr);
+  EXPECT_TRUE(screen->continueButton->ActiveSelf());
+  EXPECT_FALSE(screen->lobbyButton->ActiveSelf());
+  EXPECT_FALSE(screen->rtmBriefingBtn->ActiveSelf());
+}
+
+TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen && screen->recordBadge && screen->recordText);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.5f;
+  struct Case {
+    bool blown, stalled;
+    const char* shown;  // null: the badge is hidden
+  };
+  for (Case c :
+       {Case{false, false, "+0.750"}, Case{true, false, nullptr}, Case{false, true, nullptr}}) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->Time = 11.25f;
+    stats->EngineBlown = c.blown;
+    stats->EngineStalled = c.stalled;
+    screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+                 false, true, nullptr);
+    EXPECT_TRUE(screen->recordBadge->ActiveSelf());
+    if (c.shown) {
+      EXPECT_EQ(screen->recordText->Text().rfind(c.shown, 0), 0u) << screen->recordText->Text();
+    } else {
+      EXPECT_EQ(screen->recordText->Text(),
+                Localize(c.blown ? "labelSRMEngineBlown" : "labelSRMStalled"));
+    }
+  }
+  // A winner without a record has no badge.
+  auto winner = New<FullPlayerStatistics>();
+  winner->Time = 10.0f;
+  winner->Winner = true;
+  screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+               false, true, nullptr);
+  EXPECT_FALSE(screen->recordBadge->ActiveSelf());
+}
+
+TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLastRace) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  auto profile = New<Profile>(settings.get(), 3, "hash");
+  profile->Career = New<wire::Career>();
+  profile->Career->SetCurrentStageNr(2);
+  profile->Career->SetCurrentRaceNr(4);
+  int stage = 0, race = 0;
+  RaceResultScreen::CareerPosition(*profile, false, stage, race);
+  EXPECT_EQ(std::pair(stage, race), std::pair(3, 5));
+  RaceResultScreen::CareerPosition(*profile, true, stage, race);
+  EXPECT_EQ(std::pair(stage, race), std::pair(3, 4));
+  // The win finished stage 2 (of seven races): the career already stands at stage 3, race 0.
+  profile->Career->SetCurrentRaceNr(0);
+  profile->Session->CareerPrevStage = New<wire::CareerStageInfo>();
+  profile->Session->CareerPrevStage->SetRaces(New<List<Ptr<wire::CareerRaceInfo>>>());
+  for (int i = 0; i < 7; ++i)
+    profile->Session->CareerPrevStage->Races()->Add(New<wire::CareerRaceInfo>());
+  RaceResultScreen::CareerPosition(*profile, true, stage, race);
+  EXPECT_EQ(std::pair(stage, race), std::pair(2, 7));
 }
 
 Ptr<Texture2D> Portrait(uint8_t red) {
