@@ -14,6 +14,7 @@
 #include "core/prefs_fixture.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
@@ -212,6 +213,27 @@ TEST_F(DriftCarSoundTest, OnlyThePlayersDriftCarWithSoundOnHearsImpacts) {
   Options::SetIsSoundEnabled(false);
   player->OnCollisionEnter(Hit(Obstacle("Concrete"), 10));
   EXPECT_TRUE(Playing(*player).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The physics world reports a real touch to the car's sound, with the impact's speed.
+TEST_F(DriftCarSoundTest, ACarDrivenIntoAWallHearsItThroughThePhysicsWorld) {
+  Ptr<PhysicsWorld> world = PhysicsWorld::Open();
+  world->SetGravity({0, 0, 0});
+  CarSound* sound = MakeCar(CarSound::Mode::DriftRace);
+  SceneObject* car = sound->GameObject();
+  car->AddComponent<BoxCollider>()->SetSize({2, 1, 4});
+  Rigidbody* body = car->AddComponent<Rigidbody>().get();
+  Collider* wall = Obstacle("Concrete");
+  wall->GameObject()->SetPosition({6, 0, 0});
+  static_cast<BoxCollider*>(wall)->SetSize({1, 3, 10});
+  world->Step(0.02f);
+  body->SetVelocity({12, 0, 0});
+  for (int i = 0; i < 50 && Playing(*sound).empty(); ++i) world->Step(0.02f);
+  EXPECT_EQ(Playing(*sound), (std::vector<std::string>{"ConcreteHigh", "ConcreteBarrierHigh"}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct ContactPoint {
 struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // the other collider's body, or null
-  glm::vec3 relativeVelocity{0};   // the other's velocity minus this one's at the contact
+  glm::vec3 relativeVelocity{0};   // the other's velocity minus this one's as they met
   glm::vec3 impulse{0};            // total impulse of the step that resolved the contact (N·s)
   std::vector<ContactPoint> contacts;
 };

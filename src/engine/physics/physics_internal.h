@@ -102,6 +102,9 @@ struct Rigidbody::Internals {
   bool interpolating = false;  // the object is shown between the last two steps' poses
   glm::vec3 movePosition{0};
   glm::quat moveRotation{1, 0, 0, 0};
+  // Velocities and the world centre of mass as the last step began: touches report the speed
+  // at which bodies met, not the one the solver left them with.
+  glm::vec3 stepLinear{0}, stepAngular{0}, stepCentre{0};
   // Values set before the body exists.
   glm::vec3 velocity{0}, angularVelocity{0};
   bool sleeping = false;

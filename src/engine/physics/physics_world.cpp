@@ -371,6 +371,13 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
 void PhysicsWorld::Step(float seconds) {
   if (!(seconds > 0)) return;
   Sync();
+  for (Rigidbody* rb : physics::AllBodies()) {
+    auto& s = *rb->state_;
+    if (!s.inWorld || !s.body) continue;
+    s.stepLinear = ToGlm(s.body->getLinearVelocity());
+    s.stepAngular = ToGlm(s.body->getAngularVelocity());
+    s.stepCentre = ToGlm(s.body->getCenterOfMassPosition());
+  }
   impl_->world.stepSimulation(seconds, 0, seconds);
   if (Runtime* runtime = Runtime::Current()) stepTime_ = runtime->FixedTime();
 
@@ -435,6 +442,15 @@ void Tell(Collider* collider, const std::function<void(CollisionReceiver&)>& cal
 
 }  // namespace
 
+glm::vec3 PhysicsWorld::ImpactVelocity(const Rigidbody* body, const glm::vec3& at) {
+  if (!body) return glm::vec3(0);
+  const auto& s = *body->state_;
+  // A kinematic body's velocity is what its move made of the step; a dynamic one's, what it
+  // had before the solver resolved the touch.
+  if (body->IsKinematic() || !s.body) return body->GetPointVelocity(at);
+  return s.stepLinear + glm::cross(s.stepAngular, at - s.stepCentre);
+}
+
 void PhysicsWorld::ReportContacts() {
   auto& impl = *impl_;
   // Pairs by their two colliders, lower address first.
@@ -477,8 +493,8 @@ void PhysicsWorld::ReportContacts() {
         it->forB.collider = a;
         it->forB.rigidbody = ra;
         glm::vec3 at = ToGlm(point.getPositionWorldOnB());
-        glm::vec3 va = ra ? ra->GetPointVelocity(at) : glm::vec3(0);
-        glm::vec3 vb = rb ? rb->GetPointVelocity(at) : glm::vec3(0);
+        glm::vec3 va = ImpactVelocity(ra, at);
+        glm::vec3 vb = ImpactVelocity(rb, at);
         it->forA.relativeVelocity = vb - va;
         it->forB.relativeVelocity = va - vb;
       }

@@ -94,6 +94,8 @@ class PhysicsWorld : public Object {
   friend class Collider;
   friend class Rigidbody;
   void ReportContacts();
+  // A body's velocity at a point of a touch, as the two met.
+  static glm::vec3 ImpactVelocity(const Rigidbody* body, const glm::vec3& at);
   static void RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravity,
                           const std::vector<Collider*>& children);
 

@@ -25,9 +25,11 @@ class Listener : public Component, public CollisionReceiver {
  public:
   std::vector<std::string> heard;
   glm::vec3 lastImpulse{0};
+  glm::vec3 enterVelocity{0};
   void OnCollisionEnter(const Collision& c) override {
     heard.push_back("enter " + c.collider->GameObject()->Name());
     lastImpulse = c.impulse;
+    enterVelocity = c.relativeVelocity;
   }
   void OnCollisionStay(const Collision& c) override {
     if (heard.empty() || heard.back() != "stay") heard.push_back("stay");
@@ -68,6 +70,22 @@ class PhysicsTest : public testing::Test {
   Runtime runtime;
   Ptr<PhysicsWorld> world = PhysicsWorld::Open();
 };
+
+// A touch tells the speed at which the two met, not the one the solver left them with.
+TEST_F(PhysicsTest, AnImpactReportsTheSpeedBeforeTheBodiesStopped) {
+  world->SetGravity({0, 0, 0});
+  auto wall = Box("Wall", {5, 0, 0}, {1, 4, 4});
+  auto crate = Box("Crate", {0, 0, 0}, {1, 1, 1}, true);
+  auto* listener = crate->AddComponent<Listener>().get();
+  runtime.Frame();
+  crate->GetComponent<Rigidbody>()->SetVelocity({9, 0, 0});
+  Seconds(1);
+  ASSERT_FALSE(listener->heard.empty());
+  EXPECT_EQ(listener->heard[0], "enter Wall");
+  // The wall stands still, so the crate meets it at its own speed, seen from the crate.
+  EXPECT_NEAR(listener->enterVelocity.x, -9, 0.3f);
+  EXPECT_LT(std::abs(crate->GetComponent<Rigidbody>()->Velocity().x), 9);
+}
 
 TEST_F(PhysicsTest, BoxFallsRestsAndReportsTheTouch) {
   auto ground = Ground();
