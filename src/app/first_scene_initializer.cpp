@@ -11,6 +11,7 @@
 #include "core/server_utils.h"
 #include "core/system_tools.h"
 #include "engine/input/input.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "firstrun/starter_remote_config.h"
 #include "net/login_manager.h"
@@ -168,7 +169,14 @@ Routine FirstSceneInitializer::FetchRemoteConfigAndLogin() {
 
 void FirstSceneInitializer::StartLogin() {
   // The developer's "new account on every launch" counts only where the server picker is
-  // enabled, which it is not (DevServerPicker::IsEnabled).
+  // enabled (DevServerPicker::IsEnabled).
+  if (DevServerPicker::IsEnabled() && Options::DevNewAccountEveryLaunch() && settings &&
+      settings->Profile()) {
+    Log::ReleaseInfo(Format("New account on every launch: forgetting the last login (profile {0})",
+                            settings->Profile()->Id()));
+    settings->ResetActiveProfile();
+    playerManager->InvalidateActiveSession();
+  }
   // TODO(AppsFlyer): start the install attribution.
   Log::Info("Auto Login");
   loginStarted_ = true;

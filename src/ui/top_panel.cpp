@@ -1,5 +1,10 @@
 #include "ui/top_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "career/class_badges.h"
+#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -22,6 +27,7 @@
 #include "ui/screen_controller.h"
 #include "ui/tweens.h"
 #include "ui/ui_manager.h"
+#include "wire/Car.h"
 #include "wire/PurchaseGoods.h"
 
 REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
@@ -29,8 +35,9 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(back
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
-        FIELD(carRankLabel), FIELD(carRankTooltipCanvasGroup), FIELD(quickInfoButton),
-        FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton), METHOD(OpenPremiumShop));
+        FIELD(carRankLabel), FIELD(carClassBadge), FIELD(carRankTooltipCanvasGroup),
+        FIELD(quickInfoButton), FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton),
+        METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
 
 namespace {
 
@@ -49,7 +56,10 @@ void TopPanel::Awake() {
   DependencyInjector::InjectObject(*this);
   canvasGroup_ = GetComponent<CanvasGroup>();
   if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
-  if (backButtonIcon) originalBackIcon_ = backButtonIcon->Picture();
+  if (backButtonIcon) {
+    originalBackIcon_ = backButtonIcon->Picture();
+    if (auto* rect = backButtonIcon->GetComponent<UiRect>()) originalBackRotation_ = rect->rotation;
+  }
   if (backButton) backButton->clicked += {this, &TopPanel::Back};
   if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
   if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
@@ -66,6 +76,7 @@ void TopPanel::OnEnable() {
   if (!settings || !appEventDispatcher) return;
   appEventDispatcher->OnProfileUpdate += {this, &TopPanel::UpdateProfileInfo};
   appEventDispatcher->OnProfileSwitched += {this, &TopPanel::UpdateProfileInfo};
+  appEventDispatcher->OnCarSwitched += {this, &TopPanel::UpdateCarInfo};
   if (settings->Profile()) UpdateProfileInfo(settings->Profile());
   if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->GameObject()->SetActive(false);
 }
@@ -74,14 +85,50 @@ void TopPanel::OnDisable() {
   if (!appEventDispatcher) return;
   appEventDispatcher->OnProfileUpdate.RemoveOwner(this);
   appEventDispatcher->OnProfileSwitched.RemoveOwner(this);
+  appEventDispatcher->OnCarSwitched.RemoveOwner(this);
 }
 
 void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
   if (!profile) return;
   SetWallet(profile->Funds(), profile->PremiumFunds());
   UpdateShopNotification();
-  // TODO(PlayerCar): show the current car's visual name, class icon, rank and brand.
+  UpdateCarInfo(profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr);
   // TODO(VipManager): show the VIP level.
+}
+
+void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
+  if (!car) return;
+  Ptr<Cars::Car> stock = car->StockCar();
+  if (UiText* name = carNameLabel.get()) {
+    name->SetText(car->VisualName());
+    if (settings && settings->Config()) {
+      const glm::vec4 c = settings->Config()->GetCarNameColor(
+          car->CarId(), stock && stock->TuningAtelier().has_value());
+      auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+      };
+      name->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
+    }
+  }
+  if (SceneObject* badge = carClassBadge.get()) {
+    ClassBadges::Show(*badge, car->Class(), car->Tier());
+    badge->SetActive(true);
+  }
+  if (UiText* rank = carRankLabel.get())
+    rank->SetText("<sprite name=gear> " + std::to_string(car->CarRank()));
+  if (UiText* brand = carBrandLabel.get()) {
+    std::string text = stock && stock->Thrift() ? stock->Thrift()->BrandName() : std::string();
+    for (char& ch : text) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    brand->SetText(text);
+  }
+}
+
+void TopPanel::OpenCarSelect() {
+  // TODO(CarSelectScreen): close an open customization screen, open the car select and bring
+  // the customization screen back when it closes, as for the premium shop.
+  Log::Info("the car select is not available in this build");
 }
 
 void TopPanel::UpdateShopNotification() {
@@ -164,7 +211,27 @@ void TopPanel::SetUpBackButton(ScreenController* screen) {
     backButtonIcon->GetComponent<UiRect>()->SetRotation(0);
   } else {
     backButtonIcon->SetPicture(originalBackIcon_);
+    backButtonIcon->GetComponent<UiRect>()->SetRotation(originalBackRotation_);
   }
+}
+
+const std::string& TopPanel::BackButtonIcon() const {
+  static const std::string none;
+  return backButtonIcon ? backButtonIcon->Picture() : none;
+}
+
+void TopPanel::SetBackButtonIcon(std::string icon) {
+  if (backButtonIcon) backButtonIcon->SetPicture(std::move(icon));
+}
+
+float TopPanel::BackButtonRotation() const {
+  UiRect* rect = backButtonIcon ? backButtonIcon->GetComponent<UiRect>() : nullptr;
+  return rect ? rect->rotation : 0;
+}
+
+void TopPanel::SetBackButtonRotation(float degrees) {
+  if (UiRect* rect = backButtonIcon ? backButtonIcon->GetComponent<UiRect>() : nullptr)
+    rect->SetRotation(degrees);
 }
 
 void TopPanel::SetUpCustomButton(ScreenController* screen) {

@@ -49,6 +49,7 @@ class TopPanel : public Component {
   Ref<UiText> shopNotificationText;
   Ref<UiText> fundsLabel, premiumFundsLabel;
   Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
+  Ref<SceneObject> carClassBadge;  // a ui/kit/class_badge
   Ref<CanvasGroup> carRankTooltipCanvasGroup;
   Ref<UiButton> quickInfoButton;
   Ref<SceneObject> quickInfoArrows;
@@ -69,6 +70,15 @@ class TopPanel : public Component {
   void PlayPremiumCount(int from, int to);
   void ShowCarRankTooltip();
   void UpdateProfileInfo(const Ptr<Profile>& profile);
+  // The car's name in its catalogue colour, class, rank and brand; nothing for none.
+  void UpdateCarInfo(const Ptr<PlayerCar>& car);
+  // The car-select screen, over a customization screen that comes back after it.
+  void OpenCarSelect();
+  // The back icon as the screens set it, and its rotation in degrees.
+  const std::string& BackButtonIcon() const;
+  void SetBackButtonIcon(std::string icon);
+  float BackButtonRotation() const;
+  void SetBackButtonRotation(float degrees);
 
   void Awake() override;
   void Start() override;
@@ -86,5 +96,6 @@ class TopPanel : public Component {
   Ref<CanvasGroup> canvasGroup_;
   Ref<ScreenController> customFor_;
   std::string originalBackIcon_;
+  float originalBackRotation_ = 0;
   int64_t updatedFrame_ = -1;
 };

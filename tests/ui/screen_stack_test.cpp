@@ -11,14 +11,19 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "net/error_handler.h"
+#include "player/player_cars.h"
 #include "ui/canvas_group.h"
 #include "ui/top_panel.h"
 #include "ui/ui_test_fixture.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarData.h"
 
 namespace {
 
@@ -275,6 +280,34 @@ TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack)
   // With nothing open the bar fades out and goes.
   a->CloseScreen();
   ASSERT_TRUE(Until([&] { return !bar->GameObject()->ActiveSelf(); }));
+}
+
+TEST_F(ScreenStackTest, TheTopBarShowsTheCurrentCarAndFollowsASwitch) {
+  Shown<AlphaScreen>();
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->carNameLabel && bar->carRankLabel && bar->carClassBadge);
+  EXPECT_FALSE(bar->carClassBadge->ActiveSelf());
+  auto record = New<wire::PlayerCar>();
+  record->SetName("Night Owl");
+  auto data = New<wire::PlayerCarData>();
+  data->SetPlayerCar(record);
+  auto car = New<PlayerCar>(data, New<Cars>());
+  car->SetCarRank(612);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(car);
+  EXPECT_EQ(bar->carNameLabel->Text(), "Night Owl");
+  EXPECT_EQ(bar->carRankLabel->Text(), "<sprite name=gear> 612");
+  EXPECT_TRUE(bar->carClassBadge->ActiveSelf());
+  // None leaves the bar as it was.
+  bar->UpdateCarInfo(nullptr);
+  EXPECT_EQ(bar->carNameLabel->Text(), "Night Owl");
+  // The template's back icon comes back with its own rotation.
+  const std::string icon = bar->BackButtonIcon();
+  bar->SetBackButtonIcon("account");
+  bar->SetBackButtonRotation(45);
+  bar->UpdatePanel(Ui().ActiveScreen());
+  EXPECT_EQ(bar->BackButtonIcon(), icon);
+  EXPECT_EQ(bar->BackButtonRotation(), 0);
 }
 
 TEST_F(ScreenStackTest, TheTopBarShowsTheShopBadgeOnceTheCatalogueIsThere) {
