@@ -23,6 +23,7 @@
 #include "render/post/motion_blur_renderer.h"
 #include "render/post/offscreen_flares_renderer.h"
 #include "render/post/post_processor_car.h"
+#include "render/post/post_processor_debugger.h"
 #include "render/post/post_processor_renderers.h"
 #include "render/quality_settings.h"
 #include "render/render_textures_manager.h"
@@ -135,13 +136,24 @@ bool PostProcessor::BuildChain() {
     c.motionBlur->Activate(*this);
   }
   if (Camera* main = mainCamera_.get()) main->targetTexture = c.renderer.CameraRTPtr();
+  if (debugger_) debugger_->Activate(*this, renderTextures_);
   return true;
+}
+
+void PostProcessor::SetDebugger(bool on) {
+  if (!on) {
+    debugger_.reset();
+    return;
+  }
+  if (!debugger_) debugger_ = std::make_unique<PostProcessorDebugger>();
+  if (chain_) debugger_->Activate(*this, renderTextures_);
 }
 
 void PostProcessor::ReleaseChain() {
   if (Camera* main = mainCamera_.get())
     if (chain_ && main->targetTexture.get() == chain_->CameraRT()) main->targetTexture = nullptr;
   chain_.reset();
+  if (debugger_) debugger_->Release();
   materials_.clear();
   for (const Ptr<RenderTexture>& t : renderTextures_)
     RenderTexturesManager::ReleaseRenderTexture(t.get());
@@ -368,5 +380,6 @@ void PostProcessor::RenderChain(Camera* camera) {
 void PostProcessor::RenderFinal(Camera* camera) {
   if (!activated_ || !chain_ || !IsActiveAndEnabled() || camera != quadCamera_.get()) return;
   const ColorCorrectionSettings& s = ProcessVolumes(static_cast<float>(Time::deltaTime()));
+  if (debugger_ && debugger_->Render()) return;
   chain_->renderer.FinalCompose(s, SaturationFactor);
 }

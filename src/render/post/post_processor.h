@@ -35,6 +35,7 @@ class IPostProcessorCar;
 class Material;
 class Mesh;
 class OffscreenFlaresRenderer;
+class PostProcessorDebugger;
 class RenderTexture;
 class RenderTexturesManager;
 
@@ -160,6 +161,11 @@ class PostProcessor : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // The developer's view of the chain's pictures, which replaces the final composition while its
+  // mode is not None; made or dropped here, stepped through `Debugger()`.
+  void SetDebugger(bool on);
+  PostProcessorDebugger* Debugger() const { return debugger_.get(); }
+
   // The lens flares the chain draws (null before the first drawn frame).
   OffscreenFlaresRenderer* FlaresRenderer() const;
 
@@ -191,4 +197,5 @@ class PostProcessor : public Component {
   std::vector<Ptr<RenderTexture>> renderTextures_;
   Ref<DragRaceEnvironment> dragRaceEnvironment_;
   std::unique_ptr<GpuVisibilityChecker> visibilityChecker_;
+  std::unique_ptr<PostProcessorDebugger> debugger_;
 };

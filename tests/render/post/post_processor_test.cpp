@@ -17,6 +17,7 @@
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/post_processor.h"
 #include "render/post/post_processor_car.h"
+#include "render/post/post_processor_debugger.h"
 #include "render/post/post_processor_renderers.h"
 #include "render/render_textures_manager.h"
 
@@ -194,6 +195,40 @@ TEST_F(PostProcessorTest, DownsamplersGiveTheirModesPicturesAndBlursTheirTapVari
     }
   }
   EXPECT_EQ(BloomRenderer::BloomHeight, 128);
+}
+
+TEST_F(PostProcessorTest, TheDebugViewStepsThroughTheChainsPicturesAndItsModes) {
+  using Mode = PostProcessorDebugger::DebugMode;
+  Options::SetQualityLevelIndex(1);
+  pp->Activate(main, quadCamera, nullptr, false);
+  pp->SetDebugger(true);
+  main->Render();
+  PostProcessorDebugger* d = pp->Debugger();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Selected(), pp->RenderTextures().front().get());
+  d->Step(-1);  // round to the last
+  EXPECT_EQ(d->Selected(), pp->RenderTextures().back().get());
+  d->Step(1);
+  EXPECT_EQ(d->SelectedIndex(), 0);
+  EXPECT_FALSE(d->Render());  // mode None: the final composition draws
+  std::vector<Mode> modes;
+  for (int i = 0; i < 3; ++i) {
+    d->NextDebugMode();
+    modes.push_back(d->Mode());
+  }
+  EXPECT_EQ(modes, (std::vector<Mode>{Mode::Color, Mode::Alpha, Mode::None}));
+  EXPECT_STREQ(PostProcessorDebugger::ModeName(Mode::Alpha), "Alpha");
+  d->SetMode(Mode::Color);
+  RenderTexture* shown = d->Selected();
+  shown->SetFilter(FilterMode::Point);
+  EXPECT_TRUE(d->Render());
+  EXPECT_EQ(shown->Filter(), FilterMode::Point);  // its own filter put back
+  // A new screen size makes the chain again: the view follows its new pictures.
+  RenderTexture::SetScreen(0, 640, 360);
+  main->Render();
+  EXPECT_EQ(d->Selected(), pp->RenderTextures().front().get());
+  pp->SetDebugger(false);
+  EXPECT_EQ(pp->Debugger(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A developer's view of the post-processing chain: instead of the final composition, one of the
+// chain's pictures is drawn over the whole screen, its colour or its alpha as grey. Nothing in
+// the game switches it on; a developer gives the post-processor one (`SetDebugger`).
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/object.h"
+
+class Material;
+class PostProcessor;
+class RenderTexture;
+
+class PostProcessorDebugger {
+ public:
+  enum class DebugMode { None = 0, Color = 1, Alpha = 2 };
+
+  // Makes the debug material through `pp`; `textures` are the pictures to step through.
+  void Activate(PostProcessor& pp, std::vector<Ptr<RenderTexture>> textures);
+  // Lets go of the pictures and the material (the chain is made again).
+  void Release();
+
+  DebugMode Mode() const { return mode_; }
+  void SetMode(DebugMode mode) { mode_ = mode; }
+  // None, Color, Alpha, None, ...
+  void NextDebugMode();
+  // The next or previous picture of the list, round from the end to the start.
+  void Step(int direction);
+  RenderTexture* Selected() const;
+  int SelectedIndex() const { return selected_; }
+  static const char* ModeName(DebugMode mode);
+
+  // Draws the selected picture to the screen (pass 0 colour, pass 1 alpha) with bilinear
+  // filtering, and puts back the picture's own filter; false in mode None or without pictures.
+  bool Render();
+
+ private:
+  PostProcessor* pp_ = nullptr;
+  Ptr<Material> material_;
+  std::vector<Ptr<RenderTexture>> textures_;
+  int selected_ = 0;
+  DebugMode mode_ = DebugMode::None;
+};
