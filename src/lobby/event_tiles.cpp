@@ -1,5 +1,9 @@
 #include "lobby/event_tiles.h"
 
+#include "teams/teams_manager.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
@@ -859,6 +863,27 @@ void EventTileRealtimeBet::OnEnabledTileClick() {
 
 // --- team tournament ---
 
+void EventTileTeamTournament::ShowTeamLogo() {
+  LobbyTile* tile = Tile();
+  if (!InTeam()) {
+    tile->ShowTeamLogo(nullptr);
+    return;
+  }
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  const int64_t team = Settings->Profile()->TeamId();
+  if (teams->HaveLoadedTeamLogo(team)) {
+    tile->ShowTeamLogo(teams->GetTeamLogo(team));
+    return;
+  }
+  // One load per tile; the answer fills the logo cache that later refreshes read.
+  if (teamLogoRequested_) return;
+  teamLogoRequested_ = true;
+  teams->GetTeam(team, {{this, [this](Ptr<wire::Team> answer) {
+                           if (LobbyTile* t = Tile())
+                             t->ShowTeamLogo(answer ? answer->Logo() : nullptr);
+                         }}});
+}
+
 bool EventTileTeamTournament::InTeam() const {
   return Settings && Settings->Profile() && Settings->Profile()->HasTeam();
 }
@@ -910,7 +935,7 @@ void EventTileTeamTournament::SetInfoLines() {
                            .SetIcon(MainSprite("Calendar"))
                            .SetFirstText(Format("{0:00}", info ? info->CurrentDay : 0))
                            .SetPreferredWidthActive(false));
-  // TODO(TeamLogoController): the team's logo in place of the arrow.
+  ShowTeamLogo();
   if (!intermediate && !dayPast && timer) {
     timer->InitTimer(static_cast<int32_t>(info->NextDayStartTime),
                      {{this, [this] { ReloadEvents(); }}}, "", "", DateUtils::TimeFormat::HM);

@@ -306,8 +306,10 @@ class EventTileTeamTournament : public EventModelTile {
 
  private:
   bool InTeam() const;
+  void ShowTeamLogo();
   float intermediateStateRefreshTimer_ = 0;
   bool allowReloadEvents_ = false;
+  bool teamLogoRequested_ = false;
 };
 
 // Leaderboard kinds: the player's position and the time to the next round.

@@ -1,6 +1,7 @@
 #include "lobby/lobby_tile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <glm/geometric.hpp>
 
 #include "cars/cars.h"
@@ -21,6 +22,7 @@
 #include "player/settings.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
+#include "wire/TeamLogo.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ticker.h"
 #include "ui/timer.h"
@@ -34,10 +36,11 @@ REFLECT(LobbyTile, Component, FIELD(ignoreHardCodedDefinitions), FIELD(backgroun
         FIELD(unlockAnimation), FIELD(brokenCarAnimation), FIELD(mark), FIELD(markText),
         FIELD(markIcon), FIELD(recomendedIcon), FIELD(newAnimationGO), FIELD(lockGO),
         FIELD(brokenCarGo), FIELD(loadingGO), FIELD(infoLinesRoot), FIELD(tileNameLabel),
-        FIELD(extendLockGO), FIELD(extendLockImage), FIELD(consumableIcon), FIELD(arrowIcon),
-        FIELD(eventTileTimer), FIELD(titleKey), FIELD(screen), FIELD(page), FIELD(race),
-        FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress), METHOD(OnClick),
-        METHOD(StartIdleAnim));
+        FIELD(extendLockGO), FIELD(extendLockImage), FIELD(consumableIcon), FIELD(teamLogoGO),
+        FIELD(arrowIcon), FIELD(vipStatusPlanimator), FIELD(vipLevelText), FIELD(loadingBackground),
+        FIELD(defaultLoadingBackgroundColor), FIELD(eventTileTimer), FIELD(titleKey), FIELD(screen),
+        FIELD(page), FIELD(race), FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress),
+        METHOD(OnClick), METHOD(StartIdleAnim));
 REFLECT(LobbyTileInfo, Component);
 
 namespace {
@@ -436,6 +439,11 @@ bool LobbyTile::IsLoading() const {
 }
 
 void LobbyTile::SetIsLoading(bool on) {
+  if (UiPlate* plate = loadingBackground.get(); plate && on) {
+    char hex[10];
+    std::snprintf(hex, sizeof hex, "#%08X", defaultLoadingBackgroundColor.rgba);
+    plate->SetFill(hex);
+  }
   Show(loadingGO, on);
 }
 
@@ -537,6 +545,34 @@ void LobbyTile::ShowConsumable(const Ptr<UiSprite>& sprite) {
   if (!icon) return;
   if (sprite) sprite->ApplyTo(icon);
   icon->GameObject()->SetActive(sprite != nullptr);
+}
+
+void LobbyTile::ShowTeamLogo(const Ptr<wire::TeamLogo>& logo) {
+  Show(arrowIcon, !logo);
+  if (!logo) {
+    Show(teamLogoGO, false);
+    return;
+  }
+  if (Shown(teamLogoGO) || !teamLogoGO) return;
+  Show(teamLogoGO, true);
+  // TODO(TeamLogoController): Init the logo object's controller with the logo (its layers'
+  // pictures); until the controller exists the object shows its own picture.
+}
+
+UiPlate* LobbyTile::LoadingBackground() const {
+  return loadingBackground.get();
+}
+
+bool LobbyTile::IsTeamLogoShown() const {
+  return Shown(teamLogoGO);
+}
+
+void LobbyTile::SetVip(int32_t level, bool statusActive) {
+  if (Planimator* p = vipStatusPlanimator.get()) {
+    const char* state = statusActive && level > 0 ? "VipActive" : "VipNotActive";
+    if (p->ContainsState(state)) p->Play(state);
+  }
+  if (UiText* t = vipLevelText.get()) t->SetText(Format(Localize("labelVipLevel"), level));
 }
 
 void LobbyTile::OnClick() {

@@ -23,6 +23,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
 #include "ui/date_utils.h"
+#include "wire/wire_fwd.h"
 
 class Planimator;
 class Settings;
@@ -162,7 +163,15 @@ class LobbyTile : public Component {
   Ref<SceneObject> extendLockGO;
   Ref<UiPicture> extendLockImage;
   Ref<UiPicture> consumableIcon;
+  // The team's logo and the arrow shown in its place while there is none.
+  Ref<SceneObject> teamLogoGO;
   Ref<SceneObject> arrowIcon;
+  // The VIP decoration: its states "VipActive" and "VipNotActive", and the level.
+  Ref<Planimator> vipStatusPlanimator;
+  Ref<UiText> vipLevelText;
+  // The loading overlay's plate and its tint.
+  Ref<UiPlate> loadingBackground;
+  UiColor defaultLoadingBackgroundColor{0x80808080};
   Ref<EventTileTimer> eventTileTimer;
   // A name key shown at start (templates); code sets names with SetTileName.
   std::string titleKey;
@@ -217,6 +226,12 @@ class LobbyTile : public Component {
   void PlayNewAnimation(Callback<> onFinished);
   // A null sprite hides the icon.
   void ShowConsumable(const Ptr<UiSprite>& sprite);
+  // Shows the team's logo, or the arrow when there is none; a logo already shown stays.
+  void ShowTeamLogo(const Ptr<wire::TeamLogo>& logo);
+  bool IsTeamLogoShown() const;
+  void SetVip(int32_t level, bool statusActive);
+  UiPlate* LoadingBackground() const;
+  UiColor DefaultLoadingBackgroundColor() const { return defaultLoadingBackgroundColor; }
   UiButton* TileButton() const;
   EventTileTimer* GetEventTileTimer() const { return eventTileTimer.get(); }
 

@@ -62,6 +62,7 @@
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
+#include "wire/TeamLogo.h"
 #include "wire/TutorialType.h"
 #include "wire/Variant.h"
 
@@ -148,6 +149,30 @@ TEST_F(LobbyTilesTest, InfoLinesShowOnlyWithAPlateOrAText) {
   EXPECT_EQ(tile->GetInfoLine(0)->LayoutElementPreferredWidth(), -1);
   tile->SetInfoLine(0, nullptr);
   EXPECT_FALSE(tile->GetInfoLine(0)->IsShown());
+}
+
+TEST_F(LobbyTilesTest, TheArrowStandsInForATeamLogoUntilOneIsShown) {
+  LobbyTile* tile = NewTile();
+  tile->arrowIcon = SceneObject::Create("Arrow", tile->GameObject()).get();
+  tile->teamLogoGO = SceneObject::Create("TeamLogo", tile->GameObject()).get();
+  tile->ShowTeamLogo(nullptr);
+  EXPECT_TRUE(tile->arrowIcon->ActiveSelf());
+  EXPECT_FALSE(tile->IsTeamLogoShown());
+  tile->ShowTeamLogo(New<wire::TeamLogo>());
+  EXPECT_FALSE(tile->arrowIcon->ActiveSelf());
+  EXPECT_TRUE(tile->IsTeamLogoShown());
+  tile->ShowTeamLogo(nullptr);
+  EXPECT_TRUE(tile->arrowIcon->ActiveSelf());
+  EXPECT_FALSE(tile->IsTeamLogoShown());
+}
+
+TEST_F(LobbyTilesTest, TheLoadingOverlayTakesTheTilesLoadingTint) {
+  LobbyTile* tile = NewTile();
+  ASSERT_NE(tile->LoadingBackground(), nullptr);
+  tile->defaultLoadingBackgroundColor = UiColor(0x10203040);
+  tile->SetIsLoading(true);
+  EXPECT_TRUE(tile->IsLoading());
+  EXPECT_EQ(tile->LoadingBackground()->fill, "#10203040");
 }
 
 TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLocked) {
