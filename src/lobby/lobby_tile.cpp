@@ -22,11 +22,11 @@
 #include "player/settings.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
-#include "wire/TeamLogo.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ticker.h"
 #include "ui/timer.h"
 #include "ui/ui_manager.h"
+#include "wire/TeamLogo.h"
 
 REFLECT(TileInfoLine, Component, FIELD(background), FIELD(icon), FIELD(firstLabel),
         FIELD(secondLabel));
