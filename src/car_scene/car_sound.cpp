@@ -235,6 +235,8 @@ void CarSound::Update() {
 }
 
 void CarSound::MuteSoundForSeconds(float seconds) {
+  // A second call while muted does not stretch the silence.
+  if (!Options::IsSoundEnabled() || muted_) return;
   muted_ = true;
   muteLeft_ = seconds;
   for (auto& [name, s] : sources_) {

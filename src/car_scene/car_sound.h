@@ -73,6 +73,7 @@ class CarSound : public Component, public CollisionReceiver {
   void EngineSound2D() { SetEngineBlend(0); }
   void EngineSound3D() { SetEngineBlend(1); }
   void MuteSoundForSeconds(float seconds);
+  bool IsMuted() const { return muted_; }
   AudioSource* GetEngineAudioSource(const std::string& name) const;
   bool IsGarageMode() const { return mode_ == Mode::Garage; }
   bool IsDriftMode() const { return mode_ == Mode::DriftRace; }

@@ -237,3 +237,16 @@ TEST_F(DriftCarSoundTest, ACarDrivenIntoAWallHearsItThroughThePhysicsWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriftCarSoundTest, MutingWhileMutedIsIgnored) {
+  CarSound* sound = MakeCar(CarSound::Mode::DriftRace);
+  sound->MuteSoundForSeconds(0.2f);
+  for (int i = 0; i < 6; ++i) runtime.Frame();  // 0.1 s
+  sound->MuteSoundForSeconds(0.2f);
+  for (int i = 0; i < 7; ++i) runtime.Frame();  // past the first call's 0.2 s
+  EXPECT_FALSE(sound->IsMuted());
+}
+
+}  // namespace

@@ -4,16 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_garage.h"
+#include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/options.h"
 #include "core/prefs_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/light.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -59,6 +68,8 @@ class ScreenshotRendererTest : public PrefsTest {
     objects.push_back(overlay);
   }
   void TearDown() override {
+    for (const Ptr<SceneObject>& o : objects) DestroyImmediate(o.get());
+    objects.clear();
     Renderer::Stop();
     DependencyInjector::ClearCache();
     PrefsTest::TearDown();
@@ -144,6 +155,48 @@ TEST_F(ScreenshotRendererTest, APartOfTheScreenWithoutASceneStandsOnBlack) {
   Settle();
   EXPECT_EQ(Decode(png).width, 200);
   EXPECT_EQ(screenshots->Canvas()->Height(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A share picture of the default car, kept beside the build for a look.
+TEST_F(ScreenshotRendererTest, ACarIsSharedAsItIsSeen) {
+  const char* env_dir = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(env_dir ? env_dir : STREVO_SOURCE_DIR) + "/assets");
+  Resources::ClearCache();
+  CarContent::Install();
+  RenderTexture::SetScreen(0, 640, 360);
+  Ptr<CarGarage> car = DependencyInjector::Resolve<CarFactory>()->Car()->Create<CarGarage>();
+  objects.push_back(Ptr<SceneObject>(car->GameObject()));
+  Ptr<SceneObject> sun = SceneObject::Create("Sun");
+  sun->AddComponent<Light>()->type = LightType::Directional;
+  sun->SetRotation(glm::quat(glm::radians(glm::vec3(50, -30, 0))));
+  objects.push_back(sun);
+  SceneObject* eye = env->GameObject();
+  env->backgroundColor = {0.16f, 0.18f, 0.22f, 1};
+  env->fieldOfView = 30;
+  const glm::vec3 target = car->GameObject()->Position() + glm::vec3(0, 0.6f, 0);
+  eye->SetPosition(target + glm::vec3(-6.5f, 1.6f, 5.5f));
+  eye->SetRotation(glm::quatLookAtLH(glm::normalize(target - eye->Position()), glm::vec3(0, 1, 0)));
+  std::vector<std::uint8_t> png;
+  screenshots->MakeScreenshot(
+      env, nullptr, {},
+      {{Keep{screenshots}, [&](const std::vector<std::uint8_t>& bytes) { png = bytes; }}});
+  Settle();
+  ASSERT_FALSE(png.empty());
+  Image image = Decode(png);
+  ASSERT_EQ(image.width, 640);
+  // The car stands in the middle, unlike the background in the corner.
+  const std::uint8_t* middle = &image.rgba[(180 * 640 + 320) * 4];
+  const std::uint8_t* corner = &image.rgba[(5 * 640 + 5) * 4];
+  EXPECT_NE(middle[0] + middle[1] + middle[2], corner[0] + corner[1] + corner[2]);
+  if (FILE* out =
+          std::fopen((std::string(STREVO_BINARY_DIR) + "/share_screenshot.png").c_str(), "wb")) {
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+  }
 }
 
 }  // namespace
