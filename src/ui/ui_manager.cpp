@@ -80,7 +80,9 @@ InputLock::~InputLock() {
     Log::Error("Input lock has not been released");
     m->inputLocks_.erase(this);
     m->debugLocks_.erase(this);
-    if (m->inputLocks_.empty()) m->SetIsInputEnabled(true);
+    // Only a UI that is there takes input again: a lock that outlived its UI (dropped while
+    // the old root goes) must not build a new one.
+    if (m->inputLocks_.empty() && m->IsInitialized()) m->SetIsInputEnabled(true);
   }
 }
 
@@ -217,6 +219,9 @@ void UIManager::TakeParts() {
 
 void UIManager::ClearOnlyForTests() {
   QorRootContext::Clear();
+  // The locks of the screens that go with the root go with them.
+  for (const InputLock* l : std::vector<const InputLock*>(inputLocks_.begin(), inputLocks_.end()))
+    const_cast<InputLock*>(l)->UnlockByException();
   if (SceneObject* r = root_.get()) Destroy(r);
   root_ = nullptr;
   canvasGroup_ = nullptr;

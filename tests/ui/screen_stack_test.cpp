@@ -400,4 +400,30 @@ TEST_F(ScreenStackTest, InputComesBackWithTheLastLockAndExtraUnlocksAreReported)
   LogSink::RemoveObserver(observer);
 }
 
+TEST_F(ScreenStackTest, LocksOfAClearedUIGoWithItAndBuildNoNewRoot) {
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  Ptr<InputLock> held = Ui().LockInput();
+  Ui().ClearOnlyForTests();
+  Frames(2);
+  EXPECT_FALSE(held->IsValid());
+  held = nullptr;
+  EXPECT_FALSE(Ui().IsInitialized()) << "a dropped lock builds no UI";
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  Ui().Init();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // A lock dropped unreleased after its UI went is reported and builds none either.
+  Ptr<InputLock> orphan = Ui().LockInput();
+  Destroy(Runtime::Current()->PersistentScene()->Find("UI"));
+  Frames(2);
+  ASSERT_FALSE(Ui().IsInitialized());
+  orphan = nullptr;
+  EXPECT_FALSE(Ui().IsInitialized());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Input lock has not been released"), std::string::npos);
+  LogSink::RemoveObserver(observer);
+}
+
 }  // namespace

@@ -49,10 +49,7 @@ UI_TEST(UITestLogin, LoginGoogleWithoutTheStore)
 // TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
 // RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
 UI_TEST(UITestLogin, LoginActiveProfile)
-// TODO(UIManager): LoginActiveProfileInvalidSession passes (garage, welcome screen,
-// "clientSessionInvalidated") in any order, but after the other login tests the forced garage
-// load leaves the UI root's tutorial set-up component unreleased, which the address checker
-// reports as a leak; register it once that load releases what it replaces.
+UI_TEST(UITestLogin, LoginActiveProfileInvalidSession)
 UI_TEST(UITestLogin, LoginActiveProfileAuthenticationError)
 UI_TEST(UITestLogin, LoginActiveProfileSyncError)
 UI_TEST(UITestLogin, LoginActiveProfileTechError)
