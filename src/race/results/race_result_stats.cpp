@@ -6,6 +6,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -13,6 +14,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/distance_utils.h"
 #include "race/race_statistics.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
@@ -21,9 +23,14 @@
 #include <algorithm>
 #include <cmath>
 
-REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect));
-REFLECT(RaceStatsDistanceMarks, Component, FIELD(finishMark), FIELD(split1Mark), FIELD(split2Mark),
-        FIELD(split3Mark));
+REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
+        reflect::Field<Self>("colorWidgets", &Self::colorWidgetPaths), FIELD(timeLabel),
+        FIELD(speedLabel), FIELD(rpmLabel), FIELD(gradeLabel), FIELD(nitroDurationWidget));
+REFLECT(RaceStatsDistanceMarks, Component, FIELD(distance1MarkTransform),
+        FIELD(distance12MarkTransform), FIELD(distance14MarkTransform),
+        FIELD(distance18MarkTransform), FIELD(distance60FTMarkTransform),
+        FIELD(distance165FTMarkTransform), FIELD(distance330FTMarkTransform),
+        FIELD(distance1000FTMarkTransform), FIELD(maxXPos));
 REFLECT(OpponentTimeStats, Component, FIELD(opponentTotalTime), FIELD(opponentReactionTime),
         FIELD(opponent60AccelTime), FIELD(opponent100AccelTime), FIELD(opponentTopSpeed),
         FIELD(opponent60ftTime), FIELD(opponent330ftTime), FIELD(opponent14MileTime));
@@ -96,6 +103,49 @@ void RaceStatsShiftInfo::SetData(const SwitchData& data, float barLength) {
     x_ = std::clamp(data.RelativePosition, 0.0f, 1.0f) * barLength;
     if (UiRect* r = rect.get()) r->SetPos({x_, r->pos.y});
   }
+  SetLabel(timeLabel, LocalizationExtensions::ToLocalizedSec(data.Time, 3, true));
+  SetLabel(speedLabel, LocalizationExtensions::ToLocalizedSpeed(data.Speed, 1, true));
+  SetLabel(rpmLabel, LocalizationExtensions::ToLocalizedRPM(data.Rpm));
+  ApplyGrade(data.Grade);
+  if (UiRect* n = nitroDurationWidget.get()) {
+    n->SetSize(
+        {static_cast<float>(static_cast<int>(data.LengthPercents * barLength) + 2), n->Size().y});
+  }
+}
+
+UiColor RaceStatsShiftInfo::GradeColor(Grade grade) {
+  switch (grade) {
+    case Grade::PERFECT:
+      return COLOR_PERFECT;
+    case Grade::GOOD:
+      return COLOR_GOOD;
+    case Grade::OVERREV:
+      return COLOR_BAD;
+    default:
+      return COLOR_NA;
+  }
+}
+
+const char* RaceStatsShiftInfo::GradeText(Grade grade) {
+  switch (grade) {
+    case Grade::PERFECT:
+      return "labelPerfect";
+    case Grade::GOOD:
+      return "labelGood";
+    case Grade::OVERREV:
+      return "labelOverRevStat";
+    default:
+      return "labelNA";
+  }
+}
+
+void RaceStatsShiftInfo::ApplyGrade(Grade grade) {
+  const UiColor color = GradeColor(grade);
+  for (const std::string& path : colorWidgetPaths) {
+    SceneObject* o = path == "." ? GameObject() : GameObject()->Find(path);
+    if (auto* g = o ? o->GetComponent<UiGraphic>() : nullptr) g->SetColor(color);
+  }
+  SetLabel(gradeLabel, Localize(GradeText(grade)));
 }
 
 void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
@@ -106,12 +156,65 @@ void RaceStatsShiftInfo::SetNumberAndXPos(int value, int count, float x) {
   if (UiRect* r = rect.get()) r->SetPos({x, r->pos.y});
 }
 
-void RaceStatsDistanceMarks::SetDistance(wire::Distance distance) {
-  std::vector<wire::Distance> splits = RaceResultTimeStats::GetSubDistancesByDistance(distance);
-  SetLabel(finishMark, Localize(distance));
-  SetLabel(split1Mark, Localize(splits[0]));
-  SetLabel(split2Mark, Localize(splits[1]));
-  SetLabel(split3Mark, Localize(splits[2]));
+UiRect* RaceStatsDistanceMarks::Mark(wire::Distance distance) const {
+  using D = wire::Distance;
+  switch (distance) {
+    case D::DISTANCE_1:
+      return distance1MarkTransform.get();
+    case D::DISTANCE_1_2:
+      return distance12MarkTransform.get();
+    case D::DISTANCE_1_4:
+      return distance14MarkTransform.get();
+    case D::DISTANCE_1_8:
+      return distance18MarkTransform.get();
+    case D::DISTANCE_60FT:
+      return distance60FTMarkTransform.get();
+    case D::DISTANCE_165FT:
+      return distance165FTMarkTransform.get();
+    case D::DISTANCE_330FT:
+      return distance330FTMarkTransform.get();
+    case D::DISTANCE_1000FT:
+      return distance1000FTMarkTransform.get();
+    default:
+      return nullptr;
+  }
+}
+
+void RaceStatsDistanceMarks::SetDistanceMarks(wire::Distance distance) {
+  using D = wire::Distance;
+  for (D d : {D::DISTANCE_1, D::DISTANCE_1_2, D::DISTANCE_1_4, D::DISTANCE_1_8, D::DISTANCE_60FT,
+              D::DISTANCE_165FT, D::DISTANCE_330FT, D::DISTANCE_1000FT}) {
+    if (UiRect* m = Mark(d)) m->GameObject()->SetActive(false);
+  }
+  const float length = DistanceUtils::Meters(distance);
+  if (length <= 0) return;
+  auto place = [&](D d) {
+    UiRect* m = Mark(d);
+    if (!m) return;
+    m->GameObject()->SetActive(true);
+    m->SetPos({DistanceUtils::Meters(d) / length * maxXPos, m->pos.y});
+  };
+  if (length >= DistanceUtils::Meters(D::DISTANCE_60FT)) place(D::DISTANCE_60FT);
+  std::vector<D> further;
+  switch (distance) {
+    case D::DISTANCE_1:
+      further = {D::DISTANCE_1_8, D::DISTANCE_1_4, D::DISTANCE_1_2, D::DISTANCE_1};
+      break;
+    case D::DISTANCE_1_2:
+      further = {D::DISTANCE_330FT, D::DISTANCE_1_8, D::DISTANCE_1000FT, D::DISTANCE_1_4,
+                 D::DISTANCE_1_2};
+      break;
+    case D::DISTANCE_1_4:
+      further = {D::DISTANCE_165FT, D::DISTANCE_330FT, D::DISTANCE_1_8, D::DISTANCE_1000FT,
+                 D::DISTANCE_1_4};
+      break;
+    case D::DISTANCE_1_8:
+      further = {D::DISTANCE_165FT, D::DISTANCE_330FT, D::DISTANCE_1_8};
+      break;
+    default:
+      break;
+  }
+  for (D d : further) place(d);
 }
 
 // ---- time table ----
@@ -216,7 +319,7 @@ void RaceResultShiftStats::Init(const FullPlayerStatistics* player,
     Show(raceDriverStats, false);
     marks = raceStatsDistanceMarks.get();
   }
-  if (marks && player) marks->SetDistance(player->RaceDistance());
+  if (marks && player) marks->SetDistanceMarks(player->RaceDistance());
 }
 
 void RaceResultShiftStats::SetUpStatistics(const FullStatistics& stats,

@@ -6,6 +6,8 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
+#include "engine/ui/ui_color.h"
+#include "race/statistics_utils.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"
 
@@ -21,13 +23,24 @@ class UiPicture;
 class UiRect;
 class UiText;
 
-// One mark on the shift bar: the number of the shift and where along the bar it sits.
+// One mark on the shift bar: the number of the shift, where along the bar it sits, and how
+// good the shift was (its colour and grade; the time, speed and rpm where the layout has them).
 class RaceStatsShiftInfo : public Component {
   REFLECTED;
 
  public:
+  // The grades' colours.
+  static constexpr UiColor COLOR_NA{0x646464FF};
+  static constexpr UiColor COLOR_BAD{0xB31313FF};
+  static constexpr UiColor COLOR_GOOD{0xD8A501FF};
+  static constexpr UiColor COLOR_PERFECT{0x40C915FF};
+
   Ref<UiText> number;
   Ref<UiRect> rect;
+  // Optional, by layout.
+  std::vector<std::string> colorWidgetPaths;  // in data `colorWidgets`: tinted by the grade
+  Ref<UiText> timeLabel, speedLabel, rpmLabel, gradeLabel;
+  Ref<UiRect> nitroDurationWidget;
 
   // Nothing recorded: the mark is hidden.
   void ResetData();
@@ -35,25 +48,35 @@ class RaceStatsShiftInfo : public Component {
   void SetData(const SwitchData& data, float barLength);
   // The mark's number (negative counts a top row downwards), the number of marks and x.
   void SetNumberAndXPos(int value, int count, float x);
+  // The colour and text of a grade; an early shift reads as not graded.
+  static UiColor GradeColor(Grade grade);
+  static const char* GradeText(Grade grade);
 
   bool HasData() const { return hasData_; }
   int Number() const { return number_; }
   float XPos() const { return x_; }
 
  private:
+  void ApplyGrade(Grade grade);
   bool hasData_ = false;
   int number_ = 0;
   float x_ = 0;
 };
 
-// The distance marks under a shift bar: the start, the three split distances and the finish.
+// The distance marks under a shift bar: the 60 ft mark and the standard distances a race of
+// its length passes, each placed along the bar by its share of the race distance.
 class RaceStatsDistanceMarks : public Component {
   REFLECTED;
 
  public:
-  Ref<UiText> finishMark, split1Mark, split2Mark, split3Mark;
+  Ref<UiRect> distance1MarkTransform, distance12MarkTransform, distance14MarkTransform,
+      distance18MarkTransform, distance60FTMarkTransform, distance165FTMarkTransform,
+      distance330FTMarkTransform, distance1000FTMarkTransform;
+  float maxXPos = 1000;  // the finish's x along the bar
 
-  void SetDistance(wire::Distance distance);
+  void SetDistanceMarks(wire::Distance distance);
+  // The mark of a standard distance; null for one without a mark.
+  UiRect* Mark(wire::Distance distance) const;
 };
 
 // The time block of one racer: eight labels.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_graphic.h"
+#include "race/distance_utils.h"
+
 #include "../../ui/ui_test_fixture.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
@@ -143,9 +146,62 @@ TEST_F(RaceResultScreenControllerTest, ATestDriveShowsBothDriversShifts) {
   EXPECT_EQ(shifts->raceDrivePlayerShiftGears[3]->Number(), -4);
   EXPECT_EQ(shifts->raceDriveOpponentShiftGears[2]->Number(), 3);
   EXPECT_FALSE(shifts->raceDriveOpponentShiftGears[3]->HasData());
-  // The distance marks follow the quarter mile.
-  EXPECT_EQ(Text(shifts->raceDriverStatsDistanceMarks->split2Mark),
-            LocalizationExtensions::Localize(wire::Distance::DISTANCE_330FT));
+  // The distance marks follow the quarter mile, each at its share of it.
+  RaceStatsDistanceMarks* marks = shifts->raceDriverStatsDistanceMarks.get();
+  ASSERT_TRUE(marks);
+  using D = wire::Distance;
+  for (D d : {D::DISTANCE_60FT, D::DISTANCE_165FT, D::DISTANCE_330FT, D::DISTANCE_1_8,
+              D::DISTANCE_1000FT, D::DISTANCE_1_4}) {
+    ASSERT_TRUE(marks->Mark(d));
+    EXPECT_TRUE(marks->Mark(d)->GameObject()->ActiveSelf());
+    EXPECT_NEAR(marks->Mark(d)->pos.x,
+                DistanceUtils::Meters(d) / DistanceUtils::Meters(D::DISTANCE_1_4) * marks->maxXPos,
+                0.01f);
+  }
+  EXPECT_FALSE(marks->Mark(D::DISTANCE_1_2)->GameObject()->ActiveSelf());
+  EXPECT_FALSE(marks->Mark(D::DISTANCE_1)->GameObject()->ActiveSelf());
+}
+
+TEST_F(RaceResultScreenControllerTest, DistanceMarksOfEachRaceLengthAndShiftGradesColourTheMarks) {
+  using D = wire::Distance;
+  Shifts(*player, 3, false);
+  Fill();
+  RaceStatsDistanceMarks* marks = shifts->raceStatsDistanceMarks.get();
+  ASSERT_TRUE(marks);
+  ASSERT_GE(shifts->playerShiftGears.size(), 2u);
+  for (D d : {D::DISTANCE_60FT, D::DISTANCE_1}) ASSERT_TRUE(marks->Mark(d));
+  auto shown = [&] {
+    std::vector<D> on;
+    for (D d : {D::DISTANCE_60FT, D::DISTANCE_165FT, D::DISTANCE_330FT, D::DISTANCE_1_8,
+                D::DISTANCE_1000FT, D::DISTANCE_1_4, D::DISTANCE_1_2, D::DISTANCE_1}) {
+      if (marks->Mark(d)->GameObject()->ActiveSelf()) on.push_back(d);
+    }
+    return on;
+  };
+  marks->SetDistanceMarks(D::DISTANCE_1);
+  EXPECT_EQ(shown(), (std::vector<D>{D::DISTANCE_60FT, D::DISTANCE_1_8, D::DISTANCE_1_4,
+                                     D::DISTANCE_1_2, D::DISTANCE_1}));
+  marks->SetDistanceMarks(D::DISTANCE_1_8);
+  EXPECT_EQ(shown(), (std::vector<D>{D::DISTANCE_60FT, D::DISTANCE_165FT, D::DISTANCE_330FT,
+                                     D::DISTANCE_1_8}));
+  EXPECT_FLOAT_EQ(marks->Mark(D::DISTANCE_1_8)->pos.x, marks->maxXPos);
+  // Shorter races than the 60 ft mark show no mark at all.
+  marks->SetDistanceMarks(D::DISTANCE_0);
+  EXPECT_TRUE(shown().empty());
+  struct Case {
+    Grade grade;
+    UiColor color;
+  };
+  for (Case c : {Case{Grade::PERFECT, RaceStatsShiftInfo::COLOR_PERFECT},
+                 Case{Grade::GOOD, RaceStatsShiftInfo::COLOR_GOOD},
+                 Case{Grade::OVERREV, RaceStatsShiftInfo::COLOR_BAD},
+                 Case{Grade::EARLY, RaceStatsShiftInfo::COLOR_NA}}) {
+    RaceStatsShiftInfo* marker = shifts->playerShiftGears[1].get();
+    marker->SetData(*SwitchData::Gear(0.3f, 2.5f, 80, 6500, c.grade), shifts->maxShiftInfoXPos);
+    SceneObject* lamp = marker->GameObject()->Find("Grade");
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->GetComponent<UiGraphic>()->color, c.color);
+  }
 }
 
 TEST_F(RaceResultScreenControllerTest, NewRecordIsJudgedWithoutThisRunWhenBoostersWereUsed) {
