@@ -3,6 +3,7 @@
 // the floor, which it darkens where it mirrors something. The vertex colour's alpha fades it
 // away from the middle; it is stronger at a grazing view. "_Strength" scales it all.
 #default _Strength 0.45
+#default global_PlanarReflectionTex black
 #queue transparent
 uniform float _Strength;
 uniform sampler2D global_PlanarReflectionTex;

@@ -4,6 +4,7 @@
 // fading out towards "_FadeDistance" metres; "_Strength" scales it all.
 #default _Strength 1
 #default _FadeDistance 250
+#default global_PlanarReflectionTex black
 #queue transparent
 uniform float _Strength;
 uniform float _FadeDistance;
