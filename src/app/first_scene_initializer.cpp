@@ -20,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
+#include "services/analytics_loggers.h"
 #include "services/consent_management.h"
 #include "services/custom_signals.h"
 #include "services/data_science_analytics.h"
@@ -177,7 +178,7 @@ void FirstSceneInitializer::StartLogin() {
     settings->ResetActiveProfile();
     playerManager->InvalidateActiveSession();
   }
-  // TODO(AppsFlyer): start the install attribution.
+  SingularAnalyticsLogger::StartSdk();
   Log::Info("Auto Login");
   loginStarted_ = true;
   // A player who signed in to the platform's game services before does so again first; the

@@ -7,6 +7,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "platform/services/install_attribution.h"
 #include "platform/services/mobile_analytics.h"
 #include "services/firebase_analytics_manager.h"
 
@@ -88,10 +89,28 @@ void PutText(MobileAnalyticsLogger::Parameters& out, const char* name, const std
   if (!value.empty()) out[name] = value;
 }
 
+// The spend event's parameters: the caller's, then the spend itself.
+nlohmann::json SpendParameters(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance, const nlohmann::json& parameters) {
+  nlohmann::json p = parameters.is_object() ? parameters : nlohmann::json::object();
+  p["currency_name"] = currency;
+  p["item_value"] = amount;
+  p["item_group"] = itemGroup;
+  p["item_name"] = itemName;
+  p["balance"] = balance;
+  return p;
+}
+
 }  // namespace
 
 template <class F>
 void MobileAnalyticsLogger::WhenReady(F call) {
+  WhenSdkReady(std::move(call));
+}
+
+template <class F>
+void MobileAnalyticsLogger::WhenSdkReady(F call) {
   FirebaseInitializer* initializer = &FirebaseInitializer::Instance();
   if (initializer->IsInitialized()) {
     call();
@@ -101,7 +120,7 @@ void MobileAnalyticsLogger::WhenReady(F call) {
   // what waited, so nothing waits.
   auto status = initializer->FirebaseDependencyStatus();
   if (status && *status != platform::SdkDependencyStatus::Available) return;
-  initializer->AddInitializedHandler({Keep{this}, std::move(call)});
+  initializer->AddInitializedHandler({Keep{initializer}, std::move(call)});
 }
 
 std::variant<int64_t, double, std::string> MobileAnalyticsLogger::ToSdkParameter(
@@ -144,13 +163,8 @@ void MobileAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency,
                                                     const std::string& itemName,
                                                     const nlohmann::json& balance,
                                                     const nlohmann::json& parameters) {
-  nlohmann::json p = parameters.is_object() ? parameters : nlohmann::json::object();
-  p["currency_name"] = currency;
-  p["item_value"] = amount;
-  p["item_group"] = itemGroup;
-  p["item_name"] = itemName;
-  p["balance"] = balance;
-  LogEvent("spend_virtual_currency", p);
+  LogEvent("spend_virtual_currency",
+           SpendParameters(currency, amount, itemGroup, itemName, balance, parameters));
 }
 
 void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
@@ -169,9 +183,12 @@ void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
     }
     PutText(sdk, "ad_format", impression.AdType);
     PutText(sdk, "ad_source", impression.AdNetwork);
+    PutText(sdk, "ad_unit_name", impression.AdUnitName);
     if (impression.LifetimeRevenue) sdk["lifetime_revenue"] = *impression.LifetimeRevenue;
     PutText(sdk, "ad_impression_id", impression.ImpressionId);
     PutText(sdk, "country", impression.Country);
+    PutText(sdk, "ab_group", impression.AbGroup);
+    PutText(sdk, "segment_name", impression.SegmentName);
     PutText(sdk, "placement", impression.Placement);
     PutText(sdk, "ad_unit_id", impression.AdUnitId);
     PutText(sdk, "precision", impression.Precision);
@@ -184,7 +201,12 @@ void MobileAnalyticsLogger::SetUserId(const std::string& id) {
 }
 
 void MobileAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
-  WhenReady([name, value] { Sdk().SetUserProperty(name, value); });
+  SetFirebaseUserProperty(name, value);
+}
+
+void MobileAnalyticsLogger::SetFirebaseUserProperty(const std::string& name,
+                                                    const std::string& value) {
+  WhenSdkReady([name, value] { Sdk().SetUserProperty(name, value); });
 }
 
 // ---- Game statistics ----
@@ -259,7 +281,8 @@ void AppendParameters(std::string& text, const nlohmann::json& parameters) {
     text += Format("  {0} = {1},\n", key, ValueText(value));
 }
 
-std::string OptionalText(const std::optional<double>& value) {
+template <class T>
+std::string OptionalText(const std::optional<T>& value) {
   return value ? Format("{0}", *value) : std::string();
 }
 
@@ -311,14 +334,18 @@ std::string DebugAnalyticsLogger::AdImpressionText(const AdImpressionData& i,
       {"AdPlatform", i.AdPlatform},
       {"AdNetwork", i.AdNetwork},
       {"AdType", i.AdType},
+      {"ImpressionId", i.ImpressionId},
       {"Country", i.Country},
+      {"AbGroup", i.AbGroup},
+      {"SegmentName", i.SegmentName},
       {"Placement", i.Placement},
+      {"AdUnitName", i.AdUnitName},
       {"AdUnitId", i.AdUnitId},
       {"Precision", i.Precision},
       {"Currency", i.Currency},
-      {"ImpressionId", i.ImpressionId},
       {"Revenue", OptionalText(i.Revenue)},
       {"LifetimeRevenue", OptionalText(i.LifetimeRevenue)},
+      {"ConversionValue", OptionalText(i.ConversionValue)},
   };
   for (const auto& [name, value] : fields) text += Format("  {0} = {1},\n", name, value);
   AppendParameters(text, parameters);
@@ -353,4 +380,153 @@ void DebugAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
 void DebugAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
                                            const nlohmann::json& parameters) {
   Log(AdImpressionText(impression, parameters));
+}
+
+// ---- Install attribution ----
+
+namespace {
+
+platform::InstallAttribution& AttributionSdk() {
+  return platform::Installed<platform::InstallAttribution>::Get();
+}
+
+// Whether the service said it cannot run here; until it answers, events wait.
+enum class AttributionSdkState { Unknown, Started, Unavailable };
+AttributionSdkState attributionSdkState = AttributionSdkState::Unknown;
+
+}  // namespace
+
+void SingularAnalyticsLogger::StartSdk() {
+  if (attributionSdkState != AttributionSdkState::Unknown) return;
+  AttributionSdk().Start([](bool started) {
+    attributionSdkState = started ? AttributionSdkState::Started : AttributionSdkState::Unavailable;
+    if (!started) Log::Info("The install-attribution service is not available here.");
+  });
+}
+
+void SingularAnalyticsLogger::ResetSdkStateForTests() {
+  attributionSdkState = AttributionSdkState::Unknown;
+}
+
+SingularAnalyticsLogger::SingularAnalyticsLogger() {
+  Ref<SingularAnalyticsLogger> self(this);
+  AttributionSdk().SetDeviceAttributionCallback([self](const nlohmann::ordered_json& attribution) {
+    if (SingularAnalyticsLogger* logger = self.get()) logger->OnDeviceAttribution(attribution);
+  });
+}
+
+void SingularAnalyticsLogger::OnDeviceAttribution(const nlohmann::ordered_json& attribution) {
+  if (!attribution.is_object()) return;
+  try {
+    for (const auto& [key, value] : attribution.items()) {
+      std::string text = value.is_null()     ? std::string()
+                         : value.is_string() ? value.get<std::string>()
+                                             : value.dump();
+      if (text.empty()) continue;
+      const std::string name = Prefix + key;
+      MobileAnalyticsLogger::SetFirebaseUserProperty(name, text);
+      attribution_[name] = text;
+    }
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return;
+  }
+  attributionReceived_ = true;
+  for (const auto& handler : std::vector(attributionHandlers_)) {
+    try {
+      handler(attribution_);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
+void SingularAnalyticsLogger::AddAttributionReceivedHandler(AttributionHandler handler) {
+  if (!handler) return;
+  attributionHandlers_.push_back(handler);
+  if (!attributionReceived_) return;
+  try {
+    handler(attribution_);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
+void SingularAnalyticsLogger::LogEvent(const std::string& name, const nlohmann::json& parameters) {
+  if (AttributionSdk().IsInitialized() && queue_.empty()) {
+    AttributionSdk().LogEvent(name, parameters);
+    return;
+  }
+  if (attributionSdkState == AttributionSdkState::Unavailable) return;
+  // A run that never starts the service (offline mode) keeps only the newest events.
+  if (attributionSdkState == AttributionSdkState::Unknown && queue_.size() >= MaxQueuedBeforeStart)
+    queue_.pop_front();
+  queue_.emplace_back(name, parameters);
+  if (queue_.size() != 1 || polling_) return;
+  polling_ = true;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate +=
+      {this, &SingularAnalyticsLogger::Poll};
+}
+
+void SingularAnalyticsLogger::Poll(float) {
+  const bool unavailable = attributionSdkState == AttributionSdkState::Unavailable;
+  if (!unavailable && !AttributionSdk().IsInitialized()) return;
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate -=
+      {this, &SingularAnalyticsLogger::Poll};
+  polling_ = false;
+  if (unavailable) {
+    queue_.clear();  // nobody will ever take them
+    return;
+  }
+  while (!queue_.empty()) {
+    auto [name, parameters] = std::move(queue_.front());
+    queue_.pop_front();
+    AttributionSdk().LogEvent(name, parameters);
+  }
+}
+
+void SingularAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
+                                               const nlohmann::json& parameters, bool restore) {
+  if (IgnoreSubscriptionIapEvents && product.IsSubscription) return;
+  AttributionSdk().LogPurchase(product.Id, product.PriceText, product.IsoCurrencyCode, parameters,
+                               restore);
+}
+
+void SingularAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                                      const std::string& itemGroup,
+                                                      const std::string& itemName,
+                                                      const nlohmann::json& balance,
+                                                      const nlohmann::json& parameters) {
+  LogEvent("spend_virtual_currency",
+           SpendParameters(currency, amount, itemGroup, itemName, balance, parameters));
+}
+
+void SingularAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
+  LogAdImpression(impression, nlohmann::json::object());
+}
+
+void SingularAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
+                                              const nlohmann::json& parameters) {
+  platform::AttributionAdRevenue revenue;
+  revenue.adPlatform = impression.AdPlatform;
+  revenue.currency = impression.Currency.empty() ? "USD" : impression.Currency;
+  revenue.revenue = impression.Revenue.value_or(0);
+  if (parameters.is_object())
+    for (const auto& [key, value] : parameters.items()) revenue.parameters[key] = value;
+  revenue.impressionId = impression.ImpressionId;
+  revenue.adType = impression.AdType;
+  revenue.placementName = impression.Placement;
+  revenue.networkName = impression.AdNetwork;
+  revenue.adUnitName = impression.AdUnitName;
+  revenue.adUnitId = impression.AdUnitId;
+  revenue.precision = impression.Precision;
+  AttributionSdk().LogAdRevenue(revenue);
+}
+
+void SingularAnalyticsLogger::SetUserId(const std::string& id) {
+  AttributionSdk().SetCustomUserId(id);
+}
+
+void SingularAnalyticsLogger::SetUserProperty(const std::string& name, const std::string& value) {
+  AttributionSdk().SetGlobalProperty(name, value);
 }

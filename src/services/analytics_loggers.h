@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,13 +77,67 @@ class MobileAnalyticsLogger : public IAnalyticsLogger {
   void SetUserId(const std::string& id) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
 
+  // Sets the SDK's user property now, or once the SDK is ready.
+  static void SetFirebaseUserProperty(const std::string& name, const std::string& value);
   // Null → "null"; booleans and integers → integers; numbers → doubles; others → text.
   static std::variant<int64_t, double, std::string> ToSdkParameter(const nlohmann::json& value);
   static void FillSdkParameters(Parameters& out, const nlohmann::json& parameters);
 
  private:
+  // Calls in order once the SDK is ready; none once it said it is not there.
   template <class F>
   void WhenReady(F call);
+  template <class F>
+  static void WhenSdkReady(F call);
+};
+
+// The install-attribution service. Events wait, in order, until the service is initialized
+// (all of them once it started, the newest 100 before it is started, none once it said it
+// cannot run here, so nothing piles up);
+// purchases and ad revenue are not held. The attribution it delivers becomes mobile-analytics
+// user properties named "sin_" + key, and is kept for remote configuration.
+class SingularAnalyticsLogger : public IAnalyticsLogger {
+ public:
+  using AttributionHandler = std::function<void(const std::map<std::string, std::string>&)>;
+  static constexpr const char* Prefix = "sin_";
+  // Events kept while the service has not been started at all.
+  static constexpr size_t MaxQueuedBeforeStart = 100;
+
+  SingularAnalyticsLogger();
+  // Starts the service once a run; a logger made afterwards learns how that went.
+  static void StartSdk();
+  // Forgets how the start went (tests).
+  static void ResetSdkStateForTests();
+
+  bool IgnoreSubscriptionIapEvents = false;
+  const std::map<std::string, std::string>& Attribution() const { return attribution_; }
+  bool AttributionReceived() const { return attributionReceived_; }
+  // Runs `handler` with every attribution from now on, and at once when one came already.
+  void AddAttributionReceivedHandler(AttributionHandler handler);
+  // What the service calls with its attribution (its keys, any values).
+  void OnDeviceAttribution(const nlohmann::ordered_json& attribution);
+  size_t QueuedCount() const { return queue_.size(); }
+
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override;
+  void LogSpendVirtualCurrency(const std::string& currency, double amount,
+                               const std::string& itemGroup, const std::string& itemName,
+                               const nlohmann::json& balance,
+                               const nlohmann::json& parameters) override;
+  void LogAdImpression(const AdImpressionData& impression) override;
+  void LogAdImpression(const AdImpressionData& impression,
+                       const nlohmann::json& parameters) override;
+  void SetUserId(const std::string& id) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override;
+
+ private:
+  void Poll(float);
+  std::deque<std::pair<std::string, nlohmann::json>> queue_;
+  bool polling_ = false;
+  std::map<std::string, std::string> attribution_;
+  bool attributionReceived_ = false;
+  std::vector<AttributionHandler> attributionHandlers_;
 };
 
 // The store's game-statistics events: recorded at once while the player is signed in and

@@ -115,6 +115,7 @@ void AnalyticsManager::SetGameStatsLogger(Ptr<GameStatsLogger> logger) {
 
 void AnalyticsManager::PostConstruct() {
   AddLogger(New<MobileAnalyticsLogger>());
+  AddLogger(New<SingularAnalyticsLogger>());
   gameStats_ = New<GameStatsLogger>();
   // The SDK's instance id goes out once a run, through every logger.
   UserIds::SendFirebaseId(

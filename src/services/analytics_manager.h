@@ -19,14 +19,18 @@ struct AdImpressionData {
   std::string AdPlatform;
   std::string AdNetwork;
   std::string AdType;
+  std::string ImpressionId;
   std::string Country;
+  std::string AbGroup;
+  std::string SegmentName;
   std::string Placement;
+  std::string AdUnitName;
   std::string AdUnitId;
   std::string Precision;
   std::string Currency = "USD";
-  std::string ImpressionId;
   std::optional<double> Revenue;
   std::optional<double> LifetimeRevenue;
+  std::optional<int32_t> ConversionValue;
 };
 
 // The store's record of a completed purchase, as the loggers read it.

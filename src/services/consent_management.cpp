@@ -154,6 +154,8 @@ Ptr<ErrorTask> ShowPrivacyOptionsFormAsync(CancellationToken token) {
 
 }  // namespace ConsentManagement
 
+REFLECT_ENUM(UMPDebugGeography, Disabled, EEA, NotEEA);
+REFLECT(UMPSettings, Object, FIELD(DebugGeography), FIELD(TestDeviceHashedIds));
 REFLECT(ConsentFormBehaviour, Component, FIELD(UpdateConsentOnStart),
         FIELD(TagForUnderAgeOfConsent), METHOD(ShowPrivacyOptionsForm), METHOD(ResetConsentData));
 

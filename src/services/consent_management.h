@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -55,6 +56,18 @@ platform::PrivacyOptionsRequirementStatus PrivacyOptionsRequirementStatus();
 
 // The consent flows for a scene: started with the component when `UpdateConsentOnStart` is
 // set, with the outcome raised as events.
+// The project's settings of the consent SDK's debug mode (asset "UMPSettings"): a geography to
+// pretend and the hashed ids of test devices. The consent flows pass neither to the SDK.
+enum class UMPDebugGeography { Disabled = 0, EEA = 1, NotEEA = 2 };
+
+class UMPSettings : public Object {
+  REFLECTED;
+
+ public:
+  UMPDebugGeography DebugGeography = UMPDebugGeography::Disabled;
+  std::vector<std::string> TestDeviceHashedIds;
+};
+
 class ConsentFormBehaviour : public Component {
   REFLECTED;
 

@@ -40,8 +40,8 @@ void FirebaseInitializer::InitializeAsync() {
       self->SetIsInitialized(true);
       return;
     }
-    std::string line = "Failed to initialize Firebase. DependencyStatus = " +
-                       std::string(platform::SdkDependencyStatusName(status));
+    std::string line = Format("Failed to initialize Firebase. DependencyStatus = {0}",
+                              std::string(platform::SdkDependencyStatusName(status)));
     // A platform without the SDK is no fault of this run.
     if (status == platform::SdkDependencyStatus::UnavailableDisabled)
       Log::Warning(line);

@@ -4,6 +4,7 @@
 
 #include "ads/ads_test_support.h"
 #include "core/application_event_dispatcher.h"
+#include "platform/services/install_attribution.h"
 #include "platform/services/mobile_analytics.h"
 #include "services/firebase_analytics_manager.h"
 
@@ -24,6 +25,10 @@ class RecordingSdk : public platform::MobileAnalytics {
     events.emplace_back(name, p);
   }
   void SetUserId(const std::string& id) override { userIds.push_back(id); }
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    properties[name] = value;
+  }
+  std::map<std::string, std::string> properties;
   void CrashBreadcrumb(const std::string&) override {}
   void RecordNonFatal(const std::string&) override {}
   void Answer() { std::exchange(pending, nullptr)(status); }
@@ -74,6 +79,9 @@ TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
   AdImpressionData impression;
   impression.AdPlatform = "mediation";
   impression.AdType = "REWARDED";
+  impression.AbGroup = "b";
+  impression.SegmentName = "whales";
+  impression.AdUnitName = "end_of_race";
   logger->LogAdImpression(impression);
   logger->SetUserId("42");
   EXPECT_TRUE(sdk_->events.empty()) << "nothing before the SDK is ready";
@@ -91,6 +99,10 @@ TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
   EXPECT_FALSE(ad.second.contains("currency")) << "no revenue, no currency";
   EXPECT_FALSE(ad.second.contains("value"));
   EXPECT_EQ(std::get<std::string>(ad.second.at("ad_format")), "REWARDED");
+  EXPECT_EQ(std::get<std::string>(ad.second.at("ab_group")), "b");
+  EXPECT_EQ(std::get<std::string>(ad.second.at("segment_name")), "whales");
+  EXPECT_EQ(std::get<std::string>(ad.second.at("ad_unit_name")), "end_of_race");
+  EXPECT_FALSE(ad.second.contains("country")) << "empty texts are left out";
   EXPECT_EQ(sdk_->userIds, std::vector<std::string>{"42"});
 
   // Once ready, calls go out at once.
@@ -200,6 +212,111 @@ TEST(DebugAnalyticsLogger, WritesEachCallAsText) {
   EXPECT_EQ(text.rfind("AdImpression {\n  AdPlatform = mediation,\n", 0), 0u) << text;
   EXPECT_NE(text.find("  Revenue = 0.5,\n"), std::string::npos) << text;
   EXPECT_NE(text.find("  extra = x,\n}"), std::string::npos) << text;
+}
+
+class ScriptedAttribution : public platform::InstallAttribution {
+ public:
+  std::function<void(bool)> pendingStart;
+  bool initialized = false;
+  std::vector<std::string> events;
+  std::vector<platform::AttributionAdRevenue> revenues;
+  std::vector<std::string> purchases;
+  std::function<void(const nlohmann::ordered_json&)> callback;
+  void Start(std::function<void(bool)> done) override { pendingStart = std::move(done); }
+  bool IsInitialized() override { return initialized; }
+  void LogEvent(const std::string& name, const nlohmann::json&) override { events.push_back(name); }
+  void LogPurchase(const std::string& id, const std::string&, const std::string&,
+                   const nlohmann::json&, bool) override {
+    purchases.push_back(id);
+  }
+  void LogAdRevenue(const platform::AttributionAdRevenue& r) override { revenues.push_back(r); }
+  void SetCustomUserId(const std::string&) override {}
+  void SetGlobalProperty(const std::string&, const std::string&) override {}
+  void SetDeviceAttributionCallback(std::function<void(const nlohmann::ordered_json&)> c) override {
+    callback = std::move(c);
+  }
+};
+
+class AttributionLoggerTest : public LoggersTest {
+ protected:
+  void SetUp() override {
+    LoggersTest::SetUp();
+    auto sdk = std::make_unique<ScriptedAttribution>();
+    attribution_ = sdk.get();
+    previous_ = platform::Installed<platform::InstallAttribution>::Install(std::move(sdk));
+    SingularAnalyticsLogger::ResetSdkStateForTests();
+  }
+  void TearDown() override {
+    SingularAnalyticsLogger::ResetSdkStateForTests();
+    platform::Installed<platform::InstallAttribution>::Install(std::move(previous_));
+    LoggersTest::TearDown();
+  }
+  void Frame() { DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnUpdate.Fire(0.016f); }
+  ScriptedAttribution* attribution_ = nullptr;
+  std::unique_ptr<platform::InstallAttribution> previous_;
+};
+
+TEST_F(AttributionLoggerTest, EventsWaitInOrderForTheServiceAndRevenueDoesNot) {
+  auto logger = New<SingularAnalyticsLogger>();
+  SingularAnalyticsLogger::StartSdk();
+  logger->LogEvent("first", nullptr);
+  logger->LogSpendVirtualCurrency("gold", 5, "shop", "crate", {}, {});
+  AdImpressionData impression;
+  impression.AdPlatform = "mediation";
+  impression.Currency.clear();
+  impression.AdUnitName = "race_end";
+  logger->LogAdImpression(impression, {{"extra", 1}});
+  ASSERT_EQ(attribution_->revenues.size(), 1u) << "revenue is not held";
+  EXPECT_EQ(attribution_->revenues[0].currency, "USD");
+  EXPECT_EQ(attribution_->revenues[0].revenue, 0);
+  EXPECT_EQ(attribution_->revenues[0].adUnitName, "race_end");
+  EXPECT_EQ(attribution_->revenues[0].parameters.at("extra"), 1);
+  StoreProduct subscription{"vip", true, "VIP", "$4.99", "USD", "t"};
+  logger->IgnoreSubscriptionIapEvents = true;
+  logger->LogInAppPurchase(subscription, {}, false);
+  EXPECT_TRUE(attribution_->purchases.empty());
+
+  attribution_->pendingStart(true);
+  Frame();
+  EXPECT_TRUE(attribution_->events.empty()) << "started, not yet initialized";
+  attribution_->initialized = true;
+  logger->LogEvent("late", nullptr);  // behind the queue, not before it
+  Frame();
+  EXPECT_EQ(attribution_->events,
+            (std::vector<std::string>{"first", "spend_virtual_currency", "late"}));
+  logger->LogEvent("now", nullptr);
+  EXPECT_EQ(attribution_->events.back(), "now");
+}
+
+TEST_F(AttributionLoggerTest, WhereTheServiceCannotRunNothingWaits) {
+  auto logger = New<SingularAnalyticsLogger>();
+  for (size_t i = 0; i < SingularAnalyticsLogger::MaxQueuedBeforeStart + 5; ++i)
+    logger->LogEvent("e", nullptr);
+  EXPECT_EQ(logger->QueuedCount(), SingularAnalyticsLogger::MaxQueuedBeforeStart)
+      << "never started: only the newest are kept";
+  SingularAnalyticsLogger::StartSdk();
+  attribution_->pendingStart(false);
+  Frame();
+  EXPECT_EQ(logger->QueuedCount(), 0u);
+  logger->LogEvent("e", nullptr);
+  EXPECT_EQ(logger->QueuedCount(), 0u);
+  EXPECT_TRUE(attribution_->events.empty());
+}
+
+TEST_F(AttributionLoggerTest, AttributionBecomesPrefixedUserPropertiesAndReachesHandlers) {
+  auto logger = New<SingularAnalyticsLogger>();
+  FirebaseInitializer::Instance().InitializeAsync();
+  sdk_->Answer();
+  ASSERT_TRUE(attribution_->callback);
+  attribution_->callback({{"network", "video"}, {"campaign", ""}, {"cost", 0.25}});
+  EXPECT_TRUE(logger->AttributionReceived());
+  EXPECT_EQ(logger->Attribution(),
+            (std::map<std::string, std::string>{{"sin_network", "video"}, {"sin_cost", "0.25"}}));
+  EXPECT_EQ(sdk_->properties.at("sin_network"), "video");
+  EXPECT_FALSE(sdk_->properties.contains("sin_campaign")) << "empty values are skipped";
+  std::map<std::string, std::string> heard;
+  logger->AddAttributionReceivedHandler([&](const auto& a) { heard = a; });
+  EXPECT_EQ(heard.size(), 2u) << "a late handler hears it at once";
 }
 
 }  // namespace
