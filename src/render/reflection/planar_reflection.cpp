@@ -9,6 +9,7 @@
 
 #include "car_scene/garage_environment.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -303,6 +304,12 @@ void PlanarReflection::HandlePreCull(Camera* camera) {
   PrepareRender(p, n);
   Camera* rc = ReflectionCamera();
   if (!rc || !reflectionTexture_) return;
+  if (!reflectionTexture_->Create()) {
+    // A picture the device cannot make switches the reflection off rather than drawing nowhere.
+    Log::Warning("The device refused the reflection picture: the reflection is off");
+    SetEnabled(false);
+    return;
+  }
   ProcessHdr(*rc);
   ProcessStreakyLights(*rc);
   // What the reflection draws must not read the picture it draws into.

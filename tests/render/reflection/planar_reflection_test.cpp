@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 
+#include "../../engine/render/offscreen_fixture.h"
 #include "car_scene/garage_environment.h"
 #include "core/injector.h"
 #include "core/options.h"
+#include "core/player_prefs.h"
 #include "core/prefs_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -21,6 +23,8 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/preference_store.h"
+#include "platform/temp_folder.h"
 #include "render/reflection/planar_reflection.h"
 #include "render/render_layers.h"
 
@@ -224,6 +228,42 @@ TEST_F(PlanarReflectionTest, TheGaragePodiumMirrorsTheCarFromMediumUp) {
     EXPECT_EQ(podium->Find("podium_top")->Layer(), RenderLayers::kGarageEnvironmentWater);
     Destroy(environment.get());
   }
+}
+
+// On a device: a reflection picture it cannot make switches the reflection off.
+class PlanarReflectionDeviceTest : public render_testing::OffscreenTest {
+ protected:
+  void TearDown() override {
+    RenderTexture::SetActive(nullptr);
+    RenderTexture::SetScreen(0, 0, 0);
+    DependencyInjector::ClearCache();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
+    OffscreenTest::TearDown();
+  }
+  testing_support::TempFolder temp;
+};
+
+TEST_F(PlanarReflectionDeviceTest, APictureTheDeviceRefusesSwitchesTheReflectionOff) {
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(temp.path() / "prefs.json"));
+  Options::SetQualityLevelIndex(2);
+  Runtime runtime;
+  RenderTexture::SetScreen(0, 1 << 17, 8);  // far wider than any device's largest picture
+  Ptr<SceneObject> root = SceneObject::Create("Scene");
+  Camera* camera = SceneObject::Create("Main", root.get())->AddComponent<Camera>().get();
+  Ptr<SceneObject> surface = SceneObject::Create("Surface", root.get());
+  surface->SetActive(false);
+  auto* reflection = surface->AddComponent<PlanarReflection>().get();
+  reflection->reflectedCamera = camera;
+  reflection->resolutionFactor = 1;
+  surface->SetActive(true);
+  ASSERT_TRUE(reflection->Enabled());
+  camera->Render();
+  EXPECT_FALSE(reflection->Enabled());
+  EXPECT_EQ(reflection->ReflectionTexture(), nullptr);
+  EXPECT_EQ(reflection->HookedCamera(), nullptr);
+  Destroy(root.get());
+  runtime.Frame();
 }
 
 }  // namespace
