@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "events/game_event.h"
@@ -19,8 +20,11 @@
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/views/super_box_controller.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/funds/subscriptions_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
@@ -28,23 +32,33 @@
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 #include "upgrades/tuning/suspension_manager.h"
+#include "wire/CarIntroStats.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
 #include "wire/EventType.h"
 #include "wire/EventsAwards.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
+#include "wire/PlacePrize.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCar.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
+#include "wire/PromotionConfig.h"
 #include "wire/RealPrizeInfo.h"
 #include "wire/RealtimeLeague.h"
 #include "wire/SeasonStageStats.h"
 #include "wire/SeasonStats.h"
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
+#include "wire/SubscriptionAward.h"
+#include "wire/SubscriptionAwards.h"
+#include "wire/SubscriptionV2.h"
+#include "wire/UnlockableContent.h"
 #include "wire/Variant.h"
+#include "wire/WildCard.h"
+#include "wire/WinRatio.h"
 
 REFLECT(LobbyManager, Object);
 SERVICE(LobbyManager)
@@ -145,11 +159,9 @@ void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
   Callback<> seasons = Then(this, [this](Callback<> n) { ShowSeasonRewardPopups(n); }, gifted);
   Callback<> subscriptions = Then(
       this,
-      [this](Callback<> n) {
+      [this, a](Callback<> n) {
         if (TopScreenAnimating()) return;
-        // TODO(MultiRewardPopup): the active subscriptions' daily
-        // bonuses (SubscriptionsManager.GetActiveInvestmentSubscriptionV2).
-        n.Fire();
+        ShowSubscriptionRewards(a, n);
       },
       seasons);
   // TODO(PurchaseGoodPopupPlacement): the lobby's special offers, one after another.
@@ -309,6 +321,95 @@ void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, 
   (*step)(0);
 }
 
+void LobbyManager::ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer,
+                                           Callback<> next) {
+  const auto& awards = answer ? answer->SubscriptionAwards() : nullptr;
+  if (!awards || !awards->Awards()) {
+    next.Fire();
+    return;
+  }
+  Log::Info("active subscriptions");
+  auto rewards = New<List<Ptr<RewardPrize>>>();
+  for (const Ptr<wire::SubscriptionAward>& award : *awards->Awards()) {
+    const auto& result = award ? award->AwardResult() : nullptr;
+    if (!result || !result->CollectedPrize()) continue;
+    if (auto items = PrizeExtention::ToRewardPrizes(result->CollectedPrize(), nullptr)) {
+      for (const Ptr<RewardPrize>& r : *items) rewards->Add(r);
+    }
+  }
+  if (rewards->empty()) {
+    next.Fire();
+    return;
+  }
+  Log::Info("Show active subscriptions reward");
+  // The daily bonus is shown only while the investment subscription that pays it runs.
+  Ptr<SubscriptionsManager> subscriptions = DependencyInjector::Resolve<SubscriptionsManager>();
+  if (!subscriptions || !subscriptions->GetActiveInvestmentSubscriptionV2() ||
+      !ShowRewards(this, uiManager.get(), Localize("labelSubscriptionDailyTop"),
+                   Localize("labelSubscriptionDailyBottom"), rewards, next)) {
+    next.Fire();
+  }
+}
+
+bool LobbyManager::ShowJoinTeamPopup() {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->CrossSessionData || profile->HasTeam()) return false;
+  if (!Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::TEAM))
+    return false;
+  const auto& ratios = profile->CarWinRatio();
+  if (!ratios) return false;
+  int64_t races = 0;
+  for (const auto& [car, ratio] : *ratios) races += ratio ? ratio->TotalRaces() : 0;
+  if (races <= 0 || races == profile->CrossSessionData->JoinTeamPopupRacesCount()) return false;
+  if (!settings->Config() || !settings->Config()->GetThriftData()->Promotion()) return false;
+  const int32_t every = settings->Config()->JoinTeamPopupPerRaceCount();
+  if (every == 0 || (every > 0 && races % every != 0)) return false;
+  profile->CrossSessionData->SetJoinTeamPopupRacesCount(static_cast<int32_t>(races));
+  // TODO(JoinTeamPopupController): open the join-team popup (unless it is open already) and take
+  // charge of the pending step; until it exists the offer is counted and the queue goes on.
+  return false;
+}
+
+bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  const Ptr<wire::CarIntroStats>& stats = profile ? profile->CarIntroStats : nullptr;
+  if (!stats || !stats->SpecialPrize() || !profile->CrossSessionData) return false;
+  if (profile->CrossSessionData->CarIntroFinalStatsTopShownId() == stats->EventId()) return false;
+  const std::string title = Localize("labelCongratulations");
+  const Ptr<wire::Prize>& prize = stats->SpecialPrize();
+  const auto& cards = prize->WildCards();
+  if (!cards || cards->empty()) {
+    Ptr<wire::PrizeCoupon> coupon;
+    if (prize->Coupons()) {
+      for (const Ptr<wire::PrizeCoupon>& c : *prize->Coupons()) {
+        if (c && c->Amount() > 0) {
+          coupon = c;
+          break;
+        }
+      }
+    }
+    if (!coupon) return false;
+    profile->CrossSessionData->SetCarIntroFinalStatsTopShownId(stats->EventId());
+    SuperBoxController::ShowPrizeCouponPopup(true, title, coupon, Localize("labelWonCoupon"),
+                                             std::move(next), 0);
+    return true;
+  }
+  std::string message = Localize("labelCarIntroYouAreWin");
+  if (stats->Rank() > 1 && stats->PlacePrizes()) {
+    for (const Ptr<wire::PlacePrize>& place : *stats->PlacePrizes()) {
+      if (place && place->Place() >= stats->Rank()) {
+        message = Format(Localize("labelCarIntroYouAreTop"), place->Place());
+        break;
+      }
+    }
+  }
+  profile->CrossSessionData->SetCarIntroFinalStatsTopShownId(stats->EventId());
+  const wire::WildCardType type = (*cards)[0] ? (*cards)[0]->Type() : wire::WildCardType{};
+  SuperBoxController::ShowWildCardPopup(true, title, type, static_cast<int32_t>(cards->Count()),
+                                        message, std::move(next));
+  return true;
+}
+
 void LobbyManager::ShowRealPrize(Callback<> next) {
   // TODO(RealPrizeScreen): the first real prize whose id is not in RealPrizePopupShown; its id
   // is stored when the screen opens.
@@ -316,16 +417,21 @@ void LobbyManager::ShowRealPrize(Callback<> next) {
 }
 
 void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
-  // TODO(JoinTeamPopupController): the join-team offer every JoinTeamPopupPerRaceCount races.
-  // TODO(RateUsManager): the rate-us prompt.
+  if (ShowJoinTeamPopup()) return;
+  // TODO(RateUsManager): the rate-us prompt (RateUsManager.ShowRateUsPopup).
   // TODO(UndergroundRewardScreen): the underground challenge's prize cards.
   if (ShowTeamTournamentResults()) {
     ++chainsEnded_;
     return;
   }
-  // TODO(EventClubInfoPopupScreen): the clan race's final results.
-  // TODO(CarIntroResultScreen): the car introduction's result and its top prize.
-  // TODO(PopupsManager): the short-term and league leaderboards' final standings.
+  // TODO(EventClubInfoPopupScreen): the clan race's final results (InitOverState with the
+  // current car's race and member results, which are then cleared).
+  // TODO(CarIntroResultScreen): the car introduction's result, once per event (the screen
+  // stores CarIntroFinalStatsShownId when it starts).
+  if (ShowCarIntroTopPrize(next)) return;
+  // TODO(PopupsManager): the short-term leaderboard's final prizes
+  // (ShowShortTermLeaderboardFinalStats), then the league leaderboard's
+  // (ShowLeagueLeaderboardFinalStats).
   if (ShowServerInfoPopup(next)) return;
   // TODO(EndingRacePassScreen): the race pass season's end and its announcement.
   next.Fire();

@@ -48,6 +48,12 @@ class LobbyManager : public Object {
   // The pending candidates in order; at most one takes charge.
   void ShowSingleFromPendingsPopups(Callback<> next);
   bool ShowServerInfoPopup(Callback<> next);
+  // The active subscriptions' daily bonuses of the sync answer.
+  void ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next);
+  // Counts the races towards the join-team offer; true once the offer took charge.
+  bool ShowJoinTeamPopup();
+  // The car introduction's special prize, once per event; true when its popup opened.
+  bool ShowCarIntroTopPrize(Callback<> next);
   // Takes charge once the team tournament changed state at the last sync.
   bool ShowTeamTournamentResults();
 

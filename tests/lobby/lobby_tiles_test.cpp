@@ -36,6 +36,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/gifts/free_gift_screens.h"
+#include "rewards/views/super_box_controller.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "tutorial/tutorials_manager.h"
@@ -45,6 +46,7 @@
 #include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ticker.h"
+#include "wire/CarIntroStats.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/CustomizationVariant.h"
@@ -54,7 +56,11 @@
 #include "wire/GoodShopTile.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/NotificationConfig.h"
+#include "wire/PlacePrize.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
+#include "wire/PromotionConfig.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/SeasonLeaderboard.h"
@@ -65,6 +71,8 @@
 #include "wire/TeamLogo.h"
 #include "wire/TutorialType.h"
 #include "wire/Variant.h"
+#include "wire/WildCard.h"
+#include "wire/WinRatio.h"
 
 namespace {
 
@@ -496,6 +504,78 @@ TEST_F(LobbyTilesTest, ASeasonWithoutPrizeIsToldOnceByTheAlertAndTheChainGoesOn)
   ASSERT_TRUE(Until([&] { return next == 1; }));
   manager->ShowSeasonRewardPopups({{Keep{manager.get()}, [&] { ++next; }}});
   EXPECT_EQ(next, 2);
+}
+
+TEST_F(LobbyTilesTest, TheNewCarsTopPrizeIsShownOnceWithThePlaceItWasWonAt) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  auto stats = New<wire::CarIntroStats>();
+  stats->SetEventId(77);
+  stats->SetRank(3);
+  auto places = New<List<Ptr<wire::PlacePrize>>>();
+  for (int32_t place : {1, 5, 10}) {
+    auto p = New<wire::PlacePrize>();
+    p->SetPlace(place);
+    places->Add(p);
+  }
+  stats->SetPlacePrizes(places);
+  auto prize = New<wire::Prize>();
+  auto cards = New<List<Ptr<wire::WildCard>>>();
+  for (int i = 0; i < 2; ++i) cards->Add(New<wire::WildCard>());
+  prize->SetWildCards(cards);
+  stats->SetSpecialPrize(prize);
+  S().Profile()->CarIntroStats = stats;
+  int next = 0;
+  ASSERT_TRUE(manager->ShowCarIntroTopPrize({{Keep{manager.get()}, [&] { ++next; }}}));
+  EXPECT_EQ(S().Profile()->CrossSessionData->CarIntroFinalStatsTopShownId(), 77);
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<SuperBoxController>() != nullptr; }));
+  const std::string told = Format(Localize("labelCarIntroYouAreTop"), 5);
+  auto shows = [&] {
+    for (UiText* t :
+         Ui().GetScreen<SuperBoxController>()->GameObject()->GetComponentsInChildren<UiText>())
+      if (t->Text() == told) return true;
+    return false;
+  };
+  EXPECT_TRUE(Until(shows)) << "the first place prize at or below the rank";
+  EXPECT_FALSE(manager->ShowCarIntroTopPrize({})) << "once per event";
+  // A coupon prize is told with its own message; a prize of neither kind is not shown.
+  stats->SetEventId(78);
+  prize->SetWildCards(nullptr);
+  auto coupon = New<wire::PrizeCoupon>();
+  coupon->SetAmount(0);
+  prize->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>(std::vector<Ptr<wire::PrizeCoupon>>{coupon}));
+  EXPECT_FALSE(manager->ShowCarIntroTopPrize({}));
+  coupon->SetAmount(3);
+  EXPECT_TRUE(manager->ShowCarIntroTopPrize({}));
+  EXPECT_EQ(S().Profile()->CrossSessionData->CarIntroFinalStatsTopShownId(), 78);
+}
+
+TEST_F(LobbyTilesTest, TheJoinTeamOfferCountsEveryNthRaceOnce) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  Ptr<::Profile> profile = S().Profile();
+  ASSERT_FALSE(profile->HasTeam());
+  std::set<int32_t> unlocked = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  unlocked.insert(static_cast<int32_t>(wire::UnlockableContent::TEAM));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(unlocked));
+  auto& config = *S().Config()->GetThriftData();
+  if (!config.Promotion()) config.SetPromotion(New<wire::PromotionConfig>());
+  auto ratios = New<Map<int64_t, Ptr<wire::WinRatio>>>();
+  for (int64_t car : {1, 2}) {
+    auto r = New<wire::WinRatio>();
+    r->SetTotalRaces(car == 1 ? 4 : 6);
+    ratios->Set(car, r);
+  }
+  profile->SetCarWinRatio(ratios);
+  struct Case {
+    int32_t every;
+    int32_t stored;
+  };
+  for (Case c : {Case{3, 0}, Case{0, 0}, Case{5, 10}, Case{-1, 10}}) {
+    SCOPED_TRACE(c.every);
+    profile->CrossSessionData->SetJoinTeamPopupRacesCount(0);
+    config.Promotion()->SetJoinTeamPopupPerRaceCount(c.every);
+    manager->ShowJoinTeamPopup();
+    EXPECT_EQ(profile->CrossSessionData->JoinTeamPopupRacesCount(), c.stored);
+  }
 }
 
 TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
