@@ -49,6 +49,9 @@ class DevServerPicker {
 
   // serverChanged, pickedByUser.
   using Done = std::function<void(bool, bool)>;
+  // Draws the picker over everything on a "DevServerPicker" object that outlives scene loads,
+  // until a confirm succeeds (`dev_picker_views.h`).
+  static void Show(Done onDone);
   // The table's tags then "CUSTOM", the stored tag selected (the first when unknown), the
   // stored custom host, and the automatic confirm `AutoContinueSeconds` after `now`.
   DevServerPicker(double now, Done onDone);
@@ -88,6 +91,9 @@ class DevServerPicker {
 
 class DevRemoteConfigOverridesPicker {
  public:
+  // Draws the overrides on a "DevRemoteConfigOverridesPicker" object that outlives scene loads,
+  // until continue.
+  static void Show(std::function<void()> onDone);
   static const std::vector<std::pair<int32_t, std::string>>& Cars();
   static const std::vector<int32_t>& FundsValues();
   static const std::vector<int32_t>& GoldValues();
