@@ -6,6 +6,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -16,6 +17,7 @@
 #include "player/settings.h"
 #include "race/distance_utils.h"
 #include "race/race_statistics.h"
+#include "social/short_profile_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "wire/LeagueLevelRating.h"
@@ -51,7 +53,7 @@ REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(ca
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
         FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer));
 REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
-        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn));
+        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), FIELD(likeCnt));
 
 namespace {
 
@@ -412,9 +414,45 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   Show(lockedProfile, stats.HiddenProfile);
   Show(vipFrame, stats.VipFrameActive);
   if (stats.Rating) SetLabel(rankLabel, std::to_string(stats.Rating->Rating()));
-  // TODO(RankAnimation): a REALTIME_BET race counts the rating from the previous one, with
-  // the rank icon's up, down and hide animations.
-  if (eventType == wire::EventType::DRIVERS_BATTLE) HideRating();
+  if (eventType == wire::EventType::REALTIME_BET && IsActiveAndEnabled()) {
+    StartRoutine(RankAnimation());
+  } else if (eventType == wire::EventType::DRIVERS_BATTLE) {
+    HideRating();
+  }
+}
+
+void RaceResultOpponentInfo::ShowRating(const wire::LeagueLevelRating& rating) {
+  SetLabel(rankLabel, std::to_string(rating.Rating()));
+  if (SceneObject* icon = rankIcon.get()) {
+    if (auto* picture = icon->GetComponent<UiPicture>())
+      picture->SetPicture("sprites/Main/" + rating.IconName());
+  }
+}
+
+Routine RaceResultOpponentInfo::RankAnimation() {
+  ShowLeagueRating();
+  const FullStatistics* stats = stats_;
+  if (!stats || !stats->Rating) co_return;
+  Ptr<wire::LeagueLevelRating> now = stats->Rating;
+  Ptr<wire::LeagueLevelRating> before = stats->PreviousRating;
+  if (!before || before->Rating() == now->Rating()) {
+    ShowRating(*now);
+    co_return;
+  }
+  ShowRating(*before);
+  co_await Seconds{rankCountDelay};
+  // The rank counts from the old rating to the new one.
+  rankCounting_ = true;
+  const int from = before->Rating(), to = now->Rating();
+  for (float t = 0; t < rankCountDuration; t += static_cast<float>(Time::deltaTime())) {
+    const float share = rankCountDuration > 0 ? t / rankCountDuration : 1;
+    SetLabel(rankLabel, std::to_string(from + static_cast<int>(std::lround((to - from) * share))));
+    co_await NextFrame{};
+  }
+  SetLabel(rankLabel, std::to_string(to));
+  rankCounting_ = false;
+  // The icon changes once the count has arrived, and only when the league level did.
+  if (before->IconName() != now->IconName()) ShowRating(*now);
 }
 
 void RaceResultOpponentInfo::HideRating() {
@@ -498,13 +536,47 @@ void RaceResultMain::Init(const FullPlayerStatistics* player, const FullStatisti
       if (opponent->DNF || opponent->Time <= 0) info->HideIncorrectData(player && player->DNF);
     }
   }
-  // TODO(LikeButton): the like button for another player's run, as on the drift result.
-  Show(likeBtn, false);
+  opponent_ = opponent;
+  SetLikeButton();
   bool won = !opponent || (player && player->Winner);
   played_ = won ? winAnimation : looseAnimation;
   Show(winAnimation, false);
   Show(looseAnimation, false);
   delay_ = 0.1f;
+}
+
+void RaceResultMain::Awake() {
+  if (SceneObject* b = likeBtn.get()) {
+    if (auto* button = b->GetComponent<UiButton>())
+      button->clicked += {this, &RaceResultMain::OnLikePressed};
+  }
+}
+
+void RaceResultMain::SetLikeButton() {
+  SetLabel(likeCnt, "");
+  liked_ = false;
+  likedPlayerId_ = opponent_ ? opponent_->PlayerId : 0;
+  likedPlayerCarId_ = opponent_ && opponent_->PlayerCar ? opponent_->PlayerCar->Id() : 0;
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const int64_t own = settings && settings->Profile() ? settings->Profile()->Id() : 0;
+  Show(likeBtn, likedPlayerId_ > 0 && likedPlayerId_ != own);
+}
+
+void RaceResultMain::OnLikePressed() {
+  if (liked_) return;
+  Ptr<ShortProfileManager> profiles = DependencyInjector::Resolve<ShortProfileManager>();
+  if (!profiles) return;
+  liked_ = true;
+  profiles->LikeOppponentCar(likedPlayerCarId_, likedPlayerId_,
+                             {{this,
+                               [this](int32_t count) {
+                                 SetLabel(likeCnt, std::to_string(count));
+                                 if (SceneObject* b = likeBtn.get()) {
+                                   if (auto* button = b->GetComponent<UiButton>())
+                                     button->SetInteractable(false);
+                                 }
+                               }}},
+                             {{this, [this](Failure) { Show(likeBtn, false); }}});
 }
 
 void RaceResultMain::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
+#include "engine/runtime/routine.h"
 #include "engine/ui/ui_color.h"
 #include "race/statistics_utils.h"
 #include "wire/Distance.h"
@@ -16,6 +17,9 @@
 #include <vector>
 
 class FullPlayerStatistics;
+namespace wire {
+class LeagueLevelRating;
+}
 class FullStatistics;
 class SwitchData;
 class Texture2D;
@@ -159,10 +163,16 @@ class RaceResultOpponentInfo : public Component {
   void HideRating();
   void HideIncorrectData(bool hideRating);
   virtual void ShowLeagueRating() {}
+  // A real-time bet race: the rank counts from the previous rating to the new one after
+  // `rankCountDelay`, and its icon changes once the count is done.
+  [[nodiscard]] Routine RankAnimation();
+  bool RankCounting() const { return rankCounting_; }
 
  protected:
   bool IsPlayer() const;
+  void ShowRating(const wire::LeagueLevelRating& rating);
   const FullStatistics* stats_ = nullptr;
+  bool rankCounting_ = false;
   wire::EventType eventType_ = wire::EventType::TRAINING;
 };
 
@@ -189,18 +199,27 @@ class RaceResultMain : public Component {
   Ref<RaceResultPlayerInfo> playerResultInfo;
   Ref<RaceResultOpponentInfo> opponentResultInfo;
   Ref<SceneObject> winAnimation, looseAnimation, likeBtn;
+  Ref<UiText> likeCnt;
 
   void Init(const FullPlayerStatistics* player, const FullStatistics* opponent,
             wire::EventType eventType, bool newRecord, float difference);
   void Update() override;
   // Each loaded portrait goes to its card.
   void SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent);
+  // The like button, only for another player's run; a like shows the count the server answers
+  // and stops the button, a failure hides it.
+  void SetLikeButton();
+  void OnLikePressed();
+  void Awake() override;
   // The panel that plays once the screen is up: the win one, or the lose one.
   SceneObject* PlayedAnimation() const { return played_.get(); }
 
  private:
   Ref<SceneObject> played_;
   float delay_ = -1;
+  const FullStatistics* opponent_ = nullptr;
+  int64_t likedPlayerId_ = 0, likedPlayerCarId_ = 0;
+  bool liked_ = false;
 };
 
 // Seconds with three decimals and the unit: forced ("0.000") or optional ("0.###").

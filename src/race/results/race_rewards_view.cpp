@@ -195,6 +195,19 @@ bool RaceRewardsView::TeamUnlocked() const {
   return Locks(p->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::TEAM);
 }
 
+std::string RaceRewardsView::TeamEstimateText(int estimate) {
+  // What a team would have paid, out of nothing won: the amount in the money format.
+  std::string text = Localize("labelMoneyFormat");
+  const std::string slot = "{money}";
+  const std::string money = "0/" + std::to_string(estimate);
+  if (auto at = text.find(slot); at != std::string::npos) {
+    text.replace(at, slot.size(), money);
+  } else {
+    text = money;
+  }
+  return text;
+}
+
 bool RaceRewardsView::TeamBonusEstimate(double& share) const {
   share = 0;
   const Ptr<::Config>& config = settings_ ? settings_->Config() : nullptr;
@@ -344,9 +357,7 @@ void RaceRewardsView::SetTeamBonus(const Ptr<wire::BonusAward>& bonus, bool fini
   }
   double p = 0;
   if (!TeamBonusEstimate(p)) return;
-  int estimate = static_cast<int>(std::ceil(p * funds_));
-  Write(teamBonusCount,
-        std::string("  ") + UiFormat::CASH_ICON_SDF + " 0/" + std::to_string(estimate));
+  Write(teamBonusCount, TeamEstimateText(static_cast<int>(std::ceil(p * funds_))));
   Tint(teamBonusCount, kRed);
   if (p > 1) totalFunds_ += static_cast<int>(p * funds_ - funds_);
 }
@@ -419,9 +430,8 @@ void RaceRewardsView::SetDeprecatedPrizes(const FullPlayerStatistics& stats, boo
     } else {
       double p = 0;
       if (TeamBonusEstimate(p)) {
-        int estimate = static_cast<int>(std::ceil(p * awards->OriginalFunds()));
         Write(teamBonusCount,
-              std::string("  ") + UiFormat::CASH_ICON_SDF + " 0/" + std::to_string(estimate));
+              TeamEstimateText(static_cast<int>(std::ceil(p * awards->OriginalFunds()))));
         Tint(teamBonusCount, kRed);
       }
     }

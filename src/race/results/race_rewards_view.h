@@ -89,6 +89,8 @@ class RaceRewardsView : public Component {
   void CheckVideoRow(const Ptr<wire::BonusAward>& bonus);
   // The passive team bonus of the first league level in percent / 100; false without a team
   // configuration.
+  // The red estimate of the team bonus: "labelMoneyFormat" with "{money}" as "0/" and it.
+  static std::string TeamEstimateText(int estimate);
   bool TeamBonusEstimate(double& share) const;
   bool TeamUnlocked() const;
   void ShowConsumables(const std::vector<std::pair<wire::Consumable, int>>& kinds);

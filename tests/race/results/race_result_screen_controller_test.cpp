@@ -398,3 +398,54 @@ TEST_F(RaceResultScreenControllerTest, OpenedScreensAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RaceResultScreenControllerTest, OnlyAnotherPlayersRunCanBeLiked) {
+  RaceResultMain* main = screen->resultMain.get();
+  ASSERT_TRUE(main && main->likeBtn);
+  struct Case {
+    int64_t opponentId;
+    bool shown;
+  };
+  // A bot (no id), the player's own run, another player.
+  for (Case c : {Case{0, false}, Case{7, false}, Case{42, true}}) {
+    opponent->PlayerId = c.opponentId;
+    Fill();
+    EXPECT_EQ(main->likeBtn->ActiveSelf(), c.shown) << c.opponentId;
+    EXPECT_EQ(Text(main->likeCnt), "");
+  }
+}
+
+TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsIcon) {
+  RaceResultOpponentInfo* card = screen->resultMain->opponentResultInfo.get();
+  ASSERT_TRUE(card && card->rankLabel);
+  card->rankCountDelay = 0.5f;
+  card->rankCountDuration = 1.0f;
+  opponent->PreviousRating = New<wire::LeagueLevelRating>();
+  opponent->PreviousRating->SetRating(100);
+  opponent->Rating = New<wire::LeagueLevelRating>();
+  opponent->Rating->SetRating(140);
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, false, nullptr);
+  EXPECT_EQ(Text(card->rankLabel), "100");
+  Frames(20);
+  EXPECT_EQ(Text(card->rankLabel), "100");  // still waiting
+  Frames(30);
+  EXPECT_TRUE(card->RankCounting());
+  const int midway = std::stoi(Text(card->rankLabel));
+  EXPECT_GT(midway, 100);
+  EXPECT_LT(midway, 140);
+  Frames(60);
+  EXPECT_FALSE(card->RankCounting());
+  EXPECT_EQ(Text(card->rankLabel), "140");
+  // An unchanged rating shows at once.
+  opponent->PreviousRating->SetRating(140);
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, false, nullptr);
+  Frames(1);
+  EXPECT_EQ(Text(card->rankLabel), "140");
+  EXPECT_FALSE(card->RankCounting());
+}
+
+}  // namespace
