@@ -121,10 +121,13 @@ TEST_F(RewardViewsTest, TheMiniTileCountsBoxesAlwaysAndOtherItemsWhenAsked) {
   MiniRewardController* plain = Mini(coupon);
   EXPECT_TRUE(On(plain->countOrModel));
   EXPECT_EQ(Text(plain->countOrModel), "");
+  EXPECT_FALSE(On(plain->countBand));  // no empty strip under a single item
+  EXPECT_TRUE(On(box->countBand));
   MiniRewardController* counted = Mini(nullptr);
   counted->SetAlwaysDisplayAmount(true);
   counted->SetAward(coupon, 1);
   EXPECT_EQ(Text(counted->countOrModel), "x1");
+  EXPECT_TRUE(On(counted->countBand));
 
   auto car = New<wire::PrizeCar>();
   car->SetCarId(1);

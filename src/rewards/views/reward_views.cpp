@@ -44,7 +44,7 @@ REFLECT(BigRewardController, AbstractRewardController, FIELD(planimator), FIELD(
         FIELD(stuffImage), FIELD(stuffName), FIELD(stuffCount), FIELD(prizeImage), FIELD(prizeDesc),
         FIELD(prizeCount));
 REFLECT(MiniRewardController, AbstractRewardController, FIELD(image), FIELD(moneyOrBrand),
-        FIELD(countOrModel), FIELD(cprText), FIELD(hideCarModel));
+        FIELD(countOrModel), FIELD(cprText), FIELD(countBand), FIELD(hideCarModel));
 REFLECT(RewardsManager, Object);
 SERVICE(RewardsManager);
 
@@ -357,6 +357,8 @@ void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
   Write(cprText, "");
   Show(cprText, false);
   AbstractRewardController::SetAward(item, count);
+  const UiText* said = countOrModel.get();
+  Show(countBand, said && !said->Text().empty());
 }
 
 void MiniRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count) {

@@ -156,6 +156,8 @@ class MiniRewardController : public AbstractRewardController {
   // Set from the element.
   Ref<UiPicture> image;
   Ref<UiText> moneyOrBrand, countOrModel, cprText;
+  // The strip behind countOrModel, shown only while it has something to say.
+  Ref<SceneObject> countBand;
   bool hideCarModel = false;
 
   bool AlwaysDisplayAmount() const { return alwaysDisplayAmount_; }
