@@ -1,5 +1,7 @@
 #include "automation/scenarios/ui_test_car_series.h"
 
+#include "race/drag_hud.h"
+
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "career/car_series_screen.h"
@@ -29,12 +31,13 @@
 REFLECT(UITestCarSeries, UITestCareer);
 UI_TEST_FIXTURE(UITestCarSeries)
 UI_SET_UP(UITestCarSeries, Init)
-UI_TEST(UITestCarSeries, SeriesListAndRaceList)
-UI_TEST(UITestCarSeries, CarSeriesRaceEndAnimation)
+UI_TEST(UITestCarSeries, CheckStageListAndRaceList)
+UI_TEST(UITestCarSeries, JustRace)
+UI_TEST(UITestCarSeries, RaceEndAnimation)
+UI_TEST(UITestCarSeries, StageEndAnimation)
 UI_TEST(UITestCarSeries, GroupMarker)
 UI_TEST(UITestCarSeries, RatingLadderDistances)
 UI_TEST(UITestCarSeries, RaceAndComeBack)
-UI_TEST(UITestCarSeries, LastRaceOfASeries)
 
 namespace {
 
@@ -110,12 +113,12 @@ Routine UITestCarSeries::WaitSeriesState(std::string path, std::string state) {
 }
 
 Routine UITestCarSeries::OpenCarSeries() {
-  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await Press(LobbyTilePath(LOBBY_TILE));
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   co_await WaitSeconds(0.3f);
 }
 
-Routine UITestCarSeries::SeriesListAndRaceList() {
+Routine UITestCarSeries::CheckStageListAndRaceList() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
   // The offline car is a street racer: the C series is open, the D and B series are locked,
@@ -137,7 +140,7 @@ Routine UITestCarSeries::SeriesListAndRaceList() {
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   // A finished series shows its tick and does not open.
   Series(1)->SetCurrentRaceNr(30);
-  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await Press(LobbyTilePath(LOBBY_TILE));
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   co_await WaitSeriesState(SeriesTile(1), "Completed");
   // The list opens at the series that is due, far from the finished one: it is scrolled to
@@ -149,14 +152,14 @@ Routine UITestCarSeries::SeriesListAndRaceList() {
   co_await SeriesAppears(SeriesTile(9));
 }
 
-Routine UITestCarSeries::CarSeriesRaceEndAnimation() {
+Routine UITestCarSeries::RaceEndAnimation() {
   auto session = DependencyInjector::Resolve<Settings>()->Profile()->Session;
   session->CarSeriesRaceCompleted = true;
   session->CurrentCarSeriesSetIndex = 0;
   session->CurrentCarSeriesStageIndex = 1;
   Series(1)->SetCurrentRaceNr(1);
   co_await LoadLobbyHome();
-  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await Press(LobbyTilePath(LOBBY_TILE));
   co_await WaitFor(New<BoolCondition>([] { return Ui().GetScreen<CarSeriesScreen>() != nullptr; }));
   Ui().GetScreen<CarSeriesScreen>()->InitAfterRace({});
   co_await SeriesAppears(SeriesTile(1) + "-RaceHeader");
@@ -176,7 +179,7 @@ Routine UITestCarSeries::GroupMarker() {
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
   Series(0)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_1);
   Series(1)->SetSpecialSeries(wire::SpecialSeries::SpecialSeries_2);
-  co_await Press(LobbyTilePath("EventTile-CAR_SERIES"));
+  co_await Press(LobbyTilePath(LOBBY_TILE));
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_1");
   co_await SeriesAppears("Element-CarSeries-SpecialMarker-SpecialSeries_2");
@@ -237,7 +240,7 @@ Routine UITestCarSeries::RaceAndComeBack() {
   Check(Ui().IsInputEnabled(), "input is unlocked");
 }
 
-Routine UITestCarSeries::LastRaceOfASeries() {
+Routine UITestCarSeries::StageEndAnimation() {
   co_await LoadLobbyHome();
   co_await OpenCarSeries();
   Series(9)->SetCurrentRaceNr(29);
@@ -252,4 +255,13 @@ Routine UITestCarSeries::LastRaceOfASeries() {
   co_await WaitFor(New<ScreenAppeared<CarSeriesScreen>>());
   Check(!prize || !prize->SeriePrizeAwardResult(), "the series prize was taken");
   co_await WaitFor(New<BoolCondition>([] { return Ui().IsInputEnabled(); }));
+}
+
+Routine UITestCarSeries::JustRace() {
+  // The series that admits any class races the offline car as it is.
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  co_await PressInSeries(SeriesTile(9));
+  co_await PressInSeries(SeriesRaceTile(9, 0) + "/RaceContent");
+  co_await WaitFor(New<ComponentAppeared<DragHud>>());
 }

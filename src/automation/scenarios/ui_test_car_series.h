@@ -9,12 +9,16 @@ class UITestCarSeries : public UITestCareer {
   REFLECTED;
 
  public:
-  Routine SeriesListAndRaceList();
-  Routine CarSeriesRaceEndAnimation();
+  // The lobby's car-series tile.
+  static constexpr const char* LOBBY_TILE = "EventTile-CAR_SERIES";
+
+  Routine CheckStageListAndRaceList();
+  Routine JustRace();
+  Routine RaceEndAnimation();
+  Routine StageEndAnimation();
   Routine GroupMarker();
   Routine RatingLadderDistances();
   Routine RaceAndComeBack();
-  Routine LastRaceOfASeries();
 
  protected:
   Routine OpenCarSeries();

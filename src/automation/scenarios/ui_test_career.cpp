@@ -111,10 +111,9 @@ Routine UITestCareer::WaitSeconds(float seconds) {
 }
 
 Routine UITestCareer::PressBack() {
-  // The top bar's back key, as the player's Escape reaches it once the screen takes input.
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
-  DependencyInjector::Resolve<UIManager>()->ActiveScreen()->OnHardwareBackPressed();
+  co_await UITest::PressBack();
   co_await NextFrame{};
   co_await WaitFor(New<BoolCondition>(
       [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }));
@@ -183,7 +182,7 @@ Routine UITestCareer::CheckStageListAndRaceList() {
   co_await Press(LobbyPath("Pages/Page-Home/Hub/Tiles/VerticalSublayout-Career/EventTile-CAREER"));
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await WaitSeconds(0.5f);
-  co_await WaitTileState(StageTile(0), "Completed");
+  co_await StageTileCompleted(0);
   co_await WaitTileState(StageTile(1), "Normal");
   // A completed stage does not open.
   co_await PressIn(StageTile(0));
@@ -248,7 +247,7 @@ Routine UITestCareer::RaceEndAnimation() {
   OpenCareerScreen()->OpenRaceList({});
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
   co_await Appears(StageHeader(0));
-  co_await WaitTileState(RaceTile(0, 0), "RaceComplete");
+  co_await RaceTileCompleted(0, 0);
   co_await WaitTileState(RaceTile(0, 1), "Highlighted");
   co_await WaitTileState(RaceTile(0, 2), "Normal");
 }
@@ -265,12 +264,24 @@ Routine UITestCareer::FinishRaceAndSkipBriefing() {
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
   co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await SkipBriefing();
+}
+
+Routine UITestCareer::SkipBriefing() {
   co_await WaitFor(New<ScreenAppeared<CareerMessageScreen>>());
   auto* message = DependencyInjector::Resolve<UIManager>()->GetScreen<CareerMessageScreen>();
   std::string buttons = message->GameObject()->Path() + "/Panel/Buttons/";
   co_await Press(buttons + "Button-Next");
   co_await Press(buttons + "Button-OK");
-  // The first stage's rewards come without a popup.
+  // The first stage's rewards come without a popup; later stages' are claimed by the caller.
+}
+
+Routine UITestCareer::RaceTileCompleted(int stage, int race) {
+  co_await WaitTileState(RaceTile(stage, race), "RaceComplete");
+}
+
+Routine UITestCareer::StageTileCompleted(int stage) {
+  co_await WaitTileState(StageTile(stage), "Completed");
 }
 
 Routine UITestCareer::JustRace() {
@@ -290,8 +301,8 @@ Routine UITestCareer::StageEndAnimation() {
   co_await FinishRaceAndSkipBriefing();
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await Appears(StageHeader(0));
-  co_await WaitTileState(RaceTile(0, 9), "RaceComplete");
-  co_await WaitTileState(StageTile(0), "Completed");
+  co_await RaceTileCompleted(0, 9);
+  co_await StageTileCompleted(0);
   co_await Disappears(StageHeader(0));
   for (int s = 0; s < 4; ++s) co_await Appears(StageTile(s));
   // The next stage is the current one now.
@@ -317,8 +328,8 @@ Routine UITestCareer::CareerEndAnimation() {
   co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
   co_await WaitFor(New<ScreenAppeared<CareerScreen>>());
   co_await Appears(StageHeader(8));
-  co_await WaitTileState(RaceTile(8, 9), "RaceComplete");
-  co_await WaitTileState(StageTile(8), "Completed");
+  co_await RaceTileCompleted(8, 9);
+  co_await StageTileCompleted(8);
   co_await Disappears(StageHeader(8));
   co_await PressBack();
   co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());

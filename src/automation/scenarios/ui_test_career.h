@@ -38,6 +38,7 @@ class UITestCareer : public UITestGenericFunctions {
   // Waits until the object shows and its state animator is in `state`.
   Routine WaitTileState(std::string path, std::string state);
   Routine WaitSeconds(float seconds);
+  // The top bar's back button, once the screen takes input again.
   Routine PressBack();
   // The first owned street compact car becomes the current car.
   void SuitableCar();
@@ -45,4 +46,8 @@ class UITestCareer : public UITestGenericFunctions {
   Routine StartRaceInCareer(int stage, int race);
   // The race's result, then the career messages after it.
   Routine FinishRaceAndSkipBriefing();
+  // The career messages after a race: "Button-Next", then "Button-OK".
+  Routine SkipBriefing();
+  Routine RaceTileCompleted(int stage, int race);
+  Routine StageTileCompleted(int stage);
 };
