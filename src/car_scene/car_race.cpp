@@ -80,8 +80,13 @@ void CarRace::InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right) {
 }
 
 void CarRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
+  AddSkidmark(locator, physicsWheel, false);
+}
+
+void CarRace::AddSkidmark(SceneObject* locator, int physicsWheel, bool drift) {
   WheelSkidmark::CarSource source;
-  // TODO(CarDriftRace): a drift car sets `source.drift`, which picks the drift marks and pool.
+  // A drift car's marks are of their own material and pool.
+  source.drift = drift;
   Ptr<Material> material = Resources::Load<Material>(WheelSkidmark::MaterialPath(source.drift));
   if (!material) return;
   Ref<CarRace> self(this);

@@ -54,6 +54,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
   void InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar) override;
   virtual void InitWheelSmoke(Wheel& wheel, int physicsWheel, bool right);
   virtual void InitSkidmark(SceneObject* locator, int physicsWheel);
+  // A skid mark under a wheel's locator, a drift car's or a drag car's.
+  void AddSkidmark(SceneObject* locator, int physicsWheel, bool drift);
   // Marks every material of the car so that motion blur leaves it sharp.
   void ExcludeFromMotionBlur();
   // Nitro flames and shift flames at every exhaust.
