@@ -65,6 +65,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/ui_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementConfig.h"
@@ -94,6 +95,8 @@
 #include "wire/Customizations.h"
 #include "wire/Distance.h"
 #include "wire/DriftConfig.h"
+#include "wire/DriftReplayRaceData.h"
+#include "wire/DriftScene.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
 #include "wire/LeagueLevelRating.h"
@@ -126,6 +129,7 @@
 #include "wire/Upgrades.h"
 #include "wire/WinRatio.h"
 #include "wire/network_common_constants.h"
+#include "wire/network_crew_constants.h"
 #include "wire/schema.h"
 
 REFLECT(OfflineModeManager, Object);
@@ -549,7 +553,7 @@ Ptr<::Profile> OfflineModeManager::CreateEmptyProfile() {
 
 void OfflineModeManager::FillMinimalProfile(wire::Profile& record) {
   record.SetCrew(CreateCrew());
-  record.SetUnlockedContent(wire::Bytes(std::vector<uint8_t>(8, 0xFF)));
+  record.SetUnlockedContent(CreateUnlockableContent());
   auto highest = New<wire::CarClassTier>();
   highest->SetCarClass(wire::CarClass::SUPERCAR);
   highest->SetTier(wire::Tier::RACE);
@@ -695,6 +699,90 @@ Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality 
     member->SetRacerDetails(racer);
   }
   return member;
+}
+
+void OfflineModeManager::LoadDriftReplayThrift(wire::RaceTrack track) {
+  const std::string name(wire::EnumName(track));
+  auto tools = DependencyInjector::Resolve<SystemTools>();
+  auto scene = tools->LoadThriftFromResources<wire::DriftScene>(name + "-Scene-Performance");
+  if (!scene) throw std::invalid_argument("scene empty " + name);
+  settings->DriftConfig = OfflineDriftManager::CreateDriftConfig(scene);
+  auto bonusPoints = OfflineDriftManager::PrepareBonusPoints(scene);
+  auto replay =
+      tools->LoadThriftFromResources<wire::DriftReplayRaceData>(name + "-Replay-Performance");
+  if (!replay) throw std::invalid_argument("replay empty " + name);
+  auto realtime = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  if (auto* offline = dynamic_cast<OfflineDriftRealtimeGameManager*>(realtime.get()))
+    offline->SetReplayDriftRaceData(replay, bonusPoints);
+}
+
+wire::Bytes OfflineModeManager::CreateUnlockableContent() {
+  return wire::Bytes(std::vector<uint8_t>(8, 0xFF));
+}
+
+namespace {
+
+// The active profile's crew, made when the profile has none.
+Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> ActiveCrew(Settings* settings) {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Thrift()) return nullptr;
+  auto crew = profile->Thrift()->Crew();
+  if (!crew) {
+    crew = New<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>>();
+    profile->Thrift()->SetCrew(crew);
+  }
+  return crew;
+}
+
+Ptr<wire::CrewRacerWork> RacerWork(wire::CarClassTierCode favourite) {
+  auto work = New<wire::CrewRacerWork>();
+  work->SetFavoriteClass(favourite);
+  work->SetWorkTimeInSeconds(5);
+  return work;
+}
+
+void PutMechanic(Settings* settings, Ptr<wire::CrewMember> mechanic) {
+  auto crew = ActiveCrew(settings);
+  if (!crew) return;
+  crew->Set(wire::CrewSpeciality::MECHANIC, std::move(mechanic));
+  if (DependencyInjector::Has<MechanicManager>())
+    DependencyInjector::Resolve<MechanicManager>()->CacheMechanic();
+}
+
+}  // namespace
+
+void OfflineModeManager::InitCrewMemberRacer() {
+  auto crew = ActiveCrew(settings.ptr().get());
+  if (!crew) return;
+  auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
+  works->Set(wire::CrewRacerWorkType::RACE_ONE, RacerWork(wire::CarClassTierCode::rA));
+  works->Set(wire::CrewRacerWorkType::RACE_TWO, RacerWork(wire::CarClassTierCode::sC));
+  auto racer = New<wire::CrewRacer>();
+  racer->SetWorks(works);
+  auto member = New<wire::CrewMember>();
+  member->SetSpeciality(wire::CrewSpeciality::RACER);
+  member->SetRacerDetails(racer);
+  crew->Set(wire::CrewSpeciality::RACER, member);
+}
+
+void OfflineModeManager::AvailableMechanic() {
+  auto mechanic = New<wire::CrewMember>();
+  mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
+  mechanic->SetLastUseTime(0);
+  PutMechanic(settings.ptr().get(), mechanic);
+}
+
+void OfflineModeManager::CooldownMechanic(int32_t seconds) {
+  auto mechanic = New<wire::CrewMember>();
+  mechanic->SetSpeciality(wire::CrewSpeciality::MECHANIC);
+  mechanic->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
+  mechanic->SetCooldownInSeconds(seconds);
+  PutMechanic(settings.ptr().get(), mechanic);
+  if (auto* offline = dynamic_cast<OfflineSettings*>(settings.ptr().get())) {
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(10);
+    offline->AddPrice(wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID, price);
+  }
 }
 
 Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineModeManager::CreatePrizeBoxes() {

@@ -20,7 +20,9 @@
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"
+#include "wire/RaceTrack.h"
 #include "wire/Tier.h"
+#include "wire/record.h"
 #include "wire/wire_fwd.h"
 
 class GameEvent;
@@ -112,6 +114,19 @@ class OfflineModeManager : public Object {
   Ptr<Set<Ptr<wire::Achievement>>> CreateAchievements();
   Ptr<Map<wire::CrewSpeciality, Ptr<wire::CrewMember>>> CreateCrew();
   Ptr<wire::CrewMember> CreateCrewMember(wire::CrewSpeciality speciality);
+  // The track's recorded drift scene and replay, from the resources "<Track>-Scene-Performance"
+  // and "<Track>-Replay-Performance" (compact records): the scene becomes the offline drift
+  // configuration and the replay the offline drift match. A missing resource throws
+  // std::invalid_argument naming "scene empty <Track>" or "replay empty <Track>".
+  void LoadDriftReplayThrift(wire::RaceTrack track);
+  // Every content unlocked: eight bytes of set bits.
+  static wire::Bytes CreateUnlockableContent();
+  // Crew presets of the automation, each on the active profile's crew: a racer with two works
+  // of five seconds, a mechanic ready now, and one that cools down for `seconds` from now
+  // (with the one-hour speed-up priced at 10 premium).
+  void InitCrewMemberRacer();
+  void AvailableMechanic();
+  void CooldownMechanic(int32_t seconds);
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
   Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
       const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);

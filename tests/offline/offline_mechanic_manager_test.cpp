@@ -15,6 +15,7 @@
 #include "player/settings_loader.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/CarDetails.h"
 #include "wire/Config.h"
 #include "wire/CrewMechanicCarDisassembleResponse.h"
@@ -22,6 +23,9 @@
 #include "wire/CrewMechanicDetails.h"
 #include "wire/CrewMechanicReworkBlueprintResponse.h"
 #include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/InventoryItem.h"
@@ -38,6 +42,7 @@
 #include "wire/SuspensionTuningParameterConfig.h"
 #include "wire/TuningTestRaceData.h"
 #include "wire/TuningTestdriveKey.h"
+#include "wire/network_crew_constants.h"
 
 namespace {
 
@@ -85,3 +90,33 @@ TEST_F(OfflineMechanicTest, TradesBlueprintsAndCooldowns) {
 }
 
 }  // namespace
+
+TEST_F(OfflineMechanicTest, CrewPresetsSetTheRacerAndTheMechanicsCooldown) {
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
+  manager->InitCrewMemberRacer();
+  auto racer = Record()->Crew()->Get(wire::CrewSpeciality::RACER, nullptr);
+  ASSERT_TRUE(racer && racer->RacerDetails() && racer->RacerDetails()->Works());
+  const auto& works = *racer->RacerDetails()->Works();
+  EXPECT_EQ(works.Get(wire::CrewRacerWorkType::RACE_ONE, nullptr)->FavoriteClass(),
+            wire::CarClassTierCode::rA);
+  EXPECT_EQ(works.Get(wire::CrewRacerWorkType::RACE_TWO, nullptr)->FavoriteClass(),
+            wire::CarClassTierCode::sC);
+  EXPECT_EQ(works.Get(wire::CrewRacerWorkType::RACE_TWO, nullptr)->WorkTimeInSeconds(), 5);
+  EXPECT_FALSE(racer->HasCooldownInSeconds());
+  EXPECT_FALSE(racer->HasLastUseTime());
+
+  manager->CooldownMechanic(600);
+  auto mechanic = Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC, nullptr);
+  ASSERT_TRUE(mechanic);
+  EXPECT_EQ(mechanic->CooldownInSeconds(), 600);
+  EXPECT_GT(mechanic->LastUseTime(), 0);
+  auto price =
+      settings_->GetPrice(wire::network_crewConstants::CREW_MECHANIC_SPEED_UP_ONE_HOUR_PRICE_ID);
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->PremiumAmount(), 10);
+
+  manager->AvailableMechanic();
+  mechanic = Record()->Crew()->Get(wire::CrewSpeciality::MECHANIC, nullptr);
+  EXPECT_FALSE(mechanic->HasCooldownInSeconds());
+  EXPECT_EQ(mechanic->LastUseTime(), 0);
+}

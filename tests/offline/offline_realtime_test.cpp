@@ -4,10 +4,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 
 #include "core/injector.h"
 #include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "offline/offline_drift_manager.h"
 #include "offline/offline_mode_manager.h"
@@ -24,13 +27,18 @@
 #include "teams/teams_manager.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/DriftConfig.h"
+#include "wire/DriftOpponentGame.h"
+#include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
 #include "wire/DriftRacePointId.h"
 #include "wire/DriftRealtimeRace.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"
 #include "wire/DriftReplayRaceData.h"
+#include "wire/DriftScene.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
@@ -55,6 +63,7 @@
 #include "wire/TeamPosition.h"
 #include "wire/TeamStyle.h"
 #include "wire/TeamType.h"
+#include "wire/serialization.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +162,65 @@ TEST_F(OfflineRealtimeTest, TheDriftMatchUsesTheBuiltInSceneAndConstants) {
   EXPECT_EQ(game->SearchResponse()->Race()->RaceTime(), 60);
   ASSERT_TRUE(game->DriftReplayRaceData());
   EXPECT_NE(game->DriftReplayRaceData()->DriftRealtimeRace(), game->SearchResponse()->Race());
+}
+
+TEST_F(OfflineRealtimeTest, ARecordedDriftSceneAndReplayBecomeTheDriftMatch) {
+  auto manager = DependencyInjector::Resolve<OfflineModeManager>();
+  const fs::path previousRoot = Resources::Root();
+  Resources::SetRoot(folder_ / "assets");
+  fs::create_directories(folder_ / "assets");
+  auto write = [&](const std::string& name, const Ptr<wire::Record>& record) {
+    wire::Bytes bytes = Serialization::WriteCompactThrift(record);
+    std::ofstream(folder_ / "assets" / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  auto expectFailure = [&](const char* message) {
+    try {
+      manager->LoadDriftReplayThrift(wire::RaceTrack::DockDay);
+      ADD_FAILURE() << "no failure for " << message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  };
+  expectFailure("scene empty DockDay");
+
+  auto scene = New<wire::DriftScene>();
+  auto points = New<List<Ptr<wire::DriftRaceBonusPoint>>>();
+  for (int i = 0; i < 3; ++i) points->Add(New<wire::DriftRaceBonusPoint>());
+  scene->SetBonusPoints(points);
+  auto starts = New<List<Ptr<wire::DriftRaceCarPoint>>>();
+  starts->Add(OfflineDriftManager::CreateCarPoint(wire::DriftRacePointId::POINT_1, 4, 0, 9));
+  scene->SetCarStartPoints(starts);
+  write("DockDay-Scene-Performance", scene);
+  // The scene is taken before the replay is looked for.
+  expectFailure("replay empty DockDay");
+  auto settings = DependencyInjector::Resolve<Settings>();
+  ASSERT_TRUE(settings->DriftConfig && settings->DriftConfig->Scenes());
+
+  auto race = New<wire::DriftRealtimeRace>();
+  race->SetRaceTime(45);
+  auto opponent = New<wire::DriftOpponentGame>();
+  opponent->SetOpponentCar(New<wire::OpponentCar>());
+  opponent->OpponentCar()->SetCarId(77);
+  race->SetOpponent(opponent);
+  auto replay = New<wire::DriftReplayRaceData>();
+  replay->SetDriftRealtimeRace(race);
+  write("DockDay-Replay-Performance", replay);
+  manager->LoadDriftReplayThrift(wire::RaceTrack::DockDay);
+  Resources::SetRoot(previousRoot);
+
+  auto game = DependencyInjector::Resolve<DriftRealtimeGameManager>();
+  ASSERT_TRUE(game->SearchResponse() && game->SearchResponse()->Race());
+  const auto& matched = game->SearchResponse()->Race();
+  EXPECT_EQ(matched->RaceTime(), 45);
+  EXPECT_EQ(matched->Opponent()->OpponentCar()->CarId(), -1);
+  ASSERT_TRUE(matched->BonusPoints());
+  EXPECT_EQ(matched->BonusPoints()->Count(), 3);
+  auto start = DependencyInjector::Resolve<DriftManager>()->GetCarStartPoint(
+      wire::RaceTrack::DockDay, wire::DriftRacePointId::POINT_1);
+  ASSERT_TRUE(start);
+  EXPECT_TRUE(start->Equals(*(*starts)[0])) << "the start point is the recorded scene's";
 }
 
 }  // namespace
