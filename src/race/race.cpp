@@ -29,8 +29,9 @@ REFLECT(Race, Component, FIELD(Surface), FIELD(maintenanceCost), FIELD(isFirstTu
         FIELD(IsRaceInterrupted));
 
 void Race::Start() {
-  // TODO(SceneInitializer): inject, initialise the screen manager and switch to offline mode
-  // when the game was not started through its first scene.
+  // The scene's own root initializer has injected the services, built the UI root and, for a
+  // scene started on its own, entered offline mode in its Awake, before any Start; a race that
+  // the screen manager adds to a loaded track comes after the game's start-up.
   SceneInitialized();
 }
 
