@@ -1,21 +1,39 @@
 #include "ui/loading_tips.h"
 
+#include "cars/car_asset_manager.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/localization.h"
 #include "ui/planimator.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_manager.h"
 
 REFLECT(LoadingTips, Component, FIELD(brand), FIELD(titleBold), FIELD(titleNormal), FIELD(text),
-        FIELD(holdTapIcon), FIELD(planimator), METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
+        FIELD(background), FIELD(brandLogo), FIELD(holdTapIcon), FIELD(planimator),
+        METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
 
 void LoadingTips::Awake() {
   DependencyInjector::InjectObject(*this);
   if (!planimator) planimator = GetComponent<Planimator>();
   std::string n = std::to_string(kTipIndex);
-  if (brand) brand->SetText(Localize("loadingTipBrand" + n));
-  // TODO(CarAssetManager): show the brand's logo from the car brand atlas beside its name.
+  if (UiPicture* picture = background.get(); picture && uiAssetManager) {
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadTexture2D(kBackground)) sprite->ApplyTo(picture);
+  }
+  const std::string brandText = Localize("loadingTipBrand" + n);
+  if (brand) brand->SetText(brandText);
+  if (UiPicture* logo = brandLogo.get()) {
+    // The game's own tips have a logo of their own; a car brand's comes from the brand atlas.
+    Ptr<UiSprite> sprite;
+    if (brandText.find("Tips") != std::string::npos) {
+      if (uiAssetManager) sprite = uiAssetManager->LoadTexture2D(kTipsIconsFolder + brandText);
+    } else if (carAssetManager) {
+      sprite = carAssetManager->GetBrandLogoFromAtlas(brandText);
+    }
+    logo->GameObject()->SetActive(sprite != nullptr);
+    if (sprite) sprite->ApplyTo(logo);
+  }
   if (titleBold) titleBold->SetText(Localize("loadingTipTitle1_" + n));
   if (titleNormal) titleNormal->SetText(Localize("loadingTipTitle2_" + n));
   if (text) text->SetText(Localize("loadingTip" + n));

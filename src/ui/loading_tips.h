@@ -6,9 +6,12 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 
+class CarAssetManager;
 class Planimator;
 class Scene;
+class UIAssetManager;
 class UIManager;
+class UiPicture;
 class UiText;
 
 class LoadingTips : public Component {
@@ -16,9 +19,15 @@ class LoadingTips : public Component {
 
  public:
   static constexpr int kTipIndex = 0;
+  // The tip's picture, and the folder of the logos of brands that are the game's own tips.
+  static constexpr const char* kBackground = "LoadingTips/shift-window";
+  static constexpr const char* kTipsIconsFolder = "LoadingTipsIcons/";
 
+  Inject<CarAssetManager> carAssetManager{this};
+  Inject<UIAssetManager> uiAssetManager{this};
   Inject<UIManager> uiManager{this};
   Ref<UiText> brand, titleBold, titleNormal, text;
+  Ref<UiPicture> background, brandLogo;
   Ref<SceneObject> holdTapIcon;
   Ref<Planimator> planimator;
 

@@ -14,6 +14,7 @@
 #include "realtime/realtime_game_manager.h"
 #include "ui/loading.h"
 #include "ui/loading_screens.h"
+#include "ui/loading_tips.h"
 #include "ui/racer_card.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/LeagueLevelRating.h"
@@ -101,6 +102,18 @@ TEST_F(LoadingScreensTest, ARealTimeRaceStartsBehindTheCardsOfItsMatch) {
   EXPECT_EQ(rtm->opponent->PlayerName->Text(), "Nadia Voss");
   // The race itself is not in the game yet: once up, the overlay goes again.
   ASSERT_TRUE(Until([&] { return !l->Shown(); }));
+}
+
+TEST_F(LoadingScreensTest, TheTipShowsItsPictureAndTheLogoOfTheGamesOwnTips) {
+  Loading* l = Ui().GetLoading();
+  l->ShowLoadingTips();
+  LoadingTips* tips = l->CustomScreen() ? l->CustomScreen()->GetComponent<LoadingTips>() : nullptr;
+  ASSERT_NE(tips, nullptr);
+  ASSERT_TRUE(tips->background && tips->brandLogo);
+  EXPECT_EQ(tips->background->Picture(), "sprites/LoadingTips/shift-window");
+  // The brand of the tip is the game's own ("Tips from the pit lane"): its logo by that name.
+  EXPECT_EQ(tips->brandLogo->Picture(), "sprites/LoadingTipsIcons/" + tips->brand->Text());
+  EXPECT_TRUE(tips->brandLogo->GameObject()->ActiveSelf());
 }
 
 TEST_F(LoadingScreensTest, TheRumbleScreenShowsTheEventsPictureAndNoneWhenItIsMissing) {
