@@ -1,5 +1,6 @@
 #include "race/drag_hud.h"
 
+#include "core/injector.h"
 #include "core/options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"
@@ -10,10 +11,14 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/distance_utils.h"
+#include "services/funnel_analytics.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
 #include "ui/localization.h"
+#include "wire/Career.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,7 +279,16 @@ void DragHud::PressGear() {
 void DragHud::PressNitro() {
   if (!nitroUsable_) return;
   nitroUsable_ = false;
+  nitroLeft_ = hasNitro_ ? 1.0f : 0.0f;
   OnNitro.Fire();
+  // The career funnel hears of the press; a HUD without a player has nobody to report.
+  if (!DependencyInjector::Has<Settings>()) return;
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (profile && profile->Career) {
+    RaceFunnelAnalytics::SendNitroPressed(profile->Career->CurrentStageNr() + 1,
+                                          profile->Career->CurrentRaceNr() + 1);
+  }
 }
 
 void DragHud::PressLaunch() {
@@ -287,6 +301,9 @@ void DragHud::PressCheat() {
 
 void DragHud::Update() {
   ReadKeysAndPad();
+  if (nitroLeft_ > 0) {
+    nitroLeft_ = std::max(0.0f, nitroLeft_ - NitroSpeed() * static_cast<float>(Time::deltaTime()));
+  }
   if (!message_.empty() && !stickyMessage_) {
     messageAge_ += static_cast<float>(Time::deltaTime());
     if (messageAge_ > kMessageSeconds) message_.clear();
@@ -509,6 +526,13 @@ void DragHud::RefreshButtons() {
   usable(shiftButton, gearUpUsable_ || !raceStarted_, "shift");
   usable(nitroButton, nitroUsable_, "nitro");
   SetActive(nitroButton, hasNitro_);
+  // The shot drains along the nitro button while it burns.
+  if (SceneObject* b = nitroButton.get()) {
+    if (SceneObject* charge = b->Find("Charge")) {
+      charge->SetActive(nitroLeft_ > 0);
+      if (auto* plate = charge->GetComponent<UiPlate>()) plate->SetFillAmount(nitroLeft_);
+    }
+  }
   SetActive(launchButton, launchEnabled_);
   SetActive(cheatButton, cheatEnabled_);
   usable(launchButton, launchUsable_, "");
@@ -580,6 +604,7 @@ void DragHud::StartRace(int launchAndShiftPointCount) {
 
 void DragHud::SetNitroTime(float seconds) {
   hasNitro_ = seconds > 0;
+  nitroTime_ = hasNitro_ ? seconds : 0;
 }
 
 void DragHud::SetRaceTime(float seconds) {

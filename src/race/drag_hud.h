@@ -177,6 +177,10 @@ class DragHud : public Component {
   float SemaphoreFraction() const { return semaphoreFraction_; }
   bool RaceStarted() const { return raceStarted_; }
   bool HasNitro() const { return hasNitro_; }
+  // The nitro effect's pace: one run of it lasts the car's nitro shot (1 / its seconds).
+  float NitroSpeed() const { return nitroTime_ > 0 ? 1.0f / nitroTime_ : 0.0f; }
+  // The share of the nitro shot left, shown draining on the nitro button; 0 at rest.
+  float NitroLeft() const { return nitroLeft_; }
   bool GearUpUsable() const { return gearUpUsable_; }
   bool NitroUsable() const { return nitroUsable_; }
   bool AcceleratorUsable() const { return acceleratorUsable_; }
@@ -217,6 +221,7 @@ class DragHud : public Component {
   float rpm_ = 0, optimalRpm_ = 0, optimalRpmSize_ = 1, tachometerMaxRpm_ = 8000;
   float redZoneX_ = 0;
   bool hasNitro_ = false, raceStarted_ = false, electric_ = false;
+  float nitroTime_ = 0, nitroLeft_ = 0;
   bool gearUpUsable_ = false, nitroUsable_ = false, acceleratorUsable_ = true;
   bool launchUsable_ = false, launchEnabled_ = false, cheatEnabled_ = RaceRules::kDevelopmentBuild;
   bool semaphoreShown_ = false, tractionControl_ = false;

@@ -153,6 +153,18 @@ TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   Frame({Key(SDL_KEYUP, SDL_SCANCODE_N)});
   Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_N)});
   EXPECT_EQ(nitros, 1);
+  // The shot drains along the button at the nitro's pace: a third of a second a second here.
+  EXPECT_FLOAT_EQ(hud->NitroSpeed(), 1.0f / 3);
+  SceneObject* charge = root->Find("Button-Nitro/Charge");
+  ASSERT_TRUE(charge);
+  EXPECT_TRUE(charge->ActiveSelf());
+  const float left = hud->NitroLeft();
+  EXPECT_GT(left, 0.9f);
+  for (int i = 0; i < 90; ++i) Frame({});
+  EXPECT_NEAR(hud->NitroLeft(), left - 0.5f, 0.05f);
+  for (int i = 0; i < 120; ++i) Frame({});
+  EXPECT_EQ(hud->NitroLeft(), 0);
+  EXPECT_FALSE(charge->ActiveSelf());
   // A touch on the shift control.
   SDL_Event down{};
   down.type = SDL_FINGERDOWN;
