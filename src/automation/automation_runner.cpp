@@ -32,12 +32,13 @@ Ref<TestsRunner> Start(const std::string& filter, const std::string& runner,
   Ptr<TestsRunner> component;
   if (runner == "performance") {
     component = object->AddComponent<PerformanceTestsRunner>();
+  } else if (runner == "physics") {
+    component = object->AddComponent<ValidatePhysicsRunner>();
   } else {
     component = object->AddComponent<ReportingTestsRunner>();
   }
   component->Filter = filter;
   component->Mark = MarkOf(runner);
-  if (runner == "physics") component->TestFreezedTimeMs = 7200;
   if (screenshots) component->ScreenshotsDir = *screenshots;
   return Ref<TestsRunner>(component.get());
 }

@@ -20,6 +20,7 @@
 
 REFLECT(TestsRunner, Component, FIELD(Filter), FIELD(TestFreezedTimeMs));
 REFLECT(ReportingTestsRunner, TestsRunner);
+REFLECT(ValidatePhysicsRunner, ReportingTestsRunner);
 
 namespace {
 
@@ -458,4 +459,12 @@ void ReportingTestsRunner::ReportText() {
   }
   addResult();
   Log::Info(summary);
+}
+
+// ---- Physics checks ----
+
+void ValidatePhysicsRunner::Awake() {
+  ReportingTestsRunner::Awake();
+  Mark = TestMark::Physics;
+  TestFreezedTimeMs = PhysicsTestFreezedTimeMs;
 }

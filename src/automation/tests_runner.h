@@ -163,3 +163,14 @@ class ReportingTestsRunner : public TestsRunner {
   std::chrono::steady_clock::time_point timeStarted_;
   std::ofstream currentFileOutput_;
 };
+
+// The runner of the car-physics replay checks: the reporting runner over the methods with the
+// physics mark, each allowed two hours of real time, since a check drives many whole races.
+class ValidatePhysicsRunner : public ReportingTestsRunner {
+  REFLECTED;
+
+ public:
+  static constexpr int32_t PhysicsTestFreezedTimeMs = 7200;
+
+  void Awake() override;
+};

@@ -21,6 +21,7 @@
 #include "wire/Distance.h"
 #include "wire/EventType.h"
 #include "wire/RaceTrack.h"
+#include "wire/Surface.h"
 #include "wire/Tier.h"
 #include "wire/record.h"
 #include "wire/wire_fwd.h"
@@ -119,6 +120,9 @@ class OfflineModeManager : public Object {
   // configuration and the replay the offline drift match. A missing resource throws
   // std::invalid_argument naming "scene empty <Track>" or "replay empty <Track>".
   void LoadDriftReplayThrift(wire::RaceTrack track);
+  // The surface every event built from now on races on (the benchmark's rain); none leaves
+  // the events' own.
+  std::optional<wire::Surface> GameEventSurface;
   // Every content unlocked: eight bytes of set bits.
   static wire::Bytes CreateUnlockableContent();
   // Crew presets of the automation, each on the active profile's crew: a racer with two works

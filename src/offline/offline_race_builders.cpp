@@ -226,6 +226,7 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
   auto tracks = New<List<int32_t>>();
   for (int i = 0; i < 20; ++i) tracks->Add(static_cast<int32_t>(wire::RaceTrack::AmsterdamNight));
   event->SetRaceTracks(tracks);
+  if (GameEventSurface) event->SetSurface(*GameEventSurface);
   int64_t now = LocalTimestampNow();
   switch (type) {
     case wire::EventType::SHORT_TERM_LEADERBOARD:

@@ -70,6 +70,12 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
   ASSERT_EQ(league->PlacePrizes()->Count(), 3);
   EXPECT_EQ((*league->PlacePrizes())[0]->Prize()->Funds(), 1000);
   EXPECT_TRUE(league->LeaderboardEventGroup());
+  // Events keep their own surface until the world is given one.
+  EXPECT_FALSE(career->HasSurface());
+  manager_->GameEventSurface = wire::Surface::WET_ASPHALT;
+  for (const auto& event : *manager_->CreateThriftEvents())
+    EXPECT_EQ(event->Surface(), wire::Surface::WET_ASPHALT);
+  manager_->GameEventSurface.reset();
 }
 
 TEST_F(OfflineRaceBuildersTest, OpponentsRaceTheBuiltInRunAtTheEventsDistance) {

@@ -1,5 +1,6 @@
 #include "automation/performance/fps_performance_test.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "automation/test_registry.h"
@@ -61,9 +62,11 @@ std::string OneDecimal(float value) {
   return text;
 }
 
+// The wall clock, in seconds since the first call: a headless run steps the game's own clocks
+// by a fixed 1/60 s a frame, so only the wall clock tells what a frame costs.
 float RealNow() {
-  Runtime* runtime = Runtime::Current();
-  return runtime ? static_cast<float>(runtime->UnscaledTime()) : 0.0f;
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -173,6 +176,11 @@ Routine FPSPerformanceTest::RunQualityTest(QualityLevel quality, bool isRain) {
 }
 
 void FPSPerformanceTest::InitEvents() {
+  // Rainy races run on the wet surface, which brings the rain into the scene.
+  if (rain) {
+    DependencyInjector::Resolve<OfflineModeManager>()->GameEventSurface =
+        wire::Surface::WET_ASPHALT;
+  }
   Ptr<::PlayerCar> car = settings->Profile()->PlayerCars->CurrentCar();
   if (!car) return;
   car->ClearEvents();
@@ -180,7 +188,7 @@ void FPSPerformanceTest::InitEvents() {
   Ptr<GameEvent> event = car->FindEventByType(wire::EventType::TRAINING);
   if (event) {
     event->ManualDistance = wire::Distance::DISTANCE_1_8;
-    // Rainy races run on the wet surface, which brings the rain into the scene.
+    // An event kept from before the surface was set takes it too.
     if (rain) event->ManualSurface = wire::Surface::WET_ASPHALT;
   }
   applicationEventDispatcher->FireOnGameEventsSync(car, nullptr);
