@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "platform/data_folders.h"
 #include "services/analytics_loggers.h"
+#include "services/analytics_session.h"
 #include "services/remote_config_manager.h"
 #include "services/user_ids.h"
 
@@ -44,7 +45,7 @@ void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
   if (impression.LifetimeRevenue)
     ComboTracker().SetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue,
                                     *impression.LifetimeRevenue);
-  TrackEventCombo("ad_impression");
+  TrackEventCombo(AdImpressionEventName);
 }
 
 void AnalyticsManager::LogGameProgress(const nlohmann::ordered_json& progress,
@@ -88,7 +89,7 @@ void AnalyticsManager::LogInAppPurchase(const StoreProduct& product,
                                         const nlohmann::json& parameters, bool restore) {
   ForEachLogger(
       [&](IAnalyticsLogger& logger) { logger.LogInAppPurchase(product, parameters, restore); });
-  TrackEventCombo("iap");
+  TrackEventCombo(IapEventName);
 }
 
 void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, double amount,
@@ -99,7 +100,7 @@ void AnalyticsManager::LogSpendVirtualCurrency(const std::string& currency, doub
   ForEachLogger([&](IAnalyticsLogger& logger) {
     logger.LogSpendVirtualCurrency(currency, amount, itemGroup, itemName, balance, parameters);
   });
-  TrackEventCombo("spend_virtual_currency");
+  TrackEventCombo(VirtualCurrencySpentEventName);
 }
 
 void AnalyticsManager::SetUserId(const std::string& id) {
@@ -117,6 +118,9 @@ void AnalyticsManager::PostConstruct() {
   AddLogger(New<MobileAnalyticsLogger>());
   AddLogger(New<SingularAnalyticsLogger>());
   gameStats_ = New<GameStatsLogger>();
+  AnalyticsSession::RegisterPreFetchHook();
+  DependencyInjector::Resolve<RemoteConfigManager>()->AddOnConfigActivated(
+      {this, &AnalyticsManager::HandleConfigActivatedForAbTests});
   // The SDK's instance id goes out once a run, through every logger.
   UserIds::SendFirebaseId(
       {[self = Ref<AnalyticsManager>(this)](const std::string& name, const nlohmann::json& p) {
@@ -147,6 +151,16 @@ EventComboTracker& AnalyticsManager::ComboTracker() {
 
 void AnalyticsManager::OnConfigActivated(const std::map<std::string, std::string>&) {
   ApplyComboRules();
+}
+
+void AnalyticsManager::HandleConfigActivatedForAbTests(
+    const std::map<std::string, std::string>& values) {
+  if (DependencyInjector::Has<RemoteConfigManager>())
+    DependencyInjector::Resolve<RemoteConfigManager>()->RemoveOnConfigActivated(
+        {this, &AnalyticsManager::HandleConfigActivatedForAbTests});
+  if (std::exchange(abTestAttributionSent_, true)) return;
+  nlohmann::ordered_json groups = AbTestAttribution::ExtractParameters(&values);
+  if (!groups.empty()) LogEvent(ABTestAttributionEventName, nlohmann::json(groups));
 }
 
 void AnalyticsManager::ApplyComboRules() {

@@ -102,6 +102,10 @@ class AnalyticsManager : public Object {
   void LogGameProgress(const nlohmann::ordered_json& progress,
                        nlohmann::ordered_json* parameters = nullptr);
 
+  static constexpr const char* IapEventName = "iap";
+  static constexpr const char* AdImpressionEventName = "ad_impression";
+  static constexpr const char* VirtualCurrencySpentEventName = "spend_virtual_currency";
+  static constexpr const char* ABTestAttributionEventName = "ABTestAttribution";
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
   // The count file in the data folder; empty where no data folder was chosen.
@@ -114,12 +118,17 @@ class AnalyticsManager : public Object {
   void ApplyComboRules();
 
  protected:
-  // Registers the mobile analytics SDK's logger and makes the game-statistics one.
+  // Registers the loggers (mobile analytics, then install attribution), makes the
+  // game-statistics one, and hooks the session signals and A/B-test groups to remote
+  // configuration.
   void PostConstruct();
   void Dispose();
 
  private:
   void OnConfigActivated(const std::map<std::string, std::string>& values);
+  // Logs the A/B-test groups of the first activation that has any, once a run.
+  void HandleConfigActivatedForAbTests(const std::map<std::string, std::string>& values);
+  bool abTestAttributionSent_ = false;
   template <class F>
   void ForEachLogger(F&& call);
   std::vector<Ptr<IAnalyticsLogger>> loggers_;

@@ -1,0 +1,114 @@
+#include "services/analytics_session.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/application_event_dispatcher.h"
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/task.h"
+#include "platform/atomic_file.h"
+#include "platform/data_folders.h"
+#include "services/analytics_manager.h"
+#include "services/remote_config_manager.h"
+
+std::filesystem::path SessionSaveDataController::DefaultPath() {
+  try {
+    return platform::CurrentFolders().data / FileName;
+  } catch (const std::logic_error&) {
+    return {};
+  }
+}
+
+SessionSaveDataController::SessionSaveDataController(std::filesystem::path path)
+    : path_(std::move(path)) {}
+
+SessionSaveData SessionSaveDataController::Load() const {
+  SessionSaveData data;
+  std::error_code ec;
+  if (path_.empty() || !std::filesystem::exists(path_, ec)) return data;
+  try {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto json = nlohmann::json::parse(text.str());
+    data.InstallUnixSeconds = json.at("InstallUnixSeconds").get<int64_t>();
+    data.SessionCount = json.at("SessionCount").get<int32_t>();
+  } catch (const std::exception& e) {
+    Log::Warning(
+        Format("{0} cannot be read, so the sessions count from zero: {1}", FileName, e.what()));
+    return {};
+  }
+  return data;
+}
+
+void SessionSaveDataController::Save(const SessionSaveData& data) const {
+  if (path_.empty()) return;
+  nlohmann::ordered_json json = {{"InstallUnixSeconds", data.InstallUnixSeconds},
+                                 {"SessionCount", data.SessionCount}};
+  platform::WriteFileAtomically(path_, json.dump());
+}
+
+int32_t AnalyticsSession::CalculateDaysSinceInstall(int64_t install, int64_t now) {
+  int64_t seconds = now - install;
+  if (seconds < 1) return 0;
+  return static_cast<int32_t>(seconds / 86400);
+}
+
+namespace {
+
+Routine SetSessionUserProperties(Ptr<Task<bool>> signals, int32_t days, int32_t sessions,
+                                 std::function<void()> done) {
+  co_await WaitUntil{[signals] { return signals->IsDone(); }};
+  try {
+    signals->Result();
+    auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+    analytics->SetUserProperty(AnalyticsSession::DAYS_SINCE_INSTALL_KEY, std::to_string(days));
+    analytics->SetUserProperty(AnalyticsSession::SESSION_COUNT_KEY, std::to_string(sessions));
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+  if (done) done();
+}
+
+}  // namespace
+
+void AnalyticsSession::ApplySessionSignalsAsync(std::function<void()> done) {
+  SessionSaveDataController controller;
+  SessionSaveData data = controller.Load();
+  const int64_t now = Time::NowUnixMs() / 1000;
+  if (data.InstallUnixSeconds == 0) data.InstallUnixSeconds = now;
+  const int32_t days = CalculateDaysSinceInstall(data.InstallUnixSeconds, now);
+  ++data.SessionCount;
+  try {
+    controller.Save(data);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+  auto signals = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(
+      {{DAYS_SINCE_INSTALL_KEY, days}, {SESSION_COUNT_KEY, data.SessionCount}});
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  if (!dispatcher->StartCoroutine(
+          SetSessionUserProperties(signals, days, data.SessionCount, done)) &&
+      done)
+    done();  // no frames to wait on
+}
+
+void AnalyticsSession::RegisterPreFetchHook() {
+  static bool registered = false;
+  if (std::exchange(registered, true)) return;
+  RemoteConfigManager::RegisterPreFetchHook(&AnalyticsSession::ApplySessionSignalsAsync);
+}
+
+nlohmann::ordered_json AbTestAttribution::ExtractParameters(
+    const std::map<std::string, std::string>* activated) {
+  nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+  if (!activated) return parameters;
+  const std::string prefix = Prefix;
+  for (const auto& [key, value] : *activated)
+    if (key.size() > prefix.size() && key.starts_with(prefix))
+      parameters[key.substr(prefix.size())] = value;
+  return parameters;
+}

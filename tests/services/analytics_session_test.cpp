@@ -1,0 +1,120 @@
+#include "services/analytics_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ads/ads_test_support.h"
+#include "engine/runtime/runtime.h"
+#include "platform/services/remote_config.h"
+
+namespace {
+
+TEST(AnalyticsSession, DaysSinceInstallAreWholeDays) {
+  struct Case {
+    int64_t install, now;
+    int32_t days;
+  };
+  for (const Case& c : {Case{100, 100, 0}, Case{100, 99, 0}, Case{0, 86399, 0}, Case{0, 86400, 1},
+                        Case{1000, 1000 + 3 * 86400 + 5, 3}})
+    EXPECT_EQ(AnalyticsSession::CalculateDaysSinceInstall(c.install, c.now), c.days)
+        << c.install << " " << c.now;
+}
+
+TEST(AbTestAttribution, OnlyLongerPrefixedKeysBecomeGroups) {
+  std::map<std::string, std::string> activated{
+      {"_abt_", "x"}, {"_abt_a", "1"}, {"_abt_shop", "blue"}, {"other", "y"}};
+  EXPECT_EQ(AbTestAttribution::ExtractParameters(&activated),
+            (nlohmann::ordered_json{{"a", "1"}, {"shop", "blue"}}));
+  EXPECT_TRUE(AbTestAttribution::ExtractParameters(nullptr).empty());
+}
+
+class SessionSignalsTest : public ads_testing::AdsTest {
+ protected:
+  void SetUp() override {
+    AdsTest::SetUp();
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    runtime_.NewScene("First");
+  }
+  void TearDown() override {
+    runtime_.NewScene("Empty");
+    AdsTest::TearDown();
+  }
+  void RunHook() {
+    bool done = false;
+    AnalyticsSession::ApplySessionSignalsAsync([&] { done = true; });
+    for (int i = 0; i < 5 && !done; ++i) runtime_.Frame();
+    EXPECT_TRUE(done);
+  }
+  std::string File() {
+    std::ifstream in(folder_ / SessionSaveDataController::FileName);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  Runtime runtime_;
+};
+
+TEST_F(SessionSignalsTest, EachRunCountsASessionFromTheFirstRunsTime) {
+  RunHook();
+  EXPECT_EQ(File(), R"({"InstallUnixSeconds":1800000000,"SessionCount":1})");
+  EXPECT_EQ(logger_->properties.at("session_count"), "1");
+  EXPECT_EQ(logger_->properties.at("days_since_install"), "0");
+  // Two days later, in a later run.
+  std::ofstream(folder_ / SessionSaveDataController::FileName)
+      << R"({"InstallUnixSeconds":1799827200,"SessionCount":1})";
+  RunHook();
+  EXPECT_EQ(File(), R"({"InstallUnixSeconds":1799827200,"SessionCount":2})");
+  EXPECT_EQ(logger_->properties.at("session_count"), "2");
+  EXPECT_EQ(logger_->properties.at("days_since_install"), "2");
+}
+
+TEST_F(SessionSignalsTest, AnUnreadableFileStartsAgainWithOneWarning) {
+  std::ofstream(folder_ / SessionSaveDataController::FileName) << "{broken";
+  RunHook();
+  EXPECT_EQ(File(), R"({"InstallUnixSeconds":1800000000,"SessionCount":1})");
+  EXPECT_TRUE(Warned("SessionSaveData.json cannot be read"));
+}
+
+// A remote-configuration service that runs and serves the test's values.
+class ServingRemote : public platform::RemoteConfig {
+ public:
+  std::map<std::string, std::string> values;
+  void Start(std::function<void(bool)> done) override { done(true); }
+  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override { done({}); }
+  std::map<std::string, std::string> Values() override { return values; }
+  void SetCustomSignals(const std::string&, int64_t, std::function<void(std::string)>) override {}
+  void ListenForUpdates(std::function<void(std::vector<std::string>, std::string)>) override {}
+  void StopListening() override {}
+};
+
+class AbTestEventTest : public ads_testing::AdsTest {
+ protected:
+  void SetUp() override {
+    RemoteConfigManager::ClearPreFetchHooksForTests();
+    auto remote = std::make_unique<ServingRemote>();
+    service_ = remote.get();
+    previous_ = platform::Installed<platform::RemoteConfig>::Install(std::move(remote));
+    AdsTest::SetUp();
+  }
+  void TearDown() override {
+    AdsTest::TearDown();
+    platform::Installed<platform::RemoteConfig>::Install(std::move(previous_));
+  }
+  int Count(const std::string& name) {
+    auto names = logger_->Names();
+    return int(std::ranges::count(names, name));
+  }
+  ServingRemote* service_ = nullptr;
+  std::unique_ptr<platform::RemoteConfig> previous_;
+};
+
+TEST_F(AbTestEventTest, TheFirstActivationWithGroupsIsLoggedOnce) {
+  service_->values = {{"_abt_garage", "B"}, {"speed", "3"}};
+  remote_->FetchAndActivate(Callback<bool>::Handler(remote_, [](bool) {}));
+  ASSERT_EQ(Count("ABTestAttribution"), 1);
+  for (const auto& e : logger_->events)
+    if (e.name == "ABTestAttribution") EXPECT_EQ(e.attributes, (nlohmann::json{{"garage", "B"}}));
+  remote_->FetchAndActivate(Callback<bool>::Handler(remote_, [](bool) {}));
+  EXPECT_EQ(Count("ABTestAttribution"), 1) << "once a run";
+}
+
+}  // namespace
