@@ -73,8 +73,8 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
   // Events keep their own surface until the world is given one.
   EXPECT_FALSE(career->HasSurface());
   manager_->GameEventSurface = wire::Surface::WET_ASPHALT;
-  for (const auto& event : *manager_->CreateThriftEvents())
-    EXPECT_EQ(event->Surface(), wire::Surface::WET_ASPHALT);
+  auto wet = manager_->CreateThriftEvents();
+  for (const auto& event : *wet) EXPECT_EQ(event->Surface(), wire::Surface::WET_ASPHALT);
   manager_->GameEventSurface.reset();
 }
 
