@@ -531,8 +531,9 @@ void EventBriefingTeamTournamentController::TeamEvents() {
 }
 
 void EventBriefingTeamTournamentController::TeamEventStats() {
-  // TODO(TeamsManager.GetTeamTournamentLeaderboards): on a list with a team in some board, run
-  // the start step again when shown and open the team event statistics screen with it.
+  // TODO(TeamEventStatsController): ask TeamsManager::CheckTeamTournamentLeaderboard for the
+  // boards; on a list with a team in some board, run the start step again when shown and open
+  // the team event statistics screen with it.
 }
 
 REFLECT(EventBriefingTeamTournamentController, EventBriefingBase, FIELD(serverInProgressObject),
