@@ -225,8 +225,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
       view->SetPrizes(*playerStats, finished, totalMaintenance);
     } else if (playerStats && playerStats->Awards) {
       view->SetDeprecatedPrizes(*playerStats, finished, totalMaintenance);
-      // TODO(TickersHelper): one "labelLimitExceeded" ticker per consumable or booster kind
-      // that overflowed.
+      RaceRewardsView::ShowOverflowTickers(*playerStats->Awards);
     } else {
       view->DisableRewardsPanel();
     }

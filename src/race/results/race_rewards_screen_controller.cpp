@@ -119,8 +119,7 @@ void RaceRewardsScreenController::Init(DragRace* race, FullPlayerStatistics* sta
       view->SetPrizes(*stats, finished, totalMaintenance);
     } else if (stats && stats->Awards) {
       view->SetDeprecatedPrizes(*stats, finished, totalMaintenance);
-      // TODO(TickersHelper): one "labelLimitExceeded" ticker per consumable or booster kind
-      // that overflowed.
+      RaceRewardsView::ShowOverflowTickers(*stats->Awards);
     }
     view->UpdateTotalFunds();
     shouldCheckForVideoAdDoubleReward_ = view->ShouldCheckForVideoAdDoubleReward;

@@ -15,6 +15,7 @@
 #include "services/data_science_analytics.h"
 #include "services/onboarding_funnel_analytics.h"
 #include "services/video_offers_manager.h"
+#include "social/tickers/tickers_helper.h"
 #include "teams/teams_manager.h"
 #include "ui/localization.h"
 #include "ui/sdf_text_extensions.h"
@@ -193,6 +194,27 @@ bool RaceRewardsView::TeamUnlocked() const {
   const Ptr<::Profile>& p = settings_ ? settings_->Profile() : nullptr;
   if (!p || !p->Thrift()) return false;
   return Locks(p->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::TEAM);
+}
+
+void RaceRewardsView::ShowOverflowTickers(const wire::RaceAwards& awards) {
+  auto anyAbove0 = [](const auto& map) {
+    for (const auto& [kind, amount] : *map) {
+      if (amount > 0) return true;
+    }
+    return false;
+  };
+  if (const auto& kits = awards.ConsumablesOverflow(); kits && anyAbove0(kits)) {
+    std::vector<wire::Consumable> kinds;
+    for (const auto& [kind, amount] : *kits) kinds.push_back(kind);
+    TickersHelper::ShowTickerForOverflowConsumables(kinds);
+  }
+  const auto& boosters = awards.CarBoostersOverflow();
+  if (boosters && awards.CarBoosters() && awards.CarBoosters()->Count() > 0 &&
+      anyAbove0(boosters)) {
+    std::vector<wire::CarBooster> kinds;
+    for (const auto& [kind, amount] : *boosters) kinds.push_back(kind);
+    TickersHelper::ShowTickerForOverflowBoosters(kinds);
+  }
 }
 
 std::string RaceRewardsView::TeamEstimateText(int estimate) {

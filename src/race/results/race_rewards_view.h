@@ -77,6 +77,12 @@ class RaceRewardsView : public Component {
 
   // "  <cash> 1500"
   static std::string CashAmount(int amount);
+  // The red estimate of the team bonus: "labelMoneyFormat" with "{money}" as "0/" and it.
+  static std::string TeamEstimateText(int estimate);
+  // One "labelLimitExceeded" ticker per consumable kind of the older award's overflow, when any
+  // amount overflowed, and per booster kind of its booster overflow when boosters were won and
+  // any overflowed.
+  static void ShowOverflowTickers(const wire::RaceAwards& awards);
   // "- <cash> 200" for a negative total.
   static std::string CashTotal(int amount);
   // A multiplier with at most two decimals: 1.5, 1, 1.25.
@@ -89,8 +95,6 @@ class RaceRewardsView : public Component {
   void CheckVideoRow(const Ptr<wire::BonusAward>& bonus);
   // The passive team bonus of the first league level in percent / 100; false without a team
   // configuration.
-  // The red estimate of the team bonus: "labelMoneyFormat" with "{money}" as "0/" and it.
-  static std::string TeamEstimateText(int estimate);
   bool TeamBonusEstimate(double& share) const;
   bool TeamUnlocked() const;
   void ShowConsumables(const std::vector<std::pair<wire::Consumable, int>>& kinds);

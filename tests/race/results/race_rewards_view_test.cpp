@@ -21,6 +21,8 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
 #include "rewards/prizes/reward_prize.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/ticker.h"
 #include "ui/ui_format.h"
 #include "wire/BonusAward.h"
 #include "wire/Career.h"
@@ -308,6 +310,48 @@ TEST_F(RaceRewardsViewTest, ACareerRaceThatKeptTheStageBringsNoStageRewards) {
   EXPECT_EQ(RewardsHelper::GetStageRewardsAfterLastRaceInStage(settings.get()), nullptr);
   EXPECT_EQ(RewardsHelper::GetPrizeCarFromRewards(nullptr), nullptr);
   EXPECT_EQ(RewardsHelper::GetPrizeCarFromRewards(New<List<Ptr<RewardPrize>>>()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceRewardsViewTest, KitsAndBoostersThatFoundNoRoomEachGetABanner) {
+  using Kits = Map<wire::Consumable, int32_t>;
+  using Boosters = Map<wire::CarBooster, int32_t>;
+  // Booster banners name the booster from the game's settings.
+  std::filesystem::create_directories(root_ / "GameplaySettings");
+  std::filesystem::copy_file(
+      ui::testing::SourceDir() + "/assets/GameplaySettings/BoostersSettings.yaml",
+      root_ / "GameplaySettings/BoostersSettings.yaml");
+  struct Case {
+    int nitrousOverflow, gripOverflow;
+    bool boostersWon;
+    size_t banners;
+  };
+  for (Case c : {Case{2, 1, true, 3},     // both kits of the overflow map and the booster
+                 Case{2, 1, false, 2},    // boosters that overflowed with none won: not told
+                 Case{0, 0, true, 0}}) {  // nothing above 0
+    // A new banner queue for each case, its first banner taken up at once.
+    auto tickers = New<TickersManager>();
+    DependencyInjector::ReplaceComponent<TickersManager>(tickers);
+    int shown = 0;
+    Ui().GetTicker()->OnShown += {Ui().GetTicker(), [&](Ticker*) { ++shown; }};
+    auto awards = New<wire::RaceAwards>();
+    awards->SetConsumablesOverflow(New<Kits>());
+    awards->ConsumablesOverflow()->Set(wire::Consumable::NITROUS_KIT, c.nitrousOverflow);
+    awards->ConsumablesOverflow()->Set(wire::Consumable::TIRE_PREP, 0);
+    awards->SetCarBoostersOverflow(New<Boosters>());
+    awards->CarBoostersOverflow()->Set(wire::CarBooster::GRIP_BOOST, c.gripOverflow);
+    if (c.boostersWon) {
+      awards->SetCarBoosters(New<Boosters>());
+      awards->CarBoosters()->Set(wire::CarBooster::GRIP_BOOST, 1);
+    }
+    RaceRewardsView::ShowOverflowTickers(*awards);
+    Frames(30);  // the first banner is up, the others wait
+    EXPECT_EQ(tickers->Count() + static_cast<size_t>(shown), c.banners) << c.banners;
+    Ui().GetTicker()->OnShown.Clear();
+  }
 }
 
 }  // namespace
