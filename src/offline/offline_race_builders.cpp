@@ -277,7 +277,9 @@ Ptr<List<Ptr<wire::Event>>> OfflineModeManager::CreateThriftEvents() {
 
 std::vector<Ptr<GameEvent>> OfflineModeManager::CreateEvents() {
   std::vector<Ptr<GameEvent>> events;
-  for (const auto& record : *CreateThriftEvents()) events.push_back(New<GameEvent>(record));
+  // The list is held here: a range over a temporary's contents would outlive the list.
+  Ptr<List<Ptr<wire::Event>>> records = CreateThriftEvents();
+  for (const auto& record : *records) events.push_back(New<GameEvent>(record));
   return events;
 }
 
