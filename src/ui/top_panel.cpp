@@ -132,7 +132,7 @@ void TopPanel::OpenCarSelect() {
 }
 
 void TopPanel::UpdateShopNotification() {
-  if (!shop_ || !shop_->PurchaseGoods || !settings) return;
+  if (!shop_ || !shop_->HasPurchaseGoods() || !settings) return;
   const int32_t count = ShopScrollNotifyUtility::GetTotalCount(
       *settings, *shop_, *DependencyInjector::Resolve<VideoOffersManager>(),
       *DependencyInjector::Resolve<GiftsManager>());

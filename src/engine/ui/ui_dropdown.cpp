@@ -1,8 +1,9 @@
 #include "engine/ui/ui_dropdown.h"
 
 #include <algorithm>
+#include <exception>
 
-#include "core/log.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -102,13 +103,16 @@ void UiDropdown::OnEvent(UiEventKind kind, UiPointer& p) {
 
 void UiDropdown::Show() {
   if (Expanded() || options.empty()) return;
-  Ptr<Template> frame = Resources::LoadTemplate(kListTemplate);
-  Ptr<Template> row = Resources::LoadTemplate(item_template);
-  if (!frame || !row) {
-    Log::Error("A dropdown's list has no template: " +
-               std::string(frame ? item_template : kListTemplate));
+  Ptr<Template> frame, row;
+  try {
+    frame = Resources::LoadTemplate(kListTemplate);
+    row = Resources::LoadTemplate(item_template);
+  } catch (const std::exception& e) {
+    LogSink::Write(LogLevel::Error,
+                   std::string("UiDropdown: the list cannot be made: ") + e.what());
     return;
   }
+  if (!frame || !row) return;
   Ptr<SceneObject> list = frame->Instantiate(GameObject());
   list->SetName(kListName);
   list_ = list.get();

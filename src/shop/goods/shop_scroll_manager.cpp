@@ -377,3 +377,7 @@ void ShopScrollManager::OnSyncRequestSuccess() {
   IsSyncRequested = false;
   if (uiManager) uiManager->HideSvLoadingLogo();
 }
+
+bool ShopScrollManager::HasPurchaseGoods() const {
+  return PurchaseGoods != nullptr;
+}

@@ -33,6 +33,8 @@ class ShopScrollManager : public Object {
   ~ShopScrollManager() override;
 
   Ptr<wire::PurchaseGoods> PurchaseGoods;
+  // The goods catalogue has come from the server.
+  bool HasPurchaseGoods() const;
   bool IsSyncRequested = false;
   // The place whose popups were asked for last.
   std::optional<wire::GoodPopupPlacement> PreviousPlacement;
