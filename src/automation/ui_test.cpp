@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/object_extensions.h"
 #include "core/options.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -155,6 +156,17 @@ Routine UITest::LoadScene(SceneName scene, const TypeInfo* startingScreen,
                    where);
   ui->LoadScene(scene, startingScreen, {}, false, {});
   co_await WaitFor(New<SceneLoaded>(std::string(EnumName(scene))), where);
+}
+
+Routine UITest::LoadEmptyScene() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) co_return;
+  runtime->NewScene("Empty");
+  // The old scene's objects go at the end of the frame.
+  co_await NextFrame{};
+  if (!FindActiveComponent<AudioListener>()) {
+    SceneObject::Create("AudioListener")->AddComponent<AudioListener>();
+  }
 }
 
 void UITest::Check(bool ok, const std::string& what, std::source_location where) {

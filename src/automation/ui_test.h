@@ -119,6 +119,14 @@ class UITest : public Component {
     co_await WaitScreenAppeared<T>(where);
   }
 
+  // Replaces the active scene with an empty one, "Empty", and waits until the old one is gone;
+  // an audio listener is added when none is left anywhere.
+  Routine LoadEmptyScene();
+
+  // The first active component of class T whose object has exactly that name, or null.
+  template <class T>
+  static T* FindUIElementOrNull(const std::string& name);
+
   // Fails the test unless `ok`, naming `what` and the line.
   void Check(bool ok, const std::string& what,
              std::source_location where = std::source_location::current());
@@ -159,3 +167,19 @@ class UITest : public Component {
   const TestFixture* fixture_ = nullptr;
   const TestMethod* currentTest_ = nullptr;
 };
+
+template <class T>
+T* UITest::FindUIElementOrNull(const std::string& name) {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
+    if (!scene) continue;
+    for (const auto& root : scene->Roots()) {
+      if (!root || !root->ActiveInHierarchy()) continue;
+      for (T* found : root->template GetComponentsInChildren<T>()) {
+        if (found->GameObject()->Name() == name) return found;
+      }
+    }
+  }
+  return nullptr;
+}

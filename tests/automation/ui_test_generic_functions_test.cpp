@@ -11,6 +11,7 @@
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "core/injector.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -37,6 +38,9 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     co_await WaitRaycastable("Probe-Generic", true);
     AssertVisible(probe, true);
     Check(FindUIElement("Probe-Generic") == probe, "FindUIElement finds the probe");
+    Check(FindUIElementOrNull<UiButton>("Probe-Generic") == probe->GetComponent<UiButton>(),
+          "the probe's button is found by its object's name");
+    Check(FindUIElementOrNull<UiInputField>("Probe-Generic") == nullptr, "the probe has no field");
     co_await CheckInteractable(ProbePath, true);
     probe->GetComponent<UiButton>()->SetInteractable(false);
     co_await CheckInteractable(ProbePath, false);
@@ -71,6 +75,13 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     co_await WaitFor(New<BoolCondition>([] { return ActivePageIs("Page-Seasons"); }));
     co_await LoadLobbyHome();
     co_await WaitFor(New<BoolCondition>([] { return ActivePageIs("Page-Home"); }));
+  }
+  Routine EmptiesTheScene() {
+    co_await LoadEmptyScene();
+    Check(Runtime::Current()->ActiveScene()->Name() == "Empty", "the empty scene is active");
+    Check(FindActiveComponent<AudioListener>() != nullptr, "something listens");
+    co_await LoadEmptyScene();
+    Check(FindActiveComponent<AudioListener>() != nullptr, "one listener stays");
   }
   // A press waits until a player could reach the control; one under a cover never comes.
   Routine PressCovered() {
@@ -114,6 +125,7 @@ UI_TEST(GenericFunctionsSelfTest, AssertVisibleFails)
 UI_TEST(GenericFunctionsSelfTest, CoveredTimesOut)
 UI_TEST(GenericFunctionsSelfTest, WalksTheLobbyPages)
 UI_TEST(GenericFunctionsSelfTest, PressCovered)
+UI_TEST(GenericFunctionsSelfTest, EmptiesTheScene)
 UI_TEST(GenericFunctionsSelfTest, UnknownName)
 UI_TEST(GenericFunctionsSelfTest, NeverActive)
 
@@ -165,6 +177,7 @@ TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
        "visible True but found otherwise."},
       {"WalksTheLobbyPages", nullptr},
       {"PressCovered", "Operation timed out: Can not raycast to selectable Probe-Generic"},
+      {"EmptiesTheScene", nullptr},
       {"UnknownName", "There is no No-Such-Control below the UI root"},
       {"NeverActive", "Operation timed out: ObjectAppeared(UI/Canvas/No-Such-Control)"},
   };
