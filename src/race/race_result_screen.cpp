@@ -114,12 +114,17 @@ Ptr<PlayerCar> CurrentCar() {
 
 }  // namespace
 
+std::string RaceResultScreen::FormatTime(float seconds) {
+  // The unit sits small after the figure, as the time's own smaller face.
+  return Format("{0:0.000}", seconds) + "<size=40%> " + Localize("labelSEC") + "</size>";
+}
+
 std::string RaceResultScreen::Seconds(float time) {
-  return time > 0 ? Format("{0:0.000}", time) : Localize("labelNA");
+  return time > 0 ? FormatTime(time) : Localize("labelNA");
 }
 
 std::string RaceResultScreen::PlayerSeconds(float time) {
-  if (time > 0) return Format("{0:0.000}", time);
+  if (time > 0) return FormatTime(time);
   // A run with no time (a stall, a run that never finished) reads as not finished.
   std::string text = Localize("labelRTMDNF");
   std::erase(text, ' ');
@@ -266,7 +271,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     player.hasCountableTime = playerTimeValue_ > 0;
     player.raceTime = playerTimeValue_;
     player.winner = playerStats && playerStats->Winner;
-    player.setDisplayedTime = [this](float t) { SetLabel(playerTime, Format("{0:0.000}", t)); };
+    player.setDisplayedTime = [this](float t) { SetLabel(playerTime, FormatTime(t)); };
     in->participants.push_back(std::move(player));
     if (opponentStats) {
       RaceResultIntro::Participant opponent;
@@ -274,9 +279,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
       opponent.hasCountableTime = opponentStats->Time > 0 && !opponentStats->DNF;
       opponent.raceTime = opponentStats->Time;
       opponent.winner = playerStats && !playerStats->Winner;
-      opponent.setDisplayedTime = [this](float t) {
-        SetLabel(opponentTime, Format("{0:0.000}", t));
-      };
+      opponent.setDisplayedTime = [this](float t) { SetLabel(opponentTime, FormatTime(t)); };
       in->participants.push_back(std::move(opponent));
     }
     in->Play();
@@ -305,7 +308,7 @@ void RaceResultScreen::Update() {
   shownTotal_ = static_cast<int>(std::round(total_ * eased));
   RaceRewardsView* view = rewardsView.get();
   if (view && !view->VideoOfferWatched) view->SetDisplayedTotal(shownTotal_);
-  if (playerTimeValue_ > 0) SetLabel(playerTime, Format("{0:0.000}", playerTimeValue_ * eased));
+  if (playerTimeValue_ > 0) SetLabel(playerTime, FormatTime(playerTimeValue_ * eased));
 }
 
 void RaceResultScreen::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {

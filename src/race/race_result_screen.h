@@ -95,6 +95,8 @@ class RaceResultScreen : public ScreenController {
   int ShownTotal() const { return shownTotal_; }
   int Total() const { return total_; }
 
+  // Seconds with three decimals and the unit drawn small after them.
+  static std::string FormatTime(float seconds);
   // The opponent's time, or the unknown text when its run has none.
   static std::string Seconds(float time);
   // The player's time, or the not-finished text when the run has none.

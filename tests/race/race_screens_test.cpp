@@ -132,7 +132,7 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   EXPECT_EQ(screen->totalText->Text(), RaceRewardsView::CashTotal(1350));
   EXPECT_TRUE(screen->maintenancesRoot->ActiveSelf());
-  EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", stats->Time));
+  EXPECT_EQ(screen->playerTime->Text(), RaceResultScreen::FormatTime(stats->Time));
   ui::Image image = Render();
   ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
   // More info shows both racers' split times and shifts over the result.

@@ -42,13 +42,14 @@ TEST_F(RaceRatingLadderTest, ALostRaceShowsTheOpponentsTime) {
   ASSERT_GT(race->OpponentStatistics->Time, 0);
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   Frames(300);
-  EXPECT_EQ(screen->playerTime->Text(), Format("{0:0.000}", race->PlayerStatistics->Time));
-  EXPECT_EQ(screen->opponentTime->Text(), Format("{0:0.000}", race->OpponentStatistics->Time));
+  EXPECT_EQ(screen->playerTime->Text(), RaceResultScreen::FormatTime(race->PlayerStatistics->Time));
+  EXPECT_EQ(screen->opponentTime->Text(),
+            RaceResultScreen::FormatTime(race->OpponentStatistics->Time));
 }
 
 // A stalled run has no time: the player reads as not finished, the opponent as unknown.
 TEST_F(RaceRatingLadderTest, ARunWithoutATimeReadsAsNotFinished) {
-  EXPECT_EQ(RaceResultScreen::PlayerSeconds(46.515f), "46.515");
+  EXPECT_EQ(RaceResultScreen::PlayerSeconds(46.515f), "46.515<size=40%> s</size>");
   EXPECT_EQ(RaceResultScreen::PlayerSeconds(0), "DNF");
   EXPECT_EQ(RaceResultScreen::PlayerSeconds(-1), "DNF");
   EXPECT_EQ(RaceResultScreen::Seconds(0), "n/a");
