@@ -231,6 +231,8 @@ CarSeriesStageTile* CarSeriesStageTile::CloneAsRaceHeader(SceneObject* parent) {
       rewardsManager->SpawnReward<BigRewardController>(series_->Award(), header->rewardRoot.get(),
                                                        &config)) {
     if (UiText* t = header->rewardText.get()) t->GameObject()->SetActive(false);
+    // The card covers the tile's middle, where the race count would show through.
+    if (UiText* t = header->countTxt.get()) t->GameObject()->SetActive(false);
   }
   return header;
 }
