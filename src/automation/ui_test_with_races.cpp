@@ -57,10 +57,10 @@ std::string UITestWithRaces::ScenePath(const SceneObject* object) {
 Routine UITestWithRaces::PressControl(std::string path, std::source_location where) {
   auto appeared = New<ObjectAppeared>(path);
   co_await WaitFor(appeared, where);
-  co_await WaitFor(
-      New<BoolCondition>([] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); }),
-      where);
   Ref<SceneObject> target = appeared->Found();
+  // As any press: only once a player's press would reach the control.
+  co_await WaitFor(New<ButtonAccessible>(target.get()), where);
+  if (!target) Fail("The control at " + path + " went before it could be pressed", where);
   Log::Info("=== Control " + target->Name() + " (" + path + ")");
   SelectableExtensions::SimulatePointerDown(target.get());
   co_await EndOfFrame{};

@@ -14,7 +14,7 @@ class UITestWithRaces : public UITest {
   // Drives the player's drag race to its end (or until the engine blows or the HUD goes).
   Routine RunRaceOnPerfects();
   // Presses a race control (a HUD button answers the pointer going down and up, not a click)
-  // once it is shown and the UI takes input.
+  // once a player's press would reach it (ButtonAccessible).
   Routine PressControl(std::string path,
                        std::source_location where = std::source_location::current());
   // The path from the object's scene root, as the waits and presses take it.
