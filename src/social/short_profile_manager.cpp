@@ -7,7 +7,9 @@
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
 #include "social/avatar_loader.h"
+#include "social/short_profile_screen.h"
 #include "teams/teams_manager.h"
+#include "ui/ui_manager.h"
 #include "wire/CarClassTier.h"
 #include "wire/GetShortProfileRequest.h"
 #include "wire/GetShortProfileResponse.h"
@@ -172,13 +174,20 @@ void ShortProfileManager::LikeOppponentCar(int64_t playerCarId, int64_t userId,
 }
 
 void ShortProfileManager::ShowProfileScreen(int64_t userId, Callback<> onDone) {
-  GetShortProfile(userId, {{this, [onDone](Ptr<wire::ShortProfile> card, Ptr<wire::ShortTeam>) {
+  ShowProfileScreen(userId, TopPanelType::Normal, std::move(onDone));
+}
+
+void ShortProfileManager::ShowProfileScreen(int64_t userId, TopPanelType panelType,
+                                            Callback<> onDone) {
+  GetShortProfile(userId, {{this, [this, userId, panelType, onDone](Ptr<wire::ShortProfile> card,
+                                                                    Ptr<wire::ShortTeam> team) {
                               if (!card) {
                                 onDone.Fire();
                                 return;
                               }
-                              // TODO(ShortProfileScreen): open the short-profile screen and
-                              // initialise it with the id, the top panel type, the card and the
-                              // team.
+                              // A shown card's closing does not call back.
+                              if (!uiManager) return;
+                              if (auto* screen = uiManager->Open<ShortProfileScreen>())
+                                screen->Init(userId, panelType, std::move(card), std::move(team));
                             }}});
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
+#include "ui/top_panel_type.h"
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;
@@ -17,6 +18,7 @@ class Client;
 class Profile;
 class Settings;
 class TeamsManager;
+class UIManager;
 class VipManager;
 
 class ShortProfileManager : public Object {
@@ -34,6 +36,7 @@ class ShortProfileManager : public Object {
   Inject<TeamsManager> teamsManager{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
   Inject<VipManager> vipManager{this};
+  Inject<UIManager> uiManager{this};
 
   // The card of `userId`; a failed request never calls back.
   void GetShortProfile(int64_t userId, CardCallback onSuccess);
@@ -47,6 +50,7 @@ class ShortProfileManager : public Object {
                         Callback<Failure> onFailure);
   // Fetches the card and opens the short-profile screen with it; without a card, `onDone`.
   void ShowProfileScreen(int64_t userId, Callback<> onDone);
+  void ShowProfileScreen(int64_t userId, TopPanelType panelType, Callback<> onDone);
   void ClearCache();
 
  protected:

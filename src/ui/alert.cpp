@@ -70,8 +70,9 @@ Alert* Alert::Message(const std::string& messageKey, const std::string& buttonKe
 }
 
 Alert* Alert::Confirm(const std::string& messageKey, const std::string& positiveKey,
-                      Callback<> positive, const std::string& negativeKey, Callback<> negative) {
-  Message(messageKey, positiveKey, true);
+                      Callback<> positive, const std::string& negativeKey, Callback<> negative,
+                      bool localizeMessage) {
+  Message(messageKey, positiveKey, localizeMessage);
   positiveCallback_ = std::move(positive);
   negativeCallback_ = std::move(negative);
   if (negativeButton) negativeButton->SetActive(true);

@@ -40,7 +40,7 @@ class Alert : public Component {
   Alert* Message(const std::string& messageKey, const std::string& buttonKey = "buttonOk",
                  bool localizeMessage = true);
   Alert* Confirm(const std::string& messageKey, const std::string& positiveKey, Callback<> positive,
-                 const std::string& negativeKey, Callback<> negative);
+                 const std::string& negativeKey, Callback<> negative, bool localizeMessage = true);
   Alert* Error(const std::string& messageKey, const std::string& buttonKey = "buttonOk");
 
   // The buttons.
