@@ -79,6 +79,10 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
   Routine EmptiesTheScene() {
     co_await LoadEmptyScene();
     Check(Runtime::Current()->ActiveScene()->Name() == "Empty", "the empty scene is active");
+    // A scene loaded with a starting screen is up with that screen in front.
+    co_await LoadSceneWithScreen<LobbyScreen>(SceneName::Lobby);
+    Check(uiManager->ActiveScreen() == uiManager->GetScreen<LobbyScreen>(), "the lobby is shown");
+    co_await LoadEmptyScene();
     Check(FindActiveComponent<AudioListener>() != nullptr, "something listens");
     co_await LoadEmptyScene();
     Check(FindActiveComponent<AudioListener>() != nullptr, "one listener stays");
