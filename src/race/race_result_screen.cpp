@@ -175,7 +175,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     CareerPosition(*profile, playerStats && playerStats->Winner, stage, race);
     RaceFunnelAnalytics::SendRaceResultsOpened(stage, race, playerStats && playerStats->Winner);
   }
-  // TODO(RTBFunnelAnalytics): a real-time bet race reports its result screen opened.
+  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsOpened();
   if (playerStats) {
     SetLabel(playerName,
              playerStats->PlayerName.empty() ? Localize("labelYou") : playerStats->PlayerName);
@@ -334,7 +334,7 @@ void RaceResultScreen::OnContinue() {
     RaceFunnelAnalytics::SendRaceResultsContinue(
         stage, race, static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
   }
-  // TODO(RTBFunnelAnalytics): a real-time bet race reports leaving its result screen.
+  if (eventType_ == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsContinue();
   AfterInterstitial({{this, [this] { Continue(); }}});
 }
 

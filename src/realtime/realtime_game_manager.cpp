@@ -13,6 +13,7 @@
 #include "race/race.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
+#include "services/funnel_analytics.h"
 #include "ui/loading.h"
 #include "ui/loading_screens.h"
 #include "ui/screen_controller.h"
@@ -150,8 +151,7 @@ void DragRealtimeGameManager::StartRace() {
   if (!race || !loading) return;
   auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate,
                                                       {{this, [this] {
-                                                          // TODO(RTBFunnelAnalytics):
-                                                          // "race_RTB_loading".
+                                                          RTBFunnelAnalytics::SendLoadingRace();
                                                           // TODO(RaceRealTime): load the race scene
                                                           // of the match's raceTrack with the
                                                           // real-time race (UIManager::LoadRace);

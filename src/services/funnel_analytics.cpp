@@ -22,6 +22,7 @@ const FunnelRaceTable kStageOpened{{1, {2, 3, 4, 5}}, {2, {1, 2, 3, 4, 5, 6, 7, 
 const FunnelRaceTable kStageRewardOpened{{2, {10}}};
 const FunnelRaceTable kCarUnlockedSceneOpened{{1, {5}}};
 const FunnelRaceTable kNitroPressed{{1, {4}}};
+const FunnelRaceTable kLobbyOpened{{1, {1, 3, 6}}, {2, {1}}};
 
 void SendCarSeries(const char* format, int race) {
   if (race != CarSeriesFunnelAnalytics::TrackableRace) return;
@@ -267,3 +268,51 @@ void SendLootboxInfoOpened(const std::string& source) {
 }
 
 }  // namespace CratesAnalytics
+
+namespace RTBFunnelAnalytics {
+void SendLoadingRace() {
+  SendEvent("race_RTB_loading");
+}
+void SendRaceLoaded() {
+  SendEvent("race_RTB_loaded");
+}
+void SendRaceStarted() {
+  SendEvent("race_RTB_start");
+}
+void SendRaceFinished() {
+  SendEvent("race_RTB_finish");
+}
+void SendRaceResultsOpened() {
+  SendEvent("race_RTB_results_opened");
+}
+void SendRaceResultsContinue() {
+  SendEvent("race_RTB_results_continue");
+}
+}  // namespace RTBFunnelAnalytics
+
+namespace RacePassFunnelAnalytics {
+void SendRewardsContinue() {
+  SendEvent("racepass_rewards_continue");
+}
+}  // namespace RacePassFunnelAnalytics
+
+namespace ScenesFunnelAnalytics {
+void SendLobbyLoading() {
+  SendEvent("race_{0}_{1}_lobby_loading", &kLobbyOpened);
+}
+void SendLobbyOpened() {
+  SendEvent("race_{0}_{1}_lobby_opened", &kLobbyOpened);
+}
+}  // namespace ScenesFunnelAnalytics
+
+namespace FirstCareerTutorialFunnelAnalytics {
+void SendCareerDialogOpened() {
+  SendEvent("race_1_1_career_dialog_opened");
+}
+}  // namespace FirstCareerTutorialFunnelAnalytics
+
+namespace AppsflyerFunnelAnalytics {
+void InitAppsflyerId() {
+  SendEvent("user_init");
+}
+}  // namespace AppsflyerFunnelAnalytics

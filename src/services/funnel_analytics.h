@@ -72,6 +72,35 @@ void SendUpgradeTilePressed();
 void SendUpgradeInfoContinue();
 }  // namespace UpgradeFunnelAnalytics
 
+// The real-time race's own steps (its tutorial's steps are the tutorial's).
+namespace RTBFunnelAnalytics {
+void SendLoadingRace();
+void SendRaceLoaded();
+void SendRaceStarted();
+void SendRaceFinished();
+void SendRaceResultsOpened();
+void SendRaceResultsContinue();
+}  // namespace RTBFunnelAnalytics
+
+namespace RacePassFunnelAnalytics {
+void SendRewardsContinue();  // the tier rewards screen closed
+}  // namespace RacePassFunnelAnalytics
+
+// The lobby reached at a tracked career race (stage 1 races 1, 3, 6; stage 2 race 1).
+namespace ScenesFunnelAnalytics {
+void SendLobbyLoading();  // back from the upgrade categories
+void SendLobbyOpened();   // the lobby's popups are shown, or back to the lobby
+}  // namespace ScenesFunnelAnalytics
+
+namespace FirstCareerTutorialFunnelAnalytics {
+void SendCareerDialogOpened();  // the tutorial's first career tile is built
+}  // namespace FirstCareerTutorialFunnelAnalytics
+
+// The install-attribution service's start; nothing reports it yet.
+namespace AppsflyerFunnelAnalytics {
+void InitAppsflyerId();
+}  // namespace AppsflyerFunnelAnalytics
+
 namespace TutorialFunnelAnalytics {
 void SendLoadingRace();
 void SendRaceLoaded();

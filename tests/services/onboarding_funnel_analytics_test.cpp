@@ -211,6 +211,26 @@ TEST_F(FeatureFunnelTest, CarSeriesReportsOnlyItsFirstRaceAndUpgradeBackOnlyTheF
                 "car_series_D/C_pressed", "upgrade_nitro_back_pressed", "chest_tutor_buy_free"}));
 }
 
+TEST_F(FeatureFunnelTest, TheLobbyIsReportedAtItsTrackedRacesAndRealTimeStepsOnce) {
+  struct Position {
+    int stage, race;  // the career's numbers, from 0
+  };
+  for (Position p : {Position{0, 1}, Position{0, 2}, Position{1, 0}, Position{1, 1}}) {
+    profile->Career->SetCurrentStageNr(p.stage);
+    profile->Career->SetCurrentRaceNr(p.race);
+    ScenesFunnelAnalytics::SendLobbyOpened();
+  }
+  ScenesFunnelAnalytics::SendLobbyLoading();  // stage 2 race 2: not tracked
+  RTBFunnelAnalytics::SendRaceResultsOpened();
+  RTBFunnelAnalytics::SendRaceResultsOpened();
+  RacePassFunnelAnalytics::SendRewardsContinue();
+  FirstCareerTutorialFunnelAnalytics::SendCareerDialogOpened();
+  EXPECT_EQ(recorder->steps,
+            (std::vector<std::string>{"race_1_3_lobby_opened", "race_2_1_lobby_opened",
+                                      "race_RTB_results_opened", "racepass_rewards_continue",
+                                      "race_1_1_career_dialog_opened"}));
+}
+
 TEST_F(FeatureFunnelTest, CrateEventsReachTheAnalyticsService) {
   CratesAnalytics::SendCrateWidgetWasOnScreen("lobby");
   CratesAnalytics::SendLootboxOpened(true, 2, "shop", "[gold]");
