@@ -40,6 +40,7 @@
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/RaceDetails.h"
 #include "wire/SurfaceConfig.h"
 #include "wire/SurfaceDetails.h"
@@ -271,6 +272,10 @@ void DragRace::DisposeRaceScreen(ScreenController* screen) {
   } else if (SceneObject* o = screen->GameObject()) {
     Destroy(o);
   }
+}
+
+Ptr<wire::PlayerCarRecords> DragRace::GetRecords() const {
+  return PlayerCar ? PlayerCar->GetRecord(GetDistance()) : nullptr;
 }
 
 bool DragRace::IsNewRaceResultScreen(wire::EventType type) {

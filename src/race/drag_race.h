@@ -37,6 +37,7 @@ namespace vehicle {
 class VehicleSimulator;
 }
 namespace wire {
+class PlayerCarRecords;
 class RaceDetails;
 class GearboxTuning;
 }  // namespace wire
@@ -138,6 +139,8 @@ class DragRace : public Race {
   bool IsPlayerFinishedCorrectly(RacingCar* car) const;
   void SendRaceCompletedGameStatsEvent();
   static bool IsNewRaceResultScreen(wire::EventType type);
+  // The player car's records for this race's distance; null without any.
+  Ptr<wire::PlayerCarRecords> GetRecords() const;
   // Makes the result screen of `RaceEventType` hidden and loads the portraits into it.
   void CreateResultScreen();
   RaceResultScreen* CreateNewResultScreen();

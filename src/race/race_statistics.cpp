@@ -1,5 +1,8 @@
 #include "race/race_statistics.h"
 
+#include "realtime/opponent_game_wrapper.h"
+#include "wire/Opponent.h"
+
 #include "player/player_cars.h"
 
 #include "car_scene/car_calculator.h"
@@ -258,6 +261,26 @@ void FullStatistics::InitTestDrive(RacingCar* car, std::string name) {
   TeamName.clear();
   VipFrameActive = false;
   DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
+}
+
+void FullStatistics::InitOpponent(RacingCar* car, const OpponentGameWrapper& opponent) {
+  Init(car, opponent.OpponentName);
+  TeamName = opponent.OpponentTeamName;
+  SpecialAppearance =
+      opponent.HasSpecialAppearance ? static_cast<int>(opponent.SpecialAppearance) : 0;
+  DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
+  const wire::Opponent* record = opponent.Opponent.get();
+  Rating = record && record->LeagueLevelRating() ? record->LeagueLevelRating()
+                                                 : wire::LeagueLevelRating::Initial();
+  if (!record) return;
+  PlayerId = record->Id();
+  ClanID = record->HasClan() ? static_cast<float>(record->Clan()) : -1.0f;
+  HiddenProfile = record->HiddenProfile();
+  VipFrameActive = record->VipAvatarFrameActive();
+  FacebookId = record->FacebookId();
+  GoogleId = record->GoogleId();
+  GravatarId = record->GravatarId();
+  CountryIcon = record->CountryIcon();
 }
 
 void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile) {

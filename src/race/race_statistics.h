@@ -31,6 +31,8 @@ enum class SwitchType { NEVERMIND = 0, NITRO = 1, GEAR = 2, START = 3 };
 REFLECT_ENUM(SwitchType, NEVERMIND, NITRO, GEAR, START);
 
 // One recorded event of a run.
+class OpponentGameWrapper;
+
 class SwitchData : public Object {
  public:
   SwitchData() = default;
@@ -105,6 +107,9 @@ class FullStatistics : public SimpleStatistics {
   std::string GetDistanceDataTimeString(wire::Distance distance) const;
   // The local player, from the active profile.
   void InitPlayer(RacingCar* car, const ::Profile* profile);
+  // A recorded opponent: its names from the wrapper (a special appearance's own), the rest from
+  // its opponent record.
+  void InitOpponent(RacingCar* car, const OpponentGameWrapper& opponent);
   // The racer of a test drive: no rating, team, clan or avatar frame.
   void InitTestDrive(RacingCar* car, std::string name);
   bool HasSpecialAppearance() const { return SpecialAppearance != 0; }

@@ -33,6 +33,8 @@
 #include "ui/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/PlayerCarRecords.h"
@@ -40,6 +42,7 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/thrift_extensions.h"
 
 #include <cmath>
 
@@ -80,9 +83,14 @@ void TwoCarRace::PrepareRaceAsync() {
                       if (!RaceCar || !RaceCarOpponent) return;
                       CreateFinishPoint(GetDistance());
                       if (FullStatistics* s = OpponentStatistics.get()) {
-                        // TODO(OpponentGameWrapper): the opponent's identity for the result
-                        // screens (InitOpponent).
-                        s->Init(RaceCarOpponent.get(), GetOpponentName());
+                        // The opponent's identity for the result screens; a run without a
+                        // recorded opponent keeps the mode's name for it.
+                        if (OpponentGame && OpponentGame->Opponent()) {
+                          s->InitOpponent(RaceCarOpponent.get(), OpponentGameWrapper(OpponentGame));
+                          s->PlayerName = GetOpponentName();  // a mode may name it its way
+                        } else {
+                          s->Init(RaceCarOpponent.get(), GetOpponentName());
+                        }
                         s->PlayerCar = OpponentCar;
                       }
                       LoadOpponentAvatarForRaceResult();
@@ -245,7 +253,13 @@ void TwoCarRace::PlayerStartLogic() {
                 c->OptimalLaunchWidthInRpm);
   }
   if (FullStatistics* s = OpponentStatistics.get()) s->CarStart(distance);
-  // TODO(PlayerCarRecords): OldRecord and OldTopSpeed from the car's records for the distance.
+  // The car's best on this distance so far, for the result's record check.
+  if (Ptr<wire::PlayerCarRecords> records = GetRecords()) {
+    if (FullPlayerStatistics* s = PlayerStatistics.get()) {
+      s->OldRecord = ThriftExtensions::FromFixedFloat(records->BestTime());
+      s->OldTopSpeed = ThriftExtensions::FromFixedFloat(records->TopSpeed());
+    }
+  }
 }
 
 void TwoCarRace::PostPhysicsUpdate() {
@@ -598,7 +612,10 @@ void TwoCarRace::PlayerStart() {
     s->CarStart(distance, car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
                 c->OptimalLaunchWidthInRpm);
   }
-  // TODO(PlayerCarRecords): OldRecord from the car's records for the distance.
+  if (Ptr<wire::PlayerCarRecords> records = GetRecords()) {
+    if (FullPlayerStatistics* s = PlayerStatistics.get())
+      s->OldRecord = ThriftExtensions::FromFixedFloat(records->BestTime());
+  }
 }
 
 void TwoCarRace::ReactionOpponentStartLogic() {

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -30,6 +31,10 @@
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarRecords.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/RaceAwardResult.h"
@@ -288,6 +293,41 @@ TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLast
     profile->Session->CareerPrevStage->Races()->Add(New<wire::CareerRaceInfo>());
   RaceResultScreen::CareerPosition(*profile, true, stage, race);
   EXPECT_EQ(std::pair(stage, race), std::pair(2, 7));
+}
+
+TEST_F(RaceScreensTest, TheRaceKnowsTheCarsRecordAndTheOpponentsIdentity) {
+  Destroy(scene->raceObject.get());
+  Destroy(scene->environment.get());
+  Frame();
+  Ptr<wire::OpponentGame> game = OpponentWithRun(nullptr);
+  game->SetOpponent(New<wire::Opponent>());
+  game->Opponent()->SetName("Vex_77");
+  game->Opponent()->SetId(42);
+  game->Opponent()->SetTeamName("Dusk Union");
+  game->Opponent()->SetCountryId(7);
+  auto car = vehicle::testing::MakeCar({250, 1300});
+  scene = std::make_unique<RaceScene>(game, [&](TestTwoCarRace& r) {
+    r.playerDesc = car;
+    r.opponentDesc = car;
+  });
+  Frame();
+  // The car's best quarter mile so far, in thousandths.
+  auto record = New<wire::PlayerCar>();
+  record->SetRecords(New<Map<wire::Distance, Ptr<wire::PlayerCarRecords>>>());
+  auto best = New<wire::PlayerCarRecords>();
+  best->SetBestTime(12345);
+  best->SetTopSpeed(251500);
+  record->Records()->Set(wire::Distance::DISTANCE_1_4, best);
+  Race().PlayerCar = New<PlayerCar>(record, nullptr);
+  ASSERT_TRUE(Until([&] { return Race().Tick() > Race().RaceStartTick; }));
+  EXPECT_FLOAT_EQ(Race().PlayerStatistics->OldRecord, 12.345f);
+  EXPECT_FLOAT_EQ(Race().PlayerStatistics->OldTopSpeed, 251.5f);
+  FullStatistics* opponent = Race().OpponentStatistics.get();
+  ASSERT_TRUE(opponent);
+  EXPECT_EQ(opponent->PlayerName, "Vex_77");
+  EXPECT_EQ(opponent->PlayerId, 42);
+  EXPECT_EQ(opponent->TeamName, "Dusk Union");
+  EXPECT_EQ(opponent->CountryIcon, "country_7");
 }
 
 Ptr<Texture2D> Portrait(uint8_t red) {

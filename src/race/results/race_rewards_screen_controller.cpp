@@ -3,6 +3,7 @@
 #include "ads/ads_race_result.h"
 #include "core/injector.h"
 #include "core/locks.h"
+#include "drift/drift_realtime_managers.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
@@ -232,10 +233,15 @@ void RaceRewardsScreenController::OnRestartRTM() {
   bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
   bool completed = stats_ && stats_->HasCompletedRTMLeague;
   Callback<> restart{{this, [drift, completed] {
-                        // TODO(DriftRealtimeGameManager): drift races restart through the drift
-                        // manager, after the suspension-upgrade offer when one is due.
-                        if (auto m = DependencyInjector::Resolve<DragRealtimeGameManager>())
-                          m->RestartRtmRace(drift, completed);
+                        // TODO(OfferCarScreen): a drift race shows the car's drift suspension
+                        // upgrade offer first when one is due, and restarts once it is done.
+                        if (drift) {
+                          if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+                            m->RestartRtmRace(true, completed);
+                        } else if (auto m =
+                                       DependencyInjector::Resolve<DragRealtimeGameManager>()) {
+                          m->RestartRtmRace(false, completed);
+                        }
                       }}};
   if (shouldCheckForVideoAdDoubleReward_) {
     auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
