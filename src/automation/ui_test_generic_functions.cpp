@@ -94,8 +94,8 @@ Routine UITestGenericFunctions::CaptureEveryFrame() {
 }
 
 // One picture of the drawn frame, named by the second it was taken in (day, hour on the
-// 12-hour clock, minute, second), beside the data folder; a second picture in the same second
-// takes the place of the first.
+// 12-hour clock, minute, second), in the data folder's "captures"; a second picture in the
+// same second takes the place of the first.
 Routine UITestGenericFunctions::CaptureFrame() {
   co_await EndOfFrame{};
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -103,7 +103,9 @@ Routine UITestGenericFunctions::CaptureFrame() {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%d_%I_%M_%S", &local);
-  std::filesystem::path folder = platform::CurrentFolders().data.parent_path();
+  std::filesystem::path folder = platform::CurrentFolders().data / "captures";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   std::string error;
   if (!Renderer::SaveScreenshot(folder / (std::string("test") + stamp + ".png"),
                                 platform::Screen::Width(), platform::Screen::Height(), &error)) {

@@ -87,6 +87,20 @@ class GenericFunctionsSelfTest : public UITestGenericFunctions {
     co_await LoadEmptyScene();
     Check(FindActiveComponent<AudioListener>() != nullptr, "one listener stays");
   }
+  // While on, the drawn frames land in the data folder's "captures".
+  Routine CapturesFrames() {
+    const fs::path folder = platform::CurrentFolders().data / "captures";
+    Screenshoting(true);
+    for (int i = 0; i < 3; ++i) co_await NextFrame{};
+    Screenshoting(false);
+    co_await NextFrame{};
+    bool captured = false;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+      captured |= entry.path().filename().string().starts_with("test") &&
+                  entry.path().extension() == ".png";
+    Check(captured, "a frame was captured");
+  }
   // A press waits until a player could reach the control; one under a cover never comes.
   Routine PressCovered() {
     MakeProbe();
@@ -130,6 +144,7 @@ UI_TEST(GenericFunctionsSelfTest, CoveredTimesOut)
 UI_TEST(GenericFunctionsSelfTest, WalksTheLobbyPages)
 UI_TEST(GenericFunctionsSelfTest, PressCovered)
 UI_TEST(GenericFunctionsSelfTest, EmptiesTheScene)
+UI_TEST(GenericFunctionsSelfTest, CapturesFrames)
 UI_TEST(GenericFunctionsSelfTest, UnknownName)
 UI_TEST(GenericFunctionsSelfTest, NeverActive)
 
@@ -182,6 +197,7 @@ TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
       {"WalksTheLobbyPages", nullptr},
       {"PressCovered", "Operation timed out: Can not raycast to selectable Probe-Generic"},
       {"EmptiesTheScene", nullptr},
+      {"CapturesFrames", nullptr},
       {"UnknownName", "There is no No-Such-Control below the UI root"},
       {"NeverActive", "Operation timed out: ObjectAppeared(UI/Canvas/No-Such-Control)"},
   };
