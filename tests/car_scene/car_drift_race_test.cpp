@@ -22,6 +22,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "render/render_layers.h"
+#include "render/vfx/drift_smoke.h"
+#include "render/vfx/skidmarks.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/Tuple4Q.h"
 #include "wire/fint.h"
@@ -155,6 +157,18 @@ TEST_F(CarDriftRaceTest, ProximityGrowsAsAHardObstacleNearsTheCarsBounds) {
     world->Sync();
   }
   EXPECT_FALSE(car->ProximityCollider()->Enabled());
+}
+
+TEST_F(CarDriftRaceTest, DriftSmokeAndMarksComeAboveTheLowestQualityAndSparksAlways) {
+  for (int quality : {0, 2}) {
+    Options::SetQualityLevelIndex(quality);
+    Ptr<CarDriftRace> car = factory->Car()->Create<CarDriftRace>();
+    SceneObject* self = car->GameObject();
+    const size_t expected = quality > 0 ? 2 : 0;  // the driven pair
+    EXPECT_EQ(self->GetComponentsInChildren<DriftSmoke>(true).size(), expected) << quality;
+    EXPECT_EQ(self->GetComponentsInChildren<WheelSkidmark>(true).size(), expected) << quality;
+    EXPECT_TRUE(self->GetComponent<CarVfx>()->collisionSparks.get()) << quality;
+  }
 }
 
 TEST_F(CarDriftRaceTest, NonFiniteNumbersAreTold) {
