@@ -1,0 +1,70 @@
+#include "social/emojis/emojis_pack_view.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "shop/goods/emoji_pack_product_tile.h"
+#include "shop/goods/in_app_price_info_view.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/PurchaseGood.h"
+
+REFLECT(EmojisPackView, Component, FIELD(useButton), FIELD(usingLabel), FIELD(emojisRoot));
+REFLECT(InAppEmojisPackView, EmojisPackView, FIELD(inAppPriceInfoView), FIELD(openOfferButtons));
+
+void CollectEmojiAnimations(SceneObject* root, EmojiAnimationsInitializer& into) {
+  into.emojisAnimations.clear();
+  if (!root) return;
+  for (EmojiAnimation* animation : root->GetComponentsInChildren<EmojiAnimation>(true))
+    into.emojisAnimations.emplace_back(animation);
+}
+
+void EmojisPackView::Awake() {
+  CollectEmojiAnimations(emojisRoot ? emojisRoot.get() : GameObject(), animations_);
+  if (SceneObject* button = useButton.get()) {
+    if (auto* control = button->GetComponent<UiButton>())
+      control->clicked += {this, [this] { Selected.Fire(this); }};
+  }
+}
+
+void EmojisPackView::OnEnable() {
+  animations_.Play();
+}
+
+void EmojisPackView::InitEmojis(std::optional<wire::EmojiPackType> pack,
+                                std::vector<EmojiData> data) {
+  emojiPackType_ = pack;
+  emojiData_ = std::move(data);
+  animations_.Init(emojiData_);
+  animations_.Play();
+}
+
+void EmojisPackView::UpdateUsingState(bool inUse) {
+  if (UiText* label = usingLabel.get()) label->SetText(Localize(inUse ? InUseKey : UseKey));
+}
+
+void InAppEmojisPackView::Awake() {
+  EmojisPackView::Awake();
+  DependencyInjector::InjectObject(*this);
+  if (SceneObject* offers = openOfferButtons.get()) {
+    for (UiButton* button : offers->GetComponentsInChildren<UiButton>(true))
+      button->clicked += {this, &InAppEmojisPackView::OpenOffer};
+  }
+}
+
+void InAppEmojisPackView::Init(const Ptr<wire::PurchaseGood>& good, bool purchased) {
+  good_ = good;
+  UpdatePurchasedState(purchased);
+  if (InAppPriceInfoView* price = inAppPriceInfoView.get()) price->Init(good);
+}
+
+void InAppEmojisPackView::UpdatePurchasedState(bool purchased) {
+  if (SceneObject* button = useButton.get()) button->SetActive(purchased);
+  if (SceneObject* offers = openOfferButtons.get()) offers->SetActive(!purchased);
+}
+
+void InAppEmojisPackView::OpenOffer() {
+  if (!uiManager) return;
+  if (auto* screen = uiManager->OpenOverlay<PurchasingEmojiPackScreen>())
+    screen->Init(good_, emojiData_);
+}
