@@ -395,74 +395,9 @@ void ApplovinMaxManager::OnRewardedAdReceivedRewardEvent() {
 }
 
 Routine ApplovinMaxManager::AttemptClaimPrize() {
-  Ptr<ApplovinMaxManager> self(this);  // the loop outlives the ad
-  Log::Info("ApplovinMax. AttemptClaimPrize");
-  struct Loop {
-    bool stop = false;
-    bool confirmed = false;
-    bool attemptAllowed = true;
-    int32_t attempts = 0;
-  };
-  auto loop = std::make_shared<Loop>();
-  wire::VideoOfferType type = VideoOfferType();
-  while (loop->attempts < MAX_CLAIM_PRIZE_ATTEMPTS && !loop->stop) {
-    if (loop->attemptAllowed) {
-      loop->attemptAllowed = false;
-      ++loop->attempts;
-      Callback<Ptr<wire::VideoOfferOrderConfirmResponse>> onAnswer =
-          Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
-              Keep{self}, [self, loop, type](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
-                if (response && response->HasError())
-                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
-                             std::string(wire::EnumName(response->Error())));
-                bool rewarded = response && (response->Award() || response->PlayerCars() ||
-                                             response->Profile() || response->MarketItems());
-                if (rewarded) {
-                  if (auto* ui = DependencyInjector::Has<UIManager>()
-                                     ? DependencyInjector::Resolve<UIManager>().get()
-                                     : nullptr)
-                    ui->HideSvLoadingLogo();
-                  loop->stop = true;
-                  loop->confirmed = true;
-                  const char* key =
-                      type == wire::VideoOfferType::FREE_GOLD            ? "labelAdvCommonTicker"
-                      : type == wire::VideoOfferType::FREE_ENGINE_REPAIR ? "labelRepairTicker"
-                      : type == wire::VideoOfferType::FREE_GOLD_TAPJOY ? "labelAdvLongRewardTicker"
-                                                                       : nullptr;
-                  if (key && DependencyInjector::Has<TickersManager>())
-                    DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
-                  DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
-                      "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
-                  auto success = self->onSuccess_;
-                  success.Fire(response);
-                }
-                loop->attemptAllowed = true;
-              }};
-      Client::FailureHandler onError =
-          Client::FailureHandler::Handler{Keep{self}, [self, loop](Failure) {
-                                            loop->stop = true;
-                                            return static_cast<bool>(self->onFailure_);
-                                          }};
-      DependencyInjector::Resolve<Client>()->Send<wire::VideoOfferOrderConfirmResponse>(
-          wire::Operation::VIDEO_OFFER_ORDER_CONFIRM, ConfirmRequest(), std::move(onAnswer),
-          std::move(onError), true, true);
-    }
-    co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
-  }
-  if (loop->confirmed) {
-    Reset(true);
-  } else {
-    OnFailure("ClaimReward failed", type, false, false);
-  }
+  co_await ClaimPrize("ApplovinMax. ", {});
 }
 
 void ApplovinMaxManager::UpdateRequestVersions() {
-  const auto& request = ConfirmRequest();
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!request || !profile) return;
-  Log::Info("ApplovinMax. UpdateRequestVersions. Version " +
-            std::to_string(request->ProfileVersion()) + ", new " +
-            std::to_string(profile->Version()));
-  request->SetProfileVersion(profile->Version());
-  if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+  UpdateRequestVersionsFromProfile("ApplovinMax. UpdateRequestVersions. Version ");
 }

@@ -67,8 +67,6 @@ class ApplovinMaxManager : public VideoOffersManager {
 
  public:
   static constexpr const char* FaildToDisplayAdsLog = "Ads failed";
-  static constexpr float TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS = 2.0f;
-  static constexpr int32_t MAX_CLAIM_PRIZE_ATTEMPTS = 10;
 
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
 
@@ -96,7 +94,7 @@ class ApplovinMaxManager : public VideoOffersManager {
   void UpdateRequestVersions();
   void KeepAppAlive();
   std::string Placement();
-  Routine AttemptClaimPrize();
+  [[nodiscard]] Routine AttemptClaimPrize();
 
   ApplovinRewardAd applovinRewardAd_;
   ApplovinInterstitial applovinInterstitial_;

@@ -281,102 +281,25 @@ void HalcyraAdsManager::OnRewardEarned() {
   if (appEventDispatcher) appEventDispatcher->StartCoroutine(AttemptClaimPrize());
 }
 
-void HalcyraAdsManager::ShowSuccessTicker(wire::VideoOfferType type) {
-  const char* key = nullptr;
-  switch (type) {
-    case wire::VideoOfferType::FREE_GOLD:
-      key = "labelAdvCommonTicker";
-      break;
-    case wire::VideoOfferType::FREE_ENGINE_REPAIR:
-      key = "labelRepairTicker";
-      break;
-    case wire::VideoOfferType::FREE_GOLD_TAPJOY:
-      key = "labelAdvLongRewardTicker";
-      break;
-    default:
-      return;
-  }
-  DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
-}
-
 Routine HalcyraAdsManager::AttemptClaimPrize() {
-  Ptr<HalcyraAdsManager> self(this);  // the loop outlives the ad
-  Log::Info("HalcyraAds.AttemptClaimPrize");
-  struct Loop {
-    bool stop = false;
-    bool confirmed = false;
-    bool attemptAllowed = true;
-    int32_t attempts = 0;
-  };
-  auto loop = std::make_shared<Loop>();
   int32_t previousFunds = 0, previousPremium = 0;
   if (const auto& profile = settings->Profile()) {
     previousFunds = profile->Funds();
     previousPremium = profile->PremiumFunds();
   }
   wire::VideoOfferType type = VideoOfferType();
-  while (loop->attempts < MAX_CLAIM_PRIZE_ATTEMPTS && !loop->stop) {
-    if (loop->attemptAllowed) {
-      loop->attemptAllowed = false;
-      ++loop->attempts;
-      Callback<Ptr<wire::VideoOfferOrderConfirmResponse>> onAnswer =
-          Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
-              Keep{self}, [self, loop, type, previousFunds,
-                           previousPremium](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
-                if (response && response->HasError())
-                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
-                             std::string(wire::EnumName(response->Error())));
-                bool rewarded = response && (response->Award() || response->PlayerCars() ||
-                                             response->Profile() || response->MarketItems());
-                if (rewarded) {
-                  if (auto* ui = DependencyInjector::Has<UIManager>()
-                                     ? DependencyInjector::Resolve<UIManager>().get()
-                                     : nullptr)
-                    ui->HideSvLoadingLogo();
-                  loop->stop = true;
-                  loop->confirmed = true;
-                  self->ShowSuccessTicker(type);
-                  DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
-                      "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
-                  auto success = self->onSuccess_;
-                  success.Fire(response);
-                  if (response->Profile() && DependencyInjector::Has<DataScienceAnalytics>()) {
-                    nlohmann::json balance{{"funds", previousFunds},
-                                           {"premium_funds", previousPremium}};
-                    DependencyInjector::Resolve<DataScienceAnalytics>()->TrackEarnVirtualCurrency(
-                        "video_offer", "offer_" + std::string(wire::EnumName(type)),
-                        response->Profile()->Funds() - previousFunds,
-                        response->Profile()->PremiumFunds() - previousPremium, balance);
-                  }
-                }
-                loop->attemptAllowed = true;
-              }};
-      Client::FailureHandler onError =
-          Client::FailureHandler::Handler{Keep{self}, [self, loop](Failure) {
-                                            loop->stop = true;
-                                            // Handled when the offer has its own failure path.
-                                            return static_cast<bool>(self->onFailure_);
-                                          }};
-      DependencyInjector::Resolve<Client>()->Send<wire::VideoOfferOrderConfirmResponse>(
-          wire::Operation::VIDEO_OFFER_ORDER_CONFIRM, ConfirmRequest(), std::move(onAnswer),
-          std::move(onError), true, true);
-    }
-    co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
-  }
-  if (loop->confirmed) {
-    Reset(true);
-  } else {
-    OnFailure("ClaimReward failed", type, false, false);
-  }
+  co_await ClaimPrize(
+      "HalcyraAds.", [type, previousFunds,
+                      previousPremium](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+        if (!response->Profile() || !DependencyInjector::Has<DataScienceAnalytics>()) return;
+        nlohmann::json balance{{"funds", previousFunds}, {"premium_funds", previousPremium}};
+        DependencyInjector::Resolve<DataScienceAnalytics>()->TrackEarnVirtualCurrency(
+            "video_offer", "offer_" + std::string(wire::EnumName(type)),
+            response->Profile()->Funds() - previousFunds,
+            response->Profile()->PremiumFunds() - previousPremium, balance);
+      });
 }
 
 void HalcyraAdsManager::UpdateRequestVersions() {
-  const auto& request = ConfirmRequest();
-  const auto& profile = settings ? settings->Profile() : nullptr;
-  if (!request || !profile) return;
-  Log::Info("HalcyraAds.UpdateRequestVersions. Version " +
-            std::to_string(request->ProfileVersion()) + ", new " +
-            std::to_string(profile->Version()));
-  request->SetProfileVersion(profile->Version());
-  if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+  UpdateRequestVersionsFromProfile("HalcyraAds.UpdateRequestVersions. Version ");
 }

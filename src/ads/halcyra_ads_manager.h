@@ -25,8 +25,6 @@ class HalcyraAdsManager : public VideoOffersManager {
   enum class ActiveAdType : int32_t { None = 0, Rewarded = 1, Interstitial = 2 };
 
   static constexpr const char* FaildToDisplayAdsLog = "Ads failed";
-  static constexpr float TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS = 2.0f;
-  static constexpr int32_t MAX_CLAIM_PRIZE_ATTEMPTS = 10;
   static constexpr const char* NO_ADS_SKU = "stv.noads.offer";
 
   Inject<ApplicationEventDispatcher> appEventDispatcher{this};
@@ -70,8 +68,7 @@ class HalcyraAdsManager : public VideoOffersManager {
   void FireBannerShowed() { OnBannerAdShowedEvent.Fire(); }
   void FireBannerHidden() { OnBannerAdHiddenEvent.Fire(); }
   void FireBannerDestroyed() { OnBannerAdDestroyedEvent.Fire(); }
-  void ShowSuccessTicker(wire::VideoOfferType type);
-  Routine AttemptClaimPrize();
+  [[nodiscard]] Routine AttemptClaimPrize();
 
   Ref<AdsManager> adsManager_;
   bool callbacksSet_ = false;

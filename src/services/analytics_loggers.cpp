@@ -104,6 +104,19 @@ nlohmann::json SpendParameters(const std::string& currency, double amount,
 
 }  // namespace
 
+void SdkAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
+                                                 const std::string& itemGroup,
+                                                 const std::string& itemName,
+                                                 const nlohmann::json& balance,
+                                                 const nlohmann::json& parameters) {
+  LogEvent("spend_virtual_currency",
+           SpendParameters(currency, amount, itemGroup, itemName, balance, parameters));
+}
+
+void SdkAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
+  LogAdImpression(impression, nlohmann::json::object());
+}
+
 template <class F>
 void MobileAnalyticsLogger::WhenReady(F call) {
   WhenSdkReady(std::move(call));
@@ -156,19 +169,6 @@ void MobileAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
     sdk["product_id"] = product.Id;
     Sdk().LogEvent("iap", sdk);
   });
-}
-
-void MobileAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
-                                                    const std::string& itemGroup,
-                                                    const std::string& itemName,
-                                                    const nlohmann::json& balance,
-                                                    const nlohmann::json& parameters) {
-  LogEvent("spend_virtual_currency",
-           SpendParameters(currency, amount, itemGroup, itemName, balance, parameters));
-}
-
-void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
-  LogAdImpression(impression, nlohmann::json::object());
 }
 
 void MobileAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,
@@ -490,19 +490,6 @@ void SingularAnalyticsLogger::LogInAppPurchase(const StoreProduct& product,
   if (IgnoreSubscriptionIapEvents && product.IsSubscription) return;
   AttributionSdk().LogPurchase(product.Id, product.PriceText, product.IsoCurrencyCode, parameters,
                                restore);
-}
-
-void SingularAnalyticsLogger::LogSpendVirtualCurrency(const std::string& currency, double amount,
-                                                      const std::string& itemGroup,
-                                                      const std::string& itemName,
-                                                      const nlohmann::json& balance,
-                                                      const nlohmann::json& parameters) {
-  LogEvent("spend_virtual_currency",
-           SpendParameters(currency, amount, itemGroup, itemName, balance, parameters));
-}
-
-void SingularAnalyticsLogger::LogAdImpression(const AdImpressionData& impression) {
-  LogAdImpression(impression, nlohmann::json::object());
 }
 
 void SingularAnalyticsLogger::LogAdImpression(const AdImpressionData& impression,

@@ -59,21 +59,29 @@ void LogEventWithPairs(IAnalyticsLogger& logger, const std::string& name,
 // Writes every entry of `source` into `target`, replacing same keys; nothing for a null source.
 void UnionWith(nlohmann::json& target, const nlohmann::json& source);
 
-// The mobile analytics SDK. Until its initializer reports ready every call waits, in order,
-// and is made with the parameters as they are at that moment.
-class MobileAnalyticsLogger : public IAnalyticsLogger {
+// A service's logger whose spends are "spend_virtual_currency" events of its own and whose
+// impressions without parameters have empty ones; it overrides the form with parameters.
+class SdkAnalyticsLogger : public IAnalyticsLogger {
  public:
-  using Parameters = std::map<std::string, std::variant<int64_t, double, std::string>>;
-  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
-  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
-                        bool restore) override;
   void LogSpendVirtualCurrency(const std::string& currency, double amount,
                                const std::string& itemGroup, const std::string& itemName,
                                const nlohmann::json& balance,
                                const nlohmann::json& parameters) override;
   void LogAdImpression(const AdImpressionData& impression) override;
+  using IAnalyticsLogger::LogAdImpression;
+};
+
+// The mobile analytics SDK. Until its initializer reports ready every call waits, in order,
+// and is made with the parameters as they are at that moment.
+class MobileAnalyticsLogger : public SdkAnalyticsLogger {
+ public:
+  using Parameters = std::map<std::string, std::variant<int64_t, double, std::string>>;
+  void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override;
   void LogAdImpression(const AdImpressionData& impression,
                        const nlohmann::json& parameters) override;
+  using SdkAnalyticsLogger::LogAdImpression;
   void SetUserId(const std::string& id) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
 
@@ -96,7 +104,7 @@ class MobileAnalyticsLogger : public IAnalyticsLogger {
 // cannot run here, so nothing piles up);
 // purchases and ad revenue are not held. The attribution it delivers becomes mobile-analytics
 // user properties named "sin_" + key, and is kept for remote configuration.
-class SingularAnalyticsLogger : public IAnalyticsLogger {
+class SingularAnalyticsLogger : public SdkAnalyticsLogger {
  public:
   using AttributionHandler = std::function<void(const std::map<std::string, std::string>&)>;
   static constexpr const char* Prefix = "sin_";
@@ -121,13 +129,9 @@ class SingularAnalyticsLogger : public IAnalyticsLogger {
   void LogEvent(const std::string& name, const nlohmann::json& parameters) override;
   void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
                         bool restore) override;
-  void LogSpendVirtualCurrency(const std::string& currency, double amount,
-                               const std::string& itemGroup, const std::string& itemName,
-                               const nlohmann::json& balance,
-                               const nlohmann::json& parameters) override;
-  void LogAdImpression(const AdImpressionData& impression) override;
   void LogAdImpression(const AdImpressionData& impression,
                        const nlohmann::json& parameters) override;
+  using SdkAnalyticsLogger::LogAdImpression;
   void SetUserId(const std::string& id) override;
   void SetUserProperty(const std::string& name, const std::string& value) override;
 

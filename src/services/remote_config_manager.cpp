@@ -461,12 +461,13 @@ bool CloudRemoteConfigProvider::TryGetBool(const std::string& key, bool& value) 
   return false;
 }
 
-bool CloudRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& value) {
+template <class T, class Parse>
+bool CloudRemoteConfigProvider::TryGetParsed(const std::string& key, T& value, Parse parse) {
   value = 0;
   std::string text;
   if (!TryGetString(key, text)) return false;
   try {
-    value = ParseInt64(text);
+    value = parse(text);
     return true;
   } catch (const std::exception& e) {
     LogConversion(e);
@@ -475,18 +476,12 @@ bool CloudRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& valu
   }
 }
 
+bool CloudRemoteConfigProvider::TryGetLong(const std::string& key, int64_t& value) {
+  return TryGetParsed(key, value, ParseInt64);
+}
+
 bool CloudRemoteConfigProvider::TryGetDouble(const std::string& key, double& value) {
-  value = 0;
-  std::string text;
-  if (!TryGetString(key, text)) return false;
-  try {
-    value = ParseDouble(text);
-    return true;
-  } catch (const std::exception& e) {
-    LogConversion(e);
-    value = 0;
-    return false;
-  }
+  return TryGetParsed(key, value, ParseDouble);
 }
 
 bool CloudRemoteConfigProvider::TryGetInt(const std::string& key, int32_t& value) {

@@ -166,6 +166,9 @@ class CloudRemoteConfigProvider : public IRemoteConfigProvider {
   void Begin();
   void CacheValues();
   void ListenForUpdates();
+  // Reads the text of `key` through `parse`; a failure is logged and reads as absent.
+  template <class T, class Parse>
+  bool TryGetParsed(const std::string& key, T& value, Parse parse);
   bool started_ = false;
   bool forwardingHooked_ = false;
 };

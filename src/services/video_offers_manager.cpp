@@ -2,15 +2,22 @@
 
 #include "core/log.h"
 #include "core/system_tools.h"
+#include "net/client.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
+#include "wire/MarketItem.h"
+#include "wire/Operation.h"
 #include "wire/Platform.h"
+#include "wire/PlayerCars.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
+#include "wire/ResponseError.h"
 #include "wire/VideoOffer.h"
 #include "wire/VideoOfferConfig.h"
 
@@ -151,3 +158,78 @@ void VideoOffersManager::OnFailure(const std::string& logMessage, wire::VideoOff
 
 REFLECT(VideoOffersManager, Object);
 SERVICE(VideoOffersManager)
+
+void VideoOffersManager::ShowSuccessTicker(wire::VideoOfferType type) {
+  const char* key = type == wire::VideoOfferType::FREE_GOLD            ? "labelAdvCommonTicker"
+                    : type == wire::VideoOfferType::FREE_ENGINE_REPAIR ? "labelRepairTicker"
+                    : type == wire::VideoOfferType::FREE_GOLD_TAPJOY   ? "labelAdvLongRewardTicker"
+                                                                       : nullptr;
+  if (key && DependencyInjector::Has<TickersManager>())
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
+}
+
+Routine VideoOffersManager::ClaimPrize(std::string logName, AfterClaim afterSuccess) {
+  Ptr<VideoOffersManager> self(this);  // the loop outlives the ad
+  Log::Info(logName + "AttemptClaimPrize");
+  struct Loop {
+    bool stop = false;
+    bool confirmed = false;
+    bool attemptAllowed = true;
+    int32_t attempts = 0;
+  };
+  auto loop = std::make_shared<Loop>();
+  wire::VideoOfferType type = VideoOfferType();
+  while (loop->attempts < MAX_CLAIM_PRIZE_ATTEMPTS && !loop->stop) {
+    if (loop->attemptAllowed) {
+      loop->attemptAllowed = false;
+      ++loop->attempts;
+      Callback<Ptr<wire::VideoOfferOrderConfirmResponse>> onAnswer =
+          Callback<Ptr<wire::VideoOfferOrderConfirmResponse>>::Handler{
+              Keep{self},
+              [self, loop, type, afterSuccess](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+                if (response && response->HasError())
+                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
+                             std::string(wire::EnumName(response->Error())));
+                bool rewarded = response && (response->Award() || response->PlayerCars() ||
+                                             response->Profile() || response->MarketItems());
+                if (rewarded) {
+                  if (UIManager* ui = self->Screens()) ui->HideSvLoadingLogo();
+                  loop->stop = true;
+                  loop->confirmed = true;
+                  ShowSuccessTicker(type);
+                  DependencyInjector::Resolve<AnalyticsManager>()->LogEvent(
+                      "ad_event", {{"ad_event", "rewarded_video"}, {"ad_action", "ad_completed"}});
+                  auto success = self->onSuccess_;
+                  success.Fire(response);
+                  if (afterSuccess) afterSuccess(response);
+                }
+                loop->attemptAllowed = true;
+              }};
+      Client::FailureHandler onError =
+          Client::FailureHandler::Handler{Keep{self}, [self, loop](Failure) {
+                                            loop->stop = true;
+                                            // Handled when the offer has its own failure path.
+                                            return static_cast<bool>(self->onFailure_);
+                                          }};
+      DependencyInjector::Resolve<Client>()->Send<wire::VideoOfferOrderConfirmResponse>(
+          wire::Operation::VIDEO_OFFER_ORDER_CONFIRM, ConfirmRequest(), std::move(onAnswer),
+          std::move(onError), true, true);
+    }
+    co_await Seconds{TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS};
+  }
+  if (loop->confirmed) {
+    Reset(true);
+  } else {
+    OnFailure("ClaimReward failed", type, false, false);
+  }
+}
+
+void VideoOffersManager::UpdateRequestVersionsFromProfile(const std::string& logPrefix) {
+  const auto& request = ConfirmRequest();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!request || !profile) return;
+  Log::Info(logPrefix + std::to_string(request->ProfileVersion()) + ", new " +
+            std::to_string(profile->Version()));
+  request->SetProfileVersion(profile->Version());
+  if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+}

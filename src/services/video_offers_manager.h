@@ -8,11 +8,13 @@
 // that drives an ad framework overrides them. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "ui/ui_manager.h"
 #include "wire/Consumable.h"
 #include "wire/EventType.h"
@@ -88,6 +90,19 @@ class VideoOffersManager : public Object {
                  bool clearOnSuccess);
   // Takes the input lock (once) and shows the loading logo, as while an offer starts.
   void LockInputWithLogo();
+
+  static constexpr float TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS = 2.0f;
+  static constexpr int32_t MAX_CLAIM_PRIZE_ATTEMPTS = 10;
+  // Asks the server to confirm the watched offer's reward, at most MAX_CLAIM_PRIZE_ATTEMPTS
+  // times, TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS seconds apart, until an answer carries the reward:
+  // then the success ticker, the "ad_event" report, the success callback and `afterSuccess`;
+  // after the last attempt the offer fails. `logName` begins the log line.
+  using AfterClaim = std::function<void(const Ptr<wire::VideoOfferOrderConfirmResponse>&)>;
+  [[nodiscard]] Routine ClaimPrize(std::string logName, AfterClaim afterSuccess);
+  // The ticker of a rewarded offer type that has one.
+  static void ShowSuccessTicker(wire::VideoOfferType type);
+  // Brings the confirm request's versions up to the profile's after a sync.
+  void UpdateRequestVersionsFromProfile(const std::string& logPrefix);
 
   SuccessCallback onSuccess_;
   Callback<> onFailure_;
