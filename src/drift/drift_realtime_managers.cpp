@@ -94,16 +94,13 @@ void DriftRealtimeGameManager::ShowLoading() {
   const Ptr<wire::DriftRealtimeRace>& race = response ? response->Race() : nullptr;
   Loading* loading = uiManager->GetLoading();
   if (!race || !loading) return;
-  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate,
-                                                      {{this, [this] {
-                                                          // TODO(DriftRealtimeRace),
-                                                          // TODO(DriftReplayRace): load the race
-                                                          // scene of the match's raceTrack with the
-                                                          // race (UIManager::LoadRace); until then
-                                                          // the overlay goes again.
-                                                          if (Loading* l = uiManager->GetLoading())
-                                                            l->Hide();
-                                                        }}});
+  // TODO(DriftRealtimeRace), TODO(DriftReplayRace): once the overlay is up, load the race scene
+  // of the match's raceTrack with the race (UIManager::LoadRace); until then the overlay goes
+  // again.
+  Callback<> shown{{this, [this] {
+                      if (Loading* l = uiManager->GetLoading()) l->Hide();
+                    }}};
+  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate, shown);
   if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
 }
 

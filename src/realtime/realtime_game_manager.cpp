@@ -149,16 +149,14 @@ void DragRealtimeGameManager::StartRace() {
   const Ptr<wire::RealtimeRace>& race = SearchResponse ? SearchResponse->Race() : nullptr;
   Loading* loading = uiManager->GetLoading();
   if (!race || !loading) return;
-  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate,
-                                                      {{this, [this] {
-                                                          RTBFunnelAnalytics::SendLoadingRace();
-                                                          // TODO(RaceRealTime): load the race scene
-                                                          // of the match's raceTrack with the
-                                                          // real-time race (UIManager::LoadRace);
-                                                          // until then the overlay goes again.
-                                                          if (Loading* l = uiManager->GetLoading())
-                                                            l->Hide();
-                                                        }}});
+  // TODO(RaceRealTime): once the overlay is up, load the race scene of the match's raceTrack
+  // with the real-time race (UIManager::LoadRace); until that race exists the overlay goes
+  // again.
+  Callback<> shown{{this, [this] {
+                      RTBFunnelAnalytics::SendLoadingRace();
+                      if (Loading* l = uiManager->GetLoading()) l->Hide();
+                    }}};
+  auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate, shown);
   if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));
 }
 
