@@ -5,9 +5,42 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/ui_text.h"
+#include "ui/ui_extensions.h"
+#include "wire/CurrencyType.h"
 #include "wire/RealtimeBet.h"
 
+REFLECT(RealtimeBetLabel, Component);
 REFLECT(RTMBetLabelWidget, Component, FIELD(cashColor), FIELD(goldColor));
+
+UiText* RealtimeBetLabel::Label() {
+  if (!cachedLabel_.get()) cachedLabel_ = GameObject()->GetComponent<UiText>();
+  return cachedLabel_.get();
+}
+
+void RealtimeBetLabel::ParseBet(const Ptr<wire::RealtimeBet>& bet) {
+  if (!bet) {
+    GameObject()->SetActive(false);
+    return;
+  }
+  if (bet->Gold() != 0) {
+    SetGold(bet->Gold());
+  } else {
+    SetCash(bet->Cash());
+  }
+}
+
+void RealtimeBetLabel::SetGold(int amount) {
+  GameObject()->SetActive(true);
+  if (UiText* label = Label())
+    UIExtensions::ShowSingleCurrency(*label, amount, wire::CurrencyType::GOLD, true);
+}
+
+void RealtimeBetLabel::SetCash(int amount) {
+  GameObject()->SetActive(true);
+  if (UiText* label = Label())
+    UIExtensions::ShowSingleCurrency(*label, amount, wire::CurrencyType::CASH, true);
+}
 
 TkLabel* RTMBetLabelWidget::Label() {
   if (!cachedLabel_.get()) cachedLabel_ = GameObject()->GetComponent<TkLabel>();

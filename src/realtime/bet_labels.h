@@ -1,6 +1,7 @@
 #pragma once
-// The bet amount on the widget toolkit's bet, result and reward screens: gold when the bet has
-// any, else cash, each with its currency mark and colour. No bet hides the label.
+// The bet amount on the bet, result and reward screens, on a canvas text (RealtimeBetLabel) or
+// a widget toolkit label (RTMBetLabelWidget): gold when the bet has any, else cash, each with
+// its currency mark and colour. No bet hides the label.
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
@@ -9,6 +10,20 @@
 #include "wire/wire_fwd.h"
 
 class TkLabel;
+class UiText;
+
+class RealtimeBetLabel : public Component {
+  REFLECTED;
+
+ public:
+  void ParseBet(const Ptr<wire::RealtimeBet>& bet);
+  void SetGold(int amount);
+  void SetCash(int amount);
+
+ private:
+  UiText* Label();
+  Ref<UiText> cachedLabel_;
+};
 
 class RTMBetLabelWidget : public Component {
   REFLECTED;

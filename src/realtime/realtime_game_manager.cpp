@@ -5,11 +5,15 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/time_manager.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "events/game_event.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/emojis/smile_controller.h"
 #include "race/race.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
@@ -61,6 +65,21 @@ AbstractRealtimeGameManager::~AbstractRealtimeGameManager() = default;
 void AbstractRealtimeGameManager::Stop() {
   if (timer_) timer_->StopUpdate();
   timer_ = nullptr;
+}
+
+Ptr<SceneObject> AbstractRealtimeGameManager::LoadSmiles(SmileController*& playerSmile,
+                                                         SmileController*& opponentSmile,
+                                                         SceneObject* parent) {
+  playerSmile = nullptr;
+  opponentSmile = nullptr;
+  Ptr<Template> smiles = Resources::LoadTemplate("race/RealTimeSmiles");
+  Ptr<SceneObject> instance = smiles ? smiles->Instantiate(parent) : nullptr;
+  if (!instance) return nullptr;
+  if (SceneObject* player = instance->Find("PlayerSmile"))
+    playerSmile = player->GetComponent<SmileController>();
+  if (SceneObject* enemy = instance->Find("EnemySmile"))
+    opponentSmile = enemy->GetComponent<SmileController>();
+  return instance;
 }
 
 bool AbstractRealtimeGameManager::RepetitionRunning() const {

@@ -23,6 +23,7 @@ class GameEvent;
 class NetworkConnector;
 class SceneObject;
 class Settings;
+class SmileController;
 class UIManager;
 
 class AbstractRealtimeGameManager : public Object {
@@ -52,6 +53,12 @@ class AbstractRealtimeGameManager : public Object {
                               Callback<Ptr<wire::SimpleRealtimeBetResponse>> onSuccess);
   // A new search from a finished race's screens.
   void RestartRtmRace(bool isDrift, bool hasCompletedLeague);
+
+  // An instance of the "RealTimeSmiles" template, whose "PlayerSmile" and "EnemySmile" emoji
+  // controllers it hands out (null when the template lacks one); the caller destroys the
+  // instance once it has attached them. None when the template is missing.
+  static Ptr<SceneObject> LoadSmiles(SmileController*& playerSmile, SmileController*& opponentSmile,
+                                     SceneObject* parent = nullptr);
 
   bool RepetitionRunning() const;
   bool RaceEndResponseWasProcessed() const { return raceEndResponseWasProcessed_; }

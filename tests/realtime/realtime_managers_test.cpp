@@ -6,6 +6,9 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "race/emojis/smile_controller.h"
 #include "realtime/bet_labels.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
@@ -204,6 +207,46 @@ TEST(RTMBetLabelWidgetTest, ShowsGoldBeforeCashWithItsMarkAndColour) {
   EXPECT_FALSE(o->ActiveSelf());
   widget->SetCash(1);
   EXPECT_TRUE(o->ActiveSelf());
+}
+
+TEST(RealtimeBetLabelTest, ShowsGoldBeforeCashWithTheCurrencysMark) {
+  Runtime runtime;
+  Ptr<SceneObject> o = SceneObject::Create("Bet");
+  UiText* text = o->AddComponent<UiText>().get();
+  RealtimeBetLabel* label = o->AddComponent<RealtimeBetLabel>().get();
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(500);
+  label->ParseBet(bet);
+  const std::string cash = text->Text();
+  EXPECT_NE(cash.find("500"), std::string::npos);
+  bet->SetGold(3);
+  label->ParseBet(bet);
+  EXPECT_NE(text->Text(), cash);
+  EXPECT_NE(text->Text().find('3'), std::string::npos);
+  EXPECT_EQ(text->Text().find("500"), std::string::npos);
+  label->ParseBet(nullptr);
+  EXPECT_FALSE(o->ActiveSelf());
+  label->SetCash(1);
+  EXPECT_TRUE(o->ActiveSelf());
+}
+
+TEST(RealtimeSmilesTest, TheTemplateHandsOutBothCarsEmojiControllers) {
+  Runtime runtime;
+  runtime.NewScene("Race");
+  SmileController* player = nullptr;
+  SmileController* opponent = nullptr;
+  Ptr<SceneObject> smiles = AbstractRealtimeGameManager::LoadSmiles(player, opponent);
+  ASSERT_TRUE(smiles);
+  ASSERT_TRUE(player);
+  ASSERT_TRUE(opponent);
+  EXPECT_NE(player, opponent);
+  EXPECT_EQ(opponent->GameObject()->Name(), "EnemySmile");
+  // A controller shows its emoji on its own picture.
+  runtime.Frame();
+  opponent->SetEmoji(std::nullopt, SmileType::Fun, {"emoticon-happy"});
+  EXPECT_EQ(opponent->picture->Picture(), "emoticon-happy");
+  EXPECT_FALSE(player->SmileShown());
+  Destroy(smiles.get());
 }
 
 }  // namespace
