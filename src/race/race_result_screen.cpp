@@ -63,11 +63,11 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
         FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
-        FIELD(moreInfoButton), FIELD(playerAvatar), FIELD(opponentAvatar), FIELD(playerCarImage),
-        FIELD(opponentCarImage), FIELD(adButton), FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn),
-        FIELD(lobbyButton), FIELD(repairBtn), FIELD(rtmBetNewSearchCost), METHOD(OnContinue),
-        METHOD(Upgrade), METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd),
-        METHOD(OnRestartRTM), METHOD(OnRepairBtn));
+        FIELD(moreInfoButton), FIELD(opponentWinner), FIELD(playerAvatar), FIELD(opponentAvatar),
+        FIELD(playerCarImage), FIELD(opponentCarImage), FIELD(adButton), FIELD(rtmNewSearchBtn),
+        FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn), FIELD(rtmBetNewSearchCost),
+        METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed), METHOD(OpenMoreInfo),
+        METHOD(OnShowVideoAd), METHOD(OnRestartRTM), METHOD(OnRepairBtn));
 
 namespace {
 
@@ -192,6 +192,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     SetUpPlayerBadge(*playerStats, finished ? opponentStats : nullptr, record, difference);
   }
   if (SceneObject* card = opponentCard.get()) card->SetActive(opponentStats != nullptr);
+  SetShown(opponentWinner, OpponentWon(playerStats, opponentStats));
   if (opponentStats) {
     SetLabel(opponentName, opponentStats->PlayerName.empty() ? Localize("labelOpponent")
                                                              : opponentStats->PlayerName);
@@ -656,4 +657,9 @@ void RaceResultScreen::SetUpPlayerBadge(const FullPlayerStatistics& playerStats,
   }
   SetLabel(recordText, text);
   if (UiText* t = recordText.get()) t->SetColor(gain ? kGainText : kLossText);
+}
+
+bool RaceResultScreen::OpponentWon(const FullPlayerStatistics* player,
+                                   const FullStatistics* opponent) {
+  return opponent && !(player && (player->Winner || player->Draw));
 }

@@ -29,6 +29,8 @@ class RaceResultScreen : public ScreenController {
   Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
   Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton, moreInfoButton;
   Ref<UiText> likeCount;
+  // The opponent card's winner mark.
+  Ref<SceneObject> opponentWinner;
   Ref<UiText> totalText;
   Ref<RaceRewardsView> rewardsView;
   Ref<RaceResultIntro> intro;
@@ -99,6 +101,9 @@ class RaceResultScreen : public ScreenController {
   static std::string FormatTime(float seconds);
   // The opponent's time, or the unknown text when its run has none.
   static std::string Seconds(float time);
+  // Whether the opponent's card carries the winner mark: an opponent that beat the player
+  // outright (a draw has no winner).
+  static bool OpponentWon(const FullPlayerStatistics* player, const FullStatistics* opponent);
   // The player's time, or the not-finished text when the run has none.
   static std::string PlayerSeconds(float time);
 

@@ -258,6 +258,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
                  false, true, nullptr);
     EXPECT_TRUE(screen->recordBadge->ActiveSelf());
+    EXPECT_TRUE(screen->opponentWinner->ActiveSelf());  // the opponent won
     if (c.shown) {
       EXPECT_EQ(screen->recordText->Text().rfind(c.shown, 0), 0u) << screen->recordText->Text();
     } else {
@@ -272,6 +273,13 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
                false, true, nullptr);
   EXPECT_FALSE(screen->recordBadge->ActiveSelf());
+  EXPECT_FALSE(screen->opponentWinner->ActiveSelf());
+  // A draw has no winner.
+  winner->Winner = false;
+  winner->Draw = true;
+  screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
+               false, true, nullptr);
+  EXPECT_FALSE(screen->opponentWinner->ActiveSelf());
 }
 
 TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLastRace) {
