@@ -310,9 +310,9 @@ void CloudRemoteConfigProvider::ListenForUpdates() {
         self->OnConfigUpdate(update);
       });
   auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-  dispatcher->OnQuit += {Keep{dispatcher.get()}, [] {
-                           platform::Installed<platform::RemoteConfig>::Get().StopListening();
-                         }};
+  // No owner to keep: a dispatcher that kept itself alive through its own event would never
+  // be freed.
+  dispatcher->OnQuit += [] { platform::Installed<platform::RemoteConfig>::Get().StopListening(); };
 }
 
 void CloudRemoteConfigProvider::SetupConfigActivatedForwarding(ActivatedHandler handler) {
