@@ -35,8 +35,8 @@ REFLECT(WelcomeScreen, ScreenController, FIELD(cameraDistance), FIELD(cameraPola
         METHOD(LoginExistingAccount), METHOD(LoginFacebook), METHOD(LoginGooglePlus),
         METHOD(LoginAppleId), METHOD(LoginHuaweiId), METHOD(StartGame));
 REFLECT(SignInScreen, ScreenController, FIELD(loginInput), FIELD(passwordInput),
-        FIELD(startGameButton), FIELD(restorePasswordButton), METHOD(OnStartGamePressed),
-        METHOD(OnRestorePassword));
+        FIELD(startGameButton), FIELD(restorePasswordButton), FIELD(serverSelection),
+        METHOD(OnStartGamePressed), METHOD(OnRestorePassword));
 
 namespace {
 
@@ -308,6 +308,10 @@ bool SignInScreen::IsLoginDataValid(const std::string& name, const std::string& 
 void SignInScreen::OnAwake() {
   Bind(startGameButton, this, &SignInScreen::OnStartGamePressed);
   Bind(restorePasswordButton, this, &SignInScreen::OnRestorePassword);
+}
+
+void SignInScreen::OnStart() {
+  if (ServerSelectionElement* servers = serverSelection.get()) servers->Init();
 }
 
 void SignInScreen::OnShow() {

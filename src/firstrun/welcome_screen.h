@@ -98,6 +98,7 @@ class SignInScreen : public ScreenController {
 
   // Set from the template.
   Ref<SceneObject> loginInput, passwordInput, startGameButton, restorePasswordButton;
+  Ref<ServerSelectionElement> serverSelection;  // shown in development builds only
 
   // The message key of the first check the pair fails, or empty when it passes. Lengths count
   // UTF-16 code units.
@@ -111,6 +112,7 @@ class SignInScreen : public ScreenController {
 
  protected:
   void OnAwake() override;
+  void OnStart() override;
   void OnShow() override;
 
  private:
