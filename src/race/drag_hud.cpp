@@ -395,7 +395,7 @@ void DragHud::RefreshView() {
     }
   }
   SetActive(rainLamp, surface_ == wire::Surface::WET_ASPHALT);
-  if (message_ != shownMessage_) {
+  if (!shownMessage_ || message_ != *shownMessage_) {
     shownMessage_ = message_;
     SetText(messageText, message_.empty() ? std::string() : Localize(message_));
     if (UiText* t = messageText.get()) {

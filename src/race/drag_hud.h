@@ -210,7 +210,8 @@ class DragHud : public Component {
   float messageAge_ = 0;
   float goAge_ = 0;
   static constexpr float kGoSeconds = 1.0f;
-  std::string shownMessage_;
+  // Unset until the first refresh, so the message plate of the template starts hidden.
+  std::optional<std::string> shownMessage_;
   int digitsFor_ = -1;
   int shownGear_ = -1, shownSpeed_ = -1, shownRpm_ = -1;
   float shownPlayer_ = -1, shownOpponent_ = -1;

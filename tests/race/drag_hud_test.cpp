@@ -255,3 +255,22 @@ TEST_F(DragHudTest, TheWaitForTheOpponentStaysUntilItEndsOrTheOpponentLeaves) {
 }
 
 }  // namespace
+
+// Before the first message the banner behind it stays hidden; it shows with a grade and goes
+// again once the message has faded.
+TEST_F(DragHudTest, TheMessageBannerShowsOnlyWithAMessage) {
+  SceneObject* banner = root->Find("Message");
+  for (int i = 0; i < 3; ++i) Frame({});
+  EXPECT_FALSE(banner->ActiveSelf());
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->StartRace(7);
+  hud->SetOptimalRpm(7600, 333.333f);
+  hud->SetRpm(7480);
+  hud->SetGear(2);
+  Frame({});
+  EXPECT_TRUE(banner->ActiveSelf());
+  EXPECT_EQ(TextOf("Message/Label"), "Perfect shift");
+  for (int i = 0; i < 600; ++i) Frame({});
+  EXPECT_FALSE(banner->ActiveSelf());
+}
