@@ -388,7 +388,10 @@ void ApplovinMaxManager::OnRewardedAdReceivedRewardEvent() {
   receivedRewardEvent_ = true;
   lastAdLocalVerificationResult_ = true;
   LockInputWithLogo();
-  if (dontVerifyOnServer_) return;
+  if (dontVerifyOnServer_) {
+    OnSuccessWithNoServerValidation();
+    return;
+  }
   if (attemptClaimPrizeInProgress_) return;
   attemptClaimPrizeInProgress_ = true;
   if (appEventDispatcher) appEventDispatcher->StartCoroutine(AttemptClaimPrize());
@@ -399,5 +402,5 @@ Routine ApplovinMaxManager::AttemptClaimPrize() {
 }
 
 void ApplovinMaxManager::UpdateRequestVersions() {
-  UpdateRequestVersionsFromProfile("ApplovinMax. UpdateRequestVersions. Version ");
+  UpdateRequestVersionsFromProfile("ApplovinMax. UpdateRequestVersions. Version {0}, new {1}");
 }

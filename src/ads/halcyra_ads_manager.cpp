@@ -275,7 +275,10 @@ void HalcyraAdsManager::OnRewardEarned() {
   rewardEarned_ = true;
   lastAdLocalVerificationResult_ = true;
   LockInputWithLogo();
-  if (dontVerifyOnServer_) return;
+  if (dontVerifyOnServer_) {
+    OnSuccessWithNoServerValidation();
+    return;
+  }
   if (attemptClaimPrizeInProgress_) return;
   attemptClaimPrizeInProgress_ = true;
   if (appEventDispatcher) appEventDispatcher->StartCoroutine(AttemptClaimPrize());
@@ -301,5 +304,5 @@ Routine HalcyraAdsManager::AttemptClaimPrize() {
 }
 
 void HalcyraAdsManager::UpdateRequestVersions() {
-  UpdateRequestVersionsFromProfile("HalcyraAds.UpdateRequestVersions. Version ");
+  UpdateRequestVersionsFromProfile("HalcyraAds.UpdateRequestVersions. Version {0}, new {1}");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "platform/data_folders.h"
@@ -116,11 +117,14 @@ void AnalyticsManager::SetGameStatsLogger(Ptr<GameStatsLogger> logger) {
 
 void AnalyticsManager::PostConstruct() {
   AddLogger(New<MobileAnalyticsLogger>());
-  AddLogger(New<SingularAnalyticsLogger>());
+  attributionLogger_ = New<SingularAnalyticsLogger>();
+  AddLogger(attributionLogger_);
   gameStats_ = New<GameStatsLogger>();
   AnalyticsSession::RegisterPreFetchHook();
-  DependencyInjector::Resolve<RemoteConfigManager>()->AddOnConfigActivated(
-      {this, &AnalyticsManager::HandleConfigActivatedForAbTests});
+  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
+  remote->AddOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
+  IInitializableExtensions::RunOnInitialized(
+      *remote, {this, &AnalyticsManager::ApplyRemoteSingularSettings});
   // The SDK's instance id goes out once a run, through every logger.
   UserIds::SendFirebaseId(
       {[self = Ref<AnalyticsManager>(this)](const std::string& name, const nlohmann::json& p) {
@@ -194,6 +198,81 @@ void AnalyticsManager::SetUserProperty(const std::string& name, const std::strin
       Log::Exception(e);
     }
   }
+}
+
+void from_json(const nlohmann::json& json, SingularSettings& settings) {
+  if (!json.is_object()) throw std::invalid_argument("the attribution settings are not an object");
+  settings.IgnoreSubscriptionIapEvents =
+      json.value("IgnoreSubscriptionIapEvents", settings.IgnoreSubscriptionIapEvents);
+  settings.SetAttributionDataAsFirebaseCustomSignal =
+      json.value("SetAttributionDataAsFirebaseCustomSignal",
+                 settings.SetAttributionDataAsFirebaseCustomSignal);
+  settings.FetchRemoteConfigAfterSettingAttributionSignals =
+      json.value("FetchRemoteConfigAfterSettingAttributionSignals",
+                 settings.FetchRemoteConfigAfterSettingAttributionSignals);
+}
+
+void AnalyticsManager::ApplyRemoteSingularSettings() {
+  SingularSettings settings;
+  if (DependencyInjector::Resolve<RemoteConfigManager>()->TryGetObject(SingularAnalyticsSettingsKey,
+                                                                       settings))
+    InitializeWithSettings(settings);
+}
+
+void AnalyticsManager::InitializeWithSettings(const SingularSettings& settings) {
+  if (attributionLogger_)
+    attributionLogger_->IgnoreSubscriptionIapEvents = settings.IgnoreSubscriptionIapEvents;
+  fetchRemoteConfigAfterSettingAttributionSignals_ =
+      settings.FetchRemoteConfigAfterSettingAttributionSignals;
+  SetAttributionAsRemoteConfigCustomSignal(settings.SetAttributionDataAsFirebaseCustomSignal);
+}
+
+void AnalyticsManager::SetAttributionAsRemoteConfigCustomSignal(bool enabled) {
+  if (enabled == attributionToRemoteConfigEnabled_ || !attributionLogger_) return;
+  attributionToRemoteConfigEnabled_ = enabled;
+  if (!enabled) return;
+  if (attributionHandlerAdded_) {
+    // Switched on again: what came meanwhile goes now.
+    if (attributionLogger_->AttributionReceived())
+      ForwardAttributionToRemoteConfig(attributionLogger_->Attribution());
+    return;
+  }
+  attributionHandlerAdded_ = true;
+  // Runs at once when the attribution came already, and with every later one.
+  Ref<AnalyticsManager> self(this);
+  attributionLogger_->AddAttributionReceivedHandler(
+      [self](const std::map<std::string, std::string>& attribution) {
+        if (AnalyticsManager* manager = self.get())
+          if (manager->attributionToRemoteConfigEnabled_)
+            manager->ForwardAttributionToRemoteConfig(attribution);
+      });
+}
+
+namespace {
+
+Routine FetchAfterSignals(Ptr<Task<bool>> signals, bool fetch) {
+  co_await WaitUntil{[signals] { return signals->IsDone(); }};
+  try {
+    signals->Result();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    co_return;
+  }
+  if (!fetch) co_return;
+  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
+  remote->FetchAndActivate(Callback<bool>::Handler(remote, [](bool) {}));
+}
+
+}  // namespace
+
+void AnalyticsManager::ForwardAttributionToRemoteConfig(
+    const std::map<std::string, std::string>& attribution) {
+  if (attribution.empty()) return;
+  nlohmann::ordered_json signals = nlohmann::ordered_json::object();
+  for (const auto& [name, value] : attribution) signals[name] = value;
+  auto task = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(signals);
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->StartCoroutine(
+      FetchAfterSignals(task, fetchRemoteConfigAfterSettingAttributionSignals_));
 }
 
 REFLECT(AnalyticsManager, Object);

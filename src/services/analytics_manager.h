@@ -67,6 +67,16 @@ class IAnalyticsLogger : public Object {
 };
 
 class GameStatsLogger;
+class SingularAnalyticsLogger;
+
+// How the install-attribution logger works (the remote key "AnalyticsSettingsSingular"); a
+// member missing from the remote record keeps its default.
+struct SingularSettings {
+  bool IgnoreSubscriptionIapEvents = false;
+  bool SetAttributionDataAsFirebaseCustomSignal = true;
+  bool FetchRemoteConfigAfterSettingAttributionSignals = true;
+};
+void from_json(const nlohmann::json& json, SingularSettings& settings);
 
 class AnalyticsManager : public Object {
   REFLECTED;
@@ -107,6 +117,7 @@ class AnalyticsManager : public Object {
   static constexpr const char* VirtualCurrencySpentEventName = "spend_virtual_currency";
   static constexpr const char* ABTestAttributionEventName = "ABTestAttribution";
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
+  static constexpr const char* SingularAnalyticsSettingsKey = "AnalyticsSettingsSingular";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
   // The count file in the data folder; empty where no data folder was chosen.
   static std::string DefaultEventComboSaveFilePath();
@@ -116,6 +127,12 @@ class AnalyticsManager : public Object {
   void TrackEventCombo(const std::string& name);
   // Reads the combo rules from remote configuration; absent rules leave the current ones.
   void ApplyComboRules();
+  // Applies the attribution logger's settings: its subscription rule, and whether the
+  // attribution goes to remote configuration as custom signals (and a fetch follows).
+  void InitializeWithSettings(const SingularSettings& settings);
+  // Hands the attribution (now, when it came already, and whenever it comes) to remote
+  // configuration, or stops doing so.
+  void SetAttributionAsRemoteConfigCustomSignal(bool enabled);
 
  protected:
   // Registers the loggers (mobile analytics, then install attribution), makes the
@@ -129,6 +146,12 @@ class AnalyticsManager : public Object {
   // Logs the A/B-test groups of the first activation that has any, once a run.
   void HandleConfigActivatedForAbTests(const std::map<std::string, std::string>& values);
   bool abTestAttributionSent_ = false;
+  void ApplyRemoteSingularSettings();
+  void ForwardAttributionToRemoteConfig(const std::map<std::string, std::string>& attribution);
+  Ptr<SingularAnalyticsLogger> attributionLogger_;
+  bool attributionToRemoteConfigEnabled_ = false;
+  bool attributionHandlerAdded_ = false;
+  bool fetchRemoteConfigAfterSettingAttributionSignals_ = true;
   template <class F>
   void ForEachLogger(F&& call);
   std::vector<Ptr<IAnalyticsLogger>> loggers_;

@@ -188,8 +188,8 @@ Routine VideoOffersManager::ClaimPrize(std::string logName, AfterClaim afterSucc
               Keep{self},
               [self, loop, type, afterSuccess](Ptr<wire::VideoOfferOrderConfirmResponse> response) {
                 if (response && response->HasError())
-                  Log::Error("[VideoOfferOrderConfirmRequest] Error: " +
-                             std::string(wire::EnumName(response->Error())));
+                  Log::Error(Format("[VideoOfferOrderConfirmRequest] Error: {0}",
+                                    std::string(wire::EnumName(response->Error()))));
                 bool rewarded = response && (response->Award() || response->PlayerCars() ||
                                              response->Profile() || response->MarketItems());
                 if (rewarded) {
@@ -224,12 +224,34 @@ Routine VideoOffersManager::ClaimPrize(std::string logName, AfterClaim afterSucc
   }
 }
 
-void VideoOffersManager::UpdateRequestVersionsFromProfile(const std::string& logPrefix) {
+void VideoOffersManager::UpdateRequestVersionsFromProfile(const char* logFormat) {
   const auto& request = ConfirmRequest();
   const auto& profile = settings ? settings->Profile() : nullptr;
   if (!request || !profile) return;
-  Log::Info(logPrefix + std::to_string(request->ProfileVersion()) + ", new " +
-            std::to_string(profile->Version()));
+  Log::Info(Format(logFormat, request->ProfileVersion(), profile->Version()));
   request->SetProfileVersion(profile->Version());
   if (profile->PlayerCars) request->SetPlayerCarsVersion(profile->PlayerCars->Version());
+}
+
+void VideoOffersManager::ActivateWithNoServerVerification(Callback<> onSuccess) {
+  if (!IsSupported()) {
+    Log::Info("Ads are not supported");
+    return;
+  }
+  dontVerifyOnServer_ = true;
+  lastAdLocalVerificationResult_ = false;
+  confirmRequest_ = New<wire::VideoOfferOrderConfirmRequest>();
+  onSuccess_ = SuccessCallback::Handler(
+      this, [onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { onSuccess.Fire(); });
+  onFailure_.Clear();
+  LockInputWithLogo();
+  ActivateInternal();
+}
+
+void VideoOffersManager::OnSuccessWithNoServerValidation() {
+  if (lastAdLocalVerificationResult_) {
+    auto success = onSuccess_;
+    success.Fire(nullptr);
+  }
+  Reset(true);
 }

@@ -75,6 +75,10 @@ class VideoOffersManager : public Object {
   void Activate(wire::VideoOfferType type, SuccessCallback onSuccess, VideoOfferDetails offer = {},
                 Callback<> onFailure = {});
   virtual void Reset(bool clearCallbacks);
+  // Starts a rewarded offer whose reward needs no confirmation by the server: `onSuccess` runs
+  // once the ad network granted it. Where ads are not supported nothing starts and nothing
+  // calls back.
+  void ActivateWithNoServerVerification(Callback<> onSuccess);
 
   Event<> OnAdInited;
   Event<> OnAdLoaded;
@@ -88,6 +92,9 @@ class VideoOffersManager : public Object {
   // Logs, shows the failure ticker when asked, fires the failure callback once, then resets.
   void OnFailure(const std::string& logMessage, wire::VideoOfferType type, bool showTicker,
                  bool clearOnSuccess);
+  // The reward of an offer without server confirmation was granted: success when the ad
+  // network reported it, then a reset.
+  void OnSuccessWithNoServerValidation();
   // Takes the input lock (once) and shows the loading logo, as while an offer starts.
   void LockInputWithLogo();
 
@@ -101,8 +108,9 @@ class VideoOffersManager : public Object {
   [[nodiscard]] Routine ClaimPrize(std::string logName, AfterClaim afterSuccess);
   // The ticker of a rewarded offer type that has one.
   static void ShowSuccessTicker(wire::VideoOfferType type);
-  // Brings the confirm request's versions up to the profile's after a sync.
-  void UpdateRequestVersionsFromProfile(const std::string& logPrefix);
+  // Brings the confirm request's versions up to the profile's after a sync; the log line's
+  // format takes the old and the new profile version.
+  void UpdateRequestVersionsFromProfile(const char* logFormat);
 
   SuccessCallback onSuccess_;
   Callback<> onFailure_;

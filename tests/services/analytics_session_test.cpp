@@ -6,7 +6,9 @@
 
 #include "ads/ads_test_support.h"
 #include "engine/runtime/runtime.h"
+#include "platform/services/install_attribution.h"
 #include "platform/services/remote_config.h"
+#include "services/custom_signals.h"
 
 namespace {
 
@@ -78,10 +80,19 @@ TEST_F(SessionSignalsTest, AnUnreadableFileStartsAgainWithOneWarning) {
 class ServingRemote : public platform::RemoteConfig {
  public:
   std::map<std::string, std::string> values;
+  std::vector<std::string> signals;
+  int fetches = 0;
   void Start(std::function<void(bool)> done) override { done(true); }
-  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override { done({}); }
+  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override {
+    ++fetches;
+    done({});
+  }
   std::map<std::string, std::string> Values() override { return values; }
-  void SetCustomSignals(const std::string&, int64_t, std::function<void(std::string)>) override {}
+  void SetCustomSignals(const std::string& json, int64_t id,
+                        std::function<void(std::string)> reply) override {
+    signals.push_back(json);
+    reply(std::to_string(id));
+  }
   void ListenForUpdates(std::function<void(std::vector<std::string>, std::string)>) override {}
   void StopListening() override {}
 };
@@ -115,6 +126,82 @@ TEST_F(AbTestEventTest, TheFirstActivationWithGroupsIsLoggedOnce) {
     if (e.name == "ABTestAttribution") EXPECT_EQ(e.attributes, (nlohmann::json{{"garage", "B"}}));
   remote_->FetchAndActivate(Callback<bool>::Handler(remote_, [](bool) {}));
   EXPECT_EQ(Count("ABTestAttribution"), 1) << "once a run";
+}
+
+// An attribution service that hands the test its attribution callback.
+class CapturingAttribution : public platform::InstallAttribution {
+ public:
+  std::function<void(const nlohmann::ordered_json&)> callback;
+  void Start(std::function<void(bool)> done) override { done(false); }
+  bool IsInitialized() override { return false; }
+  void LogEvent(const std::string&, const nlohmann::json&) override {}
+  void LogPurchase(const std::string&, const std::string&, const std::string&,
+                   const nlohmann::json&, bool) override {}
+  void LogAdRevenue(const platform::AttributionAdRevenue&) override {}
+  void SetCustomUserId(const std::string&) override {}
+  void SetGlobalProperty(const std::string&, const std::string&) override {}
+  void SetDeviceAttributionCallback(std::function<void(const nlohmann::ordered_json&)> c) override {
+    callback = std::move(c);
+  }
+};
+
+class AttributionSignalsTest : public AbTestEventTest {
+ protected:
+  void SetUp() override {
+    auto attribution = std::make_unique<CapturingAttribution>();
+    attribution_ = attribution.get();
+    previousAttribution_ =
+        platform::Installed<platform::InstallAttribution>::Install(std::move(attribution));
+    runtime_.NewScene("First");
+    CustomSignalsBridge::ResetForTests();
+    CustomSignalsBridge::InitializeReceiver();
+    AbTestEventTest::SetUp();
+    analytics_ = DependencyInjector::Resolve<AnalyticsManager>();
+  }
+  void TearDown() override {
+    AbTestEventTest::TearDown();
+    CustomSignalsBridge::ResetForTests();
+    runtime_.NewScene("Empty");
+    platform::Installed<platform::InstallAttribution>::Install(std::move(previousAttribution_));
+  }
+  void Frames(int n = 3) {
+    for (int i = 0; i < n; ++i) runtime_.Frame(1.0 / 60);
+  }
+  Runtime runtime_;
+  CapturingAttribution* attribution_ = nullptr;
+  std::unique_ptr<platform::InstallAttribution> previousAttribution_;
+  Ptr<AnalyticsManager> analytics_;
+};
+
+TEST_F(AttributionSignalsTest, AttributionBecomesCustomSignalsAndAFetchWhileSwitchedOn) {
+  ASSERT_TRUE(attribution_->callback);
+  int fetchesBefore = service_->fetches;
+  analytics_->InitializeWithSettings({});
+  attribution_->callback({{"network", "video"}});
+  ASSERT_EQ(service_->signals, (std::vector<std::string>{R"({"sin_network":"video"})"}));
+  Frames();
+  EXPECT_EQ(service_->fetches, fetchesBefore + 1) << "fetched after the signals were set";
+
+  SingularSettings off;
+  off.SetAttributionDataAsFirebaseCustomSignal = false;
+  analytics_->InitializeWithSettings(off);
+  attribution_->callback({{"campaign", "spring"}});
+  EXPECT_EQ(service_->signals.size(), 1u) << "switched off";
+  SingularSettings onWithoutFetch;
+  onWithoutFetch.FetchRemoteConfigAfterSettingAttributionSignals = false;
+  analytics_->InitializeWithSettings(onWithoutFetch);
+  ASSERT_EQ(service_->signals.size(), 2u) << "switching on hands over what came meanwhile";
+  EXPECT_EQ(service_->signals[1], R"({"sin_campaign":"spring","sin_network":"video"})");
+  Frames();
+  EXPECT_EQ(service_->fetches, fetchesBefore + 1);
+}
+
+TEST(SingularSettings, AMissingMemberKeepsItsDefault) {
+  SingularSettings settings =
+      nlohmann::json{{"IgnoreSubscriptionIapEvents", true}}.get<SingularSettings>();
+  EXPECT_TRUE(settings.IgnoreSubscriptionIapEvents);
+  EXPECT_TRUE(settings.SetAttributionDataAsFirebaseCustomSignal);
+  EXPECT_TRUE(settings.FetchRemoteConfigAfterSettingAttributionSignals);
 }
 
 }  // namespace

@@ -154,4 +154,26 @@ TEST_F(VideoOffersTest, WithoutAnAdTheOfferFailsOnceWithItsRequest) {
   EXPECT_EQ(VideoOfferTypeExtension::GetPlacementName(VideoOfferType::FREE_GOLD, 3), "FREE_GOLD_3");
 }
 
+// Grants the reward of whatever it is asked to show.
+class GrantingOffers : public VideoOffersManager {
+ protected:
+  void ActivateInternal() override {
+    lastAdLocalVerificationResult_ = true;
+    OnSuccessWithNoServerValidation();
+  }
+};
+
+TEST_F(VideoOffersTest, AnOfferWithoutServerConfirmationSucceedsOnTheNetworksWord) {
+  auto offers = New<GrantingOffers>();
+  int successes = 0;
+  offers->ActivateWithNoServerVerification(Callback<>::Handler(offers, [&] { ++successes; }));
+  EXPECT_EQ(successes, 1);
+  offers->ActivateWithNoServerVerification(Callback<>::Handler(offers, [&] { ++successes; }));
+  EXPECT_EQ(successes, 2) << "each offer once";
+
+  tools->platform = static_cast<int32_t>(wire::Platform::STANDALONE);
+  offers->ActivateWithNoServerVerification(Callback<>::Handler(offers, [&] { ++successes; }));
+  EXPECT_EQ(successes, 2) << "not supported: nothing starts";
+}
+
 }  // namespace
