@@ -398,7 +398,7 @@ void ApplovinMaxManager::OnRewardedAdReceivedRewardEvent() {
 }
 
 Routine ApplovinMaxManager::AttemptClaimPrize() {
-  co_await ClaimPrize("ApplovinMax. ", {});
+  co_await ClaimPrize("ApplovinMax. AttemptClaimPrize", {});
 }
 
 void ApplovinMaxManager::UpdateRequestVersions() {

@@ -292,8 +292,9 @@ Routine HalcyraAdsManager::AttemptClaimPrize() {
   }
   wire::VideoOfferType type = VideoOfferType();
   co_await ClaimPrize(
-      "HalcyraAds.", [type, previousFunds,
-                      previousPremium](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+      "HalcyraAds.AttemptClaimPrize",
+      [type, previousFunds,
+       previousPremium](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
         if (!response->Profile() || !DependencyInjector::Has<DataScienceAnalytics>()) return;
         nlohmann::json balance{{"funds", previousFunds}, {"premium_funds", previousPremium}};
         DependencyInjector::Resolve<DataScienceAnalytics>()->TrackEarnVirtualCurrency(

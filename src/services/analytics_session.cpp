@@ -59,14 +59,27 @@ int32_t AnalyticsSession::CalculateDaysSinceInstall(int64_t install, int64_t now
 
 namespace {
 
-Routine SetSessionUserProperties(Ptr<Task<bool>> signals, int32_t days, int32_t sessions,
-                                 std::function<void()> done) {
-  co_await WaitUntil{[signals] { return signals->IsDone(); }};
+// Runs from the next frame: remote configuration may run its hooks while it is being made, and
+// the signals go through the manager that the injector holds.
+Routine ApplySessionSignals(std::function<void()> done) {
+  co_await NextFrame{};
+  SessionSaveDataController controller;
+  SessionSaveData data = controller.Load();
+  const int64_t now = Time::NowUnixMs() / 1000;
+  if (data.InstallUnixSeconds == 0) data.InstallUnixSeconds = now;
+  const int32_t days = AnalyticsSession::CalculateDaysSinceInstall(data.InstallUnixSeconds, now);
+  ++data.SessionCount;
   try {
+    controller.Save(data);
+    auto signals = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(
+        {{AnalyticsSession::DAYS_SINCE_INSTALL_KEY, days},
+         {AnalyticsSession::SESSION_COUNT_KEY, data.SessionCount}});
+    co_await WaitUntil{[signals] { return signals->IsDone(); }};
     signals->Result();
     auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
     analytics->SetUserProperty(AnalyticsSession::DAYS_SINCE_INSTALL_KEY, std::to_string(days));
-    analytics->SetUserProperty(AnalyticsSession::SESSION_COUNT_KEY, std::to_string(sessions));
+    analytics->SetUserProperty(AnalyticsSession::SESSION_COUNT_KEY,
+                               std::to_string(data.SessionCount));
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
@@ -76,24 +89,8 @@ Routine SetSessionUserProperties(Ptr<Task<bool>> signals, int32_t days, int32_t 
 }  // namespace
 
 void AnalyticsSession::ApplySessionSignalsAsync(std::function<void()> done) {
-  SessionSaveDataController controller;
-  SessionSaveData data = controller.Load();
-  const int64_t now = Time::NowUnixMs() / 1000;
-  if (data.InstallUnixSeconds == 0) data.InstallUnixSeconds = now;
-  const int32_t days = CalculateDaysSinceInstall(data.InstallUnixSeconds, now);
-  ++data.SessionCount;
-  try {
-    controller.Save(data);
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-  }
-  auto signals = DependencyInjector::Resolve<RemoteConfigManager>()->SetCustomSignalsAsync(
-      {{DAYS_SINCE_INSTALL_KEY, days}, {SESSION_COUNT_KEY, data.SessionCount}});
   auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-  if (!dispatcher->StartCoroutine(
-          SetSessionUserProperties(signals, days, data.SessionCount, done)) &&
-      done)
-    done();  // no frames to wait on
+  if (!dispatcher->StartCoroutine(ApplySessionSignals(done)) && done) done();
 }
 
 void AnalyticsSession::RegisterPreFetchHook() {

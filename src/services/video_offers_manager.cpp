@@ -168,9 +168,9 @@ void VideoOffersManager::ShowSuccessTicker(wire::VideoOfferType type) {
     DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
 }
 
-Routine VideoOffersManager::ClaimPrize(std::string logName, AfterClaim afterSuccess) {
+Routine VideoOffersManager::ClaimPrize(std::string logLine, AfterClaim afterSuccess) {
   Ptr<VideoOffersManager> self(this);  // the loop outlives the ad
-  Log::Info(logName + "AttemptClaimPrize");
+  Log::Info(logLine);
   struct Loop {
     bool stop = false;
     bool confirmed = false;

@@ -103,9 +103,9 @@ class VideoOffersManager : public Object {
   // Asks the server to confirm the watched offer's reward, at most MAX_CLAIM_PRIZE_ATTEMPTS
   // times, TIME_BETWEEN_CLAIM_PRIZE_ATTEMPTS seconds apart, until an answer carries the reward:
   // then the success ticker, the "ad_event" report, the success callback and `afterSuccess`;
-  // after the last attempt the offer fails. `logName` begins the log line.
+  // after the last attempt the offer fails. `logLine` is logged as the loop starts.
   using AfterClaim = std::function<void(const Ptr<wire::VideoOfferOrderConfirmResponse>&)>;
-  [[nodiscard]] Routine ClaimPrize(std::string logName, AfterClaim afterSuccess);
+  [[nodiscard]] Routine ClaimPrize(std::string logLine, AfterClaim afterSuccess);
   // The ticker of a rewarded offer type that has one.
   static void ShowSuccessTicker(wire::VideoOfferType type);
   // Brings the confirm request's versions up to the profile's after a sync; the log line's
