@@ -133,7 +133,9 @@ void MobileAnalyticsLogger::WhenSdkReady(F call) {
   // what waited, so nothing waits.
   auto status = initializer->FirebaseDependencyStatus();
   if (status && *status != platform::SdkDependencyStatus::Available) return;
-  initializer->AddInitializedHandler({Keep{initializer}, std::move(call)});
+  // Watched, not kept: the initializer's own event holds this handler, and one that kept the
+  // initializer alive would never be freed when the SDK never reports ready.
+  initializer->AddInitializedHandler({initializer, std::move(call)});
 }
 
 std::variant<int64_t, double, std::string> MobileAnalyticsLogger::ToSdkParameter(

@@ -26,7 +26,9 @@ void WhenSdkReady(F call) {
     call();
     return;
   }
-  initializer.AddInitializedHandler({Keep{&initializer}, std::move(call)});
+  // Watched, not kept: a handler of the initializer's own event that kept it would never let
+  // it go.
+  initializer.AddInitializedHandler({&initializer, std::move(call)});
 }
 
 bool messagingArranged = false;
@@ -43,12 +45,12 @@ void RuntimeInitialize() {
 
 void SetUp() {
   auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-  dispatcher->OnMemoryWarningReceived +=
-      {Keep{dispatcher.get()}, [] { Sdk().CrashBreadcrumb("Warning: Low memory!"); }};
+  // Plain handlers: keeping the dispatcher from its own event would never free it.
+  dispatcher->OnMemoryWarningReceived += [] { Sdk().CrashBreadcrumb("Warning: Low memory!"); };
   if (Runtime* runtime = Runtime::Current()) {
-    runtime->scene_loaded += {Keep{dispatcher.get()}, [](Scene* scene) {
-                                if (scene) Sdk().CrashBreadcrumb("Scene changed: " + scene->Name());
-                              }};
+    runtime->scene_loaded += [](Scene* scene) {
+      if (scene) Sdk().CrashBreadcrumb("Scene changed: " + scene->Name());
+    };
   }
   const std::string version = DependencyInjector::Resolve<SystemTools>()->GetVersionName();
   auto& prefs = PlayerPrefs::Store();

@@ -112,6 +112,19 @@ TEST_F(LoggersTest, MobileLoggerWaitsForTheSdkAndConvertsParameters) {
   EXPECT_DOUBLE_EQ(std::get<double>(sdk_->events[2].second.at("item_value")), 25.0);
 }
 
+TEST_F(LoggersTest, CallsWaitingForTheSdkDoNotKeepItsInitializerAlive) {
+  auto logger = New<MobileAnalyticsLogger>();
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  initializer.InitializeAsync();  // the SDK's answer is pending
+  const int32_t refs = initializer.RefCount();
+  logger->LogEvent("race", {});
+  logger->SetUserProperty("league", "gold");
+  EXPECT_EQ(initializer.RefCount(), refs) << "the initializer's own event would keep it forever";
+  sdk_->Answer();
+  ASSERT_EQ(sdk_->events.size(), 1u) << "what waited still goes out";
+  EXPECT_EQ(sdk_->properties.at("league"), "gold");
+}
+
 TEST_F(LoggersTest, AnSdkThatIsUnavailableKeepsNothingWaiting) {
   auto logger = New<MobileAnalyticsLogger>();
   sdk_->status = platform::SdkDependencyStatus::UnavailableDisabled;

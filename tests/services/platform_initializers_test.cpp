@@ -63,6 +63,22 @@ TEST_F(PlatformInitializersTest, CrashReportsStartWithTheSdkAndReportEachVersion
   EXPECT_EQ(sdk_->nonFatal.size(), 1u);
 }
 
+TEST_F(PlatformInitializersTest, WaitingAndSubscribedHandlersKeepNoOwnerAlive) {
+  // A handler held by an object's own event must not hold that object, or it is never freed.
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  const int32_t initializerRefs = initializer.RefCount();
+  CrashlyticsInitializer::RuntimeInitialize();  // waits for the SDK
+  EXPECT_EQ(initializer.RefCount(), initializerRefs);
+
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  const int32_t dispatcherRefs = dispatcher->RefCount();
+  initializer.InitializeAsync();  // ready: the crash reports subscribe to the dispatcher
+  ASSERT_EQ(sdk_->nonFatal, std::vector<std::string>{"Crashlytics initialized"});
+  EXPECT_EQ(dispatcher->RefCount(), dispatcherRefs);
+  dispatcher->OnMemoryWarningReceived.Fire();
+  EXPECT_EQ(sdk_->breadcrumbs, std::vector<std::string>{"Warning: Low memory!"});
+}
+
 TEST_F(PlatformInitializersTest, AnUnavailableSdkLeavesCrashReportsAndMessagingOff) {
   sdk_->status = platform::SdkDependencyStatus::UnavailableUpdating;
   FirebaseInitializer::Instance().InitializeAsync();
