@@ -23,6 +23,7 @@
 #include "core/time_manager.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
+#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/rumble_event_manager.h"
 #include "net/lobby_requests_manager.h"
@@ -631,7 +632,7 @@ Ptr<wire::PlayerCar> OfflineModeManager::CreateThriftPlayerCar(const Ptr<Cars::C
 
 Ptr<::PlayerCar> OfflineModeManager::CreatePlayerCar(const Ptr<Cars::Car>& stockCar) {
   auto car = New<::PlayerCar>(CreateThriftPlayerCar(stockCar), settings->Cars());
-  // TODO(OfflineEvents): one game event per event type for the car.
+  car->SetEvents(CreateEvents());
   return car;
 }
 

@@ -14,6 +14,7 @@
 #include "core/system_tools.h"
 #include "core/time_manager.h"
 #include "engine/runtime/resources.h"
+#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "net/lobby_requests_manager.h"
 #include "net/login_manager.h"
@@ -197,16 +198,16 @@ TEST_F(OfflineModeTest, ACarOfACustomBuildWearsItsLookAndPhysics) {
 
 TEST_F(OfflineModeTest, IdsCountDownAndRestartAtEveryEntry) {
   Enter();
-  // Entry took 0 (stock car), -1 (profile), -2 (player car) and -3 to -26 (the 24 items of
-  // the starting storage).
-  EXPECT_EQ(manager_->NextId(), -27);
-  EXPECT_EQ(manager_->NextId(), -28);
-  EXPECT_EQ(manager_->NextId(), -29);
+  // Entry took 0 (stock car), -1 (profile), -2 (player car), -3 to -22 (its event of each of
+  // the 20 event types) and -23 to -46 (the 24 items of the starting storage).
+  EXPECT_EQ(manager_->NextId(), -47);
+  EXPECT_EQ(manager_->NextId(), -48);
+  EXPECT_EQ(manager_->NextId(), -49);
   auto first = Root();
   Enter();
   EXPECT_NE(Root().get(), first.get()) << "every entry builds a new world";
   EXPECT_EQ(Root()->Profile()->Id(), -1);
-  EXPECT_EQ(manager_->NextId(), -27);
+  EXPECT_EQ(manager_->NextId(), -47);
 }
 
 TEST_F(OfflineModeTest, EntryReplacesTheServerFacingServices) {
@@ -238,6 +239,9 @@ TEST_F(OfflineModeTest, EmptiedCatalogueIsRefilledFromTheWhitelistInOrder) {
   EXPECT_EQ(all[1]->AssetName(), "golf_gti");
   EXPECT_EQ(all[0]->AssetName(), "bmw_m4");
   EXPECT_EQ(car->StockCar()->AssetName(), "golf_gti");
+  // The car comes with one event of each type.
+  ASSERT_EQ(car->Events().size(), 20u);
+  EXPECT_TRUE(car->FindEventByType(wire::EventType::TRAINING));
   // The whitelist stays with the manager for the next entry.
   Enter();
   EXPECT_EQ(Root()->Cars()->Item(0)->AssetName(), "golf_gti");
@@ -316,7 +320,7 @@ TEST_F(OfflineModeTest, SubstitutesAnswerAtOnce) {
   bool synced = false;
   player->Sync({{Keep{player}, [&synced] { synced = true; }}}, nullptr);
   EXPECT_TRUE(synced);
-  EXPECT_EQ(blank->Id(), -27);
+  EXPECT_EQ(blank->Id(), -47);
   EXPECT_TRUE(blank->Thrift()->Crew());
 
   auto login = DependencyInjector::Resolve<LoginManager>();
