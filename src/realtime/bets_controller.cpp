@@ -1,0 +1,602 @@
+#include "realtime/bets_controller.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/log.h"
+#include "drift/drift_realtime_managers.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_arc.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "realtime/bet_labels.h"
+#include "realtime/realtime_game_manager.h"
+#include "services/data_science_analytics.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/planimator.h"
+#include "ui/screen_controller.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/tweens.h"
+#include "ui/ui_extensions.h"
+#include "ui/ui_manager.h"
+#include "wire/Config.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Price.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRaiseState.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
+#include "wire/RealtimeConnectionConfig.h"
+#include "wire/SimpleRealtimeBetResponse.h"
+#include "wire/schema.h"
+
+REFLECT(BetResultController, Component, FIELD(NewSearchBtn), FIELD(CloseBtn), FIELD(LobbyBtn),
+        FIELD(TimerCircle), FIELD(TimerGO), FIELD(Timer), FIELD(Message), FIELD(CashLbl),
+        FIELD(GoldLbl), FIELD(TotalCashLbl), FIELD(TotalGoldLbl), FIELD(BankFeeLbl),
+        FIELD(NewSearchCost), FIELD(BankFeeGO), FIELD(PrizeBagGO), FIELD(CarRatingPenaltyGO),
+        FIELD(LeagueRatingPenaltyGO), FIELD(PenaltySeparatorGO), FIELD(RatingPenaltiesGO),
+        FIELD(CarRatingPenalty), FIELD(LeagueRatingPenalty), FIELD(carRatingIcon),
+        METHOD(OnCloseBtn), METHOD(OnLobbyBtn), METHOD(OnNewSearchBtn));
+REFLECT(BetsController, Component, FIELD(timerAnimator), FIELD(hideTrigger), FIELD(showTrigger),
+        FIELD(rotateTrigger), FIELD(timerContent), FIELD(ShowBankAndButtons), FIELD(LoadRaceAnim),
+        FIELD(RematchAnim), FIELD(BankNumbersIncreasing), FIELD(BalanceNumbersIncreasing),
+        FIELD(FoldBtn), FIELD(RaiseCashBtn), FIELD(RaiseGoldBtn), FIELD(RaceBtn),
+        FIELD(CallAndRaceBtn), FIELD(Status), FIELD(Timer), FIELD(RaiseCashBtnLbl),
+        FIELD(RaiseGoldBtnLbl), FIELD(Balance), FIELD(Bank), FIELD(CallPrice),
+        FIELD(RaiseCashPrice), FIELD(RaiseGoldPrice), FIELD(TimerCircle),
+        FIELD(betResultController), FIELD(requestDelay), METHOD(OnRaceBtn),
+        METHOD(OnCallAndRaceBtn), METHOD(OnRaiseCashBtn), METHOD(OnRaiseGoldBtn),
+        METHOD(OnFoldBtn));
+
+namespace {
+
+using wire::RealtimeBetRaiseState;
+using wire::RealtimeBetRequestType;
+using wire::RealtimeBetState;
+
+void SetShown(SceneObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+UiButton* ButtonOf(SceneObject* object) {
+  return object ? object->GetComponent<UiButton>() : nullptr;
+}
+
+void SetInteractable(SceneObject* object, bool interactable) {
+  if (UiButton* button = ButtonOf(object)) button->SetInteractable(interactable);
+}
+
+bool Interactable(SceneObject* object) {
+  UiButton* button = ButtonOf(object);
+  return button && button->Interactable();
+}
+
+// A press of a button, interactable or not: `action` when it takes presses, else `locked`.
+template <class Owner>
+void Listen(SceneObject* object, Owner* owner, void (Owner::*action)(),
+            void (Owner::*locked)() = nullptr) {
+  UiButton* button = ButtonOf(object);
+  if (!button) return;
+  UIExtensions::AlwaysListenClick(*button, {{owner, [owner, object, action, locked] {
+                                               if (Interactable(object))
+                                                 (owner->*action)();
+                                               else if (locked)
+                                                 (owner->*locked)();
+                                             }}});
+}
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* l = label.get()) l->SetText(text);
+}
+
+void ShowBet(const Ref<RealtimeBetLabel>& label, const Ptr<wire::RealtimeBet>& bet) {
+  if (RealtimeBetLabel* l = label.get()) l->ParseBet(bet);
+}
+
+void ShowTimer(UiArc* circle, UiText* text, int64_t remaining, int32_t duration) {
+  const int64_t shown = std::max<int64_t>(remaining, 0);
+  if (circle)
+    circle->SetSweep(duration > 0 ? 360.0f * std::min(1.0f, static_cast<float>(shown) /
+                                                                static_cast<float>(duration))
+                                  : 0.0f);
+  if (text) text->SetText(std::to_string(shown));
+}
+
+bool Is(const wire::RealtimeBetStatus& s, bool cash, RealtimeBetRaiseState state) {
+  return cash ? s.HasBetRaiseStateCash() && s.BetRaiseStateCash() == state
+              : s.HasBetRaiseStateGold() && s.BetRaiseStateGold() == state;
+}
+
+std::string StateName(RealtimeBetState state) {
+  std::string_view name = wire::Describe(state).NameOf(static_cast<int32_t>(state));
+  return name.empty() ? std::to_string(static_cast<int32_t>(state)) : std::string(name);
+}
+
+}  // namespace
+
+// ---- BetsController ----
+
+void BetsController::Awake() {
+  Listen(RaceBtn.get(), this, &BetsController::OnRaceBtn);
+  Listen(CallAndRaceBtn.get(), this, &BetsController::OnCallAndRaceBtn);
+  Listen(RaiseCashBtn.get(), this, &BetsController::OnRaiseCashBtn,
+         &BetsController::OnRaiseCashLockedBtn);
+  Listen(RaiseGoldBtn.get(), this, &BetsController::OnRaiseGoldBtn,
+         &BetsController::OnRaiseGoldLockedBtn);
+  Listen(FoldBtn.get(), this, &BetsController::OnFoldBtn, &BetsController::OnFoldLockedBtn);
+  if (BetResultController* popup = betResultController.get()) {
+    popup->OnConfirmFold += {this, [this] {
+                               isFoldConfirmed_ = true;
+                               Send(RealtimeBetRequestType::FOLD);
+                             }};
+    popup->OnResume += {this, [this] { SetShown(timerContent.get(), true); }};
+    popup->OnRematch += {this, [this] {
+                           auto done = [this] {
+                             Trigger(hideTrigger);
+                             OnRematch.Fire();
+                           };
+                           if (AutoAnimation* rematch = RematchAnim.get())
+                             rematch->Play({{this, done}});
+                           else
+                             done();
+                         }};
+  }
+}
+
+void BetsController::OnDestroy() {
+  if (BetResultController* popup = betResultController.get()) {
+    popup->OnRematch.RemoveOwner(this);
+    popup->OnConfirmFold.RemoveOwner(this);
+  }
+}
+
+void BetsController::StartBetsProcess(const std::string& token, bool isDrift) {
+  ++exchange_;
+  token_ = token;
+  realtimeGameManager_ =
+      isDrift ? static_cast<AbstractRealtimeGameManager*>(driftRealtimeGameManager.get())
+              : static_cast<AbstractRealtimeGameManager*>(dragRealtimeGameManager.get());
+  const Ptr<wire::Config>& config =
+      settings && settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  if (config && config->RealtimeConnectionConfig() &&
+      config->RealtimeConnectionConfig()->HasBetStatusRefreshIntervalInMillis()) {
+    requestDelay =
+        static_cast<float>(config->RealtimeConnectionConfig()->BetStatusRefreshIntervalInMillis()) /
+        1000.0f;
+  }
+  isDefaultButtonPressed_ = false;
+  isFoldConfirmed_ = false;
+  isFirstResponse_ = true;
+  lastTrackedSpendKey_.reset();
+  if (Bank) Bank->SetCash(0);
+  if (Balance) Balance->SetCash(0);
+  prevBankCash_ = prevBankGold_ = prevBalanceCash_ = prevBalanceGold_ = -1;
+  SetShown(RaceBtn.get(), true);
+  SetShown(RaiseCashBtn.get(), true);
+  SetShown(FoldBtn.get(), true);
+  SetShown(CallAndRaceBtn.get(), false);
+  SetShown(RaiseGoldBtn.get(), false);
+  if (BetResultController* popup = betResultController.get()) popup->Hide();
+  betStatus_ = nullptr;
+  Send(RealtimeBetRequestType::STATUS);
+}
+
+bool BetsController::IsPlayerTurn() const {
+  return betStatus_ && (betStatus_->State() == RealtimeBetState::PLAYER_TURN ||
+                        betStatus_->State() == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+}
+
+void BetsController::Send(RealtimeBetRequestType type) {
+  if (!realtimeGameManager_) return;
+  realtimeGameManager_->SendBetRequest(type, token_, {{this, &BetsController::OnBetCallback}});
+}
+
+void BetsController::SendLater(RealtimeBetRequestType type) {
+  const int exchange = exchange_;
+  StartRoutine(DelayedSend(requestDelay, exchange, type));
+}
+
+Routine BetsController::DelayedSend(float delay, int exchange, RealtimeBetRequestType type) {
+  co_await Seconds{delay};
+  if (exchange_ == exchange) Send(type);
+}
+
+void BetsController::OnBetCallback(const Ptr<wire::SimpleRealtimeBetResponse>& response) {
+  SceneObject* object = GameObject();
+  if (!object || !object->ActiveInHierarchy()) return;
+  if (!response || !response->BetStatus()) {
+    SendLater(RealtimeBetRequestType::STATUS);
+    return;
+  }
+  prevStateIsOpponentTurn_ = betStatus_ && betStatus_->State() == RealtimeBetState::OPPONENT_TURN;
+  betStatus_ = response->BetStatus();
+  UpdateBankAndBalance();
+  UpdateStatusText();
+  TrackSpend();
+  switch (betStatus_->State()) {
+    case RealtimeBetState::PLAYER_TURN:
+    case RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED:
+      PlayerTurn();
+      break;
+    case RealtimeBetState::OPPONENT_TURN:
+      OpponentTurn();
+      break;
+    case RealtimeBetState::PLAYER_FOLDED:
+    case RealtimeBetState::OPPONENT_FOLDED:
+      ShowBetResultPopup();
+      break;
+    case RealtimeBetState::START_RACE:
+      StartRoutine(StartRace());
+      break;
+    default:
+      throw std::invalid_argument("Unsupported SimpleRealtimeBetResponse BetStatus State - " +
+                                  StateName(betStatus_->State()));
+  }
+}
+
+void BetsController::UpdateBankAndBalance() {
+  const Ptr<wire::RealtimeBet>& bank = betStatus_->Bank();
+  if (!bank) return;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  auto count = [](const Ref<AutoCount>& counter, const Ref<RealtimeBetLabel>& label, int from,
+                  int to, bool gold) {
+    if (RealtimeBetLabel* l = label.get()) gold ? l->SetGold(from) : l->SetCash(from);
+    if (AutoCount* c = counter.get()) {
+      c->CountAsCurrency(from, to, gold ? CountCurrency::GOLD : CountCurrency::CASH)->Play();
+    } else if (RealtimeBetLabel* l = label.get()) {
+      gold ? l->SetGold(to) : l->SetCash(to);
+    }
+  };
+  if (bank->Gold() > 0) {
+    if (bank->Gold() == prevBankGold_) return;
+    const int balance = profile ? profile->PremiumFunds() : 0;
+    count(BankNumbersIncreasing, Bank, std::max(prevBankGold_, 0), bank->Gold(), true);
+    count(BalanceNumbersIncreasing, Balance, std::max(prevBalanceGold_, 0), balance, true);
+    prevBankGold_ = bank->Gold();
+    prevBalanceGold_ = balance;
+  } else if (bank->Gold() == 0 && bank->Cash() != prevBankCash_) {
+    const int balance = profile ? profile->Funds() : 0;
+    count(BankNumbersIncreasing, Bank, std::max(prevBankCash_, 0), bank->Cash(), false);
+    count(BalanceNumbersIncreasing, Balance, std::max(prevBalanceCash_, 0), balance, false);
+    prevBankCash_ = bank->Cash();
+    prevBalanceCash_ = balance;
+  }
+}
+
+void BetsController::UpdateStatusText() {
+  const wire::RealtimeBetStatus& s = *betStatus_;
+  const bool goldAbsent = !s.HasBetRaiseStateGold();
+  auto either = [&](RealtimeBetRaiseState state) {
+    return Is(s, true, state) || Is(s, false, state);
+  };
+  std::string key;
+  switch (s.State()) {
+    case RealtimeBetState::PLAYER_TURN:
+      if (either(RealtimeBetRaiseState::RAISE_POSSIBLE))
+        key = "labelProRTMStatusFrstTurn";
+      else if (Is(s, true, RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY) &&
+               (goldAbsent || Is(s, false, RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY)))
+        key = "labelProRTMStatusFrstTurnNoMoneyPlayer";
+      else if (Is(s, true, RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY) &&
+               (goldAbsent || Is(s, false, RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY)))
+        key = "labelProRTMStatusFrstTurnNoMoneyEnemy";
+      else if ((Is(s, true, RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY) &&
+                Is(s, false, RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY)) ||
+               (Is(s, true, RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY) &&
+                Is(s, false, RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY)))
+        key = "labelProRTMStatusFrstTurnNoMoney";
+      break;
+    case RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED:
+      if (either(RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY))
+        key = "labelProRTMStatusRivNoMoney";
+      else if (either(RealtimeBetRaiseState::RAISE_POSSIBLE))
+        key = "labelProRTMStatusBetFull";
+      else if (either(RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY))
+        key = "labelProRTMStatusNoMoney";
+      break;
+    case RealtimeBetState::OPPONENT_TURN:
+      SetText(Status, Localize("labelProRTMStatusWaiting"));
+      return;
+    case RealtimeBetState::START_RACE:
+      SetText(Status, Localize("labelProRTMStatusStartRace"));
+      return;
+    default:
+      SetText(Status, "");
+      return;
+  }
+  if (key.empty()) {
+    Log::Warning("Unsupported case for status label");
+    return;
+  }
+  SetText(Status, Localize(key));
+}
+
+void BetsController::TrackSpend() {
+  const wire::RealtimeBetStatus& s = *betStatus_;
+  if ((s.State() != RealtimeBetState::START_RACE && s.State() != RealtimeBetState::PLAYER_FOLDED) ||
+      !s.PlayerTotalBet())
+    return;
+  const wire::RealtimeBet& bet = *s.PlayerTotalBet();
+  const std::string key =
+      StateName(s.State()) + ":" + std::to_string(bet.Cash()) + ":" + std::to_string(bet.Gold());
+  if (lastTrackedSpendKey_ == key) return;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (dataScienceAnalytics && profile) {
+    DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+    balance["premium_funds"] = profile->PremiumFunds() + std::max(bet.Gold(), 0);
+    balance["funds"] = profile->Funds() + std::max(bet.Cash(), 0);
+    DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
+    parameters["source"] = "rtm_search";
+    parameters["state"] = StateName(s.State());
+    if (bet.Cash() > 0) {
+      auto price = New<wire::Price>();
+      price->SetAmount(bet.Cash());
+      dataScienceAnalytics->TrackSpendVirtualCurrency(price, "realtime_bet", "player_total_bet",
+                                                      balance, parameters);
+    }
+    if (bet.Gold() > 0) {
+      auto price = New<wire::Price>();
+      price->SetPremiumAmount(bet.Gold());
+      dataScienceAnalytics->TrackSpendVirtualCurrency(price, "realtime_bet", "player_total_bet",
+                                                      balance, parameters);
+    }
+  }
+  lastTrackedSpendKey_ = key;
+}
+
+void BetsController::Trigger(const std::string& name) {
+  if (Planimator* animator = timerAnimator.get()) animator->Play(name);
+}
+
+void BetsController::FirstStatusAnimation() {
+  isFirstResponse_ = false;
+  auto done = [this] {
+    SetShown(timerContent.get(), true);
+    Trigger(showTrigger);
+  };
+  if (AutoAnimation* show = ShowBankAndButtons.get())
+    show->Play({{this, done}});
+  else
+    done();
+}
+
+void BetsController::PlayerTurn() {
+  playerTurnFlag_ = true;
+  if (isFirstResponse_) {
+    SetText(RaiseCashBtnLbl, Localize("labelProRTBet"));
+    SetText(RaiseGoldBtnLbl, Localize("labelProRTBet"));
+    FirstStatusAnimation();
+  } else {
+    Trigger(rotateTrigger);
+  }
+  UpdateButtons();
+  PlayerTurnEnabled.Fire();
+}
+
+void BetsController::UpdateButtons() {
+  const wire::RealtimeBetStatus& s = *betStatus_;
+  SetButtonsInteractable(true);
+  if (s.BetCall()) {
+    SetShown(CallAndRaceBtn.get(), true);
+    ShowBet(CallPrice, s.BetCall());
+    SetShown(RaceBtn.get(), false);
+    ::SetInteractable(FoldBtn.get(), true);
+  } else {
+    SetShown(CallAndRaceBtn.get(), false);
+    SetShown(RaceBtn.get(), true);
+    ::SetInteractable(FoldBtn.get(), false);
+  }
+  SetShown(RaiseCashBtn.get(), s.HasBetRaiseStateCash());
+  ::SetInteractable(RaiseCashBtn.get(), Is(s, true, RealtimeBetRaiseState::RAISE_POSSIBLE));
+  SetShown(RaiseGoldBtn.get(), s.HasBetRaiseStateGold());
+  ::SetInteractable(RaiseGoldBtn.get(), Is(s, false, RealtimeBetRaiseState::RAISE_POSSIBLE));
+  SetShown(FoldBtn.get(), !(s.HasBetRaiseStateCash() && s.HasBetRaiseStateGold()));
+  if (const Ptr<wire::RealtimeBet>& raise = s.BetRaise()) {
+    if (RaiseCashPrice) RaiseCashPrice->SetCash(raise->Cash());
+    if (RaiseGoldPrice) RaiseGoldPrice->SetGold(raise->Gold());
+  }
+}
+
+void BetsController::SetButtonsInteractable(bool interactable) {
+  for (SceneObject* button :
+       {FoldBtn.get(), RaiseCashBtn.get(), RaiseGoldBtn.get(), RaceBtn.get(), CallAndRaceBtn.get()})
+    ::SetInteractable(button, interactable);
+}
+
+void BetsController::OpponentTurn() {
+  playerTurnFlag_ = false;
+  SetButtonsInteractable(false);
+  SetText(RaiseCashBtnLbl, Localize("labelProRTButton_3"));
+  SetText(RaiseGoldBtnLbl, Localize("labelProRTButton_3"));
+  if (isFirstResponse_)
+    FirstStatusAnimation();
+  else if (!prevStateIsOpponentTurn_)
+    Trigger(rotateTrigger);
+  SendLater(RealtimeBetRequestType::STATUS);
+}
+
+void BetsController::ShowBetResultPopup() {
+  if (isFoldConfirmed_) return;
+  SetShown(timerContent.get(), false);
+  if (BetResultController* popup = betResultController.get()) popup->Show(betStatus_);
+}
+
+Routine BetsController::StartRace() {
+  SetButtonsInteractable(false);
+  Trigger(hideTrigger);
+  co_await Seconds{2};
+  if (AutoAnimation* load = LoadRaceAnim.get()) {
+    loadRaceEnded_ = false;
+    load->Play({{this, [this] { loadRaceEnded_ = true; }}});
+    co_await WaitUntil{[this] { return loadRaceEnded_; }};
+  }
+  OnLoadRace.Fire();
+}
+
+void BetsController::Update() {
+  if (!betStatus_ || !settings) return;
+  const int64_t remaining =
+      static_cast<int64_t>(betStatus_->Timeout()) - settings->CurrentServerTimestamp();
+  if (remaining < 0 && !isDefaultButtonPressed_) {
+    isDefaultButtonPressed_ = true;
+    RunDefaultAction();
+  }
+  ShowTimer(TimerCircle.get(), Timer.get(), remaining, betStatus_->TimeoutDuration());
+}
+
+void BetsController::RunDefaultAction() {
+  if (!uiManager || !uiManager->IsInputEnabled() || !IsPlayerTurn()) return;
+  const Ptr<wire::RealtimeBet>& call = betStatus_->BetCall();
+  Send(call && (call->Cash() != 0 || call->Gold() != 0) ? RealtimeBetRequestType::FOLD
+                                                        : RealtimeBetRequestType::CALL);
+}
+
+void BetsController::OnRaceBtn() {
+  Send(RealtimeBetRequestType::CALL);
+}
+void BetsController::OnCallAndRaceBtn() {
+  Send(RealtimeBetRequestType::CALL);
+}
+void BetsController::OnRaiseCashBtn() {
+  Send(RealtimeBetRequestType::RAISE_CASH);
+}
+void BetsController::OnRaiseGoldBtn() {
+  Send(RealtimeBetRequestType::RAISE_GOLD);
+}
+
+void BetsController::OnFoldBtn() {
+  if (BetResultController* popup = betResultController.get(); popup && betStatus_) {
+    SetShown(timerContent.get(), false);
+    popup->Show(betStatus_);
+  }
+}
+
+void BetsController::OnFoldLockedBtn() {
+  if (IsPlayerTurn() && tickersManager) tickersManager->ShowMessage("labelProRTNoLeaveFrsTicker");
+}
+
+void BetsController::ShowLockedRaiseTicker(bool gold) {
+  if (!IsPlayerTurn() || !tickersManager) return;
+  tickersManager->ShowMessage(Is(*betStatus_, !gold, RealtimeBetRaiseState::OPPONENT_HAS_NO_MONEY)
+                                  ? "labelProRtmWarnNoMoney4Rise"
+                                  : "labelProRTMrnomoneyriseTicker");
+}
+
+void BetsController::OnRaiseCashLockedBtn() {
+  ShowLockedRaiseTicker(false);
+}
+void BetsController::OnRaiseGoldLockedBtn() {
+  ShowLockedRaiseTicker(true);
+}
+
+// ---- BetResultController ----
+
+void BetResultController::Awake() {
+  Listen(CloseBtn.get(), this, &BetResultController::OnCloseBtn);
+  Listen(LobbyBtn.get(), this, &BetResultController::OnLobbyBtn);
+  Listen(NewSearchBtn.get(), this, &BetResultController::OnNewSearchBtn,
+         &BetResultController::OnNewSearchLockedBtn);
+}
+
+bool BetResultController::Shown() const {
+  return GameObject() && GameObject()->ActiveSelf();
+}
+
+void BetResultController::Hide() {
+  if (SceneObject* object = GameObject()) object->SetActive(false);
+}
+
+bool BetResultController::IsLeaveConfirmation() const {
+  return betStatus_ && betStatus_->State() == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED;
+}
+
+void BetResultController::Show(const Ptr<wire::RealtimeBetStatus>& status) {
+  if (!status) return;
+  const RealtimeBetState state = status->State();
+  if (state != RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED &&
+      state != RealtimeBetState::PLAYER_FOLDED && state != RealtimeBetState::OPPONENT_FOLDED)
+    throw std::invalid_argument("Unsupported betStatus.State");
+  betStatus_ = status;
+  const bool won = state == RealtimeBetState::OPPONENT_FOLDED;
+  SetText(Message,
+          Localize(state == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED ? "labelProRTMLeaveBody1A"
+                   : won                                                  ? "labelProRTMLeaveBody3"
+                         : "labelProRTMLeaveBody1B"));
+  const Ptr<wire::RealtimeBet>& amount = won ? status->Bank() : status->PlayerTotalBet();
+  const Ptr<wire::RealtimeBet>& total = won ? status->Prize() : status->PlayerTotalBet();
+  if (CashLbl) CashLbl->SetCash(amount ? amount->Cash() : 0);
+  if (GoldLbl) GoldLbl->SetGold(amount ? amount->Gold() : 0);
+  if (TotalCashLbl) TotalCashLbl->SetCash(total ? total->Cash() : 0);
+  if (TotalGoldLbl) TotalGoldLbl->SetGold(total ? total->Gold() : 0);
+  SetShown(BankFeeGO.get(), won);
+  if (won) ShowBet(BankFeeLbl, status->BankFee());
+  SetShown(CloseBtn.get(), state == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  SetShown(PrizeBagGO.get(), won);
+  SetShown(TimerGO.get(), state == RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  // A new search and its price.
+  const Ptr<wire::RealtimeBet>& fee = status->PlayerEntryFee();
+  ShowBet(NewSearchCost, fee);
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  ::SetInteractable(NewSearchBtn.get(), profile && profile->Funds() >= (fee ? fee->Cash() : 0));
+  // Rating penalties.
+  const bool car = status->HasCarRatingPenalty(), league = status->HasLeagueRatingPenalty();
+  SetShown(PenaltySeparatorGO.get(), car && league);
+  SetShown(RatingPenaltiesGO.get(), car || league);
+  SetShown(CarRatingPenaltyGO.get(), car);
+  SetShown(LeagueRatingPenaltyGO.get(), league);
+  SetText(CarRatingPenalty, std::to_string(status->CarRatingPenalty()));
+  SetText(LeagueRatingPenalty, std::to_string(status->LeagueRatingPenalty()));
+  if (UiPicture* icon = carRatingIcon.get(); icon && uiAssetManager && profile) {
+    Ptr<PlayerCar> current = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+    Ptr<wire::LeagueLevelRating> rating = current ? profile->GetRating(current->Id()) : nullptr;
+    if (!rating) rating = wire::LeagueLevelRating::Initial();
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(rating->IconName(), "Main"))
+      sprite->ApplyTo(icon);
+  }
+  if (SceneObject* object = GameObject()) object->SetActive(true);
+  UpdateTimer();
+}
+
+void BetResultController::Update() {
+  UpdateTimer();
+}
+
+void BetResultController::UpdateTimer() {
+  if (!betStatus_ || !TimerGO || !TimerGO->ActiveSelf() || !settings) return;
+  const int64_t remaining =
+      static_cast<int64_t>(betStatus_->Timeout()) - settings->CurrentServerTimestamp();
+  if (UiButton* close = ButtonOf(CloseBtn.get())) close->SetInteractable(remaining > 0);
+  ShowTimer(TimerCircle.get(), Timer.get(), remaining, betStatus_->TimeoutDuration());
+}
+
+void BetResultController::OnCloseBtn() {
+  Hide();
+  OnResume.Fire();
+}
+
+void BetResultController::OnLobbyBtn() {
+  if (IsLeaveConfirmation()) OnConfirmFold.Fire();
+  Hide();
+  if (!uiManager) return;
+  if (uiManager->CurrentSceneName() == "Lobby") {
+    if (ScreenController* active = uiManager->ActiveScreen()) active->CloseScreen();
+  } else {
+    uiManager->LoadScene(SceneName::Lobby);
+  }
+}
+
+void BetResultController::OnNewSearchBtn() {
+  if (IsLeaveConfirmation()) OnConfirmFold.Fire();
+  Hide();
+  OnRematch.Fire();
+}
+
+void BetResultController::OnNewSearchLockedBtn() {
+  if (tickersManager) tickersManager->ShowMessage("labelNotEnoughFunds");
+}

@@ -1,0 +1,320 @@
+// The bet exchange before a real-time race, as a player meets it on the search screen: the
+// server's status drives the buttons and the status line, actions go out as bet requests,
+// the turn's time-out acts once, the opponent's turn is polled, and the popup confirms a
+// leave or shows a fold's result.
+#include "realtime/bets_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "realtime/bet_labels.h"
+#include "services/analytics_manager.h"
+#include "shop/recording_client.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/localization.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Profile.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeBetRaiseState.h"
+#include "wire/RealtimeBetState.h"
+#include "wire/RealtimeBetStatus.h"
+#include "wire/SimpleRealtimeBetRequest.h"
+#include "wire/SimpleRealtimeBetResponse.h"
+
+namespace {
+
+using wire::Operation;
+using wire::RealtimeBetRaiseState;
+using wire::RealtimeBetRequestType;
+using wire::RealtimeBetState;
+
+Ptr<wire::RealtimeBet> Bet(int cash, int gold) {
+  auto bet = New<wire::RealtimeBet>();
+  bet->SetCash(cash);
+  bet->SetGold(gold);
+  return bet;
+}
+
+class SpendRecorder : public IAnalyticsLogger {
+ public:
+  int spends = 0;
+  void LogEvent(const std::string& name, const nlohmann::json&) override {
+    spends += name == "spend_virtual_currency";
+  }
+};
+
+class BetsControllerTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/realtime", root_ / "realtime",
+                          std::filesystem::copy_options::recursive);
+    settings_ = DependencyInjector::Resolve<Settings>();
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    settings_->Profile()->Thrift()->SetFunds(1000);
+    settings_->Profile()->Thrift()->SetPremiumFunds(50);
+    client_ = shop_testing::RecordingClient::Install();
+    Ui();
+    panel_ = Resources::LoadTemplate("realtime/Element-BetsPanel")
+                 ->Instantiate(Ui().Root()->Find("Canvas"));
+    bets_ = panel_->GetComponent<BetsController>();
+    ASSERT_TRUE(bets_);
+    popup_ = bets_->betResultController.get();
+    Frames(2);
+  }
+  void TearDown() override {
+    client_->sent.clear();  // the recorded callbacks hold the client
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
+  }
+  Ptr<wire::RealtimeBetStatus> Status(RealtimeBetState state) {
+    auto status = New<wire::RealtimeBetStatus>();
+    status->SetState(state);
+    status->SetTimeout(static_cast<int32_t>(settings_->CurrentServerTimestamp() + 15));
+    status->SetTimeoutDuration(20);
+    status->SetBank(Bet(200, 0));
+    status->SetBetRaise(Bet(100, 5));
+    status->SetPlayerEntryFee(Bet(300, 0));
+    return status;
+  }
+  void Answer(const Ptr<wire::RealtimeBetStatus>& status) {
+    auto response = New<wire::SimpleRealtimeBetResponse>();
+    response->SetBetStatus(status);
+    client_->Answer(response);
+    Frames(2);
+  }
+  RealtimeBetRequestType LastType() {
+    return client_->Last<wire::SimpleRealtimeBetRequest>(Operation::REALTIME_BET)->Type();
+  }
+  // A click where the control stands now, after the pause that the input module wants
+  // between two presses.
+  void Press(SceneObject* o) {
+    Frames(15);
+    Ui().Canvas()->Rebuild();
+    Click(o);
+  }
+  size_t Sent() const { return client_->Count(Operation::REALTIME_BET); }
+  static bool Shown(const Ref<SceneObject>& o) { return o && o->ActiveSelf(); }
+  static bool Pressable(const Ref<SceneObject>& o) {
+    return o && o->GetComponent<UiButton>()->Interactable();
+  }
+  static std::string Text(const Ref<UiText>& t) { return t ? t->Text() : "<none>"; }
+  bool Ticked(const std::string& key) {
+    auto tickers = DependencyInjector::Resolve<TickersManager>();
+    if (tickers->Displayer() && tickers->Displayer()->CurrentTicker().Message == Localize(key))
+      return true;
+    for (const auto& t : tickers->Queue())
+      if (t.Message == Localize(key)) return true;
+    return false;
+  }
+
+  Ptr<Settings> settings_;
+  Ptr<shop_testing::RecordingClient> client_;
+  Ptr<SceneObject> panel_;
+  BetsController* bets_ = nullptr;
+  BetResultController* popup_ = nullptr;
+};
+
+TEST_F(BetsControllerTest, TheFirstTurnOffersTheRaisesAndSendsTheChosenAction) {
+  int turns = 0;
+  bets_->PlayerTurnEnabled += {bets_, [&] { ++turns; }};
+  bets_->StartBetsProcess("match-7", false);
+  ASSERT_EQ(Sent(), 1u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  EXPECT_EQ(client_->Last<wire::SimpleRealtimeBetRequest>(Operation::REALTIME_BET)->Token(),
+            "match-7");
+  auto status = Status(RealtimeBetState::PLAYER_TURN);
+  status->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  status->SetBetRaiseStateGold(RealtimeBetRaiseState::RAISE_POSSIBLE);
+  Answer(status);
+  EXPECT_TRUE(bets_->IsPlayerTurn());
+  EXPECT_EQ(turns, 1);
+  EXPECT_EQ(Text(bets_->Status), Localize("labelProRTMStatusFrstTurn"));
+  // Both raises offered: no fold; nothing to call: the plain race button.
+  EXPECT_FALSE(Shown(bets_->FoldBtn));
+  EXPECT_TRUE(Shown(bets_->RaceBtn));
+  EXPECT_FALSE(Shown(bets_->CallAndRaceBtn));
+  EXPECT_TRUE(Shown(bets_->RaiseCashBtn) && Pressable(bets_->RaiseCashBtn));
+  EXPECT_TRUE(Shown(bets_->RaiseGoldBtn) && Pressable(bets_->RaiseGoldBtn));
+  EXPECT_NE(Text(bets_->Timer), "");
+  Frames(30);
+  EXPECT_TRUE(Shown(bets_->timerContent));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/realtime_bets_panel.png");
+
+  Press(bets_->RaiseCashBtn.get());
+  ASSERT_EQ(Sent(), 2u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::RAISE_CASH);
+
+  // After a raise of the opponent with only the cash raise on record: call, fold, no gold.
+  auto raised = Status(RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  raised->SetBetCall(Bet(100, 0));
+  raised->SetBetRaiseStateCash(RealtimeBetRaiseState::PLAYER_HAS_NO_MONEY);
+  Answer(raised);
+  EXPECT_EQ(Text(bets_->Status), Localize("labelProRTMStatusNoMoney"));
+  EXPECT_TRUE(Shown(bets_->CallAndRaceBtn));
+  EXPECT_FALSE(Shown(bets_->RaceBtn));
+  EXPECT_TRUE(Shown(bets_->FoldBtn) && Pressable(bets_->FoldBtn));
+  EXPECT_TRUE(Shown(bets_->RaiseCashBtn));
+  EXPECT_FALSE(Pressable(bets_->RaiseCashBtn));
+  EXPECT_FALSE(Shown(bets_->RaiseGoldBtn));
+  // The locked raise explains itself.
+  Press(bets_->RaiseCashBtn.get());
+  EXPECT_EQ(Sent(), 2u);
+  EXPECT_TRUE(Ticked("labelProRTMrnomoneyriseTicker"));
+  Press(bets_->CallAndRaceBtn.get());
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::CALL);
+}
+
+TEST_F(BetsControllerTest, TheFirstTurnsStatusLineFollowsBothRaiseStates) {
+  using S = RealtimeBetRaiseState;
+  struct Case {
+    std::optional<S> cash, gold;
+    const char* key;
+  } cases[] = {
+      {S::PLAYER_HAS_NO_MONEY, std::nullopt, "labelProRTMStatusFrstTurnNoMoneyPlayer"},
+      {S::OPPONENT_HAS_NO_MONEY, S::PLAYER_HAS_NO_MONEY, "labelProRTMStatusFrstTurnNoMoney"},
+      {S::OPPONENT_HAS_NO_MONEY, std::nullopt, "labelProRTMStatusFrstTurnNoMoneyEnemy"},
+      {S::PLAYER_HAS_NO_MONEY, S::RAISE_POSSIBLE, "labelProRTMStatusFrstTurn"},
+  };
+  bets_->StartBetsProcess("t", false);
+  for (const Case& c : cases) {
+    auto status = Status(RealtimeBetState::PLAYER_TURN);
+    if (c.cash) status->SetBetRaiseStateCash(*c.cash);
+    if (c.gold) status->SetBetRaiseStateGold(*c.gold);
+    Answer(status);
+    EXPECT_EQ(Text(bets_->Status), Localize(c.key)) << c.key;
+    bets_->OnRaceBtn();  // the next answer
+  }
+}
+
+TEST_F(BetsControllerTest, TheTurnsTimeOutActsOnceCallingOrFoldingByWhatIsDue) {
+  for (bool callDue : {false, true}) {
+    SCOPED_TRACE(callDue);
+    client_->sent.clear();
+    bets_->StartBetsProcess("t", false);
+    auto status = Status(RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+    status->SetBetCall(callDue ? Bet(0, 5) : Bet(0, 0));
+    status->SetBetRaiseStateCash(RealtimeBetRaiseState::RAISE_POSSIBLE);
+    status->SetTimeout(static_cast<int32_t>(settings_->CurrentServerTimestamp() - 1));
+    Answer(status);  // the turn is over on the next frame
+    ASSERT_EQ(Sent(), 2u);
+    EXPECT_EQ(Text(bets_->Timer), "0");
+    EXPECT_EQ(LastType(), callDue ? RealtimeBetRequestType::FOLD : RealtimeBetRequestType::CALL);
+    // The same exchange's next status, already out of time: nothing more.
+    Answer(status);
+    Frames(5);
+    EXPECT_EQ(Sent(), 2u);
+  }
+}
+
+TEST_F(BetsControllerTest, TheOpponentsTurnIsPolledAndAnAnswerWithoutStatusAskedAgain) {
+  bets_->StartBetsProcess("t", false);
+  client_->Answer(New<wire::SimpleRealtimeBetResponse>());
+  EXPECT_EQ(Sent(), 1u);
+  Frames(20);  // past the request delay
+  ASSERT_EQ(Sent(), 2u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  Answer(Status(RealtimeBetState::OPPONENT_TURN));
+  EXPECT_EQ(Text(bets_->Status), Localize("labelProRTMStatusWaiting"));
+  EXPECT_FALSE(Pressable(bets_->RaceBtn));
+  EXPECT_FALSE(bets_->IsPlayerTurn());
+  Frames(20);
+  ASSERT_EQ(Sent(), 3u);
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::STATUS);
+  // An answer after the panel was put away is ignored.
+  panel_->SetActive(false);
+  Answer(Status(RealtimeBetState::PLAYER_TURN));
+  EXPECT_EQ(bets_->BetStatus()->State(), RealtimeBetState::OPPONENT_TURN);
+}
+
+TEST_F(BetsControllerTest, BothCallsStartTheRaceAndTheSpendIsReportedOnce) {
+  auto recorder = New<SpendRecorder>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(recorder);
+  int loads = 0;
+  bets_->OnLoadRace += {bets_, [&] { ++loads; }};
+  bets_->StartBetsProcess("t", false);
+  auto start = Status(RealtimeBetState::START_RACE);
+  start->SetPlayerTotalBet(Bet(150, 2));
+  Answer(start);
+  EXPECT_EQ(Text(bets_->Status), Localize("labelProRTMStatusStartRace"));
+  EXPECT_EQ(recorder->spends, 2);  // the cash and the gold
+  bets_->OnRaceBtn();
+  Answer(start);
+  EXPECT_EQ(recorder->spends, 2);
+  Frames(60);
+  EXPECT_EQ(loads, 0);
+  Frames(90);  // past two seconds
+  EXPECT_GE(loads, 1);
+}
+
+TEST_F(BetsControllerTest, TheOpponentsFoldShowsTheWinAndANewSearchNeedsItsPrice) {
+  settings_->Profile()->Thrift()->SetFunds(299);
+  bets_->StartBetsProcess("t", false);
+  auto folded = Status(RealtimeBetState::OPPONENT_FOLDED);
+  folded->SetBank(Bet(400, 0));
+  folded->SetPrize(Bet(380, 0));
+  folded->SetBankFee(Bet(20, 0));
+  folded->SetCarRatingPenalty(-12);
+  Answer(folded);
+  ASSERT_TRUE(popup_->Shown());
+  EXPECT_EQ(Text(popup_->Message), Localize("labelProRTMLeaveBody3"));
+  EXPECT_NE(Text(popup_->CashLbl->GameObject()->GetComponent<UiText>()).find("400"),
+            std::string::npos);
+  EXPECT_TRUE(Shown(popup_->BankFeeGO));
+  EXPECT_TRUE(Shown(popup_->PrizeBagGO));
+  EXPECT_FALSE(Shown(popup_->CloseBtn));
+  EXPECT_TRUE(Shown(popup_->CarRatingPenaltyGO));
+  EXPECT_FALSE(Shown(popup_->LeagueRatingPenaltyGO));
+  EXPECT_FALSE(Shown(popup_->PenaltySeparatorGO));
+  EXPECT_EQ(Text(popup_->CarRatingPenalty), "-12");
+  EXPECT_FALSE(Pressable(popup_->NewSearchBtn));
+  Frames(10);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/realtime_bets_result.png");
+  int rematches = 0;
+  bets_->OnRematch += {bets_, [&] { ++rematches; }};
+  Press(popup_->NewSearchBtn.get());
+  EXPECT_TRUE(Ticked("labelNotEnoughFunds"));
+  EXPECT_EQ(rematches, 0);
+  EXPECT_THROW(popup_->Show(Status(RealtimeBetState::START_RACE)), std::invalid_argument);
+}
+
+TEST_F(BetsControllerTest, LeavingFromTheConfirmationFoldsAndStartsANewSearch) {
+  int rematches = 0;
+  bets_->OnRematch += {bets_, [&] { ++rematches; }};
+  bets_->StartBetsProcess("t", false);
+  auto raised = Status(RealtimeBetState::PLAYER_TURN_OPPONENT_RAISED);
+  raised->SetBetCall(Bet(100, 0));
+  raised->SetPlayerTotalBet(Bet(100, 0));
+  Answer(raised);
+  Press(bets_->FoldBtn.get());
+  ASSERT_TRUE(popup_->Shown());
+  EXPECT_EQ(Text(popup_->Message), Localize("labelProRTMLeaveBody1A"));
+  EXPECT_TRUE(Shown(popup_->CloseBtn));
+  EXPECT_TRUE(Shown(popup_->TimerGO));
+  // Staying brings the timer back; leaving sends the fold and asks for a new rival.
+  Press(popup_->CloseBtn.get());
+  EXPECT_FALSE(popup_->Shown());
+  EXPECT_TRUE(Shown(bets_->timerContent));
+  Press(bets_->FoldBtn.get());
+  Press(popup_->NewSearchBtn.get());
+  EXPECT_EQ(LastType(), RealtimeBetRequestType::FOLD);
+  EXPECT_FALSE(popup_->Shown());
+  Frames(40);
+  EXPECT_EQ(rematches, 1);
+  // The fold's own answer opens no popup after a confirmed leave.
+  auto folded = Status(RealtimeBetState::PLAYER_FOLDED);
+  Answer(folded);
+  EXPECT_FALSE(popup_->Shown());
+}
+
+}  // namespace
