@@ -1,6 +1,7 @@
 #include "race/race_result_screen.h"
 
 #include "ads/ads_race_result.h"
+#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "drift/drift_realtime_managers.h"
@@ -66,10 +67,28 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime)
         FIELD(moreInfoButton), FIELD(opponentWinner), FIELD(playerAvatar), FIELD(opponentAvatar),
         FIELD(playerCarImage), FIELD(opponentCarImage), FIELD(adButton), FIELD(rtmNewSearchBtn),
         FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn), FIELD(rtmBetNewSearchCost),
-        METHOD(OnContinue), METHOD(Upgrade), METHOD(OnLikePressed), METHOD(OpenMoreInfo),
-        METHOD(OnShowVideoAd), METHOD(OnRestartRTM), METHOD(OnRepairBtn));
+        FIELD(playerTeam), FIELD(playerCarRank), FIELD(opponentTeam), FIELD(opponentCarRank),
+        FIELD(playerCarClass), FIELD(opponentCarClass), METHOD(OnContinue), METHOD(Upgrade),
+        METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd), METHOD(OnRestartRTM),
+        METHOD(OnRepairBtn));
 
 namespace {
+
+// A card's team line ("No team" without one), and its car's rank and class on the car band.
+void FillCarAndTeam(const FullStatistics& stats, UiText* team, UiText* rank, SceneObject* badge) {
+  if (team) {
+    team->SetText(stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
+  }
+  const Ptr<PlayerCar>& car = stats.PlayerCar;
+  if (rank) {
+    rank->GameObject()->SetActive(car != nullptr);
+    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
+  }
+  if (badge) {
+    badge->SetActive(car != nullptr);
+    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  }
+}
 
 // The count-up of the time and the total, seconds.
 constexpr float kCountSeconds = 0.7f;
@@ -183,6 +202,7 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     SetLabel(playerTime, PlayerSeconds(playerTimeValue_));
     SetLabel(playerBadge, Localize(playerStats->Winner ? "labelWinner" : "labelLoser"));
     SetLabel(playerCar, playerStats->VisualCarName());
+    FillCarAndTeam(*playerStats, playerTeam.get(), playerCarRank.get(), playerCarClass.get());
     if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>())
       CarAssetManager::ShowThumbnail(playerCarImage.get(),
                                      assets->GetCarThumbnail(playerStats->PlayerCar));
@@ -198,6 +218,8 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                                              : opponentStats->PlayerName);
     SetLabel(opponentTime, Seconds(opponentStats->DNF ? 0.0f : opponentStats->Time));
     SetLabel(opponentCar, opponentStats->CarName());
+    FillCarAndTeam(*opponentStats, opponentTeam.get(), opponentCarRank.get(),
+                   opponentCarClass.get());
     if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>()) {
       const Ptr<PlayerCar>& car = opponentStats->PlayerCar;
       CarAssetManager::ShowThumbnail(opponentCarImage.get(),

@@ -26,6 +26,9 @@ class RaceResultScreen : public ScreenController {
   // Set from the template.
   Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
   Ref<UiText> opponentName, opponentTime, opponentCar;
+  // Each card's team line, and its car's rank and class badge on the car band.
+  Ref<UiText> playerTeam, playerCarRank, opponentTeam, opponentCarRank;
+  Ref<SceneObject> playerCarClass, opponentCarClass;
   Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
   Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton, moreInfoButton;
   Ref<UiText> likeCount;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/ui_test_fixture.h"
+#include "cars/cars.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
 #include "engine/render/texture.h"
@@ -27,6 +28,8 @@
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "wire/BonusAward.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
@@ -153,6 +156,42 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// Each card names the racer's team, or says there is none, and carries its car's class badge
+// and rank on the car band; a card without a car shows neither.
+TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  ASSERT_TRUE(Race().ResultShown());
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  auto stock = New<wire::Car>();
+  stock->SetId(7);
+  stock->SetCls(wire::CarClass::MODERN_SPORTS);
+  auto cars = New<Cars>();
+  cars->AddCar(New<Cars::Car>(stock));
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(7);
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = 10.482f;
+  stats->Winner = true;
+  stats->TeamName = "Dusk Union";
+  stats->PlayerCar = New<PlayerCar>(record, cars);
+  stats->PlayerCar->SetCarRank(612);
+  auto opponent = New<FullStatistics>();
+  opponent->Time = 10.917f;
+  screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAREER, false, true, false,
+               true, nullptr);
+  EXPECT_EQ(screen->playerTeam->Text(), "Dusk Union");
+  EXPECT_EQ(screen->playerCarRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_TRUE(screen->playerCarRank->GameObject()->ActiveSelf());
+  ASSERT_TRUE(screen->playerCarClass->ActiveSelf());
+  EXPECT_EQ(screen->playerCarClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
+  EXPECT_EQ(screen->opponentTeam->Text(), "No team");
+  EXPECT_FALSE(screen->opponentCarRank->GameObject()->ActiveSelf());
+  EXPECT_FALSE(screen->opponentCarClass->ActiveSelf());
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_cards.png");
 }
 
 TEST_F(RaceScreensTest, TheResultScreenWaitsHiddenFromTheSetUpAndGoesWithTheRace) {
