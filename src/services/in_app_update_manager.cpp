@@ -107,6 +107,10 @@ void InAppUpdateManager::CheckForUpdate() {
 void InAppUpdateManager::ShowScreen(const InAppUpdateRemoteSettings& record) {
   if (!Settings || Settings->UpdateScreenPrefab.empty() || !Runtime::Current()) return;
   Ptr<Template> screenTemplate = Resources::LoadTemplate(Settings->UpdateScreenPrefab);
+  if (!screenTemplate) {
+    Log::Error(Settings->UpdateScreenPrefab + " is not a template");
+    return;
+  }
   Ptr<SceneObject> object = screenTemplate->Instantiate();
   object->SetName(InAppUpdateScreenBase::ObjectName);
   auto* screen = object->GetComponent<InAppUpdateScreenBase>();

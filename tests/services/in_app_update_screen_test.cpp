@@ -42,13 +42,14 @@ class InAppUpdateScreenTest : public ui::testing::UiScreensTest {
     UiScreensTest::TearDown();
   }
   // The screen a check with `record` makes.
-  InAppUpdateScreen* Announce(const nlohmann::json& record) {
+  InAppUpdateScreen* Announce(const nlohmann::json& record,
+                              const char* screenTemplate = "ui/inappupdate/InAppUpdateScreen") {
     DependencyInjector::Resolve<RemoteConfigManager>()->SetDefaultValues(
         nlohmann::json{{InAppUpdateManager::RemoteKey, record.dump()}});
     manager_ = New<InAppUpdateManager>();
     manager_->Settings = New<InAppUpdateSettings>();
     manager_->Settings->AppIcon = "flag-checkered";
-    manager_->Settings->UpdateScreenPrefab = "ui/inappupdate/InAppUpdateScreen";
+    manager_->Settings->UpdateScreenPrefab = screenTemplate;
     manager_->Initialize();
     screen_ = dynamic_cast<InAppUpdateScreen*>(manager_->Screen.get());
     return screen_;
@@ -118,6 +119,15 @@ TEST_F(InAppUpdateScreenTest, AForcedUpdateHasNoWayOutAndATallScreenGetsTheTallL
   EXPECT_TRUE(screen_->GameObject()->Find("Canvas-Vertical")->ActiveSelf());
   EXPECT_FALSE(screen_->GameObject()->Find("Canvas-Horizontal")->ActiveSelf());
   ui::SavePng(RenderScreen(), std::string(STREVO_BINARY_DIR) + "/ui_in_app_update_tall.png");
+}
+
+TEST_F(InAppUpdateScreenTest, AMissingScreenTemplateShowsNothingAndLeavesTheGameRunning) {
+  runtime_.SetTimeScale(1);
+  EXPECT_FALSE(Announce({{"LatestVersion", "999.1.0"}}, "ui/inappupdate/NoSuchScreen"));
+  ASSERT_TRUE(manager_->Announced) << "the update was still confirmed";
+  EXPECT_EQ(manager_->Announced->LatestVersion, "999.1.0");
+  EXPECT_EQ(runtime_.TimeScale(), 1);
+  EXPECT_FALSE(AudioListener::Pause());
 }
 
 }  // namespace
