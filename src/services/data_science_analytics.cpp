@@ -1,4 +1,7 @@
 #include "services/data_science_analytics.h"
+#include "player/player_cars.h"
+#include "wire/AppliedPatches.h"
+#include "wire/thrift_extensions.h"
 
 #include <sys/utsname.h>
 #include <algorithm>
@@ -185,9 +188,15 @@ EventAttributes DataScienceAnalytics::CreateAttributesWithCommonData() {
                      : std::string("no active subscriptions"));
     if (const Ptr<CrossSessionData>& cross = profile->CrossSessionData) {
       int32_t index = cross->CurrentEventIndex();
-      a.Add("event_index", std::to_string(index));
+      a.Add("event_index", index);  // a first event (0) carries none
       cross->SetCurrentEventIndex(index + 1);
     }
+    if (profile->PlayerCars)
+      if (Ptr<PlayerCar> car = profile->PlayerCars->CurrentCar()) a.Add("car_id", car->CarId());
+    if (ThriftExtensions::HasPatches(profile->Patches().get()))
+      a.Add("applied_patches", profile->PatchesString());
+    if (profile->IsAppsFlyerIdSetted()) a.Add("install_appsflyer_id", profile->AppsFlyerId());
+    a.Add("race_count", profile->RaceCount());  // none while it is 0
   }
   a.Add("session_id", SessionIdHex());
   auto ui = Screens();

@@ -13,10 +13,12 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "services/analytics_manager.h"
+#include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/InternalMailType.h"
 #include "wire/Price.h"
+#include "wire/Profile.h"
 
 namespace {
 
@@ -224,6 +226,25 @@ TEST_F(AnalyticsTest, SpendingSendsOneCurrencyAndEarningPremiumFirst) {
   EXPECT_EQ(recorder->events[0].second["currency_name"], "premium_funds");
   EXPECT_EQ(recorder->events[1].second["currency_name"], "funds");
   EXPECT_EQ(recorder->events[1].first, "earn_virtual_currency");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, CommonAttributesCarryTheProfilesRaceCountAndInstallId) {
+  auto profile = New<Profile>(settings.get(), 7, "hash");
+  profile->Career = New<wire::Career>();
+  settings->SetProfile(profile);
+  nlohmann::json first = analytics->CreateAttributesWithCommonData().Json();
+  for (const char* key : {"race_count", "install_appsflyer_id", "applied_patches", "event_index"})
+    EXPECT_FALSE(first.contains(key)) << key;
+  profile->Thrift()->SetRaceCount(4);
+  profile->Thrift()->SetAppsFlyerId("af-1");
+  nlohmann::json second = analytics->CreateAttributesWithCommonData().Json();
+  EXPECT_EQ(second.at("race_count"), 4);
+  EXPECT_EQ(second.at("install_appsflyer_id"), "af-1");
+  EXPECT_EQ(second.at("event_index"), 1) << "the counter before this event, as a number";
 }
 
 }  // namespace
