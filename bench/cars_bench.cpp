@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -89,7 +90,10 @@ void BM_BuildAndDressCar(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndDressCar)->Iterations(60)->Unit(benchmark::kMillisecond);
 
-// Two hundred switches between garage-shown cars, then the growth of the process.
+// Two hundred switches between garage-shown cars: what the process, its heap in use and its
+// live components grew by from the tenth switch to the two hundredth. The heap and the
+// components stay put when switching does not grow memory; the resident figure swings by up to
+// a megabyte with the allocator's free lists, up and down again, over a thousand switches.
 void BM_SwitchCars200(benchmark::State& state) {
   Setup setup;
   auto factory = DependencyInjector::Resolve<CarFactory>();
@@ -101,11 +105,23 @@ void BM_SwitchCars200(benchmark::State& state) {
     setup.runtime.Frame();
   };
   for (int n = 0; n < 20; ++n) once(n);  // warm: caches and pools settle
-  long before = ResidentKb();
+  long resident = 0;
+  double heap = 0, components = 0;
+  auto mark = [&] {
+    resident = ResidentKb();
+    heap = static_cast<double>(mallinfo2().uordblks);
+    components = static_cast<double>(setup.runtime.LiveComponentCount());
+  };
   for (auto _ : state) {
-    for (int n = 0; n < 200; ++n) once(n);
+    for (int n = 0; n < 200; ++n) {
+      if (n == 10) mark();
+      once(n);
+    }
   }
-  state.counters["growth_kb"] = static_cast<double>(ResidentKb() - before);
+  state.counters["growth_kb"] = static_cast<double>(ResidentKb() - resident);
+  state.counters["heap_growth_kb"] = (static_cast<double>(mallinfo2().uordblks) - heap) / 1024;
+  state.counters["components_left"] =
+      static_cast<double>(setup.runtime.LiveComponentCount()) - components;
 }
 BENCHMARK(BM_SwitchCars200)->Iterations(1)->Unit(benchmark::kMillisecond);
 

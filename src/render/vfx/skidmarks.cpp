@@ -146,8 +146,11 @@ int WheelSkidmarkRenderer::FindNextPatch() {
 void WheelSkidmarkRenderer::Mark(WheelSkidmark* wheel, const std::optional<PatchEdge>& edge) {
   if (!started_ || !wheel) return;
   if (std::none_of(wheels_.begin(), wheels_.end(),
-                   [&](const Ref<WheelSkidmark>& w) { return w.get() == wheel; }))
+                   [&](const Ref<WheelSkidmark>& w) { return w.get() == wheel; })) {
+    // The wheels of cars that are gone make room.
+    std::erase_if(wheels_, [](const Ref<WheelSkidmark>& w) { return !w.get(); });
     wheels_.emplace_back(wheel);
+  }
   if (!edge) {
     wheel->LastEdge.reset();
     return;
@@ -196,14 +199,25 @@ void WheelSkidmark::Init(CarSource car, int wheel, Ptr<Material> material) {
 }
 
 void WheelSkidmark::Start() {
-  if (skidmarkRenderer.get()) return;
-  Ptr<SceneObject> o = SceneObject::Create("WheelSkidmarkRenderer");
-  o->SetLayer(GameObject()->Layer());
-  if (Scene* scene = GameObject()->GetScene()) scene->AddRoot(o);
-  Ptr<WheelSkidmarkRenderer> r = o->AddComponent<WheelSkidmarkRenderer>();
-  r->material = material_;
-  r->PatchesCount = car_.drift ? 250 : 8;
-  skidmarkRenderer = r.get();
+  if (renderer_.get()) return;
+  Scene* scene = GameObject()->GetScene();
+  Ref<WheelSkidmarkRenderer>& shared = sharedRenderers_[car_.drift ? 1 : 0];
+  WheelSkidmarkRenderer* r = shared.get();
+  if (!r || r->GameObject()->GetScene() != scene) {
+    Ptr<SceneObject> o = SceneObject::Create("WheelSkidmarkRenderer");
+    o->SetLayer(GameObject()->Layer());
+    // Made in the active scene; moved into the wheel's own when that is another.
+    if (scene && o->GetScene() != scene) {
+      if (Scene* active = o->GetScene()) active->RemoveRoot(o.get());
+      scene->AddRoot(o);
+    }
+    Ptr<WheelSkidmarkRenderer> made = o->AddComponent<WheelSkidmarkRenderer>();
+    made->material = material_;
+    made->PatchesCount = car_.drift ? 250 : 8;
+    r = made.get();
+    shared = r;
+  }
+  renderer_ = r;
 }
 
 std::optional<WheelSkidmarkRenderer::PatchEdge> WheelSkidmark::CurrentEdge() const {
@@ -220,11 +234,11 @@ std::optional<WheelSkidmarkRenderer::PatchEdge> WheelSkidmark::CurrentEdge() con
 }
 
 void WheelSkidmark::Update() {
-  if (WheelSkidmarkRenderer* r = skidmarkRenderer.get()) r->Mark(this, CurrentEdge());
+  if (WheelSkidmarkRenderer* r = renderer_.get()) r->Mark(this, CurrentEdge());
 }
 
 void WheelSkidmark::OnDestroy() {
   car_ = {};
   material_ = nullptr;
-  skidmarkRenderer = nullptr;
+  renderer_ = nullptr;
 }

@@ -137,10 +137,14 @@ class WheelSkidmark : public Component {
 
   // This wheel's edge this frame, or none while it does not skid.
   std::optional<WheelSkidmarkRenderer::PatchEdge> CurrentEdge() const;
-  static WheelSkidmarkRenderer* SharedRenderer() { return skidmarkRenderer.get(); }
+  // The pool this wheel draws through: shared by every wheel of the scene with the same mark
+  // material, and kept in the scene after the wheel's car is gone, so its marks stay on the road
+  // and the next car draws into the same pool instead of adding one.
+  WheelSkidmarkRenderer* Renderer() const { return renderer_.get(); }
 
  private:
-  static inline Ref<WheelSkidmarkRenderer> skidmarkRenderer;
+  static inline Ref<WheelSkidmarkRenderer> sharedRenderers_[2];
+  Ref<WheelSkidmarkRenderer> renderer_;
   CarSource car_;
   int wheel_ = 0;
   Ptr<Material> material_;

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <set>
 #include <stdexcept>
 
 #include "engine/render/material.h"
@@ -101,6 +102,55 @@ TEST_F(SkidFixture, EveryOtherQuadInUseMeansNotEnoughPatches) {
   renderer->Mark(wheels[0], At(0, 0));  // not drawn; the wheel keeps its quad
   EXPECT_EQ(wheels[0]->PatchIndex, 0);
   EXPECT_FALSE(wheels[0]->LastEdge.has_value());
+}
+
+// Cars come and go in one scene (a garage switching cars, a race's opponent): their wheels draw
+// into one pool per mark material, which stays in the scene instead of piling up a pool a car.
+TEST(SkidmarkPool, WheelsOfCarsInTurnShareOnePoolPerMaterial) {
+  Runtime runtime;
+  Scene* scene = runtime.NewScene("Skids");
+  auto pools = [&] {
+    std::set<WheelSkidmarkRenderer*> found;
+    for (const Ptr<SceneObject>& o : scene->Roots())
+      if (o && !o->IsDestroyed())
+        if (auto* r = o->GetComponent<WheelSkidmarkRenderer>()) found.insert(r);
+    return found.size();
+  };
+  auto car = [&](bool drift) {
+    Ptr<SceneObject> o = SceneObject::Create("Car");
+    for (int wheel = 0; wheel < 2; ++wheel) {
+      WheelSkidmark::CarSource source;
+      source.drift = drift;
+      o->AddComponent<WheelSkidmark>()->Init(source, wheel, nullptr);
+    }
+    runtime.Frame();
+    return o;
+  };
+  Ptr<SceneObject> first = car(false);
+  WheelSkidmarkRenderer* pool = first->GetComponent<WheelSkidmark>()->Renderer();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pools(), 1u);
+  size_t live = 0;
+  for (int i = 0; i < 5; ++i) {
+    Destroy(first.get());
+    runtime.Frame();
+    first = car(false);
+    if (i == 1) live = runtime.LiveComponentCount();
+    EXPECT_EQ(first->GetComponent<WheelSkidmark>()->Renderer(), pool);
+  }
+  EXPECT_EQ(pools(), 1u);
+  EXPECT_EQ(runtime.LiveComponentCount(), live);
+  // A drift car lays its own rubber into a pool of its own.
+  Ptr<SceneObject> drift = car(true);
+  WheelSkidmarkRenderer* driftPool = drift->GetComponent<WheelSkidmark>()->Renderer();
+  EXPECT_NE(driftPool, pool);
+  EXPECT_EQ(pools(), 2u);
+  // The next scene starts a pool of its own.
+  scene = runtime.NewScene("NextSkids");
+  WheelSkidmarkRenderer* next = car(false)->GetComponent<WheelSkidmark>()->Renderer();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GameObject()->GetScene(), scene);
+  EXPECT_EQ(pools(), 1u);
 }
 
 TEST(SkidmarkMaterials, DragAndDriftCarsLayTheirOwnRubber) {
