@@ -21,6 +21,7 @@
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;
+class GameEvent;
 class PlayerCar;
 class Profile;
 class Settings;
@@ -97,6 +98,9 @@ class NotificationManager : public Object {
 
   // ---- what the game schedules (the texts are localized here) ----
 
+  // Cancels the id and schedules the team-event text of the type, the type's configured delay
+  // after `delay`.
+  void SendTeamEventNotification(NotificationId id, wire::NotificationType type, int64_t delay);
   void TeamEvent_Registration(const Ptr<wire::TeamEventRegisterResponse>& response);
   void TeamEvent_InProgress(const TeamEventInfoModel& model, bool stageCompleted);
   void CancelAllTeamNotifications();
@@ -108,6 +112,17 @@ class NotificationManager : public Object {
   // reminders.
   void OnGameEventsSync(const Ptr<PlayerCar>& car,
                         const Ptr<wire::ChallengeEventSyncDetails>& details);
+  // The server notifications of a leaderboard group that are running, each with the car's
+  // event of that type (in configuration order); a notification still to start is scheduled
+  // under `startId` instead. Nothing while the group is locked.
+  using ActiveEventNotifs = std::vector<std::pair<Ptr<wire::ServerNotification>, Ptr<GameEvent>>>;
+  ActiveEventNotifs GetActiveEventNotifs(const PlayerCar& car, wire::UnlockableContent unlock,
+                                         wire::ServerNotificationType serverType, int32_t startId,
+                                         wire::EventType eventType);
+  // Each event's finish notice and the reminder before it, once per server notification.
+  void ActivateFinishReminders(const ActiveEventNotifs& notifs, int32_t finishedId,
+                               const std::string& finishKey, int32_t reminderId,
+                               const std::string& reminderKey, wire::NotificationType reminderType);
   void SyncShortTerm(const PlayerCar& car);
   void SyncLeagueLeaderboard(const PlayerCar& car);
   void SyncGameEvents(const PlayerCar& car);
@@ -122,6 +137,8 @@ class NotificationManager : public Object {
   // After every lobby sync: stage start, season end, qualification end and season tickets.
   void SyncSeasonNotifications();
   void SyncStageStartNotification();
+  // The start of one season stage; nothing without a stage.
+  void SendNextStageNotification(const Ptr<wire::SeasonStageInfo>& stage);
   void SyncSeasonEndNotification();
   void SyncSeasonQualificationEndNotification(bool isDrift);
   void SyncSeasonTicketsNotifications();

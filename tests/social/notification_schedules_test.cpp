@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/notification_manager.h"
+#include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "events/season_manager.h"
 #include "player/config.h"
@@ -13,6 +14,8 @@
 #include "ui/localization_extensions.h"
 #include "wire/Config.h"
 #include "wire/DriftSeasonStageInfo.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/NotificationConfig.h"
 #include "wire/NotificationType.h"
@@ -179,6 +182,50 @@ TEST_F(NotificationSchedulesTest, ComeBackRemindersFollowTheirCooldown) {
   notifications->ClearVisitEventServerNotifications(settings_->Profile());
   EXPECT_EQ(notifications->cancelled, (std::vector<int32_t>{77, 78}));
   EXPECT_TRUE(cross.EventsNotifications().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotificationSchedulesTest, ALeaderboardsFinishAndItsReminderAreScheduledOncePerNotice) {
+  Delay(wire::NotificationType::SHORT_TERM_LEADERBOARD_REMINDER, 1800);
+  auto eventOf = [&](int64_t endsIn, wire::EventState state) {
+    auto record = New<wire::Event>();
+    record->SetType(wire::EventType::SHORT_TERM_LEADERBOARD);
+    auto event = New<GameEvent>(record);
+    event->Name = "Sprint Week";
+    event->SetNextActivationTime(Now() + endsIn);
+    event->SetState(state);
+    return event;
+  };
+  auto notice = [](uint8_t id) {
+    auto notif = New<wire::ServerNotification>();
+    notif->SetId(wire::Bytes{id});
+    notif->SetType(wire::ServerNotificationType::SHORT_TERM_LEADERBOARD_READY);
+    return notif;
+  };
+  NotificationManager::ActiveEventNotifs active = {
+      {notice(1), eventOf(7200, wire::EventState::STARTED)},
+      {notice(2), eventOf(7200, wire::EventState::ASSIGNED)},  // not entered: no reminder
+      {notice(3), eventOf(-5, wire::EventState::STARTED)},     // over already
+  };
+  notifications->ActivateFinishReminders(active, 3022, "labelWEEventFinishedPush", 3021,
+                                         "labelWEeventonehour",
+                                         wire::NotificationType::SHORT_TERM_LEADERBOARD_REMINDER);
+  ASSERT_EQ(notifications->sent.size(), 2u);
+  EXPECT_EQ(notifications->sent[0].id, 3022);
+  EXPECT_EQ(notifications->sent[0].delay, 7200);
+  EXPECT_EQ(notifications->sent[0].text,
+            Localize("labelWEEventFinishedPush", std::string("Sprint Week")));
+  EXPECT_EQ(notifications->sent[1].id, 3021);
+  EXPECT_EQ(notifications->sent[1].delay, 7200 - 1800);
+  EXPECT_TRUE(notifications->ServerNotifAlreadyShown(*active[0].first));
+  // The same notice again: its reminders are set already.
+  notifications->ActivateFinishReminders(active, 3022, "labelWEEventFinishedPush", 3021,
+                                         "labelWEeventonehour",
+                                         wire::NotificationType::SHORT_TERM_LEADERBOARD_REMINDER);
+  EXPECT_EQ(notifications->sent.size(), 2u);
 }
 
 }  // namespace

@@ -130,20 +130,16 @@ int32_t NotificationManager::ConfiguredDelay(wire::NotificationType type, int32_
 
 // ---- team events ----
 
-namespace {
-
-void SendTeamEvent(NotificationManager& manager, NotificationId id, wire::NotificationType type,
-                   int64_t delay) {
+void NotificationManager::SendTeamEventNotification(NotificationId id, wire::NotificationType type,
+                                                    int64_t delay) {
   const int32_t value = static_cast<int32_t>(type);
-  manager.CancelNotification(static_cast<int32_t>(id));
+  CancelNotification(static_cast<int32_t>(id));
   const std::string key =
       value >= 1 && value <= 5 ? "labelTeamNotification" + std::to_string(value) : std::string();
   // A type without a configured delay adds none.
-  manager.SendNotification(static_cast<int32_t>(id), Localize(key),
-                           Delay(delay + manager.ConfiguredDelay(type, 0)));
+  SendNotification(static_cast<int32_t>(id), Localize(key),
+                   Delay(delay + ConfiguredDelay(type, 0)));
 }
-
-}  // namespace
 
 void NotificationManager::TeamEvent_Registration(
     const Ptr<wire::TeamEventRegisterResponse>& response) {
@@ -159,14 +155,16 @@ void NotificationManager::TeamEvent_Registration(
   if (any([](const wire::TeamEventRegistrationInfo& i) { return i.Registered(); })) {
     const auto& team = settings->Config() ? settings->Config()->TeamConfig() : nullptr;
     const int64_t day = team ? team->TeamEventOneDayTimeInMinutes() : 0;
-    SendTeamEvent(*this, NotificationId::TeamEventStarted, T::TEAM_EVENT_STARTED, delay);
-    SendTeamEvent(*this, NotificationId::TeamEventStageReminder1, T::TEAM_EVENT_STAGE_REMINDER,
-                  delay);
-    SendTeamEvent(*this, NotificationId::TeamEventEnded, T::TEAM_EVENT_ENDED, delay + day * 180);
-    SendTeamEvent(*this, NotificationId::TeamEventOpen, T::TEAM_EVENT_OPENED, delay + day * 180);
+    SendTeamEventNotification(NotificationId::TeamEventStarted, T::TEAM_EVENT_STARTED, delay);
+    SendTeamEventNotification(NotificationId::TeamEventStageReminder1, T::TEAM_EVENT_STAGE_REMINDER,
+                              delay);
+    SendTeamEventNotification(NotificationId::TeamEventEnded, T::TEAM_EVENT_ENDED,
+                              delay + day * 180);
+    SendTeamEventNotification(NotificationId::TeamEventOpen, T::TEAM_EVENT_OPENED,
+                              delay + day * 180);
   } else if (any([](const wire::TeamEventRegistrationInfo& i) { return i.TeamMembers() > 0; }) &&
              !response->HasTeamEventStage()) {
-    SendTeamEvent(*this, NotificationId::TeamEventStarted, T::TEAM_EVENT_STARTED, delay);
+    SendTeamEventNotification(NotificationId::TeamEventStarted, T::TEAM_EVENT_STARTED, delay);
   }
   Log::Info("Took " + std::to_string(ElapsedMs(started)) + "ms for notifs");
 }
@@ -181,15 +179,15 @@ void NotificationManager::TeamEvent_InProgress(const TeamEventInfoModel& model,
     const int64_t delay = model.NextDayStartTime - ServerNow(*settings);
     using T = wire::NotificationType;
     if (day == 1) {
-      SendTeamEvent(*this, NotificationId::TeamEventStageStarted1, T::TEAM_EVENT_STAGE_STARTED,
-                    delay);
-      SendTeamEvent(*this, NotificationId::TeamEventStageReminder2, T::TEAM_EVENT_STAGE_REMINDER,
-                    delay);
+      SendTeamEventNotification(NotificationId::TeamEventStageStarted1, T::TEAM_EVENT_STAGE_STARTED,
+                                delay);
+      SendTeamEventNotification(NotificationId::TeamEventStageReminder2,
+                                T::TEAM_EVENT_STAGE_REMINDER, delay);
     } else if (day == 2) {
-      SendTeamEvent(*this, NotificationId::TeamEventStageStarted2, T::TEAM_EVENT_STAGE_STARTED,
-                    delay);
-      SendTeamEvent(*this, NotificationId::TeamEventStageReminder3, T::TEAM_EVENT_STAGE_REMINDER,
-                    delay);
+      SendTeamEventNotification(NotificationId::TeamEventStageStarted2, T::TEAM_EVENT_STAGE_STARTED,
+                                delay);
+      SendTeamEventNotification(NotificationId::TeamEventStageReminder3,
+                                T::TEAM_EVENT_STAGE_REMINDER, delay);
     }
   }
   Log::Info("Took " + std::to_string(ElapsedMs(started)) + "ms for notifs");
@@ -256,41 +254,57 @@ struct LeaderboardSync {
 
 }  // namespace
 
-static void SyncLeaderboardEvent(NotificationManager& manager, const Settings& settings,
-                                 const PlayerCar& car, const LeaderboardSync& sync) {
-  const Ptr<Profile>& profile = settings.Profile();
-  if (!profile || !profile->Locks().IsUnlocked(sync.unlock)) return;
-  const int64_t now = ServerNow(settings);
-  std::vector<std::pair<Ptr<wire::ServerNotification>, Ptr<GameEvent>>> active;
-  for (const auto& notif : ServerNotifications(settings)) {
-    if (!notif || notif->Type() != sync.serverType) continue;
+NotificationManager::ActiveEventNotifs NotificationManager::GetActiveEventNotifs(
+    const PlayerCar& car, wire::UnlockableContent unlock, wire::ServerNotificationType serverType,
+    int32_t startId, wire::EventType eventType) {
+  ActiveEventNotifs active;
+  const Ptr<Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Locks().IsUnlocked(unlock)) return active;
+  const int64_t now = ServerNow(*settings);
+  for (const auto& notif : ServerNotifications(*settings)) {
+    if (!notif || notif->Type() != serverType) continue;
     if (notif->StartTime() != 0 && now < notif->StartTime()) {
-      manager.SendNotification(sync.startId, ServerText(*notif), Delay(notif->StartTime() - now));
+      SendNotification(startId, ServerText(*notif), Delay(notif->StartTime() - now));
       continue;
     }
     if (notif->ExpirationTime() != 0 && now >= notif->ExpirationTime()) continue;
-    Ptr<GameEvent> event = ThriftExtensions::GetEvent(car.Events(), sync.eventType);
+    Ptr<GameEvent> event = ThriftExtensions::GetEvent(car.Events(), eventType);
     if (event && event->NextActivationTime()) active.emplace_back(notif, event);
   }
-  // ActivateFinishReminders
-  for (const auto& [notif, event] : active) {
+  return active;
+}
+
+void NotificationManager::ActivateFinishReminders(const ActiveEventNotifs& notifs,
+                                                  int32_t finishedId, const std::string& finishKey,
+                                                  int32_t reminderId,
+                                                  const std::string& reminderKey,
+                                                  wire::NotificationType reminderType) {
+  if (!settings) return;
+  const int64_t now = ServerNow(*settings);
+  for (const auto& [notif, event] : notifs) {
     const int64_t delay = *event->NextActivationTime() - now;
     if (delay < 0 || event->State() == wire::EventState::ASSIGNED ||
-        manager.ServerNotifAlreadyShown(*notif))
+        ServerNotifAlreadyShown(*notif))
       continue;
-    manager.SendNotification(sync.finishedId, Localize(sync.finishKey, event->Name), Delay(delay));
-    const int64_t d = manager.ConfiguredDelay(sync.reminderType, 3600);
+    SendNotification(finishedId, Localize(finishKey, event->Name), Delay(delay));
+    const int64_t d = ConfiguredDelay(reminderType, 3600);
     if (delay - d > 0)
-      manager.SendNotification(sync.reminderId, Localize(sync.reminderKey, event->Name),
-                               Delay(delay - d));
-    manager.ShowServerNotif(notif);
+      SendNotification(reminderId, Localize(reminderKey, event->Name), Delay(delay - d));
+    ShowServerNotif(notif);
   }
+}
+
+static void SyncLeaderboardEvent(NotificationManager& manager, const PlayerCar& car,
+                                 const LeaderboardSync& sync) {
+  manager.ActivateFinishReminders(
+      manager.GetActiveEventNotifs(car, sync.unlock, sync.serverType, sync.startId, sync.eventType),
+      sync.finishedId, sync.finishKey, sync.reminderId, sync.reminderKey, sync.reminderType);
 }
 
 void NotificationManager::SyncShortTerm(const PlayerCar& car) {
   if (!settings) return;
   SyncLeaderboardEvent(
-      *this, *settings, car,
+      *this, car,
       {wire::UnlockableContent::EVENT_GROUP_SHORT_TERM,
        wire::ServerNotificationType::SHORT_TERM_LEADERBOARD_READY, 3020,
        wire::EventType::SHORT_TERM_LEADERBOARD, 3022, "labelWEEventFinishedPush", 3021,
@@ -300,7 +314,7 @@ void NotificationManager::SyncShortTerm(const PlayerCar& car) {
 void NotificationManager::SyncLeagueLeaderboard(const PlayerCar& car) {
   if (!settings) return;
   SyncLeaderboardEvent(
-      *this, *settings, car,
+      *this, car,
       {wire::UnlockableContent::EVENT_GROUP_LEAGUE_LEADERBOARD,
        wire::ServerNotificationType::LEAGUE_LEADERBOARD_READY, 3023,
        wire::EventType::LEAGUE_LEADERBOARD, 3025, "labelStWeeklyFinPush", 3024,
@@ -447,10 +461,15 @@ void NotificationManager::SyncStageStartNotification() {
     SendNotification(id, Localize("labelSStageStartAll"), Delay(Starts(*drag) - now));
     return;
   }
-  for (const auto& stage : {drift, drag})
-    if (stage)
-      SendNotification(id, Localize("labelSStageStart", SeasonManager::GetStageName(stage)),
-                       Delay(Starts(*stage) - now));
+  SendNextStageNotification(drift);
+  SendNextStageNotification(drag);
+}
+
+void NotificationManager::SendNextStageNotification(const Ptr<wire::SeasonStageInfo>& stage) {
+  if (!stage || !settings) return;
+  SendNotification(static_cast<int32_t>(NotificationId::SeasonStageStarted),
+                   Localize("labelSStageStart", SeasonManager::GetStageName(stage)),
+                   Delay(Starts(*stage) - ServerNow(*settings)));
 }
 
 void NotificationManager::SyncSeasonEndNotification() {
