@@ -1,12 +1,18 @@
 #include "ads/intrinsic_ad_controller.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
 #include "ads/anzu_ad_controller.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -180,6 +186,54 @@ TEST_F(IntrinsicAdControllerTest, TheAggregateShowsTheLoadedSurfaceOfHighestPrio
   Frames(1);
   EXPECT_TRUE(billboard->IsShown());
   EXPECT_EQ(shows, 3);
+}
+
+TEST_F(IntrinsicAdControllerTest, ATapOnAClickableSurfaceIsAnInteraction) {
+  RenderTexture::SetScreen(0, 1280, 720);
+  auto world = PhysicsWorld::Open();
+  Input input{InputBindings{}};
+  input.SetScreenSize(1280, 720);
+  auto eye = SceneObject::Create("MainCamera");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();
+  objects_.push_back(eye);
+  sdk_->interactive = true;
+  provider_->ReportInitialized();
+  auto* billboard = Billboard("Billboard");
+  billboard->GameObject()->SetLocalPosition({0, 0, 10});
+  billboard->GameObject()->AddComponent<BoxCollider>()->SetSize({4, 4, 0.2f});
+  Frames();
+  world->Step(0.02f);
+  ASSERT_TRUE(billboard->GetComponent<AnzuClickable>()) << "the channel takes interactions";
+  sdk_->Play(0);
+  auto frame = [&](std::initializer_list<SDL_Event> events) {
+    input.BeginFrame();
+    for (const SDL_Event& e : events) input.HandleEvent(e);
+    input.Update(1 / 60.0f);
+    runtime_.Frame(1.0 / 60);
+  };
+  auto button = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  struct Tap {
+    int releaseX;      // pressed at the middle, released here
+    int heldFrames;    // between press and release
+    int interactions;  // expected after it
+  };
+  for (const Tap& tap : {Tap{640, 1, 1}, Tap{681, 1, 1}, Tap{660, 1, 2}, Tap{640, 31, 2}}) {
+    frame({button(SDL_MOUSEBUTTONDOWN, 640, 360)});
+    for (int i = 0; i < tap.heldFrames; ++i) frame({});
+    frame({button(SDL_MOUSEBUTTONUP, tap.releaseX, 360)});
+    frame({});
+    EXPECT_EQ(sdk_->placements[0].interactions, tap.interactions)
+        << "released at " << tap.releaseX << " after " << tap.heldFrames << " frames";
+  }
+  RenderTexture::SetScreen(0, 0, 0);
 }
 
 TEST(IntrinsicAdFit, FitsTheTargetKeepingTheAspectRatio) {
