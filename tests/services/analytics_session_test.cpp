@@ -175,6 +175,10 @@ class AttributionSignalsTest : public AbTestEventTest {
 
 TEST_F(AttributionSignalsTest, AttributionBecomesCustomSignalsAndAFetchWhileSwitchedOn) {
   ASSERT_TRUE(attribution_->callback);
+  // The start-up's own signals and fetch (the session hook runs in the first test of a process
+  // that makes the manager) are over before the attribution comes.
+  Frames();
+  service_->signals.clear();
   int fetchesBefore = service_->fetches;
   analytics_->InitializeWithSettings({});
   attribution_->callback({{"network", "video"}});
