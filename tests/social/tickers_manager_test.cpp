@@ -24,13 +24,16 @@
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AchievementType.h"
+#include "wire/ChallengeEventSyncDetails.h"
 #include "wire/ClientAcknowledgementRequest.h"
 #include "wire/ClientAcknowledgementResponse.h"
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"
+#include "wire/PlacePrize.h"
 #include "wire/Profile.h"
 #include "wire/ProfileData.h"
+#include "wire/ShortTermLeaderboardStats.h"
 #include "wire/TeamPosition.h"
 #include "wire/Ticker.h"
 #include "wire/TickerType.h"
@@ -298,6 +301,37 @@ TEST_F(TickersTest, AServerTickerIsShownOnceAndForgottenOnlyWhenTheServerTookIt)
   client->Answer(New<wire::ClientAcknowledgementResponse>());
   EXPECT_EQ(profile->Tickers->ShownTickers()->Count(), 0);
   client->sent.clear();
+}
+
+// A finished short-term leaderboard that the player ended outside the prizes is named once.
+TEST_F(TickersTest, AShortTermLeaderboardMissedIsNamedOncePerEvent) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->SetProfile(New<Profile>(settings.get(), 3, "hash"));
+  auto stats = [](int32_t eventId, int32_t rank) {
+    auto s = New<wire::ShortTermLeaderboardStats>();
+    s->SetEventId(eventId);
+    s->SetRank(rank);
+    auto prize = New<wire::PlacePrize>();
+    prize->SetPlace(10);
+    s->SetPlacePrizes(New<List<Ptr<wire::PlacePrize>>>());
+    s->PlacePrizes()->Add(prize);
+    auto name = New<wire::Variant>();
+    name->SetValue_string("Sprint Week");
+    s->SetEventLocalizedName(name);
+    auto details = New<wire::ChallengeEventSyncDetails>();
+    details->SetShortTermLeaderboardFinalStats(s);
+    return details;
+  };
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  dispatcher->FireOnGameEventsSync(nullptr, stats(41, 4));  // in the prizes: quiet
+  dispatcher->FireOnGameEventsSync(nullptr, stats(42, 25));
+  dispatcher->FireOnGameEventsSync(nullptr, stats(42, 25));  // the same event again
+  dispatcher->FireOnGameEventsSync(nullptr, New<wire::ChallengeEventSyncDetails>());
+  ASSERT_TRUE(Until([&] { return shown.size() == 1 && !OnScreen(); }));
+  Frames(30);
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       Format(Localize("labelWEEventFinishedTik"), std::string("Sprint Week"))}));
+  EXPECT_TRUE(tickers->Queue().empty());
 }
 
 }  // namespace

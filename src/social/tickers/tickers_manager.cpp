@@ -1,4 +1,8 @@
 #include "social/tickers/tickers_manager.h"
+#include "player/cross_session_data.h"
+#include "ui/localization_extensions.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/ShortTermLeaderboardStats.h"
 
 #include <algorithm>
 #include <optional>
@@ -204,14 +208,29 @@ void TickersManager::PostConstruct() {
     runtime->scene_loaded += {this, &TickersManager::OnSceneLoaded};
   }
   eventDispatcher->BeforeProfileUpdate += {this, &TickersManager::OnBeforeProfileUpdate};
-  // TODO(ShortTermLeaderboardStats): on OnGameEventsSync, "labelWEEventFinishedTik" once per
-  // event for a player outside the prized places of a finished short-term leaderboard.
+  eventDispatcher->OnGameEventsSync += {this, &TickersManager::OnGameEventsSync};
+}
+
+void TickersManager::OnGameEventsSync(const Ptr<PlayerCar>&,
+                                      const Ptr<wire::ChallengeEventSyncDetails>& details) {
+  const Ptr<wire::ShortTermLeaderboardStats>& stats =
+      details ? details->ShortTermLeaderboardFinalStats() : nullptr;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!stats || stats->IsInTop() || !profile || !profile->CrossSessionData) return;
+  const auto& shown = profile->CrossSessionData->ShortTermFinalStatsNotInTopTickersShownEventIds();
+  if (std::find(shown.begin(), shown.end(), stats->EventId()) != shown.end()) return;
+  profile->CrossSessionData->AddEventIdToShortTermNotInTopTickersShownEventIds(stats->EventId());
+  ShowMessage("labelWEEventFinishedTik",
+              {LocalizationExtensions::ParseServerLocalization(stats->EventLocalizedName())});
 }
 
 void TickersManager::Dispose() {
   if (uiManager) uiManager->OnScreenClosed.RemoveOwner(this);
   if (Runtime* runtime = Runtime::Current()) runtime->scene_loaded.RemoveOwner(this);
-  if (eventDispatcher) eventDispatcher->BeforeProfileUpdate.RemoveOwner(this);
+  if (eventDispatcher) {
+    eventDispatcher->BeforeProfileUpdate.RemoveOwner(this);
+    eventDispatcher->OnGameEventsSync.RemoveOwner(this);
+  }
   // The overlay it listens to, if it still exists; asking the screens for it now would build
   // a new UI root.
   if (Loading* loading = loading_.get()) loading->OnEachHide.RemoveOwner(this);

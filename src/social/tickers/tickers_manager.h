@@ -20,6 +20,7 @@
 class ApplicationEventDispatcher;
 class Loading;
 class PlayerManager;
+class PlayerCar;
 class Profile;
 class Scene;
 class ScreenController;
@@ -113,6 +114,10 @@ class TickersManager : public Object {
 
   // Whether a ticker may be shown now.
   bool CanShow();
+  // After a game-event sync: once per finished short-term leaderboard that the player ended
+  // outside the prized places, a banner naming it.
+  void OnGameEventsSync(const Ptr<PlayerCar>& car,
+                        const Ptr<wire::ChallengeEventSyncDetails>& details);
   TickersDisplayer* Displayer() const { return displayer_.get(); }
 
  protected:
