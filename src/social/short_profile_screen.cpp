@@ -241,7 +241,7 @@ void ShortProfileScreen::UpdateHiddenAndButtons() {
   SetShown(closeButtonRoot, true);
   if (own && !hidden && hidePriceText && settings) {
     Ptr<wire::Price> price = settings->GetPrice(HIDE_PROFILE_PRICE_ID);
-    UIExtensions::ShowSingleCurrency(*hidePriceText, price.get());
+    UIExtensions::ShowSingleCurrency(*hidePriceText, price.get(), std::nullopt, true);
   }
 }
 
