@@ -48,7 +48,9 @@ void GetAnalyticsId(std::function<void(std::string)> done) {
   }
   auto status = initializer.FirebaseDependencyStatus();
   if (status && *status != platform::SdkDependencyStatus::Available) return;
-  initializer.AddInitializedHandler({Keep{&initializer}, std::move(ask)});
+  // Watched, not kept: a handler of the initializer's own event that kept it would never let
+  // it go.
+  initializer.AddInitializedHandler({&initializer, std::move(ask)});
 }
 
 void GetUserIds(std::function<void(Map)> done) {

@@ -162,4 +162,13 @@ TEST_F(PurchaseAnalyticsTest, UserIdsHoldOnlyTheIdsThatAreKnown) {
   platform::Installed<platform::DeviceIds>::Install(std::move(previous));
 }
 
+TEST_F(PurchaseAnalyticsTest, AnAnalyticsIdAskedBeforeTheSdkIsReadyDoesNotKeepItsInitializer) {
+  FirebaseInitializer& initializer = FirebaseInitializer::Instance();
+  initializer.ResetForTests();
+  const int32_t refs = initializer.RefCount();
+  UserIds::GetAnalyticsId([](std::string) {});
+  EXPECT_EQ(initializer.RefCount(), refs) << "the initializer's own event would keep it forever";
+  initializer.ResetForTests();
+}
+
 }  // namespace
