@@ -1,13 +1,18 @@
 #include "automation/performance/fps_performance_test.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "career/career_race_loader.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
+#include "core/log.h"
 #include "core/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -67,6 +72,23 @@ std::string OneDecimal(float value) {
 float RealNow() {
   static const auto start = std::chrono::steady_clock::now();
   return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The processor time of the whole process, all threads, in seconds.
+double ProcessorNow() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The resident memory in MiB, from /proc; 0 when unreadable.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -241,6 +263,7 @@ Routine FPSPerformanceTest::MeasureFrameTime(float delay) {
   frames = 0;
   accumulatedTimeSec = 0;
   lastFrameTimestamp = RealNow();
+  windowProcessorStart = ProcessorNow();
   co_await Seconds{delay};
   FinishWindow();
 }
@@ -248,6 +271,15 @@ Routine FPSPerformanceTest::MeasureFrameTime(float delay) {
 void FPSPerformanceTest::FinishWindow() {
   averageFrameTime = frames > 0 ? accumulatedTimeSec / static_cast<float>(frames) * 1000.0f : 0;
   fps = accumulatedTimeSec > 0 ? static_cast<float>(frames) / accumulatedTimeSec : 0;
+  if (windowProcessorStart < 0 || frames <= 0) return;
+  processorFrameTime =
+      static_cast<float>((ProcessorNow() - windowProcessorStart) * 1000.0 / frames);
+  windowProcessorStart = -1;
+  Log::ReleaseInfo(
+      Format("{0} frames, {1} ms a frame, {2} ms of processor time a frame, {3} MiB "
+             "resident",
+             frames, OneDecimal(averageFrameTime), OneDecimal(processorFrameTime),
+             OneDecimal(static_cast<float>(ResidentMiB()))));
 }
 
 void FPSPerformanceTest::Update() {

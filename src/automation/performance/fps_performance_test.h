@@ -70,6 +70,10 @@ class FPSPerformanceTest : public UITestWithRaces {
   float lastFrameTimestamp = 0;
   float averageFrameTime = 0;
   float fps = 0;
+  // The process's processor time over all threads at the window's start (s), and per frame
+  // over the window (ms): on a software renderer it repeats far better than the wall clock.
+  double windowProcessorStart = -1;
+  float processorFrameTime = 0;
   Event<QualitySettings, std::vector<PerformanceTestReport>> ReportResults;
 
   Routine Init();
