@@ -98,7 +98,7 @@ bool Down(const Input& input, const Binding& b) {
 void DragHud::Awake() {
   SetGear(0);
   launchUsable_ = nitroUsable_ = gearUpUsable_ = false;
-  currentSpeed_ = 0;
+  currentSpeed_ = speedFigure_ = 0;
   timeShown_ = false;
   message_.clear();
   for (auto [button, key] : {std::pair{&launchButton, "hudLaunch"},
@@ -273,7 +273,9 @@ void DragHud::ReleaseAccelerator() {
 }
 
 void DragHud::PressGear() {
-  OnGear.Fire();
+  // Like the button, the keys and the pad shift only while the gear-up is usable: not before
+  // the start, at the top gear or after the engine gave out.
+  if (gearUpUsable_) OnGear.Fire();
 }
 
 void DragHud::PressNitro() {
@@ -292,7 +294,7 @@ void DragHud::PressNitro() {
 }
 
 void DragHud::PressLaunch() {
-  OnLaunch.Fire();
+  if (launchUsable_) OnLaunch.Fire();
 }
 
 void DragHud::PressCheat() {
@@ -488,9 +490,9 @@ void DragHud::RefreshTachometer() {
       window->SetColor(RpmGrade() == Grade::PERFECT ? kPerfect : UiColor(0x00FF0099));
     }
   }
-  if (currentSpeed_ != shownSpeed_) {
-    shownSpeed_ = currentSpeed_;
-    SetText(speedText, std::to_string(std::max(0, currentSpeed_)));
+  if (speedFigure_ != shownSpeed_) {
+    shownSpeed_ = speedFigure_;
+    SetText(speedText, std::to_string(std::max(0, speedFigure_)));
   }
 }
 
@@ -523,7 +525,7 @@ void DragHud::RefreshButtons() {
     }
   };
   usable(gasButton, acceleratorUsable_ || !raceStarted_, "");
-  usable(shiftButton, gearUpUsable_ || !raceStarted_, "shift");
+  usable(shiftButton, gearUpUsable_, "shift");
   usable(nitroButton, nitroUsable_, "nitro");
   SetActive(nitroButton, hasNitro_);
   // The shot drains along the nitro button while it burns.
@@ -578,9 +580,11 @@ Grade DragHud::RpmGrade() const {
 }
 
 void DragHud::SetSpeed(float speed) {
+  // The ceiling decides whether the figure changes; the figure itself is the whole speed.
   int ceiling = static_cast<int>(std::ceil(speed));
   if (ceiling == currentSpeed_) return;
   currentSpeed_ = ceiling;
+  speedFigure_ = static_cast<int>(std::trunc(speed));
 }
 
 void DragHud::SetGear(int gear) {

@@ -107,7 +107,7 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
   EXPECT_EQ(hud->TachometerMaxRpm(), 9000);
   EXPECT_EQ(TextOf("Time/Value"), "07.284");
   EXPECT_EQ(TextOf("Reaction/Value"), "0.142");
-  EXPECT_EQ(TextOf("Tachometer/Speed"), "187");
+  EXPECT_EQ(TextOf("Tachometer/Speed"), "186");
   EXPECT_EQ(TextOf("Message/Label"), "Perfect shift");
   EXPECT_EQ(TextOf("Progress/Distance/Value"), "1/4");
   EXPECT_TRUE(root->Find("Lamps/Rain")->ActiveSelf());
@@ -131,6 +131,14 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
 
 TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   hud->SetNitroTime(3);
+  hud->SetGearsCount(6);
+  // Before the start the shift does nothing, by key or by click.
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_SPACE)});
+  glm::vec2 early = CentreOf("Button-Gear");
+  Frame({Mouse(SDL_MOUSEMOTION, early), Mouse(SDL_MOUSEBUTTONDOWN, early)});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, early)});
+  EXPECT_EQ(gears, 0);
   hud->StartRace(7);
   Frame({});
   // The accelerator: W held, then the on-screen pedal held as well; one press, one release.
@@ -273,4 +281,15 @@ TEST_F(DragHudTest, TheMessageBannerShowsOnlyWithAMessage) {
   EXPECT_EQ(TextOf("Message/Label"), "Perfect shift");
   for (int i = 0; i < 600; ++i) Frame({});
   EXPECT_FALSE(banner->ActiveSelf());
+}
+
+// The speed figure is the whole speed; it changes only when the speed's ceiling does.
+TEST_F(DragHudTest, TheSpeedShowsItsWholeFigure) {
+  const std::pair<float, const char*> cases[] = {{0.2f, "0"},   {10.2f, "10"},   {10.9f, "10"},
+                                                 {11.1f, "11"}, {186.4f, "186"}, {0, "0"}};
+  for (const auto& [speed, shown] : cases) {
+    hud->SetSpeed(speed);
+    Frame({});
+    EXPECT_EQ(TextOf("Tachometer/Speed"), shown) << speed;
+  }
 }

@@ -48,10 +48,11 @@ Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
   hud->ActivateSemaphore();
   co_await TestButton(&hud->OnLaunch, "Button-Launch");
   co_await TestButton(&hud->OnAcceleratorDown, "Button-Accelerator");
-  co_await TestButton(&hud->OnGear, "Button-Gear");
-  // A car with nitro, in a race that has started: the nitro button takes one press.
+  // A car with nitro, in a race that has started: the gear-up is usable only from the start,
+  // and the nitro button takes one press.
   hud->SetNitroTime(1);
   hud->StartRace(0);
+  co_await TestButton(&hud->OnGear, "Button-Gear");
   co_await TestButton(&hud->OnNitro, "Button-Nitro");
   co_await TestButton(&hud->OnCheat, "Button-Cheat");
 }
