@@ -414,9 +414,13 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   Show(lockedProfile, stats.HiddenProfile);
   Show(vipFrame, stats.VipFrameActive);
   if (stats.Rating) SetLabel(rankLabel, std::to_string(stats.Rating->Rating()));
-  if (eventType == wire::EventType::REALTIME_BET && IsActiveAndEnabled()) {
-    StartRoutine(RankAnimation());
-  } else if (eventType == wire::EventType::DRIVERS_BATTLE) {
+  // Only a bet race shows the racer's rating, counting it to its new value.
+  if (eventType == wire::EventType::REALTIME_BET) {
+    Show(rankGO, true);
+    Show(rankLabel, true);
+    Show(rankIcon, true);
+    if (IsActiveAndEnabled()) StartRoutine(RankAnimation());
+  } else {
     HideRating();
   }
 }

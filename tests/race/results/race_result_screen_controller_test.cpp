@@ -446,6 +446,15 @@ TEST_F(RaceResultScreenControllerTest, ABetRaceCountsTheRankUpAndThenChangesItsI
   Frames(1);
   EXPECT_EQ(Text(card->rankLabel), "140");
   EXPECT_FALSE(card->RankCounting());
+  // Other races show no rating at all, and a bet race after one shows it again.
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::RUMBLE, nullptr, false, true,
+               false, nullptr);
+  EXPECT_FALSE(card->rankGO->ActiveSelf());
+  EXPECT_FALSE(card->rankLabel->GameObject()->ActiveSelf());
+  screen->Init(nullptr, player.get(), opponent.get(), wire::EventType::REALTIME_BET, nullptr, false,
+               true, false, nullptr);
+  EXPECT_TRUE(card->rankGO->ActiveSelf());
+  EXPECT_TRUE(card->rankLabel->GameObject()->ActiveSelf());
 }
 
 }  // namespace
