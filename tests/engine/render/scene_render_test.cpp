@@ -35,6 +35,9 @@ class SceneRenderTest : public render_testing::RenderTest {
   void TearDown() override {
     runtime.NewScene("empty");
     runtime.Frame();
+    // A test that drew frames through the renderer lets go of it, so it does not keep the shared
+    // context as its own once the device below stops.
+    if (Renderer::CurrentMode() != Renderer::Mode::None) Renderer::Stop();
     RenderTest::TearDown();
   }
 
