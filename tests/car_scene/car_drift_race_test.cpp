@@ -50,6 +50,8 @@ class CarDriftRaceTest : public PrefsTest {
   }
   void TearDown() override {
     factory->Simulator().SetDriftMode(false);
+    factory = nullptr;
+    DependencyInjector::ClearCache();
     Resources::ClearCache();
     PrefsTest::TearDown();
   }

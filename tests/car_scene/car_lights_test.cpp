@@ -42,6 +42,7 @@ class CarLightsSceneTest : public PrefsTest {
     CarContent::Install();
   }
   void TearDown() override {
+    DependencyInjector::ClearCache();
     Resources::ClearCache();
     PrefsTest::TearDown();
   }

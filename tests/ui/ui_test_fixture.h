@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/ui/ui_software_raster.h"
 #include "platform/data_folders.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
@@ -39,6 +41,8 @@ class UiScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
+    // Services an earlier test resolved hold on to that test's runtime and its objects.
+    DependencyInjector::ClearCache();
     root_ = fs::temp_directory_path() /
             ("strevo_ui_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -93,6 +97,8 @@ class UiScreensTest : public ::testing::Test {
     // The folder goes next: later tests read the assets from where they were before.
     Resources::SetRoot(previousRoot_);
     Resources::ClearCache();
+    // Saves still being written into the data folder finish before it goes.
+    Settings::Loader().Drain(std::chrono::seconds(5));
     std::filesystem::remove_all(root_);
   }
 

@@ -70,8 +70,8 @@ class RaceRewardsViewTest : public ui::testing::UiScreensTest {
   }
   void TearDown() override {
     DestroyImmediate(screen.get());
-    UiScreensTest::TearDown();
     Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
   }
 
   void UnlockTeam() {

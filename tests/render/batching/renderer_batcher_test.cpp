@@ -69,6 +69,11 @@ struct BatcherTest : PrefsTest {
     car->SetLocalPosition({10, 0, 5});
     body = SceneObject::Create("body", car.get());
   }
+  void TearDown() override {
+    // The car factory and the services it resolved belong to this test's runtime.
+    DependencyInjector::ClearCache();
+    PrefsTest::TearDown();
+  }
 
   MeshRenderer* Part(const std::string& name, Ptr<Material> material, glm::vec3 at = glm::vec3(0),
                      SceneObject* parent = nullptr) {
