@@ -1,6 +1,7 @@
 #include "services/analytics_session.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "core/application_event_dispatcher.h"
@@ -34,8 +35,21 @@ SessionSaveData SessionSaveDataController::Load() const {
     std::stringstream text;
     text << in.rdbuf();
     auto json = nlohmann::json::parse(text.str());
-    data.InstallUnixSeconds = json.at("InstallUnixSeconds").get<int64_t>();
-    data.SessionCount = json.at("SessionCount").get<int32_t>();
+    // Whole numbers from 0 to `max` only: a fraction or a number out of range would otherwise be
+    // cut down silently, and a count at the top would overflow when this run adds its session.
+    auto whole = [&json](const char* key, int64_t max) {
+      const nlohmann::json& value = json.at(key);
+      const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(max)
+                        : value.is_number_integer()
+                            ? value.get<int64_t>() >= 0 && value.get<int64_t>() <= max
+                            : false;
+      if (!fits)
+        throw std::out_of_range(Format("{0} is not a whole number from 0 to {1}", key, max));
+      return value.get<int64_t>();
+    };
+    data.InstallUnixSeconds = whole("InstallUnixSeconds", std::numeric_limits<int64_t>::max());
+    data.SessionCount =
+        static_cast<int32_t>(whole("SessionCount", std::numeric_limits<int32_t>::max() - 1));
   } catch (const std::exception& e) {
     Log::Warning(
         Format("{0} cannot be read, so the sessions count from zero: {1}", FileName, e.what()));

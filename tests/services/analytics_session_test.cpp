@@ -76,6 +76,22 @@ TEST_F(SessionSignalsTest, AnUnreadableFileStartsAgainWithOneWarning) {
   EXPECT_TRUE(Warned("SessionSaveData.json cannot be read"));
 }
 
+TEST_F(SessionSignalsTest, NumbersThatAreNoCountStartAgainWithAWarning) {
+  for (const char* record : {
+           R"({"InstallUnixSeconds":1799827200,"SessionCount":2147483647})",
+           R"({"InstallUnixSeconds":1799827200,"SessionCount":10000000000})",
+           R"({"InstallUnixSeconds":1799827200,"SessionCount":-3})",
+           R"({"InstallUnixSeconds":1799827200,"SessionCount":4.5})",
+           R"({"InstallUnixSeconds":-1,"SessionCount":4})",
+           R"({"InstallUnixSeconds":1799827200.5,"SessionCount":4})",
+       }) {
+    std::ofstream(folder_ / SessionSaveDataController::FileName) << record;
+    RunHook();
+    EXPECT_EQ(File(), R"({"InstallUnixSeconds":1800000000,"SessionCount":1})") << record;
+    EXPECT_TRUE(Warned("SessionSaveData.json cannot be read")) << record;
+  }
+}
+
 // A remote-configuration service that runs and serves the test's values.
 class ServingRemote : public platform::RemoteConfig {
  public:
