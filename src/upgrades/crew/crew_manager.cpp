@@ -14,6 +14,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
 #include "services/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
@@ -351,13 +352,22 @@ void CrewManager::TrackRacerEarnings(const Ptr<wire::CrewRacerResponse>& respons
       balance, parameters);
 }
 
-void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>&, Callback<> onClosed) {
+void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& response,
+                                       Callback<> onClosed) {
   auto notifications = DependencyInjector::Resolve<NotificationManager>();
   for (auto id : {NotificationId::CrewRacerTakeThePrize1, NotificationId::CrewRacerTakeThePrize2,
                   NotificationId::CrewRacerTakeThePrize3})
     notifications->CancelNotification(static_cast<int32_t>(id));
-  // TODO(PrizeBoxManager): without an award the first closed prize box opens; with one the
-  // multi-reward popup ("labelRacerMoneyPrizeTitle", "labelRacerMoneyPrizeText") shows it.
+  const Ptr<wire::PrizeAwardResult> award = response ? response->AwardResult() : nullptr;
+  if (!award) {
+    DependencyInjector::Resolve<PrizeBoxManager>()->OpenFirstClosedPrizeBox(false, onClosed,
+                                                                            nullptr);
+    return;
+  }
+  // TODO(UIManager): with an award, open the multi-reward popup with "labelRacerMoneyPrizeTitle",
+  // "labelRacerMoneyPrizeText" given a number drawn anew from 4 to 100, and the rewards of the
+  // award's collected prize, calling onClosed when it closes. In a world without a UI root (the
+  // offline crew's claim under test) UIManager::Open hands back a screen that is already gone.
   onClosed.Fire();
 }
 
