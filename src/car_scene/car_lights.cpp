@@ -33,6 +33,11 @@ Ptr<SceneObject> InstantiateAt(const std::string& path, SceneObject* parent) {
 }
 }  // namespace
 
+std::vector<FlareElement> CarLights::LampFlareElements() {
+  return {{0.0f, 0.035f, {1.0f, 1.0f, 1.0f, 1.0f}, false},
+          {0.0f, 0.11f, {1.0f, 0.95f, 0.85f, 0.22f}, false}};
+}
+
 std::string CarLights::FlareName(const std::string& name) {
   std::string side = Has(name, "rear") ? "_rear" : Has(name, "front") ? "_front" : "";
   std::string kind = Has(name, "fog")                          ? "fog"
@@ -77,8 +82,9 @@ void CarLights::CreateFlares(const CarLightsSetter& setter) {
     if (!lens) continue;
     lens->brightness = setter.brightness;
     // A car light is a glow on its lamp: the rings and ghosts across the screen belong to the
-    // sun's flares, and a dozen of them over a car only blur it.
-    std::erase_if(lens->elements, [](const FlareElement& e) { return e.ring || e.position != 0; });
+    // sun's flares, and a dozen of them over a car only blur it. The glow is a small bright
+    // core in a faint halo, so the lamp reads as a light and the car's front stays clear.
+    lens->elements = LampFlareElements();
     if (Has(name, "rear")) rearLights_.emplace_back(lens->GameObject());
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/lens_flare.h"
 #include "engine/runtime/component.h"
 
 class CarBase;
@@ -38,6 +39,9 @@ class CarLights : public Component {
   // The flare template of a flare point: "Flare" + "_rear" | "_front" + "fog" | "diod" |
   // "glow" + "small", each when the point's name says so.
   static std::string FlareName(const std::string& locatorName);
+  // The flare of a car's lamp: a small core and a faint halo on the lamp itself, in fractions of
+  // the screen height.
+  static std::vector<FlareElement> LampFlareElements();
   const std::vector<Ref<SceneObject>>& RearLights() const { return rearLights_; }
 
  private:

@@ -59,6 +59,16 @@ TEST_F(CarLightsSceneTest, RaceTailLightsAreLitOnlyWhileBraking) {
   EXPECT_EQ(car->GameObject()->GetComponentsInChildren<LensFlare>(true).size(),
             lights->RearLights().size() + 2);  // two headlights
   ASSERT_FALSE(lights->RearLights().empty());
+  // A lamp's flare stays on the lamp: no rings or ghosts, and no glow wide enough to fog the
+  // car's front.
+  for (LensFlare* flare : car->GameObject()->GetComponentsInChildren<LensFlare>(true)) {
+    ASSERT_FALSE(flare->elements.empty());
+    for (const FlareElement& e : flare->elements) {
+      EXPECT_FALSE(e.ring);
+      EXPECT_EQ(e.position, 0);
+      EXPECT_LE(e.size, 0.12f);
+    }
+  }
   car->PhysicsCarComponent->Car().SetBrake(0);
   runtime.Frame();
   EXPECT_FALSE(lights->RearLights()[0]->ActiveSelf());
