@@ -9,8 +9,11 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/firebase_analytics_manager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -67,11 +70,18 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
+  // As the game's start-up does: the analytics SDK says whether it is there, so the races'
+  // events are sent or dropped instead of waiting for it.
+  FirebaseInitializer::Instance().InitializeAsync();
+  runtime.Frame();
   auto car = vehicle::testing::MakeCar({300, 1400});
   bool factory = state.range(0) != 0;
-  for (int i = 0; i < 3; ++i) OneRace(runtime, car, factory);  // warm up
+  // Warm: caches settle and the bounded queues of analytics events waiting for services
+  // that a benchmark never starts fill up.
+  for (int i = 0; i < 30; ++i) OneRace(runtime, car, factory);
   size_t liveBefore = runtime.LiveComponentCount();
   double residentBefore = ResidentBytes();
+  double heapBefore = static_cast<double>(mallinfo2().uordblks);
   double simulated = 0;
   int races = 0;
   for (auto _ : state) {
@@ -81,6 +91,9 @@ void BM_HeadlessDragRace(benchmark::State& state) {
   state.counters["race_s"] = simulated / races;
   state.counters["times_real_time"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["resident_growth_kb"] = (ResidentBytes() - residentBefore) / 1024;
+  // The heap in use: what the races keep, apart from the allocator's free lists.
+  state.counters["heap_growth_kb"] =
+      (static_cast<double>(mallinfo2().uordblks) - heapBefore) / 1024;
   state.counters["components_left"] =
       static_cast<double>(runtime.LiveComponentCount()) - static_cast<double>(liveBefore);
   DependencyInjector::ClearCache();
