@@ -283,11 +283,12 @@ void FullStatistics::InitOpponent(RacingCar* car, const OpponentGameWrapper& opp
   CountryIcon = record->CountryIcon();
 }
 
-void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile) {
+void FullStatistics::InitPlayer(RacingCar* car, const ::Profile* profile,
+                                const ::PlayerCar* playerCar) {
   const wire::Profile* record = profile ? profile->Thrift().get() : nullptr;
   Init(car, record ? record->Username() : std::string());
-  // TODO(LeagueLevelRating): the profile's league rating for this car; the initial one until then.
-  Rating = wire::LeagueLevelRating::Initial();
+  Rating = profile && playerCar ? profile->GetRating(playerCar->Id())
+                                : wire::LeagueLevelRating::Initial();
   DistanceData = New<Map<wire::Distance, Ptr<SwitchData>>>();
   if (!record) return;
   PlayerId = record->Id();

@@ -106,7 +106,7 @@ void RaceTutorial::InitRace() {
           car->StartEngine();
           if (FullPlayerStatistics* s = PlayerStatistics.get()) {
             auto settings = DependencyInjector::Resolve<Settings>();
-            s->InitPlayer(car, settings->Profile().get());
+            s->InitPlayer(car, settings->Profile().get(), PlayerCar.get());
           }
           if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
             if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();

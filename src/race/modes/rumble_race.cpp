@@ -79,7 +79,7 @@ void RumbleRace::OnCarCreated(RacingCar* car) {
   }
   if (FullPlayerStatistics* s = PlayerStatistics.get()) {
     auto settings = DependencyInjector::Resolve<Settings>();
-    s->InitPlayer(car, settings ? settings->Profile().get() : nullptr);
+    s->InitPlayer(car, settings ? settings->Profile().get() : nullptr, PlayerCar.get());
   }
   car->StartEngine();
   RevealScene();

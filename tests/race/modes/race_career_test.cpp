@@ -26,6 +26,9 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
 #include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
@@ -117,6 +120,13 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
   car->StockCar()->Thrift()->SetCls(wire::CarClass::COMPACT_SPORTS);
   car->StockCar()->Thrift()->SetTier(wire::Tier::STREET);
+  // The racer shows the league rating of the car raced.
+  auto rating = New<wire::LeagueLevelRating>();
+  rating->SetPlayerLeague(wire::PlayerLeague::SILVER);
+  rating->SetPlayerLeagueLevel(wire::PlayerLeagueLevel::TWO);
+  auto ratings = New<Map<int64_t, Ptr<wire::LeagueLevelRating>>>();
+  ratings->Set(car->Id(), rating);
+  DependencyInjector::Resolve<Settings>()->Profile()->Thrift()->SetPlayerCarRatings(ratings);
   Ui().LoadScene(SceneName::Lobby);
   ASSERT_TRUE(UntilLobby());
   LobbyScreen* lobby = Ui().GetScreen<LobbyScreen>();
@@ -149,6 +159,9 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   // Offline mode counts every career race as won; its opponent run names no time, so the
   // result keeps the time its car crossed the line in.
   EXPECT_TRUE(race->PlayerStatistics->Winner);
+  ASSERT_TRUE(race->PlayerStatistics->Rating);
+  EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeague(), wire::PlayerLeague::SILVER);
+  EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeagueLevel(), wire::PlayerLeagueLevel::TWO);
   EXPECT_GT(race->OpponentStatistics->Time, 0);
   EXPECT_FALSE(RaceCareer::WasLastCareerRaceALossRace);
   EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 0);
