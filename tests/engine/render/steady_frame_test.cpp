@@ -59,6 +59,8 @@ class SteadyFrameTest : public render_testing::RenderTest {
     runtime.NewScene("empty");
     runtime.Frame();
     Renderer::SetDrawEveryFrame(false);
+    // The renderer lets go of the shared context before the device below stops.
+    Renderer::Stop();
     RenderTest::TearDown();
   }
   void Frame() {
