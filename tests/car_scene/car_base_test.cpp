@@ -13,11 +13,11 @@
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
 #include "car_scene/car_vfx.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
-#include "core/prefs_fixture.h"
 #include "customization/car_customization_applier.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
@@ -35,11 +35,6 @@
 
 namespace {
 
-std::string AssetsDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return std::string(env ? env : STREVO_SOURCE_DIR) + "/assets";
-}
-
 // Every error line written while it lives.
 class ErrorLines {
  public:
@@ -55,20 +50,12 @@ class ErrorLines {
   int id_;
 };
 
-class CarSceneTest : public PrefsTest {
+class CarSceneTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    Resources::SetRoot(AssetsDir());
-    Resources::ClearCache();
-    CarContent::Install();
+    CarSceneFixture::SetUp();
     factory = DependencyInjector::Resolve<CarFactory>();
   }
-  void TearDown() override {
-    Resources::ClearCache();
-    PrefsTest::TearDown();
-  }
-  Runtime runtime;
   Ptr<CarFactory> factory;
 };
 

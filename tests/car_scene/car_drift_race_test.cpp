@@ -8,12 +8,12 @@
 #include <string>
 
 #include "car_scene/car_factory.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
 #include "car_scene/car_vfx.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/options.h"
-#include "core/prefs_fixture.h"
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -30,18 +30,11 @@
 
 namespace {
 
-class CarDriftRaceTest : public PrefsTest {
+class CarDriftRaceTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    RenderLayers::DefineAll();
-    runtime.NewScene("Drift");
-    runtime.SetVirtualClock(true);
-    Options::SetIsSoundEnabled(true);
+    CarSceneFixture::SetUp();
+    OpenScene("Drift");
     road = SceneObject::Create("Road");
     road->SetLayer(Layers::NameToLayer("Road"));
     road->SetPosition({0, -0.5f, 0});
@@ -51,9 +44,7 @@ class CarDriftRaceTest : public PrefsTest {
   void TearDown() override {
     factory->Simulator().SetDriftMode(false);
     factory = nullptr;
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    PrefsTest::TearDown();
+    CarSceneFixture::TearDown();
   }
 
   static Ptr<wire::DriftRaceCarPoint> Point(glm::vec3 position, glm::vec3 euler = {0, 0, 0}) {
@@ -78,7 +69,6 @@ class CarDriftRaceTest : public PrefsTest {
     return wall;
   }
 
-  Runtime runtime;
   Ptr<PhysicsWorld> world = PhysicsWorld::Open();
   Ptr<SceneObject> road;
   std::vector<Ptr<SceneObject>> walls;

@@ -7,10 +7,10 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/physics_car.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
-#include "core/prefs_fixture.h"
 #include "engine/render/lens_flare.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -32,22 +32,7 @@ TEST(CarLightsTest, FlareTemplatesFollowTheFlarePointsNames) {
   for (const Case& c : cases) EXPECT_EQ(CarLights::FlareName(c.locator), c.flare) << c.locator;
 }
 
-class CarLightsSceneTest : public PrefsTest {
- protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Resources::ClearCache();
-    PrefsTest::TearDown();
-  }
-  Runtime runtime;
-};
+using CarLightsSceneTest = CarSceneFixture;
 
 TEST_F(CarLightsSceneTest, RaceTailLightsAreLitOnlyWhileBraking) {
   Ptr<SceneObject> stage = SceneObject::Create("Stage");

@@ -11,11 +11,11 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
-#include "core/prefs_fixture.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
@@ -27,23 +27,11 @@
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-class CarPictureTest : public PrefsTest {
+class CarPictureTest : public CarSceneFixture {
  protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    Resources::SetRoot(SourceDir() + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-  }
   void TearDown() override {
     Renderer::Stop();
-    Resources::ClearCache();
-    PrefsTest::TearDown();
+    CarSceneFixture::TearDown();
   }
   // A camera `range` metres from the car's middle, `yaw` degrees round from the front.
   void Place(SceneObject* camera, const SceneObject& car, float yaw, float height, float range) {
@@ -55,7 +43,6 @@ class CarPictureTest : public PrefsTest {
     camera->SetPosition(eye);
     camera->SetRotation(glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0, 1, 0)));
   }
-  Runtime runtime;
 };
 
 TEST_F(CarPictureTest, DefaultCarFromFourSides) {

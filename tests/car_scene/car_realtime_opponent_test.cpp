@@ -10,11 +10,11 @@
 
 #include "car_scene/car_factory.h"
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/options.h"
-#include "core/prefs_fixture.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"
@@ -27,22 +27,12 @@
 
 namespace {
 
-class RealTimeOpponentTest : public PrefsTest {
+class RealTimeOpponentTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    runtime.NewScene("RealTime");
-    runtime.SetVirtualClock(true);
-    Options::SetIsSoundEnabled(true);
+    CarSceneFixture::SetUp();
+    OpenScene("RealTime");
     factory = DependencyInjector::Resolve<CarFactory>();
-  }
-  void TearDown() override {
-    Resources::ClearCache();
-    PrefsTest::TearDown();
   }
 
   Ptr<CarRealTimeOpponent> Build(bool turbo = false) {
@@ -71,7 +61,6 @@ class RealTimeOpponentTest : public PrefsTest {
     return p;
   }
 
-  Runtime runtime;
   Ptr<PhysicsWorld> world = PhysicsWorld::Open();
   Ptr<CarFactory> factory;
 };

@@ -11,11 +11,11 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
 #include "car_scene/car_rpm_interpolator.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
 #include "content/cars/car_generator.h"
 #include "content/sounds/car_sounds.h"
 #include "core/injector.h"
-#include "core/prefs_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -51,18 +51,12 @@ double Goertzel(const float* x, int n, double hz) {
   return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - w * s1 * s2)) / n;
 }
 
-class CarSoundTest : public PrefsTest {
+class CarSoundTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    runtime.NewScene("SoundTest");
-    runtime.SetVirtualClock(true);
+    CarSceneFixture::SetUp();
+    OpenScene("SoundTest");
   }
-  Runtime runtime;
 };
 
 TEST(CarSounds, EngineLoopsRepeatWithoutAClick) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
 #include "car_scene/drift_car_sound.h"
 #include "content/sounds/car_sounds.h"
 #include "core/options.h"
-#include "core/prefs_fixture.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_world.h"
@@ -24,16 +24,11 @@
 
 namespace {
 
-class DriftCarSoundTest : public PrefsTest {
+class DriftCarSoundTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    runtime.NewScene("DriftSoundTest");
-    runtime.SetVirtualClock(true);
-    Options::SetIsSoundEnabled(true);
+    CarSceneFixture::SetUp();
+    OpenScene("DriftSoundTest");
   }
 
   CarSound* MakeCar(CarSound::Mode mode, bool opponent = false) {
@@ -80,14 +75,11 @@ class DriftCarSoundTest : public PrefsTest {
     return out;
   }
 
-  Runtime runtime;
   std::vector<Ptr<SceneObject>> cars_;
 };
 
 TEST(DriftCarSoundAsset, EveryGroupLoadsWithItsClipsAndMaterials) {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-  Resources::ClearCache();
+  car_scene_testing::UseGameAssets();
   Ptr<DriftCarSound> drift = DriftCarSound::Load();
   ASSERT_TRUE(drift);
   ASSERT_FALSE(drift->metalBarrelRollingSound.clips.empty());

@@ -12,12 +12,12 @@
 #include "car_scene/car_factory.h"
 #include "car_scene/car_geometry.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_scene_fixture.h"
 #include "car_scene/wheel.h"
 #include "cars/car_asset_manager.h"
 #include "content/cars/car_generator.h"
 #include "content/cars/car_table.h"
 #include "core/injector.h"
-#include "core/prefs_fixture.h"
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"
 #include "engine/render/camera.h"
@@ -33,25 +33,12 @@
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-class GeneratedRimTest : public PrefsTest {
+class GeneratedRimTest : public CarSceneFixture {
  protected:
-  void SetUp() override {
-    PrefsTest::SetUp();
-    Resources::SetRoot(SourceDir() + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-  }
   void TearDown() override {
     Renderer::Stop();
-    Resources::ClearCache();
-    PrefsTest::TearDown();
+    CarSceneFixture::TearDown();
   }
-  Runtime runtime;
 };
 
 }  // namespace

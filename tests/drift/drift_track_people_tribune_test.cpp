@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "car_scene/car_scene_fixture.h"
 #include "core/options.h"
-#include "core/prefs_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/resources.h"
@@ -28,17 +28,11 @@ class TestTracker : public Object, public IDriftCarReadings {
   float DriftMinSpeedMetersPerSecond() const override { return 5; }
 };
 
-class TribuneTest : public PrefsTest {
+class TribuneTest : public CarSceneFixture {
  protected:
   void SetUp() override {
-    PrefsTest::SetUp();
-    const char* env = std::getenv("STREVO_SOURCE_DIR");
-    Resources::SetRoot(std::string(env ? env : STREVO_SOURCE_DIR) + "/assets");
-    Resources::ClearCache();
-    RenderLayers::DefineAll();
-    runtime.NewScene("Drift");
-    runtime.SetVirtualClock(true);
-    Options::SetIsSoundEnabled(true);
+    CarSceneFixture::SetUp();
+    OpenScene("Drift");
     stand = Resources::LoadTemplate("tracks/drift/people_tribune")->Instantiate();
     tribune = stand->GetComponent<DriftTrackPeopleTribune>();
     tribune->Init(tracker.get());
@@ -55,7 +49,6 @@ class TribuneTest : public PrefsTest {
     return name;
   }
 
-  Runtime runtime;
   Ptr<TestTracker> tracker = New<TestTracker>();
   Ptr<SceneObject> stand, car;
   DriftTrackPeopleTribune* tribune = nullptr;
