@@ -251,24 +251,33 @@ void CarBase::PreventBreaksFromRotation(Wheel& wheel) {
 }
 
 void CarBase::StabilizePhysics() {
+  SettleWithPositionIntegration(true);
+}
+
+void CarBase::SettleWithPositionIntegration(bool onGroundPlane) {
   vehicle::Vehicle& car = Car();
   car.UpdateWheels();
   car.SetPositionIntegration(true);
-  SceneObject* self = GameObject();
-  float h = 0;
-  if (Wheel* rr = Geometry->WheelRearRight()) h = CalculateInitPositionY(*rr);
-  self->SetPosition({0, h, 0});
+  if (onGroundPlane) {
+    float h = 0;
+    if (Wheel* rr = Geometry->WheelRearRight()) h = CalculateInitPositionY(*rr);
+    GameObject()->SetPosition({0, h, 0});
+  }
   car.CopyStateFromBody();
+  StepInitialFrames();
+  car.SetPositionIntegration(false);
+  car.CopyStateToBody();
+}
+
+void CarBase::StepInitialFrames() {
   vehicle::VehicleSimulator* sim = Simulator();
   for (int i = 0; i < NUM_INITIAL_FRAMES; ++i) {
     if (sim) {
       sim->Step();
     } else {
-      car.Step();
+      Car().Step();
     }
   }
-  car.SetPositionIntegration(false);
-  car.CopyStateToBody();
 }
 
 void CarBase::SetCarLayer() {

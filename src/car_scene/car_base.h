@@ -150,6 +150,11 @@ class CarBase : public Component {
                            const Ptr<wire::SurfaceDetails>& surfaceDetails);
   virtual void InitWheels(const Ptr<wire::CarDetails>& details);
   virtual void StabilizePhysics();
+  // Settles the car over its first frames with position integration on; `onGroundPlane` first
+  // puts it at the origin, at the height its rear right wheel leaves the body at.
+  void SettleWithPositionIntegration(bool onGroundPlane);
+  // The car's first frames, through its simulator where it has one.
+  void StepInitialFrames();
   virtual void InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<PlayerCar>& playerCar);
   virtual void InitSound(const Ptr<wire::CarDetails>& details) = 0;
   void SetCarLayer();

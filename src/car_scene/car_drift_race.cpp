@@ -139,20 +139,7 @@ void CarDriftRace::InitBodyCollider() {
 
 void CarDriftRace::StabilizePhysics() {
   // The car settles where it was put: no lift onto a ground plane.
-  vehicle::Vehicle& car = Car();
-  car.UpdateWheels();
-  car.SetPositionIntegration(true);
-  car.CopyStateFromBody();
-  vehicle::VehicleSimulator* sim = Simulator();
-  for (int i = 0; i < NUM_INITIAL_FRAMES; ++i) {
-    if (sim) {
-      sim->Step();
-    } else {
-      car.Step();
-    }
-  }
-  car.SetPositionIntegration(false);
-  car.CopyStateToBody();
+  SettleWithPositionIntegration(false);
 }
 
 void CarDriftRace::InitTrigger() {

@@ -259,14 +259,7 @@ void CarDragRace::StabilizePhysics() {
   vehicle::Vehicle& car = Car();
   car.ResetToStartState();
   if (Rigidbody* body = Body.get()) body->SetIsKinematic(true);
-  vehicle::VehicleSimulator* sim = Simulator();
-  for (int i = 0; i < NUM_INITIAL_FRAMES; ++i) {
-    if (sim) {
-      sim->Step();
-    } else {
-      car.Step();
-    }
-  }
+  StepInitialFrames();
   car.CopyStateToBody();
   PhysicsCarComponent->SetEnabled(false);
 }
