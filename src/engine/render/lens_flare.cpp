@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/slot_list.h"
 
 REFLECT(LensFlare, RenderComponent, FIELD(brightness), FIELD(visibility), FIELD(color),
         FIELD(useColorMap));
@@ -68,20 +69,11 @@ const std::vector<LensFlare*>& LensFlare::Enabled() {
 
 void LensFlare::OnEnable() {
   RenderComponent::OnEnable();
-  slot_ = static_cast<int>(EnabledFlares().size());
-  EnabledFlares().push_back(this);
+  AddToSlotList(EnabledFlares(), this, &LensFlare::slot_);
 }
 
 void LensFlare::OnDisable() {
-  auto& list = EnabledFlares();
-  if (slot_ >= 0 && slot_ < static_cast<int>(list.size()) && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  } else {
-    std::erase(list, this);
-  }
-  slot_ = -1;
+  RemoveFromSlotList(EnabledFlares(), this, &LensFlare::slot_);
   RenderComponent::OnDisable();
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/render_component.h"
 
-#include <algorithm>
+#include "engine/runtime/slot_list.h"
 
 REFLECT(RenderComponent, Component, FIELD(sortingOrder));
 
@@ -14,21 +14,12 @@ std::vector<RenderComponent*>& Live() {
 }  // namespace
 
 void RenderComponent::OnEnable() {
-  slot_ = static_cast<int>(Live().size());
-  Live().push_back(this);
+  AddToSlotList(Live(), this, &RenderComponent::slot_);
 }
 
 void RenderComponent::OnDisable() {
-  auto& list = Live();
-  // Swap with the last so that removal costs nothing however many there are.
-  if (slot_ >= 0 && slot_ < static_cast<int>(list.size()) && list[slot_] == this) {
-    list[slot_] = list.back();
-    list[slot_]->slot_ = slot_;
-    list.pop_back();
-  } else {
-    std::erase(list, this);
-  }
-  slot_ = -1;
+  // Removal costs nothing however many there are.
+  RemoveFromSlotList(Live(), this, &RenderComponent::slot_);
 }
 
 const std::vector<RenderComponent*>& RenderComponent::All() {

@@ -47,7 +47,8 @@ class RenderComponent : public Component {
   // Adds what this component draws for `camera`.
   virtual void CollectDraws(Camera& camera, std::vector<DrawItem>& out) = 0;
 
-  // The live render components, in the order they were enabled.
+  // The live render components, in the order they were enabled until one leaves: the last
+  // one takes its place.
   static const std::vector<RenderComponent*>& All();
 
  private:
