@@ -13,21 +13,31 @@
 REFLECT(RealtimeBetLabel, Component);
 REFLECT(RTMBetLabelWidget, Component, FIELD(cashColor), FIELD(goldColor));
 
+namespace {
+
+// Gold when the bet has any, else cash; no bet hides the label.
+template <class BetLabel>
+void ShowBet(BetLabel& label, const Ptr<wire::RealtimeBet>& bet) {
+  if (!bet) {
+    label.GameObject()->SetActive(false);
+    return;
+  }
+  if (bet->Gold() != 0) {
+    label.SetGold(bet->Gold());
+  } else {
+    label.SetCash(bet->Cash());
+  }
+}
+
+}  // namespace
+
 UiText* RealtimeBetLabel::Label() {
   if (!cachedLabel_.get()) cachedLabel_ = GameObject()->GetComponent<UiText>();
   return cachedLabel_.get();
 }
 
 void RealtimeBetLabel::ParseBet(const Ptr<wire::RealtimeBet>& bet) {
-  if (!bet) {
-    GameObject()->SetActive(false);
-    return;
-  }
-  if (bet->Gold() != 0) {
-    SetGold(bet->Gold());
-  } else {
-    SetCash(bet->Cash());
-  }
+  ShowBet(*this, bet);
 }
 
 void RealtimeBetLabel::SetGold(int amount) {
@@ -48,15 +58,7 @@ TkLabel* RTMBetLabelWidget::Label() {
 }
 
 void RTMBetLabelWidget::ParseBet(const Ptr<wire::RealtimeBet>& bet) {
-  if (!bet) {
-    GameObject()->SetActive(false);
-    return;
-  }
-  if (bet->Gold() != 0) {
-    SetGold(bet->Gold());
-  } else {
-    SetCash(bet->Cash());
-  }
+  ShowBet(*this, bet);
 }
 
 void RTMBetLabelWidget::SetGold(int amount) {
