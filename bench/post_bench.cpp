@@ -23,19 +23,14 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "offscreen_gl.h"
 #include "platform/preference_store.h"
-#include "platform/window_offscreen.h"
 #include "render/post/post_processor.h"
 #include "render/reflection/planar_reflection.h"
 
 namespace {
 
-platform::OffscreenContext* Context() {
-  static std::string error;
-  static std::unique_ptr<platform::OffscreenContext> context =
-      platform::OffscreenContext::Open(&error);
-  return context.get();
-}
+using bench_gl::Context;
 
 struct PostScene {
   std::filesystem::path folder;
@@ -61,14 +56,7 @@ struct PostScene {
     quad = SceneObject::Create("Quad", root.get())->AddComponent<Camera>().get();
     quad->cullingMask = 0;
     SceneObject::Create("Sun", root.get())->AddComponent<Light>();
-    auto mesh = New<Mesh>();
-    const glm::vec3 p[] = {{-1, 0, -1}, {1, 0, -1}, {1, 2, -1}, {-1, 2, -1},
-                           {-1, 0, 1},  {1, 0, 1},  {1, 2, 1},  {-1, 2, 1}};
-    const std::uint32_t idx[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                                 3, 6, 2, 3, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-    mesh->SetVertices(p);
-    mesh->SetTriangles(std::span<const std::uint32_t>(idx));
-    mesh->RecalculateNormals();
+    Ptr<Mesh> mesh = bench_gl::Box(0);
     auto lit = New<Material>(Shader::Find("Strevo/Lit"));
     for (int i = 0; i < 20; ++i) {
       auto o = SceneObject::Create("Box", root.get());

@@ -12,7 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
-#include "platform/window_offscreen.h"
+#include "offscreen_gl.h"
 
 namespace {
 
@@ -21,12 +21,7 @@ void WaitForGpu() {
   glFinish();
 }
 
-platform::OffscreenContext* Context() {
-  static std::string error;
-  static std::unique_ptr<platform::OffscreenContext> context =
-      platform::OffscreenContext::Open(&error);
-  return context.get();
-}
+using bench_gl::Context;
 
 // `count` lit boxes in rows before a camera drawing into a `size` square picture.
 struct Scene {
@@ -42,14 +37,7 @@ struct Scene {
     d.samples = samples;
     camera->targetTexture = New<RenderTexture>(d);
     SceneObject::Create("Sun")->AddComponent<Light>();
-    auto mesh = New<Mesh>();
-    const glm::vec3 p[] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
-    const std::uint32_t idx[] = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-                                 3, 6, 2, 3, 7, 6, 1, 2, 6, 1, 6, 5, 0, 4, 7, 0, 7, 3};
-    mesh->SetVertices(p);
-    mesh->SetTriangles(std::span<const std::uint32_t>(idx));
-    mesh->RecalculateNormals();
+    Ptr<Mesh> mesh = bench_gl::Box(-1);
     auto lit = New<Material>(Shader::Find("Strevo/Lit"));
     auto glass = New<Material>(Shader::Find("Strevo/UnlitTransparent"));
     for (int i = 0; i < count; ++i) {
