@@ -259,15 +259,20 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     }
     total_ = view->TotalFunds();
   }
-  // Items, boosters and coupons follow the cash rows.
+  // Items, boosters and coupons follow the cash rows; the items won share one row, so that a
+  // race paying many of them keeps the rows above the total.
   if (playerStats) {
+    int items = 0;
+    for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
+      if (e.kind == RaceRewardEntry::Kind::Item) ++items;
+    }
+    if (items > 0) AddRewardRow(Localize("labelItem"), Format("+{0}", items), false);
     for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
       switch (e.kind) {
         case RaceRewardEntry::Kind::SpecialFunds:
           AddRewardRow(Localize("labelSpecialFunds"), RaceRewardsView::CashAmount(e.amount), false);
           break;
         case RaceRewardEntry::Kind::Item:
-          AddRewardRow(Localize("labelItem"), "+1", false);
           break;
         case RaceRewardEntry::Kind::CarBooster:
           AddRewardRow(Localize("labelCarBooster"), Format("+{0}", e.amount), false);

@@ -33,6 +33,7 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceInfo.h"
 #include "wire/CareerStageInfo.h"
+#include "wire/InventoryItem.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentGame.h"
@@ -178,10 +179,33 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
   stats->TeamName = "Dusk Union";
   stats->PlayerCar = New<PlayerCar>(record, cars);
   stats->PlayerCar->SetCarRank(612);
+  // Four items won: one row counts them, instead of a row each.
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(New<wire::Prize>());
+  award->CollectedPrize()->SetFunds(100);
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  for (int i = 0; i < 4; ++i) {
+    auto item = New<wire::InventoryItem>();
+    item->SetId(i + 1);
+    items->Add(item);
+  }
+  award->SetCollectedInventoryItems(items);
+  stats->AwardResult = New<wire::RaceAwardResult>();
+  stats->AwardResult->SetRaceAwardIncludingBonusResult(award);
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.917f;
   screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAREER, false, true, false,
                true, nullptr);
+  int itemRows = 0;
+  for (const auto& row : screen->rewardsList->Children()) {
+    SceneObject* name = row->Find("Name");
+    if (!row->ActiveSelf() || !name) continue;
+    if (name->GetComponent<UiText>()->Text() == "Item") {
+      ++itemRows;
+      EXPECT_EQ(row->Find("Amount")->GetComponent<UiText>()->Text(), "+4");
+    }
+  }
+  EXPECT_EQ(itemRows, 1);
   EXPECT_EQ(screen->playerTeam->Text(), "Dusk Union");
   EXPECT_EQ(screen->playerCarRank->Text(), "<sprite name=\"gear\">612");
   EXPECT_TRUE(screen->playerCarRank->GameObject()->ActiveSelf());
