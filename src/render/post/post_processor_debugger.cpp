@@ -3,7 +3,25 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "render/post/post_processor.h"
+
+namespace {
+
+UiText* TextAt(SceneObject* root, const char* path) {
+  SceneObject* o = root ? root->Find(path) : nullptr;
+  return o ? o->GetComponent<UiText>() : nullptr;
+}
+
+}  // namespace
+
+PostProcessorDebugger::~PostProcessorDebugger() {
+  HideControls();
+}
 
 void PostProcessorDebugger::Activate(PostProcessor& pp, std::vector<Ptr<RenderTexture>> textures) {
   pp_ = &pp;
@@ -16,16 +34,57 @@ void PostProcessorDebugger::Release() {
   textures_.clear();
   material_ = nullptr;
   selected_ = 0;
+  HideControls();
 }
 
 void PostProcessorDebugger::NextDebugMode() {
   mode_ = static_cast<DebugMode>((static_cast<int>(mode_) + 1) % 3);
+  RefreshControls();
 }
 
 void PostProcessorDebugger::Step(int direction) {
   const int n = static_cast<int>(textures_.size());
   if (n == 0) return;
   selected_ = ((selected_ + direction) % n + n) % n;
+  RefreshControls();
+}
+
+std::string PostProcessorDebugger::SelectedName() const {
+  RenderTexture* t = Selected();
+  if (!t) return "-";
+  return "#" + std::to_string(selected_) + "  " + std::to_string(t->Width()) + " x " +
+         std::to_string(t->Height());
+}
+
+void PostProcessorDebugger::ShowControls(SceneObject* canvasRoot) {
+  HideControls();
+  Ptr<Template> t = canvasRoot ? Resources::LoadTemplate("render/pp_debugger_controls") : nullptr;
+  if (!t) return;
+  controls_ = t->Instantiate(canvasRoot);
+  if (!controls_) return;
+  controls_->SetName("PostProcessorDebugger");
+  auto wire = [this](const char* path, void (PostProcessorDebugger::*action)(int), int arg) {
+    SceneObject* o = controls_->Find(path);
+    if (UiButton* b = o ? o->GetComponent<UiButton>() : nullptr)
+      b->clicked += {b, [this, action, arg] { (this->*action)(arg); }};
+  };
+  wire("Previous", &PostProcessorDebugger::Step, -1);
+  wire("Next", &PostProcessorDebugger::Step, 1);
+  if (SceneObject* o = controls_->Find("Mode")) {
+    if (UiButton* b = o->GetComponent<UiButton>()) b->clicked += {b, [this] { NextDebugMode(); }};
+  }
+  RefreshControls();
+}
+
+void PostProcessorDebugger::HideControls() {
+  if (controls_) Destroy(controls_.get());
+  controls_ = nullptr;
+}
+
+void PostProcessorDebugger::RefreshControls() {
+  if (!controls_) return;
+  if (UiText* name = TextAt(controls_.get(), "Name")) name->SetText(SelectedName());
+  if (UiText* mode = TextAt(controls_.get(), "Mode/Label")) mode->SetText(ModeName(mode_));
 }
 
 RenderTexture* PostProcessorDebugger::Selected() const {

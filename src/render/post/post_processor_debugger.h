@@ -11,6 +11,7 @@
 class Material;
 class PostProcessor;
 class RenderTexture;
+class SceneObject;
 
 class PostProcessorDebugger {
  public:
@@ -35,10 +36,22 @@ class PostProcessorDebugger {
   // filtering, and puts back the picture's own filter; false in mode None or without pictures.
   bool Render();
 
+  // The on-screen controls, in red under `canvasRoot` (an object of a UI canvas): "<" and ">"
+  // step through the pictures, the picture's name between them, and a button with the mode's
+  // name cycles the mode. They go with HideControls, Release or the debugger.
+  void ShowControls(SceneObject* canvasRoot);
+  void HideControls();
+  // The controls' texts: the selected picture ("#index  width x height") and the mode.
+  std::string SelectedName() const;
+  ~PostProcessorDebugger();
+
  private:
   PostProcessor* pp_ = nullptr;
   Ptr<Material> material_;
   std::vector<Ptr<RenderTexture>> textures_;
   int selected_ = 0;
   DebugMode mode_ = DebugMode::None;
+  Ptr<SceneObject> controls_;
+
+  void RefreshControls();
 };

@@ -3,6 +3,9 @@
 // render-texture service's sizes and multisampling.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+
 #include <cstdlib>
 
 #include "core/injector.h"
@@ -14,6 +17,8 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "render/post/gaussian_blur_renderer.h"
 #include "render/post/post_processor.h"
 #include "render/post/post_processor_car.h"
@@ -223,6 +228,27 @@ TEST_F(PostProcessorTest, TheDebugViewStepsThroughTheChainsPicturesAndItsModes) 
   shown->SetFilter(FilterMode::Point);
   EXPECT_TRUE(d->Render());
   EXPECT_EQ(shown->Filter(), FilterMode::Point);  // its own filter put back
+  // Its on-screen controls step and cycle the same way and name what they show.
+  d->SetMode(Mode::None);
+  auto canvas = SceneObject::Create("Canvas");
+  d->ShowControls(canvas.get());
+  SceneObject* controls = canvas->Find("PostProcessorDebugger");
+  ASSERT_NE(controls, nullptr);
+  auto press = [&](const char* path) { controls->Find(path)->GetComponent<UiButton>()->Press(); };
+  auto text = [&](const char* path) { return controls->Find(path)->GetComponent<UiText>()->text; };
+  EXPECT_EQ(text("Mode/Label"), "None");
+  press("Next");
+  EXPECT_EQ(d->SelectedIndex(), 1);
+  EXPECT_EQ(text("Name"), d->SelectedName());
+  press("Previous");
+  press("Previous");
+  EXPECT_EQ(d->Selected(), pp->RenderTextures().back().get());
+  press("Mode");
+  EXPECT_EQ(d->Mode(), Mode::Color);
+  EXPECT_EQ(text("Mode/Label"), "Color");
+  d->HideControls();
+  d->Step(1);  // no controls left to update
+  d->SetMode(Mode::Color);
   // A new screen size makes the chain again: the view follows its new pictures.
   RenderTexture::SetScreen(0, 640, 360);
   main->Render();
