@@ -460,6 +460,8 @@ void DragHud::RefreshTachometer() {
     if (band->Sweep() != sweep) band->SetSweep(sweep);
   }
   if (UiArc* window = rpmWindow.get()) {
+    if (SceneObject* o = window->GameObject(); o && o->ActiveSelf() != optimalMarkShown_)
+      o->SetActive(optimalMarkShown_);
     float from = RpmAngle(optimalRpm_ - optimalRpmSize_);
     float to = RpmAngle(optimalRpm_);
     window->SetStart(from);
@@ -602,7 +604,8 @@ void DragHud::StartRace(int launchAndShiftPointCount) {
   launchUsable_ = false;
   semaphoreShown_ = false;
   PlayGradeMessage(nullptr, "GoodLaunch", "PerfectLaunch", "OverRev");
-  (void)launchAndShiftPointCount;
+  // A car with no shift points past the launch has no window to aim for.
+  optimalMarkShown_ = launchAndShiftPointCount > 1;
   timeShown_ = true;
 }
 

@@ -220,6 +220,7 @@ class DragHud : public Component {
   int gearsCount_ = 0;
   int currentSpeed_ = 0;
   int speedFigure_ = 0;
+  bool optimalMarkShown_ = true;
   float rpm_ = 0, optimalRpm_ = 0, optimalRpmSize_ = 1, tachometerMaxRpm_ = 8000;
   float redZoneX_ = 0;
   bool hasNitro_ = false, raceStarted_ = false, electric_ = false;

@@ -293,3 +293,18 @@ TEST_F(DragHudTest, TheSpeedShowsItsWholeFigure) {
     EXPECT_EQ(TextOf("Tachometer/Speed"), shown) << speed;
   }
 }
+
+// The optimal-rpm window shows for the launch and, after the start, only for a car with shift
+// points past the launch.
+TEST_F(DragHudTest, TheOptimalWindowNeedsShiftPointsPastTheLaunch) {
+  SceneObject* window = root->Find("Tachometer/Window");
+  ASSERT_TRUE(window);
+  Frame({});
+  EXPECT_TRUE(window->ActiveSelf());
+  hud->StartRace(1);
+  Frame({});
+  EXPECT_FALSE(window->ActiveSelf());
+  hud->StartRace(7);
+  Frame({});
+  EXPECT_TRUE(window->ActiveSelf());
+}
