@@ -24,7 +24,10 @@ class BannerComponentsTest : public ads_testing::AdsTest {
       provider_ = object.AddComponent<ScriptedAdProvider>().get();
       return Ptr<AAdProvider>(provider_);
     });
+    // A manager an earlier test left behind keeps its own provider and skips the factory.
+    if (AdsManager::InstanceExists()) DestroyImmediate(AdsManager::Instance()->GameObject());
     ads_ = AdsManager::Instance();
+    ASSERT_NE(provider_, nullptr);
     provider_->ReportInitialized();
   }
   void TearDown() override {
