@@ -1,6 +1,7 @@
 #include "automation/ui_test_with_races.h"
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "core/injector.h"
 #include "core/input_wrapper.h"
 #include "core/log.h"
@@ -37,8 +38,15 @@ Routine UITestWithRaces::RunRaceOnPerfects() {
     return !controller || controller->CurrentFixedTick > 250;
   }));
   if (pedal) SelectableExtensions::SimulatePointerUp(pedal.get());
+  bool pictured = false;
   while (controller && !controller->IsEnded() && !controller->EngineBlown && hud &&
          hud->GameObject()->ActiveInHierarchy() && hud->Enabled()) {
+    // With --screenshots, a picture of the race under way.
+    if (TestsRunner* runner = TestsRunner::Running();
+        runner && !pictured && controller->CurrentFixedTick >= 400) {
+      runner->SavePictureOf("MidRace");
+      pictured = true;
+    }
     Grade grade = hud->RpmGrade();
     if (grade == Grade::PERFECT || grade == Grade::OVERREV)
       co_await PressControl(hudPath + "/Button-Gear");

@@ -3,6 +3,7 @@
 #include "race/drag_hud.h"
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "career/car_series_screen.h"
 #include "career/rating_ladder_screen.h"
@@ -134,6 +135,8 @@ Routine UITestCarSeries::CheckStageListAndRaceList() {
   co_await WaitSeriesState(SeriesRaceTile(1, 0), "Highlighted");
   for (int r = 1; r < 4; ++r) co_await WaitSeriesState(SeriesRaceTile(1, r), "Normal");
   co_await SeriesAppears("Element-CarSeries-RaceFooter");
+  co_await WaitSeconds(0.3f);
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
   co_await PressBack();
   co_await SeriesAppears(SeriesTile(0));
   co_await PressBack();

@@ -2,6 +2,7 @@
 
 #include "app/scene_initializer.h"
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "career/career_message_screen.h"
 #include "career/career_screen.h"
@@ -161,6 +162,9 @@ Routine UITestCareer::CheckStageListAndRaceList() {
   co_await WaitSeconds(0.5f);
   co_await Appears(StageHeader(0));
   for (int s = 0; s < 9; ++s) co_await Disappears(StageTile(s));
+  co_await WaitTileState(RaceTile(0, 0), "Highlighted");
+  co_await WaitSeconds(0.3f);
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf("RaceList");
   i = 0;
   for (int bound : {0, 4, 7, 10}) {
     for (; i < bound; ++i) {
