@@ -23,6 +23,7 @@
 #include "engine/vehicle/simulator.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "render/vfx/car_vfx.h"
 #include "render/vfx/drift_smoke.h"
 #include "wire/CarDetails.h"
 #include "wire/DriftControlsConfig.h"
@@ -165,7 +166,8 @@ void CarDriftRace::InitTrigger() {
 void CarDriftRace::InitEffects(const Ptr<wire::CarDetails>& details,
                                const Ptr<PlayerCar>& playerCar) {
   CarRace::InitEffects(details, playerCar);
-  // TODO(DriverAnimationController): the driver figure switched to its drift animation.
+  // The driver's hands follow the car's own steering.
+  if (DriverAnimationController* driver = Driver.get()) driver->Drift = true;
   Ptr<Template> sparks = Resources::LoadTemplate("CarVfx/CollisionSparks");
   Ptr<SceneObject> instance = sparks ? sparks->Instantiate(GameObject()->Parent()) : nullptr;
   CarVfx* vfx = GameObject()->GetComponent<CarVfx>();

@@ -113,11 +113,30 @@ void CarRace::InitEffects(const Ptr<wire::CarDetails>& details, const Ptr<Player
   InitFlames();
   InitGroundShadow();
   GameObject()->AddComponent<CarShaker>();
-  // TODO(DriverAnimationController): the driver figure at the driver locator.
+  InitDriver();
   InitCrashSmoke();
   // The race environment's lights setter (InitLights), or one anywhere in the car's scene.
   InitLights(true);
   ExcludeFromMotionBlur();
+}
+
+void CarRace::InitDriver() {
+  SceneObject* seat = Geometry.get() ? Geometry->DriverLocator() : nullptr;
+  Ptr<Template> t = seat ? Resources::LoadTemplate("CarVfx/Driver") : nullptr;
+  Ptr<SceneObject> o = t ? t->Instantiate(seat) : nullptr;
+  DriverAnimationController* driver = o ? o->GetComponent<DriverAnimationController>() : nullptr;
+  if (!driver) return;
+  Ref<CarRace> car(this);
+  driver->Init(
+      [car] {
+        CarRace* c = car.get();
+        return c && c->HasCar() ? c->CarBase::SpeedKMH() : 0.0f;
+      },
+      [car] {
+        CarRace* c = car.get();
+        return c && c->HasCar() ? c->Steer() : 0.0f;
+      });
+  Driver = driver;
 }
 
 void CarRace::InitCrashSmoke() {

@@ -11,6 +11,8 @@
 #include "race/racing_car.h"
 #include "render/post/post_processor_car.h"
 
+class DriverAnimationController;
+
 class CarRace : public CarBase, public IPostProcessorCar {
   REFLECTED;
 
@@ -25,6 +27,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
   Event<> OnAccelerationStarted;
   Event<bool> OnAcceleratorPressed;
 
+  // The driver figure at the driver locator; null on a car without one.
+  Ref<DriverAnimationController> Driver;
   bool ManualAccel = false;
   bool NoEngineShutdown = false;
   bool IsUsingTc = false;
@@ -60,6 +64,8 @@ class CarRace : public CarBase, public IPostProcessorCar {
   void ExcludeFromMotionBlur();
   // Nitro flames and shift flames at every exhaust.
   void InitFlames();
+  // The driver figure ("CarVfx/Driver") in the driver's seat, when the car has one.
+  void InitDriver();
   // The bonnet smoke a crash shows, kept off until then.
   void InitCrashSmoke();
 

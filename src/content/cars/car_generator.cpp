@@ -2,6 +2,7 @@
 
 #include "engine/runtime/template.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "car_scene/car_physics_template.h"
 #include "content/cars/car_shape.h"
 #include "content/cars/car_table.h"
+#include "content/cars/generated_driver.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
@@ -386,9 +388,11 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
       addPoint("vfx_nitro_l" + std::to_string(i), {-p.x, p.y, p.z});
     }
   }
-  model->Add({.name = "driver",
-              .parent = body,
-              .position = {-0.37f, d.clearance + 0.35f, frame.mid - (d.screens.x + 0.55f)}});
+  // The driver's seat cushion: low enough that the figure's helmet clears the roof lining.
+  const float seatX = d.screens.x + 0.55f;
+  const float cushion =
+      std::min(d.clearance + 0.35f, Curve{d.roof}(seatX)-GeneratedDriver::HEIGHT - 0.08f);
+  model->Add({.name = "driver", .parent = body, .position = {-0.37f, cushion, frame.mid - seatX}});
   model->Add({.name = "hood_fx",
               .parent = body,
               .position = {0, d.deck.front().y + 0.3f, frame.mid - 0.8f}});

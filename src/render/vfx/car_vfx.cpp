@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/camera/clip_player.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/noise.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
 REFLECT(VfxGearUp, Component, FIELD(emittersOnStart), FIELD(emittersInRace));
@@ -12,6 +15,7 @@ REFLECT(VfxWind, Component, FIELD(emitters), FIELD(cutoutSpeedMin), FIELD(cutout
         FIELD(emitterMaxIntensity), FIELD(distance));
 REFLECT(VfxNitro, Component, FIELD(emitters));
 REFLECT(PreventRotation, Component, FIELD(wheelLocator));
+REFLECT(DriverAnimationController, Component, FIELD(head), FIELD(Drift));
 
 namespace {
 
@@ -91,4 +95,46 @@ void PreventRotation::LateUpdate() {
   const glm::quat look = glm::quatLookAtLH(glm::normalize(right), up);
   GameObject()->SetRotation(look * glm::angleAxis(glm::radians(-90.0f), up));
   GameObject()->SetLocalRotation(GameObject()->LocalRotation() * cachedLocalRotation_);
+}
+
+void DriverAnimationController::Init(std::function<float()> speedKmh,
+                                     std::function<float()> steer) {
+  speed_ = std::move(speedKmh);
+  steer_ = std::move(steer);
+}
+
+void DriverAnimationController::Awake() {
+  ClipPlayer* player = GameObject()->GetComponent<ClipPlayer>();
+  steerState_ = player ? player->State("Steer") : nullptr;
+  // Only ever posed, never played.
+  if (steerState_) steerState_->speed = 0;
+}
+
+void DriverAnimationController::Sample(float time) {
+  ClipPlayer* player = GameObject()->GetComponent<ClipPlayer>();
+  if (!steerState_ || !player) return;
+  steerState_->time = time;
+  steerState_->enabled = true;
+  steerState_->weight = 1;
+  player->Sample();
+  steerState_->enabled = false;
+}
+
+float DriverAnimationController::SteerValue(double gameTime, float speedKmh, float carSteer) const {
+  if (Drift) return carSteer;
+  float a = static_cast<float>(gameTime * 0.5);
+  return (PerlinNoise(0, a) - 0.5f) * std::clamp(speedKmh * 0.01f, 0.0f, 3.0f);
+}
+
+glm::vec3 DriverAnimationController::HeadEuler(double gameTime, float steer) {
+  float a = static_cast<float>(gameTime * 0.5);
+  return {(PerlinNoise(0, a) - 0.5f) * 5, (PerlinNoise(a, a) - 0.5f) * 5 - 10 * steer,
+          (PerlinNoise(a, 0) - 0.5f) * 40 - 30 * steer};
+}
+
+void DriverAnimationController::Update() {
+  double t = Time::time();
+  float c = SteerValue(t, speed_ ? speed_() : 0.0f, steer_ ? steer_() : 0.0f);
+  Sample((c + 1) / 2);
+  if (SceneObject* h = head.get()) h->SetLocalEuler(HeadEuler(t, c));
 }

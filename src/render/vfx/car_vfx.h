@@ -1,8 +1,9 @@
 #pragma once
 // A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`
 // of `car_scene/car_vfx.h`)
-// and nitro flames that burn while the car's nitro does (`VfxNitro`); and brake parts that
-// steer with their wheel without spinning with it (`PreventRotation`).
+// and nitro flames that burn while the car's nitro does (`VfxNitro`); brake parts that
+// steer with their wheel without spinning with it (`PreventRotation`); and the driver figure's
+// hands on the wheel and wandering head (`DriverAnimationController`).
 
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/runtime/reflection.h"
 
 class ParticleSystem;
+struct ClipState;
 class SceneObject;
 
 // Exhaust flames at one exhaust point: the start emitters burst while the car stands at the line,
@@ -91,4 +93,32 @@ class PreventRotation : public Component {
 
  private:
   glm::quat cachedLocalRotation_{1, 0, 0, 0};
+};
+
+// The driver figure in a race car: poses its "Steer" clip (normalised time 0 full left, 1 full
+// right) from the car's steering on a drift car, or from noise that grows with speed on a drag
+// car, and turns its head with the same noise and against the steering.
+class DriverAnimationController : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> head;
+  bool Drift = false;  // set by a drift car: the hands follow its steering
+
+  // The car's speed in km/h and its steering (-1..1); set by the car that seats the driver.
+  void Init(std::function<float()> speedKmh, std::function<float()> steer);
+  void Awake() override;
+  void Update() override;
+  // Poses the figure once from the "Steer" clip at `time`, leaving the state disabled.
+  void Sample(float time);
+
+  // The steering value at a game time for a speed and the car's own steering.
+  float SteerValue(double gameTime, float speedKmh, float carSteer) const;
+  // The head's local Euler angles (degrees) at a game time for a steering value.
+  static glm::vec3 HeadEuler(double gameTime, float steer);
+  ClipState* SteerState() const { return steerState_; }
+
+ private:
+  std::function<float()> speed_, steer_;
+  ClipState* steerState_ = nullptr;
 };
