@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
+#include "core/application_utils.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -24,8 +25,8 @@ class BannerComponentsTest : public ads_testing::AdsTest {
       provider_ = object.AddComponent<ScriptedAdProvider>().get();
       return Ptr<AAdProvider>(provider_);
     });
-    // A manager an earlier test left behind keeps its own provider and skips the factory.
-    if (AdsManager::InstanceExists()) DestroyImmediate(AdsManager::Instance()->GameObject());
+    // A quit an earlier test's runtime began would keep the manager from being made.
+    ApplicationUtils::Attach(runtime_);
     ads_ = AdsManager::Instance();
     ASSERT_NE(provider_, nullptr);
     provider_->ReportInitialized();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/application_utils.h"
 #include "core/injector.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
@@ -66,6 +67,8 @@ class UiScreensTest : public ::testing::Test {
     Resources::SetRoot(root_);
     Resources::ClearCache();
     Resources::InstallSceneBuilder(runtime_);
+    // A fresh run: a quit that an earlier test's runtime began stops no singleton here.
+    ApplicationUtils::Attach(runtime_);
     Localization::Reset();
     Localization::SetGamepadForTests(false);
     Localization::SetLanguage(Language::English);
