@@ -2,7 +2,11 @@
 // choice with its accumulated callbacks, the win banner's text and the repair cost breakdown.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string_view>
+
 #include "engine/render/light.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
@@ -106,8 +110,16 @@ TEST_F(RaceSmallScreensTest, WinBannerNamesTheOpponentsSpecialAppearanceWhenItHa
   police.SpecialAppearance = static_cast<int>(wire::SpecialAppearance::POLICE_EVENT_2019);
   ASSERT_FALSE(Localization::Exists("labelSpecialAppearanceYouWinPolice_event_2019"));
   EXPECT_EQ(WinRaceScreenController::WinLabelKey(&police), "labelYouWin");
-  // The banner plays its show and hide animations once and closes itself.
+  // The banner plays its show and hide animations once and closes itself; its animation is
+  // ready by the time the screen samples the first frame of the show.
+  std::atomic<int> unready{0};
+  int observer = LogSink::AddObserver([&unready](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Warning && text.find("is not yet enabled") != std::string_view::npos)
+      ++unready;
+  });
   auto* banner = Ui().Open<WinRaceScreenController>();
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(unready, 0);
   ASSERT_TRUE(banner);
   banner->SetWinLabel(&halloween);
   EXPECT_EQ(banner->raceWinLabel->Text(), Localize("labelSpecialAppearanceYouWinHalloween_2019"));
