@@ -287,6 +287,16 @@ void DataScienceAnalytics::PostConstruct() {
   // the common attributes like every other event.
 }
 
+void DataScienceAnalytics::Dispose() {
+  // While the injector is cleared nothing is resolved any more, and nothing fires either.
+  if (DependencyInjector::Has<LobbyRequestsManager>())
+    DependencyInjector::Resolve<LobbyRequestsManager>()->OnLobbySync -=
+        {this, &DataScienceAnalytics::FlushEvents};
+  if (DependencyInjector::Has<ApplicationEventDispatcher>())
+    DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnSuspend -=
+        {this, &DataScienceAnalytics::FlushEvents};
+}
+
 void DataScienceAnalytics::FlushEvents() {
   if (IsAnalyticsAvaliable()) Flush();
 }

@@ -205,6 +205,9 @@ class DataScienceAnalytics : public Object {
   // where the deployment names the proxy, the upload; flushes once and at every lobby sync
   // and suspension.
   void PostConstruct();
+  // Leaves the lobby sync and suspension: a replaced instance (offline mode puts its own in)
+  // must not stay subscribed after it is gone.
+  void Dispose();
   // The attributes every buffered event carries.
   EventAttributes ContextAttributes();
   // Real seconds since start, unaffected by the time scale.

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <set>
 
+#include "core/application_event_dispatcher.h"
 #include "core/options.h"
+#include "net/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -245,6 +247,21 @@ TEST_F(AnalyticsTest, CommonAttributesCarryTheProfilesRaceCountAndInstallId) {
   EXPECT_EQ(second.at("race_count"), 4);
   EXPECT_EQ(second.at("install_appsflyer_id"), "af-1");
   EXPECT_EQ(second.at("event_index"), 1) << "the counter before this event, as a number";
+}
+
+// Offline mode swaps its own analytics in for the one the game started with; the one it
+// replaces leaves the suspension and lobby sync it flushed at.
+TEST_F(AnalyticsTest, AReplacedInstanceLeavesTheEventsItFlushedAt) {
+  auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  auto lobby = DependencyInjector::Resolve<LobbyRequestsManager>();
+  const size_t suspend = dispatcher->OnSuspend.HandlerCount();
+  const size_t sync = lobby->OnLobbySync.HandlerCount();
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<TestAnalytics>());
+  EXPECT_EQ(dispatcher->OnSuspend.HandlerCount(), suspend + 1);
+  EXPECT_EQ(lobby->OnLobbySync.HandlerCount(), sync + 1);
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<TestAnalytics>());
+  EXPECT_EQ(dispatcher->OnSuspend.HandlerCount(), suspend + 1);
+  EXPECT_EQ(lobby->OnLobbySync.HandlerCount(), sync + 1);
 }
 
 }  // namespace
