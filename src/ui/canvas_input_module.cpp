@@ -232,8 +232,19 @@ void CanvasInputModule::Navigate(Input& in) {
     sel = nullptr;
   }
   bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
-  if (moved && !sel && active && active->SelectedItem) {
-    SetSelected(active->SelectedItem.get());
+  if (!moved && !select) return;
+  // A choice that a popup or the alert now covers cannot be pressed: the keys start again
+  // from one that can.
+  if (sel && !IsRaycastable(sel)) {
+    SetSelected(nullptr);
+    sel = nullptr;
+  }
+  SceneObject* screenChoice =
+      active && active->SelectedItem.get() && IsRaycastable(active->SelectedItem.get())
+          ? active->SelectedItem.get()
+          : nullptr;
+  if (moved && !sel && screenChoice) {
+    SetSelected(screenChoice);
     sel = Selected();
   }
   if (moved && sel) {
@@ -243,13 +254,11 @@ void CanvasInputModule::Navigate(Input& in) {
       }
     }
   }
-  if (moved && !Selected()) SetSelected(UiSelectable::FirstSelectable());
+  if (moved && !Selected()) SetSelected(FirstReachable());
   // Return with nothing chosen yet (a keyboard, no pad) shows the screen's default choice;
   // the next Return presses it.
   if (select && !sel) {
-    SceneObject* first = active && active->SelectedItem ? active->SelectedItem.get()
-                                                        : UiSelectable::FirstSelectable();
-    if (first) {
+    if (SceneObject* first = screenChoice ? screenChoice : FirstReachable()) {
       SetSelected(first);
       return;
     }
@@ -314,6 +323,14 @@ void CanvasInputModule::ClearRestrictedNavigationTargets() {
   restrictedFocused_ = nullptr;
   SetSelected(nullptr);
   if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
+}
+
+SceneObject* CanvasInputModule::FirstReachable() {
+  for (UiSelectable* s : UiSelectable::All()) {
+    SceneObject* o = s->GameObject();
+    if (o && o->ActiveInHierarchy() && s->Interactable() && IsRaycastable(o)) return o;
+  }
+  return nullptr;
 }
 
 bool CanvasInputModule::IsRaycastable(SceneObject* object) {

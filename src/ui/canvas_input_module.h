@@ -54,6 +54,8 @@ class CanvasInputModule : public Component {
 
   // Whether a press at the middle of `object` would reach it (or something below it).
   bool IsRaycastable(SceneObject* object);
+  // The first interactable control that a press would reach; null for none.
+  SceneObject* FirstReachable();
 
   void Awake() override;
   void Update() override;

@@ -1,11 +1,15 @@
 // The alert box, the loading overlay and the ticker driven through input: which action the
 // buttons and Escape run, errors over confirmations, presses during the fades, alerts shown
 // from an alert's button, the hide queue of the overlay, and banners closed by a touch.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/alert.h"
 #include "ui/canvas_group.h"
+#include "ui/canvas_input_module.h"
 #include "ui/loading.h"
 #include "ui/ticker.h"
 #include "ui/ui_test_fixture.h"
@@ -206,6 +210,38 @@ TEST_F(AlertTest, TheTickerSlidesInStaysAndATouchClosesIt) {
   EXPECT_EQ(o->Find("BG-Ticker/Counter/Label")->GetComponent<UiText>()->Text(), "2");
   EXPECT_TRUE(Until([&] { return t->GetState() == Ticker::State::Closed; }));
   EXPECT_EQ(closed, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlertTest, KeysAloneAnswerAQuestionOverTheControlChosenBelow) {
+  SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+  Ptr<SceneObject> below = SceneObject::Create("Button-Below", layer);
+  auto* rect = below->AddComponent<UiRect>().get();
+  rect->SetSize({1280, 720});
+  rect->blocks_pointer = true;
+  auto button = below->AddComponent<UiButton>();
+  int pressedBelow = 0;
+  button->clicked += {button.get(), [&] { ++pressedBelow; }};
+  Frame();
+  Ui().InputModule()->SetSelected(below.get());
+  int yes = 0, no = 0;
+  A().Confirm("labelSessionTakenOver", "buttonYes", Count(yes), "buttonNo", Count(no));
+  Settle();
+  // The first Return shows a choice on the alert, the next one presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  ASSERT_TRUE(chosen == Ok() || chosen == Cancel());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  chosen = Ui().InputModule()->Selected();
+  ASSERT_TRUE(chosen == Ok() || chosen == Cancel());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !A().Shown(); }));
+  EXPECT_EQ(yes + no, 1);
+  EXPECT_EQ(pressedBelow, 0);
 }
 
 }  // namespace
