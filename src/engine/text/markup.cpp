@@ -383,6 +383,10 @@ bool ParseColor(std::string_view text, uint32_t& out) {
       out = ((v >> 8 & 0xF) * 0x11u) << 24 | ((v >> 4 & 0xF) * 0x11u) << 16 |
             ((v & 0xF) * 0x11u) << 8 | 0xFF;
       return true;
+    case 4:  // #RGBA: the typewriter hides what it has not typed yet with #0000
+      out = ((v >> 12 & 0xF) * 0x11u) << 24 | ((v >> 8 & 0xF) * 0x11u) << 16 |
+            ((v >> 4 & 0xF) * 0x11u) << 8 | (v & 0xF) * 0x11u;
+      return true;
     case 6:
       out = v << 8 | 0xFF;
       return true;

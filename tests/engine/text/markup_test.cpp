@@ -93,6 +93,13 @@ TEST(Markup, SpansCarryTheirStyle) {
   EXPECT_TRUE(t.styles[t.style_of[2]].has_color);
   EXPECT_FALSE(t.styles[t.style_of[3]].has_color);
 
+  // The short forms: what a typewriter has not typed yet is hidden behind #0000.
+  ParseMarkup("kee<color=#0000>p</color><color=#F80>o</color>", {.rich_tags = true}, t);
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t.styles[t.style_of[3]].color, 0x00000000u);
+  EXPECT_TRUE(t.styles[t.style_of[3]].has_color);
+  EXPECT_EQ(t.styles[t.style_of[4]].color, 0xFF8800FFu);
+
   ParseMarkup("[FF0000]r[00FF00]g[-]r[-]w[80]a", {.inline_codes = true}, t);
   EXPECT_EQ(t.styles[t.style_of[0]].color, 0xFF0000FFu);
   EXPECT_EQ(t.styles[t.style_of[1]].color, 0x00FF00FFu);
