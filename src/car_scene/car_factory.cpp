@@ -4,6 +4,7 @@
 
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
+#include "car_scene/car_reflection_model.h"
 #include "core/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -137,6 +138,7 @@ Ptr<SceneObject> CarFactory::CarAssembly::Prepare(bool race) {
   // Details that the catalogue lacks come from the car's own template.
   if (!carDetails_ && physics_) carDetails_ = physics_->Details();
   if (carDetails_) carDetails_ = wire::Clone(*carDetails_);
+  race_ = race;
   bool lowDetail = race && Options::QualityLevelIndex() <= 0;
   Ptr<SceneObject> model = factory_->LoadCarModel(AssetName(), lowDetail);
   if (!model) throw std::runtime_error("No car model for " + AssetName());
@@ -155,12 +157,29 @@ void CarFactory::CarAssembly::Finish(CarBase& car) {
   Configure(car);
   car.Init(AssetName(), physics_, carDetails_, customization_, playerCar_, isOpponent_,
            SurfaceDetails());
+  AttachReflectionModel(car);
 }
 
 void CarFactory::CarAssembly::FinishAsync(CarBase& car, Callback<> done) {
   Configure(car);
+  Ref<CarBase> built(&car);
+  Ptr<CarAssembly> keep(this);
   car.InitAsync(AssetName(), physics_, carDetails_, customization_, playerCar_, isOpponent_,
-                SurfaceDetails(), done);
+                SurfaceDetails(), {{Keep{keep}, [this, built, done]() {
+                                      if (CarBase* c = built.get()) AttachReflectionModel(*c);
+                                      done.Fire();
+                                    }}});
+}
+
+bool CarFactory::CarAssembly::WantsReflectionModel() const {
+  return race_ && surface_ == wire::Surface::WET_ASPHALT &&
+         RenderLayers::ReflectionDrawsCheapCars();
+}
+
+void CarFactory::CarAssembly::AttachReflectionModel(CarBase& car) {
+  // Attached once the car is built: the car's layers and paint are set by then.
+  if (!WantsReflectionModel() || !car.GameObject()) return;
+  CarReflectionModel::Attach(car.GameObject(), factory_->LoadCarModel(AssetName(), true));
 }
 
 Ptr<wire::SurfaceDetails> CarFactory::CarAssembly::SurfaceDetails() const {

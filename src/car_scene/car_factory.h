@@ -72,6 +72,9 @@ class CarFactory : public Object {
     void Configure(CarBase& car);
     void Finish(CarBase& car);
     void FinishAsync(CarBase& car, Callback<> done);
+    // A race car on a wet road, from High up, carries its cheaper model for the reflection.
+    bool WantsReflectionModel() const;
+    void AttachReflectionModel(CarBase& car);
     void ApplySuspensionTuning();
     void ApplyGearboxTuning();
     std::string AssetName() const;
@@ -88,6 +91,7 @@ class CarFactory : public Object {
     bool isOpponent_ = false;
     std::optional<wire::Surface> surface_;
     Ptr<CarPhysicsTemplate> physics_;
+    bool race_ = false;
   };
 
   CarFactory();

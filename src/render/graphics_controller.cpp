@@ -211,6 +211,8 @@ void RaceGraphicsController::Init(SceneObject* carContainer, std::optional<wire:
   if (Initialized()) return;
   GraphicsController::Init(carContainer, surface, car);
   RenderLayers::DefineAll();
+  // The cars' reflection models are for the wet road's reflection only.
+  if (Camera* c = mainCamera.get()) c->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
   if (!layerCullDistances.empty())
     if (Camera* c = mainCamera.get())
       c->layerCullDistances =

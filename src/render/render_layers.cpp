@@ -1,5 +1,6 @@
 #include "render/render_layers.h"
 
+#include "core/options.h"
 #include "engine/render/layers.h"
 
 namespace RenderLayers {
@@ -14,6 +15,11 @@ void DefineAll() {
   Layers::Define(kCar, "Car");
   Layers::Define(kPlayerCar, "PlayerCar");
   Layers::Define(kOpponentCar, "OpponentCar");
+  Layers::Define(kReflectionCar, "ReflectionCar");
+}
+
+bool ReflectionDrawsCheapCars() {
+  return Options::QualityLevelIndex() >= 2;
 }
 
 }  // namespace RenderLayers

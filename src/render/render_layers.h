@@ -11,7 +11,13 @@ inline constexpr int kScenery = 13;  // near scenery along a track, culled by di
 inline constexpr int kCar = 14;
 inline constexpr int kPlayerCar = 15;    // the player's car in a race
 inline constexpr int kOpponentCar = 16;  // the opponent's car in a race
+// The race cars' cheaper models, drawn by a wet road's reflection only.
+inline constexpr int kReflectionCar = 17;
 
 // Names the layers above ("Road", "RaceReflection" ...); calling it again changes nothing.
 void DefineAll();
+
+// Whether a wet road's reflection draws the race cars' cheaper models in place of the cars
+// (from High up; Medium keeps the cars themselves).
+bool ReflectionDrawsCheapCars();
 }  // namespace RenderLayers

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "car_scene/car_model.h"
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
+#include "car_scene/car_reflection_model.h"
 #include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_scene_fixture.h"
 #include "car_scene/car_sound.h"
@@ -21,6 +24,8 @@
 #include "customization/car_customization_applier.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/layers.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -118,6 +123,55 @@ TEST_F(CarSceneTest, OpponentHasNoTriggerAndItsOwnLayer) {
   Ptr<CarDragRace> car = factory->Car()->SetOpponent(true)->Create<CarDragRace>();
   EXPECT_EQ(car->GameObject()->Layer(), Layers::NameToLayer("OpponentCar"));
   EXPECT_NE(car->GameObject()->Tag(), "CameraRigCameraCollider");
+}
+
+TEST_F(CarSceneTest, OnAWetRoadFromHighUpARaceCarCarriesItsCheaperModelForTheReflection) {
+  struct Case {
+    int quality;
+    std::optional<wire::Surface> surface;
+    bool cheapModel;
+  };
+  for (const Case& c :
+       {Case{3, wire::Surface::WET_ASPHALT, true}, Case{2, wire::Surface::WET_ASPHALT, true},
+        Case{1, wire::Surface::WET_ASPHALT, false}, Case{3, wire::Surface::ASPHALT, false},
+        Case{3, std::nullopt, false}}) {
+    SCOPED_TRACE(c.quality);
+    Options::SetQualityLevelIndex(c.quality);
+    Ptr<CarDragRace> car = factory->Car()->WithSurface(c.surface)->Create<CarDragRace>();
+    SceneObject* model = car->GameObject()->Find("ReflectionModel");
+    ASSERT_EQ(model != nullptr, c.cheapModel);
+    EXPECT_EQ(car->GameObject()->Layer(), RenderLayers::kPlayerCar);
+    if (!model) continue;
+    // Only the reflection's layer, the whole tree, and no geometry of its own.
+    auto* reflection = model->GetComponent<CarReflectionModel>();
+    ASSERT_TRUE(reflection);
+    EXPECT_EQ(model->GetComponent<CarGeometry>(), nullptr);
+    EXPECT_EQ(car->Geometry->BodyLocator()->Layer(), RenderLayers::kPlayerCar);
+    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) {
+      EXPECT_EQ(r->GameObject()->Layer(), RenderLayers::kReflectionCar);
+      EXPECT_FALSE(r->castShadows);
+    }
+    // It rides with the car and has fewer vertices to draw.
+    car->GameObject()->SetPosition({40, 0, 2});
+    EXPECT_NEAR(glm::distance(model->Position(), glm::vec3(40, 0, 2)), 0, 1e-5f);
+    ASSERT_FALSE(reflection->Pairs().empty());
+    size_t cheap = 0, full = 0;
+    for (const auto& [own, source] : reflection->Pairs()) {
+      cheap += static_cast<size_t>(own->mesh->VertexCount());
+      full += static_cast<size_t>(source->mesh->VertexCount());
+    }
+    EXPECT_LT(cheap, full);
+    // Paint given to the car later reaches the model by the material's name.
+    auto& [own, source] = reflection->Pairs().front();
+    std::vector<Ptr<Material>> materials = source->Materials();
+    Ptr<Material> painted = Material::CopyOf(*materials.front());
+    materials.front() = painted;
+    source->SetMaterials(materials);
+    reflection->LateUpdate();
+    std::vector<Ptr<Material>> worn = own->Materials();
+    EXPECT_NE(std::find(worn.begin(), worn.end(), painted), worn.end());
+    Destroy(car->GameObject());
+  }
 }
 
 TEST_F(CarSceneTest, DragRunLaunchesShiftsAndStaysOnTheGround) {

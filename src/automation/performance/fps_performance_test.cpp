@@ -8,6 +8,7 @@
 #include <string>
 
 #include "automation/test_registry.h"
+#include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
 #include "career/career_race_loader.h"
 #include "core/application_event_dispatcher.h"
@@ -229,6 +230,8 @@ Routine FPSPerformanceTest::LoadRaceScene(wire::RaceTrack raceTrack) {
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
   co_await Seconds{1};
   std::string track = scene.rfind("Race", 0) == 0 ? scene.substr(4) : scene;
+  // A picture of the cars on the start line (with --screenshots), before the window opens.
+  if (TestsRunner* runner = TestsRunner::Running()) runner->SavePictureOf(track + "-start");
   co_await MeasureFrameTime(2);
   AddReport(track + " - Before Start", averageFrameTime, fps);
   co_await RunRaceWithMeasureFrameTime();

@@ -164,6 +164,7 @@ void PlanarReflection::Awake() {
     }
     reflectLayers |= 1u << Layers::ReflectionRenderOnly();
   }
+  SelectCarLayers();
   bool on = Options::QualityLevelIndex() > 0;
   if (on) ValidateMeshRenderer();
   SetLayerMasks();
@@ -172,6 +173,18 @@ void PlanarReflection::Awake() {
     if (auto* r = GameObject()->GetComponent<MeshRenderer>()) r->SetEnabled(false);
     SetEnabled(false);
   }
+}
+
+void PlanarReflection::SelectCarLayers() {
+  constexpr std::uint32_t cheap = 1u << RenderLayers::kReflectionCar;
+  constexpr std::uint32_t cars =
+      (1u << RenderLayers::kPlayerCar) | (1u << RenderLayers::kOpponentCar);
+  if ((reflectLayers & cheap) == 0) return;
+  // The race cars' cheaper models stand in for the cars; below High there are none.
+  if (RenderLayers::ReflectionDrawsCheapCars())
+    reflectLayers &= ~cars;
+  else
+    reflectLayers &= ~cheap;
 }
 
 void PlanarReflection::ValidateMeshRenderer() {
@@ -321,7 +334,10 @@ void PlanarReflection::HandlePreCull(Camera* camera) {
 void PlanarReflection::Hook(Camera* camera) {
   if (Camera* old = hooked_.get()) old->preCull.RemoveOwner(this);
   hooked_ = camera;
-  if (camera) camera->preCull += {this, &PlanarReflection::HandlePreCull};
+  if (!camera) return;
+  camera->preCull += {this, &PlanarReflection::HandlePreCull};
+  // What only the reflection draws stays out of the picture it mirrors.
+  camera->cullingMask &= ~(1u << RenderLayers::kReflectionCar);
 }
 
 Camera* PlanarReflection::MirroredCamera() const {

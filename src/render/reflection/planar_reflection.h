@@ -104,6 +104,9 @@ class PlanarReflection : public Component {
 
   void UpdateReflectionResources();
   void SetLayerMasks();
+  // A reflection of "ReflectionCar" draws the race cars' cheaper models in place of the cars'
+  // own layers where the quality asks for them, and the cars themselves elsewhere.
+  void SelectCarLayers();
   void ValidateMeshRenderer();
   void UpdateEditorParameters();
 

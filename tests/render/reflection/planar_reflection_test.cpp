@@ -183,6 +183,40 @@ TEST_F(PlanarReflectionTest, TheMainCameraDrawsTheMirroredViewFirstAndSwitchingO
   EXPECT_EQ(reflection->ReflectionCamera(), nullptr);
 }
 
+TEST_F(PlanarReflectionTest, FromHighUpTheCarsCheaperModelsStandInForTheCars) {
+  struct Case {
+    int quality;
+    bool cheapModels;
+  };
+  const std::uint32_t cars = (1u << RenderLayers::kPlayerCar) | (1u << RenderLayers::kOpponentCar);
+  const std::uint32_t cheap = 1u << RenderLayers::kReflectionCar;
+  for (const Case& c : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+    SCOPED_TRACE(c.quality);
+    Options::SetQualityLevelIndex(c.quality);
+    Ptr<SceneObject> object = SceneObject::Create("Wet", root.get());
+    object->SetActive(false);
+    auto* wet = object->AddComponent<PlanarReflection>().get();
+    wet->reflectLayerNames = {"PlayerCar", "OpponentCar", "ReflectionCar", "Scenery"};
+    object->SetActive(true);
+    EXPECT_EQ(wet->reflectLayers & cars, c.cheapModels ? 0u : cars);
+    EXPECT_EQ(wet->reflectLayers & cheap, c.cheapModels ? cheap : 0u);
+    EXPECT_TRUE(Layers::InMask(wet->reflectLayers, RenderLayers::kScenery));
+    main->Render();
+    ASSERT_TRUE(wet->ReflectionCamera());
+    EXPECT_EQ(wet->ReflectionCamera()->cullingMask, wet->reflectLayers);
+    // The mirrored camera never draws the models; it still draws the cars.
+    EXPECT_FALSE(Layers::InMask(main->cullingMask, RenderLayers::kReflectionCar));
+    EXPECT_EQ(main->cullingMask & cars, cars);
+    Destroy(object.get());
+    runtime.Frame();
+  }
+  // A reflection that does not name the models keeps the cars at every level.
+  Options::SetQualityLevelIndex(3);
+  reflection->reflectLayerNames = {"PlayerCar"};
+  surface->SetActive(true);
+  EXPECT_TRUE(Layers::InMask(reflection->reflectLayers, RenderLayers::kPlayerCar));
+}
+
 TEST_F(PlanarReflectionTest, ANamedCameraIsMirroredAndTheSheetShowsOnlyWithThePicture) {
   Options::SetQualityLevelIndex(2);
   Camera* garage = SceneObject::Create("GarageCamera", root.get())->AddComponent<Camera>().get();
