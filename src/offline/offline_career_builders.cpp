@@ -37,6 +37,7 @@ namespace {
 constexpr int32_t kCareerStages = 9;
 constexpr int32_t kCareerRacesPerStage = 10;
 constexpr int32_t kCarSeriesSets = 2;
+// Class levels 0 to 9: the last is beyond the table and admits every class.
 constexpr int32_t kCarSeriesPerSet = 10;
 constexpr int32_t kCarSeriesRaces = 30;
 
@@ -115,6 +116,16 @@ Ptr<wire::Prize> OfflineModeManager::CreatePrize(const Ptr<::PlayerCar>& car) {
   return prize;
 }
 
+Ptr<wire::Prize> OfflineModeManager::CreateSeriesRacePrize(const Ptr<::PlayerCar>& car) {
+  auto prize = FundsPrize(150);
+  if (car) {
+    auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+    blueprints->Add(CreateBlueprint(*car, 0));
+    prize->SetBlueprints(blueprints);
+  }
+  return prize;
+}
+
 Ptr<wire::Career> OfflineModeManager::CreateCareer() {
   auto career = New<wire::Career>();
   career->SetCurrentRaceNr(0);
@@ -182,7 +193,7 @@ Ptr<wire::CarSeriesData> OfflineModeManager::CreateCarSeries(const Ptr<::PlayerC
       auto races = New<List<Ptr<wire::CarSeriesRace>>>();
       for (int32_t r = 0; r < kCarSeriesRaces; ++r) {
         auto race = New<wire::CarSeriesRace>();
-        race->SetAward(CreatePrize(car));
+        race->SetAward(CreateSeriesRacePrize(car));
         race->SetOpponent(CreateShortOpponentGame(nullptr, std::nullopt));
         race->SetRaceTrack(wire::RaceTrack::AmsterdamDay);
         races->Add(race);

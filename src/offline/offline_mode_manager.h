@@ -143,6 +143,9 @@ class OfflineModeManager : public Object {
                                                        std::optional<wire::Distance> distance);
   // A generic prize: consumables 1 to 8 of amounts 1 to 8.
   virtual Ptr<wire::Prize> CreatePrize(const Ptr<::PlayerCar>& car);
+  // What one car-series race pays: funds and one blueprint of the car, no more than its tile
+  // shows.
+  Ptr<wire::Prize> CreateSeriesRacePrize(const Ptr<::PlayerCar>& car);
   // The single-player road: nine career stages of ten races, the rating ladder of a car
   // (one opponent per distance) and two car-series sets of ten series.
   Ptr<wire::Career> CreateCareer();

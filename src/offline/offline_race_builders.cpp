@@ -232,7 +232,6 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
     case wire::EventType::SHORT_TERM_LEADERBOARD:
     case wire::EventType::LEAGUE_LEADERBOARD: {
       event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
-      name->SetValue_string(RepeatedName(",testsWELocalizedName", 5));
       auto group = New<wire::LeaderboardEventGroup>();
       group->SetLeague(wire::LeaderboardEventLeague::BRONZE);
       group->SetCountryGroup(wire::CountryGroup::A);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "car_scene/car_factory.h"
+#include "career/career_tiles.h"
 #include "core/base_types_extensions.h"
 #include "core/device_clock.h"
 #include "core/locks.h"
@@ -33,6 +34,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "rewards/prizes/prize_extention.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
@@ -165,10 +167,16 @@ TEST_F(OfflineModeTest, TheOfflinePlayerHasACareerALadderAndCarSeries) {
   ASSERT_EQ(sets->Count(), 2);
   const auto& series = (*sets)[0]->Series();
   ASSERT_EQ(series->Count(), 10);
-  EXPECT_EQ((*series)[0]->Races()->Count(), 30);
-  EXPECT_EQ((*(*series)[0]->Races())[0]->RaceTrack(), wire::RaceTrack::AmsterdamDay);
-  // The last series is of a level beyond the ladder: it admits no class at all.
+  for (const auto& serie : *series) {
+    ASSERT_EQ(serie->Races()->Count(), 30);
+    // A race pays no more than its tile can show.
+    for (const auto& race : *serie->Races())
+      EXPECT_LE(PrizeExtention::ExtractPrizes(race->Award(), nullptr)->Count(),
+                CareerRaceTile::MAX_NUMBER_OF_REWARDS);
+  }
+  // The last series is of a level beyond the ladder: it admits every class.
   EXPECT_EQ((*series)[9]->Restrictions()->CarClassTiers()->Count(), 0);
+  EXPECT_EQ((*(*series)[0]->Races())[0]->RaceTrack(), wire::RaceTrack::AmsterdamDay);
 
   // The rims that online play unlocks by a visit, and the drift tutorial, are given.
   ASSERT_TRUE(profile->CrossSessionData);

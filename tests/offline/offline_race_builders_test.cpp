@@ -70,6 +70,15 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
   ASSERT_EQ(league->PlacePrizes()->Count(), 3);
   EXPECT_EQ((*league->PlacePrizes())[0]->Prize()->Funds(), 1000);
   EXPECT_TRUE(league->LeaderboardEventGroup());
+  // The leaderboard events are named by their type, as every other event is, so their tiles
+  // show the type's text rather than a test name.
+  for (wire::EventType type :
+       {wire::EventType::LEAGUE_LEADERBOARD, wire::EventType::SHORT_TERM_LEADERBOARD}) {
+    std::string name(wire::EnumName(type));
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += "," + name;
+    EXPECT_EQ(manager_->CreateThriftEvent(type)->LocalizedName()->Value_string(), expected);
+  }
   // Events keep their own surface until the world is given one.
   EXPECT_FALSE(career->HasSurface());
   manager_->GameEventSurface = wire::Surface::WET_ASPHALT;
