@@ -26,6 +26,8 @@ struct State {
   Control uiNavXbox{"UINavigationHorizontalXBox", "UINavigationVerticalXBox"};
   Control uiNav2{"UINavigation2Horizontal", "UINavigation2Vertical"};
   Control uiNav2Xbox{"UINavigation2HorizontalXBox", "UINavigation2VerticalXBox"};
+  bool padUsedLast = false;
+  int64_t inputCheckedFrame = -1;
 };
 
 State& S() {
@@ -224,6 +226,47 @@ std::string GetSpriteName(Button button) {
                                 "A",           "B",
                                 "X",           "Y"};
   return std::string("gamepad-") + names[static_cast<int>(button)];
+}
+
+std::string SpriteNameOf(std::string_view buttonName) {
+  static const std::pair<const char*, Button> bindings[] = {
+      {"a", Button::A}, {"b", Button::B}, {"x", Button::X}, {"y", Button::Y}};
+  for (const auto& [name, button] : bindings) {
+    if (buttonName == name) return GetSpriteName(button);
+  }
+  for (int b = 0; b <= static_cast<int>(Button::Y); ++b) {
+    std::string sprite = GetSpriteName(static_cast<Button>(b));
+    if (buttonName == std::string_view(sprite).substr(8)) return sprite;
+  }
+  return {};
+}
+
+bool IsActiveInput() {
+  Input* in = In();
+  if (!in) return false;
+  State& s = S();
+  int64_t frame = Frame();
+  if (frame != s.inputCheckedFrame) {
+    s.inputCheckedFrame = frame;
+    bool pad = false;
+    for (int b = 0; b < kJoystickButtons && !pad; ++b) pad = in->GetKey(JoystickButton(b));
+    for (PadAxis axis : {PadAxis::LeftX, PadAxis::LeftY, PadAxis::RightX, PadAxis::RightY,
+                         PadAxis::LeftTrigger, PadAxis::RightTrigger}) {
+      if (pad) break;
+      pad = std::abs(in->PadAxisValue(axis)) > 0.5f;
+    }
+    bool other = in->MouseDelta() != glm::vec2(0) || in->TouchCount() > 0 ||
+                 in->GetMouseButton(0) || in->GetMouseButton(1) || in->GetMouseButton(2);
+    for (int k = 1; k < static_cast<int>(Key::KeyboardEnd) && !other; ++k)
+      other = in->GetKeyDown(static_cast<Key>(k));
+    // A pad press in the same frame as a key counts for the pad: it is the newer kind here.
+    if (pad) {
+      s.padUsedLast = true;
+    } else if (other) {
+      s.padUsedLast = false;
+    }
+  }
+  return s.padUsedLast && IsPresent();
 }
 
 glm::vec2 GetAxisVector(const std::string& x, const std::string& y) {

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/ui/ui_events.h"
 
@@ -62,6 +63,10 @@ class Control {
 };
 
 bool IsPresent();
+// A pad is present and was the last thing the player used: a pad button or stick moved after
+// the last key, mouse button, mouse move or touch. Pad marks on controls show only then.
+// Looked at once a frame.
+bool IsActiveInput();
 GamepadType Type();
 // What a joystick name says about the layout.
 GamepadType TypeOfName(const std::string& name, bool windowsPlatform);
@@ -70,6 +75,9 @@ bool GetUp(Button button);
 AxisButton& GetLeftTrigger();
 AxisButton& GetRightTrigger();
 std::string GetSpriteName(Button button);
+// The picture of a pad button given by its binding name ("a", "b", "x", "y") or its own name
+// ("LeftBumper"); empty for a name no picture stands for.
+std::string SpriteNameOf(std::string_view buttonName);
 
 glm::vec2 GetAxisVector(const std::string& x, const std::string& y);
 glm::vec2 GetLeftStickAxis();

@@ -35,9 +35,7 @@ Component* FindHighlightIcon(SceneObject* item) {
 void ButtonHighlighter::Awake() {
   rect_ = GetComponent<UiRect>();
   if (!frame) frame = GetComponent<UiPlate>();
-  SystemTools* tools = systemTools.get();
-  if (UiPicture* icon = helpIcon.get(); icon && !(tools && tools->IsGamepadPresent()))
-    icon->GameObject()->SetActive(false);
+  if (UiPicture* icon = helpIcon.get()) icon->GameObject()->SetActive(false);
 }
 
 void ButtonHighlighter::Highlight(SceneObject* item) {
@@ -100,6 +98,10 @@ void ButtonHighlighter::Place() {
 void ButtonHighlighter::SetHelpIcon() {
   UiPicture* icon = helpIcon.get();
   if (!icon) return;
+  // The pad's button marks are for a player holding the pad, not one on keys or the mouse.
+  bool pad = GamepadInput::IsActiveInput();
+  if (icon->GameObject()->ActiveSelf() != pad) icon->GameObject()->SetActive(pad);
+  if (!pad) return;
   if (!currentHighlightIcon_ && currentItem_)
     currentHighlightIcon_ = FindHighlightIcon(currentItem_.get());
   IHighlightIcon* provider = IconOf(currentHighlightIcon_.get());

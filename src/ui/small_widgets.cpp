@@ -26,6 +26,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "ui/canvas_input_module.h"
 #include "ui/screen_helpers.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_manager.h"
 
 REFLECT(ColorGradient, Component, FIELD(hue), FIELD(saturation), FIELD(value),
@@ -121,29 +122,38 @@ void LoadingIndicatorRotation::Update() {
 
 void ButtonTrigger::Start() {
   selectable_ = GetComponent<UiSelectable>();
-  bool pad = false;
-  try {
-    pad = DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
-  } catch (const std::exception&) {
+}
+
+void ButtonTrigger::ShowIcon(bool show) {
+  if (!show) {
+    if (icon_ && icon_->ActiveSelf()) icon_->SetActive(false);
+    return;
   }
-  if (!pad) return;
-  Ptr<SceneObject> icon = SceneObject::Create("Icon", GameObject());
-  auto* r = icon->AddComponent<UiRect>().get();
-  r->anchor = Anchor::custom;
-  r->anchor_min = r->anchor_max = {1, 1};
-  r->ignore_layout = true;
-  r->SetSize({52, 52});
-  r->SetPos(glm::vec2(52, 52) * sizeOffset * glm::vec2(1, -1));
-  auto* p = icon->AddComponent<UiPicture>().get();
-  p->SetPicture("gamepad-" + gamepadButton);
-  icon_ = icon.get();
+  if (!icon_) {
+    // Made the first time a pad is used: without one the control carries no mark at all.
+    std::string name = GamepadInput::SpriteNameOf(gamepadButton);
+    Ptr<UIAssetManager> assets = DependencyInjector::Resolve<UIAssetManager>();
+    Ptr<UiSprite> sprite =
+        name.empty() || !assets ? nullptr : assets->LoadSpriteFromAtlas(name, "Main");
+    if (!sprite) return;
+    Ptr<SceneObject> icon = SceneObject::Create("Icon", GameObject());
+    auto* r = icon->AddComponent<UiRect>().get();
+    r->anchor = Anchor::custom;
+    r->anchor_min = r->anchor_max = {1, 1};
+    r->ignore_layout = true;
+    r->SetSize({52, 52});
+    r->SetPos(glm::vec2(52, 52) * sizeOffset * glm::vec2(1, -1));
+    sprite->ApplyTo(icon->AddComponent<UiPicture>().get());
+    icon_ = icon.get();
+  }
+  if (!icon_->ActiveSelf()) icon_->SetActive(true);
 }
 
 void ButtonTrigger::Update() {
   UiSelectable* s = selectable_.get();
   if (!s) return;
   bool usable = s->IsActiveAndEnabled() && s->Interactable();
-  if (icon_ && icon_->ActiveSelf() != usable) icon_->SetActive(usable);
+  ShowIcon(usable && GamepadInput::IsActiveInput());
   if (!DependencyInjector::Has<UIManager>()) return;
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
   CanvasInputModule* module = ui->InputModule();

@@ -72,7 +72,8 @@ class LoadingIndicatorRotation : public Component {
 };
 
 // Presses the control on its object from a pad button or keys, while the control can be
-// reached there; shows the pad button's mark in the control's corner while a pad is present.
+// reached there; shows the pad button's mark in the control's corner while the pad is the
+// input in use (`GamepadInput::IsActiveInput`).
 class ButtonTrigger : public Component {
   REFLECTED;
 
@@ -84,8 +85,10 @@ class ButtonTrigger : public Component {
 
   void Start() override;
   void Update() override;
+  SceneObject* Icon() const { return icon_.get(); }
 
  private:
+  void ShowIcon(bool show);
   Ref<UiSelectable> selectable_;
   Ref<SceneObject> icon_;
 };

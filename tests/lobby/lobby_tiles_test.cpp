@@ -633,6 +633,40 @@ class NoVideoOffers : public VideoOffersManager {
   bool IsSupported() override { return false; }
 };
 
+TEST_F(LobbyTilesTest, TheHubsFooterKeepsTipPlayersOnlineGiftAndEventButtonsApart) {
+  S().UsersOnline = 42000;
+  LobbyScreen* lobby = OpenLobby();
+  SceneObject* hub = lobby->GameObject()->Find("Pages/Page-Home/Hub");
+  ASSERT_NE(hub, nullptr);
+  UiText* online = hub->Find("Footer/Online/Label")->GetComponent<UiText>();
+  ASSERT_TRUE(online->GameObject()->ActiveInHierarchy());
+  EXPECT_EQ(online->Text(), Format("{0:n0} {1}", 42000, Localize("labelPlayersOnline")));
+  const char* parts[] = {"Footer/Tip/Label", "Footer/Online/Icon", "Footer/Online/Label",
+                         "Button-FreeGift", "NavigationButtons/Button-4"};
+  for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(2340, 1080),
+                            glm::ivec2(1024, 768)}) {
+    Ui().Canvas()->SetScreen(screen);
+    Frames(2);
+    Ui().Canvas()->Rebuild();
+    // The text as laid out, not only its box: a label that overflows its box counts too.
+    auto extent = [&](const char* path) {
+      SceneObject* o = hub->Find(path);
+      ui::Rect r = o->GetComponent<UiRect>()->WorldRect();
+      if (UiText* t = o->GetComponent<UiText>()) {
+        glm::vec2 size = t->Measure(r.Width());
+        r.x1 = std::max(r.x1, r.x0 + size.x);
+      }
+      return r;
+    };
+    for (size_t i = 0; i < std::size(parts); ++i) {
+      for (size_t j = i + 1; j < std::size(parts); ++j) {
+        EXPECT_TRUE(extent(parts[i]).Intersect(extent(parts[j])).Empty())
+            << parts[i] << " and " << parts[j] << " overlap at " << screen.x << "x" << screen.y;
+      }
+    }
+  }
+}
+
 TEST_F(LobbyTilesTest, TheFreeGiftButtonOpensItsScreenAndIsHiddenWithoutVideos) {
   LobbyScreen* lobby = OpenLobby();
   SceneObject* button = lobby->GameObject()->Find("Pages/Page-Home/Hub/Button-FreeGift");

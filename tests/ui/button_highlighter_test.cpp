@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/gamepad_input.h"
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
 #include "engine/ui/ui_canvas.h"
@@ -15,6 +16,7 @@
 #include "ui/canvas_input_module.h"
 #include "ui/gamepad_controls.h"
 #include "ui_test_fixture.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -52,6 +54,17 @@ class ButtonHighlighterTest : public ui::testing::UiScreensTest {
     ASSERT_NE(frame_, nullptr);
     frame_->OnCurrentItemDisabled += {frame_, [this] { ++disabled_; }};
   }
+  void TearDown() override {
+    pad_ = nullptr;
+    GamepadInput::ResetForTests();
+    UiScreensTest::TearDown();
+  }
+  // The pad's marks show while a pad is in use: plug one in and press a button of no meaning.
+  void UsePad() {
+    pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
+    pad_->Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  }
+  std::unique_ptr<ui::testing::VirtualPad> pad_;
   ui::Rect FrameRect() {
     Ui().Canvas()->Rebuild();
     return frame_->GetComponent<UiRect>()->WorldRect();
@@ -65,6 +78,7 @@ class ButtonHighlighterTest : public ui::testing::UiScreensTest {
 TEST_F(ButtonHighlighterTest, TheFrameFollowsTheChoiceWithThePadButtonThatPressesIt) {
   SceneObject* go = screen_->GameObject()->Find("Button-Go");
   SceneObject* slider = screen_->GameObject()->Find("Slider");
+  UsePad();
   Ui().InputModule()->SetSelected(go);
   Frame();
   ASSERT_TRUE(frame_->GameObject()->ActiveInHierarchy());

@@ -1,11 +1,17 @@
 // Screens driven by a pad: a virtual pad of SDL's own moves the selection with the cross,
-// presses the selected control with A and goes back with B.
+// presses the selected control with A and goes back with B; the pad's button marks show only
+// while the pad is the input in use.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "core/gamepad_input.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
+#include "ui/button_highlighter.h"
+#include "ui/small_widgets.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/virtual_pad.h"
 
 namespace {
 
@@ -22,8 +28,6 @@ class ScreensPadTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    ASSERT_TRUE(input_->OpenDevices());
     for (const char* s : {"Pad", "PadBelow"}) {
       Write(
           std::string("test/Screen-") + s + ".yaml",
@@ -34,38 +38,16 @@ class ScreensPadTest : public ui::testing::UiScreensTest {
               "  - {name: Button-Low, use: ui/kit/button, anchor: top, pos: [0, 500], text: "
               "Low}\n");
     }
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test Gamepad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
-    joystick_ = SDL_JoystickOpen(index_);
-    PadFrame();
+    pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
   }
   void TearDown() override {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    SDL_JoystickDetachVirtual(index_);
+    pad_ = nullptr;
+    GamepadInput::ResetForTests();
     UiScreensTest::TearDown();
   }
-  // One frame with whatever the pad layer reports.
-  void PadFrame() {
-    input_->BeginFrame();
-    SDL_GameControllerUpdate();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->HandleEvent(e);
-    input_->Update(1 / 60.0f);
-    runtime_.Frame();
-  }
-  void Press(SDL_GameControllerButton b) {
-    SDL_JoystickSetVirtualButton(joystick_, b, 1);
-    PadFrame();
-    SDL_JoystickSetVirtualButton(joystick_, b, 0);
-    PadFrame();
-  }
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
+  void PadFrame() { pad_->Frame(); }
+  void Press(SDL_GameControllerButton b) { pad_->Press(b); }
+  std::unique_ptr<ui::testing::VirtualPad> pad_;
 };
 
 TEST_F(ScreensPadTest, TheCrossMovesAPressesAndBGoesBack) {
@@ -89,4 +71,65 @@ TEST_F(ScreensPadTest, TheCrossMovesAPressesAndBGoesBack) {
   EXPECT_FALSE(Ui().DoesScreenExist<PadScreen>());
 }
 
+TEST_F(ScreensPadTest, PadMarksShowOnlyWhileThePadIsTheInputInUse) {
+  PadScreen* s = Ui().Open<PadScreen>();
+  ASSERT_TRUE(Until([&] { return s->Shown(); }));
+  SceneObject* top = s->GameObject()->Find("Button-Top");
+  auto* trigger = s->GameObject()->Find("Button-Low")->AddComponent<ButtonTrigger>().get();
+  ButtonHighlighter* frame = Ui().InputModule()->buttonHighlighter.get();
+  ASSERT_NE(frame, nullptr);
+  SceneObject* help = frame->helpIcon->GameObject();
+  auto marksShown = [&] {
+    return help->ActiveInHierarchy() && trigger->Icon() && trigger->Icon()->ActiveInHierarchy();
+  };
+
+  // Keys choose a control with the pad plugged in but untouched: no pad marks.
+  Ui().InputModule()->SetSelected(top);
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  PadFrame();
+  ASSERT_TRUE(frame->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(help->ActiveSelf());
+  EXPECT_EQ(trigger->Icon(), nullptr);
+
+  // The pad moves the choice: both marks show, with pictures the game has.
+  Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  PadFrame();
+  ASSERT_TRUE(marksShown());
+  EXPECT_EQ(frame->HelpIcon(), "gamepad-A");
+  const std::string& picture = trigger->Icon()->GetComponent<UiPicture>()->Picture();
+  EXPECT_NE(picture.find("gamepad-A"), std::string::npos) << picture;
+  EXPECT_NE(resources_->Pictures().Get(picture, 52).kind, UiPictureEntry::Kind::None) << picture;
+
+  // The mouse takes over, then the pad again, then keys.
+  Frame({Mouse(SDL_MOUSEMOTION, {200, 200})});
+  Frame({Mouse(SDL_MOUSEMOTION, {210, 200})});
+  EXPECT_FALSE(help->ActiveSelf());
+  EXPECT_FALSE(trigger->Icon()->ActiveSelf());
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  PadFrame();
+  EXPECT_TRUE(marksShown());
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  EXPECT_FALSE(help->ActiveSelf());
+  EXPECT_FALSE(trigger->Icon()->ActiveSelf());
+
+  // Unplugged after its last press: the marks go once the pad is found missing.
+  Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  PadFrame();
+  EXPECT_TRUE(marksShown());
+  pad_->Detach();
+  EXPECT_TRUE(Until([&] { return !help->ActiveSelf() && !trigger->Icon()->ActiveSelf(); }));
+}
+
 }  // namespace
+
+TEST(Gamepad, PicturesOfPadButtonsByTheirBindingNames) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+  } cases[] = {{"a", "gamepad-A"},
+               {"y", "gamepad-Y"},
+               {"LeftBumper", "gamepad-LeftBumper"},
+               {"start", ""},
+               {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(GamepadInput::SpriteNameOf(c.name), c.sprite) << c.name;
+}

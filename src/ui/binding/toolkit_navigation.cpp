@@ -489,6 +489,11 @@ void ToolkitButtonTrigger::Select() {
 }
 
 void ToolkitButtonTrigger::Update() {
+  // The mark is for a player holding the pad, not one on keys or the mouse.
+  if (TkSprite* s = sprite.get()) {
+    bool pad = GamepadInput::IsActiveInput();
+    if (s->GameObject()->ActiveSelf() != pad) s->GameObject()->SetActive(pad);
+  }
   if (!UiInputEnabled()) return;
   if (GamepadInput::GetDown(gamepadButton)) Send(true);
   if (GamepadInput::GetUp(gamepadButton)) Send(false);
