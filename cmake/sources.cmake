@@ -28,6 +28,12 @@ strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   firstrun tutorial
   rewards teams lobby social realtime services ads offline automation app)
 
+# Only the control hooks read the UI-event option, so turning it on rebuilds one file.
+if(STV_ANALYTICS_TRACK_UI_EVENTS)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/button_analytics.cpp APPEND
+               PROPERTY COMPILE_DEFINITIONS STV_ANALYTICS_TRACK_UI_EVENTS=1)
+endif()
+
 # Generated wire code (headers and tables from the .thrift files).
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/wire.cmake)
   include(cmake/wire.cmake)

@@ -41,6 +41,11 @@ void Analytics::SetStoreListing(const std::string& sku, StoreListing listing) {
   listings_[sku] = std::move(listing);
 }
 
+const Analytics::StoreListing* Analytics::FindStoreListing(const std::string& sku) const {
+  auto it = listings_.find(sku);
+  return it == listings_.end() ? nullptr : &it->second;
+}
+
 std::string Analytics::RevenueText(double price) {
   float single = static_cast<float>(price);
   char text[64];

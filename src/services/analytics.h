@@ -34,6 +34,8 @@ class Analytics : public Object {
     std::string isoCurrencyCode;
   };
   void SetStoreListing(const std::string& sku, StoreListing listing);
+  // The store's listing of the sku, or null.
+  const StoreListing* FindStoreListing(const std::string& sku) const;
 
   // "purchase" for a sku the store lists; nothing otherwise.
   void SendEvent(const std::string& sku, const std::string& productId);

@@ -2,6 +2,7 @@
 // adds to the common ones, in the order they are sent.
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "core/log.h"
 #include "core/system_tools.h"
@@ -10,8 +11,10 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "services/analytics.h"
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/CarClass.h"
@@ -20,6 +23,7 @@
 #include "wire/PrizeAwardResult.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseProduct.h"
+#include "wire/SpecialOffer.h"
 
 namespace {
 
@@ -31,6 +35,19 @@ std::string PopupText(bool popup) {
 
 float Dollars(int32_t thousandths) {
   return static_cast<float>(thousandths / kDollars);
+}
+
+// What the platform's store lists for the sku; the desktop lists nothing.
+const Analytics::StoreListing* StoreListingOf(const std::string& sku) {
+  if (sku.empty()) return nullptr;
+  auto analytics = DependencyInjector::Resolve<Analytics>();
+  return analytics ? analytics->FindStoreListing(sku) : nullptr;
+}
+
+void AddStoreListing(EventAttributes& a, const std::string& sku) {
+  if (const auto* listing = StoreListingOf(sku))
+    a.Add("localized_price", listing->localizedPrice)
+        .Add("currency_code", listing->isoCurrencyCode);
 }
 
 const wire::GoodPrice* GoodPriceOf(const wire::PurchaseGood& good) {
@@ -93,6 +110,37 @@ std::string DataScienceAnalytics::ConsumableAnalyticName(wire::Consumable consum
   return {};
 }
 
+// --- The user interface ---
+
+namespace {
+// The shortest text that reads back as the same float, with a point: 0.5 → "0.5".
+std::string InvariantText(float value) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+}  // namespace
+
+void DataScienceAnalytics::TrackScreenOpened(const std::string& screen) {
+  Send("screen_opened", Guard::None, [&](EventAttributes& a) { a.Add("screen_id", screen); });
+}
+
+void DataScienceAnalytics::TrackButtonPressed(const std::string& path) {
+  Send("button_pressed", Guard::Standard,
+       [&](EventAttributes& a) { a.Add("clicked_button_id", path); });
+}
+
+void DataScienceAnalytics::TrackToggleValueChanged(const std::string& path, bool value) {
+  Send("toggle_pressed", Guard::Standard,
+       [&](EventAttributes& a) { a.Add("toggle_id", path).Add("toggle_value", value); });
+}
+
+void DataScienceAnalytics::TrackSliderValueChanged(const std::string& path, float value) {
+  Send("slider_dragged", Guard::Standard, [&](EventAttributes& a) {
+    a.Add("slider_id", path).Add("slider_value", InvariantText(value));
+  });
+}
+
 // --- Shop and offers ---
 
 void DataScienceAnalytics::SendOfGood(const std::string& name, const wire::PurchaseGood& good,
@@ -129,6 +177,43 @@ void DataScienceAnalytics::TrackGoodProductPopupShown(const wire::PurchaseGood& 
   SendOfGood("good_offer_shown", good, where, popup);
 }
 
+void DataScienceAnalytics::SendOfCareerOffer(const std::string& name,
+                                             const ProductManager::CareerOffer& offer,
+                                             std::optional<bool> popup) {
+  Send(name, Guard::Standard, [&](EventAttributes& a) {
+    const auto* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
+    a.Add("code_name", offer.Offer ? std::optional(offer.Offer->CodeName()) : std::nullopt)
+        .Add("purchase_product_id", product ? std::optional(product->Id()) : std::nullopt)
+        .Add("price_in_dollars",
+             static_cast<double>(Dollars(product ? product->PriceInDollars() : 0)));
+    if (popup) a.Add("is_popup", PopupText(*popup));
+  });
+}
+
+namespace {
+std::string CodeNameOf(const ProductManager::CareerOffer& offer) {
+  return offer.Offer ? offer.Offer->CodeName() : std::string();
+}
+}  // namespace
+
+void DataScienceAnalytics::TrackCareerOfferShown(const ProductManager::CareerOffer& offer,
+                                                 const std::string& placement, bool popup) {
+  Log::Info(Format("TrackCareerOfferShown {0} {1} {2}", CodeNameOf(offer), placement, popup));
+  SendOfCareerOffer("career_offer_shown", offer, popup);
+}
+
+void DataScienceAnalytics::TrackCareerOfferIconShown(const ProductManager::CareerOffer& offer,
+                                                     const std::string& placement) {
+  Log::Info("TrackCareerOfferIconShown " + CodeNameOf(offer) + " " + placement);
+  SendOfCareerOffer("career_offer_icon_shown", offer, std::nullopt);
+}
+
+void DataScienceAnalytics::TrackCareerOfferBought(const ProductManager::CareerOffer& offer,
+                                                  const std::string& placement, bool popup) {
+  Log::Info(Format("TrackCareerOfferBought {0} {1} {2}", CodeNameOf(offer), placement, popup));
+  SendOfCareerOffer("career_offer_bought", offer, popup);
+}
+
 void DataScienceAnalytics::TrackPurchaseProduct(const wire::PurchaseProduct& product, bool popup) {
   Log::Info("TrackPurchaseProduct " + product.Id());
   Send("good_purchase", Guard::Standard, [&](EventAttributes& a) {
@@ -137,8 +222,7 @@ void DataScienceAnalytics::TrackPurchaseProduct(const wire::PurchaseProduct& pro
         .Add("price_in_dollars", static_cast<double>(Dollars(product.PriceInDollars())))
         .Add("is_purchase_product", true)
         .Add("is_popup", PopupText(popup));
-    // TODO(InAppPurchaseManager): "localized_price" and "currency_code" from the store's listing
-    // of the sku, where the store has one.
+    AddStoreListing(a, product.Sku());
   });
 }
 
@@ -151,7 +235,7 @@ void DataScienceAnalytics::TrackGoodPurchase(const wire::PurchaseGood& good, boo
         .Add("offer_id", good.Id())
         .Add("price_in_dollars", static_cast<double>(Dollars(price ? price->PriceInDollars() : 0)))
         .Add("is_popup", PopupText(popup));
-    // TODO(InAppPurchaseManager): "localized_price" and "currency_code" from the store's listing.
+    if (price) AddStoreListing(a, price->Sku());
     if (!good.MlPersonalOfferId().empty()) a.Add("ml_id", good.MlPersonalOfferId());
   });
 }
@@ -170,9 +254,14 @@ void DataScienceAnalytics::TrackIAP(const wire::PurchaseProduct& product,
   record["sku"] = product.Sku();
   record["price_in_dollars"] = Dollars(product.PriceInDollars());
   for (const auto& [key, value] : parameters.items()) record[key] = value;
-  // TODO(InAppPurchaseManager): with the store's product record of the sku, log its id and
-  // hand it to AnalyticsManager.LogInAppPurchase (record, dictionary, not restored); without
-  // one nothing is sent.
+  const auto* listing = StoreListingOf(product.Sku());
+  if (!listing) return;  // the store holds no record of the sku: nothing is sent
+  StoreProduct bought;
+  bought.Id = product.Sku();
+  bought.PriceText = Analytics::RevenueText(listing->localizedPrice);
+  bought.IsoCurrencyCode = listing->isoCurrencyCode;
+  Log::Info("[IAP PURCHASED]: " + bought.Id);
+  analyticsManager->LogInAppPurchase(bought, record, false);
 }
 
 void DataScienceAnalytics::TrackTapjoyOpen() {
@@ -241,22 +330,23 @@ void DataScienceAnalytics::TrackSpinFortuneWheelReward(const wire::PrizeAwardRes
 // --- Video ads and ad quests ---
 
 std::string DataScienceAnalytics::AdPlacement(wire::VideoOfferType type) {
-  return EnumText(type) + "_" +
-         std::to_string(DependencyInjector::Resolve<CareerManager>()->CurrentStage());
+  return AdsAnalytics::PlacementName(type);
+}
+
+bool DataScienceAnalytics::AdmitAdEvent(const std::string& name) {
+  if (!IsEventTrackingAvailable(name)) return false;
+  SaveEventTimestamp(name, settings->CurrentServerTimestamp());
+  return true;
 }
 
 void DataScienceAnalytics::StartTrackingRewardAd(wire::VideoOfferType type) {
-  Send("ad_start", Guard::Early,
-       [&](EventAttributes& a) { a.Add("placement", AdPlacement(type)); });
+  if (AdmitAdEvent("ad_start")) adsAnalytics_.StartTrackingRewardAd("ad_start", type);
 }
 
 void DataScienceAnalytics::EndTrackingRewardAd(wire::VideoOfferType type, bool rewarded,
                                                int32_t seconds, int32_t rewardedVideosViewed) {
-  Send("ad_finish", Guard::Early, [&](EventAttributes& a) {
-    a.Add("placement", AdPlacement(type))
-        .Add("time_spent", seconds)
-        .Add("status", rewarded ? "completed" : "canceled");
-  });
+  if (AdmitAdEvent("ad_finish"))
+    adsAnalytics_.EndTrackingRewardAd("ad_finish", type, seconds, rewarded);
   if (!IsAnalyticsAvaliable()) return;
   for (int milestone : {5, 10, 20}) {
     if (rewardedVideosViewed == milestone) {
@@ -266,15 +356,13 @@ void DataScienceAnalytics::EndTrackingRewardAd(wire::VideoOfferType type, bool r
 }
 
 void DataScienceAnalytics::StartTrackingInterstitial(wire::VideoOfferType type) {
-  Send("is_start", Guard::Early,
-       [&](EventAttributes& a) { a.Add("placement", AdPlacement(type)); });
+  if (AdmitAdEvent("is_start")) adsAnalytics_.StartTrackingInterstitial("is_start", type);
 }
 
 void DataScienceAnalytics::EndTrackingInterstitial(wire::VideoOfferType type, int32_t seconds,
                                                    double revenue) {
-  Send("is_finish", Guard::Early, [&](EventAttributes& a) {
-    a.Add("placement", AdPlacement(type)).Add("time_spent", seconds).Add("revenue", revenue);
-  });
+  if (AdmitAdEvent("is_finish"))
+    adsAnalytics_.EndTrackingInterstitial("is_finish", type, seconds, revenue);
 }
 
 void DataScienceAnalytics::TrackVideoAvailable(wire::VideoOfferType type) {
@@ -284,21 +372,17 @@ void DataScienceAnalytics::TrackVideoAvailable(wire::VideoOfferType type) {
 
 void DataScienceAnalytics::TrackStartAdQuestStage(wire::VideoOfferType type, int32_t stage) {
   Log::Info(Format("TrackStartAdQuestStage {0}", stage));
-  Send("ad_quest_started", Guard::Early, [&](EventAttributes& a) {
-    a.Add("placement", AdPlacement(type)).Add("ad_quest_stage", stage);
-  });
+  if (AdmitAdEvent("ad_quest_started"))
+    adsQuestsAnalytics_.StartTrackingAdQuestStage("ad_quest_started", type, stage);
 }
 
 void DataScienceAnalytics::TrackStartAdQuestAwardReceived(wire::VideoOfferType type,
                                                           int32_t seconds, bool rewarded,
                                                           int32_t stage) {
   Log::Info(Format("TrackStartAdQuestAwardReceived {0}", stage));
-  Send("ad_quest_award_received", Guard::Early, [&](EventAttributes& a) {
-    a.Add("placement", AdPlacement(type))
-        .Add("time_spent", seconds)
-        .Add("status", rewarded ? "completed" : "canceled")
-        .Add("ad_quest_stage", stage);
-  });
+  if (AdmitAdEvent("ad_quest_award_received"))
+    adsQuestsAnalytics_.EndTrackAdQuestStage("ad_quest_award_received", type, seconds, rewarded,
+                                             stage);
 }
 
 // --- Cars ---

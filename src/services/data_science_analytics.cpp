@@ -254,6 +254,16 @@ EventAttributes DataScienceAnalytics::ContextAttributes() {
   return a;
 }
 
+DataScienceAnalytics::DataScienceAnalytics() {
+  // The ad events' builders send through this service and take its common attributes.
+  auto track = [this](const std::string& name, const EventAttributes& attributes) {
+    Track(name, attributes);
+  };
+  auto common = [this] { return CreateAttributesWithCommonData(); };
+  adsAnalytics_.Init(track, common);
+  adsQuestsAnalytics_.Init(track, common);
+}
+
 void DataScienceAnalytics::PostConstruct() {
   if (!IsAnalyticsAvaliable()) return;
   std::filesystem::path buffer;

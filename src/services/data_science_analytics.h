@@ -17,6 +17,9 @@
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "services/ads_analytics.h"
+#include "services/event_attributes.h"
+#include "shop/funds/product_manager.h"
 #include "wire/Consumable.h"
 #include "wire/GoodPopupPlacement.h"
 #include "wire/InternalMailType.h"
@@ -30,44 +33,6 @@ class Settings;
 class AnalyticsManager;
 class PlayerCar;
 class UpgradeItemDataModel;
-
-template <class E>
-std::string EnumText(E value) {
-  if constexpr (requires { wire::EnumName(value); }) {
-    std::string_view name = wire::EnumName(value);
-    if (!name.empty()) return std::string(name);
-  }
-  return std::to_string(static_cast<int64_t>(value));
-}
-
-// The attributes of one event, in order. Zero numbers, false and absent texts are left out.
-class EventAttributes {
- public:
-  EventAttributes& Add(const std::string& name, int64_t value);
-  EventAttributes& Add(const std::string& name, int32_t value) {
-    return Add(name, static_cast<int64_t>(value));
-  }
-  EventAttributes& Add(const std::string& name, bool value);
-  EventAttributes& Add(const std::string& name, double value);
-  EventAttributes& Add(const std::string& name, std::optional<std::string> value);
-  EventAttributes& Add(const std::string& name, const char* value) {
-    return Add(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
-  EventAttributes& Add(const std::string& name, EventAttributes nested);
-  // An enumeration value by its name; the value 0 is left out like any zero.
-  template <class E>
-    requires std::is_enum_v<E>
-  EventAttributes& AddEnum(const std::string& name, E value) {
-    if (static_cast<int64_t>(value) != 0) json_[name] = EnumText(value);
-    return *this;
-  }
-  // A value of any kind, kept as it is (0 and false included).
-  EventAttributes& AddValue(const std::string& name, nlohmann::ordered_json value);
-  const nlohmann::ordered_json& Json() const { return json_; }
-
- private:
-  nlohmann::ordered_json json_ = nlohmann::ordered_json::object();
-};
 
 class DataScienceAnalytics : public Object {
   REFLECTED;
@@ -86,6 +51,8 @@ class DataScienceAnalytics : public Object {
     bool IsRepeating() const { return repeatCounter > 1; }
     bool IsSpamming() const { return repeatCounter > ERRORLOG_COUNTER_CONSIDERED_SPAM - 1; }
   };
+
+  DataScienceAnalytics();
 
   Inject<Settings> settings{this};
   Inject<AnalyticsManager> analyticsManager{this};
@@ -117,6 +84,12 @@ class DataScienceAnalytics : public Object {
   // A balance or parameters dictionary of the currency events.
   using Dictionary = nlohmann::json;
 
+  // The user interface: a screen opened, and a control's path and value when the player used
+  // it. Only `ButtonAnalytics` reports controls, and only in builds with the UI-event option.
+  void TrackScreenOpened(const std::string& screen);
+  void TrackButtonPressed(const std::string& path);
+  void TrackToggleValueChanged(const std::string& path, bool value);
+  void TrackSliderValueChanged(const std::string& path, float value);
   // Shop and offers.
   void TrackMLOfferShown(const wire::PurchaseGood& good, wire::GoodPopupPlacement placement,
                          bool popup);
@@ -124,6 +97,13 @@ class DataScienceAnalytics : public Object {
                                    bool popup);
   void TrackGoodProductPopupShown(const wire::PurchaseGood& good, const std::string& placement,
                                   bool popup);
+  // A career offer shown or bought; the placement goes to the log only.
+  void TrackCareerOfferShown(const ProductManager::CareerOffer& offer, const std::string& placement,
+                             bool popup);
+  void TrackCareerOfferIconShown(const ProductManager::CareerOffer& offer,
+                                 const std::string& placement);
+  void TrackCareerOfferBought(const ProductManager::CareerOffer& offer,
+                              const std::string& placement, bool popup);
   void TrackPurchaseProduct(const wire::PurchaseProduct& product, bool popup);
   void TrackGoodPurchase(const wire::PurchaseGood& good, bool popup);
   void TrackProductInfos(const std::string& text);
@@ -226,11 +206,17 @@ class DataScienceAnalytics : public Object {
   void LogVirtualCurrency(const std::string& event, const char* line, const std::string& currency,
                           int32_t amount, const std::string& itemGroup, const std::string& itemName,
                           const Dictionary& balance, const Dictionary& parameters);
+  void SendOfCareerOffer(const std::string& name, const ProductManager::CareerOffer& offer,
+                         std::optional<bool> popup);
+  // The ad events' guard: availability and the repeat check, the second stored at once.
+  bool AdmitAdEvent(const std::string& name);
   std::string AdPlacement(wire::VideoOfferType type);
   std::optional<std::string> SessionIdHex();
   // A failed flush is reported without starting another one.
   void ReportError(const std::string& message, const std::string& stackTrace, bool flush);
   Routine AwaitFlush(std::shared_future<void> flush);
+  AdsAnalytics adsAnalytics_;
+  AdsQuestsAnalytics adsQuestsAnalytics_;
   bool uploadInstalled_ = false;
   std::vector<ErrorLog> receivedErrorsCache_;
   std::map<std::string, int64_t> lastEventsTimestamp_;

@@ -8,19 +8,29 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/options.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
 #include "net/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "services/analytics.h"
 #include "services/analytics_manager.h"
+#include "services/button_analytics.h"
+#include "shop/goods/in_app_purchase_manager.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
 #include "wire/InternalMailType.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/SpecialOffer.h"
 
 namespace {
 
@@ -262,6 +272,223 @@ TEST_F(AnalyticsTest, AReplacedInstanceLeavesTheEventsItFlushedAt) {
   DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<TestAnalytics>());
   EXPECT_EQ(dispatcher->OnSuspend.HandlerCount(), suspend + 1);
   EXPECT_EQ(lobby->OnLobbySync.HandlerCount(), sync + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The ad trackers build the set from the common attributes and add the ad's own in order.
+TEST_F(AnalyticsTest, AdEventsAreBuiltByTheTrackersWithTheirOwnAttributesInOrder) {
+  const std::string placement = AdsAnalytics::PlacementName(wire::VideoOfferType::RACE_RESULT);
+  EXPECT_EQ(placement.rfind("RACE_RESULT_", 0), 0u) << placement;
+
+  analytics->StartTrackingRewardAd(wire::VideoOfferType::RACE_RESULT);
+  EXPECT_EQ(Own(*recorder, *analytics, "ad_start"), (nlohmann::json{{"placement", placement}}));
+
+  analytics->EndTrackingRewardAd(wire::VideoOfferType::RACE_RESULT, false, 31, 5);
+  EXPECT_EQ(Own(*recorder, *analytics, "ad_finish"),
+            (nlohmann::json{{"placement", placement}, {"time_spent", 31}, {"status", "canceled"}}));
+  EXPECT_EQ(Own(*recorder, *analytics, "rewarded_video_5"), nlohmann::json::object());
+
+  analytics->EndTrackingInterstitial(wire::VideoOfferType::RACE_RESULT, 4, 0.25);
+  EXPECT_EQ(Own(*recorder, *analytics, "is_finish"),
+            (nlohmann::json{{"placement", placement}, {"time_spent", 4}, {"revenue", 0.25}}));
+
+  analytics->TrackStartAdQuestAwardReceived(wire::VideoOfferType::RACE_RESULT, 0, true, 2);
+  EXPECT_EQ(
+      Own(*recorder, *analytics, "ad_quest_award_received"),
+      (nlohmann::json{{"placement", placement}, {"status", "completed"}, {"ad_quest_stage", 2}}));
+
+  // A second ad start in the same server second is refused; a milestone only at 5, 10, 20.
+  const size_t before = recorder->events.size();
+  analytics->StartTrackingRewardAd(wire::VideoOfferType::RACE_RESULT);
+  analytics->EndTrackingRewardAd(wire::VideoOfferType::RACE_RESULT, true, 3, 6);
+  EXPECT_EQ(recorder->events.size(), before);
+}
+
+TEST(AdsAnalyticsTrackers, MissingCallbacksDoNothingAndBuildersSendNothing) {
+  AdsQuestsAnalytics quests;
+  quests.StartTrackingAdQuestStage("ad_quest_started", wire::VideoOfferType::RACE_RESULT, 1);
+  std::vector<std::pair<std::string, nlohmann::ordered_json>> sent;
+  quests.Init(
+      [&](const std::string& name, const EventAttributes& a) { sent.emplace_back(name, a.Json()); },
+      [] { return EventAttributes().Add("common", "yes"); });
+  EventAttributes built =
+      quests.GetEndRewardAdAttributes(wire::VideoOfferType::RACE_RESULT, 12, true);
+  EXPECT_TRUE(sent.empty());
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : built.Json().items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"common", "placement", "time_spent", "status"}));
+  quests.EndTrackAdQuestStage("ad_quest_award_received", wire::VideoOfferType::RACE_RESULT, 12,
+                              false, 3);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, "ad_quest_award_received");
+  EXPECT_EQ(sent[0].second.at("status"), AdsAnalytics::CanceledRewardAdState);
+  EXPECT_EQ(sent[0].second.back(), 3) << "the stage comes last";
+}
+
+}  // namespace
+
+namespace {
+
+ProductManager::CareerOffer CareerOfferOf(const std::string& codeName, int32_t thousandths) {
+  auto offer = New<wire::SpecialOffer>();
+  offer->SetCodeName(codeName);
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("career_pack_2");
+  product->SetPriceInDollars(thousandths);
+  auto inApp = New<InAppProductInfo>();
+  inApp->Product = product;
+  return ProductManager::CareerOffer(offer, inApp);
+}
+
+TEST_F(AnalyticsTest, CareerOfferEventsCarryTheOfferAndLeaveThePlacementToTheLog) {
+  const auto offer = CareerOfferOf("career_stage_2", 4990);
+  analytics->TrackCareerOfferShown(offer, "Screen-Lobby", true);
+  const nlohmann::json shown = {{"code_name", "career_stage_2"},
+                                {"purchase_product_id", "career_pack_2"},
+                                {"price_in_dollars", 4.99f},
+                                {"is_popup", "True"}};
+  EXPECT_EQ(Own(*recorder, *analytics, "career_offer_shown"), shown);
+  analytics->TrackCareerOfferBought(offer, "Screen-Lobby", true);
+  EXPECT_EQ(Own(*recorder, *analytics, "career_offer_bought"), shown);
+  analytics->TrackCareerOfferIconShown(offer, "Screen-CarShop");
+  auto icon = shown;
+  icon.erase("is_popup");
+  EXPECT_EQ(Own(*recorder, *analytics, "career_offer_icon_shown"), icon);
+
+  // An offer without its product still reports its code name; zero prices are left out.
+  analytics->TrackCareerOfferShown(ProductManager::CareerOffer(offer.Offer, nullptr), "", false);
+  EXPECT_EQ(recorder->events.size(), 3u) << "one event of a name per server second";
+  settings->now += 1000;
+  analytics->TrackCareerOfferShown(ProductManager::CareerOffer(offer.Offer, nullptr), "", false);
+  EXPECT_EQ(Own(*recorder, *analytics, "career_offer_shown"),
+            (nlohmann::json{{"code_name", "career_stage_2"}, {"is_popup", "False"}}));
+}
+
+// The store's listing of a sku adds its local price to the purchase events and lets the
+// purchase report reach the analytics manager; without one nothing of it is sent.
+class ListingRecorder : public Recorder {
+ public:
+  std::vector<std::pair<StoreProduct, nlohmann::json>> purchases;
+  void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
+                        bool restore) override {
+    EXPECT_FALSE(restore);
+    purchases.emplace_back(product, parameters);
+  }
+};
+
+TEST_F(AnalyticsTest, StoreListingsAddTheLocalPriceAndCarryThePurchaseReport) {
+  auto listings = New<ListingRecorder>();
+  manager->AddLogger(listings);
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(analytics);
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("gold_1");
+  product->SetSku("stv.gold.1");
+  product->SetPriceInDollars(1990);
+
+  analytics->TrackPurchaseProduct(*product, false);
+  auto own = Own(*recorder, *analytics, "good_purchase");
+  EXPECT_FALSE(own.contains("localized_price"));
+  EXPECT_FALSE(own.contains("currency_code"));
+  analytics->TrackIAP(*product, {{"source", "Shop"}});
+  EXPECT_TRUE(listings->purchases.empty());
+
+  DependencyInjector::Resolve<Analytics>()->SetStoreListing("stv.gold.1", {2.49, "EUR"});
+  settings->now += 1000;
+  analytics->TrackPurchaseProduct(*product, true);
+  own = Own(*recorder, *analytics, "good_purchase");
+  EXPECT_EQ(own.at("localized_price"), 2.49);
+  EXPECT_EQ(own.at("currency_code"), "EUR");
+  analytics->TrackIAP(*product, {{"source", "Shop"}});
+  ASSERT_EQ(listings->purchases.size(), 1u);
+  EXPECT_EQ(listings->purchases[0].first.Id, "stv.gold.1");
+  EXPECT_EQ(listings->purchases[0].first.PriceText, "2.49");
+  EXPECT_EQ(listings->purchases[0].first.IsoCurrencyCode, "EUR");
+  EXPECT_EQ(listings->purchases[0].second.at("product_id"), "gold_1");
+  EXPECT_EQ(listings->purchases[0].second.at("source"), "Shop");
+}
+
+// The control hooks report the control's scene path; a build without the UI-event option
+// sends nothing, one with it sends "button_pressed", "toggle_pressed" and "slider_dragged".
+class ButtonAnalyticsTest : public AnalyticsTest {
+ protected:
+  void SetUp() override {
+    AnalyticsTest::SetUp();
+    runtime_.NewScene("Controls");
+    DependencyInjector::ReplaceComponent<DataScienceAnalytics>(analytics);
+    shipped_ = ButtonAnalytics::TrackUiEvents;
+    root_ = SceneObject::Create("Canvas");
+  }
+  void TearDown() override {
+    ButtonAnalytics::TrackUiEvents = shipped_;
+    root_.Reset();
+    runtime_.NewScene("Empty");
+    AnalyticsTest::TearDown();
+  }
+  template <class Control>
+  std::pair<Control*, ButtonAnalytics*> Add(const char* name) {
+    auto object = SceneObject::Create(name);
+    object->SetParent(root_.get());
+    auto* control = object->AddComponent<Control>().get();
+    auto* hook = object->AddComponent<ButtonAnalytics>().get();
+    if constexpr (std::is_same_v<Control, UiButton>) hook->button = control;
+    if constexpr (std::is_same_v<Control, UiToggle>) hook->toggle = control;
+    if constexpr (std::is_same_v<Control, UiSlider>) hook->slider = control;
+    hook->Awake();
+    return {control, hook};
+  }
+  void Click(ButtonAnalytics* hook, UiEventKind kind = UiEventKind::Click) {
+    UiPointer pointer;
+    UiEventSystem::Send(hook->GameObject(), kind, pointer);
+  }
+  Runtime runtime_;
+  Ptr<SceneObject> root_;
+  bool shipped_ = false;
+};
+
+TEST_F(ButtonAnalyticsTest, TheShippedConfigurationSendsNothing) {
+  EXPECT_FALSE(ButtonAnalytics::TrackUiEvents) << "the option is off unless the build asks";
+  auto [button, hook] = Add<UiButton>("Play");
+  EXPECT_EQ(hook->pathInScene, "Canvas/Play");
+  Click(hook);
+  EXPECT_TRUE(recorder->events.empty());
+}
+
+TEST_F(ButtonAnalyticsTest, WithTheOptionControlsReportTheirPathAndValue) {
+  ButtonAnalytics::TrackUiEvents = true;
+  auto [button, buttonHook] = Add<UiButton>("Play");
+  Click(buttonHook);
+  EXPECT_EQ(Own(*recorder, *analytics, "button_pressed"),
+            (nlohmann::json{{"clicked_button_id", "Canvas/Play"}}));
+
+  auto [toggle, toggleHook] = Add<UiToggle>("Music");
+  toggle->SetIsOnSilently(true);
+  toggleHook->OnPointerClick();
+  EXPECT_EQ(Own(*recorder, *analytics, "toggle_pressed"),
+            (nlohmann::json{{"toggle_id", "Canvas/Music"}, {"toggle_value", true}}));
+
+  auto [slider, sliderHook] = Add<UiSlider>("Volume");
+  slider->SetValue(0.5f);
+  sliderHook->OnEndDrag();
+  EXPECT_EQ(Own(*recorder, *analytics, "slider_dragged"),
+            (nlohmann::json{{"slider_id", "Canvas/Volume"}, {"slider_value", "0.5"}}));
+
+  // A disabled button leaves the click to the toggle beside it; without controls: "No Path".
+  settings->now += 1000;
+  toggleHook->button = button;
+  button->SetEnabled(false);
+  toggleHook->OnPointerClick();
+  EXPECT_EQ(recorder->events.back().first, "toggle_pressed");
+  auto bare = SceneObject::Create("Bare");
+  auto* none = bare->AddComponent<ButtonAnalytics>().get();
+  none->Awake();
+  EXPECT_EQ(none->pathInScene, ButtonAnalytics::NoPath);
+  EXPECT_FALSE(none->Handles(UiEventKind::Click)) << "it must not take a parent's click";
+
+  analytics->TrackScreenOpened("Garage");
+  EXPECT_EQ(Own(*recorder, *analytics, "screen_opened"), (nlohmann::json{{"screen_id", "Garage"}}));
 }
 
 }  // namespace
