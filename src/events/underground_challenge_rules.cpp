@@ -15,6 +15,7 @@
 #include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentGame.h"
 #include "wire/network_common_constants.h"
 
 namespace UndergroundChallengeRules {
@@ -150,6 +151,86 @@ StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown) {
 
 int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore) {
   return item.Amount() - heldBefore.value_or(0);
+}
+
+StageStatus StatusOfStage(const GameEvent& event, int32_t stage) {
+  const int32_t current = event.Race();
+  if (stage < current) return StageStatus::Completed;
+  return stage == current ? StageStatus::Current : StageStatus::Ahead;
+}
+
+bool ShowsAttemptsLeft(const GameEvent& event) {
+  return event.Loss() > 0;
+}
+
+OpponentGames CurrentOpponentGames(const GameEvent& event) {
+  OpponentGames games;
+  for (int32_t i = 0; i < static_cast<int32_t>(games.size()); ++i) {
+    games[static_cast<size_t>(i)] = event.GetShortOpponentGame(i);
+  }
+  return games;
+}
+
+bool SameOpponentGame(const wire::ShortOpponentGame* a, const wire::ShortOpponentGame* b) {
+  if (!a || !b) return !a && !b;
+  return *a == *b;
+}
+
+GameEventCache& GameEventCache::ListStyle() {
+  static GameEventCache table;
+  return table;
+}
+
+GameEventCache& GameEventCache::EventScreens() {
+  static GameEventCache table;
+  return table;
+}
+
+GameEventCache::Entry* GameEventCache::FindEntry(const GameEvent& event) {
+  // Entries of events that are gone are dropped on the way, so a new event that happens to
+  // take a freed one's place never inherits its cards.
+  std::erase_if(entries_, [](const Entry& e) { return !e.event; });
+  for (auto& e : entries_) {
+    if (e.event.get() == &event) return &e;
+  }
+  return nullptr;
+}
+
+const GameEventCache::Entry* GameEventCache::FindEntry(const GameEvent& event) const {
+  for (const auto& e : entries_) {
+    if (e.event && e.event.get() == &event) return &e;
+  }
+  return nullptr;
+}
+
+const GameEventCache::Showing* GameEventCache::Find(const GameEvent& event) const {
+  const Entry* e = FindEntry(event);
+  return e ? &e->showing : nullptr;
+}
+
+std::array<bool, 4> GameEventCache::Replaced(const GameEvent& event) const {
+  std::array<bool, 4> replaced{};
+  const Entry* e = FindEntry(event);
+  if (!e) return replaced;
+  const OpponentGames current = CurrentOpponentGames(event);
+  for (size_t i = 0; i < replaced.size(); ++i) {
+    replaced[i] = !SameOpponentGame(e->showing.games[i].get(), current[i].get());
+  }
+  return replaced;
+}
+
+void GameEventCache::Remember(const GameEvent& event) {
+  Showing showing{CurrentOpponentGames(event), event.AttemptsLeft()};
+  if (Entry* e = FindEntry(event)) {
+    e->showing = std::move(showing);
+    return;
+  }
+  entries_.push_back({Ref<GameEvent>(const_cast<GameEvent*>(&event)), std::move(showing)});
+}
+
+size_t GameEventCache::Size() const {
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !!e.event; }));
 }
 
 }  // namespace UndergroundChallengeRules

@@ -4,6 +4,7 @@
 // rules never change the challenge's state by themselves. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -82,6 +83,54 @@ enum class StartRefusal {
   Race
 };
 StartRefusal CheckRaceStart(const GameEvent& event, bool engineBlown);
+
+// Stages: those below the event's stage index are raced, the one at it is next. The attempts
+// left are shown only once a race was lost.
+enum class StageStatus { Completed, Current, Ahead };
+StageStatus StatusOfStage(const GameEvent& event, int32_t stage);
+bool ShowsAttemptsLeft(const GameEvent& event);
+
+// The four prepared opponent games of the stage (index 0 to 3), null where none is prepared.
+using OpponentGames = std::array<Ptr<wire::ShortOpponentGame>, 4>;
+OpponentGames CurrentOpponentGames(const GameEvent& event);
+// Record equality of the whole game; a missing game equals only a missing one.
+bool SameOpponentGame(const wire::ShortOpponentGame* a, const wire::ShortOpponentGame* b);
+
+// The opponents each underground event showed last, kept for the program's life and never
+// saved: a screen that shows an event's stage again replaces (with its leaving and showing
+// animations) only the cards whose game changed since. Each family of screens keeps its own
+// table; the list-style ready room also remembers the attempts left, which its markers count
+// down from. An entry goes with its event object.
+class GameEventCache {
+ public:
+  struct Showing {
+    OpponentGames games;
+    int32_t attemptsLeft = 0;
+  };
+
+  // The list-style screens' table and the event screens' one.
+  static GameEventCache& ListStyle();
+  static GameEventCache& EventScreens();
+
+  // What `event` showed last, or null when it has not been shown.
+  const Showing* Find(const GameEvent& event) const;
+  // Per card, whether its current game differs from the one last shown; all false when the
+  // event has no entry (every card shows its current game at once).
+  std::array<bool, 4> Replaced(const GameEvent& event) const;
+  // After showing: the entry becomes the event's current games and attempts left.
+  void Remember(const GameEvent& event);
+  void Clear() { entries_.clear(); }
+  size_t Size() const;
+
+ private:
+  struct Entry {
+    Ref<GameEvent> event;
+    Showing showing;
+  };
+  Entry* FindEntry(const GameEvent& event);
+  const Entry* FindEntry(const GameEvent& event) const;
+  std::vector<Entry> entries_;
+};
 
 // A consumable (or booster) won by a prize card: the item's amount minus what was held of its
 // kind before the card, when that was recorded. Below 1 means the storage was full.

@@ -10,10 +10,14 @@
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/InventoryItem.h"
+#include "wire/Opponent.h"
 #include "wire/Price.h"
 #include "wire/Pricelist.h"
+#include "wire/RacePrepareResponse.h"
 #include "wire/RestrictionError.h"
 #include "wire/RestrictionErrorCode.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
 #include "wire/SyncResponse.h"
 
 namespace {
@@ -125,6 +129,71 @@ TEST_F(UndergroundRulesTest, TheFeeIsFundsOnlyAndAShortfallIsReported) {
   kits.SetAmount(3);
   EXPECT_EQ(UC::WonAmount(kits, 3), 0);  // storage full
   EXPECT_EQ(UC::WonAmount(kits, std::nullopt), 3);
+}
+
+// A stage prepared with opponents named by `names` (an empty name: a game without opponent).
+Ptr<wire::RacePrepareResponse> Prepared(const std::vector<std::string>& names) {
+  auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
+  for (const auto& name : names) {
+    auto game = New<wire::ShortOpponentGame>();
+    if (!name.empty()) {
+      auto opponent = New<wire::Opponent>();
+      opponent->SetName(name);
+      game->SetOpponent(opponent);
+    }
+    games->Add(game);
+  }
+  auto offered = New<wire::ShortOpponentGames>();
+  offered->SetGames(games);
+  offered->SetTimeCreated(1);
+  auto prepare = New<wire::RacePrepareResponse>();
+  prepare->SetShortOpponentGames(offered);
+  return prepare;
+}
+
+// A new showing replaces exactly the cards whose whole game changed, missing ones included;
+// without an earlier showing nothing is replaced, and each family keeps its own table.
+TEST(UndergroundOpponentTableTest, OnlyChangedCardsAreReplaced) {
+  auto& table = UC::GameEventCache::ListStyle();
+  table.Clear();
+  UC::GameEventCache::EventScreens().Clear();
+  auto event = New<GameEvent>(New<wire::Event>());
+  event->SetLossCount(3);
+  event->SetRacePrepareResponse(Prepared({"Ann", "Bob", "", "Cy"}));
+  EXPECT_EQ(table.Replaced(*event), (std::array<bool, 4>{}));
+  table.Remember(*event);
+  EXPECT_EQ(table.Find(*event)->attemptsLeft, 3);
+  EXPECT_EQ(UC::GameEventCache::EventScreens().Find(*event), nullptr);
+
+  event->SetLoss(1);
+  event->SetRacePrepareResponse(Prepared({"Ann", "Dee", "", "Cy"}));
+  EXPECT_EQ(table.Replaced(*event), (std::array<bool, 4>{false, true, false, false}));
+  event->SetRacePrepareResponse(Prepared({"Ann", "Bob", "Eve"}));  // game 3 missing now
+  EXPECT_EQ(table.Replaced(*event), (std::array<bool, 4>{false, false, true, true}));
+  table.Remember(*event);
+  EXPECT_EQ(table.Find(*event)->attemptsLeft, 2);
+  EXPECT_EQ(table.Find(*event)->games[3], nullptr);
+  EXPECT_EQ(table.Replaced(*event), (std::array<bool, 4>{}));
+  EXPECT_EQ(table.Size(), 1u);
+
+  // An event that is gone takes its entry with it.
+  event = nullptr;
+  EXPECT_EQ(table.Size(), 0u);
+}
+
+TEST(UndergroundStagesTest, StagesAndAttemptsFollowTheEvent) {
+  auto event = New<GameEvent>(New<wire::Event>());
+  event->SetRaceCount(5);
+  event->SetLossCount(3);
+  event->Thrift()->SetRace(2);
+  EXPECT_EQ(UC::StatusOfStage(*event, 1), UC::StageStatus::Completed);
+  EXPECT_EQ(UC::StatusOfStage(*event, 2), UC::StageStatus::Current);
+  EXPECT_EQ(UC::StatusOfStage(*event, 4), UC::StageStatus::Ahead);
+  EXPECT_EQ(event->RaceCountString(), "3/5");
+  EXPECT_FALSE(UC::ShowsAttemptsLeft(*event));
+  event->SetLoss(1);
+  EXPECT_TRUE(UC::ShowsAttemptsLeft(*event));
+  EXPECT_EQ(event->AttemptsLeft(), 2);
 }
 
 }  // namespace
