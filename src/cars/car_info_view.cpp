@@ -40,6 +40,27 @@ std::string CarInfoView::DriveTypeText(wire::GearType type) {
   return name.size() >= 3 ? name.substr(name.size() - 3) : name;
 }
 
+std::string CarInfoView::DriveTypeText(const Cars::Car& car) {
+  const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
+  return details ? DriveTypeText(details->GearType()) : UnknownValue;
+}
+
+std::string CarInfoView::EngineText(const Cars::Car& car) {
+  std::string engine = car.Thrift() ? car.Engine() : std::string();
+  return engine.empty() ? UnknownValue : engine;
+}
+
+std::string CarInfoView::TimeText(int32_t millis, const char* format) {
+  if (millis <= 0) return UnknownValue;
+  return Format(format, millis / 1000.0, Localize(LavelSecLocalizationKey));
+}
+
+std::string CarInfoView::BrandText(const Cars::Car& car) {
+  if (!car.Thrift()) return {};
+  if (!car.Thrift()->BrandName().empty()) return car.Thrift()->BrandName();
+  return car.BrandId() > 0 ? Localize("brand_" + std::to_string(car.BrandId())) : std::string();
+}
+
 std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
   const char* key = unit.attribute == CarInfoUnit::Attribute::POWER    ? PowerLocalizationKey
                     : unit.attribute == CarInfoUnit::Attribute::WEIGHT ? WeightLocalizationKey
@@ -50,8 +71,8 @@ std::string CarInfoView::UnitText(const CarInfoUnit& unit) {
   if (!suffix.empty())
     suffix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(suffix[0])));
   int value = static_cast<int>(std::trunc(unit.quantity));
-  return Format("<color={0}>{1}</color> <b>{2}{3}</b>", SpecHeaderColor, Localize(key), value,
-                suffix);
+  return Format(std::string(SpecHeaderColorPattern) + " " + SpecValueBoldPattern, SpecHeaderColor,
+                Localize(key), value, suffix);
 }
 
 void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
@@ -73,18 +94,17 @@ void CarInfoView::UpdateInfo(const Cars::Car& car, int rank,
     if (Ptr<UiSprite> sprite = assets->GetClassTierLogo(classTier))
       classIcon->SetPicture(sprite->PictureName());
   }
-  const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr;
-  wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
-  SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(gear))));
-  SetLabel(driveTypeLabel, DriveTypeText(gear));
+  // A car without physics details has no known drive: its label says so, its icon is kept.
+  if (const auto& details = car.Thrift() ? car.Thrift()->Details() : nullptr)
+    SetPicture(driveTypeIcon, std::string(wire::EnumName(GetGearType(details->GearType()))));
+  SetLabel(driveTypeLabel, DriveTypeText(car));
   SetPicture(accelerationIcon, Options::IsMetric() ? HundredKmsText : SixtyKmsText);
-  SetLabel(brandLabel,
-           car.ShortModelName() != car.ModelName() ? car.ShortModelName() : std::string());
+  SetLabel(brandLabel, BrandText(car));
   SetLabel(modelLabel, car.ModelName());
-  SetLabel(engineLabel, car.Engine());
+  SetLabel(engineLabel, EngineText(car));
   // The 0-60 mph time is shown under either unit's icon.
   SetLabel(accelerationLabel,
-           Format("{0:0.00}{1}", car.Time60MphInSeconds(), Localize(LavelSecLocalizationKey)));
+           TimeText(car.Thrift() ? car.Thrift()->Time60mphInMillis() : 0, "{0:0.00}{1}"));
   SetLabel(rankLabel, Format("{0}{1}", "<sprite name=\"gear\">", rank));
   if (!units) return;
   for (const CarInfoUnit& unit : *units) {

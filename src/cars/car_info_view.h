@@ -28,6 +28,12 @@ class CarInfoView : public Component {
 
  public:
   static constexpr const char* SpecHeaderColor = "#c9c9c9";
+  // A unit's text is the header pattern (colour, name), a blank and the value pattern (value,
+  // suffix), formatted with the four arguments together.
+  static constexpr const char* SpecHeaderColorPattern = "<color={0}>{1}</color>";
+  static constexpr const char* SpecValueBoldPattern = "<b>{2}{3}</b>";
+  // Shown for a fact the catalogue does not carry (no engine, no time, no physics).
+  static constexpr const char* UnknownValue = "\u2014";
   static constexpr const char* HundredKmsText = "100kmh";
   static constexpr const char* SixtyKmsText = "60mph";
   static constexpr const char* LavelSecLocalizationKey = "labelSEC";
@@ -48,6 +54,14 @@ class CarInfoView : public Component {
   static wire::GearType GetGearType(wire::GearType type);
   // The last three letters of the type's name: RWD, FWD, AWD, 0WD.
   static std::string DriveTypeText(wire::GearType type);
+  // The drive type of a car with physics details; UnknownValue without them.
+  static std::string DriveTypeText(const Cars::Car& car);
+  // The engine's name, or UnknownValue when the catalogue names none.
+  static std::string EngineText(const Cars::Car& car);
+  // "6.40 s" from 6400 ms with `format` "{0:0.00} {1}"; UnknownValue for no time at all.
+  static std::string TimeText(int32_t millis, const char* format);
+  // The brand's name from the catalogue, else the game's own text for the brand id.
+  static std::string BrandText(const Cars::Car& car);
   // "<color=#c9c9c9>Power</color> <b>135Hp</b>" for a unit of 135.96 " hp".
   static std::string UnitText(const CarInfoUnit& unit);
 };

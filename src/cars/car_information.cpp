@@ -118,15 +118,15 @@ CarDrivingData CarDrivingData::Calculate(const Cars::Car& car, const wire::CarSh
   const auto& details = car.Thrift()->Details();
   wire::GearType gear = details ? details->GearType() : wire::GearType::GEAR_RWD;
   data.driveTypeIcon = std::string(wire::EnumName(CarInfoView::GetGearType(gear)));
-  data.driveTypeLabel = CarInfoView::DriveTypeText(gear);
-  data.engineLabel = car.Engine();
+  data.driveTypeLabel = CarInfoView::DriveTypeText(car);
+  data.engineLabel = CarInfoView::EngineText(car);
   // The 0-60 mph time is shown under either unit's icon.
   data.accelerationIcon = Options::IsMetric() ? "100kmh" : "60mph";
-  if (stats) {
-    std::string sec = Localize(CarInfo::LavelSecLocalizationKey);
-    data.accelerationLabel = Format("{0:0.00} {1}", stats->Time60mphInMillis() / 1000.0, sec);
-    data.quarterMileLabel = Format("{0:0.0} {1}", stats->Time14mileInMillis() / 1000.0, sec);
-  }
+  // The times of a car without shop statistics are unknown, as is a time left at zero.
+  data.accelerationLabel =
+      CarInfoView::TimeText(stats ? stats->Time60mphInMillis() : 0, "{0:0.00} {1}");
+  data.quarterMileLabel =
+      CarInfoView::TimeText(stats ? stats->Time14mileInMillis() : 0, "{0:0.0} {1}");
   data.powerRatingShown = car.PowerRating() > 0;
   data.powerRatingLabel = Format("{0:0}", car.PowerRating());
   return data;

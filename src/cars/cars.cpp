@@ -112,7 +112,7 @@ int32_t Cars::Car::PowerRating() const {
 
 std::string Cars::Car::Engine() const {
   if (car_->HasEngineName()) return car_->EngineName();
-  return std::string(wire::EnumName(car_->Engine()));
+  return car_->HasEngine() ? std::string(wire::EnumName(car_->Engine())) : std::string();
 }
 
 int32_t Cars::Car::Weight() const {

@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/player_prefs.h"
 #include "core/system_tools.h"
+#include "engine/ui/ui_text.h"
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -179,8 +180,8 @@ bool ErrorHandler::PlatformError(std::string_view message) {
 }
 
 void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button,
-                        Callback<> onClosed) {
-  last_ = {kind, std::move(key), std::move(button)};
+                        Callback<> onClosed, std::string detail) {
+  last_ = {kind, std::move(key), std::move(button), std::move(detail)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
     DependencyInjector::Resolve<TickersManager>()->ShowMessage(last_.key);
@@ -190,6 +191,9 @@ void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   Alert* alert = ui->IsInitialized() ? ui->GetAlert() : nullptr;
   if (!alert) return;
   alert->Error(last_.key, last_.button);
+  // The key is localized alone; the detail is the failure's own text and is shown as it is.
+  if (!last_.detail.empty() && alert->message)
+    alert->message->SetText(alert->message->Text() + "\n" + last_.detail);
   if (onClosed) alert->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
 }
 
@@ -328,7 +332,7 @@ void ErrorHandler::DropLocalCacheForServerResync() {
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
   DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
 #if STREVO_DEVELOPMENT
-  Show(Presentation::Kind::ClientError, "technicalErrorClient\n" + text);
+  Show(Presentation::Kind::ClientError, "technicalErrorClient", "buttonLabelOk", nullptr, text);
 #else
   Show(Presentation::Kind::ClientError, "technicalErrorClient");
 #endif

@@ -51,6 +51,8 @@ class ErrorHandler : public Object {
     Kind kind = Kind::None;
     std::string key;
     std::string button;
+    // Shown on a line of its own below the message (a client error's text in development).
+    std::string detail;
   };
 
   ErrorHandler();
@@ -89,7 +91,7 @@ class ErrorHandler : public Object {
   void ClientError(const std::string& text, const std::string& stackTrace);
   // Shows the error alert when the screens are up; `onClosed` runs when the player closes it.
   void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",
-            Callback<> onClosed = nullptr);
+            Callback<> onClosed = nullptr, std::string detail = {});
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);
 

@@ -5,12 +5,34 @@
 
 #include "core/log.h"
 #include "core/player_prefs.h"
+#include "platform/json.h"
+#include "platform/preference_store.h"
 #include "player/player_cars.h"
 
 REFLECT(CrossSessionData, Object);
 
 namespace {
 constexpr int32_t kMyCarsTile = 5;
+
+// Earlier builds kept the onboarding funnel's used steps under the same key as a JSON object
+// of step id to step id; such a text is rewritten in the dictionary's own form before the
+// dictionary reads it, so no step is sent twice and nothing is reported as unreadable.
+std::string FunnelStepsKey(std::string key) {
+  using Dictionary = PlayerPrefVariables::PrefDictionary<std::optional<std::string>>;
+  auto& store = PlayerPrefs::Store();
+  std::string text = store.GetString(key);
+  if (text.empty() || text.front() != '{') return key;
+  std::string converted;
+  if (auto json = platform::ParseJson(text); json && json->is_object()) {
+    for (const auto& [step, value] : json->items()) {
+      if (step.find_first_of("|;") != std::string::npos) continue;
+      if (!converted.empty()) converted += Dictionary::SEPARATOR;
+      converted += step + Dictionary::KEY_VALUE_SEPARATOR + step;
+    }
+  }
+  store.SetString(key, converted);
+  return key;
+}
 }  // namespace
 
 PlayerPrefVariables::Date CrossSessionData::EarliestDate() {
@@ -115,7 +137,7 @@ CrossSessionData::CrossSessionData(int64_t profileId)
       popupGoodPlacementViewPause_(Key("popupGoodPlacementViewPause")),
       tabsContentHash_(Key("tabsContentHash")),
       mlOfferViewed_(Key("mlOfferViewed")),
-      onboardingFunnelIdsUsed_(Key("onboardingFunnelIdsUsed")),
+      onboardingFunnelIdsUsed_(FunnelStepsKey(Key("onboardingFunnelIdsUsed"))),
       eventsNotifications_("eventsNotifications"),
       idfaPopupsShows_("idfaPopupsShows"),
       unprocessedPurchaseV2TransactionSku_("unprocessedPurchaseV2TransactionSku", std::string()),

@@ -4,9 +4,8 @@
 
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
 #include "platform/json.h"
-#include "platform/preference_store.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/data_science_analytics.h"
@@ -26,20 +25,11 @@ Ptr<Profile> ActiveProfile() {
   return settings ? settings->Profile() : nullptr;
 }
 
-std::string UsedKey(const Profile& profile) {
-  return "onboardingFunnelIdsUsed" + std::to_string(profile.Id());
-}
-
-// The profile's used steps: a JSON object of step id → step id in the stored preferences.
-nlohmann::json UsedSteps(const Profile& profile) {
-  auto text = PlayerPrefs::Store().GetString(UsedKey(profile));
-  if (text.empty()) return nlohmann::json::object();
-  auto json = platform::ParseJson(text);
-  if (!json || !json->is_object()) {
-    Log::Warning("The stored onboarding steps could not be read; starting afresh.");
-    return nlohmann::json::object();
-  }
-  return *json;
+// The profile's used steps: step id → the same step id, kept with its cross-session data.
+bool IsUsed(Profile& profile, const std::string& stepId) {
+  if (!profile.CrossSessionData) return false;
+  const auto& used = profile.CrossSessionData->OnboardingFunnelIdsUsed();
+  return std::ranges::any_of(used, [&](const auto& entry) { return entry.first == stepId; });
 }
 
 void SendEventInternal(const std::string& stepId, const nlohmann::ordered_json* parameters) {
@@ -124,17 +114,16 @@ bool IsAnalyticsAvaliable() {
 
 bool IsStepIdUsed(const std::string& stepId) {
   auto profile = ActiveProfile();
-  return profile && UsedSteps(*profile).contains(stepId);
+  return profile && IsUsed(*profile, stepId);
 }
 
 void SaveStepId(const std::string& stepId) {
   auto profile = ActiveProfile();
-  if (!profile) return;
-  auto used = UsedSteps(*profile);
-  if (used.contains(stepId)) return;
-  used[stepId] = stepId;
-  PlayerPrefs::Store().SetString(UsedKey(*profile), used.dump());
-  PlayerPrefs::Save();
+  if (!profile || !profile->CrossSessionData || IsUsed(*profile, stepId)) return;
+  auto used = profile->CrossSessionData->OnboardingFunnelIdsUsed();
+  used.emplace_back(stepId, stepId);
+  profile->CrossSessionData->SetOnboardingFunnelIdsUsed(std::move(used));
+  profile->CrossSessionData->Save();
 }
 
 bool CanTrackEvent(const std::string& stepId) {

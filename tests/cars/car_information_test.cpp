@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cars/car_info_view.h"
+
 #include "core/options.h"
 #include "core/prefs_fixture.h"
 #include "player/config.h"
@@ -12,6 +14,7 @@
 #include "wire/CarDetails.h"
 #include "wire/CarShopStats.h"
 #include "wire/Config.h"
+#include "wire/Engine.h"
 #include "wire/GearType.h"
 #include "wire/Price.h"
 
@@ -113,7 +116,21 @@ TEST_F(CarInformationTest, DrivingFacts) {
   auto rated = CarDrivingData::Calculate(*car, nullptr);
   EXPECT_TRUE(rated.powerRatingShown);
   EXPECT_EQ(rated.powerRatingLabel, "512");
-  EXPECT_EQ(rated.accelerationLabel, "");  // no statistics, no times
+  // What the catalogue does not carry reads as unknown, never as a zero time or a blank.
+  EXPECT_EQ(rated.accelerationLabel, CarInfoView::UnknownValue);
+  EXPECT_EQ(rated.quarterMileLabel, CarInfoView::UnknownValue);
+  stats->SetTime60mphInMillis(0);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, stats.get()).accelerationLabel,
+            CarInfoView::UnknownValue);
+  car->Thrift()->SetEngineName("2.0 I4 Turbo");
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "2.0 I4 Turbo");
+  car->Thrift()->UnsetField("engineName");
+  car->Thrift()->SetEngine(wire::Engine::V8);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, "V8");
+  car->Thrift()->UnsetField("engine");
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, CarInfoView::UnknownValue);
+  car->Thrift()->SetDetails(nullptr);
+  EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).driveTypeLabel, CarInfoView::UnknownValue);
 }
 
 TEST_F(CarInformationTest, PricesAndOldPrices) {

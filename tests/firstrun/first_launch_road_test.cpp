@@ -12,6 +12,7 @@
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "cars/car_info_view.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/server_utils.h"
 #include "engine/ui/ui_text.h"
@@ -20,6 +21,7 @@
 #include "firstrun/first_cars.h"
 #include "firstrun/informing_screen.h"
 #include "firstrun/privacy_policy_screen.h"
+#include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "net/login_manager.h"
 #include "platform/data_folders.h"
@@ -35,6 +37,8 @@
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/screen_helpers.h"
+#include "wire/Car.h"
+#include "wire/Career.h"
 
 namespace fs = std::filesystem;
 
@@ -50,9 +54,6 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
     Resources::SetRoot(ui::testing::SourceDir() + "/assets");
     Resources::ClearCache();
     StartServer(0);
-    // Three cars in the catalogue, the three a new player may choose from.
-    server_->Control("bump cars");
-    server_->Control("bump cars");
     Launch();
   }
   void TearDown() override {
@@ -225,6 +226,14 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   auto* model = Child(choice, "Info/Label-Model")->GetComponent<UiText>();
   ASSERT_TRUE(Await(
       [&] { return model->Text() == choice->CurrentCar->ModelName() && Ui().IsInputEnabled(); }));
+  // The server's catalogue names the engine and the time: no blank row, no zero time.
+  EXPECT_EQ(Child(choice, "Info/Specs/Engine/Value")->GetComponent<UiText>()->Text(),
+            choice->CurrentCar->Engine());
+  EXPECT_FALSE(choice->CurrentCar->Engine().empty());
+  EXPECT_EQ(
+      Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
+      CarInfoView::TimeText(choice->CurrentCar->Thrift()->Time60mphInMillis(), "{0:0.00}{1}"));
+  EXPECT_GT(choice->CurrentCar->Thrift()->Time60mphInMillis(), 0);
   Press(Child(choice, "Info/Button-ChooseCar"));
 
   ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
@@ -233,6 +242,16 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_EQ(profile->Id(), id);
   ASSERT_TRUE(Await([&] { return profile->PlayerCars->CurrentCar() != nullptr; }));
   EXPECT_EQ(profile->PlayerCars->CurrentCar()->CarId(), chosen);
+  // The lobby sync brought a new player's career: its tile offers the first race.
+  ASSERT_TRUE(Await([&] { return profile->Career && profile->Career->StagesCount() > 0; }));
+  EXPECT_EQ(profile->Career->CurrentStageNr(), 0);
+  EXPECT_EQ(profile->Career->CurrentRaceNr(), 0);
+  auto* lobby = Ui().GetScreen<LobbyScreen>();
+  auto* careerTile = lobby->GameObject()->GetComponentInChildren<EventTileCareer>(true);
+  ASSERT_NE(careerTile, nullptr);
+  SceneObject* tileName = careerTile->GameObject()->Find("BlackLineForTitle/Label-TileName");
+  ASSERT_NE(tileName, nullptr);
+  EXPECT_NE(tileName->GetComponent<UiText>()->Text(), Localize("labelCareerTileFinished"));
 
   // Quit and start again: the same player, straight to the lobby.
   Quit();

@@ -49,7 +49,7 @@ TEST(ClientTest, RegistrationThenSyncThenLobbySync) {
   EXPECT_GE(id, 1000);
   EXPECT_EQ(settings->Profile()->PasswordHash().size(), 20u);
   EXPECT_EQ(settings->Profile()->Version(), 1);
-  EXPECT_EQ(settings->Cars()->Count(), 1);
+  EXPECT_EQ(settings->Cars()->Count(), 3);
   EXPECT_EQ(settings->UsersOnline, 42);
   auto config = settings->Config();
   EXPECT_EQ(config->Version(), 1);
@@ -86,7 +86,8 @@ TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
     DependencyInjector::Resolve<PlayerManager>()->Sync({{Keep{owner}, [&] { synced = true; }}},
                                                        nullptr);
     ASSERT_TRUE(device.Pump([&] { return synced; }));
-    EXPECT_EQ(settings->Cars()->Count(), 2);
+    // The first catalogue holds the three cars new players choose from; the bump added one.
+    EXPECT_EQ(settings->Cars()->Count(), 4);
     EXPECT_EQ(settings->Cars()->Version, 2);
   }
   auto stats = server.Control("stats");

@@ -45,8 +45,7 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
       {LogLevel::Error, "Screen position out of view frustum (at 3, 4)", Kind::None, ""},
       {LogLevel::Warning, "UserMessageException: labelNoFunds", Kind::None, ""},
       {LogLevel::Info, "write: No space left on device", Kind::None, ""},
-      {LogLevel::Error, "the garage could not be made", Kind::ClientError,
-       "technicalErrorClient\nthe garage could not be made"},
+      {LogLevel::Error, "the garage could not be made", Kind::ClientError, "technicalErrorClient"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -59,6 +58,8 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
       EXPECT_EQ(Shown().key, c.key);
     }
   }
+  // A client error's text is its own line below the localized message, not part of the key.
+  EXPECT_EQ(Shown().detail, "the garage could not be made");
 }
 
 TEST_F(ErrorHandlerLogWatchTest, TheMainThreadsErrorsAreHandledOnTheNextFrameOthersNot) {

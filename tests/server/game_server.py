@@ -2,9 +2,9 @@
 """A small game server for the client's tests: a real peer on loopback.
 
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
-LZ4-packed payloads) and answers registration, login, sync, lobby sync, game events (none), a
-new player's free first car and completed tutorials from records that it generates at start
-with `thrift --gen py` from the interface files. It shares no code with the client: everything
+LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
+career), game events (none), a new player's free first car and completed tutorials from
+records that it generates at start with `thrift --gen py` from the interface files. It shares no code with the client: everything
 below is written from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
@@ -16,7 +16,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     fault NAME [ARG] [COUNT]   next COUNT exchanges (default 1) meet the fault
     clear                      no more faults
     bump SET                   raise the server's version of profile, cars, config, playercars
-                               (cars: one more car in the catalogue)
+                               (cars: one more car in the catalogue, which starts with the
+                               three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
     stats                      counters and the requests received, as JSON
     quit                       stop the server
@@ -71,12 +72,31 @@ PRIVACY_POLICY_NOT_AGREED = 45
 ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
-# The catalogue: car id -> (asset name, model). The game draws and simulates these assets;
-# `bump cars` adds the next one. New players choose among the first three.
-CATALOGUE = {1: ("golf_gti", "Lumen Hatch 2.0T"), 2: ("subaru_brz", "Kaze Coupe 86"),
-             3: ("alfa_gt_v6", "Vento GT V6"), 4: ("bmw_m4", "Ostwerk M Coupe"),
-             5: ("subaru_sti_2011", "Kaze Rally STi")}
+# The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
+# and type, class, tier, 0-60 mph and quarter-mile times in ms, shop power, weight and grip).
+# The game draws and simulates these assets. The first three are the new players' choice and
+# stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
+CATALOGUE = {
+    1: ("golf_gti", "Lumen Hatch 2.0T", "Lumen 2.0T", "2.0 I4 Turbo", 1, 1, 0, 6400, 14700,
+        (220, 1390, 61)),
+    2: ("subaru_brz", "Kaze Coupe 86", "Kaze 86", "2.0 Boxer", 10, 1, 0, 6900, 15100,
+        (200, 1270, 64)),
+    3: ("alfa_gt_v6", "Vento GT V6", "Vento GT", "3.2 V6", 5, 3, 0, 6700, 14900,
+        (240, 1410, 58)),
+    4: ("bmw_m4", "Ostwerk M Coupe", "Ostwerk M", "3.0 I6 Biturbo", 3, 3, 1, 4100, 12300,
+        (431, 1580, 78)),
+    5: ("subaru_sti_2011", "Kaze Rally STi", "Kaze STi", "2.5 Boxer Turbo", 10, 2, 1, 4900, 13300,
+        (305, 1500, 82)),
+}
+# The maker of each car: brand id and the brand's name, whose logo the game carries.
+BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler"),
+          5: (8, "Sentai")}
 NEW_PLAYER_CARS = [1, 2, 3]
+# A new player's career: stages of ten races, the tenth the boss; opponents drive the new
+# players' cars over a quarter mile at night (race track 0).
+CAREER_STAGES = 3
+CAREER_RACES = 10
+CAREER_STAMP = 1
 MAX_FRAME = 0x200000
 
 
@@ -579,15 +599,34 @@ class Handler(socketserver.BaseRequestHandler):
                                       sessionExpirationTimeInSeconds=1800,
                                       newPlayerSelectableCars=NEW_PLAYER_CARS)
         if (req.carVersion or 0) < v["cars"]:
-            cars = [self.catalogue_car(i, min(i, v["cars"]))
-                    for i in range(1, v["cars"] + 1) if i > (req.carVersion or 0)]
-            fields["cars"] = r.make("Cars", items=cars)
+            fields["cars"] = r.make("Cars", items=[
+                self.catalogue_car(i, version) for i, version in self.catalogue()
+                if version > (req.carVersion or 0)])
         return r.make("SyncResponse", time=int(time.time()), **fields)
 
+    def catalogue(self):
+        """(car id, version) of every car of the current catalogue version."""
+        v = self.state.versions["cars"]
+        return [(i, max(1, i - len(NEW_PLAYER_CARS) + 1))
+                for i in range(1, len(NEW_PLAYER_CARS) + v)]
+
     def catalogue_car(self, car_id, version):
-        asset, model = CATALOGUE.get(car_id, ("car%02d" % car_id, "Model %d" % car_id))
-        return self.server_.records.make("Car", id=car_id, version=version, model=model,
-                                         assetName=asset, active=True)
+        r = self.server_.records
+        entry = CATALOGUE.get(car_id)
+        if entry is None:
+            return r.make("Car", id=car_id, version=version, model="Model %d" % car_id,
+                          modelShort="Model %d" % car_id, assetName="car%02d" % car_id,
+                          brandId=car_id, active=True)
+        asset, model, short, engine, engine_type, cls, tier, t60, t14, (power, weight, grip) = \
+            entry
+        stats = r.make("CarShopStats", power=power * 1000, weight=weight * 1000,
+                       grip=grip * 1000, time60mphInMillis=t60, time14mileInMillis=t14)
+        brand_id, brand = BRANDS[car_id]
+        return r.make("Car", id=car_id, version=version, model=model, modelShort=short,
+                      assetName=asset, brandId=brand_id, brandName=brand, cls=cls, tier=tier,
+                      engine=engine_type,
+                      engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
+                      shopStats=stats, active=True)
 
     def on_ChallengeEventSync(self, req):
         """The game events of the lobby: the test server runs none."""
@@ -605,8 +644,7 @@ class Handler(socketserver.BaseRequestHandler):
         r = self.server_.records
         st = self.state
         with st.lock:
-            if req.carId is None or req.carId not in CATALOGUE or \
-                    req.carId > st.versions["cars"]:
+            if req.carId is None or req.carId not in dict(self.catalogue()):
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             user_id = self.session["user"]
             user = st.users[user_id]
@@ -640,7 +678,35 @@ class Handler(socketserver.BaseRequestHandler):
             return refused
         with self.state.lock:
             online = sum(1 for s in self.state.sessions.values() if not s["replaced"])
-        return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online)
+        fields = {}
+        versions = req.eventsVersions
+        if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP:
+            fields["career"] = self.career()
+        return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online,
+                                         **fields)
+
+    def career(self):
+        """A new player's career: at the first race of the first stage."""
+        r = self.server_.records
+
+        def race(stage, number):
+            car = NEW_PLAYER_CARS[(stage * CAREER_RACES + number) % len(NEW_PLAYER_CARS)]
+            opponent = r.make("ShortOpponentGame", opponent=r.make("Opponent"),
+                              opponentCar=r.make("ShortOpponentCar", carId=car,
+                                                 potentialRank=100 + 20 * stage + 2 * number),
+                              distance=2, opponentComplexity=0)
+            return r.make("CareerRaceInfo", award=r.make("Prize", funds=100 + 50 * stage),
+                          opponent=opponent, raceTrack=9)
+
+        def stage(n):
+            return r.make("CareerStageInfo", restrictions=r.make("EventRestrictions"),
+                          races=[race(n, i) for i in range(CAREER_RACES)],
+                          stageAward=r.make("Prize", funds=1000 * (n + 1)))
+
+        return r.make("Career", currentStageNr=0, currentRaceNr=0, stagesCount=CAREER_STAGES,
+                      currentStage=stage(0),
+                      uncompletedStages=[stage(n) for n in range(1, CAREER_STAGES)],
+                      lastModified=CAREER_STAMP)
 
     def on_UpdateProfile(self, req):
         """Binds or unbinds social ids ("" unbinds) and sets the clan, name and address."""

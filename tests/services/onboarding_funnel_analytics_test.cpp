@@ -7,6 +7,7 @@
 
 #include "core/options.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/log_sink.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
@@ -87,6 +88,33 @@ TEST_F(FunnelTest, EachStepOncePerProfileAndHeldWhileUnavailable) {
   settings->SetProfile(New<Profile>(settings.get(), 43, "hash"));
   SendEvent("tos_accepted");
   EXPECT_EQ(recorder->steps.size(), 4u);
+}
+
+TEST_F(FunnelTest, UsedStepsComeBackWithTheNextLaunchWithoutAWarning) {
+  using namespace OnboardingFunnelAnalytics;
+  std::vector<std::string> warnings;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level >= LogLevel::Warning) warnings.emplace_back(line);
+  });
+  SendEvent("tos_accepted");
+  SendEvent("tutorial_started");
+  // A later launch reads the profile's cross-session data afresh.
+  settings->SetProfile(New<Profile>(settings.get(), 42, "hash"));
+  SendEvent("tos_accepted");
+  SendEvent("tutorial_finished");
+  EXPECT_EQ(recorder->steps,
+            (std::vector<std::string>{"tos_accepted", "tutorial_started", "tutorial_finished"}));
+
+  // Steps an earlier build stored as a JSON object still count as sent.
+  PlayerPrefs::Store().SetString("onboardingFunnelIdsUsed44",
+                                 R"({"tos_accepted":"tos_accepted","race_1_1":"race_1_1"})");
+  settings->SetProfile(New<Profile>(settings.get(), 44, "hash"));
+  EXPECT_TRUE(IsStepIdUsed("tos_accepted"));
+  EXPECT_TRUE(IsStepIdUsed("race_1_1"));
+  SendEvent("tos_accepted");
+  EXPECT_EQ(recorder->steps.size(), 3u);
+  LogSink::RemoveObserver(observer);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(FunnelTest, FormattedStepsByRaceTableUntilTheFunnelEnds) {

@@ -40,7 +40,7 @@ TEST_F(SessionTakeoverTest, TheGarageComesFirstThenTheAlertAndClosingItArmsTheNe
   EXPECT_TRUE(Ui().ForcedSceneLoadPending());
   // What fails while the forced load runs is not shown over it.
   handler_->Handle(Other(), {});
-  EXPECT_NE(handler_->LastPresentation().key, "technicalErrorClient\nboom");
+  EXPECT_NE(handler_->LastPresentation().key, "technicalErrorClient");
   EXPECT_NE(handler_->LastPresentation().key, "clientSessionInvalidated");
   bool welcomed = false;
   Ui().OnScreenOpening += {handler_.get(), [&](ScreenController* s) {
