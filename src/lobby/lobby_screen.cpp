@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/notification_manager.h"
 #include "engine/runtime/format.h"
@@ -44,7 +45,7 @@
 
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
-        FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
+        FIELD(eventPageButton), FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
         FIELD(raceNotificationLabel), FIELD(storeNotificationGO), FIELD(garageNotificationGO),
         FIELD(storeNotificationLabel), FIELD(garageNotificationLabel), METHOD(GoToPage),
         METHOD(OpenPremiumShop));
@@ -84,6 +85,10 @@ LobbyPage* LobbyScreen::GetLobbyPage(LobbyPageType type) const {
     if (LobbyPage* page = PageAt(i); page && page->pageType == type) return page;
   }
   return nullptr;
+}
+
+UiButton* LobbyScreen::EventPageButton() const {
+  return eventPageButton.get();
 }
 
 LobbyPageType LobbyScreen::CurrentLobbyPageType() const {
@@ -211,6 +216,21 @@ void LobbyScreen::OnAwake() {
 void LobbyScreen::OnStart() {
   if (raceNotificationGO) raceNotificationGO->SetActive(false);
   CheckValidProfileCars();
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched +=
+      {this, &LobbyScreen::OnCarSwitched};
+}
+
+void LobbyScreen::OnCarSwitched(const Ptr<PlayerCar>&) {
+  carSwitched_ = true;
+}
+
+void LobbyScreen::Update() {
+  // The pages follow a swipe only while the UI takes input and no tutorial leads the way.
+  ScrollSnapRect* scroll = scrollSnapRect.get();
+  UiScrollRect* view = scroll ? scroll->GetComponent<UiScrollRect>() : nullptr;
+  if (!view || !initCompleted_) return;
+  bool draggable = uiManager && uiManager->IsInputEnabled() && !TutorialRunning();
+  if (view->Enabled() != draggable) view->SetEnabled(draggable);
 }
 
 // A profile without cars, or without a current one, is repaired by a full sync first.
@@ -268,6 +288,8 @@ void LobbyScreen::InitLobby() {
 
 void LobbyScreen::UpdateLobby() {
   if (!GameObject() || !GameObject()->ActiveInHierarchy()) return;
+  // TODO(InternalMailboxHelper): the top panel's mail button shows the number of new mails
+  // (InternalMailNotifButton.Init with InternalMailboxHelper.GetNewMailsCount).
   if (LobbyPage* page = PageAt(activePage_)) page->UpdatePage();
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->UpdateCrew();
   // Nothing waits before the tickers service exists.
@@ -350,8 +372,8 @@ void LobbyScreen::TryStartTutorial() {
     return start(type, 0);
   };
   Ptr<wire::Career> career = profile->Career;
-  if (career && career->CurrentStageNr() == 0 && career->CurrentRaceNr() == 0 &&
-      start(TT::FIRST_CAREER_RACE, 0))
+  if (career && career->CurrentStageNr() == FirstCareerStageIndex &&
+      career->CurrentRaceNr() == FirstCareerRaceIndex && start(TT::FIRST_CAREER_RACE, 0))
     return;
   Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   bool nitroDone = tutorials->IsTutorialCompleted(TT::UPGRADE_NITRO);
@@ -361,18 +383,21 @@ void LobbyScreen::TryStartTutorial() {
   if (!nitroDone && hasNitro) {
     // Installed without the tutorial: it has nothing left to teach.
     tutorials->EndTutorial(TT::UPGRADE_NITRO, {});
-  } else if (start(TT::UPGRADE_NITRO,
-                   car && UpgradesHelper::HasNitroUpgrade(car->CarId()) ? 4 : 1)) {
+  } else if (start(TT::UPGRADE_NITRO, car && UpgradesHelper::HasNitroUpgrade(car->CarId())
+                                          ? StartingStageForInstallingNitro
+                                          : StartingStageForUpgradeNitro)) {
     return;
   }
   if (start(TT::CAR_SERIES, 0)) return;
   if (startFromHome(TT::UPGRADE_CAR)) return;
   if (start(TT::FIRST_SWITCH_CAR, 0)) return;
   if (startFromHome(TT::RTB_EVENT)) return;
-  if (start(TT::RACER, CurrentLobbyPageType() == LobbyPageType::Home ? 1 : 0)) return;
-  if (start(TT::UNDERGROUND_TOURNAMENT, 1)) return;
+  if (start(TT::RACER, IsActivePage<LobbyPageHome>() ? 1 : 0)) return;
+  if (start(TT::UNDERGROUND_TOURNAMENT, StartingStageForUnderground)) return;
   bool homeReturn = IsHomeReturnPage();
-  int32_t passStage = homeReturn ? 1 : (CurrentLobbyPageType() == LobbyPageType::Store ? 2 : 1);
+  int32_t passStage = !homeReturn && IsActivePage<LobbyPageStore>()
+                          ? FirstRacePassPrizeOpenButtonStage
+                          : FirstRacePassPrizeStoreNavStage;
   if (start(TT::FIRST_RACE_PASS_PRIZE, passStage) && homeReturn) {
     GoToPageByType(LobbyPageType::Home);
   }
@@ -401,19 +426,30 @@ void LobbyScreen::OpenPremiumShop() {
 }
 
 void LobbyScreen::OnShow() {
+  // TODO(AdGemManager): with CrossSessionData.AdgemInProgress set, claim the offer wall's
+  // reward (TryGetAdGemReward).
   if (wasAlreadyShown_) {
     TryStartTutorial();
-    lobbyRequestsManager->LobbySync({{this,
-                                      [this](Ptr<wire::LobbySyncResponse> answer) {
-                                        lastSync_ = answer;
-                                        UpdateLobby();
-                                      }}},
-                                    {});
+    lobbyRequestsManager->LobbySync(
+        {{this,
+          [this](Ptr<wire::LobbySyncResponse> answer) {
+            lastSync_ = answer;
+            // After a car switch the pages wait for that car's events.
+            bool switched = carSwitched_;
+            carSwitched_ = false;
+            if (!switched) {
+              UpdateLobby();
+              return;
+            }
+            gameEventManager->ForceReloadEventsForCurrentCar({{this, [this] { UpdateLobby(); }}});
+          }}},
+        {});
   }
   wasAlreadyShown_ = true;
 }
 
 void LobbyScreen::OnClose() {
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->OnCarSwitched.RemoveOwner(this);
   if (Loading* loading = uiManager->GetLoading()) loading->OnEachHide.RemoveOwner(this);
   waitingForLoading_ = false;
   if (LobbyCrewPanel* crew = crewPanel.get()) crew->OnCrewPanelDestroyed();

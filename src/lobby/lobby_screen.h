@@ -18,6 +18,7 @@ class GameEventManager;
 class LobbyCrewPanel;
 class LobbyManager;
 class LobbyRequestsManager;
+class PlayerCar;
 class ScrollSnapRect;
 class UiButton;
 namespace wire {
@@ -32,6 +33,17 @@ class LobbyScreen : public ScreenController {
   static constexpr int StorePageIndex = 0;
   static constexpr int RacePageIndex = 1;
   static constexpr int GaragePageIndex = 2;
+  // Where tutorials started from the lobby begin.
+  static constexpr int StartingStageForUnderground = 1;
+  static constexpr int StartingStageForUpgradeNitro = 1;     // no nitro blueprint stored
+  static constexpr int StartingStageForInstallingNitro = 4;  // a nitro blueprint stored
+  // The career of a player who has not raced yet.
+  static constexpr int FirstCareerStageIndex = 0;
+  static constexpr int FirstCareerRaceIndex = 0;
+  // The stages of the first race pass prize's tutorial.
+  static constexpr int FirstRacePassPrizeBackStage = 0;
+  static constexpr int FirstRacePassPrizeStoreNavStage = 1;
+  static constexpr int FirstRacePassPrizeOpenButtonStage = 2;
 
   Inject<LobbyRequestsManager> lobbyRequestsManager{this};
   Inject<GameEventManager> gameEventManager{this};
@@ -42,6 +54,7 @@ class LobbyScreen : public ScreenController {
   // The horizontal paged scroll whose content is `pagesRoot`; it glides to a page and snaps.
   Ref<ScrollSnapRect> scrollSnapRect;
   Ref<UiButton> storePageButton, racePageButton, garagePageButton;
+  Ref<UiButton> eventPageButton;  // optional; for other features to point at
   Ref<SceneObject> navigationBar;
   Ref<LobbyCrewPanel> crewPanel;  // the crew icons of the navigation bar
   Ref<SceneObject> raceNotificationGO;
@@ -54,6 +67,25 @@ class LobbyScreen : public ScreenController {
   void GoToPage(int position);
   void GoToPageByType(LobbyPageType type);
   LobbyPage* GetLobbyPage(LobbyPageType type) const;
+  UiButton* EventPageButton() const;
+  // The first page of a kind, or null.
+  template <typename Page>
+  Page* GetPage() const {
+    for (int i = 0, n = PageCount(); i < n; ++i) {
+      if (auto* page = dynamic_cast<Page*>(PageAt(i))) return page;
+    }
+    return nullptr;
+  }
+  // A page of that kind is in view: at rest only the page shown is active, and while the
+  // scroll glides also the one it glides to.
+  template <typename Page>
+  bool IsActivePage() const {
+    Page* page = GetPage<Page>();
+    return page && page->GameObject()->ActiveInHierarchy();
+  }
+  // Remembers that the current car changed: the next showing reloads its events first.
+  void OnCarSwitched(const Ptr<PlayerCar>& car);
+  bool CarSwitched() const { return carSwitched_; }
   LobbyPageType CurrentLobbyPageType() const;
   bool IsHomeReturnPage(int position) const;
   bool IsHomeReturnPage() const { return IsHomeReturnPage(activePage_); }
@@ -68,6 +100,7 @@ class LobbyScreen : public ScreenController {
   void OnClose() override;
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
+  void Update() override;
   // The shop at its free goods, unless a shop screen is open already.
   void OpenPremiumShop();
   // Starts the first due tutorial of the lobby; a hub tutorial shown elsewhere scrolls home.
@@ -95,6 +128,7 @@ class LobbyScreen : public ScreenController {
   std::string profileBackButtonIcon_;
   int activePage_ = RacePageIndex;
   bool wasAlreadyShown_ = false;
+  bool carSwitched_ = false;
   bool initCompleted_ = false;
   bool lobbySyncCompleted_ = false, eventSyncCompleted_ = false;
 };

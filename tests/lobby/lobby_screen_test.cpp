@@ -5,6 +5,8 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
+#include "core/application_event_dispatcher.h"
+#include "core/locks.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
 #include "engine/ui/ui_controls.h"
@@ -43,7 +45,9 @@ class HeldEvents : public GameEventManager {
  public:
   bool answerAtOnce = true;
   std::vector<Callback<>> pending;
+  int loads = 0;
   void LoadEventsForCurrentCar(Callback<> callback) override {
+    ++loads;
     if (answerAtOnce) {
       callback.Fire();
     } else {
@@ -61,6 +65,12 @@ class CountedSync : public PlayerManager {
     onSuccess.Fire();
   }
 };
+
+// A screen shown over the lobby, so that closing it shows the lobby again.
+class OverLobbyScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(OverLobbyScreen, ScreenController);
 
 class LobbyScreenTest : public ui::testing::UiScreensTest {
  protected:
@@ -81,6 +91,9 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     // The screens the career page's tiles open.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/Career", root_ / "Career",
                           std::filesystem::copy_options::recursive);
+    Write("test/Screen-OverLobby.yaml",
+          "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
+          "  OverLobbyScreen: {}\n");
   }
 
   LobbyScreen* OpenLobby(int remembered) {
@@ -164,6 +177,35 @@ TEST_F(LobbyScreenTest, PagesAreInitialisedOnceBothAnswersAreIn) {
     Ui().ClearOnlyForTests();
     Frame();
   }
+}
+
+TEST_F(LobbyScreenTest, AfterACarSwitchTheNextShowingReloadsTheCarsEventsBeforeThePages) {
+  LobbyScreen* lobby = OpenLobby(1);
+  ASSERT_TRUE(lobby->InitCompleted());
+  auto showAgain = [&] {
+    auto* over = Ui().Open<OverLobbyScreen>();
+    EXPECT_TRUE(Until([&] { return over->Shown(); }));
+    over->CloseScreen();
+    EXPECT_TRUE(Until([&] { return lobby->Shown(); }));
+  };
+  EXPECT_EQ(events_->loads, 1);
+  showAgain();
+  EXPECT_EQ(requests_->syncs, 2);
+  EXPECT_EQ(events_->loads, 1) << "no switch, no reload";
+
+  DependencyInjector::Resolve<ApplicationEventDispatcher>()->FireOnCarSwitched(nullptr);
+  EXPECT_TRUE(lobby->CarSwitched());
+  events_->answerAtOnce = false;
+  showAgain();
+  EXPECT_FALSE(lobby->CarSwitched());
+  ASSERT_EQ(events_->pending.size(), 1u);
+  // The reload holds the input until the events are in.
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  events_->pending[0].Fire();
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  events_->answerAtOnce = true;
+  showAgain();
+  EXPECT_EQ(events_->loads, 2);
 }
 
 TEST_F(LobbyScreenTest, NavigationButtonsSwitchPagesAndRememberThem) {
@@ -346,6 +388,16 @@ TEST_F(LobbyPagingTest, ASwipeTurnsToTheNextPageAndASlowShortDragSpringsBack) {
   EXPECT_FLOAT_EQ(PagesX(lobby), -2 * width);
   drag(300, 3);
   EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+
+  // While the UI holds its input the pages do not follow a swipe.
+  Ptr<InputLock> lock = Ui().LockInput();
+  drag(-300, 3);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::RacePageIndex);
+  EXPECT_FLOAT_EQ(PagesX(lobby), -width);
+  lock->Unlock();
+  Frame();
+  drag(-300, 3);
+  EXPECT_EQ(lobby->ActivePage(), LobbyScreen::GaragePageIndex);
 }
 
 TEST_F(LobbyPagingTest, AHeldArrowKeyMovesTheSelectionWithoutTurningThePage) {
