@@ -87,6 +87,13 @@ bool CanvasInputModule::BackReleased() const {
   return in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true);
 }
 
+bool CanvasInputModule::ContinueReleased() const {
+  Input* in = GetInput();
+  if (!in) return false;
+  return in->GetKeyUp(Key::Return) || in->GetKeyUp(Key::KeypadEnter) || in->GetKeyUp(Key::Space) ||
+         PadButtonState(*in, PadButton::A, true);
+}
+
 bool CanvasInputModule::InputAllowed() {
   if (!uiManager_ && DependencyInjector::Has<UIManager>())
     uiManager_ = DependencyInjector::Resolve<UIManager>().get();

@@ -47,6 +47,9 @@ class CanvasInputModule : public Component {
 
   // Whether the back key was released this frame.
   bool BackReleased() const;
+  // Whether a key that continues was released this frame: Return, keypad Enter, Space or the
+  // pad's A. Screens that go on at a tap anywhere read it.
+  bool ContinueReleased() const;
 
   void SetRestrictedNavigationTargets(const std::vector<SceneObject*>& targets);
   void ClearRestrictedNavigationTargets();

@@ -2,6 +2,10 @@
 // offers of pending items with the slots they free.
 #include "rewards/views/super_box_controller.h"
 
+#include <SDL.h>
+
+#include <utility>
+
 #include "../race/race_scene_fixture.h"
 #include "app/scene_initializer.h"
 #include "cars/purchase_slots_screen.h"
@@ -182,6 +186,28 @@ TEST_F(SuperBoxTest, OneSlotBoughtLeavesTheOtherPendingItemsPending) {
   slots->SlotsPurchased.Fire(1);
   EXPECT_TRUE(second->IsPending);
   EXPECT_EQ(SuperBoxController::PendingRewards().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// "Tap to continue" takes the keys that press a control: one Return, Space or keypad Enter
+// moves the popup on, as a tap anywhere does.
+TEST_F(SuperBoxTest, ReturnSpaceAndEnterContinueAsATapDoes) {
+  const std::pair<SDL_Scancode, SDL_Keycode> keys[] = {{SDL_SCANCODE_RETURN, SDLK_RETURN},
+                                                       {SDL_SCANCODE_SPACE, SDLK_SPACE},
+                                                       {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER}};
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(1), Funds(2), Funds(3)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  for (const auto& [code, sym] : keys) {
+    SuperBoxController* box = UntilBox();
+    ASSERT_NE(box, nullptr) << sym;
+    Tap(code, sym);
+    ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); })) << sym;
+  }
+  ASSERT_TRUE(Until([&] { return closed; }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "ui/canvas_input_module.h"
 #include "ui/chain.h"
 #include "ui/items/blueprint_cards.h"
 #include "ui/items/item_cards.h"
@@ -194,6 +195,14 @@ void SuperBoxController::OnAwake() {
   if (SceneObject* b = contentButton.get())
     if (auto* button = b->GetComponent<UiButton>())
       button->clicked += {this, &SuperBoxController::OnBackPressed};
+}
+
+void SuperBoxController::Update() {
+  UIManager* ui = uiManager.get();
+  if (!ui || !Shown() || ui->ActiveScreen() != this || !ui->IsInputEnabled()) return;
+  if (CanvasInputModule* input = ui->InputModule(); input && input->ContinueReleased()) {
+    OnBackPressed();
+  }
 }
 
 void SuperBoxController::OnBackPressed() {

@@ -60,6 +60,8 @@ class SuperBoxController : public ScreenController {
   void PlayAnimation(bool isCarIntroPrize);
 
   void OnBackPressed() override;
+  // The keys that press a control continue at once, as a tap anywhere does.
+  void Update() override;
   // The pending items of the race being presented; empty outside a presentation.
   static const std::vector<Ptr<::Reward>>& PendingRewards() { return pendingRewards_; }
   static bool Presenting() { return presenting_; }
