@@ -11,6 +11,9 @@
 #include "ui/localization.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTierCode.h"
+#include "wire/Distance.h"
+#include "wire/EventType.h"
+#include "wire/ItemType.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/PurchaseVipStatusRequest.h"
@@ -24,6 +27,7 @@
 #include "wire/RacePassTierInfo.h"
 #include "wire/SyncResponse.h"
 #include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprintType.h"
 
 namespace {
 
@@ -209,6 +213,36 @@ TEST_F(RacePassHelperTest, TaskTextsCountDistancesInWholeMilesAndNameTheClassAsI
   std::string text = helper_->GetTaskDescription(*inClass);
   EXPECT_EQ(text.rfind("Drive 2 miles in drag races in class ", 0), 0u);
   EXPECT_NE(text.find(std::string(wire::EnumName(inClass->CarClassTierCode()))), std::string::npos);
+  Localization::Reset();
+}
+
+// Each task type puts its names in the places its text asks for; the orange item is followed
+// by the blueprints word.
+TEST_F(RacePassHelperTest, TaskTextsNameTheEventDistanceItemAndBlueprint) {
+  Localization::Reset();
+  Localization::SetLanguage(Language::English);
+  using Type = wire::RacePassTaskType;
+  struct Case {
+    Type type;
+    int32_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {Type::INSTALL_BLUEPRINT, 3, "Install 3 blue blueprints"},
+      {Type::WIN_EVENT_RACE, 4, "Win 4 races in League tournament"},
+      {Type::WIN_EVENT_RACE_WITH_DISTANCE, 2, "Win 2 races in League tournament over 1/4 mile"},
+      {Type::WIN_RESOURCES, 5, "Win 5 orange blueprints"},
+      {Type::WIN_RESOURCES_IN_EVENT_RACES, 6, "Win 6 orange blueprints in League tournament"},
+      {Type::DRIVE_EVENT_RACE, 7999, "Drive 7 miles in League tournament"},
+  };
+  for (const auto& c : cases) {
+    auto task = Task("text", c.type, c.value);
+    task->SetEventType(wire::EventType::LEAGUE_LEADERBOARD);
+    task->SetDistance(wire::Distance::DISTANCE_1_4);
+    task->SetItemType(wire::ItemType::BLUEPRINT_ORANGE);
+    task->SetUpgradeBlueprintType(wire::UpgradeBlueprintType::BLUE);
+    EXPECT_EQ(helper_->GetTaskDescription(*task), c.text) << wire::EnumName(c.type);
+  }
   Localization::Reset();
 }
 
