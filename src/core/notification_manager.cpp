@@ -126,6 +126,9 @@ void AndroidNotificationManager::SendNotification(int32_t id, const std::string&
   info->SetId(id);
   info->SetStart(Now());
   info->SetDelay(delay);
+  info->SetTitle(header);
+  info->SetText(text);
+  info->SetUserData(std::string());
   CancelNotification(id);
   pending->Add(info);
   Device().Schedule(id, NotificationChannel(id), header, text, delay);
@@ -159,9 +162,11 @@ void PendingNotificationManager::SendNotification(int32_t id, const std::string&
   if (delay < 0 || !pending) return;
   auto info = New<wire::NotificationInfoData>();
   info->SetId(id);
-  info->SetText(text);
   info->SetStart(Now());
   info->SetDelay(delay);
+  info->SetTitle(kTitle);
+  info->SetText(text);
+  info->SetUserData(std::string());
   RemovePending(id);
   pending->Add(info);
 }

@@ -99,6 +99,10 @@ TEST_F(NotificationsTest, ThePhoneKeepsOneNotificationPerIdAndAsksForPermission)
   EXPECT_EQ((*pending)[1]->Id(), 3033);
   EXPECT_EQ((*pending)[1]->Delay(), 90);
   EXPECT_EQ((*pending)[1]->Start(), 1000);
+  // The entry keeps what the device shows, so the saved list names each notice whole.
+  EXPECT_EQ((*pending)[1]->Title(), "Strevo");
+  EXPECT_EQ((*pending)[1]->Text(), "Work done again");
+  EXPECT_TRUE((*pending)[1]->HasUserData());
   ASSERT_EQ(device_->scheduled.size(), 3u);
   EXPECT_EQ(device_->scheduled[2].channel, "CrewRacerWorkIsDone");
   EXPECT_EQ(device_->scheduled[2].title, "Strevo");
