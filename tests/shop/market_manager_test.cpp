@@ -196,6 +196,52 @@ TEST_F(MarketManagerTest, ARecallOfASoldLotSyncsAndCountsAsDone) {
   EXPECT_EQ(done, (std::vector<bool>{true, false}));
 }
 
+// A lot sold to someone else meanwhile leaves the cached list; a recall the player cannot pay
+// sends nothing and answers false.
+TEST_F(MarketManagerTest, ASoldLotLeavesTheListAndAnUnaffordableRecallSendsNothing) {
+  Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  market_->RefreshProfileItems();
+  MarketManager::Lots shown;
+  auto receiver = [&] {
+    return Callback<MarketManager::Lots>{
+        {Keep{client_}, [&](MarketManager::Lots lots) { shown = lots; }}};
+  };
+  market_->GetMarketItems(receiver(), false);
+  auto response = New<wire::MarketAdsResponse>();
+  response->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  auto sold = Lot(Blueprint(1), 5);
+  response->MarketItems()->Add(sold);
+  response->MarketItems()->Add(Lot(Blueprint(2), 5));
+  client_->Answer(response);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->Count(), 2);
+
+  Hold(0, 100);
+  std::vector<std::pair<bool, int32_t>> done;
+  market_->BuyMarketItem(
+      sold, {{Keep{client_}, [&](bool bought, int32_t id) { done.push_back({bought, id}); }}});
+  client_->Fail(wire::ResponseError::MARKET_ITEM_SOLD);
+  EXPECT_EQ(done, (std::vector<std::pair<bool, int32_t>>{{false, 0}}));
+  market_->GetMarketItems(receiver(), false);
+  EXPECT_EQ(client_->Count(Operation::MARKET_ADS), 1u);  // still cached
+  ASSERT_EQ(shown->Count(), 1);
+  EXPECT_EQ((*shown)[static_cast<size_t>(0)]->InventoryItem()->Id(), 2);
+  EXPECT_EQ(Record()->PremiumFunds(), 100);
+
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  list->Items()->Set(MarketManager::MARKET_RECALL_PRICE_ID, Premium(5));
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  settings_->Update(sync);
+  Hold(0, 4);
+  std::vector<bool> recalled;
+  market_->RecallMarketItem(Lot(Blueprint(3), 1),
+                            {{Keep{client_}, [&](bool ok) { recalled.push_back(ok); }}});
+  EXPECT_EQ(recalled, std::vector<bool>{false});
+  EXPECT_EQ(client_->Count(Operation::MARKET_RECALL), 0u);
+}
+
 TEST_F(MarketManagerTest, SlotEntriesArePricedAtTheirFirstReadAndSharedByEveryList) {
   auto prices = [this](int32_t storageSlot, int32_t auctionSlot) {
     auto list = New<wire::Pricelist>();
