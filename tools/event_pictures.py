@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the class badges of the career and race pass tasks
-(assets/ui/sprites/CarClasses/<class>.svg) and the weekly leagues' logos
+(assets/ui/sprites/CarClasses/<class>.svg), the class and tier badges of the profile card
+(assets/ui/sprites/Main/Class_<class name>-<tier>.svg) and the weekly leagues' logos
 (assets/ui/sprites/GameEvents/weekly_<league>.svg). Pictures that already exist are kept.
 
 Letters and digits are stroked polylines, since the software rasteriser draws no SVG text;
@@ -20,6 +21,15 @@ NIGHT = "#0F1233"
 # The theme's car_class colours.
 CLASSES = {"D": "#B4C0D8", "C": "#6FE69A", "B": "#52D8F0", "B1": "#7AA8FF", "A": "#BE96FF",
            "A1": "#FF8AE0", "S": "#FF7A80", "S1": "#FFE9A8"}
+FUN = "#FFFFFF"
+
+# The class and tier pairs the game knows (the wire table CAR_CLASS_TIER): the class number,
+# its letter and the tier.
+CLASS_TIERS = [(1, "D", "street"), (2, "C", "street"), (3, "B", "street"), (4, "B1", "street"),
+               (5, "A", "street"), (6, "A1", "street"), (1, "D", "race"), (2, "C", "race"),
+               (3, "B", "race"), (4, "B1", "race"), (5, "A", "race"), (6, "A1", "race"),
+               (7, "S", "race"), (8, "S1", "race"), (9, "F", "street")]
+WHITE = "#FFFFFF"
 
 # The weekly leagues: (face, edge, mark) in the colours of the small league icons.
 LEAGUES = {"bronze": ("#B87333", "#6E3F16", INK), "silver": ("#C0C0C0", "#6B7280", INK),
@@ -49,6 +59,47 @@ def class_badge(name, colour):
     parts += strokes(name, 36 - width / 2, 13, h, gap, INK, 6.5)
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="72" height="56" '
             'viewBox="0 0 72 56">\n' + "".join(parts) + "\n</svg>\n")
+
+
+def tier_badge(name, colour, tier):
+    """The class badge of a class and tier, as the theme's class_badge draws it: street is an ink
+    plate with the class colour as its edge and letter; race is the class colour under an ink
+    letter, followed by a short twin stripe; pro is race with a white edge."""
+    street = tier == "street"
+    h = 30.0 if len(name) == 1 else 26.0
+    gap = 5.0
+    width = len(name) * h * 0.62 + (len(name) - 1) * gap
+    # The plate leans 12 degrees: its top edge lies 10 further right than its foot.
+    right = 70 if street else 54
+    parts = []
+    if street:
+        parts.append(f'<path d="M12 4 H{right} L{right - 10} 52 H2 Z" fill="{INK}" '
+                     f'stroke="{colour}" stroke-width="3" stroke-linejoin="round"/>')
+    else:
+        edge = f' stroke="{WHITE}" stroke-width="3"' if tier == "pro" else ""
+        parts.append(f'<path d="M12 4 H{right} L{right - 10} 52 H2 Z" fill="{colour}"{edge} '
+                     'stroke-linejoin="round"/>')
+        # The twin stripe at 0.6 of its size: bars 7 and 4 wide, 4 apart, leaning with the plate.
+        for foot, w in ((right - 7, 7), (right + 4, 4)):
+            parts.append(f'<path d="M{foot + 10} 4 H{foot + 10 + w} L{foot + w} 52 H{foot} Z" '
+                         f'fill="{colour}"/>')
+    centre = (2 + right) / 2
+    ink = colour if street else INK
+    parts += strokes(name, centre - width / 2, 28 - h / 2, h, gap, ink, 6.0 if len(name) == 1 else 5.0)
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="72" height="56" '
+            'viewBox="0 0 72 56">\n' + "".join(parts) + "\n</svg>\n")
+
+
+def class_names(root):
+    """The English class names by class number, as the game's texts give them ("CarClass_1")."""
+    names = {}
+    path = os.path.join(root, "assets", "texts", "English", "common.txt")
+    with open(path, encoding="utf-8") as f:
+        lines = [line.rstrip("\n") for line in f]
+    for i, line in enumerate(lines[:-1]):
+        if line.startswith("CarClass_") and line[len("CarClass_"):].isdigit():
+            names[int(line[len("CarClass_"):])] = lines[i + 1]
+    return names
 
 
 def laurel(side, colour):
@@ -97,10 +148,17 @@ def write(path, text):
 
 
 def main():
-    sprites = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui",
-                           "sprites")
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    sprites = os.path.join(root, "assets", "ui", "sprites")
     for name, colour in CLASSES.items():
         write(os.path.join(sprites, "CarClasses", name + ".svg"), class_badge(name, colour))
+    # The profile card looks its badges up by the class's name in the game's texts, in lower
+    # case, and the tier's ("Class_<name>-street").
+    names = class_names(root)
+    for number, letter, tier in CLASS_TIERS:
+        colour = CLASSES.get(letter, FUN)
+        file = "Class_" + names[number].lower() + "-" + tier + ".svg"
+        write(os.path.join(sprites, "Main", file), tier_badge(letter, colour, tier))
     for name, (face, edge, mark) in LEAGUES.items():
         write(os.path.join(sprites, "GameEvents", "weekly_" + name + ".svg"),
               league_logo(face, edge, mark))

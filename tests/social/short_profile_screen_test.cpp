@@ -8,7 +8,10 @@
 
 #include <chrono>
 
+#include "cars/car_asset_manager.h"
+#include "core/car_class_level_extensions.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -20,13 +23,17 @@
 #include "teams/team_rank_data.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
+#include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_test_fixture.h"
+#include "wire/CarClassLevel.h"
+#include "wire/CarClassTier.h"
 #include "wire/Config.h"
 #include "wire/GetShortProfileRequest.h"
 #include "wire/GetShortProfileResponse.h"
 #include "wire/HideProfileRequest.h"
 #include "wire/HideProfileResponse.h"
 #include "wire/LeagueLevelRating.h"
+#include "wire/License.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/ShortProfile.h"
@@ -201,6 +208,18 @@ TEST(TeamRankDataTest, RatingsFindTheirLevelInTheLeagueTable) {
             "Team_Rank_9-1");
 }
 
+// Every class and tier pair the game knows has its badge picture under the name the card asks
+// for, which follows the class names of the game's texts.
+TEST_F(ShortProfileScreenTest, EveryClassAndTierHasItsBadge) {
+  auto cars = DependencyInjector::Resolve<CarAssetManager>();
+  const auto& table = wire::network_commonConstants::CAR_CLASS_TIER();
+  ASSERT_TRUE(table);
+  for (const auto& [code, pair] : *table) {
+    ASSERT_TRUE(pair);
+    EXPECT_TRUE(cars->GetClassTierLogo(*pair)) << CarClassLevelExtensions::GetIconName(*pair);
+  }
+}
+
 TEST_F(ShortProfileScreenTest, AnotherPlayersCardShowsTheirTeamAndStatistics) {
   auto answer = Card("Rival", true, wire::TeamPosition::MEMBER);
   auto ratios = New<Map<int64_t, Ptr<wire::WinRatio>>>();
@@ -217,9 +236,24 @@ TEST_F(ShortProfileScreenTest, AnotherPlayersCardShowsTheirTeamAndStatistics) {
   answer->Profile()->SetPlayerCarLikes(likes);
   answer->Profile()->SetActivePlayerCarsCount(6);
   answer->Profile()->SetBestLeagueLevelRating(wire::LeagueLevelRating::Initial());
+  answer->Profile()->SetBestLevel(wire::CarClassLevel::A_A1_S);
+  answer->Profile()->SetLicense(wire::License::LICENSE_3);
   ShortProfileScreen* screen = Show(kRival, answer);
   ASSERT_TRUE(screen);
   EXPECT_TRUE(screen->IsGuestViewMode());
+  // One class badge per class of the best level and of the licence, each with its picture.
+  const auto badges = [](SceneObject* row) {
+    std::vector<std::string> shown;
+    for (const auto& child : row->Children())
+      if (child->ActiveSelf()) shown.push_back(child->GetComponent<UiPicture>()->Picture());
+    return shown;
+  };
+  EXPECT_EQ(badges(screen->bestRankClassImages.get()),
+            (std::vector<std::string>{"sprites/Main/Class_luxury sports-race",
+                                      "sprites/Main/Class_modern muscle-race",
+                                      "sprites/Main/Class_supercar-race"}));
+  EXPECT_EQ(badges(screen->bestLicenseClassImages.get()),
+            (std::vector<std::string>{"sprites/Main/Class_modern sports-street"}));
   EXPECT_EQ(screen->ProfileId(), kRival);
   EXPECT_EQ(Text(screen->nameText), "Rival");
   EXPECT_EQ(Text(screen->teamOrClanNameText), "Night Owls");
