@@ -23,6 +23,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/drag_race.h"
+#include "race/race_result_players_view.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
@@ -58,46 +59,18 @@
 #include <cmath>
 #include <string>
 
-REFLECT(RaceResultScreen, ScreenController, FIELD(playerName), FIELD(playerTime), FIELD(playerCar),
-        FIELD(playerBadge), FIELD(recordText), FIELD(opponentName), FIELD(opponentTime),
-        FIELD(opponentCar), FIELD(playerCard), FIELD(opponentCard), FIELD(recordBadge),
-        FIELD(rewardsList), FIELD(continueButton), FIELD(totalText), FIELD(rewardsView),
-        FIELD(intro), FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
-        FIELD(tuningButton), FIELD(upgradeButton), FIELD(likeButton), FIELD(likeCount),
-        FIELD(moreInfoButton), FIELD(opponentWinner), FIELD(playerAvatar), FIELD(opponentAvatar),
-        FIELD(playerCarImage), FIELD(opponentCarImage), FIELD(adButton), FIELD(rtmNewSearchBtn),
-        FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn), FIELD(rtmBetNewSearchCost),
-        FIELD(playerTeam), FIELD(playerCarRank), FIELD(opponentTeam), FIELD(opponentCarRank),
-        FIELD(playerCarClass), FIELD(opponentCarClass), METHOD(OnContinue), METHOD(Upgrade),
-        METHOD(OnLikePressed), METHOD(OpenMoreInfo), METHOD(OnShowVideoAd), METHOD(OnRestartRTM),
-        METHOD(OnRepairBtn));
+REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(rewardsList),
+        FIELD(continueButton), FIELD(totalText), FIELD(rewardsView), FIELD(intro),
+        FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
+        FIELD(tuningButton), FIELD(upgradeButton), FIELD(moreInfoButton), FIELD(adButton),
+        FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
+        FIELD(rtmBetNewSearchCost), METHOD(OnContinue), METHOD(Upgrade), METHOD(OnShowVideoAd),
+        METHOD(OnRestartRTM), METHOD(OnRepairBtn));
 
 namespace {
 
-// A card's team line ("No team" without one), and its car's rank and class on the car band.
-void FillCarAndTeam(const FullStatistics& stats, UiText* team, UiText* rank, SceneObject* badge) {
-  if (team) {
-    team->SetText(stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
-  }
-  const Ptr<PlayerCar>& car = stats.PlayerCar;
-  if (rank) {
-    rank->GameObject()->SetActive(car != nullptr);
-    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
-  }
-  if (badge) {
-    badge->SetActive(car != nullptr);
-    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
-  }
-}
-
 // The count-up of the time and the total, seconds.
 constexpr float kCountSeconds = 0.7f;
-
-// The badge under the player's time: a record on green, anything lost on red.
-constexpr const char* kRecordGround = "record_ground@0.9";
-constexpr const char* kLossGround = "lost_ground@0.9";
-constexpr UiColor kGainText{0x00FFBFFF};
-constexpr UiColor kLossText{0xFF7A80FF};
 
 void SetLabel(const Ref<UiText>& t, const std::string& text) {
   if (UiText* u = t.get()) u->SetText(text);
@@ -133,34 +106,6 @@ Ptr<PlayerCar> CurrentCar() {
 
 }  // namespace
 
-std::string RaceResultScreen::FormatTime(float seconds) {
-  // The unit sits small after the figure, as the time's own smaller face.
-  return Format("{0:0.000}", seconds) + "<size=40%> " + Localize("labelSEC") + "</size>";
-}
-
-std::string RaceResultScreen::Seconds(float time) {
-  return time > 0 ? FormatTime(time) : Localize("labelNA");
-}
-
-std::string RaceResultScreen::PlayerSeconds(float time) {
-  if (time > 0) return FormatTime(time);
-  // A run with no time (a stall, a run that never finished) reads as not finished.
-  std::string text = Localize("labelRTMDNF");
-  std::erase(text, ' ');
-  return text;
-}
-
-bool RaceResultScreen::CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
-                                      float& difference) {
-  float best = stats.BestTime > 0                 ? stats.BestTime
-               : (stats.Time > 0 && !carBoosters) ? stats.Time
-                                                  : stats.OldRecord;
-  difference = stats.OldRecord - best;
-  if (difference >= 0.001f) return true;
-  difference = 0;
-  return false;
-}
-
 void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                             FullStatistics* opponentStats, wire::EventType eventType,
                             bool carBoosters, bool finished, bool shouldCheckRecord,
@@ -180,51 +125,16 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
                                   !(playerStats && playerStats->EngineStalled));
   }
   SetShown(moreInfoButton, playerStats != nullptr);
-  if (IsRealtime(eventType)) {
-    SetUpRealtime(playerStats);
-  } else {
-    SetUpCommon(hasContinueButton);
-  }
-  SetUpUpgradeButton(eventType, playerStats);
-  SetUpLikeButton(opponentStats);
+  if (RaceResultPlayersView* players = raceResultPlayersView.get())
+    players->Init(playerStats, opponentStats, eventType, carBoosters, finished, shouldCheckRecord);
+  openedAt_ = Time::time();
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsOpened();
   if (eventType == wire::EventType::CAREER && profile && profile->Career) {
     int stage = 0, race = 0;
     CareerPosition(*profile, playerStats && playerStats->Winner, stage, race);
     RaceFunnelAnalytics::SendRaceResultsOpened(stage, race, playerStats && playerStats->Winner);
-  }
-  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsOpened();
-  if (playerStats) {
-    SetLabel(playerName,
-             playerStats->PlayerName.empty() ? Localize("labelYou") : playerStats->PlayerName);
-    playerTimeValue_ = finished && !playerStats->DNF ? playerStats->Time : 0;
-    SetLabel(playerTime, PlayerSeconds(playerTimeValue_));
-    SetLabel(playerBadge, Localize(playerStats->Winner ? "labelWinner" : "labelLoser"));
-    SetLabel(playerCar, playerStats->VisualCarName());
-    FillCarAndTeam(*playerStats, playerTeam.get(), playerCarRank.get(), playerCarClass.get());
-    if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>())
-      CarAssetManager::ShowThumbnail(playerCarImage.get(),
-                                     assets->GetCarThumbnail(playerStats->PlayerCar));
-    float difference = 0;
-    bool record = shouldCheckRecord && playerStats->OldRecord > 0 &&
-                  CheckNewRecord(*playerStats, carBoosters, difference);
-    SetUpPlayerBadge(*playerStats, finished ? opponentStats : nullptr, record, difference);
-  }
-  if (SceneObject* card = opponentCard.get()) card->SetActive(opponentStats != nullptr);
-  SetShown(opponentWinner, OpponentWon(playerStats, opponentStats));
-  if (opponentStats) {
-    SetLabel(opponentName, opponentStats->PlayerName.empty() ? Localize("labelOpponent")
-                                                             : opponentStats->PlayerName);
-    SetLabel(opponentTime, Seconds(opponentStats->DNF ? 0.0f : opponentStats->Time));
-    SetLabel(opponentCar, opponentStats->CarName());
-    FillCarAndTeam(*opponentStats, opponentTeam.get(), opponentCarRank.get(),
-                   opponentCarClass.get());
-    if (Ptr<CarAssetManager> assets = DependencyInjector::Resolve<CarAssetManager>()) {
-      const Ptr<PlayerCar>& car = opponentStats->PlayerCar;
-      CarAssetManager::ShowThumbnail(opponentCarImage.get(),
-                                     assets->GetCarThumbnail(car ? car->StockCar() : nullptr));
-    }
   }
   // The repair cost comes off the awards.
   int totalMaintenance = 0;
@@ -243,12 +153,15 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
     // A screen filled again shows its panel again.
     if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
     view->RecordRowCash(maintenancesRoot.get(), -totalMaintenance);
-    if (eventType == wire::EventType::DRIFT_REALTIME ||
-        eventType == wire::EventType::REALTIME_BET) {
-      view->InitRTMInfo(playerStats ? playerStats->Awards : nullptr);
-    } else {
-      view->DisableRTMInfo();
-    }
+  }
+  if (IsRealtime(eventType)) {
+    if (view) view->InitRTMInfo(playerStats ? playerStats->Awards : nullptr);
+    SetUpRealtime(playerStats);
+  } else {
+    if (view) view->DisableRTMInfo();
+    SetUpCommon(hasContinueButton);
+  }
+  if (view) {
     if (playerStats && playerStats->AwardResult) {
       view->SetPrizes(*playerStats, finished, totalMaintenance);
     } else if (playerStats && playerStats->Awards) {
@@ -256,9 +169,12 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
       RaceRewardsView::ShowOverflowTickers(*playerStats->Awards);
     } else {
       view->DisableRewardsPanel();
+      // The training race keeps its way to the statistics.
+      if (eventType != wire::EventType::TRAINING) SetShown(moreInfoButton, false);
     }
     total_ = view->TotalFunds();
   }
+  SetUpUpgradeButton(eventType, playerStats);
   // Items, boosters and coupons follow the cash rows; the items won share one row, so that a
   // race paying many of them keeps the rows above the total.
   if (playerStats) {
@@ -286,32 +202,23 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   shownTotal_ = 0;
   countTime_ = 0;
   if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
-  if (RaceResultIntro* in = intro.get()) {
-    // The cards come in, the times count up and the awards land on the total.
-    auto rectOf = [](SceneObject* o) {
-      return o ? Ref<UiRect>(o->GetComponent<UiRect>()) : Ref<UiRect>();
-    };
-    in->rewardsView = rewardsView;
-    in->participants.clear();
-    RaceResultIntro::Participant player;
-    player.card = rectOf(playerCard.get());
-    player.timeDifference = rectOf(recordBadge.get());
-    player.hasCountableTime = playerTimeValue_ > 0;
-    player.raceTime = playerTimeValue_;
-    player.winner = playerStats && playerStats->Winner;
-    player.setDisplayedTime = [this](float t) { SetLabel(playerTime, FormatTime(t)); };
-    in->participants.push_back(std::move(player));
-    if (opponentStats) {
-      RaceResultIntro::Participant opponent;
-      opponent.card = rectOf(opponentCard.get());
-      opponent.hasCountableTime = opponentStats->Time > 0 && !opponentStats->DNF;
-      opponent.raceTime = opponentStats->Time;
-      opponent.winner = playerStats && !playerStats->Winner;
-      opponent.setDisplayedTime = [this](float t) { SetLabel(opponentTime, FormatTime(t)); };
-      in->participants.push_back(std::move(opponent));
-    }
-    in->Play();
+  PlayIntro();
+}
+
+void RaceResultScreen::PlayIntro() {
+  RaceResultIntro* in = intro.get();
+  RaceResultPlayersView* players = raceResultPlayersView.get();
+  if (!in) return;
+  // The cards come in, the times count up and the awards land on the total. A screen filled
+  // again while it still plays first settles the cards where they rest.
+  in->Finish();
+  in->rewardsView = rewardsView;
+  in->participants.clear();
+  if (players) {
+    in->AddParticipant(players->playerResultInfo.get());
+    in->AddParticipant(players->opponentResultInfo.get());
   }
+  in->Play();
 }
 
 void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& amount, bool cost) {
@@ -336,12 +243,14 @@ void RaceResultScreen::Update() {
   shownTotal_ = static_cast<int>(std::round(total_ * eased));
   RaceRewardsView* view = rewardsView.get();
   if (view && !view->VideoOfferWatched) view->SetDisplayedTotal(shownTotal_);
-  if (playerTimeValue_ > 0) SetLabel(playerTime, FormatTime(playerTimeValue_ * eased));
+  RaceResultPlayersView* players = raceResultPlayersView.get();
+  RaceResultPlayerInfo* card = players ? players->playerResultInfo.get() : nullptr;
+  if (card && card->HasCountableTime()) card->SetDisplayedTime(card->raceTime * eased);
 }
 
 void RaceResultScreen::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
-  if (player) CarAssetManager::ShowThumbnail(playerAvatar.get(), player);
-  if (opponent) CarAssetManager::ShowThumbnail(opponentAvatar.get(), opponent);
+  if (RaceResultPlayersView* players = raceResultPlayersView.get())
+    players->SetAvatars(player, opponent);
 }
 
 bool RaceResultScreen::IsInterstitialAvailable() const {
@@ -416,7 +325,7 @@ bool RaceResultScreen::CheckAndShowVideoAdPopup(Callback<> declined) {
 void RaceResultScreen::OnAdButton() {
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
-  if (profile && profile->Id() > 0 && profile->Career) {
+  if (IsUserLoggedIn() && profile->Career) {
     RaceFunnelAnalytics::SendAdDoubleRewardOpened(profile->Career->CurrentStageNr() + 1,
                                                   profile->Career->CurrentRaceNr());
   }
@@ -453,8 +362,8 @@ void RaceResultScreen::OnAwake() {
   Bind(continueButton, "buttonContinue", this, &RaceResultScreen::OnContinue);
   Bind(tuningButton, "buttonTuning", this, &RaceResultScreen::OnContinue);
   Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
-  Bind(likeButton, nullptr, this, &RaceResultScreen::OnLikePressed);
-  Bind(moreInfoButton, "buttonMoreInfo", this, &RaceResultScreen::OpenMoreInfo);
+  // The players view leads to the statistics; the caption is the screen's.
+  Bind(moreInfoButton, "buttonMoreInfo", this, nullptr);
   Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
   Bind(lobbyButton, "buttonLobby", this, &RaceResultScreen::OnContinue);
   Bind(rtmNewSearchBtn, "buttonNewSearch", this, &RaceResultScreen::OnRestartRTM);
@@ -505,51 +414,34 @@ void RaceResultScreen::SetUpUpgradeButton(wire::EventType eventType,
                                              playerStats && playerStats->EngineStalled));
 }
 
-void RaceResultScreen::SetUpLikeButton(const FullStatistics* opponentStats) {
-  SetLabel(likeCount, "");
-  liked_ = false;
-  likedPlayerId_ = opponentStats ? opponentStats->PlayerId : 0;
-  likedPlayerCarId_ = 0;
-  if (auto* race = dynamic_cast<TwoCarRace*>(race_.get())) {
-    const auto& game = race->OpponentGame;
-    if (game && game->OpponentCar()) likedPlayerCarId_ = game->OpponentCar()->PlayerCarId();
-  }
-  const Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
-  const int64_t own = settings && settings->Profile() ? settings->Profile()->Id() : 0;
-  SetShown(likeButton, likedPlayerId_ > 0 && likedPlayerId_ != own);
-}
-
-void RaceResultScreen::OnLikePressed() {
-  if (liked_) return;
-  Ptr<ShortProfileManager> profiles = DependencyInjector::Resolve<ShortProfileManager>();
-  if (!profiles) return;
-  liked_ = true;
-  profiles->LikeOppponentCar(
-      likedPlayerCarId_, likedPlayerId_,
-      {{this, [this](int32_t count) { SetLabel(likeCount, std::to_string(count)); }}},
-      {{this, [this](Failure) { SetShown(likeButton, false); }}});
-}
-
-void RaceResultScreen::OpenMoreInfo() {
-  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
-  auto* popup = ui ? ui->Open<TemporaryRaceResultScreenController>() : nullptr;
-  if (popup) popup->Init(playerStats_.get(), opponentStats_.get(), carBoosters_, checkRecord_);
-}
-
 void RaceResultScreen::Upgrade() {
   if (continued_) return;
   continued_ = true;
+  AfterInterstitial({{this, [this] { OpenUpgrade(); }}});
+}
+
+void RaceResultScreen::OpenUpgrade() {
+  // TODO(DriftOfferScreen): after DRIFT_REALTIME and DRIFT_SEASON races, when the drift car
+  // offer was not yet shown from a race (CrossSessionData::DriftCarOfferInRaceShown) and
+  // DriftManager::HasValidDriftOffer holds, mark it shown and open the offer as a career offer
+  // from "Race", as a popup, with OpenUpgradeScreen once it closes.
+  OpenUpgradeScreen();
+}
+
+void RaceResultScreen::OpenUpgradeScreen() {
   Callback<> openGarage{{this, [] {
                            // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade
-                           // categories.
+                           // categories as its first screen.
                            if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
                              ui->LoadScene(SceneName::Garage);
                          }}};
-  // TODO(DriftOfferScreen): after drift races, the drift car offer first when one is due.
-  Callback<> openUpgrade{{this, [this, openGarage] {
-                            if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
-                          }}};
-  AfterInterstitial(openUpgrade);
+  if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
+}
+
+bool RaceResultScreen::IsUserLoggedIn() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->Thrift() && profile->Thrift()->HasId();
 }
 
 void RaceResultScreen::OnApplicationPause(bool paused) {
@@ -657,36 +549,4 @@ void RaceResultScreen::OnRepairBtn() {
   Ptr<PlayerCar> car = CurrentCar();
   Callback<> update{{this, [this] { UpdateRtmButtons(); }}};
   repair->Init(update, update, car ? std::optional<int64_t>(car->Id()) : std::nullopt);
-}
-
-void RaceResultScreen::SetUpPlayerBadge(const FullPlayerStatistics& playerStats,
-                                        const FullStatistics* opponent, bool record,
-                                        float recordDifference) {
-  std::string text;
-  bool gain = false;
-  if (record && playerStats.Winner && !playerStats.EngineBlown && !playerStats.EngineStalled) {
-    text = Localize("labelNewRecord") + Format(" -{0:0.000}", recordDifference);
-    gain = true;
-  } else if (playerStats.EngineBlown) {
-    text = Localize("labelSRMEngineBlown");
-  } else if (playerStats.EngineStalled) {
-    text = Localize("labelSRMStalled");
-  } else if (!playerStats.Winner && opponent && opponent->Time > 0 && playerStats.Time > 0) {
-    // What the loser's run lacked.
-    text = "+" + LocalizationExtensions::ToLocalizedSec(
-                     std::fabs(playerStats.Time - opponent->Time), 3, true);
-    std::erase(text, ' ');
-  }
-  if (SceneObject* r = recordBadge.get()) {
-    r->SetActive(!text.empty());
-    if (auto* plate = r->GetComponent<UiPlate>())
-      plate->SetFill(gain ? kRecordGround : kLossGround);
-  }
-  SetLabel(recordText, text);
-  if (UiText* t = recordText.get()) t->SetColor(gain ? kGainText : kLossText);
-}
-
-bool RaceResultScreen::OpponentWon(const FullPlayerStatistics* player,
-                                   const FullStatistics* opponent) {
-  return opponent && !(player && (player->Winner || player->Draw));
 }

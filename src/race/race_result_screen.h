@@ -12,11 +12,11 @@ class DragRace;
 class FullPlayerStatistics;
 class FullStatistics;
 class Texture2D;
-class UiPicture;
 class UiText;
 class MaintenanceCalculator;
 class Profile;
 class RaceResultIntro;
+class RaceResultPlayersView;
 class RaceRewardsView;
 
 class RaceResultScreen : public ScreenController {
@@ -24,22 +24,14 @@ class RaceResultScreen : public ScreenController {
 
  public:
   // Set from the template.
-  Ref<UiText> playerName, playerTime, playerCar, playerBadge, recordText;
-  Ref<UiText> opponentName, opponentTime, opponentCar;
-  // Each card's team line, and its car's rank and class badge on the car band.
-  Ref<UiText> playerTeam, playerCarRank, opponentTeam, opponentCarRank;
-  Ref<SceneObject> playerCarClass, opponentCarClass;
-  Ref<SceneObject> playerCard, opponentCard, recordBadge, rewardsList, continueButton;
-  Ref<SceneObject> restartButton, tuningButton, upgradeButton, likeButton, moreInfoButton;
-  Ref<UiText> likeCount;
-  // The opponent card's winner mark.
-  Ref<SceneObject> opponentWinner;
+  Ref<RaceResultPlayersView> raceResultPlayersView;
+  Ref<SceneObject> rewardsList, continueButton;
+  Ref<SceneObject> restartButton, tuningButton, upgradeButton, moreInfoButton;
   Ref<UiText> totalText;
   Ref<RaceRewardsView> rewardsView;
   Ref<RaceResultIntro> intro;
   Ref<SceneObject> maintenancesRoot;
   Ref<UiText> moneyMaintenanceCount;
-  Ref<UiPicture> playerAvatar, opponentAvatar, playerCarImage, opponentCarImage;
   // The double-reward video.
   Ref<SceneObject> adButton;
   // The ways on of a real-time race: a new search at the entry fee, the league briefing, the
@@ -50,9 +42,6 @@ class RaceResultScreen : public ScreenController {
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,
             bool hasContinueButton, const MaintenanceCalculator* maintenance);
-  // Best time against the old record; the difference is in seconds.
-  static bool CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
-                             float& difference);
   void OnContinue();
   // Tuning races: the restart button replaces the continue button and runs `action`; the
   // tuning button leads on as continuing does.
@@ -67,8 +56,14 @@ class RaceResultScreen : public ScreenController {
   // Opens the double-reward reminder when it is due and answers whether it did; declining it
   // runs `declined`.
   bool CheckAndShowVideoAdPopup(Callback<> declined);
-  // The garage's upgrades.
+  // The garage's upgrades, after the interstitial when one is due.
   void Upgrade();
+  // After drift races the drift car offer comes first when one is due, then the upgrades.
+  void OpenUpgrade();
+  // The double-reward reminder when it is due, else the garage's upgrade categories.
+  void OpenUpgradeScreen();
+  // An active profile with an id.
+  static bool IsUserLoggedIn();
   // A new real-time search: the double-reward reminder or the interstitial first.
   void OnRestartRTM();
   void RestartRTM();
@@ -81,10 +76,6 @@ class RaceResultScreen : public ScreenController {
   // The career race the result belongs to, both one-based, for the career funnel: a win that
   // completed a stage counts as the last race of that stage.
   static void CareerPosition(const ::Profile& profile, bool won, int& stage, int& race);
-  // Likes the opponent's car; the counter shows the new count, a failure hides the button.
-  void OnLikePressed();
-  // The detailed statistics of both racers.
-  void OpenMoreInfo();
   // The upgrade button's rule for an event type and the player's engine.
   static bool UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
                                  bool undergroundTutorialCompleted, bool engineBlown,
@@ -100,20 +91,9 @@ class RaceResultScreen : public ScreenController {
   int ShownTotal() const { return shownTotal_; }
   int Total() const { return total_; }
 
-  // Seconds with three decimals and the unit drawn small after them.
-  static std::string FormatTime(float seconds);
-  // The opponent's time, or the unknown text when its run has none.
-  static std::string Seconds(float time);
-  // Whether the opponent's card carries the winner mark: an opponent that beat the player
-  // outright (a draw has no winner).
-  static bool OpponentWon(const FullPlayerStatistics* player, const FullStatistics* opponent);
-  // The player's time, or the not-finished text when the run has none.
-  static std::string PlayerSeconds(float time);
-
  private:
   void AddRewardRow(const std::string& name, const std::string& amount, bool cost);
 
-  void SetUpLikeButton(const FullStatistics* opponentStats);
   void Continue();
   // The race-result interstitial when one is due, then `next` (also when it is not shown).
   void AfterInterstitial(Callback<> next);
@@ -122,21 +102,17 @@ class RaceResultScreen : public ScreenController {
   void SetUpUpgradeButton(wire::EventType eventType, const FullPlayerStatistics* playerStats);
   void SetUpRealtime(const FullPlayerStatistics* playerStats);
   void SetUpCommon(bool hasContinueButton);
-  // The player's card under its time: the new record, the engine's failure or the time lost.
-  void SetUpPlayerBadge(const FullPlayerStatistics& playerStats, const FullStatistics* opponent,
-                        bool record, float recordDifference);
+  void PlayIntro();
 
   Ref<DragRace> race_;
   Callback<> restartAction_;
   Ref<FullPlayerStatistics> playerStats_;
   Ref<FullStatistics> opponentStats_;
   bool carBoosters_ = false, checkRecord_ = false;
-  int64_t likedPlayerId_ = 0, likedPlayerCarId_ = 0;
-  bool liked_ = false;
   int total_ = 0;
   int shownTotal_ = 0;
   float countTime_ = 0;
-  float playerTimeValue_ = 0, countedTime_ = 0;
+
   bool continued_ = false;
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool wasAd_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "race/race_result_players_view.h"
 #include "race/race_result_screen.h"
 #include "race/race_rewards.h"
 #include "race/race_statistics.h"
@@ -123,7 +124,8 @@ TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
     stats->Time = c.time;
     stats->OldRecord = c.old;
     float difference = -1;
-    EXPECT_EQ(RaceResultScreen::CheckNewRecord(*stats, c.boosters, difference), c.record) << c.time;
+    EXPECT_EQ(RaceResultPlayersView::CheckNewRecord(*stats, c.boosters, difference), c.record)
+        << c.time;
     EXPECT_NEAR(difference, c.difference, 1e-4f) << c.time;
   }
 }

@@ -17,10 +17,12 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "race/race_result_players_view.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_intro.h"
 #include "race/results/race_result_screen_controller.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_rewards_view.h"
 #include "race/results/temporary_race_result_screen_controller.h"
@@ -141,7 +143,9 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   EXPECT_EQ(screen->totalText->Text(), RaceRewardsView::CashTotal(1350));
   EXPECT_TRUE(screen->maintenancesRoot->ActiveSelf());
-  EXPECT_EQ(screen->playerTime->Text(), RaceResultScreen::FormatTime(stats->Time));
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  EXPECT_EQ(me->time->Text(), me->FormatTime(stats->Time));
+  EXPECT_NE(me->time->Text().find("<font=\"time_unit\">"), std::string::npos) << me->time->Text();
   ui::Image image = Render();
   ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
   // More info shows both racers' split times and shifts over the result.
@@ -206,14 +210,16 @@ TEST_F(RaceScreensTest, ResultCardsShowTheTeamAndTheCarsClassAndRank) {
     }
   }
   EXPECT_EQ(itemRows, 1);
-  EXPECT_EQ(screen->playerTeam->Text(), "Dusk Union");
-  EXPECT_EQ(screen->playerCarRank->Text(), "<sprite name=\"gear\">612");
-  EXPECT_TRUE(screen->playerCarRank->GameObject()->ActiveSelf());
-  ASSERT_TRUE(screen->playerCarClass->ActiveSelf());
-  EXPECT_EQ(screen->playerCarClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
-  EXPECT_EQ(screen->opponentTeam->Text(), "No team");
-  EXPECT_FALSE(screen->opponentCarRank->GameObject()->ActiveSelf());
-  EXPECT_FALSE(screen->opponentCarClass->ActiveSelf());
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
+  EXPECT_EQ(me->teamName->Text(), "Dusk Union");
+  EXPECT_EQ(me->carRank->Text(), "<sprite name=\"gear\">612");
+  EXPECT_TRUE(me->carRank->GameObject()->ActiveSelf());
+  ASSERT_TRUE(me->carClass->ActiveSelf());
+  EXPECT_EQ(me->carClass->Find("Label")->GetComponent<UiText>()->Text(), "B");
+  EXPECT_EQ(them->teamName->Text(), "No team");
+  EXPECT_FALSE(them->carRank->GameObject()->ActiveSelf());
+  EXPECT_FALSE(them->carClass->ActiveSelf());
   ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_cards.png");
 }
@@ -305,7 +311,13 @@ TEST_F(RaceScreensTest, ARealTimeResultLeadsOnBySearchBriefingOrLobby) {
 TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
   auto* screen = Ui().GetScreen<RaceResultScreen>();
-  ASSERT_TRUE(screen && screen->recordBadge && screen->recordText);
+  ASSERT_TRUE(screen && screen->raceResultPlayersView);
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
+  ASSERT_TRUE(me && them && me->timeContainer && me->failTime && me->engineProblem);
+  SceneObject* opponentWinner = them->GameObject()->Find("Winner");
+  SceneObject* playerWinner = me->GameObject()->Find("Badge");
+  ASSERT_TRUE(opponentWinner && playerWinner);
   auto opponent = New<FullStatistics>();
   opponent->Time = 10.5f;
   struct Case {
@@ -320,12 +332,17 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     stats->EngineStalled = c.stalled;
     screen->Init(&Race(), stats.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
                  false, true, nullptr);
-    EXPECT_TRUE(screen->recordBadge->ActiveSelf());
-    EXPECT_TRUE(screen->opponentWinner->ActiveSelf());  // the opponent won
+    // The opponent won: its card carries the mark and goes on top.
+    EXPECT_TRUE(them->IsWinner());
+    EXPECT_TRUE(opponentWinner->ActiveSelf());
+    EXPECT_FALSE(playerWinner->ActiveSelf());
+    EXPECT_EQ(them->GameObject()->SiblingIndex(), 0);
+    EXPECT_EQ(me->timeContainer->ActiveSelf(), c.shown != nullptr);
+    EXPECT_EQ(me->engineProblem->GameObject()->ActiveSelf(), c.shown == nullptr);
     if (c.shown) {
-      EXPECT_EQ(screen->recordText->Text().rfind(c.shown, 0), 0u) << screen->recordText->Text();
+      EXPECT_EQ(me->failTime->Text(), std::string(c.shown) + "s");
     } else {
-      EXPECT_EQ(screen->recordText->Text(),
+      EXPECT_EQ(me->engineProblem->Text(),
                 Localize(c.blown ? "labelSRMEngineBlown" : "labelSRMStalled"));
     }
   }
@@ -335,14 +352,18 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
   winner->Winner = true;
   screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
                false, true, nullptr);
-  EXPECT_FALSE(screen->recordBadge->ActiveSelf());
-  EXPECT_FALSE(screen->opponentWinner->ActiveSelf());
+  EXPECT_FALSE(me->timeContainer->ActiveSelf());
+  EXPECT_FALSE(opponentWinner->ActiveSelf());
+  EXPECT_TRUE(playerWinner->ActiveSelf());
+  EXPECT_EQ(me->GameObject()->SiblingIndex(), 0);
   // A draw has no winner.
   winner->Winner = false;
   winner->Draw = true;
   screen->Init(&Race(), winner.get(), opponent.get(), wire::EventType::CAR_SERIES, false, true,
                false, true, nullptr);
-  EXPECT_FALSE(screen->opponentWinner->ActiveSelf());
+  EXPECT_FALSE(opponentWinner->ActiveSelf());
+  EXPECT_FALSE(playerWinner->ActiveSelf());
+  EXPECT_FALSE(me->IsWinner() || them->IsWinner());
 }
 
 TEST_F(RaceScreensTest, TheCareerFunnelCountsAStageCompletingWinAsThatStagesLastRace) {
@@ -412,22 +433,25 @@ TEST_F(RaceScreensTest, ResultCardsShowBothCarsAndEachPortraitThatLoaded) {
   for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
   ASSERT_TRUE(Race().ResultShown());
   auto* screen = Ui().GetScreen<RaceResultScreen>();
-  ASSERT_TRUE(screen && screen->playerCarImage && screen->opponentCarImage);
-  EXPECT_FALSE(screen->playerCarImage->Picture().empty());
-  EXPECT_FALSE(screen->opponentCarImage->Picture().empty());
-  ASSERT_TRUE(screen->playerAvatar && screen->opponentAvatar);
+  ASSERT_TRUE(screen && screen->raceResultPlayersView);
+  RaceResultPlayerInfo* me = screen->raceResultPlayersView->playerResultInfo.get();
+  RaceResultOpponentInfo* them = screen->raceResultPlayersView->opponentResultInfo.get();
+  ASSERT_TRUE(me && them && me->carImage && them->carImage);
+  EXPECT_FALSE(me->carImage->Picture().empty());
+  EXPECT_FALSE(them->carImage->Picture().empty());
+  ASSERT_TRUE(me->avatar && them->avatar);
   // A portrait arriving for one racer leaves the other card as it was.
-  const std::string opponentBefore = screen->opponentAvatar->Picture();
+  const std::string opponentBefore = them->avatar->Picture();
   Ptr<Texture2D> player = Portrait(200);
   screen->SetAvatars(player, nullptr);
-  const std::string playerShown = screen->playerAvatar->Picture();
+  const std::string playerShown = me->avatar->Picture();
   EXPECT_NE(playerShown, "account");
-  EXPECT_EQ(screen->opponentAvatar->Picture(), opponentBefore);
+  EXPECT_EQ(them->avatar->Picture(), opponentBefore);
   Ptr<Texture2D> opponent = Portrait(90);
   screen->SetAvatars(nullptr, opponent);
-  EXPECT_EQ(screen->playerAvatar->Picture(), playerShown);
-  EXPECT_NE(screen->opponentAvatar->Picture(), opponentBefore);
-  EXPECT_NE(screen->opponentAvatar->Picture(), playerShown);
+  EXPECT_EQ(me->avatar->Picture(), playerShown);
+  EXPECT_NE(them->avatar->Picture(), opponentBefore);
+  EXPECT_NE(them->avatar->Picture(), playerShown);
 }
 
 TEST_F(RaceScreensTest, AWatchedDoubleRewardHidesTheOfferAndCountsTheTotalUp) {

@@ -1,6 +1,9 @@
 #include "engine/text/font_library.h"
 
+#include "engine/runtime/log_sink.h"
+
 #include <ft2build.h>
+#include <algorithm>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
@@ -119,6 +122,7 @@ FontFamily* FontLibrary::DefineFamily(const std::string& name, const FontFamilyF
                                       std::string* error) {
   auto family = std::make_unique<FontFamily>();
   family->name_ = name;
+  family->scale_ = files.scale > 0 ? std::min(files.scale, 10.0f) : 1.0f;
   family->common_fallbacks_ = &common_fallbacks_;
   const std::string* paths[4] = {&files.regular, &files.bold, &files.italic, &files.bold_italic};
   for (int k = 0; k < 4; ++k) {
@@ -143,6 +147,13 @@ FontFamily* FontLibrary::DefineFamily(const std::string& name, const FontFamilyF
 FontFamily* FontLibrary::Find(std::string_view name) const {
   auto it = families_.find(name);
   return it == families_.end() ? nullptr : it->second.get();
+}
+
+void FontLibrary::WarnUnknownFamily(std::string_view name) {
+  if (unknown_families_.contains(name)) return;
+  unknown_families_.emplace(name);
+  LogSink::Write(LogLevel::Warning,
+                 "Text: no font \"" + std::string(name) + "\"; the label's own font draws it.");
 }
 
 bool FontLibrary::AddCommonFallback(const std::string& path, std::string* error) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,15 @@ struct FontFamilyFiles {
   std::string italic;
   std::string bold_italic;
   std::vector<std::string> fallbacks;
+  // The family's size against the label's: a face meant to be drawn smaller (a unit after a
+  // figure) says so here.
+  float scale = 1;
 };
 
 class FontFamily {
  public:
   const std::string& Name() const { return name_; }
+  float Scale() const { return scale_; }
   // The face of a style; styles the family lacks give the regular face, and `synthetic`
   // tells the caller to embolden or slant it itself.
   FontFace& Face(FontStyle style, bool* synthetic_bold = nullptr,
@@ -83,6 +88,7 @@ class FontFamily {
  private:
   friend class FontLibrary;
   std::string name_;
+  float scale_ = 1;
   FontFace* faces_[4] = {};
   std::vector<FontFace*> fallbacks_;
   const std::vector<FontFace*>* common_fallbacks_ = nullptr;
@@ -102,6 +108,8 @@ class FontLibrary {
                            std::string* error = nullptr);
   // The family of that name, or null.
   FontFamily* Find(std::string_view name) const;
+  // Warns once per name that text asked for a font the library does not have.
+  void WarnUnknownFamily(std::string_view name);
   // Fallback faces shared by every family, tried in order after the family's own.
   bool AddCommonFallback(const std::string& path, std::string* error = nullptr);
 
@@ -118,6 +126,7 @@ class FontLibrary {
   std::map<std::string, std::unique_ptr<FontFamily>, std::less<>> families_;
   std::vector<FontFace*> common_fallbacks_;
   FontFace* icon_face_ = nullptr;
+  std::set<std::string, std::less<>> unknown_families_;
   GlyphAtlas atlas_;
 };
 

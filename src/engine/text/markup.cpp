@@ -128,7 +128,21 @@ class Parser {
   }
 
  private:
-  enum class Tag { Root, Bold, Italic, Underline, Strike, Color, Alpha, Size, Sub, Sup, Url, Code };
+  enum class Tag {
+    Root,
+    Bold,
+    Italic,
+    Underline,
+    Strike,
+    Color,
+    Alpha,
+    Size,
+    Font,
+    Sub,
+    Sup,
+    Url,
+    Code
+  };
   struct Open {
     Tag tag;
     uint16_t style;  // the style that applies inside
@@ -204,9 +218,9 @@ class Parser {
                                     : std::u32string_view{};
     SpanStyle st = Current();
     static constexpr std::pair<std::u32string_view, Tag> kFlags[] = {
-        {U"b", Tag::Bold},    {U"i", Tag::Italic}, {U"u", Tag::Underline}, {U"s", Tag::Strike},
-        {U"sub", Tag::Sub},   {U"sup", Tag::Sup},  {U"color", Tag::Color}, {U"alpha", Tag::Alpha},
-        {U"size", Tag::Size}, {U"link", Tag::Url}};
+        {U"b", Tag::Bold},    {U"i", Tag::Italic},  {U"u", Tag::Underline}, {U"s", Tag::Strike},
+        {U"sub", Tag::Sub},   {U"sup", Tag::Sup},   {U"color", Tag::Color}, {U"alpha", Tag::Alpha},
+        {U"size", Tag::Size}, {U"font", Tag::Font}, {U"link", Tag::Url}};
     for (auto [flag, tag] : kFlags) {
       if (name != flag) continue;
       if (closing) {
@@ -286,6 +300,25 @@ class Parser {
         st.size_scale = 1;
         return true;
       }
+      case Tag::Font: {
+        // A font's name, quoted or bare; the layout decides whether it is known.
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+          value = value.substr(1, value.size() - 2);
+        if (value.empty() || value.size() > 64) return false;
+        for (char32_t c : value) {
+          if (c == ' ' || c == '"' || c == '\'' || c == '=') return false;
+        }
+        std::string name = Narrow(value);
+        auto found = std::find(out_.fonts.begin(), out_.fonts.end(), name);
+        if (found == out_.fonts.end()) {
+          if (out_.fonts.size() >= 0xFFFE) return false;
+          out_.fonts.push_back(std::move(name));
+          found = out_.fonts.end() - 1;
+        }
+        st.font = static_cast<uint16_t>(found - out_.fonts.begin() + 1);
+        return true;
+      }
       default:
         return false;
     }
@@ -355,6 +388,7 @@ void StyledText::Clear() {
   styles.clear();
   picture_of.clear();
   pictures.clear();
+  fonts.clear();
 }
 
 std::string_view IconMarkPicture(char32_t cp) {

@@ -1,11 +1,11 @@
 // Styled text: the code points of a label with the spans its markup gives them.
 //
 // Two markup languages exist side by side. Canvas labels use tags in angle brackets
-// (<b>, <i>, <u>, <s>, <color=#RGB[A]|#RRGGBB[AA]>, <alpha=#AA>, <size=N|N%>, <sprite name="x">,
-// <br>, <noparse>); toolkit labels use codes in square brackets ([RRGGBB], [RRGGBBAA], [-],
-// an alpha [AA], [b], [i], [u], [s], [sub], [sup], [c], [url=...] and their closing forms).
-// Anything that is not a well-formed tag is shown as it was written; a closing tag without
-// its opening one is dropped. Nothing in the input can make parsing fail.
+// (<b>, <i>, <u>, <s>, <color=#RGB[A]|#RRGGBB[AA]>, <alpha=#AA>, <size=N|N%>, <font="name">,
+// <sprite name="x">, <br>, <noparse>); toolkit labels use codes in square brackets ([RRGGBB],
+// [RRGGBBAA], [-], an alpha [AA], [b], [i], [u], [s], [sub], [sup], [c], [url=...] and their
+// closing forms). Anything that is not a well-formed tag is shown as it was written; a closing tag
+// without its opening one is dropped. Nothing in the input can make parsing fail.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,8 @@ struct SpanStyle {
   bool italic = false;
   bool underline = false;
   bool strike = false;
-  int8_t shift = 0;  // -1 subscript, +1 superscript
+  int8_t shift = 0;   // -1 subscript, +1 superscript
+  uint16_t font = 0;  // 0 keeps the label's font; else 1 + an index into StyledText::fonts
   bool operator==(const SpanStyle&) const = default;
 };
 
@@ -46,6 +47,7 @@ struct StyledText {
   std::vector<SpanStyle> styles;     // styles[0] is the label's own style
   std::vector<uint32_t> picture_of;  // per char: index into pictures, or kNoPicture
   std::vector<std::string> pictures;
+  std::vector<std::string> fonts;  // the font names of <font> tags, each once
   static constexpr uint32_t kNoPicture = 0xFFFFFFFFu;
 
   void Clear();

@@ -188,7 +188,19 @@ void TextLayout::Build(std::string_view source, const TextStyle& style, float wi
   Emit(style, size, box_w, box_h, out);
 }
 
+const FontFamily& TextLayout::FamilyOf(const SpanStyle& span, const TextStyle& style) const {
+  if (span.font == 0 || span.font > span_fonts_.size()) return *style.font;
+  const FontFamily* family = span_fonts_[span.font - 1];
+  return family ? *family : *style.font;
+}
+
 void TextLayout::Shape(const TextStyle& style) {
+  span_fonts_.clear();
+  for (const std::string& name : styled_.fonts) {
+    const FontFamily* family = fonts_.Find(name);
+    if (!family) fonts_.WarnUnknownFamily(name);
+    span_fonts_.push_back(family);
+  }
   std::u32string& chars = styled_.chars;
   for (size_t i = 0; i < chars.size(); ++i) {
     char32_t& c = chars[i];
@@ -249,7 +261,7 @@ void TextLayout::ShapeParagraph(const TextStyle& style, uint32_t begin, uint32_t
     if (sticky && k > 0 && s.faces[k - 1] && s.faces[k - 1]->Has(c)) {
       s.faces[k] = s.faces[k - 1];
     } else {
-      s.faces[k] = &style.font->FaceFor(c, fs);
+      s.faces[k] = &FamilyOf(span, style).FaceFor(c, fs);
     }
     hb_script_t script = hb_unicode_script(unicode, c);
     s.scripts[k] = script;
@@ -270,7 +282,8 @@ void TextLayout::ShapeParagraph(const TextStyle& style, uint32_t begin, uint32_t
 
   auto scale_of = [&](uint32_t i) {
     const SpanStyle& span = styled_.styles[styled_.style_of[i]];
-    float scale = (span.size > 0 ? span.size / style.size : 1.0f) * span.size_scale;
+    float scale = (span.size > 0 ? span.size / style.size : 1.0f) * span.size_scale *
+                  FamilyOf(span, style).Scale();
     return span.shift != 0 ? scale * 0.7f : scale;
   };
 
@@ -315,7 +328,7 @@ void TextLayout::ShapeParagraph(const TextStyle& style, uint32_t begin, uint32_t
         const SpanStyle& span = styled_.styles[styled_.style_of[r]];
         auto fs = static_cast<FontStyle>((span.bold ? 1 : 0) + (span.italic ? 2 : 0));
         bool synth_bold = false, synth_italic = false;
-        FontFace& styled_face = style.font->Face(fs, &synth_bold, &synth_italic);
+        FontFace& styled_face = FamilyOf(span, style).Face(fs, &synth_bold, &synth_italic);
         if (s.faces[run] != &styled_face) {
           synth_bold = span.bold;
           synth_italic = span.italic;

@@ -115,6 +115,8 @@ class TextLayout {
   void Emit(const TextStyle& style, float size, float width, float height, TextMesh& out);
   float ItemWidth(const Item& item, float size, float tracking) const;
   float LineHeight(const TextStyle& style, float size) const;
+  // The family a span draws in: its <font> when the library has it, else the label's.
+  const FontFamily& FamilyOf(const SpanStyle& span, const TextStyle& style) const;
 
   FontLibrary& fonts_;
   StyledText styled_;
@@ -122,6 +124,7 @@ class TextLayout {
   std::vector<Line> lines_;
   std::vector<uint8_t> levels_;
   std::vector<uint32_t> order_;
+  std::vector<const FontFamily*> span_fonts_;  // per name of StyledText::fonts; null: unknown
   struct Scratch;
   Scratch* scratch_;
 };

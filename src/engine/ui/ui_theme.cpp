@@ -302,7 +302,10 @@ bool UiTheme::DefineFonts(text::FontLibrary& fonts, const std::vector<std::strin
       ok = false;
       continue;
     }
-    ok = fonts.DefineFamily(name, {path, "", "", "", {}}) != nullptr && ok;
+    text::FontFamilyFiles files{path, "", "", "", {}};
+    // A face drawn smaller than the label it sits in, such as a unit after a figure.
+    if (const DataNode* scale = v.Find("scale")) ToFloat(scale->scalar, files.scale);
+    ok = fonts.DefineFamily(name, files) != nullptr && ok;
   }
   return ok;
 }

@@ -1,9 +1,11 @@
 #include "race/results/race_result_intro.h"
 
+#include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
+#include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_view.h"
 
 #include <algorithm>
@@ -15,7 +17,8 @@ REFLECT(RaceResultIntro, Component, FIELD(startDelay), FIELD(useUnscaledTime),
         FIELD(carsDelayAfterCards), FIELD(carsStartOffset), FIELD(carsStartAlpha),
         FIELD(carsStagger), FIELD(loserCarDelay), FIELD(timeCountFrom),
         FIELD(timeDifferenceStartAlpha), FIELD(rewardsDelayAfterCards), FIELD(rowStartScale),
-        FIELD(rowStartAlpha), FIELD(rowsStagger), FIELD(rewardsView), METHOD(Play));
+        FIELD(rowStartAlpha), FIELD(rowsStagger), FIELD(participantsRoot), FIELD(rewardsView),
+        METHOD(Play));
 
 namespace {
 
@@ -100,7 +103,60 @@ void RaceResultIntro::CacheCarRests() {
   carRestsCached_ = true;
 }
 
+void RaceResultIntro::AddParticipant(RaceResultOpponentInfo* card) {
+  if (!card) return;
+  Participant p;
+  p.card = card->GameObject()->GetComponent<UiRect>();
+  p.carArea = card->CarArea();
+  p.timeDifference = card->TimeDifference();
+  p.hasCountableTime = card->HasCountableTime();
+  p.raceTime = card->raceTime;
+  p.winner = card->IsWinner();
+  Ref<RaceResultOpponentInfo> owner = card;
+  p.setDisplayedTime = [owner](float t) {
+    if (RaceResultOpponentInfo* c = owner.get()) c->SetDisplayedTime(t);
+  };
+  participants.push_back(std::move(p));
+  carRestsCached_ = false;
+}
+
+void RaceResultIntro::EnsureReferences() {
+  const bool missing =
+      participants.empty() || std::any_of(participants.begin(), participants.end(),
+                                          [](const Participant& p) { return !p.card; });
+  if (missing) {
+    Log::Warning(
+        "RaceResultIntro: participants not assigned, using the cards found in the screen.");
+    participants.clear();
+    for (RaceResultOpponentInfo* card :
+         GameObject()->GetComponentsInChildren<RaceResultOpponentInfo>(true))
+      AddParticipant(card);
+    carRestsCached_ = false;
+  }
+  if (!participantsRoot && !participants.empty() && participants.front().card) {
+    Log::Warning("RaceResultIntro: participantsRoot not assigned, using the cards' parent.");
+    SceneObject* parent = participants.front().card->GameObject()->Parent();
+    participantsRoot = parent ? parent->GetComponent<UiRect>() : nullptr;
+  }
+}
+
+void RaceResultIntro::PauseLayout(bool paused) {
+  layoutPaused_ = paused;
+  if (!paused) {
+    if (UiLayout* layout = pausedLayout_.get()) layout->SetEnabled(true);
+    pausedLayout_ = nullptr;
+    return;
+  }
+  UiRect* root = participantsRoot.get();
+  UiLayout* layout = root ? root->GameObject()->GetComponent<UiLayout>() : nullptr;
+  if (layout && layout->Enabled()) {
+    layout->SetEnabled(false);
+    pausedLayout_ = layout;
+  }
+}
+
 void RaceResultIntro::Play() {
+  EnsureReferences();
   CacheCarRests();
   if (IsPlaying()) {
     StopRoutines();
@@ -192,7 +248,7 @@ void RaceResultIntro::ShowFinalState() {
       card->SetPos(cardRests_[i]);
     }
   }
-  layoutPaused_ = false;
+  PauseLayout(false);
   for (auto& [row, cash] : rewardRows_) ApplyRow(row.get(), 1e9f);
   RaceRewardsView* view = rewardsView.get();
   if (view && !rewardRows_.empty() && !view->VideoOfferWatched) {
@@ -250,7 +306,7 @@ Routine RaceResultIntro::IntroRoutine(int generation) {
   // The cards' rest places, then the timeline.
   cardRests_.clear();
   for (int i : cards_) cardRests_.push_back(participants[i].card->Pos());
-  layoutPaused_ = true;
+  PauseLayout(true);
   Timeline t = ComputeTimeline(static_cast<int>(cards_.size()), static_cast<int>(carOrder_.size()),
                                winnerAmongCars);
   float elapsed = 0;
@@ -263,13 +319,13 @@ Routine RaceResultIntro::IntroRoutine(int generation) {
     }
     if (layoutPaused_) {
       ApplyCards(elapsed - t.cardsPhase);
-      if (elapsed >= t.cardsEnd) ApplyCards(1e9f), layoutPaused_ = false;
+      if (elapsed >= t.cardsEnd) ApplyCards(1e9f), PauseLayout(false);
     }
     ApplyCars(elapsed - t.carsPhase);
     ApplyTimes(elapsed - t.carsPhase);
     ApplyDifference(elapsed - t.differencePhase);
     if (elapsed >= t.introEnd && rewardsStarted) {
-      if (layoutPaused_) ApplyCards(1e9f), layoutPaused_ = false;
+      if (layoutPaused_) ApplyCards(1e9f), PauseLayout(false);
       introRunning_ = false;
       co_return;
     }

@@ -15,8 +15,10 @@
 
 #include <glm/vec2.hpp>
 
+class RaceResultOpponentInfo;
 class RaceRewardsView;
 class SceneObject;
+class UiLayout;
 class UiRect;
 
 class RaceResultIntro : public Component {
@@ -83,7 +85,12 @@ class RaceResultIntro : public Component {
   float rowsStagger = 0.5f;
 
   std::vector<Participant> participants;
+  // The cards' container, whose layout rests while the cards move in.
+  Ref<UiRect> participantsRoot;
   Ref<RaceRewardsView> rewardsView;
+
+  // A result card as a participant: its rectangle, car area, time and winner flag.
+  void AddParticipant(RaceResultOpponentInfo* card);
 
   // Starts the sequence, or starts it again from its end state when it runs.
   void Play();
@@ -107,10 +114,14 @@ class RaceResultIntro : public Component {
   void ApplyRow(UiRect* row, float t);
   void ShowFinalState();
   void StopRoutines();
+  // Falls back on the cards below this object and on their parent when none were handed over.
+  void EnsureReferences();
+  void PauseLayout(bool paused);
 
   bool pendingPlay_ = false;
   bool introRunning_ = false, rewardsRunning_ = false;
   bool layoutPaused_ = false;
+  Ref<UiLayout> pausedLayout_;
   bool carRestsCached_ = false;
   int generation_ = 0;
   float loserDelay_ = 0;

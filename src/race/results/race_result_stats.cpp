@@ -1,5 +1,6 @@
 #include "race/results/race_result_stats.h"
 
+#include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "core/options.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
@@ -20,10 +22,15 @@
 #include "social/short_profile_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/tweens.h"
+#include "ui/ui_format.h"
 #include "wire/LeagueLevelRating.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
         reflect::Field<Self>("colorWidgets", &Self::colorWidgetPaths), FIELD(timeLabel),
@@ -48,10 +55,13 @@ REFLECT(RaceResultShiftStats, Component, FIELD(playerShiftGearsRoot), FIELD(play
         FIELD(maxInfosDistance));
 REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(carName),
         FIELD(teamName), FIELD(rankLabel), FIELD(playerName), FIELD(rankGO), FIELD(lockedProfile),
-        FIELD(vipFrame), FIELD(rankIcon), FIELD(avatar), FIELD(carImage), FIELD(rankCountDelay),
+        FIELD(vipFrame), FIELD(rankIcon), FIELD(carClass), FIELD(country), FIELD(avatar),
+        FIELD(carImage), FIELD(timeUnitFont),
+        reflect::Field<Self>("winnerObjects", &Self::winnerObjectPaths), FIELD(rankCountDelay),
         FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
-        FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer));
+        FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer),
+        FIELD(timeDiffBackground), FIELD(failTimeBackgroundColor), FIELD(newRecordBackgroundColor));
 REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
         FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), FIELD(likeCnt));
 
@@ -77,10 +87,6 @@ const Session* CurrentSession() {
   Settings* settings = CurrentSettings();
   const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
   return profile ? profile->Session.get() : nullptr;
-}
-
-bool NoTime(const FullStatistics& stats) {
-  return stats.Time <= 0 || stats.DNF;
 }
 
 }  // namespace
@@ -407,12 +413,32 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   eventType_ = eventType;
   stats_ = &stats;
   SetLabel(playerName, GetPlayerName());
+  const Ptr<PlayerCar>& car = stats.PlayerCar;
+  if (UiText* rank = carRank.get()) {
+    rank->GameObject()->SetActive(car != nullptr);
+    if (car) rank->SetText(std::string(UiFormat::CPR_ICON_SDF) + std::to_string(car->CarRank()));
+  }
+  if (SceneObject* badge = carClass.get()) {
+    badge->SetActive(car != nullptr);
+    if (car) ClassBadges::Show(*badge, car->Class(), car->Tier());
+  }
   SetLabel(teamName, stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
   SetLabel(carName, GetCarName());
   if (carImage) CarAssetManager::ShowThumbnail(carImage.get(), GetCarThumbnail());
-  SetLabel(time, NoTime(stats) ? Localize("labelRTMDNF") : ResultSeconds(stats.Time, true));
-  Show(lockedProfile, stats.HiddenProfile);
-  Show(vipFrame, stats.VipFrameActive);
+  raceTime = stats.Time;
+  if (stats.Time <= std::numeric_limits<float>::epsilon()) {
+    // A run without a time reads as not finished, as one word.
+    hasCountableTime_ = false;
+    std::string text = Localize("labelRTMDNF");
+    std::erase(text, ' ');
+    SetLabel(time, text);
+  } else {
+    hasCountableTime_ = !stats.DNF;
+    SetLabel(time, stats.DNF ? Localize("labelRTMDNF") : FormatTime(stats.Time));
+  }
+  Show(lockedProfile, stats.HiddenProfile && !stats.HasSpecialAppearance());
+  ShowCountry(stats);
+  Show(vipFrame, !stats.HiddenProfile && stats.VipFrameActive);
   if (stats.Rating) SetLabel(rankLabel, std::to_string(stats.Rating->Rating()));
   // Only a bet race shows the racer's rating, counting it to its new value.
   if (eventType == wire::EventType::REALTIME_BET) {
@@ -423,6 +449,52 @@ void RaceResultOpponentInfo::Init(wire::EventType eventType, const FullStatistic
   } else {
     HideRating();
   }
+}
+
+void RaceResultOpponentInfo::ShowCountry(const FullStatistics& stats) {
+  UiPicture* flag = country.get();
+  if (!flag) return;
+  Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
+  Ptr<UiSprite> sprite =
+      !stats.HiddenProfile && sprites ? sprites->GetCountryIcon(stats.CountryIcon) : nullptr;
+  flag->GameObject()->SetActive(sprite != nullptr);
+  if (sprite) sprite->ApplyTo(flag);
+}
+
+UiRect* RaceResultOpponentInfo::CarArea() const {
+  UiPicture* picture = carImage.get();
+  SceneObject* parent = picture ? picture->GameObject()->Parent() : nullptr;
+  return parent ? parent->GetComponent<UiRect>() : nullptr;
+}
+
+void RaceResultOpponentInfo::SetWinner(bool winner) {
+  isWinner_ = winner;
+  SceneObject* root = GameObject();
+  if (!root) return;
+  for (const std::string& path : winnerObjectPaths) {
+    if (SceneObject* o = root->Find(path)) o->SetActive(winner);
+  }
+}
+
+void RaceResultOpponentInfo::SetDisplayedTime(float seconds) {
+  SetLabel(time, FormatTime(seconds));
+}
+
+std::string RaceResultOpponentInfo::FormatTime(float seconds) const {
+  return FormatTime(seconds, timeUnitFont);
+}
+
+std::string RaceResultOpponentInfo::FormatTime(float seconds, const std::string& unitFont) {
+  std::string text = LocalizationExtensions::ToLocalizedSec(seconds, 3, true);
+  const size_t blank = text.find(' ');
+  if (unitFont.empty() || blank == std::string::npos) {
+    std::erase(text, ' ');
+    return text;
+  }
+  std::string number = text.substr(0, blank);
+  std::string unit = text.substr(blank + 1);
+  std::erase(number, ' ');
+  return number + "<font=\"" + unitFont + "\">" + unit + "</font>";
 }
 
 void RaceResultOpponentInfo::ShowRating(const wire::LeagueLevelRating& rating) {
@@ -471,12 +543,12 @@ void RaceResultOpponentInfo::HideIncorrectData(bool hideRating) {
 }
 
 void RaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
-  RaceResultOpponentInfo::Init(eventType, stats);
   Show(timeContainer, false);
   Show(engineProblem, false);
   SetLabel(leagueLabel, std::to_string(stats.RTMLeagueRatingBefore));
   Show(leagueIcon, false);
   Show(leagueLabel, false);
+  RaceResultOpponentInfo::Init(eventType, stats);
 }
 
 std::string RaceResultPlayerInfo::GetCarName() const {
@@ -489,26 +561,45 @@ Ptr<Texture2D> RaceResultPlayerInfo::GetCarThumbnail() const {
                 : nullptr;
 }
 
+UiRect* RaceResultPlayerInfo::TimeDifference() const {
+  SceneObject* badge = timeContainer.get();
+  return badge ? badge->GetComponent<UiRect>() : nullptr;
+}
+
 void RaceResultPlayerInfo::ShowLeagueRating() {
   auto* stats = dynamic_cast<const FullPlayerStatistics*>(stats_);
   if (!stats || !stats->HasActiveRTMLeague) return;
   Show(leagueIcon, true);
   Show(leagueLabel, true);
-  SetLabel(leagueLabel, std::to_string(stats->RTMLeagueRatingAfter));
+  SetLabel(leagueLabel, std::to_string(stats->RTMLeagueRatingBefore));
+  if (UiText* label = leagueLabel.get()) {
+    if (auto* count = label->GameObject()->GetComponent<AutoCount>())
+      count->Count(stats->RTMLeagueRatingBefore, stats->RTMLeagueRatingAfter);
+    else
+      label->SetText(std::to_string(stats->RTMLeagueRatingAfter));
+  }
+}
+
+void RaceResultPlayerInfo::ShowDifference(bool record, float difference) {
+  Show(timeContainer, true);
+  Show(newRecord, record);
+  Show(failTime, !record);
+  std::string text =
+      (record ? "-" : "+") + LocalizationExtensions::ToLocalizedSec(difference, 3, true);
+  std::erase(text, ' ');
+  SetLabel(record ? newRecord : failTime, text);
+  if (SceneObject* ground = timeDiffBackground.get()) {
+    if (auto* plate = ground->GetComponent<UiPlate>())
+      plate->SetFill(record ? newRecordBackgroundColor : failTimeBackgroundColor);
+  }
 }
 
 void RaceResultPlayerInfo::SetBestTime(float difference) {
-  Show(timeContainer, true);
-  Show(newRecord, true);
-  SetLabel(newRecord, "-" + ResultSeconds(difference, true));
-  Show(failTime, false);
+  ShowDifference(true, difference);
 }
 
 void RaceResultPlayerInfo::SetFailTime(float difference) {
-  Show(timeContainer, true);
-  Show(failTime, true);
-  SetLabel(failTime, "+" + ResultSeconds(difference, true));
-  Show(newRecord, false);
+  ShowDifference(false, difference);
 }
 
 void RaceResultPlayerInfo::SetEngineProblem(const std::string& text) {

@@ -141,23 +141,36 @@ class RaceResultShiftStats : public Component {
                        int direction);
 };
 
-// One racer's panel: name, car, team, time and rating.
+// One racer's panel: name, car, team, time and rating. Both result screens fill one per racer;
+// the newer one's entrance reads the time, winner flag and car area from it.
 class RaceResultOpponentInfo : public Component {
   REFLECTED;
 
  public:
   Ref<UiText> time, carRank, carName, teamName, rankLabel, playerName;
   Ref<SceneObject> rankGO, lockedProfile, vipFrame, rankIcon;
+  // The car's class and tier badge (a `ui/kit/class_badge`), and the racer's flag.
+  Ref<SceneObject> carClass;
+  Ref<UiPicture> country;
   // The racer's portrait and the car's picture; either may be left unset by a layout.
   Ref<UiPicture> avatar, carImage;
+  // The face of the seconds unit after the time; empty draws it in the time's own.
+  std::string timeUnitFont;
+  std::vector<std::string> winnerObjectPaths;  // in data `winnerObjects`: shown on a winner only
   float rankCountDelay = 2;
   float rankCountDuration = 2;
+  // The time the card shows, seconds.
+  float raceTime = 0;
 
   virtual void Init(wire::EventType eventType, const FullStatistics& stats);
   std::string GetPlayerName() const;
   virtual std::string GetCarName() const;
   // The opponent's catalogue car picture; the player's card shows the player's own car.
   virtual Ptr<Texture2D> GetCarThumbnail() const;
+  // The badge faded in after the times: none on the opponent's card.
+  virtual UiRect* TimeDifference() const { return nullptr; }
+  // The rectangle holding the car picture; none without one.
+  UiRect* CarArea() const;
   // A loaded portrait; none leaves the card as it is.
   void SetAvatar(const Ptr<Texture2D>& picture);
   void HideRating();
@@ -167,12 +180,24 @@ class RaceResultOpponentInfo : public Component {
   // `rankCountDelay`, and its icon changes once the count is done.
   [[nodiscard]] Routine RankAnimation();
   bool RankCounting() const { return rankCounting_; }
+  bool HasCountableTime() const { return hasCountableTime_; }
+  bool IsWinner() const { return isWinner_; }
+  // Marks the winner's card: its winner objects show only then.
+  void SetWinner(bool winner);
+  // The time as the count-up shows it on the way to `raceTime`.
+  void SetDisplayedTime(float seconds);
+  // Seconds with three decimals and the unit, the unit in `timeUnitFont` when one is set.
+  std::string FormatTime(float seconds) const;
+  static std::string FormatTime(float seconds, const std::string& unitFont);
 
  protected:
   bool IsPlayer() const;
   void ShowRating(const wire::LeagueLevelRating& rating);
+  void ShowCountry(const FullStatistics& stats);
   const FullStatistics* stats_ = nullptr;
   bool rankCounting_ = false;
+  bool hasCountableTime_ = false;
+  bool isWinner_ = false;
   wire::EventType eventType_ = wire::EventType::TRAINING;
 };
 
@@ -182,14 +207,22 @@ class RaceResultPlayerInfo : public RaceResultOpponentInfo {
  public:
   Ref<UiText> failTime, newRecord, engineProblem, leagueLabel;
   Ref<SceneObject> leagueIcon, timeContainer;
+  // The badge's ground, coloured for a record or for the time lost.
+  Ref<SceneObject> timeDiffBackground;
+  std::string failTimeBackgroundColor = "lost_ground@0.9";
+  std::string newRecordBackgroundColor = "record_ground@0.9";
 
   void Init(wire::EventType eventType, const FullStatistics& stats) override;
   std::string GetCarName() const override;
   Ptr<Texture2D> GetCarThumbnail() const override;
+  UiRect* TimeDifference() const override;
   void ShowLeagueRating() override;
   void SetBestTime(float difference);
   void SetFailTime(float difference);
   void SetEngineProblem(const std::string& text);
+
+ private:
+  void ShowDifference(bool record, float difference);
 };
 
 class RaceResultMain : public Component {

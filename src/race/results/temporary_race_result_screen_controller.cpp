@@ -2,7 +2,7 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "race/race_result_screen.h"
+#include "race/race_result_players_view.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
 
@@ -17,7 +17,8 @@ void TemporaryRaceResultScreenController::OnAwake() {
 bool TemporaryRaceResultScreenController::CheckNewRecord(bool carBoosters,
                                                          float& difference) const {
   difference = 0;
-  return playerStats_ && RaceResultScreen::CheckNewRecord(*playerStats_, carBoosters, difference);
+  return playerStats_ &&
+         RaceResultPlayersView::CheckNewRecord(*playerStats_, carBoosters, difference);
 }
 
 void TemporaryRaceResultScreenController::Init(const FullPlayerStatistics* playerStats,

@@ -64,6 +64,10 @@ TEST(Markup, TagsAndCodesBecomeSpansAndMalformedOnesStayText) {
       {"<color=#GGG>x</color>", rich, "<color=#GGG>x"},
       {"a < b > c", rich, "a < b > c"},
       {"<size=", rich, "<size="},
+      {"1.2<font=\"label\">s</font>", rich, "1.2s"},
+      {"<font=label>a</font>b", rich, "ab"},
+      {"<font=\"\">x</font>", rich, "<font=\"\">x"},
+      {"<font=\"a b\">x", rich, "<font=\"a b\">x"},
       {"[FF0000]red[-] back", codes, "red back"},
       {"[00]hidden[-]", codes, "hidden"},
       {"[b]x[/b][url=a]y[/url]", codes, "xy"},
@@ -110,6 +114,24 @@ TEST(Markup, SpansCarryTheirStyle) {
   ParseMarkup("<sprite name=\"gold\"><sprite name=\"timer\">", {.rich_tags = true}, t);
   ASSERT_EQ(t.pictures.size(), 2u);
   EXPECT_EQ(t.pictures[t.picture_of[1]], "timer");
+}
+
+TEST(Markup, FontTagsNameEachFontOnceAndNest) {
+  StyledText t;
+  ParseMarkup("a<font=\"label\">b<b>c</b></font><font='label'>d</font><font=body>e</font>f",
+              {.rich_tags = true}, t);
+  ASSERT_EQ(t.size(), 6u);
+  ASSERT_EQ(t.fonts, (std::vector<std::string>{"label", "body"}));
+  EXPECT_EQ(t.styles[t.style_of[0]].font, 0);
+  EXPECT_EQ(t.styles[t.style_of[1]].font, 1);
+  EXPECT_EQ(t.styles[t.style_of[2]].font, 1);
+  EXPECT_TRUE(t.styles[t.style_of[2]].bold);
+  EXPECT_EQ(t.styles[t.style_of[3]].font, 1);
+  EXPECT_EQ(t.styles[t.style_of[4]].font, 2);
+  EXPECT_EQ(t.styles[t.style_of[5]].font, 0);
+  // A parse starts again with no fonts named.
+  ParseMarkup("plain", {.rich_tags = true}, t);
+  EXPECT_TRUE(t.fonts.empty());
 }
 
 TEST(Markup, DeepNestingIsHarmless) {

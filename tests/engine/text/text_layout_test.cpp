@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/runtime/log_sink.h"
 #include "engine/text/font_fixture.h"
 #include "engine/text/font_library.h"
 #include "engine/text/glyph_atlas.h"
@@ -209,6 +210,42 @@ TEST_F(TextLayoutTest, HostileInputIsShownHarmlessly) {
       "b",
       style, 0, 0, mesh_);
   EXPECT_EQ(mesh_.glyphs.size(), 3u);
+}
+
+TEST_F(TextLayoutTest, AFontTagDrawsItsRunInThatFamilyAtItsScale) {
+  fonts_->DefineFamily(
+      "unit", {std::string(testing::kFontDir) + "play/Play-Bold.ttf", "", "", "", {}, 0.5f});
+  TextStyle style = Style("body", 40);
+  style.markup.rich_tags = true;
+  TextMesh plain, tagged, unit, unknown;
+  layout_.Build("9s", style, 0, 0, plain);
+  layout_.Build("9<font=\"label\">s</font>", style, 0, 0, tagged);
+  layout_.Build("9<font=\"unit\">s</font>", style, 0, 0, unit);
+  int warnings = 0;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning && line.find("no_such_font") != std::string_view::npos)
+      ++warnings;
+  });
+  layout_.Build("9<font=\"no_such_font\">s</font>", style, 0, 0, unknown);
+  layout_.Build("9<font=\"no_such_font\">s</font>", style, 0, 0, unknown);
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(warnings, 1);  // once per name, not once per layout
+  ASSERT_EQ(plain.glyphs.size(), 2u);
+  ASSERT_EQ(tagged.glyphs.size(), 2u);
+  ASSERT_EQ(unit.glyphs.size(), 2u);
+  // The figure keeps the label's face; the unit is another face's glyph.
+  EXPECT_EQ(tagged.glyphs[0].uv0, plain.glyphs[0].uv0);
+  EXPECT_NE(tagged.glyphs[1].uv0, plain.glyphs[1].uv0);
+  // A family drawn at half the size gives a glyph half as tall.
+  auto height = [](const GlyphQuad& q) { return q.corner[3].y - q.corner[0].y; };
+  TextMesh full;
+  layout_.Build("<font=\"display\">s</font>", style, 0, 0, full);
+  ASSERT_EQ(full.glyphs.size(), 1u);
+  EXPECT_NEAR(height(unit.glyphs[1]), height(full.glyphs[0]) * 0.5f, 1.0f);
+  // An unknown font falls back on the label's own.
+  ASSERT_EQ(unknown.glyphs.size(), 2u);
+  EXPECT_EQ(unknown.glyphs[1].uv0, plain.glyphs[1].uv0);
+  EXPECT_EQ(unknown.size, plain.size);
 }
 
 TEST_F(TextLayoutTest, AtlasKeepsEachGlyphOnce) {

@@ -5,8 +5,10 @@
 #include "app/scene_initializer.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
+#include "race/race_result_players_view.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_stats.h"
 
 namespace {
 
@@ -42,17 +44,20 @@ TEST_F(RaceRatingLadderTest, ALostRaceShowsTheOpponentsTime) {
   ASSERT_GT(race->OpponentStatistics->Time, 0);
   auto* screen = Ui().GetScreen<RaceResultScreen>();
   Frames(300);
-  EXPECT_EQ(screen->playerTime->Text(), RaceResultScreen::FormatTime(race->PlayerStatistics->Time));
-  EXPECT_EQ(screen->opponentTime->Text(),
-            RaceResultScreen::FormatTime(race->OpponentStatistics->Time));
+  RaceResultPlayersView* players = screen->raceResultPlayersView.get();
+  ASSERT_TRUE(players);
+  EXPECT_EQ(players->playerResultInfo->time->Text(),
+            players->playerResultInfo->FormatTime(race->PlayerStatistics->Time));
+  EXPECT_EQ(players->opponentResultInfo->time->Text(),
+            players->opponentResultInfo->FormatTime(race->OpponentStatistics->Time));
 }
 
-// A stalled run has no time: the player reads as not finished, the opponent as unknown.
-TEST_F(RaceRatingLadderTest, ARunWithoutATimeReadsAsNotFinished) {
-  EXPECT_EQ(RaceResultScreen::PlayerSeconds(46.515f), "46.515<size=40%> s</size>");
-  EXPECT_EQ(RaceResultScreen::PlayerSeconds(0), "DNF");
-  EXPECT_EQ(RaceResultScreen::PlayerSeconds(-1), "DNF");
-  EXPECT_EQ(RaceResultScreen::Seconds(0), "n/a");
+// The unit follows the figure in its own face when the card names one, else without a blank.
+TEST_F(RaceRatingLadderTest, ResultTimesCarryTheirUnitInTheUnitsFace) {
+  EXPECT_EQ(RaceResultOpponentInfo::FormatTime(46.515f, ""), "46.515s");
+  EXPECT_EQ(RaceResultOpponentInfo::FormatTime(46.515f, "time_unit"),
+            "46.515<font=\"time_unit\">s</font>");
+  EXPECT_EQ(RaceResultOpponentInfo::FormatTime(0, ""), "0.000s");
 }
 
 }  // namespace

@@ -241,9 +241,9 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   auto* main = screen->resultMain.get();
   RaceResultPlayerInfo* me = main->playerResultInfo.get();
   EXPECT_EQ(Text(me->playerName), "NightOwl");
-  EXPECT_EQ(Text(me->time), "10.482 " + Localize("labelSEC"));
+  EXPECT_EQ(Text(me->time), "10.482" + Localize("labelSEC"));
   EXPECT_TRUE(Active(me->timeContainer));
-  EXPECT_EQ(Text(me->newRecord), "-0.214 " + Localize("labelSEC"));
+  EXPECT_EQ(Text(me->newRecord), "-0.214" + Localize("labelSEC"));
   EXPECT_FALSE(Active(me->failTime));
   PlayerTimeStats* mine = screen->timeStats->playerTimeStats.get();
   EXPECT_TRUE(Active(mine->newRecordGO));
@@ -268,9 +268,9 @@ TEST_F(RaceResultScreenControllerTest, PanelsAndTimeTableOfAWinAndALoss) {
   opponent->DNF = false;
   opponent->Time = 10.917f;
   Fill(true);
-  EXPECT_EQ(Text(me->failTime), "+0.435 " + Localize("labelSEC"));
+  EXPECT_EQ(Text(me->failTime), "+0.435" + Localize("labelSEC"));
   EXPECT_FALSE(Active(me->newRecord));
-  EXPECT_EQ(Text(main->opponentResultInfo->time), "10.917 " + Localize("labelSEC"));
+  EXPECT_EQ(Text(main->opponentResultInfo->time), "10.917" + Localize("labelSEC"));
   EXPECT_EQ(main->PlayedAnimation(), main->looseAnimation.get());
   // Against an opponent without a time there is no deficit to show.
   opponent->Time = 0;
