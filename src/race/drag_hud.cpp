@@ -32,7 +32,9 @@ REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distance
         FIELD(nitroButton), FIELD(gasButton), FIELD(shiftButton), FIELD(cheatButton),
         FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), FIELD(tutorMarkAccel),
         FIELD(tutorMarkGear), FIELD(tutorPointerAccel), FIELD(tutorPointerGear),
-        FIELD(tutorPointerNitro), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
+        FIELD(tutorPointerNitro), FIELD(timeRoot), FIELD(inRaceElementsShowTime),
+        reflect::Field<Self>("inRaceElements", &Self::inRaceElementPaths), FIELD(chromaHud),
+        METHOD(ToggleChromaHud), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
         METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
 
 namespace {
@@ -87,6 +89,7 @@ constexpr Binding kNitro{Key::N, Key::LeftShift, 2, "N", "X"};
 constexpr Binding kLaunch{Key::L, Key::Return, 3, "L", "Y"};
 // Development builds only: the race is won at once.
 constexpr Binding kCheat{Key::F8, Key::F8, 6, "F8", "Back"};
+constexpr Key kChromaHudKey = Key::F7;
 
 bool Down(const Input& input, const Binding& b) {
   if (input.GetKeyDown(b.key) || input.GetKeyDown(b.alternative)) return true;
@@ -99,7 +102,6 @@ void DragHud::Awake() {
   SetGear(0);
   launchUsable_ = nitroUsable_ = gearUpUsable_ = false;
   currentSpeed_ = speedFigure_ = 0;
-  timeShown_ = false;
   message_.clear();
   for (auto [button, key] : {std::pair{&launchButton, "hudLaunch"},
                              {&nitroButton, "hudNitro"},
@@ -117,6 +119,50 @@ void DragHud::Awake() {
   handsTutorial.Disable();
   SetActive(tutorMarkAccel, false);
   SetActive(tutorMarkGear, false);
+  // The race's own readouts wait for the start.
+  for (SceneObject* element : InRaceElements()) element->SetActive(false);
+  SetActive(timeRoot, false);
+}
+
+std::vector<SceneObject*> DragHud::InRaceElements() const {
+  std::vector<SceneObject*> found;
+  SceneObject* self = GameObject();
+  if (!self) return found;
+  for (const std::string& path : inRaceElementPaths) {
+    if (SceneObject* o = self->Find(path)) found.push_back(o);
+  }
+  return found;
+}
+
+Routine DragHud::FadeInRaceElements() {
+  struct Fade {
+    Ref<UiRect> rect;
+    float from;
+  };
+  std::vector<Fade> fades;
+  for (SceneObject* element : InRaceElements()) {
+    if (auto* rect = element->GetComponent<UiRect>()) fades.push_back({rect, rect->Alpha()});
+    element->SetActive(true);
+  }
+  SetActive(timeRoot, true);
+  float timer = 0;
+  while (timer < inRaceElementsShowTime) {
+    co_await NextFrame{};
+    timer += static_cast<float>(Time::deltaTime());
+    float share =
+        inRaceElementsShowTime > 0 ? std::clamp(timer / inRaceElementsShowTime, 0.0f, 1.0f) : 1.0f;
+    for (const Fade& fade : fades) {
+      if (UiRect* r = fade.rect.get()) r->SetAlpha(fade.from + (1 - fade.from) * share);
+    }
+  }
+  // A show time of zero (or less) shows them at once.
+  for (const Fade& fade : fades) {
+    if (UiRect* r = fade.rect.get()) r->SetAlpha(1);
+  }
+}
+
+void DragHud::ToggleChromaHud() {
+  if (SceneObject* o = chromaHud.get()) o->SetActive(!o->ActiveSelf());
 }
 
 void DragHud::ShowSmile(std::optional<wire::EmojiPackType> pack, SmileType type,
@@ -333,6 +379,7 @@ void DragHud::ReadKeysAndPad() {
   if (Down(*input, kNitro)) PressNitro();
   if (Down(*input, kLaunch)) PressLaunch();
   if (cheatEnabled_ && Down(*input, kCheat)) PressCheat();
+  if (RaceRules::kDevelopmentBuild && input->GetKeyDown(kChromaHudKey)) ToggleChromaHud();
   bool padPresent = !input->JoystickNames().empty();
   if (padPresent != padShown_ || !keyHintsSet_) {
     padShown_ = padPresent;
@@ -606,7 +653,16 @@ void DragHud::StartRace(int launchAndShiftPointCount) {
   PlayGradeMessage(nullptr, "GoodLaunch", "PerfectLaunch", "OverRev");
   // A car with no shift points past the launch has no window to aim for.
   optimalMarkShown_ = launchAndShiftPointCount > 1;
-  timeShown_ = true;
+  if (SceneObject* o = GameObject(); o && o->ActiveInHierarchy()) {
+    StartRoutine(FadeInRaceElements());
+  } else {
+    // A HUD that is not shown has nothing to fade: the elements are simply there.
+    for (SceneObject* element : InRaceElements()) {
+      element->SetActive(true);
+      if (auto* rect = element->GetComponent<UiRect>()) rect->SetAlpha(1);
+    }
+    SetActive(timeRoot, true);
+  }
 }
 
 void DragHud::SetNitroTime(float seconds) {
@@ -659,7 +715,7 @@ void DragHud::EngineStalled() {
 }
 
 void DragHud::PlayerFinished() {
-  timeShown_ = false;
+  SetActive(timeRoot, false);
 }
 
 void DragHud::SetWaitingForOpponent(bool waiting) {

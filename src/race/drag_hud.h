@@ -69,6 +69,14 @@ class DragHud : public Component {
   // The tutorial hands over the accelerator, gear and nitro buttons.
   Ref<SceneObject> tutorPointerAccel, tutorPointerGear, tutorPointerNitro;
   DragHudHandsTutorial handsTutorial;
+  // The race time's panel, shown from the start until the player's finish.
+  Ref<SceneObject> timeRoot;
+  // What only the race itself shows, faded in over `inRaceElementsShowTime` from the alpha
+  // the template gives them as the cars leave. In data `inRaceElements`: paths below the HUD.
+  std::vector<std::string> inRaceElementPaths;
+  float inRaceElementsShowTime = 0.5f;
+  // The HUD over a flat keying colour, for filming it apart from the scene (development).
+  Ref<SceneObject> chromaHud;
 
   // Presses from the on-screen controls, the keyboard and the pad.
   void PressAccelerator();
@@ -112,6 +120,10 @@ class DragHud : public Component {
   void Show();
   void Hide();
   bool Shown() const;
+  // Shows or hides the keying backdrop; development builds toggle it with F7.
+  void ToggleChromaHud();
+  // The in-race elements found from their paths, in template order.
+  std::vector<SceneObject*> InRaceElements() const;
 
   // Tachometer scale from the rev limiter: ⌊limit / 1000 + 0.4⌋ thousands (0..12), one more
   // for a car that is not electric.
@@ -202,6 +214,7 @@ class DragHud : public Component {
   void RefreshKeyHints();
   void RefreshTutorial();
   void SetPointer(bool& flag, bool on, DragHudHandsTutorial::Hand hand);
+  [[nodiscard]] Routine FadeInRaceElements();
   void BuildDigits();
   float RpmAngle(float rpm) const;
 
@@ -235,7 +248,6 @@ class DragHud : public Component {
   std::string tutorialAnimation_;
   Ref<InRaceEmojis> inGameEmojis_;
   float tutorialAge_ = 0;
-  bool timeShown_ = false;
   float playerPath_ = 0, opponentPath_ = 0, semaphoreFraction_ = 0;
   wire::Surface surface_ = wire::Surface::ASPHALT;
   wire::Distance distance_ = wire::Distance::DISTANCE_1_4;

@@ -24,6 +24,7 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
+#include "race/hud/disable_objects.h"
 #include "race/photo_finish_tracker.h"
 #include "race/race_constants.h"
 #include "race/race_result_screen.h"
@@ -120,6 +121,8 @@ Ref<DragHud> DragRace::CreateHud() {
   SceneObject* parent =
       ui && ui->IsInitialized() && ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
   if (parent && Resources::Exists("race/drag_hud.yaml")) {
+    // Development builds can hide the HUD for a clean view of the race.
+    if (RaceRules::kDevelopmentBuild) DisableObjects::EnsureInstanceExists();
     Ptr<SceneObject> object = Resources::LoadTemplate("race/drag_hud")->Instantiate(parent);
     object->SetName("Hud");
     if (DragHud* h = object->GetComponent<DragHud>()) return h;

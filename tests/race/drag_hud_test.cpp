@@ -92,6 +92,8 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
   hud->SetDistance(wire::Distance::DISTANCE_1_4);
   hud->SetSurface(wire::Surface::WET_ASPHALT);
   hud->StartRace(7);
+  // The race's readouts have faded in by now.
+  for (int i = 0; i < 40; ++i) Frame({});
   hud->SetOptimalRpm(7600, 333.333f);
   hud->SetRpm(7480);
   hud->SetGear(4);
@@ -260,6 +262,47 @@ TEST_F(DragHudTest, TheWaitForTheOpponentStaysUntilItEndsOrTheOpponentLeaves) {
   hud->SetOpponentCrashed(true);
   hud->OpponentDisconnected();
   EXPECT_EQ(hud->LastMessage(), "Disqualified");
+}
+
+// The time, the progress strip and the lamps wait for the start, fade in over the HUD's show
+// time as the cars leave, and the time goes at the player's finish.
+TEST_F(DragHudTest, TheRaceReadoutsFadeInAsTheCarsLeave) {
+  const char* elements[] = {"Time", "Progress", "Lamps"};
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->SetNitroTime(3);
+  hud->SetRpm(6900);
+  hud->SetOptimalRpm(7000, 750);
+  Frame({});
+  for (const char* name : elements) EXPECT_FALSE(root->Find(name)->ActiveSelf()) << name;
+  ui::SavePng(fixture->Render(),
+              std::string(STREVO_BINARY_DIR) + "/race_drag_hud_before_start.png");
+  hud->StartRace(7);
+  auto alpha = [&](const char* name) { return root->Find(name)->GetComponent<UiRect>()->Alpha(); };
+  for (int i = 0; i < 15; ++i) Frame({});
+  for (const char* name : elements) {
+    EXPECT_TRUE(root->Find(name)->ActiveSelf()) << name;
+    EXPECT_NEAR(alpha(name), 0.5f, 0.05f) << name;
+  }
+  ui::SavePng(fixture->Render(), std::string(STREVO_BINARY_DIR) + "/race_drag_hud_fading_in.png");
+  for (int i = 0; i < 16; ++i) Frame({});
+  for (const char* name : elements) EXPECT_EQ(alpha(name), 1.0f) << name;
+  ui::SavePng(fixture->Render(), std::string(STREVO_BINARY_DIR) + "/race_drag_hud_faded_in.png");
+  hud->PlayerFinished();
+  EXPECT_FALSE(root->Find("Time")->ActiveSelf());
+  EXPECT_TRUE(root->Find("Progress")->ActiveSelf());
+}
+
+// The keying backdrop comes and goes with its toggle; the HUD hides as one registered object.
+TEST_F(DragHudTest, TheChromaBackdropAndTheHideToggleSwitchAsked) {
+  SceneObject* chroma = root->Find("ChromaHud");
+  ASSERT_TRUE(chroma);
+  EXPECT_FALSE(chroma->ActiveSelf());
+  hud->ToggleChromaHud();
+  EXPECT_TRUE(chroma->ActiveSelf());
+  Frame({Key(SDL_KEYDOWN, SDL_SCANCODE_F7)});
+  Frame({Key(SDL_KEYUP, SDL_SCANCODE_F7)});
+  EXPECT_EQ(chroma->ActiveSelf(), !RaceRules::kDevelopmentBuild);
 }
 
 }  // namespace
