@@ -65,6 +65,8 @@ TEST(Singleton, PlainInstanceIsMadeOnce) {
   EXPECT_FALSE(Ready::Instance().IsInitialized());
   Ready::Instance().SetIsInitialized(true);
   EXPECT_NO_THROW(IInitializableExtensions::ThrowIfNotInitialized(Ready::Instance(), "Ready"));
+  // The instance outlives the test: leave it as it was found.
+  Ready::Instance().SetIsInitialized(false);
 }
 
 TEST(Singleton, SceneInstanceLivesOnItsOwnObjectUntilDestroyedAndNotWhileQuitting) {

@@ -56,6 +56,18 @@ void MasterServerStub::Introduce(Pair& pair, const std::string& token, const Pee
   }
 }
 
+std::vector<int> MasterServerStub::MarkedNumbers(const std::vector<uint8_t>& bytes) const {
+  std::vector<int> numbers;
+  if (faultMark.empty()) return numbers;
+  const auto last = bytes.end() - std::min(bytes.size(), size_t{1});
+  for (auto at = bytes.begin();; ++at) {
+    at = std::search(at, last, faultMark.begin(), faultMark.end());
+    if (at >= last) break;
+    numbers.push_back(*(at + static_cast<std::ptrdiff_t>(faultMark.size())));
+  }
+  return numbers;
+}
+
 void MasterServerStub::Relay(const PeerAddress& from, std::vector<uint8_t> bytes) {
   for (auto& [token, pair] : tunnel_) {
     if (pair.members.size() != 2) continue;
@@ -63,15 +75,21 @@ void MasterServerStub::Relay(const PeerAddress& from, std::vector<uint8_t> bytes
                             : from == pair.members[1] ? &pair.members[0]
                                                       : nullptr;
     if (!to) continue;
-    ++relayCount_;
-    if (dropEvery && relayCount_ % dropEvery == 0) return;
+    const std::vector<int> marked = MarkedNumbers(bytes);
+    const int n = marked.empty() ? -1 : marked.front();
+    auto every = [n](int k) { return n >= 0 && k > 0 && n % k == 0; };
+    if (every(dropEvery)) {
+      ++dropped;
+      return;
+    }
     ++relayed;
-    if (delayEvery && relayCount_ % delayEvery == 0) {
+    if (every(delayEvery)) {
       delayed_.push_back({std::move(bytes), *to, delayPumps});
       return;
     }
+    passedAtOnce.insert(passedAtOnce.end(), marked.begin(), marked.end());
     SendTo(*to, bytes);
-    if (repeatEvery && relayCount_ % repeatEvery == 0) SendTo(*to, bytes);
+    if (every(repeatEvery)) SendTo(*to, bytes);
     return;
   }
 }

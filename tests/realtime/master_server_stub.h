@@ -29,12 +29,20 @@ class MasterServerStub {
   // Answers introduction requests with this token instead of the asked one, when set.
   std::string answerToken;
 
-  // Relay faults: drop every Nth packet, send every Mth twice, hold every Kth for D pumps.
+  // Relay faults, for the datagrams that carry `faultMark` followed by a number n (the first, if
+  // a datagram carries several): those with n a multiple of `dropEvery` are lost, of
+  // `repeatEvery` sent twice, of `delayEvery` held for `delayPumps` pumps. The fault falls on
+  // what the test sent, whatever else the peers send by the clock (acknowledgements, pings,
+  // resends), which passes untouched.
+  std::vector<uint8_t> faultMark;
   int dropEvery = 0;
   int repeatEvery = 0;
   int delayEvery = 0;
   int delayPumps = 0;
   int relayed = 0;
+  int dropped = 0;
+  // The marked numbers of the datagrams passed on at once, in the order they went.
+  std::vector<int> passedAtOnce;
 
  private:
   struct Pair {
@@ -49,11 +57,12 @@ class MasterServerStub {
   void Introduce(Pair& pair, const std::string& token, const platform::PeerAddress& asker,
                  bool tunnel);
   void Relay(const platform::PeerAddress& from, std::vector<uint8_t> bytes);
+  // The numbers after `faultMark` in the datagram, in order.
+  std::vector<int> MarkedNumbers(const std::vector<uint8_t>& bytes) const;
 
   int fd_ = -1;
   uint16_t port_ = 0;
   std::map<std::string, Pair> punch_;
   std::map<std::string, Pair> tunnel_;
   std::vector<Delayed> delayed_;
-  int relayCount_ = 0;
 };

@@ -229,6 +229,10 @@ TEST_F(PeerLinkTest, TheTunnelSurvivesLostLateAndRepeatedPackets) {
   master.silent = false;
   ASSERT_TRUE(Run([&] { return a->Connected() && b->Connected(); }));
 
+  // The faults fall on the datagrams that carry the sequenced packet i, by i: never on what the
+  // links send by the clock, so the outcome is the same however fast the machine runs.
+  constexpr uint8_t kMark[] = {0xC7, 0x5E};
+  master.faultMark.assign(std::begin(kMark), std::end(kMark));
   master.dropEvery = 5;
   master.repeatEvery = 3;
   master.delayEvery = 7;
@@ -236,22 +240,31 @@ TEST_F(PeerLinkTest, TheTunnelSurvivesLostLateAndRepeatedPackets) {
   constexpr int kReliable = 40, kSequenced = 200;
   for (int i = 0; i < kSequenced; ++i) {
     if (i < kReliable) a->Send(Bytes({0, static_cast<uint8_t>(i)}), SendOptions::ReliableOrdered);
-    a->Send(Bytes({1, static_cast<uint8_t>(i)}), SendOptions::Sequenced);
+    a->Send(Bytes({1, kMark[0], kMark[1], static_cast<uint8_t>(i)}), SendOptions::Sequenced);
     Step();
   }
   std::vector<int> reliable, sequenced;
   Run([&] {
     std::vector<uint8_t> got;
-    while (b->TryDequeue(got)) (got[0] == 0 ? reliable : sequenced).push_back(got[1]);
+    while (b->TryDequeue(got)) {
+      if (got[0] == 0) {
+        reliable.push_back(got[1]);
+      } else {
+        sequenced.push_back(got[3]);
+      }
+    }
     return static_cast<int>(reliable.size()) == kReliable;
   });
   ASSERT_EQ(static_cast<int>(reliable.size()), kReliable);
   for (int i = 0; i < kReliable; ++i) EXPECT_EQ(reliable[i], i);
-  // Sequenced delivery: some lost, none twice, never an older one after a newer one.
-  EXPECT_LT(sequenced.size(), static_cast<size_t>(kSequenced));
-  EXPECT_GT(sequenced.size(), static_cast<size_t>(kSequenced / 2));
-  EXPECT_TRUE(std::is_sorted(sequenced.begin(), sequenced.end()));
-  EXPECT_EQ(std::adjacent_find(sequenced.begin(), sequenced.end()), sequenced.end());
+  // Sequenced delivery: a lost one never comes, a late one is older than one that came before
+  // it and is dropped, a repeated one comes once; what was passed on at once comes, in order.
+  // (The sending link may itself leave out a sequenced packet when its acknowledgements come
+  // slowly; that one never reaches the relay.)
+  EXPECT_GT(master.dropped, 0);
+  ASSERT_GT(master.passedAtOnce.size(), static_cast<size_t>(kSequenced / 2));
+  for (int n : master.passedAtOnce) EXPECT_TRUE(n % 5 != 0 && n % 7 != 0) << n;
+  EXPECT_EQ(sequenced, master.passedAtOnce);
 }
 
 TEST_F(PeerLinkTest, TheReceiveQueueIsBoundedAndKeepsTheReliableStartMessages) {

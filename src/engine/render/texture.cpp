@@ -372,6 +372,10 @@ Ptr<Texture2D> Texture2D::Load(std::string_view path) {
   return texture;
 }
 
+void Texture2D::ForgetLoaded() {
+  LoadedPictures().clear();
+}
+
 const Ptr<Texture2D>& Texture2D::White() {
   static Ptr<Texture2D> t = Solid("white", {255, 255, 255, 255});
   return t;

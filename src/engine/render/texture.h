@@ -108,6 +108,9 @@ class Texture2D : public Texture {
   // The picture at a resource path (PNG, JPEG, or SVG drawn at 256 pixels), loaded once and
   // shared. A missing or broken one logs its path and is a grey stand-in under that name.
   static Ptr<Texture2D> Load(std::string_view path);
+  // Forgets what `Load` has read, so the next `Load` of a path reads the file (or misses it)
+  // again; pictures already handed out stay as they are.
+  static void ForgetLoaded();
 
   // Shared 1 × 1 pictures for unset properties and missing files.
   static const Ptr<Texture2D>& White();

@@ -186,6 +186,9 @@ TEST_F(DrawTest, ASteadyRedrawUploadsNoUniformAndChangesNoState) {
 }
 
 TEST_F(DrawTest, MissingOrBrokenShaderDrawsTheStandInAndNamesIt) {
+  // A missing shader is named once, when first looked up: forget the stand-ins an earlier test
+  // (or an earlier run of this one) left under these names.
+  Shader::ForgetAll();
   LogCapture log;
   auto target = Target(8, 1, 0);
   struct Case {

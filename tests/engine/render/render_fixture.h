@@ -25,6 +25,9 @@ class RenderTest : public OffscreenTest {
   void TearDown() override {
     RenderTexture::SetActive(nullptr);
     RenderTexture::ClearPool();
+    // Pictures read here may come from a folder the test has removed, or be the stand-ins of
+    // missing ones whose log line a later test looks for.
+    Texture2D::ForgetLoaded();
     OffscreenTest::TearDown();
   }
 
