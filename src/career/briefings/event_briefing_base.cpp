@@ -10,6 +10,7 @@
 #include "core/assets_config.h"
 #include "core/log.h"
 #include "core/system_tools.h"
+#include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -91,16 +92,24 @@ void EventBriefingBase::OpenEvent() {
     OnEventPrepared();
     return;
   }
-  ShowObject(loadingGO, true);
-  ShowObject(contentGO, false);
+  ActivateLoadingState();
   gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
+}
+
+void EventBriefingBase::ActivateLoadingState() {
+  ShowObject(loadingGO, true);
+  if (!contentShownWhileLoading_) ShowObject(contentGO, false);
+}
+
+void EventBriefingBase::DeactivateLoadingState() {
+  ShowObject(loadingGO, false);
+  ShowObject(contentGO, true);
 }
 
 void EventBriefingBase::OnEventPrepared() {
   // The player may have left before the answer came.
   if (IsDestroyed() || !GameObject()->ActiveInHierarchy()) return;
-  ShowObject(loadingGO, false);
-  ShowObject(contentGO, true);
+  DeactivateLoadingState();
   Ptr<GameEventModel> model = gameEventManager->EventsList()->GetGameEventData(EventType(), true);
   if (model) EventModel = model;
   SetRaceButtonEnabled(model && !model->IsLocked && !model->IsCompleted);
@@ -138,16 +147,29 @@ void EventBriefingBase::ShowTickerText(const std::string& text) {
 }
 
 void EventBriefingBase::OnRacePressed() {
-  if (!RaceButtonEnabled() || !EventModel) return;
+  if (!PassesRaceEntryChecks()) return;
+  if (EventType() == wire::EventType::CAR_INTRODUCTION) {
+    // TODO(EventCarIntroSeasonScreen): open it once the briefing has closed.
+    CloseScreen({{uiManager.ptr(), [] {
+                    CareerRaceLoader::OpenScreenByName(*DependencyInjector::Resolve<UIManager>(),
+                                                       "EventCarIntroSeasonScreen");
+                  }}});
+    return;
+  }
+  ProcessRace();
+}
+
+bool EventBriefingBase::PassesRaceEntryChecks() {
+  if (!RaceButtonEnabled() || !EventModel) return false;
   Ptr<PlayerCar> car = CurrentCar(settings.get());
   if (car && car->Thrift()->EngineBlown()) {
     RepairChoiceScreen::Open(*uiManager, {{this, &EventBriefingBase::OnRepair}},
                              {{this, &EventBriefingBase::OnBackPressed}});
-    return;
+    return false;
   }
   if (!EventModel->ErrorMessage.empty()) {
     ShowTickerText(EventModel->ErrorMessage);
-    return;
+    return false;
   }
   const wire::EventType type = EventType();
   if (type == wire::EventType::REALTIME_BET) {
@@ -155,7 +177,7 @@ void EventBriefingBase::OnRacePressed() {
       profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
     // TODO(SearchOpponentScreen): Init(false), the drag race's opponent search.
     OpenIfPresent(*uiManager, "SearchOpponentScreen");
-    return;
+    return false;
   }
   const auto& profile = settings->Profile();
   const int32_t funds = profile ? profile->Funds() : 0;
@@ -163,21 +185,21 @@ void EventBriefingBase::OnRacePressed() {
     // TODO(NotEnoughFundsScreen): NoEnoughCurrency.Init with the missing Bet - funds and no
     // callbacks.
     OpenIfPresent(*uiManager, "NotEnoughFundsScreen");
-    return;
+    return false;
   }
   if (type == wire::EventType::TEAM_TOURNAMENT && EventModel->IsCompleted) {
     if (Alert* alert = uiManager->GetAlert())
       alert->Message("labelTeamEventYouAreFinishedCurrentDay", "buttonLabelOk");
-    return;
+    return false;
   }
-  if (!EventModel->IsRaceable) return;
+  if (!EventModel->IsRaceable) return false;
   Ptr<wire::ShortOpponentCar> opponent = GameEvent ? GameEvent->GetOpponentCar() : nullptr;
   if (!opponent || !settings->Cars()->Item(opponent->CarId())) {
     Log::Warning("GameEvent opponent car is invalid. shortOpponentCar [" +
                  (opponent ? opponent->ToString() : std::string()) + "]\n" +
                  (GameEvent ? GameEvent->ToString() : std::string()));
     uiManager->LoadScene(SceneName::Lobby);
-    return;
+    return false;
   }
   Ptr<Cars::Car> opponentCar = settings->Cars()->Item(opponent->CarId());
   if (!AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, opponentCar->AssetName())) {
@@ -187,17 +209,9 @@ void EventBriefingBase::OnRacePressed() {
                      {{this, [this] { systemTools->OpenAppInStore(); }}}, "buttonLabelRace",
                      {{this, &EventBriefingBase::ProcessRace}});
     }
-    return;
+    return false;
   }
-  if (type == wire::EventType::CAR_INTRODUCTION) {
-    // TODO(EventCarIntroSeasonScreen): open it once the briefing has closed.
-    CloseScreen({{uiManager.ptr(), [] {
-                    CareerRaceLoader::OpenScreenByName(*DependencyInjector::Resolve<UIManager>(),
-                                                       "EventCarIntroSeasonScreen");
-                  }}});
-    return;
-  }
-  ProcessRace();
+  return true;
 }
 
 void EventBriefingBase::ProcessRace() {
@@ -218,6 +232,73 @@ void EventBriefingBase::ProcessRace() {
                              GameEvent->WithTrafficLight() ? "ReactionRace" : "GameEventRace");
   // A second press must not load the race twice.
   SetRaceButtonEnabled(false);
+}
+
+EventBriefingBaseNew::EventBriefingBaseNew() {
+  contentShownWhileLoading_ = true;
+}
+
+EventBriefingWithCarRestrictionsBaseNew::EventBriefingWithCarRestrictionsBaseNew() {
+  contentShownWhileLoading_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The newer event screens' base
+
+const TypeInfo& EventBriefingBaseV2::ModelType() const {
+  return GameEventModel::StaticType();
+}
+
+void EventBriefingBaseV2::OnStart() {
+  InitEvent();
+  SetText(eventNameLabel, EventModel ? DisplayName(EventModel->EventName) : std::string());
+  TryPrepareEvent();
+}
+
+void EventBriefingBaseV2::InitEvent() {
+  Ptr<PlayerCar> car = CurrentCar(settings.get());
+  GameEvent = car ? car->FindEventByType(eventType) : nullptr;
+  EventModel = gameEventManager->EventsList()->GetGameEventData(eventType, false);
+  if (EventModel && !EventModel->Type().IsA(ModelType())) {
+    Log::Error(Format("{0}: the {1} model is a {2}, not a {3}", Type().Name(),
+                      wire::EnumName(eventType), EventModel->Type().Name(), ModelType().Name()));
+    EventModel = nullptr;
+  }
+}
+
+void EventBriefingBaseV2::TryPrepareEvent() {
+  if (!EventModel) {
+    OnBackPressed();
+    return;
+  }
+  if (!EventModel->IsRaceable ||
+      (!EventModel->IsFake && GameEvent && GameEvent->IsRacePrepareResponseValid())) {
+    OnEventPrepared();
+    return;
+  }
+  PrepareEvent();
+}
+
+void EventBriefingBaseV2::PrepareEvent() {
+  ActivateLoadingState();
+  gameEventManager->PrepareGameEvent(EventModel, {{this, &EventBriefingBase::OnEventPrepared}});
+}
+
+// This flavour has no content block: only the loading mark comes and goes.
+void EventBriefingBaseV2::ActivateLoadingState() {
+  ShowObject(loadingGO, true);
+}
+
+void EventBriefingBaseV2::DeactivateLoadingState() {
+  ShowObject(loadingGO, false);
+}
+
+bool EventBriefingBaseV2::TryStartRace() {
+  return PassesRaceEntryChecks();
+}
+
+void EventBriefingBaseV2::OnRacePressed() {
+  if (TryStartRace()) ProcessRace();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,6 +422,9 @@ REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), FIELD(contentGO),
         FIELD(eventNameLabel), FIELD(buttonRace));
 REFLECT(EventBriefingWithCarRestrictionsBase, EventBriefingBase, FIELD(changeCarButton),
         FIELD(carDealerButton));
+REFLECT(EventBriefingBaseNew, EventBriefingBase);
+REFLECT(EventBriefingWithCarRestrictionsBaseNew, EventBriefingWithCarRestrictionsBase);
+REFLECT(EventBriefingBaseV2, EventBriefingBase, FIELD(eventType));
 REFLECT(EventBriefingTrainingController, EventBriefingWithCarRestrictionsBase,
         FIELD(eventRestrictedGO), FIELD(eventNormalGO), FIELD(distanceSprite),
         FIELD(yourBestTimeLabel), FIELD(opponentRect), FIELD(opponentNameLabel),

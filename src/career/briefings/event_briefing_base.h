@@ -4,6 +4,11 @@
 // minutes skips the request), enables the race button by the model, makes the race-entry
 // checks in their order and loads the race scene. Subclasses give the type and fill their
 // content in InitBriefing.
+//
+// Three flavours share that flow. `EventBriefingBase` hides its content while the event is
+// being prepared; `EventBriefingBaseNew` keeps it shown under the loading mark;
+// `EventBriefingBaseV2` takes its event type from its template, has no content block, closes
+// when there is no model of its type and lets its race button ask `TryStartRace`.
 #pragma once
 
 #include <optional>
@@ -52,6 +57,9 @@ class EventBriefingBase : public PlanimatedScreen {
   bool RaceButtonEnabled() const;
   void ProcessRace();
   void OnEventPrepared();
+  // The loading mark while the event is prepared, and the content once it is.
+  virtual void ActivateLoadingState();
+  virtual void DeactivateLoadingState();
 
   void OnBackPressed() override;
 
@@ -61,7 +69,53 @@ class EventBriefingBase : public PlanimatedScreen {
   void OnShow() override;
   // The start step; the team screens run it again when they return.
   void OpenEvent();
+  // The race-entry checks up to the opponent's car model, in their order: false when one
+  // stopped the press (after its message or screen).
+  bool PassesRaceEntryChecks();
   static void ShowTickerText(const std::string& text);
+
+  // Whether the content stays shown while the event is prepared.
+  bool contentShownWhileLoading_ = false;
+};
+
+// The briefing base of the animated canvas screens: the content, when there is one, stays
+// shown while the event is prepared.
+class EventBriefingBaseNew : public EventBriefingBase {
+  REFLECTED;
+
+ public:
+  EventBriefingBaseNew();
+};
+
+class GameEventModel;
+
+// The briefing base of the newer event screens: the event type is set on the template, the
+// model must be of the class the screen reads (`ModelType`), and the race button asks
+// TryStartRace before ProcessRace.
+class EventBriefingBaseV2 : public EventBriefingBase {
+  REFLECTED;
+
+ public:
+  wire::EventType eventType = wire::EventType::TRAINING;
+
+  wire::EventType EventType() const final { return eventType; }
+  // The model class the screen reads; a model of another class is refused.
+  virtual const TypeInfo& ModelType() const;
+
+  // The current car's event of the type and its first unlocked model.
+  void InitEvent();
+  // No model closes the screen; a model that needs no request, or has a fresh answer, goes on
+  // to the prepared step; any other is prepared.
+  void TryPrepareEvent();
+  void PrepareEvent();
+  // The race-entry checks: true when the caller may start the race (ProcessRace).
+  virtual bool TryStartRace();
+  void OnRacePressed() override;
+  void ActivateLoadingState() override;
+  void DeactivateLoadingState() override;
+
+ protected:
+  void OnStart() override;
 };
 
 // Briefings whose event needs a particular car: when the current car does not suit, a button
@@ -84,6 +138,14 @@ class EventBriefingWithCarRestrictionsBase : public EventBriefingBase {
 
  protected:
   void OnAwake() override;
+};
+
+// The same over the animated canvas flavour: the content stays shown while loading.
+class EventBriefingWithCarRestrictionsBaseNew : public EventBriefingWithCarRestrictionsBase {
+  REFLECTED;
+
+ public:
+  EventBriefingWithCarRestrictionsBaseNew();
 };
 
 // The training event: a street-tier compact sports or street racer car against one opponent.

@@ -52,7 +52,7 @@ bool PromoterUnlocked(Settings* settings) {
 // What both share
 
 void RaceSetBriefing::OnAwake() {
-  EventBriefingBase::OnAwake();
+  EventBriefingBaseV2::OnAwake();
   if (closeButton) closeButton->clicked += {this, &RaceSetBriefing::OnBackPressed};
 }
 
@@ -109,13 +109,17 @@ void RaceSetBriefing::ShowBet(bool shown) {
   ShowObject(betObject, shown);
 }
 
-REFLECT(RaceSetBriefing, EventBriefingBase, FIELD(rewardsView), FIELD(eventStages),
+REFLECT(RaceSetBriefing, EventBriefingBaseV2, FIELD(rewardsView), FIELD(eventStages),
         FIELD(opponentView), FIELD(errorPanel), FIELD(errorText), FIELD(closeButton),
         FIELD(distanceIcon), FIELD(distanceText), FIELD(betObject), FIELD(betText),
         FIELD(iconsSettings), METHOD(StartRace));
 
 // ---------------------------------------------------------------------------------------------
 // The drivers battle
+
+EventDriversBattleScreen::EventDriversBattleScreen() {
+  eventType = wire::EventType::DRIVERS_BATTLE;
+}
 
 void EventDriversBattleScreen::OnAwake() {
   RaceSetBriefing::OnAwake();
@@ -189,6 +193,10 @@ REFLECT(EventDriversBattleScreen, RaceSetBriefing, FIELD(eventTimer), FIELD(carI
 
 // ---------------------------------------------------------------------------------------------
 // The special race set
+
+EventDuziRaceSeriesScreen::EventDuziRaceSeriesScreen() {
+  eventType = wire::EventType::SPECIAL_RACE_SET;
+}
 
 void EventDuziRaceSeriesScreen::InitBriefing() {
   if (!EventModel || ShowRestriction()) return;

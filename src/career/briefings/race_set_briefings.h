@@ -19,7 +19,7 @@ class Planimator;
 class UiPicture;
 
 // What both briefings share: the strips, the opponent card, the distance icon and the bet.
-class RaceSetBriefing : public EventBriefingBase {
+class RaceSetBriefing : public EventBriefingBaseV2 {
   REFLECTED;
 
  public:
@@ -65,7 +65,7 @@ class EventDriversBattleScreen : public RaceSetBriefing {
   Ref<UiButton> refreshButton;
   Ref<UiText> notActiveText;
 
-  wire::EventType EventType() const override { return wire::EventType::DRIVERS_BATTLE; }
+  EventDriversBattleScreen();
   void InitBriefing() override;
   // Closes the briefing and hands over to the crew promoter, which renews the battle.
   void RefreshDriversBattle();
@@ -87,7 +87,7 @@ class EventDuziRaceSeriesScreen : public RaceSetBriefing {
  public:
   Ref<SceneObject> semaphore;  // the start-light mark of a race with a bet
 
-  wire::EventType EventType() const override { return wire::EventType::SPECIAL_RACE_SET; }
+  EventDuziRaceSeriesScreen();
   void InitBriefing() override;
   void OnRepair() override { StartRace(); }
 

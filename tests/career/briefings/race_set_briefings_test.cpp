@@ -8,6 +8,7 @@
 
 #include "../offline_lobby_fixture.h"
 #include "career/briefings/distance_icons_settings.h"
+#include "career/briefings/event_briefing_base.h"
 #include "career/briefings/event_widgets.h"
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
@@ -278,4 +279,40 @@ TEST_F(RaceSetBriefingsTest, OpponentCardsCarryWhatTheComingRacePays) {
   prepare->SetRaceCacheSigned(nullptr);
   screen->EventModel->UpdateData(event);
   EXPECT_FALSE((*screen->EventModel->Opponents)[0]->Awards);
+}
+
+// The race sets are briefings of the newer screens: without a model of their type they close
+// at once, and while their event is prepared only the loading mark comes and goes (they have
+// no content block to hide), where the older briefings hide their content.
+TEST_F(RaceSetBriefingsTest, WithoutAModelTheScreenClosesAndLoadingLeavesTheContentShown) {
+  auto* screen = OpenByName<EventDriversBattleScreen>("EventDriversBattleScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->EventType(), wire::EventType::DRIVERS_BATTLE);
+  SceneObject* o = screen->GameObject();
+  screen->ActivateLoadingState();
+  EXPECT_TRUE(Active(o, "Loading"));
+  EXPECT_TRUE(Active(o, "Content"));
+  screen->DeactivateLoadingState();
+  EXPECT_FALSE(Active(o, "Loading"));
+  EXPECT_TRUE(Active(o, "Content"));
+  screen->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventDriversBattleScreen>(); }));
+
+  auto* training = OpenByName<EventBriefingTrainingController>("EventBriefingTrainingController");
+  ASSERT_NE(training, nullptr);
+  training->ActivateLoadingState();
+  EXPECT_TRUE(Active(training->GameObject(), "Loading"));
+  EXPECT_FALSE(Active(training->GameObject(), "Content"));
+  training->DeactivateLoadingState();
+  training->CloseScreen();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventBriefingTrainingController>(); }));
+
+  // Every drivers battle locked: nothing of the type to show.
+  for (const Ptr<GameEventModel>& model :
+       DependencyInjector::Resolve<GameEventManager>()->EventsList()->Items())
+    if (model->EventType == wire::EventType::DRIVERS_BATTLE) model->IsLocked = true;
+  EXPECT_TRUE(CareerRaceLoader::OpenScreenByName(Ui(), "EventDriversBattleScreen"));
+  Frames(5);
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventDriversBattleScreen>(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
