@@ -23,6 +23,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "services/funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/chain.h"
@@ -43,6 +44,7 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarModifications.h"
 #include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
@@ -288,6 +290,8 @@ void RaceCareer::OnRaceCareerEnded(const Ptr<wire::CareerRaceEndResponse>& respo
     if (stageChanged && careerStageInfoBefore_ && careerStageInfoBefore_->StageAward()) {
       stageRewards = New<List<Ptr<wire::Prize>>>();
       stageRewards->Add(careerStageInfoBefore_->StageAward());
+      const auto& cars = careerStageInfoBefore_->StageAward()->PrizeCars();
+      prizeCarForStage = cars && cars->Count() > 0 ? (*cars)[0] : nullptr;
     }
   } else {
     ++CareerRaceLostInARow;
@@ -375,6 +379,29 @@ void RaceCareer::OpenDebriefPopup() {
   screen->Init(*tip);
 }
 
+void RaceCareer::OnMultiRewardPopupScreenClosed(const Ptr<wire::PrizeCar>& prizeCar) {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  if (!ui || !ui->IsInitialized()) return;
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
+  if (prizeCar && profile && profile->Session) {
+    profile->Session->InvalidateCareerCache();
+    profile->Session->NewCarIndex = prizeCar->CarId();
+    const int32_t stage = profile->Career ? profile->Career->CurrentStageNr() : 0;
+    RaceFunnelAnalytics::SendStageCarUnlocked(stage - 1, profile->Session->CareerPrevRaceIndex + 1);
+    if (settings) settings->LastLobbyPageIndex = 1;
+    ui->LoadScene(SceneName::CarShowroom);
+    return;
+  }
+  ui->LoadScene<CareerScreen>(
+      SceneName::Lobby,
+      {{ui, [ui](CareerScreen* screen) {
+          if (!screen) return;
+          // Back from the stage list leads to the lobby.
+          screen->OpenRaceListAfterRace({{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
+        }}});
+}
+
 void RaceCareer::ShowCareerScreen() {
   // Without stage rewards, a lobby tutorial that can start now leads to the lobby instead.
   if (!stageRewards) {
@@ -409,19 +436,9 @@ void RaceCareer::ShowCareerScreen() {
       {{this, [this, rewards, popup, completedStage]() {
           Ptr<UIManager> ui = uiManager.ptr();
           if (!ui || !ui->IsInitialized()) return;
-          Callback<> openCareer{{ui, [ui] {
-                                   // TODO(CarShowroom): a prize car among the stage rewards opens
-                                   // the car showroom scene instead, with the session's NewCarIndex
-                                   // set to it.
-                                   ui->LoadScene<CareerScreen>(
-                                       SceneName::Lobby,
-                                       {{ui, [ui](CareerScreen* screen) {
-                                           if (!screen) return;
-                                           // Back from the stage list leads to the lobby.
-                                           screen->OpenRaceListAfterRace(
-                                               {{ui, [ui] { ui->LoadScene(SceneName::Lobby); }}});
-                                         }}});
-                                 }}};
+          Ptr<wire::PrizeCar> prizeCar = prizeCarForStage;
+          Callback<> openCareer{
+              {ui, [prizeCar] { RaceCareer::OnMultiRewardPopupScreenClosed(prizeCar); }}};
           if (!completedStage) {
             // The career screen reads the lobby's state: sync it first. Without the
             // sync the player goes back to the lobby rather than wait on the loading

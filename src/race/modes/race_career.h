@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "race/two_car_race.h"
+#include "wire/PrizeCar.h"
 #include "wire/TutorialType.h"
 
 class CareerManager;
@@ -52,6 +53,8 @@ class RaceCareer : public TwoCarRace {
 
   PopupCheckerState popupState = PopupCheckerState::CareerProcess;
   Ptr<List<Ptr<wire::Prize>>> stageRewards;
+  // The first car among the stage rewards; none without one.
+  Ptr<wire::PrizeCar> prizeCarForStage;
   float endRaceBackendSeconds = 0;
   Ref<RaceFpsSampler> fpsSampler;
 
@@ -59,6 +62,10 @@ class RaceCareer : public TwoCarRace {
   static Ptr<wire::CareerRaceInfo> RaceInfo();
   // The stage at `index`, counted as the career counts them; null when not known.
   static Ptr<wire::CareerStageInfo> GetStageInfo(int32_t index, const Settings& settings);
+
+  // After the stage rewards: a prize car is shown in the showroom, otherwise the career
+  // screen opens on its race list. The race scene is gone by then, so this needs no race.
+  static void OnMultiRewardPopupScreenClosed(const Ptr<wire::PrizeCar>& prizeCar);
 
   void SceneInitialized() override;
   wire::Distance GetDistance() const override;

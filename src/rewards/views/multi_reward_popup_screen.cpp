@@ -1,5 +1,6 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,7 @@ void MultiRewardPopupScreen::OnAwake() {
 
 void MultiRewardPopupScreen::Init(const std::string& header, const std::string& body,
                                   const Rewards& rewards, bool allowEmptyRewards) {
-  if (UiText* t = headerText.get()) t->SetText(header);
-  if (UiText* t = bodyText.get()) t->SetText(body);
+  InitText(header, body);
   if ((!rewards || rewards->empty()) && !allowEmptyRewards) {
     // Nothing to show: the popup goes as soon as it is up, and nothing is pressed meanwhile.
     UIManager* ui = uiManager.get();
@@ -49,36 +49,54 @@ void MultiRewardPopupScreen::Init(const std::string& header, const std::string& 
   InitRewards(rewards);
 }
 
+void MultiRewardPopupScreen::InitText(const std::string& header, const std::string& body) {
+  if (UiText* t = headerText.get()) t->SetText(header);
+  if (UiText* t = bodyText.get()) t->SetText(body);
+}
+
 void MultiRewardPopupScreen::InitRewards(const Rewards& rewards) {
   rewardsList_ = New<List<Ptr<RewardPrize>>>();
   pendingRewardsList_ = New<List<Ptr<RewardPrize>>>();
   if (!rewards || rewards->empty()) return;
-  std::vector<std::pair<wire::WildCardType, int32_t>> wildCards;
+  WildCardTally wildCards;
   for (const Ptr<RewardPrize>& reward : *rewards) {
     if (!reward) continue;
     Object* item = reward->PrizeItem.get();
     if (auto* box = dynamic_cast<wire::PrizePrizeBox*>(item)) {
-      // One entry per box.
-      for (int32_t i = 0; i < box->Amount(); ++i) {
-        auto single = New<wire::PrizePrizeBox>();
-        single->SetType(box->Type());
-        single->SetAmount(1);
-        rewardsList_->Add(New<RewardPrize>(single, nullptr, false));
-      }
+      AddBox(*box);
     } else if (auto* card = dynamic_cast<wire::WildCard*>(item)) {
-      auto it = std::find_if(wildCards.begin(), wildCards.end(),
-                             [&](const auto& e) { return e.first == card->Type(); });
-      if (it == wildCards.end()) {
-        wildCards.emplace_back(card->Type(), card->Amount());
-      } else {
-        it->second += card->Amount();
-      }
+      ComposeWildCards(*card, wildCards);
     } else {
       rewardsList_->Add(reward);
     }
     if (reward->IsPending) pendingRewardsList_->Add(reward);
   }
-  for (const auto& [type, amount] : wildCards) {
+  AddWildCardsToRewardsList(wildCards);
+}
+
+void MultiRewardPopupScreen::AddBox(const wire::PrizePrizeBox& box) {
+  // One entry per box.
+  for (int32_t i = 0; i < box.Amount(); ++i) {
+    auto single = New<wire::PrizePrizeBox>();
+    single->SetType(box.Type());
+    single->SetAmount(1);
+    rewardsList_->Add(New<RewardPrize>(single, nullptr, false));
+  }
+}
+
+void MultiRewardPopupScreen::ComposeWildCards(const wire::WildCard& card, WildCardTally& tally) {
+  auto it = std::find_if(tally.begin(), tally.end(),
+                         [&](const auto& e) { return e.first == card.Type(); });
+  if (it == tally.end()) {
+    tally.emplace_back(card.Type(), card.Amount());
+  } else {
+    it->second += card.Amount();
+  }
+}
+
+void MultiRewardPopupScreen::AddWildCardsToRewardsList(const WildCardTally& tally) {
+  // All the cards of a type as one entry, after the other rewards, in the order first met.
+  for (const auto& [type, amount] : tally) {
     auto card = New<wire::WildCard>();
     card->SetType(type);
     card->SetAmount(amount);
@@ -95,12 +113,14 @@ void MultiRewardPopupScreen::LoadRewards() {
   RewardsManager* rewards = rewardsManager.get();
   SceneObject* parent = rewardParent.get();
   if (!rewards || !parent || !rewardsList_) return;
-  for (const Ptr<RewardPrize>& reward : *rewardsList_) {
-    if (auto* view = rewards->SpawnReward<BigRewardController>(reward, parent)) {
-      view->AnimateAwardState(BigRewardController::RewardState::PRESENTATION, {});
-    }
-  }
+  for (const Ptr<RewardPrize>& reward : *rewardsList_) LoadReward(*rewards, reward, parent);
   if (UiScrollRect* scroll = _scroll.get()) scroll->SetNormalizedPosition({0, 0});
+}
+
+void MultiRewardPopupScreen::LoadReward(RewardsManager& rewards, const Ptr<RewardPrize>& reward,
+                                        SceneObject* parent) {
+  if (auto* view = rewards.SpawnReward<BigRewardController>(reward, parent))
+    view->AnimateAwardState(BigRewardController::RewardState::PRESENTATION, {});
 }
 
 void MultiRewardPopupScreen::ClaimRewards() {

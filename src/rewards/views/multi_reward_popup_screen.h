@@ -13,10 +13,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "ui/screen_controller.h"
+#include "wire/WildCardType.h"
 #include "wire/wire_fwd.h"
 
 class PrizeBoxManager;
@@ -57,8 +60,17 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   bool MayShow() const override { return !isShow_; }
 
  private:
+  using WildCardTally = std::vector<std::pair<wire::WildCardType, int32_t>>;
+
+  void InitText(const std::string& header, const std::string& body);
   void InitRewards(const Rewards& rewards);
+  void AddBox(const wire::PrizePrizeBox& box);
+  // Adds a card's amount to its type's count; the types keep the order they were first met.
+  static void ComposeWildCards(const wire::WildCard& card, WildCardTally& tally);
+  void AddWildCardsToRewardsList(const WildCardTally& tally);
   void LoadRewards();
+  static void LoadReward(RewardsManager& rewards, const Ptr<RewardPrize>& reward,
+                         SceneObject* parent);
   void OnClaimAnimated();
   void CloseRewardScreen();
   void HandlePendingReward();

@@ -7,6 +7,7 @@
 #include "career/career_message_screen.h"
 #include "career/career_screen.h"
 #include "engine/ui/ui_controls.h"
+#include "player/session.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/Tier.h"
@@ -26,9 +27,12 @@
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
+#include "wire/CareerStageInfo.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/PlayerLeague.h"
 #include "wire/PlayerLeagueLevel.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
@@ -322,6 +326,47 @@ TEST_F(RaceCareerTest, TheLastRaceOfALaterStageShowsTheStageRewardsBeforeTheCare
     return career && career->Shown() && Ui().IsInputEnabled();
   }));
   EXPECT_FALSE(Ui().DoesScreenExist<MultiRewardPopupScreen>());
+}
+
+// A car among the stage's rewards is shown in the showroom instead of the career screen.
+TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  settings->Profile()->Career->SetCurrentStageNr(1);
+  settings->Profile()->Career->SetCurrentRaceNr(9);
+  Ptr<wire::CareerStageInfo> stage = settings->Profile()->Career->CurrentStage();
+  ASSERT_TRUE(stage && stage->StageAward());
+  auto prizeCar = New<wire::PrizeCar>();
+  prizeCar->SetCarId(settings->Profile()->PlayerCars->CurrentCar()->CarId());
+  auto cars = New<List<Ptr<wire::PrizeCar>>>();
+  cars->Add(prizeCar);
+  stage->StageAward()->SetPrizeCars(cars);
+  settings->LastLobbyPageIndex = 0;
+  RaceCareer* race = LoadRace<RaceCareer>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] {
+    auto* message = Ui().GetScreen<CareerMessageScreen>();
+    if (message && message->Shown() && Ui().IsInputEnabled()) message->OnBackPressed();
+    DragPlayerController* c = race->PlayerController.get();
+    return race->PlayerRaceCar() && c && c->FirstAccelCallback && !message;
+  }));
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(UntilPastRewards([&] {
+    auto* screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown();
+  }));
+  ASSERT_TRUE(race->prizeCarForStage);
+  EXPECT_EQ(race->prizeCarForStage->CarId(), prizeCar->CarId());
+  Ui().GetScreen<RaceResultScreen>()->OnContinue();
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  popup->ClaimRewards();
+  ASSERT_TRUE(Until([&] { return settings->LastLobbyPageIndex == 1; }));
+  EXPECT_EQ(settings->Profile()->Session->NewCarIndex, prizeCar->CarId());
+  Frames(30);
+  EXPECT_FALSE(Ui().DoesScreenExist<CareerScreen>());
 }
 
 }  // namespace
