@@ -2,6 +2,7 @@
 
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -23,6 +24,7 @@
 #include "wire/RaceEndResponse.h"
 #include "wire/RaceResult.h"
 #include "wire/RaceStartResponse.h"
+#include "wire/ShortOpponentGame.h"
 
 REFLECT(GameEventRace, TwoCarRace, FIELD(awesomeRaceIsShown));
 
@@ -168,10 +170,25 @@ bool GameEventRace::CheckForAwesomeRace() {
 void GameEventRace::OpenResultView() {
   if (CheckForAwesomeRace()) return;
   ShowPrizes({{this, [this]() {
-                 // TODO(TeamsManager): a team tournament marks the opponent game at its
-                 // completed-race count won or lost and refreshes the event's model.
+                 MarkTeamTournamentRace();
                  ShowResultScreen(RaceEventType, HasCarBoosters(), true);
                }}});
+}
+
+void GameEventRace::MarkTeamTournamentRace() {
+  if (RaceEventType != wire::EventType::TEAM_TOURNAMENT || !GameEvent) return;
+  const FullPlayerStatistics* stats = PlayerStatistics.get();
+  const bool won = stats && stats->Winner && !stats->EngineStalled;
+  if (Ptr<wire::ShortOpponentGame> game =
+          GameEvent->GetShortOpponentGame(GameEvent->CompleteRacesCount()))
+    game->SetWin(won);
+  if (::GameEventManager* events = GameEventManager.get()) {
+    if (const Ptr<GameEventsList>& list = events->EventsList()) {
+      if (Ptr<GameEventModel> model =
+              list->GetGameEventData(wire::EventType::TEAM_TOURNAMENT, true))
+        model->UpdateData(GameEvent);
+    }
+  }
 }
 
 void GameEventRace::ProcessAfterRace() {

@@ -42,6 +42,10 @@ class GameEventRace : public TwoCarRace {
 
   // The event's used boosters include a power, grip or nitro boost.
   bool HasCarBoosters() const;
+  // A team tournament's race: the opponent game at the event's count of raced games keeps the
+  // result (won, and the engine did not stall) until the next sync, and the event's tile is
+  // drawn again from the event. Nothing for other events.
+  void MarkTeamTournamentRace();
 
  protected:
   void OnEndSuccess();

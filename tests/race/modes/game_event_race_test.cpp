@@ -10,6 +10,7 @@
 #include "app/scene_initializer.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
+#include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -19,11 +20,19 @@
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
 #include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/LeagueLevelRating.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceEndResponse.h"
+#include "wire/RacePrepareResponse.h"
 #include "wire/RaceStartResponse.h"
+#include "wire/RealtimeBet.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
 
 namespace {
 
@@ -106,6 +115,55 @@ class GameEventRaceTest : public race::testing::RaceSceneTest {
 
   Ptr<ScriptedEvents> events_;
 };
+
+// A team tournament's race marks the opponent game at the count of raced ones with the result
+// (a stalled engine counts as lost) and the event's tile shows it; other events mark nothing.
+TEST_F(GameEventRaceTest, ATeamTournamentRaceMarksItsOpponentGameAndRedrawsTheTile) {
+  auto record = New<wire::Event>();
+  record->SetId(-9);
+  record->SetType(wire::EventType::TEAM_TOURNAMENT);
+  record->SetState(wire::EventState::STARTED);
+  auto event = New<GameEvent>(record);
+  auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
+  for (int i = 0; i < 3; ++i) games->Add(New<wire::ShortOpponentGame>());
+  auto offered = New<wire::ShortOpponentGames>();
+  offered->SetGames(games);
+  offered->SetTimeCreated(1);
+  auto prepare = New<wire::RacePrepareResponse>();
+  prepare->SetShortOpponentGames(offered);
+  event->SetRacePrepareResponse(prepare);
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  profile->PlayerCars->CurrentCar()->SetEvents({event});
+  events_->EventsList()->RefillEvents(*events_);
+  Ptr<GameEventModel> tile =
+      events_->EventsList()->GetGameEventData(wire::EventType::TEAM_TOURNAMENT, true);
+  ASSERT_TRUE(tile);
+
+  Ptr<SceneObject> holder = SceneObject::Create("Race");
+  holder->SetActive(false);  // the mode never starts: only its result step is run
+  Ptr<GameEventRace> race = holder->AddComponent<GameEventRace>();
+  race->GameEvent = event;
+  auto stats = New<FullPlayerStatistics>();
+  race->PlayerStatistics = stats;
+  race->RaceEventType = wire::EventType::UNDERGROUND_CHALLENGE;
+  stats->Winner = true;
+  race->MarkTeamTournamentRace();
+  EXPECT_EQ(event->CompleteRacesCount(), 0);
+
+  race->RaceEventType = wire::EventType::TEAM_TOURNAMENT;
+  race->MarkTeamTournamentRace();
+  stats->EngineStalled = true;
+  race->MarkTeamTournamentRace();
+  EXPECT_EQ(event->CompleteRacesCount(), 2);
+  EXPECT_TRUE((*games)[0]->Win());
+  EXPECT_TRUE((*games)[1]->Used());
+  EXPECT_FALSE((*games)[1]->Win());
+  ASSERT_EQ(tile->Opponents->Count(), 3);
+  EXPECT_TRUE((*tile->Opponents)[0]->PassedWin);
+  EXPECT_TRUE((*tile->Opponents)[1]->PassedLose);
+  EXPECT_FALSE((*tile->Opponents)[2]->PassedWin || (*tile->Opponents)[2]->PassedLose);
+  Destroy(holder.get());
+}
 
 TEST_F(GameEventRaceTest, TheStartAnswersOpponentIsRacedAndTheEndAnswerDecides) {
   GameEventRace* race = LoadRace<GameEventRace>();
