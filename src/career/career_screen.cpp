@@ -43,8 +43,31 @@
 REFLECT(CareerScreenSkeleton, Component, FIELD(screenShowAnimation), FIELD(contentShowAnimation),
         FIELD(StageList), FIELD(RaceList), FIELD(stageListPlanimator), FIELD(raceListPlanimator),
         FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), FIELD(RaceTileSeparator),
-        FIELD(RaceHeaderTxt), FIELD(wholeScreenMoveTime), FIELD(DelayBeforeRaceComplete),
-        FIELD(DelayBeforeListHide), FIELD(DelayBeforeStageEnd));
+        FIELD(RaceHeaderTxt), FIELD(wholeScreenMoveTime), FIELD(stageEndAnimation));
+
+bool CareerScreenSkeleton::StageEndParams::ParseData(const DataNode& node, StageEndParams& out,
+                                                     ParseContext& ctx) {
+  if (!node.IsMap()) {
+    ctx.Error(node,
+              "seconds expected: {DelayBeforeRaceComplete, DelayBeforeListHide, "
+              "DelayBeforeStageEnd}");
+    return false;
+  }
+  bool ok = true;
+  for (const DataEntry& entry : node.entries) {
+    float* target = entry.key == "DelayBeforeRaceComplete" ? &out.DelayBeforeRaceComplete
+                    : entry.key == "DelayBeforeListHide"   ? &out.DelayBeforeListHide
+                    : entry.key == "DelayBeforeStageEnd"   ? &out.DelayBeforeStageEnd
+                                                           : nullptr;
+    if (!target) {
+      ctx.Error(entry.value, "unknown key " + entry.key);
+      ok = false;
+      continue;
+    }
+    ok = FieldTraits<float>::Parse(entry.value, *target, ctx) && ok;
+  }
+  return ok;
+}
 REFLECT(CareerScreen, ScreenController, FIELD(screenSkeleton), FIELD(bossRaceTile),
         FIELD(showingRacesAnimationEnded));
 REFLECT(ClassRestrictionFooter, Component, FIELD(messageStart), FIELD(messageEnd),
@@ -521,18 +544,18 @@ void CareerScreenSkeleton::PlayRaceTilesAnimation(Ptr<AnimationControls> k, Ptr<
   }
   if (k->StageCompleteAnimation()) {
     Ref<CareerRaceTileSkeleton> prev = k->PrevSelected;
-    StartRoutine(Delay(DelayBeforeRaceComplete, {{this, [this, prev] {
-                                                    auto after = [this] {
-                                                      StartRoutine(
-                                                          Delay(DelayBeforeListHide,
-                                                                {{this, [this] { StageEnd(); }}}));
-                                                    };
-                                                    if (prev) {
-                                                      prev->PlayComplete({{this, after}});
-                                                    } else {
-                                                      after();
-                                                    }
-                                                  }}}));
+    StartRoutine(Delay(stageEndAnimation.DelayBeforeRaceComplete,
+                       {{this, [this, prev] {
+                           auto after = [this] {
+                             StartRoutine(Delay(stageEndAnimation.DelayBeforeListHide,
+                                                {{this, [this] { StageEnd(); }}}));
+                           };
+                           if (prev) {
+                             prev->PlayComplete({{this, after}});
+                           } else {
+                             after();
+                           }
+                         }}}));
     lock->Unlock();
     StartTutorial();
     return;
@@ -571,7 +594,7 @@ void CareerScreenSkeleton::StartTutorial() {
 void CareerScreenSkeleton::StageEnd() {
   HideRaceList({{this, [this] {
                    StartRoutine(Delay(
-                       DelayBeforeStageEnd,
+                       stageEndAnimation.DelayBeforeStageEnd,
                        {{this, [this] {
                            HideHeaderRewards({{this, &CareerScreenSkeleton::FinishStageEnd}}, true);
                          }}}));

@@ -42,10 +42,14 @@ class CareerScreenSkeleton : public Component {
   Ref<SceneObject> RaceTileSeparator;
   Ref<UiText> RaceHeaderTxt;
   float wholeScreenMoveTime = 0.5f;  // seconds for a move across the whole stage list
-  // The stage-end chain, seconds.
-  float DelayBeforeRaceComplete = 0.3f;
-  float DelayBeforeListHide = 0.2f;
-  float DelayBeforeStageEnd = 0.3f;
+  // The pauses of the stage-end chain, seconds.
+  struct StageEndParams {
+    float DelayBeforeRaceComplete = 0.3f;
+    float DelayBeforeListHide = 0.2f;
+    float DelayBeforeStageEnd = 0.3f;
+    static bool ParseData(const DataNode& node, StageEndParams& out, ParseContext& ctx);
+  };
+  StageEndParams stageEndAnimation;
 
   Event<> OnStageCompleteAnimated;
   Event<> HidingRaceListStarted;

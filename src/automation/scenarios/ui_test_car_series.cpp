@@ -9,9 +9,11 @@
 #include "career/rating_ladder_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
@@ -20,20 +22,25 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/planimator.h"
 #include "ui/ui_manager.h"
+#include "wire/CarClass.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesSeriePrizeData.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSets.h"
 #include "wire/Distance.h"
+#include "wire/EventRestrictions.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/SpecialSeries.h"
+#include "wire/Tier.h"
 
 REFLECT(UITestCarSeries, UITestCareer);
 UI_TEST_FIXTURE(UITestCarSeries)
 UI_SET_UP(UITestCarSeries, Init)
 UI_TEST(UITestCarSeries, CheckStageListAndRaceList)
 UI_TEST(UITestCarSeries, JustRace)
+UI_TEST(UITestCarSeries, RaceTileActions)
 UI_TEST(UITestCarSeries, RaceEndAnimation)
 UI_TEST(UITestCarSeries, StageEndAnimation)
 UI_TEST(UITestCarSeries, GroupMarker)
@@ -267,4 +274,40 @@ Routine UITestCarSeries::JustRace() {
   co_await PressInSeries(SeriesTile(9));
   co_await PressInSeries(SeriesRaceTile(9, 0) + "/RaceContent");
   co_await WaitFor(New<ComponentAppeared<DragHud>>());
+}
+
+Routine UITestCarSeries::RaceTileActions() {
+  // The first series admits street compact cars only, and none is owned: its due race leads
+  // to the car dealer.
+  auto& cars = *DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars;
+  std::vector<Ptr<PlayerCar>> owned = cars.Items();
+  for (const auto& car : owned) {
+    if (car->Tier() == wire::Tier::STREET && car->Class() == wire::CarClass::COMPACT_SPORTS) {
+      cars.RemoveCar(car->Id());
+    }
+  }
+  auto restrictions = New<wire::EventRestrictions>();
+  auto tiers = New<Set<Ptr<wire::CarClassTier>>>();
+  auto pair = New<wire::CarClassTier>();
+  pair->SetTier(wire::Tier::STREET);
+  pair->SetCarClass(wire::CarClass::COMPACT_SPORTS);
+  tiers->Add(pair);
+  restrictions->SetCarClassTiers(tiers);
+  Series(0)->SetRestrictions(restrictions);
+  co_await LoadLobbyHome();
+  co_await OpenCarSeries();
+  co_await PressInSeries(SeriesTile(0));
+  co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
+  co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
+  }));
+  // TODO(CarShopScreen): the dealer's screen and its back button; until it is in the game the
+  // shop scene is where the scenario ends.
+  if (!TypeInfo::Find("CarShopScreen")) co_return;
+  co_await PressBack();
+  co_await WaitFor(New<ScreenAppeared<LobbyScreen>>());
+  // TODO(CarSelectScreen): with a suitable car owned that is not the current one, the due race
+  // opens the car select screen on its allowed category ("Element-Category-Allowed"), whose
+  // last car's toggle and button start the race.
 }

@@ -14,6 +14,7 @@ class UITestCarSeries : public UITestCareer {
 
   Routine CheckStageListAndRaceList();
   Routine JustRace();
+  Routine RaceTileActions();
   Routine RaceEndAnimation();
   Routine StageEndAnimation();
   Routine GroupMarker();
