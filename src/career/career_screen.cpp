@@ -689,6 +689,13 @@ void CareerScreenSkeleton::RegisterBackButtonAction(Callback<> action) {
   backButtonOverride_ = std::move(action);
 }
 
+bool CareerScreenSkeleton::RunBackButtonAction() {
+  if (!backButtonOverride_) return false;
+  Callback<> action = backButtonOverride_;
+  action.Fire();
+  return true;
+}
+
 void CareerScreenSkeleton::ClearBackButtonAction() {
   backButtonOverride_ = {};
 }

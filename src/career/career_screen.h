@@ -66,6 +66,8 @@ class CareerScreenSkeleton : public Component {
   bool OverrideBackButton();
   void RegisterBackButtonAction(Callback<> action);
   void ClearBackButtonAction();
+  // Runs the registered back action alone, even with a race list open; false without one.
+  bool RunBackButtonAction();
   bool IsRacesListOpened() const { return isRacesListOpened_; }
   SceneObject* Header() const { return raceListHeader_ ? raceListHeader_->GameObject() : nullptr; }
 

@@ -91,6 +91,11 @@ UiButton* LobbyScreen::EventPageButton() const {
   return eventPageButton.get();
 }
 
+EventTile* LobbyScreen::GetEventTile(LobbyPageType pageType, wire::EventType type) const {
+  LobbyPage* page = GetLobbyPage(pageType);
+  return page ? page->GetEventTile(type) : nullptr;
+}
+
 LobbyPageType LobbyScreen::CurrentLobbyPageType() const {
   LobbyPage* page = PageAt(activePage_);
   return page ? page->pageType : LobbyPageType::Home;

@@ -14,6 +14,7 @@
 #include "lobby/lobby_tile.h"
 #include "ui/screen_controller.h"
 
+class EventTile;
 class GameEventManager;
 class LobbyCrewPanel;
 class LobbyManager;
@@ -68,6 +69,8 @@ class LobbyScreen : public ScreenController {
   void GoToPageByType(LobbyPageType type);
   LobbyPage* GetLobbyPage(LobbyPageType type) const;
   UiButton* EventPageButton() const;
+  // The event tile of that type on the first page of that type, or null.
+  EventTile* GetEventTile(LobbyPageType page, wire::EventType type) const;
   // The first page of a kind, or null.
   template <typename Page>
   Page* GetPage() const {

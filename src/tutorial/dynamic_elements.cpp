@@ -7,6 +7,7 @@
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
@@ -14,8 +15,11 @@
 #include "player/settings.h"
 #include "services/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_element.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/Career.h"
+#include "wire/EventType.h"
 
 DynamicElements::DynamicElements(Ptr<ApplicationEventDispatcher> dispatcher)
     : dispatcher_(std::move(dispatcher)) {}
@@ -137,6 +141,26 @@ void DynamicElements::OnRacesShown() {
 void DynamicElements::AfterSeconds(float seconds, std::function<void()> then) {
   delayThen_ = std::move(then);
   if (!dispatcher_ || !dispatcher_->StartCoroutine(Delay(ticket_, seconds))) AnswerNothing();
+}
+
+void DynamicElements::Poll(float interval, std::function<bool()> attempt) {
+  if (attempt()) return;
+  if (!dispatcher_ ||
+      !dispatcher_->StartCoroutine(PollRoutine(ticket_, interval, std::move(attempt))))
+    AnswerNothing();
+}
+
+Routine DynamicElements::PollRoutine(uint64_t ticket, float interval,
+                                     std::function<bool()> attempt) {
+  while (true) {
+    if (interval > 0) {
+      co_await Seconds{interval};
+    } else {
+      co_await NextFrame{};
+    }
+    // An answer, a reset or a new lookup ends the looking.
+    if (ticket != ticket_ || attempt()) co_return;
+  }
 }
 
 Routine DynamicElements::Delay(uint64_t ticket, float seconds) {
@@ -288,6 +312,84 @@ void DynamicUpgradeNitroElements::InitStageActions() {
   stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
   // TODO(UpgradeCategoriesScreen): stage 6, the element on its NitroCategory rectangle.
   stageActions_[7] = [this] { CareerCurrentRaceTile(false); };
+}
+
+void DynamicRealtimeBetElements::InitStageActions() {
+  stageActions_[1] = [this] {
+    WithLobbyPage(LobbyPageType::Seasons, false, [this](LobbyScreen& lobby) {
+      Ref<LobbyScreen> held(&lobby);
+      Poll(RTBTileRetryInterval, [this, held] {
+        LobbyScreen* l = held.get();
+        if (!l) {
+          AnswerNothing();
+          return true;
+        }
+        EventTile* tile = l->GetEventTile(LobbyPageType::Seasons, wire::EventType::REALTIME_BET);
+        if (!tile) return false;
+        AnswerWithEventTile(*l, LobbyPageType::Seasons, tile->GameObject());
+        return true;
+      });
+    });
+  };
+  // TODO(OpponentSearchScreen): stages 3 and 4, at the search screen's next PlayerTurnEnabled
+  // the element on its RaiseCashButton, then on its CallAndRaceButton.
+}
+
+DynamicUndergroundElements::DynamicUndergroundElements(Ptr<ApplicationEventDispatcher> dispatcher,
+                                                       TutorialsManager* tutorialsManager)
+    : DynamicElements(std::move(dispatcher)), tutorialsManager_(tutorialsManager) {}
+
+void DynamicUndergroundElements::InitStageActions() {
+  stageActions_[StageForRaceTile] = [this] {
+    CareerScreen* screen = GetScreen<CareerScreen>();
+    TutorialsManager* manager = tutorialsManager_.get();
+    if (!screen || !manager) {
+      AnswerNothing();
+      return;
+    }
+    // The next press of a framed control also leaves the career screen by its back action.
+    Ref<CareerScreen> held(screen);
+    manager->AddTutorialAction({this, [this, held](TutorialElement*) {
+                                  if (TutorialsManager* m = tutorialsManager_.get())
+                                    m->RemoveTutorialAction(this);
+                                  CareerScreen* career = held.get();
+                                  if (CareerScreenSkeleton* sk =
+                                          career ? career->Skeleton() : nullptr)
+                                    sk->RunBackButtonAction();
+                                }});
+    CareerCurrentRaceTile(false);
+  };
+  stageActions_[StageForSelectingOnlineTile] = [this] {
+    Poll(0, [this] {
+      auto ui = DependencyInjector::Resolve<UIManager>();
+      auto* lobby = ui ? dynamic_cast<LobbyScreen*>(ui->ActiveScreen()) : nullptr;
+      if (!lobby) return false;
+      UiButton* button = lobby->EventPageButton();
+      CallbackGotElements(button ? TutorialElementOn(button->GameObject()) : nullptr);
+      return true;
+    });
+  };
+  stageActions_[StageForSelectingUndergroundTile] = [this] {
+    auto page = static_cast<LobbyPageType>(UndergroundLobbyPageType);
+    WithLobbyPage(page, false, [this, page](LobbyScreen& lobby) {
+      EventTile* tile =
+          lobby.GetEventTile(page, static_cast<wire::EventType>(UndergroundEventType));
+      if (!tile) {
+        AnswerNothing();
+        return;
+      }
+      AnswerWithEventTile(lobby, page, tile->GameObject());
+    });
+  };
+  // TODO(EventUndergroundScreen): stage 7, the briefing's race button, or its continue button
+  // followed by one SkipStage so that its press leads to stage 9.
+  // TODO(EventUndergroundOpponentsScreen): stage 9, every OpponentView's element once the
+  // opponents screen is on top (the view locks its input again); reaching
+  // EventUndergroundRewardScreen meanwhile completes the tutorial once (CompleteTutorial,
+  // UnlockInput, EndTutorial for UNDERGROUND_TOURNAMENT).
+  // TODO(GameEventsList): stage 12, before the underground event's first race the drag HUD's
+  // semaphore with the accelerator off, else stage 9 and a pause; stages 13 and 14, the launch
+  // button and the slow motion from the green light to the launch.
 }
 
 void DynamicCarSeriesElements::InitStageActions() {

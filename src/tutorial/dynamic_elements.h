@@ -19,6 +19,7 @@ class CareerScreen;
 class EventTile;
 class LobbyScreen;
 class SceneObject;
+class TutorialsManager;
 enum class LobbyPageType : int32_t;
 
 class DynamicElements : public Object {
@@ -53,6 +54,11 @@ class DynamicElements : public Object {
   void CareerCurrentRaceTile(bool frameRaceState);
   // A lobby tile that opens a screen, on a page the player must reach first.
   void LobbyScreenTile(LobbyPageType page, bool onlyThatPage, const std::string& screen);
+  // Tries `attempt` now and then every `interval` seconds (every frame for 0) until it answers
+  // true or the lookup is reset.
+  void Poll(float interval, std::function<bool()> attempt);
+  // Answers with the tile at once, or once its events have been reloaded.
+  void AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType page, SceneObject* tile);
 
   std::map<int32_t, std::function<void()>> stageActions_;
   Ptr<ApplicationEventDispatcher> dispatcher_;
@@ -63,9 +69,8 @@ class DynamicElements : public Object {
   void OnLobbyPageChanged();
   void OnRacesShown();
   void OnEventTileReloaded();
-  // Answers with the tile at once, or once its events have been reloaded.
-  void AnswerWithEventTile(LobbyScreen& lobby, LobbyPageType page, SceneObject* tile);
   [[nodiscard]] Routine Delay(uint64_t ticket, float seconds);
+  [[nodiscard]] Routine PollRoutine(uint64_t ticket, float interval, std::function<bool()> attempt);
 
   uint64_t ticket_ = 0;
   Ref<LobbyScreen> lobby_;
@@ -119,6 +124,43 @@ class DynamicCarSeriesElements : public DynamicElements {
 
  protected:
   void InitStageActions() override;
+};
+
+// The real-time bet's tutorial: the seasons page's real-time bet tile, which the page may make
+// a little after it is shown.
+class DynamicRealtimeBetElements : public DynamicElements {
+ public:
+  static constexpr float RTBTileRetryInterval = 0.1f;  // seconds between looks for the tile
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
+// The underground tournament's tutorial, begun only by a forced start: the way to the
+// underground tile and its race. The finder keeps the tutorials manager to move its stages.
+class DynamicUndergroundElements : public DynamicElements {
+ public:
+  static constexpr int32_t StageForRaceTile = 0;
+  static constexpr int32_t StageForSelectingOnlineTile = 1;
+  static constexpr int32_t StageForSelectingUndergroundTile = 2;
+  static constexpr int32_t StageForRunOrContinueTournament = 7;
+  static constexpr int32_t StageForSelectingOpponentCar = 9;
+  static constexpr int32_t StageForStartRace = 12;
+  static constexpr int32_t StageForShowLaunchButton = 13;
+  static constexpr int32_t StageForPressLaunchButton = 14;
+  static constexpr int32_t StageForNextOpponent = 15;
+  static constexpr int32_t UndergroundLobbyPageType = 3;  // the career page
+  static constexpr int32_t UndergroundEventType = 32;     // UNDERGROUND_CHALLENGE
+
+  DynamicUndergroundElements(Ptr<ApplicationEventDispatcher> dispatcher,
+                             TutorialsManager* tutorialsManager);
+
+ protected:
+  void InitStageActions() override;
+
+ private:
+  Ref<TutorialsManager> tutorialsManager_;
 };
 
 // The stage helpers that work on a career stage tile and that tile's number.

@@ -138,7 +138,8 @@ void ActiveScreenGetter::Answer() {
 // --- TutorialElementsGetter ---
 
 TutorialElementsGetter::TutorialElementsGetter(Ptr<ApplicationEventDispatcher> dispatcher,
-                                               SceneObject* topPanel, TutorialsManager*)
+                                               SceneObject* topPanel,
+                                               TutorialsManager* tutorialsManager)
     : topPanel_(topPanel) {
   using TT = wire::TutorialType;
   dynamicElementPatterns_[TT::FIRST_CAREER_RACE] = New<DynamicFirstCareerRaceElements>(dispatcher);
@@ -147,11 +148,10 @@ TutorialElementsGetter::TutorialElementsGetter(Ptr<ApplicationEventDispatcher> d
   dynamicElementPatterns_[TT::UPGRADE_NITRO] = New<DynamicUpgradeNitroElements>(dispatcher);
   dynamicElementPatterns_[TT::CAR_SERIES] = New<DynamicCarSeriesElements>(dispatcher);
   // TODO(RacePassScreen): DynamicFirstRacePassPrizeElements, the first available reward.
-  // TODO(OpponentSearchScreen): DynamicRealtimeBetElements, the seasons page's real-time-bet
-  // tile and the search screen's raise and call buttons.
+  dynamicElementPatterns_[TT::RTB_EVENT] = New<DynamicRealtimeBetElements>(dispatcher);
   // TODO(CrewRacerScreen): DynamicRacerElements, the first car tile outside the career stage.
-  // TODO(EventUndergroundScreen): DynamicUndergroundElements, the underground tournament's
-  // tiles, opponents and launch stages.
+  dynamicElementPatterns_[TT::UNDERGROUND_TOURNAMENT] =
+      New<DynamicUndergroundElements>(dispatcher, tutorialsManager);
 }
 
 TutorialElementsGetter::~TutorialElementsGetter() = default;

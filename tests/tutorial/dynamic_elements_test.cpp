@@ -1,0 +1,138 @@
+// Finders of run-time tutorial controls over the offline world's lobby: the real-time bet's
+// tile on the seasons page, looked for until it exists, and the underground tournament's way
+// through the hub to its tile.
+#include "tutorial/dynamic_elements.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "../ui/ui_test_fixture.h"
+#include "app/scene_initializer.h"
+#include "core/application_event_dispatcher.h"
+#include "core/player_prefs.h"
+#include "engine/ui/ui_controls.h"
+#include "firstrun/informing_screen.h"
+#include "lobby/event_tiles.h"
+#include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/preference_store.h"
+#include "tutorial/tutorial_element.h"
+#include "ui/canvas/scroll_snap_rect.h"
+#include "wire/CustomizationVariant.h"
+
+namespace {
+
+class DynamicElementsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(root_ / "data/preferences.json"));
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    Resources::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+    SceneInitializer::OfflineModeEntered = true;
+    dispatcher_ = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+  }
+  void TearDown() override {
+    UiScreensTest::TearDown();
+    SceneInitializer::OfflineModeEntered = false;
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    PlayerPrefs::Use(nullptr);
+  }
+
+  LobbyScreen* OpenLobby() {
+    DependencyInjector::Resolve<Settings>()->LastLobbyPageIndex = LobbyScreen::RacePageIndex;
+    LobbyScreen* lobby = Ui().Open<LobbyScreen>();
+    EXPECT_TRUE(Until([&] { return lobby->Shown() && lobby->InitCompleted(); }));
+    return lobby;
+  }
+  void Glide(LobbyScreen* lobby) {
+    ScrollSnapRect* scroll = lobby->scrollSnapRect.get();
+    ASSERT_TRUE(Until([&] { return !scroll->Gliding(); }));
+  }
+  // Asks the finder and keeps the answer once it comes.
+  void Ask(DynamicElements& finder, SceneObject* screen, int32_t stage) {
+    answer_.reset();
+    answered_ = false;
+    finder.GetElements(screen, stage, {{dispatcher_.get(), [this](const TutorialElementsAnswer& a) {
+                                          answered_ = true;
+                                          answer_ = a;
+                                        }}});
+  }
+  // The answer is one element, on that object.
+  bool AnsweredWith(SceneObject* object) {
+    return answered_ && answer_ && answer_->size() == 1 && (*answer_)[0] &&
+           (*answer_)[0]->GameObject() == object;
+  }
+
+  Ptr<ApplicationEventDispatcher> dispatcher_;
+  bool answered_ = false;
+  TutorialElementsAnswer answer_;
+};
+
+TEST_F(DynamicElementsTest, TheRealtimeBetTileIsLookedForAfterThePageChangeUntilItExists) {
+  LobbyScreen* lobby = OpenLobby();
+  EventTile* tile = lobby->GetEventTile(LobbyPageType::Seasons, wire::EventType::REALTIME_BET);
+  ASSERT_NE(tile, nullptr);
+  // The tile is not made yet: the page holds it under another type for now.
+  tile->EventType = wire::EventType::RUMBLE;
+  auto finder = New<DynamicRealtimeBetElements>(dispatcher_);
+  Ask(*finder, lobby->GameObject(), 1);
+  Frames(10);
+  EXPECT_FALSE(answered_) << "the stage before has the player turn the page";
+
+  lobby->GoToPageByType(LobbyPageType::Seasons);
+  Glide(lobby);
+  Frames(30);
+  EXPECT_FALSE(answered_);
+  tile->EventType = wire::EventType::REALTIME_BET;
+  // Found at the next look, a tenth of a second on.
+  Frames(3);
+  EXPECT_FALSE(answered_);
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  EXPECT_TRUE(AnsweredWith(tile->GameObject()));
+  EXPECT_NE(tile->GameObject()->GetComponent<TutorialElement>(), nullptr);
+
+  // On the seasons page already, it answers at once.
+  Ask(*finder, lobby->GameObject(), 1);
+  EXPECT_TRUE(AnsweredWith(tile->GameObject()));
+  // A stage the finder does not know is answered with nothing.
+  Ask(*finder, lobby->GameObject(), 2);
+  EXPECT_TRUE(answered_);
+  EXPECT_FALSE(answer_.has_value());
+}
+
+TEST_F(DynamicElementsTest, TheUndergroundTutorialGoesThroughTheHubsEventButtonToItsTile) {
+  LobbyScreen* lobby = OpenLobby();
+  ASSERT_NE(lobby->EventPageButton(), nullptr);
+  auto finder = New<DynamicUndergroundElements>(dispatcher_, nullptr);
+
+  // The event page button is framed once the lobby is the top screen again.
+  auto* over = Ui().Open<InformingScreen>();
+  ASSERT_TRUE(Until([&] { return over->Shown(); }));
+  Ask(*finder, over->GameObject(), DynamicUndergroundElements::StageForSelectingOnlineTile);
+  Frames(5);
+  EXPECT_FALSE(answered_);
+  over->CloseScreen();
+  ASSERT_TRUE(Until([&] { return answered_; }));
+  EXPECT_TRUE(AnsweredWith(lobby->EventPageButton()->GameObject()));
+
+  // Its press turns to the career page, where the underground tile is framed.
+  Ask(*finder, lobby->GameObject(), DynamicUndergroundElements::StageForSelectingUndergroundTile);
+  EXPECT_FALSE(answered_);
+  lobby->GoToPageByType(LobbyPageType::Career);
+  Glide(lobby);
+  ASSERT_TRUE(answered_);
+  EventTile* underground =
+      lobby->GetEventTile(LobbyPageType::Career, wire::EventType::UNDERGROUND_CHALLENGE);
+  ASSERT_NE(underground, nullptr);
+  EXPECT_TRUE(AnsweredWith(underground->GameObject()));
+
+  // Without the screen it expects, the career screen's race tile is answered with nothing.
+  Ask(*finder, lobby->GameObject(), DynamicUndergroundElements::StageForRaceTile);
+  EXPECT_TRUE(answered_);
+  EXPECT_FALSE(answer_.has_value());
+}
+
+}  // namespace
