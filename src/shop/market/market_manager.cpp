@@ -511,8 +511,10 @@ void MarketManager::RecallMarketItem(const Ptr<wire::MarketItem>& lot, Callback<
   auto price = settings->GetPrice(MARKET_RECALL_PRICE_ID);
   const auto& profile = settings->Profile();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount; cancelling
-    // answers false, a purchase in the shop it opens starts the recall over.
+    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount and no video ad;
+    // its OnCancel answers false; its OnShop, once the shop it opened has closed, starts the
+    // recall over with the same lot and callback when ShopScrollMainScreen's
+    // IsSomethingPurchased is set, else answers false. Until then the recall ends unpaid.
     onFinished.Fire(false);
     return;
   }
