@@ -21,6 +21,7 @@
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;
+class CrossSessionData;
 class GameEvent;
 class PlayerCar;
 class Profile;
@@ -167,6 +168,10 @@ class NotificationManager : public Object {
   int32_t Now() const;
 
  private:
+  // Follows the race starts of the active profile (its cross-session data's last played event
+  // type), moving to each profile that becomes active.
+  void WatchPlayedEvents(const Ptr<::Profile>& profile);
+  Ref<CrossSessionData> watchedCrossSession_;
 };
 
 class AndroidNotificationManager : public NotificationManager {

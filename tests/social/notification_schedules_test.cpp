@@ -184,6 +184,24 @@ TEST_F(NotificationSchedulesTest, ComeBackRemindersFollowTheirCooldown) {
   EXPECT_TRUE(cross.EventsNotifications().empty());
 }
 
+// A race start is followed in whichever profile is active: the service, made before any
+// sign-in, follows the profile that comes later, and no longer the one it replaced.
+TEST_F(NotificationSchedulesTest, RaceStartsAreFollowedInTheProfileThatBecomesActive) {
+  auto first = settings_->Profile();
+  auto later = New<RecordingNotifications>();
+  settings_->SetProfile(nullptr);
+  DependencyInjector::ReplaceComponent<NotificationManager>(later);
+  Reminder(77, 3600);
+  auto other = New<Profile>(settings_.get(), 9, "hash");
+  settings_->SetProfile(other);
+  other->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::CAREER));
+  ASSERT_TRUE(later->Last(77));
+  EXPECT_EQ(later->Last(77)->delay, 3600);
+  later->sent.clear();
+  first->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(wire::EventType::CAREER));
+  EXPECT_TRUE(later->sent.empty());
+}
+
 }  // namespace
 
 namespace {

@@ -102,9 +102,21 @@ void NotificationManager::PostConstruct() {
                                       ResetBadgeCounter();
                                   }};
   }
-  if (settings && settings->Profile() && settings->Profile()->CrossSessionData)
-    settings->Profile()->CrossSessionData->OnlastPlayedEventType +=
-        {this, &NotificationManager::CheckEventsDelayNotifications};
+  // The service starts before any sign-in, so the race starts are followed from whichever
+  // profile is active, now and after every switch.
+  if (EventDispatcher)
+    EventDispatcher->OnProfileSwitched += {this, &NotificationManager::WatchPlayedEvents};
+  if (settings) WatchPlayedEvents(settings->Profile());
+}
+
+void NotificationManager::WatchPlayedEvents(const Ptr<::Profile>& profile) {
+  CrossSessionData* next = profile ? profile->CrossSessionData.get() : nullptr;
+  if (watchedCrossSession_.get() == next) return;
+  if (CrossSessionData* previous = watchedCrossSession_.get())
+    previous->OnlastPlayedEventType.RemoveOwner(this);
+  watchedCrossSession_ = next;
+  if (next)
+    next->OnlastPlayedEventType += {this, &NotificationManager::CheckEventsDelayNotifications};
 }
 
 void NotificationManager::Dispose() {
@@ -116,6 +128,9 @@ void NotificationManager::Dispose() {
     EventDispatcher->BeforeProfileUpdate.RemoveOwner(this);
     EventDispatcher->OnProfileSwitched.RemoveOwner(this);
   }
+  if (CrossSessionData* watched = watchedCrossSession_.get())
+    watched->OnlastPlayedEventType.RemoveOwner(this);
+  watchedCrossSession_ = nullptr;
 }
 
 int32_t NotificationManager::ConfiguredDelay(wire::NotificationType type, int32_t fallback) const {
