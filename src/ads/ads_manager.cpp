@@ -12,6 +12,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "platform/services/ad_mediation.h"
 #include "platform/system_memory.h"
 #include "services/remote_config_manager.h"
 
@@ -79,6 +80,10 @@ std::pair<float, float> SizeInPoints(BannerSize size, bool isTablet) {
 
 bool ForcesPhoneBanner(BannerSize size) {
   return size == BannerSize::Standard;
+}
+
+float PointsToPixels() {
+  return platform::Installed<platform::AdMediation>::Get().ScreenDensity();
 }
 
 }  // namespace BannerSizeExtensions
@@ -538,8 +543,9 @@ void AdsManager::OnLowMemory() {
 }
 
 std::pair<float, float> AdsManager::GetBannerSizeInPixels() const {
-  // Without a mediation layer there is no screen density to scale by: one pixel per point.
-  return BannerSizeExtensions::SizeInPoints(bannerSize_);
+  auto [width, height] = BannerSizeExtensions::SizeInPoints(bannerSize_);
+  const float density = BannerSizeExtensions::PointsToPixels();
+  return {width * density, height * density};
 }
 
 std::optional<BannerInsets> AdsManager::GetBannerScreenRectOffset() const {

@@ -39,6 +39,8 @@ namespace BannerSizeExtensions {
 // Points; std::out_of_range naming "bannerSize" for an unknown size.
 std::pair<float, float> SizeInPoints(BannerSize size, bool isTablet = false);
 bool ForcesPhoneBanner(BannerSize size);
+// Screen pixels per point, as the ad SDK reports the screen's density.
+float PointsToPixels();
 }  // namespace BannerSizeExtensions
 
 class AdsManager : public AMonoSingletonInitializable<AdsManager> {

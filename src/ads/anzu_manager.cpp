@@ -13,6 +13,7 @@
 
 REFLECT(AnzuManager, Object);
 SERVICE(AnzuManager)
+REFLECT(OfflineAnzuManager, Component);
 
 namespace {
 

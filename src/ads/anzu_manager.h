@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "platform/services/in_scene_ads.h"
 #include "services/analytics_manager.h"
@@ -40,4 +41,9 @@ class AnzuManager : public Object {
 
   bool isInitialized_ = false;
   bool isDebugStatsEnabled_ = false;
+};
+
+// An empty component that offline scenes may carry where the in-scene ad service's object is.
+class OfflineAnzuManager : public Component {
+  REFLECTED;
 };

@@ -181,7 +181,8 @@ void AppLovinAdProvider::Initialize() {
   h.revenuePaid = [self](int, const std::string& u, const platform::MediationAd& a) {
     if (auto* p = self.get()) p->OnRevenuePaid(u, a);
   };
-  h.rewardReceived = [self](const std::string&, const platform::MediationAd&) {
+  h.rewardReceived = [self](const std::string&, const platform::MediationReward&,
+                            const platform::MediationAd&) {
     if (auto* p = self.get()) p->GiveReward();
   };
   h.bannerLoaded = [self](const std::string& u, const platform::MediationAd& a) {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/low_memory_handler.h"
 #include "core/system_tools.h"
+#include "engine/runtime/format.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
@@ -36,6 +37,12 @@ platform::AdMediation& Sdk() {
 using platform::AdMediation;
 using platform::MediationAd;
 using platform::MediationError;
+using platform::MediationReward;
+
+// The rewarded format's failures carry the SDK's whole error: its code and message.
+std::string ErrorText(const MediationError& error) {
+  return Format("[code: {0}, message: {1}]", error.code, error.message);
+}
 
 int32_t SecondsComponentSince(std::chrono::steady_clock::time_point start) {
   auto seconds =
@@ -74,8 +81,8 @@ void ApplovinRewardAd::RegisterCallbacks(AdMediation::Handlers& h, Ref<Object> o
       return;
     }
     if (!alive()) return;
-    Log::Info("ApplovinMax. OnRewardedAdFailedEvent adUnitId: " + unit +
-              " errorInfo: " + std::to_string(error.code));
+    Log::Info(Format("ApplovinMax. OnRewardedAdFailedEvent adUnitId: {0} errorInfo: {1}", unit,
+                     ErrorText(error)));
     RewardedAdFailedEventInvoked.Fire();
   };
   h.displayFailed = [this, alive, previous = h.displayFailed](int format, const std::string& unit,
@@ -86,8 +93,8 @@ void ApplovinRewardAd::RegisterCallbacks(AdMediation::Handlers& h, Ref<Object> o
       return;
     }
     if (!alive()) return;
-    Log::Info("ApplovinMax. OnRewardedAdFailedToDisplayEvent adUnitId: " + unit +
-              " errorInfo: " + std::to_string(error.code));
+    Log::Info(Format("ApplovinMax. OnRewardedAdFailedToDisplayEvent adUnitId: {0} errorInfo: {1}",
+                     unit, ErrorText(error)));
     Load();
     RewardedAdFailedToDisplayEventInvoked.Fire();
   };
@@ -112,11 +119,22 @@ void ApplovinRewardAd::RegisterCallbacks(AdMediation::Handlers& h, Ref<Object> o
     Load();
     RewardedAdDismissedEventInvoked.Fire();
   };
-  h.rewardReceived = [this, alive](const std::string& unit, const MediationAd&) {
+  h.clicked = [this, alive, previous = h.clicked](int format, const std::string& unit,
+                                                  const MediationAd& ad) {
+    if (format != AdMediation::Rewarded) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
     if (!alive()) return;
-    // The SDK reports neither a label nor an amount for a placement's reward; it is valid when
-    // reported at all.
-    Log::Info("ApplovinMax. OnRewardedAdReceivedRewardEvent " + unit + " | Reward valid: true");
+    Log::Info("ApplovinMax. OnRewardedAdClickedEvent adUnitId: " + unit);
+    RewardedAdClickedEventInvoked.Fire();
+  };
+  h.rewardReceived = [this, alive](const std::string& unit, const MediationReward& reward,
+                                   const MediationAd&) {
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnRewardedAdReceivedRewardEvent " + unit +
+              " | Reward valid: " + (reward.valid ? "True" : "False") + "| Label: " + reward.label +
+              "| Amount: " + std::to_string(reward.amount));
     RewardedAdReceivedRewardEventInvoked.Fire();
   };
 }
@@ -157,8 +175,8 @@ void ApplovinInterstitial::RegisterCallbacks(AdMediation::Handlers& h, Ref<Objec
       return;
     }
     if (!alive()) return;
-    Log::Info("ApplovinMax. OnInterstitialFailedEvent adUnitId: " + unit +
-              " errorCode: " + std::to_string(error.code));
+    Log::Info(Format("ApplovinMax. OnInterstitialFailedEvent adUnitId: {0} errorCode: {1}", unit,
+                     error.code));
     InterstitialFailed.Fire();
   };
   h.displayFailed = [this, alive, previous = h.displayFailed](int format, const std::string& unit,
@@ -169,8 +187,8 @@ void ApplovinInterstitial::RegisterCallbacks(AdMediation::Handlers& h, Ref<Objec
       return;
     }
     if (!alive()) return;
-    Log::Info("ApplovinMax. OnInterstitialFailedToDisplayEvent adUnitId: " + unit +
-              " errorCode: " + std::to_string(error.code));
+    Log::Info(Format("ApplovinMax. OnInterstitialFailedToDisplayEvent adUnitId: {0} errorCode: {1}",
+                     unit, error.code));
     Load();
     InterstitialFailedToDisplay.Fire();
   };
@@ -193,6 +211,16 @@ void ApplovinInterstitial::RegisterCallbacks(AdMediation::Handlers& h, Ref<Objec
     if (!alive()) return;
     Log::Info("ApplovinMax. OnAdHiddenEvent adUnitId: " + unit);
     InterstitialHidden.Fire(ad.revenue);
+  };
+  h.clicked = [this, alive, previous = h.clicked](int format, const std::string& unit,
+                                                  const MediationAd& ad) {
+    if (format != AdMediation::Interstitial) {
+      if (previous) previous(format, unit, ad);
+      return;
+    }
+    if (!alive()) return;
+    Log::Info("ApplovinMax. OnInterstitialClickedEvent adUnitId: " + unit);
+    InterstitialClicked.Fire();
   };
 }
 

@@ -35,6 +35,7 @@ class ApplovinRewardAd {
   Event<> RewardedAdFailedToDisplayEventInvoked;
   Event<> RewardedAdDisplayedEventInvoked;
   Event<> RewardedAdDismissedEventInvoked;
+  Event<> RewardedAdClickedEventInvoked;
   Event<> RewardedAdReceivedRewardEventInvoked;
 
  private:
@@ -57,6 +58,7 @@ class ApplovinInterstitial {
   Event<> InterstitialDisplayed;
   Event<double> InterstitialHidden;  // the ad's revenue
   Event<> InterstitialFailedToDisplay;
+  Event<> InterstitialClicked;
 
  private:
   bool callbacksSet_ = false;

@@ -21,6 +21,7 @@
 #include "player/settings.h"
 #include "render/quality_settings.h"
 #include "services/analytics_loggers.h"
+#include "services/analytics_manager.h"
 #include "services/consent_management.h"
 #include "services/custom_signals.h"
 #include "services/data_science_analytics.h"
@@ -84,6 +85,7 @@ void FirstSceneInitializer::SceneInitialized() {
   CloudMessagingInitializer::AutoInitialize();
   InAppUpdateManager::RuntimeInitialize();
   RemoteConfigManager::RuntimeInitialize();
+  AnalyticsManager::RuntimeInitialize();
   IInitializableExtensions::RunOnInitialized(
       FirebaseInitializer::Instance(),
       {this, [] {

@@ -5,6 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/runtime/resources.h"
 #include "platform/data_folders.h"
 #include "services/analytics_loggers.h"
 #include "services/analytics_session.h"
@@ -32,6 +33,23 @@ void AnalyticsManager::LogEvent(const std::string& name, const nlohmann::json& a
     }
   }
   TrackEventCombo(name);
+  TrackGameStat(name, attributes);
+}
+
+void AnalyticsManager::TrackGameStat(const std::string& name, const nlohmann::json& parameters) {
+  if (!gameStats_ || !gameStatsEventMap_) return;
+  auto it = gameStatsEventMap_->find(name);
+  if (it == gameStatsEventMap_->end()) return;
+  try {
+    gameStats_->LogEvent(it->second, parameters);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
+void AnalyticsManager::SetGameStatsEvents(
+    std::optional<std::map<std::string, std::string>> events) {
+  gameStatsEventMap_ = std::move(events);
 }
 
 void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
@@ -120,11 +138,13 @@ void AnalyticsManager::PostConstruct() {
   attributionLogger_ = New<SingularAnalyticsLogger>();
   AddLogger(attributionLogger_);
   gameStats_ = New<GameStatsLogger>();
+  if (Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load())
+    InitializeWithSettings(settings->Singular());
   AnalyticsSession::RegisterPreFetchHook();
   auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
   remote->AddOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
-  IInitializableExtensions::RunOnInitialized(
-      *remote, {this, &AnalyticsManager::ApplyRemoteSingularSettings});
+  IInitializableExtensions::RunOnInitialized(*remote,
+                                             {this, &AnalyticsManager::ApplyRemoteLoggerSettings});
   // The SDK's instance id goes out once a run, through every logger.
   UserIds::SendFirebaseId(
       {[self = Ref<AnalyticsManager>(this)](const std::string& name, const nlohmann::json& p) {
@@ -171,13 +191,20 @@ void AnalyticsManager::ApplyComboRules() {
   if (!DependencyInjector::Has<RemoteConfigManager>()) return;
   EventComboTracker::Combos rules;
   if (DependencyInjector::Resolve<RemoteConfigManager>()->TryGetObject(EventComboRulesKey, rules))
-    ComboTracker().KnownCombos = std::move(rules);
+    SetComboRules(std::move(rules));
+}
+
+void AnalyticsManager::SetComboRules(EventComboTracker::Combos rules) {
+  ComboTracker().KnownCombos = std::move(rules);
 }
 
 void AnalyticsManager::TrackEventCombo(const std::string& name) {
-  EventComboTracker& tracker = ComboTracker();
-  tracker.IncrementCount(name);
-  tracker.ForEachFinishedCombo(
+  ComboTracker().IncrementCount(name);
+  LogFinishedCombos();
+}
+
+void AnalyticsManager::LogFinishedCombos() {
+  ComboTracker().ForEachFinishedCombo(
       [this](const std::string& combo) { LogEvent(combo, nlohmann::json::object()); });
 }
 
@@ -200,6 +227,41 @@ void AnalyticsManager::SetUserProperty(const std::string& name, const std::strin
   }
 }
 
+namespace {
+std::function<Ptr<AnalyticsSettings>()>& SettingsLoader() {
+  static std::function<Ptr<AnalyticsSettings>()> loader;
+  return loader;
+}
+}  // namespace
+
+SingularSettings AnalyticsSettings::Singular() const {
+  return {IgnoreSubscriptionIapEvents, SetAttributionDataAsFirebaseCustomSignal,
+          FetchRemoteConfigAfterSettingAttributionSignals};
+}
+
+Ptr<AnalyticsSettings> AnalyticsSettings::Load() {
+  if (SettingsLoader()) return SettingsLoader()();
+  try {
+    return Resources::Load<AnalyticsSettings>(ResourceName);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    return nullptr;
+  }
+}
+
+void AnalyticsSettings::SetLoader(std::function<Ptr<AnalyticsSettings>()> loader) {
+  SettingsLoader() = std::move(loader);
+}
+
+void AnalyticsManager::RuntimeInitialize() {
+  Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load();
+  if (!settings || settings->InitializeOnLoad) DependencyInjector::Resolve<AnalyticsManager>();
+}
+
+REFLECT(AnalyticsSettings, Object, FIELD(InitializeOnLoad), FIELD(InitializeAsynchronously),
+        FIELD(IgnoreSubscriptionIapEvents), FIELD(SetAttributionDataAsFirebaseCustomSignal),
+        FIELD(FetchRemoteConfigAfterSettingAttributionSignals));
+
 void from_json(const nlohmann::json& json, SingularSettings& settings) {
   if (!json.is_object()) throw std::invalid_argument("the attribution settings are not an object");
   settings.IgnoreSubscriptionIapEvents =
@@ -212,11 +274,15 @@ void from_json(const nlohmann::json& json, SingularSettings& settings) {
                  settings.FetchRemoteConfigAfterSettingAttributionSignals);
 }
 
-void AnalyticsManager::ApplyRemoteSingularSettings() {
+void AnalyticsManager::ApplyRemoteLoggerSettings() {
+  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
   SingularSettings settings;
-  if (DependencyInjector::Resolve<RemoteConfigManager>()->TryGetObject(SingularAnalyticsSettingsKey,
-                                                                       settings))
+  if (remote->TryGetObject(SingularAnalyticsSettingsKey, settings))
     InitializeWithSettings(settings);
+  // No local default: without the key no event goes to the game statistics.
+  std::map<std::string, std::string> gameStatsEvents;
+  if (remote->TryGetObject(GameStatsEventsKey, gameStatsEvents))
+    SetGameStatsEvents(std::move(gameStatsEvents));
 }
 
 void AnalyticsManager::InitializeWithSettings(const SingularSettings& settings) {

@@ -4,6 +4,7 @@
 // event combos ("AnalyticsEventComboRules"); a combo finished by it is logged as an event of
 // its own, once per installation.
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -78,12 +79,35 @@ struct SingularSettings {
 };
 void from_json(const nlohmann::json& json, SingularSettings& settings);
 
+// The designers' settings of analytics ("AnalyticsSettings" in the assets, optional).
+class AnalyticsSettings : public Object {
+  REFLECTED;
+
+ public:
+  static constexpr const char* ResourceName = "AnalyticsSettings";
+  // The manager is made after the first scene, which starts its remote set-up.
+  bool InitializeOnLoad = true;
+  // Kept for the asset's format: the count file is always read as the manager is made.
+  bool InitializeAsynchronously = false;
+  bool IgnoreSubscriptionIapEvents = false;
+  bool SetAttributionDataAsFirebaseCustomSignal = true;
+  bool FetchRemoteConfigAfterSettingAttributionSignals = true;
+  SingularSettings Singular() const;
+
+  // The asset, or null when there is none or it does not read (logged).
+  static Ptr<AnalyticsSettings> Load();
+  // Tests give their own settings; an empty function reads the asset again.
+  static void SetLoader(std::function<Ptr<AnalyticsSettings>()> loader);
+};
+
 class AnalyticsManager : public Object {
   REFLECTED;
 
  public:
   AnalyticsManager();
   ~AnalyticsManager() override;
+  // After the first scene: makes the manager unless the settings asset defers it.
+  static void RuntimeInitialize();
   void AddLogger(Ptr<IAnalyticsLogger> logger);
   void RemoveLogger(const Ptr<IAnalyticsLogger>& logger);
   // `attributes` is an object of scalars and nested objects.
@@ -118,6 +142,7 @@ class AnalyticsManager : public Object {
   static constexpr const char* ABTestAttributionEventName = "ABTestAttribution";
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* SingularAnalyticsSettingsKey = "AnalyticsSettingsSingular";
+  static constexpr const char* GameStatsEventsKey = "AnalyticsGameStatsEvents";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
   // The count file in the data folder; empty where no data folder was chosen.
   static std::string DefaultEventComboSaveFilePath();
@@ -125,8 +150,16 @@ class AnalyticsManager : public Object {
   EventComboTracker& ComboTracker();
   // Counts `name` and logs every combo that it finishes.
   void TrackEventCombo(const std::string& name);
+  // Replaces the combo rules: combo name → (event name → threshold).
+  void SetComboRules(EventComboTracker::Combos rules);
+  // Which logged events also go to the store's game statistics, and under which name there;
+  // none sends none.
+  void SetGameStatsEvents(std::optional<std::map<std::string, std::string>> events);
   // Reads the combo rules from remote configuration; absent rules leave the current ones.
   void ApplyComboRules();
+  // Reads the attribution logger's settings and the game-statistics map from remote
+  // configuration (once it is initialized); absent keys leave what is there.
+  void ApplyRemoteLoggerSettings();
   // Applies the attribution logger's settings: its subscription rule, and whether the
   // attribution goes to remote configuration as custom signals (and a fetch follows).
   void InitializeWithSettings(const SingularSettings& settings);
@@ -146,7 +179,10 @@ class AnalyticsManager : public Object {
   // Logs the A/B-test groups of the first activation that has any, once a run.
   void HandleConfigActivatedForAbTests(const std::map<std::string, std::string>& values);
   bool abTestAttributionSent_ = false;
-  void ApplyRemoteSingularSettings();
+  void LogFinishedCombos();
+  // A logged event that the game-statistics map names goes to that logger under its name there.
+  void TrackGameStat(const std::string& name, const nlohmann::json& parameters);
+  std::optional<std::map<std::string, std::string>> gameStatsEventMap_;
   void ForwardAttributionToRemoteConfig(const std::map<std::string, std::string>& attribution);
   Ptr<SingularAnalyticsLogger> attributionLogger_;
   bool attributionToRemoteConfigEnabled_ = false;

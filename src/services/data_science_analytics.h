@@ -98,6 +98,10 @@ class DataScienceAnalytics : public Object {
   void TrackGoodProductPopupShown(const wire::PurchaseGood& good, const std::string& placement,
                                   bool popup);
   // A career offer shown or bought; the placement goes to the log only.
+  // TODO(CareerOfferScreen): TrackCareerOfferShown when the screen shows its offer (with the
+  // opened-from text and the popup flag) and TrackCareerOfferBought once it is bought.
+  // TODO(CarShopScreen): TrackCareerOfferIconShown when the dealer's special-offer button is
+  // shown with the pending career offer.
   void TrackCareerOfferShown(const ProductManager::CareerOffer& offer, const std::string& placement,
                              bool popup);
   void TrackCareerOfferIconShown(const ProductManager::CareerOffer& offer,

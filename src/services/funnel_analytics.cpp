@@ -298,10 +298,10 @@ void SendRewardsContinue() {
 
 namespace ScenesFunnelAnalytics {
 void SendLobbyLoading() {
-  SendEvent("race_{0}_{1}_lobby_loading", &kLobbyOpened);
+  SendEvent(OnboardingFunnelConstants::LobbyOpening, &kLobbyOpened);
 }
 void SendLobbyOpened() {
-  SendEvent("race_{0}_{1}_lobby_opened", &kLobbyOpened);
+  SendEvent(OnboardingFunnelConstants::LobbyOpened, &kLobbyOpened);
 }
 }  // namespace ScenesFunnelAnalytics
 

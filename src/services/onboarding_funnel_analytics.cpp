@@ -129,11 +129,15 @@ void SaveStepId(const std::string& stepId) {
 bool CanTrackEvent(const std::string& stepId) {
   if (stepId.empty()) return false;
   if (!IsAnalyticsAvaliable()) {
-    CachedEvents().push_back(stepId);
+    CacheStepId(stepId);
     return false;
   }
   if (FunnelEnded()) return false;
   return !IsStepIdUsed(stepId);
+}
+
+void CacheStepId(const std::string& stepId) {
+  CachedEvents().push_back(stepId);
 }
 
 void SendCachedEvents() {
@@ -163,7 +167,7 @@ void SendEventWithParams(const std::string& format, int stage, int race,
   if (FunnelEnded()) return;
   auto id = OnboardingFunnelHelper::GetFormatedStepId(format, stage, race);
   if (!IsAnalyticsAvaliable()) {
-    CachedEvents().push_back(id);
+    CacheStepId(id);
     return;
   }
   SendEventInternal(id, &parameters);

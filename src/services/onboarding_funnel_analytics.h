@@ -19,6 +19,13 @@ constexpr int MaxStageRace = 10;
 // Rewarded-video prizes stay hidden up to this race of the career (remote "MaxRaceToKeep...").
 int MaxRaceToKeepRewardedAdsDisabled();
 int MaxStageToKeepRewardedAdsDisabled();
+// The lobby's steps: after the first car, and at the tracked career races (stage, race).
+inline constexpr const char* LobbyOpeningAfterFirstCar = "race_1_1_lobby_loading";
+inline constexpr const char* LobbyOpenedAfterFirstCar = "race_1_1_lobby_opened";
+inline constexpr const char* LobbyOpening = "race_{0}_{1}_lobby_loading";
+inline constexpr const char* LobbyOpened = "race_{0}_{1}_lobby_opened";
+// The first car's showroom.
+inline constexpr const char* CarShowRoomScene = "car_unlocked_scene";
 }  // namespace OnboardingFunnelConstants
 
 // Career stage → the race numbers (both counted from 1) a formatted step is reported for.
@@ -48,6 +55,8 @@ void SendEventWithParams(const std::string& stepId, const nlohmann::ordered_json
 bool CanTrackEvent(const std::string& stepId);
 bool IsStepIdUsed(const std::string& stepId);
 void SaveStepId(const std::string& stepId);
+// Holds a step taken while analytics is unavailable, for the next step that goes out.
+void CacheStepId(const std::string& stepId);
 void SendCachedEvents();
 bool IsAnalyticsAvaliable();
 // The held steps (forgotten by tests between cases).

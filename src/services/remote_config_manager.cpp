@@ -282,14 +282,14 @@ void CloudRemoteConfigProvider::Begin() {
     RemoteConfigManager::RunPreFetchHooksAsync([self] {
       platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
           RemoteConfigManager::DefaultCacheExpirationTime.count(),
-          [self](const std::string& error) {
-            if (error.empty()) {
+          [self](const platform::RemoteConfig::FetchResult& result) {
+            if (result.Succeeded()) {
               self->CacheValues();
               self->ListenForUpdates();
             } else {
-              Log::Error(
-                  RemoteConfigInitializationException(RemoteConfigInitializationStep::Fetch, error)
-                      .what());
+              Log::Error(RemoteConfigInitializationException(RemoteConfigInitializationStep::Fetch,
+                                                             result.error, result.errorCode)
+                             .what());
             }
             self->SetIsInitialized(true);
           });
@@ -355,7 +355,8 @@ Routine AwaitHooks(std::shared_ptr<HookPass> pass, double deadline) {
 }  // namespace
 
 RemoteConfigInitializationException::RemoteConfigInitializationException(
-    RemoteConfigInitializationStep step, const std::string& error)
+    RemoteConfigInitializationStep step, const std::string& error,
+    std::optional<int32_t> serviceErrorCode)
     : std::runtime_error(Format("Failed to initialize: step '{0}'",
                                 [step] {
                                   switch (step) {
@@ -370,7 +371,9 @@ RemoteConfigInitializationException::RemoteConfigInitializationException(
                                   }
                                   return "Unknown";
                                 }()) +
-                         (error.empty() ? std::string() : "; " + error)),
+                         (error.empty() ? std::string() : "; " + error) +
+                         (serviceErrorCode ? Format("; Firebase error code: {0}", *serviceErrorCode)
+                                           : std::string())),
       step_(step) {}
 
 void RemoteConfigManager::RegisterPreFetchHook(PreFetchHook hook) {
@@ -424,9 +427,9 @@ void CloudRemoteConfigProvider::FetchAndActivate(Callback<bool> done) {
   }
   Ptr<CloudRemoteConfigProvider> self(this);
   platform::Installed<platform::RemoteConfig>::Get().FetchAndActivate(
-      0, [self, done](const std::string& error) {
-        if (error.empty()) self->CacheValues();
-        done.Fire(error.empty());
+      0, [self, done](const platform::RemoteConfig::FetchResult& result) {
+        if (result.Succeeded()) self->CacheValues();
+        done.Fire(result.Succeeded());
       });
 }
 

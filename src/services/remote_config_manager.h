@@ -205,11 +205,12 @@ enum class RemoteConfigInitializationStep {
   CacheAllValues = 3
 };
 
-// "Failed to initialize: step 'Fetch'", with the service's own error after it.
+// "Failed to initialize: step 'Fetch'", with the service's own error after it and then its
+// numeric code, where the service gave one.
 class RemoteConfigInitializationException : public std::runtime_error {
  public:
-  RemoteConfigInitializationException(RemoteConfigInitializationStep step,
-                                      const std::string& error);
+  RemoteConfigInitializationException(RemoteConfigInitializationStep step, const std::string& error,
+                                      std::optional<int32_t> serviceErrorCode = std::nullopt);
   RemoteConfigInitializationStep Step() const { return step_; }
 
  private:

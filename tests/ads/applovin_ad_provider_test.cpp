@@ -27,7 +27,9 @@ class ScriptedMediation : public platform::AdMediation {
   std::vector<std::string> shows;
   std::vector<std::string> bannerCalls;
   std::map<std::string, std::string> extras;
+  float density = 1;
 
+  float ScreenDensity() override { return density; }
   void SetHandlers(Handlers handlers) override { h = std::move(handlers); }
   void Initialize() override {}
   void SetUserId(const std::string&) override {}
@@ -239,6 +241,18 @@ TEST_F(AppLovinProviderTest, BannersAreMadeByTheirSizeAndShowOnlyOnceLoaded) {
   EXPECT_EQ(sdk_->bannerCalls,
             (std::vector<std::string>{"destroy banner2", "banner2 force_banner=false",
                                       "adaptive banner2", "show banner2"}));
+}
+
+// The banner's room on screen is its size in points times the SDK's screen density.
+TEST_F(AppLovinProviderTest, TheBannersPixelsFollowTheScreenDensity) {
+  EXPECT_EQ(BannerSizeExtensions::PointsToPixels(), 1.0f);
+  sdk_->density = 2.625f;
+  EXPECT_EQ(BannerSizeExtensions::PointsToPixels(), 2.625f);
+  Start();
+  ASSERT_NE(AdsManager::Instance(), nullptr);
+  EXPECT_EQ(AdsManager::Instance()->GetBannerSizeInPixels(),
+            (std::pair<float, float>{840, 131.25f}))
+      << "a standard banner of 320 x 50 points";
 }
 
 }  // namespace

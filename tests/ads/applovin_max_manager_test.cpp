@@ -155,9 +155,10 @@ TEST_F(ApplovinMaxTest, ARewardedVideoIsConfirmedByTheServerAndTheNextOneIsLoade
   platform::MediationAd ad;
   sdk_->h.displayed(AdMediation::Rewarded, kRewarded, ad);
   EXPECT_TRUE(offers_->AdClosed());
-  sdk_->h.rewardReceived(kRewarded, ad);
+  sdk_->h.rewardReceived(kRewarded, {"gold", 5, true}, ad);
   EXPECT_TRUE(offers_->ClaimInProgress());
-  sdk_->h.rewardReceived(kRewarded, ad);  // a repeated report starts no second loop
+  sdk_->h.rewardReceived(kRewarded, {"gold", 5, true},
+                         ad);  // a repeated report starts no second loop
   sdk_->h.hidden(AdMediation::Rewarded, kRewarded, ad);
   EXPECT_EQ(settings_->Profile()->CrossSessionData->ViewedAmountRewardAds(), 1);
   EXPECT_EQ(sdk_->loads, (std::vector<std::string>{"r:" + kRewarded})) << "dismissal reloads";

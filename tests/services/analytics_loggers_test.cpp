@@ -164,6 +164,46 @@ TEST_F(LoggersTest, TheManagerHandsGameStatsToItsStatsLogger) {
   EXPECT_EQ(stats_->recorded, std::vector<std::string>{"race_completed"});
 }
 
+// Remote configuration names the events that also go to the game statistics, under its names.
+TEST_F(LoggersTest, MappedEventsAlsoGoToTheGameStatisticsUnderTheirMappedName) {
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  stats_->signedIn = true;
+  analytics->LogEvent("race_start", {{"car_rank", 300}});
+  EXPECT_TRUE(stats_->recorded.empty()) << "no map, no game statistics";
+
+  SetRemote({{AnalyticsManager::GameStatsEventsKey, {{"race_start", "CgkRaceStarted"}}}});
+  analytics->ApplyRemoteLoggerSettings();
+  analytics->LogEvent("race_start", {{"car_rank", 300}});
+  analytics->LogEvent("race_finish", {{"car_rank", 300}});
+  EXPECT_EQ(stats_->recorded, std::vector<std::string>{"CgkRaceStarted"});
+  EXPECT_EQ(logger_->Names(), (std::vector<std::string>{"race_start", "race_start", "race_finish"}))
+      << "the loggers get every event under its own name";
+
+  analytics->SetGameStatsEvents(std::nullopt);
+  analytics->LogEvent("race_start", nlohmann::json::object());
+  EXPECT_EQ(stats_->recorded.size(), 1u);
+}
+
+// The settings asset ships with the manager made after the first scene; one that defers it
+// leaves the manager to its first user.
+TEST_F(LoggersTest, TheSettingsAssetDecidesWhetherTheManagerIsMadeAtStart) {
+  Ptr<AnalyticsSettings> shipped = AnalyticsSettings::Load();
+  ASSERT_TRUE(shipped);
+  EXPECT_TRUE(shipped->InitializeOnLoad);
+  EXPECT_TRUE(shipped->Singular().SetAttributionDataAsFirebaseCustomSignal);
+
+  auto deferred = New<AnalyticsSettings>();
+  deferred->InitializeOnLoad = false;
+  AnalyticsSettings::SetLoader([deferred] { return deferred; });
+  DependencyInjector::ClearCache();
+  AnalyticsManager::RuntimeInitialize();
+  EXPECT_FALSE(DependencyInjector::Has<AnalyticsManager>());
+  AnalyticsSettings::SetLoader([] { return Ptr<AnalyticsSettings>(); });
+  AnalyticsManager::RuntimeInitialize();
+  EXPECT_TRUE(DependencyInjector::Has<AnalyticsManager>()) << "no asset: made at start";
+  AnalyticsSettings::SetLoader({});
+}
+
 TEST_F(LoggersTest, ProgressGoesToTheStatsLoggerUnderItsOwnKey) {
   auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
   stats_->signedIn = true;

@@ -99,7 +99,7 @@ class ServingRemote : public platform::RemoteConfig {
   std::vector<std::string> signals;
   int fetches = 0;
   void Start(std::function<void(bool)> done) override { done(true); }
-  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override {
+  void FetchAndActivate(int64_t, std::function<void(const FetchResult&)> done) override {
     ++fetches;
     done({});
   }

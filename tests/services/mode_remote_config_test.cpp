@@ -13,7 +13,9 @@ class FixedRemote : public platform::RemoteConfig {
  public:
   std::map<std::string, std::string> values;
   void Start(std::function<void(bool)> done) override { done(true); }
-  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override { done({}); }
+  void FetchAndActivate(int64_t, std::function<void(const FetchResult&)> done) override {
+    done({});
+  }
   std::map<std::string, std::string> Values() override { return values; }
   void SetCustomSignals(const std::string&, int64_t id,
                         std::function<void(std::string)> reply) override {

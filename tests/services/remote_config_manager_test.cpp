@@ -30,6 +30,7 @@ class FakeRemoteConfig : public platform::RemoteConfig {
  public:
   bool started = true;
   std::string fetchError;
+  std::optional<int32_t> fetchErrorCode;
   std::map<std::string, std::string> fetched;
   std::map<std::string, std::string> active;
   std::vector<std::string> signals;
@@ -45,9 +46,9 @@ class FakeRemoteConfig : public platform::RemoteConfig {
     }
     done(started);
   }
-  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override {
-    if (fetchError.empty()) active = fetched;
-    done(fetchError);
+  void FetchAndActivate(int64_t, std::function<void(const FetchResult&)> done) override {
+    if (fetchError.empty() && !fetchErrorCode) active = fetched;
+    done({fetchError, fetchErrorCode});
   }
   std::map<std::string, std::string> Values() override { return active; }
   void SetCustomSignals(const std::string& json, int64_t id,
@@ -135,6 +136,29 @@ TEST_F(RemoteConfigTest, UnavailableServiceAnswersDefaultsWithoutErrors) {
   EXPECT_TRUE(m->TryGetInt("k", v));
   EXPECT_EQ(v, 3);
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0u);
+}
+
+// A failed first fetch is one error line naming the step and the service's code; the local
+// defaults answer and start-up goes on.
+TEST_F(RemoteConfigTest, AFailedFetchReportsTheServicesErrorCodeAndDefaultsAnswer) {
+  Capture log;
+  fake->fetchError = "quota exceeded";
+  fake->fetchErrorCode = 8003;
+  auto m = Make({{"k", "9"}}, {{"k", 3}});
+  EXPECT_TRUE(m->IsInitialized());
+  int32_t v = 0;
+  EXPECT_TRUE(m->TryGetInt("k", v));
+  EXPECT_EQ(v, 3);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  for (const auto& [level, text] : log.lines)
+    if (level == LogLevel::Error)
+      EXPECT_NE(text.find("Failed to initialize: step 'Fetch'; quota exceeded; Firebase error "
+                          "code: 8003"),
+                std::string::npos)
+          << text;
+  EXPECT_STREQ(
+      RemoteConfigInitializationException(RemoteConfigInitializationStep::Activate, "").what(),
+      "Failed to initialize: step 'Activate'");
 }
 
 TEST_F(RemoteConfigTest, InitializedOnlyOnceTheRemoteLayerHasStarted) {

@@ -56,7 +56,7 @@ Ptr<PlayerCar> CarShowRoomInitializer::ChooseCar() const {
 
 void CarShowRoomInitializer::SceneInitialized() {
   DependencyInjector::InjectObject(*this);
-  OnboardingFunnelAnalytics::SendEvent("car_unlocked_scene");
+  OnboardingFunnelAnalytics::SendEvent(OnboardingFunnelConstants::CarShowRoomScene);
   playerCar = ChooseCar();
   auto* environment = environmentManager->GetGarageEnvironment<CarShowRoomEnvironment>();
   if (!environment) {
@@ -81,10 +81,11 @@ void CarShowRoomInitializer::OnCarShown() {
 }
 
 void CarShowRoomInitializer::LoadLobby() {
-  OnboardingFunnelAnalytics::SendEvent("race_1_1_lobby_loading");
+  OnboardingFunnelAnalytics::SendEvent(OnboardingFunnelConstants::LobbyOpeningAfterFirstCar);
   DependencyInjector::Resolve<UIManager>()->LoadScene(
-      SceneName::Lobby,
-      Callback<>([] { OnboardingFunnelAnalytics::SendEvent("race_1_1_lobby_opened"); }));
+      SceneName::Lobby, Callback<>([] {
+        OnboardingFunnelAnalytics::SendEvent(OnboardingFunnelConstants::LobbyOpenedAfterFirstCar);
+      }));
 }
 
 // --- CustomizationSceneInitializer ---

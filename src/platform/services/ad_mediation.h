@@ -35,6 +35,13 @@ struct MediationError {
   }
 };
 
+// What a rewarded ad reports as earned; the SDK marks it valid or not.
+struct MediationReward {
+  std::string label;
+  int32_t amount = 0;
+  bool valid = false;
+};
+
 enum class MediationBannerPosition {
   TopCenter,
   BottomCenter,
@@ -57,7 +64,9 @@ class AdMediation {
     std::function<void(int format, const std::string& unit, const MediationAd&)> loaded;
     std::function<void(int format, const std::string& unit, const MediationError&)> loadFailed;
     std::function<void(int format, const std::string& unit, const MediationAd&)> revenuePaid;
-    std::function<void(const std::string& unit, const MediationAd&)> rewardReceived;
+    std::function<void(int format, const std::string& unit, const MediationAd&)> clicked;
+    std::function<void(const std::string& unit, const MediationReward&, const MediationAd&)>
+        rewardReceived;
     std::function<void(const std::string& unit, const MediationAd&)> bannerLoaded;
     std::function<void(const std::string& unit, const MediationError&)> bannerLoadFailed;
     std::function<void(const std::string& unit, const MediationAd&)> bannerRevenuePaid;
@@ -85,6 +94,8 @@ class AdMediation {
   virtual std::string CountryCode() = 0;
   // Whether the SDK has reported itself initialized; never on the desktop.
   virtual bool IsInitialized() { return false; }
+  // Screen pixels per banner point; the desktop draws one pixel per point.
+  virtual float ScreenDensity() { return 1; }
   virtual void SetHasUserConsent(bool) {}
   virtual void SetVerboseLogging(bool) {}
   virtual void ShowMediationDebugger() {}

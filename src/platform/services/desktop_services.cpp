@@ -82,8 +82,8 @@ class NoRemoteConfig : public RemoteConfig {
   void Start(std::function<void(bool)> done) override {
     if (done) done(false);
   }
-  void FetchAndActivate(int64_t, std::function<void(std::string)> done) override {
-    if (done) done("remote configuration is not available on this platform");
+  void FetchAndActivate(int64_t, std::function<void(const FetchResult&)> done) override {
+    if (done) done({"remote configuration is not available on this platform"});
   }
   std::map<std::string, std::string> Values() override { return {}; }
   void SetCustomSignals(const std::string&, int64_t callbackId,

@@ -5,8 +5,10 @@
 // Every request calls back, once. The desktop has no such service: it never starts, so the
 // game reads its local defaults.
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,19 @@ namespace platform {
 
 class RemoteConfig {
  public:
+  // How a fetch ended: no error on success; the service's own error code where it gave one.
+  struct FetchResult {
+    std::string error;
+    std::optional<int32_t> errorCode;
+    bool Succeeded() const { return error.empty() && !errorCode; }
+  };
+
   virtual ~RemoteConfig() = default;
   // Starts the service; `done(false)` when it cannot run here.
   virtual void Start(std::function<void(bool started)> done) = 0;
-  // Fetches values older than `maxAgeSeconds` and activates them. `error` is empty on success.
+  // Fetches values older than `maxAgeSeconds` and activates them.
   virtual void FetchAndActivate(int64_t maxAgeSeconds,
-                                std::function<void(std::string error)> done) = 0;
+                                std::function<void(const FetchResult&)> done) = 0;
   // The activated values that the server set, by key, as texts.
   virtual std::map<std::string, std::string> Values() = 0;
   // Attributes of this device the server may choose values by, as the text of one JSON
