@@ -87,7 +87,8 @@ TEST_F(PrizeBoxManagerTest, ASpecialBoxIsNotSentAgainAndAFailedOpenEndsTheFlow) 
   boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
   client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_FALSE(boxes_->IsPrizeInProgress);
-  EXPECT_EQ(closed, 1);  // no opener came up
+  EXPECT_EQ(closed, 2);  // no opener came up, but the caller goes on
+  EXPECT_EQ(Record()->Prizeboxes()->Count(), 1);
 }
 
 TEST_F(PrizeBoxManagerTest, OpenAndPurchaseRequestsCarryWhatTheyWereGiven) {

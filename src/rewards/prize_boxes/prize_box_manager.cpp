@@ -187,10 +187,15 @@ void PrizeBoxManager::OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback
                       ShowPrizeBoxOpener(id, type, response, closePreviousScreen, onClosed,
                                          inputLock);
                     }}},
-                  {{Keep{this}, [this, inputLock](Failure) {
-                      // The opener never comes up: end the flow so tickers and input come back.
+                  {{Keep{this}, [this, onClosed, inputLock](Failure) {
+                      // The opener never comes up: end the flow so tickers and input come back,
+                      // and let the caller go on (a reward popup would otherwise wait for this
+                      // box for good). The box stays in the profile for another try.
                       IsPrizeInProgress = false;
                       if (inputLock) inputLock->Unlock();
+                      if (DependencyInjector::Has<TickersManager>())
+                        DependencyInjector::Resolve<TickersManager>()->CheckAndShowNextTicker();
+                      onClosed.Fire();
                     }}});
       return;
   }
