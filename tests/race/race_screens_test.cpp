@@ -337,6 +337,14 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     EXPECT_TRUE(opponentWinner->ActiveSelf());
     EXPECT_FALSE(playerWinner->ActiveSelf());
     EXPECT_EQ(them->GameObject()->SiblingIndex(), 0);
+    // Above the player's card while the cards come in and once they rest.
+    auto top = [](Component* card) { return card->GetComponent<UiRect>()->WorldRect().y0; };
+    Frames(3);
+    ASSERT_TRUE(screen->intro->IsPlaying());
+    EXPECT_LT(top(them), top(me));
+    ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
+    Frames(2);
+    EXPECT_LT(top(them), top(me));
     EXPECT_EQ(me->timeContainer->ActiveSelf(), c.shown != nullptr);
     EXPECT_EQ(me->engineProblem->GameObject()->ActiveSelf(), c.shown == nullptr);
     if (c.shown) {

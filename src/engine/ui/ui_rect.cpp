@@ -129,6 +129,19 @@ void UiRect::MarkMeshDirty() {
   if (UiCanvas* c = Canvas()) c->MarkMeshDirty();
 }
 
+glm::vec2 UiRect::LaidOutPos() const {
+  UiRect* parent = ParentRect();
+  if (!parent) return pos;
+  const ui::Rect& in = parent->rect_;
+  const float pw = in.Width(), ph = in.Height();
+  glm::vec2 p;
+  p.x = anchor_min.x == anchor_max.x ? rect_.x0 + pivot.x * size.x - in.x0 - anchor_min.x * pw
+                                     : rect_.x0 - in.x0 - anchor_min.x * pw - margin.x;
+  p.y = anchor_min.y == anchor_max.y ? rect_.y0 + pivot.y * size.y - in.y0 - anchor_min.y * ph
+                                     : rect_.y0 - in.y0 - anchor_min.y * ph - margin.y;
+  return p;
+}
+
 void UiRect::PlaceByLayout(const ui::Rect& rect) {
   placed_ = true;
   placed_rect_ = rect;

@@ -94,6 +94,10 @@ class UiRect : public Component {
   void MarkLayoutDirty();
   void MarkMeshDirty();
 
+  // The position whose anchors put this rectangle's corner where the last layout pass left it,
+  // so that it stays there once no layout places it (an animation moving laid-out items).
+  glm::vec2 LaidOutPos() const;
+
   // Used by layouts: the rectangle they give this element.
   void PlaceByLayout(const ui::Rect& rect);
   bool PlacedByLayout() const { return placed_; }

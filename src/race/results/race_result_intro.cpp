@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "race/results/race_result_stats.h"
@@ -150,6 +151,14 @@ void RaceResultIntro::PauseLayout(bool paused) {
   UiRect* root = participantsRoot.get();
   UiLayout* layout = root ? root->GameObject()->GetComponent<UiLayout>() : nullptr;
   if (layout && layout->Enabled()) {
+    // The cards stay where the layout put them while they move on their own; a change since
+    // the last pass (the winner moved first) is laid out now.
+    if (UiCanvas* canvas = root->Canvas()) canvas->Rebuild();
+    for (const Participant& p : participants) {
+      UiRect* card = p.card.get();
+      if (card && card->GameObject()->Parent() == root->GameObject() && card->Visible())
+        card->SetPos(card->LaidOutPos());
+    }
     layout->SetEnabled(false);
     pausedLayout_ = layout;
   }
@@ -305,8 +314,8 @@ Routine RaceResultIntro::IntroRoutine(int generation) {
 
   // The cards' rest places, then the timeline.
   cardRests_.clear();
-  for (int i : cards_) cardRests_.push_back(participants[i].card->Pos());
   PauseLayout(true);
+  for (int i : cards_) cardRests_.push_back(participants[i].card->Pos());
   Timeline t = ComputeTimeline(static_cast<int>(cards_.size()), static_cast<int>(carOrder_.size()),
                                winnerAmongCars);
   float elapsed = 0;

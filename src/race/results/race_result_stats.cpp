@@ -455,8 +455,9 @@ void RaceResultOpponentInfo::ShowCountry(const FullStatistics& stats) {
   UiPicture* flag = country.get();
   if (!flag) return;
   Ptr<SpriteManager> sprites = DependencyInjector::Resolve<SpriteManager>();
-  Ptr<UiSprite> sprite =
-      !stats.HiddenProfile && sprites ? sprites->GetCountryIcon(stats.CountryIcon) : nullptr;
+  Ptr<UiSprite> sprite = !stats.HiddenProfile && !stats.CountryIcon.empty() && sprites
+                             ? sprites->GetCountryIcon(stats.CountryIcon)
+                             : nullptr;
   flag->GameObject()->SetActive(sprite != nullptr);
   if (sprite) sprite->ApplyTo(flag);
 }
