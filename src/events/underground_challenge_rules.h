@@ -13,6 +13,7 @@
 
 #include "engine/runtime/object.h"
 #include "wire/CarBooster.h"
+#include "wire/Consumable.h"
 #include "wire/wire_fwd.h"
 
 class GameEvent;
@@ -135,5 +136,22 @@ class GameEventCache {
 // A consumable (or booster) won by a prize card: the item's amount minus what was held of its
 // kind before the card, when that was recorded. Below 1 means the storage was full.
 int32_t WonAmount(const wire::InventoryItem& item, std::optional<int32_t> heldBefore);
+
+// What the player held of each consumable kind (and, for the event screens, of each booster
+// kind) just before a prize card is opened: inventory items with an amount above 0; two items
+// of one kind add up.
+struct HeldAmounts {
+  std::map<wire::Consumable, int32_t> consumables;
+  std::map<wire::CarBooster, int32_t> boosters;
+};
+HeldAmounts RecordHeld(const Profile& profile, bool withBoosters);
+// The item a card revealed: the profile's inventory item of that id, else the first pending
+// item with it; null when neither holds it.
+Ptr<wire::InventoryItem> FindWonItem(Profile& profile, int32_t inventoryItemId);
+// The amount a revealed consumable (or, when boosters were recorded, booster) brought, with the
+// "labelLimitExceeded" ticker when it brought nothing because the storage was full; nothing for
+// other items.
+std::optional<int32_t> TakeWonAmount(const wire::InventoryItem& item, const HeldAmounts& held,
+                                     bool withBoosters);
 
 }  // namespace UndergroundChallengeRules
