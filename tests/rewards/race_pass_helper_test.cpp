@@ -7,6 +7,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/response_handler.h"
 #include "rewards/race_pass/daily_tasks.h"
+#include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/localization.h"
 #include "wire/CarClassLevel.h"
@@ -79,6 +80,21 @@ class RacePassHelperTest : public shop_testing::ServiceTest {
   Ptr<RacePassHelper> helper_;
   Ptr<wire::RacePassConfig> config_;
   Ptr<wire::RacePassInfo> info_;
+};
+
+// The analytics events logged, by name.
+class EventLog : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.push_back({name, attributes});
+  }
+  std::vector<nlohmann::json> Named(const std::string& name) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& [n, a] : events)
+      if (n == name) out.push_back(a);
+    return out;
+  }
 };
 
 TEST_F(RacePassHelperTest, TiersAreClampedAndUnclaimedPrizesCountBothTracks) {
@@ -181,7 +197,13 @@ TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
       {Keep{client_}, [&](const std::map<std::string, float>& t) { announced = t; }};
   helper_->RacePassUpdated += {Keep{client_}, [&] { ++updated; }};
 
+  // The analytics report the premium track the player had; the update does not carry it.
+  info_->SetPremium(true);
+  info_->SetCurrentTierIndex(1);
+  auto reports = New<EventLog>();
+  DependencyInjector::Resolve<AnalyticsManager>()->AddLogger(reports);
   auto received = New<wire::RacePassInfo>();
+  received->SetCurrentTierIndex(3);
   received->SetTaskProgress(New<Map<std::string, Ptr<wire::RacePassTaskProgress>>>());
   for (const char* id : {"t1", "t2", "unknown"}) {
     auto p = New<wire::RacePassTaskProgress>();
@@ -197,6 +219,12 @@ TEST_F(RacePassHelperTest, AnUpdateAnnouncesOnlyNewlyCompletedKnownTasks) {
                                                          response, {});
   EXPECT_EQ(announced, (std::map<std::string, float>{{"t1", 3.0f}}));
   EXPECT_EQ(updated, 1);
+  ASSERT_EQ(reports->Named("Tier_up").size(), 1u);  // one report for a jump of two tiers
+  EXPECT_EQ(reports->Named("Tier_up")[0].at("tier_lvl"), 3);
+  EXPECT_EQ(reports->Named("Tier_up")[0].at("is_race_pass"), true);
+  ASSERT_EQ(reports->Named("XP_received").size(), 1u);
+  EXPECT_EQ(reports->Named("XP_received")[0].at("challenge_id"), "t1");
+  EXPECT_EQ(reports->Named("XP_received")[0].at("is_race_pass"), true);
 }
 
 }  // namespace

@@ -280,9 +280,9 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
   auto config = RacePassConfig();
   if (IsRacePassActive() && local && received) {
     if (local->CurrentTierIndex() < received->CurrentTierIndex()) {
+      // The premium flag is the one the player had: an update need not carry it.
       DependencyInjector::Resolve<DataScienceAnalytics>()->TrackRacePassTierUp(
-          received->CurrentTierIndex(), received->Premium(), config ? config->SeasonId() : 0,
-          false);
+          received->CurrentTierIndex(), local->Premium(), config ? config->SeasonId() : 0, false);
       DependencyInjector::Resolve<TickersManager>()->ShowMessage(
           TickerDataType::RacePassLevelUp, Localize(TierUpHeaderLocalizationKey),
           Localize(TierUpMessageLocalizationKey), received->CurrentTierIndex());
@@ -303,7 +303,7 @@ void RacePassHelper::OnRacePassProfileUpdate(const Ptr<::Profile>& profile,
         completed[taskId] = static_cast<float>(entry->Value());
         DependencyInjector::Resolve<DataScienceAnalytics>()->TrackRacePassXPReceived(
             task->XP(), config ? config->SeasonId() : 0, taskId, task->TaskType(),
-            received->Premium());
+            local->Premium());
         DependencyInjector::Resolve<TickersManager>()->ShowMessage(
             TickerDataType::RacePassQuestPassed, Localize(TasksCompletedHeaderLocalizationKey),
             Format(Localize(TasksCompletedMessageLocalizationKey), GetTaskDescription(*task)),
