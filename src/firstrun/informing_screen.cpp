@@ -71,6 +71,11 @@ void InformingScreen::OnContinue() {
   // The action runs once, even when continue and back come in the same frame.
   if (continued_) return;
   continued_ = true;
+  StartRoutine(ContinueAfterPress());
+}
+
+Routine InformingScreen::ContinueAfterPress() {
+  co_await NextFrame{};
   actionByContinue_.Fire();
   // The action may have disposed of the screen already.
   if (GameObject()) CloseScreen();

@@ -9,6 +9,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
+#include "engine/runtime/routine.h"
 #include "engine/text/text_layout.h"
 #include "ui/screen_controller.h"
 
@@ -58,6 +59,10 @@ class InformingScreen : public PlanimatedScreen {
   void OnShow() override;
 
  private:
+  // The action waits for the next frame: the press's other handlers (the button's click sound)
+  // run first, since the action may dispose of the screen at once.
+  [[nodiscard]] Routine ContinueAfterPress();
+
   Callback<> actionByContinue_;
   bool continued_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "../net/test_server.h"
@@ -15,6 +16,8 @@
 #include "cars/car_info_view.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/server_utils.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "engine/vehicle/vehicle.h"
 #include "firstrun/first_car_screen.h"
@@ -125,6 +128,15 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
 };
 
 TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsThemselves) {
+  // Until the server goes away, the road logs no warning but the desktop's missing mobile SDK.
+  std::mutex warningsLock;
+  std::vector<std::string> warnings;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    if (level < LogLevel::Warning || line.find("FirebaseInitializer") != std::string_view::npos)
+      return;
+    std::lock_guard lock(warningsLock);
+    warnings.emplace_back(line);
+  });
   auto* policy = AwaitShown<PrivacyPolicyScreen>();
   ASSERT_NE(policy, nullptr);
   EXPECT_FALSE(Saves()->Profile());
@@ -220,6 +232,9 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
       Await([&] { return choice->CurrentCar == choice->firstCars->CustomBuildOrStockCars()[1]; }));
   EXPECT_TRUE(tiles[1]->IsSelected());
   EXPECT_FALSE(tiles[0]->IsSelected());
+  // The selected tile's look tints its texts, never the car's picture.
+  ASSERT_TRUE(tiles[1]->thumbnail && tiles[0]->thumbnail);
+  EXPECT_EQ(tiles[1]->thumbnail->Color().rgba, tiles[0]->thumbnail->Color().rgba);
   EXPECT_EQ(choice->tileList->SelectedData(), choice->CurrentCar);
   int32_t chosen = choice->CurrentCar->Id();
   // Its facts are up once the garage shows it.
@@ -266,6 +281,12 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   for (const auto& r : stats["requests"])
     if (r["op"] == 0 && !r["request"].contains("userId")) ++registrations;
   EXPECT_EQ(registrations, 1);
+
+  LogSink::RemoveObserver(observer);
+  {
+    std::lock_guard lock(warningsLock);
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings, the first: " << warnings[0];
+  }
 
   // The server goes away: the next launch meets the network alert, and "try again" works
   // once the server is back on its port.

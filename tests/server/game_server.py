@@ -4,7 +4,8 @@
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car and completed tutorials from
-records that it generates at start with `thrift --gen py` from the interface files. It shares no code with the client: everything
+records that it generates at start with `thrift --gen py` from the interface files, and the
+network time over SNTP. It shares no code with the client: everything
 below is written from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
@@ -779,6 +780,9 @@ class GameServer:
         self.tcp.game = self
         self.control = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Control)
         self.control.game = self
+        # The network time the game asks for, as the deployment's time server.
+        self.sntp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.sntp.bind(("127.0.0.1", 0))
         self.write_deployment(args.deployment)
 
     @staticmethod
@@ -805,7 +809,8 @@ class GameServer:
                         for tag in ("LIVE", "QA", "LOCAL"))
         text = ("# Written by the test game server.\n"
                 "servers:\n" + hosts +
-                "server_public_key: \"%s\"\n") % blob
+                "server_public_key: \"%s\"\n"
+                "time_servers:\n  - \"127.0.0.1:%d\"\n") % (blob, self.sntp.getsockname()[1])
         with open(path, "w") as f:
             f.write(text)
 
@@ -830,8 +835,25 @@ class GameServer:
                     except OSError:
                         pass
 
+    def serve_time(self):
+        """Answers SNTP requests: server mode, the request's transmit time as the originate
+        time, and the clock now as the receive and transmit times."""
+        while True:
+            try:
+                request, peer = self.sntp.recvfrom(512)
+            except OSError:
+                return
+            if len(request) < 48:
+                continue
+            now = time.time() + 2208988800
+            stamp = struct.pack(">II", int(now), int((now % 1) * (1 << 32)) & 0xFFFFFFFF)
+            reply = bytes([0x24, 1, 0, 0xEC]) + b"\0" * 8 + b"LOCL" + stamp + \
+                request[40:48] + stamp + stamp
+            self.sntp.sendto(reply, peer)
+
     def run(self):
         threading.Thread(target=self.control.serve_forever, daemon=True).start()
+        threading.Thread(target=self.serve_time, daemon=True).start()
         threading.Thread(target=self.watch_parent, daemon=True).start()
         print("READY %d %d" % (self.tcp.server_address[1], self.control.server_address[1]),
               flush=True)
