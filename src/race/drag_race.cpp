@@ -97,22 +97,8 @@ void DragRace::SceneInitialized() {
   HideHud();
   InitRace();
   InstantiateRaceResultScreens();
-  InitRaceGraphics();
-}
-
-RaceGraphicsController* DragRace::SceneGraphics() const {
-  RaceEnvironment* e = env.get();
-  SceneObject* root = e && e->GameObject() ? e->GameObject()->Root() : nullptr;
-  return root ? root->GetComponentInChildren<RaceGraphicsController>(true) : nullptr;
-}
-
-void DragRace::InitRaceGraphics() {
-  RacingCar* car = RaceCar.get();
-  RaceGraphicsController* graphics = SceneGraphics();
-  if (!car || !graphics) return;
-  SceneObject* object = nullptr;
-  if (auto* c = dynamic_cast<Component*>(&car->Owner())) object = c->GameObject();
-  graphics->Init(object, Surface, dynamic_cast<IPostProcessorCar*>(car));
+  // Modes that build their cars later set the graphics up once the cars exist.
+  if (RaceCar) InitGraphics(RaceCar.get(), Surface);
 }
 
 Ref<DragHud> DragRace::CreateHud() {
@@ -379,21 +365,30 @@ void DragRace::PlayerStartLogic() {
 }
 
 void DragRace::ProccessCountdown() {
-  DragHud* h = hud.get();
   if (tick_ == PreCountdownTick) {
     if (DragPlayerController* c = PlayerController.get()) c->OnCountdownStarted();
-    if (h) h->PlayCoundownNumber(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN);
+    AnimateCoundown(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN);
     OnCountdownStarted();
     return;
   }
   if (tick_ == RaceStartTick) {
-    if (h) h->PlayCoundownGo();
+    AnimateCoundown(0);
     return;
   }
   for (int i = 1; i <= 2; ++i) {
     if (tick_ == PreCountdownTick + i * CountdownIntervalInTicks) {
-      if (h) h->PlayCoundownNumber(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN - i);
+      AnimateCoundown(RaceRules::HIGHEST_NUMBER_IN_COUNDOWN - i);
     }
+  }
+}
+
+void DragRace::AnimateCoundown(int number) {
+  DragHud* h = hud.get();
+  if (!h) return;
+  if (number > 0) {
+    h->PlayCoundownNumber(number);
+  } else {
+    h->PlayCoundownGo();
   }
 }
 
@@ -496,7 +491,7 @@ void DragRace::ReportFinish(RacingCar* car, float time) {
   bool player = car == RaceCar.get();
   DragRaceEnvironment* e = Env();
   if (player && e && !e->IsPhotoFinish()) e->PlayFinishAnim();
-  if (RaceGraphicsController* g = player && e ? SceneGraphics() : nullptr) {
+  if (RaceGraphicsController* g = player && e ? graphicsController.get() : nullptr) {
     if (FinishCheckerOnTick* f = e->finishChecker.get(); f && f->GameObject())
       g->OnFinish(f->GameObject()->Position());
   }

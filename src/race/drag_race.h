@@ -100,9 +100,6 @@ class DragRace : public Race {
   virtual Ptr<::PlayerCar> GetPlayerCar();
   virtual void InitStatistics();
   virtual void CreateFinishPoint(wire::Distance distance);
-  // Sets the scene's graphics up for the player's car and the surface (once the car exists).
-  void InitRaceGraphics();
-  RaceGraphicsController* SceneGraphics() const;
   virtual void PrePhysicsUpdate();
   virtual void PlayerStartLogic();
   virtual void PostPhysicsUpdate();
@@ -132,6 +129,8 @@ class DragRace : public Race {
   void InitFinish(RacingCar* playerCar, RacingCar* opponentCar);
   void ActivateCrashChecker();
   void ProccessCountdown();
+  // Shows a countdown number on the HUD, or the start signal for 0.
+  void AnimateCoundown(int number);
   // Seconds since `startTick` for display and analytics, with a random last digit or two.
   float GetTimeFromTick(int startTick) const;
   void PrematurelyStopCar(Callback<> callback);

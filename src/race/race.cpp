@@ -107,13 +107,13 @@ void Race::ClearRaceScene(Callback<> continuation) {
     if (SceneObject* o = h->GameObject()) Destroy(o);
   }
   hud = nullptr;
-  RaceEnvironment* e = env.get();
-  SceneObject* root = e && e->GameObject() ? e->GameObject()->Root() : nullptr;
-  if (auto* graphics =
-          root ? root->GetComponentInChildren<RaceGraphicsController>(true) : nullptr) {
+  RaceGraphicsController* graphics = graphicsController.get();
+  if (!graphics) graphics = SceneGraphics();
+  if (graphics) {
     graphics->Clear();
     if (SceneObject* o = graphics->GameObject()) Destroy(o);
   }
+  graphicsController = nullptr;
   // The continuation runs once memory has been freed. A race destroyed with its scene (no
   // continuation) makes no cleaner of its own: the next scene load cleans anyway.
   if (!continuation && !DependencyInjector::Has<MemoryCleaner>()) return;
@@ -121,6 +121,21 @@ void Race::ClearRaceScene(Callback<> continuation) {
     cleaner->CleanMemory(continuation);
   else
     continuation.Fire();
+}
+
+RaceGraphicsController* Race::SceneGraphics() const {
+  RaceEnvironment* e = env.get();
+  SceneObject* root = e && e->GameObject() ? e->GameObject()->Root() : nullptr;
+  return root ? root->GetComponentInChildren<RaceGraphicsController>(true) : nullptr;
+}
+
+void Race::InitGraphics(RacingCar* car, wire::Surface surface) {
+  graphicsController = SceneGraphics();
+  RaceGraphicsController* graphics = graphicsController.get();
+  if (!car || !graphics) return;
+  SceneObject* object = nullptr;
+  if (auto* c = dynamic_cast<Component*>(&car->Owner())) object = c->GameObject();
+  graphics->Init(object, surface, dynamic_cast<IPostProcessorCar*>(car));
 }
 
 Race* Race::Find() {

@@ -23,6 +23,7 @@
 
 class CarSound;
 class RaceEnvironment;
+class RaceGraphicsController;
 class UIManager;
 namespace wire {
 class Profile;
@@ -36,6 +37,8 @@ class Race : public Component {
 
   wire::Surface Surface = wire::Surface::ASPHALT;
   Ref<RaceEnvironment> env;
+  // The scene's race graphics, once `InitGraphics` found them.
+  Ref<RaceGraphicsController> graphicsController;
   Ref<DragHud> hud;
   int maintenanceCost = 0;
   bool isFirstTutorialRace = false;
@@ -57,6 +60,11 @@ class Race : public Component {
   virtual void HideHud();
   virtual void ClearRaceScene(Callback<> continuation);
   void PlayIntro(RacingCar* car, Callback<> callback);
+  // Finds the scene's race graphics and sets them up for the car and the surface; nothing
+  // without them or without the car.
+  void InitGraphics(RacingCar* car, wire::Surface surface);
+  // The scene's race graphics, whether or not they were set up.
+  RaceGraphicsController* SceneGraphics() const;
   // Fades the scene to a colour (a light grey by default) over `time` (1 s by default) and
   // holds it; nothing without the environment's screen fade.
   // The race of the active scene, or null.

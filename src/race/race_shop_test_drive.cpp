@@ -49,7 +49,7 @@ void RaceShopTestDrive::InitRace() {
   CreateFinishPoint(GetDistance());
   CreateCarsAsync({{this, [this]() {
                       if (!RaceCar || !RaceCarOpponent) return;
-                      InitRaceGraphics();
+                      InitGraphics(RaceCar.get(), Surface);
                       StartCutScene();
                     }}});
 }

@@ -177,7 +177,7 @@ void RaceTuning::InitRace() {
                         if (OpponentGame && OpponentGame->RaceDetails())
                           s->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
                       }
-                      InitRaceGraphics();
+                      InitGraphics(RaceCar.get(), Surface);
                       StartCutScene();
                     }}});
 }
@@ -357,7 +357,7 @@ void RaceTuningAlone::CreateRaceCar() {
     float z = e->startPoint ? e->startPoint->Position().z : 0.0f;
     car->SetStartPosition(e->StartX(), z);
   }
-  InitRaceGraphics();
+  InitGraphics(RaceCar.get(), Surface);
   car->StartEngine();
 }
 

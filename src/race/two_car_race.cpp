@@ -94,7 +94,7 @@ void TwoCarRace::PrepareRaceAsync() {
                         s->PlayerCar = OpponentCar;
                       }
                       LoadOpponentAvatarForRaceResult();
-                      InitRaceGraphics();
+                      InitGraphics(RaceCar.get(), Surface);
                       StartCutScene();
                     }}});
 }
@@ -421,7 +421,7 @@ void TwoCarRace::ShowResultScreen(wire::EventType type, bool carBoosters, bool c
   if (IsNewRaceResultScreen(type)) {
     ShowNewResultScreen(carBoosters, checkRecord, true);
   } else {
-    ShowFirstGenerationResultScreen(carBoosters, checkRecord);
+    ShowOldResultScreen(type, carBoosters, checkRecord);
   }
 }
 
@@ -465,14 +465,14 @@ void TwoCarRace::LoadOpponentAvatarForRaceResult() {
   }
 }
 
-void TwoCarRace::ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord) {
+void TwoCarRace::ShowOldResultScreen(wire::EventType type, bool carBoosters, bool checkRecord) {
   UIManager* ui = uiManager.get();
   if (!ui || !ui->IsInitialized()) return;
   RaceResultScreenController* screen = TakeOldResultScreen();
   if (!screen) return;
   bool finished = RaceDetails && !RaceDetails->Dnf();
-  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), RaceEventType,
-               rewardsScreen_.get(), carBoosters, finished, checkRecord, nullptr);
+  screen->Init(this, PlayerStatistics.get(), OpponentStatistics.get(), type, rewardsScreen_.get(),
+               carBoosters, finished, checkRecord, newRaceResultScreen.get());
   ui->Open(screen);
 }
 

@@ -49,7 +49,7 @@ class TwoCarRace : public DragRace {
   void ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
   void ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton);
   // The older result and rewards screens of team, rumble and drift events.
-  void ShowFirstGenerationResultScreen(bool carBoosters, bool checkRecord);
+  void ShowOldResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
   float GetResultScreenDelay() const;
   // The result screens once the player's car has come to rest, or after the result delay
   // while it still rolls.

@@ -19,6 +19,7 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/finish_checker_on_tick.h"
+#include "race/race_fps_sampler.h"
 #include "race/race_statistics.h"
 #include "services/firebase_analytics_manager.h"
 #include "services/onboarding_funnel_analytics.h"
@@ -44,7 +45,18 @@ void RaceTutorial::Awake() {
   SingleCarRace::Awake();
   isFirstTutorialRace = true;
   RaceEventType = wire::EventType::TRAINING;
-  // The tutorial's own music: whatever played before fades out.
+  // The music carried over from before stops at once; the tutorial brings its own.
+  std::vector<MusicController*> playing = MusicController::All();
+  for (MusicController* old : playing) {
+    old->SetEnabled(false);
+    if (SceneObject* o = old->GameObject()) {
+      o->SetActive(false);
+      Destroy(o);
+    }
+  }
+}
+
+void RaceTutorial::InitMusic() {
   Ptr<SceneObject> music = SceneObject::Create("TutorialMusic");
   auto controller = music->AddComponent<MusicController>();
   controller->musicClipName = "Tutorial";
@@ -82,6 +94,7 @@ Ptr<::PlayerCar> RaceTutorial::GetPlayerCar() {
 }
 
 void RaceTutorial::InitRace() {
+  InitMusic();
   DragRace::InitRace();
   tutorialHelper_ = std::make_unique<RaceTutorialHelper>(*this, [this] { ShowShiftGearMessage(); });
   CreateFinishPoint(GetDistance());
@@ -150,7 +163,12 @@ void RaceTutorial::Countdown() {
   if (MusicController* music = music_.get()) music->FadeInAndDestroy();
   if (DragPlayerController* c = PlayerController.get()) c->PrepareCountdown();
   PhysicsEnabled = true;
-  // TODO(FpsSampler): sample the frame times from here to the finish.
+  // How smoothly the first race runs goes with its finish step.
+  if (!fpsSampler_) {
+    RaceFpsSampler* existing = GameObject()->GetComponent<RaceFpsSampler>();
+    fpsSampler_ = existing ? existing : GameObject()->AddComponent<RaceFpsSampler>().get();
+  }
+  fpsSampler_->StartSampling();
 }
 
 void RaceTutorial::StartRace() {
@@ -195,10 +213,17 @@ void RaceTutorial::ReportFinish(RacingCar* car, float time) {
   DragRace::ReportFinish(car, time);
   if (finished_ || car != RaceCar.get()) return;
   finished_ = true;
-  // TODO(FpsSampler): the finish step's average fps, longest frame and slow-frame share.
+  float fps = 0, maxFrameMs = 0, slowPct = 0;
+  if (RaceFpsSampler* sampler = fpsSampler_.get()) {
+    sampler->StopSampling();
+    fps = sampler->GetAverageFps();
+    maxFrameMs = sampler->GetMaxFrameMs();
+    slowPct = sampler->GetSlowFramePct();
+  }
   OnboardingFunnelAnalytics::SendEventWithParams(
       "race_0_0_finish",
-      nlohmann::ordered_json{{"avg_fps", 0}, {"max_frame_ms", 0}, {"slow_frames_percent", 0}});
+      nlohmann::ordered_json{
+          {"avg_fps", fps}, {"max_frame_ms", maxFrameMs}, {"slow_frames_percent", slowPct}});
   SendRaceFinishEvent(0, -1, "win", GetTimeFromTick(RaceStartTick));
   DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTutorialCompleted("race_tutorial");
   StartRoutine(ShowRaceEndMessage());
@@ -255,7 +280,7 @@ void RaceTutorialHelper::UpdatePointers() {
   acceleratorPointer_ =
       !race_.IsRaceStarted() && physics.EngineRpm() < physics.RevLimiter() / 3 && hud->Gear() < 2;
   if (physics.Throttle() <= AcceleratorThreshold || race_.Tick() < TickThreshold) return;
-  UpdateNitroTutor();
+  UpdateNitrotutor();
   Grade grade = c->ShiftGrade();
   if (grade != Grade::PERFECT && grade != Grade::OVERREV) return;
   if (!shiftGearsMessageWasShown_) {
@@ -266,11 +291,12 @@ void RaceTutorialHelper::UpdatePointers() {
   if (hud->Gear() >= 2 && hud->Gear() < physics.NumGears()) gearUpPointer_ = true;
 }
 
-void RaceTutorialHelper::UpdateNitroTutor() {
+void RaceTutorialHelper::UpdateNitrotutor() {
   DragHud* hud = race_.hud.get();
   Ptr<CrossSessionData> cross = ActiveCrossSessionData();
-  bool due = hud && hud->HasNitro() && hud->Gear() > 1 && !gearUpPointer_ &&
-             !(cross && cross->UsedNitro());
+  // Without a profile there is nobody to teach: the pointer never shows.
+  bool due =
+      hud && cross && !cross->UsedNitro() && hud->HasNitro() && hud->Gear() > 1 && !gearUpPointer_;
   if (due) {
     nitroTutorDelay_ -= static_cast<float>(Time::fixedDeltaTime());
     if (nitroTutorDelay_ <= 0) nitroPointer_ = true;
@@ -278,6 +304,6 @@ void RaceTutorialHelper::UpdateNitroTutor() {
   }
   if (nitroPointer_) {
     nitroPointer_ = false;
-    nitroTutorDelay_ = DefaultNitroTutorDelay;
+    nitroTutorDelay_ = DEFAULT_NITRO_TUTORDELAY;
   }
 }

@@ -16,6 +16,7 @@
 
 class LoginManager;
 class MusicController;
+class RaceFpsSampler;
 class RaceTutorialHelper;
 
 class RaceTutorial : public SingleCarRace {
@@ -53,7 +54,10 @@ class RaceTutorial : public SingleCarRace {
   void OnDestroy() override;
 
  private:
+  // The tutorial's music, made by InitMusic and faded out at the countdown.
+  void InitMusic();
   Ref<MusicController> music_;
+  Ref<RaceFpsSampler> fpsSampler_;
   [[nodiscard]] Routine WaitTutorialMessage();
   void StartUserInteraction();
   void ShowTutorialMessage(const std::string& id);
@@ -71,7 +75,7 @@ class RaceTutorial : public SingleCarRace {
 // shift-gears message: the first shift graded perfect or over-rev, after the launch.
 class RaceTutorialHelper {
  public:
-  static constexpr float DefaultNitroTutorDelay = 1.5f;
+  static constexpr float DEFAULT_NITRO_TUTORDELAY = 1.5f;
   static constexpr int TickThreshold = 276;
   static constexpr float AcceleratorThreshold = 0.9f;
 
@@ -86,11 +90,11 @@ class RaceTutorialHelper {
 
  private:
   void UpdatePointers();
-  void UpdateNitroTutor();
+  void UpdateNitrotutor();
 
   DragRace& race_;
   std::function<void()> showShiftGearsMessage_;
   bool shiftGearsMessageWasShown_ = false;
   bool acceleratorPointer_ = false, gearUpPointer_ = false, nitroPointer_ = false;
-  float nitroTutorDelay_ = DefaultNitroTutorDelay;
+  float nitroTutorDelay_ = DEFAULT_NITRO_TUTORDELAY;
 };

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "../core/prefs_fixture.h"
 #include "car_scene/car_race.h"
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/physics/collider.h"
 #include "engine/runtime/resources.h"
+#include "platform/data_folders.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/ai_controller.h"
 #include "race/crash_checker.h"
 #include "race/distance_utils.h"
 #include "race_fixture.h"
+#include "tutorial/race_tutorial.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
@@ -370,6 +375,37 @@ TEST_F(RaceFlowTest, AHighRepairCostCrashesTheCarAtTheFinish) {
       EXPECT_TRUE(box->Enabled());
       EXPECT_TRUE(checker->Crashed());
     }
+    scene.reset();
+  }
+}
+
+// The nitro pointer of the tutorial helper shows in a race only for a player who has a profile
+// and never fired nitro.
+TEST_F(RaceFlowTest, TheNitroPointerWaitsForAPlayerWhoNeverUsedNitro) {
+  std::filesystem::create_directories(temp_ / "data/cache");
+  platform::SetCurrentFolders({temp_ / "data", temp_ / "data/cache"});
+  auto settings = DependencyInjector::Resolve<Settings>();
+  // Without a profile, with one that never used nitro, with one that did.
+  for (int kind : {0, 1, 2}) {
+    if (kind == 1) settings->SetProfile(New<Profile>(settings.get(), 5, std::string()));
+    if (kind == 2) settings->Profile()->CrossSessionData->SetUsedNitro(true);
+    Start([](TestTwoCarRace& r) {
+      r.nitroTorque = 150;
+      r.nitroTime = 3;
+    });
+    RaceTutorialHelper helper(Race(), [] {});
+    int last = -1, firstShown = -1;
+    RunUntil([&] {
+      if (Race().Tick() != last) {
+        last = Race().Tick();
+        helper.Update();
+        DragHud* hud = Race().GetDragHud();
+        if (hud && hud->NitroTutorPointerEnabled() && firstShown < 0) firstShown = last;
+      }
+      DragPlayerController* c = Race().PlayerController.get();
+      return c && c->IsEnded();
+    });
+    EXPECT_EQ(firstShown >= 0, kind == 1) << kind;
     scene.reset();
   }
 }
