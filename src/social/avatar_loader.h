@@ -59,8 +59,7 @@ class AvatarLoader : public Object {
   bool LoadAsync(std::string facebookId, std::string googleId, std::string gravatarId,
                  Loaded onLoaded);
 
-  // Sizes `widget` to show `texture` fitted into its current box.
-  // TODO(TkTexture): show a picture made at run time (the toolkit draws asset pictures only).
+  // Shows `texture` on `widget`, fitted into its current box.
   Loaded Apply(TkTexture* widget);
   static void Apply(TkTexture* widget, const Ptr<Texture2D>& texture, float width, float height);
 

@@ -18,6 +18,11 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_texture.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_resources.h"
 #include "platform/crypto.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
@@ -299,6 +304,34 @@ TEST_F(AvatarLoaderTest, HiddenProfilesAndUnsafeSpecialNamesGetNoCallback) {
   EXPECT_TRUE(loader->LoadAsync(game, {{loader.get(), [&](Ptr<Texture2D> t) { special = t; }}}));
   ASSERT_TRUE(special);
   EXPECT_NE(special->name.find("icon-avatar-xmas"), std::string::npos);
+}
+
+// A portrait shows on a toolkit widget as a picture made at run time, fitted into the widget's
+// box; the widget keeps its one picture when it shows another portrait.
+TEST(AvatarOnToolkit, APortraitBecomesThePictureOfItsWidget) {
+  Runtime runtime;
+  const std::string theme =
+      ui::testing::ReadFile(ui::testing::SourceDir() + "/assets/ui/theme.yaml");
+  UiResources resources(theme, "ui/theme.yaml", std::vector<std::string>{});
+  Ptr<SceneObject> holder = SceneObject::Create("Avatar");
+  Ptr<TkTexture> widget = holder->AddComponent<TkTexture>();
+  widget->SetTexture("Profile_new");
+  auto portrait = [](Color32 colour) {
+    auto texture = New<Texture2D>(4, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, colour);
+    return texture;
+  };
+  AvatarLoader::Apply(widget.get(), portrait(Color32{200, 40, 40, 255}), 120, 100);
+  EXPECT_EQ(widget->Width(), 120);
+  EXPECT_EQ(widget->Height(), 60);
+  const std::string name = widget->Texture();
+  ASSERT_EQ(name.rfind("@avatar/", 0), 0u);
+  const UiPictureEntry& entry = resources.Pictures().Get(name, 60);
+  EXPECT_EQ(entry.kind, UiPictureEntry::Kind::Image);
+  AvatarLoader::Apply(widget.get(), portrait(Color32{40, 200, 40, 255}), 120, 100);
+  EXPECT_EQ(widget->Texture(), name);
+  Destroy(holder.get());
 }
 
 TEST(AvatarFit, KeepsTheAspectInsideTheBox) {
