@@ -166,6 +166,12 @@ void CarSeriesStageTile::Init(int32_t stageIndex) {
         ClassBadges::Show(*badge, pair->CarClass(), pair->Tier());
       }
     }
+    // A series that names no class takes every car, and says so.
+    if (!restriction || restriction->CarClassesRequired.empty()) {
+      Ptr<SceneObject> badge = Instantiate(*templ, classesRoot.get());
+      badge->SetActive(true);
+      ClassBadges::ShowAny(*badge);
+    }
   }
   auto session = SessionOf(settings.ptr().get());
   bool justAdvanced = session && session->CarSeriesRaceCompleted &&

@@ -1,9 +1,13 @@
 #include "career/class_badges.h"
 
+#include <algorithm>
+
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
+#include "ui/localization.h"
 
 namespace ClassBadges {
 
@@ -50,6 +54,28 @@ void Show(SceneObject& badge, wire::CarClass carClass, wire::Tier tier) {
       text->SetText(letter);
       text->SetColor(UiColor{street ? colour : ink});
     }
+  }
+}
+
+void ShowAny(SceneObject& badge) {
+  uint32_t white = 0xFFFFFFFF;
+  if (UiTheme* theme = UiTheme::Current()) theme->Color("white", white);
+  if (auto* plate = badge.GetComponent<UiPlate>()) {
+    plate->SetFill("ink");
+    plate->border = 3;
+    plate->border_color = UiColor{white};
+    plate->Changed();
+  }
+  SceneObject* label = badge.Find("Label");
+  auto* text = label ? label->GetComponent<UiText>() : nullptr;
+  if (!text) return;
+  text->SetText(Localize("labelAnyClass"));
+  text->SetColor(UiColor{white});
+  if (auto* rect = badge.GetComponent<UiRect>()) {
+    // The letter badge's height, as wide as the words with the letter's margins.
+    const glm::vec2 size = rect->Size();
+    const float words = text->Measure(1000.0f).x;
+    rect->SetSize({std::max(size.x, words + size.y * 0.6f), size.y});
   }
 }
 

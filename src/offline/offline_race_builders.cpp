@@ -16,6 +16,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
+#include "ui/localization.h"
 #include "wire/CarDetails.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/ClanMemberStats.h"
@@ -232,6 +233,9 @@ Ptr<wire::Event> OfflineModeManager::CreateThriftEvent(wire::EventType type) {
     case wire::EventType::SHORT_TERM_LEADERBOARD:
     case wire::EventType::LEAGUE_LEADERBOARD: {
       event->SetResyncEventTimestamp(static_cast<int32_t>(now + 2 * 3600));
+      // Their tiles show the name as it comes: the type's own text, as a server names them.
+      if (Localization::Exists(typeName))
+        name->SetValue_string(RepeatedName("," + Localize(typeName), 10));
       auto group = New<wire::LeaderboardEventGroup>();
       group->SetLeague(wire::LeaderboardEventLeague::BRONZE);
       group->SetCountryGroup(wire::CountryGroup::A);

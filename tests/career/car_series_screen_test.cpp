@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "career/car_series_lists.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/localization.h"
+#include "wire/CarSeries.h"
+#include "wire/EventRestrictions.h"
 
 namespace {
 
@@ -34,6 +40,18 @@ TEST_F(CarSeriesScreenTest, ASeriesIsMarkedNewUntilItsTileIsTapped) {
     if (!tile->Locked() && !open) open = tile;
   }
   ASSERT_NE(open, nullptr);
+  // Each series shows the classes it admits; one that names none takes every car and says so.
+  for (const auto& ref : screen->StageTiles()) {
+    std::vector<std::string> badges;
+    for (const auto& badge : ref->classesRoot->Children())
+      if (badge->ActiveSelf()) badges.push_back(badge->Find("Label")->GetComponent<UiText>()->text);
+    if (ref->Series()->Restrictions()->CarClassTiers()->Count() == 0) {
+      EXPECT_EQ(badges, std::vector<std::string>{Localize("labelAnyClass")}) << ref->StageIndex();
+    } else {
+      EXPECT_FALSE(badges.empty()) << ref->StageIndex();
+      EXPECT_EQ(std::count(badges.begin(), badges.end(), Localize("labelAnyClass")), 0);
+    }
+  }
   open->button->clicked.Fire();
   EXPECT_FALSE(open->notificationMarker->ActiveSelf());
   const auto& seen = cross->CarSeriesSeen();

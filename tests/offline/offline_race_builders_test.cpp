@@ -13,6 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "ui/localization.h"
 #include "wire/Event.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEventGroup.h"
@@ -70,13 +71,14 @@ TEST_F(OfflineRaceBuildersTest, EveryEventTypeGetsOneEventWithConsecutiveIds) {
   ASSERT_EQ(league->PlacePrizes()->Count(), 3);
   EXPECT_EQ((*league->PlacePrizes())[0]->Prize()->Funds(), 1000);
   EXPECT_TRUE(league->LeaderboardEventGroup());
-  // The leaderboard events are named by their type, as every other event is, so their tiles
-  // show the type's text rather than a test name.
+  // The leaderboard events' tiles show their name as it comes: the type's text, in every
+  // language slot, rather than a test name or a raw key.
   for (wire::EventType type :
        {wire::EventType::LEAGUE_LEADERBOARD, wire::EventType::SHORT_TERM_LEADERBOARD}) {
-    std::string name(wire::EnumName(type));
+    std::string key(wire::EnumName(type));
+    ASSERT_TRUE(Localization::Exists(key)) << key;
     std::string expected;
-    for (int i = 0; i < 10; ++i) expected += "," + name;
+    for (int i = 0; i < 10; ++i) expected += "," + Localize(key);
     EXPECT_EQ(manager_->CreateThriftEvent(type)->LocalizedName()->Value_string(), expected);
   }
   // Events keep their own surface until the world is given one.
