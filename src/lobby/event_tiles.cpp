@@ -995,7 +995,10 @@ int64_t EventTileLeaderboard::NextEventTimestamp() const {
 
 void EventTileLeaderboard::SetInfoLines() {
   LobbyTile* tile = Tile();
-  tile->SetTileName(GameEventModel->EventName, 38);
+  // A name that is one of the game's text keys (the offline world names events by their type)
+  // shows that text.
+  const std::string& name = GameEventModel->EventName;
+  tile->SetTileName(Localization::Exists(name) ? Localize(name) : name, 38);
   auto* model = dynamic_cast<GameEventWithRestrictionsModel*>(GameEventModel.get());
   int32_t position = model ? model->YourPosition : 0;
   tile->SetInfoLine(0,

@@ -176,7 +176,10 @@ void LobbyScreen::RefreshLobbyChrome(int position, bool refreshTopPanel) {
   for (auto [button, index] : buttons) {
     if (!button) continue;
     if (auto* styled = button->GameObject()->GetComponent<UiStyled>()) {
-      styled->SetState(index == position ? "selected" : "");
+      // The page's button keeps its look while keys or the pointer pass over it and on.
+      std::string look = index == position ? "selected" : "";
+      styled->SetRestState(look);
+      styled->SetState(look);
     }
   }
 }

@@ -223,6 +223,20 @@ TEST_F(LobbyScreenTest, NavigationButtonsSwitchPagesAndRememberThem) {
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Store);
   Press(At(lobby, "Navigation/NavigationButtons/Button-3"));
   EXPECT_EQ(lobby->CurrentLobbyPageType(), LobbyPageType::Home);
+
+  // Keys pass over the lit button and on: it keeps the look of the page shown.
+  SceneObject* race = At(lobby, "Navigation/NavigationButtons/Button-3");
+  auto look = [](SceneObject* o) {
+    UiStyled* styled = o->GetComponent<UiStyled>();
+    return styled->State().empty() ? styled->RestState() : styled->State();
+  };
+  Frame({Mouse(SDL_MOUSEMOTION, {5, 400})});
+  Ui().InputModule()->SetSelected(race);
+  Frame();
+  Ui().InputModule()->SetSelected(At(lobby, "Pages/Page-Home/Hub/NavigationButtons/Button-5"));
+  Frame();
+  EXPECT_EQ(look(race), "selected");
+  EXPECT_EQ(look(At(lobby, "Navigation/NavigationButtons/Button-1")), "");
 }
 
 TEST_F(LobbyScreenTest, HubTilesOpenTheirPagesAndBackReturnsHomeThenAsksToQuit) {

@@ -731,6 +731,18 @@ TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {
 
 namespace {
 
+TEST_F(LobbyTilesTest, LeaderboardTilesShowTheTextOfANameThatIsATextKey) {
+  LobbyScreen* lobby = OpenLobby();
+  lobby->GoToPageByType(LobbyPageType::Career);
+  EventTile* weekly =
+      lobby->GetEventTile(LobbyPageType::Career, wire::EventType::SHORT_TERM_LEADERBOARD);
+  ASSERT_NE(weekly, nullptr);
+  ASSERT_TRUE(Until([&] { return !weekly->EventsReloading(); }));
+  // The offline world names the event by its type, a key of the game's texts.
+  EXPECT_EQ(weekly->Tile()->TileName(), Localize("SHORT_TERM_LEADERBOARD"));
+  EXPECT_NE(weekly->Tile()->TileName(), "SHORT_TERM_LEADERBOARD");
+}
+
 TEST_F(LobbyTilesTest, TheSeasonStripShowsTheSeasonAndAtMostFiveOfItsTop) {
   LobbyScreen* lobby = OpenLobby();
   lobby->GoToPageByType(LobbyPageType::Seasons);
