@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "firstrun/profile_edit_popup_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "net/login_manager.h"
 #include "ui/alert.h"
@@ -268,7 +269,8 @@ void TutorialSignInScreen::OnStartGame() {
 }
 
 void TutorialSignInScreen::OnRestorePassword() {
-  // TODO(ProfileEditPopupScreen): open it in its RestorePassword mode.
+  if (auto* popup = uiManager->Open<ProfileEditPopupScreen>())
+    popup->Init(ProfileEditPopupScreen::PopupMode::RestorePassword);
 }
 
 void TutorialSignInScreen::OnLoginFailed() {

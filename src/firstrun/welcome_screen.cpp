@@ -1,5 +1,7 @@
 #include "firstrun/welcome_screen.h"
 
+#include "firstrun/profile_edit_popup_screen.h"
+
 #include <regex>
 
 #include "car_scene/garage/garage_camera_mover.h"
@@ -346,7 +348,8 @@ void SignInScreen::OnStartGamePressed() {
 }
 
 void SignInScreen::OnRestorePassword() {
-  // TODO(ProfileEditPopupScreen): open it in its RestorePassword mode.
+  if (auto* popup = uiManager->Open<ProfileEditPopupScreen>())
+    popup->Init(ProfileEditPopupScreen::PopupMode::RestorePassword);
 }
 
 void SignInScreen::OnBackPressed() {

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.h"
 #include "firstrun/first_car_screen.h"
 #include "firstrun/privacy_policy_screen.h"
+#include "firstrun/profile_edit_popup_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"
 #include "net/client.h"
@@ -46,8 +47,9 @@ UI_TEST(UITestLogin, LoginExistingAccWithPassword2Symbols)
 UI_TEST(UITestLogin, LoginExistingAccWithEmptyFields)
 UI_TEST(UITestLogin, LoginFacebookWithoutTheNetwork)
 UI_TEST(UITestLogin, LoginGoogleWithoutTheStore)
-// TODO(ProfileEditPopupScreen): RestorePasswordSuccess, RestorePasswordFail and
-// RestorePassword3SymbolsWarning press the sign-in screen's restore button into that popup.
+UI_TEST(UITestLogin, RestorePasswordSuccess)
+UI_TEST(UITestLogin, RestorePasswordFail)
+UI_TEST(UITestLogin, RestorePassword3SymbolsWarning)
 UI_TEST(UITestLogin, LoginActiveProfile)
 UI_TEST(UITestLogin, LoginActiveProfileInvalidSession)
 UI_TEST(UITestLogin, LoginActiveProfileAuthenticationError)
@@ -294,6 +296,33 @@ Routine UITestLogin::LoginExistingAccWithEmptyFields() {
   co_await WaitForAlert();
   co_await AssertAlertMessage("labelLoginTooShort");
   Check(!loginManager->LoginUsernameCalled, "nothing reached the login service");
+}
+
+// --- The password recovery, from the sign-in screen ---
+
+Routine UITestLogin::RestorePassword(std::string input, std::string expectedKey) {
+  co_await OpenSignIn();
+  co_await PressNamed("Button-RestorePassword");
+  co_await WaitFor(New<ScreenAppeared<ProfileEditPopupScreen>>());
+  co_await SetInputFieldText("InputField-1", input);
+  co_await Press("Buttons/btn-ok");
+  co_await WaitForAlert();
+  co_await AssertAlertMessage(expectedKey);
+  co_await PressNamed("Button-OK");
+}
+
+Routine UITestLogin::RestorePasswordSuccess() {
+  co_await RestorePassword(OfflinePlayerManager::CORRECTEMAIL, "passRecoverySentGood");
+  // A sent mail closes the popup with the alert: the sign-in screen is in front again.
+  co_await WaitFor(New<ScreenAppeared<SignInScreen>>());
+}
+
+Routine UITestLogin::RestorePasswordFail() {
+  co_await RestorePassword("incorrectLogin", "passRecoverySentBad");
+}
+
+Routine UITestLogin::RestorePassword3SymbolsWarning() {
+  co_await RestorePassword("12", "labelLoginTooShort");
 }
 
 // --- The stored profile at start-up ---

@@ -46,6 +46,9 @@ class UITestLogin : public UITest {
   Routine LoginExistingAccWithEmptyFields();
   Routine LoginFacebookWithoutTheNetwork();
   Routine LoginGoogleWithoutTheStore();
+  Routine RestorePasswordSuccess();
+  Routine RestorePasswordFail();
+  Routine RestorePassword3SymbolsWarning();
   Routine LoginActiveProfile();
   Routine LoginActiveProfileInvalidSession();
   Routine LoginActiveProfileAuthenticationError();
@@ -57,6 +60,9 @@ class UITestLogin : public UITest {
   // The garage scene with the welcome screen, then the sign-in screen from it.
   Routine LoadWelcome();
   Routine OpenSignIn();
+  // The sign-in screen's restore button, the input entered into the popup, its OK, and the
+  // alert with the key expected, closed.
+  Routine RestorePassword(std::string input, std::string expectedKey);
   // The welcome screen's new-player step.
   Routine StartRegistration();
   // Types into the sign-in screen's inputs; an empty value is left untyped.
