@@ -130,6 +130,13 @@ bool HalcyraAdsManager::NoAdsPurchased(bool& foundNoAdsGood) {
   return good->PurchasedTimes() > 0;
 }
 
+glm::vec2 HalcyraAdsManager::GetBannerSize() {
+  AdsManager* framework = Framework();
+  if (!framework) return {0, 0};
+  auto [width, height] = framework->GetBannerSizeInPixels();
+  return {width, height};
+}
+
 void HalcyraAdsManager::ShowBannerAd() {
   AdsManager* framework = Framework();
   bool found = false;

@@ -33,6 +33,7 @@ class HalcyraAdsManager : public VideoOffersManager {
   bool HasLoadedAd() override;
   bool IsAdProviderInitialized() override;
   void ShowBannerAd() override;
+  glm::vec2 GetBannerSize() override;
   void HideBannerAd() override;
   void ResumeBanner() override;
   void Init() override;

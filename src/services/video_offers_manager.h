@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include <glm/vec2.hpp>
+
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
@@ -68,6 +70,8 @@ class VideoOffersManager : public Object {
   virtual void ShowBannerAd() {}
   virtual void HideBannerAd() {}
   virtual void ResumeBanner() {}
+  // The banner's size in screen pixels; zero where no ad framework shows one.
+  virtual glm::vec2 GetBannerSize() { return {0, 0}; }
   virtual void Init() {}
 
   // Starts an offer; one of the callbacks runs later. A second call before the first has ended

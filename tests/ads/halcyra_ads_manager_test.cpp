@@ -212,6 +212,9 @@ TEST_F(HalcyraAdsTest, TheBannerNeedsTheNoAdsGoodToExistUnbought) {
   EXPECT_FALSE(found);
   offers->ShowBannerAd();
   EXPECT_FALSE(provider_->bannerVisible) << "an unknown good keeps the banner hidden";
+  // The lobby sizes its panel by the framework's banner: a standard one, one pixel per point.
+  EXPECT_EQ(offers->GetBannerSize(), glm::vec2(320, 50));
+  EXPECT_EQ(New<VideoOffersManager>()->GetBannerSize(), glm::vec2(0, 0));
 }
 
 }  // namespace
