@@ -52,15 +52,38 @@ void AnalyticsManager::SetGameStatsEvents(
   gameStatsEventMap_ = std::move(events);
 }
 
-void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
-  auto loggers = loggers_;
-  for (auto& logger : loggers) {
-    try {
-      logger->LogAdImpression(impression);
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    }
+namespace {
+// The parameters as the hook's handlers leave them; a handler that throws is logged.
+nlohmann::json Filled(const Event<nlohmann::json&>& hook, const nlohmann::json& parameters) {
+  nlohmann::json filled = parameters.is_null() ? nlohmann::json::object() : parameters;
+  try {
+    hook.Fire(filled);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
   }
+  return filled;
+}
+}  // namespace
+
+void AnalyticsManager::LogAdImpression(const AdImpressionData& impression) {
+  if (FillAdImpressionEventParameters.HandlerCount() > 0) {
+    LogAdImpression(impression, nlohmann::json::object());
+    return;
+  }
+  ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogAdImpression(impression); });
+  CountImpression(impression);
+}
+
+void AnalyticsManager::LogAdImpression(const AdImpressionData& impression,
+                                       const nlohmann::json& parameters) {
+  const nlohmann::json filled = FillAdImpressionEventParameters.HandlerCount() > 0
+                                    ? Filled(FillAdImpressionEventParameters, parameters)
+                                    : parameters;
+  ForEachLogger([&](IAnalyticsLogger& logger) { logger.LogAdImpression(impression, filled); });
+  CountImpression(impression);
+}
+
+void AnalyticsManager::CountImpression(const AdImpressionData& impression) {
   if (impression.LifetimeRevenue)
     ComboTracker().SetPropertyValue(EventComboTracker::TrackedProperty::LifetimeRevenue,
                                     *impression.LifetimeRevenue);
@@ -106,8 +129,11 @@ void AnalyticsManager::ForEachLogger(F&& call) {
 
 void AnalyticsManager::LogInAppPurchase(const StoreProduct& product,
                                         const nlohmann::json& parameters, bool restore) {
+  const nlohmann::json filled = FillInAppPurchaseEventParameters.HandlerCount() > 0
+                                    ? Filled(FillInAppPurchaseEventParameters, parameters)
+                                    : parameters;
   ForEachLogger(
-      [&](IAnalyticsLogger& logger) { logger.LogInAppPurchase(product, parameters, restore); });
+      [&](IAnalyticsLogger& logger) { logger.LogInAppPurchase(product, filled, restore); });
   TrackEventCombo(IapEventName);
 }
 

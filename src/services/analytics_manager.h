@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "services/event_combo_tracker.h"
@@ -116,6 +117,11 @@ class AnalyticsManager : public Object {
   // Hands the impression to every logger, keeps a lifetime revenue it carries for the combos
   // and counts "ad_impression".
   void LogAdImpression(const AdImpressionData& impression);
+  void LogAdImpression(const AdImpressionData& impression, const nlohmann::json& parameters);
+  // Last additions to the parameters of purchase and impression reports, before any logger
+  // sees them; a handler's exception is logged and the report goes on.
+  Event<nlohmann::json&> FillInAppPurchaseEventParameters;
+  Event<nlohmann::json&> FillAdImpressionEventParameters;
   // Counts "iap".
   void LogInAppPurchase(const StoreProduct& product, const nlohmann::json& parameters,
                         bool restore);
@@ -180,6 +186,8 @@ class AnalyticsManager : public Object {
   void HandleConfigActivatedForAbTests(const std::map<std::string, std::string>& values);
   bool abTestAttributionSent_ = false;
   void LogFinishedCombos();
+  // Keeps the impression's lifetime revenue for the combos and counts "ad_impression".
+  void CountImpression(const AdImpressionData& impression);
   // A logged event that the game-statistics map names goes to that logger under its name there.
   void TrackGameStat(const std::string& name, const nlohmann::json& parameters);
   std::optional<std::map<std::string, std::string>> gameStatsEventMap_;

@@ -204,6 +204,42 @@ TEST_F(LoggersTest, TheSettingsAssetDecidesWhetherTheManagerIsMadeAtStart) {
   AnalyticsSettings::SetLoader({});
 }
 
+// The fill hooks add to a report's parameters before any logger sees them; a failing handler
+// is logged and the report still goes out.
+class ReportRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<nlohmann::json> purchases, impressions;
+  void LogEvent(const std::string&, const nlohmann::json&) override {}
+  void LogInAppPurchase(const StoreProduct&, const nlohmann::json& p, bool) override {
+    purchases.push_back(p);
+  }
+  void LogAdImpression(const AdImpressionData&, const nlohmann::json& p) override {
+    impressions.push_back(p);
+  }
+};
+
+TEST_F(LoggersTest, FillHooksAddToPurchaseAndImpressionParameters) {
+  auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
+  auto reports = New<ReportRecorder>();
+  analytics->AddLogger(reports);
+  analytics->LogInAppPurchase({}, nullptr, false);
+  EXPECT_TRUE(reports->purchases.back().is_null()) << "no handler: the parameters as given";
+
+  analytics->FillInAppPurchaseEventParameters +=
+      {reports, [](nlohmann::json& p) { p["ab_group"] = "B"; }};
+  analytics->FillAdImpressionEventParameters +=
+      {reports, [](nlohmann::json&) { throw std::runtime_error("broken hook"); }};
+  analytics->LogInAppPurchase({}, nullptr, false);
+  EXPECT_EQ(reports->purchases.back(), (nlohmann::json{{"ab_group", "B"}}));
+  analytics->LogInAppPurchase({}, {{"source", "Shop"}}, false);
+  EXPECT_EQ(reports->purchases.back(), (nlohmann::json{{"source", "Shop"}, {"ab_group", "B"}}));
+  AdImpressionData impression;
+  analytics->LogAdImpression(impression);
+  ASSERT_EQ(reports->impressions.size(), 1u);
+  EXPECT_EQ(reports->impressions[0], nlohmann::json::object());
+  EXPECT_EQ(analytics->ComboTracker().GetCount(AnalyticsManager::AdImpressionEventName), 1);
+}
+
 TEST_F(LoggersTest, ProgressGoesToTheStatsLoggerUnderItsOwnKey) {
   auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
   stats_->signedIn = true;
