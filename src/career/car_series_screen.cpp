@@ -369,6 +369,12 @@ void CarSeriesRaceTile::OnTap() {
     session->CurrentCarSeriesStageIndex = stageIndex_;
   }
   const auto& race = (*series_->Races())[static_cast<size_t>(raceIndex_)];
+  // No owned car suits: the car dealer, or the ticker while the dealer is not in the game.
+  if (restrictions_ && restrictions_->CarLicensePassed &&
+      !restrictions_->HavePartialApplicablePlayerCars()) {
+    CareerRaceLoader::OpenCarDealer(*DependencyInjector::Resolve<UIManager>());
+    return;
+  }
   DependencyInjector::Resolve<GameEventManager>()->RunRaceWithSuitableCar(
       restrictions_, race->RaceTrack(), wire::EventType::CAR_SERIES, *mode, raceIndex_);
 }

@@ -120,12 +120,7 @@ void CareerMessageScreen::EndCareer() {
 
 void CareerMessageScreen::Shop() {
   // TODO(CarsFilter): reset the shop filter first.
-  // TODO(CarShopScreen): the shop scene without its dealer screen stays behind its overlay.
-  if (!TypeInfo::Find("CarShopScreen")) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
-  uiManager->LoadScene(SceneName::Shop);
+  CareerRaceLoader::OpenCarDealer(*uiManager);
 }
 
 void CareerMessageScreen::Profile() {

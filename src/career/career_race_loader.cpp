@@ -61,6 +61,16 @@ bool OpenScreenByName(UIManager& ui, const std::string& screenClass) {
   return true;
 }
 
+bool OpenCarDealer(UIManager& ui) {
+  // TODO(CarShopScreen): the shop scene opens the dealer; until then it is not loaded.
+  if (!TypeInfo::Find("CarShopScreen")) {
+    LobbyTile::ShowNotYetOpen();
+    return false;
+  }
+  ui.LoadScene(SceneName::Shop);
+  return true;
+}
+
 void Focus(UIManager& ui, ScreenController& screen, UiSelectable* control) {
   if (!control || !control->GameObject()) return;
   screen.SelectedItem = control->GameObject();

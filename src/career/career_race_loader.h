@@ -23,6 +23,9 @@ bool LoadCurrentCareerRace(const Settings& settings, UIManager& ui);
 bool LoadRace(UIManager& ui, wire::RaceTrack track, const std::string& raceClass);
 // Opens a screen by its class name; false (and the ticker's note) when there is none.
 bool OpenScreenByName(UIManager& ui, const std::string& screenClass);
+// Loads the car dealer's scene; until its dealer screen is in the game the ticker says so and
+// the player stays where they are (the scene alone would be a dead end). False then.
+bool OpenCarDealer(UIManager& ui);
 // Gives a control of the screen the keys' and pad's focus, as the screen's selected item.
 void Focus(UIManager& ui, ScreenController& screen, UiSelectable* control);
 

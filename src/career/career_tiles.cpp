@@ -533,11 +533,5 @@ void CareerRaceTile::OpenCarDealer() {
   // TODO(CarsFilter): reset the shop filter and set it to the restrictions.
   RaceFunnelAnalytics::SendSelectingRace(OnboardingFunnelAnalytics::CurrentStage(),
                                          OnboardingFunnelAnalytics::CurrentRace());
-  // TODO(CarShopScreen): the shop scene opens the dealer; without it the scene would stay
-  // behind its loading overlay, so the ticker says the dealer is not open yet.
-  if (!TypeInfo::Find("CarShopScreen")) {
-    LobbyTile::ShowNotYetOpen();
-    return;
-  }
-  uiManager->LoadScene(SceneName::Shop);
+  CareerRaceLoader::OpenCarDealer(*uiManager);
 }

@@ -339,7 +339,7 @@ void EventBriefingWithCarRestrictionsBase::OnCarDealer() {
   // TODO(CarsFilter): reset the dealer's filter and apply its initial step before this
   // briefing's own filter.
   SetShopFilter();
-  uiManager->LoadScene(SceneName::Shop);
+  CareerRaceLoader::OpenCarDealer(*uiManager);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,7 +496,7 @@ void EventBriefingLeaderboardBase::UpdateTimeLeft() {
 void EventBriefingLeaderboardBase::OnCarDealerPressed() {
   // TODO(CarsFilter): reset the dealer's filter, then filter by the restriction view state's
   // required models, brands, classes and ateliers (each when not empty).
-  uiManager->LoadScene(SceneName::Shop);
+  CareerRaceLoader::OpenCarDealer(*uiManager);
 }
 
 void EventBriefingLeaderboardBase::OnLeaderboardPressed() {
