@@ -103,6 +103,36 @@ void BM_HeadlessDragRace(benchmark::State& state) {
 // Argument 0: simulated test cars; 1: the scene cars of the car factory.
 BENCHMARK(BM_HeadlessDragRace)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
 
+// The heap that races in a row keep, after 50, 200 and 500 of them past the same warm-up: it
+// should stop growing once the bounded queues are full.
+void BM_HeapOverRacesInARow(benchmark::State& state) {
+  UseSourceAssets();
+  auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
+  std::filesystem::create_directories(folder);
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'000'000);
+  FirebaseInitializer::Instance().InitializeAsync();
+  runtime.Frame();
+  auto car = vehicle::testing::MakeCar({300, 1400});
+  for (int i = 0; i < 30; ++i) OneRace(runtime, car, false);
+  const double heapBefore = static_cast<double>(mallinfo2().uordblks);
+  int races = 0;
+  for (auto _ : state) {
+    OneRace(runtime, car, false);
+    ++races;
+    if (races == 50 || races == 200 || races == 500) {
+      state.counters["heap_growth_kb_" + std::to_string(races)] =
+          (static_cast<double>(mallinfo2().uordblks) - heapBefore) / 1024;
+    }
+  }
+  DependencyInjector::ClearCache();
+  Options::ResetForTests();
+  PlayerPrefs::Use(nullptr);
+}
+BENCHMARK(BM_HeapOverRacesInARow)->Iterations(500)->Unit(benchmark::kMillisecond);
+
 // The work of loading a race: from the race object's creation to the player's control
 // (environment, HUD, controllers, statistics, both cars built and stabilised, the intro's
 // frames), without the intro's own animation.

@@ -42,6 +42,9 @@ class UITest : public Component {
 
   // Paths of widgets that scenarios of many screens press.
   static constexpr const char* TopPanelButtonBack = "TopPanel/Button-Back";
+  // The continue buttons of the result screens and of the older rewards screen.
+  static constexpr const char* ResultButtonContinue = "Label-BtnContinue";
+  static constexpr const char* RewardsButtonContinue = "CommonButtons/Label-BtnContinue";
   static constexpr const char* TopPanelButtonCustom = "TopPanel/MainPanel/Panel-BG/Button-Custom";
   static constexpr const char* TopPanelButtonPremiumShop =
       "TopPanel/MainPanel/Panel-BG/Button-PremiumShop";

@@ -99,20 +99,20 @@ Routine UITestWithRaces::CheckWinRaceResultScreen() {
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
-  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 
 Routine UITestWithRaces::CloseResults() {
   co_await WaitFor(New<ScreenAppeared<RaceResultScreenController>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreenController>();
-  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 
 Routine UITestWithRaces::CloseRewards() {
   co_await WaitFor(New<ScreenAppeared<RaceRewardsScreenController>>());
   auto* rewards =
       DependencyInjector::Resolve<UIManager>()->GetScreen<RaceRewardsScreenController>();
-  co_await Press(rewards->GameObject()->Path() + "/Footer/Continue");
+  co_await Press(rewards->GameObject()->Path() + "/Footer/" + RewardsButtonContinue);
 }
 
 Routine UITestWithRaces::StartRaceScene() {

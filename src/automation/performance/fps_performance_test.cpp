@@ -97,8 +97,8 @@ double ResidentMiB() {
 // --- QualitySettings, PerformanceTestReport ---
 
 std::string QualitySettings::ReportTest() const {
-  return "----- Settings: Quality: " + LevelName(qualityLevel) +
-         " || IsRainEnabled: " + (isRainEnabled ? "True" : "False") + "\n";
+  return Format("----- Settings: Quality: {0} || IsRainEnabled: {1}\n", LevelName(qualityLevel),
+                isRainEnabled ? "True" : "False");
 }
 
 void QualitySettings::FillForm(std::vector<std::pair<std::string, std::string>>& form) const {

@@ -228,7 +228,7 @@ Routine UITestCarSeries::RaceSeriesRace(int series, int race) {
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = Ui().GetScreen<RaceResultScreen>();
-  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
 }
 
 Routine UITestCarSeries::RaceAndComeBack() {

@@ -267,7 +267,7 @@ Routine UITestCareer::FinishRaceAndSkipBriefing() {
   co_await CloseRewardBoxes();
   co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
   auto* result = DependencyInjector::Resolve<UIManager>()->GetScreen<RaceResultScreen>();
-  co_await Press(result->GameObject()->Path() + "/Footer/Continue");
+  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
   co_await SkipBriefing();
 }
 
