@@ -345,6 +345,8 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying(); }));
     Frames(2);
     EXPECT_LT(top(them), top(me));
+    if (const char* shot = std::getenv("STREVO_LOST_RESULT_SHOT"); shot && c.shown)
+      ui::SavePng(Render(), shot);
     EXPECT_EQ(me->timeContainer->ActiveSelf(), c.shown != nullptr);
     EXPECT_EQ(me->engineProblem->GameObject()->ActiveSelf(), c.shown == nullptr);
     if (c.shown) {

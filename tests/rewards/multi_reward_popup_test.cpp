@@ -152,6 +152,10 @@ TEST_F(MultiRewardPopupTest, BoxesShowOneByOneAndWildCardsOfATypeAsOneEntryLast)
   // One card per entry once the popup is up.
   ASSERT_TRUE(Until([&] { return popup->Shown(); }));
   EXPECT_EQ(popup->rewardParent->ChildCount(), 5);
+  if (const char* shot = std::getenv("STREVO_MULTI_REWARD_SHOT")) {
+    Frames(90);
+    SavePng(Render(), shot);
+  }
   // Claiming drops the boxes' entries (no closed box to open) and closes the popup.
   popup->ClaimRewards();
   EXPECT_TRUE(popup->Claimed());
