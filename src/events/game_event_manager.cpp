@@ -774,6 +774,12 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
     if (!restrictions->HavePartialApplicablePlayerCars()) {
       // TODO(CarsFilter): ChangeFilterConditions with new CarDealerFilerConditions, then
       // SetEventRestriction from `restrictions`, so that the dealer lists the cars that suit.
+      // TODO(CarShopScreen): the shop scene opens the dealer; without it the scene would be a
+      // dead end, so the ticker says the dealer is not open yet.
+      if (!TypeInfo::Find("CarShopScreen")) {
+        DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
+        return false;
+      }
       uiManager->LoadScene(SceneName::Shop);
       return false;
     }

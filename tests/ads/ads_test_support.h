@@ -1,6 +1,7 @@
 // Shared pieces of the ads tests: a data folder of its own, a clean injector with remote values
 // the test sets, the analytics events that reached the analytics manager, and a scripted ad
-// provider whose readiness and events the test drives.
+// provider whose readiness and events the test drives; for the video offer managers, a
+// signed-in player on the virtual clock whose config has the offers active.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +18,20 @@
 #include "core/injector.h"
 #include "core/player_prefs.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "platform/services/in_scene_ads.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
+#include "shop/recording_client.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 
 namespace ads_testing {
 
@@ -212,6 +222,47 @@ class AdsTest : public ::testing::Test {
   bool playerMadeIap_ = false;
   int logObserver_ = 0;
   std::vector<std::string> warnings_;
+};
+
+// A video offer manager's test on the virtual clock, in a scene of its own.
+class VideoOffersTest : public AdsTest {
+ protected:
+  void SetUp() override {
+    AdsTest::SetUp();
+    runtime_.SetVirtualClock(true, 1'800'000'000'000);
+    runtime_.NewScene("Ads");
+  }
+  void TearDown() override {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    DependencyInjector::ClearCache();
+    runtime_.NewScene("Empty");
+    if (AdsManager::InstanceExists()) DestroyImmediate(AdsManager::Instance()->GameObject());
+    AdsTest::TearDown();
+  }
+  // Requests go to a recording client; player 3 is signed in, and the config has the free gold
+  // offer and the race result's (shown as an interstitial) active.
+  void SignInWithOffers() {
+    client_ = shop_testing::RecordingClient::Install();
+    settings_ = DependencyInjector::Resolve<Settings>();
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
+    for (auto type : {wire::VideoOfferType::FREE_GOLD, wire::VideoOfferType::RACE_RESULT}) {
+      auto entry = New<wire::VideoOfferTypeConfig>();
+      entry->SetActive(true);
+      entry->SetInterstitial(type == wire::VideoOfferType::RACE_RESULT);
+      types->Set(type, entry);
+    }
+    auto config = New<wire::VideoOfferConfig>();
+    config->SetTypeConfigs(types);
+    settings_->Config()->SetVideoOfferConfig(config);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) runtime_.Frame();
+  }
+
+  Runtime runtime_;
+  Ptr<shop_testing::RecordingClient> client_;
+  Ptr<Settings> settings_;
 };
 
 }  // namespace ads_testing

@@ -67,41 +67,21 @@ class RecordingMediation : public AdMediation {
 const std::string kRewarded = ApplovinRewardAd::AdUnitId();
 const std::string kInterstitial = ApplovinInterstitial::AdUnitId();
 
-class ApplovinMaxTest : public ads_testing::AdsTest {
+class ApplovinMaxTest : public ads_testing::VideoOffersTest {
  protected:
   void SetUp() override {
-    AdsTest::SetUp();
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    runtime_.NewScene("Ads");
+    VideoOffersTest::SetUp();
     auto sdk = std::make_unique<RecordingMediation>();
     sdk_ = sdk.get();
     previous_ = platform::Installed<AdMediation>::Install(std::move(sdk));
-    client_ = shop_testing::RecordingClient::Install();
-    settings_ = DependencyInjector::Resolve<Settings>();
-    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
-    auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
-    for (auto type : {wire::VideoOfferType::FREE_GOLD, wire::VideoOfferType::RACE_RESULT}) {
-      auto entry = New<wire::VideoOfferTypeConfig>();
-      entry->SetActive(true);
-      entry->SetInterstitial(type == wire::VideoOfferType::RACE_RESULT);
-      types->Set(type, entry);
-    }
-    auto config = New<wire::VideoOfferConfig>();
-    config->SetTypeConfigs(types);
-    settings_->Config()->SetVideoOfferConfig(config);
+    SignInWithOffers();
     offers_ = New<ApplovinMaxManager>();
     DependencyInjector::ReplaceComponent<VideoOffersManager>(Ptr<VideoOffersManager>(offers_));
   }
   void TearDown() override {
     offers_ = nullptr;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    DependencyInjector::ClearCache();
-    runtime_.NewScene("Empty");
-    AdsTest::TearDown();
+    VideoOffersTest::TearDown();
     platform::Installed<AdMediation>::Install(std::move(previous_));
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_.Frame();
   }
   VideoOffersManager::SuccessCallback CountSuccess(int& n) {
     return VideoOffersManager::SuccessCallback::Handler{
@@ -111,11 +91,8 @@ class ApplovinMaxTest : public ads_testing::AdsTest {
     return Callback<>::Handler{Keep{logger_}, [&n] { ++n; }};
   }
 
-  Runtime runtime_;
   RecordingMediation* sdk_ = nullptr;
   std::unique_ptr<AdMediation> previous_;
-  Ptr<shop_testing::RecordingClient> client_;
-  Ptr<Settings> settings_;
   Ptr<ApplovinMaxManager> offers_;
 };
 

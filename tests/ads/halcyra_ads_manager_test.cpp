@@ -31,26 +31,12 @@ class PhoneTools : public SystemTools {
   int32_t GetPlatform() override { return static_cast<int32_t>(wire::Platform::ANDROID); }
 };
 
-class HalcyraAdsTest : public ads_testing::AdsTest {
+class HalcyraAdsTest : public ads_testing::VideoOffersTest {
  protected:
   void SetUp() override {
-    AdsTest::SetUp();
-    runtime_.SetVirtualClock(true, 1'800'000'000'000);
-    runtime_.NewScene("Ads");
+    VideoOffersTest::SetUp();
     DependencyInjector::ReplaceComponent<SystemTools>(New<PhoneTools>());
-    client_ = shop_testing::RecordingClient::Install();
-    settings_ = DependencyInjector::Resolve<Settings>();
-    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
-    auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
-    for (auto type : {wire::VideoOfferType::FREE_GOLD, wire::VideoOfferType::RACE_RESULT}) {
-      auto entry = New<wire::VideoOfferTypeConfig>();
-      entry->SetActive(true);
-      entry->SetInterstitial(type == wire::VideoOfferType::RACE_RESULT);
-      types->Set(type, entry);
-    }
-    auto config = New<wire::VideoOfferConfig>();
-    config->SetTypeConfigs(types);
-    settings_->Config()->SetVideoOfferConfig(config);
+    SignInWithOffers();
     auto adsSettings = New<AdsSettings>();
     adsSettings->_mobileProvider = AdProvider::ApplovinMax;
     AdsSettings::SetLoader([adsSettings] { return adsSettings; });
@@ -61,19 +47,12 @@ class HalcyraAdsTest : public ads_testing::AdsTest {
   }
   void TearDown() override {
     offers_ = nullptr;
-    Settings::Loader().Drain(std::chrono::seconds(5));
-    DependencyInjector::ClearCache();
-    runtime_.NewScene("Empty");
-    if (AdsManager::InstanceExists()) DestroyImmediate(AdsManager::Instance()->GameObject());
-    AdsTest::TearDown();
+    VideoOffersTest::TearDown();
   }
   Ptr<HalcyraAdsManager> Offers() {
     if (!offers_)
       offers_ = Cast<HalcyraAdsManager>(DependencyInjector::Resolve<VideoOffersManager>());
     return offers_;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) runtime_.Frame();
   }
   Ptr<wire::VideoOfferOrderConfirmResponse> Reward() {
     auto response = New<wire::VideoOfferOrderConfirmResponse>();
@@ -83,9 +62,6 @@ class HalcyraAdsTest : public ads_testing::AdsTest {
     return response;
   }
 
-  Runtime runtime_;
-  Ptr<shop_testing::RecordingClient> client_;
-  Ptr<Settings> settings_;
   Ptr<HalcyraAdsManager> offers_;
   ScriptedAdProvider* provider_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "support/runner_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -84,49 +85,7 @@ UI_TEST(AutomationSelfTest, AfterACleanItPasses)
 
 namespace {
 
-class TestsRunnerTest : public ::testing::Test {
- protected:
-  // One data folder for the suite: the preference store stays open on it between tests.
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/strevo-runner-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-  }
-  static void TearDownTestSuite() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  void SetUp() override {
-    runtime_.SetVirtualClock(true);
-    // The theme, fonts and pictures the game's screens are drawn with.
-    ui_ = UiResources::FromAssets();
-  }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-  }
-  // Runs the filter's scenarios to the end, frame by frame.
-  Ref<TestsRunner> Run(const std::string& filter, int freezeLimit = 300) {
-    auto runner = AutomationRunner::Start(filter, "ui", std::nullopt);
-    runner->TestFreezedTimeMs = freezeLimit;
-    for (int frame = 0; frame < 200000 && !runner->Finished(); ++frame) runtime_.Frame();
-    EXPECT_TRUE(runner->Finished());
-    return runner;
-  }
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  static inline fs::path folder_, previous_;
-  Runtime runtime_;
-  std::unique_ptr<UiResources> ui_;
-};
+using TestsRunnerTest = testing_support::RunnerTest;
 
 TEST_F(TestsRunnerTest, ErrorsExceptionsTimeOutsAndFreezesFailTheirTestOnly) {
   auto runner = Run("AutomationSelfTest.", 30);

@@ -23,6 +23,7 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "support/runner_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -150,38 +151,16 @@ UI_TEST(GenericFunctionsSelfTest, NeverActive)
 
 namespace {
 
-class GenericFunctionsTest : public ::testing::Test {
+class GenericFunctionsTest : public testing_support::RunnerTest {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/strevo-generic-XXXXXX";
-    folder_ = mkdtemp(pattern);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-    platform::SetCurrentFolders({folder_, folder_ / "cache"});
-  }
-  static void TearDownTestSuite() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
   void SetUp() override {
-    runtime_.SetVirtualClock(true);
-    ui_ = UiResources::FromAssets();
+    RunnerTest::SetUp();
     Resources::InstallSceneBuilder(runtime_);
   }
-  void TearDown() override {
-    DependencyInjector::ClearCache();
-    Settings::Loader().Drain(std::chrono::seconds(5));
-  }
-
-  static inline fs::path folder_, previous_;
-  Runtime runtime_;
-  std::unique_ptr<UiResources> ui_;
 };
 
 TEST_F(GenericFunctionsTest, WaitsAndChecksPassOrNameWhatFailed) {
-  auto runner = AutomationRunner::Start("GenericFunctionsSelfTest.", "ui", std::nullopt);
-  for (int frame = 0; frame < 200000 && !runner->Finished(); ++frame) runtime_.Frame();
+  auto runner = Run("GenericFunctionsSelfTest.");
   ASSERT_TRUE(runner->Finished());
   const auto& reports = runner->TestReports().at(0).reports;
   struct Case {

@@ -26,15 +26,11 @@
 #include "offline/offline_world_fixture.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "support/game_assets_world.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 
 namespace {
-
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
 
 using Stack = CarPictureRenderer::ShaderKeywordStack;
 
@@ -70,21 +66,7 @@ TEST(CarPictureGeometryTest, TheRigFitsTheCarAndTheWideModels) {
   }
 }
 
-class CarPictureRendererTest : public offline_testing::OfflineWorldTest {
- protected:
-  void SetUp() override {
-    Resources::SetRoot(SourceDir() + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    OfflineWorldTest::SetUp();
-  }
-  void TearDown() override {
-    Renderer::Stop();
-    OfflineWorldTest::TearDown();
-    Resources::ClearCache();
-  }
-  Runtime runtime;
-};
+using CarPictureRendererTest = testing_support::GameAssetsSceneTest;
 
 // The default car rendered into the thumbnail cache and read back by the asset manager; the
 // picture is kept as a PNG beside the build for a look.

@@ -23,30 +23,12 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "support/game_assets_world.h"
 #include "wire/Car.h"
 
 namespace {
 
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
-
-class GarageEnvironmentTest : public offline_testing::OfflineWorldTest {
- protected:
-  void SetUp() override {
-    Resources::SetRoot(SourceDir() + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    OfflineWorldTest::SetUp();
-  }
-  void TearDown() override {
-    Renderer::Stop();
-    OfflineWorldTest::TearDown();
-    Resources::ClearCache();
-  }
-  Runtime runtime;
-};
+using GarageEnvironmentTest = testing_support::GameAssetsSceneTest;
 
 }  // namespace
 

@@ -21,16 +21,12 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "support/game_assets_world.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Customization.h"
 
 namespace {
-
-std::string SourceDir() {
-  const char* env = std::getenv("STREVO_SOURCE_DIR");
-  return env ? env : STREVO_SOURCE_DIR;
-}
 
 void WriteBytes(const std::string& path, size_t count, uint8_t value) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -41,13 +37,10 @@ void WriteBytes(const std::string& path, size_t count, uint8_t value) {
 
 constexpr size_t kThumbnailBytes = size_t{CarAssetManager::WIDTH} * CarAssetManager::HEIGHT * 4;
 
-class CarAssetManagerTest : public offline_testing::OfflineWorldTest {
+class CarAssetManagerTest : public testing_support::GameAssetsWorldTest {
  protected:
   void SetUp() override {
-    Resources::SetRoot(SourceDir() + "/assets");
-    Resources::ClearCache();
-    CarContent::Install();
-    OfflineWorldTest::SetUp();
+    GameAssetsWorldTest::SetUp();
     assets_ = DependencyInjector::Resolve<CarAssetManager>();
   }
   std::string ThumbnailOf(const std::string& name) {

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "race/drag_hud.h"
+#include "support/sdl_events.h"
 #include "ui/localization.h"
 
 namespace {
@@ -55,22 +56,10 @@ class DragHudTest : public PrefsTest {
     return r.Center() * fixture->canvas().Scale();
   }
   static SDL_Event Key(Uint32 type, SDL_Scancode code) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = code;
-    return e;
+    return testing_support::KeyEvent(type, code);
   }
   static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(at.x);
-    e.button.y = static_cast<Sint32>(at.y);
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = e.button.x;
-      e.motion.y = e.button.y;
-    }
-    return e;
+    return testing_support::MouseEvent(type, at);
   }
   std::string TextOf(const char* path) { return root->Find(path)->GetComponent<UiText>()->Text(); }
 

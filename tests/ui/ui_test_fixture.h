@@ -26,6 +26,7 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
+#include "support/sdl_events.h"
 #include "ui/canvas_input_module.h"
 #include "ui/localization.h"
 #include "ui/screen_controller.h"
@@ -139,11 +140,7 @@ class UiScreensTest : public ::testing::Test {
   }
 
   static SDL_Event Key(SDL_Scancode code, SDL_Keycode sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    return e;
+    return testing_support::KeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, code, sym);
   }
   void Tap(SDL_Scancode code, SDL_Keycode sym) {
     Frame({Key(code, sym, true)});
@@ -152,24 +149,10 @@ class UiScreensTest : public ::testing::Test {
   void Escape() { Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); }
 
   static SDL_Event Mouse(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Sint32>(at.x);
-      e.motion.y = static_cast<Sint32>(at.y);
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<Sint32>(at.x);
-      e.button.y = static_cast<Sint32>(at.y);
-    }
-    return e;
+    return testing_support::MouseEvent(type, at);
   }
   static SDL_Event Finger(Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.x = at.x / 1280;
-    e.tfinger.y = at.y / 720;
-    return e;
+    return testing_support::FingerEvent(type, at);
   }
   // The middle of an element, in pixels.
   glm::vec2 CentreOf(SceneObject* o) {

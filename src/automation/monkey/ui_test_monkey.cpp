@@ -1,5 +1,7 @@
 #include "automation/monkey/ui_test_monkey.h"
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,22 @@ bool AnswerAQuestion() {
 }
 
 }  // namespace
+
+uint64_t UITestMonkey::FromEnvironment(const char* name, uint64_t fallback, uint64_t limit) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  uint64_t value = 0;
+  for (const char* c = text; *c; ++c) {
+    const bool digit = *c >= '0' && *c <= '9';
+    if (!digit || value > (limit - static_cast<uint64_t>(*c - '0')) / 10) {
+      Log::Warning(Format("Monkey: {0}={1} is not a whole number up to {2}; using {3}", name,
+                          std::string(text), std::to_string(limit), std::to_string(fallback)));
+      return fallback;
+    }
+    value = value * 10 + static_cast<uint64_t>(*c - '0');
+  }
+  return value;
+}
 
 UiEventSystem* UITestMonkey::Events() const {
   CanvasInputModule* module = Ui().InputModule();
@@ -159,8 +177,12 @@ Routine UITestMonkey::PauseAndResume() {
 Routine UITestMonkey::RandomActions() {
   // The run is long by design: the runner's freeze watch gets an hour of game time.
   if (TestsRunner* runner = TestsRunner::Running()) runner->TestFreezedTimeMs = 3600;
+  seed_ = FromEnvironment("MONKEY_SEED", Seed, std::numeric_limits<uint64_t>::max());
+  const int actions = static_cast<int>(FromEnvironment("MONKEY_ACTIONS", Actions, 10000000));
+  random_.Seed(seed_);
+  Log::Info(Format("Monkey: seed {0}, {1} actions", std::to_string(seed_), actions));
   co_await LoadLobbyHome();
-  for (int i = 0; i < Actions; ++i) {
+  for (int i = 0; i < actions; ++i) {
     double roll = random_.Value();
     if (roll < 0.40) {
       co_await PressAControl();
@@ -183,9 +205,10 @@ Routine UITestMonkey::RandomActions() {
                        static_cast<int>(Ui().InputLockCount())));
   }
   Log::Info(
-      Format("Monkey: {0} control presses, {1} presses anywhere, {2} drags, {3} backs, "
+      Format("Monkey: seed {6}: {0} control presses, {1} presses anywhere, {2} drags, {3} backs, "
              "{4} pauses, {5} waits",
-             counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5]));
+             counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5],
+             std::to_string(seed_)));
   // Whatever was under way settles; then nothing may hold the UI.
   co_await WaitFor(New<Predicate>("SettledWithoutInputLocks", [] {
     return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown() && Ui().IsInputEnabled() &&

@@ -2,7 +2,9 @@
 // control is on screen, presses and drags anywhere, the back key and pauses of the application,
 // with waits between them. The runner fails it on any logged error or exception; at the end
 // no input lock may be left and the UI must take input again. It is run by hand (it is no
-// scenario of the check): strevo --test UITestMonkey --headless.
+// scenario of the check): strevo --test UITestMonkey --headless. MONKEY_SEED and
+// MONKEY_ACTIONS in the environment choose another seed and length; the run logs the seed it
+// used, so a failing run can be repeated.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,9 @@ class UITestMonkey : public UITestCareer {
  public:
   static constexpr uint64_t Seed = 20261228;
   static constexpr int Actions = 20000;
+  // A whole number at most `limit` from the environment variable `name`; `fallback` when it is
+  // unset, empty or not such a number (which is logged).
+  static uint64_t FromEnvironment(const char* name, uint64_t fallback, uint64_t limit);
 
   Routine RandomActions();
 
@@ -30,6 +35,7 @@ class UITestMonkey : public UITestCareer {
   Routine Frames(int n);
   UiEventSystem* Events() const;
 
+  uint64_t seed_ = Seed;
   Random random_{Seed};
   int counts_[6] = {0, 0, 0, 0, 0, 0};
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "support/sdl_events.h"
 
 namespace ui {
 namespace {
@@ -79,19 +80,7 @@ TEST_F(UiKitTest, MouseTouchKeysAndPadDriveTheControls) {
     input.Update(1 / 60.0f);
     f_->runtime().Frame();
   };
-  auto mouse = [](Uint32 type, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = static_cast<Sint32>(at.x);
-      e.motion.y = static_cast<Sint32>(at.y);
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<Sint32>(at.x);
-      e.button.y = static_cast<Sint32>(at.y);
-    }
-    return e;
-  };
+  auto mouse = testing_support::MouseEvent;
 
   // A click on the go button.
   int clicks = 0;
