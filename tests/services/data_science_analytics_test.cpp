@@ -307,7 +307,7 @@ TEST_F(AnalyticsTest, AdEventsAreBuiltByTheTrackersWithTheirOwnAttributesInOrder
   EXPECT_EQ(recorder->events.size(), before);
 }
 
-TEST(AdsAnalyticsTrackers, MissingCallbacksDoNothingAndBuildersSendNothing) {
+TEST_F(AnalyticsTest, AdTrackersWithoutCallbacksDoNothingAndTheirBuildersSendNothing) {
   AdsQuestsAnalytics quests;
   quests.StartTrackingAdQuestStage("ad_quest_started", wire::VideoOfferType::RACE_RESULT, 1);
   std::vector<std::pair<std::string, nlohmann::ordered_json>> sent;
