@@ -347,6 +347,7 @@ TEST_F(RaceScreensTest, TheLosersBadgeShowsTheTimeLostOrWhatFailed) {
     EXPECT_LT(top(them), top(me));
     if (const char* shot = std::getenv("STREVO_LOST_RESULT_SHOT"); shot && c.shown)
       ui::SavePng(Render(), shot);
+    EXPECT_EQ(me->playerName->Text(), Localize("labelYou"));  // a player without a name yet
     EXPECT_EQ(me->timeContainer->ActiveSelf(), c.shown != nullptr);
     EXPECT_EQ(me->engineProblem->GameObject()->ActiveSelf(), c.shown == nullptr);
     if (c.shown) {

@@ -391,6 +391,8 @@ std::string RaceResultOpponentInfo::GetPlayerName() const {
     int race = session ? session->CareerPrevRaceIndex : -1;
     return Localize(std::to_string(stage + 1) + "-" + std::to_string(race + 1) + "-opponent");
   }
+  // A player without a name yet (offline, before the first sign-in) reads as "You".
+  if (stats_->PlayerName.empty() && IsPlayer()) return Localize("labelYou");
   return stats_->PlayerName;
 }
 
