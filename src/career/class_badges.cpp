@@ -1,7 +1,5 @@
 #include "career/class_badges.h"
 
-#include <algorithm>
-
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
@@ -72,10 +70,10 @@ void ShowAny(SceneObject& badge) {
   text->SetText(Localize("labelAnyClass"));
   text->SetColor(UiColor{white});
   if (auto* rect = badge.GetComponent<UiRect>()) {
-    // The letter badge's height, as wide as the words with the letter's margins.
+    // Half as wide again as a letter badge: room for the short word, and no more than the
+    // row has beside the progress box.
     const glm::vec2 size = rect->Size();
-    const float words = text->Measure(1000.0f).x;
-    rect->SetSize({std::max(size.x, words + size.y * 0.6f), size.y});
+    rect->SetSize({size.x * 1.5f, size.y});
   }
 }
 

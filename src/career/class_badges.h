@@ -15,7 +15,7 @@ namespace ClassBadges {
 std::string Letter(wire::CarClass carClass);
 // Dresses a ui/kit/class_badge object.
 void Show(SceneObject& badge, wire::CarClass carClass, wire::Tier tier);
-// Dresses one as the mark of an event open to every class: "Any class", widened to fit.
+// Dresses one as the mark of an event open to every class: "Any", a little wider.
 void ShowAny(SceneObject& badge);
 
 }  // namespace ClassBadges
