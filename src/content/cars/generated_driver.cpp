@@ -1,7 +1,9 @@
 #include "content/cars/generated_driver.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -24,6 +27,27 @@ const glm::vec4 kSuitStripe{0.62f, 0.08f, 0.06f, 1};
 const glm::vec4 kHelmet{0.86f, 0.86f, 0.84f, 1};
 const glm::vec4 kVisor{0.03f, 0.035f, 0.05f, 1};
 const glm::vec4 kGlove{0.04f, 0.04f, 0.045f, 1};
+
+// Each colour is a sub-mesh of its own, drawn like the car's cabin around it (the car's own
+// studio light, not the track's): a figure lit by the track alone is black at night and in the
+// garage's stage, and lost behind the tinted glass. Gloss, reflection blur and clear coat:
+// cloth is dull, the helmet and its visor shine.
+struct Finish {
+  glm::vec4 colour;
+  glm::vec4 finish;
+};
+const Finish kPalette[] = {
+    {kSuit, {0, 0.6f, 0.2f, 0}}, {kSuitStripe, {0, 0.6f, 0.2f, 0}}, {kHelmet, {0, 0.25f, 1, 0}},
+    {kVisor, {0, 0.1f, 1, 0}},   {kGlove, {0, 0.6f, 0.15f, 0}},
+};
+constexpr int kColours = static_cast<int>(std::size(kPalette));
+
+int ColourIndex(const glm::vec4& colour) {
+  for (int i = 0; i < kColours; ++i) {
+    if (kPalette[i].colour == colour) return i;
+  }
+  return 0;
+}
 
 // Shoulders and hands, in the figure's frame.
 constexpr float kShoulderY = 0.5f, kShoulderX = 0.17f;
@@ -46,6 +70,7 @@ void Outward(MeshBuilder& b, glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3
   }
   glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
   if (glm::dot(n, (p0 + p1 + p2 + p3) * 0.25f - inside) < 0) std::swap(p1, p3);
+  b.Select(ColourIndex(color));
   b.Quad(p0, p1, p2, p3, color);
 }
 
@@ -92,13 +117,13 @@ void Beam(MeshBuilder& b, const glm::vec3& from, const glm::vec3& to, float w, f
 }
 
 SceneObject* Part(SceneObject* parent, const char* name, const glm::vec3& at,
-                  const MeshBuilder& shape, const Ptr<Material>& material) {
+                  const MeshBuilder& shape, const std::vector<Ptr<Material>>& materials) {
   Ptr<SceneObject> o = SceneObject::Create(name, parent);
   o->SetLocalPosition(at);
   if (!shape.Empty()) {
     Ptr<MeshRenderer> r = o->AddComponent<MeshRenderer>();
     r->mesh = shape.Build(std::string("Driver/") + name);
-    r->SetMaterials({material});
+    r->SetMaterials(materials);
   }
   return o.get();
 }
@@ -132,12 +157,18 @@ Ptr<AnimationClip> GeneratedDriver::SteerClip() {
 
 void GeneratedDriver::Awake() {
   SceneObject* self = GameObject();
-  Ptr<Material> base = Resources::Load<Material>("materials/track/lit");
-  if (!self || !base) return;
-  // Its own copy: the car sets per-car values (motion blur) on every material it draws.
-  Ptr<Material> material = Material::CopyOf(*base);
+  if (!self) return;
+  // Its own materials: the car sets per-car values (motion blur) on every material it draws.
+  std::vector<Ptr<Material>> material;
+  for (const Finish& f : kPalette) {
+    auto m = New<Material>(Shader::Find("Strevo/CarSurface"));
+    m->name = "Driver";
+    m->SetColor("_Color", f.colour);
+    m->SetVector("_Finish", f.finish);
+    material.push_back(m);
+  }
 
-  MeshBuilder torso;
+  MeshBuilder torso(kColours);
   // Hips and chest, narrowing to the shoulders, with a stripe down the front.
   Beam(torso, {0, 0.02f, -0.05f}, {0, 0.02f, 0.2f}, 0.34f, 0.14f, kSuit);  // thighs
   Beam(torso, {0, 0.0f, -0.06f}, {0, kShoulderY + 0.03f, -0.1f}, 0.36f, 0.2f, kSuit);
@@ -146,7 +177,7 @@ void GeneratedDriver::Awake() {
        kSuit);  // neck
   SceneObject* torsoObject = Part(self, "Torso", {0, 0, 0}, torso, material);
 
-  MeshBuilder helmet;
+  MeshBuilder helmet(kColours);
   const glm::vec3 centre{0, kHelmetRadius * 0.95f, 0.01f};
   Ellipsoid(helmet, centre, {kHelmetRadius * 0.92f, kHelmetRadius, kHelmetRadius * 1.05f}, 6, 10,
             [](const glm::vec3& d) {
@@ -158,7 +189,7 @@ void GeneratedDriver::Awake() {
             });
   SceneObject* headObject = Part(torsoObject, "Head", {0, kNeckY, -0.07f}, helmet, material);
 
-  MeshBuilder wheel;
+  MeshBuilder wheel(kColours);
   constexpr int kSegments = 10;
   for (int i = 0; i < kSegments; ++i) {
     float a0 = glm::two_pi<float>() * float(i) / kSegments;
@@ -178,7 +209,7 @@ void GeneratedDriver::Awake() {
   for (float side : {-1.0f, 1.0f}) {
     glm::vec3 shoulder(side * kShoulderX, kShoulderY, -0.08f);
     glm::vec3 reach = Hand(side) - shoulder;
-    MeshBuilder arm;
+    MeshBuilder arm(kColours);
     Beam(arm, {0, 0, 0}, reach * 0.92f, 0.085f, 0.085f, kSuit);
     Beam(arm, reach * 0.88f, reach * 1.02f, 0.075f, 0.075f, kGlove);
     Part(self, side < 0 ? "ArmLeft" : "ArmRight", shoulder, arm, material);
