@@ -387,9 +387,10 @@ void DynamicUndergroundElements::InitStageActions() {
   // opponents screen is on top (the view locks its input again); reaching
   // EventUndergroundRewardScreen meanwhile completes the tutorial once (CompleteTutorial,
   // UnlockInput, EndTutorial for UNDERGROUND_TOURNAMENT).
-  // TODO(GameEventsList): stage 12, before the underground event's first race the drag HUD's
-  // semaphore with the accelerator off, else stage 9 and a pause; stages 13 and 14, the launch
-  // button and the slow motion from the green light to the launch.
+  // TODO(EventUndergroundOpponentsScreen): stages 12 to 14 run in the underground race that
+  // screen starts: before the event's first race the drag HUD's semaphore with the accelerator
+  // off (else stage 9 and a pause), then the launch button, then slow motion from the green
+  // light to the launch.
 }
 
 void DynamicCarSeriesElements::InitStageActions() {

@@ -658,6 +658,7 @@ TEST_F(LobbyTilesTest, TheHubsFooterKeepsTipPlayersOnlineGiftAndEventButtonsApar
       }
       return r;
     };
+    if (screen.x == 1920) Save("hub_players_online");
     for (size_t i = 0; i < std::size(parts); ++i) {
       for (size_t j = i + 1; j < std::size(parts); ++j) {
         EXPECT_TRUE(extent(parts[i]).Intersect(extent(parts[j])).Empty())
