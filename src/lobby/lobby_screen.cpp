@@ -27,6 +27,8 @@
 #include "services/data_science_analytics.h"
 #include "services/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/team_chat.h"
+#include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/alert.h"
 #include "ui/canvas/scroll_snap_rect.h"
@@ -48,7 +50,7 @@ REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(eventPageButton), FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
         FIELD(raceNotificationLabel), FIELD(storeNotificationGO), FIELD(garageNotificationGO),
         FIELD(storeNotificationLabel), FIELD(garageNotificationLabel), METHOD(GoToPage),
-        METHOD(OpenPremiumShop));
+        METHOD(OpenPremiumShop), METHOD(Chat));
 
 // --- LobbyScreen ---
 
@@ -239,6 +241,33 @@ void LobbyScreen::Update() {
   if (!view || !initCompleted_) return;
   bool draggable = uiManager && uiManager->IsInputEnabled() && !TutorialRunning();
   if (view->Enabled() != draggable) view->SetEnabled(draggable);
+  // A team member's chat is looked at now and then, and the chat button counts its new lines.
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  Ptr<TeamChat> chat = profile ? profile->TeamChat : nullptr;
+  if (!Shown() || chatRefreshing_ || !chat || !profile->IsInTeam() ||
+      !chat->ShouldRefreshNotOnChatScreen())
+    return;
+  chatRefreshing_ = true;
+  chat->TryRefreshChat(*DependencyInjector::Resolve<TeamsManager>(),
+                       {{this, [this](bool) {
+                           chatRefreshing_ = false;
+                           if (TopPanel* top = uiManager->GetTopPanel()) top->UpdatePanel(this);
+                         }}});
+}
+
+bool LobbyScreen::HasTopPanelCustomButton() const {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->IsInTeam();
+}
+
+int LobbyScreen::TopPanelCustomButtonNotificationCount() const {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->TeamChat ? profile->TeamChat->NewMessagesCount() : 0;
+}
+
+void LobbyScreen::Chat() {
+  // TODO(TeamChatScreen): open the team chat; until it exists the player is told so.
+  LobbyTile::ShowNotYetOpen();
 }
 
 // A profile without cars, or without a current one, is repaired by a full sync first.

@@ -104,6 +104,12 @@ class LobbyScreen : public ScreenController {
   void OnBackPressed() override;
   void OnHardwareBackPressed() override;
   void Update() override;
+  // The top panel's chat button, for a member of a team (not a candidate), with the number of
+  // the team chat's new lines.
+  bool HasTopPanelCustomButton() const override;
+  int TopPanelCustomButtonNotificationCount() const override;
+  // The chat button's action (the template names it).
+  void Chat();
   // The shop at its free goods, unless a shop screen is open already.
   void OpenPremiumShop();
   // Starts the first due tutorial of the lobby; a hub tutorial shown elsewhere scrolls home.
@@ -132,6 +138,7 @@ class LobbyScreen : public ScreenController {
   int activePage_ = RacePageIndex;
   bool wasAlreadyShown_ = false;
   bool carSwitched_ = false;
+  bool chatRefreshing_ = false;
   bool initCompleted_ = false;
   bool lobbySyncCompleted_ = false, eventSyncCompleted_ = false;
 };

@@ -46,6 +46,7 @@
 #include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ticker.h"
+#include "ui/top_panel.h"
 #include "wire/CarIntroStats.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
@@ -69,6 +70,7 @@
 #include "wire/ServerNotification.h"
 #include "wire/ServerNotificationType.h"
 #include "wire/TeamLogo.h"
+#include "wire/TeamPosition.h"
 #include "wire/TutorialType.h"
 #include "wire/Variant.h"
 #include "wire/WildCard.h"
@@ -731,6 +733,31 @@ TEST_F(LobbyTilesTest, TheManagersBarShowsRacesLeftAgainstTheMostSeen) {
 }  // namespace
 
 namespace {
+
+TEST_F(LobbyTilesTest, TheTopPanelsChatButtonIsForATeamsMembersOnly) {
+  auto chatButton = [&] {
+    TopPanel* top = Ui().GetTopPanel();
+    return top && top->customButton ? top->customButton->GameObject() : nullptr;
+  };
+  struct Case {
+    int64_t team;
+    std::optional<wire::TeamPosition> position;
+    bool shown;
+  } cases[] = {{0, std::nullopt, false},
+               {7, wire::TeamPosition::CANDIDATE, false},
+               {7, wire::TeamPosition::MEMBER, true}};
+  for (const Case& c : cases) {
+    auto thrift = S().Profile()->Thrift();
+    thrift->SetTeamId(c.team);
+    if (c.position) thrift->SetTeamPosition(*c.position);
+    LobbyScreen* lobby = OpenLobby();
+    ASSERT_NE(chatButton(), nullptr);
+    EXPECT_EQ(lobby->HasTopPanelCustomButton(), c.shown) << c.team;
+    EXPECT_EQ(chatButton()->ActiveInHierarchy(), c.shown) << c.team;
+    lobby->CloseScreen();
+    ASSERT_TRUE(Until([&] { return Ui().ActiveScreen() == nullptr; }));
+  }
+}
 
 TEST_F(LobbyTilesTest, LeaderboardTilesShowTheTextOfANameThatIsATextKey) {
   LobbyScreen* lobby = OpenLobby();
