@@ -3,11 +3,13 @@
 // while the pad is the input in use.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include "core/gamepad_input.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
+#include "ui/binding/toolkit_navigation.h"
 #include "ui/button_highlighter.h"
 #include "ui/small_widgets.h"
 #include "ui/ui_test_fixture.h"
@@ -132,4 +134,19 @@ TEST(Gamepad, PicturesOfPadButtonsByTheirBindingNames) {
                {"start", ""},
                {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(GamepadInput::SpriteNameOf(c.name), c.sprite) << c.name;
+}
+
+TEST(Gamepad, EveryPadMarkTheControlsNameHasAPicture) {
+  using GamepadInput::Button;
+  std::vector<std::string> names;
+  for (int b = 0; b <= static_cast<int>(Button::Y); ++b)
+    names.push_back(GamepadInput::GetSpriteName(static_cast<Button>(b)));
+  // The horizontal toolkit slider's mark.
+  ToolkitNavigationSliderHorizontal slider;
+  names.push_back(slider.GetHelpIcon());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::filesystem::exists(ui::testing::SourceDir() + "/assets/ui/sprites/Main/" +
+                                        name + ".svg"))
+        << name;
+  }
 }
