@@ -28,6 +28,7 @@
 #include "rewards/race_pass/race_pass_helper.h"
 #include "shop/funds/price_manager.h"
 #include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/timer.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -52,7 +53,9 @@ REFLECT(CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar),
         FIELD(bestForDragAndDrift), FIELD(softPrice), FIELD(softPriceDisabled), FIELD(hardPrice),
         FIELD(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
         FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText), FIELD(planimator),
-        FIELD(racePassButton), FIELD(lockedByLikeButton), METHOD(OpenRacePass));
+        FIELD(racePassButton), FIELD(lockedByLikeButton), FIELD(lockMessage), FIELD(tuningAtelier),
+        FIELD(tuningAtelierText), FIELD(tuningAtelierLogo), FIELD(customBuildMessage),
+        FIELD(mlTimer), FIELD(mlBadge), METHOD(OpenRacePass));
 
 namespace {
 
@@ -188,6 +191,33 @@ BestForMarkers BestForMarkers::For(bool inDragList, bool inDriftList) {
   return m;
 }
 
+CarMarkers CarMarkers::UpdateMessages(const Input& in) {
+  CarMarkers out;
+  std::string lock = in.achievementLock;
+  if (in.atelier) {
+    out.atelierShown = true;
+    out.atelierText = Localize("labelDesignedBy" + std::string(wire::EnumName(*in.atelier)));
+    out.atelierLogoShown = !in.outOfStock && !in.inStock;
+  }
+  if (!in.atelier && in.hasCustomBuild) {
+    out.customBuildShown = true;
+    out.customBuildText = LocalizationExtensions::Localize("labelDesignedBy", in.customBuildName);
+  }
+  if (in.mlCar) {
+    out.mlBadgeShown = in.mlOfferRuns && !in.discounted;
+    return out;  // an ML car shows no lock message
+  }
+  if (in.outOfStock)
+    lock = Localize("labelCarDealerRareCarsTip");
+  else if (in.inStock)
+    lock = Localize("labelDescrRareCarsIn");
+  if (!in.hasCustomBuild) {
+    out.lockMessage = lock;
+    out.lockShown = !lock.empty();
+  }
+  return out;
+}
+
 void CarInfo::Awake() {
   SetShown(bestForDrag, false);
   SetShown(bestForDrift, false);
@@ -203,9 +233,10 @@ void CarInfo::OnDestroy() {
   if (Timer* timer = mlTimer.get()) timer->OnTimerEnded -= {this, &CarInfo::UpdateInfoForLastCar};
 }
 
-void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
+void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build) {
   if (!car) return;
   lastCar_ = car;
+  lastBuild_ = build;
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
   std::string brand = car->Thrift()->BrandName();
   if (assets) SetPicture(brandIcon, assets->GetBrandLogo(brand));
@@ -243,7 +274,7 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
   SetShown(powerRating, driving.powerRatingShown);
   SetLabel(powerRatingLabel, driving.powerRatingLabel);
 
-  UpdatePrices(car);
+  UpdatePrices(car, build);
 
   if (auto conditions = DependencyInjector::Resolve<CarConditionManager>()) {
     BestForMarkers markers =
@@ -255,7 +286,7 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car) {
   }
 }
 
-void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
+void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build) {
   if (!car) return;
   auto conditions = DependencyInjector::Resolve<CarConditionManager>();
   auto purchases = DependencyInjector::Resolve<CarPurchaseManager>();
@@ -290,34 +321,43 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
   if (Timer* timer = mlTimer.get();
       timer && offerRuns && config && config->Config() && config->Config()->MLCars)
     timer->Init(config->Config()->MLCars->ExpiredAt(), Callback<>{}, "", "");
-  SetShown(mlBadge, ml && offerRuns && !prices->IsDiscounted(car, nullptr));
-  // TODO(CarMarkers): the custom-build message.
-  std::optional<wire::TuningAtelier> atelier = car->TuningAtelier();
-  SetShown(tuningAtelier, atelier.has_value());
-  if (atelier) {
-    std::string name(wire::EnumName(*atelier));
-    SetLabel(tuningAtelierText, Localize("labelDesignedBy" + name));
-    auto assets = DependencyInjector::Resolve<CarAssetManager>();
-    Ptr<UiSprite> logo = assets ? assets->GetTuningAtelierLogoFromAtlas(*atelier) : nullptr;
-    SetPicture(tuningAtelierLogo, logo ? logo->PictureName() : std::string());
-    if (UiPicture* p = tuningAtelierLogo.get())
-      if (p->GameObject())
-        p->GameObject()->SetActive(!in.outOfStock && !conditions->IsInStock(*car));
-  }
+  CarMarkers::Input marks;
+  marks.mlCar = ml;
+  marks.mlOfferRuns = offerRuns;
+  marks.discounted = prices->IsDiscounted(car, nullptr);
+  marks.outOfStock = in.outOfStock;
+  marks.inStock = conditions->IsInStock(*car);
+  marks.atelier = car->TuningAtelier();
+  marks.hasCustomBuild = build != nullptr;
+  if (build) marks.customBuildName = build->Name();
   auto settings = DependencyInjector::Resolve<Settings>();
   if (settings && settings->Config() && settings->Profile()) {
     const auto& profile = *settings->Profile()->Thrift();
-    CarLockData lock = CarLockData::For(
-        car->Id(), car->Tier(), in.purchasableSoft,
-        settings->Config()->CarsUnlocksByAchievementLevels(profile.AchievementLevelVersion()),
-        profile.AchievementLevel());
-    std::string message = lock.lockMessage;
-    if (message.empty() && in.outOfStock)
-      message = Localize("labelCarDealerRareCarsTip");
-    else if (message.empty() && conditions->IsInStock(*car))
-      message = Localize("labelDescrRareCarsIn");
-    if (ml) message.clear();
-    SetLabel(lockMessage, message);
+    marks.achievementLock =
+        CarLockData::For(
+            car->Id(), car->Tier(), in.purchasableSoft,
+            settings->Config()->CarsUnlocksByAchievementLevels(profile.AchievementLevelVersion()),
+            profile.AchievementLevel())
+            .lockMessage;
+  }
+  CarMarkers markers = CarMarkers::UpdateMessages(marks);
+  SetShown(mlBadge, markers.mlBadgeShown);
+  SetShown(tuningAtelier, markers.atelierShown);
+  if (marks.atelier) {
+    SetLabel(tuningAtelierText, markers.atelierText);
+    auto assets = DependencyInjector::Resolve<CarAssetManager>();
+    Ptr<UiSprite> logo = assets ? assets->GetTuningAtelierLogoFromAtlas(*marks.atelier) : nullptr;
+    SetPicture(tuningAtelierLogo, logo ? logo->PictureName() : std::string());
+    if (UiPicture* p = tuningAtelierLogo.get())
+      if (p->GameObject()) p->GameObject()->SetActive(markers.atelierLogoShown);
+  }
+  if (UiText* t = customBuildMessage.get()) {
+    t->SetText(markers.customBuildText);
+    if (t->GameObject()) t->GameObject()->SetActive(markers.customBuildShown);
+  }
+  if (UiText* t = lockMessage.get()) {
+    if (!marks.hasCustomBuild) t->SetText(markers.lockMessage);
+    if (t->GameObject()) t->GameObject()->SetActive(markers.lockShown);
   }
   SetShown(racePassButton, data.racePassShown);
   SetShown(lockedByLikeButton, data.lockedByLikeShown);
@@ -333,7 +373,7 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car) {
 }
 
 void CarInfo::UpdateInfoForLastCar() {
-  if (lastCar_) UpdateInfo(lastCar_);
+  if (lastCar_) UpdateInfo(lastCar_, lastBuild_);
 }
 
 void CarInfo::OpenRacePass() {

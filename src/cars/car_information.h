@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cars/measurement_unit.h"
 #include "engine/runtime/component.h"
 #include "wire/Tier.h"
+#include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"
 
 class ClipPlayer;
@@ -94,6 +96,31 @@ struct CarLockData {
                          const std::map<int32_t, int32_t>& unlocks, int32_t achievementLevel);
 };
 
+// The panel's messages: the lock or rare-car message, the tuning atelier's line and logo, the
+// custom build's line and the ML badge.
+struct CarMarkers {
+  struct Input {
+    bool mlCar = false;
+    bool mlOfferRuns = false;  // the player's ML offer runs now
+    bool discounted = false;   // a car offer's discount applies
+    bool outOfStock = false;
+    bool inStock = false;
+    std::optional<wire::TuningAtelier> atelier;
+    std::string customBuildName;  // empty: no custom build attached
+    bool hasCustomBuild = false;
+    std::string achievementLock;  // CarLockData's message, empty when none
+  };
+  bool lockShown = false;
+  std::string lockMessage;  // localized
+  bool atelierShown = false, atelierLogoShown = false;
+  std::string atelierText;  // localized
+  bool customBuildShown = false;
+  std::string customBuildText;  // localized
+  bool mlBadgeShown = false;
+
+  static CarMarkers UpdateMessages(const Input& input);
+};
+
 // The three best-for markers: a car in both lists shows all three.
 struct BestForMarkers {
   bool drag = false, drift = false, dragAndDrift = false;
@@ -119,16 +146,18 @@ class CarInfo : public Component {
   Ref<SceneObject> tuningAtelier;
   Ref<UiText> tuningAtelierText;
   Ref<UiPicture> tuningAtelierLogo;
+  Ref<UiText> customBuildMessage;
   Ref<Timer> mlTimer;  // counts down the player's ML offer
   Ref<SceneObject> mlBadge;
   Ref<SceneObject> racePassButton, lockedByLikeButton;
 
   void Awake() override;
   void OnDestroy() override;
-  // Brand, model, bars, driving facts, prices and markers of the car.
-  void UpdateInfo(const Ptr<Cars::Car>& car);
-  // Prices only, after the car's purchase state changed.
-  void UpdatePrices(const Ptr<Cars::Car>& car);
+  // Brand, model, bars, driving facts, prices and markers of the car, with the custom build
+  // the list shows it as (none for the stock car).
+  void UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build = nullptr);
+  // Prices and messages only, after the car's purchase state changed.
+  void UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build = nullptr);
   void UpdateInfoForLastCar();
   // The race pass screen, whose last tier pays the car shown.
   void OpenRacePass();
@@ -142,6 +171,7 @@ class CarInfo : public Component {
 
  private:
   Ptr<Cars::Car> lastCar_;
+  Ptr<wire::CarCustomBuild> lastBuild_;
   bool isDiagramShown_ = true;
   std::string lastAnimation_;
 };

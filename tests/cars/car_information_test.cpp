@@ -7,6 +7,8 @@
 #include "core/options.h"
 #include "core/prefs_fixture.h"
 #include "player/config.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/AchievementLevel.h"
@@ -17,6 +19,7 @@
 #include "wire/Engine.h"
 #include "wire/GearType.h"
 #include "wire/Price.h"
+#include "wire/TuningAtelier.h"
 
 namespace {
 
@@ -131,6 +134,55 @@ TEST_F(CarInformationTest, DrivingFacts) {
   EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).engineLabel, CarInfoView::UnknownValue);
   car->Thrift()->SetDetails(nullptr);
   EXPECT_EQ(CarDrivingData::Calculate(*car, nullptr).driveTypeLabel, CarInfoView::UnknownValue);
+}
+
+TEST_F(CarInformationTest, MessagesByKindOfCar) {
+  using In = CarMarkers::Input;
+  // Rare cars: out of stock or in stock says so, over an achievement lock.
+  In rare;
+  rare.outOfStock = true;
+  rare.achievementLock = "locked by level";
+  CarMarkers out = CarMarkers::UpdateMessages(rare);
+  EXPECT_EQ(out.lockMessage, Localize("labelCarDealerRareCarsTip"));
+  EXPECT_TRUE(out.lockShown);
+  In stocked;
+  stocked.inStock = true;
+  EXPECT_EQ(CarMarkers::UpdateMessages(stocked).lockMessage, Localize("labelDescrRareCarsIn"));
+  In locked;
+  locked.achievementLock = "locked by level";
+  EXPECT_EQ(CarMarkers::UpdateMessages(locked).lockMessage, "locked by level");
+  EXPECT_FALSE(CarMarkers::UpdateMessages(In{}).lockShown);  // an empty message shows nothing
+
+  // A custom build never shows the lock message; an atelier car never the custom build's.
+  In build;
+  build.hasCustomBuild = true;
+  build.customBuildName = "Street Edition";
+  build.outOfStock = true;
+  out = CarMarkers::UpdateMessages(build);
+  EXPECT_TRUE(out.customBuildShown);
+  EXPECT_EQ(out.customBuildText,
+            LocalizationExtensions::Localize("labelDesignedBy", std::string("Street Edition")));
+  EXPECT_FALSE(out.lockShown);
+  In atelier = build;
+  atelier.atelier = wire::TuningAtelier::ABT;
+  out = CarMarkers::UpdateMessages(atelier);
+  EXPECT_FALSE(out.customBuildShown);
+  EXPECT_TRUE(out.atelierShown);
+  EXPECT_EQ(out.atelierText, Localize("labelDesignedByABT"));
+  EXPECT_FALSE(out.atelierLogoShown);  // out of stock hides the logo
+  atelier.outOfStock = false;
+  EXPECT_TRUE(CarMarkers::UpdateMessages(atelier).atelierLogoShown);
+
+  // An ML car: no lock message; its badge while the offer runs without a car offer's discount.
+  In ml;
+  ml.mlCar = true;
+  ml.mlOfferRuns = true;
+  ml.achievementLock = "locked by level";
+  out = CarMarkers::UpdateMessages(ml);
+  EXPECT_TRUE(out.mlBadgeShown);
+  EXPECT_FALSE(out.lockShown);
+  ml.discounted = true;
+  EXPECT_FALSE(CarMarkers::UpdateMessages(ml).mlBadgeShown);
 }
 
 TEST_F(CarInformationTest, PricesAndOldPrices) {
