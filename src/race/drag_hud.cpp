@@ -62,6 +62,18 @@ UiColor GradeColor(Grade g) {
   }
 }
 
+// A message keeps the colour of its own grade: by the time it is drawn the needle has moved
+// on, and the tachometer's window with it.
+UiColor MessageColor(const std::string& message) {
+  auto starts = [&](const char* prefix) { return message.rfind(prefix, 0) == 0; };
+  if (starts("Perfect")) return kPerfect;
+  if (starts("Good")) return kGood;
+  if (starts("Early")) return 0xBCC3EEFF;  // soft: readable on the banner's dark plate
+  if (starts("OverRev")) return 0xFF7A80FF;
+  if (starts("Engine") || message == "Disqualified") return kOverRev;
+  return 0xFFFFFFFF;
+}
+
 void SetActive(const Ref<SceneObject>& o, bool on) {
   if (SceneObject* s = o.get(); s && s->ActiveSelf() != on) s->SetActive(on);
 }
@@ -448,9 +460,7 @@ void DragHud::RefreshView() {
     shownMessage_ = message_;
     SetText(messageText, message_.empty() ? std::string() : Localize(message_));
     if (UiText* t = messageText.get()) {
-      Grade g = RpmGrade();
-      t->SetColor(message_.rfind("Engine", 0) == 0 || message_ == "Disqualified" ? kOverRev
-                                                                                 : GradeColor(g));
+      t->SetColor(MessageColor(message_));
       if (SceneObject* o = t->GameObject()) {
         if (SceneObject* plate = o->Parent()) SetActive(plate, !message_.empty());
       }

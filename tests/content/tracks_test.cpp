@@ -107,6 +107,39 @@ TEST_P(DragSceneTest, LoadsWithOneRootAndWhatTheRaceReaches) {
   EXPECT_GE(scenery->ChildCount(), 8);
 }
 
+// Every camera that stands by the track, the finish cameras through their moves included, keeps
+// to the road's shoulder: beyond the road stand the gantry's pillars, trees, railings and walls,
+// on the lanes drive the cars (their sides 3.3 m from the middle at most).
+TEST_P(DragSceneTest, TracksideCamerasStandInTheClear) {
+  ASSERT_TRUE(runtime.LoadScene(GetParam()));
+  runtime.Frame();
+  SceneObject* root = runtime.ActiveScene()->Roots()[0].get();
+  auto* track = root->GetComponentInChildren<GeneratedTrack>(true);
+  ASSERT_TRUE(track && track->description);
+  const float edge = track->description->roadWidth / 2;
+  auto check = [&](SceneObject* camera, const std::string& when) {
+    float z = std::abs(camera->Position().z);
+    EXPECT_LT(z, edge - 0.3f) << camera->Name() << " " << when;
+    EXPECT_GT(z, 3.4f) << camera->Name() << " " << when;
+  };
+  for (const char* branch : {"Triggers", "Finish"}) {
+    for (VirtualCamera* camera : root->Find(branch)->GetComponentsInChildren<VirtualCamera>(true)) {
+      if (camera->follow) continue;  // rides with a car
+      check(camera->GameObject(), "at rest");
+    }
+  }
+  for (auto [director, camera] : {std::pair{"FinishAnimation", "Finish/FinishTrigger/FinishCamera"},
+                                  {"PhotoFinishAnimation", "Finish/PhotoFinishCamera"}}) {
+    auto* d = root->Find(director)->GetComponent<TimelineDirector>();
+    ASSERT_GT(d->Duration(), 0.0) << director;
+    for (double t = 0; t <= d->Duration(); t += d->Duration() / 8) {
+      d->SetTime(t);
+      d->Evaluate();
+      check(root->Find(camera), std::string(director) + " at " + std::to_string(t));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, DragSceneTest, testing::ValuesIn(kScenes));
 
 TEST(TrackGeneratorTest, FacesWindClockwiseAsSeenFromTheirFront) {

@@ -315,6 +315,28 @@ TEST_F(DragHudTest, TheMessageBannerShowsOnlyWithAMessage) {
   EXPECT_FALSE(banner->ActiveSelf());
 }
 
+// A grade message keeps its grade's colour after the needle and the window have moved on, and
+// an early shift reads on the banner.
+TEST_F(DragHudTest, AGradeMessageKeepsItsOwnColour) {
+  hud->SetRevLimiter(7700, 7700, 900, false);
+  hud->SetGearsCount(6);
+  hud->StartRace(7);
+  hud->SetOptimalRpm(7600, 333.333f);
+  hud->SetRpm(7480);
+  hud->SetGear(2);
+  // The shift moved the window to the next gear's point and the needle fell.
+  hud->SetOptimalRpm(7700, 333.333f);
+  hud->SetRpm(5200);
+  Frame({});
+  auto* label = root->Find("Message/Label")->GetComponent<UiText>();
+  EXPECT_EQ(TextOf("Message/Label"), "Perfect shift");
+  EXPECT_EQ(label->Color(), UiColor(0x00FF00FF));
+  hud->SetGear(3);
+  Frame({});
+  EXPECT_EQ(hud->LastMessage(), "EarlyShift");
+  EXPECT_EQ(label->Color(), UiColor(0xBCC3EEFF));
+}
+
 // The speed figure is the whole speed; it changes only when the speed's ceiling does.
 TEST_F(DragHudTest, TheSpeedShowsItsWholeFigure) {
   const std::pair<float, const char*> cases[] = {{0.2f, "0"},   {10.2f, "10"},   {10.9f, "10"},

@@ -119,14 +119,34 @@ void GeneratedTrack::BuildTimelines() {
     d->Evaluate();
   }
   // The finish camera rises as the cars cross; the photo-finish camera creeps along the line.
-  if (TimelineDirector* d = finishAnimation.get())
-    d->timeline = OneClipTimeline(
-        "../Finish/FinishTrigger/FinishCamera",
-        PathClip("Finish", {{6, 1.1f, -9.5f}, {7, 2.2f, -9.8f}, {8, 3.5f, -10}}, 1.5f));
-  if (TimelineDirector* d = photoFinishAnimation.get())
-    d->timeline = OneClipTimeline(
-        "../Finish/PhotoFinishCamera",
-        PathClip("PhotoFinish", {{0, 0.9f, -10}, {0, 0.8f, -9.2f}, {0, 0.7f, -8.5f}}, 1.2f));
+  // Each waits at the start of its move, so that it is in the clear before the move plays.
+  const float width = description ? description->roadWidth : TrackDescription().roadWidth;
+  auto place = [](TimelineDirector* d, const char* path, const std::vector<glm::vec3>& points) {
+    if (SceneObject* camera = d->GameObject() ? d->GameObject()->Find(path) : nullptr)
+      camera->SetLocalPosition(points.front());
+  };
+  if (TimelineDirector* d = finishAnimation.get()) {
+    const char* path = "../Finish/FinishTrigger/FinishCamera";
+    std::vector<glm::vec3> points = FinishCameraPath(width);
+    d->timeline = OneClipTimeline(path, PathClip("Finish", points, 1.5f));
+    place(d, path, points);
+  }
+  if (TimelineDirector* d = photoFinishAnimation.get()) {
+    const char* path = "../Finish/PhotoFinishCamera";
+    std::vector<glm::vec3> points = PhotoFinishCameraPath(width);
+    d->timeline = OneClipTimeline(path, PathClip("PhotoFinish", points, 1.2f));
+    place(d, path, points);
+  }
+}
+
+std::vector<glm::vec3> GeneratedTrack::FinishCameraPath(float roadWidth) {
+  const float z = -(roadWidth / 2 - 0.6f);
+  return {{6, 1.1f, z}, {7, 2.2f, z}, {8, 3.5f, z}};
+}
+
+std::vector<glm::vec3> GeneratedTrack::PhotoFinishCameraPath(float roadWidth) {
+  const float z = -(roadWidth / 2 - 0.6f);
+  return {{0, 0.9f, z}, {0, 0.8f, z + 0.3f}, {0, 0.7f, z + 0.6f}};
 }
 
 void GeneratedTrack::Build() {

@@ -5,6 +5,10 @@
 // the sky round the camera that is drawing.
 
 #include "engine/runtime/component.h"
+
+#include <vector>
+
+#include <glm/vec3.hpp>
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 
@@ -32,6 +36,13 @@ class GeneratedTrack : public Component {
 
   void Awake() override;
   void LateUpdate() override;
+
+  // The moves of the finish camera (rising as the cars cross, from 54 m before the line) and
+  // of the photo-finish camera (creeping along the line), in their parents' frames. Both keep
+  // to the road's shoulder on the player's side (-z): beyond it stand the gantry's pillars and
+  // whatever the track puts by the road, inside it run the cars.
+  static std::vector<glm::vec3> FinishCameraPath(float roadWidth);
+  static std::vector<glm::vec3> PhotoFinishCameraPath(float roadWidth);
 
   // The object holding the sky, once built.
   SceneObject* Sky() const { return sky_.get(); }

@@ -1,0 +1,70 @@
+// When a drag car's engine stalls: only when the clutch has stayed open in second gear or above
+// for the armed 40 ticks, as it does after a shift into second at the launch; a car shifted at
+// its shift points never stalls. Races of a real offline car, driven by keys.
+#include <gtest/gtest.h>
+
+#include "offline/offline_test_car_manager.h"
+#include "race/race_shop_test_drive.h"
+#include "race/race_statistics.h"
+#include "race_scene_fixture.h"
+#include "wire/CarCustomBuild.h"
+
+namespace {
+
+class EngineStallTest : public race::testing::RaceSceneTest {
+ protected:
+  void TearDown() override {
+    RaceShopTestDrive::CustomPlayerCar = nullptr;
+    RaceSceneTest::TearDown();
+  }
+  struct Run {
+    int shiftTick = -1;
+    bool stalled = false;
+    float time = -1;
+  };
+  // Holds the throttle from the countdown on; the first shift comes `firstShiftTicks` after the
+  // start, the others when the needle nears the limiter.
+  Run Drive(int firstShiftTicks) {
+    OfflineTestCarManager::TestPlayerCar car{{.assetName = "strevo_falke_rs"}};
+    RaceShopTestDrive::CustomPlayerCar =
+        DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(car);
+    RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
+    EXPECT_TRUE(UntilInControl(race));
+    Run run;
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+    for (int frame = 0; frame < 60 * 40 && !race->ResultShown(); ++frame) {
+      RacingCar* car = race->PlayerRaceCar();
+      DragPlayerController* c = race->PlayerController.get();
+      if (car && c && c->RaceStarted && !c->IsEnded()) {
+        auto& p = car->Physics();
+        bool first = run.shiftTick < 0;
+        bool due = first ? race->Tick() >= race->RaceStartTick + firstShiftTicks
+                         : p.EngineRpm() >= 0.95f * p.RevLimiter();
+        if (due && !p.Shifting()) {
+          if (first) run.shiftTick = race->Tick();
+          Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+          continue;
+        }
+      }
+      Frame();
+    }
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+    FullPlayerStatistics* stats = race->PlayerStatistics.get();
+    run.stalled = stats && stats->EngineStalled;
+    run.time = stats ? stats->Time : -1;
+    return run;
+  }
+};
+
+TEST_F(EngineStallTest, ShiftingIntoSecondAtTheLaunchStallsAndShiftingOnTimeDoesNot) {
+  Run early = Drive(1);
+  ASSERT_GE(early.shiftTick, 0);
+  EXPECT_LT(early.shiftTick, 230);
+  EXPECT_TRUE(early.stalled);
+
+  Run onTime = Drive(60);
+  EXPECT_FALSE(onTime.stalled);
+  EXPECT_GT(onTime.time, 5.0f);
+}
+
+}  // namespace
