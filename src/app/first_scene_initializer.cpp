@@ -16,7 +16,6 @@
 #include "firstrun/starter_remote_config.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
-#include "platform/services/push_messaging.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
@@ -75,29 +74,38 @@ void FirstSceneInitializer::SceneInitialized() {
   Log::Info("Scene initialized");
   Localization::SetLanguage(Options::GetLanguage());
   CheckClientVersion();
-  // The push token service starts where the push service is there.
-  if (platform::Installed<platform::PushMessaging>::Get().Available()) {
-    DependencyInjector::Resolve<FirebaseManager>();
-  }
-  // The mobile analytics SDK: its milestones and the player's cloud document once it is there.
+  // The mobile analytics SDK: its milestones, the player's cloud document and the push token
+  // service once its dependencies are there. The start-up does not wait for the check.
+  Log::Info("Init Firebase");
   FirebaseInitializer::Instance().InitializeAsync();
   CrashlyticsInitializer::RuntimeInitialize();
   CloudMessagingInitializer::AutoInitialize();
   InAppUpdateManager::RuntimeInitialize();
   RemoteConfigManager::RuntimeInitialize();
   AnalyticsManager::RuntimeInitialize();
-  IInitializableExtensions::RunOnInitialized(
-      FirebaseInitializer::Instance(),
-      {this, [] {
-         auto analytics = DependencyInjector::Resolve<FirebaseAnalyticsManager>();
-         analytics->UpdateDependencyStatus(
-             FirebaseInitializer::Instance().FirebaseDependencyStatus().value_or(
-                 platform::SdkDependencyStatus::UnavailableOther));
-         analytics->Init();
-       }});
+  IInitializableExtensions::RunOnInitialized(FirebaseInitializer::Instance(),
+                                             {this, [] { OnFirebaseChecked(); }});
   // The development pickers (app/dev_pickers.h) are not offered (DevServerPicker::ShouldShow is
   // false): the run keeps the stored server and no overrides.
   AskTrackingAndConsent();
+}
+
+void FirstSceneInitializer::OnFirebaseChecked() {
+  Log::Info("Check Firebase Finished");
+  platform::SdkDependencyStatus status =
+      FirebaseInitializer::Instance().FirebaseDependencyStatus().value_or(
+          platform::SdkDependencyStatus::UnavailableOther);
+  auto analytics = DependencyInjector::Resolve<FirebaseAnalyticsManager>();
+  analytics->UpdateDependencyStatus(status);
+  if (status != platform::SdkDependencyStatus::Available) {
+    Log::Info("Check Firebase Finished NOT Available");
+    Log::Warning(Format("Could not resolve all Firebase dependencies: {0}",
+                        platform::SdkDependencyStatusName(status)));
+    return;
+  }
+  Log::Info("Check Firebase Finished Available");
+  analytics->Init();
+  DependencyInjector::ReplaceComponent<FirebaseManager>(New<FirebaseManager>());
 }
 
 void FirstSceneInitializer::CheckClientVersion() {

@@ -69,6 +69,9 @@ class FirstSceneInitializer : public SceneInitializer {
 
  private:
   void CheckClientVersion();
+  // The mobile analytics SDK's dependency check came back: its analytics and the push token
+  // service start only where the dependencies are there.
+  static void OnFirebaseChecked();
   void AskTrackingAndConsent();
   [[nodiscard]] Routine FetchRemoteConfigAndLogin();
   void StartLogin();

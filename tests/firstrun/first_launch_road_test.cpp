@@ -129,11 +129,13 @@ class FirstLaunchRoadTest : public ui::testing::UiScreensTest {
 
 TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsThemselves) {
   // Until the server goes away, the road logs no warning but the desktop's missing mobile SDK
-  // (and the language that tests before this one in the process may have left stored).
+  // (its initializer's and the start-up's) and the language that tests before this one in the
+  // process may have left stored.
   std::mutex warningsLock;
   std::vector<std::string> warnings;
   int observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
     if (level < LogLevel::Warning || line.starts_with("FirebaseInitializer.") ||
+        line.starts_with("FirstSceneInitializer.OnFirebaseChecked") ||
         line.starts_with("Options.GetLanguage"))
       return;
     std::lock_guard lock(warningsLock);
