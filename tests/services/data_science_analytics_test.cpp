@@ -8,8 +8,10 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/options.h"
+#include "engine/runtime/data_node.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "net/lobby_requests_manager.h"
@@ -447,6 +449,32 @@ class ButtonAnalyticsTest : public AnalyticsTest {
   Ptr<SceneObject> root_;
   bool shipped_ = false;
 };
+
+// A screen's template names the control beside the hook; the path is taken once the tree is
+// built, from the template's root down.
+TEST_F(ButtonAnalyticsTest, ATemplateNamesTheControlAndThePathFollowsTheTree) {
+  ButtonAnalytics::TrackUiEvents = true;
+  Ptr<Template> t = Template::Compile(ParseYaml("name: Screen-Garage\n"
+                                                "children:\n"
+                                                "  - name: Buttons\n"
+                                                "    children:\n"
+                                                "      - name: Button-Upgrade\n"
+                                                "        components:\n"
+                                                "          UiButton: {}\n"
+                                                "          ButtonAnalytics: {button: .}\n",
+                                                "garage.yaml"),
+                                      "garage");
+  Ptr<SceneObject> screen = t->Instantiate(nullptr, true);
+  SceneObject* upgrade = screen->Find("Buttons/Button-Upgrade");
+  ASSERT_NE(upgrade, nullptr);
+  auto* hook = upgrade->GetComponent<ButtonAnalytics>();
+  ASSERT_NE(hook, nullptr);
+  EXPECT_EQ(hook->pathInScene, "Screen-Garage/Buttons/Button-Upgrade");
+  Click(hook);
+  EXPECT_EQ(Own(*recorder, *analytics, "button_pressed"),
+            (nlohmann::json{{"clicked_button_id", "Screen-Garage/Buttons/Button-Upgrade"}}));
+  Destroy(screen.get());
+}
 
 TEST_F(ButtonAnalyticsTest, TheShippedConfigurationSendsNothing) {
   EXPECT_FALSE(ButtonAnalytics::TrackUiEvents) << "the option is off unless the build asks";
