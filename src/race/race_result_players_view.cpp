@@ -124,10 +124,11 @@ void RaceResultPlayersView::SetUpPlayerCard(const FullPlayerStatistics& player,
 }
 
 void RaceResultPlayersView::MoveWinnerFirst() {
+  // The player's card when the player won; otherwise the opponent's, a draw included.
   const bool won = playerStats_ && playerStats_->Winner;
-  RaceResultOpponentInfo* winner =
+  RaceResultOpponentInfo* first =
       won ? static_cast<RaceResultOpponentInfo*>(playerResultInfo.get()) : opponentResultInfo.get();
-  if (winner && (won || winner->IsWinner())) winner->GameObject()->SetSiblingIndex(0);
+  if (first) first->GameObject()->SetSiblingIndex(0);
 }
 
 void RaceResultPlayersView::SetAvatars(const Ptr<Texture2D>& player,

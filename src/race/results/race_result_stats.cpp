@@ -543,6 +543,8 @@ void RaceResultOpponentInfo::HideRating() {
 void RaceResultOpponentInfo::HideIncorrectData(bool hideRating) {
   if (hideRating) HideRating();
   SetLabel(time, Localize("labelNA"));
+  // The entrance must not count a time up over the mark.
+  hasCountableTime_ = false;
 }
 
 void RaceResultPlayerInfo::Init(wire::EventType eventType, const FullStatistics& stats) {
