@@ -34,6 +34,12 @@ if(STV_ANALYTICS_TRACK_UI_EVENTS)
                PROPERTY COMPILE_DEFINITIONS STV_ANALYTICS_TRACK_UI_EVENTS=1)
 endif()
 
+# Only the scene roots read the frame-rate meter's option.
+if(STREVO_FPS_METER)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/scene_initializer.cpp APPEND
+               PROPERTY COMPILE_DEFINITIONS STREVO_FPS_METER=1)
+endif()
+
 # Generated wire code (headers and tables from the .thrift files).
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/wire.cmake)
   include(cmake/wire.cmake)

@@ -51,6 +51,7 @@ void FirstSceneInitializer::Awake() {
 }
 
 void FirstSceneInitializer::Start() {
+  CreateFpsMeter();
   AppStartInitialized = true;
   OfflineModeEntered = false;
   if (Input* input = Input::Current()) input->SetGyroscopeEnabled(Options::IsGyroscopeEnabled());

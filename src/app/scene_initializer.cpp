@@ -2,7 +2,10 @@
 
 #include "core/injector.h"
 #include "core/log.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -58,8 +61,25 @@ void SceneInitializer::Awake() {
 }
 
 void SceneInitializer::Start() {
+  if (!AppStartInitialized) CreateFpsMeter();
   AppStartInitialized = true;
   SceneInitialized();
+}
+
+void SceneInitializer::CreateFpsMeter() {
+#if STREVO_FPS_METER
+  static Ref<SceneObject> meter;
+  if (meter) return;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  ui->Init();
+  UiCanvas* canvas = ui->Canvas();
+  Ptr<Template> t = Resources::LoadTemplate("ui/dev/FpsMeter");
+  if (!canvas || !t) {
+    Log::Warning("The frame-rate meter has no canvas or no template");
+    return;
+  }
+  meter = t->Instantiate(canvas->GameObject()).get();
+#endif
 }
 
 void SceneInitializer::OnDestroy() {

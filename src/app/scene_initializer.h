@@ -30,6 +30,9 @@ class SceneInitializer : public Component {
 
   // The scene root of the active scene, or null.
   static SceneInitializer* Current();
+  // The frame-rate meter "ui/dev/FpsMeter" over the UI, once a process; only builds
+  // configured with STREVO_FPS_METER make one, so no other build shows a counter.
+  static void CreateFpsMeter();
 
   // The screens to open when the scene starts; an unknown class name is logged and left out.
   virtual std::vector<const TypeInfo*> DefaultScreenPrefabs() const;
