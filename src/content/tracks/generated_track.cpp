@@ -146,7 +146,8 @@ std::vector<glm::vec3> GeneratedTrack::FinishCameraPath(float roadWidth) {
 
 std::vector<glm::vec3> GeneratedTrack::PhotoFinishCameraPath(float roadWidth) {
   const float z = -(roadWidth / 2 - 0.6f);
-  return {{0, 0.9f, z}, {0, 0.8f, z + 0.3f}, {0, 0.7f, z + 0.6f}};
+  // Just over the near car's roof, so that both noses show.
+  return {{0, 1.7f, z}, {0, 1.6f, z + 0.3f}, {0, 1.5f, z + 0.6f}};
 }
 
 void GeneratedTrack::Build() {
