@@ -11,6 +11,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "prefs_fixture.h"
 #include "ui/localization.h"
 #include "wire/Achievement.h"
@@ -102,6 +103,8 @@ class AchievementsTest : public PrefsTest {
     Localization::SetServerTexts({});
     platform::Installed<platform::GameServices>::Install(std::move(previousServices_));
     platform::Installed<platform::Activity>::Install(std::move(previousActivity_));
+    // The profile's saves reach the folder before it goes.
+    Settings::Loader().Drain(std::chrono::seconds(5));
     PrefsTest::TearDown();
   }
 

@@ -10,6 +10,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "wire/NotificationInfoData.h"
 #include "wire/Profile.h"
 
@@ -77,6 +78,8 @@ class NotificationsTest : public testing::Test {
   void TearDown() override {
     DependencyInjector::ClearCache();
     platform::Installed<platform::DeviceNotifications>::Install(std::move(previous_));
+    // The profile's saves reach the folder before it goes.
+    Settings::Loader().Drain(std::chrono::seconds(5));
   }
 
   Runtime runtime_;

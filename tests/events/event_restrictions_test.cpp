@@ -8,6 +8,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventRestrictions.h"
 #include "wire/Profile.h"
@@ -44,4 +45,6 @@ TEST(EventRestrictions, TheLicenceNeedsEveryAskedClassUnlocked) {
   record->SetUnlockedContent(wire::Bytes());
   view->FillRestrictions({}, restrictions, *settings);
   EXPECT_TRUE(view->CarLicensePassed);
+  // The profile's saves reach the folder before it goes.
+  Settings::Loader().Drain(std::chrono::seconds(5));
 }
