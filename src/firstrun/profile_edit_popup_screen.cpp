@@ -6,6 +6,7 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "net/client_server_exception.h"
 #include "net/password.h"
@@ -196,6 +197,14 @@ void ProfileEditPopupScreen::BuildView() {
   }
   if (UiText* t = title.get()) t->SetText(Localize(heading));
   if (SceneObject* p = processing.get()) p->SetActive(false);
+  // The panel is as tall as the rows it shows: title, rows, the button's band.
+  int rows = 0;
+  for (const Ref<SceneObject>* row : {&firstRow, &secondRow, &thirdRow})
+    if (SceneObject* r = row->get(); r && r->ActiveSelf()) ++rows;
+  if (SceneObject* panel = GameObject()->Find("Panel")) {
+    if (auto* rect = panel->GetComponent<UiRect>())
+      rect->SetSize({rect->size.x, 160.0f + 144.0f * rows + 150.0f});
+  }
 }
 
 void ProfileEditPopupScreen::Refuse(const std::string& key) {
