@@ -202,6 +202,8 @@ TEST_F(LobbyScreenTest, AfterACarSwitchTheNextShowingReloadsTheCarsEventsBeforeT
   // The reload holds the input until the events are in.
   EXPECT_FALSE(Ui().IsInputEnabled());
   events_->pending[0].Fire();
+  // The reload's answer keeps the events service alive: it goes with the list.
+  events_->pending.clear();
   EXPECT_TRUE(Ui().IsInputEnabled());
   events_->answerAtOnce = true;
   showAgain();
