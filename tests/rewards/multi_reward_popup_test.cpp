@@ -9,17 +9,22 @@
 #include "engine/runtime/scene_object.h"
 #include "offline/offline_market_manager.h"
 #include "player/profile.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
 #include "services/analytics_manager.h"
+#include "shop/recording_client.h"
 #include "ui/alert.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxState.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
+#include "wire/ResponseError.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
@@ -268,6 +273,36 @@ TEST_F(MultiRewardPopupTest, TheSlotOfferHidesWithoutPendingItemsAndAFailureClos
   alert->Positive();
   ASSERT_TRUE(UntilGone(PurchaseSlotsScreen::StaticType()));
   EXPECT_EQ(purchased, 0);
+}
+
+// The box-ready popup of a box whose opening the server refuses closes once, and does not come
+// back after every close: the lobby's next step runs.
+TEST_F(MultiRewardPopupTest, ARefusedBoxEndsTheBoxReadyPopupsInsteadOfOfferingItAgain) {
+  auto client = shop_testing::RecordingClient::Install();
+  auto record = DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
+  auto box = New<wire::PrizeBox>();
+  box->SetId(12);
+  box->SetType(wire::PrizeBoxType::BASIC);
+  box->SetState(wire::PrizeBoxState::NEW);
+  record->SetPrizeboxes(New<List<Ptr<wire::PrizeBox>>>());
+  record->Prizeboxes()->Add(box);
+  auto boxes = DependencyInjector::Resolve<PrizeBoxManager>();
+  int nextStep = 0;
+  boxes->ShowCarSeriesReward({{Keep{client}, [&nextStep] { ++nextStep; }}});
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<MultiRewardPopupScreen>();
+    return popup && popup->Shown() && Ui().IsInputEnabled();
+  }));
+  popup->ClaimRewards();
+  ASSERT_EQ(client->Count(wire::Operation::PRIZE_BOX_OPEN), 1u);
+  client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+  Frames(30);
+  EXPECT_FALSE(Ui().DoesScreenExist<MultiRewardPopupScreen>());
+  EXPECT_EQ(nextStep, 1);
+  EXPECT_EQ(record->Prizeboxes()->Count(), 1);
+  client->sent.clear();
 }
 
 }  // namespace

@@ -91,6 +91,37 @@ TEST_F(PrizeBoxManagerTest, ASpecialBoxIsNotSentAgainAndAFailedOpenEndsTheFlow) 
   EXPECT_EQ(Record()->Prizeboxes()->Count(), 1);
 }
 
+// The server refused box 8: it stays in the profile, but a later claim opens the box that came
+// after it instead of asking for box 8 again, and the box-ready popups no longer offer it.
+TEST_F(PrizeBoxManagerTest, ABoxTheServerRefusedIsPassedOverWhileTheProfileLasts) {
+  AddBox(8, wire::PrizeBoxState::NEW);
+  int closed = 0;
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  ASSERT_EQ(closed, 1);
+
+  boxes_->ShowCarSeriesReward(Count(closed));
+  EXPECT_EQ(closed, 2);
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  EXPECT_EQ(closed, 3);
+  EXPECT_EQ(client_->Count(Operation::PRIZE_BOX_OPEN), 1u);
+  EXPECT_EQ(boxes_->GetFirstClosedPrizeBox()->Id(), 8);
+
+  AddBox(9, wire::PrizeBoxState::NEW);
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  EXPECT_EQ(client_->Last<wire::PrizeBoxRequest>(Operation::PRIZE_BOX_OPEN)->Id(), 9);
+  client_->Answer(New<wire::PrizeBoxResponse>());
+  EXPECT_EQ(closed, 4);
+
+  // Another profile tries its own box 8.
+  settings_->SetProfile(New<Profile>(settings_.get(), 4, "hash"));
+  Record()->SetPrizeboxes(New<List<Ptr<wire::PrizeBox>>>());
+  AddBox(8, wire::PrizeBoxState::NEW);
+  boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
+  EXPECT_EQ(client_->Last<wire::PrizeBoxRequest>(Operation::PRIZE_BOX_OPEN)->Id(), 8);
+  EXPECT_EQ(client_->Count(Operation::PRIZE_BOX_OPEN), 3u);
+}
+
 TEST_F(PrizeBoxManagerTest, OpenAndPurchaseRequestsCarryWhatTheyWereGiven) {
   int got = 0;
   boxes_->GetPrizeBox(5, wire::PrizeBoxType::ELITE, 2, true,

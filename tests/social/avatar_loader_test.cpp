@@ -73,6 +73,7 @@ class AvatarLoaderTest : public testing::Test {
     put("other.png", Png(64, 64));
     put("placeholder.png", Png(3, 3));
     put("huge.png", HugePngHeader());
+    put("wide.png", Png(1500, 4));
     put("heavy.png", Png(2, 2) + std::string(3u << 20, '\0'));
     const std::string script = R"PY(
 import http.server, json, os, sys
@@ -253,9 +254,10 @@ TEST_F(AvatarLoaderTest, UnusableAnswersEndWithTheDefaultPicture) {
   config->SetAvatarNonValidMD5Hashes(list);
   settings->Config()->Update(config);
   // Silhouette, wrong content type, a file address, a redirect to a file, a picture that
-  // claims 20000 x 20000 pixels, one over the byte limit, a known placeholder, a missing one.
+  // claims 20000 x 20000 pixels, a whole one wider than the cap, one over the byte limit, a
+  // known placeholder, a missing one.
   for (const char* id :
-       {"ghost", "html", "file", "bounce", "huge", "heavy", "placeholder", "nope"}) {
+       {"ghost", "html", "file", "bounce", "huge", "wide", "heavy", "placeholder", "nope"}) {
     auto got = Load(id);
     ASSERT_TRUE(got) << id;
     EXPECT_TRUE(IsDefault(*got)) << id;

@@ -1,5 +1,6 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/log.h"
@@ -164,9 +165,33 @@ Ptr<wire::PrizeBox> PrizeBoxManager::GetFirstClosedPrizeBox() const {
   return nullptr;
 }
 
+Ptr<wire::PrizeBox> PrizeBoxManager::GetFirstBoxToOpen() const {
+  const auto& profile = settings->Profile();
+  if (!profile || !profile->Thrift()) return nullptr;
+  const auto& boxes = profile->Thrift()->Prizeboxes();
+  if (!boxes) return nullptr;
+  for (const auto& box : *boxes)
+    if (box && !WasRefused(*box)) return box;
+  return nullptr;
+}
+
+bool PrizeBoxManager::WasRefused(const wire::PrizeBox& box) const {
+  if (refused_.empty() || refusedProfileId_ != settings->Profile()->Id()) return false;
+  return std::find(refused_.begin(), refused_.end(), std::pair{box.Id(), box.State()}) !=
+         refused_.end();
+}
+
+void PrizeBoxManager::RememberRefusal(const wire::PrizeBox& box) {
+  if (refusedProfileId_ != settings->Profile()->Id()) {
+    refused_.clear();
+    refusedProfileId_ = settings->Profile()->Id();
+  }
+  refused_.emplace_back(box.Id(), box.State());
+}
+
 void PrizeBoxManager::OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback<> onClosed,
                                               Ptr<InputLock> inputLock) {
-  auto box = GetFirstClosedPrizeBox();
+  auto box = GetFirstBoxToOpen();
   if (!box) {
     // Nothing to open: the caller's lock must not stay held.
     if (inputLock) inputLock->Unlock();
@@ -187,10 +212,11 @@ void PrizeBoxManager::OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback
                       ShowPrizeBoxOpener(id, type, response, closePreviousScreen, onClosed,
                                          inputLock);
                     }}},
-                  {{Keep{this}, [this, onClosed, inputLock](Failure) {
+                  {{Keep{this}, [this, box, onClosed, inputLock](Failure) {
                       // The opener never comes up: end the flow so tickers and input come back,
                       // and let the caller go on (a reward popup would otherwise wait for this
-                      // box for good). The box stays in the profile for another try.
+                      // box for good). The box stays in the profile, passed over from now on.
+                      RememberRefusal(*box);
                       IsPrizeInProgress = false;
                       if (inputLock) inputLock->Unlock();
                       if (DependencyInjector::Has<TickersManager>())
@@ -260,7 +286,7 @@ void PrizeBoxManager::ShowCarSeriesReward(Callback<> onClosed) {
   const auto& profile = settings->Profile();
   auto series = profile ? profile->CarSeriesSeriePrizeData : nullptr;
   bool seriesAward = series && series->HasSeriePrizeAwardResult();
-  if (!GetFirstClosedPrizeBox() && !seriesAward) {
+  if (!GetFirstBoxToOpen() && !seriesAward) {
     onClosed.Fire();
     return;
   }
@@ -314,7 +340,7 @@ PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetCarSerieRewardPrizes() {
 
 PrizeBoxManager::SeriesOrBoxReward PrizeBoxManager::GetPrizeBoxRewardPrizes() {
   SeriesOrBoxReward shown;
-  auto box = GetFirstClosedPrizeBox();
+  auto box = GetFirstBoxToOpen();
   if (!box) return shown;
   bool vip = box->Source() == wire::PrizeSource::VIP_LEVEL;
   shown.header = Localize(vip ? "labelVipRewardPopupHeader" : "labelPrizeBoxReadyTitle");

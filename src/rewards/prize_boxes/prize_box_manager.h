@@ -4,10 +4,17 @@
 //
 // IsPrizeInProgress is set from the moment OpenFirstClosedPrizeBox finds a box until its
 // opening flow ends; the ticker queue holds its banners meanwhile.
+//
+// A box whose opening the server refused stays in the profile, but the opening flows and the
+// box-ready popups pass over it for as long as the same profile is active: otherwise every
+// later claim would try it again first, and the box-ready popup would come back with the
+// server's refusal after every close.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
@@ -16,6 +23,7 @@
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
 #include "ui/ui_manager.h"
+#include "wire/PrizeBoxState.h"
 #include "wire/PrizeRouletteSector.h"
 #include "wire/wire_fwd.h"
 
@@ -70,6 +78,8 @@ class PrizeBoxManager : public Object {
   static SpecialPrizeOutcome ReadSpecialPrize(const Ptr<wire::PrizeBoxResponse>& response);
   // The first box of the profile's list that is not null, or null.
   Ptr<wire::PrizeBox> GetFirstClosedPrizeBox() const;
+  // The first closed box that the server has not refused to open in this profile, or null.
+  Ptr<wire::PrizeBox> GetFirstBoxToOpen() const;
   // Opens and shows the first closed box; onClosed (may be null) runs when the flow ends, or at
   // once when there is no box. The input lock, when given, is released when the opener is up.
   void OpenFirstClosedPrizeBox(bool closePreviousScreen, Callback<> onClosed,
@@ -110,4 +120,10 @@ class PrizeBoxManager : public Object {
   void HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult>& award);
   void HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult>& award);
   void ClearCarSeriesRecord();
+  bool WasRefused(const wire::PrizeBox& box) const;
+  void RememberRefusal(const wire::PrizeBox& box);
+
+  // The boxes the server refused to open, by id and state, in the profile of refusedProfileId_.
+  std::vector<std::pair<int32_t, wire::PrizeBoxState>> refused_;
+  int64_t refusedProfileId_ = 0;
 };
