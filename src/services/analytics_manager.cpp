@@ -1,12 +1,17 @@
 #include "services/analytics_manager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
+#include "platform/thread_pool.h"
 #include "services/analytics_loggers.h"
 #include "services/analytics_session.h"
 #include "services/remote_config_manager.h"
@@ -95,9 +100,9 @@ void AnalyticsManager::LogGameProgress(const nlohmann::ordered_json& progress,
   if (!gameStats_) return;
   nlohmann::ordered_json own = nlohmann::ordered_json::object();
   nlohmann::ordered_json& map = parameters ? *parameters : own;
-  map["currentProgress"] = progress;
+  map[GameProgressPropertyName] = progress;
   try {
-    gameStats_->LogGameStatsEvent("progressUpdate", map);
+    gameStats_->LogGameStatsEvent(GameProgressEventName, map);
   } catch (const std::exception& e) {
     Log::Exception(e);
   }
@@ -164,18 +169,95 @@ void AnalyticsManager::PostConstruct() {
   attributionLogger_ = New<SingularAnalyticsLogger>();
   AddLogger(attributionLogger_);
   gameStats_ = New<GameStatsLogger>();
-  if (Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load())
-    InitializeWithSettings(settings->Singular());
+  Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load();
+  if (settings) InitializeWithSettings(settings->Singular());
   AnalyticsSession::RegisterPreFetchHook();
-  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
-  remote->AddOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
-  IInitializableExtensions::RunOnInitialized(*remote,
-                                             {this, &AnalyticsManager::ApplyRemoteLoggerSettings});
-  // The SDK's instance id goes out once a run, through every logger.
-  UserIds::SendFirebaseId(
-      {[self = Ref<AnalyticsManager>(this)](const std::string& name, const nlohmann::json& p) {
-        if (AnalyticsManager* manager = self.get()) manager->LogEvent(name, p);
-      }});
+  InitializeComboTracker(settings && settings->InitializeAsynchronously);
+}
+
+namespace {
+platform::ThreadPool*& ComboLoadPool() {
+  static platform::ThreadPool* pool = nullptr;
+  return pool;
+}
+}  // namespace
+
+void AnalyticsManager::SetComboLoadPool(platform::ThreadPool* pool) {
+  ComboLoadPool() = pool;
+}
+
+void AnalyticsManager::InitializeComboTracker(bool asynchronously) {
+  const std::string path = DefaultEventComboSaveFilePath();
+  if (!asynchronously) {
+    comboTracker_ = New<EventComboTracker>(path, true);
+    SetIsInitialized(true);
+    return;
+  }
+  // The tracker is there, empty, from the start; nothing can count into it (and so save over
+  // the file) before the manager is initialized, which waits for the file to be read.
+  comboTracker_ = New<EventComboTracker>();
+  comboTracker_->SaveFilePath = path;
+  Ptr<EventComboTracker> tracker = comboTracker_;
+  CancellationToken token = cancelOnDispose_.GetToken();
+  platform::ThreadPool& pool = ComboLoadPool() ? *ComboLoadPool() : platform::ThreadPool::Shared();
+  auto load = Task<bool>::FromFuture(pool.Submit([tracker, token] {
+    if (token.IsCancellationRequested()) return false;  // disposed before the read began
+    tracker->Load();
+    return true;
+  }));
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->Routines().Start(FinishComboLoad(load), this);
+    return;
+  }
+  // No main loop to come back to (a tool): there is no frame to spare, so wait here.
+  while (!load->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  try {
+    if (load->Result() && !disposed_) SetIsInitialized(true);
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  }
+}
+
+Routine AnalyticsManager::FinishComboLoad(Ptr<Task<bool>> load) {
+  co_await WaitUntil{[load] { return load->IsDone(); }};
+  try {
+    if (!load->Result() || disposed_) co_return;
+  } catch (const std::exception& e) {
+    Log::Exception(e);  // the pool went away before the read ran
+    co_return;
+  }
+  SetIsInitialized(true);
+}
+
+void AnalyticsManager::InitializeWithRemoteConfigAsync(const Ptr<RemoteConfigManager>& remote) {
+  if (!remote) throw std::invalid_argument("remoteConfigManager");
+  if (!std::exchange(abTestAttributionSubscribed_, true)) {
+    abTestRemote_ = remote.get();
+    remote->AddOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
+  }
+  // A weak reference: the handler waits in the remote manager's own list.
+  Ref<RemoteConfigManager> weak(remote.get());
+  IInitializableExtensions::RunOnInitialized(*remote, {this, [this, weak] {
+                                                         RemoteConfigManager* rc = weak.get();
+                                                         if (!rc || disposed_) return;
+                                                         ApplyRemoteSetup(*rc);
+                                                       }});
+}
+
+void AnalyticsManager::ApplyRemoteSetup(RemoteConfigManager& remote) {
+  EventComboTracker::Combos rules;
+  if (!remote.TryGetObject(EventComboRulesKey, rules)) {
+    ApplyRemoteLoggerSettings(remote);
+    return;
+  }
+  // The rules wait for the counts; the other keys wait with them.
+  Ref<RemoteConfigManager> weak(&remote);
+  IInitializableExtensions::RunOnInitialized(*this, {this, [this, weak, rules = std::move(rules)] {
+                                                       if (disposed_) return;
+                                                       SetComboRules(rules);
+                                                       if (RemoteConfigManager* rc = weak.get())
+                                                         ApplyRemoteLoggerSettings(*rc);
+                                                     }});
 }
 
 std::string AnalyticsManager::DefaultEventComboSaveFilePath() {
@@ -187,37 +269,23 @@ std::string AnalyticsManager::DefaultEventComboSaveFilePath() {
 }
 
 EventComboTracker& AnalyticsManager::ComboTracker() {
-  if (!comboTracker_) {
-    comboTracker_ = New<EventComboTracker>(DefaultEventComboSaveFilePath(), true);
-    if (DependencyInjector::Has<RemoteConfigManager>()) {
-      auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
-      IInitializableExtensions::RunOnInitialized(*remote,
-                                                 {this, &AnalyticsManager::ApplyComboRules});
-      remote->AddOnConfigActivated({this, &AnalyticsManager::OnConfigActivated});
-    }
-  }
+  IInitializableExtensions::ThrowIfNotInitialized(*this, "AnalyticsManager");
   return *comboTracker_;
 }
 
-void AnalyticsManager::OnConfigActivated(const std::map<std::string, std::string>&) {
-  ApplyComboRules();
+int32_t AnalyticsManager::GetEventCount(const std::string& name) {
+  // Whole counts; the clamp only keeps a doctored file from an undefined conversion.
+  const double count = ComboTracker().GetCount(name);
+  return static_cast<int32_t>(std::clamp(count, double(INT32_MIN), double(INT32_MAX)));
 }
 
 void AnalyticsManager::HandleConfigActivatedForAbTests(
     const std::map<std::string, std::string>& values) {
-  if (DependencyInjector::Has<RemoteConfigManager>())
-    DependencyInjector::Resolve<RemoteConfigManager>()->RemoveOnConfigActivated(
-        {this, &AnalyticsManager::HandleConfigActivatedForAbTests});
+  if (RemoteConfigManager* remote = abTestRemote_.get())
+    remote->RemoveOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
   if (std::exchange(abTestAttributionSent_, true)) return;
   nlohmann::ordered_json groups = AbTestAttribution::ExtractParameters(&values);
   if (!groups.empty()) LogEvent(ABTestAttributionEventName, nlohmann::json(groups));
-}
-
-void AnalyticsManager::ApplyComboRules() {
-  if (!DependencyInjector::Has<RemoteConfigManager>()) return;
-  EventComboTracker::Combos rules;
-  if (DependencyInjector::Resolve<RemoteConfigManager>()->TryGetObject(EventComboRulesKey, rules))
-    SetComboRules(std::move(rules));
 }
 
 void AnalyticsManager::SetComboRules(EventComboTracker::Combos rules) {
@@ -235,11 +303,13 @@ void AnalyticsManager::LogFinishedCombos() {
 }
 
 void AnalyticsManager::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  cancelOnDispose_.Cancel();
   if (gameStats_) gameStats_->Cancel();
   if (comboTracker_) comboTracker_->Drain(std::chrono::seconds(2));
-  if (DependencyInjector::Has<RemoteConfigManager>())
-    DependencyInjector::Resolve<RemoteConfigManager>()->RemoveOnConfigActivated(
-        {this, &AnalyticsManager::OnConfigActivated});
+  if (RemoteConfigManager* remote = abTestRemote_.get())
+    remote->RemoveOnConfigActivated({this, &AnalyticsManager::HandleConfigActivatedForAbTests});
 }
 
 void AnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
@@ -281,7 +351,24 @@ void AnalyticsSettings::SetLoader(std::function<Ptr<AnalyticsSettings>()> loader
 
 void AnalyticsManager::RuntimeInitialize() {
   Ptr<AnalyticsSettings> settings = AnalyticsSettings::Load();
-  if (!settings || settings->InitializeOnLoad) DependencyInjector::Resolve<AnalyticsManager>();
+  auto manager = DependencyInjector::Resolve<AnalyticsManager>();
+  if (!settings || settings->InitializeOnLoad) {
+    try {
+      manager->InitializeWithRemoteConfigAsync(DependencyInjector::Resolve<RemoteConfigManager>());
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+  // The SDK's instance id goes out once a run, through every logger, once events can be
+  // counted.
+  AnalyticsManager* self = manager.get();
+  IInitializableExtensions::RunOnInitialized(
+      *manager, {self, [self] {
+                   UserIds::SendFirebaseId({[ref = Ref<AnalyticsManager>(self)](
+                                                const std::string& name, const nlohmann::json& p) {
+                     if (AnalyticsManager* m = ref.get()) m->LogEvent(name, p);
+                   }});
+                 }});
 }
 
 REFLECT(AnalyticsSettings, Object, FIELD(InitializeOnLoad), FIELD(InitializeAsynchronously),
@@ -300,14 +387,12 @@ void from_json(const nlohmann::json& json, SingularSettings& settings) {
                  settings.FetchRemoteConfigAfterSettingAttributionSignals);
 }
 
-void AnalyticsManager::ApplyRemoteLoggerSettings() {
-  auto remote = DependencyInjector::Resolve<RemoteConfigManager>();
+void AnalyticsManager::ApplyRemoteLoggerSettings(RemoteConfigManager& remote) {
   SingularSettings settings;
-  if (remote->TryGetObject(SingularAnalyticsSettingsKey, settings))
-    InitializeWithSettings(settings);
+  if (remote.TryGetObject(SingularAnalyticsSettingsKey, settings)) InitializeWithSettings(settings);
   // No local default: without the key no event goes to the game statistics.
   std::map<std::string, std::string> gameStatsEvents;
-  if (remote->TryGetObject(GameStatsEventsKey, gameStatsEvents))
+  if (remote.TryGetObject(GameStatsEventsKey, gameStatsEvents))
     SetGameStatsEvents(std::move(gameStatsEvents));
 }
 
@@ -332,12 +417,27 @@ void AnalyticsManager::SetAttributionAsRemoteConfigCustomSignal(bool enabled) {
   attributionHandlerAdded_ = true;
   // Runs at once when the attribution came already, and with every later one.
   Ref<AnalyticsManager> self(this);
-  attributionLogger_->AddAttributionReceivedHandler(
+  AddSingularAttributionReceivedHandler(
       [self](const std::map<std::string, std::string>& attribution) {
         if (AnalyticsManager* manager = self.get())
           if (manager->attributionToRemoteConfigEnabled_)
             manager->ForwardAttributionToRemoteConfig(attribution);
       });
+}
+
+const std::map<std::string, std::string>& AnalyticsManager::SingularAttribution() const {
+  static const std::map<std::string, std::string> empty;
+  return attributionLogger_ ? attributionLogger_->Attribution() : empty;
+}
+
+bool AnalyticsManager::SingularAttributionReceived() const {
+  return attributionLogger_ && attributionLogger_->AttributionReceived();
+}
+
+void AnalyticsManager::AddSingularAttributionReceivedHandler(
+    std::function<void(const std::map<std::string, std::string>&)> handler) {
+  if (attributionLogger_ && handler)
+    attributionLogger_->AddAttributionReceivedHandler(std::move(handler));
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // Hands each game event to every analytics logger. A logger that throws is reported and the
 // others still receive the event. Every event is also counted for the remotely configured
 // event combos ("AnalyticsEventComboRules"); a combo finished by it is logged as an event of
-// its own, once per installation.
+// its own, once per installation. The remote keys are read once a run, by the remote set-up
+// (InitializeWithRemoteConfigAsync).
 
 #include <functional>
 #include <map>
@@ -11,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/a_initializable.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/task.h"
 #include "services/event_combo_tracker.h"
 
 // One paid ad impression.
@@ -69,6 +72,7 @@ class IAnalyticsLogger : public Object {
 };
 
 class GameStatsLogger;
+class RemoteConfigManager;
 class SingularAnalyticsLogger;
 
 // How the install-attribution logger works (the remote key "AnalyticsSettingsSingular"); a
@@ -86,9 +90,11 @@ class AnalyticsSettings : public Object {
 
  public:
   static constexpr const char* ResourceName = "AnalyticsSettings";
-  // The manager is made after the first scene, which starts its remote set-up.
+  // The manager's remote set-up starts by itself after the first scene; false leaves it to
+  // whoever calls InitializeWithRemoteConfigAsync.
   bool InitializeOnLoad = true;
-  // Kept for the asset's format: the count file is always read as the manager is made.
+  // The count file is read on a worker instead of while the manager is made. Until it is in,
+  // the manager is not initialized and counting an event fails (see AnalyticsManager).
   bool InitializeAsynchronously = false;
   bool IgnoreSubscriptionIapEvents = false;
   bool SetAttributionDataAsFirebaseCustomSignal = true;
@@ -101,14 +107,27 @@ class AnalyticsSettings : public Object {
   static void SetLoader(std::function<Ptr<AnalyticsSettings>()> loader);
 };
 
-class AnalyticsManager : public Object {
+// Initialized once the combo counts are loaded: at once, or, with the settings'
+// InitializeAsynchronously, on the first frame after a worker has read the file. Until then
+// every call that counts (an event, a purchase, a spending, an impression, and the combo
+// accessors) throws std::logic_error "AnalyticsManager is not initialized." after the loggers
+// got it, so no count is changed, and no count file saved, before the file was read.
+class AnalyticsManager : public InitializableBase<Object> {
   REFLECTED;
 
  public:
   AnalyticsManager();
   ~AnalyticsManager() override;
-  // After the first scene: makes the manager unless the settings asset defers it.
+  // After the first scene: makes the manager; starts its remote set-up unless the settings asset
+  // turns InitializeOnLoad off; and, once the manager is initialized, sends the mobile SDK's
+  // instance id as "firebase_id" (once a run).
   static void RuntimeInitialize();
+  // The remote set-up: subscribes the A/B-test groups to the first activation (first call
+  // only), then, once `remote` is initialized, reads the combo rules (applied once this manager
+  // is initialized), the attribution settings and the game-statistics map. Before it runs,
+  // events are logged and counted as always, but no combo can finish and none goes to the game
+  // statistics. Throws std::invalid_argument naming "remoteConfigManager" without `remote`.
+  void InitializeWithRemoteConfigAsync(const Ptr<RemoteConfigManager>& remote);
   void AddLogger(Ptr<IAnalyticsLogger> logger);
   void RemoveLogger(const Ptr<IAnalyticsLogger>& logger);
   // `attributes` is an object of scalars and nested objects.
@@ -146,32 +165,47 @@ class AnalyticsManager : public Object {
   static constexpr const char* AdImpressionEventName = "ad_impression";
   static constexpr const char* VirtualCurrencySpentEventName = "spend_virtual_currency";
   static constexpr const char* ABTestAttributionEventName = "ABTestAttribution";
+  static constexpr const char* FirebaseIdEventName = "firebase_id";
+  static constexpr const char* FirebaseAnalyticsIdParameterName = "analytics_id";
+  static constexpr const char* UserIdsEventName = "user_ids";
+  static constexpr const char* GameProgressEventName = "progressUpdate";
+  static constexpr const char* GameProgressPropertyName = "currentProgress";
   static constexpr const char* EventComboRulesKey = "AnalyticsEventComboRules";
   static constexpr const char* SingularAnalyticsSettingsKey = "AnalyticsSettingsSingular";
   static constexpr const char* GameStatsEventsKey = "AnalyticsGameStatsEvents";
   static constexpr const char* DefaultEventComboRulesFileName = "Halcyra.Analytics.eventCount.data";
   // The count file in the data folder; empty where no data folder was chosen.
   static std::string DefaultEventComboSaveFilePath();
-  // Made with the first event: the count file loaded, the rules from remote configuration.
+  // The counts and rules; throws until the manager is initialized.
   EventComboTracker& ComboTracker();
+  // The count of `name`, truncated; throws until the manager is initialized.
+  int32_t GetEventCount(const std::string& name);
   // Counts `name` and logs every combo that it finishes.
   void TrackEventCombo(const std::string& name);
-  // Replaces the combo rules: combo name → (event name → threshold).
+  // Replaces the combo rules: combo name → (event name → threshold). Throws until initialized.
   void SetComboRules(EventComboTracker::Combos rules);
   // Which logged events also go to the store's game statistics, and under which name there;
   // none sends none.
   void SetGameStatsEvents(std::optional<std::map<std::string, std::string>> events);
-  // Reads the combo rules from remote configuration; absent rules leave the current ones.
-  void ApplyComboRules();
-  // Reads the attribution logger's settings and the game-statistics map from remote
-  // configuration (once it is initialized); absent keys leave what is there.
-  void ApplyRemoteLoggerSettings();
+  // Reads the attribution logger's settings and the game-statistics map from `remote`; absent
+  // keys leave what is there.
+  void ApplyRemoteLoggerSettings(RemoteConfigManager& remote);
+  // The workers that read the count file with InitializeAsynchronously: the shared pool, or
+  // the one a test gives (null gives the shared pool back). It must outlive the read.
+  static void SetComboLoadPool(platform::ThreadPool* pool);
   // Applies the attribution logger's settings: its subscription rule, and whether the
   // attribution goes to remote configuration as custom signals (and a fetch follows).
   void InitializeWithSettings(const SingularSettings& settings);
   // Hands the attribution (now, when it came already, and whenever it comes) to remote
   // configuration, or stops doing so.
   void SetAttributionAsRemoteConfigCustomSignal(bool enabled);
+  // The install attribution as its logger received it ("sin_" keys): empty until it came.
+  const std::map<std::string, std::string>& SingularAttribution() const;
+  bool SingularAttributionReceived() const;
+  // Runs `handler` with the attribution at once when it came already, and with every later
+  // one; nothing without the attribution logger.
+  void AddSingularAttributionReceivedHandler(
+      std::function<void(const std::map<std::string, std::string>&)> handler);
 
  protected:
   // Registers the loggers (mobile analytics, then install attribution), makes the
@@ -181,7 +215,15 @@ class AnalyticsManager : public Object {
   void Dispose();
 
  private:
-  void OnConfigActivated(const std::map<std::string, std::string>& values);
+  // Makes the tracker and loads the count file, at once or on a worker.
+  void InitializeComboTracker(bool asynchronously);
+  [[nodiscard]] Routine FinishComboLoad(Ptr<Task<bool>> load);
+  // The keys of the remote set-up, once `remote` is initialized.
+  void ApplyRemoteSetup(RemoteConfigManager& remote);
+  CancellationSource cancelOnDispose_;
+  bool disposed_ = false;
+  bool abTestAttributionSubscribed_ = false;
+  Ref<RemoteConfigManager> abTestRemote_;
   // Logs the A/B-test groups of the first activation that has any, once a run.
   void HandleConfigActivatedForAbTests(const std::map<std::string, std::string>& values);
   bool abTestAttributionSent_ = false;

@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "platform/services/mobile_analytics.h"
+#include "services/analytics_manager.h"
 #include "services/firebase_analytics_manager.h"
 
 namespace UserIds {
@@ -86,7 +87,9 @@ void GetUserIds(std::function<void(Map)> done) {
 
 void SendFirebaseId(LogFn log) {
   GetAnalyticsId([log](std::string id) {
-    if (!id.empty()) log("firebase_id", {{"analytics_id", id}});
+    if (!id.empty())
+      log(AnalyticsManager::FirebaseIdEventName,
+          {{AnalyticsManager::FirebaseAnalyticsIdParameterName, id}});
   });
 }
 
@@ -94,7 +97,7 @@ void SendUserIds(LogFn log) {
   GetUserIds([log](Map ids) {
     if (ids.empty()) return;
     nlohmann::json parameters(ids);
-    log("user_ids", parameters);
+    log(AnalyticsManager::UserIdsEventName, parameters);
   });
 }
 

@@ -172,7 +172,7 @@ TEST_F(LoggersTest, MappedEventsAlsoGoToTheGameStatisticsUnderTheirMappedName) {
   EXPECT_TRUE(stats_->recorded.empty()) << "no map, no game statistics";
 
   SetRemote({{AnalyticsManager::GameStatsEventsKey, {{"race_start", "CgkRaceStarted"}}}});
-  analytics->ApplyRemoteLoggerSettings();
+  analytics->ApplyRemoteLoggerSettings(*remote_);
   analytics->LogEvent("race_start", {{"car_rank", 300}});
   analytics->LogEvent("race_finish", {{"car_rank", 300}});
   EXPECT_EQ(stats_->recorded, std::vector<std::string>{"CgkRaceStarted"});
@@ -184,24 +184,14 @@ TEST_F(LoggersTest, MappedEventsAlsoGoToTheGameStatisticsUnderTheirMappedName) {
   EXPECT_EQ(stats_->recorded.size(), 1u);
 }
 
-// The settings asset ships with the manager made after the first scene; one that defers it
-// leaves the manager to its first user.
-TEST_F(LoggersTest, TheSettingsAssetDecidesWhetherTheManagerIsMadeAtStart) {
+// The settings asset ships with the manager's remote set-up started after the first scene and
+// the counts read at once.
+TEST_F(LoggersTest, TheShippedSettingsStartTheRemoteSetUpAtLoad) {
   Ptr<AnalyticsSettings> shipped = AnalyticsSettings::Load();
   ASSERT_TRUE(shipped);
   EXPECT_TRUE(shipped->InitializeOnLoad);
+  EXPECT_FALSE(shipped->InitializeAsynchronously);
   EXPECT_TRUE(shipped->Singular().SetAttributionDataAsFirebaseCustomSignal);
-
-  auto deferred = New<AnalyticsSettings>();
-  deferred->InitializeOnLoad = false;
-  AnalyticsSettings::SetLoader([deferred] { return deferred; });
-  DependencyInjector::ClearCache();
-  AnalyticsManager::RuntimeInitialize();
-  EXPECT_FALSE(DependencyInjector::Has<AnalyticsManager>());
-  AnalyticsSettings::SetLoader([] { return Ptr<AnalyticsSettings>(); });
-  AnalyticsManager::RuntimeInitialize();
-  EXPECT_TRUE(DependencyInjector::Has<AnalyticsManager>()) << "no asset: made at start";
-  AnalyticsSettings::SetLoader({});
 }
 
 // The fill hooks add to a report's parameters before any logger sees them; a failing handler

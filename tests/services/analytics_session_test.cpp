@@ -121,6 +121,7 @@ class AbTestEventTest : public ads_testing::AdsTest {
     service_ = remote.get();
     previous_ = platform::Installed<platform::RemoteConfig>::Install(std::move(remote));
     AdsTest::SetUp();
+    DependencyInjector::Resolve<AnalyticsManager>()->InitializeWithRemoteConfigAsync(remote_);
   }
   void TearDown() override {
     AdsTest::TearDown();
@@ -191,6 +192,8 @@ class AttributionSignalsTest : public AbTestEventTest {
 
 TEST_F(AttributionSignalsTest, AttributionBecomesCustomSignalsAndAFetchWhileSwitchedOn) {
   ASSERT_TRUE(attribution_->callback);
+  EXPECT_FALSE(analytics_->SingularAttributionReceived());
+  EXPECT_TRUE(analytics_->SingularAttribution().empty());
   // The start-up's own signals and fetch (the session hook runs in the first test of a process
   // that makes the manager) are over before the attribution comes.
   Frames();
@@ -199,6 +202,8 @@ TEST_F(AttributionSignalsTest, AttributionBecomesCustomSignalsAndAFetchWhileSwit
   analytics_->InitializeWithSettings({});
   attribution_->callback({{"network", "video"}});
   ASSERT_EQ(service_->signals, (std::vector<std::string>{R"({"sin_network":"video"})"}));
+  EXPECT_TRUE(analytics_->SingularAttributionReceived());
+  EXPECT_EQ(analytics_->SingularAttribution().at("sin_network"), "video");
   Frames();
   EXPECT_EQ(service_->fetches, fetchesBefore + 1) << "fetched after the signals were set";
 

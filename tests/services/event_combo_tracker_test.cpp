@@ -91,7 +91,7 @@ TEST_F(AnalyticsCombosTest, TheManagerLogsAFinishedComboOnceAndCountsIt) {
   SetRemote({{"AnalyticsEventComboRules",
               {{"three_races", {{"race_start", 3}}}, {"two_combos", {{"three_races", 1}}}}}});
   auto analytics = DependencyInjector::Resolve<AnalyticsManager>();
-  analytics->ApplyComboRules();
+  analytics->InitializeWithRemoteConfigAsync(remote_);
   for (int i = 0; i < 4; ++i) analytics->LogEvent("race_start", nlohmann::json::object());
   EXPECT_EQ(logger_->Names(),
             (std::vector<std::string>{"race_start", "race_start", "race_start", "three_races",
