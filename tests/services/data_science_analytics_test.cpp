@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "core/application_event_dispatcher.h"
 #include "core/options.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "net/lobby_requests_manager.h"
 #include "platform/data_folders.h"
+#include "platform/deployment.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -23,6 +25,7 @@
 #include "services/analytics.h"
 #include "services/analytics_manager.h"
 #include "services/button_analytics.h"
+#include "services/event_tracker.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
@@ -414,6 +417,61 @@ TEST_F(AnalyticsTest, StoreListingsAddTheLocalPriceAndCarryThePurchaseReport) {
 
 // The control hooks report the control's scene path; a build without the UI-event option
 // sends nothing, one with it sends "button_pressed", "toggle_pressed" and "slider_dragged".
+// A proxy that stays busy: every upload fails as a 503 would, and each is counted.
+class BusyRemote : public EventTracker::IEventRemote {
+ public:
+  std::atomic<int> submits{0};
+  Outcome Submit(const std::vector<EventTracker::Event>&, long*) override {
+    ++submits;
+    throw platform::HttpError("busy proxy");
+  }
+};
+
+// The game's flushes over a deployment that names a proxy, on a main loop.
+class FlushTest : public AnalyticsTest {
+ protected:
+  void SetUp() override {
+    AnalyticsTest::SetUp();
+    runtime_.NewScene("Flush");
+    platform::Deployment deployment;
+    deployment.analytics = platform::Deployment::Upload{"http://127.0.0.1:9", "user", "secret"};
+    platform::SetCurrentDeployment(deployment);
+    DependencyInjector::ReplaceComponent<DataScienceAnalytics>(analytics);
+  }
+  void TearDown() override {
+    EventTracker::Reset();
+    platform::SetCurrentDeployment(std::nullopt);
+    runtime_.NewScene("Empty");
+    AnalyticsTest::TearDown();
+  }
+  int Reports(const std::string& text) const {
+    int n = 0;
+    for (const auto& r : analytics->posted)
+      if (r["error_message"].get<std::string>().find(text) != std::string::npos) ++n;
+    return n;
+  }
+  Runtime runtime_;
+};
+
+// The failed flush is reported, and reporting it flushes nothing more: a busy proxy is asked
+// once, and the record waits in the file for the next flush.
+TEST_F(FlushTest, AFailedFlushIsReportedOnceAndStartsNoOtherFlush) {
+  auto busy = std::make_shared<BusyRemote>();
+  EventTracker::Initializer().InstallRemote(busy).Init().get();
+  EventTracker::Track("race_start", std::chrono::seconds(10), EventTracker::Json::object()).get();
+  analytics->FlushEvents();
+  for (int i = 0; i < 500 && Reports("busy proxy") == 0; ++i) {
+    runtime_.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(Reports("busy proxy"), 1);
+  for (int i = 0; i < 20; ++i) runtime_.Frame();
+  // The collector works in the order asked: once this is in, any flush asked meanwhile ran.
+  EventTracker::Track("barrier", std::chrono::seconds(11), EventTracker::Json::object()).get();
+  EXPECT_EQ(busy->submits, 1);
+  EXPECT_EQ(Reports("busy proxy"), 1);
+}
+
 class ButtonAnalyticsTest : public AnalyticsTest {
  protected:
   void SetUp() override {
