@@ -40,6 +40,7 @@
 #include "ui/alert.h"
 #include "ui/localization.h"
 #include "ui/screen_helpers.h"
+#include "ui/top_panel.h"
 #include "wire/Car.h"
 #include "wire/Career.h"
 
@@ -155,6 +156,10 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_NE(message, nullptr);
   auto* header = Child(message, "Popup/Label-Header")->GetComponent<UiText>();
   EXPECT_EQ(header->Text(), Localize("TutorialLoadingHeader_1"));
+  // A message with one way on: no top bar with a back or a shop button over it.
+  TopPanel* bar = Ui().GetTopPanel();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(Await([&] { return !bar->GameObject()->ActiveSelf(); }));
   auto login = DependencyInjector::Resolve<LoginManager>();
   ASSERT_TRUE(Await([&] { return login->IsPlayerCreated(); }));
   ASSERT_TRUE(Saves()->Profile());
@@ -216,6 +221,7 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   ASSERT_NE(unlocked, nullptr);
   EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),
             Localize("TutorialLoadingHeader_2"));
+  EXPECT_TRUE(Await([&] { return !bar->GameObject()->ActiveSelf(); }));
   // Keys only from here to the car: the continue button is selected.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
 
