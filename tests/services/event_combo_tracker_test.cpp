@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ads/ads_test_support.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "platform/temp_folder.h"
 
@@ -53,8 +54,12 @@ TEST(EventComboTracker, CountFileReadsNumbersAndABadFileStartsEmpty) {
   EXPECT_DOUBLE_EQ(loaded.GetCount("LifetimeRevenue"), 0.25);
 
   std::ofstream(path) << "not json";
+  int lines = 0;
+  const int observer = LogSink::AddObserver([&](LogLevel, std::string_view) { ++lines; });
   EventComboTracker broken(path.string(), true);
+  LogSink::RemoveObserver(observer);
   EXPECT_TRUE(broken.EventCount().empty());
+  EXPECT_EQ(lines, 1) << "one line tells why the counts start again";
   EXPECT_EQ(EventComboTracker::Serialize({{"a", 3}, {"b", 0.5}}), R"({"a":3.0,"b":0.5})");
 }
 
