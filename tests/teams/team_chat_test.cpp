@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "player/config.h"
 #include "shop/service_fixture.h"
@@ -20,6 +23,7 @@
 #include "wire/TeamChatRequest.h"
 #include "wire/TeamChatResponse.h"
 #include "wire/TeamChatSession.h"
+#include "wire/TeamConfig.h"
 #include "wire/TeamEventInfo.h"
 #include "wire/TeamEventLeaderboard.h"
 #include "wire/TeamEventStage.h"
@@ -261,6 +265,38 @@ TEST_F(TeamChatTest, ARefreshOutsideATeamSendsNothingAndANewIdReportsAChange) {
   chat->TryRefreshChat(*teams, onRefresh);
   client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(refreshed, (std::vector<bool>{false, true, true}));
+}
+
+// A refresh is due once more whole seconds than the interval have passed since the last one:
+// at the interval itself it is not.
+TEST_F(TeamChatTest, RefreshesAreDueOnlyAfterTheirIntervals) {
+  auto config = New<wire::Config>();
+  auto team = New<wire::TeamConfig>();
+  team->SetChatRefreshIntervalInSeconds(2);
+  team->SetChatRefreshIntervalInSecondsWhileOnMap(5);
+  config->SetTeam(team);
+  settings_->Config()->Update(config);
+  JoinTeam();
+  // The chat counts whole seconds of the engine's clock.
+  auto now = [] { return static_cast<int32_t>(std::floor(Time::unscaledTime())); };
+  auto secondsFrom = [&](int32_t start, int32_t seconds) {
+    while (now() - start < seconds) runtime_.Frame();
+  };
+  const int32_t start = now();
+  chat->TryRefreshChat(*teams, {});
+  client_->Answer(Response(5));
+  secondsFrom(start, 2);
+  EXPECT_FALSE(chat->ShouldRefresh());
+  secondsFrom(start, 3);
+  EXPECT_TRUE(chat->ShouldRefresh());
+  EXPECT_FALSE(chat->ShouldRefreshNotOnChatScreen());
+  secondsFrom(start, 5);
+  EXPECT_FALSE(chat->ShouldRefreshNotOnChatScreen());
+  secondsFrom(start, 6);
+  EXPECT_TRUE(chat->ShouldRefreshNotOnChatScreen());
+  // A refresh starts the count again.
+  chat->TryRefreshChat(*teams, {});
+  EXPECT_FALSE(chat->ShouldRefresh());
 }
 
 TEST_F(TeamChatTest, TeamTournamentLeaderboardsLoadOnceForEveryWaitingCaller) {
