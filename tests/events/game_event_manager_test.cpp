@@ -24,10 +24,12 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/sprites/sprite_manager.h"
+#include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/ChallengeEventSyncDetails.h"
+#include "wire/ChallengeEventSyncResponse.h"
 #include "wire/Config.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
@@ -437,6 +439,24 @@ TEST_F(GameEventManagerTest, PreparingTheFakeTeamTournamentAsksForTheTeamsRegist
   manager_->PrepareGameEvent(team, {{manager_, [&] { ++called; }}});
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(called, 2);
+  client->sent.clear();
+}
+
+// A forced reload holds the UI's input from the call until its answer has been applied; the
+// request itself takes no second lock.
+TEST_F(GameEventManagerTest, AForcedReloadHoldsInputUntilItsAnswer) {
+  auto client = shop_testing::RecordingClient::Install();
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  const size_t before = ui->InputLockCount();
+  int called = 0;
+  manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  ASSERT_EQ(client->Count(wire::Operation::SYNC_CHALLENGE_EVENT), 1u);
+  EXPECT_FALSE(client->sent.back().withUiLock);
+  EXPECT_EQ(ui->InputLockCount(), before + 1);
+  EXPECT_EQ(called, 0);
+  client->Answer(New<wire::ChallengeEventSyncResponse>());
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(ui->InputLockCount(), before);
   client->sent.clear();
 }
 
