@@ -34,6 +34,12 @@ if(STV_ANALYTICS_TRACK_UI_EVENTS)
                PROPERTY COMPILE_DEFINITIONS STV_ANALYTICS_TRACK_UI_EVENTS=1)
 endif()
 
+# Only the game's analytics service reads the event-line option.
+if(NOT STV_INCLUDE_LOG)
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/data_science_analytics.cpp APPEND
+               PROPERTY COMPILE_DEFINITIONS STV_INCLUDE_LOG=0)
+endif()
+
 # Only the scene roots read the frame-rate meter's option.
 if(STREVO_FPS_METER)
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/scene_initializer.cpp APPEND

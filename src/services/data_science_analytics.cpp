@@ -43,6 +43,11 @@
 #include "wire/SubscriptionV2.h"
 #include "wire/record.h"
 
+// The event's log line is written unless the build turns it off.
+#ifndef STV_INCLUDE_LOG
+#define STV_INCLUDE_LOG 1
+#endif
+
 // --- Attributes ---
 
 EventAttributes& EventAttributes::Add(const std::string& name, int64_t value) {
@@ -225,7 +230,7 @@ std::string DataScienceAnalytics::TrackableEventLine(const std::string& name,
 
 void DataScienceAnalytics::Track(const std::string& name, const EventAttributes& attributes) {
   try {
-    Log::Info(TrackableEventLine(name, attributes));
+    if constexpr (STV_INCLUDE_LOG != 0) Log::Info(TrackableEventLine(name, attributes));
     analyticsManager->LogEvent(name, nlohmann::json(attributes.Json()));
   } catch (const std::exception& e) {
     LogError(std::string("DSPluginError: ") + e.what(),
