@@ -277,7 +277,11 @@ void AdsSaveDataController::Load() {
     }
     data_ = loaded;
   } catch (const std::exception& e) {
-    Log::Exception(e);
+    // The counters start again; a warning, since the player could do nothing about a damaged
+    // file that an alert would tell of.
+    data_ = AdsSaveData{};
+    Log::Warning(Format(
+        "AdsSaveData.json cannot be read, so the impression counts start again: {0}", e.what()));
   }
 }
 

@@ -53,7 +53,8 @@ bool EventComboTracker::Drain(std::chrono::milliseconds bound) {
 
 void EventComboTracker::Load() {
   std::map<std::string, double> loaded;
-  if (HasPath() && std::filesystem::exists(*SaveFilePath)) {
+  std::error_code missing;
+  if (HasPath() && std::filesystem::exists(*SaveFilePath, missing)) {
     try {
       std::ifstream in(*SaveFilePath);
       std::stringstream text;
@@ -62,7 +63,10 @@ void EventComboTracker::Load() {
       if (!json.is_object()) throw std::runtime_error("the event count file holds no object");
       for (auto it = json.begin(); it != json.end(); ++it) loaded[it.key()] = it->get<double>();
     } catch (const std::exception& e) {
-      Log::Exception(e);
+      // A warning, not an error: the counts start again, and the player could do nothing
+      // about a damaged file that an alert would tell of.
+      Log::Warning(Format("{0} cannot be read, so the event counts start again: {1}",
+                          std::filesystem::path(*SaveFilePath).filename().string(), e.what()));
       loaded.clear();
     }
   }

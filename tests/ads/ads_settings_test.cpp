@@ -87,11 +87,12 @@ TEST_F(AdsTest, SavedCountersReadByNameAndSurviveABadFile) {
   EXPECT_EQ(text, R"({"InterstitialImpressions":2,"RewardedImpressions":4})");
 
   std::ofstream(path) << "not json";
-  int lines = 0;
-  const int observer = LogSink::AddObserver([&](LogLevel, std::string_view) { ++lines; });
+  std::vector<LogLevel> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel level, std::string_view) { lines.push_back(level); });
   AdsSaveDataController broken;
   LogSink::RemoveObserver(observer);
-  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(lines, std::vector<LogLevel>{LogLevel::Warning}) << "one warning, no alert";
   EXPECT_EQ(broken.InterstitialImpressions(), 0);
   EXPECT_EQ(broken.RewardedImpressions(), 0);
 }

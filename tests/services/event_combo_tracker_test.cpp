@@ -54,12 +54,15 @@ TEST(EventComboTracker, CountFileReadsNumbersAndABadFileStartsEmpty) {
   EXPECT_DOUBLE_EQ(loaded.GetCount("LifetimeRevenue"), 0.25);
 
   std::ofstream(path) << "not json";
-  int lines = 0;
-  const int observer = LogSink::AddObserver([&](LogLevel, std::string_view) { ++lines; });
+  std::vector<LogLevel> lines;
+  const int observer =
+      LogSink::AddObserver([&](LogLevel level, std::string_view) { lines.push_back(level); });
   EventComboTracker broken(path.string(), true);
   LogSink::RemoveObserver(observer);
   EXPECT_TRUE(broken.EventCount().empty());
-  EXPECT_EQ(lines, 1) << "one line tells why the counts start again";
+  // One warning: an error line would raise the technical-error alert over a file the player
+  // can do nothing about.
+  EXPECT_EQ(lines, std::vector<LogLevel>{LogLevel::Warning});
   EXPECT_EQ(EventComboTracker::Serialize({{"a", 3}, {"b", 0.5}}), R"({"a":3.0,"b":0.5})");
 }
 
