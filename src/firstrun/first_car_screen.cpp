@@ -1,5 +1,10 @@
 #include "firstrun/first_car_screen.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
+#include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
 #include "cars/car_info_view.h"
 #include "cars/car_thumbnail_renderer.h"
@@ -33,6 +38,29 @@ void FirstCarScreen::OnAwake() {
   }
   if (UiButton* b = selectButton.get()) b->clicked += {this, &FirstCarScreen::OnSelectPressed};
   if (CarTileList* list = tileList.get()) list->OnCarSelected += {this, &FirstCarScreen::SelectCar};
+}
+
+float FirstCarScreen::FittedFieldOfView(float fovDegrees, float aspect) {
+  constexpr float kWide = 16.0f / 9.0f;
+  if (!(aspect > 0) || aspect >= kWide) return fovDegrees;
+  const float halfHeight = std::tan(glm::radians(fovDegrees) * 0.5f) * kWide / aspect;
+  return glm::degrees(2.0f * std::atan(halfHeight));
+}
+
+float FirstCarScreen::CarPlaceAcross(float aspect) {
+  return aspect < 1.9f ? 0.42f : 0.5f;
+}
+
+void FirstCarScreen::OnStart() {
+  CarScreen::OnStart();
+  AbstractGarageEnvironment* garage = Environment();
+  GarageCameraMover* mover = garage ? garage->cameraMover.get() : nullptr;
+  Camera* camera = garage ? garage->mainCamera.get() : nullptr;
+  if (!mover || !camera) return;
+  const float aspect = camera->Aspect();
+  mover->SetDesired(FittedFieldOfView(mover->desiredFov, aspect),
+                    {CarPlaceAcross(aspect), mover->desiredFovCenter.y});
+  mover->InstantDesired();
 }
 
 void FirstCarScreen::OnShow() {

@@ -35,8 +35,15 @@ class FirstCarScreen : public CarScreen {
   void OnSelectPressed();
   void OnBackPressed() override {}
 
+  // The garage camera's vertical field of view and the car's place across the picture for a
+  // screen of this aspect: narrower than 16:9 the view widens to keep the 16:9 picture's
+  // width, and up to 1.9:1 the car stands left of centre, clear of the facts panel.
+  static float FittedFieldOfView(float fovDegrees, float aspect);
+  static float CarPlaceAcross(float aspect);
+
  protected:
   void OnAwake() override;
+  void OnStart() override;
   void OnShow() override;
   void OnClose() override;
 

@@ -2,11 +2,13 @@
 // what a registration asks for from the remote configuration, and the two simple screens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "../ui/ui_test_fixture.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/first_car_screen.h"
 #include "firstrun/first_cars.h"
 #include "firstrun/informing_screen.h"
 #include "firstrun/privacy_policy_screen.h"
@@ -220,3 +222,21 @@ TEST_F(FirstLaunchScreensTest, PasswordsAreShownAsDots) {
 }
 
 }  // namespace
+
+TEST(FirstCarScreenFraming, NarrowScreensSeeAsMuchAcrossAsAWideOneAndKeepTheCarLeftOfThePanel) {
+  // How far across the garage the picture reaches at a distance of one: the same from 16:9 down.
+  auto across = [](float fov, float aspect) {
+    return std::tan(fov * 3.14159265f / 360.0f) * aspect;
+  };
+  const float wide = across(30.0f, 16.0f / 9.0f);
+  for (float aspect : {4.0f / 3.0f, 1.6f, 16.0f / 10.0f}) {
+    float fov = FirstCarScreen::FittedFieldOfView(30.0f, aspect);
+    EXPECT_GT(fov, 30.0f) << aspect;
+    EXPECT_NEAR(across(fov, aspect), wide, 1e-4f) << aspect;
+  }
+  for (float aspect : {16.0f / 9.0f, 2340.0f / 1080.0f, 0.0f})
+    EXPECT_FLOAT_EQ(FirstCarScreen::FittedFieldOfView(30.0f, aspect), 30.0f) << aspect;
+  EXPECT_LT(FirstCarScreen::CarPlaceAcross(4.0f / 3.0f), 0.5f);
+  EXPECT_LT(FirstCarScreen::CarPlaceAcross(16.0f / 9.0f), 0.5f);
+  EXPECT_FLOAT_EQ(FirstCarScreen::CarPlaceAcross(2340.0f / 1080.0f), 0.5f);
+}
