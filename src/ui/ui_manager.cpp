@@ -356,6 +356,8 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
 
 ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
   Init();
+  // Without a runtime there is no UI root to hold the screen: it would be gone on return.
+  if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
     if (ScreenController* open = GetScreen(type)) {
       ui::Chain(open->OnShown, std::move(onShown));
@@ -372,6 +374,8 @@ ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool
 ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShown,
                                          bool allowDuplicate) {
   Init();
+  // Without a runtime there is no UI root to hold the screen: it would be gone on return.
+  if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
     if (ScreenController* open = GetScreen(type)) {
       ui::Chain(open->OnShown, std::move(onShown));

@@ -102,7 +102,8 @@ class UIManager : public Object {
   // left alone unless duplicates are allowed. Throws ErrorHandler::TooManyScreensException.
   void Open(ScreenController* screen, bool allowDuplicate = false);
   // Opens a screen of a class: an open one of exactly that class gets `onShown` for its
-  // next showing and is returned; otherwise its template is instantiated and opened.
+  // next showing and is returned; otherwise its template is instantiated and opened. Null
+  // without a runtime, where no UI root could hold the screen.
   ScreenController* Open(const TypeInfo& type, Callback<> onShown = {},
                          bool allowDuplicate = false);
   ScreenController* OpenOverlay(const TypeInfo& type, Callback<> onShown = {},

@@ -7,16 +7,25 @@
 #include "app/scene_initializer.h"
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "offline/offline_market_manager.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/gifts/free_gift_screens.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
 #include "services/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "ui/alert.h"
+#include "ui/localization.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkType.h"
 #include "wire/InventoryItem.h"
+#include "wire/PlayerCar.h"
 #include "wire/Price.h"
 #include "wire/PrizeBox.h"
 #include "wire/PrizeBoxState.h"
@@ -25,6 +34,8 @@
 #include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/ResponseError.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UnlockableContent.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/WildCard.h"
 #include "wire/WildCardType.h"
@@ -303,6 +314,71 @@ TEST_F(MultiRewardPopupTest, ARefusedBoxEndsTheBoxReadyPopupsInsteadOfOfferingIt
   EXPECT_EQ(nextStep, 1);
   EXPECT_EQ(record->Prizeboxes()->Count(), 1);
   client->sent.clear();
+}
+
+TEST_F(MultiRewardPopupTest, TheCrewRacersAwardShowsItsCollectedPrizeAndClosingGoesOn) {
+  auto crew = DependencyInjector::Resolve<CrewManager>();
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  crew->StartRacerRace(wire::CrewRacerWorkType::RACE_ONE, car->Id(), {});
+  crew->GetCrewRacerActiveWork()->SetWorkTimeInSeconds(0);  // done; offline it pays 1000
+  ASSERT_TRUE(crew->HasRacerReward());
+  int done = 0;
+  crew->FinishRacer({{crew, [&] { ++done; }}});
+  auto* popup = Ui().GetScreen<MultiRewardPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(popup->headerText->text, Localize("labelRacerMoneyPrizeTitle"));
+  EXPECT_NE(popup->bodyText->text.find(" fans "), std::string::npos) << popup->bodyText->text;
+  ASSERT_EQ(popup->RewardsList()->Count(), 1);
+  auto* funds =
+      dynamic_cast<PrizeViewWrappers::PrizeFunds*>((*popup->RewardsList())[0]->PrizeItem.get());
+  ASSERT_NE(funds, nullptr);
+  EXPECT_EQ(funds->Amount, 1000);
+  EXPECT_EQ(done, 0);
+  popup->ClaimRewards();
+  ASSERT_TRUE(UntilGone(MultiRewardPopupScreen::StaticType()));
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(MultiRewardPopupTest, TheSuspensionTutorialOpensItsGiftOnceAndAcceptingClosesIt) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto car = profile->PlayerCars->CurrentCar();
+  for (const auto& owned : profile->PlayerCars->Items())
+    owned->Thrift()->SetSuspensionActiveUpgrades(nullptr);
+  std::vector<uint8_t> bytes(10, 0);
+  const int content = static_cast<int>(wire::UnlockableContent::SUSPENSION_TUNING);
+  bytes[content / 8] |= uint8_t(1u << (content % 8));
+  profile->Thrift()->SetUnlockedContent(wire::Bytes(bytes));
+  auto upgrade = New<wire::SuspensionTuningUpgrade>();
+  upgrade->SetType(wire::SuspensionTuningType::REAR_COILOVERS);
+  upgrade->SetCarId(car->CarId());
+  upgrade->SetFree(true);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(77);
+  item->SetUnmarketable(true);
+  item->SetSuspensionTuningUpgrade(upgrade);
+  if (!profile->Thrift()->InventoryItems())
+    profile->Thrift()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  profile->Thrift()->InventoryItems()->Add(item);
+  auto suspension = DependencyInjector::Resolve<SuspensionManager>();
+  ASSERT_TRUE(suspension->ShouldShowSuspensionTutorial());
+  int notShown = 0;
+  suspension->ShowSuspensionTutorial({{suspension, [&] { ++notShown; }}});
+  auto* gift = Ui().GetScreen<GiftRewardPopupScreen>();
+  ASSERT_NE(gift, nullptr);
+  ASSERT_TRUE(Until([&] { return gift->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(gift->headerTxt->text, Localize("labelSuspUnlockHeader"));
+  EXPECT_EQ(gift->bodyTxt->text, Localize("labelSuspUnlockBody"));
+  EXPECT_TRUE(suspension->SuspensionTutorialInProgress);
+  if (const char* shot = std::getenv("STREVO_GIFT_POPUP_SHOT")) {
+    Frames(90);
+    SavePng(Render(), shot);
+  }
+  // Shown once: a second call hands over at once.
+  suspension->ShowSuspensionTutorial({{suspension, [&] { ++notShown; }}});
+  EXPECT_EQ(notShown, 1);
+  gift->OnAcceptedPressed();
+  ASSERT_TRUE(UntilGone(GiftRewardPopupScreen::StaticType()));
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ void GiftRewardPopupScreen::Init(const std::string& headerText, const std::strin
   accepted_ = false;
   if (UiText* t = headerTxt.get()) t->SetText(headerText);
   if (UiText* t = bodyTxt.get()) t->SetText(bodyText);
-  if (UiPicture* p = characterImage.get()) p->SetPicture("Characters/" + characterName);
+  if (UiPicture* p = characterImage.get()) p->SetPicture("sprites/Characters/" + characterName);
   // TODO(SuspensionUpgradeTileSmall): a display-only tile of the gifted suspension item under
   // prizeRoot (SpawnViewOnly).
   (void)giftedInventoryItem;

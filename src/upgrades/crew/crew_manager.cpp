@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "core/notification_manager.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/random.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
@@ -15,12 +17,15 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "services/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/date_utils.h"
 #include "ui/localization.h"
+#include "ui/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"
@@ -364,11 +369,18 @@ void CrewManager::OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& respo
                                                                             nullptr);
     return;
   }
-  // TODO(UIManager): with an award, open the multi-reward popup with "labelRacerMoneyPrizeTitle",
-  // "labelRacerMoneyPrizeText" given a number drawn anew from 4 to 100, and the rewards of the
-  // award's collected prize, calling onClosed when it closes. In a world without a UI root (the
-  // offline crew's claim under test) UIManager::Open hands back a screen that is already gone.
-  onClosed.Fire();
+  UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  auto* popup = ui ? ui->Open<MultiRewardPopupScreen>() : nullptr;
+  if (!popup) {
+    onClosed.Fire();
+    return;
+  }
+  // The body names a number of satisfied fans that has nothing to do with the award.
+  const int fans = Random::Shared().Range(4, 101);
+  popup->Init(Localize("labelRacerMoneyPrizeTitle"),
+              Format(Localize("labelRacerMoneyPrizeText"), fans),
+              PrizeExtention::ToRewardPrizes(award->CollectedPrize(), nullptr), false);
+  popup->OnClosed += {this, [onClosed]() mutable { onClosed.Fire(); }};
 }
 
 void CrewManager::UseCrewManager(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,

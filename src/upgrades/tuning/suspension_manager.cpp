@@ -6,13 +6,16 @@
 #include "core/locks.h"
 #include "core/log.h"
 #include "core/player_prefs.h"
+#include "engine/runtime/runtime.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/gifts/free_gift_screens.h"
 #include "services/firebase_analytics_manager.h"
+#include "ui/localization.h"
 #include "ui/ui_manager.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "wire/Car.h"
@@ -276,9 +279,20 @@ void SuspensionManager::ShowSuspensionTutorial(Callback<> onTutorialNotShown) {
   }
   SetSuspensionTutorialShown(true);
   SuspensionTutorialInProgress = true;
-  // TODO(GiftRewardPopupScreen): the gift popup with "labelSuspUnlockHeader",
-  // "labelSuspUnlockBody", the tutorial item and "character1"; its accepted callback loads the
-  // garage with the upgrade categories screen unless the active scene is a garage.
+  Ptr<wire::InventoryItem> item = GetTutorialInventoryItemForCurrentCar();
+  UIManager* ui = uiManager.get();
+  if (!item || !ui) return;
+  Callback<> accepted{{this, [this] {
+                         Runtime* rt = Runtime::Current();
+                         Scene* scene = rt ? rt->ActiveScene() : nullptr;
+                         if (scene && scene->Name().find("Garage") != std::string::npos) return;
+                         if (UIManager* u = uiManager.get())
+                           u->LoadScene(SceneName::Garage,
+                                        TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
+                       }}};
+  if (auto* popup = ui->Open<GiftRewardPopupScreen>())
+    popup->Init(Localize("labelSuspUnlockHeader"), Localize("labelSuspUnlockBody"), item,
+                "character1", std::move(accepted));
 }
 
 void SuspensionManager::SetTutorialFinished() {
