@@ -413,16 +413,20 @@ void SeasonManager::SendSeasonStatus(Callback<> onSuccess, Callback<> onFailure)
 }
 
 void SeasonManager::OpenLeagueTournamentScreen(bool isDrift) {
-  SendSeasonStatus(
-      {{this,
-        [this, isDrift] {
-          if (IsSeasonValid(isDrift)) {
-            // TODO(LeagueTournamentScreen): open the league tournament screen and
-            // set it up for the track.
-            return;
-          }
-          if (uiManager && uiManager->IsInitialized() && uiManager->CurrentSceneName() != "Lobby")
-            uiManager->LoadScene(SceneName::Lobby);
-        }}},
-      {});
+  // Outside the lobby (leaving a league race) the player must land somewhere even when the
+  // status request fails.
+  Callback<> toLobby{{this, [this] {
+                        if (uiManager && uiManager->IsInitialized() &&
+                            uiManager->CurrentSceneName() != "Lobby")
+                          uiManager->LoadScene(SceneName::Lobby);
+                      }}};
+  SendSeasonStatus({{this,
+                     [this, isDrift, toLobby]() mutable {
+                       if (IsSeasonValid(isDrift)) {
+                         // TODO(LeagueTournamentScreen): open the league tournament screen and
+                         // set it up for the track; until it exists the lobby shows instead.
+                       }
+                       toLobby.Fire();
+                     }}},
+                   toLobby);
 }

@@ -132,8 +132,9 @@ Routine LeagueTournamentRace::LeaveRace() {
   ClearRaceScene({{this, [this]() {
                      UIManager* ui = uiManager.get();
                      if (!ui || !ui->IsInitialized()) return;
-                     // TODO(SeasonManager.OpenLeagueTournamentScreen): the season status
-                     // request with drift false, then the league tournament screen.
-                     ui->LoadScene(SceneName::Lobby);
+                     if (SeasonManager* seasons = seasonManager.get())
+                       seasons->OpenLeagueTournamentScreen(false);
+                     else
+                       ui->LoadScene(SceneName::Lobby);
                    }}});
 }
