@@ -1,6 +1,7 @@
 #include "events/game_event_manager.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -151,8 +152,13 @@ void GameEventManager::LoadEvents(Callback<> onSuccess) {
 
 void GameEventManager::ForceReloadEventsForCurrentCar(Callback<> callback) {
   Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
-  LoadEventsForCurrentCar({{Keep{this}, [lock, callback] {
-                              if (lock) lock->Unlock();
+  // The lock goes with the answer, or with the callback when a failed request (or a car-less
+  // load, which asks nothing) drops it.
+  std::shared_ptr<void> release(nullptr, [lock](void*) {
+    if (lock && lock->IsValid()) lock->Unlock();
+  });
+  LoadEventsForCurrentCar({{Keep{this}, [lock, release, callback] {
+                              if (lock && lock->IsValid()) lock->Unlock();
                               callback.Fire();
                             }}});
 }

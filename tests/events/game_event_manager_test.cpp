@@ -14,6 +14,7 @@
 #include "core/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "core/locks.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "events/game_event_model.h"
@@ -547,6 +548,30 @@ TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   EXPECT_EQ(called, 2);
   client->sent.clear();
+}
+
+TEST_F(GameEventManagerTest, AForcedReloadHoldsInputUntilItsAnswerAndADroppedRequestLetsItGo) {
+  auto client = shop_testing::RecordingClient::Install();
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  std::vector<std::string> errors;
+  const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error && text.find("Input lock") != std::string_view::npos)
+      errors.emplace_back(text);
+  });
+  int called = 0;
+  manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  EXPECT_EQ(ui->InputLockCount(), 1u);
+  client->Answer(New<wire::ChallengeEventSyncResponse>());
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(ui->InputLockCount(), 0u);
+  // A failed sync has no failure callback: the lock goes with the request the client drops.
+  manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  client->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  client->sent.clear();
+  EXPECT_EQ(ui->InputLockCount(), 0u);
+  EXPECT_EQ(called, 1);
+  LogSink::RemoveObserver(observer);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(GameEventManagerTest, AnUndergroundChallengeWithPrizeCardsToOpenCountsAsCompleted) {
