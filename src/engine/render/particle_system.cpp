@@ -13,8 +13,8 @@ REFLECT(ParticleSystem, RenderComponent, FIELD(material), FIELD(playOnAwake), FI
         FIELD(duration), FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize),
         FIELD(startColor), FIELD(endColor), FIELD(endSize), FIELD(gravityModifier),
         FIELD(emissionRate), FIELD(maxParticles), FIELD(shape), FIELD(shapeAngle),
-        FIELD(shapeRadius), FIELD(simulationSpace), FIELD(seed));
-REFLECT_ENUM(ParticleShape, Cone, Sphere, Box);
+        FIELD(shapeRadius), FIELD(shapeMeshRenderer), FIELD(simulationSpace), FIELD(seed));
+REFLECT_ENUM(ParticleShape, Cone, Sphere, Box, Mesh);
 REFLECT_ENUM(ParticleSpace, World, Local);
 
 template <class F>
@@ -100,9 +100,18 @@ void ParticleSystem::EmitOne() {
                          random_.Range(-1.0f, 1.0f)) *
                shapeRadius;
       break;
+    case ParticleShape::Mesh:
+      break;
   }
   SceneObject* o = GameObject();
-  if (simulationSpace == ParticleSpace::World && o) {
+  if (shape == ParticleShape::Mesh && PointOnShapeMesh(offset, direction)) {
+    // The point and the normal are in world space; a local system keeps them in its own.
+    if (simulationSpace == ParticleSpace::Local && o) {
+      offset = o->InverseTransformPoint(offset);
+      direction = glm::inverse(o->Rotation()) * direction;
+    }
+    p.position = offset;
+  } else if (simulationSpace == ParticleSpace::World && o) {
     p.position = o->TransformPoint(offset);
     direction = o->TransformDirection(direction);
   } else {
@@ -113,6 +122,30 @@ void ParticleSystem::EmitOne() {
   p.size = startSize;
   p.lifetime = std::max(0.001f, startLifetime);
   particles_.push_back(p);
+}
+
+bool ParticleSystem::PointOnShapeMesh(glm::vec3& point, glm::vec3& normal) {
+  MeshRenderer* renderer = shapeMeshRenderer.get();
+  Mesh* mesh = renderer ? renderer->mesh.get() : nullptr;
+  SceneObject* at = renderer ? renderer->GameObject() : nullptr;
+  if (!mesh || !at || !mesh->IsReadable()) return false;
+  const std::vector<glm::vec3>& vertices = mesh->Vertices();
+  std::span<const std::uint32_t> indices = mesh->Triangles(0);
+  const int triangles = static_cast<int>(indices.size() / 3);
+  if (triangles == 0) return false;
+  const int t = random_.Range(0, triangles);
+  for (int k = 0; k < 3; ++k)
+    if (indices[3 * t + k] >= vertices.size()) return false;
+  const glm::vec3& a = vertices[indices[3 * t]];
+  const glm::vec3& b = vertices[indices[3 * t + 1]];
+  const glm::vec3& c = vertices[indices[3 * t + 2]];
+  // A uniform point of the triangle: fold the square's far half back over the diagonal.
+  float u = random_.Range(0.0f, 1.0f), v = random_.Range(0.0f, 1.0f);
+  if (u + v > 1.0f) u = 1.0f - u, v = 1.0f - v;
+  point = at->TransformPoint(a + u * (b - a) + v * (c - a));
+  glm::vec3 n = glm::cross(b - a, c - a);
+  normal = glm::dot(n, n) > 1e-12f ? glm::normalize(at->TransformDirection(n)) : glm::vec3(0, 0, 1);
+  return true;
 }
 
 void ParticleSystem::SetParticles(const std::vector<Particle>& particles) {

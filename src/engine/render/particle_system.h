@@ -1,6 +1,10 @@
 #pragma once
 // Particles: emitted from a shape, moved by speed and gravity, drawn as camera-facing quads.
 //
+// The `Mesh` shape emits from a random point on the triangles of `shapeMeshRenderer`'s mesh, at
+// that renderer's transform, along the triangle's normal; without a readable mesh with
+// triangles it emits from the system's own position.
+//
 // A system plays for `duration` seconds (again and again when `looping`), emitting
 // `emissionRate` particles a second and `Emit` bursts on demand; each lives `startLifetime`
 // seconds. `Play` and `Stop` reach the systems on child objects too. Stopping ends emission and
@@ -16,10 +20,11 @@
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_component.h"
 #include "engine/runtime/random.h"
 
-enum class ParticleShape : std::uint8_t { Cone, Sphere, Box };
+enum class ParticleShape : std::uint8_t { Cone, Sphere, Box, Mesh };
 enum class ParticleSpace : std::uint8_t { World, Local };
 
 struct Particle {
@@ -49,8 +54,9 @@ class ParticleSystem : public RenderComponent {
   float emissionRate = 10.0f;                  // particles a second while playing
   int maxParticles = 500;
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25.0f;  // cone half angle, degrees
-  float shapeRadius = 0.1f;  // cone base and sphere radius, half the box side
+  float shapeAngle = 25.0f;             // cone half angle, degrees
+  float shapeRadius = 0.1f;             // cone base and sphere radius, half the box side
+  Ref<MeshRenderer> shapeMeshRenderer;  // the Mesh shape's surface
   ParticleSpace simulationSpace = ParticleSpace::World;
   std::uint64_t seed = 1;
 
@@ -80,6 +86,8 @@ class ParticleSystem : public RenderComponent {
   template <class F>
   void ForTree(bool withChildren, F&& f);
   void EmitOne();
+  // A random point on the shape mesh and its normal, both in world space; false without one.
+  bool PointOnShapeMesh(glm::vec3& point, glm::vec3& normal);
 
   std::vector<Particle> particles_;
   Random random_;

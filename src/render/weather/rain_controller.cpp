@@ -169,7 +169,10 @@ void RainController::FullSetup(SceneObject* container, MeshRenderer* screenQuad)
     Ptr<SceneObject> drops = Resources::LoadTemplate(screenParticlesPrefab)->Instantiate(nullptr);
     drops->SetParent(GameObject(), true);
     screenParticles_ = drops->GetComponentInChildren<ParticleSystem>(true);
-    // TODO(ParticleSystem): emit from the screen quad's mesh once particle shapes take a mesh.
+    if (ParticleSystem* p = screenParticles_.get(); p && screenQuad) {
+      p->shape = ParticleShape::Mesh;
+      p->shapeMeshRenderer = screenQuad;
+    }
     if (screenQuad && screenQuad->GameObject()) screenQuad->GameObject()->SetActive(true);
   }
   if (WheelSplashesController* w = wheelSplashesController.get()) w->Init(container);

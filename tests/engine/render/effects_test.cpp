@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/runtime.h"
 #include "render_fixture.h"
@@ -72,6 +73,39 @@ TEST_F(EffectsTest, ParticlesMoveWithSpeedAndGravityAndRepeatFromTheirSeed) {
   EXPECT_NEAR(at.z, 2.0f, 1e-3) << "0.5 s at 4 m/s along the emitter's +z";
   EXPECT_LT(at.y, -1.0f) << "falling";
   EXPECT_EQ(runOnce(7), at);
+}
+
+TEST_F(EffectsTest, AMeshShapeEmitsOnTheRenderersTrianglesAlongTheirNormal) {
+  // A unit square in the renderer's x-y plane, moved to z = 5; the system stands elsewhere.
+  auto quad = SceneObject::Create("Quad")->AddComponent<MeshRenderer>();
+  quad->GameObject()->SetLocalPosition({0, 0, 5});
+  auto mesh = New<Mesh>();
+  const glm::vec3 corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const std::uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+  mesh->SetVertices(corners);
+  mesh->SetTriangles(std::span<const std::uint32_t>(triangles));
+  quad->mesh = mesh;
+  auto p = MakeSystem("Drops");
+  p->GameObject()->SetLocalPosition({-3, 0, 0});
+  p->shape = ParticleShape::Mesh;
+  p->startSpeed = 1.0f;
+  p->Emit(1);  // without a renderer: from the system itself
+  EXPECT_EQ(p->Particles().at(0).position, glm::vec3(-3, 0, 0));
+  p->Clear();
+  p->shapeMeshRenderer = quad;
+  p->Emit(50);
+  for (const Particle& d : p->Particles()) {
+    EXPECT_NEAR(d.position.z, 5.0f, 1e-5f);
+    EXPECT_GE(d.position.x, 0.0f);
+    EXPECT_LE(d.position.x, 1.0f);
+    EXPECT_GE(d.position.y, 0.0f);
+    EXPECT_LE(d.position.y, 1.0f);
+    EXPECT_NEAR(d.velocity.z, 1.0f, 1e-5f);
+  }
+  p->simulationSpace = ParticleSpace::Local;
+  p->Clear();
+  p->Emit(1);
+  EXPECT_NEAR(p->Particles().at(0).position.x - 3.0f, 0.5f, 0.5f) << "kept in the system's space";
 }
 
 TEST_F(EffectsTest, PlayAndStopReachChildSystems) {
