@@ -14,6 +14,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "net/error_handler.h"
 #include "platform/window.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
@@ -250,7 +251,8 @@ void TestsRunner::OnApplicationLogReceived(const std::string& condition, LogLeve
   if (missingReferences_->LookForMissingReferencesInLog(currentTest_.get(), condition, type))
     return;
   if (type != LogLevel::Error && type != LogLevel::Exception) return;
-  // TODO(ErrorHandler.EngineError): engine messages known to be harmless fail nothing.
+  // Engine and platform messages known to be harmless fail nothing.
+  if (ErrorHandler::PlatformError(condition)) return;
   currentReport_->FailedMessage = condition;
   currentReport_->FailedStackTrace = condition;
   SaveFailurePicture();

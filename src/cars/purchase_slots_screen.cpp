@@ -84,7 +84,7 @@ void PurchaseSlotView::Init(const Ptr<wire::InventoryItem>& item, const Ptr<wire
     label->SetText(std::string(premium ? UiFormat::GOLD_ICON_SDF : UiFormat::CASH_ICON_SDF) +
                    Format(UiFormat::PRICE_FORMAT, amount));
   }
-  // TODO(InventoryItemTile.Spawn): the pending item's large tile under itemSlot.
+  // TODO(InventoryItemTile): Spawn, the pending item's large tile under itemSlot.
   (void)item;
   if (SceneObject* o = GameObject()) o->SetActive(true);
 }

@@ -94,7 +94,8 @@ void DriftRealtimeGameManager::ShowLoading() {
   const Ptr<wire::DriftRealtimeRace>& race = response ? response->Race() : nullptr;
   Loading* loading = uiManager->GetLoading();
   if (!race || !loading) return;
-  // TODO(DriftRealtimeRace), TODO(DriftReplayRace): once the overlay is up, load the race scene
+  // TODO(DriftReplayRace): with the real-time drift race's scene component (named like the
+  // wire record it races, wire::DriftRealtimeRace), once the overlay is up, load the race scene
   // of the match's raceTrack with the race (UIManager::LoadRace); until then the overlay goes
   // again.
   Callback<> shown{{this, [this] {

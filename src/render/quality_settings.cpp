@@ -167,7 +167,7 @@ void GPUQualitySettings::DetectQualitySettings(const GraphicsDevice& device) {
                    std::to_string(device.screenHeight));
   Log::ReleaseInfo("GraphicsDeviceName: " + graphicsDeviceName_ +
                    "; GraphicsDeviceVendor: " + Lower(device.vendor));
-  // TODO(QualitySettings): apply the engine's quality preset of this index once the engine has
+  // TODO(QualityPreset): apply the engine's quality preset of this index once the engine has
   // presets; the scene set-up reads the level from the options meanwhile.
 }
 

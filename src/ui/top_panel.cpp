@@ -93,7 +93,8 @@ void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
   SetWallet(profile->Funds(), profile->PremiumFunds());
   UpdateShopNotification();
   UpdateCarInfo(profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr);
-  // TODO(VipManager): show the VIP level.
+  // TODO(VipInfoScreen): the VIP button and its level label (VipManager::CurrentVipLevel),
+  // shown on lobby screens while the VIP configuration is active; the button opens that screen.
 }
 
 void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {

@@ -266,7 +266,7 @@ void BigRewardController::SetCoupon(const wire::PrizeCoupon& coupon) {
 void BigRewardController::SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint,
                                               int32_t count) {
   if (blueprint.HasCarId()) {
-    // TODO(InventoryItemTile.SpawnSmall): a small tile of an inventory item holding the
+    // TODO(InventoryItemTile): SpawnSmall, a small tile of an inventory item holding the
     // blueprint, placed under this view.
     return;
   }
@@ -333,7 +333,7 @@ void BigRewardController::SetSuspensionUpgrade(const wire::SuspensionTuningUpgra
 
 void BigRewardController::SetPrizeUpgrade(const W::PrizeUpgrade& upgrade) {
   if (upgrade.Blueprint && upgrade.Blueprint->HasCarId()) {
-    // TODO(InventoryItemTile.SpawnSmall): the car blueprint's small tile under this view.
+    // TODO(InventoryItemTile): SpawnSmall, the car blueprint's small tile under this view.
     return;
   }
   if (SpriteManager* sprites = spriteManager.get())
