@@ -62,18 +62,33 @@ void UseSourceAssets() {
   Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
 }
 
-void BM_HeadlessDragRace(benchmark::State& state) {
+// The races' world: source assets, preferences in a folder of their own, fresh settings.
+void PrepareRaceWorld() {
   UseSourceAssets();
   auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
   std::filesystem::create_directories(folder);
   PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
   DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
-  Runtime runtime;
-  runtime.SetVirtualClock(true, 1'000'000);
-  // As the game's start-up does: the analytics SDK says whether it is there, so the races'
-  // events are sent or dropped instead of waiting for it.
+}
+
+// As the game's start-up does: the analytics SDK says whether it is there, so the races'
+// events are sent or dropped instead of waiting for it.
+void StartAnalytics(Runtime& runtime) {
   FirebaseInitializer::Instance().InitializeAsync();
   runtime.Frame();
+}
+
+void EndRaceWorld() {
+  DependencyInjector::ClearCache();
+  Options::ResetForTests();
+  PlayerPrefs::Use(nullptr);
+}
+
+void BM_HeadlessDragRace(benchmark::State& state) {
+  PrepareRaceWorld();
+  Runtime runtime;
+  runtime.SetVirtualClock(true, 1'000'000);
+  StartAnalytics(runtime);
   auto car = vehicle::testing::MakeCar({300, 1400});
   bool factory = state.range(0) != 0;
   // Warm: caches settle and the bounded queues of analytics events waiting for services
@@ -96,9 +111,7 @@ void BM_HeadlessDragRace(benchmark::State& state) {
       (static_cast<double>(mallinfo2().uordblks) - heapBefore) / 1024;
   state.counters["components_left"] =
       static_cast<double>(runtime.LiveComponentCount()) - static_cast<double>(liveBefore);
-  DependencyInjector::ClearCache();
-  Options::ResetForTests();
-  PlayerPrefs::Use(nullptr);
+  EndRaceWorld();
 }
 // Argument 0: simulated test cars; 1: the scene cars of the car factory.
 BENCHMARK(BM_HeadlessDragRace)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
@@ -106,15 +119,10 @@ BENCHMARK(BM_HeadlessDragRace)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::
 // The heap that races in a row keep, after 50, 200 and 500 of them past the same warm-up: it
 // should stop growing once the bounded queues are full.
 void BM_HeapOverRacesInARow(benchmark::State& state) {
-  UseSourceAssets();
-  auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
-  std::filesystem::create_directories(folder);
-  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+  PrepareRaceWorld();
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
-  FirebaseInitializer::Instance().InitializeAsync();
-  runtime.Frame();
+  StartAnalytics(runtime);
   auto car = vehicle::testing::MakeCar({300, 1400});
   for (int i = 0; i < 30; ++i) OneRace(runtime, car, false);
   const double heapBefore = static_cast<double>(mallinfo2().uordblks);
@@ -127,9 +135,7 @@ void BM_HeapOverRacesInARow(benchmark::State& state) {
           (static_cast<double>(mallinfo2().uordblks) - heapBefore) / 1024;
     }
   }
-  DependencyInjector::ClearCache();
-  Options::ResetForTests();
-  PlayerPrefs::Use(nullptr);
+  EndRaceWorld();
 }
 BENCHMARK(BM_HeapOverRacesInARow)->Iterations(500)->Unit(benchmark::kMillisecond);
 
@@ -137,11 +143,7 @@ BENCHMARK(BM_HeapOverRacesInARow)->Iterations(500)->Unit(benchmark::kMillisecond
 // (environment, HUD, controllers, statistics, both cars built and stabilised, the intro's
 // frames), without the intro's own animation.
 void BM_RaceLoad(benchmark::State& state) {
-  UseSourceAssets();
-  auto folder = std::filesystem::temp_directory_path() / "strevo_race_bench";
-  std::filesystem::create_directories(folder);
-  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
-  DependencyInjector::ReplaceComponent<Settings>(New<Settings>());
+  PrepareRaceWorld();
   Runtime runtime;
   runtime.SetVirtualClock(true, 1'000'000);
   auto car = vehicle::testing::MakeCar({300, 1400});
@@ -167,9 +169,7 @@ void BM_RaceLoad(benchmark::State& state) {
     runtime.Frame();
     state.ResumeTiming();
   }
-  DependencyInjector::ClearCache();
-  Options::ResetForTests();
-  PlayerPrefs::Use(nullptr);
+  EndRaceWorld();
 }
 BENCHMARK(BM_RaceLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -171,20 +171,9 @@ void RaceResultPlayersView::OpenMoreInfo() {
 }
 
 void RaceResultPlayersView::OnPlayerProfilePressed() {
-  ShowProfile(playerStats_.get());
+  ShowRacerProfile(playerStats_.get());
 }
 
 void RaceResultPlayersView::OnOpponentProfilePressed() {
-  ShowProfile(opponentStats_.get());
-}
-
-void RaceResultPlayersView::ShowProfile(const FullStatistics* stats) {
-  if (!stats) return;
-  if (stats->HiddenProfile) {
-    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
-      tickers->ShowMessage("labelTickerProfileHidden");
-    return;
-  }
-  if (auto profiles = DependencyInjector::Resolve<ShortProfileManager>())
-    profiles->ShowProfileScreen(stats->PlayerId, {});
+  ShowRacerProfile(opponentStats_.get());
 }

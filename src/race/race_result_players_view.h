@@ -47,7 +47,6 @@ class RaceResultPlayersView : public Component {
   void SetUpPlayerCard(const FullPlayerStatistics& player, const FullStatistics* opponent,
                        bool record, float recordDifference);
   void SetUpLikeButton();
-  void ShowProfile(const FullStatistics* stats);
   void MoveWinnerFirst();
 
   Ref<FullPlayerStatistics> playerStats_;

@@ -13,8 +13,8 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/task.h"
 #include "engine/ui/toolkit/tk_texture.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_pictures.h"
-#include "engine/ui/ui_resources.h"
 #include "platform/crypto.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
@@ -443,22 +443,8 @@ void AvatarLoader::Apply(TkTexture* widget, const Ptr<Texture2D>& texture, float
   widget->SetHeight(static_cast<int>(size.y));
   // The portrait becomes a picture made at run time, one per widget: a widget that shows
   // another portrait later replaces its own in place.
-  UiResources* resources = UiResources::Current();
-  const int w = texture->Width(), h = texture->Height();
-  if (!resources || !texture->IsReadable() || w <= 0 || h <= 0) return;
-  const std::vector<Color32> pixels = texture->GetPixels32();
-  if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return;
-  // Textures count rows from the bottom, pictures from the top.
-  std::vector<uint32_t> texels(pixels.size());
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Color32 c = pixels[static_cast<size_t>(h - 1 - y) * w + x];
-      texels[static_cast<size_t>(y) * w + x] =
-          uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
-    }
-  }
   const std::string key = "avatar/" + std::to_string(reinterpret_cast<uintptr_t>(widget));
-  resources->Pictures().SetRuntimePicture(key, w, h, std::move(texels));
+  if (!UiPicture::MakeRuntimePicture(key, *texture)) return;
   const std::string name = UiPictureAtlas::RuntimeName(key);
   if (widget->Texture() == name) {
     widget->MarkDirty();

@@ -17,17 +17,20 @@ void UiPicture::SetPicture(std::string name) {
 }
 
 void UiPicture::SetTexture(std::string_view key, const Texture2D* texture) {
+  if (!texture || key.empty() || !MakeRuntimePicture(key, *texture)) {
+    SetPicture("");
+    return;
+  }
+  picture = UiPictureAtlas::RuntimeName(key);
+  MarkDirty();
+}
+
+bool UiPicture::MakeRuntimePicture(std::string_view key, const Texture2D& texture) {
   UiResources* res = UiResources::Current();
-  if (!res || !texture || !texture->IsReadable() || key.empty()) {
-    SetPicture("");
-    return;
-  }
-  const int w = texture->Width(), h = texture->Height();
-  const std::vector<Color32> pixels = texture->GetPixels32();
-  if (pixels.size() != static_cast<size_t>(w) * h) {
-    SetPicture("");
-    return;
-  }
+  const int w = texture.Width(), h = texture.Height();
+  if (!res || !texture.IsReadable() || w <= 0 || h <= 0) return false;
+  const std::vector<Color32> pixels = texture.GetPixels32();
+  if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
   // Textures count rows from the bottom, pictures from the top.
   std::vector<uint32_t> texels(pixels.size());
   for (int y = 0; y < h; ++y) {
@@ -38,8 +41,7 @@ void UiPicture::SetTexture(std::string_view key, const Texture2D* texture) {
     }
   }
   res->Pictures().SetRuntimePicture(key, w, h, std::move(texels));
-  picture = UiPictureAtlas::RuntimeName(key);
-  MarkDirty();
+  return true;
 }
 
 void UiPicture::SetAmount(float a) {

@@ -31,6 +31,9 @@ class UiPicture : public UiGraphic {
   // the picture: a texture shown again under the same key replaces the earlier picture
   // everywhere it is shown. Null, or no readable pixels, shows nothing.
   void SetTexture(std::string_view key, const Texture2D* texture);
+  // Makes the run-time picture of `key` (shown as UiPictureAtlas::RuntimeName(key)) from a
+  // texture's pixels; false without a UI root or readable pixels, leaving the picture as it was.
+  static bool MakeRuntimePicture(std::string_view key, const Texture2D& texture);
   void SetAmount(float a);
   float Amount() const { return amount; }
 

@@ -200,20 +200,9 @@ void RaceResultScreenController::OnBackPressed() {
 }
 
 void RaceResultScreenController::OnPlayerProfileBtn() {
-  ShowProfileOf(playerStats_.get());
+  ShowRacerProfile(playerStats_.get());
 }
 
 void RaceResultScreenController::OnOpponentProfileBtn() {
-  ShowProfileOf(opponentStats_.get());
-}
-
-void RaceResultScreenController::ShowProfileOf(const FullStatistics* stats) {
-  if (!stats) return;
-  if (stats->HiddenProfile) {
-    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
-      tickers->ShowMessage("labelTickerProfileHidden");
-    return;
-  }
-  if (auto profiles = DependencyInjector::Resolve<ShortProfileManager>())
-    profiles->ShowProfileScreen(stats->PlayerId, {});
+  ShowRacerProfile(opponentStats_.get());
 }

@@ -55,7 +55,6 @@ class RaceResultScreenController : public ScreenController {
   void OpenRewardsScreen();
   bool EngineStalled() const;
   bool Winner() const;
-  void ShowProfileOf(const FullStatistics* stats);
 
   Ref<DragRace> race_;
   Ref<FullPlayerStatistics> playerStats_;

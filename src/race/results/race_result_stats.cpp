@@ -20,6 +20,7 @@
 #include "race/distance_utils.h"
 #include "race/race_statistics.h"
 #include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"
 #include "ui/sprites/sprite_manager.h"
@@ -94,6 +95,17 @@ const Session* CurrentSession() {
 std::string ResultSeconds(float seconds, bool forced) {
   return LocalizationExtensions::ToLocalizedSec(
       Format(forced ? "{0:0.000}" : "{0:0.###}", seconds));
+}
+
+void ShowRacerProfile(const FullStatistics* stats) {
+  if (!stats) return;
+  if (stats->HiddenProfile) {
+    if (auto tickers = DependencyInjector::Resolve<TickersManager>())
+      tickers->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  if (auto profiles = DependencyInjector::Resolve<ShortProfileManager>())
+    profiles->ShowProfileScreen(stats->PlayerId, {});
 }
 
 // ---- shift markers ----

@@ -257,3 +257,6 @@ class RaceResultMain : public Component {
 
 // Seconds with three decimals and the unit: forced ("0.000") or optional ("0.###").
 std::string ResultSeconds(float seconds, bool forced);
+
+// A racer's short profile, or the hidden-profile ticker for a racer who hides it.
+void ShowRacerProfile(const FullStatistics* stats);
