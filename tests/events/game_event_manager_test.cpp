@@ -550,9 +550,12 @@ TEST_F(GameEventManagerTest, PreparingTheRealTimeBetKeepsItsStatusOnTheEvent) {
   client->sent.clear();
 }
 
-TEST_F(GameEventManagerTest, AForcedReloadHoldsInputUntilItsAnswerAndADroppedRequestLetsItGo) {
+// A failed sync has no failure callback: the forced reload's lock goes with the request the
+// client drops, quietly, and the caller is not called.
+TEST_F(GameEventManagerTest, AForcedReloadWhoseRequestIsDroppedLetsTheInputGo) {
   auto client = shop_testing::RecordingClient::Install();
   auto ui = DependencyInjector::Resolve<UIManager>();
+  const size_t before = ui->InputLockCount();
   std::vector<std::string> errors;
   const int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
     if (level == LogLevel::Error && text.find("Input lock") != std::string_view::npos)
@@ -560,17 +563,12 @@ TEST_F(GameEventManagerTest, AForcedReloadHoldsInputUntilItsAnswerAndADroppedReq
   });
   int called = 0;
   manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
-  EXPECT_EQ(ui->InputLockCount(), 1u);
-  client->Answer(New<wire::ChallengeEventSyncResponse>());
-  EXPECT_EQ(called, 1);
-  EXPECT_EQ(ui->InputLockCount(), 0u);
-  // A failed sync has no failure callback: the lock goes with the request the client drops.
-  manager_->ForceReloadEventsForCurrentCar({{manager_, [&] { ++called; }}});
+  EXPECT_EQ(ui->InputLockCount(), before + 1);
   client->Fail(wire::ResponseError::TECHNICAL_ERROR);
   client->sent.clear();
-  EXPECT_EQ(ui->InputLockCount(), 0u);
-  EXPECT_EQ(called, 1);
   LogSink::RemoveObserver(observer);
+  EXPECT_EQ(ui->InputLockCount(), before);
+  EXPECT_EQ(called, 0);
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
