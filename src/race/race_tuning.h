@@ -102,7 +102,6 @@ class RaceTuningAlone : public SingleCarRace {
   [[nodiscard]] Routine StartUserInteraction();
   [[nodiscard]] Routine NotFinishedAfterDelay();
   void ShowResultScreen(bool checkRecord);
-  float StartToFinishDistance() const;
   bool resultShown_ = false;
   bool finished_ = false;
 };

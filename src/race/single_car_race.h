@@ -10,4 +10,12 @@ class SingleCarRace : public DragRace {
 
  public:
   void PostPhysicsUpdate() override;
+
+ protected:
+  // The player's statistics of a race that keeps them (rumble, solo tuning): the distance from
+  // the start line to the finish checker, the launch at the race's start tick, and each tick's
+  // progress until the player's controller ends.
+  float StartToFinishDistance() const;
+  void StartPlayerStatistics();
+  void UpdatePlayerStatistics();
 };

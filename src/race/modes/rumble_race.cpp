@@ -116,36 +116,14 @@ void RumbleRace::InstantiateRaceResultScreens() {
   // disposed of when the race scene is cleared.
 }
 
-float RumbleRace::StartToFinishDistance() const {
-  FinishCheckerOnTick* checker = FinishChecker.get();
-  DragRaceEnvironment* e = Env();
-  if (!checker) return 0;
-  SceneObject* o = checker->GameObject();
-  return (o ? o->Position().x : checker->distance) - (e ? e->StartX() : 0.0f);
-}
-
 void RumbleRace::PlayerStartLogic() {
   DragRace::PlayerStartLogic();
-  if (Tick() != RaceStartTick) return;
-  DragPlayerController* c = PlayerController.get();
-  RacingCar* car = RaceCar.get();
-  if (FullPlayerStatistics* s = PlayerStatistics.get(); s && c && car) {
-    s->CarStart(StartToFinishDistance(), car->Physics().EngineRpm(), c->OptimalLaunchRpm(),
-                c->OptimalLaunchWidthInRpm);
-  }
+  StartPlayerStatistics();
 }
 
 void RumbleRace::PostPhysicsUpdate() {
   SingleCarRace::PostPhysicsUpdate();
-  DragPlayerController* c = PlayerController.get();
-  RacingCar* car = RaceCar.get();
-  if (!c || !car || c->IsEnded() || c->EngineBlown) return;
-  DragRaceEnvironment* e = Env();
-  FinishCheckerOnTick* checker = FinishChecker.get();
-  if (FullPlayerStatistics* s = PlayerStatistics.get()) {
-    s->UpdateStatistics(car->FrontX() - (e ? e->StartX() : 0.0f), c->ShiftGradeOnLastGearShift,
-                        Tick() - RaceStartTick, checker && checker->PlayerCarFinished());
-  }
+  UpdatePlayerStatistics();
 }
 
 void RumbleRace::ReportFinish(RacingCar* car, float time) {

@@ -51,7 +51,6 @@ class RumbleRace : public SingleCarRace {
   void OnStatus(const Ptr<wire::RumbleStatusResponse>& response);
   [[nodiscard]] Routine NotFinishedAfterDelay();
   void SendNotFinished();
-  float StartToFinishDistance() const;
 
   bool carFinished_ = false;
   bool endSent_ = false;
