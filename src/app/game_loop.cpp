@@ -13,6 +13,7 @@
 #include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
+#include "content/sounds/game_sounds.h"
 #include "core/application_utils.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -79,6 +80,9 @@ int RunGame(const CommandLine& cl) {
   platform::Installed<platform::Activity>::Install(
       std::make_unique<platform::DesktopActivity>(std::move(extras)));
   LogManager::StartForRelease();
+  // The menus' music takes a few tenths of a second to make: it is made while the window
+  // opens and the first scene loads, instead of holding up the first frame.
+  GameSounds::PrepareMusic("Lobby");
   if (cl.scene && !Resources::Exists("scenes/" + *cl.scene + ".yaml")) {
     return Fail("there is no scene called '" + *cl.scene + "'");
   }

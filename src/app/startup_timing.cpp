@@ -48,6 +48,14 @@ double ResidentMiB() {
   return 0;
 }
 
+// Processor seconds the calling thread has used: on a busy machine the wall clock also counts
+// the time other programs had the processor.
+double ThreadSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
+
 bool firstFrameLogged = false;
 bool lobbyLogged = false;
 
@@ -62,15 +70,18 @@ void AfterFrame() {
   if (lobbyLogged) return;
   if (!firstFrameLogged) {
     firstFrameLogged = true;
-    Log::ReleaseInfo(Format("First frame after {0:0.000} s", SecondsSinceProcessStart()));
+    Log::ReleaseInfo(Format("First frame after {0:0.000} s ({1:0.000} s on the main thread)",
+                            SecondsSinceProcessStart(), ThreadSeconds()));
   }
   if (!DependencyInjector::Has<UIManager>()) return;
   Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
   auto* lobby = ui->IsInitialized() ? dynamic_cast<LobbyScreen*>(ui->ActiveScreen()) : nullptr;
   if (!lobby || !lobby->Shown() || !ui->IsInputEnabled() || ui->IsLoadingShown()) return;
   lobbyLogged = true;
-  Log::ReleaseInfo(Format("Lobby takes input after {0:0.000} s, {1:0} MiB resident",
-                          SecondsSinceProcessStart(), ResidentMiB()));
+  Log::ReleaseInfo(
+      Format("Lobby takes input after {0:0.000} s ({1:0.000} s on the main thread), {2:0} MiB "
+             "resident",
+             SecondsSinceProcessStart(), ThreadSeconds(), ResidentMiB()));
 }
 
 }  // namespace StartupTiming

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "car_scene/audio/music_controller.h"
@@ -129,6 +131,27 @@ TEST(GameSoundsTest, TracksLoopOnWholeBarsAndUnknownNamesGiveNothing) {
   lobby->GetData(ends, 0);
   for (float v : ends) EXPECT_NEAR(v, 0, 1e-3);
   (void)started;
+}
+
+TEST(GameSoundsTest, ATrackMadeAheadIsMadeOnceAndHandedOverWhole) {
+  // "Race" is made on a thread of its own; asking for it waits for it and gives one clip
+  // from then on. Preparing it again, or an unknown name, does nothing.
+  GameSounds::PrepareMusic("Race");
+  GameSounds::PrepareMusic("Race");
+  GameSounds::PrepareMusic("Nothing");
+  Ptr<AudioClip> race = GameSounds::Music("Race");
+  ASSERT_TRUE(race);
+  EXPECT_NEAR(race->Length(), 8 * 4 * 60.0 / 128, 0.01);
+  EXPECT_EQ(race->Channels(), 2);
+  GameSounds::PrepareMusic("Race");
+  EXPECT_EQ(GameSounds::Music("Race"), race);
+  EXPECT_EQ(GameSounds::Music("Nothing"), nullptr);
+  // Its samples are there, not a silent clip of the right length.
+  std::vector<float> bar(2 * 44100);
+  ASSERT_TRUE(race->GetData(bar, 44100));
+  float loudest = 0;
+  for (float v : bar) loudest = std::max(loudest, std::abs(v));
+  EXPECT_GT(loudest, 0.01f);
 }
 
 }  // namespace

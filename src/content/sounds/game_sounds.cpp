@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -283,6 +284,17 @@ std::vector<float> InterfaceSamples(std::string_view name) {
 
 std::mutex g_mutex;
 std::map<std::string, Ptr<AudioClip>, std::less<>> g_clips;
+// Tracks being made on threads of their own, by name.
+std::map<std::string, std::future<std::vector<float>>, std::less<>> g_pending;
+
+std::vector<float> RenderMusic(std::string_view name) {
+  return Render(StyleOf(name), static_cast<uint32_t>(name.size() * 31 + 7));
+}
+
+bool IsMusicName(std::string_view name) {
+  const auto& names = MusicNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 void Install() {
   static std::once_flag once;
@@ -309,14 +321,32 @@ const std::vector<std::string>& MusicNames() {
   return names;
 }
 
-Ptr<AudioClip> Music(std::string_view name) {
-  const auto& names = MusicNames();
-  if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+void PrepareMusic(std::string_view name) {
+  if (!IsMusicName(name)) return;
   std::lock_guard lock(g_mutex);
+  const std::string key(name);
+  if (g_clips.contains("Music/" + key) || g_pending.contains(key)) return;
+  g_pending.emplace(key, std::async(std::launch::async, [key] { return RenderMusic(key); }));
+}
+
+Ptr<AudioClip> Music(std::string_view name) {
+  if (!IsMusicName(name)) return nullptr;
+  std::unique_lock lock(g_mutex);
   const std::string key = "Music/" + std::string(name);
   auto it = g_clips.find(key);
   if (it != g_clips.end()) return it->second;
-  std::vector<float> samples = Render(StyleOf(name), static_cast<uint32_t>(name.size() * 31 + 7));
+  std::vector<float> samples;
+  if (auto pending = g_pending.find(name); pending != g_pending.end()) {
+    std::future<std::vector<float>> made = std::move(pending->second);
+    g_pending.erase(pending);
+    lock.unlock();
+    samples = made.get();
+    lock.lock();
+    // Another caller may have made it meanwhile.
+    if (auto again = g_clips.find(key); again != g_clips.end()) return again->second;
+  } else {
+    samples = RenderMusic(name);
+  }
   Ptr<AudioClip> clip =
       AudioClip::Create(std::string(name), static_cast<int64_t>(samples.size() / 2), 2, kRate);
   if (clip) clip->SetData(samples);

@@ -18,6 +18,9 @@ inline constexpr int kRate = 44100;
 
 // "Lobby", "Garage", "Race" or "Tutorial"; null for another name.
 Ptr<AudioClip> Music(std::string_view name);
+// Starts making the named track on a thread of its own, so that a later Music(name) finds it
+// made, or waits only for the rest; nothing for another name or a track already there.
+void PrepareMusic(std::string_view name);
 const std::vector<std::string>& MusicNames();
 // Interface and race sounds: "click", "toggle", "slide", "reward", "error", "whoosh", "win",
 // "lose", "stall", "closeup", "bonus", "multiplier", "crowd", "crowd_quiet" and the "ambience"
