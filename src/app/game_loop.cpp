@@ -142,6 +142,8 @@ int RunGame(const CommandLine& cl) {
   Renderer::Attach(runtime);
   // The canvases draw over the cameras, with the theme's fonts and pictures.
   std::unique_ptr<UiResources> ui = UiResources::FromAssets();
+  // Glyphs made by an earlier run come from the cache folder instead of the rasteriser.
+  if (ui) ui->Fonts().Atlas().UseCache(platform::CurrentFolders().cache / "glyphs.bin");
   UiCanvasRenderer::Attach();
   Ref<TestsRunner> tests;
   std::optional<std::filesystem::path> screenshots;
@@ -206,6 +208,8 @@ int RunGame(const CommandLine& cl) {
       status = 1;
     }
   }
+  if (ui && !ui->Fonts().Atlas().SaveCache())
+    Log::ReleaseInfo("The glyph cache could not be written; the glyphs are made again next time");
   Renderer::Stop();
   CanvasInputModule::SetDefaultInput(nullptr);
   Log::ReleaseInfo("Strevo stopped");

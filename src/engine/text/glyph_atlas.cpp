@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <system_error>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,40 +13,233 @@
 namespace text {
 
 namespace {
+
 constexpr int kPad = 1;  // empty texels between glyphs, so that filtering never bleeds
+
+// The cache file: a header naming the settings the glyphs were made with, then per font
+// file its path, size and time and its glyphs. Numbers are in the machine's own order (the
+// marker tells another order apart).
+constexpr uint32_t kCacheMarker = 0x53474331;  // "SGC1"
+constexpr uint32_t kCacheVersion = 1;
+
+struct Reader {
+  const std::string& bytes;
+  size_t at = 0;
+  bool ok = true;
+  template <class T>
+  T Take() {
+    T value{};
+    if (!ok || bytes.size() - at < sizeof(T)) {
+      ok = false;
+      return value;
+    }
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    at += sizeof(T);
+    return value;
+  }
+  bool Bytes(size_t n, std::string* out) {
+    if (!ok || bytes.size() - at < n) return ok = false;
+    out->assign(bytes, at, n);
+    at += n;
+    return true;
+  }
+  bool Bytes(size_t n, std::vector<uint8_t>* out) {
+    if (!ok || bytes.size() - at < n) return ok = false;
+    out->assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+    return true;
+  }
+};
+
+template <class T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof(T));
 }
+
+// The size and modification time of a font file; false when it cannot be read.
+bool Stamp(const std::string& path, uint64_t* size, int64_t* time) {
+  std::error_code error;
+  auto bytes = std::filesystem::file_size(path, error);
+  if (error) return false;
+  auto written = std::filesystem::last_write_time(path, error);
+  if (error) return false;
+  *size = bytes;
+  *time = static_cast<int64_t>(written.time_since_epoch().count());
+  return true;
+}
+
+}  // namespace
 
 const GlyphEntry& GlyphAtlas::Get(FontFace& face, uint32_t glyph) {
   uint64_t key = static_cast<uint64_t>(face.Id()) << 32 | glyph;
   if (auto it = entries_.find(key); it != entries_.end()) return it->second;
   GlyphEntry entry;
+  CachedFace* cache = CacheOf(face);
+  if (cache) {
+    if (auto it = cache->glyphs.find(glyph); it != cache->glyphs.end()) {
+      const CachedGlyph& c = it->second;
+      if (c.width > 0) Store(entry, c.texels.data(), c.width, c.height, c.width);
+      entry.left = c.left;
+      entry.top = c.top;
+      return entries_.emplace(key, entry).first->second;
+    }
+  }
   FT_Face ft = face.Rasteriser();
   bool ok = FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points > 0 &&
             FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_SDF) == 0;
+  CachedGlyph made;
   if (ok) {
     const FT_Bitmap& bm = ft->glyph->bitmap;
     int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
-    if (w > 0 && h > 0 && w + 2 * kPad <= kPageSize && h + 2 * kPad <= kPageSize &&
-        Place(w, h, entry)) {
-      AtlasPage& page = pages_[entry.page];
-      for (int row = 0; row < h; ++row) {
-        std::memcpy(&page.texels[(entry.y + row) * kPageSize + entry.x], bm.buffer + row * bm.pitch,
-                    w);
-      }
-      if (page.dirty_top == page.dirty_bottom) {
-        page.dirty_top = entry.y;
-        page.dirty_bottom = entry.y + h;
-      } else {
-        page.dirty_top = std::min(page.dirty_top, static_cast<int>(entry.y));
-        page.dirty_bottom = std::max(page.dirty_bottom, entry.y + h);
-      }
-      ++page.version;
+    if (w > 0 && h > 0 && w + 2 * kPad <= kPageSize && h + 2 * kPad <= kPageSize) {
+      Store(entry, bm.buffer, w, h, bm.pitch);
       entry.left = static_cast<float>(ft->glyph->bitmap_left);
       entry.top = static_cast<float>(ft->glyph->bitmap_top);
+      if (cache) {
+        made.left = static_cast<int16_t>(ft->glyph->bitmap_left);
+        made.top = static_cast<int16_t>(ft->glyph->bitmap_top);
+        made.width = static_cast<uint16_t>(w);
+        made.height = static_cast<uint16_t>(h);
+        made.texels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int row = 0; row < h; ++row)
+          std::memcpy(&made.texels[static_cast<size_t>(row * w)], bm.buffer + row * bm.pitch,
+                      static_cast<size_t>(w));
+      }
     }
   }
+  if (cache) {
+    cache->glyphs.emplace(glyph, std::move(made));
+    cache_changed_ = true;
+  }
   return entries_.emplace(key, entry).first->second;
+}
+
+void GlyphAtlas::Store(GlyphEntry& entry, const uint8_t* texels, int w, int h, int pitch) {
+  if (w + 2 * kPad > kPageSize || h + 2 * kPad > kPageSize || !Place(w, h, entry)) {
+    entry = GlyphEntry{};
+    return;
+  }
+  AtlasPage& page = pages_[entry.page];
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(&page.texels[(entry.y + row) * kPageSize + entry.x], texels + row * pitch,
+                static_cast<size_t>(w));
+  }
+  if (page.dirty_top == page.dirty_bottom) {
+    page.dirty_top = entry.y;
+    page.dirty_bottom = entry.y + h;
+  } else {
+    page.dirty_top = std::min(page.dirty_top, static_cast<int>(entry.y));
+    page.dirty_bottom = std::max(page.dirty_bottom, entry.y + h);
+  }
+  ++page.version;
+}
+
+void GlyphAtlas::UseCache(std::filesystem::path file) {
+  cache_file_ = std::move(file);
+  cache_.clear();
+  cache_by_face_.clear();
+  cache_changed_ = false;
+  if (!ReadCache()) cache_.clear();
+}
+
+size_t GlyphAtlas::CachedGlyphCount() const {
+  size_t n = 0;
+  for (const auto& [path, face] : cache_) n += face.glyphs.size();
+  return n;
+}
+
+GlyphAtlas::CachedFace* GlyphAtlas::CacheOf(FontFace& face) {
+  if (cache_file_.empty()) return nullptr;
+  if (auto it = cache_by_face_.find(face.Id()); it != cache_by_face_.end()) return it->second;
+  uint64_t size = 0;
+  int64_t time = 0;
+  CachedFace* cached = nullptr;
+  if (Stamp(face.Path(), &size, &time)) {
+    cached = &cache_[face.Path()];
+    if (cached->size != size || cached->time != time) {
+      // Made from another file under the same name: its glyphs are made again.
+      if (!cached->glyphs.empty()) cache_changed_ = true;
+      *cached = CachedFace{size, time, {}};
+    }
+  }
+  cache_by_face_.emplace(face.Id(), cached);
+  return cached;
+}
+
+bool GlyphAtlas::ReadCache() {
+  std::ifstream in(cache_file_, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Reader r{bytes};
+  if (r.Take<uint32_t>() != kCacheMarker || r.Take<uint32_t>() != kCacheVersion ||
+      r.Take<int32_t>() != kBaseSize || r.Take<int32_t>() != kSpread ||
+      r.Take<int32_t>() != FREETYPE_MAJOR * 10000 + FREETYPE_MINOR * 100 + FREETYPE_PATCH)
+    return false;
+  const uint32_t faces = r.Take<uint32_t>();
+  for (uint32_t f = 0; f < faces && r.ok; ++f) {
+    std::string path;
+    r.Bytes(r.Take<uint32_t>(), &path);
+    CachedFace face;
+    face.size = r.Take<uint64_t>();
+    face.time = r.Take<int64_t>();
+    const uint32_t glyphs = r.Take<uint32_t>();
+    for (uint32_t g = 0; g < glyphs && r.ok; ++g) {
+      const uint32_t id = r.Take<uint32_t>();
+      CachedGlyph c;
+      c.left = r.Take<int16_t>();
+      c.top = r.Take<int16_t>();
+      c.width = r.Take<uint16_t>();
+      c.height = r.Take<uint16_t>();
+      if (c.width + 2 * kPad > kPageSize || c.height + 2 * kPad > kPageSize ||
+          (c.width == 0) != (c.height == 0))
+        return false;
+      r.Bytes(static_cast<size_t>(c.width) * c.height, &c.texels);
+      face.glyphs.emplace(id, std::move(c));
+    }
+    cache_[path] = std::move(face);
+  }
+  return r.ok && r.at == bytes.size();
+}
+
+bool GlyphAtlas::SaveCache() {
+  if (cache_file_.empty() || !cache_changed_) return true;
+  std::string out;
+  Put(out, kCacheMarker);
+  Put(out, kCacheVersion);
+  Put<int32_t>(out, kBaseSize);
+  Put<int32_t>(out, kSpread);
+  Put<int32_t>(out, FREETYPE_MAJOR * 10000 + FREETYPE_MINOR * 100 + FREETYPE_PATCH);
+  Put(out, static_cast<uint32_t>(cache_.size()));
+  for (const auto& [path, face] : cache_) {
+    Put(out, static_cast<uint32_t>(path.size()));
+    out += path;
+    Put(out, face.size);
+    Put(out, face.time);
+    Put(out, static_cast<uint32_t>(face.glyphs.size()));
+    for (const auto& [id, c] : face.glyphs) {
+      Put(out, id);
+      Put(out, c.left);
+      Put(out, c.top);
+      Put(out, c.width);
+      Put(out, c.height);
+      out.append(reinterpret_cast<const char*>(c.texels.data()), c.texels.size());
+    }
+  }
+  // Written aside and moved over, so that a run that stops halfway leaves the old file.
+  std::error_code error;
+  std::filesystem::create_directories(cache_file_.parent_path(), error);
+  std::filesystem::path part = cache_file_;
+  part += ".part";
+  {
+    std::ofstream file(part, std::ios::binary | std::ios::trunc);
+    if (!file.write(out.data(), static_cast<std::streamsize>(out.size()))) return false;
+  }
+  std::filesystem::rename(part, cache_file_, error);
+  if (error) return false;
+  cache_changed_ = false;
+  return true;
 }
 
 bool GlyphAtlas::Place(int width, int height, GlyphEntry& entry) {

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +41,16 @@ class GlyphAtlas {
   // an empty entry and draws nothing.
   const GlyphEntry& Get(FontFace& face, uint32_t glyph);
 
+  // Rasterising is the slow part of the first frames: with a cache file, glyphs that an
+  // earlier run rasterised are read from it, and SaveCache writes this run's glyphs and the
+  // file's to it. A missing or damaged file, or one made from another font file (by size and
+  // time) or by other atlas settings, counts as empty.
+  void UseCache(std::filesystem::path file);
+  // Writes the cache file when glyphs were added since it was read; false when it cannot be
+  // written (the glyphs are made again next time).
+  bool SaveCache();
+  size_t CachedGlyphCount() const;
+
   const std::vector<AtlasPage>& Pages() const { return pages_; }
   // The renderer calls this once it has uploaded the dirty rows of a page.
   void MarkUploaded(size_t page);
@@ -45,6 +58,26 @@ class GlyphAtlas {
 
  private:
   bool Place(int width, int height, GlyphEntry& entry);
+  void Store(GlyphEntry& entry, const uint8_t* texels, int width, int height, int pitch);
+
+  struct CachedGlyph {
+    int16_t left = 0, top = 0;
+    uint16_t width = 0, height = 0;  // 0: the glyph draws nothing
+    std::vector<uint8_t> texels;
+  };
+  struct CachedFace {
+    uint64_t size = 0;
+    int64_t time = 0;
+    std::unordered_map<uint32_t, CachedGlyph> glyphs;
+  };
+  // The cached glyphs of a face, checked against its file on first use.
+  CachedFace* CacheOf(FontFace& face);
+  bool ReadCache();
+
+  std::filesystem::path cache_file_;
+  std::map<std::string, CachedFace> cache_;  // by font file
+  std::unordered_map<uint32_t, CachedFace*> cache_by_face_;
+  bool cache_changed_ = false;
 
   struct Shelf {
     int y, height, x;

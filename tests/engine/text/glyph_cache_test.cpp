@@ -1,0 +1,144 @@
+// The atlas's glyph cache: a later run takes the glyphs an earlier one made, exactly as
+// made; a damaged file or a font file that changed under its name makes them again.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/text/font_fixture.h"
+#include "engine/text/font_library.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace text {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GlyphCacheTest : public ::testing::Test {
+ protected:
+  GlyphCacheTest() {
+    dir_ = fs::temp_directory_path() / ("strevo-glyphs-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    // A font file of the test's own, so that its time can change.
+    font_ = dir_ / "Play-Bold.ttf";
+    fs::copy_file(std::string(testing::kFontDir) + "play/Play-Bold.ttf", font_,
+                  fs::copy_options::overwrite_existing);
+    file_ = dir_ / "cache" / "glyphs.bin";
+    face_ = fonts_.LoadFace(font_.string());
+  }
+  ~GlyphCacheTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // The texels and placement of each glyph of `text`, as an atlas gives them.
+  struct Made {
+    std::vector<uint8_t> texels;
+    float left, top;
+    uint16_t width, height;
+    bool operator==(const Made&) const = default;
+  };
+  std::vector<Made> Glyphs(GlyphAtlas& atlas, const std::string& text) {
+    std::vector<Made> out;
+    for (char c : text) {
+      const GlyphEntry& e = atlas.Get(*face_, face_->GlyphIndex(static_cast<char32_t>(c)));
+      Made m{{}, e.left, e.top, e.width, e.height};
+      const AtlasPage& page = atlas.Pages().empty() ? empty_ : atlas.Pages()[e.page];
+      for (int y = 0; y < e.height; ++y)
+        for (int x = 0; x < e.width; ++x)
+          m.texels.push_back(page.texels[(e.y + y) * GlyphAtlas::kPageSize + e.x + x]);
+      out.push_back(std::move(m));
+    }
+    return out;
+  }
+
+  fs::path dir_, font_, file_;
+  FontLibrary fonts_;
+  FontFace* face_ = nullptr;
+  AtlasPage empty_;
+};
+
+TEST_F(GlyphCacheTest, ALaterRunTakesTheGlyphsAsTheyWereMade) {
+  ASSERT_NE(face_, nullptr);
+  const std::string text = "LOBBY 42 Ag";  // a blank among them
+  GlyphAtlas made;
+  made.UseCache(file_);
+  EXPECT_EQ(made.CachedGlyphCount(), 0u);  // no file yet
+  const std::vector<Made> first = Glyphs(made, text);
+  ASSERT_TRUE(made.SaveCache());
+  ASSERT_TRUE(fs::exists(file_));
+
+  GlyphAtlas later;
+  later.UseCache(file_);
+  EXPECT_EQ(later.CachedGlyphCount(), 9u);  // each distinct glyph once
+  // Nothing new is made, so nothing is written: a removed file stays away.
+  EXPECT_EQ(Glyphs(later, text), first);
+  fs::remove(file_);
+  ASSERT_TRUE(later.SaveCache());
+  EXPECT_FALSE(fs::exists(file_));
+
+  // Without a cache the atlas makes the very same glyphs.
+  GlyphAtlas plain;
+  EXPECT_EQ(Glyphs(plain, text), first);
+  EXPECT_EQ(plain.CachedGlyphCount(), 0u);
+}
+
+TEST_F(GlyphCacheTest, ADamagedFileCountsAsEmptyAndIsWrittenAgain) {
+  ASSERT_NE(face_, nullptr);
+  GlyphAtlas plain;
+  const std::vector<Made> expected = Glyphs(plain, "RACE");
+  {
+    GlyphAtlas made;
+    made.UseCache(file_);
+    Glyphs(made, "RACE");
+    ASSERT_TRUE(made.SaveCache());
+  }
+  const auto whole = fs::file_size(file_);
+  std::string bytes(whole, '\0');
+  std::ifstream(file_, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(whole));
+  const std::vector<std::string> damaged = {
+      bytes.substr(0, whole / 2),                         // cut short
+      bytes + "x",                                        // something after the end
+      "not a cache",                                      // another file
+      std::string("\x53\x47\x43\x31") + bytes.substr(4),  // the other byte order
+      "",
+  };
+  for (const std::string& d : damaged) {
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << d;
+    GlyphAtlas atlas;
+    atlas.UseCache(file_);
+    EXPECT_EQ(atlas.CachedGlyphCount(), 0u) << d.size() << " bytes";
+    EXPECT_EQ(Glyphs(atlas, "RACE"), expected);
+    ASSERT_TRUE(atlas.SaveCache());
+    EXPECT_EQ(fs::file_size(file_), whole);
+  }
+}
+
+TEST_F(GlyphCacheTest, AFontFileThatChangedHasItsGlyphsMadeAgain) {
+  ASSERT_NE(face_, nullptr);
+  {
+    GlyphAtlas made;
+    made.UseCache(file_);
+    Glyphs(made, "AB");
+    ASSERT_TRUE(made.SaveCache());
+  }
+  fs::last_write_time(font_, fs::last_write_time(font_) + std::chrono::hours(1));
+  GlyphAtlas later;
+  later.UseCache(file_);
+  EXPECT_EQ(later.CachedGlyphCount(), 2u);
+  // The face's old glyphs go once the face is first used; only what is made now stays.
+  Glyphs(later, "C");
+  EXPECT_EQ(later.CachedGlyphCount(), 1u);
+  ASSERT_TRUE(later.SaveCache());
+  GlyphAtlas next;
+  next.UseCache(file_);
+  EXPECT_EQ(next.CachedGlyphCount(), 1u);
+}
+
+}  // namespace
+}  // namespace text
