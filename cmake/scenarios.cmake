@@ -40,3 +40,19 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
       ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 1200)
   endforeach()
 endforeach()
+# The monkey: a long seeded run of random presses, drags, backs and pauses over the whole
+# offline game. It runs where the sanitizers are built in, since that is where a memory fault
+# shows; STREVO_MONKEY_ACTIONS sets its length and STREVO_MONKEY_SEED its seed.
+if(STREVO_SANITIZE)
+  set(STREVO_MONKEY_ACTIONS 20000 CACHE STRING "Actions of the monkey's run in the check")
+  set(STREVO_MONKEY_SEED 20261228 CACHE STRING "Seed of the monkey's run in the check")
+  set(folder ${CMAKE_BINARY_DIR}/scenarios/UITestMonkey)
+  file(MAKE_DIRECTORY ${folder})
+  add_test(NAME monkey.UITestMonkey
+           COMMAND strevo --headless --test UITestMonkey. --data-dir ${folder}/data
+           WORKING_DIRECTORY ${folder})
+  set_tests_properties(monkey.UITestMonkey PROPERTIES
+    ENVIRONMENT
+      "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets;MONKEY_ACTIONS=${STREVO_MONKEY_ACTIONS};MONKEY_SEED=${STREVO_MONKEY_SEED}"
+    LABELS "scenario;monkey" TIMEOUT 3600)
+endif()

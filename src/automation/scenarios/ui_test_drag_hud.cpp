@@ -54,5 +54,8 @@ Routine UITestDragHud::ButtonActionIsCalledWhenButtonPressed() {
   hud->StartRace(0);
   co_await TestButton(&hud->OnGear, "Button-Gear");
   co_await TestButton(&hud->OnNitro, "Button-Nitro");
+  // Only development builds show the cheat button of their own accord.
+  hud->SetCheatEnabled(true);
+  co_await NextFrame{};
   co_await TestButton(&hud->OnCheat, "Button-Cheat");
 }
