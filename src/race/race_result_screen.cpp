@@ -14,6 +14,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "net/client.h"
@@ -202,7 +203,22 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
   shownTotal_ = 0;
   countTime_ = 0;
   if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
+  ChooseWayOn();
   PlayIntro();
+}
+
+void RaceResultScreen::ChooseWayOn() {
+  // Return and the pad's A start from the button that leads on, whichever the race shows.
+  for (const Ref<SceneObject>* b : {&continueButton, &restartButton, &rtmNewSearchBtn,
+                                    &rtmBriefingBtn, &repairBtn, &lobbyButton, &tuningButton}) {
+    SceneObject* o = b->get();
+    auto* control = o && o->ActiveSelf() ? o->GetComponent<UiSelectable>() : nullptr;
+    // A search the player cannot pay for is passed over.
+    if (!control || !control->Interactable()) continue;
+    SelectedItem = o;
+    if (Shown()) UpdateGamepadSelected(control);
+    return;
+  }
 }
 
 void RaceResultScreen::PlayIntro() {
@@ -385,6 +401,7 @@ void RaceResultScreen::EnableRestartButton(Callback<> action) {
   restartAction_ = std::move(action);
   SetShown(continueButton, false);
   SetShown(restartButton, true);
+  ChooseWayOn();
 }
 
 void RaceResultScreen::EnableTuningButton() {
@@ -520,6 +537,7 @@ void RaceResultScreen::UpdateRtmButtons() {
   SetShown(rtmNewSearchBtn, !blown && !done);
   SetShown(rtmBriefingBtn, done);
   SetShown(repairBtn, blown && !done);
+  ChooseWayOn();
 }
 
 void RaceResultScreen::OnRestartRTM() {

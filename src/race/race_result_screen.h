@@ -103,6 +103,8 @@ class RaceResultScreen : public ScreenController {
   void SetUpRealtime(const FullPlayerStatistics* playerStats);
   void SetUpCommon(bool hasContinueButton);
   void PlayIntro();
+  // The screen's choice for keys and pad: the first way on that the race shows.
+  void ChooseWayOn();
 
   Ref<DragRace> race_;
   Callback<> restartAction_;

@@ -126,7 +126,12 @@ void CanvasInputModule::Update() {
   // While the UI is locked, a control that a tutorial points at still takes presses; the
   // others are dropped by their groups.
   bool allowed = InputAllowed();
-  if (allowed || CanvasGroup::AnyIgnoringParents()) Pointers(*in);
+  if (allowed) ReleaseHeldPress();
+  if (allowed || CanvasGroup::AnyIgnoringParents()) {
+    Pointers(*in);
+  } else {
+    HoldPresses(*in);
+  }
   if (SceneObject* taker = events_->BackTaker();
       taker && allowed && (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true))) {
     UiPointer p;
@@ -192,6 +197,75 @@ void CanvasInputModule::Pointers(Input& in) {
   glm::vec2 scroll = in.MouseScrollDelta();
   if (scroll.x * scroll.x + scroll.y * scroll.y > 1e-6f && PressLandsOnInteractable(at)) {
     events_->InjectScroll(at, scroll);
+  }
+}
+
+namespace {
+
+// The control a press at this point would click, when it belongs to a screen fading in.
+SceneObject* ArrivingControl(UiEventSystem& events, glm::vec2 at) {
+  SceneObject* over = events.Hit(at);
+  SceneObject* control = over ? UiEventSystem::HandlerOf(over, UiEventKind::Click) : nullptr;
+  auto* screen = control ? control->GetComponentInParent<ScreenController>() : nullptr;
+  if (!screen || screen->GetState() != ScreenController::State::SHOWING) return nullptr;
+  return control;
+}
+
+}  // namespace
+
+void CanvasInputModule::HoldPresses(Input& in) {
+  auto press = [&](int id, glm::vec2 at, int button) {
+    if (!PressAllowed()) return;
+    SceneObject* control = ArrivingControl(*events_, at);
+    if (!control) return;
+    std::erase_if(held_, [id](const HeldPress& h) { return h.id == id; });
+    HeldPress h;
+    h.id = id;
+    h.button = button;
+    h.at = at;
+    h.control = control;
+    held_.push_back(h);
+  };
+  auto release = [&](int id, glm::vec2 at) {
+    for (HeldPress& h : held_) {
+      if (h.id != id || h.released) continue;
+      h.released = true;
+      h.releasedAt = at;
+    }
+  };
+  const auto& touches = in.Touches();
+  size_t count = multitouch ? touches.size() : std::min<size_t>(touches.size(), 1);
+  for (size_t i = 0; i < count; ++i) {
+    const Touch& t = touches[i];
+    if (t.phase == TouchPhase::Began) press(t.fingerId, Flip(t.position), 0);
+    if (t.phase == TouchPhase::Ended) release(t.fingerId, Flip(t.position));
+    // A cancelled touch clicks nothing.
+    if (t.phase == TouchPhase::Canceled) {
+      std::erase_if(held_, [&](const HeldPress& h) { return h.id == t.fingerId; });
+    }
+  }
+  if (!touches.empty() || !in.MousePresent()) return;
+  glm::vec2 at = Flip(in.MousePosition());
+  for (int b = 0; b < 3; ++b) {
+    if (in.GetMouseButtonDown(b)) press(-1, at, b);
+    if (in.GetMouseButtonUp(b)) release(-1, at);
+  }
+}
+
+void CanvasInputModule::ReleaseHeldPress() {
+  if (held_.empty()) return;
+  std::vector<HeldPress> held;
+  held.swap(held_);
+  for (const HeldPress& h : held) {
+    // The screen is up now: the press goes on only if it still lands on the same control.
+    SceneObject* over = events_->Hit(h.at);
+    SceneObject* control = over ? UiEventSystem::HandlerOf(over, UiEventKind::Click) : nullptr;
+    if (!control || control != h.control.get() || !CanvasGroup::TakesInput(over)) continue;
+    events_->InjectPointerDown(h.id, h.at, h.button);
+    if (h.released) {
+      lastReleaseTime_ = Now();
+      events_->InjectPointerUp(h.id, h.releasedAt, h.button);
+    }
   }
 }
 

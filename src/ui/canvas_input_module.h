@@ -6,7 +6,9 @@
 // cross move the selection, Return and the pad's A press it, Escape and the pad's B are the
 // back key (the screen manager and the alert read BackReleased). With restricted targets set
 // (tutorials), navigation cycles through those targets only. Without multitouch, presses
-// closer than 0.2 s to the last release are ignored.
+// closer than 0.2 s to the last release are ignored. A press made on a screen while it fades
+// in (the UI is locked until it is up) is held and given to it on the first frame it takes
+// input, with its release if that came meanwhile, so a quick click on an arriving popup acts.
 #pragma once
 
 #include <vector>
@@ -73,6 +75,10 @@ class CanvasInputModule : public Component {
   bool PressAllowed() const;
   bool PressLandsOnInteractable(glm::vec2 pixel);
   glm::vec2 Flip(glm::vec2 p) const;
+  // While the UI is locked: keeps a press on a control of a screen that is showing.
+  void HoldPresses(Input& in);
+  // The first frame the UI takes input again: the held press, if it still lands on its control.
+  void ReleaseHeldPress();
 
   Input* input_ = nullptr;
   Ref<UiEventSystem> events_;
@@ -83,4 +89,11 @@ class CanvasInputModule : public Component {
   double lastReleaseTime_ = -1;
   int64_t backTakenFrame_ = -1;
   std::vector<int> droppedPointers_;
+  struct HeldPress {
+    int id = 0, button = 0;
+    glm::vec2 at{0}, releasedAt{0};
+    bool released = false;
+    Ref<SceneObject> control;
+  };
+  std::vector<HeldPress> held_;
 };

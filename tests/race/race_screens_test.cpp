@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../ui/ui_test_fixture.h"
+#include "../ui/virtual_pad.h"
 #include "cars/cars.h"
 #include "core/options.h"
 #include "core/player_prefs.h"
@@ -28,6 +29,7 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "race_fixture.h"
 #include "ui/alert.h"
+#include "ui/button_highlighter.h"
 #include "ui/localization.h"
 #include "wire/BonusAward.h"
 #include "wire/Car.h"
@@ -74,6 +76,8 @@ class RaceScreensTest : public ui::testing::UiScreensTest {
   }
   void TearDown() override {
     scene.reset();
+    // A pad a test plugged in is forgotten by the next.
+    GamepadInput::ResetForTests();
     UiScreensTest::TearDown();
     Options::ResetForTests();
     PlayerPrefs::Use(nullptr);
@@ -161,6 +165,60 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Click(screen->continueButton.get());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// Keys lead on from the result: an arrow (moving on from it, so down stays) or a first Return
+// ring the way on that the race shows (continuing, or a real-time race's first way it can take),
+// the next Return takes it.
+TEST_F(RaceScreensTest, TheResultIsPassedByKeysFromTheWayOnItShows) {
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  CanvasInputModule* input = Ui().InputModule();
+  EXPECT_EQ(screen->SelectedItem.get(), screen->continueButton.get());
+  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  EXPECT_EQ(input->Selected(), screen->continueButton.get());
+  input->SetSelected(nullptr);
+  // A real-time race without the search's fee starts from the lobby.
+  auto stats = New<FullPlayerStatistics>();
+  stats->Time = 11.2f;
+  stats->RtmBetEntryFee = New<wire::RealtimeBet>();
+  stats->RtmBetEntryFee->SetCash(500);
+  screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::REALTIME_BET,
+               false, true, true, true, nullptr);
+  EXPECT_EQ(screen->SelectedItem.get(), screen->lobbyButton.get());
+  screen->Init(&Race(), Race().PlayerStatistics.get(), Race().OpponentStatistics.get(),
+               wire::EventType::CAR_SERIES, false, true, true, true, nullptr);
+  ASSERT_TRUE(Until([&] { return !screen->intro->IsPlaying() && Ui().IsInputEnabled(); }));
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(input->Selected(), screen->continueButton.get());
+  EXPECT_EQ(input->buttonHighlighter->CurrentItem(), screen->continueButton.get());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+}
+
+// With a pad the result comes up with its way on chosen and ringed with the pad's A, which
+// takes it.
+TEST_F(RaceScreensTest, APadPlayerFindsTheWayOnChosenWithItsButton) {
+  ui::testing::VirtualPad pad(*input_, runtime_);
+  ASSERT_TRUE(pad.Attached());
+  pad.Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  for (int i = 0; i < 3000 && !Race().ResultShown(); ++i) pad.Frame();
+  auto* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(screen);
+  for (int i = 0; i < 600 && !(screen->Shown() && Ui().IsInputEnabled()); ++i) pad.Frame();
+  ASSERT_TRUE(screen->Shown());
+  CanvasInputModule* input = Ui().InputModule();
+  EXPECT_EQ(input->Selected(), screen->continueButton.get());
+  pad.Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  EXPECT_EQ(input->buttonHighlighter->CurrentItem(), screen->continueButton.get());
+  EXPECT_EQ(input->buttonHighlighter->HelpIcon(), "gamepad-A");
+  EXPECT_TRUE(input->buttonHighlighter->GameObject()->ActiveInHierarchy());
+  for (int i = 0; i < 600 && screen->intro->IsPlaying(); ++i) pad.Frame();
+  pad.Press(SDL_CONTROLLER_BUTTON_A);
+  for (int i = 0; i < 600 && Ui().CurrentSceneName() != "Lobby"; ++i) pad.Frame();
+  EXPECT_EQ(Ui().CurrentSceneName(), "Lobby");
 }
 
 // Each card names the racer's team, or says there is none, and carries its car's class badge

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
+#include "ui/canvas_group.h"
 #include "ui/items/blueprint_cards.h"
 #include "ui/items/item_cards.h"
 #include "wire/InventoryItem.h"
@@ -208,6 +209,78 @@ TEST_F(SuperBoxTest, ReturnSpaceAndEnterContinueAsATapDoes) {
     ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); })) << sym;
   }
   ASSERT_TRUE(Until([&] { return closed; }));
+}
+
+}  // namespace
+
+namespace {
+
+// A click however quick moves the popup on: the press and the release in one frame, and a
+// click as soon as the next prize's popup is up, right after the last one was taken.
+TEST_F(SuperBoxTest, QuickClicksEachTakeAPrize) {
+  bool closed = false;
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(1), Funds(2), Funds(3), Funds(4)},
+                                               {{Keep{&Ui()}, [&] { closed = true; }}});
+  for (int i = 0; i < 4; ++i) {
+    SuperBoxController* box = UntilBox();
+    ASSERT_NE(box, nullptr) << i;
+    glm::vec2 at = CentreOf(box->contentButton.get());
+    if (i % 2 == 0) {
+      Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at),
+             Mouse(SDL_MOUSEBUTTONUP, at)});
+    } else {
+      Frame({Mouse(SDL_MOUSEBUTTONDOWN, at)});
+      Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+    }
+    Frame();
+    EXPECT_TRUE(box->IsDestroyed() || !box->Shown()) << i;
+    ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); })) << i;
+  }
+  ASSERT_TRUE(Until([&] { return closed; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The popup fades in with the UI locked; a click made on it meanwhile, quick or not, takes the
+// prize on the first frame it is up. A click during a lock of a popup already up (a request
+// under way) still does nothing.
+TEST_F(SuperBoxTest, AClickOnThePopupAsItFadesInTakesThePrizeOnceItIsUp) {
+  auto taken = [](const Ref<SuperBoxController>& box) {
+    return !box || box->GetState() == ScreenController::State::HIDING ||
+           box->GetState() == ScreenController::State::HIDDEN;
+  };
+  for (int wait : {1, 6, 11}) {
+    ASSERT_TRUE(Until(
+        [&] { return !Ui().DoesScreenExist<SuperBoxController>() && Ui().IsInputEnabled(); }));
+    SuperBoxController::PrepareRaceRewardsToShow({Funds(1)}, {});
+    Ref<SuperBoxController> box = Ui().GetScreen<SuperBoxController>();
+    ASSERT_TRUE(box);
+    Frames(wait);
+    ASSERT_EQ(box->GetState(), ScreenController::State::SHOWING) << wait;
+    glm::vec2 at = CentreOf(box->contentButton.get());
+    if (wait == 6) {
+      Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at),
+             Mouse(SDL_MOUSEBUTTONUP, at)});
+    } else {
+      Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+      Frame({Mouse(SDL_MOUSEBUTTONUP, at)});
+    }
+    ASSERT_TRUE(Until([&] { return box->Shown() || taken(box); })) << wait;
+    Frame();
+    EXPECT_TRUE(taken(box)) << wait;
+  }
+  ASSERT_TRUE(
+      Until([&] { return !Ui().DoesScreenExist<SuperBoxController>() && Ui().IsInputEnabled(); }));
+  SuperBoxController::PrepareRaceRewardsToShow({Funds(1)}, {});
+  Ref<SuperBoxController> box = UntilBox();
+  ASSERT_TRUE(box);
+  Ptr<InputLock> lock = Ui().LockInput();
+  Click(box->contentButton.get());
+  lock->Unlock();
+  Frames(2);
+  EXPECT_TRUE(box->Shown());
 }
 
 }  // namespace

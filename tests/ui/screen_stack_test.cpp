@@ -243,23 +243,32 @@ TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {
   SceneObject* go = a->GameObject()->Find("Button-Go");
   go->GetComponent<UiButton>()->clicked += {a, &AlphaScreen::Go};
   Frame();
-  // Mid-fade the screen holds a lock: the press is dropped.
+  // Mid-fade-in the screen holds a lock: a click on it waits and acts once it is up.
   Click(go);
   EXPECT_EQ(a->presses, 0);
   ASSERT_TRUE(Until([&] { return a->Shown(); }));
-  Frames(15);
-  Click(go);
+  Frame();
   EXPECT_EQ(a->presses, 1);
   Frames(15);
-  Touch(go);
+  Click(go);
   EXPECT_EQ(a->presses, 2);
+  Frames(15);
+  Touch(go);
+  EXPECT_EQ(a->presses, 3);
   // Keys: the first arrow selects the screen's first control; Return presses it.
   Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
   EXPECT_NE(Ui().InputModule()->Selected(), nullptr);
   Ui().InputModule()->SetSelected(go);
   EXPECT_EQ(go->GetComponent<UiStyled>()->State(), "focus");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  EXPECT_EQ(a->presses, 3);
+  EXPECT_EQ(a->presses, 4);
+  // A screen fading out takes no click, then or later.
+  Frames(15);
+  a->CloseScreen();
+  Frame();
+  Click(go);
+  Frames(30);
+  EXPECT_EQ(a->presses, 4);
 }
 
 TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack) {

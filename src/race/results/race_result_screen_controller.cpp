@@ -187,6 +187,8 @@ void RaceResultScreenController::EnableRestartBtn(Callback<> action) {
   SetShown(freeSpaceContinueBtn, false);
   SetShown(restartBtn, true);
   if (UiButton* b = ButtonOf(restartBtn)) b->clicked += {this, [action] { action.Fire(); }};
+  // Keys and pad start from the restart that stands in for continuing.
+  SelectedItem = restartBtn;
 }
 
 void RaceResultScreenController::EnableTuningBtn() {
