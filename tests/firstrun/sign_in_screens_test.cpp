@@ -5,8 +5,12 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "core/application_event_dispatcher.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "firstrun/sign_in_screens.h"
 #include "net/login_manager.h"
 #include "platform/data_folders.h"
@@ -87,6 +91,25 @@ TEST_F(SignInScreensTest, ThePopUpFreezesTheRaceAndGivesBackTheTimeScaleItFound)
     EXPECT_EQ(runtime->TimeScale(), 0.5) << byBack;
   }
   runtime->SetTimeScale(1);
+}
+
+TEST_F(SignInScreensTest, ThePopUpOverTheRaceIsDrawnAndPressedAboveTheRaceHud) {
+  // The race puts its HUD on the UI root's canvas, as the race does.
+  Ptr<SceneObject> hud =
+      Resources::LoadTemplate("race/drag_hud")->Instantiate(Ui().Canvas()->GameObject());
+  ASSERT_TRUE(hud);
+  auto* screen = OpenShown();
+  // The tachometer and the gear column stand where the popup's lower buttons are.
+  std::vector<UiRect*> hits;
+  for (SceneObject* button : {screen->startGameButton.get(), screen->restorePasswordButton.get()}) {
+    ASSERT_NE(button, nullptr);
+    Ui().Canvas()->Raycast(CentreOf(button), hits);
+    ASSERT_FALSE(hits.empty());
+    SceneObject* top = hits.front()->GameObject();
+    while (top && top != screen->GameObject() && top != hud.get()) top = top->Parent();
+    EXPECT_EQ(top, screen->GameObject()) << button->Name();
+  }
+  Destroy(hud.get());
 }
 
 TEST_F(SignInScreensTest, ButtonsShowWhereAvailableAndStartTheirProcedure) {
