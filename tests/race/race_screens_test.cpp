@@ -152,6 +152,10 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   EXPECT_NE(me->time->Text().find("<font=\"time_unit\">"), std::string::npos) << me->time->Text();
   ui::Image image = Render();
   ui::SavePng(image, std::string(STREVO_BINARY_DIR) + "/race_result.png");
+  // The same at full HD.
+  Ui().Canvas()->SetScreen({1920, 1080});
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_1080.png");
+  Ui().Canvas()->SetScreen({1280, 720});
   // More info shows both racers' split times and shifts over the result.
   ASSERT_TRUE(screen->moreInfoButton->ActiveSelf());
   Click(screen->moreInfoButton.get());
