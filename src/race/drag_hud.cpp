@@ -392,7 +392,10 @@ void DragHud::ReadKeysAndPad() {
   if (Down(*input, kLaunch)) PressLaunch();
   if (cheatEnabled_ && Down(*input, kCheat)) PressCheat();
   if (RaceRules::kDevelopmentBuild && input->GetKeyDown(kChromaHudKey)) ToggleChromaHud();
-  bool padPresent = !input->JoystickNames().empty();
+  // An unplugged pad leaves its slot behind with no name.
+  const auto& pads = input->JoystickNames();
+  bool padPresent =
+      std::any_of(pads.begin(), pads.end(), [](const std::string& n) { return !n.empty(); });
   if (padPresent != padShown_ || !keyHintsSet_) {
     padShown_ = padPresent;
     RefreshKeyHints();

@@ -6,6 +6,7 @@
 
 #include "../core/prefs_fixture.h"
 #include "../engine/ui/ui_fixture.h"
+#include "../ui/virtual_pad.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
@@ -174,6 +175,37 @@ TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
   Frame({down});
   Frame({up});
   EXPECT_EQ(gears, 3);
+}
+
+// With a pad plugged in each control names its pad button, and the trigger, A and X press
+// them on the next frame.
+TEST_F(DragHudTest, APadPressesTheControlsThatNameItsButtons) {
+  hud->SetNitroTime(3);
+  hud->SetGearsCount(6);
+  EXPECT_EQ(TextOf("Button-Gear/Key"), "Space");
+  hud->StartRace(7);
+  Frame({});
+  {
+    ui::testing::VirtualPad pad(input, fixture->runtime());
+    ASSERT_TRUE(pad.Attached());
+    pad.Frame();
+    EXPECT_EQ(TextOf("Button-Accelerator/Key"), "RT");
+    EXPECT_EQ(TextOf("Button-Gear/Key"), "A");
+    EXPECT_EQ(TextOf("Button-Nitro/Key"), "X");
+    EXPECT_EQ(TextOf("Button-Launch/Key"), "Y");
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    EXPECT_EQ(accelDown, 1);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    EXPECT_EQ(accelUp, 1);
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(gears, 1);
+    pad.Press(SDL_CONTROLLER_BUTTON_X);
+    EXPECT_EQ(nitros, 1);
+  }
+  // Unplugged, the keys again.
+  for (int i = 0; i < 3; ++i) Frame({});
+  EXPECT_EQ(TextOf("Button-Gear/Key"), "Space");
+  GamepadInput::ResetForTests();
 }
 
 // The tutorial's marks and hands: the accelerator's animation hides the gear button, the hands

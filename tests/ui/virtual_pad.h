@@ -53,6 +53,11 @@ class VirtualPad {
     SDL_JoystickSetVirtualButton(joystick_, b, 0);
     Frame();
   }
+  // Holds an axis (a trigger from 0 to 32767) from the next frame on.
+  void SetAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, value);
+    Frame();
+  }
   bool Attached() const { return joystick_ != nullptr; }
 
  private:
