@@ -338,12 +338,14 @@ void TwoCarRace::WaitAndReportRaceEnd(float time) {
   StartRoutine(WaitAndReportRaceEndRoutine(time));
 }
 
-Routine TwoCarRace::WaitAndReportRaceEndRoutine(float time) {
+Routine TwoCarRace::WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted) {
   float delay = GetResultScreenDelay();
   if (delay > 0) co_await Seconds{delay};
   if (!IsRaceInterrupted) {
     HideHud();
     maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
+  } else if (!endWhenInterrupted) {
+    co_return;
   }
   FinishRace(time);
 }

@@ -105,7 +105,9 @@ class TwoCarRace : public DragRace {
   float StartToFinishDistance(float startX) const;
   wire::Distance OpponentRunDistance() const;
   [[nodiscard]] Routine CountdownRoutine();
-  [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time);
+  // After the result screen's delay: the maintenance costs and the race's end. An interrupted
+  // race skips the costs, and the end too unless `endWhenInterrupted`.
+  [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted = true);
   [[nodiscard]] Routine StallDelayRoutine();
   [[nodiscard]] Routine ResultScreenDelayRoutine();
   // The opponent's portrait into the result screen in use, once the opponent is known.

@@ -118,16 +118,8 @@ void CarSeriesRace::ReportFinish(RacingCar* car, float time) {
 }
 
 void CarSeriesRace::WaitAndReportRaceEnd(float time) {
-  StartRoutine(EndAfterResultDelay(time));
-}
-
-Routine CarSeriesRace::EndAfterResultDelay(float time) {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (IsRaceInterrupted) co_return;
-  HideHud();
-  maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
-  FinishRace(time);
+  // An interrupted race ends where it was interrupted.
+  StartRoutine(WaitAndReportRaceEndRoutine(time, false));
 }
 
 void CarSeriesRace::SendEndRace() {

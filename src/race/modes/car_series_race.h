@@ -55,7 +55,6 @@ class CarSeriesRace : public TwoCarRace {
 
  private:
   void OnEndSuccess(const Ptr<wire::CarSeriesRaceEndResponse>& response);
-  [[nodiscard]] Routine EndAfterResultDelay(float time);
   [[nodiscard]] Routine LeaveRace();
   Ptr<wire::CarSeriesRace> CurrentRace() const;
 

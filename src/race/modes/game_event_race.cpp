@@ -91,20 +91,6 @@ void GameEventRace::ReportFinish(RacingCar* car, float time) {
   ReportFinishWithEvent(car, time);
 }
 
-void GameEventRace::WaitAndReportRaceEnd(float time) {
-  StartRoutine(EndAfterResultDelay(time));
-}
-
-Routine GameEventRace::EndAfterResultDelay(float time) {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (!IsRaceInterrupted) {
-    HideHud();
-    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
-  }
-  FinishRace(time);
-}
-
 void GameEventRace::SendEndRace() {
   if (endSent_ || !GameEvent) return;
   endSent_ = true;

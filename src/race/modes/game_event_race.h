@@ -34,7 +34,6 @@ class GameEventRace : public TwoCarRace {
   wire::Distance GetDistance() const override;
   void InitRace() override;
   void ReportFinish(RacingCar* car, float time) override;
-  void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;
@@ -50,7 +49,6 @@ class GameEventRace : public TwoCarRace {
  protected:
   void OnEndSuccess();
   bool CheckForAwesomeRace();
-  [[nodiscard]] Routine EndAfterResultDelay(float time);
 
   int32_t fundsBefore_ = 0;
   int32_t premiumFundsBefore_ = 0;

@@ -75,16 +75,8 @@ void LeagueTournamentRace::ReportFinish(RacingCar* car, float time) {
 }
 
 void LeagueTournamentRace::WaitAndReportRaceEnd(float time) {
-  StartRoutine(EndAfterResultDelay(time));
-}
-
-Routine LeagueTournamentRace::EndAfterResultDelay(float time) {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (IsRaceInterrupted) co_return;
-  HideHud();
-  maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
-  FinishRace(time);
+  // An interrupted race ends where it was interrupted.
+  StartRoutine(WaitAndReportRaceEndRoutine(time, false));
 }
 
 void LeagueTournamentRace::SendEndRace() {

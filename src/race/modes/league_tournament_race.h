@@ -41,7 +41,6 @@ class LeagueTournamentRace : public TwoCarRace {
 
  private:
   void OnEndSuccess(const Ptr<wire::SeasonRaceEndResponse>& response);
-  [[nodiscard]] Routine EndAfterResultDelay(float time);
   [[nodiscard]] Routine LeaveRace();
 
   int32_t fundsBefore_ = 0;

@@ -191,18 +191,8 @@ void RaceCareer::ReportFinish(RacingCar* car, float time) {
 }
 
 void RaceCareer::WaitAndReportRaceEnd(float time) {
-  StartRoutine(EndAfterResultDelay(time));
-}
-
-Routine RaceCareer::EndAfterResultDelay(float time) {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (!IsRaceInterrupted) {
-    HideHud();
-    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
-  }
-  if (IsRaceInterrupted) co_return;
-  FinishRace(time);
+  // An interrupted race ends where it was interrupted.
+  StartRoutine(WaitAndReportRaceEndRoutine(time, false));
 }
 
 void RaceCareer::SendEndRace() {

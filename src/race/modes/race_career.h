@@ -91,7 +91,6 @@ class RaceCareer : public TwoCarRace {
   void ShowCareerScreen();
   // The tips after a lost race of the first stage; the career screen follows.
   void OpenDebriefPopup();
-  [[nodiscard]] Routine EndAfterResultDelay(float time);
   // In the first career stage: the pointers that guide the player, the gear pointer on a
   // precise shift.
   void InitTutorialHand();

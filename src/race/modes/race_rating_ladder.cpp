@@ -58,20 +58,6 @@ void RaceRatingLadder::ReportFinish(RacingCar* car, float time) {
   ReportFinishWithEvent(car, time);
 }
 
-void RaceRatingLadder::WaitAndReportRaceEnd(float time) {
-  StartRoutine(EndAfterResultDelay(time));
-}
-
-Routine RaceRatingLadder::EndAfterResultDelay(float time) {
-  float delay = GetResultScreenDelay();
-  if (delay > 0) co_await Seconds{delay};
-  if (!IsRaceInterrupted) {
-    HideHud();
-    maintenance->FillMaintenanceCosts(CrashCost, maintenanceCost);
-  }
-  FinishRace(time);
-}
-
 void RaceRatingLadder::SendEndRace() {
   if (endSent_) return;
   endSent_ = true;

@@ -25,7 +25,6 @@ class RaceRatingLadder : public TwoCarRace {
   wire::Distance GetDistance() const override;
   void InitRace() override;
   void ReportFinish(RacingCar* car, float time) override;
-  void WaitAndReportRaceEnd(float time) override;
   void SendEndRace() override;
   void OpenResultView() override;
   void ProcessAfterRace() override;
@@ -33,7 +32,6 @@ class RaceRatingLadder : public TwoCarRace {
 
  private:
   void OnEndSuccess(const Ptr<wire::RatingLadderRaceEndResponse>& response);
-  [[nodiscard]] Routine EndAfterResultDelay(float time);
 
   int32_t fundsBefore_ = 0;
   int32_t premiumFundsBefore_ = 0;
