@@ -398,7 +398,7 @@ void DragRace::StartRace() {
 }
 
 void DragRace::OnCountdownStarted() {
-  SendRaceStartEvent(PlayerCar ? static_cast<int>(PlayerCar->Class()) : 0, -1);
+  SendRaceStartEvent(PlayerCarRank(), -1);
 }
 
 void DragRace::PostPhysicsUpdate() {
@@ -443,7 +443,7 @@ void DragRace::CheckEngineShutdown() {
 }
 
 void DragRace::ReportEngineStalled() {
-  SendRaceFinishEvent(0, -1, "engine stalled", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "engine stalled", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
   PrematurelyStopCar({{this, &DragRace::PrematurelyQuitRace}});
 }
@@ -470,7 +470,7 @@ void DragRace::ReportCrash() {
 }
 
 void DragRace::ReportEngineBlown() {
-  SendRaceFinishEvent(0, -1, "explosion", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "explosion", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
   BlowEngine();
   PrematurelyStopCar({{this, &DragRace::PrematurelyQuitRace}});
@@ -547,6 +547,10 @@ Ptr<wire::RaceDetails> DragRace::FillRaceDetails(float time, wire::Distance dist
 
 float DragRace::GetTimeFromTick(int startTick) const {
   return DisplayJitter() + vehicle::kFixedStep * static_cast<float>(tick_ - startTick);
+}
+
+int DragRace::PlayerCarRank() const {
+  return PlayerCar ? PlayerCar->CarRank() : 0;
 }
 
 bool DragRace::IsPlayerFinishedCorrectly(RacingCar* car) const {

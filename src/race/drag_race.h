@@ -133,6 +133,8 @@ class DragRace : public Race {
   void AnimateCoundown(int number);
   // Seconds since `startTick` for display and analytics, with a random last digit or two.
   float GetTimeFromTick(int startTick) const;
+  // The player car's rank as the race events report it; 0 without a car.
+  int PlayerCarRank() const;
   void PrematurelyStopCar(Callback<> callback);
   void BlowEngine();
   bool IsPlayerFinishedCorrectly(RacingCar* car) const;

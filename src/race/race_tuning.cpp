@@ -248,13 +248,13 @@ Ptr<wire::OpponentGame> RaceTuning::CreateOpponentGame() const {
 }
 
 void RaceTuning::ReportEngineBlown() {
-  SendRaceFinishEvent(0, -1, "explosion", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "explosion", GetTimeFromTick(RaceStartTick));
   BlowEngine();
   PrematurelyStopCar({{this, &RaceTuning::PrematurelyQuitRace}});
 }
 
 void RaceTuning::ReportEngineStalled() {
-  SendRaceFinishEvent(0, -1, "engine stalled", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "engine stalled", GetTimeFromTick(RaceStartTick));
   PrematurelyStopCar({{this, &RaceTuning::PrematurelyQuitRace}});
 }
 
@@ -418,7 +418,7 @@ void RaceTuningAlone::ReportFinish(RacingCar* car, float time) {
     t->LastRace = nullptr;
   }
   ShowResultScreen(true);
-  SendRaceFinishEvent(0, -1, "win", s ? s->Time : time);
+  SendRaceFinishEvent(PlayerCarRank(), -1, "win", s ? s->Time : time);
 }
 
 void RaceTuningAlone::ShowResultScreen(bool checkRecord) {

@@ -377,10 +377,12 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
   }
   DragPlayerController* c = PlayerController.get();
   if (stats && c && !c->EngineBlown) {
-    SendRaceFinishEvent(0, -1, stats->Winner ? "win" : "lose", stats->Time);
+    // A real-time race names the opponent who drove it; a recorded run has none.
+    FullStatistics* opponent = OpponentStatistics.get();
+    int64_t opponentId = realtime && opponent ? static_cast<int64_t>(opponent->PlayerId) : -1;
+    SendRaceFinishEvent(PlayerCarRank(), opponentId, stats->Winner ? "win" : "lose", stats->Time);
     SendRaceCompletedGameStatsEvent();
   }
-  (void)realtime;
   // The record's time replaces the one measured here; a run that names none keeps it.
   if (FullStatistics* s = OpponentStatistics.get(); s && OpponentGame &&
                                                     OpponentGame->RaceDetails() &&
@@ -522,7 +524,7 @@ void TwoCarRace::RestoreTimeScaleAndQuit() {
 }
 
 void TwoCarRace::ReportEngineStalled() {
-  SendRaceFinishEvent(0, -1, "engine stalled", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "engine stalled", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
   if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(0);
   StartRoutine(StallDelayRoutine());
@@ -537,7 +539,7 @@ Routine TwoCarRace::StallDelayRoutine() {
 }
 
 void TwoCarRace::ReportEngineBlown() {
-  SendRaceFinishEvent(0, -1, "explosion", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "explosion", GetTimeFromTick(RaceStartTick));
   SendRaceCompletedGameStatsEvent();
   BlowEngine();
   PrematurelyStopCar({{this, [this]() {
@@ -589,7 +591,7 @@ void TwoCarRace::ReactionPlayerStart() {
     c->Disqualify();
     c->UpdateReactionTimer(GetTimeFromTick(RaceStartTick));
     PrematurelyStopCar({{this, &TwoCarRace::PrematurelyQuitRace}});
-    SendRaceFinishEvent(0, -1, "disqualification", 0);
+    SendRaceFinishEvent(PlayerCarRank(), -1, "disqualification", 0);
     SendRaceCompletedGameStatsEvent();
   }
 }

@@ -224,7 +224,7 @@ void RaceTutorial::ReportFinish(RacingCar* car, float time) {
       "race_0_0_finish",
       nlohmann::ordered_json{
           {"avg_fps", fps}, {"max_frame_ms", maxFrameMs}, {"slow_frames_percent", slowPct}});
-  SendRaceFinishEvent(0, -1, "win", GetTimeFromTick(RaceStartTick));
+  SendRaceFinishEvent(PlayerCarRank(), -1, "win", GetTimeFromTick(RaceStartTick));
   DependencyInjector::Resolve<FirebaseAnalyticsManager>()->TrackTutorialCompleted("race_tutorial");
   StartRoutine(ShowRaceEndMessage());
 }

@@ -16,6 +16,8 @@
 #include "race/crash_checker.h"
 #include "race/distance_utils.h"
 #include "race_fixture.h"
+#include "services/analytics_manager.h"
+#include "services/data_science_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -209,6 +211,41 @@ TEST_F(RaceFlowTest, StalledEngineShowsTheResultWithoutAnEndRequest) {
   // Three seconds of real time later; the loop has stopped acting for the player.
   EXPECT_GE(Race().Tick() - stalledAt, 145);
   EXPECT_EQ(Race().endRequests, 0);
+}
+
+// Keeps the analytics events that the race sends.
+class RaceEventRecorder : public IAnalyticsLogger {
+ public:
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void LogEvent(const std::string& name, const nlohmann::json& attributes) override {
+    events.emplace_back(name, attributes);
+  }
+  const nlohmann::json* Find(const std::string& name) const {
+    for (const auto& [n, a] : events)
+      if (n == name) return &a;
+    return nullptr;
+  }
+};
+
+TEST_F(RaceFlowTest, RaceEventsCarryThePlayerCarsRank) {
+  auto manager = New<AnalyticsManager>();
+  DependencyInjector::ReplaceComponent<AnalyticsManager>(manager);
+  auto recorder = New<RaceEventRecorder>();
+  manager->AddLogger(recorder);
+  DependencyInjector::ReplaceComponent<DataScienceAnalytics>(New<DataScienceAnalytics>());
+  Start([&](TestTwoCarRace& r) {
+    r.PlayerCar = FragileCar(0);
+    r.PlayerCar->SetCarRank(310);
+  });
+  RunUntil([&] { return Race().Tick() > 400; });
+  Race().Player()->StopEngine();
+  RunUntil([&] { return Race().PlayerController->IsEnded(); });
+  const nlohmann::json* start = recorder->Find("race_start");
+  const nlohmann::json* finish = recorder->Find("race_finish");
+  ASSERT_TRUE(start && finish);
+  EXPECT_EQ(start->value("car_rank", 0), 310);
+  EXPECT_EQ(finish->value("car_rank", 0), 310);
+  EXPECT_EQ(finish->value("race_result", ""), "engine stalled");
 }
 
 TEST_F(RaceFlowTest, BlownEngineSendsADidNotFinishOnceTheCarIsAtRest) {
