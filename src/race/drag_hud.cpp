@@ -658,6 +658,8 @@ void DragHud::SetGear(int gear) {
 
 void DragHud::StartRace(int launchAndShiftPointCount) {
   raceStarted_ = true;
+  // The car launches in first gear: its mark lights up with the start, without a message.
+  if (gear_ < 1) gear_ = 1;
   nitroUsable_ = hasNitro_;
   gearUpUsable_ = true;
   acceleratorUsable_ = false;

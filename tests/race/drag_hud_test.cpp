@@ -11,6 +11,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "race/drag_hud.h"
@@ -119,6 +120,24 @@ TEST_F(DragHudTest, LooksLikeARaceInProgress) {
     EXPECT_LE(r.y1, fixture->canvas().CanvasSize().y) << name;
     EXPECT_TRUE(r.x1 <= tach.x0 || r.x0 >= tach.x1) << name;
   }
+}
+
+// The launch lights the first gear's mark at once, with no shift message; a shift moves it on.
+TEST_F(DragHudTest, TheGearMarkFollowsTheCarFromTheLaunch) {
+  hud->SetGearsCount(6);
+  auto fillOf = [&](const char* gear) {
+    return root->Find(std::string("Gears/") + gear)->GetComponent<UiPlate>()->fill;
+  };
+  Frame({});
+  EXPECT_NE(fillOf("Gear1"), "selected");
+  hud->StartRace(7);
+  Frame({});
+  EXPECT_EQ(fillOf("Gear1"), "selected");
+  EXPECT_NE(hud->LastMessage(), "EarlyShift");
+  hud->SetGear(2);
+  Frame({});
+  EXPECT_NE(fillOf("Gear1"), "selected");
+  EXPECT_EQ(fillOf("Gear2"), "selected");
 }
 
 TEST_F(DragHudTest, KeysPadAndPointerPressTheControls) {
