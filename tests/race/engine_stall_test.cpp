@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "offline/offline_test_car_manager.h"
+#include "race/race_result_screen.h"
 #include "race/race_shop_test_drive.h"
 #include "race/race_statistics.h"
 #include "race_scene_fixture.h"
@@ -21,6 +22,7 @@ class EngineStallTest : public race::testing::RaceSceneTest {
     int shiftTick = -1;
     bool stalled = false;
     float time = -1;
+    bool resultShown = false;
   };
   // Holds the throttle from the countdown on; the first shift comes `firstShiftTicks` after the
   // start, the others when the needle nears the limiter.
@@ -52,6 +54,7 @@ class EngineStallTest : public race::testing::RaceSceneTest {
     FullPlayerStatistics* stats = race->PlayerStatistics.get();
     run.stalled = stats && stats->EngineStalled;
     run.time = stats ? stats->Time : -1;
+    run.resultShown = race->ResultShown();
     return run;
   }
 };
@@ -61,6 +64,17 @@ TEST_F(EngineStallTest, ShiftingIntoSecondAtTheLaunchStallsAndShiftingOnTimeDoes
   ASSERT_GE(early.shiftTick, 0);
   EXPECT_LT(early.shiftTick, 230);
   EXPECT_TRUE(early.stalled);
+  // The stalled run ends on the result screen, which lets the player on.
+  ASSERT_TRUE(early.resultShown);
+  RaceResultScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  screen->OnContinue();
+  // The test drive goes back to the shop it came from.
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
 
   Run onTime = Drive(60);
   EXPECT_FALSE(onTime.stalled);

@@ -8,6 +8,7 @@
 
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
+#include "cars/cars.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -19,11 +20,14 @@
 #include "race/modes/reaction_race.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
+#include "wire/PlayerCar.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
@@ -203,6 +207,42 @@ TEST_F(GameEventRaceTest, AFailedStartOrEndRequestLeavesForTheLobby) {
     ASSERT_TRUE(UntilLobby());
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
+}
+
+// A blown engine ends the run short of the line: a did-not-finish is sent once the car stands,
+// the result shows, and the player continues to the lobby with input free.
+TEST_F(GameEventRaceTest, ABlownEngineSendsADidNotFinishAndEndsOnTheResultWithInputUnlocked) {
+  GameEventRace* race = LoadRace<GameEventRace>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilInControl(race));
+  // A durable engine on a stock limiter far under the car's own blows when revved.
+  ::PlayerCar* car = race->PlayerCar.get();
+  ASSERT_TRUE(car && car->StockCar());
+  if (!car->Thrift()->Details()) car->SetDetails(New<wire::CarDetails>());
+  car->Thrift()->Details()->SetDurability(100000);
+  auto stock = car->StockCar()->Thrift();
+  if (!stock->Details()) stock->SetDetails(New<wire::CarDetails>());
+  stock->Details()->SetRevLimiter(3000);
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+  for (int frame = 0; frame < 60 * 40 && !race->ResultShown(); ++frame) Frame();
+  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  ASSERT_TRUE(race->ResultShown());
+  FullPlayerStatistics* stats = race->PlayerStatistics.get();
+  EXPECT_TRUE(stats->EngineBlown);
+  EXPECT_FALSE(stats->EngineStalled);
+  EXPECT_FALSE(race->PlayerController->Finished());
+  EXPECT_EQ(events_->ends, 1);
+  ASSERT_NE(events_->sentDetails, nullptr);
+  EXPECT_TRUE(events_->sentDetails->Dnf());
+  EXPECT_TRUE(events_->sentDetails->EngineBlown());
+  RaceResultScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<RaceResultScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  screen->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 TEST_F(GameEventRaceTest, AJumpStartAtTheLightsIsSentDisqualifiedWithoutARun) {
