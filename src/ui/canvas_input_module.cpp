@@ -330,7 +330,9 @@ void CanvasInputModule::Navigate(Input& in) {
   }
   if (moved && sel) {
     if (auto* s = sel->GetComponent<UiSelectable>()) {
-      if (UiSelectable* next = s->FindNeighbour(nav); next && IsRaycastable(next->GameObject())) {
+      // Among the controls a press would reach: one under a popup or the alert is passed over.
+      auto reachable = [this](SceneObject* o) { return IsRaycastable(o); };
+      if (UiSelectable* next = s->FindNeighbour(nav, reachable)) {
         SetSelected(next->GameObject());
       }
     }

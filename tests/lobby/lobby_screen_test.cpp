@@ -308,15 +308,35 @@ TEST_F(LobbyScreenTest, LockedTilesShowTheirLock) {
 
 namespace {
 
+// Escape on the hub asks whether to leave; the arrows go between its two answers, and Return on
+// Cancel keeps the player in the lobby.
+TEST_F(LobbyScreenTest, KeysAloneAnswerTheLeaveQuestionWithCancel) {
+  OpenLobby(1);
+  Frames(15);
+  Escape();
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  SceneObject* ok = alert->positiveButton.get();
+  SceneObject* cancel = alert->negativeButton.get();
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), ok);
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), cancel);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+  EXPECT_FALSE(runtime_.QuitRequested());
+}
+
 TEST_F(LobbyScreenTest, KeysAloneReachTheCareerPageAndComeBack) {
   LobbyScreen* lobby = OpenLobby(1);
   Frames(15);
   // The hub starts on its career tile; the way to the event pages is a few keys away.
-  Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
-  for (auto [scan, key] : {std::pair{SDL_SCANCODE_RIGHT, SDLK_RIGHT},
-                           {SDL_SCANCODE_DOWN, SDLK_DOWN},
-                           {SDL_SCANCODE_RIGHT, SDLK_RIGHT}})
+  EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Tile-FreeGifts");
+  for (auto [scan, key] :
+       {std::pair{SDL_SCANCODE_DOWN, SDLK_DOWN}, {SDL_SCANCODE_RIGHT, SDLK_RIGHT}})
     Tap(scan, key);
   EXPECT_EQ(Ui().InputModule()->Selected()->Name(), "Button-5");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);

@@ -245,3 +245,42 @@ TEST_F(AlertTest, KeysAloneAnswerAQuestionOverTheControlChosenBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arrows move between the alert's two buttons even where a control of the screen below lies
+// between them, nearer than the other button but out of reach under the box.
+TEST_F(AlertTest, ArrowsPassOverAControlHiddenBetweenTheButtons) {
+  SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+  Ptr<SceneObject> hidden = SceneObject::Create("Button-Hidden", layer);
+  auto* rect = hidden->AddComponent<UiRect>().get();
+  rect->SetSize({120, 120});
+  auto button = hidden->AddComponent<UiButton>();
+  int pressedBelow = 0;
+  button->clicked += {button.get(), [&] { ++pressedBelow; }};
+  Frame();
+  int yes = 0, no = 0;
+  A().Confirm("labelSessionTakenOver", "buttonYes", Count(yes), "buttonNo", Count(no));
+  Settle();
+  // Level with the buttons, halfway between them.
+  const ui::Rect ok = Ok()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect cancel = Cancel()->GetComponent<UiRect>()->WorldRect();
+  const glm::vec2 between{(ok.Center().x + cancel.Center().x) / 2, ok.Center().y};
+  const glm::vec2 centre = layer->GetComponent<UiRect>()->WorldRect().Center();
+  rect->SetPos(between - centre);
+  Frame();
+  ASSERT_LT(glm::distance(rect->WorldRect().Center(), between), 2.0f);
+  Ui().InputModule()->SetSelected(Ok());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Cancel());
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), Ok());
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !A().Shown(); }));
+  EXPECT_EQ(no, 1);
+  EXPECT_EQ(yes, 0);
+  EXPECT_EQ(pressedBelow, 0);
+}
+
+}  // namespace

@@ -106,7 +106,8 @@ void UiSelectable::OnEvent(UiEventKind kind, UiPointer& p) {
   Refresh();
 }
 
-UiSelectable* UiSelectable::FindNeighbour(glm::vec2 dir) const {
+UiSelectable* UiSelectable::FindNeighbour(
+    glm::vec2 dir, const std::function<bool(SceneObject*)>& reachable) const {
   auto usable = [](SceneObject* o) -> UiSelectable* {
     if (!o || !o->ActiveInHierarchy()) return nullptr;
     auto* s = o->GetComponent<UiSelectable>();
@@ -115,7 +116,8 @@ UiSelectable* UiSelectable::FindNeighbour(glm::vec2 dir) const {
   bool horizontal = std::abs(dir.x) > std::abs(dir.y);
   const Ref<SceneObject>& named =
       horizontal ? (dir.x > 0 ? nav_right : nav_left) : (dir.y > 0 ? nav_up : nav_down);
-  if (UiSelectable* s = usable(named.get())) return s;
+  if (UiSelectable* s = usable(named.get()); s && (!reachable || reachable(s->GameObject())))
+    return s;
   if (explicit_navigation) return nullptr;
   UiRect* own = GetComponent<UiRect>();
   if (!own) return nullptr;
@@ -135,7 +137,7 @@ UiSelectable* UiSelectable::FindNeighbour(glm::vec2 dir) const {
     float across = std::abs(to.x * d.y - to.y * d.x);
     // Straight ahead beats a little nearer but far to the side.
     float score = along + across * 2;
-    if (score < best_score) {
+    if (score < best_score && (!reachable || reachable(s->GameObject()))) {
       best_score = score;
       best = s;
     }
