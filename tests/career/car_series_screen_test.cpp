@@ -15,6 +15,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas_group.h"
 #include "ui/localization.h"
 #include "wire/CarSeries.h"
 #include "wire/EventRestrictions.h"
@@ -88,6 +89,12 @@ TEST_F(CarSeriesScreenTest, ARaceListGroupsItsRacesByFiveAndNamesTheDueRace) {
   EXPECT_TRUE(header->Find("Reward/Card")->GetComponentInChildren<BigRewardController>());
   EXPECT_FALSE(header->Find("Reward/Cash/Label")->ActiveSelf())
       << "the card takes the text's place";
+  // The series' emblem gives way to the award card that comes up over it, and stays on the tile
+  // in the list.
+  ASSERT_TRUE(
+      Until([&] { return header->Find("Reward")->GetComponent<CanvasGroup>()->Alpha() == 1.0f; }));
+  EXPECT_EQ(header->Find("Icon")->GetComponent<CanvasGroup>()->Alpha(), 0.0f);
+  EXPECT_EQ(open->GameObject()->Find("Icon")->GetComponent<CanvasGroup>()->Alpha(), 1.0f);
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_car_series_races.png");
 }
 
