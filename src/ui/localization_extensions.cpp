@@ -242,7 +242,12 @@ std::string LocalizeUnlockMessage(const Settings& settings, std::string_view loc
   if (!IsLocalizationKeyExists(locKey)) return std::string(locKey);
   const auto& unlocks = settings.CareerUnlocks;
   const std::pair<int32_t, int32_t>* at = unlocks ? unlocks->Find(content) : nullptr;
-  if (!at) return Localization::Get(locKey);
+  if (!at) {
+    // Without a known stage the numbers cannot be filled in: a text of its own, made for that
+    // case, reads better than the placeholders.
+    const std::string unknown = std::string(locKey) + "NoStage";
+    return Localization::Get(Localization::Exists(unknown) ? std::string_view(unknown) : locKey);
+  }
   return Localize(locKey, at->first + 1, at->second + 1);
 }
 

@@ -57,6 +57,8 @@ class TextFormattingTest : public ::testing::Test {
              {"labelOnlyOne", "slot {1}"},
              {"labelPlain", "plain"},
              {"labelUnlock", "stage {0}, race {1}"},
+             {"labelUnlockLater", "stage {0}, race {1}"},
+             {"labelUnlockLaterNoStage", "later in the career"},
              {"labelTip_0", "tip zero"},
              {"labelTip_1", "tip one"},
              {"labelGreeting", "Hello"},
@@ -127,6 +129,11 @@ TEST_F(TextFormattingTest, UnlockMessagesCountStagesAndRacesFromOne) {
             "stage 2, race 5");
   EXPECT_EQ(LocalizeUnlockMessage(settings, "labelMissing", wire::UnlockableContent{}),
             "labelMissing");
+  // Content the table does not name reads the key's own text for that case, where it has one.
+  EXPECT_EQ(LocalizeUnlockMessage(settings, "labelUnlockLater", wire::UnlockableContent{}),
+            "stage 2, race 5");
+  EXPECT_EQ(LocalizeUnlockMessage(settings, "labelUnlockLater", wire::UnlockableContent::RACE_PASS),
+            "later in the career");
   for (int i = 0; i < 20; ++i) {
     auto tip = LocalizeByPrefix("labelTip_");
     EXPECT_TRUE(tip == "tip zero" || tip == "tip one") << tip;
