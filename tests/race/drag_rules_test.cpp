@@ -7,6 +7,7 @@
 #include "race/distance_utils.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
+#include "race/finish_checker_on_tick.h"
 #include "race/statistics_utils.h"
 #include "sim_drag_car.h"
 #include "wire/RaceDetails.h"
@@ -14,6 +15,23 @@
 namespace {
 
 using race_testing::SimDragCar;
+
+// A car that stands where the test puts it, for the finish line's arithmetic.
+class PlacedCar : public SimDragCar {
+  REFLECTED;
+
+ public:
+  float position = 0;
+  float velocity = 0;
+  float TrackPosition() const override { return position; }
+  float BodyVelocityX() const override { return velocity; }
+};
+
+}  // namespace
+
+REFLECT(PlacedCar, SimDragCar);
+
+namespace {
 
 TEST(StatisticsUtils, GradesAnRpmAgainstItsWindow) {
   struct Case {
@@ -29,6 +47,35 @@ TEST(StatisticsUtils, GradesAnRpmAgainstItsWindow) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StatisticsUtils::CalculateRpmGrade(c.rpm, c.optimal, c.width), c.grade) << c.rpm;
+  }
+}
+
+// The finish time is the crossing interpolated within the tick, in whole milliseconds with
+// halves going to the even neighbour: the server computes the same figure.
+TEST(FinishCheckerOnTick, FinishTimeRoundsHalfMillisecondsToEven) {
+  struct Case {
+    float overshoot;  // metres past the line at 1 m/s: the crossing was that many seconds ago
+    float expected;
+  };
+  for (Case c : {Case{0.0015f, 19.998f}, Case{0.0005f, 20.000f}, Case{0.0104f, 19.990f}}) {
+    Runtime runtime;
+    runtime.NewScene("Finish");
+    Ptr<SceneObject> object = SceneObject::Create("Race");
+    Ptr<PlacedCar> car = SceneObject::Create("Car", object.get())->AddComponent<PlacedCar>();
+    Ptr<FinishCheckerOnTick> finish = object->AddComponent<FinishCheckerOnTick>();
+    std::vector<float> times;
+    finish->Init(car.get(), nullptr,
+                 {{finish.get(), [&](RacingCar*, float time) { times.push_back(time); }}}, {});
+    finish->distance = 0;
+    car->velocity = 1;
+    car->position = -1;
+    finish->FixedTick(999);
+    car->position = c.overshoot;
+    finish->FixedTick(1000);
+    car->position = 1;
+    finish->FixedTick(1001);
+    ASSERT_EQ(times.size(), 1u) << c.overshoot;
+    EXPECT_FLOAT_EQ(times[0], c.expected) << c.overshoot;
   }
 }
 
