@@ -1,5 +1,6 @@
 #include "car_scene/garage/garage_scene_initializers.h"
 
+#include "car_scene/garage/car_show_room_screen.h"
 #include "car_scene/garage_environment.h"
 #include "cars/car_info_view.h"
 #include "cars/measurement_unit.h"
@@ -58,6 +59,11 @@ void CarShowRoomInitializer::SceneInitialized() {
   DependencyInjector::InjectObject(*this);
   OnboardingFunnelAnalytics::SendEvent(OnboardingFunnelConstants::CarShowRoomScene);
   playerCar = ChooseCar();
+  // The facts panel is the one on the scene's screen unless the scene names its own.
+  if (!carInfoView) {
+    if (auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<CarShowRoomScreen>())
+      carInfoView = screen->carInfo;
+  }
   auto* environment = environmentManager->GetGarageEnvironment<CarShowRoomEnvironment>();
   if (!environment) {
     Log::Error("the showroom has no car stage");
@@ -68,8 +74,13 @@ void CarShowRoomInitializer::SceneInitialized() {
 
 void CarShowRoomInitializer::OnCarShown() {
   if (Loading* loading = DependencyInjector::Resolve<UIManager>()->GetLoading()) loading->Hide();
+  carShown_ = true;
+  UpdateCarInfo();
+}
+
+void CarShowRoomInitializer::UpdateCarInfo() {
   CarInfoView* view = carInfoView.get();
-  if (!view || !playerCar || !playerCar->StockCar()) return;
+  if (!carShown_ || !view || !playerCar || !playerCar->StockCar()) return;
   std::vector<CarInfoUnit> units;
   if (Ptr<Upgrades::UpgradeResult> result =
           PlayerCarUpgrades::GetActiveUpgradesResult(*playerCar)) {

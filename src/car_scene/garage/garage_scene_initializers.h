@@ -31,12 +31,15 @@ class CarShowRoomInitializer : public SceneInitializer {
   // none was won; null when the player owns no such car.
   Ptr<PlayerCar> ChooseCar() const;
   void LoadLobby();
+  // Fills the car info view with the shown car; nothing before the car stands on the podium.
+  void UpdateCarInfo();
 
  protected:
   void SceneInitialized() override;
 
  private:
   void OnCarShown();
+  bool carShown_ = false;
 };
 
 class CustomizationSceneInitializer : public SceneInitializer {

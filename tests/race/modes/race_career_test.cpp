@@ -14,6 +14,9 @@
 
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
+#include "car_scene/garage/car_show_room_screen.h"
+#include "cars/car_info_view.h"
+#include "engine/ui/ui_text.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "net/lobby_requests_manager.h"
@@ -365,8 +368,40 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   popup->ClaimRewards();
   ASSERT_TRUE(Until([&] { return settings->LastLobbyPageIndex == 1; }));
   EXPECT_EQ(settings->Profile()->Session->NewCarIndex, prizeCar->CarId());
-  Frames(30);
+  // The showroom names the won car and leads on to the lobby.
+  CarShowRoomScreen* showroom = nullptr;
+  ASSERT_TRUE(Until([&] {
+    showroom = Ui().GetScreen<CarShowRoomScreen>();
+    return showroom && showroom->Shown() && Ui().IsInputEnabled() &&
+           !showroom->carInfo->modelLabel->Text().empty();
+  }));
   EXPECT_FALSE(Ui().DoesScreenExist<CareerScreen>());
+  Frames(30);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/car_showroom.png");
+  Ui().Canvas()->SetScreen({1920, 1080});
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/car_showroom_1080.png");
+  Ui().Canvas()->SetScreen({1280, 720});
+  // The first Return picks the continue button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), showroom->continueButton->GameObject());
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
+  EXPECT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
+  }));
+}
+
+// Back in the showroom leads on to the lobby as well.
+TEST_F(RaceCareerTest, BackFromTheShowroomLeadsToTheLobby) {
+  Ui().LoadScene(SceneName::CarShowroom);
+  CarShowRoomScreen* showroom = nullptr;
+  ASSERT_TRUE(Until([&] {
+    showroom = Ui().GetScreen<CarShowRoomScreen>();
+    return showroom && showroom->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Lobby"; }));
 }
 
 }  // namespace
