@@ -168,6 +168,13 @@ TEST_F(MultiRewardPopupTest, BoxesShowOneByOneAndWildCardsOfATypeAsOneEntryLast)
   // One card per entry once the popup is up.
   ASSERT_TRUE(Until([&] { return popup->Shown(); }));
   EXPECT_EQ(popup->rewardParent->ChildCount(), 5);
+  // The cash card shows its amount and no empty name strip; a box card keeps its name.
+  auto band = [&](size_t i) {
+    auto* card = popup->rewardParent->Child(i)->GetComponent<BigRewardController>();
+    return card ? card->prizeDesc->GameObject()->Parent()->ActiveSelf() : true;
+  };
+  EXPECT_FALSE(band(0));
+  EXPECT_TRUE(band(1));
   if (const char* shot = std::getenv("STREVO_MULTI_REWARD_SHOT")) {
     Frames(90);
     SavePng(Render(), shot);

@@ -175,6 +175,14 @@ void BigRewardController::AnimateAwardState(RewardState state, Callback<> onFini
 
 void BigRewardController::UpdateDescription(const std::string& text) {
   Write(prizeDesc, text);
+  ShowDescriptionBand();
+}
+
+void BigRewardController::ShowDescriptionBand() {
+  // A currency card without a description (cash, gold) shows no empty strip under its count.
+  UiText* desc = prizeDesc.get();
+  if (SceneObject* band = desc && desc->GameObject() ? desc->GameObject()->Parent() : nullptr)
+    band->SetActive(!desc->Text().empty());
 }
 
 void BigRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
@@ -192,6 +200,7 @@ void BigRewardController::SetCurrency(const Ptr<UiSprite>& picture, const std::s
   if (UiText* t = prizeDesc.get()) t->rich = true;
   Write(prizeCount, count);
   Draw(prizeImage, picture);
+  ShowDescriptionBand();
 }
 
 void BigRewardController::SetFunds(const W::PrizeFunds& funds) {
@@ -298,6 +307,7 @@ void BigRewardController::SetPrizeBox(const wire::PrizePrizeBox& box) {
   if (box.Amount() > 1) Write(prizeCount, Times(box.Amount()));
   if (PrizeBoxManager* boxes = prizeBoxManager.get())
     Write(prizeDesc, boxes->GetPrizeBoxLabelLocalized(box.Type()));
+  ShowDescriptionBand();
 }
 
 void BigRewardController::SetVipPoints(const W::PrizeVipPoints& points) {

@@ -146,6 +146,7 @@ class BigRewardController : public AbstractRewardController {
   void SetInventoryItemsReward(const Ptr<UiSprite>& picture, const std::string& nameKey,
                                int32_t count);
   void SetCurrency(const Ptr<UiSprite>& picture, const std::string& count);
+  void ShowDescriptionBand();
   RewardState state_ = RewardState::IDLE;
 };
 
