@@ -166,7 +166,10 @@ void Race::CloseFadeScreen() {
 
 void Race::RevealScene() {
   RaceEnvironment* e = env.get();
-  if (ScreenFade* fade = e ? e->ScreenFade.get() : nullptr) fade->StartUnfadeEffect();
+  ScreenFade* fade = e ? e->ScreenFade.get() : nullptr;
+  // Unfading holds the fade colour a while first: over a scene that is not faded it would cut
+  // the picture to the colour for those frames.
+  if (fade && fade->isActive()) fade->StartUnfadeEffect();
 }
 
 void Race::PlayIntro(RacingCar* car, Callback<> callback) {

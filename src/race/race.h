@@ -73,7 +73,7 @@ class Race : public Component {
                       std::optional<float> time = std::nullopt);
   // Fades the scene back in.
   void CloseFadeScreen();
-  // Reveals the scene from its fade colour, as it starts.
+  // Reveals the scene from its fade colour, as it starts; a scene not faded stays as it is.
   void RevealScene();
 
   // Leaves the race for the lobby.

@@ -7,6 +7,7 @@
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
 #include "platform/data_folders.h"
 #include "player/cross_session_data.h"
@@ -19,6 +20,7 @@
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
 #include "tutorial/race_tutorial.h"
+#include "ui/screen_helpers.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
@@ -211,6 +213,34 @@ TEST_F(RaceFlowTest, StalledEngineShowsTheResultWithoutAnEndRequest) {
   // Three seconds of real time later; the loop has stopped acting for the player.
   EXPECT_GE(Race().Tick() - stalledAt, 145);
   EXPECT_EQ(Race().endRequests, 0);
+}
+
+// The race's main camera carries the screen fade, as in the race scenes.
+TEST_F(RaceFlowTest, TheStartShowsTheSceneWithoutACutToTheFadeColour) {
+  Ref<ScreenFade> fade;
+  Start([&](TestTwoCarRace&) {
+    DragRaceEnvironment* env = DragRaceEnvironment::Find();
+    ASSERT_NE(env, nullptr);
+    Ptr<SceneObject> camera = SceneObject::Create("MainCamera", env->GameObject());
+    env->mainCamera = camera->AddComponent<Camera>().get();
+    fade = camera->AddComponent<ScreenFade>().get();
+    env->ScreenFade = fade;
+  });
+  ASSERT_TRUE(fade.get());
+  // From the cars' set-up through the intro to the countdown, no frame is covered.
+  for (int frame = 0; frame < 120; ++frame) {
+    runtime.Frame();
+    ASSERT_FALSE(fade->isActive()) << "frame " << frame;
+    ASSERT_FLOAT_EQ(fade->CurrentColor().x, 1) << "frame " << frame;
+  }
+  EXPECT_GT(Race().Tick(), 0);
+  // A faded scene is still revealed.
+  Race().ShowFadeScreen(glm::vec4(0, 0, 0, 1), 0.1f);
+  RunUntil([&] { return fade->state() == ScreenFade::State::FadeWait; }, 60);
+  EXPECT_FLOAT_EQ(fade->CurrentColor().x, 0);
+  Race().RevealScene();
+  RunUntil([&] { return !fade->isActive(); }, 120);
+  EXPECT_GT(fade->CurrentColor().x, 0.9f);
 }
 
 // Keeps the analytics events that the race sends.

@@ -100,13 +100,14 @@ TEST_F(RaceFadeTest, TheRaceRevealsItsSceneAndGreysItAtTheFinish) {
   ScreenFade* fade = race->env->ScreenFade.get();
   ASSERT_NE(fade, nullptr) << "the main camera carries the scene's fade";
   EXPECT_EQ(fade->GameObject(), race->env->mainCamera->GameObject());
-  // The scene comes in from the fade colour and is clear by the time the player drives.
-  bool revealed = false;
+  // The scene is never covered on its way to the player's control: its first frames are drawn.
+  bool covered = false;
   ASSERT_TRUE(Until([&] {
-    revealed = revealed || fade->state() == ScreenFade::State::FadeOut;
-    return revealed && !fade->isActive();
+    covered = covered || fade->isActive();
+    DragPlayerController* c = race->PlayerController.get();
+    return race->PlayerRaceCar() && c && c->FirstAccelCallback;
   }));
-  ASSERT_TRUE(UntilInControl(race));
+  EXPECT_FALSE(covered);
   DriveByKeys(race, [&] { return race->ResultShown(); });
   // The finish greys the scene over a second and holds it under the result.
   ASSERT_TRUE(Until([&] { return fade->state() == ScreenFade::State::FadeWait; }));
