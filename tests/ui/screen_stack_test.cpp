@@ -262,13 +262,16 @@ TEST_F(ScreenStackTest, ClicksReachTheShownScreenAndNotOneThatIsFading) {
   EXPECT_EQ(go->GetComponent<UiStyled>()->State(), "focus");
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   EXPECT_EQ(a->presses, 4);
-  // A screen fading out takes no click, then or later.
+  // A screen fading out takes no click, then or later, as long as it is there to take one.
   Frames(15);
   a->CloseScreen();
   Frame();
   Click(go);
-  Frames(30);
-  EXPECT_EQ(a->presses, 4);
+  for (int i = 0; i < 30 && Ui().DoesScreenExist<AlphaScreen>(); ++i) {
+    EXPECT_EQ(a->presses, 4);
+    Frame();
+  }
+  EXPECT_FALSE(Ui().DoesScreenExist<AlphaScreen>());
 }
 
 TEST_F(ScreenStackTest, TheTopBarFollowsTheActiveScreenAndItsBackButtonGoesBack) {
