@@ -1,6 +1,6 @@
 #include "core/log.h"
 
-#include <typeinfo>
+#include "engine/runtime/type_name.h"
 
 std::string Log::CallerName(std::string_view sig) {
   // Cut the parameter list: the last top-level '(' that follows the name.
@@ -72,7 +72,7 @@ void Log::Write(LogLevel level, const std::string& text, bool chunked) {
 }
 
 void Log::Exception(const std::exception& e) {
-  LogSink::Write(LogLevel::Exception, std::string(typeid(e).name()) + ": " + e.what());
+  LogSink::Write(LogLevel::Exception, ExceptionText(e));
 }
 
 void Log::Exception(std::exception_ptr e) {

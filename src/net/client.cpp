@@ -262,9 +262,10 @@ class LoginExchange : public Object {
         onPrivacyPolicyError_(std::move(onPrivacyPolicyError)) {}
 
   void Start() {
+    RecordCodec codec = Client::CodecFor<wire::LoginResponse>();
+    codec.requestTypeName = std::string(request_->Info().cpp_name);
     client_->Enqueue(
-        static_cast<int32_t>(wire::Operation::LOGIN), request_,
-        Client::CodecFor<wire::LoginResponse>(),
+        static_cast<int32_t>(wire::Operation::LOGIN), request_, std::move(codec),
         {{Keep{this}, [this](Ptr<Object> r) { OnReply(Cast<wire::LoginResponse>(r)); }}},
         {{Keep{this}, [this](Failure f) { OnFail(f); }}}, AsyncClient::EnqueuePriority::High);
   }

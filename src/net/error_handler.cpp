@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ios>
+#include <optional>
 #include <system_error>
 
 #include "core/application_event_dispatcher.h"
@@ -65,6 +66,34 @@ bool UnknownHost(const std::string& text) {
          t.find("no address for ") != std::string::npos ||
          t.find("name or service not known") != std::string::npos ||
          t.find("unknown host") != std::string::npos;
+}
+
+// A connection that the network did not let through: refused by the host, or no way to it.
+// The requests waiting for it fail with the same socket failure, and their network alert
+// offers the retry; the line itself is not the game's fault.
+bool ConnectionFailed(const std::string& text) {
+  static constexpr std::string_view kWords[] = {
+      "connect: connection refused", "connect: network is unreachable", "connect: no route to host",
+      "connect: host is unreachable", "connect timed out"};
+  std::string t = Lower(text);
+  return std::any_of(std::begin(kWords), std::end(kWords),
+                     [&](std::string_view w) { return t.find(w) != std::string::npos; });
+}
+
+// The message of a user message in a logged line: the text after the exception's class name
+// and ": ", where the name stands at the start of the line or after ": " or "::".
+std::optional<std::string> UserMessage(const std::string& line) {
+  constexpr std::string_view kUser = "UserMessageException: ";
+  for (size_t at = line.find(kUser); at != std::string::npos; at = line.find(kUser, at + 1)) {
+    if (at == 0 ||
+        (at >= 2 && (line.compare(at - 2, 2, ": ") == 0 || line.compare(at - 2, 2, "::") == 0))) {
+      std::string rest = line.substr(at + kUser.size());
+      // The exception's own message repeats the class name after its qualified one.
+      if (rest.starts_with(kUser)) rest.erase(0, kUser.size());
+      return rest;
+    }
+  }
+  return std::nullopt;
 }
 
 // The system refused the program a socket or a connection.
@@ -129,13 +158,9 @@ void ErrorHandler::OnLogError(LogLevel level, std::string_view text,
   const std::string line(text);
   if (DiskFull(line)) return Show(Presentation::Kind::Alert, "errorDiskFull");
   if (line.find("TooManyScreensException") != std::string::npos) return;
-  if (UnknownHost(line)) return;
+  if (UnknownHost(line) || ConnectionFailed(line)) return;
   if (SocketAccessDenied(line)) return Show(Presentation::Kind::Alert, "networkAccessDenied");
-  // An exception's line starts with its type's name: the message follows it.
-  constexpr std::string_view kUser = "UserMessageException: ";
-  const size_t user = line.find(kUser);
-  if (user == 0 || (user != std::string::npos && line.compare(user - 2, 2, ": ") == 0))
-    return Show(Presentation::Kind::Alert, line.substr(user + kUser.size()));
+  if (auto key = UserMessage(line)) return Show(Presentation::Kind::Alert, *key);
   if (PlatformError(text)) return;
   ClientError(line, stackTrace);
 }

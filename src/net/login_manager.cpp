@@ -170,7 +170,6 @@ Routine LoginManager::LoadCarShowroomWhenPlayerCreated() {
 void LoginManager::OpenInformingScreen() {
   InformingPopupFunnelAnalytics::SendFirstDialogWindowOpened();
   auto* screen = uiManager->Open<InformingScreen>();
-  informingScreen_ = screen;
   if (!screen) {
     // Without the popup the race must not wait for an answer that never comes.
     CompleteFirstTutor();
@@ -182,9 +181,9 @@ void LoginManager::OpenInformingScreen() {
 
 void LoginManager::CompleteFirstTutor() {
   InformingPopupFunnelAnalytics::SendFirstDialogContinue();
+  // This is the popup's continue action: the popup closes and disposes of itself as soon as
+  // the action returns, so disposing of it here as well would close it twice.
   firstTutorAccepted_ = true;
-  if (InformingScreen* screen = informingScreen_.get()) uiManager->DisposeScreen(screen);
-  informingScreen_ = nullptr;
 }
 
 void LoginManager::ShowTutorialMessageAfterRace() {

@@ -19,7 +19,6 @@ class GooglePlusLoginHelper;
 class HuaweiLoginHelper;
 class SystemTools;
 class TickersManager;
-class InformingScreen;
 class LobbyRequestsManager;
 class PlayerManager;
 class Profile;
@@ -122,5 +121,4 @@ class LoginManager : public Object {
   bool privacyPolicyRejected_ = false;
   bool playerCreated_ = false;
   bool firstTutorAccepted_ = false;
-  Ref<InformingScreen> informingScreen_;
 };

@@ -303,6 +303,15 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   int port = server_->Port();
   Quit();
   server_->Stop();
+  // A server that is down is a network condition, not the game's fault: no client error goes
+  // to analytics, and the failed connection is logged under its type's name as the code
+  // writes it.
+  std::vector<std::string> reported, failures;
+  observer = LogSink::AddObserver([&](LogLevel level, std::string_view line) {
+    std::lock_guard lock(warningsLock);
+    if (line.find("Send Error to DS") != std::string_view::npos) reported.emplace_back(line);
+    if (level == LogLevel::Exception) failures.emplace_back(line);
+  });
   Launch();
   Alert* alert = nullptr;
   ASSERT_TRUE(Await([&] {
@@ -318,6 +327,12 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   Press(alert->positiveButton.get());
   ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);
   EXPECT_EQ(Saves()->Profile()->Id(), id);
+  LogSink::RemoveObserver(observer);
+  std::lock_guard lock(warningsLock);
+  EXPECT_TRUE(reported.empty()) << reported.size() << " reports, the first: " << reported[0];
+  ASSERT_FALSE(failures.empty());
+  for (const auto& line : failures)
+    EXPECT_TRUE(line.starts_with("platform::SocketError: ")) << line;
 }
 
 }  // namespace

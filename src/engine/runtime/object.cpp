@@ -1,15 +1,11 @@
 #include "engine/runtime/object.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/object_hooks.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/type_name.h"
 
 Object::~Object() {
   if (weak_) {
@@ -51,15 +47,8 @@ bool ObjectHooks::HasInjectSlots(const Object& object) {
 
 namespace detail {
 
-std::string DemangledName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
 void ThrowNull(const std::type_info& type) {
-  throw NullReferenceError("null or destroyed " + DemangledName(type));
+  throw NullReferenceError("null or destroyed " + ::DemangledName(type));
 }
 
 void ThrowIndex(size_t index, size_t size) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/type_name.h"
 
 namespace {
 thread_local RoutineScheduler* t_current = nullptr;
@@ -13,8 +13,7 @@ void LogRoutineError(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    LogSink::Write(LogLevel::Exception,
-                   std::string("Routine failed: ") + typeid(e).name() + ": " + e.what());
+    LogSink::Write(LogLevel::Exception, "Routine failed: " + ExceptionText(e));
   } catch (...) {
     LogSink::Write(LogLevel::Exception, "Routine failed with an unknown exception");
   }

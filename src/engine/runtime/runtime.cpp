@@ -1,11 +1,11 @@
 #include "engine/runtime/runtime.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/type_name.h"
 
 namespace {
 // Live runtimes in the order they were made; the current one is the last. Tests make and
@@ -20,7 +20,7 @@ void LogCallbackFailure(const Component& c, const char* what) {
   try {
     throw;
   } catch (const std::exception& e) {
-    LogSink::Write(LogLevel::Exception, where + ": " + typeid(e).name() + ": " + e.what());
+    LogSink::Write(LogLevel::Exception, where + ": " + ExceptionText(e));
   } catch (...) {
     LogSink::Write(LogLevel::Exception, where + ": unknown exception");
   }
