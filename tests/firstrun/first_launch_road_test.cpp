@@ -29,6 +29,8 @@
 #include "net/login_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "platform/http_client.h"
+#include "platform/services/activity.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -145,6 +147,16 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   auto* policy = AwaitShown<PrivacyPolicyScreen>();
   ASSERT_NE(policy, nullptr);
   EXPECT_FALSE(Saves()->Profile());
+  // The policy's two links lead to the server's own pages.
+  const auto& deployment = platform::CurrentDeployment();
+  ASSERT_TRUE(deployment);
+  for (const auto& [url, title] : {std::pair{deployment->termsUrl, "Terms of use"},
+                                   std::pair{deployment->privacyUrl, "Privacy policy"}}) {
+    ASSERT_TRUE(platform::IsOutsideAddress(url)) << url;
+    platform::HttpResponse page = platform::SendHttp({.url = url});
+    EXPECT_EQ(page.status, 200) << url;
+    EXPECT_NE(page.body.find(std::string("<h1>") + title + "</h1>"), std::string::npos) << url;
+  }
   // A new player cannot decline: back leaves the policy up.
   Escape();
   Frames(20);
@@ -259,6 +271,10 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
       Child(choice, "Info/Specs/Acceleration/Value")->GetComponent<UiText>()->Text(),
       CarInfoView::TimeText(choice->CurrentCar->Thrift()->Time60mphInMillis(), "{0:0.00}{1}"));
   EXPECT_GT(choice->CurrentCar->Thrift()->Time60mphInMillis(), 0);
+  // It sends the car's physics details too: the drive is known.
+  const std::string drive = Child(choice, "Info/Specs/Drive/Value")->GetComponent<UiText>()->Text();
+  EXPECT_EQ(drive, CarInfoView::DriveTypeText(*choice->CurrentCar));
+  EXPECT_NE(drive, CarInfoView::UnknownValue);
   Press(Child(choice, "Info/Button-ChooseCar"));
 
   ASSERT_NE(AwaitShown<LobbyScreen>(), nullptr);

@@ -4,9 +4,9 @@
 It speaks the framed secure transport (RSA handshake, resume, RC4 variant with HMAC-MD5,
 LZ4-packed payloads) and answers registration, login, sync, lobby sync (with a new player's
 career), game events (none), a new player's free first car and completed tutorials from
-records that it generates at start with `thrift --gen py` from the interface files, and the
-network time over SNTP. It shares no code with the client: everything
-below is written from the protocol's description.
+records that it generates at start with `thrift --gen py` from the interface files, the
+network time over SNTP, and the terms of use and privacy policy pages over HTTP. It shares no
+code with the client: everything below is written from the protocol's description.
 
     game_server.py --idl DIR --deployment FILE [--port N] [--state FILE]
 
@@ -32,6 +32,7 @@ import base64
 import glob
 import hashlib
 import hmac
+import http.server
 import importlib
 import json
 import os
@@ -74,7 +75,8 @@ ID_IN_USE = {"facebookId": 5, "googleId": 28, "appleId": 48}
 ACCOUNT_FIELDS = ("facebookId", "googleId", "appleId", "clan", "username", "email")
 SESSION_ID_LENGTH = 16
 # The catalogue: car id -> what the dealer shows of it (asset, model, short model, engine name
-# and type, class, tier, 0-60 mph and quarter-mile times in ms, shop power, weight and grip).
+# and type, class, tier, 0-60 mph and quarter-mile times in ms, shop power, weight and grip),
+# with the physics details of its asset.
 # The game draws and simulates these assets. The first three are the new players' choice and
 # stand in the first version of the catalogue; `bump cars` raises its version and adds the next.
 CATALOGUE = {
@@ -92,6 +94,10 @@ CATALOGUE = {
 # The maker of each car: brand id and the brand's name, whose logo the game carries.
 BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler"),
           5: (8, "Sentai")}
+# The physics details of each car's asset: compact-protocol CarDetails records in hex, as the
+# game's own car content describes those cars (a client test keeps the two the same).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
+    CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
 NEW_PLAYER_CARS = [1, 2, 3]
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
@@ -623,11 +629,12 @@ class Handler(socketserver.BaseRequestHandler):
         stats = r.make("CarShopStats", power=power * 1000, weight=weight * 1000,
                        grip=grip * 1000, time60mphInMillis=t60, time14mileInMillis=t14)
         brand_id, brand = BRANDS[car_id]
+        details = r.decode("CarDetails", CAR_DETAILS[asset]) if asset in CAR_DETAILS else None
         return r.make("Car", id=car_id, version=version, model=model, modelShort=short,
                       assetName=asset, brandId=brand_id, brandName=brand, cls=cls, tier=tier,
                       engine=engine_type,
                       engineName=engine, time60mphInMillis=t60, time14mileInMillis=t14,
-                      shopStats=stats, active=True)
+                      shopStats=stats, details=details, active=True)
 
     def on_ChallengeEventSync(self, req):
         """The game events of the lobby: the test server runs none."""
@@ -783,6 +790,9 @@ class GameServer:
         # The network time the game asks for, as the deployment's time server.
         self.sntp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.sntp.bind(("127.0.0.1", 0))
+        # The publisher's terms of use and privacy policy, which the game opens in a browser.
+        http.server.ThreadingHTTPServer.daemon_threads = True
+        self.pages = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
         self.write_deployment(args.deployment)
 
     @staticmethod
@@ -810,7 +820,11 @@ class GameServer:
         text = ("# Written by the test game server.\n"
                 "servers:\n" + hosts +
                 "server_public_key: \"%s\"\n"
-                "time_servers:\n  - \"127.0.0.1:%d\"\n") % (blob, self.sntp.getsockname()[1])
+                "time_servers:\n  - \"127.0.0.1:%d\"\n"
+                "terms_url: \"http://127.0.0.1:%d/terms\"\n"
+                "privacy_url: \"http://127.0.0.1:%d/privacy\"\n") % (
+                    blob, self.sntp.getsockname()[1], self.pages.server_address[1],
+                    self.pages.server_address[1])
         with open(path, "w") as f:
             f.write(text)
 
@@ -854,6 +868,7 @@ class GameServer:
     def run(self):
         threading.Thread(target=self.control.serve_forever, daemon=True).start()
         threading.Thread(target=self.serve_time, daemon=True).start()
+        threading.Thread(target=self.pages.serve_forever, daemon=True).start()
         threading.Thread(target=self.watch_parent, daemon=True).start()
         print("READY %d %d" % (self.tcp.server_address[1], self.control.server_address[1]),
               flush=True)
@@ -872,6 +887,33 @@ class GameServer:
 
     def stop(self):
         threading.Thread(target=self.tcp.shutdown, daemon=True).start()
+
+
+PAGES = {
+    "/terms": ("Terms of use", "This is the test server of Strevo. It keeps an account for "
+               "each device that registers, with its cars and race times, while it runs (or "
+               "in its state file)."),
+    "/privacy": ("Privacy policy", "The test server keeps what the game sends it on this "
+                 "machine only, and shares nothing."),
+}
+
+
+class Pages(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        page = PAGES.get(self.path)
+        if page is None:
+            self.send_error(404)
+            return
+        body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%s</title></head>"
+                "<body><h1>%s</h1><p>%s</p></body></html>" % (page[0], page[0], page[1])).encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *_):
+        pass
 
 
 class Control(socketserver.StreamRequestHandler):

@@ -1,0 +1,60 @@
+// The test game server gives each catalogue car the physics details that the game's own car
+// content describes: the first-car choice shows real drive figures, and a race against that
+// server drives each car as offline mode does.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "../engine/ui/ui_fixture.h"
+#include "cars/car_details_extension.h"
+#include "content/cars/car_table.h"
+#include "platform/json.h"
+#include "wire/CarDetails.h"
+#include "wire/serialization.h"
+
+namespace {
+
+std::string Hex(const wire::Bytes& bytes) {
+  std::string text;
+  char pair[3];
+  for (uint8_t b : bytes) {
+    std::snprintf(pair, sizeof pair, "%02x", b);
+    text += pair;
+  }
+  return text;
+}
+
+wire::Bytes FromHex(const std::string& text) {
+  wire::Bytes bytes;
+  for (size_t i = 0; i + 1 < text.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+TEST(TestServerCarsTest, EachCatalogueCarDrivesAsTheGamesOwnCarContent) {
+  const std::string path = ui::testing::SourceDir() + "/tests/server/car_details.json";
+  auto cars = platform::ParseJson(ui::testing::ReadFile(path));
+  ASSERT_TRUE(cars && cars->is_object()) << path;
+  // The three cars a new player chooses from, and the two that `bump cars` adds.
+  for (const char* asset : {"golf_gti", "subaru_brz", "alfa_gt_v6", "bmw_m4", "subaru_sti_2011"}) {
+    SCOPED_TRACE(asset);
+    const CarContent::CarEntry* entry = CarContent::FindCar(asset);
+    ASSERT_TRUE(entry && entry->physics);
+    auto expected = CarDetailsExtension::ToCarDetails(CarContent::PhysicsOf(*entry));
+    const std::string want = Hex(Serialization::WriteCompactThrift(expected.get()));
+    if (!cars->contains(asset) || !(*cars)[asset].is_string()) {
+      ADD_FAILURE() << "no details; wants " << want;
+      continue;
+    }
+    auto details = Serialization::ReadCompactThrift<wire::CarDetails>(
+        FromHex((*cars)[asset].get<std::string>()));
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->Equals(*expected)) << "wants " << want;
+    // What the first-car screen and the race read first.
+    EXPECT_GT(details->Mass(), 0);
+    EXPECT_FALSE(details->Gears()->empty());
+  }
+}
+
+}  // namespace
