@@ -77,7 +77,7 @@ void RaceShopTestDrive::CreateCarsAsync(Callback<> onComplete) {
                                              RaceCarOpponent = opponent;
                                              InitCars();
                                              if (FullStatistics* s = OpponentStatistics.get()) {
-                                               s->InitTestDrive(RaceCarOpponent.get(),
+                                               s->InitTestDrive(RaceCarOpponent.get(), OpponentCar,
                                                                 Localize("expertDriver"));
                                              }
                                              onComplete.Fire();

@@ -251,9 +251,11 @@ std::string FullStatistics::GetDistanceDataTimeString(wire::Distance distance) c
   return Format("{0:0.000}", (*d)->Time);
 }
 
-void FullStatistics::InitTestDrive(RacingCar* car, std::string name) {
+void FullStatistics::InitTestDrive(RacingCar* car, Ptr<::PlayerCar> playerCar, std::string name) {
   IsTestDrive = true;
   Init(car, std::move(name));
+  // The result screen shows this car's picture, class and rank on the racer's card.
+  PlayerCar = std::move(playerCar);
   Rating = wire::LeagueLevelRating::Initial();
   PlayerId = 0;
   ClanID = -1;

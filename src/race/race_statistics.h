@@ -111,8 +111,8 @@ class FullStatistics : public SimpleStatistics {
   // A recorded opponent: its names from the wrapper (a special appearance's own), the rest from
   // its opponent record.
   void InitOpponent(RacingCar* car, const OpponentGameWrapper& opponent);
-  // The racer of a test drive: no rating, team, clan or avatar frame.
-  void InitTestDrive(RacingCar* car, std::string name);
+  // The racer of a test drive in `playerCar`: no rating, team, clan or avatar frame.
+  void InitTestDrive(RacingCar* car, Ptr<::PlayerCar> playerCar, std::string name);
   bool HasSpecialAppearance() const { return SpecialAppearance != 0; }
 
   // The raced car (the player's own, or the opponent's as the run names it); null when not known.

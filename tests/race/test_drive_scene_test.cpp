@@ -89,6 +89,12 @@ TEST_F(TestDriveSceneTest, KeysDriveTheRaceToTheResultScreenAndUnlockInput) {
   ASSERT_NE(player, nullptr);
   EXPECT_GT(player->Time, 5.0f);
   EXPECT_GT(race->RaceCarOpponent->TrackPosition(), 400.0f);
+  // The expert driver's card shows the car it drove: the same catalogue car as the player's.
+  FullStatistics* opponent = race->OpponentStatistics.get();
+  ASSERT_NE(opponent, nullptr);
+  ASSERT_NE(opponent->PlayerCar, nullptr);
+  EXPECT_EQ(opponent->PlayerCar->StockCar(), player->PlayerCar->StockCar());
+  EXPECT_FALSE(opponent->CarName().empty());
   // The chase camera's anchor rode down the strip with the player's car.
   SceneObject* anchor = race->Env()->cameraController->playerCarCameraAnchor.get();
   ASSERT_NE(anchor, nullptr);
