@@ -134,6 +134,12 @@ void RaceShopTestDrive::ReportFinish(RacingCar* car, float time) {
 }
 
 void RaceShopTestDrive::ReportEngineStalled() {
+  StartRoutine(StalledResultRoutine());
+}
+
+Routine RaceShopTestDrive::StalledResultRoutine() {
+  co_await RealSeconds{ENGINE_STALLED_DELAY};
+  if (IsRaceInterrupted || resultShown_) co_return;
   HideHud();
   ShowResultScreenWithDelay();
 }

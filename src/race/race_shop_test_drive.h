@@ -39,4 +39,6 @@ class RaceShopTestDrive : public TwoCarRace {
 
  private:
   void LoadShop();
+  // The stalled engine's sound plays out before the result follows.
+  [[nodiscard]] Routine StalledResultRoutine();
 };

@@ -23,6 +23,8 @@ class EngineStallTest : public race::testing::RaceSceneTest {
     bool stalled = false;
     float time = -1;
     bool resultShown = false;
+    // Frames from the stall to the result screen, -1 without either.
+    int stallToResultFrames = -1;
   };
   // Holds the throttle from the countdown on; the first shift comes `firstShiftTicks` after the
   // start, the others when the needle nears the limiter.
@@ -33,8 +35,12 @@ class EngineStallTest : public race::testing::RaceSceneTest {
     RaceShopTestDrive* race = LoadRace<RaceShopTestDrive>();
     EXPECT_TRUE(UntilInControl(race));
     Run run;
+    int stallFrame = -1;
     Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
-    for (int frame = 0; frame < 60 * 40 && !race->ResultShown(); ++frame) {
+    int frame = 0;
+    for (; frame < 60 * 40 && !race->ResultShown(); ++frame) {
+      FullPlayerStatistics* s = race->PlayerStatistics.get();
+      if (stallFrame < 0 && s && s->EngineStalled) stallFrame = frame;
       RacingCar* car = race->PlayerRaceCar();
       DragPlayerController* c = race->PlayerController.get();
       if (car && c && c->RaceStarted && !c->IsEnded()) {
@@ -55,6 +61,7 @@ class EngineStallTest : public race::testing::RaceSceneTest {
     run.stalled = stats && stats->EngineStalled;
     run.time = stats ? stats->Time : -1;
     run.resultShown = race->ResultShown();
+    if (stallFrame >= 0 && run.resultShown) run.stallToResultFrames = frame - stallFrame;
     return run;
   }
 };
@@ -64,8 +71,10 @@ TEST_F(EngineStallTest, ShiftingIntoSecondAtTheLaunchStallsAndShiftingOnTimeDoes
   ASSERT_GE(early.shiftTick, 0);
   EXPECT_LT(early.shiftTick, 230);
   EXPECT_TRUE(early.stalled);
-  // The stalled run ends on the result screen, which lets the player on.
+  // The stalled run ends on the result screen, 3 s after the stall, which lets the player on.
   ASSERT_TRUE(early.resultShown);
+  EXPECT_GE(early.stallToResultFrames, 3 * 60 - 2);  // the stall is seen a frame late
+  EXPECT_LE(early.stallToResultFrames, 3 * 60 + 10);
   RaceResultScreen* screen = nullptr;
   ASSERT_TRUE(Until([&] {
     screen = Ui().GetScreen<RaceResultScreen>();
