@@ -49,7 +49,8 @@ REFLECT(AugmentedRealityEnvironment, AbstractGarageEnvironment, FIELD(lightProbe
 REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
 REFLECT(EnvironmentManager, Object);
 SERVICE(EnvironmentManager);
-REFLECT(GaragePodium, Component, FIELD(radius), FIELD(height));
+REFLECT(GaragePodium, Component, FIELD(radius), FIELD(height), FIELD(floorColor),
+        FIELD(backdropBottom), FIELD(backdropTop));
 
 // --- AbstractGarageEnvironment ---
 
@@ -405,13 +406,11 @@ void GaragePodium::Awake() {
   auto floorRenderer = floor->AddComponent<MeshRenderer>();
   floor->SetPosition(self->Position() - glm::vec3(0, h, 0));
   floorRenderer->mesh = Lathe({{kBackdropRadius, 0}, {0.001f, 0}}, 64);
-  floorRenderer->SetMaterials(
-      {Surface("GarageFloor", glm::vec3(0.05f, 0.055f, 0.065f), {0, 0.75f, 0.2f, 0})});
+  floorRenderer->SetMaterials({Surface("GarageFloor", floorColor, {0, 0.75f, 0.2f, 0})});
   auto wall = SceneObject::Create("backdrop", self->Parent());
   wall->SetPosition(floor->Position());
   auto wallRenderer = wall->AddComponent<MeshRenderer>();
-  wallRenderer->mesh = Backdrop(kBackdropRadius, 7, glm::vec3(0.22f, 0.25f, 0.3f),
-                                glm::vec3(0.05f, 0.06f, 0.085f), 96);
+  wallRenderer->mesh = Backdrop(kBackdropRadius, 7, backdropBottom, backdropTop, 96);
   auto wallMaterial = New<Material>(Shader::Find("Strevo/Unlit"));
   wallMaterial->name = "GarageBackdrop";
   wallRenderer->SetMaterials({wallMaterial});

@@ -179,6 +179,10 @@ class GaragePodium : public Component {
  public:
   float radius = 3.2f;
   float height = 0.12f;
+  // The floor's colour and the backdrop's at the floor and at its top, as they are displayed.
+  glm::vec3 floorColor{0.05f, 0.055f, 0.065f};
+  glm::vec3 backdropBottom{0.22f, 0.25f, 0.3f};
+  glm::vec3 backdropTop{0.05f, 0.06f, 0.085f};
   void Awake() override;
 
  private:

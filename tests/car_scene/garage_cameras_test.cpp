@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,6 +20,7 @@
 #include "core/prefs_fixture.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/window.h"
@@ -185,6 +188,34 @@ TEST_F(GarageCamerasTest, TheCarViewTurnsThePodiumOrTheCameraWithoutOne) {
   const float before = mover->desiredAzimuth;
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_NEAR(mover->desiredAzimuth - before, 1.5f, 0.05f);
+}
+
+// The showroom's framing keeps the car's width on screens narrower than 16:9, so that the car
+// stays clear of the facts panel beside it; the garage's keeps its distance on every screen.
+TEST_F(GarageCamerasTest, TheShowroomBacksOffOnANarrowScreenAndTheGarageDoesNot) {
+  const char* source = std::getenv("STREVO_SOURCE_DIR");
+  Resources::SetRoot(std::string(source ? source : STREVO_SOURCE_DIR) + "/assets");
+  Resources::ClearCache();
+  view->settings = "GameplaySettings/Garage/ShowroomCarView";
+  platform::Screen::SetHeadlessSize(1920, 1080);
+  Start();
+  const float wide = mover->desiredDistance;
+  EXPECT_FLOAT_EQ(wide, view->Data().InitialDistance);
+  ASSERT_GT(view->Data().MinAspect, 1.7f);
+  // A 4:3 window: further back by the ratio of the two aspects, at once on the next frame.
+  platform::Screen::SetHeadlessSize(1024, 768);
+  Frame();
+  EXPECT_NEAR(mover->desiredDistance, wide * view->Data().MinAspect / (1024.0f / 768), 1e-3f);
+  platform::Screen::SetHeadlessSize(2340, 1080);
+  Frame();
+  EXPECT_FLOAT_EQ(mover->desiredDistance, wide);
+
+  view->settings = "GameplaySettings/Garage/GarageCarView";
+  platform::Screen::SetHeadlessSize(1024, 768);
+  view->Awake();  // reads its settings again
+  Frame();
+  EXPECT_FLOAT_EQ(mover->desiredDistance, view->Data().InitialDistance);
+  Resources::ClearCache();
 }
 
 TEST_F(GarageCamerasTest, FreeViewStopsAtItsLimitsOutsideCustomization) {

@@ -6,8 +6,14 @@
 
 #include "ui/screen_controller.h"
 
+#include <vector>
+
 class CarInfoView;
+struct CarInfoUnit;
+class PlayerCar;
+class SceneObject;
 class UiButton;
+class UiText;
 
 class CarShowRoomScreen : public ScreenController {
   REFLECTED;
@@ -16,7 +22,16 @@ class CarShowRoomScreen : public ScreenController {
   // Set from the template.
   Ref<CarInfoView> carInfo;
   Ref<UiButton> continueButton;
+  // Optional: the panel's class badge (a ui/kit/class_badge), rank label and the row of facts
+  // whose cells each hold a "Value" label.
+  Ref<SceneObject> classBadge;
+  Ref<UiText> rankLabel;
+  Ref<SceneObject> specs;
 
+  // After the info view was filled for `car`: shows its class, rank and the power, weight and
+  // grip among `units` in the cells "Power", "Weight" and "Grip", and leaves out the facts
+  // that are not known instead of showing a dash for them.
+  void ShowCarFacts(const PlayerCar& car, const std::vector<CarInfoUnit>& units);
   void OnContinuePressed();
   void OnBackPressed() override;
 

@@ -16,7 +16,8 @@
 #include "platform/window.h"
 
 REFLECT(GarageCarSettings, Object, FIELD(InitialDistance), FIELD(InitialPolar),
-        FIELD(InitialAzimuth), FIELD(Fov), FIELD(FovCenter), FIELD(RotationSpeed));
+        FIELD(InitialAzimuth), FIELD(Fov), FIELD(FovCenter), FIELD(RotationSpeed),
+        FIELD(MinAspect));
 REFLECT(GarageCarView, Component, FIELD(settings), FIELD(cameraMover), FIELD(podium),
         FIELD(pointOfInterest), PROPERTY(Podium));
 REFLECT(GarageFreeViewCameraController, Component, FIELD(customization), FIELD(distanceInitial),
@@ -55,6 +56,7 @@ glm::vec2 ScreenSize() {
 GarageCarSettings::GarageCarData GarageCarSettings::Data() const {
   GarageCarData data(InitialDistance, InitialPolar, InitialAzimuth, Fov, FovCenter);
   data.RotationSpeed = RotationSpeed;
+  data.MinAspect = MinAspect;
   return data;
 }
 
@@ -74,8 +76,16 @@ void GarageCarView::Awake() {
   GarageCameraMover* mover = cameraMover.get();
   if (!mover) return;
   const glm::vec3 point = pointOfInterest.get() ? pointOfInterest->Position() : mover->desiredPoi;
-  mover->Init(point, data_.InitialDistance, data_.InitialPolar, data_.InitialAzimuth, data_.Fov,
+  aspect_ = ScreenSize().x / ScreenSize().y;
+  mover->Init(point, InitialDistance(), data_.InitialPolar, data_.InitialAzimuth, data_.Fov,
               data_.FovCenter);
+}
+
+float GarageCarView::InitialDistance() const {
+  const glm::vec2 screen = ScreenSize();
+  const float aspect = screen.x / screen.y;
+  if (data_.MinAspect <= 0 || aspect >= data_.MinAspect) return data_.InitialDistance;
+  return data_.InitialDistance * data_.MinAspect / aspect;
 }
 
 void GarageCarView::OnEnable() {
@@ -86,10 +96,12 @@ void GarageCarView::SetInitial() {
   GarageCameraMover* mover = cameraMover.get();
   if (!mover) return;
   const glm::vec3 point = pointOfInterest.get() ? pointOfInterest->Position() : mover->desiredPoi;
-  mover->SetDesired(point, data_.InitialDistance, data_.InitialPolar, data_.Fov, data_.FovCenter);
+  aspect_ = ScreenSize().x / ScreenSize().y;
+  mover->SetDesired(point, InitialDistance(), data_.InitialPolar, data_.Fov, data_.FovCenter);
 }
 
 void GarageCarView::Update() {
+  if (data_.MinAspect > 0 && ScreenSize().x / ScreenSize().y != aspect_) SetInitial();
   const float turn = FrameTime() * data_.RotationSpeed;
   if (SceneObject* p = podium.get()) {
     TurnAboutOwnUp(*p, turn);

@@ -35,6 +35,9 @@ class GarageCarSettings : public Object {
     float Fov = 30;
     glm::vec2 FovCenter{0.5f, 0.5f};
     float RotationSpeed = 1.5f;  // degrees per second
+    // Width to height; on a narrower screen the camera backs off so that the car keeps the
+    // width it has at this ratio. 0: the distance is kept on every screen.
+    float MinAspect = 0;
     GarageCarData() = default;
     GarageCarData(float distance, float polar, float azimuth, float fov, glm::vec2 center)
         : InitialDistance(distance),
@@ -47,6 +50,7 @@ class GarageCarSettings : public Object {
   float InitialDistance = 8, InitialPolar = 10, InitialAzimuth = 0, Fov = 30;
   glm::vec2 FovCenter{0.5f, 0.5f};
   float RotationSpeed = 1.5f;
+  float MinAspect = 0;
 
   GarageCarData Data() const;
   // The asset at `path`; the defaults above (with a warning) when there is none.
@@ -72,9 +76,12 @@ class GarageCarView : public Component {
   // Desired point, distance, polar, field of view and centre from the settings; the azimuth
   // stays where it is.
   void SetInitial();
+  // The settings' distance, longer on a screen narrower than their MinAspect.
+  float InitialDistance() const;
 
  private:
   GarageCarSettings::GarageCarData data_;
+  float aspect_ = 0;  // of the screen the distance was last chosen for
 };
 
 class GarageFreeViewCameraController : public Component {

@@ -89,6 +89,8 @@ void CarShowRoomInitializer::UpdateCarInfo() {
       units.push_back({InfoAttribute(unit.attribute), unit.quantity, unit.Suffix()});
   }
   view->UpdateInfo(*playerCar->StockCar(), playerCar->CarRank(), &units);
+  if (auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<CarShowRoomScreen>())
+    screen->ShowCarFacts(*playerCar, units);
 }
 
 void CarShowRoomInitializer::LoadLobby() {

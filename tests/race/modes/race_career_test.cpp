@@ -392,6 +392,30 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   }));
 }
 
+// The showroom's panel names the car's class and rank, shows its power, weight, grip and drive,
+// and leaves out the engine and the 0-60 time that the offline catalogue does not carry.
+TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
+  Ui().LoadScene(SceneName::CarShowroom);
+  CarShowRoomScreen* showroom = nullptr;
+  ASSERT_TRUE(Until([&] {
+    showroom = Ui().GetScreen<CarShowRoomScreen>();
+    return showroom && showroom->Shown() && showroom->classBadge->ActiveInHierarchy();
+  }));
+  SceneObject* specs = showroom->specs.get();
+  auto value = [&](const char* cell) {
+    return specs->Find(std::string(cell) + "/Value")->GetComponent<UiText>()->Text();
+  };
+  for (const char* cell : {"Power", "Weight", "Grip", "Drive"}) {
+    EXPECT_TRUE(specs->Find(cell)->ActiveInHierarchy()) << cell;
+    EXPECT_NE(value(cell), CarInfoView::UnknownValue) << cell;
+  }
+  EXPECT_NE(value("Power").find_first_of("0123456789"), std::string::npos);
+  for (const char* cell : {"Engine", "Acceleration"})
+    EXPECT_FALSE(specs->Find(cell)->ActiveInHierarchy()) << cell;
+  EXPECT_TRUE(showroom->rankLabel->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(showroom->classBadge->Find("Label")->GetComponent<UiText>()->Text().empty());
+}
+
 // Back in the showroom leads on to the lobby as well.
 TEST_F(RaceCareerTest, BackFromTheShowroomLeadsToTheLobby) {
   Ui().LoadScene(SceneName::CarShowroom);
