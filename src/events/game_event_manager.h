@@ -43,6 +43,10 @@ class GameEventManager : public Object {
 
   // Raised after every processed sync with the car and the details (which may be null).
   Event<const Ptr<PlayerCar>&, const Ptr<wire::ChallengeEventSyncDetails>&> OnEventsSynced;
+  // The opponent's time in seconds, which an event race sets just before its end request (the
+  // largest float when the opponent had not finished). Only offline mode reads it: a server
+  // replays the opponent itself.
+  float OfflineModTimeForTests = 0;
 
   // The current car's event models; created and injected on first use.
   const Ptr<GameEventsList>& EventsList();

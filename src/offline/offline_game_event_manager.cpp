@@ -8,6 +8,7 @@
 #include "events/game_event_model.h"
 #include "net/response_handler.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -147,6 +148,9 @@ void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
     end->SetProfile(record);
   }
   end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+  // With no server to replay the opponent, the race has told its time: a clean run that got
+  // there first wins.
+  end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
   // Without an event the answer has nowhere to be kept; the profile still takes it.
   if (event) event->SetRaceEndResponse(end);
   if (record) {

@@ -6,6 +6,7 @@
 #include "events/game_event.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
+#include "offline/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -89,13 +90,8 @@ Ptr<wire::RaceResult> OfflineLobbyRequestsManager::CreateRaceResult(
     const Ptr<wire::RaceDetails>& details, wire::EventType type) {
   auto result = New<wire::RaceResult>();
   result->SetAwards(offlineModeManager->CreateRaceAwards(CurrentCar(settings.get()), type));
-  if (details) {
-    result->SetVerifiedRaceTime(details->RaceTime());
-    result->SetWin(static_cast<float>(details->RaceTime()) / 1000.0f < OfflineModTimeForTests);
-  } else {
-    result->SetVerifiedRaceTime(0);
-    result->SetWin(false);
-  }
+  result->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+  result->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
   return result;
 }
 
@@ -126,10 +122,9 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
   if (record) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
-  result->SetWin(true);
   response->SetRaceResult(result);
   CreditRaceFunds(record, result);
-  if (career) {
+  if (career && result->Win()) {
     // A win moves the career on by one race, and past the tenth into the next stage.
     career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
     if (career->CurrentRaceNr() > 9) {
@@ -202,12 +197,12 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
   result->SetAwardResult(New<wire::RaceAwardResult>());
-  result->SetWin(true);
   response->SetRaceResult(result);
-  int32_t next = serie->CurrentRaceNr() + 1;
+  // A won race moves the series on; a lost one is raced again.
+  int32_t next = serie->CurrentRaceNr() + (result->Win() ? 1 : 0);
   response->SetCurrentCarSeriesRaceNr(next);
   int32_t races = serie->Races() ? serie->Races()->Count() : 0;
-  if (next >= races) {
+  if (result->Win() && next >= races) {
     auto award = New<wire::PrizeAwardResult>();
     if (serie->Award()) award->SetFullPrize(serie->Award());
     auto collected = New<wire::Prize>();

@@ -45,6 +45,7 @@
 #include "wire/thrift_extensions.h"
 
 #include <cmath>
+#include <limits>
 
 REFLECT(TwoCarRace, DragRace, FIELD(Token), FIELD(CrashCost), FIELD(PreviousRaceNum));
 
@@ -69,6 +70,14 @@ wire::Distance TwoCarRace::OpponentRunDistance() const {
     return OpponentGame->RaceDetails()->Distance();
   }
   return wire::Distance::DISTANCE_1_4;
+}
+
+float TwoCarRace::OpponentTimeForOfflineEnd() const {
+  const FinishCheckerOnTick* checker = FinishChecker.get();
+  const FullStatistics* opponent = OpponentStatistics.get();
+  if (!opponent || !checker || !checker->OpponentCarFinished())
+    return std::numeric_limits<float>::max();
+  return opponent->Time;
 }
 
 wire::Distance TwoCarRace::GetDistance() const {

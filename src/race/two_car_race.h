@@ -104,6 +104,11 @@ class TwoCarRace : public DragRace {
   void InitCars();
   float StartToFinishDistance(float startX) const;
   wire::Distance OpponentRunDistance() const;
+  // The opponent's time in seconds that an end request hands to offline mode, which has no
+  // server to replay the opponent: the time its car crossed the line in, or the largest float
+  // when it had not reached the finish by the end of the player's run (its statistics then
+  // hold the player's time).
+  float OpponentTimeForOfflineEnd() const;
   [[nodiscard]] Routine CountdownRoutine();
   // After the result screen's delay: the maintenance costs and the race's end. An interrupted
   // race skips the costs, and the end too unless `endWhenInterrupted`.

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
@@ -30,6 +32,7 @@
 #include "wire/PrizeConsumable.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
 #include "wire/RacePrepareResponse.h"
 #include "wire/RealtimeBet.h"
 #include "wire/ResponseError.h"
@@ -96,6 +99,47 @@ TEST_F(OfflineEventsTest, APrepareAnswerIsMadeOnceAndKept) {
   EXPECT_EQ(first->ShortOpponentGames()->Games()->Count(), 3);
   events->PrepareRace(event, {}, {});
   EXPECT_EQ(event->RacePrepareResponse().get(), first.get());
+}
+
+TEST_F(OfflineEventsTest, AnEventRaceIsWonByACleanRunThatFinishedFirst) {
+  auto events = Cast<OfflineGameEventManager>(DependencyInjector::Resolve<GameEventManager>());
+  const float unfinished = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    std::optional<int32_t> time;  // none: no race details
+    float opponent;
+    bool blown, stall, dnf, won;
+  } cases[] = {
+      {"faster than the opponent", 12300, 12.31f, false, false, false, true},
+      {"equal times lose", 12300, 12.3f, false, false, false, false},
+      {"slower", 12300, 12.0f, false, false, false, false},
+      {"the opponent had not finished", 35992, unfinished, false, false, false, true},
+      {"blown engine", 12300, unfinished, true, false, false, false},
+      {"stalled", 12300, unfinished, false, true, false, false},
+      {"did not finish", 12300, unfinished, false, false, true, false},
+      {"no time", 0, unfinished, false, false, false, false},
+      {"no race details", std::nullopt, unfinished, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = New<wire::Event>();
+    record->SetId(-60);
+    record->SetType(wire::EventType::TRAINING);
+    auto event = New<GameEvent>(record);
+    Ptr<wire::RaceDetails> details;
+    if (c.time) {
+      details = New<wire::RaceDetails>();
+      details->SetRaceTime(*c.time);
+      details->SetEngineBlown(c.blown);
+      details->SetEngineStall(c.stall);
+      details->SetDnf(c.dnf);
+    }
+    events->OfflineModTimeForTests = c.opponent;
+    events->EndRace(event, details, {}, {}, false, false);
+    ASSERT_TRUE(event->RaceEndResponse());
+    EXPECT_EQ(event->RaceEndResponse()->Win(), c.won);
+    EXPECT_EQ(event->RaceEndResponse()->VerifiedRaceTime(), c.time.value_or(0));
+  }
 }
 
 TEST_F(OfflineEventsTest, TheRealTimeEventGetsOnePresetLeagueStatusWithThePlayerThird) {

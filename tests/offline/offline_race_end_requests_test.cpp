@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
+
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/DriftRaceDetails.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 #include "wire/RatingLadderRaceEndResponse.h"
+#include "wire/SeasonRaceEndResponse.h"
 
 namespace {
 
@@ -50,6 +56,71 @@ TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
   EXPECT_TRUE(ladder->RaceResult()->Win());
   EXPECT_EQ(settings_->Profile()->Funds(),
             250 + careerFunds + ladder->RaceResult()->Awards()->TotalFunds());
+}
+
+// Career, ladder and league races are all decided by the times: the run against the time the
+// race gave for the opponent, the largest float when the opponent had not finished. A stalled
+// run or none at all is lost.
+TEST_F(OfflineRaceEndRequestsTest, CareerLadderAndLeagueEndsAreDecidedByTheTimes) {
+  using End = std::function<Ptr<wire::RaceResult>(const Ptr<wire::RaceDetails>&)>;
+  const std::pair<const char*, End> ends[] = {
+      {"career",
+       [&](const Ptr<wire::RaceDetails>& run) {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceCareer(
+             "t", run, false, false, -1,
+             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+         return got;
+       }},
+      {"ladder",
+       [&](const Ptr<wire::RaceDetails>& run) {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceRatingLadder(
+             "t", run, false,
+             {{requests_,
+               [&](Ptr<wire::RatingLadderRaceEndResponse> r) { got = r->RaceResult(); }}},
+             {});
+         return got;
+       }},
+      {"league",
+       [&](const Ptr<wire::RaceDetails>& run) {
+         Ptr<wire::RaceResult> got;
+         requests_->EndRaceLeagueTournament(
+             "t", run, nullptr, false,
+             {{requests_, [&](Ptr<wire::SeasonRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+         return got;
+       }},
+  };
+  const float notFinished = std::numeric_limits<float>::max();
+  struct Case {
+    const char* name;
+    std::optional<int32_t> ms;  // none: no run was sent
+    bool stalled;
+    float opponent;
+    bool won;
+  } cases[] = {
+      {"first over the line", 12300, false, 12.31f, true},
+      {"equal times lose", 12300, false, 12.3f, false},
+      {"behind the opponent", 12300, false, 11.9f, false},
+      {"the opponent had not finished", 12300, false, notFinished, true},
+      {"stalled", 12300, true, notFinished, false},
+      {"no run", std::nullopt, false, notFinished, false},
+  };
+  for (const auto& [mode, end] : ends) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(mode) + ": " + c.name);
+      Ptr<wire::RaceDetails> run;
+      if (c.ms) {
+        run = Details(*c.ms);
+        run->SetEngineStall(c.stalled);
+      }
+      requests_->OfflineModTimeForTests = c.opponent;
+      Ptr<wire::RaceResult> result = end(run);
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->Win(), c.won);
+      EXPECT_EQ(result->VerifiedRaceTime(), c.ms.value_or(0));
+    }
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/modes/game_event_race.h"
+#include "race/race_statistics.h"
+#include "rewards/views/super_box_controller.h"
 #include "ui/alert.h"
 #include "ui/ui_manager.h"
 #include "wire/CarClass.h"
@@ -115,6 +117,11 @@ Routine UITestRace::RunRace() {
   co_await RunRaceOnPerfects();
   Ref<DragPlayerController> controller = FindActiveComponent<DragPlayerController>();
   while (controller && !controller->Finished()) co_await NextFixedStep{};
+  // The prize box comes after the end answer, won or lost; the race's statistics say which.
+  Ref<GameEventRace> race = FindActiveComponent<GameEventRace>();
+  co_await WaitFor(New<ScreenAppeared<SuperBoxController>>());
+  if (!race || !race->PlayerStatistics || !race->PlayerStatistics->Winner)
+    Fail("A race driven on the perfect shifts was not won");
   co_await CheckWinRaceResultScreen();
 }
 

@@ -128,7 +128,7 @@ void CarSeriesRace::SendEndRace() {
   CarSeriesFunnelAnalytics::SendRaceFinished(SessionRaceIndex());
   PreviousRaceNum = currentSerie ? currentSerie->CurrentRaceNr() : 0;
   LobbyRequestsManager* requests = requestsManager.get();
-  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
   fundsBefore_ = profile ? profile->Funds() : 0;
   premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;

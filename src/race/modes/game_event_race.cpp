@@ -94,6 +94,8 @@ void GameEventRace::ReportFinish(RacingCar* car, float time) {
 void GameEventRace::SendEndRace() {
   if (endSent_ || !GameEvent) return;
   endSent_ = true;
+  if (::GameEventManager* events = GameEventManager.get())
+    events->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   PreviousRaceNum = GameEvent->Race();
   Ptr<::Profile> profile = ActiveProfile();
   fundsBefore_ = profile ? profile->Funds() : 0;

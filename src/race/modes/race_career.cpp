@@ -199,7 +199,7 @@ void RaceCareer::SendEndRace() {
   if (endSent_) return;
   endSent_ = true;
   LobbyRequestsManager* requests = RequestsManager.get();
-  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   Ptr<::Profile> profile = ActiveProfile();
   fundsBefore_ = profile ? profile->Funds() : 0;
   premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;

@@ -62,7 +62,7 @@ void RaceRatingLadder::SendEndRace() {
   if (endSent_) return;
   endSent_ = true;
   LobbyRequestsManager* requests = requestsManager.get();
-  if (FullStatistics* s = OpponentStatistics.get()) requests->OfflineModTimeForTests = s->Time;
+  requests->OfflineModTimeForTests = OpponentTimeForOfflineEnd();
   Ptr<::Profile> profile = RaceModeHelpers::ActiveProfile();
   fundsBefore_ = profile ? profile->Funds() : 0;
   premiumFundsBefore_ = profile ? profile->PremiumFunds() : 0;

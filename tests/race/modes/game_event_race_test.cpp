@@ -13,13 +13,17 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "net/response_handler.h"
+#include "offline/offline_game_event_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/reaction_race.h"
+#include "race/race_result_players_view.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
+#include "race/results/race_result_stats.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/Event.h"
@@ -243,6 +247,53 @@ TEST_F(GameEventRaceTest, ABlownEngineSendsADidNotFinishAndEndsOnTheResultWithIn
   screen->OnContinue();
   ASSERT_TRUE(UntilLobby());
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// With offline mode answering, the race tells it the recorded opponent's time: a run over the
+// line first is won, one held in first gear far behind the opponent is lost, and the result
+// screen puts the faster racer first either way.
+TEST_F(GameEventRaceTest, AgainstOfflineModeTheRacerOverTheLineFirstWins) {
+  for (bool drive : {true, false}) {
+    SCOPED_TRACE(drive ? "driven" : "held in first gear");
+    DependencyInjector::ReplaceComponent<GameEventManager>(New<OfflineGameEventManager>());
+    GameEventRace* race = LoadRace<GameEventRace>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(UntilInControl(race));
+    auto resultShown = [&] {
+      auto* screen = Ui().GetScreen<RaceResultScreen>();
+      return screen && screen->Shown();
+    };
+    bool shown = false;
+    if (drive) {
+      DriveByKeys(race, [&] { return race->ResultShown(); });
+      shown = UntilPastRewards(resultShown);
+    } else {
+      Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+      for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
+      Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+    }
+    ASSERT_TRUE(shown);
+    const FullPlayerStatistics& player = *race->PlayerStatistics;
+    const FullStatistics& opponent = *race->OpponentStatistics;
+    ASSERT_GT(player.Time, 0);
+    ASSERT_GT(opponent.Time, 0);
+    EXPECT_EQ(player.Winner, drive);
+    if (drive) {
+      // An opponent still on its way keeps the time the player finished in, shown to the
+      // millisecond.
+      EXPECT_LE(player.Time, opponent.Time + 0.0005f);
+    } else {
+      EXPECT_LT(opponent.Time, player.Time);
+    }
+    RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+    RaceResultPlayersView* players = screen->raceResultPlayersView.get();
+    ASSERT_TRUE(players);
+    EXPECT_EQ(players->playerResultInfo->IsWinner(), drive);
+    EXPECT_EQ(players->opponentResultInfo->IsWinner(), !drive);
+    EXPECT_EQ(players->playerResultInfo->GameObject()->SiblingIndex(), drive ? 0 : 1);
+    screen->OnContinue();
+    ASSERT_TRUE(UntilLobby());
+  }
 }
 
 TEST_F(GameEventRaceTest, AJumpStartAtTheLightsIsSentDisqualifiedWithoutARun) {

@@ -114,6 +114,9 @@ TEST_F(LeagueTournamentRaceTest, ARaceOfTheActiveDragStageIsRacedAndReported) {
   EXPECT_EQ(requests_->ends, 1);
   ASSERT_NE(requests_->sentDetails, nullptr);
   EXPECT_GT(requests_->sentDetails->RaceTime(), 5000);
+  // The player crossed the line while the recorded opponent was still on its way: a win, not a
+  // draw between the player's time and itself.
+  EXPECT_TRUE(race->PlayerStatistics->Winner);
   ASSERT_TRUE(UntilPastRewards([&] {
     auto* screen = Ui().GetScreen<RaceResultScreen>();
     return screen && screen->Shown();

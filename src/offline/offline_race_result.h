@@ -1,0 +1,18 @@
+// How offline mode decides a race that no server replays: the player's run against the time the
+// recorded opponent crossed the line in.
+#pragma once
+
+#include "engine/runtime/object.h"
+
+namespace wire {
+class RaceDetails;
+}
+
+namespace OfflineRaceResult {
+
+// Whether the run is a win: a clean finish (a time, no stall, blown engine or did-not-finish)
+// whose time in seconds is below the opponent's, which is the largest float when the opponent
+// had not reached the finish by the end of the player's run. Equal times lose; no run loses.
+bool Won(const Ptr<wire::RaceDetails>& run, float opponentSeconds);
+
+}  // namespace OfflineRaceResult
