@@ -1,12 +1,15 @@
 #include "firstrun/privacy_policy_screen.h"
 
 #include "core/log.h"
+#include "core/system_tools.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "firstrun/funnel_steps.h"
 #include "platform/deployment.h"
 #include "ui/localization.h"
 #include "ui/ticker.h"
+#include "ui/ui_manager.h"
 
 REFLECT(PrivacyPolicyScreen, ScreenController, FIELD(termsButton), FIELD(privacyButton),
         FIELD(acceptButton), METHOD(OnTermsOfServiceClick), METHOD(OnPrivacyPolicyClick),
@@ -36,25 +39,25 @@ void PrivacyPolicyScreen::OnShow() {
   }
 }
 
-void PrivacyPolicyScreen::OpenAddress(const std::string& url) {
-  // The addresses come with the deployment; a build without them says so instead.
-  if (url.empty() || !systemTools->OpenUrl(url)) {
-    if (Ticker* ticker = uiManager->GetTicker()) {
-      TickerConfigBuilder b;
-      b.AddMessage(Localize("labelLinkUnavailable"));
-      ticker->Show(b.Config());
-    }
-  }
+void OpenPublisherPage(const std::string& url) {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (!url.empty() && DependencyInjector::Resolve<SystemTools>()->OpenUrl(url)) return;
+  Ticker* ticker = ui->GetTicker();
+  if (!ticker) return;
+  TickerConfigBuilder b;
+  b.AddMessage(url.empty() ? Localize("labelLinkUnavailable")
+                           : Format(Localize("labelLinkNoBrowser"), url));
+  ticker->Show(b.Config());
 }
 
 void PrivacyPolicyScreen::OnTermsOfServiceClick() {
   const auto& deployment = platform::CurrentDeployment();
-  OpenAddress(deployment ? deployment->termsUrl : std::string());
+  OpenPublisherPage(deployment ? deployment->termsUrl : std::string());
 }
 
 void PrivacyPolicyScreen::OnPrivacyPolicyClick() {
   const auto& deployment = platform::CurrentDeployment();
-  OpenAddress(deployment ? deployment->privacyUrl : std::string());
+  OpenPublisherPage(deployment ? deployment->privacyUrl : std::string());
 }
 
 void PrivacyPolicyScreen::OnAcceptClick() {

@@ -8,6 +8,11 @@
 
 #include "ui/screen_controller.h"
 
+// Opens one of the publisher's pages in the browser. A ticker says when the deployment names
+// no address for it, or names one that nothing on this device opens (with the address, so the
+// player can open it by hand).
+void OpenPublisherPage(const std::string& url);
+
 class PrivacyPolicyScreen : public ScreenController {
   REFLECTED;
 
@@ -28,6 +33,5 @@ class PrivacyPolicyScreen : public ScreenController {
   void OnShow() override;
 
  private:
-  void OpenAddress(const std::string& url);
   bool accepted_ = false;
 };

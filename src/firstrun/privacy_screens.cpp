@@ -10,6 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
+#include "firstrun/privacy_policy_screen.h"
 #include "firstrun/welcome_screen.h"
 #include "net/client.h"
 #include "net/login_manager.h"
@@ -182,14 +183,7 @@ void CustomIDFAPopupScreen::OnOkPressed() {
 
 void CustomIDFAPopupScreen::OpenPrivacyPolicy() {
   const auto& deployment = platform::CurrentDeployment();
-  std::string url = deployment ? deployment->privacyUrl : std::string();
-  if (url.empty() || !systemTools->OpenUrl(url)) {
-    if (Ticker* ticker = uiManager->GetTicker()) {
-      TickerConfigBuilder b;
-      b.AddMessage(Localize("labelLinkUnavailable"));
-      ticker->Show(b.Config());
-    }
-  }
+  OpenPublisherPage(deployment ? deployment->privacyUrl : std::string());
 }
 
 // --- IosPopupGCController ---

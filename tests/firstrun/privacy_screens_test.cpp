@@ -7,6 +7,7 @@
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "firstrun/privacy_policy_screen.h"
 #include "firstrun/privacy_screens.h"
 #include "net/login_manager.h"
 #include "platform/data_folders.h"
@@ -15,6 +16,7 @@
 #include "player/settings_loader.h"
 #include "ui/alert.h"
 #include "ui/localization.h"
+#include "ui/ticker.h"
 #include "wire/DeleteUserRequest.h"
 #include "wire/DeleteUserResponse.h"
 
@@ -212,3 +214,18 @@ TEST_F(PrivacyScreensTest, ScreensRender) {
 }
 
 }  // namespace
+
+TEST_F(PrivacyScreensTest, APublisherPageThatCannotBeOpenedSaysWhy) {
+  // No address at all, and one that the device will not open (only web and mail links are).
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  const std::string url = "ftp://pages.example/terms";
+  for (const auto& [address, text] :
+       {std::pair{std::string(), Localize("labelLinkUnavailable")},
+        std::pair{url, Format(Localize("labelLinkNoBrowser"), url)}}) {
+    // A banner that is still sliding takes no new message.
+    ASSERT_TRUE(Until([&] { return !ticker->Animating(); }));
+    OpenPublisherPage(address);
+    EXPECT_EQ(ticker->messageLabel->Text(), text);
+  }
+}
