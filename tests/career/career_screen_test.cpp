@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "career/career_tiles.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -51,6 +57,25 @@ TEST_F(CareerScreenTest, ABackPressWhileTheWonRaceTicksOverReturnsToTheStageList
   Escape();
   Frames(3);
   EXPECT_EQ(left, 1);
+}
+
+TEST_F(CareerScreenTest, TheParkedStageTileKeepsTheMarginAndNoRaceCardPassesUnderIt) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  CareerScreenSkeleton* skeleton = career->Skeleton();
+  const ui::Rect tile = skeleton->StagePlaceholderTargetPos->WorldRect();
+  const ui::Rect list = skeleton->RaceList->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect first =
+      career->RaceTiles().front()->GameObject()->GetComponent<UiRect>()->WorldRect();
+  // A card leaning 12 degrees reaches past its box by half its height times tan 12 each side.
+  auto overhang = [](const ui::Rect& r) { return r.Height() * std::tan(glm::radians(12.0f)) / 2; };
+  EXPECT_GE(tile.x0 - overhang(tile), 48.0f);
+  // The race list's clip starts right of the tile's top corner, and its first card's bottom
+  // corner is inside the clip.
+  EXPECT_GE(list.x0, tile.x1 + overhang(tile));
+  EXPECT_GE(first.x0 - overhang(first), list.x0);
 }
 
 TEST_F(CareerScreenTest, ABackPressOnceTheInputIsFreeIsHandledOnce) {

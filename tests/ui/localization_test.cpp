@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/injector.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_fixture.h"
 
@@ -85,6 +86,15 @@ TEST_F(LocalizationTest, ServerTextsComeFirstButTheFilesGamepadVariantWins) {
   EXPECT_EQ(Localization::Get("labelShift"), "Press A to shift");
   EXPECT_EQ(Localization::Get("labelRace"), "Go racing");
   EXPECT_TRUE(Localization::Exists("labelRace"));
+}
+
+TEST_F(LocalizationTest, ADesktopWithoutAPadReadsThePlainTexts) {
+  // The desktop answers as a device without a touch screen, which counts as driven by a pad;
+  // with its mouse and no pad plugged in, a popup still says to tap, not to press A.
+  Localization::SetGamepadForTests(std::nullopt);
+  Localization::SetLanguage(Language::English);
+  EXPECT_EQ(Localization::Get("labelShift"), "Shift");
+  DependencyInjector::ClearCache();
 }
 
 TEST_F(LocalizationTest, TheSameLanguageDoesNotReload) {
