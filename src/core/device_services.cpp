@@ -46,10 +46,12 @@ void MemoryCleaner::CleanMemory(Callback<> onFinish) {
 
 void MemoryCleaner::CleanMemory() {
   if (cleaning_) return;
-  cleaning_ = appEventDispatcher->StartCoroutine(Clean());
+  // A cleaner whose services were let go (a server switch or a world reset clears them while
+  // the old scene's cars still hold it) has no hub to run on.
+  cleaning_ = appEventDispatcher && appEventDispatcher->StartCoroutine(Clean());
   if (cleaning_) return;
-  // Without the hidden component (the game is exiting, or the scenes were torn down) no routine
-  // runs: the caches are cleared at once, so that no waiter waits for good.
+  // Without the hub or its hidden component (the game is exiting, or the scenes were torn down)
+  // no routine runs: the caches are cleared at once, so that no waiter waits for good.
   ClearCaches();
   Finish();
 }

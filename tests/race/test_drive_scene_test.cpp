@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../ui/ui_test_fixture.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/vehicle/vehicle.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
@@ -131,6 +134,27 @@ TEST_F(TestDriveSceneTest, AStalledDriversTimeOfMinusOneDoesNotBeatTheFinisher) 
   EXPECT_TRUE(player->EngineStalled);
   EXPECT_LT(player->Time, 0.0f);
   EXPECT_FALSE(player->Winner);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TestDriveSceneTest, ARaceWhoseServicesWentFirstClosesWithoutAnErrorLine) {
+  RaceShopTestDrive* race = LoadTestDrive();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Until([&] { return race->PlayerRaceCar() && race->RaceCarOpponent; }));
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error || level == LogLevel::Exception) errors.emplace_back(text);
+  });
+  // A world reset or a switch of server lets every service go while the race's cars are still
+  // up; the next scene then takes the cars down.
+  DependencyInjector::ClearCache();
+  runtime_.NewScene("Empty");
+  Frames(3);
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 }  // namespace
