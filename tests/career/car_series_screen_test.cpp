@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "career/car_series_lists.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "offline_lobby_fixture.h"
 #include "player/cross_session_data.h"
@@ -57,6 +60,27 @@ TEST_F(CarSeriesScreenTest, ASeriesIsMarkedNewUntilItsTileIsTapped) {
   EXPECT_FALSE(open->notificationMarker->ActiveSelf());
   const auto& seen = cross->CarSeriesSeen();
   EXPECT_NE(std::find(seen.begin(), seen.end(), open->StageIndex()), seen.end());
+}
+
+TEST_F(CarSeriesScreenTest, TheParkedSeriesCardKeepsTheMarginAndNoRaceCardPassesUnderIt) {
+  auto* screen = Ui().Open<CarSeriesScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  CarSeriesStageTile* open = nullptr;
+  for (const auto& ref : screen->StageTiles())
+    if (ref && !ref->Locked() && !ref->Completed() && !open) open = ref.get();
+  ASSERT_NE(open, nullptr);
+  screen->OpenCarSeriesStage(open->Series());
+  ASSERT_TRUE(Until([&] { return !screen->RaceTiles().empty() && Ui().IsInputEnabled(); }));
+  CareerScreenSkeleton* skeleton = screen->screenSkeleton.get();
+  const ui::Rect tile = skeleton->StagePlaceholderTargetPos->WorldRect();
+  const ui::Rect list = skeleton->RaceList->GameObject()->GetComponent<UiRect>()->WorldRect();
+  const ui::Rect first = screen->RaceTiles()[0]->GameObject()->GetComponent<UiRect>()->WorldRect();
+  // A card leaning 12 degrees reaches past its box by half its height times tan 12 each side.
+  auto overhang = [](const ui::Rect& r) { return r.Height() * std::tan(glm::radians(12.0f)) / 2; };
+  EXPECT_GE(tile.x0 - overhang(tile), 48.0f);
+  EXPECT_GE(list.x0, tile.x1 + overhang(tile));
+  EXPECT_GE(first.x0 - overhang(first), list.x0);
 }
 
 TEST_F(CarSeriesScreenTest, ARaceListGroupsItsRacesByFiveAndNamesTheDueRace) {
