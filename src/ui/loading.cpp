@@ -102,9 +102,12 @@ SceneObject* Loading::ShowCustom(const std::string& path, Callback<> onShown) {
     p->Play("show", std::move(onShown));
     return made.get();
   }
+  // A template without a show of its own counts as shown at once: it still fades in, but
+  // whatever waits for it (the game's start waits for the start overlay) goes on meanwhile.
   CanvasGroup* g = GroupOf(made.get());
   g->SetAlpha(0);
-  Play(g, 0, 1, std::move(onShown));
+  Play(g, 0, 1, {});
+  onShown.Fire();
   return made.get();
 }
 

@@ -20,7 +20,8 @@ line and answers one JSON line; tests use it to inject faults and to read what a
                                (cars: one more car in the catalogue, which starts with the
                                three cars a new player chooses from)
     privacy TIMESTAMP          logins must report agreement to this policy (0: none needed)
-    stats                      counters and the requests received, as JSON
+    stats                      counters and the requests received, as JSON (each with the
+                               server's monotonic clock when it arrived and was answered)
     quit                       stop the server
 
 Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
@@ -437,8 +438,9 @@ class Handler(socketserver.BaseRequestHandler):
             raise Drop()
         records = self.server_.records
         request = records.decode(name + "Request", data)
+        entry = {"op": op, "request": to_json(request), "at": time.monotonic()}
         with self.state.lock:
-            self.state.requests.append({"op": op, "request": to_json(request)})
+            self.state.requests.append(entry)
 
         fault, arg = self.state.take_fault("drop_before_response", "silent", "delay", "error")
         if fault == "drop_before_response":
@@ -454,10 +456,12 @@ class Handler(socketserver.BaseRequestHandler):
         else:
             response = getattr(self, "on_" + name)(request)
         self.send_response(records.encode(response))
+        with self.state.lock:
+            entry["answered"] = time.monotonic()
 
     def raw_exchange(self, op, data):
         with self.state.lock:
-            self.state.requests.append({"op": op, "bytes": len(data)})
+            self.state.requests.append({"op": op, "bytes": len(data), "at": time.monotonic()})
         fault, arg = self.state.take_fault("drop_before_response", "silent", "delay")
         if fault == "drop_before_response":
             raise Drop()
@@ -949,7 +953,7 @@ class Control(socketserver.StreamRequestHandler):
                 elif cmd == "stats":
                     reply.update(st.counts)
                     reply["versions"] = st.versions
-                    reply["requests"] = st.requests
+                    reply["requests"] = [dict(r) for r in st.requests]
                     reply["sessions"] = len(st.sessions)
                 elif cmd == "quit":
                     game.stop()

@@ -1,6 +1,7 @@
 // The custom loading screens of the real-time race, the rumble race and the game's start, shown
 // through the overlay: the two racers' cards, the rumble picture by event id (none when
-// missing) and the hidden regional icon.
+// missing) and the hidden regional icon, and the start screen, which lets the start go on while
+// it fades in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "player/settings.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/realtime_game_manager.h"
+#include "ui/canvas_group.h"
 #include "ui/loading.h"
 #include "ui/loading_screens.h"
 #include "ui/loading_tips.h"
@@ -140,10 +142,19 @@ TEST_F(LoadingScreensTest, TheStartScreenHidesItsRegionalIconAndStaysForTheTips)
   std::filesystem::create_directory_symlink(ui::testing::SourceDir() + "/assets/firstrun",
                                             root_ / "firstrun");
   Loading* l = Ui().GetLoading();
-  LoadingStart* start = l->ShowCustom<LoadingStart>("firstrun/Loading-Start");
+  int shown = 0;
+  LoadingStart* start =
+      l->ShowCustom<LoadingStart>("firstrun/Loading-Start", {{l, [&] { ++shown; }}});
   ASSERT_NE(start, nullptr);
   ASSERT_NE(start->iranIcon.get(), nullptr);
   EXPECT_FALSE(start->iranIcon->ActiveSelf());
+  // It has no show of its own: the start goes on at once while it fades in.
+  EXPECT_EQ(shown, 1);
+  CanvasGroup* group = start->GameObject()->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_LT(group->Alpha(), 0.5f);
+  ASSERT_TRUE(Until([&] { return group->Alpha() == 1.0f; }));
+  EXPECT_EQ(shown, 1);
   int tips = 0;
   l->ShowLoadingTips({{l, [&] { ++tips; }}});
   EXPECT_EQ(tips, 1);
