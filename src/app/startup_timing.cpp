@@ -38,12 +38,13 @@ double SecondsAfterBoot() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The resident memory in MiB, from /proc; 0 when unreadable.
-double ResidentMiB() {
+// A figure of /proc/self/status in MiB ("VmRSS:" the resident memory, "VmHWM:" its peak);
+// 0 when unreadable.
+double StatusMiB(const std::string& key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
   }
   return 0;
 }
@@ -58,6 +59,8 @@ double ThreadSeconds() {
 
 bool firstFrameLogged = false;
 bool lobbyLogged = false;
+// Frames presented so far: unlike the seconds, their count does not grow on a busy machine.
+int frames = 0;
 
 }  // namespace
 
@@ -68,6 +71,7 @@ double SecondsSinceProcessStart() {
 
 void AfterFrame() {
   if (lobbyLogged) return;
+  ++frames;
   if (!firstFrameLogged) {
     firstFrameLogged = true;
     Log::ReleaseInfo(Format("First frame after {0:0.000} s ({1:0.000} s on the main thread)",
@@ -79,9 +83,10 @@ void AfterFrame() {
   if (!lobby || !lobby->Shown() || !ui->IsInputEnabled() || ui->IsLoadingShown()) return;
   lobbyLogged = true;
   Log::ReleaseInfo(
-      Format("Lobby takes input after {0:0.000} s ({1:0.000} s on the main thread), {2:0} MiB "
-             "resident",
-             SecondsSinceProcessStart(), ThreadSeconds(), ResidentMiB()));
+      Format("Lobby takes input after {0:0.000} s ({1:0.000} s on the main thread, {2} frames), "
+             "{3:0} MiB resident ({4:0} MiB at most)",
+             SecondsSinceProcessStart(), ThreadSeconds(), frames, StatusMiB("VmRSS:"),
+             StatusMiB("VmHWM:")));
 }
 
 }  // namespace StartupTiming

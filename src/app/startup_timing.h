@@ -1,9 +1,11 @@
 #pragma once
 
 // How long the game takes to come up: from the start of the process to the first frame on
-// screen, and to the first lobby that takes input (with the memory resident then), each with
-// the processor time the main thread used until then. Each figure is logged once, as a
-// release line, so that a player's log and a measuring script both read it.
+// screen, and to the first lobby that takes input. Each figure comes with the processor time
+// the main thread used until then; the lobby's also with the frames presented before it (a
+// count that a busy machine does not stretch) and the memory resident then and at its peak.
+// Each figure is logged once, as a release line, so that a player's log and a measuring script
+// both read it.
 
 namespace StartupTiming {
 
