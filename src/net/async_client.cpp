@@ -185,6 +185,8 @@ void AsyncClient::Enqueue(int32_t operation, Ptr<Object> request, RecordCodec co
 
 void AsyncClient::Update(float dt) {
   if (Host.empty() || Port == 0) return;
+  // The callbacks fired below may let the last other reference to the client go.
+  Ptr<AsyncClient> self = this;
   // While a request is under way, a step that leaves nothing to wait for (no worker running, no
   // retry delay, no abort) hands on to the next one in the same frame: a request taken while
   // its connection is open is sent at once, and a login's close and new connection cost a frame
