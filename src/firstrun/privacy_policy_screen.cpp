@@ -2,7 +2,6 @@
 
 #include "core/log.h"
 #include "core/system_tools.h"
-#include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "firstrun/funnel_steps.h"
@@ -45,8 +44,12 @@ void OpenPublisherPage(const std::string& url) {
   Ticker* ticker = ui->GetTicker();
   if (!ticker) return;
   TickerConfigBuilder b;
-  b.AddMessage(url.empty() ? Localize("labelLinkUnavailable")
-                           : Format(Localize("labelLinkNoBrowser"), url));
+  // The banner's line is short: an address goes on it alone, under the words.
+  if (url.empty()) {
+    b.AddMessage(Localize("labelLinkUnavailable"));
+  } else {
+    b.AddHeader(Localize("labelLinkNoBrowser")).AddMessage(url);
+  }
   ticker->Show(b.Config());
 }
 

@@ -220,12 +220,16 @@ TEST_F(PrivacyScreensTest, APublisherPageThatCannotBeOpenedSaysWhy) {
   Ticker* ticker = Ui().GetTicker();
   ASSERT_NE(ticker, nullptr);
   const std::string url = "ftp://pages.example/terms";
-  for (const auto& [address, text] :
-       {std::pair{std::string(), Localize("labelLinkUnavailable")},
-        std::pair{url, Format(Localize("labelLinkNoBrowser"), url)}}) {
+  struct Case {
+    std::string address, header, message;
+  };
+  for (const Case& c : {Case{"", "", Localize("labelLinkUnavailable")},
+                        Case{url, Localize("labelLinkNoBrowser"), url}}) {
     // A banner that is still sliding takes no new message.
     ASSERT_TRUE(Until([&] { return !ticker->Animating(); }));
-    OpenPublisherPage(address);
-    EXPECT_EQ(ticker->messageLabel->Text(), text);
+    OpenPublisherPage(c.address);
+    EXPECT_EQ(ticker->messageLabel->Text(), c.message);
+    EXPECT_EQ(ticker->headerLabel->GameObject()->ActiveSelf(), !c.header.empty());
+    if (!c.header.empty()) EXPECT_EQ(ticker->headerLabel->Text(), c.header);
   }
 }
