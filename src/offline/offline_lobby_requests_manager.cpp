@@ -122,9 +122,12 @@ void OfflineLobbyRequestsManager::EndRaceCareer(
   Ptr<wire::Profile> record = ProfileForAnswer(settings.get());
   if (record) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAREER);
+  // With no server to replay the opponent, an offline career race counts as won whatever the
+  // times were.
+  result->SetWin(true);
   response->SetRaceResult(result);
   CreditRaceFunds(record, result);
-  if (career && result->Win()) {
+  if (career) {
     // A win moves the career on by one race, and past the tenth into the next stage.
     career->SetCurrentRaceNr(career->CurrentRaceNr() + 1);
     if (career->CurrentRaceNr() > 9) {
@@ -197,12 +200,13 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
   result->SetAwardResult(New<wire::RaceAwardResult>());
+  // Like a career race, an offline car-series race counts as won whatever the times were.
+  result->SetWin(true);
   response->SetRaceResult(result);
-  // A won race moves the series on; a lost one is raced again.
-  int32_t next = serie->CurrentRaceNr() + (result->Win() ? 1 : 0);
+  int32_t next = serie->CurrentRaceNr() + 1;
   response->SetCurrentCarSeriesRaceNr(next);
   int32_t races = serie->Races() ? serie->Races()->Count() : 0;
-  if (result->Win() && next >= races) {
+  if (next >= races) {
     auto award = New<wire::PrizeAwardResult>();
     if (serie->Award()) award->SetFullPrize(serie->Award());
     auto collected = New<wire::Prize>();

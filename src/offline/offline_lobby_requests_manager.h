@@ -1,7 +1,7 @@
 // The lobby requests of offline mode: the lobby sync and the career race answer at once from
 // the offline world, before the call returns; no request is sent and no failure is reported.
-// Every race is decided by time against the opponent's run (OfflineRaceResult). Main thread
-// only.
+// A career or car-series race always counts as won; the other races are decided by time
+// against the opponent's run (OfflineRaceResult). Main thread only.
 #pragma once
 
 #include "net/lobby_requests_manager.h"
@@ -28,9 +28,9 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                            Callback<> onFailure) override;
   void StartRaceCarSeries(Callback<Ptr<wire::CarSeriesRaceStartResponse>> onSuccess,
                           Callback<> onFailure) override;
-  // A won car-series race answers the race number one past the current series' and, when that
-  // completes the series, the profile holds the series prize; a lost one answers the current
-  // number. The series itself is left for the race to move on.
+  // A car-series race always counts as won: the answer's race number is one past the current
+  // series' and, when that completes the series, the profile holds the series prize. The series
+  // itself is left for the race to move on.
   void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
                         bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
                         Callback<> onFailure) override;
@@ -45,8 +45,7 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                                Callback<> onFailure) override;
 
   // The result of an end request: the awards of the current car, and, with a run, its time
-  // and whether it beat OfflineModTimeForTests (equal times lose). A won career race moves
-  // the career on by one race.
+  // and whether it beat OfflineModTimeForTests (equal times lose).
   Ptr<wire::RaceResult> CreateRaceResult(const Ptr<wire::RaceDetails>& details,
                                          wire::EventType type);
 

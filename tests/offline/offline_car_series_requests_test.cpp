@@ -36,15 +36,11 @@ class OfflineCarSeriesRequestsTest : public OfflineWorldTest {
     const auto& set = (*data_->CarSeriesSets()->Sets())[static_cast<size_t>(data_->CurrentSet())];
     return (*set->Series())[static_cast<size_t>(data_->CurrentSerie())];
   }
-  // A run of 12.3 s against an opponent that finished in 12.5 s, or in 12 s when it is lost.
-  Ptr<wire::CarSeriesRaceEndResponse> End(bool won = true) {
+  Ptr<wire::CarSeriesRaceEndResponse> End() {
     Ptr<wire::CarSeriesRaceEndResponse> got;
-    auto run = New<wire::RaceDetails>();
-    run->SetRaceTime(12300);
-    requests_->OfflineModTimeForTests = won ? 12.5f : 12.0f;
     requests_->EndRaceCarSeries(
-        "t", run, false, {{requests_, [&](Ptr<wire::CarSeriesRaceEndResponse> r) { got = r; }}},
-        {});
+        "t", New<wire::RaceDetails>(), false,
+        {{requests_, [&](Ptr<wire::CarSeriesRaceEndResponse> r) { got = r; }}}, {});
     return got;
   }
 
@@ -63,21 +59,10 @@ TEST_F(OfflineCarSeriesRequestsTest, StartRacesTheOwnModelOverAnEighthMile) {
   EXPECT_EQ(game->OpponentCar()->CarId(), car_->CarId());
 }
 
-TEST_F(OfflineCarSeriesRequestsTest, AWinMovesOnAndAwardsTheSeriesPrizeOnlyAfterItsLastRace) {
+TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsLastRace) {
   Ptr<wire::CarSeries> serie = Serie();
   int32_t races = serie->Races()->Count();
   ASSERT_GT(races, 1);
-
-  // A lost race is raced again, the last one included, and wins no series prize.
-  for (int32_t at : {0, races - 1}) {
-    serie->SetCurrentRaceNr(at);
-    auto lost = End(false);
-    ASSERT_TRUE(lost && lost->RaceResult());
-    EXPECT_FALSE(lost->RaceResult()->Win());
-    EXPECT_EQ(lost->CurrentCarSeriesRaceNr(), at);
-    const auto& none = settings_->Profile()->CarSeriesSeriePrizeData;
-    EXPECT_FALSE(none && none->SeriePrizeAwardResult());
-  }
 
   serie->SetCurrentRaceNr(0);
   auto first = End();

@@ -58,20 +58,12 @@ TEST_F(OfflineRaceEndRequestsTest, CareerAndLadderEndsCreditTheRaceFunds) {
             250 + careerFunds + ladder->RaceResult()->Awards()->TotalFunds());
 }
 
-// Career, ladder and league races are all decided by the times: the run against the time the
-// race gave for the opponent, the largest float when the opponent had not finished. A stalled
-// run or none at all is lost.
-TEST_F(OfflineRaceEndRequestsTest, CareerLadderAndLeagueEndsAreDecidedByTheTimes) {
+// Ladder and league races are decided by the times: the run against the time the race gave for
+// the opponent, the largest float when the opponent had not finished. A stalled run or none at
+// all is lost. A career race counts as won whatever the times.
+TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCareerEndsWin) {
   using End = std::function<Ptr<wire::RaceResult>(const Ptr<wire::RaceDetails>&)>;
   const std::pair<const char*, End> ends[] = {
-      {"career",
-       [&](const Ptr<wire::RaceDetails>& run) {
-         Ptr<wire::RaceResult> got;
-         requests_->EndRaceCareer(
-             "t", run, false, false, -1,
-             {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
-         return got;
-       }},
       {"ladder",
        [&](const Ptr<wire::RaceDetails>& run) {
          Ptr<wire::RaceResult> got;
@@ -120,6 +112,22 @@ TEST_F(OfflineRaceEndRequestsTest, CareerLadderAndLeagueEndsAreDecidedByTheTimes
       EXPECT_EQ(result->Win(), c.won);
       EXPECT_EQ(result->VerifiedRaceTime(), c.ms.value_or(0));
     }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("career: ") + c.name);
+    Ptr<wire::RaceDetails> run;
+    if (c.ms) {
+      run = Details(*c.ms);
+      run->SetEngineStall(c.stalled);
+    }
+    requests_->OfflineModTimeForTests = c.opponent;
+    Ptr<wire::RaceResult> got;
+    requests_->EndRaceCareer(
+        "t", run, false, false, -1,
+        {{requests_, [&](Ptr<wire::CareerRaceEndResponse> r) { got = r->RaceResult(); }}}, {});
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->Win());
+    EXPECT_EQ(got->VerifiedRaceTime(), c.ms.value_or(0));
   }
 }
 

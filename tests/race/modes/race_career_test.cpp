@@ -2,8 +2,6 @@
 // answered by offline mode or failing, and the career's counters that outlive a race.
 #include "race/modes/race_career.h"
 
-#include <limits>
-
 #include "race/modes/reaction_race_career.h"
 
 #include "career/career_message_screen.h"
@@ -165,8 +163,8 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   ASSERT_TRUE(race->ResultShown());
   ASSERT_NE(race->RaceDetails, nullptr);
   EXPECT_GT(race->RaceDetails->RaceTime(), 5000);
-  // The player was over the line before the recorded opponent: offline mode counts it as won.
-  // The opponent's run names no time, so the result keeps the time it was recorded at.
+  // Offline mode counts every career race as won; its opponent run names no time, so the
+  // result keeps the time its car crossed the line in.
   EXPECT_TRUE(race->PlayerStatistics->Winner);
   ASSERT_TRUE(race->PlayerStatistics->Rating);
   EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeague(), wire::PlayerLeague::SILVER);
@@ -240,36 +238,6 @@ TEST_F(RaceCareerTest, AFailedStartOrEndRequestLeavesForTheLobby) {
   }
 }
 
-// Held in first gear the car reaches the line long after the recorded opponent: offline mode
-// answers a loss, the career stays at its race and the result puts the opponent first.
-TEST_F(RaceCareerTest, ARaceFinishedBehindTheOpponentIsLostAndTheCareerStaysAtIt) {
-  RaceCareer::CareerRaceLostInARow = 0;
-  Ptr<wire::Career> career = DependencyInjector::Resolve<Settings>()->Profile()->Career;
-  const int32_t stage = career->CurrentStageNr(), due = career->CurrentRaceNr();
-  RaceCareer* race = LoadRace<RaceCareer>();
-  ASSERT_NE(race, nullptr);
-  ASSERT_TRUE(UntilInControl(race));
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
-  auto resultShown = [&] {
-    auto* screen = Ui().GetScreen<RaceResultScreen>();
-    return screen && screen->Shown();
-  };
-  bool shown = false;
-  for (int i = 0; i < 12 && !shown; ++i) shown = UntilPastRewards(resultShown);
-  Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
-  ASSERT_TRUE(shown);
-  const FullPlayerStatistics& player = *race->PlayerStatistics;
-  ASSERT_GT(race->OpponentStatistics->Time, 0);
-  EXPECT_LT(race->OpponentStatistics->Time, player.Time);
-  EXPECT_FALSE(player.Winner);
-  EXPECT_EQ(career->CurrentStageNr(), stage);
-  EXPECT_EQ(career->CurrentRaceNr(), due);
-  EXPECT_TRUE(RaceCareer::WasLastCareerRaceALossRace);
-  EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 1);
-  RaceCareer::CareerRaceLostInARow = 0;
-  RaceCareer::WasLastCareerRaceALossRace = false;
-}
-
 TEST_F(RaceCareerTest, AJumpStartAtACareerTrafficLightEndsDisqualifiedInTheLobby) {
   Ptr<RefusingRequests> requests = Refusing();
   ReactionRaceCareer* race = LoadRace<ReactionRaceCareer>();
@@ -300,18 +268,13 @@ TEST_F(RaceCareerTest, OfflineCareerAnswersFinishAStageAfterTenWinsAndEqualTimes
       {Keep{requests}, [](Ptr<wire::CareerRaceEndResponse>) {}}};
   auto run = New<wire::RaceDetails>();
   run->SetRaceTime(12300);
-  // Ahead of an opponent that had not finished: a win each time.
-  requests->OfflineModTimeForTests = std::numeric_limits<float>::max();
-  for (int i = 0; i < 9; ++i) requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
+  // Every offline career race counts as won, behind the opponent or with no run at all.
+  requests->OfflineModTimeForTests = 12.0f;
+  for (int i = 0; i < 8; ++i) requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
+  requests->EndRaceCareer("t", nullptr, false, false, -1, ignore, {});
   EXPECT_EQ(career->CurrentRaceNr(), 9);
   EXPECT_EQ(career->CurrentStageNr(), 0);
   requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
-  EXPECT_EQ(career->CurrentRaceNr(), 0);
-  EXPECT_EQ(career->CurrentStageNr(), 1);
-  // Losses leave the career where it was.
-  requests->OfflineModTimeForTests = 12.0f;
-  requests->EndRaceCareer("t", run, false, false, -1, ignore, {});
-  requests->EndRaceCareer("t", nullptr, false, false, -1, ignore, {});
   EXPECT_EQ(career->CurrentRaceNr(), 0);
   EXPECT_EQ(career->CurrentStageNr(), 1);
 
