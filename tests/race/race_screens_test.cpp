@@ -125,6 +125,7 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   auto stats = New<FullPlayerStatistics>();
   stats->Time = Race().PlayerStatistics->Time;
   stats->Winner = true;
+  stats->TopSpeed = 182.538f;
   auto prize = New<wire::Prize>();
   prize->SetFunds(1000);
   auto award = New<wire::PrizeAwardResult>();
@@ -165,6 +166,15 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
     return details && details->Shown() && Ui().IsInputEnabled();
   }));
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/race_result_details.png");
+  // The longest value, a top speed with three decimals and its unit, stays clear of the name.
+  SceneObject* speed = details->GameObject()->Find("Panel/Times/Table/TopSpeed");
+  ASSERT_NE(speed, nullptr);
+  auto* name = speed->Find("Name")->GetComponent<UiText>();
+  auto* mine = speed->Find("Player")->GetComponent<UiText>();
+  ASSERT_NE(mine->Text().find("182.538"), std::string::npos) << mine->Text();
+  const float nameEnd =
+      name->GameObject()->GetComponent<UiRect>()->WorldRect().x0 + name->Measure(1000).x;
+  EXPECT_LE(nameEnd, mine->GameObject()->GetComponent<UiRect>()->WorldRect().x0);
   Escape();
   ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
   Click(screen->continueButton.get());
