@@ -39,4 +39,4 @@ Ptr<CarClassCareerIconsSettings> CarClassCareerIconsSettings::Load() {
   return Resources::Load<CarClassCareerIconsSettings>(Path);
 }
 
-REFLECT(CarClassCareerIconsSettings, Object, reflect::Field<Self>("ClassIcons", &Self::classIcons));
+REFLECT(CarClassCareerIconsSettings, Object, reflect::Field<Self, &Self::classIcons>("ClassIcons"));

@@ -33,7 +33,7 @@ REFLECT(DragHud, Component, FIELD(timeText), FIELD(reactionText), FIELD(distance
         FIELD(rpmBand), FIELD(rpmWindow), FIELD(redZone), FIELD(needle), FIELD(tutorMarkAccel),
         FIELD(tutorMarkGear), FIELD(tutorPointerAccel), FIELD(tutorPointerGear),
         FIELD(tutorPointerNitro), FIELD(timeRoot), FIELD(inRaceElementsShowTime),
-        reflect::Field<Self>("inRaceElements", &Self::inRaceElementPaths), FIELD(chromaHud),
+        reflect::Field<Self, &Self::inRaceElementPaths>("inRaceElements"), FIELD(chromaHud),
         METHOD(ToggleChromaHud), METHOD(PressAccelerator), METHOD(ReleaseAccelerator),
         METHOD(PressGear), METHOD(PressNitro), METHOD(PressLaunch), METHOD(PressCheat));
 

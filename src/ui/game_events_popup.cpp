@@ -12,7 +12,7 @@
 REFLECT(GameEventsPopupScreen, ScreenController, FIELD(infoText), FIELD(titleText),
         FIELD(leftButtonText), FIELD(rightButtonText), FIELD(leftButtonGO), FIELD(rightButton),
         FIELD(background), FIELD(character), FIELD(characterGO),
-        reflect::Field<Self>("textLines", &Self::textLinePaths), FIELD(upgradeCategoryGO),
+        reflect::Field<Self, &Self::textLinePaths>("textLines"), FIELD(upgradeCategoryGO),
         FIELD(upgradeCategoryImage), FIELD(upgradeCategoryColor), FIELD(upgradeCategoryText),
         FIELD(itemImage), FIELD(crewIconsParent), FIELD(mechanicIcon), FIELD(racerIcon),
         FIELD(promoterIcon), FIELD(agentIcon), FIELD(upgradeColors), METHOD(OnActionPressed),

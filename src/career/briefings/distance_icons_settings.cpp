@@ -43,4 +43,4 @@ Ptr<DistanceIconsSettings> DistanceIconsSettings::Load() {
   return Resources::Load<DistanceIconsSettings>("GameplaySettings/DistanceIconsSettings");
 }
 
-REFLECT(DistanceIconsSettings, Object, reflect::Field<Self>("Ranges", &Self::ranges));
+REFLECT(DistanceIconsSettings, Object, reflect::Field<Self, &Self::ranges>("Ranges"));

@@ -625,8 +625,8 @@ REFLECT(EventBriefingTeamTournamentController, EventBriefingBase, FIELD(serverIn
         FIELD(NotAssignedObject), FIELD(assignedStartedObject), FIELD(assignedNotStartedObject),
         FIELD(notAssignedStartedObject), FIELD(notAssignedNotStartedObject), FIELD(assignableText1),
         FIELD(assignableText2), FIELD(notAssignableText1), FIELD(notAssignableText2),
-        reflect::Field<Self>("timerLabels", &Self::timerLabelPaths),
-        reflect::Field<Self>("distanceSprites", &Self::distanceSpritePaths), FIELD(restRacesLabel),
+        reflect::Field<Self, &Self::timerLabelPaths>("timerLabels"),
+        reflect::Field<Self, &Self::distanceSpritePaths>("distanceSprites"), FIELD(restRacesLabel),
         FIELD(currentDayLabel), FIELD(teamMembersLabel), FIELD(teamsLabel),
         FIELD(participantsLabel), FIELD(pointsCollectedLabel), FIELD(eventsStartedButton),
         METHOD(TeamEvents), METHOD(TeamEventStats));

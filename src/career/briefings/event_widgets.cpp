@@ -310,8 +310,8 @@ REFLECT(RaceAwardsView, Component, FIELD(funds), FIELD(teamPoints), FIELD(transm
         FIELD(blueprint), FIELD(coupon), FIELD(fundsText), FIELD(teamPointsText));
 REFLECT(EventStage, Component, FIELD(icon), FIELD(enableColor), FIELD(disableColor));
 REFLECT(EventStages, Component, FIELD(defaultTotalStages), FIELD(stageText),
-        reflect::Field<Self>("stages", &Self::stagePaths));
+        reflect::Field<Self, &Self::stagePaths>("stages"));
 REFLECT(StageProgressView, Component, FIELD(stageText),
-        reflect::Field<Self>("bars", &Self::barPaths),
-        reflect::Field<Self>("barSprites", &Self::barSpritePaths));
+        reflect::Field<Self, &Self::barPaths>("bars"),
+        reflect::Field<Self, &Self::barSpritePaths>("barSprites"));
 REFLECT(EventTimer, Component, FIELD(timerText));

@@ -397,45 +397,74 @@ struct PointerTarget<Ptr<T>> {
   static constexpr bool owned = true;
 };
 
-template <class Self, class F>
-MemberInfo Field(std::string_view name, F Self::* member, bool required = false) {
+template <class T>
+Ptr<Object> Create() {
+  return Ptr<Object>(New<T>());
+}
+
+template <class M>
+struct MemberPointer;
+template <class C, class F>
+struct MemberPointer<F C::*> {
+  using type = F;
+};
+
+// The accessors of one field, as plain functions: every field of a kind then shares the
+// same function wrappers, which keeps the reflection cheap to compile.
+template <class Self, auto member>
+struct FieldAccess {
+  using F = typename MemberPointer<decltype(member)>::type;
+  using Target = typename PointerTarget<F>::type;
+
+  static void SetReference(Object& o, Object* target) {
+    static_cast<Self&>(o).*member = dynamic_cast<Target*>(target);
+  }
+  static Object* GetReference(const Object& o) {
+    return (static_cast<const Self&>(o).*member).get();
+  }
+  static Value GetObject(const Object& o) {
+    return Value(Ptr<Object>((static_cast<const Self&>(o).*member).get()));
+  }
+  static bool SetObject(Object& o, const Value& v) {
+    static_cast<Self&>(o).*member = dynamic_cast<Target*>(v.AsObject().get());
+    return true;
+  }
+  static bool Parse(Object& o, const DataNode& n, ParseContext& ctx) {
+    return FieldTraits<F>::Parse(n, static_cast<Self&>(o).*member, ctx);
+  }
+  static Value Get(const Object& o) {
+    return FieldTraits<F>::ToValue(static_cast<const Self&>(o).*member);
+  }
+  static bool Set(Object& o, const Value& v) {
+    return FieldTraits<F>::FromValue(v, static_cast<Self&>(o).*member);
+  }
+  static void Copy(Object& dst, const Object& src) {
+    static_cast<Self&>(dst).*member = static_cast<const Self&>(src).*member;
+  }
+};
+
+template <class Self, auto member>
+MemberInfo Field(std::string_view name, bool required = false) {
+  using Access = FieldAccess<Self, member>;
+  using F = typename Access::F;
+  using Target = typename Access::Target;
   MemberInfo m{MemberInfo::What::Field, {}, {}, {}};
   FieldInfo& f = m.field;
   f.name = name;
   f.required = required;
-  using Target = typename PointerTarget<F>::type;
   if constexpr (!std::is_void_v<Target> && ReflectedType<Target>) {
     f.kind = PointerTarget<F>::owned ? FieldInfo::Kind::OwnedReference : FieldInfo::Kind::Reference;
     f.referenced = &Target::StaticType;
-    f.set_reference = [member](Object& o, Object* target) {
-      static_cast<Self&>(o).*member = dynamic_cast<Target*>(target);
-    };
-    f.get_reference = [member](const Object& o) -> Object* {
-      return (static_cast<const Self&>(o).*member).get();
-    };
-    f.get = [member](const Object& o) {
-      return Value(Ptr<Object>((static_cast<const Self&>(o).*member).get()));
-    };
-    f.set = [member](Object& o, const Value& v) {
-      static_cast<Self&>(o).*member = dynamic_cast<Target*>(v.AsObject().get());
-      return true;
-    };
+    f.set_reference = &Access::SetReference;
+    f.get_reference = &Access::GetReference;
+    f.get = &Access::GetObject;
+    f.set = &Access::SetObject;
   } else {
     f.kind = FieldInfo::Kind::Value;
-    f.parse = [member](Object& o, const DataNode& n, ParseContext& ctx) {
-      return FieldTraits<F>::Parse(n, static_cast<Self&>(o).*member, ctx);
-    };
-    f.get = [member](const Object& o) {
-      return FieldTraits<F>::ToValue(static_cast<const Self&>(o).*member);
-    };
-    f.set = [member](Object& o, const Value& v) {
-      return FieldTraits<F>::FromValue(v, static_cast<Self&>(o).*member);
-    };
-    if constexpr (std::is_copy_assignable_v<F>) {
-      f.copy = [member](Object& dst, const Object& src) {
-        static_cast<Self&>(dst).*member = static_cast<const Self&>(src).*member;
-      };
-    }
+    f.parse = &Access::Parse;
+    f.get = &Access::Get;
+    f.set = &Access::Set;
+    if constexpr (std::is_copy_assignable_v<F>) f.copy = &Access::Copy;
   }
   return m;
 }
@@ -528,7 +557,7 @@ TypeInfo TypeInfo::Make(std::string_view full_name, std::initializer_list<Member
   if constexpr (!std::is_same_v<T, Base>) base = &Base::StaticType();
   TypeInfo info(full_name, base, typeid(T));
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-    info.factory_ = [] { return Ptr<Object>(New<T>()); };
+    info.factory_ = &reflect::Create<T>;
   }
   info.callbacks_ = reflect::CallbackMask<T>();
   for (const MemberInfo& m : members) {
@@ -577,9 +606,9 @@ TypeInfo TypeInfo::Make(std::string_view full_name, std::initializer_list<Member
   [[maybe_unused]] static const TypeInfo& STREVO_CONCAT(strevo_type_, __LINE__) =         \
       Class::StaticType()
 
-#define FIELD(name) reflect::Field<Self>(#name, &Self::name)
+#define FIELD(name) reflect::Field<Self, &Self::name>(#name)
 // A reference that every template must set.
-#define REQUIRED(name) reflect::Field<Self>(#name, &Self::name, true)
+#define REQUIRED(name) reflect::Field<Self, &Self::name>(#name, true)
 #define METHOD(name) reflect::Method<Self>(#name, &Self::name)
 #define PROPERTY(name)                                                       \
   reflect::Property<Self>(                                                   \

@@ -28,7 +28,7 @@
 
 REFLECT(DragHUDBuilder, Component, FIELD(dragHud), FIELD(racersPaths), FIELD(emojisPrefab),
         FIELD(elementsParent), FIELD(signInButton),
-        reflect::Field<Self>("gearshiftElements", &Self::gearshiftElementPaths));
+        reflect::Field<Self, &Self::gearshiftElementPaths>("gearshiftElements"));
 
 ::Profile* DragHUDBuilder::Profile() const {
   // Asked only once a race is known: a HUD on its own has no player.

@@ -34,7 +34,7 @@
 #include <limits>
 
 REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
-        reflect::Field<Self>("colorWidgets", &Self::colorWidgetPaths), FIELD(timeLabel),
+        reflect::Field<Self, &Self::colorWidgetPaths>("colorWidgets"), FIELD(timeLabel),
         FIELD(speedLabel), FIELD(rpmLabel), FIELD(gradeLabel), FIELD(nitroDurationWidget));
 REFLECT(RaceStatsDistanceMarks, Component, FIELD(distance1MarkTransform),
         FIELD(distance12MarkTransform), FIELD(distance14MarkTransform),
@@ -58,7 +58,7 @@ REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(ca
         FIELD(teamName), FIELD(rankLabel), FIELD(playerName), FIELD(rankGO), FIELD(lockedProfile),
         FIELD(vipFrame), FIELD(rankIcon), FIELD(carClass), FIELD(country), FIELD(avatar),
         FIELD(carImage), FIELD(timeUnitFont),
-        reflect::Field<Self>("winnerObjects", &Self::winnerObjectPaths), FIELD(rankCountDelay),
+        reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), FIELD(rankCountDelay),
         FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
         FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer),

@@ -334,6 +334,6 @@ void ScrollSnapGamepadNavigation::Update() {
 
 REFLECT(ScrollSnapRect, Component, FIELD(startingPage), FIELD(allowDrag),
         FIELD(fastSwipeThresholdTime), FIELD(fastSwipeThresholdDistance), FIELD(decelerationRate),
-        reflect::Field<Self>("pageSelectionButtons", &Self::pageSelectionButtonPaths),
+        reflect::Field<Self, &Self::pageSelectionButtonPaths>("pageSelectionButtons"),
         FIELD(nextPageButton), FIELD(previousPageButton), METHOD(NextPage), METHOD(PreviousPage));
 REFLECT(ScrollSnapGamepadNavigation, Component, FIELD(snapScroll));

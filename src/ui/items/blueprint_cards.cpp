@@ -395,7 +395,7 @@ void ItemSmallBlueprintSubcontroller::Init(const UpgradeItemDataModel& model) {
 }
 
 REFLECT(BlueprintParametersSubcontroller, Component, FIELD(layout),
-        reflect::Field<Self>("parameters", &Self::parameterPaths));
+        reflect::Field<Self, &Self::parameterPaths>("parameters"));
 REFLECT(ItemBigBlueprintSubcontroller, AbstractItemSubcontroller, FIELD(iconSprite),
         FIELD(parametersSubcontroller), FIELD(installPriceGO), FIELD(installPriceConsumableGO),
         FIELD(installPriceConsumableIconSprite), FIELD(installPriceConsumableCountLabel),
@@ -405,7 +405,7 @@ REFLECT(ItemSmallBlueprintSubcontroller, AbstractItemSubcontroller, FIELD(simple
         FIELD(simpleIconNormalSprite), FIELD(simpleIconCleanSprite),
         FIELD(simpleCarRankAffectLabel), FIELD(simpleCarRankAffectArrowUp),
         FIELD(simpleCarRankAffectArrowDown),
-        reflect::Field<Self>("simpleCleanViewGOs", &Self::simpleCleanViewGOPaths),
+        reflect::Field<Self, &Self::simpleCleanViewGOPaths>("simpleCleanViewGOs"),
         FIELD(advancedViewGO), FIELD(advancedIconSprite), FIELD(parametersSubcontroller),
-        reflect::Field<Self>("advancedCleanViewGOs", &Self::advancedCleanViewGOPaths),
+        reflect::Field<Self, &Self::advancedCleanViewGOPaths>("advancedCleanViewGOs"),
         FIELD(randomViewGO), FIELD(randomCategoryBackgroundWidget), FIELD(randomCategoryNameLabel));

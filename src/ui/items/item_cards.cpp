@@ -650,12 +650,12 @@ void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) 
 REFLECT(AbstractItemSubcontroller, Component, FIELD(backgroundWidget), FIELD(gridWidget),
         FIELD(backgroundColors), FIELD(categoryBackgroundWidget), FIELD(categoryBackgroundColors),
         FIELD(carBrandTexture), FIELD(carFlatBrandTexture), FIELD(carClassTier), FIELD(titleLabel),
-        reflect::Field<Self>("additionalTitleLabels", &Self::additionalTitleLabelPaths),
+        reflect::Field<Self, &Self::additionalTitleLabelPaths>("additionalTitleLabels"),
         FIELD(subtitleLabel), FIELD(starsLayout), FIELD(manufacturerLogosContainerTransform),
-        reflect::Field<Self>("lockGOs", &Self::lockGOPaths),
-        reflect::Field<Self>("lockSaleIconGOs", &Self::lockSaleIconGOPaths),
-        reflect::Field<Self>("lockUpgradeIconGOs", &Self::lockUpgradeIconGOPaths),
-        reflect::Field<Self>("lockRerollIconGOs", &Self::lockRerollIconGOPaths));
+        reflect::Field<Self, &Self::lockGOPaths>("lockGOs"),
+        reflect::Field<Self, &Self::lockSaleIconGOPaths>("lockSaleIconGOs"),
+        reflect::Field<Self, &Self::lockUpgradeIconGOPaths>("lockUpgradeIconGOs"),
+        reflect::Field<Self, &Self::lockRerollIconGOPaths>("lockRerollIconGOs"));
 REFLECT(ItemImproverSubcontrollerBase, AbstractItemSubcontroller, FIELD(iconBackgroundSprite),
         FIELD(iconUpgradeGO), FIELD(iconModifyGO));
 REFLECT(ItemBigImproverSubcontroller, ItemImproverSubcontrollerBase, FIELD(descriptionLabel),

@@ -131,5 +131,5 @@ REFLECT(ItemBigSuspensionSubcontroller, AbstractItemSubcontroller, FIELD(iconSpr
         FIELD(installPriceCash));
 REFLECT(ItemSmallSuspensionUpgradeSubcontroller, AbstractItemSubcontroller, FIELD(simpleModeRoot),
         FIELD(advancedModeRoot), FIELD(simpleModeArrowUp), FIELD(simpleModeArrowDown),
-        FIELD(simpleModeValue), reflect::Field<Self>("spriteIcons", &Self::spriteIconPaths),
+        FIELD(simpleModeValue), reflect::Field<Self, &Self::spriteIconPaths>("spriteIcons"),
         FIELD(categoryName));
