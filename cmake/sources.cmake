@@ -28,6 +28,13 @@ strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   firstrun tutorial
   rewards teams lobby social realtime services ads offline automation app)
 
+# The engine, platform and wire layers share their options and so one precompiled header.
+include(${CMAKE_SOURCE_DIR}/cmake/precompiled.cmake)
+strevo_precompile(strevo_engine ${STREVO_PCH_COMMON})
+strevo_precompile_like(strevo_platform strevo_engine)
+strevo_precompile_like(strevo_wire strevo_engine)
+strevo_precompile(strevo_game ${STREVO_PCH_GAME})
+
 # Only the control hooks read the UI-event option, so turning it on rebuilds one file.
 if(STV_ANALYTICS_TRACK_UI_EVENTS)
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/button_analytics.cpp APPEND
@@ -68,7 +75,8 @@ add_executable(strevo_tests ${STREVO_TEST_SOURCES} ${STREVO_OBJECTS})
 target_include_directories(strevo_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
                                                 ${STREVO_GEN_DIR})
 target_link_libraries(strevo_tests PRIVATE strevo_deps GTest::gtest GTest::gmock)
-target_compile_options(strevo_tests PRIVATE ${STREVO_GAME_OPT})
+target_compile_options(strevo_tests PRIVATE ${STREVO_TEST_OPT})
+strevo_precompile(strevo_tests ${STREVO_PCH_TESTS})
 target_compile_definitions(strevo_tests PRIVATE
   STREVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" STREVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 include(GoogleTest)
@@ -84,6 +92,11 @@ if(STREVO_BENCH_SOURCES)
   target_include_directories(strevo_bench PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
   target_link_libraries(strevo_bench PRIVATE strevo_deps benchmark::benchmark)
   target_compile_options(strevo_bench PRIVATE ${STREVO_GAME_OPT})
+  strevo_precompile(strevo_bench ${STREVO_PCH_GAME})
+  # Timings mean nothing under the sanitizers: there the benchmarks are built only on request.
+  if(STREVO_SANITIZE)
+    set_target_properties(strevo_bench PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   # The assets are read from the source tree unless STREVO_SOURCE_DIR names another.
   target_compile_definitions(strevo_bench PRIVATE STREVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

@@ -38,6 +38,12 @@ if(STREVO_SANITIZE)
   set(STREVO_GAME_OPT -O1 -g1)
   set(STREVO_ENGINE_OPT -O1 -g1)
 endif()
+# The unit tests' own sources gain nothing from the optimiser; the code they test keeps its
+# level. Outside the sanitizers they share the game's options.
+set(STREVO_TEST_OPT ${STREVO_GAME_OPT})
+if(STREVO_SANITIZE)
+  set(STREVO_TEST_OPT -O0 -g1)
+endif()
 
 add_compile_definitions($<$<BOOL:${STREVO_DEVELOPMENT}>:STREVO_DEVELOPMENT=1>
                         STREVO_VERSION="${PROJECT_VERSION}")
