@@ -113,8 +113,9 @@ void BuildRoad(Context& c) {
       b.Quad({x, 0, bands[i]}, {x, 0, bands[i + 1]}, {x1, 0, bands[i + 1]}, {x1, 0, bands[i]}, col);
     }
   }
-  // Worn road paint: under the day's sun and its bloom a brighter white glares.
-  vec4 paint = c.night ? Rgb(0.75f, 0.75f, 0.72f) : Rgb(0.66f, 0.66f, 0.64f);
+  // Worn road paint: the day lights the road about one and a half times its colour, and a
+  // brighter white would pass the bloom threshold and glare.
+  vec4 paint = c.night ? Rgb(0.75f, 0.75f, 0.72f) : Rgb(0.5f, 0.5f, 0.49f);
   auto line = [&](float x0, float x1, float z, float w, const vec4& col) {
     for (float x = x0; x < x1; x += kChunk * 0.5f) {
       float xe = std::min(x1, x + kChunk * 0.5f);
