@@ -65,8 +65,8 @@ REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(
         FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
         FIELD(tuningButton), FIELD(upgradeButton), FIELD(moreInfoButton), FIELD(adButton),
         FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
-        FIELD(rtmBetNewSearchCost), METHOD(OnContinue), METHOD(Upgrade), METHOD(OnShowVideoAd),
-        METHOD(OnRestartRTM), METHOD(OnRepairBtn));
+        FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
+        METHOD(OnShowVideoAd), METHOD(OnRestartRTM), METHOD(OnRepairBtn));
 
 namespace {
 
@@ -174,6 +174,8 @@ void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
       if (eventType != wire::EventType::TRAINING) SetShown(moreInfoButton, false);
     }
     total_ = view->TotalFunds();
+    SceneObject* panel = view->rewardsPanel.get();
+    PlaceCards(panel && panel->ActiveSelf());
   }
   SetUpUpgradeButton(eventType, playerStats);
   // Items, boosters and coupons follow the cash rows; the items won share one row, so that a
@@ -218,6 +220,21 @@ void RaceResultScreen::ChooseWayOn() {
     SelectedItem = o;
     if (Shown()) UpdateGamepadSelected(control);
     return;
+  }
+}
+
+void RaceResultScreen::PlaceCards(bool besideAwards) {
+  UiRect* area = cardsArea.get();
+  if (!area) return;
+  if (!cardsRest_) cardsRest_ = std::pair{area->anchor, area->pos};
+  if (besideAwards) {
+    area->SetAnchor(cardsRest_->first);
+    area->SetPos(cardsRest_->second);
+  } else {
+    // A race that pays nothing hides the awards; the cards then stand in the middle instead
+    // of leaving the right half of the screen empty.
+    area->SetAnchor(Anchor::top);
+    area->SetPos({0, cardsRest_->second.y});
   }
 }
 

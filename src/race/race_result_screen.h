@@ -4,6 +4,11 @@
 // counting up), the awards with the repair cost and the total, and the way on. The race
 // fills it when the race has ended; continuing hands the player back to the race's mode.
 
+#include <optional>
+#include <utility>
+
+#include <glm/vec2.hpp>
+
 #include "ui/screen_controller.h"
 #include "wire/EventType.h"
 #include "wire/wire_fwd.h"
@@ -12,7 +17,9 @@ class DragRace;
 class FullPlayerStatistics;
 class FullStatistics;
 class Texture2D;
+class UiRect;
 class UiText;
+enum class Anchor : uint8_t;
 class MaintenanceCalculator;
 class Profile;
 class RaceResultIntro;
@@ -38,6 +45,8 @@ class RaceResultScreen : public ScreenController {
   // engine repair and the lobby.
   Ref<SceneObject> rtmNewSearchBtn, rtmBriefingBtn, lobbyButton, repairBtn;
   Ref<UiText> rtmBetNewSearchCost;
+  // The racers' cards, beside the awards or, when the race pays none, in the middle.
+  Ref<UiRect> cardsArea;
 
   void Init(DragRace* race, FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
             wire::EventType eventType, bool carBoosters, bool finished, bool shouldCheckRecord,
@@ -103,6 +112,7 @@ class RaceResultScreen : public ScreenController {
   void SetUpRealtime(const FullPlayerStatistics* playerStats);
   void SetUpCommon(bool hasContinueButton);
   void PlayIntro();
+  void PlaceCards(bool besideAwards);
   // The screen's choice for keys and pad: the first way on that the race shows.
   void ChooseWayOn();
 
@@ -116,6 +126,7 @@ class RaceResultScreen : public ScreenController {
   float countTime_ = 0;
 
   bool continued_ = false;
+  std::optional<std::pair<Anchor, glm::vec2>> cardsRest_;  // where the template puts the cards
   wire::EventType eventType_ = wire::EventType::TRAINING;
   bool wasAd_ = false;
   double openedAt_ = 0;

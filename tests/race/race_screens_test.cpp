@@ -11,6 +11,7 @@
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
@@ -120,6 +121,10 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   // Without an award record there are no awards to show.
   ASSERT_TRUE(screen->rewardsView);
   EXPECT_FALSE(screen->rewardsView->IsRewardsPanelVisible());
+  // The cards then stand in the middle rather than beside an empty right half.
+  ASSERT_TRUE(screen->cardsArea);
+  const float middle = Ui().Canvas()->CanvasSize().x / 2;
+  EXPECT_NEAR(screen->cardsArea->WorldRect().Center().x, middle, 1.0f);
   // With a won race's award: the prize with its multiplier and the skill bonus, less the
   // race's repair cost, counted up.
   auto stats = New<FullPlayerStatistics>();
@@ -139,6 +144,10 @@ TEST_F(RaceScreensTest, ResultScreenCountsUpAndContinuesToTheLobby) {
   screen->Init(&Race(), stats.get(), Race().OpponentStatistics.get(), wire::EventType::CAR_SERIES,
                false, true, false, true, Race().maintenance.get());
   EXPECT_TRUE(screen->rewardsView->IsRewardsPanelVisible());
+  Frame();
+  EXPECT_LT(screen->cardsArea->WorldRect().x1,
+            screen->rewardsView->rewardsPanel->GetComponent<UiRect>()->WorldRect().x1);
+  EXPECT_LT(screen->cardsArea->WorldRect().Center().x, middle - 100);
   EXPECT_EQ(screen->Total(), 1500 + 200 - 350);
   // The intro brings the cards in and counts the rows up to the total.
   ASSERT_TRUE(screen->intro);
