@@ -51,7 +51,9 @@ if(STREVO_SANITIZE)
   add_test(NAME monkey.UITestMonkey
            COMMAND strevo --headless --test UITestMonkey. --data-dir ${folder}/data
            WORKING_DIRECTORY ${folder})
-  set_tests_properties(monkey.UITestMonkey PROPERTIES
+  # It takes longer than all the rest together: a high cost makes ctest start it first, so that
+  # the other tests run beside it instead of after it.
+  set_tests_properties(monkey.UITestMonkey PROPERTIES COST 100000
     ENVIRONMENT
       "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets;MONKEY_ACTIONS=${STREVO_MONKEY_ACTIONS};MONKEY_SEED=${STREVO_MONKEY_SEED}"
     LABELS "scenario;monkey" TIMEOUT 3600)
