@@ -42,6 +42,11 @@ bool Alert::Shown() const {
   return o && o->ActiveSelf();
 }
 
+SceneObject* Alert::DefaultChoice() const {
+  if (negativeButton && negativeButton->ActiveSelf()) return negativeButton.get();
+  return positiveButton.get();
+}
+
 Alert* Alert::Message(const std::string& messageKey, const std::string& buttonKey,
                       bool localizeMessage) {
   if (Shown()) {

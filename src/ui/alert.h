@@ -36,6 +36,9 @@ class Alert : public Component {
 
   bool Shown() const;
   bool Fading() const { return fading_; }
+  // The button keys and the pad start from: the answer the back key gives, so that a
+  // confirmation is never taken by pressing Return once too often.
+  SceneObject* DefaultChoice() const;
 
   Alert* Message(const std::string& messageKey, const std::string& buttonKey = "buttonOk",
                  bool localizeMessage = true);

@@ -14,6 +14,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
+#include "ui/alert.h"
 #include "ui/canvas_group.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
@@ -320,10 +321,12 @@ void CanvasInputModule::Navigate(Input& in) {
     SetSelected(nullptr);
     sel = nullptr;
   }
-  SceneObject* screenChoice =
-      active && active->SelectedItem.get() && IsRaycastable(active->SelectedItem.get())
-          ? active->SelectedItem.get()
-          : nullptr;
+  // The alert over the screen has a default of its own.
+  Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
+  SceneObject* preferred = alert && alert->Shown() ? alert->DefaultChoice()
+                           : active                ? active->SelectedItem.get()
+                                                   : nullptr;
+  SceneObject* screenChoice = preferred && IsRaycastable(preferred) ? preferred : nullptr;
   if (moved && !sel && screenChoice) {
     SetSelected(screenChoice);
     sel = Selected();

@@ -308,17 +308,29 @@ TEST_F(LobbyScreenTest, LockedTilesShowTheirLock) {
 
 namespace {
 
-// Escape on the hub asks whether to leave; the arrows go between its two answers, and Return on
-// Cancel keeps the player in the lobby.
+// Escape on the hub asks whether to leave; the keys start from Cancel, so Return twice keeps the
+// player in the lobby, the arrows go between the two answers, and Return on Cancel stays too.
 TEST_F(LobbyScreenTest, KeysAloneAnswerTheLeaveQuestionWithCancel) {
   OpenLobby(1);
   Frames(15);
+  // A tile chosen beforehand is covered by the question and is not where the keys start.
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  ASSERT_NE(Ui().InputModule()->Selected(), nullptr);
   Escape();
   Alert* alert = Ui().GetAlert();
   ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
   SceneObject* ok = alert->positiveButton.get();
   SceneObject* cancel = alert->negativeButton.get();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  EXPECT_EQ(Ui().InputModule()->Selected(), cancel);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !alert->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(runtime_.QuitRequested());
+
+  Escape();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  EXPECT_EQ(Ui().InputModule()->Selected(), cancel);
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   EXPECT_EQ(Ui().InputModule()->Selected(), ok);
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
