@@ -8,6 +8,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/alert.h"
+#include "ui/button_highlighter.h"
 #include "ui/canvas_group.h"
 #include "ui/canvas_input_module.h"
 #include "ui/loading.h"
@@ -230,10 +231,10 @@ TEST_F(AlertTest, KeysAloneAnswerAQuestionOverTheControlChosenBelow) {
   int yes = 0, no = 0;
   A().Confirm("labelSessionTakenOver", "buttonYes", Count(yes), "buttonNo", Count(no));
   Settle();
-  // The first Return shows a choice on the alert, the next one presses it.
+  // The first Return shows the answer Escape would give, the next one presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   SceneObject* chosen = Ui().InputModule()->Selected();
-  ASSERT_TRUE(chosen == Ok() || chosen == Cancel());
+  ASSERT_EQ(chosen, Cancel());
   Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
   Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
   chosen = Ui().InputModule()->Selected();
@@ -281,6 +282,57 @@ TEST_F(AlertTest, ArrowsPassOverAControlHiddenBetweenTheButtons) {
   EXPECT_EQ(no, 1);
   EXPECT_EQ(yes, 0);
   EXPECT_EQ(pressedBelow, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An arrow moves only to a control that lies that way, within about 50 degrees: up from the top row
+// and left from under the first of it stay where they are instead of crossing the screen.
+TEST_F(AlertTest, ArrowsMoveOnlyTowardsWhatLiesThatWay) {
+  SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");
+  auto make = [&](const char* name, glm::vec2 pos) {
+    SceneObject* o = SceneObject::Create(name, layer).get();
+    auto* rect = o->AddComponent<UiRect>().get();
+    rect->SetSize({160, 60});
+    rect->SetPos(pos);
+    rect->blocks_pointer = true;
+    o->AddComponent<UiButton>();
+    return o;
+  };
+  // Two at the top, far apart, and one under the first, a little to its right.
+  SceneObject* back = make("Button-Back", {-560, -320});
+  SceneObject* plus = make("Button-Plus", {560, -322});
+  SceneObject* info = make("Button-Info", {-500, 300});
+  Frame();
+  CanvasInputModule* input = Ui().InputModule();
+  struct Step {
+    SceneObject* from;
+    SDL_Scancode scan;
+    SDL_Keycode key;
+    SceneObject* to;
+  };
+  for (const Step& s :
+       {Step{back, SDL_SCANCODE_UP, SDLK_UP, back},
+        Step{back, SDL_SCANCODE_RIGHT, SDLK_RIGHT, plus},
+        Step{plus, SDL_SCANCODE_DOWN, SDLK_DOWN, plus},
+        Step{info, SDL_SCANCODE_LEFT, SDLK_LEFT, info}, Step{info, SDL_SCANCODE_UP, SDLK_UP, back},
+        Step{back, SDL_SCANCODE_DOWN, SDLK_DOWN, info}}) {
+    input->SetSelected(s.from);
+    Tap(s.scan, s.key);
+    EXPECT_EQ(input->Selected(), s.to) << s.from->Name() << " " << SDL_GetKeyName(s.key);
+  }
+  // The frame round the chosen control lets keys move on from it and a click through to it.
+  input->SetSelected(info);
+  Tap(SDL_SCANCODE_UP, SDLK_UP);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_EQ(input->Selected(), plus);
+  EXPECT_TRUE(input->buttonHighlighter->GameObject()->ActiveInHierarchy());
+  int clicked = 0;
+  plus->GetComponent<UiButton>()->clicked += {plus, [&] { ++clicked; }};
+  Click(plus);
+  EXPECT_EQ(clicked, 1);
 }
 
 }  // namespace

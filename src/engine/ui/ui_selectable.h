@@ -30,9 +30,9 @@ class UiSelectable : public UiEventHandler {
   SelectState State() const;
   bool IsSelected() const { return selected_; }
 
-  // The control nearest in a direction (right and up positive) that can be selected; with
-  // `reachable`, only among the controls it accepts, so that one hidden under a popup does
-  // not stand in the way of one beside it.
+  // The control nearest in a direction (right and up positive), within about 50 degrees of
+  // it, that can be selected; with `reachable`, only among the controls it accepts, so that one
+  // hidden under a popup does not stand in the way of one beside it.
   UiSelectable* FindNeighbour(glm::vec2 direction,
                               const std::function<bool(SceneObject*)>& reachable = {}) const;
   // The first interactable control of all, in the order they were enabled; null for none.
