@@ -183,7 +183,9 @@ bool AndroidSystemTools::IsTabletDevice() {
 }
 
 bool AndroidSystemTools::IsGamepadPresent() {
-  return !IsTouchscreenPresent() || SystemTools::IsGamepadPresent();
+  // A device without a touch screen is a television driven by a pad, unless it has a mouse:
+  // a desktop's keyboard and mouse player has no pad until one is plugged in.
+  return (!IsTouchscreenPresent() && !IsMousePresent()) || SystemTools::IsGamepadPresent();
 }
 
 bool AndroidSystemTools::CheckAppIsAvailable(const std::string& packageName, bool checkVersion) {

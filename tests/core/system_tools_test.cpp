@@ -35,11 +35,13 @@ TEST_F(SystemToolsTest, ResolvesToThePhoneClassRegisteredUnderTheBase) {
   EXPECT_EQ(tools->GetAdvertisingId(), "ad-id");
 }
 
+// Without a touch screen the device counts as a television, which a pad drives; with a mouse
+// (the desktop) no pad is taken for granted, so the texts do not ask for its buttons.
 TEST_F(SystemToolsTest, DeviceWithoutTouchScreenIsATelevisionWithAGamepad) {
   activity->touchscreen = false;
   auto tools = DependencyInjector::Resolve<SystemTools>();
   EXPECT_EQ(tools->GetPlatform(), PlatformValue::ANDROID_TV);
-  EXPECT_TRUE(tools->IsGamepadPresent());
+  EXPECT_EQ(tools->IsGamepadPresent(), !tools->IsMousePresent());
   EXPECT_FALSE(tools->IsFacebookSharingEnabled());
   for (int i = 0; i < 5; ++i) tools->IsTouchscreenPresent();
   EXPECT_EQ(activity->featureQuestions, 1);  // asked once per process

@@ -234,7 +234,9 @@ TEST_F(FirstLaunchRoadTest, NewPlayerReachesTheLobbyWithAFirstCarAndComesBackAsT
   EXPECT_EQ(Child(unlocked, "Popup/Label-Header")->GetComponent<UiText>()->Text(),
             Localize("TutorialLoadingHeader_2"));
   EXPECT_TRUE(Await([&] { return !bar->GameObject()->ActiveSelf(); }));
-  // Keys only from here to the car: the continue button is selected.
+  // Keys only from here to the car: a first Return shows the continue button, the next presses
+  // it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
 
   auto* choice = AwaitShown<FirstCarScreen>();
