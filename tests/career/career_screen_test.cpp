@@ -2,6 +2,7 @@
 // locked, and the back key the player presses meanwhile still takes them to the stage list.
 #include "career/career_screen.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
+#include "ui/canvas_input_module.h"
 #include "ui/ui_manager.h"
 #include "wire/Career.h"
 
@@ -88,6 +90,39 @@ TEST_F(CareerScreenTest, ABackPressOnceTheInputIsFreeIsHandledOnce) {
   ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
   Frames(30);
   EXPECT_EQ(left, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Along the race cards the arrows go from card to card; up and down keep the card chosen
+// rather than jumping to the top bar's shop button far to the side.
+TEST_F(CareerScreenTest, ArrowsOnTheRaceCardsStayOnThem) {
+  int left = 0;
+  CareerScreen* career = OpenAfterWonRace(left);
+  ASSERT_NE(career, nullptr);
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  CanvasInputModule* input = Ui().InputModule();
+  auto tile = [&] {
+    SceneObject* s = input->Selected();
+    return s && s->Parent() ? s->Parent()->Name() : std::string("none");
+  };
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(20);
+  const std::string third = tile();
+  ASSERT_EQ(third.rfind("Element-Career-RaceTile", 0), 0u) << third;
+  for (auto [scan, key] : {std::pair{SDL_SCANCODE_UP, SDLK_UP}, {SDL_SCANCODE_DOWN, SDLK_DOWN}}) {
+    Tap(scan, key);
+    Frames(20);
+    EXPECT_EQ(tile(), third) << SDL_GetKeyName(key);
+  }
+  Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  Frames(20);
+  EXPECT_NE(tile(), third);
+  EXPECT_EQ(tile().rfind("Element-Career-RaceTile", 0), 0u) << tile();
 }
 
 }  // namespace

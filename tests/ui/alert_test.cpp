@@ -288,7 +288,7 @@ TEST_F(AlertTest, ArrowsPassOverAControlHiddenBetweenTheButtons) {
 
 namespace {
 
-// An arrow moves only to a control that lies that way, within about 50 degrees: up from the top row
+// An arrow moves only to a control that lies that way, within 45 degrees: up from the top row
 // and left from under the first of it stay where they are instead of crossing the screen.
 TEST_F(AlertTest, ArrowsMoveOnlyTowardsWhatLiesThatWay) {
   SceneObject* layer = Ui().Root()->Find("Canvas/Content/Screens");

@@ -135,9 +135,10 @@ UiSelectable* UiSelectable::FindNeighbour(
     float along = to.x * d.x + to.y * d.y;
     if (along <= 0) continue;
     float across = std::abs(to.x * d.y - to.y * d.x);
-    // Only what lies within about 50 degrees of the way pressed: up from the top row is not a
-    // jump along it. Every other control still lies that way for one of the four arrows.
-    if (across > along * 1.2f) continue;
+    // Only what lies within 45 degrees of the way pressed: up from the top row is not a jump
+    // along it, nor up from a card to a button far to the side. Every other control still lies
+    // that way for one of the four arrows.
+    if (across > along) continue;
     // Straight ahead beats a little nearer but far to the side.
     float score = along + across * 2;
     if (score < best_score && (!reachable || reachable(s->GameObject()))) {

@@ -30,7 +30,7 @@ class UiSelectable : public UiEventHandler {
   SelectState State() const;
   bool IsSelected() const { return selected_; }
 
-  // The control nearest in a direction (right and up positive), within about 50 degrees of
+  // The control nearest in a direction (right and up positive), within 45 degrees of
   // it, that can be selected; with `reachable`, only among the controls it accepts, so that one
   // hidden under a popup does not stand in the way of one beside it.
   UiSelectable* FindNeighbour(glm::vec2 direction,
