@@ -13,6 +13,7 @@
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas_group.h"
+#include "ui/canvas_input_module.h"
 #include "ui/items/blueprint_cards.h"
 #include "ui/items/item_cards.h"
 #include "wire/InventoryItem.h"
@@ -209,6 +210,10 @@ TEST_F(SuperBoxTest, ReturnSpaceAndEnterContinueAsATapDoes) {
     ASSERT_TRUE(Until([&] { return box->IsDestroyed() || !box->Shown(); })) << sym;
   }
   ASSERT_TRUE(Until([&] { return closed; }));
+  // The keys that went on chose nothing that stays behind the popups, such as the top bar's
+  // back button.
+  SceneObject* chosen = Ui().InputModule()->Selected();
+  EXPECT_TRUE(!chosen || !chosen->ActiveInHierarchy()) << chosen->Name();
 }
 
 }  // namespace

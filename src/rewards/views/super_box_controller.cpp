@@ -192,6 +192,8 @@ void SuperBoxController::PlayAnimation(bool isCarIntroPrize) {
 }
 
 void SuperBoxController::OnAwake() {
+  // Keys start from the tap anywhere: a first Return that goes on rings nothing behind it.
+  SelectedItem = contentButton;
   if (SceneObject* b = contentButton.get())
     if (auto* button = b->GetComponent<UiButton>())
       button->clicked += {this, &SuperBoxController::OnBackPressed};
