@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/gamepad_input.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/options.h"
@@ -65,10 +64,7 @@ void SetUp() {
   if (!s.gamepad) {
     bool pad = false;
     try {
-      // A device without a touch screen counts as driven by a pad. A desktop has a mouse as
-      // well, so its player reads the pad's texts only when a pad is plugged in at start.
-      Ptr<SystemTools> tools = DependencyInjector::Resolve<SystemTools>();
-      pad = tools->IsGamepadPresent() && (!tools->IsMousePresent() || GamepadInput::IsPresent());
+      pad = DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
     } catch (const std::exception& e) {
       Log::Warning(std::string("no system tools: ") + e.what());
     }
