@@ -367,7 +367,10 @@ float TwoCarRace::GetResultScreenDelay() const {
 void TwoCarRace::FinishRace(float time) {
   FinishCheckerOnTick* checker = FinishChecker.get();
   if (!checker || !checker->AllCarsFinished()) {
-    if (FullStatistics* s = OpponentStatistics.get()) s->CarFinish(time);
+    if (FullStatistics* s = OpponentStatistics.get()) {
+      s->CarFinish(time);
+      opponentTimedAtPlayersFinish_ = true;
+    }
   }
   SendEndRace();
 }
@@ -392,11 +395,17 @@ void TwoCarRace::OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modif
     SendRaceFinishEvent(PlayerCarRank(), opponentId, stats->Winner ? "win" : "lose", stats->Time);
     SendRaceCompletedGameStatsEvent();
   }
-  // The record's time replaces the one measured here; a run that names none keeps it.
-  if (FullStatistics* s = OpponentStatistics.get(); s && OpponentGame &&
-                                                    OpponentGame->RaceDetails() &&
-                                                    OpponentGame->RaceDetails()->RaceTime() > 0) {
-    s->Time = OpponentGame->RaceDetails()->RaceTime() / 1000.0f;
+  // The recorded run's time replaces the one measured here. A run that names none keeps a
+  // finish the opponent drove, but the player's own time is no time of the opponent's: without
+  // one its card shows that it has none.
+  if (FullStatistics* s = OpponentStatistics.get(); s && OpponentGame) {
+    const Ptr<wire::RaceDetails>& run = OpponentGame->RaceDetails();
+    if (run && run->RaceTime() > 0) {
+      s->Time = run->RaceTime() / 1000.0f;
+    } else if (const FinishCheckerOnTick* checker = FinishChecker.get();
+               opponentTimedAtPlayersFinish_ && !(checker && checker->OpponentCarFinished())) {
+      s->Time = 0;
+    }
   }
   HideHud();
   ShowResultsScreen();

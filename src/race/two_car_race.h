@@ -124,6 +124,8 @@ class TwoCarRace : public DragRace {
   int aiCarPrematurelyStopedTick_ = 0;
   std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
   bool resultShown_ = false;
+  // The opponent was still on its way at the player's finish and was timed at the player's time.
+  bool opponentTimedAtPlayersFinish_ = false;
   Ref<WinRaceScreenController> winScreen_;          // the banner, while it shows
   Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden beforehand
 };

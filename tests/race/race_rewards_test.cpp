@@ -117,6 +117,7 @@ TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
       {0, 9.5f, 10, true, false, 0},       // boosters: the old record is compared with itself
       {9.8f, 9.5f, 10, true, true, 0.2f},  // the server's best time counts even with boosters
       {0, 10.0005f, 10, false, false, 0},  // less than a millisecond is no record
+      {0, 9.5f, 0, false, false, 0},       // a first run at the distance beats no record
   };
   for (const Case& c : cases) {
     auto stats = New<FullPlayerStatistics>();

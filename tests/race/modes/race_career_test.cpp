@@ -163,13 +163,13 @@ TEST_F(RaceCareerTest, TheCareersDueRaceRacesAndTheRaceEndsOnTheCareerScreen) {
   ASSERT_TRUE(race->ResultShown());
   ASSERT_NE(race->RaceDetails, nullptr);
   EXPECT_GT(race->RaceDetails->RaceTime(), 5000);
-  // Offline mode counts every career race as won; its opponent run names no time, so the
-  // result keeps the time its car crossed the line in.
+  // Offline mode counts every career race as won. Its opponent run names no time and its car
+  // was still on its way, so the result gives it none rather than the player's.
   EXPECT_TRUE(race->PlayerStatistics->Winner);
   ASSERT_TRUE(race->PlayerStatistics->Rating);
   EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeague(), wire::PlayerLeague::SILVER);
   EXPECT_EQ(race->PlayerStatistics->Rating->PlayerLeagueLevel(), wire::PlayerLeagueLevel::TWO);
-  EXPECT_GT(race->OpponentStatistics->Time, 0);
+  EXPECT_EQ(race->OpponentStatistics->Time, 0);
   EXPECT_FALSE(RaceCareer::WasLastCareerRaceALossRace);
   EXPECT_EQ(RaceCareer::CareerRaceLostInARow, 0);
 
