@@ -187,37 +187,15 @@ void AsyncClient::Update(float dt) {
   if (Host.empty() || Port == 0) return;
   // The callbacks fired below may let the last other reference to the client go.
   Ptr<AsyncClient> self = this;
-  // While a request is under way, a step that leaves nothing to wait for (no worker running, no
-  // retry delay, no abort) hands on to the next one in the same frame: a request taken while
-  // its connection is open is sent at once, and a login's close and new connection cost a frame
-  // each instead of two or three. The steps keep their order; a finished request ends the
-  // frame's work, so what its callback or the next frame enqueues is sorted in before the next
-  // request is taken, as ever.
-  for (int step = 0; step < kStepsPerFrame; ++step) {
-    if (AbortExistingOperationsAndCloseConnectionIfRequested()) return;
-    if (state_ == State::CloseConnection || futureConnectionClose_.Valid()) {
-      CloseConnection();
-      if (futureConnectionClose_.Valid()) return;
-    } else if (state_ == State::OpenConnection || futureConnectionOpen_.Valid()) {
-      OpenConnection();
-      // A reopen after a failed open waits for the next frame.
-      if (futureConnectionOpen_.Valid() || state_ != State::ProcessOperations) return;
-    } else {
-      EnqueueNewOperations();
-      bool taken = !currentOperation_;
-      ProcessOperations(dt);
-      taken = taken && currentOperation_;
-      // Only taking a request or finding its connection closed goes on: a request's attempt is
-      // looked at once a frame, so that each frame's seconds count once towards its time-out.
-      if (!taken && state_ != State::OpenConnection) return;
-    }
-    if (!currentOperation_ || delayInSeconds_ > 0 || AbortRequested()) return;
+  if (AbortExistingOperationsAndCloseConnectionIfRequested()) return;
+  if (state_ == State::CloseConnection || futureConnectionClose_.Valid()) {
+    CloseConnection();
+  } else if (state_ == State::OpenConnection || futureConnectionOpen_.Valid()) {
+    OpenConnection();
+  } else {
+    EnqueueNewOperations();
+    ProcessOperations(dt);
   }
-}
-
-bool AsyncClient::AbortRequested() {
-  std::lock_guard lock(abortMutex_);
-  return static_cast<bool>(abortException_);
 }
 
 void AsyncClient::SetAbort(Failure failure) {

@@ -141,11 +141,7 @@ class AsyncClient : public Object {
     int64_t connectionOpenElapsedMilliseconds = 0;
   };
 
-  // The most steps one frame's update takes: a login's close, its new connection and its send.
-  static constexpr int kStepsPerFrame = 6;
-
   bool AbortExistingOperationsAndCloseConnectionIfRequested();
-  bool AbortRequested();
   void EnqueueNewOperations();
   void ProcessOperations(float dt);
   void CompleteOperation(float dt);

@@ -136,23 +136,6 @@ TEST(AsyncClientTest, RunsHighPriorityFirstInEnqueueOrder) {
   EXPECT_EQ(server.Control("stats")["requests"].size(), 5u);
 }
 
-TEST(AsyncClientTest, ARequestTakenWhileItsConnectionIsOpenIsSentInThatFrame) {
-  TestServer server;
-  TestClient client(server);
-  auto rec = New<Recorder>();
-  rec->Send(client, "first");
-  Pump(client, [&] { return rec->AllDone(); });
-  rec->Send(client, "second");
-  // One frame takes the request and starts sending it; the worker needs no further frame.
-  client.Update(0.05f);
-  auto arrived = [&] { return server.Control("stats")["requests"].size() == 2u; };
-  for (int i = 0; i < 1000 && !arrived(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_TRUE(arrived());
-  Pump(client, [&] { return rec->AllDone(); });
-  EXPECT_EQ(rec->outcomes[1].answer, "dnoces!");
-}
-
 TEST(AsyncClientTest, NothingHappensWithoutAnEndpoint) {
   TestServer server;
   TestClient client(server);
