@@ -93,10 +93,6 @@ if(STREVO_BENCH_SOURCES)
   target_link_libraries(strevo_bench PRIVATE strevo_deps benchmark::benchmark)
   target_compile_options(strevo_bench PRIVATE ${STREVO_GAME_OPT})
   strevo_precompile(strevo_bench ${STREVO_PCH_GAME})
-  # Timings mean nothing under the sanitizers: there the benchmarks are built only on request.
-  if(STREVO_SANITIZE)
-    set_target_properties(strevo_bench PROPERTIES EXCLUDE_FROM_ALL ON)
-  endif()
   # The assets are read from the source tree unless STREVO_SOURCE_DIR names another.
   target_compile_definitions(strevo_bench PRIVATE STREVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
