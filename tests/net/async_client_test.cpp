@@ -185,7 +185,10 @@ TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {
   server.Control("fault silent");
   rec->Send(client, "late");
   rec->Send(client, "next");
-  Pump(client, [&] { return rec->AllDone(); }, 0.1f);
+  // Long frames let the silent attempt run out of time quickly; short ones then give the next
+  // attempt a second of frames, so that a busy machine cannot make it time out too.
+  Pump(client, [&] { return rec->outcomes[1].done; }, 0.1f);
+  Pump(client, [&] { return rec->AllDone(); }, 0.001f);
   EXPECT_EQ(rec->outcomes[1].Message().rfind("Operation (255:2) timed out after 1", 0), 0u)
       << rec->outcomes[1].Message();
   EXPECT_NE(rec->outcomes[1].Message().find("[timeout 1]"), std::string::npos);
