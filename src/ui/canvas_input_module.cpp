@@ -133,13 +133,15 @@ void CanvasInputModule::Update() {
   } else {
     HoldPresses(*in);
   }
+  // A press may close the screen that carries this module, and the module with it.
+  if (!events_) return;
   if (SceneObject* taker = events_->BackTaker();
       taker && allowed && (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true))) {
     UiPointer p;
     backTakenFrame_ = Time::frameCount();
     UiEventSystem::Send(taker, UiEventKind::Cancel, p);
   }
-  if (enableKeyboardAndGamepadNavigation) Navigate(*in);
+  if (enableKeyboardAndGamepadNavigation && events_) Navigate(*in);
 }
 
 void CanvasInputModule::Pointers(Input& in) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_text.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
@@ -100,7 +104,14 @@ TEST_F(InAppUpdateScreenTest, PausesTheGameShowsTheVersionAndClosesOnLater) {
   ClickOn("Canvas-Horizontal/Panel/Button-Update");
   EXPECT_EQ(store_->updates, 1);
   Frames(20);  // presses closer together are taken as one
+  // The press that closes the screen takes its input module with it, and logs nothing.
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error || level == LogLevel::Exception) errors.emplace_back(text);
+  });
   ClickOn("Canvas-Horizontal/Panel/Button-Later");
+  LogSink::RemoveObserver(observer);
+  EXPECT_EQ(errors, std::vector<std::string>{});
   EXPECT_FALSE(manager_->Screen) << "closed";
   screen_ = nullptr;
   EXPECT_EQ(runtime_.TimeScale(), 1);
