@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"

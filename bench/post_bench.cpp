@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"

@@ -3,8 +3,8 @@
 
 #include "../tests/race/race_fixture.h"
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/resources.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"

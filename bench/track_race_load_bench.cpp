@@ -12,9 +12,9 @@
 #include <optional>
 #include <sstream>
 
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"

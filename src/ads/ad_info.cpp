@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "core/extensions/task_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/task_extensions.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"
 

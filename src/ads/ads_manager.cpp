@@ -6,9 +6,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/device/low_memory_handler.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/low_memory_handler.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/extensions/task_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/task_extensions.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/resources.h"
 #include "platform/atomic_file.h"

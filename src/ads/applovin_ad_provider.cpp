@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "ads/ads_manager.h"
+#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "services/analytics_manager.h"
 #include "services/remote_config_manager.h"

@@ -2,9 +2,9 @@
 
 #include "car_scene/audio/sound_manager.h"
 #include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"

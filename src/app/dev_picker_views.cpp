@@ -1,8 +1,8 @@
 #include "app/dev_picker_views.h"
 
 #include "core/log.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/device/server_utils.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
-#include "core/server_utils.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "net/client.h"
 

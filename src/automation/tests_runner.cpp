@@ -7,7 +7,6 @@
 
 #include "automation/missing_references.h"
 #include "automation/ui_test.h"
-#include "core/device_services.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/render/renderer.h"
@@ -16,6 +15,7 @@
 #include "engine/runtime/scene_object.h"
 #include "net/error_handler.h"
 #include "platform/window.h"
+#include "ui/device_services.h"
 #include "ui/screen_controller.h"
 #include "ui/ui_manager.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/scene_initializer.h"
 #include "automation/test_registry.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"

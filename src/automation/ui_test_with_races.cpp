@@ -3,7 +3,7 @@
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "core/injector.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "race/cameras/camera_rig_intro.h"

@@ -17,7 +17,7 @@
 #include "cars/cars.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"
 #include "engine/audio/audio_source.h"

@@ -10,7 +10,7 @@
 #include "car_scene/car_vfx.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_ray_tracer.h"
 #include "engine/physics/physics_world.h"

@@ -4,7 +4,7 @@
 
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_sound.h"
-#include "core/haptics_manager.h"
+#include "core/input/haptics_manager.h"
 #include "customization/car_customization_applier_editable.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/scene_object.h"

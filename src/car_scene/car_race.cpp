@@ -10,7 +10,7 @@
 #include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_sound.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/resources.h"

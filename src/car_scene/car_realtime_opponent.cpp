@@ -8,7 +8,7 @@
 
 #include "car_scene/car_physics_template.h"
 #include "car_scene/car_sound.h"
-#include "core/mathf_utils.h"
+#include "core/extensions/mathf_utils.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"

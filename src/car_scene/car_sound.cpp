@@ -11,7 +11,7 @@
 #include "car_scene/drift_car_sound.h"
 #include "content/sounds/car_sounds.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"

@@ -15,7 +15,7 @@
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"

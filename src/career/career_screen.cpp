@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "career/class_badges.h"
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cars/car_asset_manager.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"

@@ -8,7 +8,7 @@
 #include "cars/car_info_view.h"
 #include "cars/car_purchase_manager.h"
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "customization/car_customization_data.h"
 #include "engine/camera/clip_player.h"
 #include "engine/runtime/format.h"

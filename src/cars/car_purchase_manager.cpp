@@ -4,9 +4,9 @@
 #include "customization/car_customization_data.h"
 
 #include "cars/car_condition_manager.h"
-#include "core/locks.h"
 #include "net/client.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/assets_config.h"
+#include "core/data/assets_config.h"
+#include "core/data/thrift_record_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/thrift_record_extensions.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "upgrades/model/upgrades.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "car_scene/car_calculator.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "ui/localization.h"
 #include "upgrades/model/upgrade_parameters.h"

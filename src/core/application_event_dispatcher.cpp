@@ -2,7 +2,7 @@
 
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

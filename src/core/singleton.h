@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/a_initializable.h"
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/scene_object.h"

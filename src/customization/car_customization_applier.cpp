@@ -8,7 +8,7 @@
 #include "car_scene/car_geometry.h"
 #include "car_scene/garage_environment.h"
 #include "car_scene/wheel.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "customization/car_paint_material_library.h"
 #include "customization/car_underglow.h"
 #include "customization/customizable_part.h"

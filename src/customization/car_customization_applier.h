@@ -18,7 +18,6 @@
 #include <glm/vec4.hpp>
 
 #include "cars/car_asset_manager.h"
-#include "core/device_services.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
 #include "customization/customization_manager.h"
@@ -28,6 +27,7 @@
 #include "engine/runtime/delegate.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/device_services.h"
 
 class AbstractGarageEnvironment;
 class CarGeometry;

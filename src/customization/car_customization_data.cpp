@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CustomizationAsset.h"

@@ -6,7 +6,7 @@
 
 #include "car_scene/car_garage.h"
 #include "core/application_event_dispatcher.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 #include "customization/car_customization_applier_editable.h"
 #include "engine/runtime/resources.h"
 #include "player/player_cars.h"

@@ -7,7 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "cars/car_asset_manager.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "customization/car_customization_data.h"
 #include "customization/decal_library.h"
 #include "engine/render/gpu.h"

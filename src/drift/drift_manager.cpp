@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
-#include "core/thrift_record_extensions.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/log.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "events/event_restriction_checks.h"
 #include "net/client.h"

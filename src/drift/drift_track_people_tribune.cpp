@@ -1,6 +1,6 @@
 #include "drift/drift_track_people_tribune.h"
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/random.h"

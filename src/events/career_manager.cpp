@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "career/career_message_screen.h"
-#include "core/car_class_level_extensions.h"
-#include "core/player_prefs.h"
+#include "cars/car_class_level_extensions.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "events/event_restrictions.h"
 #include "platform/preference_store.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "upgrades/model/player_car_upgrades.h"

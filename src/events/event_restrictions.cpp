@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/locks.h"
 #include "engine/runtime/reflection.h"
 #include "events/event_restriction_checks.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

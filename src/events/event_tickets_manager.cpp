@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/notification_manager.h"
 #include "events/buy_tickets_popup_screen.h"
 #include "events/season_manager.h"
 #include "net/client.h"
 #include "player/config.h"
+#include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/ui_manager.h"

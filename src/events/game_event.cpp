@@ -5,8 +5,8 @@
 #include <ctime>
 #include <utility>
 
-#include "core/device_clock.h"
 #include "core/log.h"
+#include "core/time/device_clock.h"
 #include "net/requests_responses_formatter.h"
 #include "player/config.h"
 #include "player/profile.h"

@@ -6,10 +6,9 @@
 #include <utility>
 
 #include "career/career_race_loader.h"
+#include "cars/car_class_level_extensions.h"
 #include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
-#include "core/car_class_level_extensions.h"
-#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
 #include "events/event_restrictions.h"
@@ -21,6 +20,7 @@
 #include "net/error_handler.h"
 #include "net/requests_responses_formatter.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

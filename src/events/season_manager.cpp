@@ -7,11 +7,11 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/notification_manager.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
+#include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"

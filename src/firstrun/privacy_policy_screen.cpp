@@ -1,7 +1,7 @@
 #include "firstrun/privacy_policy_screen.h"
 
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "firstrun/funnel_steps.h"

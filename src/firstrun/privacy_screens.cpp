@@ -2,9 +2,8 @@
 
 #include <set>
 
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/sign_in_helpers.h"
-#include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -15,6 +14,7 @@
 #include "net/client.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
+#include "net/sign_in_helpers.h"
 #include "platform/deployment.h"
 #include "player/profile.h"
 #include "player/settings.h"

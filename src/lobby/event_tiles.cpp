@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
-#include "core/locks.h"
 #include "core/log.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/format.h"
@@ -25,6 +24,7 @@
 #include "platform/services/activity.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "core/injector.h"
-#include "core/locks.h"
 #include "engine/runtime/reflection.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

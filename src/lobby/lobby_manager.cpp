@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "events/game_event.h"
@@ -14,6 +13,7 @@
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

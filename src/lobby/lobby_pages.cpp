@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/in_app_notification_counter.h"
-#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -24,6 +23,7 @@
 #include "lobby/side_panels.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

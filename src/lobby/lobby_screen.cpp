@@ -4,7 +4,6 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/notification_manager.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -20,6 +19,7 @@
 #include "net/lobby_requests_manager.h"
 #include "net/player_manager.h"
 #include "player/cross_session_data.h"
+#include "player/notification_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/locks.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -20,6 +19,7 @@
 #include "lobby/lobby_tile.h"
 #include "net/lobby_requests_manager.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"

@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
+#include "core/future.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
-#include "net/future.h"
 
 class ByteStream;
 class TSecureTransport;

@@ -5,9 +5,9 @@
 #include <cctype>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/options.h"
-#include "core/system_tools.h"
+#include "core/settings/options.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"

@@ -1,7 +1,7 @@
 #include "net/error_handler.h"
 #include "services/data_science_analytics.h"
 
-#include "core/sign_in_helpers.h"
+#include "net/sign_in_helpers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,9 +10,9 @@
 #include <system_error>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
-#include "core/system_tools.h"
+#include "core/settings/player_prefs.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/welcome_screen.h"
 #include "lobby/lobby_screen.h"

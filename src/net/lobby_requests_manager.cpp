@@ -1,11 +1,11 @@
 #include "net/lobby_requests_manager.h"
 
 #include "core/log.h"
-#include "core/notification_manager.h"
 #include "events/career_manager.h"
 #include "events/season_manager.h"
 #include "net/client.h"
 #include "player/cross_session_data.h"
+#include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"

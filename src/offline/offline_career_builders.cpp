@@ -1,7 +1,7 @@
 // The offline world's opponents, prizes, career, rating ladder and car series.
 #include <utility>
 
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/random.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"

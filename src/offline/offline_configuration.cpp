@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "offline/offline_configuration.h"
 #include "offline/offline_mode_manager.h"

@@ -1,6 +1,6 @@
 #include "offline/offline_realtime_managers.h"
 
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
 #include "engine/runtime/random.h"
 #include "events/game_event.h"

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <utility>
 
-#include "core/device_clock.h"
 #include "core/log.h"
+#include "core/time/device_clock.h"
 #include "player/profile.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/Price.h"

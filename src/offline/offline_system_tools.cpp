@@ -1,6 +1,6 @@
 #include "offline/offline_system_tools.h"
 
-#include "core/low_memory_handler.h"
+#include "core/device/low_memory_handler.h"
 
 REFLECT(OfflineSystemTools, SystemTools);
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 
 class OfflineSystemTools : public SystemTools {
   REFLECTED;

@@ -1,6 +1,6 @@
 #include "offline/offline_time_manager.h"
 
-#include "core/device_clock.h"
+#include "core/time/device_clock.h"
 
 REFLECT(OfflineTimeManager, TimeManager);
 

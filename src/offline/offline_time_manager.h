@@ -2,7 +2,7 @@
 // server is asked. Main thread only, like the service it replaces.
 #pragma once
 
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 
 class OfflineTimeManager : public TimeManager {
   REFLECTED;

@@ -4,8 +4,8 @@
 #include "offline/offline_market_manager.h"
 
 #include "core/application_event_dispatcher.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

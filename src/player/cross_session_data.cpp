@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/log.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "platform/json.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/player_pref_variables.h"
+#include "core/settings/player_pref_variables.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include "core/locks.h"
 #include "core/log.h"
 #include "player/credential_seal.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/session.h"

@@ -6,7 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "net/client_state.h"
 #include "platform/data_folders.h"
 #include "player/config.h"

@@ -1,7 +1,7 @@
 #include "race/drag_hud.h"
 
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"

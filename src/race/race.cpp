@@ -1,7 +1,6 @@
 #include "race/race.h"
 
 #include "car_scene/car_sound.h"
-#include "core/device_services.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
@@ -15,6 +14,7 @@
 #include "render/graphics_controller.h"
 #include "services/data_science_analytics.h"
 #include "ui/alert.h"
+#include "ui/device_services.h"
 #include "ui/loading.h"
 #include "ui/localization.h"
 #include "ui/screen_helpers.h"

@@ -6,7 +6,7 @@
 #include "player/player_cars.h"
 
 #include "car_scene/car_calculator.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/vehicle/vehicle.h"

@@ -2,7 +2,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
 #include "player/config.h"

@@ -4,7 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"

@@ -1,7 +1,7 @@
 #include "realtime/search_opponent_manager.h"
 
 #include "core/log.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "events/game_event.h"
 #include "net/client.h"
 #include "player/player_cars.h"

@@ -3,7 +3,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/mesh_renderer.h"

@@ -10,7 +10,7 @@
 
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/gpu.h"
 #include "engine/render/render_texture.h"
 

@@ -1,6 +1,6 @@
 #include "render/render_layers.h"
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/layers.h"
 
 namespace RenderLayers {

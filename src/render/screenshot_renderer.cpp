@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "core/application_event_dispatcher.h"
-#include "core/device_services.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "ui/device_services.h"
 
 REFLECT(ScreenshotRenderer, Object);
 SERVICE(ScreenshotRenderer)

@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "engine/runtime/format.h"
 #include "events/career_manager.h"
 #include "player/player_cars.h"

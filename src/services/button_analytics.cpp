@@ -1,9 +1,9 @@
 #include "services/button_analytics.h"
 
-#include "core/scene_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "services/data_science_analytics.h"
+#include "ui/scene_extensions.h"
 
 #ifndef STV_ANALYTICS_TRACK_UI_EVENTS
 #define STV_ANALYTICS_TRACK_UI_EVENTS 0

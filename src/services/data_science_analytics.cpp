@@ -11,10 +11,10 @@
 #include <stdexcept>
 
 #include "core/application_event_dispatcher.h"
-#include "core/language.h"
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/options.h"
-#include "core/system_tools.h"
+#include "core/settings/language.h"
+#include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "platform/device_info.h"
 #include "platform/system_memory.h"
 #include "services/data_science_analytics.h"

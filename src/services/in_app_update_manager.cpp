@@ -3,9 +3,9 @@
 #include <charconv>
 #include <vector>
 
+#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

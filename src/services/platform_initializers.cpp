@@ -1,10 +1,10 @@
 #include "services/platform_initializers.h"
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
-#include "core/system_tools.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "platform/preference_store.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/a_initializable.h"
-#include "core/list_parser.h"
+#include "core/data/list_parser.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"

@@ -1,7 +1,7 @@
 #include "services/video_offers_manager.h"
 
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/player_cars.h"

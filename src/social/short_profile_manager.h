@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/cache.h"
+#include "core/data/cache.h"
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"

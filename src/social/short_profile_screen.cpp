@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "cars/car_asset_manager.h"
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"

@@ -1,8 +1,8 @@
 #include "tutorial/tutorial_restrictions.h"
 
 #include "app/game_version_utils.h"
-#include "core/car_class_level_extensions.h"
-#include "core/locks.h"
+#include "cars/car_class_level_extensions.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -1,9 +1,8 @@
 #include "ui/broadcast_controls.h"
 
 #include "core/application_event_dispatcher.h"
-#include "core/device_services.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_graphic.h"
@@ -11,6 +10,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/device_services.h"
 #include "ui/ui_manager.h"
 
 REFLECT(UIBroadCastController, Component, FIELD(buttonCollider), FIELD(listCollider),

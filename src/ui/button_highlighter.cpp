@@ -1,8 +1,8 @@
 #include "ui/button_highlighter.h"
 
 #include "car_scene/audio/audio_tools.h"
-#include "core/gamepad_input.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/player_pref_variables.h"
+#include "core/settings/player_pref_variables.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/gamepad_input.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"

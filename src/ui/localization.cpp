@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
-#include "core/system_tools.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "player/config.h"
 #include "player/player_cars.h"

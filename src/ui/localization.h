@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/language.h"
+#include "core/settings/language.h"
 #include "engine/runtime/delegate.h"
 
 class Localization {

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/csv_file_reader.h"
+#include "core/data/csv_file_reader.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/random.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "core/log.h"
 #include "engine/camera/clip_player.h"
 #include "engine/runtime/data_node.h"

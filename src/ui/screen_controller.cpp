@@ -1,7 +1,7 @@
 #include "ui/screen_controller.h"
 
+#include "core/device/system_tools.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"

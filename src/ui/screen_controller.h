@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/device/system_tools.h"
 #include "core/injector.h"
-#include "core/system_tools.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/scene_initializer.h"
+#include "core/device/server_utils.h"
 #include "core/log.h"
-#include "core/options.h"
-#include "core/server_utils.h"
+#include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_dropdown.h"
 #include "net/client.h"

@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/system_tools.h"
 #include "core/injector.h"
-#include "core/system_tools.h"
 #include "engine/input/input.h"
 #include "engine/input/keys.h"
 #include "engine/runtime/random.h"

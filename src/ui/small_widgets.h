@@ -12,8 +12,8 @@
 #include <glm/vec4.hpp>
 
 #include "cars/cars.h"
-#include "core/gamepad_input.h"
 #include "core/injector.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"

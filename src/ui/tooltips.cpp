@@ -1,6 +1,6 @@
 #include "ui/tooltips.h"
 
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "ads/ads_test_support.h"
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/player_prefs.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
+#include "core/settings/player_prefs.h"
 #include "offline/offline_world_fixture.h"
 #include "platform/preference_store.h"
 #include "player/config.h"

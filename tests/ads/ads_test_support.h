@@ -16,7 +16,7 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_settings.h"
 #include "core/injector.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "ads/ads_test_support.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "wire/Platform.h"

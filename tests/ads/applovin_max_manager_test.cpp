@@ -6,7 +6,7 @@
 
 #include "ads/ads_test_support.h"
 #include "core/application_event_dispatcher.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/runtime.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"

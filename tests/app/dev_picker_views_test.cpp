@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "platform/deployment.h"

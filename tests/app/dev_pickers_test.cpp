@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/injector.h"
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "platform/deployment.h"
 
 class DevPickersTest : public PrefsTest {

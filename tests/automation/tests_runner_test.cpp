@@ -10,7 +10,6 @@
 #include "automation/automation_runner.h"
 #include "automation/test_registry.h"
 #include "automation/ui_test.h"
-#include "core/device_services.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
@@ -21,6 +20,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "support/runner_fixture.h"
+#include "ui/device_services.h"
 
 namespace fs = std::filesystem;
 

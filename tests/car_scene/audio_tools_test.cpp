@@ -13,7 +13,7 @@
 #include "car_scene/audio/sound_manager.h"
 #include "car_scene/audio/ui_sound_player.h"
 #include "content/sounds/game_sounds.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"

@@ -14,7 +14,7 @@
 #include "car_scene/car_sound.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"

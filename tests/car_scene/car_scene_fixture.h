@@ -8,8 +8,8 @@
 
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "render/render_layers.h"

@@ -11,7 +11,7 @@
 #include "car_scene/car_sound.h"
 #include "car_scene/drift_car_sound.h"
 #include "content/sounds/car_sounds.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_material.h"
 #include "engine/physics/physics_world.h"

@@ -10,7 +10,7 @@
 #include "car_scene/garage/garage_scene_initializers.h"
 #include "cars/car_asset_manager.h"
 #include "content/cars/car_generator.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"

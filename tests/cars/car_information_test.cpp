@@ -4,8 +4,8 @@
 
 #include "cars/car_info_view.h"
 
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "player/config.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cars/car_condition_manager.h"
-#include "core/locks.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"

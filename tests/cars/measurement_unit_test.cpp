@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "upgrades/model/upgrade_fixtures.h"
 #include "upgrades/model/upgrades.h"
 

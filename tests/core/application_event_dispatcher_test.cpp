@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include "core/future.h"
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
-#include "net/future.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 #include "platform/window.h"

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "core/a_initializable.h"
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
+#include "core/extensions/task_extensions.h"
 #include "core/singleton.h"
-#include "core/task_extensions.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 

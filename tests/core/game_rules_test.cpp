@@ -1,8 +1,8 @@
 // Rules over particular records: improvers, offers, patches, icons, crew rest and car parts.
 #include <gtest/gtest.h>
 
-#include "core/game_domain_extensions.h"
-#include "core/thrift_record_extensions.h"
+#include "core/data/thrift_record_extensions.h"
+#include "core/extensions/game_domain_extensions.h"
 #include "prefs_fixture.h"
 #include "wire/AppliedPatch.h"
 #include "wire/AppliedPatches.h"

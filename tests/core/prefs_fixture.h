@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
 

@@ -10,7 +10,7 @@
 #include "car_scene/car_geometry.h"
 #include "car_scene/car_physics_template.h"
 #include "content/cars/car_generator.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "customization/car_paint_material_library.h"

@@ -17,7 +17,7 @@
 #include "car_scene/car_physics_template.h"
 #include "car_scene/garage_environment.h"
 #include "content/cars/car_generator.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "customization/car_customization_applier.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "core/assets_config.h"
+#include "core/data/assets_config.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
 #include "engine/runtime/resources.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "car_scene/car_scene_fixture.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/layers.h"
 #include "engine/runtime/resources.h"

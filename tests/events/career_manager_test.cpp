@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
 #include "events/event_restrictions.h"
 #include "platform/data_folders.h"

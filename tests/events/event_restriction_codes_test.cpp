@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "../upgrades/garage_fixture.h"
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "events/event_restriction_checks.h"
 #include "events/event_restrictions.h"
 #include "wire/CarClassLevel.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/locks.h"
 #include "platform/data_folders.h"
 #include "platform/temp_folder.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -15,7 +15,7 @@
 #include "app/scene_initializer.h"
 #include "cars/car_info_view.h"
 #include "cars/tiles/car_tiles.h"
-#include "core/server_utils.h"
+#include "core/device/server_utils.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"

@@ -4,8 +4,7 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
-#include "core/locks.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/random.h"
@@ -32,6 +31,7 @@
 #include "platform/preference_store.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"

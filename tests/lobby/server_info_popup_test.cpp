@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"

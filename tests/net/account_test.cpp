@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
 #include "core/injector.h"
-#include "core/low_memory_handler.h"
-#include "core/sign_in_helpers.h"
 #include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"
 #include "net/common_requests.h"
@@ -18,6 +17,7 @@
 #include "net/login_manager.h"
 #include "net/player_manager.h"
 #include "net/response_handler.h"
+#include "net/sign_in_helpers.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "platform/services/installed.h"

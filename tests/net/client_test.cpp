@@ -9,8 +9,7 @@
 
 #include "cars/cars.h"
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/sign_in_helpers.h"
+#include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
@@ -18,6 +17,7 @@
 #include "net/login_manager.h"
 #include "net/password.h"
 #include "net/player_manager.h"
+#include "net/sign_in_helpers.h"
 #include "net/test_device.h"
 #include "net/test_server.h"
 #include "platform/data_folders.h"

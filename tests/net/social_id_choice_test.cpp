@@ -6,10 +6,10 @@
 
 #include "../shop/recording_client.h"
 #include "../ui/ui_test_fixture.h"
-#include "core/sign_in_helpers.h"
 #include "engine/ui/ui_text.h"
 #include "net/login_manager.h"
 #include "net/player_manager.h"
+#include "net/sign_in_helpers.h"
 #include "net/test_device.h"
 #include "platform/data_folders.h"
 #include "player/profile.h"

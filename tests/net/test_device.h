@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
 #include "net/client.h"
 #include "net/login_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "offline/offline_settings.h"
 #include "offline/offline_world_fixture.h"
 #include "player/config.h"

@@ -6,7 +6,7 @@
 // curve), and a race scene with an environment, start points and a finish line.
 
 #include "../engine/vehicle/drag_driver.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"

@@ -2,8 +2,8 @@
 // the race's per-layer cull distances, and the under-glow tint of the light probes.
 #include <gtest/gtest.h>
 
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/light.h"

@@ -2,8 +2,8 @@
 // size by memory, the GPU classification and the clip-space transform.
 #include <gtest/gtest.h>
 
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "render/quality_settings.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "player/config.h"

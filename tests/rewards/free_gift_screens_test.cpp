@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "core/application_event_dispatcher.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "engine/ui/ui_text.h"
 #include "net/player_manager.h"
 #include "platform/data_folders.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/application_event_dispatcher.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/log_sink.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"

@@ -4,8 +4,8 @@
 
 #include "ads/ads_test_support.h"
 #include "core/application_event_dispatcher.h"
-#include "core/player_prefs.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
+#include "core/settings/player_prefs.h"
 #include "platform/preference_store.h"
 #include "platform/services/mobile_analytics.h"
 #include "platform/services/push_messaging.h"

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/player_cars.h"

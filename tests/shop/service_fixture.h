@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "core/injector.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"

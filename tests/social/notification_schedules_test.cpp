@@ -3,12 +3,12 @@
 // reminders.
 #include <gtest/gtest.h>
 
-#include "core/notification_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "events/season_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/notification_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/localization.h"
 #include "ui/localization_extensions.h"

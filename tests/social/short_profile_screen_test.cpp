@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "cars/car_asset_manager.h"
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"

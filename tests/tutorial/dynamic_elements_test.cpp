@@ -9,7 +9,7 @@
 #include "../ui/ui_test_fixture.h"
 #include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"
 #include "firstrun/informing_screen.h"
 #include "lobby/event_tiles.h"

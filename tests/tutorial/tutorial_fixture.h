@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"

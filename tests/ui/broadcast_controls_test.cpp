@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/application_event_dispatcher.h"
-#include "core/device_services.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
+#include "ui/device_services.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scene_initializer.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_text.h"
 #include "net/client.h"
 #include "ui/server_selection_element.h"

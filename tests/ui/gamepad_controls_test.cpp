@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gamepad_input.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"

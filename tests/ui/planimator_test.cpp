@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/camera/clip_player.h"
 #include "engine/runtime/resources.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "ui/ui_test_fixture.h"

@@ -10,8 +10,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/application_event_dispatcher.h"
-#include "core/low_memory_handler.h"
-#include "core/system_tools.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
 #include "engine/input/input.h"
 #include "engine/ui/toolkit/tk_collider.h"
 #include "engine/ui/toolkit/tk_widget.h"

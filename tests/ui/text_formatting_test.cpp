@@ -9,8 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "core/base_types_extensions.h"
-#include "core/csv_file_reader.h"
+#include "core/data/csv_file_reader.h"
+#include "core/extensions/base_types_extensions.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_text.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 #include "../core/prefs_fixture.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 
 #include <glm/geometric.hpp>

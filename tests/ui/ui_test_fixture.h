@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
 #include "core/injector.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"

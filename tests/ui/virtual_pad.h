@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "core/gamepad_input.h"
+#include "core/input/gamepad_input.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 

@@ -1,7 +1,7 @@
 #include "automation/mocks/mock_facebook_client.h"
 
 #include "core/application_event_dispatcher.h"
-#include "core/low_memory_handler.h"
+#include "core/device/low_memory_handler.h"
 #include "net/error_handler.h"
 
 namespace Mocks {

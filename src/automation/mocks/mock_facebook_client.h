@@ -2,7 +2,7 @@
 // call, without the network. A scenario puts it in place with DependencyInjector::ReplaceComponent.
 #pragma once
 
-#include "core/sign_in_helpers.h"
+#include "net/sign_in_helpers.h"
 
 namespace Mocks {
 

@@ -14,7 +14,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

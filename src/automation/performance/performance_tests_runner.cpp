@@ -4,7 +4,7 @@
 #include <future>
 
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "platform/deployment.h"
 #include "platform/http_client.h"

@@ -2,7 +2,7 @@
 
 #include "automation/test_registry.h"
 #include "core/injector.h"
-#include "core/time_manager.h"
+#include "core/time/time_manager.h"
 #include "engine/runtime/runtime.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_mode_manager.h"

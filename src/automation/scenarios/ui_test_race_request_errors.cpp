@@ -2,7 +2,7 @@
 
 #include "automation/test_registry.h"
 #include "core/injector.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event.h"

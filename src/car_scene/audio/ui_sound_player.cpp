@@ -1,7 +1,7 @@
 #include "car_scene/audio/ui_sound_player.h"
 
 #include "car_scene/audio/audio_tools.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"

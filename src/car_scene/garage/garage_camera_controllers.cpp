@@ -7,9 +7,9 @@
 
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

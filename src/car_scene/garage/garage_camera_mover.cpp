@@ -5,8 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/input_wrapper.h"
-#include "core/mathf_utils.h"
+#include "core/extensions/mathf_utils.h"
+#include "core/input/input_wrapper.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

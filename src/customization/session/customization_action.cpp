@@ -1,6 +1,6 @@
 #include "customization/session/customization_action.h"
 
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 
 const char* ActionTypeName(ActionType type) {
   switch (type) {

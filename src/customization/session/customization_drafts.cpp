@@ -3,9 +3,9 @@
 
 #include <exception>
 
-#include "core/base_types_extensions.h"
+#include "core/device/system_tools.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
-#include "core/system_tools.h"
 #include "customization/customization_manager.h"
 #include "engine/runtime/format.h"
 #include "player/player_cars.h"

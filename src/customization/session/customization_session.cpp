@@ -8,7 +8,7 @@
 #include "car_scene/car_garage.h"
 #include "car_scene/car_geometry.h"
 #include "core/application_event_dispatcher.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "customization/car_customization_applier_editable.h"
 #include "customization/car_paint_material_library.h"

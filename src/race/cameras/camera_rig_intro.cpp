@@ -1,7 +1,7 @@
 #include "race/cameras/camera_rig_intro.h"
 
 #include "core/injector.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/camera/timeline.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

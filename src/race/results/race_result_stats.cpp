@@ -3,7 +3,7 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -2,7 +2,6 @@
 
 #include "ads/ads_race_result.h"
 #include "core/injector.h"
-#include "core/locks.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

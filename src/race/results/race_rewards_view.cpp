@@ -1,11 +1,11 @@
 #include "race/results/race_rewards_view.h"
 
-#include "core/locks.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"

@@ -6,7 +6,7 @@
 #include "car_scene/audio/music_controller.h"
 #include "car_scene/garage_environment.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/random.h"

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"

@@ -10,7 +10,7 @@
 #include "car_scene/garage_environment.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

@@ -1,9 +1,9 @@
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 
 #include "core/log.h"
-#include "core/notification_manager.h"
 #include "net/client.h"
 #include "player/config.h"
+#include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/data_science_analytics.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
-#include "core/system_tools.h"
+#include "core/device/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"

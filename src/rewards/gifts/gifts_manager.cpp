@@ -3,9 +3,9 @@
 #include <array>
 
 #include "core/injector.h"
-#include "core/notification_manager.h"
 #include "engine/runtime/format.h"
 #include "net/client.h"
+#include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"

@@ -4,11 +4,11 @@
 
 #include "career/briefings/opponent_view.h"
 #include "core/application_event_dispatcher.h"
-#include "core/locks.h"
 #include "core/log.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "events/car_class_career_icons_settings.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prizes/prize_extention.h"

@@ -6,7 +6,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/profile.h"

@@ -1,6 +1,6 @@
 #include "shop/goods/custom_in_app_popup.h"
 
-#include "core/thrift_record_extensions.h"
+#include "core/data/thrift_record_extensions.h"
 #include "services/data_science_analytics.h"
 #include "wire/PurchaseGood.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
-#include "core/device_services.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "lobby/lobby_manager.h"
@@ -17,6 +16,7 @@
 #include "services/data_science_analytics.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "ui/device_services.h"
 #include "ui/localization.h"
 #include "wire/CurrencyType.h"
 #include "wire/GoodPrice.h"

@@ -4,8 +4,8 @@
 #include <climits>
 #include <vector>
 
+#include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
-#include "core/thrift_record_extensions.h"
 #include "engine/runtime/format.h"
 #include "net/common_requests.h"
 #include "player/profile.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <ctime>
 
-#include "core/device_clock.h"
+#include "core/time/device_clock.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "core/mathf_utils.h"
+#include "core/extensions/mathf_utils.h"
 #include "ui/localization.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/device_clock.h"
 #include "core/log.h"
+#include "core/time/device_clock.h"
 #include "events/game_event.h"
 #include "events/season_manager.h"
 #include "net/client.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "car_scene/audio/audio_tools.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/data_node.h"

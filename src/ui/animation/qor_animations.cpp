@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_panel.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/input/input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_collider.h"

@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_class_level_extensions.h"
 #include "cars/cars.h"
-#include "core/car_class_level_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
-#include "core/object_extensions.h"
 #include "customization/car_customization_data.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"

@@ -1,7 +1,7 @@
 #include "ui/binding/data_binder.h"
 
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
-#include "core/object_extensions.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/binding/toolkit_binding_extended.h"

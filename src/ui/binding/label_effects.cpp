@@ -6,7 +6,7 @@
 
 #include "car_scene/audio/audio_tools.h"
 #include "core/injector.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "core/log.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/runtime/resources.h"

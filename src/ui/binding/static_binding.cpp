@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/binding/qor_root_context.h"

@@ -1,7 +1,7 @@
 #include "ui/binding/toolkit_binding_extended.h"
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_input.h"
 #include "engine/ui/toolkit/tk_label.h"

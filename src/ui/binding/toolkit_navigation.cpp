@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "core/device/system_tools.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
-#include "core/system_tools.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_camera.h"
 #include "engine/ui/toolkit/tk_collider.h"

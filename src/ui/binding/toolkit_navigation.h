@@ -18,7 +18,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "core/gamepad_input.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 

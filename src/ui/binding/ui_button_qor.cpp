@@ -4,11 +4,10 @@
 #include <limits>
 
 #include "car_scene/audio/audio_tools.h"
+#include "core/device/system_tools.h"
+#include "core/extensions/object_extensions.h"
 #include "core/injector.h"
-#include "core/locks.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
-#include "core/system_tools.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/runtime/resources.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/toolkit/tk_scroll_view.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_canvas.h"
+#include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/alert.h"

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"

@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/gamepad_input.h"
+#include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"

@@ -7,8 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/gamepad_input.h"
 #include "core/injector.h"
+#include "core/input/gamepad_input.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cars/cars.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "cars/cars.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/config.h"

@@ -1,6 +1,6 @@
 #include "ui/layout/collection_to_list_layout_binding.h"
 
-#include "core/object_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/gamepad_input.h"
+#include "core/device/system_tools.h"
 #include "core/injector.h"
-#include "core/system_tools.h"
+#include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_scroll_view.h"
 #include "ui/ui_manager.h"

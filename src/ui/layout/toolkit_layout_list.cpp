@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/extensions/object_extensions.h"
 #include "core/log.h"
-#include "core/object_extensions.h"
 #include "engine/binding/data_context.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"

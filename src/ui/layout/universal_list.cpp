@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/mathf_utils.h"
-#include "core/object_extensions.h"
+#include "core/extensions/mathf_utils.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"

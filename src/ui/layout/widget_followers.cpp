@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "core/object_extensions.h"
+#include "core/extensions/object_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/ui_canvas.h"

@@ -1,7 +1,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 
 #include "core/log.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"

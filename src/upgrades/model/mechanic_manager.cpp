@@ -4,11 +4,11 @@
 #include <stdexcept>
 
 #include "core/application_event_dispatcher.h"
-#include "core/locks.h"
 #include "core/log.h"
-#include "core/notification_manager.h"
 #include "net/client.h"
 #include "player/config.h"
+#include "player/locks.h"
+#include "player/notification_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "cars/measurement_unit.h"
-#include "core/mathf_utils.h"
-#include "core/options.h"
+#include "core/extensions/mathf_utils.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -1,7 +1,7 @@
 #include "upgrades/model/upgrades_helper.h"
 
 #include "core/injector.h"
-#include "core/locks.h"
+#include "player/locks.h"
 #include "player/new_items.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
-#include "core/locks.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "engine/runtime/runtime.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

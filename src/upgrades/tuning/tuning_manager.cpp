@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "cars/car_details_extension.h"
-#include "core/locks.h"
 #include "core/log.h"
-#include "core/player_prefs.h"
+#include "core/settings/player_prefs.h"
 #include "platform/preference_store.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/application_utils.h"
+#include "core/device/application_utils.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "core/injector.h"
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

@@ -10,8 +10,8 @@
 
 #include "../../engine/render/render_fixture.h"
 #include "core/injector.h"
-#include "core/options.h"
-#include "core/player_prefs.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/mesh_renderer.h"

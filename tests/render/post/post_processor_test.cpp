@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "core/injector.h"
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"

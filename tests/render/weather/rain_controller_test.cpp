@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "core/options.h"
 #include "core/prefs_fixture.h"
+#include "core/settings/options.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"

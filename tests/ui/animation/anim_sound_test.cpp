@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../core/prefs_fixture.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "ui/animation/anim_sound.h"
 

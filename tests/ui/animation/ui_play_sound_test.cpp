@@ -5,7 +5,7 @@
 
 #include "car_scene/audio/audio_tools.h"
 #include "content/sounds/game_sounds.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/scene_object.h"

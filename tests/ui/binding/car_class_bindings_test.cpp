@@ -9,7 +9,7 @@
 #include "player/settings.h"
 #include "wire/Car.h"
 
-#include "core/car_class_level_extensions.h"
+#include "cars/car_class_level_extensions.h"
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "core/input_wrapper.h"
+#include "core/input/input_wrapper.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
-#include "core/options.h"
+#include "core/settings/options.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/Price.h"
 #include "wire/UpgradeAssembly.h"

@@ -1,0 +1,42 @@
+// The services that are not made with their own constructor: each platform service is made as
+// its phone class, which talks to the platform bridge, and registered under its neutral base
+// type. Asking for the phone class itself makes a second, separate instance.
+
+#include "ads/halcyra_ads_manager.h"
+#include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
+#include "core/injector.h"
+#include "core/input/haptics_manager.h"
+#include "net/error_handler.h"
+#include "net/sign_in_helpers.h"
+#include "player/notification_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/achievements_manager.h"
+
+namespace {
+
+template <class Requested, class Made>
+void Row() {
+  DependencyInjector::SetCreator(typeid(Requested),
+                                 [] { return Ptr<Object>(NewUninjected<Made>()); });
+}
+
+[[maybe_unused]] const bool registered = [] {
+  // Settings is loaded from the local settings file (or made from defaults), never made empty.
+  DependencyInjector::SetCreator(typeid(Settings), [] { return Ptr<Object>(Settings::Load()); });
+  // Client takes its endpoint from Options::Host() when it is set up (an empty address gives
+  // an empty host and port 9090: nothing is connected).
+  Row<SystemTools, AndroidSystemTools>();
+  Row<LowMemoryHandler, AndroidLowMemoryHandler>();
+  Row<HapticsManager, AndroidHapticsManager>();
+  Row<GooglePlusLoginHelper, GooglePlusLoginHelperNative>();
+  Row<VideoOffersManager, HalcyraAdsManager>();
+  Row<FacebookClient, FacebookClientNative>();
+  Row<AchievementsManager, GoogleAchievements>();
+  Row<NotificationManager, AndroidNotificationManager>();
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "core/input/gamepad_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/extensions/mathf_utils.h"
+#include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
+
+REFLECT(TouchInputAxis, UiEventHandler, FIELD(Value), FIELD(hold));
+
+namespace GamepadInput {
+namespace {
+
+constexpr int kJoystickA = 0, kJoystickB = 1, kJoystickX = 2, kJoystickY = 3;
+constexpr int kLeftBumper = 4, kRightBumper = 5, kLeftStick = 6, kRightStick = 7;
+constexpr int kLeftStickAlt = 8, kRightStickAlt = 9;
+
+struct State {
+  GamepadType gamepadType = GamepadType::None;
+  float nextCheckTime = 0;
+  AxisButton rightTrigger{"JoystickRightTrigger"}, leftTrigger{"JoystickLeftTrigger"};
+  AxisButton rightTriggerXBox{"JoystickRightTriggerXBox"},
+      leftTriggerXBox{"JoystickLeftTriggerXBox"};
+  Control uiNav{"UINavigationHorizontal", "UINavigationVertical"};
+  Control uiNavXbox{"UINavigationHorizontalXBox", "UINavigationVerticalXBox"};
+  Control uiNav2{"UINavigation2Horizontal", "UINavigation2Vertical"};
+  Control uiNav2Xbox{"UINavigation2HorizontalXBox", "UINavigation2VerticalXBox"};
+  bool padUsedLast = false;
+  int64_t inputCheckedFrame = -1;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+bool Xbox() {
+  return S().gamepadType == GamepadType::Xbox;
+}
+Input* In() {
+  return Input::Current();
+}
+float Axis(const std::string& name) {
+  return In() ? In()->GetAxis(name) : 0.0f;
+}
+float AxisRaw(const std::string& name) {
+  return In() ? In()->GetAxisRaw(name) : 0.0f;
+}
+int64_t Frame() {
+  return Runtime::Current() ? Time::frameCount() : 0;
+}
+float RealTime() {
+  return Runtime::Current() ? static_cast<float>(Time::unscaledTime()) : 0.0f;
+}
+
+bool JoystickDown(int button) {
+  return In() && In()->GetKeyDown(JoystickButton(button));
+}
+bool JoystickUp(int button) {
+  return In() && In()->GetKeyUp(JoystickButton(button));
+}
+bool JoystickHeld(int button) {
+  return In() && In()->GetKey(JoystickButton(button));
+}
+
+bool WindowsPlatform() {
+#if defined(_WIN32)
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool AxisButton::Get() const {
+  return Axis(name_) > 0.5f;
+}
+
+bool AxisButton::GetDown() {
+  int64_t frame = Frame();
+  if (prevDownFrame_ == frame) return false;
+  bool pressed = Get();
+  if (prevDownFrame_ < frame - 1) prevDown_ = pressed;  // no press after a gap
+  prevDownFrame_ = frame;
+  bool down = pressed && pressed != prevDown_;
+  prevDown_ = pressed;
+  return down;
+}
+
+bool AxisButton::GetUp() {
+  int64_t frame = Frame();
+  if (prevUpFrame_ == frame) return false;
+  bool pressed = Get();
+  if (prevUpFrame_ < frame - 1) prevUp_ = pressed;
+  prevUpFrame_ = frame;
+  bool up = !pressed && prevUp_;
+  prevUp_ = pressed;
+  return up;
+}
+
+glm::vec2 Control::GetValue() {
+  int64_t frame = Frame();
+  if (frame == lastProcessedFrame_) return lastResult_;
+  lastProcessedFrame_ = frame;
+  glm::vec2 v = GetAxisVector(axisX_, axisY_);
+  float now = RealTime();
+  glm::vec2 result(0);
+  if (v.x * v.x + v.y * v.y < DEAD_ZONE_SQR) {
+    inputRegistered_ = -1;
+  } else if (inputRegistered_ < 0) {
+    inputRegistered_ = now;
+    result = v;
+  } else if (inputRegistered_ >= 0 && now < inputRegistered_ + FAST_FIRE_INITIAL_DELAY) {
+    // waiting for the first repeat
+  } else if (nextFireTime_ >= 0 && now < nextFireTime_) {
+    // between repeats
+  } else {
+    nextFireTime_ = now + FAST_FIRE_EACH_DELAY;
+    result = v;
+  }
+  lastResult_ = result;
+  return result;
+}
+
+GamepadType TypeOfName(const std::string& name, bool windowsPlatform) {
+  if (name.find("Gamepad") != std::string::npos ||
+      name.find("NVIDIA Corporation NVIDIA Controller") != std::string::npos ||
+      name.find("Broadcom Bluetooth HID") != std::string::npos) {
+    return GamepadType::Android;
+  }
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  if (lower.find("xbox") != std::string::npos || lower.find("x-box") != std::string::npos) {
+    return windowsPlatform ? GamepadType::Xbox : GamepadType::Android;
+  }
+  return GamepadType::None;
+}
+
+bool IsPresent() {
+  float now = RealTime();
+  if (now < S().nextCheckTime) return S().gamepadType != GamepadType::None;
+  S().nextCheckTime = now + 5;
+  S().gamepadType = GamepadType::None;
+  if (In()) {
+    const auto& names = In()->JoystickNames();
+    for (size_t i = 0; i < names.size() && i < 3; ++i) {
+      GamepadType type = TypeOfName(names[i], WindowsPlatform());
+      if (type != GamepadType::None) {
+        S().gamepadType = type;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+GamepadType Type() {
+  return S().gamepadType;
+}
+
+AxisButton& GetLeftTrigger() {
+  return Xbox() ? S().leftTriggerXBox : S().leftTrigger;
+}
+AxisButton& GetRightTrigger() {
+  return Xbox() ? S().rightTriggerXBox : S().rightTrigger;
+}
+
+bool GetDown(Button button) {
+  switch (button) {
+    case Button::LeftTrigger:
+      return GetLeftTrigger().GetDown();
+    case Button::RightTrigger:
+      return GetRightTrigger().GetDown();
+    case Button::LeftBumper:
+      return JoystickDown(kLeftBumper);
+    case Button::RightBumper:
+      return JoystickDown(kRightBumper);
+    case Button::LeftStick:
+      return JoystickDown(kLeftStick) || JoystickDown(kLeftStickAlt);
+    case Button::RightStick:
+      return JoystickDown(kRightStick) || JoystickDown(kRightStickAlt);
+    case Button::A:
+      return JoystickDown(kJoystickA);
+    case Button::B:
+      return JoystickDown(kJoystickB);
+    case Button::X:
+      return JoystickDown(kJoystickX);
+    case Button::Y:
+      return JoystickDown(kJoystickY);
+  }
+  return false;
+}
+
+bool GetUp(Button button) {
+  switch (button) {
+    case Button::LeftTrigger:
+      return GetLeftTrigger().GetUp();
+    case Button::RightTrigger:
+      return GetRightTrigger().GetUp();
+    case Button::LeftBumper:
+      return JoystickUp(kLeftBumper);
+    case Button::RightBumper:
+      return JoystickUp(kRightBumper);
+    case Button::LeftStick:
+      return JoystickUp(kLeftStick) || JoystickUp(kLeftStickAlt);
+    case Button::RightStick:
+      return JoystickUp(kRightStick) || JoystickUp(kRightStickAlt);
+    case Button::A:
+      return JoystickUp(kJoystickA);
+    case Button::B:
+      return JoystickUp(kJoystickB);
+    case Button::X:
+      return JoystickUp(kJoystickX);
+    case Button::Y:
+      return JoystickUp(kJoystickY);
+  }
+  return false;
+}
+
+std::string GetSpriteName(Button button) {
+  static const char* names[] = {"LeftTrigger", "RightTrigger",
+                                "LeftBumper",  "RightBumper",
+                                "LeftStick",   "RightStick",
+                                "A",           "B",
+                                "X",           "Y"};
+  return std::string("gamepad-") + names[static_cast<int>(button)];
+}
+
+std::string SpriteNameOf(std::string_view buttonName) {
+  static const std::pair<const char*, Button> bindings[] = {
+      {"a", Button::A}, {"b", Button::B}, {"x", Button::X}, {"y", Button::Y}};
+  for (const auto& [name, button] : bindings) {
+    if (buttonName == name) return GetSpriteName(button);
+  }
+  for (int b = 0; b <= static_cast<int>(Button::Y); ++b) {
+    std::string sprite = GetSpriteName(static_cast<Button>(b));
+    if (buttonName == std::string_view(sprite).substr(8)) return sprite;
+  }
+  return {};
+}
+
+bool IsActiveInput() {
+  Input* in = In();
+  if (!in) return false;
+  State& s = S();
+  int64_t frame = Frame();
+  if (frame != s.inputCheckedFrame) {
+    s.inputCheckedFrame = frame;
+    bool pad = false;
+    for (int b = 0; b < kJoystickButtons && !pad; ++b) pad = in->GetKey(JoystickButton(b));
+    for (PadAxis axis : {PadAxis::LeftX, PadAxis::LeftY, PadAxis::RightX, PadAxis::RightY,
+                         PadAxis::LeftTrigger, PadAxis::RightTrigger}) {
+      if (pad) break;
+      pad = std::abs(in->PadAxisValue(axis)) > 0.5f;
+    }
+    bool other = in->MouseDelta() != glm::vec2(0) || in->TouchCount() > 0 ||
+                 in->GetMouseButton(0) || in->GetMouseButton(1) || in->GetMouseButton(2);
+    for (int k = 1; k < static_cast<int>(Key::KeyboardEnd) && !other; ++k)
+      other = in->GetKeyDown(static_cast<Key>(k));
+    // A pad press in the same frame as a key counts for the pad: it is the newer kind here.
+    if (pad) {
+      s.padUsedLast = true;
+    } else if (other) {
+      s.padUsedLast = false;
+    }
+  }
+  return s.padUsedLast && IsPresent();
+}
+
+glm::vec2 GetAxisVector(const std::string& x, const std::string& y) {
+  bool stopped = Runtime::Current() &&
+                 MathfUtils::EqualsByEpsilon(static_cast<float>(Time::timeScale()), 0.0f);
+  if (stopped) return {AxisRaw(x), AxisRaw(y)};
+  return {Axis(x), Axis(y)};
+}
+
+glm::vec2 GetLeftStickAxis() {
+  return Xbox() ? GetAxisVector("UINavigationHorizontalXBox", "UINavigationVerticalXBox")
+                : GetAxisVector("UINavigationHorizontal", "UINavigationVertical");
+}
+glm::vec2 GetDrag() {
+  return GetAxisVector("DragHorizontal", "DragVertical");
+}
+glm::vec2 GetDrag2() {
+  return Xbox() ? GetAxisVector("DragHorizontal2Xbox", "DragVertical2Xbox")
+                : GetAxisVector("DragHorizontal2", "DragVertical2");
+}
+glm::vec2 GetRotationAxis() {
+  return Xbox() ? GetAxisVector("RotationAzimuthXBox", "RotationPolarXBox")
+                : GetAxisVector("RotationAzimuth", "RotationPolar");
+}
+glm::vec2 UINavigation() {
+  return Xbox() ? S().uiNavXbox.GetValue() : S().uiNav.GetValue();
+}
+glm::vec2 UINavigation2() {
+  return Xbox() ? S().uiNav2Xbox.GetValue() : S().uiNav2.GetValue();
+}
+
+float GetAcceleration() {
+  if (!IsPresent()) return 0;
+  return Axis(Xbox() ? "JoystickRightTriggerXBox" : "JoystickRightTrigger") > 0.5f ? 1.0f : 0.0f;
+}
+float GetBrake() {
+  if (!IsPresent()) return 0;
+  return Axis(Xbox() ? "JoystickLeftTriggerXBox" : "JoystickLeftTrigger") > 0.5f ? 1.0f : 0.0f;
+}
+float GetSteer() {
+  return IsPresent() ? Axis("JoystickSteer") : 0.0f;
+}
+float GetHandbrake() {
+  return IsPresent() && JoystickHeld(kJoystickX) ? 1.0f : 0.0f;
+}
+
+void ResetForTests() {
+  S() = State();
+}
+
+}  // namespace GamepadInput
+
+bool TouchInputAxis::Handles(UiEventKind kind) const {
+  return kind == UiEventKind::PointerDown || kind == UiEventKind::PointerUp ||
+         kind == UiEventKind::PointerExit || kind == UiEventKind::PointerEnter;
+}
+
+void TouchInputAxis::OnEvent(UiEventKind kind, UiPointer& pointer) {
+  switch (kind) {
+    case UiEventKind::PointerDown:
+      hold = true;
+      break;
+    case UiEventKind::PointerUp:
+    case UiEventKind::PointerExit:
+      hold = false;
+      break;
+    case UiEventKind::PointerEnter:
+      hold = pointer.eligible_for_click;
+      break;
+    default:
+      break;
+  }
+}
+
+void TouchInputAxis::Update() {
+  float step = static_cast<float>(Time::deltaTime()) * 2.0f;
+  Value = std::clamp(Value + (hold ? step : -step), 0.0f, 1.0f);
+}
