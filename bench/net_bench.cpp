@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "cars/cars.h"
-#include "net/context.h"
-#include "net/crypto.h"
-#include "net/secure_transport.h"
+#include "net/transport/context.h"
+#include "net/transport/crypto.h"
+#include "net/transport/secure_transport.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -7,7 +7,7 @@
 
 #include "core/log.h"
 #include "core/time/device_clock.h"
-#include "net/requests_responses_formatter.h"
+#include "net/requests/requests_responses_formatter.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"

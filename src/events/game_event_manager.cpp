@@ -18,7 +18,7 @@
 #include "net/client.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
-#include "net/requests_responses_formatter.h"
+#include "net/requests/requests_responses_formatter.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "core/log.h"
-#include "net/requests_responses_formatter.h"
-#include "net/secure_transport.h"
-#include "net/socket_stream.h"
-#include "net/transport_exception.h"
+#include "net/requests/requests_responses_formatter.h"
+#include "net/transport/secure_transport.h"
+#include "net/transport/socket_stream.h"
+#include "net/transport/transport_exception.h"
 #include "platform/socket.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
-#include "net/context.h"
+#include "net/transport/context.h"
 #include "wire/Operation.h"
 #include "wire/codec.h"
 #include "wire/record.h"

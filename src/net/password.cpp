@@ -1,6 +1,6 @@
 #include "net/password.h"
 
-#include "net/crypto.h"
+#include "net/transport/crypto.h"
 
 namespace Password {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -6,7 +6,7 @@
 
 #include "events/game_event.h"
 #include "events/game_event_model.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_race_result.h"
 #include "player/player_cars.h"

@@ -4,7 +4,7 @@
 // against the opponent's run (OfflineRaceResult). Main thread only.
 #pragma once
 
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "wire/EventType.h"
 
 class OfflineModeManager;

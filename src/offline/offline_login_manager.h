@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/login_manager.h"
+#include "firstrun/login_manager.h"
 
 class UIManager;
 

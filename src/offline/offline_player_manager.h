@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 
 class OfflineModeManager;
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/log.h"
-#include "net/common_requests.h"
 #include "net/error_handler.h"
-#include "net/response_handler.h"
+#include "net/requests/common_requests.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_record_reader.h"
 #include "offline/offline_vip_manager.h"
 #include "player/profile.h"

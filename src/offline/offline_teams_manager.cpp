@@ -2,7 +2,7 @@
 
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarClassLevel.h"

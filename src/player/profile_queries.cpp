@@ -7,7 +7,7 @@
 #include <cctype>
 #include <vector>
 
-#include "net/crypto.h"
+#include "net/transport/crypto.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/settings.h"

@@ -4,7 +4,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
-#include "net/login_manager.h"
+#include "firstrun/login_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"

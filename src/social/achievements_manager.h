@@ -14,7 +14,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
-#include "net/login_manager.h"
+#include "firstrun/login_manager.h"
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;

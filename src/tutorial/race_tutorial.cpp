@@ -9,7 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
-#include "net/login_manager.h"
+#include "firstrun/login_manager.h"
 #include "offline/offline_car_data.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"

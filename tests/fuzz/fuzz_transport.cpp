@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "net/byte_stream.h"
-#include "net/context.h"
-#include "net/lz4.h"
-#include "net/secure_transport.h"
+#include "net/transport/byte_stream.h"
+#include "net/transport/context.h"
+#include "net/transport/lz4.h"
+#include "net/transport/secure_transport.h"
 
 namespace {
 

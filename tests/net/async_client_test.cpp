@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "net/secure_transport.h"
 #include "net/test_server.h"
-#include "net/transport_exception.h"
+#include "net/transport/secure_transport.h"
+#include "net/transport/transport_exception.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
 #include "engine/ui/ui_text.h"
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/profile.h"

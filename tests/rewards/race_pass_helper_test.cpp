@@ -5,7 +5,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "rewards/race_pass/daily_tasks.h"
 #include "services/analytics_manager.h"
 #include "shop/service_fixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/localization.h"

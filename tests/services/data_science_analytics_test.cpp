@@ -15,7 +15,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_event_system.h"
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
 #include "player/config.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
-#include "net/login_manager.h"
+#include "firstrun/login_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"

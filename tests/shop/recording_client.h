@@ -13,7 +13,7 @@
 #include "core/injector.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "wire/ResponseError.h"
 
 namespace shop_testing {

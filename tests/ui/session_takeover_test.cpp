@@ -7,7 +7,7 @@
 
 #include "firstrun/welcome_screen.h"
 #include "net/error_handler.h"
-#include "net/transport_exception.h"
+#include "net/transport/transport_exception.h"
 #include "platform/data_folders.h"
 #include "ui/alert.h"
 #include "ui_test_fixture.h"

@@ -13,8 +13,8 @@
 #include "core/injector.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
-#include "net/response_handler.h"
-#include "net/transport_exception.h"
+#include "net/requests/response_handler.h"
+#include "net/transport/transport_exception.h"
 #include "wire/ResponseError.h"
 
 namespace testing_garage {

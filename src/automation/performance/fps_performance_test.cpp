@@ -20,7 +20,7 @@
 #include "engine/runtime/scene_object.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"

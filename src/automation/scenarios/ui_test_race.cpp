@@ -12,7 +12,7 @@
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "offline/offline_game_event_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "player/cross_session_data.h"

@@ -7,7 +7,7 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -2,7 +2,7 @@
 
 #include "career/car_series_screen.h"
 #include "core/injector.h"
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

@@ -1,7 +1,7 @@
 #include "race/modes/league_tournament_race.h"
 
 #include "events/season_manager.h"
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/drag_player_controller.h"

@@ -2,7 +2,7 @@
 
 #include "career/rating_ladder_screen.h"
 
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/drag_player_controller.h"

@@ -5,7 +5,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "events/career_manager.h"
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "player/player_cars.h"
 #include "race/ai_controller.h"
 #include "race/drag_player_controller.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"

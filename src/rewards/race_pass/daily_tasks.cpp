@@ -1,7 +1,7 @@
 #include "rewards/race_pass/daily_tasks.h"
 
 #include "engine/ui/ui_text.h"
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/date_utils.h"

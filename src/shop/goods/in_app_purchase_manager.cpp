@@ -7,7 +7,7 @@
 #include "engine/runtime/format.h"
 #include "lobby/lobby_manager.h"
 #include "net/client.h"
-#include "net/common_requests.h"
+#include "net/requests/common_requests.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

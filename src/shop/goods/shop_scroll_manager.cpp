@@ -7,7 +7,7 @@
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
-#include "net/common_requests.h"
+#include "net/requests/common_requests.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"

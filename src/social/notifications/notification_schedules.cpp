@@ -18,7 +18,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/season_manager.h"
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"

@@ -15,7 +15,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_theme.h"
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

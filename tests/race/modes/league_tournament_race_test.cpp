@@ -4,8 +4,8 @@
 
 #include "../race_scene_fixture.h"
 #include "app/scene_initializer.h"
+#include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
-#include "net/lobby_requests_manager.h"
 #include "offline/offline_lobby_requests_manager.h"
 #include "player/profile.h"
 #include "race/race_result_screen.h"

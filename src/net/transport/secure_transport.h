@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "net/byte_stream.h"
-#include "net/context.h"
+#include "net/transport/byte_stream.h"
+#include "net/transport/context.h"
 
 class TSecureTransport {
  public:

@@ -4,7 +4,7 @@
 
 #include "core/injector.h"
 #include "events/game_event.h"
-#include "net/requests_responses_formatter.h"
+#include "net/requests/requests_responses_formatter.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"

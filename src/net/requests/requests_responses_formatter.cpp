@@ -1,4 +1,4 @@
-#include "net/requests_responses_formatter.h"
+#include "net/requests/requests_responses_formatter.h"
 
 namespace RequestsResponsesFormatter {
 

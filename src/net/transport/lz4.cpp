@@ -1,4 +1,4 @@
-#include "net/lz4.h"
+#include "net/transport/lz4.h"
 
 #include <lz4.h>
 

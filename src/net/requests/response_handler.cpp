@@ -1,4 +1,4 @@
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 
 #include <algorithm>
 #include <cctype>

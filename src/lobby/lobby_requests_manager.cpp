@@ -1,4 +1,4 @@
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 
 #include "core/log.h"
 #include "events/career_manager.h"

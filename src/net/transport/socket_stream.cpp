@@ -1,4 +1,4 @@
-#include "net/socket_stream.h"
+#include "net/transport/socket_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/log.h"
-#include "net/transport_exception.h"
+#include "net/transport/transport_exception.h"
 #include "platform/socket.h"
 
 using Kind = TransportException::Kind;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "events/game_event.h"
-#include "net/requests_responses_formatter.h"
+#include "net/requests/requests_responses_formatter.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventType.h"

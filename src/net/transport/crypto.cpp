@@ -1,4 +1,4 @@
-#include "net/crypto.h"
+#include "net/transport/crypto.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "net/player_manager.h"
+#include "firstrun/player_manager.h"
 
 #include <ctime>
 
@@ -7,10 +7,10 @@
 #include "core/future.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "firstrun/login_manager.h"
 #include "firstrun/sign_in_screens.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
-#include "net/login_manager.h"
 #include "net/password.h"
 #include "net/sign_in_helpers.h"
 #include "player/config.h"

@@ -1,7 +1,7 @@
 // The race requests of the car series and the league tournament: what each one sends, and that
 // a refused answer reaches the caller's failure callback.
 
-#include "net/lobby_requests_manager.h"
+#include "lobby/lobby_requests_manager.h"
 
 #include <gtest/gtest.h>
 

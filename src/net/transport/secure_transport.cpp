@@ -1,10 +1,10 @@
-#include "net/secure_transport.h"
+#include "net/transport/secure_transport.h"
 
 #include <algorithm>
 
-#include "net/crypto.h"
-#include "net/lz4.h"
-#include "net/transport_exception.h"
+#include "net/transport/crypto.h"
+#include "net/transport/lz4.h"
+#include "net/transport/transport_exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "net/request_filler.h"
+#include "net/requests/request_filler.h"
 #include "services/data_science_analytics.h"
 
 #include "core/log.h"

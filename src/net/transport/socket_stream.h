@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "net/byte_stream.h"
+#include "net/transport/byte_stream.h"
 
 namespace platform {
 class TcpSocket;

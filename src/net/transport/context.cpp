@@ -1,4 +1,4 @@
-#include "net/context.h"
+#include "net/transport/context.h"
 
 #include <cmath>
 

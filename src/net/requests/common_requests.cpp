@@ -1,10 +1,10 @@
-#include "net/common_requests.h"
+#include "net/requests/common_requests.h"
 
 #include <stdexcept>
 
 #include "core/injector.h"
 #include "net/client.h"
-#include "net/response_handler.h"
+#include "net/requests/response_handler.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -1,14 +1,14 @@
-#include "net/secure_transport.h"
+#include "net/transport/secure_transport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "net/crypto.h"
-#include "net/lz4.h"
-#include "net/socket_stream.h"
 #include "net/test_server.h"
-#include "net/transport_exception.h"
+#include "net/transport/crypto.h"
+#include "net/transport/lz4.h"
+#include "net/transport/socket_stream.h"
+#include "net/transport/transport_exception.h"
 
 namespace {
 
