@@ -30,10 +30,10 @@
 #include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/race_shop_test_drive.h"
-#include "ui/canvas_input_module.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/CarCustomBuild.h"
 
 namespace {

@@ -24,8 +24,8 @@
 #include "ui/binding/binding_kinds.h"
 #include "ui/layout/collection_to_list_layout_binding.h"
 #include "ui/layout/toolkit_layout_list.h"
-#include "ui/ui_manager.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/screens/view_model_abstract.h"
 
 namespace {
 

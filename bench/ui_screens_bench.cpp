@@ -12,8 +12,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_resources.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(DevServerPickerView, Component);
 REFLECT(DevRemoteConfigOverridesPickerView, Component);

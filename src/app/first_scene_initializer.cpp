@@ -31,9 +31,9 @@
 #include "social/firebase_manager.h"
 #include "tutorial/tutorial_remote_config_manager.h"
 #include "ui/device_services.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 REFLECT(FirstSceneInitializer, SceneInitializer);
 

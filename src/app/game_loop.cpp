@@ -34,7 +34,7 @@
 #include "platform/instance_lock.h"
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
-#include "ui/canvas_input_module.h"
+#include "ui/canvas/canvas_input_module.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "render/quality_settings.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(SceneInitializer, Component, FIELD(defaultScreenPrefab), FIELD(forceLoadDefaultScreen),
         FIELD(offlineCar));

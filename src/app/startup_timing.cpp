@@ -11,7 +11,7 @@
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "lobby/lobby_screen.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 namespace StartupTiming {
 namespace {

@@ -16,8 +16,8 @@
 #include "net/error_handler.h"
 #include "platform/window.h"
 #include "ui/device_services.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(TestsRunner, Component, FIELD(Filter), FIELD(TestFreezedTimeMs));
 REFLECT(ReportingTestsRunner, TestsRunner);

@@ -14,8 +14,8 @@
 #include "offline/offline_mode_manager.h"
 #include "render/quality_settings.h"
 #include "ui/binding/toolkit_navigation.h"
-#include "ui/screen_helpers.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITest, Component);
 

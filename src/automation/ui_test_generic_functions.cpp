@@ -18,10 +18,10 @@
 #include "platform/window.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/scroll_snap_rect.h"
-#include "ui/canvas_input_module.h"
-#include "ui/planimator.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
 
 REFLECT(UITestGenericFunctions, UITestWithRaces);
 

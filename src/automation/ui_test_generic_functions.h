@@ -11,7 +11,7 @@
 #include "engine/runtime/object.h"
 #include "offline/offline_settings.h"
 #include "player/profile.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 class Planimator;
 

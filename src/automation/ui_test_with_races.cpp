@@ -14,8 +14,8 @@
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/statistics_utils.h"
 #include "rewards/views/super_box_controller.h"
-#include "ui/screen_helpers.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestWithRaces, UITest);
 UI_TEST_FIXTURE(UITestWithRaces)

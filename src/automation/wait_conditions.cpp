@@ -12,7 +12,7 @@
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
 #include "ui/binding/toolkit_navigation.h"
-#include "ui/canvas_input_module.h"
+#include "ui/canvas/canvas_input_module.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 class SceneObject;
 class UIManager;

@@ -16,7 +16,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "services/funnel_analytics.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesSet.h"
 #include "wire/CarSeriesSetUITheme.h"

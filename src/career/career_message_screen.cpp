@@ -12,8 +12,8 @@
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Profile.h"
 
 REFLECT(CareerMessageScreen, ScreenController, FIELD(messageText), FIELD(characterImage),

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class UiPicture;
 class UiText;

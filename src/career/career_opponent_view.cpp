@@ -10,7 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Career.h"
 
 REFLECT(CareerOpponentView, Component, FIELD(opponentCarThumbnail), FIELD(opponentNameLabel),

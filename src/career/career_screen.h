@@ -14,7 +14,7 @@
 
 #include "career/career_tiles.h"
 #include "engine/runtime/routine.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class AutoAlphaCanvas;
 class InputLock;

@@ -5,7 +5,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_theme.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 
 namespace ClassBadges {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "career/briefings/distance_icons_settings.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/Distance.h"
 
 class CrossSessionData;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/localization_extensions.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/network_common_constants.h"
 #include "wire/schema.h"

@@ -6,7 +6,7 @@
 #include "car_scene/car_calculator.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"

@@ -11,9 +11,9 @@
 #include "services/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
-#include "ui/alert.h"
-#include "ui/ui_format.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/ui_format.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 

@@ -19,7 +19,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "net/async_client.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class DataScienceAnalytics;

@@ -10,7 +10,7 @@
 #include "customization/car_customization_applier_editable.h"
 #include "engine/runtime/resources.h"
 #include "player/player_cars.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarCustomizationDraftData.h"
 #include "wire/CustomizationAsset.h"
 

@@ -9,7 +9,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftConfig.h"
 #include "wire/DriftRaceBonusPoint.h"

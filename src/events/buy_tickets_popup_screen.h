@@ -10,7 +10,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class EventTicketsController;

@@ -9,7 +9,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassTier.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_text.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/timer.h"
+#include "ui/widgets/timer.h"
 
 REFLECT(EventTicketsController, Component, FIELD(countWidget), FIELD(heldText), FIELD(limitText),
         FIELD(timerWidget), FIELD(timer), FIELD(ticketIcon));

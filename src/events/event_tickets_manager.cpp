@@ -10,7 +10,7 @@
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
 #include "wire/EventTicketConfig.h"

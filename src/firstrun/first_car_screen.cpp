@@ -23,8 +23,8 @@
 #include "lobby/lobby_screen.h"
 #include "player/config.h"
 #include "race/races_helper.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
+#include "ui/screens/loading.h"
+#include "ui/text/localization.h"
 #include "wire/LobbySyncResponse.h"
 
 REFLECT(FirstCarScreen, CarScreen, FIELD(firstCars), FIELD(tileList), FIELD(carInfo),

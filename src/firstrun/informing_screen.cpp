@@ -3,7 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 
 REFLECT(MessagePopup, Component, FIELD(header), FIELD(label));
 REFLECT(InformingMessagePopup, MessagePopup, FIELD(continueButton));

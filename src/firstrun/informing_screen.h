@@ -11,7 +11,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
 #include "engine/text/text_layout.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class UiButton;
 class UiText;

@@ -6,9 +6,9 @@
 #include "engine/ui/ui_controls.h"
 #include "firstrun/funnel_steps.h"
 #include "platform/deployment.h"
-#include "ui/localization.h"
-#include "ui/ticker.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 
 REFLECT(PrivacyPolicyScreen, ScreenController, FIELD(termsButton), FIELD(privacyButton),
         FIELD(acceptButton), METHOD(OnTermsOfServiceClick), METHOD(OnPrivacyPolicyClick),

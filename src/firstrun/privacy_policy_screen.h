@@ -6,7 +6,7 @@
 //
 // The login flow opens it and sets both callbacks; either may be empty.
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 // Opens one of the publisher's pages in the browser. A ticker says when the deployment names
 // no address for it, or names one that nothing on this device opens (with the address, so the

@@ -5,7 +5,7 @@
 // from this device, the tracking-permission pre-prompt, the choice between the stored player
 // and the platform game service's player, and the customer-interview invitation.
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class Client;
 class DataScienceAnalytics;

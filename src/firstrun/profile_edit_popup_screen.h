@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/injector.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class InputLock;
 class PlayerManager;

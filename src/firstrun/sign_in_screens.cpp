@@ -10,9 +10,9 @@
 #include "firstrun/welcome_screen.h"
 #include "net/sign_in_helpers.h"
 #include "social/achievements_manager.h"
-#include "ui/alert.h"
-#include "ui/loading.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(SignIn, Object);
 SERVICE(SignIn)

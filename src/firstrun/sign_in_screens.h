@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/injector.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class ApplicationEventDispatcher;
 class GameCenterManager;

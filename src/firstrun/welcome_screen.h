@@ -8,7 +8,7 @@
 // callbacks; every sign-in ends in a call of the login manager.
 
 #include "engine/runtime/routine.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class ApplicationEventDispatcher;
 class Client;

@@ -12,9 +12,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
-#include "ui/localization.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
 

@@ -9,7 +9,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesRaceEndRequest.h"

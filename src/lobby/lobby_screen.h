@@ -12,7 +12,7 @@
 #include "engine/runtime/delegate.h"
 #include "lobby/lobby_pages.h"
 #include "lobby/lobby_tile.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class EventTile;
 class GameEventManager;

@@ -20,12 +20,12 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
-#include "ui/planimator.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/ticker.h"
-#include "ui/timer.h"
-#include "ui/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
+#include "ui/widgets/ticker.h"
+#include "ui/widgets/timer.h"
 #include "wire/TeamLogo.h"
 
 REFLECT(TileInfoLine, Component, FIELD(background), FIELD(icon), FIELD(firstLabel),

@@ -22,7 +22,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
-#include "ui/date_utils.h"
+#include "ui/text/date_utils.h"
 #include "wire/wire_fwd.h"
 
 class Planimator;

@@ -13,7 +13,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/xml.h"
 #include "ui/canvas/scroll_snap_rect.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Language.h"
 #include "wire/schema.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lobby/info_popup_page_button.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class UiPicture;
 class UiText;

@@ -24,7 +24,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/DeviceInfo.h"
 #include "wire/EventType.h"
 #include "wire/GameCenterIdentityVerification.h"

@@ -24,9 +24,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/alert.h"
-#include "ui/loading.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(ErrorHandler, Object);
 SERVICE(ErrorHandler)

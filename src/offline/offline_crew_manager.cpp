@@ -7,7 +7,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"

@@ -2,7 +2,7 @@
 
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(OfflineLoginManager, LoginManager);
 

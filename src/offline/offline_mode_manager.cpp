@@ -64,7 +64,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "upgrades/model/upgrades.h"

@@ -16,7 +16,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarDetails.h"
 #include "wire/CarIntroEventInfo.h"
 #include "wire/ClanMemberStats.h"

@@ -10,7 +10,7 @@
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Distance.h"
 #include "wire/DriftConfig.h"
 #include "wire/DriftOpponentGame.h"

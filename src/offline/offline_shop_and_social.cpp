@@ -13,7 +13,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/GetShortProfileResponse.h"
 #include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"

@@ -17,7 +17,7 @@
 #include "services/funnel_analytics.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Career.h"
 
 #include <algorithm>

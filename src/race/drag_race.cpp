@@ -34,7 +34,7 @@
 #include "render/graphics_controller.h"
 #include "services/play_game_stats.h"
 #include "social/avatar_loader.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarDetails.h"

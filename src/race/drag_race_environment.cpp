@@ -20,7 +20,7 @@
 #include "race/photo_finish_tracker.h"
 #include "race/race_statistics.h"
 #include "race/sounds/race_sounds.h"
-#include "ui/screen_helpers.h"
+#include "ui/screens/screen_helpers.h"
 
 REFLECT(RaceEnvironment, Component, FIELD(intro), FIELD(mainCamera));
 

@@ -13,8 +13,8 @@
 #include "race/results/temporary_race_result_screen_controller.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 #include <cmath>
 #include <limits>

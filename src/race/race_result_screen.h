@@ -9,7 +9,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
 #include "wire/wire_fwd.h"
 

@@ -12,7 +12,7 @@
 #include "engine/vehicle/vehicle.h"
 #include "player/profile.h"
 #include "race/distance_utils.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/LeagueLevelRating.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwardResult.h"

@@ -9,7 +9,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/funnel_analytics.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"
 

@@ -30,7 +30,7 @@
 #include "race/screens/win_race_screen_controller.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "social/avatar_loader.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/AntiCheatConfig.h"
 #include "wire/Config.h"
 #include "wire/Opponent.h"

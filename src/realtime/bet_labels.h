@@ -6,7 +6,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
-#include "ui/ui_format.h"
+#include "ui/text/ui_format.h"
 #include "wire/wire_fwd.h"
 
 class TkLabel;

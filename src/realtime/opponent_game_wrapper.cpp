@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/DriftOpponentGame.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentCar.h"

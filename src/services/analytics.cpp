@@ -8,7 +8,7 @@
 #include "player/settings.h"
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/GoodPrice.h"
 #include "wire/Price.h"
 #include "wire/PurchaseGood.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "ui/canvas_input_module.h"
+#include "ui/canvas/canvas_input_module.h"
 
 REFLECT(InAppUpdateCanvas, Component, FIELD(appIcon), FIELD(appName), FIELD(appVersion),
         FIELD(closeButton), FIELD(androidUpdateButton), FIELD(iosUpdateButton));

@@ -9,7 +9,7 @@
 #include "player/settings.h"
 #include "services/analytics_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/MarketItem.h"
 #include "wire/Operation.h"

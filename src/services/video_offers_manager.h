@@ -17,7 +17,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Consumable.h"
 #include "wire/EventType.h"
 #include "wire/PurchaseGood.h"

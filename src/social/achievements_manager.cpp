@@ -11,8 +11,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "social/tickers/achievement_extension.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Achievement.h"
 #include "wire/Profile.h"
 

@@ -9,7 +9,7 @@
 #include "social/avatar_loader.h"
 #include "social/short_profile_screen.h"
 #include "teams/teams_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarClassTier.h"
 #include "wire/GetShortProfileRequest.h"
 #include "wire/GetShortProfileResponse.h"

@@ -10,7 +10,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
-#include "ui/top_panel_type.h"
+#include "ui/screens/top_panel_type.h"
 #include "wire/wire_fwd.h"
 
 class ApplicationEventDispatcher;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class AvatarLoader;

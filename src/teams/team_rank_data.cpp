@@ -3,7 +3,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/TeamLeagueLevelConfig.h"
 #include "wire/schema.h"
 

@@ -9,7 +9,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "teams/team_chat.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/Price.h"

@@ -16,7 +16,7 @@
 #include "services/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"

@@ -3,7 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/canvas_group.h"
+#include "ui/canvas/canvas_group.h"
 
 REFLECT(TutorialElement, UiEventHandler, FIELD(rectTransform), FIELD(maskOffset));
 REFLECT(TutorialButton, TutorialElement, FIELD(button));

@@ -11,8 +11,8 @@
 #include "engine/ui/ui_rect.h"
 #include "tutorial/dynamic_elements.h"
 #include "tutorial/tutorial_element.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/schema.h"
 
 REFLECT(BunchOfTutorialElements, Component, FIELD(infos));

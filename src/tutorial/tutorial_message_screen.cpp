@@ -7,8 +7,8 @@
 #include "race/drag_race_environment.h"
 #include "services/onboarding_funnel_analytics.h"
 #include "ui/canvas/running_line.h"
-#include "ui/localization.h"
-#include "ui/screen_helpers.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/text/localization.h"
 
 REFLECT(TutorialMessageScreen, ScreenController, FIELD(writer));
 

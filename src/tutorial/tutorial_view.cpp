@@ -6,9 +6,9 @@
 #include "engine/ui/ui_text.h"
 #include "tutorial/highlighters.h"
 #include "tutorial/tutorial_element.h"
-#include "ui/canvas_input_module.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 REFLECT(TutorialMessagePopup, MessagePopup, FIELD(popup), FIELD(tutorialContinueButton));
 REFLECT(TutorialElementsSelector, Component, FIELD(highlighters), FIELD(tutorialView));

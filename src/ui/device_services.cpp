@@ -10,8 +10,8 @@
 #include "engine/runtime/runtime.h"
 #include "platform/deployment.h"
 #include "ui/binding/static_binding.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/ui_manager.h"
 
 REFLECT(MemoryCleaner, Object);
 SERVICE(MemoryCleaner)

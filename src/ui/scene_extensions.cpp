@@ -9,7 +9,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "net/client_server_exception.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/schema.h"
 
 namespace SceneExtensions {

@@ -10,9 +10,9 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "ui/numeric_string.h"
-#include "ui/ui_format.h"
-#include "ui/ui_motions.h"
+#include "ui/animation/ui_motions.h"
+#include "ui/text/ui_format.h"
+#include "ui/widgets/numeric_string.h"
 #include "wire/CurrencyType.h"
 #include "wire/Price.h"
 

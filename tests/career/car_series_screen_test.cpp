@@ -18,8 +18,8 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/canvas_group.h"
-#include "ui/localization.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/text/localization.h"
 #include "wire/CarSeries.h"
 #include "wire/EventRestrictions.h"
 

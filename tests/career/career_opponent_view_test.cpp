@@ -11,7 +11,7 @@
 #include "offline_lobby_fixture.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Career.h"
 
 namespace {

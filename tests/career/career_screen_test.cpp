@@ -15,8 +15,8 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "ui/canvas_input_module.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 
 namespace {

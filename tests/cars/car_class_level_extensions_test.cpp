@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/prefs_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 
 #include <utility>
 #include <vector>

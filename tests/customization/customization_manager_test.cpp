@@ -9,7 +9,7 @@
 
 #include "content/cars/car_table.h"
 #include "engine/runtime/resources.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CustomizationAsset.h"
 
 namespace {

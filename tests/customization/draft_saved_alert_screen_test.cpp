@@ -7,7 +7,7 @@
 #include "customization/screens/draft_saved_alert_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/data_folders.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"

@@ -14,9 +14,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/alert.h"
-#include "ui/localization.h"
-#include "ui/ticker.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
 #include "wire/DeleteUserRequest.h"
 #include "wire/DeleteUserResponse.h"
 

@@ -16,7 +16,7 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/alert.h"
+#include "ui/screens/alert.h"
 
 namespace {
 

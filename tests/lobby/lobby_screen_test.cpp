@@ -18,9 +18,9 @@
 #include "platform/preference_store.h"
 #include "player/locks.h"
 #include "player/settings.h"
-#include "ui/alert.h"
 #include "ui/canvas/scroll_snap_rect.h"
-#include "ui/ticker.h"
+#include "ui/screens/alert.h"
+#include "ui/widgets/ticker.h"
 #include "wire/LobbySyncResponse.h"
 
 namespace {

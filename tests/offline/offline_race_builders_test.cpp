@@ -13,7 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Event.h"
 #include "wire/InventoryItem.h"
 #include "wire/LeaderboardEventGroup.h"

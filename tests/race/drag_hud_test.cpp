@@ -16,7 +16,7 @@
 #include "platform/data_folders.h"
 #include "race/drag_hud.h"
 #include "support/sdl_events.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 
 namespace {
 

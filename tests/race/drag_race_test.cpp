@@ -20,7 +20,7 @@
 #include "services/analytics_manager.h"
 #include "services/data_science_analytics.h"
 #include "tutorial/race_tutorial.h"
-#include "ui/screen_helpers.h"
+#include "ui/screens/screen_helpers.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"

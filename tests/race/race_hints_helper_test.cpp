@@ -5,7 +5,7 @@
 
 #include "career/briefings/after_race_tips_screen.h"
 #include "race_scene_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Quality.h"
 #include "wire/RaceDetails.h"
 

@@ -21,7 +21,7 @@
 #include "services/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Profile.h"
 #include "wire/RealtimeBet.h"

@@ -15,7 +15,7 @@
 #include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
 #include "shop/service_fixture.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Opponent.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"

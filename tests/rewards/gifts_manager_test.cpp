@@ -5,7 +5,7 @@
 #include "engine/runtime/format.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "shop/service_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimGiftResponse.h"
 #include "wire/Gift.h"

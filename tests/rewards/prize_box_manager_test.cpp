@@ -5,7 +5,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "shop/service_fixture.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarBooster.h"
 #include "wire/CarSeriesSeriePrizeData.h"
 #include "wire/Consumable.h"

@@ -9,7 +9,7 @@
 #include "rewards/race_pass/daily_tasks.h"
 #include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/Distance.h"

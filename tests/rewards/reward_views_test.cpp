@@ -6,7 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "rewards/prizes/prize_view_wrappers.h"
-#include "ui/planimator.h"
+#include "ui/widgets/planimator.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/Prize.h"

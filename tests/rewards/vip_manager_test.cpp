@@ -5,7 +5,7 @@
 #include "net/requests/response_handler.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/service_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CurrencyType.h"
 #include "wire/License.h"
 #include "wire/Profile.h"

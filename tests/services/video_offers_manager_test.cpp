@@ -13,7 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/Platform.h"
 #include "wire/Profile.h"

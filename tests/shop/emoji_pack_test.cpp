@@ -22,7 +22,7 @@
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/recording_client.h"
 #include "social/emojis/emojis_pack_view.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/EmojiPackType.h"
 #include "wire/GoodPrice.h"

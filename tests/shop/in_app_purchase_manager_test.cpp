@@ -5,7 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "services/analytics_manager.h"
 #include "shop/service_fixture.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/License.h"

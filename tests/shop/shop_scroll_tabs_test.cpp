@@ -9,7 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "shop/service_fixture.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Variant.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
 #include "wire/Profile.h"

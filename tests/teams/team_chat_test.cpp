@@ -11,7 +11,7 @@
 #include "player/config.h"
 #include "shop/service_fixture.h"
 #include "teams/teams_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Config.h"
 #include "wire/Event.h"
 #include "wire/EventState.h"

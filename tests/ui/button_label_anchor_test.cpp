@@ -9,7 +9,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_software_raster.h"
 #include "ui/binding/label_effects.h"
-#include "ui/ui_localize_extended.h"
+#include "ui/text/ui_localize_extended.h"
 #include "ui_test_fixture.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_styled.h"
 #include "ui/binding/toolkit_navigation.h"
-#include "ui/button_highlighter.h"
-#include "ui/small_widgets.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/virtual_pad.h"
+#include "ui/widgets/button_highlighter.h"
+#include "ui/widgets/small_widgets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/injector.h"
 #include "engine/ui/ui_fixture.h"
 #include "net/client_server_exception.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
 
 using ui::testing::UiFixture;

@@ -3,10 +3,10 @@
 // forced load waits, and the forced load that runs after the load in progress.
 #include <gtest/gtest.h>
 
+#include "cars/widgets/loading_tips.h"
 #include "engine/runtime/runtime.h"
-#include "ui/alert.h"
-#include "ui/loading.h"
-#include "ui/loading_tips.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

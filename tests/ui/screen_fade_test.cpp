@@ -11,7 +11,7 @@
 #include "race/drag_race_environment.h"
 #include "race/race_result_screen.h"
 #include "race/race_tuning.h"
-#include "ui/screen_helpers.h"
+#include "ui/screens/screen_helpers.h"
 #include "upgrades/tuning/tuning_manager.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_rect.h"
-#include "ui/alert.h"
-#include "ui/loading.h"
-#include "ui/ticker.h"
-#include "ui/tooltips.h"
-#include "ui/top_panel.h"
+#include "lobby/top_panel.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/tooltips.h"
 #include "ui/ui_test_fixture.h"
+#include "ui/widgets/ticker.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
-#include "ui/ui_motions.h"
+#include "ui/animation/ui_motions.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "net/error_handler.h"
 #include "net/transport/transport_exception.h"
 #include "platform/data_folders.h"
-#include "ui/alert.h"
+#include "ui/screens/alert.h"
 #include "ui_test_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "ui/numeric_string.h"
+#include "ui/text/ui_format.h"
 #include "ui/ui_extensions.h"
-#include "ui/ui_format.h"
+#include "ui/widgets/numeric_string.h"
 #include "wire/CurrencyType.h"
 #include "wire/Price.h"
 

@@ -27,10 +27,10 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "support/sdl_events.h"
-#include "ui/canvas_input_module.h"
-#include "ui/localization.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 namespace ui::testing {
 

@@ -15,7 +15,7 @@
 #include "platform/socket.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/LoginRequest.h"
 #include "wire/ResponseError.h"
 

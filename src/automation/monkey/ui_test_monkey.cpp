@@ -17,11 +17,11 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
-#include "ui/alert.h"
-#include "ui/canvas_group.h"
-#include "ui/canvas_input_module.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestMonkey, UITestCareer);
 UI_TEST_FIXTURE(UITestMonkey)

@@ -33,7 +33,7 @@
 #include "race/modes/game_event_race.h"
 #include "race/race_result_screen.h"
 #include "race/statistics_utils.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/ChallengeEventSyncDetails.h"
 #include "wire/EventType.h"
 #include "wire/Profile.h"

@@ -19,7 +19,7 @@
 #include "player/settings.h"
 #include "race/drag_hud.h"
 #include "race/drag_player_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/Event.h"
 #include "wire/OpponentCar.h"

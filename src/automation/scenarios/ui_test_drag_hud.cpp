@@ -9,7 +9,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "race/drag_hud.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestDragHud, UITestWithRaces, FIELD(hud));
 UI_TEST_FIXTURE(UITestDragHud)

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_screen.h"
 #include "ui/canvas/scroll_snap_rect.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestLobbyPaging, UITestCareer);
 UI_TEST_FIXTURE(UITestLobbyPaging)

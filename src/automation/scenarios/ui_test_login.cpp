@@ -27,10 +27,10 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "player/profile.h"
-#include "ui/alert.h"
-#include "ui/localization.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 REFLECT(UITestLogin, UITest);
 UI_TEST_FIXTURE(UITestLogin)

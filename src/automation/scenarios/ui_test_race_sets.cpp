@@ -9,7 +9,7 @@
 #include "engine/runtime/scene_object.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/lobby_tile.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestRaceSets, UITestCareer);
 UI_TEST_FIXTURE(UITestRaceSets)

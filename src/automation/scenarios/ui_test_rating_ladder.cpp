@@ -13,7 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_rating_ladder.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/EventType.h"
 #include "wire/RaceTrack.h"
 #include "wire/RatingLadder.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/running_line.h"
 #include "ui/canvas/wrap_image.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UITestTextEffects, UITestWithRaces);
 UI_TEST_FIXTURE(UITestTextEffects)

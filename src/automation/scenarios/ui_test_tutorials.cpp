@@ -16,8 +16,8 @@
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorial_view.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/screen_helpers.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_helpers.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Profile.h"
 
 REFLECT(UITestTutorials, UITestCareer);

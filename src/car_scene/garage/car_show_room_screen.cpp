@@ -12,7 +12,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
-#include "ui/ui_format.h"
+#include "ui/text/ui_format.h"
 
 REFLECT(CarShowRoomScreen, ScreenController, FIELD(carInfo), FIELD(continueButton),
         FIELD(classBadge), FIELD(rankLabel), FIELD(specs), METHOD(OnContinuePressed));

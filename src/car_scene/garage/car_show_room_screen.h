@@ -4,7 +4,7 @@
 // scene's initializer once the car stands on the podium) and the button that leads on to the
 // lobby. Back leads there too, so the showroom is never a dead end.
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 #include <vector>
 

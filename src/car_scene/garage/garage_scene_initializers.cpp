@@ -11,9 +11,9 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "services/onboarding_funnel_analytics.h"
-#include "ui/loading.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"
 

@@ -5,9 +5,9 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
-#include "ui/planimator.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/planimator.h"
 #include "wire/Career.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/runtime/delegate.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/OpponentComplexity.h"
 
 class AutoCount;

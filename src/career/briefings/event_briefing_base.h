@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/date_utils.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/text/date_utils.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventType.h"
 

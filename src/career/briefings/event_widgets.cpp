@@ -12,10 +12,10 @@
 #include "events/game_event_model.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/date_utils.h"
-#include "ui/localization.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization.h"
+#include "ui/text/ui_localize_extended.h"
 #include "ui/ui_extensions.h"
-#include "ui/ui_localize_extended.h"
 #include "wire/CurrencyType.h"
 #include "wire/record.h"
 

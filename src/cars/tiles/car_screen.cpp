@@ -3,8 +3,8 @@
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage_environment.h"
-#include "ui/loading.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(CarScreen, ScreenController);
 

@@ -11,7 +11,7 @@
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class AbstractGarageEnvironment;
 class EnvironmentManager;

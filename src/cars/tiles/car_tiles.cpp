@@ -14,9 +14,9 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/snap_list.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 

@@ -2,7 +2,7 @@
 // types, blueprint improver kinds and stars, whether an offer runs now or was shown, store
 // offers made by the recommendation system and the content that unlocks an upgrade category.
 // The copies, bytes, fixed-point vectors and applied patches are in wire/thrift_extensions.h;
-// right-to-left languages are `IsRightToLeft` (ui/localization.h), improver stars
+// right-to-left languages are `IsRightToLeft` (ui/text/localization.h), improver stars
 // `GetImproverStars` (upgrades/model/inventory_item_model.h) and opponents' special appearances
 // `GetOpponentName` (realtime/opponent_game_wrapper.h).
 #pragma once

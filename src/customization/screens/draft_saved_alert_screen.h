@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/runtime/delegate.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 namespace STV {
 

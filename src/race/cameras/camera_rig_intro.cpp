@@ -5,7 +5,7 @@
 #include "engine/camera/timeline.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(CameraRigIntro, Component, FIELD(playableDirector));
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/input.h"
 #include "race/race_constants.h"
-#include "ui/canvas_group.h"
+#include "ui/canvas/canvas_group.h"
 
 REFLECT(DisableObjects, Component, METHOD(Toggle));
 REFLECT(DisableObjectAutoRegister, Component);

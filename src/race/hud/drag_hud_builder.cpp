@@ -20,7 +20,7 @@
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
 #include "tutorial/race_tutorial.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/EmojiPackType.h"
 #include "wire/EventType.h"

@@ -8,8 +8,8 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
-#include "ui/canvas_input_module.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(DragHudSmilesNavigation, Component);
 

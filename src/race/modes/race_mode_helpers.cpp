@@ -6,7 +6,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/Customization.h"
 #include "wire/OpponentCar.h"

@@ -17,8 +17,8 @@
 #include "services/funnel_analytics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 
 REFLECT(RaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(timeStats),
         FIELD(shiftStats), FIELD(continueBtn), FIELD(restartBtn), FIELD(tuningBtn),

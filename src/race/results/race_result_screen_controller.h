@@ -3,7 +3,7 @@
 // The older result screen of a two-car drag race, used by the team, rumble and drift event
 // types: both racers' panels, the time table, the shift bar and the way on to the rewards.
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
 
 #include <optional>

@@ -21,12 +21,12 @@
 #include "race/race_statistics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
+#include "ui/animation/tweens.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/tweens.h"
-#include "ui/ui_format.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
 #include "wire/LeagueLevelRating.h"
 
 #include <algorithm>

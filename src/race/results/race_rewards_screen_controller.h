@@ -4,7 +4,7 @@
 // prize rows, the repair cost, the total and the buttons that lead on (continue, upgrades, and
 // for real-time races a new search or the repair).
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/EventType.h"
 
 class DragRace;

@@ -10,7 +10,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/race_rewards.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"
 

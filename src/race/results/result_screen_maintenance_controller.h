@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class MaintenanceCalculator;
 class UiText;

@@ -3,7 +3,7 @@
 // The detailed statistics of a race, opened from the result screen's "more info" button: both
 // racers' times at the split distances and the bar of every shift and nitro shot.
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class FullPlayerStatistics;
 class FullStatistics;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class CrewManager;
 class TickersManager;

@@ -4,7 +4,7 @@
 
 #include "engine/ui/ui_text.h"
 #include "race/race_statistics.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/record.h"
 

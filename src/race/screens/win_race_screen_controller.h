@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class FullStatistics;
 class UiText;

@@ -17,7 +17,7 @@
 #include "race/drag_race_environment.h"
 #include "race/photo_finish_tracker.h"
 #include "race/racing_car.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/DriftRaceBonusPointType.h"
 
 REFLECT(EnvironmentSound, Component, FIELD(sounds), FIELD(distance), FIELD(loop), FIELD(playOnce),

@@ -11,7 +11,7 @@
 #include "services/funnel_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/BuyCrateRequest.h"
 #include "wire/BuyCrateResponse.h"
 #include "wire/ClaimCrateRewardRequest.h"

@@ -8,7 +8,7 @@
 #include "player/settings.h"
 #include "services/data_science_analytics.h"
 #include "services/video_offers_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
 #include "wire/FortuneWheelSpinRequest.h"

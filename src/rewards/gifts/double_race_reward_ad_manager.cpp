@@ -8,7 +8,7 @@
 #include "player/settings.h"
 #include "rewards/gifts/double_reward_popup_screen.h"
 #include "services/video_offers_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/VideoOfferType.h"
 #include "wire/VideoOfferTypeConfig.h"
 

@@ -6,7 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "ui/ui_format.h"
+#include "ui/text/ui_format.h"
 
 REFLECT(DoubleRewardPopupScreen, PlanimatedScreen, FIELD(baseAmountTxt), FIELD(increasedAmountTxt),
         FIELD(watchButton), FIELD(declineButton), METHOD(OnWatchAdPressed), METHOD(DeclinePressed));

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/runtime/delegate.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class UiText;
 

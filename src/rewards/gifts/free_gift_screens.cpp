@@ -15,7 +15,7 @@
 #include "services/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"

@@ -10,7 +10,7 @@
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/SocialNetwork.h"
 #include "wire/VideoOfferType.h"
 #include "wire/wire_fwd.h"

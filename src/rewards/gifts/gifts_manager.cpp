@@ -10,7 +10,7 @@
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "services/data_science_analytics.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimGiftResponse.h"
 #include "wire/Gift.h"

@@ -22,7 +22,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/PrizeBoxState.h"
 #include "wire/PrizeRouletteSector.h"
 #include "wire/wire_fwd.h"

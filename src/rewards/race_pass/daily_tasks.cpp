@@ -4,7 +4,7 @@
 #include "firstrun/player_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/date_utils.h"
+#include "ui/text/date_utils.h"
 #include "wire/Profile.h"
 #include "wire/RacePassConfig.h"
 #include "wire/RacePassInfo.h"

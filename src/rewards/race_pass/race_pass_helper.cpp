@@ -17,7 +17,7 @@
 #include "rewards/views/reward_views.h"
 #include "services/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCar.h"
 #include "wire/Profile.h"

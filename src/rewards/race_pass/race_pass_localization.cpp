@@ -2,7 +2,7 @@
 
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"

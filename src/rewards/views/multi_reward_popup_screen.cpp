@@ -11,7 +11,7 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/InventoryItem.h"
 #include "wire/PrizePrizeBox.h"
 #include "wire/WildCard.h"

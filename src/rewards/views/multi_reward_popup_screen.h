@@ -18,7 +18,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/WildCardType.h"
 #include "wire/wire_fwd.h"
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cars/bindings/car_class_bindings.h"
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -15,13 +16,12 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
-#include "ui/binding/car_class_bindings.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
-#include "ui/planimator.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/ui_format.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/text/ui_format.h"
+#include "ui/widgets/planimator.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/CarBooster.h"
 #include "wire/CarClassTier.h"

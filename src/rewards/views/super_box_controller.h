@@ -15,7 +15,7 @@
 
 #include "engine/runtime/delegate.h"
 #include "race/race_rewards.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class Planimator;

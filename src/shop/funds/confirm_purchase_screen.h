@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shop/funds/price_manager.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class UiText;
 

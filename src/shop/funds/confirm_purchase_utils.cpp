@@ -2,8 +2,8 @@
 
 #include "core/injector.h"
 #include "shop/funds/price_manager.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/Price.h"
 #include "wire/SuspensionTuningType.h"

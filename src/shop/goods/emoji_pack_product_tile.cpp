@@ -14,7 +14,7 @@
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "social/emojis/emojis_pack_view.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/GoodPrize.h"
 #include "wire/Prize.h"
 #include "wire/PurchaseGood.h"

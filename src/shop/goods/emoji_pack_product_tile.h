@@ -12,7 +12,7 @@
 #include "shop/goods/shop_scroll_element.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/emoji_settings.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/EmojiPackType.h"
 #include "wire/wire_fwd.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/runtime/scene_object.h"
 #include "services/data_science_analytics.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/PurchaseGood.h"
 
 REFLECT(GoodView, Component, FIELD(isPopup));

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/ui/ui_text.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "wire/GoodPrice.h"
 #include "wire/Price.h"

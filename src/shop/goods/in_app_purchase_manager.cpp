@@ -17,7 +17,7 @@
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "ui/device_services.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/CurrencyType.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"

@@ -19,7 +19,7 @@
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
 #include "net/client.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseSource.h"
 #include "wire/UniqueGoodType.h"

@@ -14,7 +14,7 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/profile_values.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/GoodEventLinks.h"
 #include "wire/GoodPopPlaceConfig.h"
 #include "wire/GoodPopPlacesConfig.h"

@@ -4,8 +4,8 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "shop/goods/shop_scroll_utility.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/Variant.h"
 
 REFLECT(ShopScrollTab, Component, FIELD(Toggle), FIELD(TitleText), FIELD(NotificationRoot));

@@ -3,7 +3,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "ui/ui_format.h"
+#include "ui/text/ui_format.h"
 
 REFLECT(BuySlotPopupController, ToolkitScreenController, FIELD(premium), FIELD(message),
         FIELD(okButton), FIELD(closeButton), METHOD(OnOkPressed));

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/runtime/delegate.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/view_model_abstract.h"
 
 class UiText;
 

@@ -5,8 +5,8 @@
 #include "engine/ui/ui_text.h"
 #include "shop/goods/emoji_pack_product_tile.h"
 #include "shop/goods/in_app_price_info_view.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/PurchaseGood.h"
 
 REFLECT(EmojisPackView, Component, FIELD(useButton), FIELD(usingLabel), FIELD(emojisRoot));

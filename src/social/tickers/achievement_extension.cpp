@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "core/extensions/mathf_utils.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementType.h"
 #include "wire/record.h"

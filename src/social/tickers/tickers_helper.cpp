@@ -3,8 +3,8 @@
 #include "core/injector.h"
 #include "events/boosters_settings.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "wire/PrizeCarBooster.h"
 #include "wire/PrizeConsumable.h"
 

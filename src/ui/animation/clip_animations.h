@@ -18,7 +18,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
 
 // A range of a clip in frames, played over `length` seconds; no range (length 0 or less)
 // is the whole clip at speed 1.

@@ -29,9 +29,9 @@
 #include "ui/binding/label_effects.h"
 #include "ui/binding/ui_button_qor.h"
 #include "ui/binding/value_contexts.h"
-#include "ui/date_utils.h"
 #include "ui/layout/toolkit_layout.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/localization_extensions.h"
 
 REFLECT(ToolkitBindingWithCenterers, ToolkitBindingExtended, FIELD(UpdateChildrenLayouts),
         FIELD(IsChildrenLayoutsUpdateForce), FIELD(UpdateSelfLayout),

@@ -6,7 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "ui/binding/toolkit_binding_extended.h"
 #include "ui/layout/toolkit_layout.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/view_model_abstract.h"
 
 REFLECT(DataBinder, Component, FIELD(BindOn), FIELD(LayoutsUpdate));
 

@@ -16,9 +16,9 @@
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/date_utils.h"
 #include "ui/layout/toolkit_layout.h"
-#include "ui/ui_localize_extended.h"
+#include "ui/text/date_utils.h"
+#include "ui/text/ui_localize_extended.h"
 
 REFLECT(QorButtonLabelAnchor, Component, FIELD(label), FIELD(icon), FIELD(hotspot),
         FIELD(largeFont), FIELD(subSmallSize), FIELD(smallSize), FIELD(bigSize),

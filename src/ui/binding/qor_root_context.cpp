@@ -6,7 +6,7 @@
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(QorRootContext, DataContext);
 

@@ -12,7 +12,7 @@
 #include "engine/binding/data_context.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/binding/qor_root_context.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/view_model_abstract.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "ui/binding/data_binder.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/layout/toolkit_layout_list.h"
-#include "ui/screen_controller.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/view_model_abstract.h"
 
 REFLECT(ToolkitBindingExtended, BindingBase, FIELD(ExcludeThisWhenSearchContext));
 

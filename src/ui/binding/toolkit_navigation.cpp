@@ -1,6 +1,6 @@
 #include "ui/binding/toolkit_navigation.h"
 
-#include "ui/button_highlighter.h"
+#include "ui/widgets/button_highlighter.h"
 
 #include <cmath>
 #include <limits>
@@ -24,9 +24,9 @@
 #include "ui/binding/ui_button_qor.h"
 #include "ui/layout/toolkit_layout_list.h"
 #include "ui/layout/universal_list.h"
-#include "ui/screen_controller.h"
-#include "ui/ui_manager.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/screens/view_model_abstract.h"
 
 REFLECT(ToolkitNavigationItem, Component, FIELD(startSelected), FIELD(checkForRaycast),
         FIELD(excludeVisibilityCheck), FIELD(up), FIELD(down), FIELD(left), FIELD(right));

@@ -22,15 +22,15 @@
 #include "player/locks.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/alert.h"
 #include "ui/layout/toolkit_layout.h"
 #include "ui/layout/toolkit_layout_list.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
-#include "ui/screen_controller.h"
-#include "ui/ticker.h"
-#include "ui/ui_manager.h"
-#include "ui/view_model_abstract.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/screens/view_model_abstract.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/widgets/ticker.h"
 
 REFLECT(UIButtonQor, ToolkitBindingExtended, FIELD(spriteBack), FIELD(HasBackground),
         FIELD(AlternateBackground), FIELD(alertSprite), FIELD(buttonSound), FIELD(volume),

@@ -12,7 +12,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization_extensions.h"
 
 namespace {
 

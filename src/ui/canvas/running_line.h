@@ -19,7 +19,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_events.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
 
 class UiRect;
 class UiText;

@@ -17,9 +17,9 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
-#include "ui/canvas_input_module.h"
-#include "ui/tweens.h"
-#include "ui/ui_manager.h"
+#include "ui/animation/tweens.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
 
 REFLECT(FlipPage, Component, FIELD(pagesRoot), FIELD(animTemplate), FIELD(outCoordType),
         FIELD(InitFromCode), METHOD(GoToPageImmediate));

@@ -8,7 +8,7 @@
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_scroll_view.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
 
 REFLECT(UIScrollViewAutoScroller, Component, FIELD(speed), FIELD(delayBeforeFinish));
 REFLECT(UIScrollViewGamepadNavigation, Component, FIELD(coefficient), FIELD(invertX),

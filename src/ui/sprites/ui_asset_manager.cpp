@@ -9,8 +9,8 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/localization.h"
 #include "ui/sprites/badge_color_config.h"
+#include "ui/text/localization.h"
 
 REFLECT(UIAssetManager, Object);
 SERVICE(UIAssetManager)

@@ -13,7 +13,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"

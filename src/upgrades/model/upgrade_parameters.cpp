@@ -11,7 +11,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"
 #include "wire/Car.h"

@@ -8,7 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/canvas_group.h"
+#include "ui/canvas/canvas_group.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "player/profile.h"
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
-#include "ui/alert.h"
+#include "ui/screens/alert.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"
 #include "wire/Season.h"

@@ -10,7 +10,7 @@
 #include "race/race_result_screen.h"
 #include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/RaceDetails.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "engine/runtime/scene_object.h"
-#include "ui/canvas_group.h"
-#include "ui/screen_controller.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

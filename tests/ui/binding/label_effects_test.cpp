@@ -9,7 +9,7 @@
 #include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/label_effects.h"
-#include "ui/ui_localize_extended.h"
+#include "ui/text/ui_localize_extended.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_rect.h"
-#include "ui/tweens.h"
+#include "ui/animation/tweens.h"
 
 namespace {
 

@@ -1,0 +1,330 @@
+#include "lobby/top_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "career/class_badges.h"
+#include "cars/cars.h"
+#include "core/application_event_dispatcher.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/gifts/gifts_manager.h"
+#include "services/video_offers_manager.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
+#include "ui/animation/tweens.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/PurchaseGoods.h"
+
+REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
+        FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
+        FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
+        FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
+        FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
+        FIELD(carRankLabel), FIELD(carClassBadge), FIELD(carRankTooltipCanvasGroup),
+        FIELD(quickInfoButton), FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton),
+        METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
+
+namespace {
+
+int64_t Frame() {
+  Runtime* rt = Runtime::Current();
+  return rt ? rt->FrameCount() : 0;
+}
+
+void SetActive(SceneObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+void TopPanel::Awake() {
+  DependencyInjector::InjectObject(*this);
+  canvasGroup_ = GetComponent<CanvasGroup>();
+  if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
+  if (backButtonIcon) {
+    originalBackIcon_ = backButtonIcon->Picture();
+    if (auto* rect = backButtonIcon->GetComponent<UiRect>()) originalBackRotation_ = rect->rotation;
+  }
+  if (backButton) backButton->clicked += {this, &TopPanel::Back};
+  if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
+  if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
+  if (uiManager) {
+    uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
+    uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
+  }
+  shop_ = DependencyInjector::Resolve<ShopScrollManager>();
+  shop_->PurchaseGoodsUpdated += {this, &TopPanel::UpdateShopNotification};
+  if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->SetAlpha(0);
+}
+
+void TopPanel::OnEnable() {
+  if (!settings || !appEventDispatcher) return;
+  appEventDispatcher->OnProfileUpdate += {this, &TopPanel::UpdateProfileInfo};
+  appEventDispatcher->OnProfileSwitched += {this, &TopPanel::UpdateProfileInfo};
+  appEventDispatcher->OnCarSwitched += {this, &TopPanel::UpdateCarInfo};
+  if (settings->Profile()) UpdateProfileInfo(settings->Profile());
+  if (carRankTooltipCanvasGroup) carRankTooltipCanvasGroup->GameObject()->SetActive(false);
+}
+
+void TopPanel::OnDisable() {
+  if (!appEventDispatcher) return;
+  appEventDispatcher->OnProfileUpdate.RemoveOwner(this);
+  appEventDispatcher->OnProfileSwitched.RemoveOwner(this);
+  appEventDispatcher->OnCarSwitched.RemoveOwner(this);
+}
+
+void TopPanel::UpdateProfileInfo(const Ptr<Profile>& profile) {
+  if (!profile) return;
+  SetWallet(profile->Funds(), profile->PremiumFunds());
+  UpdateShopNotification();
+  UpdateCarInfo(profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr);
+  // TODO(VipInfoScreen): the VIP button and its level label (VipManager::CurrentVipLevel),
+  // shown on lobby screens while the VIP configuration is active; the button opens that screen.
+}
+
+void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
+  if (!car) return;
+  Ptr<Cars::Car> stock = car->StockCar();
+  if (UiText* name = carNameLabel.get()) {
+    name->SetText(car->VisualName());
+    if (settings && settings->Config()) {
+      const glm::vec4 c = settings->Config()->GetCarNameColor(
+          car->CarId(), stock && stock->TuningAtelier().has_value());
+      auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+      };
+      name->SetColor(UiColor(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a)));
+    }
+  }
+  if (SceneObject* badge = carClassBadge.get()) {
+    ClassBadges::Show(*badge, car->Class(), car->Tier());
+    badge->SetActive(true);
+  }
+  if (UiText* rank = carRankLabel.get())
+    rank->SetText("<sprite name=gear> " + std::to_string(car->CarRank()));
+  if (UiText* brand = carBrandLabel.get()) {
+    std::string text = stock && stock->Thrift() ? stock->Thrift()->BrandName() : std::string();
+    for (char& ch : text) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    brand->SetText(text);
+  }
+}
+
+void TopPanel::OpenCarSelect() {
+  // TODO(CarSelectScreen): close an open customization screen, open the car select and bring
+  // the customization screen back when it closes, as for the premium shop.
+  Log::Info("the car select is not available in this build");
+}
+
+void TopPanel::UpdateShopNotification() {
+  if (!shop_ || !shop_->HasPurchaseGoods() || !settings) return;
+  const int32_t count = ShopScrollNotifyUtility::GetTotalCount(
+      *settings, *shop_, *DependencyInjector::Resolve<VideoOffersManager>(),
+      *DependencyInjector::Resolve<GiftsManager>());
+  if (shopNotificationRoot) shopNotificationRoot->SetActive(count > 0);
+  if (shopNotificationText && count > 0)
+    shopNotificationText->SetText(count == 1 ? "!" : std::to_string(count));
+}
+
+void TopPanel::PlayCashCount(int from, int to) {
+  if (!fundsLabel) return;
+  AutoCount* c = fundsLabel->GetComponent<AutoCount>();
+  if (!c) c = fundsLabel->GameObject()->AddComponent<AutoCount>().get();
+  c->time = 0.7f;
+  c->CountAsCurrency(from, to, CountCurrency::CASH)->Play();
+}
+
+void TopPanel::PlayPremiumCount(int from, int to) {
+  if (!premiumFundsLabel) return;
+  AutoCount* c = premiumFundsLabel->GetComponent<AutoCount>();
+  if (!c) c = premiumFundsLabel->GameObject()->AddComponent<AutoCount>().get();
+  c->time = 0.7f;
+  c->CountAsCurrency(from, to, CountCurrency::GOLD)->Play();
+}
+
+void TopPanel::ShowCarRankTooltip() {
+  CanvasGroup* g = carRankTooltipCanvasGroup.get();
+  if (!g) return;
+  g->GameObject()->SetActive(true);
+  Ref<CanvasGroup> group = g;
+  CanvasGroupExtension::CrossFadeAlpha(g, g->Alpha(), 1, 0.2f, 0,
+                                       {{this, [group] {
+                                           if (CanvasGroup* tip = group.get()) {
+                                             CanvasGroupExtension::CrossFadeAlpha(
+                                                 tip, tip->Alpha(), 0, 0.2f, 2,
+                                                 {{tip, [group] {
+                                                     if (CanvasGroup* t = group.get())
+                                                       t->GameObject()->SetActive(false);
+                                                   }}});
+                                           }
+                                         }}});
+}
+
+void TopPanel::Start() {
+  // The bar waits hidden for the first screen that wants it.
+  if (!uiManager || !uiManager->ActiveScreen()) GameObject()->SetActive(false);
+}
+
+void TopPanel::OnDestroy() {
+  if (backButton) backButton->clicked.RemoveOwner(this);
+  if (customButton) customButton->clicked.RemoveOwner(this);
+  if (premiumShop) premiumShop->clicked.RemoveOwner(this);
+  if (shop_) shop_->PurchaseGoodsUpdated.RemoveOwner(this);
+  if (uiManager) {
+    uiManager->OnScreenOpening.RemoveOwner(this);
+    uiManager->OnScreenClosed.RemoveOwner(this);
+  }
+}
+
+void TopPanel::OnScreenOpening(ScreenController* screen) {
+  updatedFrame_ = Frame();
+  UpdatePanel(screen);
+}
+
+void TopPanel::OnScreenClosed(ScreenController* screen) {
+  screen->OnClosed += {this, [this] {
+                         if (updatedFrame_ == Frame()) return;
+                         UpdatePanel(uiManager ? uiManager->ActiveScreen() : nullptr);
+                       }};
+}
+
+void TopPanel::SetUpBackButton(ScreenController* screen) {
+  if (!backButtonIcon) return;
+  backButtonIcon->SetColor(screen->BackButtonColor());
+  if (!screen->customBackButtonIcon.empty()) {
+    backButtonIcon->SetPicture(screen->customBackButtonIcon);
+    backButtonIcon->GetComponent<UiRect>()->SetRotation(0);
+  } else {
+    backButtonIcon->SetPicture(originalBackIcon_);
+    backButtonIcon->GetComponent<UiRect>()->SetRotation(originalBackRotation_);
+  }
+}
+
+const std::string& TopPanel::BackButtonIcon() const {
+  static const std::string none;
+  return backButtonIcon ? backButtonIcon->Picture() : none;
+}
+
+void TopPanel::SetBackButtonIcon(std::string icon) {
+  if (backButtonIcon) backButtonIcon->SetPicture(std::move(icon));
+}
+
+float TopPanel::BackButtonRotation() const {
+  UiRect* rect = backButtonIcon ? backButtonIcon->GetComponent<UiRect>() : nullptr;
+  return rect ? rect->rotation : 0;
+}
+
+void TopPanel::SetBackButtonRotation(float degrees) {
+  if (UiRect* rect = backButtonIcon ? backButtonIcon->GetComponent<UiRect>() : nullptr)
+    rect->SetRotation(degrees);
+}
+
+void TopPanel::SetUpCustomButton(ScreenController* screen) {
+  customFor_ = screen;
+  SceneObject* button = customButton ? customButton->GameObject() : nullptr;
+  if (!screen->HasTopPanelCustomButton()) {
+    SetActive(button, false);
+    return;
+  }
+  if (customButtonIcon) customButtonIcon->SetPicture(screen->topPanelCustomButtonIcon);
+  if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr) {
+    styled->SetState(screen->TopPanelCustomButtonHightlighted() ? "selected" : "");
+  }
+  if (customButtonNotificationCount) {
+    int count = screen->TopPanelCustomButtonNotificationCount();
+    SceneObject* badge = customButtonNotificationCount->GameObject()->Parent();
+    if (count >= 1) customButtonNotificationCount->SetText(std::to_string(count));
+    SetActive(badge, count >= 1);
+  }
+  SetActive(button, !screen->topPanelCustomButtonIcon.empty());
+}
+
+void TopPanel::UpdatePanel(ScreenController* screen) {
+  TopPanelType type = screen ? screen->topPanelType : TopPanelType::None;
+  if (screen) SetUpBackButton(screen);
+  SceneObject* self = GameObject();
+  bool onlyBack =
+      type == TopPanelType::OnlyBackVisible || type == TopPanelType::OnlyBackInteractable;
+  if (screen && type != TopPanelType::None) {
+    SetActive(topPanelBackground.get(), type != TopPanelType::OnlyBackVisible &&
+                                            type != TopPanelType::QuickInfoWithNoBackground &&
+                                            type != TopPanelType::NoBackground);
+    if (!self->ActiveSelf() && onlyBack && mainPanel) mainPanel->GameObject()->SetActive(false);
+    if (!self->ActiveSelf()) DependencyInjector::Resolve<VideoOffersManager>()->ShowBannerAd();
+    self->SetActive(true);
+    if (mainPanel) {
+      SceneObject* main = mainPanel->GameObject();
+      if (!onlyBack) {
+        main->SetActive(true);
+        CanvasGroupExtension::CrossFadeAlpha(mainPanel.get(), mainPanel->Alpha(), 1, kFade, 0, {});
+      } else if (main->ActiveSelf()) {
+        Ref<SceneObject> m = main;
+        CanvasGroupExtension::CrossFadeAlpha(mainPanel.get(), mainPanel->Alpha(), 0, kFade, 0,
+                                             {{this, [m] {
+                                                 if (SceneObject* o = m.get()) o->SetActive(false);
+                                               }}});
+      }
+    }
+    SetUpCustomButton(screen);
+    bool quick = type == TopPanelType::QuickInfo || type == TopPanelType::QuickInfoWithNoBackground;
+    if (quickInfoButton) quickInfoButton->SetInteractable(quick);
+    SetActive(quickInfoArrows.get(), quick);
+    CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), canvasGroup_->Alpha(), 1, kFade, 0,
+                                         {});
+  } else if (self->ActiveSelf()) {
+    Ref<SceneObject> me = self;
+    CanvasGroupExtension::CrossFadeAlpha(
+        canvasGroup_.get(), canvasGroup_->Alpha(), 0, kFade, 0,
+        {{this, [me] {
+            DependencyInjector::Resolve<VideoOffersManager>()->HideBannerAd();
+            if (SceneObject* o = me.get()) o->SetActive(false);
+          }}});
+  }
+  bool interactable = screen && type != TopPanelType::OnlyBackInteractable;
+  bool shopOn = interactable && type != TopPanelType::DisabledPremiumShop &&
+                type != TopPanelType::NoBackNoShop;
+  if (premiumShop) premiumShop->SetInteractable(shopOn);
+  if (customButton) customButton->SetInteractable(interactable);
+  SetActive(premiumShopPlusIcon.get(), type != TopPanelType::NoBackNoShop);
+  SetActive(backButtonRoot.get(), type != TopPanelType::NoBackNoShop);
+}
+
+void TopPanel::RefreshBackButton() {
+  if (ScreenController* s = uiManager ? uiManager->ActiveScreen() : nullptr) SetUpBackButton(s);
+}
+
+void TopPanel::Back() {
+  if (ScreenController* s = uiManager ? uiManager->ActiveScreen() : nullptr) s->OnBackPressed();
+}
+
+void TopPanel::CustomButton() {
+  if (ScreenController* s = customFor_.get()) s->InvokeTopPanelCustomButton();
+}
+
+void TopPanel::OpenPremiumShop() {
+  // TODO(ShopScrollMainScreen): open the premium shop (closing and later reopening an open
+  // customization screen) once the shop screens exist.
+  Log::Info("the premium shop is not available in this build");
+}
+
+void TopPanel::SetWallet(int64_t cash, int64_t premium) {
+  if (fundsLabel) fundsLabel->SetText("<sprite name=cash> " + Format("{0:n0}", cash));
+  if (premiumFundsLabel)
+    premiumFundsLabel->SetText("<sprite name=gold> " + Format("{0:n0}", premium));
+}

@@ -1,0 +1,101 @@
+// The bar across the top of the UI root: the back button, the wallet with the premium shop
+// button, the current car, and a per-screen custom button. Each screen picks the bar's looks
+// with its topPanelType; the bar sets itself up when a screen opens or the top screen closes,
+// and screens call UpdatePanel after changing their settings. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "ui/screens/top_panel_type.h"
+
+class ApplicationEventDispatcher;
+class CanvasGroup;
+class PlayerCar;
+class Profile;
+class Settings;
+class ScreenController;
+class ShopScrollManager;
+class UIManager;
+class UiButton;
+class UiPicture;
+class UiText;
+
+class TopPanel : public Component {
+  REFLECTED;
+
+ public:
+  static constexpr float kFade = 0.3f;
+
+  Inject<UIManager> uiManager{this};
+  Inject<Settings> settings{this};
+  Inject<ApplicationEventDispatcher> appEventDispatcher{this};
+
+  // Set from the template.
+  Ref<CanvasGroup> mainPanel;
+  Ref<SceneObject> backButtonRoot;
+  Ref<UiButton> backButton;
+  Ref<UiPicture> backButtonIcon;
+  Ref<SceneObject> topPanelBackground;
+  Ref<UiButton> customButton;
+  Ref<UiPicture> customButtonIcon;
+  Ref<UiText> customButtonNotificationCount;
+  Ref<UiButton> premiumShop;
+  Ref<SceneObject> premiumShopPlusIcon;
+  Ref<SceneObject> shopNotificationRoot;
+  Ref<UiText> shopNotificationText;
+  Ref<UiText> fundsLabel, premiumFundsLabel;
+  Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
+  Ref<SceneObject> carClassBadge;  // a ui/kit/class_badge
+  Ref<CanvasGroup> carRankTooltipCanvasGroup;
+  Ref<UiButton> quickInfoButton;
+  Ref<SceneObject> quickInfoArrows;
+
+  void UpdatePanel(ScreenController* screen);
+  void RefreshBackButton();
+  // The back button: back navigation of the active screen.
+  void Back();
+  void CustomButton();
+  void OpenPremiumShop();
+  // The shop badge: "!" for one reason to look, the number for more; left alone until the
+  // shop has its goods catalogue.
+  void UpdateShopNotification();
+  // Shows a wallet without touching the profile.
+  void SetWallet(int64_t cash, int64_t premium);
+  // Counts the wallet's labels from one amount to another.
+  void PlayCashCount(int from, int to);
+  void PlayPremiumCount(int from, int to);
+  void ShowCarRankTooltip();
+  void UpdateProfileInfo(const Ptr<Profile>& profile);
+  // The car's name in its catalogue colour, class, rank and brand; nothing for none.
+  void UpdateCarInfo(const Ptr<PlayerCar>& car);
+  // The car-select screen, over a customization screen that comes back after it.
+  void OpenCarSelect();
+  // The back icon as the screens set it, and its rotation in degrees.
+  const std::string& BackButtonIcon() const;
+  void SetBackButtonIcon(std::string icon);
+  float BackButtonRotation() const;
+  void SetBackButtonRotation(float degrees);
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  Ptr<ShopScrollManager> shop_;
+  void SetUpBackButton(ScreenController* screen);
+  void SetUpCustomButton(ScreenController* screen);
+  void OnScreenOpening(ScreenController* screen);
+  void OnScreenClosed(ScreenController* screen);
+
+  Ref<CanvasGroup> canvasGroup_;
+  Ref<ScreenController> customFor_;
+  std::string originalBackIcon_;
+  float originalBackRotation_ = 0;
+  int64_t updatedFrame_ = -1;
+};

@@ -1,0 +1,436 @@
+#include "ui/canvas/canvas_input_module.h"
+
+#include "ui/widgets/button_highlighter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/device/system_tools.h"
+#include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+
+REFLECT(CanvasInputModule, Component, FIELD(multitouch), FIELD(enableKeyboardAndGamepadNavigation),
+        FIELD(buttonHighlighter));
+
+namespace {
+
+Input* g_default_input = nullptr;
+
+double Now() {
+  Runtime* r = Runtime::Current();
+  return r ? r->UnscaledTime() : 0;
+}
+
+bool PadButtonState(const Input& in, PadButton b, bool up) {
+  int n = in.Bindings().padButtons[size_t(b)];
+  if (n < 0) return false;
+  return up ? in.GetKeyUp(JoystickButton(n)) : in.GetKeyDown(JoystickButton(n));
+}
+
+bool GamepadPresent() {
+  try {
+    return DependencyInjector::Resolve<SystemTools>()->IsGamepadPresent();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void CanvasInputModule::SetDefaultInput(Input* input) {
+  g_default_input = input;
+}
+
+Input* CanvasInputModule::GetInput() const {
+  // The game's own input unless a test gave the module one.
+  if (input_) return input_;
+  return g_default_input ? g_default_input : Input::Current();
+}
+
+void CanvasInputModule::Awake() {
+  events_ = GetComponent<UiEventSystem>();
+  if (!events_) events_ = GameObject()->AddComponent<UiEventSystem>().get();
+  // The module feeds the event system; it must not read input on its own as well.
+  events_->SetInput(nullptr);
+  if (DependencyInjector::Has<UIManager>())
+    uiManager_ = DependencyInjector::Resolve<UIManager>().get();
+}
+
+SceneObject* CanvasInputModule::Selected() const {
+  return events_ ? events_->Selected() : nullptr;
+}
+
+void CanvasInputModule::SetSelected(SceneObject* object) {
+  if (events_) events_->SetSelected(object);
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Highlight(object);
+}
+
+void CanvasInputModule::SetEnableKeyboardAndGamepadNavigation(bool enabled) {
+  enableKeyboardAndGamepadNavigation = enabled;
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
+}
+
+bool CanvasInputModule::BackReleased() const {
+  Input* in = GetInput();
+  if (!in) return false;
+  // An open list takes the key for itself, also in the frame it closed on it.
+  if ((events_ && events_->BackTaker()) || backTakenFrame_ == Time::frameCount()) return false;
+  return in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true);
+}
+
+bool CanvasInputModule::ContinueReleased() const {
+  Input* in = GetInput();
+  if (!in) return false;
+  return in->GetKeyUp(Key::Return) || in->GetKeyUp(Key::KeypadEnter) || in->GetKeyUp(Key::Space) ||
+         PadButtonState(*in, PadButton::A, true);
+}
+
+bool CanvasInputModule::InputAllowed() {
+  if (!uiManager_ && DependencyInjector::Has<UIManager>())
+    uiManager_ = DependencyInjector::Resolve<UIManager>().get();
+  return !uiManager_ || uiManager_->IsInputEnabled();
+}
+
+glm::vec2 CanvasInputModule::Flip(glm::vec2 p) const {
+  float height = 0;
+  UiCanvas* c = GameObject()->GetComponentInChildren<UiCanvas>();
+  // A module placed under the canvas it serves (a screen that brings its own) looks up.
+  if (!c) c = GameObject()->GetComponentInParent<UiCanvas>();
+  if (c) {
+    height = static_cast<float>(c->ScreenPixels().y);
+  }
+  return {p.x, height - p.y};
+}
+
+bool CanvasInputModule::PressAllowed() const {
+  return multitouch || lastReleaseTime_ < 0 || Now() - lastReleaseTime_ > 0.2;
+}
+
+bool CanvasInputModule::PressLandsOnInteractable(glm::vec2 pixel) {
+  SceneObject* hit = events_->Hit(pixel);
+  return !hit || CanvasGroup::TakesInput(hit);
+}
+
+void CanvasInputModule::Update() {
+  Input* in = GetInput();
+  if (!in || !events_) return;
+  // While the UI is locked, a control that a tutorial points at still takes presses; the
+  // others are dropped by their groups.
+  bool allowed = InputAllowed();
+  if (allowed) ReleaseHeldPress();
+  if (allowed || CanvasGroup::AnyIgnoringParents()) {
+    Pointers(*in);
+  } else {
+    HoldPresses(*in);
+  }
+  // A press may close the screen that carries this module, and the module with it.
+  if (!events_) return;
+  if (SceneObject* taker = events_->BackTaker();
+      taker && allowed && (in->GetKeyUp(Key::Escape) || PadButtonState(*in, PadButton::B, true))) {
+    UiPointer p;
+    backTakenFrame_ = Time::frameCount();
+    UiEventSystem::Send(taker, UiEventKind::Cancel, p);
+  }
+  if (enableKeyboardAndGamepadNavigation && events_) Navigate(*in);
+}
+
+void CanvasInputModule::Pointers(Input& in) {
+  const auto& touches = in.Touches();
+  auto dropped = [&](int id) {
+    return std::find(droppedPointers_.begin(), droppedPointers_.end(), id) !=
+           droppedPointers_.end();
+  };
+  auto forget = [&](int id) {
+    droppedPointers_.erase(std::remove(droppedPointers_.begin(), droppedPointers_.end(), id),
+                           droppedPointers_.end());
+  };
+  auto down = [&](int id, glm::vec2 at, int button) {
+    if (!PressAllowed() || !PressLandsOnInteractable(at)) {
+      droppedPointers_.push_back(id);
+      return;
+    }
+    events_->InjectPointerDown(id, at, button);
+  };
+  auto up = [&](int id, glm::vec2 at, int button) {
+    if (dropped(id)) {
+      forget(id);
+      return;
+    }
+    lastReleaseTime_ = Now();
+    events_->InjectPointerUp(id, at, button);
+  };
+  size_t count = multitouch ? touches.size() : std::min<size_t>(touches.size(), 1);
+  for (size_t i = 0; i < count; ++i) {
+    const Touch& t = touches[i];
+    glm::vec2 at = Flip(t.position);
+    switch (t.phase) {
+      case TouchPhase::Began:
+        down(t.fingerId, at, 0);
+        break;
+      case TouchPhase::Moved:
+        if (!dropped(t.fingerId)) events_->InjectPointerMove(t.fingerId, at);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        up(t.fingerId, at, 0);
+        break;
+      case TouchPhase::Stationary:
+        break;
+    }
+  }
+  if (!touches.empty() || !in.MousePresent()) return;
+  glm::vec2 at = Flip(in.MousePosition());
+  for (int b = 0; b < 3; ++b) {
+    if (in.GetMouseButtonDown(b)) down(-1, at, b);
+  }
+  if (in.MouseDelta() != glm::vec2(0) && !dropped(-1)) events_->InjectPointerMove(-1, at);
+  for (int b = 0; b < 3; ++b) {
+    if (in.GetMouseButtonUp(b)) up(-1, at, b);
+  }
+  glm::vec2 scroll = in.MouseScrollDelta();
+  if (scroll.x * scroll.x + scroll.y * scroll.y > 1e-6f && PressLandsOnInteractable(at)) {
+    events_->InjectScroll(at, scroll);
+  }
+}
+
+namespace {
+
+// The control a press at this point would click, when it belongs to a screen fading in.
+SceneObject* ArrivingControl(UiEventSystem& events, glm::vec2 at) {
+  SceneObject* over = events.Hit(at);
+  SceneObject* control = over ? UiEventSystem::HandlerOf(over, UiEventKind::Click) : nullptr;
+  auto* screen = control ? control->GetComponentInParent<ScreenController>() : nullptr;
+  if (!screen || screen->GetState() != ScreenController::State::SHOWING) return nullptr;
+  return control;
+}
+
+}  // namespace
+
+void CanvasInputModule::HoldPresses(Input& in) {
+  auto press = [&](int id, glm::vec2 at, int button) {
+    if (!PressAllowed()) return;
+    SceneObject* control = ArrivingControl(*events_, at);
+    if (!control) return;
+    std::erase_if(held_, [id](const HeldPress& h) { return h.id == id; });
+    HeldPress h;
+    h.id = id;
+    h.button = button;
+    h.at = at;
+    h.control = control;
+    held_.push_back(h);
+  };
+  auto release = [&](int id, glm::vec2 at) {
+    for (HeldPress& h : held_) {
+      if (h.id != id || h.released) continue;
+      h.released = true;
+      h.releasedAt = at;
+    }
+  };
+  const auto& touches = in.Touches();
+  size_t count = multitouch ? touches.size() : std::min<size_t>(touches.size(), 1);
+  for (size_t i = 0; i < count; ++i) {
+    const Touch& t = touches[i];
+    if (t.phase == TouchPhase::Began) press(t.fingerId, Flip(t.position), 0);
+    if (t.phase == TouchPhase::Ended) release(t.fingerId, Flip(t.position));
+    // A cancelled touch clicks nothing.
+    if (t.phase == TouchPhase::Canceled) {
+      std::erase_if(held_, [&](const HeldPress& h) { return h.id == t.fingerId; });
+    }
+  }
+  if (!touches.empty() || !in.MousePresent()) return;
+  glm::vec2 at = Flip(in.MousePosition());
+  for (int b = 0; b < 3; ++b) {
+    if (in.GetMouseButtonDown(b)) press(-1, at, b);
+    if (in.GetMouseButtonUp(b)) release(-1, at);
+  }
+}
+
+void CanvasInputModule::ReleaseHeldPress() {
+  if (held_.empty()) return;
+  std::vector<HeldPress> held;
+  held.swap(held_);
+  for (const HeldPress& h : held) {
+    // The screen is up now: the press goes on only if it still lands on the same control.
+    SceneObject* over = events_->Hit(h.at);
+    SceneObject* control = over ? UiEventSystem::HandlerOf(over, UiEventKind::Click) : nullptr;
+    if (!control || control != h.control.get() || !CanvasGroup::TakesInput(over)) continue;
+    events_->InjectPointerDown(h.id, h.at, h.button);
+    if (h.released) {
+      lastReleaseTime_ = Now();
+      events_->InjectPointerUp(h.id, h.releasedAt, h.button);
+    }
+  }
+}
+
+glm::vec2 CanvasInputModule::NavigationVector(Input& in) {
+  glm::vec2 nav{0, 0};
+  if (in.GetKeyDown(Key::LeftArrow) || PadButtonState(in, PadButton::DpadLeft, false)) nav.x -= 1;
+  if (in.GetKeyDown(Key::RightArrow) || PadButtonState(in, PadButton::DpadRight, false)) {
+    nav.x += 1;
+  }
+  if (in.GetKeyDown(Key::UpArrow) || PadButtonState(in, PadButton::DpadUp, false)) nav.y += 1;
+  if (in.GetKeyDown(Key::DownArrow) || PadButtonState(in, PadButton::DpadDown, false)) nav.y -= 1;
+  // The stick moves once per push.
+  glm::vec2 pad{in.PadAxisValue(PadAxis::LeftX), -in.PadAxisValue(PadAxis::LeftY)};
+  glm::vec2 step{std::abs(pad.x) > 0.5f ? (pad.x > 0 ? 1.0f : -1.0f) : 0.0f,
+                 std::abs(pad.y) > 0.5f ? (pad.y > 0 ? 1.0f : -1.0f) : 0.0f};
+  if (step != lastPad_) nav += step;
+  lastPad_ = step;
+  return nav;
+}
+
+bool CanvasInputModule::SelectReleased(Input& in) const {
+  return in.GetKeyUp(Key::Return) || in.GetKeyUp(Key::KeypadEnter) ||
+         PadButtonState(in, PadButton::A, true);
+}
+
+void CanvasInputModule::Navigate(Input& in) {
+  glm::vec2 nav = NavigationVector(in);
+  bool select = SelectReleased(in);
+  if (!restrictedTargets_.empty()) {
+    RestrictedNavigate(nav, select);
+    return;
+  }
+  if (!InputAllowed()) return;
+  // Text typed into the field being edited.
+  SceneObject* sel = Selected();
+  if (auto* field = sel ? sel->GetComponent<UiInputField>() : nullptr; field && field->Editing()) {
+    if (!in.TextInputActive()) in.StartTextInput();
+    if (!in.InputString().empty()) field->Type(in.InputString());
+    return;
+  }
+  if (in.TextInputActive()) in.StopTextInput();
+  ScreenController* active = uiManager_ ? uiManager_->ActiveScreen() : nullptr;
+  if (sel && !sel->ActiveInHierarchy()) {
+    SetSelected(nullptr);
+    sel = nullptr;
+  }
+  bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
+  if (!moved && !select) return;
+  // A choice that a popup or the alert now covers cannot be pressed: the keys start again
+  // from one that can.
+  if (sel && !IsRaycastable(sel)) {
+    SetSelected(nullptr);
+    sel = nullptr;
+  }
+  // The alert over the screen has a default of its own.
+  Alert* alert = uiManager_ ? uiManager_->GetAlert() : nullptr;
+  SceneObject* preferred = alert && alert->Shown() ? alert->DefaultChoice()
+                           : active                ? active->SelectedItem.get()
+                                                   : nullptr;
+  SceneObject* screenChoice = preferred && IsRaycastable(preferred) ? preferred : nullptr;
+  if (moved && !sel && screenChoice) {
+    SetSelected(screenChoice);
+    sel = Selected();
+  }
+  if (moved && sel) {
+    if (auto* s = sel->GetComponent<UiSelectable>()) {
+      // Among the controls a press would reach: one under a popup or the alert is passed over.
+      auto reachable = [this](SceneObject* o) { return IsRaycastable(o); };
+      if (UiSelectable* next = s->FindNeighbour(nav, reachable)) {
+        SetSelected(next->GameObject());
+      }
+    }
+  }
+  if (moved && !Selected()) SetSelected(FirstReachable());
+  // Return with nothing chosen yet (a keyboard, no pad) shows the screen's default choice;
+  // the next Return presses it.
+  if (select && !sel) {
+    if (SceneObject* first = screenChoice ? screenChoice : FirstReachable()) {
+      SetSelected(first);
+      return;
+    }
+  }
+  sel = Selected();
+  if (select && sel && IsRaycastable(sel)) {
+    UiPointer p;
+    UiEventSystem::Send(sel, UiEventKind::Submit, p);
+  }
+}
+
+void CanvasInputModule::RestrictedNavigate(glm::vec2 nav, bool select) {
+  restrictedTargets_.erase(std::remove_if(restrictedTargets_.begin(), restrictedTargets_.end(),
+                                          [](const Ref<SceneObject>& r) { return !r; }),
+                           restrictedTargets_.end());
+  std::vector<SceneObject*> active;
+  for (const auto& t : restrictedTargets_) {
+    if (t->ActiveInHierarchy()) active.push_back(t.get());
+  }
+  if (active.empty()) return;
+  int count = static_cast<int>(active.size());
+  auto it = std::find(active.begin(), active.end(), restrictedFocused_.get());
+  int pos = it == active.end() ? -1 : static_cast<int>(it - active.begin());
+  bool moved = nav.x * nav.x + nav.y * nav.y >= 9.9999994e-11f;
+  auto focus = [&](SceneObject* o) {
+    restrictedFocused_ = o;
+    SetSelected(o);
+  };
+  if (pos < 0) {
+    if (!moved && !select) return;
+    pos = 0;
+    focus(active[0]);
+    moved = false;
+  }
+  if (moved && count >= 2) {
+    bool forward = std::abs(nav.x) > std::abs(nav.y) ? nav.x > 0 : nav.y < 0;
+    pos = (pos + (forward ? 1 : count - 1)) % count;
+    focus(active[pos]);
+  }
+  if (select) {
+    UiPointer p;
+    UiEventSystem::Send(active[pos], UiEventKind::PointerDown, p);
+    UiEventSystem::Send(active[pos], UiEventKind::Click, p);
+  }
+}
+
+void CanvasInputModule::SetRestrictedNavigationTargets(const std::vector<SceneObject*>& targets) {
+  restrictedTargets_.clear();
+  for (SceneObject* t : targets) {
+    if (t) restrictedTargets_.emplace_back(t);
+  }
+  restrictedFocused_ = nullptr;
+  if (!restrictedTargets_.empty() && GamepadPresent()) {
+    restrictedFocused_ = restrictedTargets_.front();
+    if (events_) events_->SetSelected(restrictedFocused_.get());
+  }
+}
+
+void CanvasInputModule::ClearRestrictedNavigationTargets() {
+  if (restrictedTargets_.empty()) return;
+  restrictedTargets_.clear();
+  restrictedFocused_ = nullptr;
+  SetSelected(nullptr);
+  if (ButtonHighlighter* frame = buttonHighlighter.get()) frame->Hide();
+}
+
+SceneObject* CanvasInputModule::FirstReachable() {
+  for (UiSelectable* s : UiSelectable::All()) {
+    SceneObject* o = s->GameObject();
+    if (o && o->ActiveInHierarchy() && s->Interactable() && IsRaycastable(o)) return o;
+  }
+  return nullptr;
+}
+
+bool CanvasInputModule::IsRaycastable(SceneObject* object) {
+  if (!object || !events_) return false;
+  auto* rect = object->GetComponent<UiRect>();
+  auto* canvas = rect ? rect->Canvas() : nullptr;
+  if (!canvas) return true;
+  canvas->Rebuild();
+  glm::vec2 pixel = canvas->ToPixels(rect->WorldRect().Center());
+  SceneObject* hit = events_->Hit(pixel);
+  for (SceneObject* o = hit; o; o = o->Parent()) {
+    if (o == object) return CanvasGroup::TakesInput(object);
+  }
+  return false;
+}

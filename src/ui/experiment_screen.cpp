@@ -1,3 +1,0 @@
-#include "ui/experiment_screen.h"
-
-REFLECT(ExperimentScreen, ScreenController);

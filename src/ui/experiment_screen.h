@@ -1,9 +1,0 @@
-// An empty screen for trying out designer-made content: everything it shows is its template
-// (`Screen-Experiment.yaml`). Development builds open it from the lobby's info panel.
-#pragma once
-
-#include "ui/screen_controller.h"
-
-class ExperimentScreen : public ScreenController {
-  REFLECTED;
-};

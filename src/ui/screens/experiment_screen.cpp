@@ -1,0 +1,3 @@
+#include "ui/screens/experiment_screen.h"
+
+REFLECT(ExperimentScreen, ScreenController);

@@ -1,0 +1,313 @@
+#include "ui/screens/screen_controller.h"
+
+#include "core/device/system_tools.h"
+#include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
+#include "services/data_science_analytics.h"
+#include "ui/animation/clip_animations.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/chain.h"
+#include "ui/widgets/planimator.h"
+
+ScreenController::ScreenController() = default;
+ScreenController::~ScreenController() = default;
+
+REFLECT(ScreenController, Component, FIELD(_backButtonColor), FIELD(_canBeClosedByBackButton),
+        FIELD(hideLoadingScreen), FIELD(SelectedItem), FIELD(topPanelType),
+        FIELD(customBackButtonIcon), FIELD(topPanelCustomButtonIcon),
+        FIELD(topPanelCustomButtonEvent), FIELD(disableLobbyBackground),
+        FIELD(isMixedScreensWithToolkit), METHOD(CloseScreenImmediate), METHOD(OnBackPressed));
+
+CanvasGroup* ScreenController::Group() const {
+  return canvasGroup_.get();
+}
+
+void ScreenController::FireOnce(Event<>& event) {
+  event.Fire();
+  event.Clear();
+}
+
+// --- Creation and start ---
+
+void ScreenController::Awake() {
+  CreationStep();
+}
+
+void ScreenController::CreationStep() {
+  DependencyInjector::InjectObject(*this);
+  canvasGroup_ = GetComponent<CanvasGroup>();
+  if (!canvasGroup_) canvasGroup_ = GameObject()->AddComponent<CanvasGroup>().get();
+  screenAnimator_ = GetComponent<ScreenAnimator>();
+  OnAwake();
+  // Right-to-left labels need no fix-up: the text engine shapes them in reading order and
+  // finds a font with the script's glyphs.
+}
+
+void ScreenController::Start() {
+  StartStep();
+}
+
+void ScreenController::StartStep() {
+  SampleStart();
+  OnStart();
+  FireOnce(OnStarted);
+}
+
+void ScreenController::SampleStart() {
+  if (ScreenAnimator* animator = screenAnimator_.get()) {
+    animator->SampleShowStart();
+    return;
+  }
+  if (!isMixedScreensWithToolkit) SetAlphaZero();
+}
+
+void ScreenController::OnDestroy() {
+  UnlockInput();
+  OnDestroyed.Fire();
+}
+
+// --- State test ---
+
+bool ScreenController::CheckState(const char* action, std::initializer_list<State> allowed) {
+  if (IsDestroyed() || !GameObject()) {
+    Log::Error(std::string("Unable to ") + action + " " + Name() +
+               ", screen has been already destroyed");
+    return false;
+  }
+  bool ok = false;
+  for (State s : allowed) ok |= s == state_;
+  if (!ok) return false;
+  ScreenController* active = uiManager ? uiManager->ActiveScreen() : nullptr;
+  if (active && active->Animating()) {
+    OnShowWrong.Fire();
+    return false;
+  }
+  return true;
+}
+
+void ScreenController::LockInput() {
+  UnlockInput();
+  if (uiManager) inputLock_ = uiManager->LockInput();
+}
+
+void ScreenController::UnlockInput() {
+  if (inputLock_ && inputLock_->IsValid()) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+// --- Showing ---
+
+void ScreenController::ShowScreen() {
+  if (!MayShow()) return;
+  if (CheckState("show", {State::HIDDEN})) Show();
+}
+
+void ScreenController::ShowScreen(Callback<> onShown) {
+  ui::Chain(OnShown, std::move(onShown));
+  ShowScreen();
+}
+
+void ScreenController::Show() {
+  GameObject()->SetActive(true);
+  LockInput();
+  if (hideLoadingScreen && uiManager && uiManager->IsLoadingShown()) {
+    uiManager->GetLoading()->Hide();
+  }
+  state_ = State::SHOWING;
+  AnimateShow({{this, &ScreenController::FinishShow}});
+}
+
+void ScreenController::FinishShow() {
+  state_ = State::SHOWN;
+  UnlockInput();
+  OnShow();
+  FireOnce(OnShown);
+  GamepadNavigationShown();
+  if (uiManager) uiManager->SendScreenShowing(this);
+}
+
+// --- Hiding ---
+
+void ScreenController::HideScreen() {
+  if (uiManager) uiManager->SendScreenHide(this);
+  if (CheckState("hide", {State::SHOWN})) Hide();
+}
+
+void ScreenController::HideScreen(Callback<> onHidden) {
+  ui::Chain(OnHidden, std::move(onHidden));
+  HideScreen();
+}
+
+void ScreenController::Hide() {
+  GamepadNavigationHidden();
+  if (uiManager && uiManager->IsLoadingShown()) {
+    FinishHide(nullptr);
+    return;
+  }
+  state_ = State::HIDING;
+  LockInput();
+  Ptr<InputLock> lock = inputLock_;
+  AnimateHide({{this, [this, lock] { FinishHide(lock); }}});
+}
+
+void ScreenController::FinishHide(Ptr<InputLock> lock) {
+  if (SceneObject* o = GameObject()) o->SetActive(false);
+  state_ = State::HIDDEN;
+  if (lock && lock->IsValid()) lock->Unlock();
+  OnHide();
+  FireOnce(OnHidden);
+}
+
+// --- Closing ---
+
+void ScreenController::CloseScreen() {
+  CheckState("close", {State::HIDDEN, State::SHOWN});
+  if (SceneObject* blocker = GameObject() ? GameObject()->Find("Canvas/Blocker") : nullptr) {
+    Destroy(blocker);
+  }
+  if (uiManager) uiManager->SendScreenClosing(this);
+  if (state_ == State::HIDDEN) {
+    CloseScreenImmediate();
+  } else {
+    OnHidden += {this, &ScreenController::CloseScreenImmediate};
+    Hide();
+  }
+}
+
+void ScreenController::CloseScreen(Callback<> onClosed) {
+  ui::Chain(OnClosed, std::move(onClosed));
+  CloseScreen();
+}
+
+void ScreenController::CloseScreenImmediate() {
+  if (disposed_) return;
+  CheckState("close immediate", {State::SHOWN, State::HIDDEN});
+  disposed_ = true;
+  if (uiManager) uiManager->DisposeScreen(this);
+  OnClose();
+  FireOnce(OnClosed);
+}
+
+// --- Back navigation ---
+
+void ScreenController::OnHardwareBackPressed() {
+  OnBackPressed();
+}
+
+void ScreenController::OnBackPressed() {
+  if (!_canBeClosedByBackButton) return;
+  OnClosed += {this, [this] { OnBack.Fire(); }};
+  CloseScreen();
+}
+
+void ScreenController::InvokeTopPanelCustomButton() {
+  if (topPanelCustomButtonEvent.empty()) return;
+  if (SceneObject* o = GameObject()) o->SendMessage(topPanelCustomButtonEvent);
+}
+
+// --- Animation ---
+
+void ScreenController::AnimateShow(Callback<> done) {
+  if (ScreenAnimator* animator = screenAnimator_.get()) return animator->Show(std::move(done));
+  CrossFadeAlpha(0, 1, std::move(done));
+}
+
+void ScreenController::AnimateHide(Callback<> done) {
+  if (ScreenAnimator* animator = screenAnimator_.get()) return animator->Hide(std::move(done));
+  CrossFadeAlpha(1, 0, std::move(done));
+}
+
+void ScreenController::CrossFadeAlpha(float from, float to, Callback<> done) {
+  CanvasGroupExtension::CrossFadeAlpha(canvasGroup_.get(), from, to, DEFAULT_ANIMATION_DURATION, 0,
+                                       std::move(done));
+}
+
+void ScreenController::SetAlphaZero() {
+  if (canvasGroup_) canvasGroup_->SetAlpha(0);
+}
+
+Routine ScreenController::Wait(float delay, Callback<> action) {
+  co_await Seconds{delay};
+  action.Fire();
+}
+
+// --- Gamepad ---
+
+void ScreenController::GamepadNavigationShown() {
+  if (!systemTools || !systemTools->IsGamepadPresent() || !uiManager) return;
+  CanvasInputModule* input = uiManager->InputModule();
+  if (!input) return;
+  if (SelectedItem) input->SetSelected(SelectedItem.get());
+  if (input->Selected()) return;
+  for (UiSelectable* s : GameObject()->GetComponentsInChildren<UiSelectable>()) {
+    if (s->Interactable() && s->IsActiveAndEnabled()) {
+      input->SetSelected(s->GameObject());
+      return;
+    }
+  }
+}
+
+void ScreenController::GamepadNavigationHidden() {
+  if (!systemTools || !systemTools->IsGamepadPresent() || !uiManager) return;
+  if (CanvasInputModule* input = uiManager->InputModule()) SelectedItem = input->Selected();
+}
+
+void ScreenController::UpdateGamepadSelected(const std::vector<UiSelectable*>& candidates) {
+  if (!systemTools || !systemTools->IsGamepadPresent()) return;
+  for (UiSelectable* s : candidates) {
+    if (s && s->Interactable() && s->GameObject() && s->GameObject()->ActiveInHierarchy()) {
+      UpdateGamepadSelected(s);
+      return;
+    }
+  }
+}
+
+void ScreenController::UpdateGamepadSelected(UiSelectable* control) {
+  if (!systemTools || !systemTools->IsGamepadPresent() || !uiManager || !control) return;
+  if (CanvasInputModule* input = uiManager->InputModule())
+    input->SetSelected(control->GameObject());
+}
+
+// --- PlanimatedScreen ---
+
+REFLECT(PlanimatedScreen, ScreenController, FIELD(showAnimation), FIELD(hideAnimation));
+
+Planimator* PlanimatedScreen::GetPlanimator() const {
+  return planimator_.get();
+}
+
+void PlanimatedScreen::CreationStep() {
+  ScreenController::CreationStep();
+  planimator_ = GetComponent<Planimator>();
+  if (!uiManager || !uiManager->IsLoadingShown()) SampleStart();
+}
+
+void PlanimatedScreen::SampleStart() {
+  if (planimator_ && planimator_->ContainsState(showAnimation)) {
+    planimator_->Sample01(showAnimation, 0);
+  } else {
+    ScreenController::SampleStart();
+  }
+}
+
+void PlanimatedScreen::AnimateShow(Callback<> done) {
+  if (planimator_ && planimator_->ContainsState(showAnimation)) {
+    planimator_->Play(showAnimation, std::move(done));
+  } else {
+    ScreenController::AnimateShow(std::move(done));
+  }
+}
+
+void PlanimatedScreen::AnimateHide(Callback<> done) {
+  if (planimator_ && planimator_->ContainsState(hideAnimation)) {
+    planimator_->Play(hideAnimation, std::move(done));
+  } else {
+    ScreenController::AnimateHide(std::move(done));
+  }
+}

@@ -1,0 +1,736 @@
+#include "ui/screens/ui_manager.h"
+
+#include <algorithm>
+
+#include "app/scene_initializer.h"
+#include "core/application_event_dispatcher.h"
+#include "core/data/assets_config.h"
+#include "core/log.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "lobby/top_panel.h"
+#include "net/error_handler.h"
+#include "services/data_science_analytics.h"
+#include "services/funnel_analytics.h"
+#include "ui/binding/qor_root_context.h"
+#include "ui/canvas/canvas_group.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/device_services.h"
+#include "ui/scene_extensions.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/widgets/chain.h"
+#include "ui/widgets/ticker.h"
+
+REFLECT(InputLock, Object, PROPERTY(LockName));
+REFLECT(UIManager, Object, METHOD(Init), METHOD(CloseAllScreens), METHOD(ClearInputLocks));
+SERVICE(UIManager)
+
+namespace {
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+std::string ActiveSceneName() {
+  Runtime* rt = Runtime::Current();
+  Scene* s = rt ? rt->ActiveScene() : nullptr;
+  return s ? s->Name() : std::string();
+}
+
+SceneObject* FindRootNamed(const std::string& name) {
+  Runtime* rt = Runtime::Current();
+  if (!rt) return nullptr;
+  for (Scene* scene : {rt->PersistentScene(), rt->ActiveScene()}) {
+    if (!scene) continue;
+    for (const auto& r : scene->Roots()) {
+      if (r && r->Name() == name) return r.get();
+    }
+  }
+  return nullptr;
+}
+
+std::string SceneNameText(SceneName scene) {
+  return std::string(EnumName(scene));
+}
+
+bool IsSceneNameText(const std::string& name) {
+  SceneName s;
+  return EnumFromName(name, s);
+}
+
+// The trace of the code that asked for something: the current routine's caller is not
+// known, so the frame number stands in for it.
+std::string Trace() {
+  Runtime* rt = Runtime::Current();
+  return "frame " + std::to_string(rt ? rt->FrameCount() : 0);
+}
+
+}  // namespace
+
+// --- Input locks ---
+
+InputLock::~InputLock() {
+  if (UIManager* m = uiManager_.get(); m && m->inputLocks_.count(this)) {
+    Log::Error("Input lock has not been released");
+    m->inputLocks_.erase(this);
+    m->debugLocks_.erase(this);
+    // Only a UI that is there takes input again: a lock that outlived its UI (dropped while
+    // the old root goes) must not build a new one.
+    if (m->inputLocks_.empty() && m->IsInitialized()) m->SetIsInputEnabled(true);
+  }
+}
+
+void InputLock::Unlock() {
+  if (UIManager* m = uiManager_.get()) m->Unlock(this);
+}
+
+bool InputLock::IsValid() const {
+  UIManager* m = uiManager_.get();
+  return m && m->inputLocks_.count(this) > 0;
+}
+
+void InputLock::UnlockByException() {
+  if (UIManager* m = uiManager_.get()) {
+    m->inputLocks_.erase(this);
+    m->debugLocks_.erase(this);
+  }
+  unlockedByException_ = true;
+}
+
+Ptr<InputLock> UIManager::LockInput() {
+  auto lock = New<InputLock>(this, lastIndex_++);
+  inputLocks_.insert(lock.get());
+#ifndef NDEBUG
+  debugLocks_[lock.get()] = Trace();
+#endif
+  SetIsInputEnabled(false);
+  return lock;
+}
+
+void UIManager::Unlock(InputLock* lock) {
+  if (!inputLocks_.erase(lock) && !lock->unlockedByException_) {
+    Log::Error("Input is not locked, unable to unlock");
+  }
+  debugLocks_.erase(lock);
+  if (inputLocks_.empty()) SetIsInputEnabled(true);
+}
+
+void UIManager::ClearInputLocks() {
+  std::vector<InputLock*> copy;
+  for (const InputLock* l : inputLocks_) copy.push_back(const_cast<InputLock*>(l));
+  for (InputLock* l : copy) l->UnlockByException();
+  SetIsInputEnabled(true);
+}
+
+bool UIManager::IsInputEnabled() {
+  Init();
+  return canvasGroup_ && canvasGroup_->Interactable();
+}
+
+void UIManager::SetIsInputEnabled(bool enabled) {
+  bool effective = enabled || preventBlockedInput_;
+  Init();
+  if (canvasGroup_) canvasGroup_->SetInteractable(effective);
+  SetIsToolkitInputEnabled(effective);
+}
+
+bool UIManager::IsToolkitInputEnabled() {
+  return toolkitGroup_ && toolkitGroup_->Interactable();
+}
+
+void UIManager::SetIsToolkitInputEnabled(bool enabled) {
+  if (toolkitGroup_) toolkitGroup_->SetInteractable(enabled);
+}
+
+// --- Set-up ---
+
+UIManager::UIManager() = default;
+
+UIManager::~UIManager() {
+  for (const InputLock* l : inputLocks_) const_cast<InputLock*>(l)->uiManager_ = nullptr;
+}
+
+void UIManager::Dispose() {
+  inputLocks_.clear();
+  debugLocks_.clear();
+}
+
+bool UIManager::IsInitialized() const {
+  return static_cast<bool>(canvasGroup_);
+}
+
+void UIManager::Init() {
+  if (IsInitialized()) return;
+  Runtime* rt = Runtime::Current();
+  if (!rt) return;
+  SceneObject* root = FindRootNamed("UI");
+  Ptr<SceneObject> made;
+  if (!root) {
+    made = Resources::LoadTemplate(kRootTemplate)->Instantiate(nullptr);
+    made->SetName("UI");
+    root = made.get();
+  }
+  DontDestroyOnLoad(root);
+  root_ = root;
+  TakeParts();
+  if (!subscribed_ && appEventDispatcher) {
+    appEventDispatcher->OnUpdate += {this, &UIManager::Update};
+    subscribed_ = true;
+  }
+  // Screens placed in the scene by hand join the stack.
+  if (screensParent_) {
+    std::vector<ScreenController*> placed;
+    for (const auto& child : screensParent_->Children()) {
+      if (!child->ActiveSelf()) continue;
+      if (auto* s = child->GetComponent<ScreenController>()) placed.push_back(s);
+    }
+    for (ScreenController* s : placed) Open(s, false);
+  }
+}
+
+void UIManager::TakeParts() {
+  SceneObject* root = root_.get();
+  canvasObject_ = root->Find("Canvas");
+  if (!canvasObject_) throw std::runtime_error("UIManager.Init: the UI root has no Canvas");
+  canvas_ = canvasObject_->GetComponent<UiCanvas>();
+  CanvasGroup* group = canvasObject_->GetComponent<CanvasGroup>();
+  if (!group) group = canvasObject_->AddComponent<CanvasGroup>().get();
+  inputModule_ = root->GetComponentInChildren<CanvasInputModule>(true);
+  screensParent_ = root->Find("Canvas/Content/Screens");
+  overlayScreensParent_ = root->Find("Canvas/Content-OverlayTopPanel/Screens");
+  mixedScreensWithToolkitParent_ = root->Find("Canvas/Content/MixedScreensWithToolkit");
+  toolkitRoot_ = root->Find("Canvas/Content/Toolkit");
+  toolkitGroup_ = toolkitRoot_ ? toolkitRoot_->GetComponent<CanvasGroup>() : nullptr;
+  auto part = [&](const char* path) -> SceneObject* { return root->Find(path); };
+  if (SceneObject* o = part("Canvas/TopPanel")) topPanel_ = o->GetComponent<TopPanel>();
+  if (SceneObject* o = part("Canvas/Ticker")) ticker_ = o->GetComponent<Ticker>();
+  if (SceneObject* o = part("Canvas/Alert")) alert_ = o->GetComponent<Alert>();
+  if (SceneObject* o = part("Canvas/Loading")) loading_ = o->GetComponent<Loading>();
+  loadingLogo_ = part("Canvas/LoadingLogo");
+  // Taken last: the manager counts as initialized from here.
+  canvasGroup_ = group;
+}
+
+void UIManager::ClearOnlyForTests() {
+  QorRootContext::Clear();
+  // The locks of the screens that go with the root go with them.
+  for (const InputLock* l : std::vector<const InputLock*>(inputLocks_.begin(), inputLocks_.end()))
+    const_cast<InputLock*>(l)->UnlockByException();
+  if (SceneObject* r = root_.get()) Destroy(r);
+  root_ = nullptr;
+  canvasGroup_ = nullptr;
+  toolkitGroup_ = nullptr;
+  screens_.clear();
+}
+
+Alert* UIManager::GetAlert() {
+  Init();
+  return alert_.get();
+}
+
+Loading* UIManager::GetLoading() {
+  Init();
+  return loading_.get();
+}
+
+Ticker* UIManager::GetTicker() const {
+  return ticker_.get();
+}
+
+TopPanel* UIManager::GetTopPanel() const {
+  return topPanel_.get();
+}
+
+UiCanvas* UIManager::Canvas() const {
+  return canvas_.get();
+}
+
+CanvasInputModule* UIManager::InputModule() {
+  Init();
+  return inputModule_.get();
+}
+
+glm::vec2 UIManager::CanvasSize() {
+  Init();
+  return canvas_ ? canvas_->CanvasSize() : glm::vec2{0, 0};
+}
+
+bool UIManager::IsLoadingShown() {
+  Init();
+  return loading_ && loading_->Shown();
+}
+
+void UIManager::ShowSvLoadingLogo() {
+  Init();
+  if (loadingLogo_) loadingLogo_->SetActive(true);
+}
+
+void UIManager::HideSvLoadingLogo() {
+  Init();
+  if (loadingLogo_) loadingLogo_->SetActive(false);
+}
+
+void UIManager::Update(float) {
+  if (!root_) return;
+  CanvasInputModule* input = inputModule_.get();
+  if (!input || !input->BackReleased()) return;
+  Init();
+  Alert* alert = alert_.get();
+  ScreenController* active = ActiveScreen();
+  if ((!alert || !alert->Shown()) && active && active->Shown() && IsInputEnabled()) {
+    active->OnHardwareBackPressed();
+  }
+}
+
+void UIManager::ReportError(const std::string& text) {
+  Log::Error(text);
+  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, "");
+}
+
+// --- The stack ---
+
+std::vector<Ref<ScreenController>>& UIManager::ListOf(ScreenController* screen) {
+  return screen->IsMixedScreensWithToolkit() ? mixedScreensWithToolkit_ : screens_;
+}
+
+ScreenController* UIManager::ActiveScreen() const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+    if (ScreenController* s = it->get()) return s;
+  }
+  return nullptr;
+}
+
+ScreenController* UIManager::GetScreen(const TypeInfo& type) const {
+  for (const auto* list : {&screens_, &mixedScreensWithToolkit_}) {
+    for (const auto& s : *list) {
+      if (s && &s->Type() == &type) return s.get();
+    }
+  }
+  return nullptr;
+}
+
+bool UIManager::DoesScreenExist(const TypeInfo& type) const {
+  ScreenController* s = GetScreen(type);
+  return s && !s->IsDestroyed();
+}
+
+void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
+  Init();
+  if (!screen) return;
+  if (DoesScreenExist(screen->Type()) && !allowDuplicate) return;
+  if (screens_.size() >= kMaxScreens) throw ErrorHandler::TooManyScreensException();
+  Ref<ScreenController> previous = ActiveScreen();
+  ListOf(screen).emplace_back(screen);
+  Log::ReleaseInfo(ActiveSceneName() + " :: " + screen->GameObject()->Name() + " +++");
+  OnScreenOpening.Fire(screen);
+  Ref<ScreenController> self = screen;
+  screen->OnStarted += {screen, [self, previous] {
+                          ScreenController* s = self.get();
+                          if (!s) return;
+                          ScreenController* p = previous.get();
+                          if (!p || !p->Shown()) {
+                            s->ShowScreen();
+                          } else {
+                            p->HideScreen({{s, [self] {
+                                              if (ScreenController* again = self.get()) {
+                                                again->ShowScreen();
+                                              }
+                                            }}});
+                          }
+                        }};
+  if (screen->Shown()) return;
+  Ptr<InputLock> lock = LockInput();
+  auto release = [lock] {
+    if (lock->IsValid()) lock->Unlock();
+  };
+  screen->OnShown += {Keep{lock}, release};
+  screen->OnShowWrong += {Keep{lock}, release};
+  screen->OnDestroyed += {Keep{lock}, release};
+}
+
+ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
+  Init();
+  // Without a runtime there is no UI root to hold the screen: it would be gone on return.
+  if (!IsInitialized()) return nullptr;
+  if (!allowDuplicate) {
+    if (ScreenController* open = GetScreen(type)) {
+      ui::Chain(open->OnShown, std::move(onShown));
+      return open;
+    }
+  }
+  Ptr<SceneObject> o = InstantiateScreen(type);
+  ScreenController* screen = o->GetComponent<ScreenController>();
+  ui::Chain(screen->OnShown, std::move(onShown));
+  Open(screen, allowDuplicate);
+  return screen;
+}
+
+ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShown,
+                                         bool allowDuplicate) {
+  Init();
+  // Without a runtime there is no UI root to hold the screen: it would be gone on return.
+  if (!IsInitialized()) return nullptr;
+  if (!allowDuplicate) {
+    if (ScreenController* open = GetScreen(type)) {
+      ui::Chain(open->OnShown, std::move(onShown));
+      return open;
+    }
+  }
+  Ptr<SceneObject> o = InstantiateScreen(type, overlayScreensParent_.get());
+  ScreenController* screen = o->GetComponent<ScreenController>();
+  ui::Chain(screen->OnShown, std::move(onShown));
+  Open(screen, allowDuplicate);
+  return screen;
+}
+
+std::string UIManager::ResolvePrefabName(const TypeInfo& type) {
+  std::string name(type.Name());
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+  if (auto colon = name.rfind(':'); colon != std::string::npos) name = name.substr(colon + 1);
+  if (name.rfind("VM", 0) == 0) return "View-" + name.substr(2);
+  if (EndsWith(name, "Controller")) return "View-" + name.substr(0, name.size() - 10);
+  if (EndsWith(name, "Screen")) return "Screen-" + name.substr(0, name.size() - 6);
+  throw std::runtime_error("Unable to resolve prefab name for type " +
+                           std::string(type.FullName()));
+}
+
+std::string UIManager::TemplatePath(const std::string& name) {
+  auto it = templateIndex_.find(name);
+  if (it != templateIndex_.end() && Resources::Exists(it->second + ".yaml")) return it->second;
+  templateIndex_.clear();
+  for (const std::string& path : Resources::List("", ".yaml")) {
+    std::string stem = path.substr(0, path.size() - 5);
+    auto slash = stem.rfind('/');
+    templateIndex_.emplace(slash == std::string::npos ? stem : stem.substr(slash + 1), stem);
+  }
+  it = templateIndex_.find(name);
+  return it == templateIndex_.end() ? std::string() : it->second;
+}
+
+SceneObject* UIManager::GetScreensParent(const TypeInfo& type, bool isMixedScreen) {
+  Init();
+  if (const TypeInfo* toolkit = TypeInfo::Find("ToolkitScreenController");
+      toolkit && type.IsA(*toolkit) && toolkitRoot_) {
+    return toolkitRoot_.get();
+  }
+  return isMixedScreen ? mixedScreensWithToolkitParent_.get() : screensParent_.get();
+}
+
+Ptr<SceneObject> UIManager::InstantiateScreen(const TypeInfo& type, SceneObject* parent) {
+  Init();
+  std::string name = ResolvePrefabName(type);
+  std::string path = TemplatePath(name);
+  if (path.empty()) {
+    throw std::runtime_error("UIManager.InstantiateScreen(" + name +
+                             "): Prefab not found: " + name);
+  }
+  Ptr<Template> t = Resources::LoadTemplate(path);
+  // Built inactive so that nothing of the screen runs before it has its place.
+  SceneObject* holder = parent ? parent : screensParent_.get();
+  Ptr<SceneObject> o = t->Instantiate(holder);
+  ScreenController* screen = o->GetComponent<ScreenController>();
+  if (!screen) {
+    Destroy(o.get());
+    throw std::runtime_error("UIManager.InstantiateScreen(" + name +
+                             "): ScreenController not found");
+  }
+  if (!parent) {
+    SceneObject* layer = GetScreensParent(screen->Type(), screen->IsMixedScreensWithToolkit());
+    if (layer && layer != holder) o->SetParent(layer, false);
+  }
+  o->SetName(name);
+  return o;
+}
+
+void UIManager::DisposeScreen(ScreenController* screen) {
+  Log::ReleaseInfo(
+      ActiveSceneName() +
+      " :: " + (screen->GameObject() ? screen->GameObject()->Name() : std::string("?")) + " ---");
+  auto& list = ListOf(screen);
+  list.erase(
+      std::remove_if(list.begin(), list.end(),
+                     [&](const Ref<ScreenController>& r) { return !r || r.get() == screen; }),
+      list.end());
+  Ref<SceneObject> object = screen->GameObject();
+  Ref<ScreenController> uncovered = ActiveScreen();
+  OnScreenClosed.Fire(screen);
+  screen->OnClosed += {this, [this, uncovered, object] {
+                         if (SceneObject* o = object.get()) Destroy(o);
+                         if (IsLoadingShown()) return;
+                         ScreenController* u = uncovered.get();
+                         if (u && u == ActiveScreen() && !u->Shown()) u->ShowScreen();
+                       }};
+}
+
+// --- Scene loading ---
+
+std::string UIManager::CurrentSceneName() const {
+  return ActiveSceneName();
+}
+
+bool UIManager::DroppedForForcedLoad(const std::string& what) {
+  if (!ForcedSceneLoadPending()) return false;
+  Log::Warning("Scene load of " + what + " dropped: a forced scene load is pending");
+  return true;
+}
+
+void UIManager::LoadScene(SceneName scene, Callback<> onLoaded) {
+  LoadScene(scene, nullptr, std::move(onLoaded), false, {});
+}
+
+void UIManager::LoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded,
+                          bool forced, Callback<> beforeSceneChange) {
+  std::string name = SceneNameText(scene);
+  if (!forced && DroppedForForcedLoad(name)) return;
+  if (IsSceneNameText(lastSceneName_)) isLastSceneRace_ = false;
+  lastSceneName_ = ActiveSceneName();
+  Init();
+  if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
+  std::string trace = Trace();
+  Loading* loading = GetLoading();
+  Callback<> go{{this, [this, name, customScreen, onLoaded, forced, beforeSceneChange, trace] {
+                   if (!forced && ForcedSceneLoadPending()) return;
+                   beforeSceneChange.Fire();
+                   CloseAllScreens(trace);
+                   Callback<> opened{{this, [this, customScreen, onLoaded, trace] {
+                                        InitStartingScreens(customScreen, onLoaded, trace);
+                                      }}};
+                   appEventDispatcher->StartCoroutine(WaitLoadScene(name, opened));
+                 }}};
+  if (loading) {
+    loading->ShowLoadingTips(go);
+  } else {
+    go.Fire();
+  }
+}
+
+void UIManager::ForceLoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded,
+                               Callback<> beforeSceneChange) {
+  Callback<> step{{this, [this, scene, customScreen, onLoaded, beforeSceneChange] {
+                     forcedLoadRunning_ = true;
+                     Callback<> done{{this, [this, onLoaded] {
+                                        forcedLoadRunning_ = false;
+                                        onLoaded.Fire();
+                                      }}};
+                     LoadScene(scene, customScreen, done, true, beforeSceneChange);
+                   }}};
+  if (!waitingForSceneLoad_) {
+    step.Fire();
+  } else {
+    pendingForcedLoad_ = step;
+  }
+}
+
+void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
+                         Callback<Component*> onLoaded) {
+  if (DroppedForForcedLoad("race " + sceneName)) return;
+  lastSceneName_ = sceneName;
+  if (!AssetsConfig::Contains(AssetsConfig::TRACKS_WHITELIST, sceneName)) {
+    // A track this client does not have: reported, and the player stays in the game.
+    Log::Warning("UIManager Load race: " + sceneName);
+    if (DependencyInjector::Has<DataScienceAnalytics>())
+      DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
+          "UIManager Load race: " + sceneName, "");
+    LoadScene(SceneName::Lobby);
+    return;
+  }
+  const TypeInfo* raceType = &race;
+  Callback<> go{{this, [this, sceneName, raceType, onLoaded] {
+                   if (ForcedSceneLoadPending()) return;
+                   CloseAllScreens();
+                   Callback<> loaded{{this, [this, raceType, onLoaded] {
+                                        isLastSceneRace_ = true;
+                                        Ptr<SceneObject> o =
+                                            SceneObject::Create(std::string(raceType->FullName()));
+                                        Ptr<Component> c = o->AddComponent(*raceType);
+                                        onLoaded.Fire(c.get());
+                                      }}};
+                   appEventDispatcher->StartCoroutine(WaitLoadScene(sceneName, loaded));
+                 }}};
+  if (Loading* loading = GetLoading()) {
+    loading->ShowLoadingTips(go);
+  } else {
+    go.Fire();
+  }
+}
+
+void UIManager::LoadRaceTutorial() {
+  if (DroppedForForcedLoad("race tutorial")) return;
+  TutorialFunnelAnalytics::SendLoadingRace();
+  Callback<> loaded{{this, [] {
+                       TutorialFunnelAnalytics::SendRaceLoaded();
+                       try {
+                         Resources::LoadTemplate("tutorials/RaceTutorial")->Instantiate(nullptr);
+                       } catch (const std::exception& e) {
+                         Log::Error(std::string("the race tutorial could not be made: ") +
+                                    e.what());
+                       }
+                     }}};
+  appEventDispatcher->StartCoroutine(
+      WaitLoadScene(SceneExtensions::GetRaceSceneName(wire::RaceTrack::AmsterdamNight), loaded));
+}
+
+void UIManager::LoadDriftRaceTutorial(int stage) {
+  if (DroppedForForcedLoad("drift race tutorial")) return;
+  Init();
+  Loading* loading = GetLoading();
+  Callback<> go{{this, [this, stage] {
+                   if (ForcedSceneLoadPending()) return;
+                   CloseAllScreens();
+                   Callback<> loaded{{this, [stage] {
+                                        std::string name =
+                                            "tutorials/DriftTutorial-Stage" + std::to_string(stage);
+                                        try {
+                                          Resources::LoadTemplate(name)->Instantiate(nullptr);
+                                        } catch (const std::exception& e) {
+                                          Log::Error("the drift tutorial " + name +
+                                                     " could not be made: " + e.what());
+                                        }
+                                      }}};
+                   appEventDispatcher->StartCoroutine(WaitLoadScene("RaceDockDay", loaded));
+                 }}};
+  if (loading) {
+    loading->ShowCustomIfNeeded("ui/loading/Loading-Tips", go);
+  } else {
+    go.Fire();
+  }
+}
+
+Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
+  Ptr<UIManager> self = this;
+  waitingForSceneLoad_ = true;
+  co_await CleanMemory();
+  co_await NextFrame{};
+  if (CanvasInputModule* input = InputModule()) input->SetSelected(nullptr);
+  Runtime* rt = Runtime::Current();
+  if (rt) {
+    if (ActiveSceneName() == sceneName) rt->NewScene("Empty");
+    Ptr<SceneLoad> load = rt->LoadSceneAsync(sceneName);
+    co_await WaitSceneLoadingOperation(load);
+  }
+  co_await NextFrame{};
+  co_await CleanMemory();
+  if (pendingForcedLoad_) {
+    LockSceneActivation = false;
+    waitingForSceneLoad_ = false;
+    Callback<> pending = std::move(pendingForcedLoad_);
+    pendingForcedLoad_.Clear();
+    pending.Fire();
+  } else {
+    onLoaded.Fire();
+    LockSceneActivation = false;
+    waitingForSceneLoad_ = false;
+  }
+}
+
+Routine UIManager::CleanMemory() {
+  Ptr<UIManager> self = this;
+  if (!memoryCleaner) co_return;
+  auto done = std::make_shared<bool>(false);
+  memoryCleaner->CleanMemory({{this, [done] { *done = true; }}});
+  co_await WaitUntil{[done] { return *done; }};
+}
+
+Routine UIManager::WaitSceneLoadingOperation(Ptr<SceneLoad> load) {
+  Ptr<UIManager> self = this;
+  load->allow_activation = false;
+  hasSceneLoadingOperation_ = true;
+  while (true) {
+    if (load->IsDone() || load->Failed()) {
+      if (load->Failed()) Log::Error("Scene load of " + load->SceneName() + " failed");
+      hasSceneLoadingOperation_ = false;
+      co_return;
+    }
+    if (load->Progress() >= 0.9f && !LockSceneActivation) load->allow_activation = true;
+    co_await NextFrame{};
+  }
+}
+
+void UIManager::CloseAllScreens(const std::string& trace) {
+  if (!IsLoadingShown()) {
+    if (Loading* loading = GetLoading()) loading->ShowDefault();
+  }
+  std::vector<Ref<ScreenController>> all = screens_;
+  all.insert(all.end(), mixedScreensWithToolkit_.begin(), mixedScreensWithToolkit_.end());
+  for (const auto& ref : all) {
+    ScreenController* s = ref.get();
+    if (!s) continue;
+    try {
+      s->CloseScreenImmediate();
+    } catch (const std::exception& e) {
+      ReportError(std::string("UIManager. Close screen exception: ") + e.what() +
+                  "\nTop Level trace: " + trace);
+    }
+    for (auto* list : {&screens_, &mixedScreensWithToolkit_}) {
+      list->erase(
+          std::remove_if(list->begin(), list->end(),
+                         [&](const Ref<ScreenController>& r) { return !r || r.get() == s; }),
+          list->end());
+    }
+    if (SceneObject* o = s->GameObject()) Destroy(o);
+  }
+  if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
+  if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
+}
+
+void UIManager::DisposeAllScreens() {
+  if (!IsLoadingShown()) {
+    if (Loading* loading = GetLoading()) loading->ShowDefault();
+  }
+  std::vector<Ref<ScreenController>> all = screens_;
+  for (const auto& ref : all) {
+    if (ScreenController* s = ref.get()) {
+      DisposeScreen(s);
+      if (SceneObject* o = s->GameObject()) Destroy(o);
+    }
+  }
+  screens_.clear();
+  if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
+  if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
+}
+
+void UIManager::InitStartingScreens(const TypeInfo* customScreen, Callback<> onLoaded,
+                                    const std::string& trace) {
+  if (!screens_.empty()) {
+    std::string names;
+    for (const auto& s : screens_) {
+      if (s && s->GameObject()) names += s->GameObject()->Name() + ",";
+    }
+    if (!names.empty()) names.pop_back();
+    ReportError("UIManager Init starting screens has opened screens. Current scene " +
+                ActiveSceneName() + ". Currently open screens: " + names +
+                "\nTop level trace: " + trace);
+    DisposeAllScreens();
+  }
+  // The scene's root names its default screens; a scene without one has one empty entry,
+  // so that only the custom screen opens.
+  std::vector<const TypeInfo*> defaults;
+  bool forceLoadDefaultScreen = false;
+  if (SceneInitializer* init = SceneInitializer::Current()) {
+    defaults = init->DefaultScreenPrefabs();
+    forceLoadDefaultScreen = init->forceLoadDefaultScreen;
+  }
+  if (defaults.empty()) defaults.push_back(nullptr);
+  for (const TypeInfo* entry : defaults) {
+    if (customScreen) {
+      if (!entry || entry == customScreen || !forceLoadDefaultScreen) {
+        Open(*customScreen, {}, false);
+      } else {
+        Ptr<SceneObject> hidden = InstantiateScreen(*entry);
+        hidden->SetActive(false);
+        ScreenController* s = hidden->GetComponent<ScreenController>();
+        ListOf(s).emplace_back(s);
+        Open(*customScreen, {}, false);
+      }
+    } else if (entry) {
+      Open(*entry, {}, false);
+    }
+  }
+  onLoaded.Fire();
+}

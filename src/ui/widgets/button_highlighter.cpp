@@ -1,0 +1,125 @@
+#include "ui/widgets/button_highlighter.h"
+
+#include "car_scene/audio/audio_tools.h"
+#include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_widget.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "ui/binding/toolkit_navigation.h"
+#include "ui/sprites/ui_asset_manager.h"
+
+REFLECT(ButtonHighlighter, Component, FIELD(helpIcon), FIELD(frame), FIELD(navSound),
+        FIELD(iconSize));
+
+namespace {
+
+IHighlightIcon* IconOf(Component* c) {
+  return c ? dynamic_cast<IHighlightIcon*>(c) : nullptr;
+}
+
+Component* FindHighlightIcon(SceneObject* item) {
+  for (const Ptr<Component>& c : item->Components()) {
+    if (IconOf(c.get())) return c.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ButtonHighlighter::Awake() {
+  rect_ = GetComponent<UiRect>();
+  if (!frame) frame = GetComponent<UiPlate>();
+  if (UiPicture* icon = helpIcon.get()) icon->GameObject()->SetActive(false);
+}
+
+void ButtonHighlighter::Highlight(SceneObject* item) {
+  currentItem_ = item;
+  if (!item) {
+    currentWidget_ = nullptr;
+    currentRect_ = nullptr;
+    currentHighlightIcon_ = nullptr;
+    return;
+  }
+  currentWidget_ = item->GetComponent<TkWidget>();
+  currentRect_ = item->GetComponent<UiRect>();
+  currentHighlightIcon_ = FindHighlightIcon(item);
+  GameObject()->SetActive(true);
+  // A styled control rings itself when focused; the frame then only carries the icon.
+  if (UiPlate* ring = frame.get()) ring->SetEnabled(!item->GetComponent<UiStyled>());
+  Place();
+  SetHelpIcon();
+  if (!navSound.empty()) AudioTools::PlaySound(Resources::Load<AudioClip>("Sounds/" + navSound));
+}
+
+void ButtonHighlighter::Hide() {
+  GameObject()->SetActive(false);
+}
+
+bool ButtonHighlighter::ItemGone() const {
+  SceneObject* item = currentItem_.get();
+  if (!item || !item->ActiveInHierarchy()) return true;
+  if (TkWidget* w = currentWidget_.get(); w && (!w->Enabled() || w->FinalAlpha() <= 0)) return true;
+  if (!currentWidget_ && currentRect_ && currentRect_->FinalAlpha() <= 0) return true;
+  return false;
+}
+
+void ButtonHighlighter::LateUpdate() {
+  if (ItemGone()) {
+    Hide();
+    OnCurrentItemDisabled.Fire();
+    return;
+  }
+  Place();
+  SetHelpIcon();
+}
+
+void ButtonHighlighter::Place() {
+  UiRect* self = rect_.get();
+  UiRect* item = currentRect_.get();
+  if (!self || !item) return;
+  // Both rectangles are in the same canvas: the frame's parent holds it by its top left.
+  ui::Rect world = item->WorldRect();
+  UiRect* parent = self->ParentRect();
+  glm::vec2 origin{0};
+  if (parent) origin = {parent->WorldRect().x0, parent->WorldRect().y0};
+  glm::vec2 size = world.Size();
+  if (self->anchor != Anchor::top_left) self->SetAnchor(Anchor::top_left);
+  glm::vec2 at = glm::vec2(world.x0, world.y0) - origin + self->pivot * size;
+  if (self->Pos() != at) self->SetPos(at);
+  if (self->Size() != size) self->SetSize(size);
+}
+
+void ButtonHighlighter::SetHelpIcon() {
+  UiPicture* icon = helpIcon.get();
+  if (!icon) return;
+  // The pad's button marks are for a player holding the pad, not one on keys or the mouse.
+  bool pad = GamepadInput::IsActiveInput();
+  if (icon->GameObject()->ActiveSelf() != pad) icon->GameObject()->SetActive(pad);
+  if (!pad) return;
+  if (!currentHighlightIcon_ && currentItem_)
+    currentHighlightIcon_ = FindHighlightIcon(currentItem_.get());
+  IHighlightIcon* provider = IconOf(currentHighlightIcon_.get());
+  std::string name =
+      provider ? provider->GetHelpIcon() : GamepadInput::GetSpriteName(GamepadInput::Button::A);
+  if (name == iconName_ && !name.empty()) return;
+  if (name.empty()) {
+    iconName_.clear();
+    icon->SetPicture("");
+    return;
+  }
+  UIAssetManager* assets = uiAssetManager.get();
+  Ptr<UiSprite> sprite = assets ? assets->LoadSpriteFromAtlas(name, "Main") : nullptr;
+  iconName_ = sprite ? name : std::string();
+  if (!sprite) {
+    icon->SetPicture("");
+    return;
+  }
+  sprite->ApplyTo(icon);
+  if (UiRect* r = icon->GetComponent<UiRect>()) r->SetSize({iconSize, iconSize});
+}

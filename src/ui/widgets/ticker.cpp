@@ -1,0 +1,136 @@
+#include "ui/widgets/ticker.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+
+REFLECT(Ticker, Component, FIELD(slideDuration), FIELD(idleDuration), FIELD(slideDistance),
+        FIELD(banner), FIELD(icon), FIELD(iconBackground), FIELD(headerLabel), FIELD(messageLabel),
+        FIELD(counterLabel), FIELD(counter), METHOD(Close), METHOD(CloseImmidiate));
+
+namespace {
+enum Next { kToIdle, kToClosed };
+
+float Smooth(float t) {
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+void Ticker::Awake() {
+  if (banner) restY_ = banner->Pos().y;
+  if (Runtime* rt = Runtime::Current()) rt->scene_loaded += {this, &Ticker::OnSceneLoaded};
+}
+
+void Ticker::OnDestroy() {
+  if (Runtime* rt = Runtime::Current()) rt->scene_loaded.RemoveOwner(this);
+}
+
+void Ticker::Place(float offset) {
+  if (banner) banner->SetPos({banner->Pos().x, restY_ - offset});
+}
+
+void Ticker::Show(const TickerConfig& config) {
+  if (Animating()) return;
+  auto show = [](Component* c, bool on) {
+    if (c && c->GameObject()) c->GameObject()->SetActive(on);
+  };
+  auto badge = [this](bool on) {
+    if (counter) {
+      counter->SetActive(on);
+    } else if (counterLabel && counterLabel->GameObject()) {
+      counterLabel->GameObject()->SetActive(on);
+    }
+  };
+  show(icon.get(), false);
+  badge(false);
+  show(headerLabel.get(), false);
+  if (!config.Icon.empty() && icon) {
+    icon->SetPicture(config.Icon);
+    show(icon.get(), true);
+  }
+  if (config.Counter >= 1 && counterLabel) {
+    counterLabel->SetText(std::to_string(config.Counter));
+    badge(true);
+  }
+  if (!config.Header.empty() && headerLabel) {
+    headerLabel->SetText(config.Header);
+    show(headerLabel.get(), true);
+  }
+  if (messageLabel) messageLabel->SetText(config.Message);
+  if (iconBackground) iconBackground->SetColor(config.BackgroundColor);
+  state_ = State::Opening;
+  GameObject()->SetActive(true);
+  Place(slideDistance);
+  StartRoutine(Slide(++ticket_, slideDistance, 0, kToIdle));
+}
+
+Routine Ticker::Slide(uint64_t ticket, float from, float to, int next) {
+  float elapsed = 0;
+  while (elapsed < slideDuration) {
+    co_await NextFrame{};
+    if (ticket != ticket_) co_return;
+    Runtime* rt = Runtime::Current();
+    elapsed += rt ? static_cast<float>(rt->UnscaledDeltaTime()) : slideDuration;
+    float t = Smooth(std::min(1.0f, elapsed / slideDuration));
+    Place(from + (to - from) * t);
+  }
+  if (ticket != ticket_) co_return;
+  if (next == kToIdle) {
+    Shown();
+  } else {
+    Hidden();
+  }
+}
+
+void Ticker::Shown() {
+  state_ = State::OpenIdle;
+  idleLeft_ = idleDuration;
+  OnShown.Fire(this);
+}
+
+void Ticker::Close() {
+  if (Animating()) return;
+  if (state_ != State::OpenIdle) return;
+  state_ = State::Closing;
+  StartRoutine(Slide(++ticket_, 0, slideDistance, kToClosed));
+}
+
+void Ticker::CloseImmidiate() {
+  ++ticket_;
+  state_ = State::Closing;
+  Hidden();
+}
+
+void Ticker::Hidden() {
+  SceneObject* o = GameObject();
+  if (!o || !o->ActiveSelf()) return;
+  state_ = State::Closed;
+  Place(0);
+  o->SetActive(false);
+  OnClosed.Fire(this);
+}
+
+void Ticker::OnSceneLoaded(Scene*) {
+  ++ticket_;
+  Hidden();
+}
+
+void Ticker::Update() {
+  if (state_ != State::OpenIdle) return;
+  Input* in = nullptr;
+  if (DependencyInjector::Has<UIManager>()) {
+    if (CanvasInputModule* m = DependencyInjector::Resolve<UIManager>()->InputModule())
+      in = m->GetInput();
+  }
+  bool any = in && (in->AnyKeyDown() || !in->Touches().empty() || in->GetMouseButtonDown(0));
+  Runtime* rt = Runtime::Current();
+  idleLeft_ -= rt ? static_cast<float>(rt->UnscaledDeltaTime()) : 0;
+  if (any || idleLeft_ <= 0) Close();
+}

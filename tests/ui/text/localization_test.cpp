@@ -1,0 +1,111 @@
+// The language files: pairs of lines, the header, line breaks, server texts first, gamepad
+// variants, missing keys and the fall-back to English.
+#include "ui/text/localization.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/injector.h"
+#include "engine/runtime/resources.h"
+#include "engine/ui/ui_fixture.h"
+
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+TEST(LocalizationFile, PairsOfLinesWithAHeaderAndLineBreaks) {
+  struct Case {
+    const char* text;
+    Table want;
+  } cases[] = {
+      {"ignored\nGerman\nlabelGo\nFirst\\nSecond",
+       {{"KEY", "German"}, {"labelGo", "First\nSecond"}}},
+      {"KEY\r\nEnglish\r\na\r\nA\rb", {{"KEY", "English"}, {"a", "A"}}},
+      {"KEY\nEnglish\na\none\na\ntwo\n", {{"KEY", "English"}, {"a", "two"}}},
+      {"KEY\nEnglish\n\nempty key\n", {{"KEY", "English"}, {"", "empty key"}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Table got;
+    Localization::Parse(c.text, got, true);
+    EXPECT_EQ(got, c.want) << c.text;
+  }
+}
+
+class LocalizationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() / ("strevo_texts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "texts" / "English");
+    Write("texts/Localization_English.txt",
+          "KEY\nEnglish\nlabelRace\nRace\nlabelShift\nShift\n"
+          "labelShift-gamepad\nPress A to shift\n");
+    Write("texts/English/lobby.txt", "labelCareer\nCareer\n");
+    Write("texts/Localization_German.txt", "KEY\nGerman\nlabelRace\nRennen\n");
+    Resources::SetRoot(root_);
+    Localization::Reset();
+    Localization::SetGamepadForTests(false);
+  }
+  void TearDown() override {
+    Localization::SetServerTexts({});
+    Localization::Reset();
+    Localization::SetGamepadForTests(std::nullopt);
+    Resources::SetRoot(ui::testing::SourceDir() + "/assets");
+    std::filesystem::remove_all(root_);
+  }
+  void Write(const std::string& path, const std::string& text) {
+    std::ofstream(root_ / path) << text;
+  }
+  std::filesystem::path root_;
+};
+
+TEST_F(LocalizationTest, FeatureFilesJoinTheLanguageAndMissingKeysComeBackAsThemselves) {
+  Localization::SetLanguage(Language::English);
+  EXPECT_EQ(Localization::Get("labelRace"), "Race");
+  EXPECT_EQ(Localization::Get("labelCareer"), "Career");
+  EXPECT_EQ(Localization::Get("labelNowhere"), "labelNowhere");
+  EXPECT_FALSE(Localization::Exists("labelNowhere"));
+  Localization::SetLanguage(Language::German);
+  EXPECT_EQ(Localization::Get("labelRace"), "Rennen");
+  // A language without a file reads English.
+  Localization::SetLanguage(Language::Thai);
+  EXPECT_EQ(Localization::Language(), Language::English);
+  EXPECT_EQ(Localization::Get("labelRace"), "Race");
+}
+
+TEST_F(LocalizationTest, ServerTextsComeFirstButTheFilesGamepadVariantWins) {
+  Localization::SetGamepadForTests(true);
+  Localization::SetLanguage(Language::English);
+  Localization::SetServerTexts([](Language l, std::string_view key) -> std::optional<std::string> {
+    if (l == Language::English && key == "labelShift") return "Tap to shift";
+    if (l == Language::English && key == "labelRace") return "Go racing";
+    return std::nullopt;
+  });
+  EXPECT_EQ(Localization::Get("labelShift"), "Press A to shift");
+  EXPECT_EQ(Localization::Get("labelRace"), "Go racing");
+  EXPECT_TRUE(Localization::Exists("labelRace"));
+}
+
+TEST_F(LocalizationTest, ADesktopWithoutAPadReadsThePlainTexts) {
+  // The desktop answers as a device without a touch screen, which counts as driven by a pad;
+  // with its mouse and no pad plugged in, a popup still says to tap, not to press A.
+  Localization::SetGamepadForTests(std::nullopt);
+  Localization::SetLanguage(Language::English);
+  EXPECT_EQ(Localization::Get("labelShift"), "Shift");
+  DependencyInjector::ClearCache();
+}
+
+TEST_F(LocalizationTest, TheSameLanguageDoesNotReload) {
+  int loads = 0;
+  Ptr<Object> owner = New<Object>();
+  Localization::OnLocalize() += {owner.get(), [&] { ++loads; }};
+  Localization::SetLanguage(Language::English);
+  Localization::SetLanguage(Language::English);
+  Localization::SetLanguage(Language::German);
+  EXPECT_EQ(loads, 2);
+  Localization::OnLocalize().RemoveOwner(owner.get());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The highlight frame follows the control the keys or the pad chose, names the pad button that
+// presses it, and hides itself (telling its listeners) once the control goes away.
+#include "ui/widgets/button_highlighter.h"
+
+#include <gtest/gtest.h>
+
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
+#include "core/input/gamepad_input.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_software_raster.h"
+#include "ui/binding/toolkit_navigation.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/ui_test_fixture.h"
+#include "ui/virtual_pad.h"
+#include "ui/widgets/gamepad_controls.h"
+
+namespace {
+
+class HighlightScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(HighlightScreen, ScreenController);
+
+class PadPresent : public SystemTools {
+ public:
+  bool IsGamepadPresent() override { return true; }
+};
+
+class ButtonHighlighterTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    DependencyInjector::ReplaceComponent<SystemTools>(New<PadPresent>());
+    resources_->Pictures().SetFileReader([](std::string_view name) {
+      return Resources::LoadBytes(std::string("ui/") + std::string(name) + ".svg");
+    });
+    Write("test/Screen-Highlight.yaml",
+          "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
+          "  HighlightScreen: {}\nchildren:\n"
+          "  - {name: Button-Go, use: ui/kit/button, anchor: top, pos: [0, 300], text: Go}\n"
+          "  - name: Slider\n"
+          "    components:\n"
+          "      UiRect: {anchor: top, pos: [0, 560], size: [600, 80]}\n"
+          "      UiPlate: {fill: control, radius: 6}\n"
+          "      UiSlider: {}\n"
+          "      GamepadSlider: {}\n");
+    screen_ = Ui().Open<HighlightScreen>();
+    ASSERT_TRUE(Until([&] { return screen_->Shown(); }));
+    frame_ = Ui().InputModule()->buttonHighlighter.get();
+    ASSERT_NE(frame_, nullptr);
+    frame_->OnCurrentItemDisabled += {frame_, [this] { ++disabled_; }};
+  }
+  void TearDown() override {
+    pad_ = nullptr;
+    GamepadInput::ResetForTests();
+    UiScreensTest::TearDown();
+  }
+  // The pad's marks show while a pad is in use: plug one in and press a button of no meaning.
+  void UsePad() {
+    pad_ = std::make_unique<ui::testing::VirtualPad>(*input_, runtime_);
+    pad_->Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  }
+  std::unique_ptr<ui::testing::VirtualPad> pad_;
+  ui::Rect FrameRect() {
+    Ui().Canvas()->Rebuild();
+    return frame_->GetComponent<UiRect>()->WorldRect();
+  }
+
+  HighlightScreen* screen_ = nullptr;
+  ButtonHighlighter* frame_ = nullptr;
+  int disabled_ = 0;
+};
+
+TEST_F(ButtonHighlighterTest, TheFrameFollowsTheChoiceWithThePadButtonThatPressesIt) {
+  SceneObject* go = screen_->GameObject()->Find("Button-Go");
+  SceneObject* slider = screen_->GameObject()->Find("Slider");
+  UsePad();
+  Ui().InputModule()->SetSelected(go);
+  Frame();
+  ASSERT_TRUE(frame_->GameObject()->ActiveInHierarchy());
+  ui::Rect button = go->GetComponent<UiRect>()->WorldRect();
+  EXPECT_NEAR(FrameRect().Center().x, button.Center().x, 0.5f);
+  EXPECT_NEAR(FrameRect().Center().y, button.Center().y, 0.5f);
+  EXPECT_NEAR(FrameRect().Width(), button.Width(), 0.5f);
+  // A kit button rings itself: the frame adds only the icon of the button that presses it.
+  EXPECT_FALSE(frame_->GetComponent<UiPlate>()->Enabled());
+  EXPECT_EQ(frame_->HelpIcon(), "gamepad-A");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_button_highlighter.png");
+
+  // A control that names its own help icon gets that one, and a ring of the frame's own.
+  Ui().InputModule()->SetSelected(slider);
+  Frame();
+  EXPECT_EQ(frame_->HelpIcon(), "gamepad-RightStick");
+  EXPECT_TRUE(frame_->GetComponent<UiPlate>()->Enabled());
+  EXPECT_NEAR(FrameRect().Center().y, slider->GetComponent<UiRect>()->WorldRect().Center().y, 0.5f);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_button_highlighter_ring.png");
+  EXPECT_EQ(disabled_, 0);
+
+  // The control goes away: the frame hides and says so, once.
+  slider->SetActive(false);
+  Frame();
+  EXPECT_FALSE(frame_->GameObject()->ActiveSelf());
+  EXPECT_EQ(disabled_, 1);
+  Frames(3);
+  EXPECT_EQ(disabled_, 1);
+}
+
+TEST_F(ButtonHighlighterTest, HighlightingNothingHidesAtTheLateUpdateAndTurningNavigationOffHides) {
+  SceneObject* go = screen_->GameObject()->Find("Button-Go");
+  frame_->Highlight(go);
+  frame_->Highlight(nullptr);
+  EXPECT_TRUE(frame_->GameObject()->ActiveSelf()) << "up for the rest of this frame";
+  Frame();
+  EXPECT_FALSE(frame_->GameObject()->ActiveSelf());
+  EXPECT_EQ(disabled_, 1);
+  Ui().InputModule()->SetSelected(go);
+  ASSERT_TRUE(frame_->GameObject()->ActiveSelf());
+  Ui().InputModule()->SetEnableKeyboardAndGamepadNavigation(false);
+  EXPECT_FALSE(frame_->GameObject()->ActiveSelf());
+  EXPECT_EQ(disabled_, 1);
+}
+
+TEST_F(ButtonHighlighterTest, TheToolkitNavigationDrivesTheSameFrame) {
+  auto* root = ToolkitNavigationRoot::Instance();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->highlight.get(), frame_);
+  root->HideHighlight();
+  SceneObject* go = screen_->GameObject()->Find("Button-Go");
+  frame_->Highlight(go);
+  EXPECT_TRUE(frame_->GameObject()->ActiveSelf());
+  root->HideHighlight();
+  EXPECT_FALSE(frame_->GameObject()->ActiveSelf());
+}
+
+}  // namespace

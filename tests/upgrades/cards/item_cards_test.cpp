@@ -1,0 +1,551 @@
+// Item cards on a screen: made from their templates into slots, filled by their Init calls,
+// drawn by the software rasteriser (the picture lands beside the test binary).
+#include "upgrades/cards/item_cards.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "career/class_badges.h"
+#include "cars/cars.h"
+#include "core/settings/options.h"
+#include "core/settings/player_prefs.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_text.h"
+#include "platform/preference_store.h"
+#include "platform/temp_folder.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/layout/toolkit_layout.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/ui_test_fixture.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "upgrades/cards/suspension_cards.h"
+#include "upgrades/model/upgrade_fixtures.h"
+#include "upgrades/model/upgrade_parameters.h"
+#include "wire/Car.h"
+#include "wire/CarBooster.h"
+#include "wire/CarClass.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/PrizeCar.h"
+#include "wire/SuspensionTuningConfig.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/Tier.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttribute.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/Upgrades.h"
+#include "wire/WildCardType.h"
+
+namespace {
+
+class CardsScreen : public ScreenController {
+  REFLECTED;
+};
+REFLECT(CardsScreen, ScreenController);
+
+class ItemCardsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    AbstractItemSubcontroller::ClearPrefabCache();
+    resources_->Pictures().SetFileReader([](std::string_view name) {
+      const std::string base = std::string("ui/") += name;
+      if (auto bytes = Resources::LoadBytes(base + ".svg")) return bytes;
+      return Resources::LoadBytes(base);
+    });
+    std::string slots;
+    for (int i = 0; i < 8; ++i)
+      slots += "      - {name: Slot-" + std::to_string(i) +
+               ", components: {UiRect: {size: [216, 280]}}}\n";
+    Write("test/Screen-Cards.yaml",
+          "components:\n"
+          "  UiRect: {anchor: stretch}\n"
+          "  UiPlate: {fill: backdrop}\n"
+          "  CardsScreen: {}\n"
+          "children:\n"
+          "  - name: Row\n"
+          "    components:\n"
+          "      UiRect: {anchor: center, size: [1840, 300]}\n"
+          "      UiLayout: {kind: row, gap: 12, align: center}\n"
+          "    children:\n" +
+              slots);
+    screen_ = Ui().Open<CardsScreen>();
+    ASSERT_TRUE(Until([&] { return screen_->Shown(); }));
+  }
+  void TearDown() override {
+    AbstractItemSubcontroller::ClearPrefabCache();
+    UiScreensTest::TearDown();
+  }
+  SceneObject* Slot(int i) { return screen_->GameObject()->Find("Row/Slot-" + std::to_string(i)); }
+  template <class T>
+  T* Card(int slot) {
+    T* card = AbstractItemSubcontroller::Create<T>(Slot(slot));
+    EXPECT_NE(card, nullptr);
+    return card;
+  }
+  static int ActiveStars(SceneObject* card) {
+    int n = 0;
+    for (const auto& star : card->Find("Stars")->Children()) n += star->ActiveSelf() ? 1 : 0;
+    return n;
+  }
+  static std::string Text(SceneObject* card, const char* path) {
+    return card->Find(path)->GetComponent<UiText>()->text;
+  }
+
+  CardsScreen* screen_ = nullptr;
+};
+
+TEST_F(ItemCardsTest, AllPrizeCardsDrawFromTheirTemplates) {
+  auto* funds = Card<ItemSmallFundsSubcontroller>(0);
+  funds->Init(25000);
+  auto* coupons = Card<ItemSmallCouponSubcontroller>(1);
+  coupons->Init(3);
+  auto* consumable = Card<ItemSmallConsumableSubcontroller>(2);
+  consumable->Init(wire::Consumable::TIRE_PREP, 4, false);
+  auto* booster = Card<ItemSmallCarBoosterSubcontroller>(3);
+  booster->Init(wire::CarBooster::NITRO_BOOST, 2, true);
+  auto* blue = Card<ItemSmallWildCardSubcontroller>(4);
+  blue->Init(wire::WildCardType::BLUEPRINT_BLUE, 1);
+  auto* black = Card<ItemSmallWildCardSubcontroller>(5);
+  black->Init(wire::WildCardType::BLUEPRINT_BLACK, 5);
+  Card<ItemSmallRouletteSubcontroller>(6)->Init();
+  Card<ItemSmallRealPrizeSubcontroller>(7)->Init();
+  Frames(2);
+
+  EXPECT_EQ(Text(funds->GameObject(), "Title"), "25000");
+  EXPECT_EQ(Text(coupons->GameObject(), "Count"), "x3");
+  EXPECT_EQ(Text(consumable->GameObject(), "Title"), "Tyre prep");
+  EXPECT_EQ(consumable->GameObject()->Find("Icon")->GetComponent<UiPicture>()->Picture(),
+            "sprites/Main/Consumable-TIRE_PREP");
+  EXPECT_EQ(Text(booster->GameObject(), "Title"), "Nitro boost");
+  EXPECT_EQ(booster->GameObject()->Find("Count")->GetComponent<UiText>()->Color().rgba,
+            0xFF0000FFu);
+  EXPECT_EQ(consumable->GameObject()->Find("Count")->GetComponent<UiText>()->Color().rgba,
+            0xFFFFFFFFu);
+  // One wild card hides the count; five show it.
+  EXPECT_FALSE(blue->GameObject()->Find("Count")->ActiveSelf());
+  EXPECT_TRUE(black->GameObject()->Find("Count")->ActiveSelf());
+  EXPECT_EQ(Text(black->GameObject(), "Count"), "x5");
+  // The ground follows the wild card's kind.
+  EXPECT_NE(blue->GameObject()->Find("Background")->GetComponent<UiPlate>()->Color().rgba,
+            black->GameObject()->Find("Background")->GetComponent<UiPlate>()->Color().rgba);
+
+  ui::Image img = Render();
+  ui::SavePng(img, std::string(STREVO_BINARY_DIR) + "/ui_item_cards.png");
+}
+
+TEST_F(ItemCardsTest, CreateReusesTheCardInItsSlotAndCachesTheTemplate) {
+  auto* first = Card<ItemSmallFundsSubcontroller>(0);
+  EXPECT_EQ(Card<ItemSmallFundsSubcontroller>(0), first);
+  EXPECT_EQ(Slot(0)->ChildCount(), 1);
+  Ptr<Template> a = AbstractItemSubcontroller::LoadPrefab("Element-Toolkit-Item-Small-Funds",
+                                                          "ItemSmallFundsSubcontroller");
+  Ptr<Template> b = AbstractItemSubcontroller::LoadPrefab("Element-Toolkit-Item-Small-Funds",
+                                                          "ItemSmallFundsSubcontroller");
+  EXPECT_EQ(a.get(), b.get());
+  // A type without a template makes nothing.
+  EXPECT_EQ(AbstractItemSubcontroller::CreateOfType(CardsScreen::StaticType(), Slot(1), false),
+            nullptr);
+  // A card found below the slot under another name is reused.
+  first->GameObject()->SetName("Renamed");
+  EXPECT_EQ(Card<ItemSmallFundsSubcontroller>(0), first);
+  EXPECT_EQ(Slot(0)->ChildCount(), 1);
+  // Fitting scales the card into its slot: small ones to a square, big ones to a 2:3 portrait.
+  auto* fitted = AbstractItemSubcontroller::Create<ItemSmallCouponSubcontroller>(Slot(2), true);
+  auto* rect = fitted->GameObject()->GetComponent<UiRect>();
+  EXPECT_EQ(rect->anchor, Anchor::center);
+  EXPECT_FLOAT_EQ(rect->scale.x, rect->scale.y);
+  EXPECT_FLOAT_EQ(rect->Size().y * rect->scale.y, 216);  // the slot's shorter side, 216
+  struct Case {
+    glm::vec2 slot;
+    bool small;
+    glm::vec2 size;
+  } cases[] = {{{300, 300}, false, {200, 300}},
+               {{200, 400}, false, {200, 300}},
+               {{300, 200}, true, {200, 200}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(AbstractItemSubcontroller::FittedSize(c.slot, c.small), c.size)
+        << c.slot.x << "x" << c.slot.y;
+  }
+}
+
+TEST_F(ItemCardsTest, RarityIsClampedAndStarsFollowTheirCount) {
+  auto* card = Card<ItemSmallWildCardSubcontroller>(0);
+  auto* ground = card->GameObject()->Find("Background")->GetComponent<UiPlate>();
+  struct Case {
+    int rarity;
+    size_t pair;
+  } cases[] = {{-1, 0}, {0, 0}, {2, 2}, {3, 3}, {4, 3}, {99, 3}};
+  for (const Case& c : cases) {
+    card->SetBackground(c.rarity);
+    EXPECT_EQ(ground->Color().rgba, card->backgroundColors[c.pair].ColorBackground.rgba)
+        << c.rarity;
+  }
+  auto* stars = card->GameObject()->Find("Stars");
+  card->starsLayout = stars->GetComponent<ToolkitLayout>();
+  for (auto [count, shown] : {std::pair{0, 0}, {2, 2}, {3, 3}, {7, 3}}) {
+    card->SetStars(count);
+    EXPECT_EQ(ActiveStars(card->GameObject()), shown) << count;
+  }
+  card->starsLayout = nullptr;
+  card->SetStars(1);  // no layout: nothing changes
+  EXPECT_EQ(ActiveStars(card->GameObject()), 3);
+}
+
+TEST_F(ItemCardsTest, LogosAndLocksShowOnlyWhatIsAsked) {
+  auto* card = Card<ItemSmallFundsSubcontroller>(0);
+  SceneObject* logos = SceneObject::Create("Logos", card->GameObject()).get();
+  SceneObject* dec = SceneObject::Create("DEC-logo", logos).get();
+  SceneObject* ep = SceneObject::Create("EP-logo", logos).get();
+  AbstractItemSubcontroller::ApplyManufacturerLogo(logos, "EP");
+  EXPECT_TRUE(logos->ActiveSelf());
+  EXPECT_FALSE(dec->ActiveSelf());
+  EXPECT_TRUE(ep->ActiveSelf());
+  AbstractItemSubcontroller::ApplyManufacturerLogo(logos, "Nobody");
+  EXPECT_TRUE(logos->ActiveSelf());
+  EXPECT_FALSE(dec->ActiveSelf() || ep->ActiveSelf());
+  AbstractItemSubcontroller::ApplyManufacturerLogo(logos, "");
+  EXPECT_FALSE(logos->ActiveSelf());
+  EXPECT_EQ(AbstractItemSubcontroller::GetSuspensionManufacturerLogo(std::nullopt), "Drift-Icon");
+
+  SceneObject* lock = card->GameObject()->Find("Lock");
+  card->SetLock(false, false, false);
+  EXPECT_FALSE(lock->ActiveSelf());
+  card->SetLock(false, true, false);
+  EXPECT_TRUE(lock->ActiveSelf());
+  EXPECT_FALSE(lock->Find("Sale")->ActiveSelf());
+  EXPECT_TRUE(lock->Find("Upgrade")->ActiveSelf());
+  EXPECT_FALSE(lock->Find("Reroll")->ActiveSelf());
+}
+
+class BigItemCardsTest : public ItemCardsTest {
+ protected:
+  void SetUp() override {
+    ItemCardsTest::SetUp();
+    auto record = New<wire::Car>();
+    record->SetId(7);
+    record->SetBrandId(1);
+    record->SetModelShort("Vyrex GT");
+    record->SetCls(wire::CarClass::STREET_RACER);
+    record->SetTier(wire::Tier::STREET);
+    DependencyInjector::Resolve<Settings>()->Cars()->AddCar(New<Cars::Car>(record));
+    // Five big slots, scaled to fit the screen.
+    for (int i = 0; i < 8; ++i) {
+      if (i >= 5) Slot(i)->SetActive(false);
+      Slot(i)->GetComponent<UiRect>()->SetSize({420, 560});
+    }
+    screen_->GameObject()->Find("Row")->GetComponent<UiRect>()->SetScale({0.85f, 0.85f});
+  }
+};
+
+TEST_F(BigItemCardsTest, ImproverCardsByKind) {
+  using T = wire::UpgradeBlueprintImproverType;
+  struct Case {
+    T type;
+    std::string description;
+    int from, to;
+    bool upgrade, universal;
+  } cases[] = {
+      {T::UPGRADE_1, "labelNewMechanicUpgadeToYellow", 1, 2, true, false},
+      {T::UNIVERSAL_UPGRADE_2, "labelNewMechanicUpgadeToBlack", 2, 3, true, true},
+      {T::MODIFY_3, "labelNewMechanicRerollBlueprint", 0, 0, false, false},
+  };
+  int slot = 0;
+  for (const Case& c : cases) {
+    auto* card = Card<ItemBigImproverSubcontroller>(slot++);
+    ASSERT_NE(card, nullptr);
+    card->Init(7, c.type, true);
+    SceneObject* o = card->GameObject();
+    EXPECT_EQ(Text(o, "Description"), Localize(c.description));
+    EXPECT_EQ(o->Find("Footer-Upgrade")->ActiveSelf(), c.upgrade);
+    EXPECT_EQ(o->Find("Footer-Redraw")->ActiveSelf(), !c.upgrade);
+    EXPECT_EQ(o->Find("Icon-Upgrade")->ActiveSelf(), c.upgrade);
+    if (c.upgrade) {
+      int from = 0, to = 0;
+      for (const auto& s : o->Find("Footer-Upgrade/From")->Children()) from += s->ActiveSelf();
+      for (const auto& s : o->Find("Footer-Upgrade/To")->Children()) to += s->ActiveSelf();
+      EXPECT_EQ(from, c.from);
+      EXPECT_EQ(to, c.to);
+    }
+    EXPECT_EQ(o->Find("Universal")->ActiveSelf(), c.universal);
+    EXPECT_EQ(o->Find("Car")->ActiveSelf(), !c.universal);
+    EXPECT_EQ(o->Find("Brand")->GetComponent<UiPicture>()->Picture().empty(), c.universal);
+    EXPECT_TRUE(o->Find("Lock")->ActiveSelf());  // the sale lock
+  }
+  auto* small = Card<ItemSmallImproverSubcontroller>(slot++);
+  small->Init(7, T::UNIVERSAL_MODIFY_1, true);
+  EXPECT_EQ(Text(small->GameObject(), "Title"), "ANY CAR");
+  EXPECT_EQ(Text(small->GameObject(), "Subtitle"), Localize("labelNewMechanicModifierName"));
+  EXPECT_FALSE(small->GameObject()->Find("Lock")->ActiveSelf());
+
+  auto* wild = Card<ItemBigWildCardSubcontroller>(slot++);
+  wild->Init(wire::WildCardType::BLUEPRINT_YELLOW, wire::UpgradeCategory::NITRO, std::nullopt);
+  EXPECT_FALSE(wild->GameObject()->Find("Title")->ActiveSelf());
+  EXPECT_TRUE(wild->GameObject()->Find("CategoryHeader")->ActiveSelf());
+  EXPECT_EQ(Text(wild->GameObject(), "CategoryHeader/Unit"), "");
+  EXPECT_EQ(Text(wild->GameObject(), "Description"), Localize("labelCreateYellow"));
+  EXPECT_EQ(ActiveStars(wild->GameObject()), 2);
+
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_big.png");
+}
+
+// The improver's footer rows shrink to the stars they show, so the footer centres them with no
+// room kept for the hidden ones.
+TEST_F(BigItemCardsTest, UpgradeStarsRowsKeepNoGapsOfHiddenStars) {
+  auto* card = Card<ItemBigImproverSubcontroller>(0);
+  card->Init(7, wire::UpgradeBlueprintImproverType::UPGRADE_1, false);
+  Frames(2);
+  SceneObject* o = card->GameObject();
+  const float star =
+      o->Find("Footer-Upgrade/From/Star-1")->GetComponent<UiRect>()->LocalRect().Width();
+  EXPECT_FLOAT_EQ(o->Find("Footer-Upgrade/From")->GetComponent<UiRect>()->LocalRect().Width(),
+                  star);
+  EXPECT_FLOAT_EQ(o->Find("Footer-Upgrade/To")->GetComponent<UiRect>()->LocalRect().Width(),
+                  2 * star + 2);
+  // The class is a badge with the car's letter, and the brand's logo is a picture that exists.
+  EXPECT_EQ(Text(o, "Class/Label"), ClassBadges::Letter(wire::CarClass::STREET_RACER));
+  const std::string brand = o->Find("Brand")->GetComponent<UiPicture>()->Picture();
+  EXPECT_EQ(brand, "sprites/Brands/Falke");
+  EXPECT_TRUE(Resources::LoadBytes("ui/" + brand + ".svg"));
+}
+
+class BlueprintCardsTest : public BigItemCardsTest {
+ protected:
+  void SetUp() override {
+    BigItemCardsTest::SetUp();
+    // The small card reads the player's option for the advanced look.
+    PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(temp_ / "preferences.json"));
+    Options::ResetForTests();
+    Ptr<Cars::Car> car = testing_upgrades::TestCar(8);
+    car->Thrift()->SetBrandId(2);
+    car->Thrift()->SetModelShort("Vyrex GT");
+    car->Thrift()->SetCls(wire::CarClass::MODERN_SPORTS);
+    car->Thrift()->SetTier(wire::Tier::RACE);
+    car->Thrift()->Upgrades()->Engine()->SetPrimary(wire::UpgradeAttribute::POWER);
+    DependencyInjector::Resolve<Settings>()->Cars()->AddCar(car);
+  }
+  void TearDown() override {
+    BigItemCardsTest::TearDown();
+    Options::ResetForTests();
+    PlayerPrefs::Use(nullptr);
+  }
+  testing_support::TempFolder temp_;
+  static int ActiveRows(SceneObject* block) {
+    int n = 0;
+    for (const char* row : {"Row-1", "Row-2", "Row-3"}) n += block->Find(row)->ActiveSelf();
+    return n;
+  }
+};
+
+TEST_F(BlueprintCardsTest, BigCardShowsCarMakerEffectsAndPrice) {
+  using C = wire::UpgradeCategory;
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, C::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 2, std::nullopt, false, true, false,
+             false, false, 0);
+  SceneObject* o = card->GameObject();
+  EXPECT_EQ(ActiveStars(o), 2);
+  EXPECT_EQ(Text(o, "Title"), "Vyrex GT");
+  EXPECT_EQ(Text(o, "Subtitle"),
+            LocalizationExtensions::GetUpgradeUnitName(C::ENGINE, wire::UpgradeUnit::UNIT_1, true));
+  EXPECT_EQ(Text(o, "Class/Label"), ClassBadges::Letter(wire::CarClass::MODERN_SPORTS));
+  EXPECT_EQ(o->Find("Brand")->GetComponent<UiPicture>()->Picture(), "sprites/Brands/Vyrex");
+  // The engine's primary attribute is power: its made-up maker.
+  EXPECT_TRUE(o->Find("Maker/DEC-logo")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Maker/Tokyo-logo")->ActiveSelf());
+  // Absolute values by default, one row per attribute the engine shows.
+  SceneObject* block = o->Find("Parameters");
+  EXPECT_EQ(ActiveRows(block), static_cast<int>(Upgrade::GetAttributes(C::ENGINE).size()));
+  EXPECT_TRUE(block->Find("Row-1/Absolute")->ActiveSelf());
+  EXPECT_FALSE(block->Find("Row-1/Relative")->ActiveSelf());
+  EXPECT_EQ(Text(block, "Row-1/Name"),
+            LocalizationExtensions::Localize(Upgrade::GetAttributes(C::ENGINE)[0]));
+  // No price maps: no kit, funds 0.
+  EXPECT_TRUE(o->Find("Price")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Price/Kit")->ActiveSelf());
+  EXPECT_EQ(Text(o, "Price/Funds/Amount"), "0");
+  EXPECT_FALSE(o->Find("Free")->ActiveSelf());
+  EXPECT_TRUE(o->Find("Lock/Sale")->ActiveSelf());
+
+  // An installed upgrade is owned: installing is free.
+  auto* owned = Card<ItemBigBlueprintSubcontroller>(1);
+  wire::PlayerCarUpgrade installed;
+  installed.SetSchema(0x1000);
+  installed.SetPlusPoints(3);
+  owned->Init(8, C::WEIGHT, wire::UpgradeUnit::UNIT_2, installed);
+  EXPECT_TRUE(owned->GameObject()->Find("Free")->ActiveSelf());
+  EXPECT_FALSE(owned->GameObject()->Find("Price")->ActiveSelf());
+  EXPECT_EQ(ActiveStars(owned->GameObject()), 3);
+  EXPECT_FALSE(owned->GameObject()->Find("Lock")->ActiveSelf());
+
+  auto* car = Card<ItemSmallCarSubcontroller>(2);
+  wire::PrizeCar prize;
+  prize.SetCarId(8);
+  prize.SetPotentialRank(450);
+  car->Init(prize, false);
+  EXPECT_EQ(Text(car->GameObject(), "RankFooter/Amount"), "450");
+  EXPECT_TRUE(car->GameObject()->Find("Brand")->ActiveSelf());
+  EXPECT_FALSE(car->GameObject()->Find("Cloaked")->ActiveSelf());
+  auto* cloaked = Card<ItemSmallCarSubcontroller>(3);
+  cloaked->Init(prize, true);
+  for (const char* hidden :
+       {"ShopGround", "CustomStreaks", "RankFooter", "Brand", "Thumbnail", "Class", "Title"})
+    EXPECT_FALSE(cloaked->GameObject()->Find(hidden)->ActiveSelf()) << hidden;
+  EXPECT_TRUE(cloaked->GameObject()->Find("Cloaked")->ActiveSelf());
+  cloaked->SetSelection(true);
+  EXPECT_TRUE(cloaked->GameObject()->Find("Selection")->ActiveSelf());
+
+  auto* coupon = Card<ItemBigCouponSubcontroller>(4);
+  coupon->Init(1);
+  EXPECT_EQ(Text(coupon->GameObject(), "Count"), "");
+  coupon->Init(3);
+  EXPECT_EQ(Text(coupon->GameObject(), "Count"), "x3");
+
+  Frames(3);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint.png");
+}
+
+TEST_F(BlueprintCardsTest, ParameterRowsShowChangesWithTheirSign) {
+  using A = wire::UpgradeAttribute;
+  auto* card = Card<ItemBigBlueprintSubcontroller>(0);
+  card->Init(8, wire::UpgradeCategory::ENGINE, wire::UpgradeUnit::UNIT_1, 0x1000, 1, std::nullopt,
+             false, false, false, false, false, 0);
+  BlueprintParametersSubcontroller* block = card->parametersSubcontroller.get();
+  Frames(2);
+  // Two effects for three rows: the third row hides.
+  List<Ptr<Upgrade::Parameter>> effects;
+  effects.Add(New<Upgrade::Parameter>(true, A::WEIGHT, 0, 1400, -20, 1400));
+  effects.Add(New<Upgrade::Parameter>(false, A::POWER, 0, 300, 0, 300));
+  block->Fill(effects, false);
+  Frames(2);
+  SceneObject* o = block->GameObject();
+  EXPECT_EQ(ActiveRows(o), 2);
+  EXPECT_TRUE(o->Find("Row-1/Relative")->ActiveSelf());
+  EXPECT_FALSE(o->Find("Row-1/Absolute")->ActiveSelf());
+  // Less weight is better: a green arrow turned down.
+  auto* arrow = o->Find("Row-1/Relative/Arrow")->GetComponent<UiPicture>();
+  EXPECT_EQ(arrow->Picture(), "stats_arrow");
+  EXPECT_EQ(arrow->Color().rgba, 0x00FF00FFu);
+  EXPECT_LT(arrow->GameObject()->GetComponent<UiRect>()->scale.y, 0);
+  EXPECT_EQ(o->Find("Row-1/Relative/Equal")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0u);
+  // No change: the equals sign, no arrow.
+  EXPECT_EQ(o->Find("Row-2/Relative/Arrow")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0u);
+  EXPECT_EQ(o->Find("Row-2/Relative/Equal")->GetComponent<UiPicture>()->Color().rgba & 0xFF, 0xFFu);
+  // More power is better; less is worse.
+  effects.clear();
+  effects.Add(New<Upgrade::Parameter>(true, A::POWER, 0, 300, -5, 300));
+  block->Fill(effects, false);
+  Frames(2);
+  EXPECT_EQ(arrow->Color().rgba, 0xFF0000FFu);
+  EXPECT_EQ(ActiveRows(o), 1);
+  // Rows share the block: 95 % of its width, a third of its height.
+  const glm::vec2 size = o->GetComponent<UiRect>()->Size();
+  EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().x, std::floor(size.x * 0.95f));
+  EXPECT_FLOAT_EQ(o->Find("Row-1")->GetComponent<UiRect>()->Size().y, std::floor(size.y / 3));
+}
+
+TEST_F(BlueprintCardsTest, SuspensionCardsShowTheLevelAndItsShare) {
+  auto config = New<wire::SuspensionTuningConfig>();
+  auto levels = New<Map<wire::SuspensionTuningLevel, int32_t>>();
+  levels->Set(wire::SuspensionTuningLevel::BASIC, 10);
+  levels->Set(wire::SuspensionTuningLevel::MEDIUM, 25);
+  levels->Set(wire::SuspensionTuningLevel::FULL, 40);
+  config->SetLevels(levels);
+  DependencyInjector::Resolve<Settings>()->Config()->GetThriftData()->SetSuspensionTuningConfig(
+      config);
+  wire::SuspensionTuningUpgrade upgrade;
+  upgrade.SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+  upgrade.SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+  upgrade.SetCarId(8);
+
+  auto* big = Card<ItemBigSuspensionSubcontroller>(0);
+  big->Init(upgrade, true, false);
+  SceneObject* o = big->GameObject();
+  EXPECT_EQ(ActiveStars(o), 2);
+  EXPECT_EQ(Text(o, "Subtitle"), Localize("Upgrade_SUSPENSION_FRONT_COILOVERS"));
+  EXPECT_EQ(o->Find("Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
+  EXPECT_TRUE(o->Find("Maker/Drift-Icon-logo")->ActiveSelf());  // no atelier
+  EXPECT_EQ(Text(o, "Price/Amount"), "0");                      // the car has no attributes
+  EXPECT_TRUE(o->Find("Lock/Sale")->ActiveSelf());
+
+  // Not the current car: the level's share alone, without an arrow.
+  auto* small = Card<ItemSmallSuspensionUpgradeSubcontroller>(1);
+  small->Init(upgrade, false);
+  SceneObject* so = small->GameObject();
+  EXPECT_EQ(Text(so, "Simple/Value/Amount"), "25%");
+  EXPECT_FALSE(so->Find("Simple/Value/Up")->ActiveSelf());
+  EXPECT_FALSE(so->Find("Simple/Value/Down")->ActiveSelf());
+  EXPECT_EQ(Text(so, "Title"), Localize("Upgrade_SUSPENSION_FRONT_COILOVERS"));
+  EXPECT_EQ(so->Find("Simple/Icon")->GetComponent<UiPicture>()->Picture(), "sprites/Upgrades/c7p1");
+  Frames(2);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_suspension.png");
+}
+
+TEST_F(BlueprintCardsTest, SmallCardLooks) {
+  using C = wire::UpgradeCategory;
+  struct Case {
+    bool advancedOption, noAdvancedView;
+    bool simple;
+  } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+  int slot = 0;
+  for (const Case& c : cases) {
+    Options::SetIsBlueprintsAdvancedView(c.advancedOption);
+    auto* card = Card<ItemSmallBlueprintSubcontroller>(slot++);
+    card->Init(8, C::NITRO, wire::UpgradeUnit::UNIT_2, 0x1000, 1, std::nullopt, false, false, true,
+               c.noAdvancedView);
+    SceneObject* o = card->GameObject();
+    EXPECT_EQ(o->Find("Simple")->ActiveSelf(), c.simple);
+    EXPECT_EQ(o->Find("Advanced")->ActiveSelf(), !c.simple);
+    EXPECT_FALSE(o->Find("Random")->ActiveSelf());
+    EXPECT_TRUE(o->Find("Lock/Reroll")->ActiveSelf());
+    if (c.simple) {
+      EXPECT_EQ(Text(o, "Simple/Name"), LocalizationExtensions::GetUpgradeUnitName(
+                                            C::NITRO, wire::UpgradeUnit::UNIT_2, true));
+      // Clean: the rank goes and the clean icon replaces the normal one.
+      card->SwitchCleanView(true, c.noAdvancedView);
+      EXPECT_FALSE(o->Find("Simple/Rank")->ActiveSelf());
+      EXPECT_TRUE(o->Find("Simple/IconClean")->ActiveSelf());
+      EXPECT_FALSE(o->Find("Simple/Icon")->ActiveSelf());
+    }
+  }
+  Options::SetIsBlueprintsAdvancedView(false);
+  // Without a unit: the random look, in the category's colour or in grey.
+  wire::UpgradeBlueprint tyres;
+  tyres.SetCategory(C::TIRES);
+  tyres.SetPlusPoints(2);
+  auto* random = Card<ItemSmallBlueprintSubcontroller>(slot++);
+  random->Init(tyres, false, false, false, false);
+  EXPECT_TRUE(random->GameObject()->Find("Random")->ActiveSelf());
+  EXPECT_FALSE(random->GameObject()->Find("Simple")->ActiveSelf());
+  EXPECT_EQ(random->GameObject()->Find("Random/Ground")->GetComponent<UiPlate>()->Color().rgba,
+            random->categoryBackgroundColors[static_cast<size_t>(C::TIRES)].rgba);
+  std::string name = LocalizationExtensions::Localize(C::TIRES);
+  std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+  EXPECT_EQ(Text(random->GameObject(), "Random/Name"), name);
+  wire::UpgradeBlueprint anything;
+  auto* grey = Card<ItemSmallBlueprintSubcontroller>(slot++);
+  grey->Init(anything, false, false, false, false);
+  EXPECT_EQ(grey->GameObject()->Find("Random/Ground")->GetComponent<UiPlate>()->Color().rgba,
+            ItemSmallBlueprintSubcontroller::kRandomGrey.rgba);
+  std::string prize = Localize("labelRandomPrize");
+  std::transform(prize.begin(), prize.end(), prize.begin(), ::toupper);
+  std::string doubled;
+  for (char ch : prize) doubled += ch == ' ' ? std::string("  ") : std::string(1, ch);
+  EXPECT_EQ(Text(grey->GameObject(), "Random/Name"), doubled);
+
+  Frames(3);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_item_cards_blueprint_small.png");
+}
+
+}  // namespace
