@@ -9,7 +9,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
-#include "offline/offline_test_car_manager.h"
+#include "offline/garage/offline_test_car_manager.h"
 
 class TypeInfo;
 

@@ -6,7 +6,7 @@
 #include "events/game_event.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
-#include "offline/offline_race_result.h"
+#include "offline/races/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

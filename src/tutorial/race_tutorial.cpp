@@ -10,7 +10,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
 #include "firstrun/login_manager.h"
-#include "offline/offline_car_data.h"
+#include "offline/garage/offline_car_data.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "offline/offline_test_car_manager.h"
+#include "offline/garage/offline_test_car_manager.h"
 #include "race/single_car_race.h"
 
 class LoginManager;

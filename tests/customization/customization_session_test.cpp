@@ -17,7 +17,7 @@
 #include "customization/customization_manager.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "offline/offline_customization_manager.h"
+#include "offline/garage/offline_customization_manager.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/Car.h"
 #include "wire/CarCustomizationDraftData.h"

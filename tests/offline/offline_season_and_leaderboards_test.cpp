@@ -5,8 +5,8 @@
 #include <set>
 
 #include "events/season_manager.h"
-#include "offline/offline_leaderboard_manager.h"
-#include "offline/offline_season_manager.h"
+#include "offline/races/offline_leaderboard_manager.h"
+#include "offline/races/offline_season_manager.h"
 #include "offline_world_fixture.h"
 #include "player/config.h"
 #include "wire/Config.h"

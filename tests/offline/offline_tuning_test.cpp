@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/injector.h"
+#include "offline/garage/offline_suspension_manager.h"
+#include "offline/garage/offline_tuning_manager.h"
 #include "offline/offline_mode_manager.h"
-#include "offline/offline_suspension_manager.h"
-#include "offline/offline_tuning_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/player_cars.h"

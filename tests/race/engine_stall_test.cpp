@@ -3,7 +3,7 @@
 // its shift points never stalls. Races of a real offline car, driven by keys.
 #include <gtest/gtest.h>
 
-#include "offline/offline_test_car_manager.h"
+#include "offline/garage/offline_test_car_manager.h"
 #include "race/race_result_screen.h"
 #include "race/race_shop_test_drive.h"
 #include "race/race_statistics.h"

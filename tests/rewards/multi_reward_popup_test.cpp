@@ -8,7 +8,7 @@
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
-#include "offline/offline_market_manager.h"
+#include "offline/shop/offline_market_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "rewards/gifts/free_gift_screens.h"

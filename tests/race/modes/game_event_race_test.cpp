@@ -14,7 +14,7 @@
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
-#include "offline/offline_game_event_manager.h"
+#include "offline/races/offline_game_event_manager.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -8,7 +8,7 @@
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
-#include "offline/offline_rumble_event_manager.h"
+#include "offline/races/offline_rumble_event_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "race/race_statistics.h"

@@ -1,0 +1,192 @@
+#include "offline/garage/offline_test_car_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_model.h"
+#include "car_scene/car_physics_template.h"
+#include "cars/car_asset_manager.h"
+#include "cars/car_details_extension.h"
+#include "core/log.h"
+#include "engine/runtime/resources.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_record_reader.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/Customization.h"
+#include "wire/Customizations.h"
+#include "wire/PlayerCar.h"
+#include "wire/Rims.h"
+#include "wire/record.h"
+
+REFLECT(OfflineTestCarManager, Object);
+SERVICE(OfflineTestCarManager)
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+template <class T>
+bool ReadKey(const DataNode& node, std::string_view key, T& out, ParseContext& ctx) {
+  const DataNode* value = node.Find(key);
+  return !value || value->IsNull() || FieldTraits<T>::Parse(*value, out, ctx);
+}
+
+// Wire enumerations by name.
+template <class E>
+bool ReadEnum(const DataNode& node, std::string_view key, std::optional<E>& out,
+              ParseContext& ctx) {
+  const DataNode* value = node.Find(key);
+  if (!value || value->IsNull()) return true;
+  E parsed{};
+  if (!value->IsScalar() || !wire::EnumFromName(value->scalar, parsed)) {
+    ctx.Error(*value, "unknown value '" + value->scalar + "'");
+    return false;
+  }
+  out = parsed;
+  return true;
+}
+
+bool ReadTestCar(const DataNode& node, OfflineTestCarManager::TestCar& out, ParseContext& ctx,
+                 std::initializer_list<std::string_view> more) {
+  if (node.IsNull()) return true;
+  if (!node.IsMap()) {
+    ctx.Error(node, "a test car is a map");
+    return false;
+  }
+  static constexpr std::string_view keys[] = {"assetName",     "variant",       "physicsPrefab",
+                                              "tuningAtelier", "useStockPaint", "stockPaint",
+                                              "rimId"};
+  for (const DataEntry& entry : node.entries) {
+    bool known = std::find(std::begin(keys), std::end(keys), entry.key) != std::end(keys) ||
+                 std::find(more.begin(), more.end(), entry.key) != more.end();
+    if (!known) {
+      ctx.Error(entry.value, "a test car has no key " + entry.key);
+      return false;
+    }
+  }
+  std::optional<wire::CustomizationVariant> variant;
+  if (!ReadEnum(node, "variant", variant, ctx) ||
+      !ReadEnum(node, "tuningAtelier", out.tuningAtelier, ctx))
+    return false;
+  if (variant) out.variant = *variant;
+  return ReadKey(node, "assetName", out.assetName, ctx) &&
+         ReadKey(node, "physicsPrefab", out.physicsPrefab, ctx) &&
+         ReadKey(node, "useStockPaint", out.useStockPaint, ctx) &&
+         ReadKey(node, "stockPaint", out.stockPaint, ctx) && ReadKey(node, "rimId", out.rimId, ctx);
+}
+
+}  // namespace
+
+bool OfflineTestCarManager::TestCar::ParseData(const DataNode& node, TestCar& out,
+                                               ParseContext& ctx) {
+  return ReadTestCar(node, out, ctx, {});
+}
+
+bool OfflineTestCarManager::TestPlayerCar::ParseData(const DataNode& node, TestPlayerCar& out,
+                                                     ParseContext& ctx) {
+  return ReadTestCar(node, out, ctx, {"carDetails", "customization"}) &&
+         (node.IsNull() || (ReadKey(node, "carDetails", out.carDetails, ctx) &&
+                            ReadKey(node, "customization", out.customization, ctx)));
+}
+
+OfflineTestCarManager::OfflineTestCarManager() = default;
+OfflineTestCarManager::~OfflineTestCarManager() = default;
+
+Ptr<Cars::Car> OfflineTestCarManager::CreateOfflineStockCar(const TestCar& testCar) {
+  OfflineModeManager::StockCarOptions options;
+  options.assetName = Lower(testCar.assetName);
+  options.modelName = testCar.assetName;
+  options.variant = testCar.variant;
+  options.tuningAtelier = testCar.tuningAtelier;
+  options.carClass = wire::CarClass::STREET_RACER;
+  options.tier = wire::Tier::STREET;
+  Ptr<Cars::Car> car = offlineModeManager->CreateStockCar(options);
+  if (testCar.physicsPrefab.empty() || !car) return car;
+  if (!carAssetManager->LoadCarPrefab(options.assetName)) {
+    Log::Error("Unable to load geometry for " + testCar.assetName);
+    return nullptr;
+  }
+  Ptr<CarPhysicsTemplate> physics = Resources::Load<CarPhysicsTemplate>(testCar.physicsPrefab);
+  if (!physics) {
+    Log::Error("There is no physics template " + testCar.physicsPrefab + " for the test car " +
+               testCar.assetName);
+    return car;
+  }
+  // The template's wheel points are the wheel locators of the car's model.
+  car->Thrift()->SetDetails(CarDetailsExtension::ToCarDetails(physics->desc, physics->wheels));
+  return car;
+}
+
+Ptr<PlayerCar> OfflineTestCarManager::CreateOfflinePlayerCar(TestPlayerCar testCar) {
+  const bool atelier = testCar.IsAtelierCatalogue();
+  if (atelier) testCar.tuningAtelier = static_cast<wire::TuningAtelier>(1001);
+  Ptr<Cars::Car> stock = CreateOfflineStockCar(testCar);
+  if (!stock) return nullptr;
+  settings->Cars()->AddCar(stock);
+  Ptr<PlayerCar> car = offlineModeManager->CreatePlayerCar(stock);
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->PlayerCars)
+    profile->PlayerCars->Add(car);
+  if (!testCar.customization.empty()) {
+    if (atelier) {
+      if (auto catalogue = OfflineRecordReader::Load<wire::Customizations>(testCar.customization))
+        stock->Thrift()->SetCustomizations(catalogue);
+      else
+        Log::Error("The test car's customization catalogue is missing: " + testCar.customization);
+    } else if (auto customization =
+                   OfflineRecordReader::Load<wire::Customization>(testCar.customization)) {
+      car->SetCustomization(customization);
+    } else {
+      Log::Error("The test car's customization is missing: " + testCar.customization);
+    }
+  } else if (testCar.rimId >= 0) {
+    auto rims = New<wire::Rims>();
+    rims->SetRimsId(testCar.rimId);
+    auto customization = New<wire::Customization>();
+    customization->SetRims(rims);
+    car->SetCustomization(customization);
+  }
+  if (!testCar.carDetails.empty()) {
+    if (auto details = OfflineRecordReader::Load<wire::CarDetails>(testCar.carDetails))
+      car->SetDetails(details);
+    else
+      Log::Error("The test car's details are missing: " + testCar.carDetails);
+  }
+  return car;
+}
+
+Ptr<PlayerCar> OfflineTestCarManager::CreateTutorialCar(const TestPlayerCar& testCar) {
+  auto record = New<wire::Car>();
+  record->SetId(-1);
+  record->SetAssetName(Lower(testCar.assetName));
+  record->SetActive(true);
+  std::string name = testCar.assetName;
+  if (testCar.variant != wire::CustomizationVariant::S)
+    name += "_" + Lower(std::string(wire::EnumName(testCar.variant)));
+  record->SetCustomizations(offlineModeManager->CreateCustomizations(testCar.variant, name));
+  auto stock = New<Cars::Car>(record);
+  Ptr<CarPhysicsTemplate> physics =
+      testCar.physicsPrefab.empty() ? carAssetManager->LoadPhysicsPrefab(*stock)
+                                    : Resources::Load<CarPhysicsTemplate>(testCar.physicsPrefab);
+  if (!physics) {
+    Log::Error("There are no physics for the tutorial car " + testCar.assetName);
+    return nullptr;
+  }
+  record->SetDetails(CarDetailsExtension::ToCarDetails(physics->desc));
+  auto cars = New<Cars>();
+  cars->AddCar(stock);
+  auto car = New<wire::PlayerCar>();
+  car->SetCarId(-1);
+  if (!testCar.customization.empty() && !testCar.IsAtelierCatalogue()) {
+    if (auto customization = OfflineRecordReader::Load<wire::Customization>(testCar.customization))
+      car->SetCustomization(customization);
+  }
+  return New<PlayerCar>(car, cars);
+}

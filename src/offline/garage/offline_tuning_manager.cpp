@@ -1,0 +1,48 @@
+#include "offline/garage/offline_tuning_manager.h"
+
+#include "events/game_event.h"
+#include "offline/offline_mode_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Car.h"
+#include "wire/CarDetails.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/RaceDetails.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestdriveKey.h"
+#include "wire/codec.h"
+
+REFLECT(OfflineTuningManager, TuningManager);
+
+Ptr<wire::TuningTestRaceData> OfflineTuningManager::CreateTestRace() {
+  auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
+  auto details = New<wire::RaceDetails>();
+  details->SetRaceTime(1000);
+  game->SetRaceDetails(details);
+  auto cars = settings->Cars()->All();
+  if (!cars.empty() && cars.front()->Thrift()->Details()) {
+    auto carDetails = wire::Clone(cars.front()->Thrift()->Details());
+    carDetails->SetRevLimiter(7500);
+    carDetails->SetFinalDrive(5000);
+    carDetails->SetGears(
+        New<List<int32_t>>(std::vector<int32_t>{3500, 2500, 2000, 1500, 1000, 500}));
+    if (!game->OpponentCar()) game->SetOpponentCar(New<wire::OpponentCar>());
+    game->OpponentCar()->SetDetails(carDetails);
+  }
+  auto race = New<wire::TuningTestRaceData>();
+  race->SetOpponentGame(game);
+  return race;
+}
+
+Ptr<wire::TuningTestRaceData> OfflineTuningManager::GetBestRace(wire::Distance, wire::Surface) {
+  return CreateTestRace();
+}
+
+Ptr<List<Ptr<wire::TuningTestRaceData>>> OfflineTuningManager::GetTestRaces(
+    const Ptr<wire::TuningTestdriveKey>& raceKey) {
+  auto races = New<List<Ptr<wire::TuningTestRaceData>>>();
+  const int count = (raceKey ? static_cast<int>(raceKey->Surface()) : 0) + 1;
+  for (int i = 0; i < count; ++i) races->Add(CreateTestRace());
+  return races;
+}

@@ -1,0 +1,394 @@
+#include "offline/races/offline_game_event_manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "events/game_event.h"
+#include "events/game_event_model.h"
+#include "net/requests/response_handler.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/races/offline_race_result.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/mode_remote_config.h"
+#include "wire/CarBooster.h"
+#include "wire/ChallengeEventSyncDetails.h"
+#include "wire/ChallengeEventSyncRequest.h"
+#include "wire/ChallengeEventSyncResponse.h"
+#include "wire/ClanRaceStats.h"
+#include "wire/Consumable.h"
+#include "wire/Coupon.h"
+#include "wire/EventType.h"
+#include "wire/InventoryItem.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeCard.h"
+#include "wire/PrizeCardOpenResponse.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwards.h"
+#include "wire/RaceCacheSigned.h"
+#include "wire/RaceDetails.h"
+#include "wire/RaceEndResponse.h"
+#include "wire/RacePrepareResponse.h"
+#include "wire/RaceStartResponse.h"
+#include "wire/RealtimeBet.h"
+#include "wire/RealtimeLeague.h"
+#include "wire/RealtimeLeaguePlace.h"
+#include "wire/ShortOpponentGame.h"
+#include "wire/ShortOpponentGames.h"
+#include "wire/SimpleRealtimeStatusResponse.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/Variant.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+
+REFLECT(OfflineGameEventManager, GameEventManager);
+
+Ptr<::PlayerCar> OfflineGameEventManager::Current() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
+             ? profile->PlayerCars->CurrentCar()
+             : nullptr;
+}
+
+void OfflineGameEventManager::LoadEvents(Callback<> onSuccess) {
+  Ptr<::PlayerCar> car = Current();
+  auto details = New<wire::ChallengeEventSyncDetails>();
+  details->SetVersion(1);
+  if (car && car->ChallengeEventSyncVersion() == 0) {
+    details->SetAllEvents(offlineModeManager->CreateThriftEvents());
+  }
+  auto request = New<wire::ChallengeEventSyncRequest>();
+  if (car) request->SetPlayerCarId(car->Id());
+  auto response = New<wire::ChallengeEventSyncResponse>();
+  response->SetSyncDetails(details);
+  responseHandler->Handle(request, response, {});
+  onSuccess.Fire();
+}
+
+void OfflineGameEventManager::InitPrepareResponse(const Ptr<GameEvent>& event) {
+  if (!event || event->RacePrepareResponse()) return;
+  auto prepare = New<wire::RacePrepareResponse>();
+  prepare->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned());
+  auto offered = New<wire::ShortOpponentGames>();
+  offered->SetTimeCreated(settings->CurrentServerTimestamp());
+  auto games = New<List<Ptr<wire::ShortOpponentGame>>>();
+  for (int32_t i = 0; i < event->RaceCount(); ++i) {
+    games->Add(offlineModeManager->CreateShortOpponentGame(event->ManualOpponentCar,
+                                                           event->ManualDistance));
+  }
+  offered->SetGames(games);
+  prepare->SetShortOpponentGames(offered);
+  event->ClearRaceResponces();
+  event->SetRacePrepareResponse(prepare);
+}
+
+void OfflineGameEventManager::PrepareGameEvent(const Ptr<GameEventModel>& model,
+                                               Callback<> callback) {
+  if (model && model->EventType == wire::EventType::REALTIME_BET) {
+    PrepareRealTime(model, callback);
+    return;
+  }
+  Ptr<::PlayerCar> car = Current();
+  Ptr<GameEvent> event = car && model ? car->FindEventByType(model->EventType) : nullptr;
+  if (event) {
+    InitPrepareResponse(event);
+    model->UpdateData(event);
+  }
+  callback.Fire();
+}
+
+void OfflineGameEventManager::PrepareRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                                          Callback<std::exception_ptr>) {
+  InitPrepareResponse(event);
+  onSuccess.Fire();
+}
+
+void OfflineGameEventManager::StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess,
+                                        Callback<>) {
+  InitPrepareResponse(event);
+  auto start = New<wire::RaceStartResponse>();
+  start->SetRepairCost(0);
+  start->SetMaintenanceCost(0);
+  start->SetRaceCacheSigned(offlineModeManager->CreateRaceCacheSigned());
+  start->SetOpponentGame(
+      offlineModeManager->CreateOpponentGame(event ? event->ManualOpponentCar : nullptr, event));
+  if (event) event->SetRaceStartResponse(start);
+  onSuccess.Fire();
+}
+
+void OfflineGameEventManager::EndRace(const Ptr<GameEvent>& event,
+                                      const Ptr<wire::RaceDetails>& details, Callback<> onSuccess,
+                                      Callback<>, bool, bool) {
+  const auto& profile = settings->Profile();
+  auto end = New<wire::RaceEndResponse>();
+  Ptr<wire::Profile> record = profile ? profile->Thrift() : nullptr;
+  std::optional<wire::EventType> type;
+  if (event) type = event->Type();
+  auto awards = offlineModeManager->CreateRaceAwards(Current(), type);
+  end->SetAwards(awards);
+  if (record) {
+    auto items = New<List<Ptr<wire::InventoryItem>>>();
+    if (awards && awards->CollectedInventoryItems()) {
+      for (const auto& item : *awards->CollectedInventoryItems()) items->Add(item);
+    }
+    record->SetInventoryItems(items);
+    end->SetProfile(record);
+  }
+  end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+  // With no server to replay the opponent, the race has told its time: a clean run that got
+  // there first wins.
+  end->SetWin(OfflineRaceResult::Won(details, OfflineModTimeForTests));
+  // Without an event the answer has nowhere to be kept; the profile still takes it.
+  if (event) event->SetRaceEndResponse(end);
+  if (record) {
+    auto answer = New<wire::RaceEndResponse>();
+    answer->SetProfile(record);
+    responseHandler->Handle(nullptr, answer, {});
+  }
+  onSuccess.Fire();
+}
+
+void OfflineGameEventManager::OpenPrizeCard(int32_t cardId,
+                                            Callback<Ptr<wire::PrizeCardOpenResponse>> onSuccess,
+                                            Callback<>) {
+  const auto& profile = settings->Profile();
+  auto delta = New<wire::Profile>();
+  if (profile && profile->Thrift()) {
+    delta->SetVersion(profile->Thrift()->Version() + 1);
+    auto cards = New<List<Ptr<wire::PrizeCard>>>();
+    if (const auto& held = profile->Thrift()->PrizeCards()) {
+      for (const auto& card : *held) {
+        if (card && card->Id() != cardId) cards->Add(card);
+      }
+    }
+    delta->SetPrizeCards(cards);
+  }
+  auto response = New<wire::PrizeCardOpenResponse>();
+  response->SetInventoryItemId(1);
+  response->SetProfile(delta);
+  responseHandler->Handle(nullptr, response, {});
+  onSuccess.Fire(response);
+}
+
+void OfflineGameEventManager::GetClanStats(std::optional<int32_t>,
+                                           Callback<Ptr<wire::ClanRaceStats>> onSuccess,
+                                           Callback<>) {
+  onSuccess.Fire(offlineModeManager->CreateClanRaceStats());
+}
+
+// --- real-time leagues ---
+
+const std::string OfflineGameEventManager::NAME_DIVISION = [] {
+  std::string name;
+  for (int i = 0; i < 13; ++i) name += ",testDivisionName";
+  return name;
+}();
+
+void OfflineGameEventManager::PrepareRealTime(const Ptr<GameEventModel>& model,
+                                              Callback<> callback) {
+  if (!response_)
+    SetRealtimeBetResponse(CreateActiveLeague(600, 3), nullptr, nullptr, nullptr, nullptr, nullptr);
+  Ptr<::PlayerCar> car = Current();
+  Ptr<GameEvent> event = car && model ? car->FindEventByType(model->EventType) : nullptr;
+  if (event) {
+    event->RealtimeStatusResponse = response_;
+    model->UpdateData(event);
+  }
+  callback.Fire();
+}
+
+void OfflineGameEventManager::SetRealtimeBetResponse(const Ptr<wire::RealtimeLeague>& active,
+                                                     const Ptr<wire::RealtimeLeague>& completed,
+                                                     const Ptr<wire::RealtimeLeague>& upcoming,
+                                                     const Ptr<wire::RealtimeLeague>& activeTeam,
+                                                     const Ptr<wire::RealtimeLeague>& completedTeam,
+                                                     const Ptr<wire::RealtimeLeague>& upcomingTeam,
+                                                     std::optional<wire::Distance> distance) {
+  auto response = New<wire::SimpleRealtimeStatusResponse>();
+  response->SetFundsAward(
+      DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->ApplyOffline(
+          wire::EventType::REALTIME_BET, 100));
+  response->SetPlayersOnline(101);
+  response->SetDistance(distance.value_or(wire::Distance::DISTANCE_1_8));
+  response->SetNextDistanceTime(static_cast<int32_t>(settings->CurrentServerTimestamp() + 3600));
+  auto fee = New<wire::RealtimeBet>();
+  fee->SetCash(100);
+  response->SetBetEntryFee(fee);
+  if (active) response->SetActiveLeague(active);
+  if (completed) response->SetCompletedLeague(completed);
+  if (upcoming) response->SetUpcomingLeague(upcoming);
+  if (activeTeam) response->SetActiveTeamLeague(activeTeam);
+  if (completedTeam) response->SetCompletedTeamLeague(completedTeam);
+  if (upcomingTeam) response->SetUpcomingTeamLeague(upcomingTeam);
+  response_ = response;
+}
+
+void OfflineGameEventManager::SetPlayerPlace(wire::RealtimeLeague& league, int32_t place) {
+  const auto& places = league.Places();
+  const int32_t count = places ? places->Count() : 0;
+  place = std::clamp(place, 0, std::max(count - 1, 0));
+  const int32_t band = count > 1 ? (*places)[1]->Score() : 0;
+  league.SetPlace(place);
+  league.SetScore(rnd_.Range(0, std::max(band - 1, 1)) + band * place);
+}
+
+Ptr<wire::RealtimeLeague> OfflineGameEventManager::CreateActiveLeague(
+    int32_t secondsToEnd, std::optional<int32_t> playerPlace) {
+  auto league = New<wire::RealtimeLeague>();
+  auto interval = New<wire::UnixTimeInterval>();
+  interval->SetEnds(static_cast<int32_t>(settings->CurrentServerTimestamp() + secondsToEnd));
+  league->SetActiveInterval(interval);
+  league->SetPlaces(CreatePlacesForIconsCheck());
+  if (playerPlace) SetPlayerPlace(*league, *playerPlace);
+  return league;
+}
+
+Ptr<wire::RealtimeLeague> OfflineGameEventManager::CreateUpcomingLeague(int32_t secondsToStart) {
+  auto league = New<wire::RealtimeLeague>();
+  auto interval = New<wire::UnixTimeInterval>();
+  interval->SetStarts(static_cast<int32_t>(settings->CurrentServerTimestamp() + secondsToStart));
+  league->SetActiveInterval(interval);
+  return league;
+}
+
+Ptr<wire::RealtimeLeague> OfflineGameEventManager::CreateCompletedLeague(
+    std::optional<int32_t> playerPlace) {
+  auto league = New<wire::RealtimeLeague>();
+  league->SetPlaces(CreatePlacesForIconsCheck());
+  if (playerPlace) {
+    SetPlayerPlace(*league, *playerPlace);
+  } else {
+    league->SetPlace(rnd_.Range(1, league->Places()->Count() - 1));
+  }
+  return league;
+}
+
+Ptr<List<Ptr<wire::RealtimeLeaguePlace>>> OfflineGameEventManager::CreatePlacesForIconsCheck() {
+  using K = PrizeType;
+  auto places = New<List<Ptr<wire::RealtimeLeaguePlace>>>();
+  places->Add(CreateRealTimeLeaguePlace(0, CreatePrize({K::PrizeBoxes})));
+  places->Add(CreateRealTimeLeaguePlace(300, CreatePrize({K::WildCards})));
+  places->Add(CreateRealTimeLeaguePlace(400, CreatePrize({K::RedrawCards})));
+  places->Add(CreateRealTimeLeaguePlace(600, CreatePrize({K::Funds})));
+  places->Add(CreateRealTimeLeaguePlace(1000, CreatePrize({K::UpgradeCards, K::CarBoosterPower})));
+  places->Add(CreateRealTimeLeaguePlace(1200, CreatePrize({K::Blueprints})));
+  return places;
+}
+
+Ptr<wire::RealtimeLeaguePlace> OfflineGameEventManager::CreateRealTimeLeaguePlace(
+    int32_t lowerScore, const Ptr<wire::Prize>& prize) {
+  auto place = New<wire::RealtimeLeaguePlace>();
+  place->SetMembers(rnd_.Range(1, 50));
+  place->SetScore(lowerScore);
+  place->SetPrize(prize);
+  auto name = New<wire::Variant>();
+  name->SetValue_string(NAME_DIVISION);
+  place->SetLocalizedName(name);
+  place->SetColor(Random::Shared().Range(0, std::numeric_limits<int32_t>::max()));
+  return place;
+}
+
+Ptr<wire::Prize> OfflineGameEventManager::CreatePrize(const std::vector<PrizeType>& kinds) {
+  auto prize = New<wire::Prize>();
+  auto has = [&](PrizeType kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
+  Ptr<::PlayerCar> car = Current();
+  auto consumables = [&](std::initializer_list<std::pair<wire::Consumable, int32_t>> entries) {
+    auto list = New<List<Ptr<wire::PrizeConsumable>>>();
+    for (auto [consumable, amount] : entries) {
+      auto entry = New<wire::PrizeConsumable>();
+      entry->SetConsumable(consumable);
+      entry->SetAmount(amount);
+      list->Add(entry);
+    }
+    prize->SetConsumables(list);
+  };
+  auto improvers = [&](std::initializer_list<wire::UpgradeBlueprintImproverType> types) {
+    if (!car) return;
+    auto list = New<List<Ptr<wire::UpgradeBlueprintImprover>>>();
+    for (auto type : types) list->Add(OfflineModeManager::CreateBlueprintImprover(*car, type));
+    prize->SetBlueprintImprovers(list);
+  };
+  auto boosters = [&](std::initializer_list<wire::CarBooster> types) {
+    auto list = New<List<Ptr<wire::PrizeCarBooster>>>();
+    for (auto type : types) {
+      auto entry = New<wire::PrizeCarBooster>();
+      entry->SetCarBooster(type);
+      list->Add(entry);
+    }
+    prize->SetCarBoosters(list);
+  };
+  using C = wire::Consumable;
+  using I = wire::UpgradeBlueprintImproverType;
+  if (has(PrizeType::Funds)) prize->SetFunds(1200);
+  if (has(PrizeType::Blueprints) && car) {
+    auto list = New<List<Ptr<wire::UpgradeBlueprint>>>();
+    for (int32_t n = 0; n < 3; ++n) list->Add(offlineModeManager->CreateBlueprint(*car, n));
+    prize->SetBlueprints(list);
+  }
+  if (has(PrizeType::RedrawCards)) improvers({I::MODIFY_1, I::MODIFY_2, I::MODIFY_3});
+  if (has(PrizeType::UpgradeCards)) improvers({I::UPGRADE_1, I::UPGRADE_2});
+  if (has(PrizeType::Consumables)) consumables({{C::ENGINE_UPGRADE_KIT, 2}, {C::NITROUS_KIT, 4}});
+  if (has(PrizeType::ConsumablesEngine)) consumables({{C::ENGINE_UPGRADE_KIT, 3}});
+  if (has(PrizeType::ConsumablesNitrous)) consumables({{C::NITROUS_KIT, 5}});
+  if (has(PrizeType::ConsumablesTire)) consumables({{C::TIRE_PREP, 6}});
+  if (has(PrizeType::ConsumablesTransmission)) consumables({{C::TRANSMISSION_UPGRADE_KIT, 6}});
+  if (has(PrizeType::WildCards)) {
+    auto cards = New<List<Ptr<wire::WildCard>>>();
+    for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
+                      wire::WildCardType::BLUEPRINT_BLACK}) {
+      auto card = New<wire::WildCard>();
+      card->SetType(type);
+      cards->Add(card);
+    }
+    prize->SetWildCards(cards);
+  }
+  if (has(PrizeType::PrizeCars)) {
+    auto prizeCar = New<wire::PrizeCar>();
+    prizeCar->SetCarId(-4);
+    prizeCar->SetPotentialRank(333);
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{prizeCar}));
+  }
+  if (has(PrizeType::RandomCar)) {
+    prize->SetRandomCar(true);
+    auto prizeCar = New<wire::PrizeCar>();
+    prizeCar->SetCarId(4);
+    prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>(std::initializer_list{prizeCar}));
+  }
+  if (has(PrizeType::PrizeBoxes)) {
+    auto boxes = New<List<Ptr<wire::PrizePrizeBox>>>();
+    for (auto type :
+         {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}) {
+      auto box = New<wire::PrizePrizeBox>();
+      box->SetType(type);
+      boxes->Add(box);
+    }
+    prize->SetPrizeBoxes(boxes);
+  }
+  if (has(PrizeType::CarBoosters))
+    boosters({wire::CarBooster::GRIP_BOOST, wire::CarBooster::NITRO_BOOST,
+              wire::CarBooster::PERFECT_RT_BOOST});
+  if (has(PrizeType::CarBoosterPower)) boosters({wire::CarBooster::POWER_BOOST});
+  if (has(PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
+  if (has(PrizeType::Coupons)) {
+    auto coupon = New<wire::PrizeCoupon>();
+    coupon->SetCoupon(wire::Coupon::CUSTOMIZATION);
+    coupon->SetAmount(10);
+    prize->SetCoupons(New<List<Ptr<wire::PrizeCoupon>>>(std::initializer_list{coupon}));
+  }
+  return prize;
+}

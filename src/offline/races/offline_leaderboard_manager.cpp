@@ -1,0 +1,146 @@
+#include "offline/races/offline_leaderboard_manager.h"
+
+#include "engine/runtime/random.h"
+#include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/CarIntroLeaderboardResponse.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardEventGroup.h"
+#include "wire/LeaderboardResponse.h"
+#include "wire/LeagueLeaderboardRequest.h"
+#include "wire/LeagueLeaderboardResponse.h"
+#include "wire/PlacePrize.h"
+#include "wire/Profile.h"
+#include "wire/Season.h"
+#include "wire/SeasonLeaderboard.h"
+#include "wire/SeasonLeaderboardResponse.h"
+#include "wire/UnixTimeInterval.h"
+
+REFLECT(OfflineLeaderboardManager, LeaderboardManager);
+
+OfflineLeaderboardManager::OfflineLeaderboardManager() = default;
+OfflineLeaderboardManager::~OfflineLeaderboardManager() = default;
+
+namespace {
+
+int32_t CurrentStockCarId(const Settings& settings) {
+  const auto& profile = settings.Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  return car ? car->CarId() : 0;
+}
+
+}  // namespace
+
+void OfflineLeaderboardManager::GetLeaderboard(wire::Distance,
+                                               const Ptr<List<Ptr<wire::CarClassTier>>>&,
+                                               std::optional<int32_t>,
+                                               Callback<Ptr<wire::LeaderboardResponse>> onSuccess,
+                                               Callback<Failure>) {
+  const int32_t carId = CurrentStockCarId(*settings);
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 10; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetName("User_" + std::to_string(i + 1));
+    entry->SetCarId(carId);
+    entry->SetTimeInMillis(1000 + 200 * i);
+    entries->Add(entry);
+  }
+  auto player = New<wire::LeaderboardEntry>();
+  player->SetRank(1000);
+  player->SetName(settings->Profile() ? settings->Profile()->Username() : std::string());
+  player->SetCarId(carId);
+  player->SetTimeInMillis(1000);
+  auto response = New<wire::LeaderboardResponse>();
+  response->SetLeaderboard(entries);
+  response->SetPlayerEntry(player);
+  onSuccess.Fire(response);
+}
+
+void OfflineLeaderboardManager::GetCarIntroLeaderboard(
+    int32_t, int32_t, int32_t, Callback<Ptr<wire::CarIntroLeaderboardResponse>> onSuccess) {
+  onSuccess.Fire(New<wire::CarIntroLeaderboardResponse>());
+}
+
+Ptr<wire::LeagueLeaderboardResponse> OfflineLeaderboardManager::GenerateLeagueLeaderboard(
+    const wire::LeagueLeaderboardRequest& request) {
+  const int32_t offset = request.Offset(), size = request.Size();
+  auto response = New<wire::LeagueLeaderboardResponse>();
+  response->SetEventGroup(request.EventGroup());
+  response->SetTransferThreshold(offset + size / 2);
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t rank = offset + 1; rank <= offset + size; ++rank) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(rank);
+    entry->SetName("Bot_" + std::to_string(rank));
+    entry->SetUserId(offlineModeManager->NextId());
+    entries->Add(entry);
+  }
+  response->SetEntries(entries);
+  response->SetTotalEntries(entries->Count());
+  response->SetTotalEventEntries(entries->Count() * 3);
+  return response;
+}
+
+void OfflineLeaderboardManager::GetLeagueLeaderboard(
+    int32_t eventId, int32_t leaderboardSize, const Ptr<wire::LeaderboardEventGroup>& eventGroup,
+    Callback<Ptr<wire::LeagueLeaderboardResponse>> onSuccess, Callback<Failure>) {
+  wire::LeagueLeaderboardRequest request;
+  request.SetEventId(eventId);
+  request.SetOffset(0);
+  request.SetSize(leaderboardSize);
+  request.SetEventGroup(eventGroup);
+  onSuccess.Fire(GenerateLeagueLeaderboard(request));
+}
+
+void OfflineLeaderboardManager::GetSeasonLeaderboard(
+    std::optional<int32_t>, std::optional<wire::SeasonLeague>, bool isDrift,
+    Callback<Ptr<wire::SeasonLeaderboardResponse>> onSuccess, Callback<>, bool) {
+  const Ptr<::Profile>& profile = settings->Profile();
+  const int64_t ownId = profile ? profile->Id() : 0;
+  auto player = New<wire::LeaderboardEntry>();
+  player->SetRank(60);
+  player->SetName(profile ? profile->Username() : std::string());
+  player->SetUserId(ownId);
+  player->SetCountryId(profile && profile->Thrift() ? profile->Thrift()->CountryId() : 0);
+  player->SetCarId(0);
+  player->SetTimeInMillis(999);
+  player->SetDriftPoints(777);
+
+  Random random(static_cast<uint64_t>(settings->CurrentServerTime()));
+  auto entries = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 100; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i + 1);
+    entry->SetName("Name_" + std::to_string(i));
+    int64_t id = offlineModeManager->NextId();
+    if (id == ownId) id = offlineModeManager->NextId();
+    entry->SetUserId(id);
+    entry->SetCountryId(i + 1);
+    entry->SetCarId(0);
+    entry->SetSeasonPoints(random.Range(10, 1000));
+    if (isDrift)
+      entry->SetDriftPoints(23 * i);
+    else
+      entry->SetTimeInMillis(987 * i);
+    if (const int improved = random.Range(0, 3); improved < 2)
+      entry->SetRankImproved(improved == 1);
+    entries->Add(entry);
+  }
+  // The player takes rank 60 in the list itself.
+  if (entries->Count() > 59) entries->Items()[59] = player;
+  auto board = New<wire::SeasonLeaderboard>();
+  board->SetLeaderboard(entries);
+  auto response = New<wire::SeasonLeaderboardResponse>();
+  response->SetLeaderboard(board);
+  if (profile && profile->Season) response->SetPlacePrizes(profile->Season->PlacePrizes());
+  response->SetSeasonNumber(5);
+  const int64_t now = settings->CurrentServerTimestamp();
+  auto interval = New<wire::UnixTimeInterval>();
+  interval->SetStarts(now - 172800);
+  interval->SetEnds(now - 86400);
+  response->SetActiveInterval(interval);
+  onSuccess.Fire(response);
+}

@@ -1,0 +1,298 @@
+#include "offline/races/offline_rumble_event_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/runtime/random.h"
+#include "net/client_server_exception.h"
+#include "offline/offline_mode_manager.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "wire/Consumable.h"
+#include "wire/Distance.h"
+#include "wire/InventoryItem.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/OpponentCar.h"
+#include "wire/PlacePrize.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceTrack.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleLeaderboardEntry.h"
+#include "wire/RumbleLeaveResponse.h"
+#include "wire/RumbleQuest.h"
+#include "wire/RumbleRaceEndResponse.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
+#include "wire/RumbleStatus.h"
+#include "wire/RumbleStatusResponse.h"
+#include "wire/Variant.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+
+REFLECT(OfflineRumbleEventManager, RumbleEventManager);
+
+OfflineRumbleEventManager::OfflineRumbleEventManager() = default;
+OfflineRumbleEventManager::~OfflineRumbleEventManager() = default;
+
+namespace {
+
+bool Has(const std::vector<OfflineRumbleEventManager::PrizeType>& kinds,
+         OfflineRumbleEventManager::PrizeType kind) {
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+Ptr<wire::Price> FundsPrice(int32_t amount) {
+  auto price = New<wire::Price>();
+  price->SetAmount(amount);
+  return price;
+}
+
+}  // namespace
+
+std::exception_ptr OfflineRumbleEventManager::Failure() const {
+  return std::make_exception_ptr(ClientServerException(error_));
+}
+
+void OfflineRumbleEventManager::SendEnterRumbleRequest(
+    const Ptr<wire::Rumble>& rumble, Callback<Ptr<wire::RumbleEnterResponse>> onSuccess,
+    Callback<> onFailure) {
+  if (shouldReturnError_) {
+    onFailure.Fire();
+    return;
+  }
+  if (!rumbleEnterResponse_) SetEnterRumblerResponse(true);
+  if (settings && settings->Profile() && settings->Profile()->Session) {
+    settings->Profile()->Session->RumbleInfo = New<::RumbleInfo>(rumble, *rumbleEnterResponse_);
+  }
+  onSuccess.Fire(rumbleEnterResponse_);
+}
+
+void OfflineRumbleEventManager::SendRumbleStatusRequest(
+    int32_t, Callback<Ptr<wire::RumbleStatusResponse>> onSuccess,
+    Callback<std::exception_ptr> onFailure) {
+  if (shouldReturnError_) {
+    onFailure.Fire(Failure());
+    return;
+  }
+  if (!rumbleStatusResponse_) SetRumbleStatusResponse(wire::RumbleState::PREPARATION);
+  onSuccess.Fire(rumbleStatusResponse_);
+}
+
+void OfflineRumbleEventManager::SendRumbleStatusRequest(
+    int32_t emoticonId, Callback<Ptr<wire::RumbleStatusResponse>> onSuccess,
+    Client::FailureHandler failureHandler) {
+  if (shouldReturnError_) {
+    // The handler decides; offline there is no error handler to fall back to.
+    failureHandler.Fire(Failure());
+    return;
+  }
+  SendRumbleStatusRequest(emoticonId, std::move(onSuccess), Callback<std::exception_ptr>{});
+}
+
+void OfflineRumbleEventManager::SendRumbleLeaveRequest(
+    Callback<Ptr<wire::RumbleLeaveResponse>> onSuccess, Callback<> onFailure) {
+  if (shouldReturnError_) {
+    onFailure.Fire();
+    return;
+  }
+  onSuccess.Fire(New<wire::RumbleLeaveResponse>());
+}
+
+void OfflineRumbleEventManager::SendRaceEndRequest(
+    const Ptr<wire::RaceDetails>&, Callback<Ptr<wire::RumbleRaceEndResponse>> onSuccess,
+    Callback<std::exception_ptr> onFailure) {
+  if (shouldReturnError_) {
+    onFailure.Fire(Failure());
+    return;
+  }
+  auto response = New<wire::RumbleRaceEndResponse>();
+  response->SetState(wire::RumbleState::STARTED);
+  onSuccess.Fire(response);
+}
+
+void OfflineRumbleEventManager::SetEnterRumblerResponse(std::optional<bool> quest,
+                                                        std::optional<int32_t> currentProgress,
+                                                        std::optional<int32_t> maxProgress) {
+  auto response = New<wire::RumbleEnterResponse>();
+  response->SetCar(offlineModeManager->CreateOpponentCar(nullptr));
+  response->SetPreparationTimeInSeconds(30);
+  response->SetCompetitionTimeInSeconds(120);
+  response->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
+  response->SetDistance(wire::Distance::DISTANCE_1_8);
+  if (quest.value_or(false)) {
+    auto q = CreateRumbleQuest({PrizeType::Consumables});
+    q->SetMaxProgress(maxProgress.value_or(10));
+    q->SetCurrentProgress(currentProgress.value_or(0));
+    response->SetQuest(q);
+  }
+  auto status = New<wire::RumbleStatus>();
+  status->SetState(wire::RumbleState::PREPARATION);
+  status->SetCountdownInSeconds(60);
+  status->SetLeaderboard(CreateRumblerLeaderboard(4));
+  response->SetStatus(status);
+  rumbleEnterResponse_ = response;
+}
+
+void OfflineRumbleEventManager::SetRumbleStatusResponse(wire::RumbleState state,
+                                                        std::optional<int32_t> countdown,
+                                                        Ptr<wire::RumbleLeaderboard> leaderboard,
+                                                        bool questReward) {
+  auto response = New<wire::RumbleStatusResponse>();
+  auto status = New<wire::RumbleStatus>();
+  status->SetState(state);
+  status->SetCountdownInSeconds(countdown.value_or(10));
+  status->SetLeaderboard(leaderboard ? leaderboard : CreateRumblerLeaderboard(5));
+  response->SetStatus(status);
+  auto info = CurrentRumbleInfo();
+  // A reward needs the quest of the rumble entered; without one the answer carries none.
+  if (questReward && info && info->Quest) {
+    info->Quest->SetCurrentProgress(info->Quest->CurrentProgress() + 1);
+    info->Quest->SetPrize(CreatePrize({PrizeType::Consumables}));
+    response->SetQuest(info->Quest);
+    auto result = New<wire::PrizeAwardResult>();
+    result->SetPendingInventoryItems(
+        offlineModeManager->CreateWildCards({wire::WildCardType::BLUEPRINT_BLACK}));
+    auto award = New<wire::RaceAwardResult>();
+    award->SetLastRaceAdditionalAwardResult(result);
+    response->SetAwardResult(award);
+  }
+  rumbleStatusResponse_ = response;
+}
+
+void OfflineRumbleEventManager::SetResponseError(wire::ResponseError error) {
+  shouldReturnError_ = true;
+  error_ = error;
+}
+
+void OfflineRumbleEventManager::ClearResponseError() {
+  shouldReturnError_ = false;
+}
+
+Ptr<wire::RumbleQuest> OfflineRumbleEventManager::CreateRumbleQuest(
+    const std::vector<PrizeType>& kinds) {
+  auto quest = New<wire::RumbleQuest>();
+  quest->SetMaxProgress(10);
+  quest->SetPrize(CreatePrize(kinds));
+  return quest;
+}
+
+Ptr<wire::RumbleLeaderboard> OfflineRumbleEventManager::CreateRumblerLeaderboard(
+    int32_t opponents, Ptr<wire::Price> bankShare) {
+  auto board = New<wire::RumbleLeaderboard>();
+  auto entries = New<List<Ptr<wire::RumbleLeaderboardEntry>>>();
+  auto player = New<wire::RumbleLeaderboardEntry>();
+  auto mine = New<wire::LeaderboardEntry>();
+  mine->SetRank(1);
+  if (const auto& profile = settings ? settings->Profile() : nullptr) {
+    mine->SetName(profile->Username());
+    if (profile->Thrift()) mine->SetCountryId(profile->Thrift()->CountryId());
+    mine->SetUserId(profile->Id());
+  }
+  player->SetEntry(mine);
+  player->SetBankShare(bankShare ? bankShare : FundsPrice(110));
+  entries->Add(player);
+  for (int32_t i = 0; i < opponents; ++i) {
+    auto entry = New<wire::RumbleLeaderboardEntry>();
+    auto row = New<wire::LeaderboardEntry>();
+    row->SetRank(i + 2);
+    row->SetName("Test" + std::to_string(i));
+    row->SetUserId(offlineModeManager->NextId());
+    entry->SetEntry(row);
+    if (i < 2) entry->SetBankShare(bankShare ? bankShare : FundsPrice(100 - i));
+    entries->Add(entry);
+  }
+  board->SetEntries(entries);
+  board->SetPlayer(player);
+  board->SetTotalEntries(opponents + 1);
+  return board;
+}
+
+Ptr<wire::Prize> OfflineRumbleEventManager::CreatePrize(const std::vector<PrizeType>& kinds) {
+  auto prize = New<wire::Prize>();
+  if (Has(kinds, PrizeType::Funds)) prize->SetFunds(1200);
+  if (Has(kinds, PrizeType::Consumables)) {
+    auto list = New<List<Ptr<wire::PrizeConsumable>>>();
+    for (int32_t amount : {2, 4}) {
+      auto c = New<wire::PrizeConsumable>();
+      c->SetConsumable(wire::Consumable::ENGINE_UPGRADE_KIT);
+      c->SetAmount(amount);
+      list->Add(c);
+    }
+    prize->SetConsumables(list);
+  }
+  if (Has(kinds, PrizeType::WildCards)) {
+    auto cards = New<List<Ptr<wire::WildCard>>>();
+    for (auto type : {wire::WildCardType::BLUEPRINT_BLUE, wire::WildCardType::BLUEPRINT_YELLOW,
+                      wire::WildCardType::BLUEPRINT_BLACK}) {
+      auto card = New<wire::WildCard>();
+      card->SetType(type);
+      cards->Add(card);
+    }
+    prize->SetWildCards(cards);
+  }
+  if (Has(kinds, PrizeType::PrizeBoxes)) {
+    auto boxes = New<List<Ptr<wire::PrizePrizeBox>>>();
+    for (auto type :
+         {wire::PrizeBoxType::BASIC, wire::PrizeBoxType::ELITE, wire::PrizeBoxType::PRO}) {
+      auto box = New<wire::PrizePrizeBox>();
+      box->SetType(type);
+      boxes->Add(box);
+    }
+    prize->SetPrizeBoxes(boxes);
+  }
+  if (Has(kinds, PrizeType::PremiumFunds)) prize->SetPremiumFunds(10);
+  return prize;
+}
+
+Ptr<wire::RumbleSets> OfflineRumbleEventManager::CreateRumblerSet() {
+  auto premium = New<wire::Price>();
+  premium->SetPremiumAmount(99);
+  auto funds = New<wire::Price>();
+  funds->SetAmount(999);
+  auto set = New<wire::RumbleSet>();
+  auto rumbles = New<List<Ptr<wire::Rumble>>>();
+  rumbles->Add(CreateRumble(premium, 1, 10));
+  rumbles->Add(CreateRumble(funds, 2, 10));
+  set->SetRumbles(rumbles);
+  auto sets = New<wire::RumbleSets>();
+  sets->SetSets(New<List<Ptr<wire::RumbleSet>>>(std::initializer_list{set}));
+  return sets;
+}
+
+Ptr<wire::Rumble> OfflineRumbleEventManager::CreateRumble(const Ptr<wire::Price>& price, int32_t id,
+                                                          int32_t maxParticipants) {
+  auto rumble = New<wire::Rumble>();
+  rumble->SetId(id);
+  rumble->SetCommissionPercent(Random::Shared().Range(3, 8));
+  std::string name;
+  for (int i = 0; i < 10; ++i) name += ",Test Rumble" + std::to_string(id);
+  auto localized = New<wire::Variant>();
+  localized->SetValue_string(name);
+  rumble->SetLocalizedName(localized);
+  rumble->SetMaxParticipants(maxParticipants);
+  rumble->SetMinParticipants(1);
+  rumble->SetParticipationCost(price);
+  rumble->SetPlacePrizes(CreateRumblerPlaces());
+  return rumble;
+}
+
+Ptr<List<Ptr<wire::PlacePrize>>> OfflineRumbleEventManager::CreateRumblerPlaces() {
+  auto places = New<List<Ptr<wire::PlacePrize>>>();
+  for (int32_t place = 0; place < 3; ++place) {
+    auto prize = New<wire::PlacePrize>();
+    prize->SetPlace(place);
+    prize->SetBankDistributionPercent(50 - 10 * place);
+    places->Add(prize);
+  }
+  return places;
+}

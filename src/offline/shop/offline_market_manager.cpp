@@ -1,0 +1,275 @@
+#include "offline/shop/offline_market_manager.h"
+
+#include <cstdio>
+
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/runtime.h"
+#include "offline/garage/offline_mechanic_manager.h"
+#include "offline/offline_mode_manager.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/ApplyWildCardResponse.h"
+#include "wire/BlueprintOffer.h"
+#include "wire/Config.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketConfig.h"
+#include "wire/MarketItem.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/SpecialOffer.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/WildCard.h"
+
+REFLECT(OfflineMarketManager, MarketManager);
+
+namespace {
+
+bool Listable(const wire::InventoryItem* item) {
+  return item && (item->IsBlueprint() || item->IsUpgrader() || item->IsRedrawer() ||
+                  item->IsSuspensionUpgrade());
+}
+
+template <class T, class P>
+bool RemoveFirst(List<Ptr<T>>& list, P match) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] && match(*list[i])) {
+      list.RemoveAt(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+OfflineMarketManager::OfflineMarketManager() : marketItems_(New<List<Ptr<wire::MarketItem>>>()) {}
+OfflineMarketManager::~OfflineMarketManager() = default;
+
+void OfflineMarketManager::Charge(const wire::Price* price, int sign) {
+  const auto& profile = settings->Profile();
+  if (!price || !profile) return;
+  const auto& record = profile->Thrift();
+  record->SetFunds(record->Funds() + sign * price->Amount());
+  record->SetPremiumFunds(record->PremiumFunds() + sign * price->PremiumAmount());
+}
+
+void OfflineMarketManager::ProfileChanged(bool newVersion) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  if (newVersion) profile->SetVersion(profile->Version() + 1);
+  appEventDispatcher->FireBeforeProfileUpdate(profile, profile->Thrift(), false);
+  appEventDispatcher->FireOnProfileUpdate(profile);
+}
+
+MarketManager::Lots OfflineMarketManager::CreateItems() {
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) return New<List<Ptr<wire::MarketItem>>>();
+  return offlineModeManager->CreateMarketItems(*car);
+}
+
+void OfflineMarketManager::RecreateMarketItemsList(const Lots& lots) {
+  marketItems_ = New<List<Ptr<wire::MarketItem>>>();
+  if (lots)
+    for (const auto& lot : *lots)
+      if (lot && Listable(lot->InventoryItem().get())) marketItems_->Add(lot);
+  saveTime_ = settings->CurrentServerTimestamp();
+}
+
+void OfflineMarketManager::RecreateMarketItems(bool standard, int32_t count) {
+  if (standard) {
+    RecreateMarketItemsList(CreateItems());
+    return;
+  }
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  auto lots = New<List<Ptr<wire::MarketItem>>>();
+  for (int32_t i = 0; i < count; ++i) {
+    int64_t seller = 42LL * (i + 1);
+    char name[32];
+    std::snprintf(name, sizeof name, "User %09lld", static_cast<long long>(seller));
+    lots->Add(offlineModeManager->CreateMarketItem(
+        car ? car->CarId() : 0, i, 1, static_cast<wire::UpgradeCategory>(i % 7),
+        static_cast<wire::UpgradeUnit>(i % 5), i % 4, 4096, i * 100, i + 1, seller, name));
+  }
+  RecreateMarketItemsList(lots);
+}
+
+int64_t OfflineMarketManager::MarketItemsRefreshTimestamp() const {
+  auto config = settings->Config() ? settings->Config()->GetThriftData() : nullptr;
+  int32_t cooldown = config && config->Market() ? config->Market()->RefreshCooldownInSeconds() : 0;
+  return saveTime_ ? *saveTime_ + cooldown : cooldown;
+}
+
+void OfflineMarketManager::GetMarketItems(Callback<Lots> resultCallback, bool forceMarketRefresh) {
+  if (!saveTime_ || forceMarketRefresh ||
+      MarketItemsRefreshTimestamp() < settings->CurrentServerTimestamp())
+    RecreateMarketItems(true);
+  resultCallback.Fire(marketItems_);
+}
+
+void OfflineMarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot,
+                                         BuyFinished onFinishAction) {
+  if (!lot || !marketItems_->Remove(lot)) {
+    onFinishAction.Fire(false, 0);
+    return;
+  }
+  int32_t id = lot->InventoryItem() ? lot->InventoryItem()->Id() : 0;
+  MarketPurchase(lot, nullptr,
+                 {{Keep{this}, [onFinishAction, id] { onFinishAction.Fire(true, id); }}},
+                 {{Keep{this}, [onFinishAction](Failure) { onFinishAction.Fire(false, 0); }}});
+}
+
+void OfflineMarketManager::MarketAds(const Ptr<::Profile>&, int32_t, Callback<Lots> success,
+                                     Callback<Failure>) {
+  success.Fire(CreateItems());
+}
+
+void OfflineMarketManager::MarketPurchase(const Ptr<wire::MarketItem>& lot, const Ptr<wire::Price>&,
+                                          Callback<> success, Callback<Failure>) {
+  const auto& profile = settings->Profile();
+  if (profile && lot && lot->InventoryItem()) {
+    const auto& record = profile->Thrift();
+    if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    record->InventoryItems()->Add(lot->InventoryItem());
+    Charge(lot->Price().get(), -1);
+    ProfileChanged(false);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::PurchaseSlots(int32_t quantity, const Ptr<wire::Price>& price,
+                                         const Ptr<List<int32_t>>&, Callback<> success,
+                                         Callback<Failure>) {
+  if (const auto& profile = settings->Profile()) {
+    Charge(price.get(), -1);
+    const auto& record = profile->Thrift();
+    record->SetInventoryPurchasedSlots(record->InventoryPurchasedSlots() + quantity);
+    ProfileChanged(true);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>& items,
+                                     const Ptr<wire::Price>& price, Callback<> success,
+                                     Callback<Failure>) {
+  if (const auto& profile = settings->Profile()) {
+    Charge(price.get(), +1);
+    const auto& stored = profile->Thrift()->InventoryItems();
+    if (stored && items)
+      for (const auto& item : *items)
+        if (item)
+          RemoveFirst(*stored,
+                      [id = item->Id()](const wire::InventoryItem& i) { return i.Id() == id; });
+    ProfileChanged(true);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::SellUpgrade(int32_t upgradeId, wire::UpgradeCategory, wire::UpgradeUnit,
+                                       const Ptr<wire::Price>& price, Callback<> success,
+                                       Callback<Failure>) {
+  if (const auto& profile = settings->Profile()) {
+    Charge(price.get(), +1);
+    if (const auto& stored = profile->Thrift()->InventoryItems())
+      RemoveFirst(*stored,
+                  [upgradeId](const wire::InventoryItem& i) { return i.Id() == upgradeId; });
+    ProfileChanged(false);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success) {
+  if (const auto& profile = settings->Profile()) {
+    Charge(price.get(), -1);
+    const auto& record = profile->Thrift();
+    record->SetMarketPurchasedSlots(record->MarketPurchasedSlots() + 1);
+    ProfileChanged(true);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::MarketSale(int32_t, const Ptr<wire::Price>&, const Ptr<wire::Price>&,
+                                      Callback<> success, Callback<Failure>) {
+  success.Fire();
+}
+
+void OfflineMarketManager::MarketRecall(int32_t inventoryItemId,
+                                        const Ptr<wire::Price>& recallPrice, Callback<> success,
+                                        Callback<Failure>) {
+  if (const auto& profile = settings->Profile()) {
+    Charge(recallPrice.get(), -1);
+    if (const auto& onSale = profile->Thrift()->MarketItems())
+      RemoveFirst(*onSale, [inventoryItemId](const wire::MarketItem& m) {
+        return m.InventoryItem() && m.InventoryItem()->Id() == inventoryItemId;
+      });
+    ProfileChanged(true);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::PurchaseBlueprintOffer(const Ptr<::Profile>& profile,
+                                                  const Ptr<wire::SpecialOffer>& offer,
+                                                  Callback<> success, Callback<Failure>) {
+  if (profile && offer && offer->BlueprintOffer()) {
+    const auto& record = profile->Thrift();
+    auto item = New<wire::InventoryItem>();
+    item->SetId(offlineModeManager->NextId());
+    item->SetTimeCreated(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+    item->SetUnmarketable(true);
+    item->SetUpgradeBlueprint(offer->BlueprintOffer()->UpgradeBlueprint());
+    if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+    record->InventoryItems()->Add(item);
+    if (const auto& full = offer->BlueprintOffer()->FullPrice()) {
+      record->SetFunds(record->Funds() - full->Amount());
+      record->SetPremiumFunds(record->PremiumFunds() - full->PremiumAmount());
+    }
+    if (record->SpecialOffers()) record->SpecialOffers()->Remove(offer);
+    appEventDispatcher->FireBeforeProfileUpdate(profile, record, false);
+    appEventDispatcher->FireOnProfileUpdate(profile);
+  }
+  success.Fire();
+}
+
+void OfflineMarketManager::ApplyWildCard(int64_t playerCarId, int32_t inventoryItemId,
+                                         wire::UpgradeCategory category, wire::UpgradeUnit unit,
+                                         Callback<Ptr<wire::ApplyWildCardResponse>> success,
+                                         Callback<Failure>) {
+  const auto& profile = settings->Profile();
+  auto response = New<wire::ApplyWildCardResponse>();
+  auto car =
+      profile && profile->PlayerCars ? profile->PlayerCars->GetCarById(playerCarId) : nullptr;
+  const auto& stored = profile ? profile->Thrift()->InventoryItems() : nullptr;
+  Ptr<wire::InventoryItem> card;
+  if (stored)
+    for (const auto& item : *stored)
+      if (item && item->Id() == inventoryItemId && !card) card = item;
+  // Without the card or the car there is nothing to apply; the answer names no item.
+  if (card && car) {
+    stored->Remove(card);
+    auto blueprint = offlineModeManager->CreateBlueprintInventoryItem(*car);
+    blueprint->UpgradeBlueprint()->SetCategory(category);
+    blueprint->UpgradeBlueprint()->SetUnit(unit);
+    blueprint->UpgradeBlueprint()->SetPlusPoints(
+        card->WildCard() ? static_cast<int32_t>(card->WildCard()->Type()) : 0);
+    stored->Add(blueprint);
+    if (auto mechanic =
+            Cast<OfflineMechanicManager>(DependencyInjector::Resolve<MechanicManager>()))
+      mechanic->Cooldown(20, true);
+    response->SetInventoryItemId(blueprint->Id());
+  }
+  success.Fire(response);
+}
+
+void OfflineMarketManager::RequestTopUpgradedUnits(int64_t, int32_t, wire::UpgradeCategory,
+                                                   Callback<Ptr<Set<wire::UpgradeUnit>>> success,
+                                                   Callback<Failure>) {
+  auto units = New<Set<wire::UpgradeUnit>>();
+  units->Add(wire::UpgradeUnit::UNIT_1);
+  units->Add(wire::UpgradeUnit::UNIT_2);
+  success.Fire(units);
+}

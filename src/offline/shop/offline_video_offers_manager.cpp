@@ -1,0 +1,128 @@
+#include "offline/shop/offline_video_offers_manager.h"
+
+#include "offline/shop/offline_holiday_and_tickets.h"
+#include "offline/shop/offline_market_manager.h"
+
+#include "core/application_event_dispatcher.h"
+#include "core/device/low_memory_handler.h"
+#include "core/device/system_tools.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/Consumable.h"
+#include "wire/EventType.h"
+#include "wire/InventoryItem.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCars.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/VideoOffer.h"
+#include "wire/VideoOfferOrderConfirmRequest.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferType.h"
+#include "wire/network_common_constants.h"
+
+REFLECT(OfflineVideoOffersManager, VideoOffersManager);
+
+OfflineVideoOffersManager::OfflineVideoOffersManager() = default;
+OfflineVideoOffersManager::~OfflineVideoOffersManager() = default;
+
+void OfflineVideoOffersManager::AddUsedVideoOffer(wire::VideoOfferType type) {
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  const auto& record = profile->Thrift();
+  if (!record->UsedVideoOffers())
+    record->SetUsedVideoOffers(New<Map<wire::VideoOfferType, Ptr<wire::VideoOffer>>>());
+  auto use = record->UsedVideoOffers()->Get(type, nullptr);
+  if (!use) {
+    use = New<wire::VideoOffer>();
+    use->SetType(type);
+    record->UsedVideoOffers()->Set(type, use);
+  }
+  use->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+}
+
+void OfflineVideoOffersManager::ActivateInternal() {
+  auto response = New<wire::VideoOfferOrderConfirmResponse>();
+  const auto& request = ConfirmRequest();
+  const auto& profile = settings->Profile();
+  auto type = VideoOfferType();
+  bool granted = true;
+  switch (type) {
+    case wire::VideoOfferType::FREE_GOLD: {
+      auto collected = New<wire::Prize>();
+      collected->SetPremiumFunds(1);
+      auto award = New<wire::PrizeAwardResult>();
+      award->SetCollectedPrize(collected);
+      response->SetAward(award);
+      int32_t id = wire::network_commonConstants::VIDEO_OFFER_PRICELIST()->Get(type, 0);
+      auto price = settings->GetPrice(id);
+      if (profile && price)
+        profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() + price->PremiumAmount());
+      break;
+    }
+    case wire::VideoOfferType::FREE_ENGINE_REPAIR:
+      response->SetPlayerCars(New<wire::PlayerCars>());
+      if (profile && profile->PlayerCars)
+        if (auto car = profile->PlayerCars->CurrentCar()) car->Thrift()->SetEngineBlown(false);
+      break;
+    case wire::VideoOfferType::CONSUMABLE: {
+      auto kind = request ? request->Consumable() : wire::Consumable{};
+      auto unit = New<wire::PrizeConsumable>();
+      unit->SetConsumable(kind);
+      unit->SetAmount(1);
+      auto collected = New<wire::Prize>();
+      collected->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+      collected->Consumables()->Add(unit);
+      auto award = New<wire::PrizeAwardResult>();
+      award->SetCollectedPrize(collected);
+      response->SetAward(award);
+      if (profile) {
+        const auto& record = profile->Thrift();
+        if (!record->InventoryItems())
+          record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+        Ptr<wire::InventoryItem> held;
+        for (const auto& item : *record->InventoryItems())
+          if (item && item->HasConsumable() && item->Consumable() == kind && !held) held = item;
+        if (!held) {
+          held = New<wire::InventoryItem>();
+          held->SetConsumable(kind);
+          held->SetAmount(0);
+          record->InventoryItems()->Add(held);
+        }
+        held->SetAmount(held->Amount() + 1);
+      }
+      break;
+    }
+    case wire::VideoOfferType::MARKET_REFRESH:
+      if (auto market = Cast<OfflineMarketManager>(DependencyInjector::Resolve<MarketManager>()))
+        response->SetMarketItems(market->CreateItems());
+      break;
+    case wire::VideoOfferType::TICKET_DRAG_SEASON:
+    case wire::VideoOfferType::TICKET_DRIFT_SEASON:
+      if (auto tickets = Cast<OfflineEventTicketsManager>(
+              DependencyInjector::Resolve<EventTicketsManager>())) {
+        tickets->SetAvaliableTicketsForEvent(type == wire::VideoOfferType::TICKET_DRAG_SEASON
+                                                 ? wire::EventType::SEASON
+                                                 : wire::EventType::DRIFT_SEASON,
+                                             1);
+      }
+      break;
+    default:
+      granted = false;
+      break;
+  }
+  if (granted) AddUsedVideoOffer(type);
+  appEventDispatcher->StartCoroutine(CallSuccessWithDelay(2, response));
+}
+
+Routine OfflineVideoOffersManager::CallSuccessWithDelay(
+    float seconds, Ptr<wire::VideoOfferOrderConfirmResponse> response) {
+  Ptr<OfflineVideoOffersManager> self(this);  // lives until the routine has answered
+  co_await Seconds{seconds};
+  self->onSuccess_.Fire(response);
+  self->Reset(true);
+}

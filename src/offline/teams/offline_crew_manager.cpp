@@ -1,0 +1,141 @@
+#include "offline/teams/offline_crew_manager.h"
+
+#include <cmath>
+
+#include "events/game_event.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/Config.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerResponse.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/EventState.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+
+REFLECT(OfflineCrewManager, CrewManager);
+
+namespace {
+
+Ptr<wire::CrewRacerWorkConfig> WorkConfig(const Settings& settings, wire::CrewRacerWorkType type) {
+  const auto& config = settings.Config()->GetThriftData()->RacerConfig();
+  auto works = config ? config->WorksConfig() : nullptr;
+  return works ? works->Get(type) : nullptr;
+}
+
+}  // namespace
+
+void OfflineCrewManager::StartRacerRace(wire::CrewRacerWorkType workType, int64_t carId,
+                                        Callback<> onSuccess) {
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  if (racer) {
+    racer->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+    if (!racer->RacerDetails()) racer->SetRacerDetails(New<wire::CrewRacer>());
+    auto& details = *racer->RacerDetails();
+    details.SetCurrentWorkType(workType);
+    if (!details.Works())
+      details.SetWorks(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>());
+    auto work = details.Works()->Get(workType);
+    if (!work) {
+      work = New<wire::CrewRacerWork>();
+      details.Works()->Set(workType, work);
+    }
+    work->SetPlayerCarId(carId);
+  }
+  onSuccess.Fire();
+}
+
+Ptr<wire::CrewRacerResponse> OfflineCrewManager::ApplyReward() {
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  auto work = GetCrewRacerActiveWork();
+  if (racer && work) {
+    const auto type = racer->RacerDetails()->CurrentWorkType();
+    auto config = WorkConfig(*settings, type);
+    work->SetWorkCooldownEndTime(static_cast<int32_t>(settings->CurrentServerTimestamp()) +
+                                 (config ? config->CooldownInSeconds() : 0));
+    // The record cannot unset a field: the details are made again without a current work.
+    auto details = New<wire::CrewRacer>();
+    details->SetWorks(racer->RacerDetails()->Works());
+    racer->SetRacerDetails(details);
+  }
+  auto& profile = *settings->Profile()->Thrift();
+  profile.SetFunds(profile.Funds() + 1000);
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  auto award = New<wire::PrizeAwardResult>();
+  award->SetCollectedPrize(prize);
+  auto response = New<wire::CrewRacerResponse>();
+  response->SetAwardResult(award);
+  return response;
+}
+
+void OfflineCrewManager::ForceRacerRace() {
+  auto work = GetCrewRacerActiveWork();
+  auto racer = Member(wire::CrewSpeciality::RACER);
+  if (!work || !racer) return;
+  const int64_t since = settings->CurrentServerTimestamp() - racer->LastUseTime();
+  const int64_t remaining = static_cast<int64_t>(work->WorkTimeInSeconds()) - since;
+  if (auto config = WorkConfig(*settings, racer->RacerDetails()->CurrentWorkType())) {
+    if (auto price = settings->GetPrice(config->SpeedUpPriceId())) {
+      const int32_t hours = static_cast<int32_t>(std::ceil(remaining / 3600.0));
+      auto& profile = *settings->Profile()->Thrift();
+      profile.SetPremiumFunds(profile.PremiumFunds() - price->PremiumAmount() * hours);
+    }
+  }
+  work->SetWorkTimeInSeconds(0);
+  ClaimRacerReward(false);
+}
+
+void OfflineCrewManager::ClaimRacerReward(bool skipCheckReward) {
+  if (HasRacerReward() || (skipCheckReward && IsActivated())) {
+    // TODO(CrewRacerScreen): LaunchMainScreen as the completion.
+    OnReceiveRacerReward(ApplyReward(), {});
+    return;
+  }
+  // TODO(CrewRacerScreen): open the racer screen unless it is the active screen.
+}
+
+void OfflineCrewManager::FinishRacer(Callback<> onDone) {
+  if (HasRacerReward()) {
+    OnReceiveRacerReward(ApplyReward(), onDone);
+    return;
+  }
+  // TODO(CrewRacerScreen): open the racer screen and run onDone when it closes.
+}
+
+void OfflineCrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32_t>,
+                                     std::optional<wire::EventType> creatingEventType,
+                                     Callback<> onSuccess, Callback<>) {
+  const auto& profile = settings->Profile();
+  if (auto promoter = Member(wire::CrewSpeciality::PROMOTER))
+    promoter->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+  if (creatingEventType)
+    if (auto car = profile->PlayerCars->CurrentCar())
+      if (auto event = car->FindEventByType(*creatingEventType))
+        event->SetState(wire::EventState::ASSIGNED);
+  auto& record = *profile->Thrift();
+  if (price) record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
+  record.SetPromoterRacesCount(record.PromoterRacesCount() + 10);
+  UpdateReadyMarks();
+  onSuccess.Fire();
+}
+
+void OfflineCrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
+  const auto& profile = settings->Profile();
+  if (auto car = profile->PlayerCars->GetCarById(carId)) {
+    car->Thrift()->SetEngineBlown(false);
+    auto& record = *profile->Thrift();
+    record.SetFunds(record.Funds() - car->Thrift()->EngineBlownRepairCost());
+  }
+  UpdateReadyMarks();
+  onSuccess.Fire();
+}

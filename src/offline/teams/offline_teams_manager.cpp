@@ -1,0 +1,225 @@
+#include "offline/teams/offline_teams_manager.h"
+
+#include "net/client_server_exception.h"
+#include "net/error_handler.h"
+#include "net/requests/response_handler.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "wire/CarClassLevel.h"
+#include "wire/DecalLayer.h"
+#include "wire/PlayerLeague.h"
+#include "wire/PlayerLeagueLevel.h"
+#include "wire/Profile.h"
+#include "wire/ResponseError.h"
+#include "wire/ShortTeam.h"
+#include "wire/Team.h"
+#include "wire/TeamAbandonResponse.h"
+#include "wire/TeamBonus.h"
+#include "wire/TeamChatMessage.h"
+#include "wire/TeamChatResponse.h"
+#include "wire/TeamEventFullInfo.h"
+#include "wire/TeamEventLeaderboard.h"
+#include "wire/TeamEventMemberFullInfo.h"
+#include "wire/TeamJoinResponse.h"
+#include "wire/TeamLogo.h"
+#include "wire/TeamMember.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamPosition.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
+#include "wire/Ticker.h"
+
+REFLECT(OfflineTeamsManager, TeamsManager);
+
+OfflineTeamsManager::OfflineTeamsManager()
+    : teamsList_(New<List<Ptr<wire::Team>>>()), shortTeamsList_(New<List<Ptr<wire::ShortTeam>>>()) {
+  constexpr int kClassLevels = 9;  // one team per car class level
+  for (int id = 1; id <= kClassLevels; ++id) {
+    auto restriction = New<wire::TeamMemberRestriction>();
+    restriction->SetMinLevel(wire::CarClassLevel::D);
+    restriction->SetMinCarPotentialRank(0);
+    restriction->SetMinPlayerLeague(wire::PlayerLeague::BRONZE);
+    restriction->SetMinPlayerLeagueLevel(wire::PlayerLeagueLevel::ONE);
+    teamsList_->Add(CreateTeamThriftObject(id, "Team " + std::to_string(id), restriction));
+  }
+}
+
+OfflineTeamsManager::~OfflineTeamsManager() = default;
+
+Ptr<wire::Team> OfflineTeamsManager::CreateTeamThriftObject(
+    int64_t id, const std::string& name, const Ptr<wire::TeamMemberRestriction>& restriction) {
+  auto team = New<wire::Team>();
+  team->SetId(id);
+  team->SetName(name);
+  team->SetType(wire::TeamType::OPEN);
+  team->SetStyle(wire::TeamStyle::FUN);
+  team->SetRating(0);
+  team->SetMemberRestriction(restriction);
+  auto layer = New<wire::DecalLayer>();
+  layer->SetDecalId(-4);
+  layer->SetAngle(0);
+  layer->SetScale(1);
+  layer->SetX(0);
+  layer->SetY(0);
+  layer->SetFlipped(false);
+  layer->SetColor(16777215);
+  auto layers = New<List<Ptr<wire::DecalLayer>>>();
+  layers->Add(layer);
+  auto logo = New<wire::TeamLogo>();
+  logo->SetLayers(layers);
+  team->SetLogo(logo);
+  team->SetBonuses(New<List<Ptr<wire::TeamBonus>>>());
+  team->SetBonusPoints(0);
+  team->SetCreateTime(settings ? static_cast<int32_t>(settings->CurrentServerTimestamp()) : 0);
+  team->SetDescription("");
+  auto member = New<wire::TeamMember>();
+  member->SetUserId(id + 1000);
+  member->SetTeamId(id);
+  member->SetTeamPosition(wire::TeamPosition::LEADER);
+  member->SetUsername("Test leader " + std::to_string(id + 1000));
+  member->SetLevel(wire::CarClassLevel::D);
+  member->SetBonusPoints(0);
+  member->SetHiddenProfile(false);
+  auto entry = New<wire::TeamEventMemberFullInfo>();
+  entry->SetMember(member);
+  entry->SetPoints(0);
+  entry->SetWin(0);
+  entry->SetLoss(0);
+  auto entries = New<List<Ptr<wire::TeamEventMemberFullInfo>>>();
+  entries->Add(entry);
+  auto info = New<wire::TeamEventFullInfo>();
+  info->SetMembers(entries);
+  auto infos = New<List<Ptr<wire::TeamEventFullInfo>>>();
+  infos->Add(info);
+  team->SetEventMembers(infos);
+  return team;
+}
+
+template <class Keep>
+Ptr<List<Ptr<wire::ShortTeam>>> OfflineTeamsManager::Refill(Keep keep) {
+  shortTeamsList_->clear();
+  for (const Ptr<wire::Team>& team : *teamsList_) {
+    if (!keep(*team)) continue;
+    auto item = New<wire::ShortTeam>();
+    item->SetId(team->Id());
+    item->SetName(team->Name());
+    item->SetRating(team->Rating());
+    item->SetMemberRestriction(team->MemberRestriction());
+    item->SetLogo(team->Logo());
+    item->SetBonuses(team->Bonuses());
+    int32_t members = 0;
+    if (team->EventMembers()) {
+      for (const auto& info : *team->EventMembers()) {
+        if (info && info->Members()) members += static_cast<int32_t>(info->Members()->size());
+      }
+    }
+    item->SetMembersQty(members);
+    shortTeamsList_->Add(item);
+  }
+  return shortTeamsList_;
+}
+
+void OfflineTeamsManager::LoadTeam(int64_t teamId, TeamCallback onSuccess, FailureHandler) {
+  for (const Ptr<wire::Team>& team : *teamsList_) {
+    if (team->Id() == teamId) {
+      UpdateTeamLogoAndNameCache(team);
+      onSuccess.Fire(team);
+      return;
+    }
+  }
+  errorHandler->Handle(
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::TEAM_NOT_FOUND)), {});
+}
+
+void OfflineTeamsManager::SearchTeamsDefault(TeamsCallback onSuccess, Callback<Failure>) {
+  onSuccess.Fire(Refill([](const wire::Team&) { return true; }));
+}
+
+void OfflineTeamsManager::SearchTeamsByName(const std::string& name, TeamsCallback onSuccess,
+                                            Callback<Failure>) {
+  onSuccess.Fire(Refill([&](const wire::Team& team) {
+    return name.empty() || team.Name().find(name) != std::string::npos;
+  }));
+}
+
+void OfflineTeamsManager::SearchTeamsFiltered(std::optional<wire::TeamType> type,
+                                              std::optional<wire::TeamStyle> style,
+                                              const Ptr<wire::TeamMemberRestriction>& given,
+                                              TeamsCallback onSuccess, Callback<Failure>) {
+  onSuccess.Fire(Refill([&](const wire::Team& team) {
+    if (type && team.Type() != *type) return false;
+    if (style && team.Style() != *style) return false;
+    const auto& own = team.MemberRestriction();
+    if (!given || !own) return !own;
+    const auto level = static_cast<int>(given->MinLevel()),
+               ownLevel = static_cast<int>(own->MinLevel());
+    const auto league = static_cast<int>(given->MinPlayerLeague()),
+               ownLeague = static_cast<int>(own->MinPlayerLeague());
+    const bool meets = level > ownLevel || (level == ownLevel && league > ownLeague) ||
+                       (level == ownLevel && league == ownLeague &&
+                        static_cast<int>(given->MinPlayerLeagueLevel()) >=
+                            static_cast<int>(own->MinPlayerLeagueLevel()));
+    return meets && given->MinCarPotentialRank() >= own->MinCarPotentialRank();
+  }));
+}
+
+void OfflineTeamsManager::CreateTeam(const ::Profile*, const std::string& name, const std::string&,
+                                     wire::TeamType, wire::TeamStyle,
+                                     const Ptr<wire::TeamMemberRestriction>& restriction,
+                                     const Ptr<wire::TeamLogo>&, TeamCallback onSuccess) {
+  auto team =
+      CreateTeamThriftObject(static_cast<int64_t>(teamsList_->size()) + 1, name, restriction);
+  teamsList_->Add(team);
+  onSuccess.Fire(team);
+}
+
+void OfflineTeamsManager::ApplyProfile(const Ptr<wire::Profile>& update) {
+  auto response = New<wire::TeamJoinResponse>();
+  response->SetProfile(update);
+  responseHandler->Handle(nullptr, response, {});
+}
+
+void OfflineTeamsManager::TeamJoin(const ::Profile* profile, int64_t teamId,
+                                   const Ptr<wire::Price>&, TeamCallback onSuccess,
+                                   FailureHandler onFailure) {
+  LoadTeam(teamId,
+           {{this,
+             [this, profile, onSuccess](Ptr<wire::Team> team) {
+               auto update = New<wire::Profile>();
+               update->SetVersion((profile ? profile->Version() : 0) + 1);
+               update->SetTeamId(team->Id());
+               update->SetTeamPosition(wire::TeamPosition::MEMBER);
+               update->SetTeamJoinTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+               ApplyProfile(update);
+               onSuccess.Fire(team);
+             }}},
+           std::move(onFailure));
+}
+
+void OfflineTeamsManager::TeamLeave(const ::Profile* profile, int64_t, Callback<> onSuccess) {
+  auto update = New<wire::Profile>();
+  update->SetVersion((profile ? profile->Version() : 0) + 1);
+  update->SetTeamId(0);
+  ApplyProfile(update);
+  onSuccess.Fire();
+}
+
+void OfflineTeamsManager::TeamChatSend(const std::string&, TeamChat*, ChatCallback onSuccess,
+                                       Callback<Failure>) {
+  auto response = New<wire::TeamChatResponse>();
+  response->SetMessages(New<List<Ptr<wire::TeamChatMessage>>>());
+  response->SetNotifications(New<List<Ptr<wire::Ticker>>>());
+  response->SetSession(wire::Bytes{0, 1, 2, 3});
+  response->SetSessionSignature(wire::Bytes{0, 1, 2, 3});
+  onSuccess.Fire(response);
+}
+
+void OfflineTeamsManager::TeamGetActiveBonuses(const ::Profile&, BonusesCallback onSuccess,
+                                               Callback<Failure>) {
+  onSuccess.Fire(New<List<Ptr<wire::TeamBonus>>>());
+}
+
+void OfflineTeamsManager::TeamEventAllLeaderboards(Callback<EventLeaderboards> onSuccess,
+                                                   Callback<Failure>) {
+  onSuccess.Fire(New<List<Ptr<wire::TeamEventLeaderboard>>>());
+}

@@ -1,0 +1,212 @@
+#include "offline/garage/offline_car_upgrades_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "core/application_event_dispatcher.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "player/settings_loader.h"
+#include "upgrades/garage_fixture.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "wire/CarDetails.h"
+#include "wire/CustomizationVariant.h"
+#include "wire/GearboxTuning.h"
+#include "wire/InventoryItem.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/Upgrades.h"
+
+namespace {
+
+using testing_garage::GarageTest;
+using wire::UpgradeCategory;
+using wire::UpgradeUnit;
+
+class OfflineCarUpgradesTest : public GarageTest {
+ protected:
+  void SetUp() override {
+    GarageTest::SetUp();
+    manager_ = New<OfflineCarUpgradesManager>();
+  }
+  bool Run(UpgradeCategory category, std::optional<UpgradeUnit> unit,
+           const Ptr<UpgradeItemDataModel>& model, int32_t amount = 0) {
+    auto price = New<wire::Price>();
+    price->SetAmount(amount);
+    bool ok = false, failed = false;
+    manager_->Upgrade(car_, category, unit, price, model, {{Keep{manager_}, [&] { ok = true; }}},
+                      {{Keep{manager_}, [&] { failed = true; }}});
+    EXPECT_NE(ok, failed);  // answered before returning, once
+    return ok;
+  }
+  void Buy(UpgradeCategory category, UpgradeUnit unit, int32_t id, int16_t schema) {
+    auto model = New<UpgradeItemDataModel>();
+    model->DefaultUpgradeSchema = schema;
+    ASSERT_TRUE(Run(category, unit, model));
+    // Re-key the new upgrade under the wanted id.
+    auto bought = PlayerCarUpgrades::GetPurchasedUpgrades(*car_, category, unit);
+    int32_t lastId = 0;
+    Ptr<wire::PlayerCarUpgrade> upgrade;
+    for (const auto& [k, v] : *bought) {
+      lastId = k;
+      upgrade = v;
+    }
+    bought->Erase(lastId);
+    bought->Set(id, upgrade);
+    car_->Thrift()->ActiveUpgrades()->Get(category)->Set(unit, id);
+  }
+  Ptr<OfflineCarUpgradesManager> manager_;
+};
+
+TEST_F(OfflineCarUpgradesTest, StandardUpgradeTakesTheNextIdAndCharges) {
+  Buy(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, 1, 0x1000);
+  Buy(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, 4, 0x1000);
+  auto model = New<UpgradeItemDataModel>();
+  model->DefaultUpgradeSchema = 0x2000;
+  ASSERT_TRUE(Run(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, model, 250));
+  EXPECT_EQ(
+      PlayerCarUpgrades::GetActiveUpgradeId(*car_, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1),
+      5);
+  EXPECT_EQ(PlayerCarUpgrades::GetActiveUpgradeSchema(*car_, UpgradeCategory::ENGINE,
+                                                      UpgradeUnit::UNIT_1),
+            0x2000);
+  EXPECT_EQ(profile_->Funds(), 10000 - 250);
+  EXPECT_GT(car_->Thrift()->PotentialRank(), 0);
+  EXPECT_EQ(car_->Thrift()->PotentialRank(),
+            Upgrade::GetPotentialRank(*stock_, *PlayerCarUpgrades::GetActiveUpgradesResult(*car_)));
+  // The race takes the upgraded physics from the car's own details.
+  EXPECT_GT(car_->Thrift()->Details()->TorqueCurveSamples()->Items().back()->Torque(),
+            stock_->Thrift()->Details()->TorqueCurveSamples()->Items().back()->Torque());
+}
+
+TEST_F(OfflineCarUpgradesTest, RemovingKeepsWhatWasBought) {
+  Buy(UpgradeCategory::TIRES, UpgradeUnit::UNIT_2, 3, 0x1000);
+  Buy(UpgradeCategory::TIRES, UpgradeUnit::UNIT_3, 1, 0x1000);
+  const int rank = car_->Thrift()->PotentialRank();
+  auto remove = New<UpgradeItemDataModel>();
+  remove->PlayerCarUpgradeId = 0;
+  ASSERT_TRUE(Run(UpgradeCategory::TIRES, UpgradeUnit::UNIT_2, remove));
+  EXPECT_FALSE(
+      PlayerCarUpgrades::HaveActiveUpgrade(*car_, UpgradeCategory::TIRES, UpgradeUnit::UNIT_2));
+  EXPECT_TRUE(
+      PlayerCarUpgrades::HaveActiveUpgrade(*car_, UpgradeCategory::TIRES, UpgradeUnit::UNIT_3));
+  EXPECT_LT(car_->Thrift()->PotentialRank(), rank);
+  EXPECT_EQ(PlayerCarUpgrades::GetPurchasedUpgradesCount(*car_), 2);
+  ASSERT_TRUE(Run(UpgradeCategory::TIRES, std::nullopt, New<UpgradeItemDataModel>()));
+  EXPECT_EQ(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*car_), 0);
+  EXPECT_EQ(car_->Thrift()->PotentialRank(), 0);
+  // An owned upgrade goes back in under its own id.
+  auto again = New<UpgradeItemDataModel>();
+  again->PlayerCarUpgradeId = 3;
+  again->PlayerCarUpgrade =
+      PlayerCarUpgrades::GetPurchasedUpgrade(*car_, UpgradeCategory::TIRES, UpgradeUnit::UNIT_2, 3);
+  ASSERT_TRUE(Run(UpgradeCategory::TIRES, UpgradeUnit::UNIT_2, again));
+  EXPECT_EQ(
+      PlayerCarUpgrades::GetActiveUpgradeId(*car_, UpgradeCategory::TIRES, UpgradeUnit::UNIT_2), 3);
+  EXPECT_EQ(PlayerCarUpgrades::GetPurchasedUpgradesCount(*car_), 2);
+}
+
+TEST_F(OfflineCarUpgradesTest, BlueprintsAreConsumedAndNitroSetsItsValues) {
+  auto bp = New<wire::UpgradeBlueprint>();
+  bp->SetCarId(stock_->Id());
+  bp->SetCategory(UpgradeCategory::NITRO);
+  bp->SetUnit(UpgradeUnit::UNIT_2);
+  bp->SetSchema(0x0048);
+  bp->SetPlusPoints(2);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(900);
+  item->SetUpgradeBlueprint(bp);
+  auto other = New<wire::InventoryItem>();
+  other->SetId(901);
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(item);
+  items->Add(other);
+  profile_->Thrift()->SetInventoryItems(items);
+  auto model = New<UpgradeItemDataModel>();
+  model->PlayerCarUpgradeId = 900;
+  model->InventoryItem = item;  // the screen's own item is replaced by the new upgrade's
+  ASSERT_TRUE(Run(UpgradeCategory::NITRO, UpgradeUnit::UNIT_2, model));
+  auto installed =
+      PlayerCarUpgrades::GetActiveUpgrade(*car_, UpgradeCategory::NITRO, UpgradeUnit::UNIT_2);
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(installed->Schema(), 0x0048);
+  EXPECT_EQ(installed->PlusPoints(), 2);
+  ASSERT_EQ(profile_->Thrift()->InventoryItems()->Count(), 1);
+  EXPECT_EQ((*profile_->Thrift()->InventoryItems())[0]->Id(), 901);
+  EXPECT_EQ(car_->Thrift()->Details()->NitroTorqueBonus(), 5);
+  EXPECT_EQ(car_->Thrift()->Details()->NitroDurationInMillis(), 4000);
+}
+
+TEST_F(OfflineCarUpgradesTest, AModelWithoutItemFailsAndChangesNothing) {
+  auto before = wire::Clone(car_->Thrift());
+  auto model = New<UpgradeItemDataModel>();
+  model->PlayerCarUpgradeId = 555;  // no such blueprint
+  EXPECT_FALSE(Run(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, model, 100));
+  EXPECT_FALSE(
+      PlayerCarUpgrades::HaveActiveUpgrade(*car_, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1));
+  EXPECT_EQ(profile_->Funds(), 10000);
+  EXPECT_EQ(car_->Thrift()->PotentialRank(), before->PotentialRank());
+}
+
+TEST_F(OfflineCarUpgradesTest, GearboxTuningSavesTheRevLimiterIntoTheDetails) {
+  auto tuning = New<wire::GearboxTuning>();
+  tuning->SetOverRevLimiter(7300);
+  bool ok = false;
+  manager_->SaveTuningPresets(nullptr, tuning, {{Keep{manager_}, [&] { ok = true; }}}, nullptr);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(car_->Thrift()->OverRevLimiter(), 7300);
+  EXPECT_EQ(car_->Thrift()->Details()->RevLimiter(), 7300);
+  EXPECT_EQ(stock_->Thrift()->Details()->RevLimiter(), 7000);  // the catalogue is untouched
+  EXPECT_EQ(PlayerCarUpgrades::OverRevLimiter(*car_), 7300);
+}
+
+// The offline world as the game enters it: its stock car carries the standard upgrade record
+// and a potential, so that an upgrade raises the car's rank.
+class OfflineGarageEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/strevo-offline-garage-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetCurrentFolders({folder_, folder_ / "cache"});
+    DependencyInjector::ClearCache();
+    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+        std::nullopt, wire::CustomizationVariant::S);
+  }
+  void TearDown() override {
+    DependencyInjector::ClearCache();
+    Upgrades::UpgradeResult::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(OfflineGarageEntryTest, StandardUpgradesRaiseTheRank) {
+  auto manager = DependencyInjector::Resolve<CarUpgradesManager>();
+  ASSERT_TRUE(dynamic_cast<OfflineCarUpgradesManager*>(manager.get()));
+  auto car = DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar();
+  auto stock = car->StockCar();
+  const auto& upgrades = *stock->Thrift()->Upgrades();
+  ASSERT_TRUE(upgrades.Potential());
+  EXPECT_FALSE(upgrades.Nitro()->HasUnit_5());
+  EXPECT_EQ(upgrades.Nitro()->Unit_1()->DefaultSchema(), Upgrades::Schema_B);
+  const float stockPower = Upgrades::UpgradeResult::For(*stock)->Power;
+  int ok = 0;
+  for (auto category : {UpgradeCategory::ENGINE, UpgradeCategory::INTAKE}) {
+    auto model = New<UpgradeItemDataModel>();
+    model->DefaultUpgradeSchema =
+        *PlayerCarUpgrades::GetDefaultUpgradeSchema(*stock, category, UpgradeUnit::UNIT_1);
+    manager->Upgrade(car, category, UpgradeUnit::UNIT_1, New<wire::Price>(), model,
+                     {{Keep{manager}, [&] { ++ok; }}}, nullptr);
+  }
+  EXPECT_EQ(ok, 2);
+  EXPECT_GT(car->Thrift()->PotentialRank(), 0);
+  EXPECT_LE(car->Thrift()->PotentialRank(), 1000);
+  EXPECT_GT(PlayerCarUpgrades::Power(*car), stockPower);
+}
+
+}  // namespace
