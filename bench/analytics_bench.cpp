@@ -10,8 +10,8 @@
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
-#include "services/analytics_manager.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 namespace {
 

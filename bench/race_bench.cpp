@@ -9,7 +9,7 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 #include <benchmark/benchmark.h>
 

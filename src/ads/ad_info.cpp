@@ -7,7 +7,7 @@
 #include "core/extensions/task_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/remote_config_manager.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
 #include "platform/services/activity.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 REFLECT(AnzuSettings, Component, FIELD(iosProductionAppKey), FIELD(iosStagingAppKey),
         FIELD(androidProductionAppKey), FIELD(androidStagingAppKey), FIELD(isDebug));

@@ -9,7 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 REFLECT(AnzuManager, Object);
 SERVICE(AnzuManager)

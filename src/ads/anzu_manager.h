@@ -9,7 +9,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "platform/services/in_scene_ads.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 class Scene;
 

@@ -7,7 +7,7 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/remote_config_manager.h"
 #include "wire/Platform.h"
 

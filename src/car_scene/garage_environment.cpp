@@ -4,7 +4,7 @@
 #include "cars/car_asset_manager.h"
 #include "engine/render/renderer.h"
 
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 
 #include <algorithm>
 #include <cmath>

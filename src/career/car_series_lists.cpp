@@ -15,7 +15,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesSet.h"

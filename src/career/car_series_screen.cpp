@@ -31,7 +31,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/ui_manager.h"

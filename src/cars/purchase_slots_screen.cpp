@@ -8,7 +8,7 @@
 #include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
 #include "ui/screens/alert.h"

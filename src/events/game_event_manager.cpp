@@ -27,7 +27,7 @@
 #include "player/settings.h"
 #include "race/screens/repair_choice_screen.h"
 #include "realtime/realtime_game_manager.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"

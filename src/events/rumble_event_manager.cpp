@@ -7,7 +7,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "wire/Config.h"
 #include "wire/Distance.h"
 #include "wire/OpponentCar.h"

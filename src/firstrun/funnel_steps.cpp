@@ -1,6 +1,6 @@
 #include "firstrun/funnel_steps.h"
 
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 namespace TOSFunnelAnalytics {
 void SendLoadingTOS() {

@@ -18,7 +18,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "teams/team_chat.h"
 #include "teams/teams_manager.h"
 #include "ui/scene_extensions.h"

@@ -18,7 +18,7 @@
 #include "platform/deployment.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/subscriptions_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"

@@ -11,7 +11,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"

@@ -1,5 +1,5 @@
 #include "net/error_handler.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 
 #include "net/sign_in_helpers.h"
 

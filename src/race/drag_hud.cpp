@@ -14,7 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/distance_utils.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "social/emojis/emoji_animation.h"
 #include "social/emojis/in_race_emojis.h"
 #include "ui/text/localization.h"

@@ -32,7 +32,7 @@
 #include "race/results/race_result_screen_controller.h"
 #include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
-#include "services/play_game_stats.h"
+#include "services/analytics/play_game_stats.h"
 #include "social/avatar_loader.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Car.h"

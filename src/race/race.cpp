@@ -12,7 +12,7 @@
 #include "race/drag_race_environment.h"
 #include "race/races_helper.h"
 #include "render/graphics_controller.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/device_services.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"

@@ -35,7 +35,7 @@
 #include "race/two_car_race.h"
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "services/video_offers_manager.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"

@@ -8,7 +8,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"

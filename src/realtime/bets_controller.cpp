@@ -16,7 +16,7 @@
 #include "player/settings.h"
 #include "realtime/bet_labels.h"
 #include "realtime/realtime_game_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/animation/tweens.h"
 #include "ui/screens/screen_controller.h"

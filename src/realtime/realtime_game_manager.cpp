@@ -18,7 +18,7 @@
 #include "realtime/loading_screens.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"

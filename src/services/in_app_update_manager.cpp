@@ -10,7 +10,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/in_app_update_screen.h"
 #include "services/remote_config_manager.h"
 

@@ -10,7 +10,7 @@
 #include "platform/preference_store.h"
 #include "platform/services/mobile_analytics.h"
 #include "platform/services/push_messaging.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 namespace {
 

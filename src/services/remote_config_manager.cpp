@@ -18,7 +18,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/json.h"
 #include "platform/services/remote_config.h"
-#include "services/custom_signals.h"
+#include "services/analytics/custom_signals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Career.h"

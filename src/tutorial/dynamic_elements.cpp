@@ -13,7 +13,7 @@
 #include "lobby/lobby_screen.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"

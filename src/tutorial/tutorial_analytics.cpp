@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/ui_text.h"
 #include "race/drag_hud.h"
 #include "race/drag_race_environment.h"
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "ui/canvas/running_line.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/text/localization.h"

@@ -12,7 +12,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_analytics.h"
 #include "tutorial/tutorial_element.h"

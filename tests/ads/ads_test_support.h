@@ -26,7 +26,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/remote_config_manager.h"
 #include "shop/recording_client.h"
 #include "wire/VideoOfferConfig.h"

@@ -18,7 +18,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "realtime/bet_labels.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"

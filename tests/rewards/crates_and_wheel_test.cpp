@@ -6,7 +6,7 @@
 #include "rewards/crates/crates.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "rewards/prizes/reward_prize.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "wire/BuyCrateRequest.h"
 #include "wire/BuyCrateResponse.h"

@@ -16,7 +16,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/reward_views.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "ui/screens/alert.h"
 #include "ui/text/localization.h"

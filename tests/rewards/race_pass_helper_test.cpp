@@ -7,7 +7,7 @@
 #include "engine/ui/ui_text.h"
 #include "net/requests/response_handler.h"
 #include "rewards/race_pass/daily_tasks.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
 #include "wire/CarClassLevel.h"

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_text.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/remote_config_manager.h"
 #include "ui/ui_test_fixture.h"
 

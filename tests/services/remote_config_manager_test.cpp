@@ -6,7 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "platform/services/remote_config.h"
-#include "services/custom_signals.h"
+#include "services/analytics/custom_signals.h"
 
 namespace {
 

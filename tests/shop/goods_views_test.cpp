@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/scene_object.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/goods/custom_in_app_popup.h"
 #include "shop/goods/good_view.h"
 #include "shop/service_fixture.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/application_event_dispatcher.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/GoodPrice.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "player/config.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "shop/service_fixture.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/upgrades_helper.h"

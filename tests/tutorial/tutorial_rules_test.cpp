@@ -3,7 +3,7 @@
 // career race and the crew racer move by themselves.
 #include <gtest/gtest.h>
 
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/completed_tutorials_validator.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_analytics.h"

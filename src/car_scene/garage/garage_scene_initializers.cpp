@@ -10,7 +10,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"

@@ -7,7 +7,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
-#include "services/play_game_stats.h"
+#include "services/analytics/play_game_stats.h"
 #include "wire/Coupon.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/Customizations.h"

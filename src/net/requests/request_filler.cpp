@@ -1,5 +1,5 @@
 #include "net/requests/request_filler.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 
 #include "core/log.h"
 #include "player/player_cars.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "services/analytics_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/short_profile_manager.h"

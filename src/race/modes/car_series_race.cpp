@@ -12,7 +12,7 @@
 #include "race/race_statistics.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/views/super_box_controller.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization_extensions.h"

@@ -23,7 +23,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"

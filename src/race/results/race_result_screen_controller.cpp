@@ -14,7 +14,7 @@
 #include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"

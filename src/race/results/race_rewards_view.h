@@ -13,7 +13,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/component.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "wire/EventType.h"

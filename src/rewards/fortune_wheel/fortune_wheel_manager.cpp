@@ -6,7 +6,7 @@
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "ui/text/localization.h"
 #include "wire/FortuneWheelConfig.h"

@@ -12,7 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/reward_for_ad_tiles.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"

@@ -9,7 +9,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/text/localization.h"
 #include "wire/ClaimGiftRequest.h"
 #include "wire/ClaimGiftResponse.h"

@@ -12,7 +12,7 @@
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"

@@ -15,7 +15,7 @@
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/race_pass/race_pass_localization.h"
 #include "rewards/views/reward_views.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "wire/Prize.h"

@@ -1,7 +1,7 @@
 #include "shop/goods/custom_in_app_popup.h"
 
 #include "core/data/thrift_record_extensions.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "wire/PurchaseGood.h"
 
 REFLECT(CustomInAppPopup, PlanimatedScreen);

@@ -1,7 +1,7 @@
 #include "shop/goods/good_view.h"
 
 #include "engine/runtime/scene_object.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/PurchaseGood.h"

@@ -17,7 +17,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
 #include "shop/market/buy_slot_popup_controller.h"

@@ -6,7 +6,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/animation/clip_animations.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"

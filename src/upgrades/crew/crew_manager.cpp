@@ -19,7 +19,7 @@
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/views/multi_reward_popup_screen.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "teams/teams_manager.h"

@@ -3,7 +3,7 @@
 #include "events/game_event_manager.h"
 #include "net/client.h"
 #include "player/player_cars.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/GearboxTuneRequest.h"
 #include "wire/GearboxTuneResponse.h"

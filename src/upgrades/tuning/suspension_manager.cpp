@@ -14,7 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/free_gift_screens.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/tuning/suspension_extensions.h"

@@ -11,7 +11,7 @@
 #include "offline/shop/offline_shop_and_social.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "social/short_profile_manager.h"

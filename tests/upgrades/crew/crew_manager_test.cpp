@@ -6,7 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "events/event_restrictions.h"
 #include "player/config.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"

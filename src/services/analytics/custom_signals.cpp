@@ -1,4 +1,4 @@
-#include "services/custom_signals.h"
+#include "services/analytics/custom_signals.h"
 
 #include <atomic>
 #include <charconv>

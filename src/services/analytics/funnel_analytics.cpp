@@ -1,4 +1,4 @@
-#include "services/funnel_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 
 #include <cmath>
 
@@ -6,8 +6,8 @@
 #include "core/settings/options.h"
 #include "platform/device_info.h"
 #include "platform/system_memory.h"
-#include "services/data_science_analytics.h"
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/data_science_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 using OnboardingFunnelAnalytics::SendEvent;
 using OnboardingFunnelAnalytics::SendEventWithParams;

@@ -17,7 +17,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/task.h"
-#include "services/event_combo_tracker.h"
+#include "services/analytics/event_combo_tracker.h"
 
 // One paid ad impression.
 struct AdImpressionData {

@@ -1,11 +1,11 @@
-#include "services/user_ids.h"
+#include "services/analytics/user_ids.h"
 
 #include <memory>
 
 #include "core/log.h"
 #include "platform/services/mobile_analytics.h"
-#include "services/analytics_manager.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 namespace UserIds {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/analytics_session.h"
+#include "services/analytics/analytics_session.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "platform/services/install_attribution.h"
 #include "platform/services/remote_config.h"
-#include "services/custom_signals.h"
+#include "services/analytics/custom_signals.h"
 
 namespace {
 

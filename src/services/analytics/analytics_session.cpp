@@ -1,4 +1,4 @@
-#include "services/analytics_session.h"
+#include "services/analytics/analytics_session.h"
 
 #include <fstream>
 #include <limits>
@@ -12,7 +12,7 @@
 #include "engine/runtime/task.h"
 #include "platform/atomic_file.h"
 #include "platform/data_folders.h"
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/remote_config_manager.h"
 
 std::filesystem::path SessionSaveDataController::DefaultPath() {

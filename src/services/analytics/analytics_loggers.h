@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 namespace platform {
 class GameStats;

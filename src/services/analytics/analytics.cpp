@@ -1,4 +1,4 @@
-#include "services/analytics.h"
+#include "services/analytics/analytics.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include "core/log.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/analytics_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/GoodPrice.h"
 #include "wire/Price.h"

@@ -1,4 +1,4 @@
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,9 +14,9 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "services/analytics_manager.h"
-#include "services/data_science_analytics.h"
-#include "services/funnel_analytics.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
+#include "services/analytics/funnel_analytics.h"
 #include "wire/Career.h"
 
 namespace {

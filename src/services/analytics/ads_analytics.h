@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "services/event_attributes.h"
+#include "services/analytics/event_attributes.h"
 #include "wire/VideoOfferType.h"
 
 class AdsAnalytics {

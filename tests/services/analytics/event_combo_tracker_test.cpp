@@ -1,4 +1,4 @@
-#include "services/event_combo_tracker.h"
+#include "services/analytics/event_combo_tracker.h"
 
 #include <gtest/gtest.h>
 

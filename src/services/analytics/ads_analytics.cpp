@@ -1,4 +1,4 @@
-#include "services/ads_analytics.h"
+#include "services/analytics/ads_analytics.h"
 
 #include "core/injector.h"
 #include "events/career_manager.h"

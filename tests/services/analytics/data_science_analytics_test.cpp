@@ -1,4 +1,4 @@
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,10 +22,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "services/analytics.h"
-#include "services/analytics_manager.h"
-#include "services/button_analytics.h"
-#include "services/event_tracker.h"
+#include "services/analytics/analytics.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/button_analytics.h"
+#include "services/analytics/event_tracker.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "wire/Career.h"
 #include "wire/Config.h"

@@ -1,4 +1,4 @@
-#include "services/analytics_loggers.h"
+#include "services/analytics/analytics_loggers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "core/application_event_dispatcher.h"
 #include "platform/services/install_attribution.h"
 #include "platform/services/mobile_analytics.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "services/button_analytics.h"
+#include "services/analytics/button_analytics.h"
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "ui/scene_extensions.h"
 
 #ifndef STV_ANALYTICS_TRACK_UI_EVENTS

@@ -1,6 +1,6 @@
 // The event buffer file, the upload's record format, and what a flush keeps or drops for each
 // answer of a real proxy on loopback.
-#include "services/event_tracker.h"
+#include "services/analytics/event_tracker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

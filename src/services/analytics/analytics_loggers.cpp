@@ -1,4 +1,4 @@
-#include "services/analytics_loggers.h"
+#include "services/analytics/analytics_loggers.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "engine/runtime/format.h"
 #include "platform/services/install_attribution.h"
 #include "platform/services/mobile_analytics.h"
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 // ---- The aggregate ----
 

@@ -1,4 +1,4 @@
-#include "services/firebase_analytics_manager.h"
+#include "services/analytics/firebase_analytics_manager.h"
 
 #include "core/log.h"
 #include "engine/runtime/format.h"

@@ -1,4 +1,4 @@
-#include "services/play_game_stats.h"
+#include "services/analytics/play_game_stats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/event_tracker.h"
+#include "services/analytics/event_tracker.h"
 
 #include <fstream>
 #include <sstream>

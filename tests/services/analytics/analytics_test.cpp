@@ -1,13 +1,13 @@
-#include "services/analytics.h"
+#include "services/analytics/analytics.h"
 
 #include <gtest/gtest.h>
 
 #include "ads/ads_test_support.h"
 #include "platform/services/mobile_analytics.h"
 #include "race/race_statistics.h"
-#include "services/firebase_analytics_manager.h"
-#include "services/play_game_stats.h"
-#include "services/user_ids.h"
+#include "services/analytics/firebase_analytics_manager.h"
+#include "services/analytics/play_game_stats.h"
+#include "services/analytics/user_ids.h"
 #include "wire/CarClass.h"
 #include "wire/EventType.h"
 #include "wire/GoodPrice.h"

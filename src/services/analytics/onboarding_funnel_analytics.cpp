@@ -1,4 +1,4 @@
-#include "services/onboarding_funnel_analytics.h"
+#include "services/analytics/onboarding_funnel_analytics.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "services/remote_config_manager.h"
 #include "wire/Career.h"
 

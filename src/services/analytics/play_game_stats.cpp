@@ -1,10 +1,10 @@
-#include "services/play_game_stats.h"
+#include "services/analytics/play_game_stats.h"
 
 #include "core/injector.h"
 #include "race/race_statistics.h"
 #include "race/statistics_utils.h"
-#include "services/analytics_manager.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/analytics_manager.h"
+#include "services/analytics/data_science_analytics.h"
 #include "wire/CarClass.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"

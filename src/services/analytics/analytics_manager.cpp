@@ -1,4 +1,4 @@
-#include "services/analytics_manager.h"
+#include "services/analytics/analytics_manager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,10 +12,10 @@
 #include "engine/runtime/runtime.h"
 #include "platform/data_folders.h"
 #include "platform/thread_pool.h"
-#include "services/analytics_loggers.h"
-#include "services/analytics_session.h"
+#include "services/analytics/analytics_loggers.h"
+#include "services/analytics/analytics_session.h"
+#include "services/analytics/user_ids.h"
 #include "services/remote_config_manager.h"
-#include "services/user_ids.h"
 
 AnalyticsManager::AnalyticsManager() = default;
 AnalyticsManager::~AnalyticsManager() = default;
