@@ -8,7 +8,7 @@
 
 #include "car_scene/car_base.h"
 #include "engine/runtime/delegate.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 #include "render/post/post_processor_car.h"
 
 class DriverAnimationController;

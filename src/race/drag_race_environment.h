@@ -6,7 +6,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 
 class SceneObject;
 class Camera;

@@ -11,8 +11,8 @@
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
-#include "race/drag_hud.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
+#include "race/hud/drag_hud.h"
 #include "wire/EventType.h"
 #include "wire/Surface.h"
 

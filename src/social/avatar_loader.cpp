@@ -24,7 +24,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/race_statistics.h"
+#include "race/results/race_statistics.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "wire/Config.h"
 #include "wire/Opponent.h"

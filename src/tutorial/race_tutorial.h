@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "offline/garage/offline_test_car_manager.h"
-#include "race/single_car_race.h"
+#include "race/modes/single_car_race.h"
 
 class LoginManager;
 class MusicController;

@@ -25,7 +25,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "race/drag_race_environment.h"
-#include "race/finish_checker_on_tick.h"
+#include "race/rules/finish_checker_on_tick.h"
 
 namespace {
 

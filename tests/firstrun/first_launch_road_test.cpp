@@ -37,7 +37,7 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "race/drag_race_environment.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/screens/alert.h"

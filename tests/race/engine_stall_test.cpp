@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "offline/garage/offline_test_car_manager.h"
-#include "race/race_result_screen.h"
-#include "race/race_shop_test_drive.h"
-#include "race/race_statistics.h"
+#include "race/modes/race_shop_test_drive.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_statistics.h"
 #include "race_scene_fixture.h"
 #include "wire/CarCustomBuild.h"
 

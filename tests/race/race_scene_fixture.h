@@ -12,8 +12,8 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "race/drag_player_controller.h"
-#include "race/two_car_race.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/modes/two_car_race.h"
 #include "rewards/views/super_box_controller.h"
 
 namespace race::testing {

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 #include "shop/service_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "race/modes/race_career.h"
-#include "race/race_shop_test_drive.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "race_scene_fixture.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Career.h"

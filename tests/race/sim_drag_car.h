@@ -11,7 +11,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 
 #include <cmath>
 #include <memory>

@@ -14,12 +14,12 @@
 #include "platform/data_folders.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "race/drag_camera_controller.h"
-#include "race/drag_player_controller.h"
+#include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
-#include "race/race_result_screen.h"
-#include "race/race_shop_test_drive.h"
-#include "race/race_statistics.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/modes/race_shop_test_drive.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_statistics.h"
 #include "wire/CarCustomBuild.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The tuning runs of the current car: the first run of a distance and surface goes alone and
 // waits for the accelerator, the next races the best run kept, and a run that stops short is
 // neither kept nor left as the last run.
-#include "race/race_tuning.h"
+#include "race/drivers/race_tuning.h"
 
 #include "app/scene_initializer.h"
 #include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
-#include "race/race_result_screen.h"
-#include "race/race_statistics.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_statistics.h"
 #include "race_scene_fixture.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/OpponentGame.h"

@@ -9,8 +9,8 @@
 #include "engine/render/render_fixture.h"
 #include "engine/runtime/runtime.h"
 #include "race/drag_race_environment.h"
-#include "race/race_result_screen.h"
-#include "race/race_tuning.h"
+#include "race/drivers/race_tuning.h"
+#include "race/results/race_result_screen.h"
 #include "ui/screens/screen_helpers.h"
 #include "upgrades/tuning/tuning_manager.h"
 

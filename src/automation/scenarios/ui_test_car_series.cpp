@@ -1,6 +1,6 @@
 #include "automation/scenarios/ui_test_car_series.h"
 
-#include "race/drag_hud.h"
+#include "race/hud/drag_hud.h"
 
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
@@ -18,7 +18,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/car_series_race.h"
-#include "race/race_result_screen.h"
+#include "race/results/race_result_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"

@@ -17,7 +17,7 @@
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/race_career.h"
-#include "race/race_result_screen.h"
+#include "race/results/race_result_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"

@@ -8,7 +8,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
-#include "race/drag_hud.h"
+#include "race/hud/drag_hud.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(UITestDragHud, UITestWithRaces, FIELD(hud));

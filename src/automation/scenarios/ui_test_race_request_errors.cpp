@@ -14,7 +14,7 @@
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/drag_hud.h"
+#include "race/hud/drag_hud.h"
 #include "race/modes/race_career.h"
 #include "race/modes/race_rating_ladder.h"
 #include "ui/screens/alert.h"

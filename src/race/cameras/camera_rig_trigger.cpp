@@ -6,9 +6,9 @@
 #include "engine/physics/collider.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
-#include "race/drag_camera_controller.h"
+#include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
-#include "race/photo_finish_tracker.h"
+#include "race/rules/photo_finish_tracker.h"
 
 REFLECT(CameraRigTrigger, Component, FIELD(virtualCamera), FIELD(ignore3rdCamera));
 REFLECT(CameraRigColliderTrigger, CameraRigTrigger, FIELD(shouldDisableAfterExit),

@@ -14,7 +14,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/runtime/component.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 
 class BoxCollider;
 class DragCameraController;

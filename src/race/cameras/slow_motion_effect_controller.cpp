@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/runtime/runtime.h"
-#include "race/finish_checker_on_tick.h"
+#include "race/rules/finish_checker_on_tick.h"
 
 SlowMotionEffectController::SlowMotionEffectController(
     FinishCheckerOnTick* finishChecker, float freezeTimeOnFinish,

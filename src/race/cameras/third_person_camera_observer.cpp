@@ -1,7 +1,7 @@
 #include "race/cameras/third_person_camera_observer.h"
 
 #include "engine/runtime/scene_object.h"
-#include "race/drag_camera_controller.h"
+#include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
 
 REFLECT(ThirdPersonCameraObserver, Component, FIELD(dragCameraController));

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "engine/runtime/component.h"
-#include "race/racing_car.h"
+#include "race/drivers/racing_car.h"
 
 class EmojiPacksSettings;
 class SmileController;

@@ -4,7 +4,7 @@
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "player/player_cars.h"
-#include "race/ai_controller.h"
+#include "race/drivers/ai_controller.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"

@@ -9,7 +9,7 @@
 //
 // Lifetime: the root component of a race scene loaded with this mode.
 
-#include "race/two_car_race.h"
+#include "race/modes/two_car_race.h"
 
 class GameEvent;
 class GameEventManager;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "race/two_car_race.h"
+#include "race/modes/two_car_race.h"
 
 class LobbyRequestsManager;
 class SeasonManager;

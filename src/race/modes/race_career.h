@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "race/two_car_race.h"
+#include "race/modes/two_car_race.h"
 #include "wire/PrizeCar.h"
 #include "wire/TutorialType.h"
 

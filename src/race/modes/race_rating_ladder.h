@@ -7,7 +7,7 @@
 //
 // Lifetime: the root component of a race scene loaded with this mode.
 
-#include "race/two_car_race.h"
+#include "race/modes/two_car_race.h"
 
 class LobbyRequestsManager;
 namespace wire {

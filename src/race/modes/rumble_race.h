@@ -11,7 +11,7 @@
 
 #include <exception>
 
-#include "race/single_car_race.h"
+#include "race/modes/single_car_race.h"
 
 class RumbleEventManager;
 class RumbleInfo;

@@ -8,7 +8,7 @@
 #include "engine/runtime/containers.h"
 #include "engine/runtime/routine.h"
 #include "engine/ui/ui_color.h"
-#include "race/statistics_utils.h"
+#include "race/results/statistics_utils.h"
 #include "wire/Distance.h"
 #include "wire/EventType.h"
 

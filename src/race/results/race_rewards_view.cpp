@@ -9,7 +9,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "race/race_statistics.h"
+#include "race/results/race_statistics.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "services/analytics/data_science_analytics.h"

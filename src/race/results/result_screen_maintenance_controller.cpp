@@ -9,7 +9,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/race_rewards.h"
+#include "race/results/race_rewards.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrades.h"

@@ -2,9 +2,9 @@
 
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
-#include "race/race_result_players_view.h"
-#include "race/race_statistics.h"
+#include "race/results/race_result_players_view.h"
 #include "race/results/race_result_stats.h"
+#include "race/results/race_statistics.h"
 
 REFLECT(TemporaryRaceResultScreenController, ScreenController, FIELD(timeStats), FIELD(shiftStats));
 

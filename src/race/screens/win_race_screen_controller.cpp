@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/ui/ui_text.h"
-#include "race/race_statistics.h"
+#include "race/results/race_statistics.h"
 #include "ui/text/localization.h"
 #include "wire/SpecialAppearance.h"
 #include "wire/record.h"

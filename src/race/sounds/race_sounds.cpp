@@ -13,10 +13,10 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
-#include "race/drag_player_controller.h"
 #include "race/drag_race_environment.h"
-#include "race/photo_finish_tracker.h"
-#include "race/racing_car.h"
+#include "race/drivers/drag_player_controller.h"
+#include "race/drivers/racing_car.h"
+#include "race/rules/photo_finish_tracker.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/DriftRaceBonusPointType.h"
 

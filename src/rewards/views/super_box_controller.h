@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/runtime/delegate.h"
-#include "race/race_rewards.h"
+#include "race/results/race_rewards.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 

@@ -1,8 +1,8 @@
 #include "services/analytics/play_game_stats.h"
 
 #include "core/injector.h"
-#include "race/race_statistics.h"
-#include "race/statistics_utils.h"
+#include "race/results/race_statistics.h"
+#include "race/results/statistics_utils.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
 #include "wire/CarClass.h"

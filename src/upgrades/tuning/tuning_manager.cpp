@@ -1,6 +1,6 @@
 #include "upgrades/tuning/tuning_manager.h"
 
-#include "race/race_tuning.h"
+#include "race/drivers/race_tuning.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "engine/camera/virtual_camera.h"
 #include "race/cameras/camera_rig_intro.h"
 #include "race/cameras/camera_rig_trigger.h"
-#include "race/drag_camera_controller.h"
+#include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
-#include "race/race_shop_test_drive.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/RaceDetails.h"
 

@@ -3,7 +3,7 @@
 // or a jump start ends in the lobby with input unlocked.
 #include "race/modes/game_event_race.h"
 
-#include "race/ai_controller.h"
+#include "race/drivers/ai_controller.h"
 #include "race/modes/game_event_ai_race.h"
 
 #include "../race_scene_fixture.h"
@@ -20,10 +20,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/reaction_race.h"
-#include "race/race_result_players_view.h"
-#include "race/race_result_screen.h"
-#include "race/race_statistics.h"
+#include "race/results/race_result_players_view.h"
+#include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
+#include "race/results/race_statistics.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/Event.h"

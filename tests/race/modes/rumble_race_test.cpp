@@ -11,7 +11,7 @@
 #include "offline/races/offline_rumble_event_manager.h"
 #include "player/profile.h"
 #include "player/session.h"
-#include "race/race_statistics.h"
+#include "race/results/race_statistics.h"
 #include "wire/RaceDetails.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"

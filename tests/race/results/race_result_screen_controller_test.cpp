@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui_graphic.h"
-#include "race/distance_utils.h"
+#include "race/rules/distance_utils.h"
 
 #include "../../ui/ui_test_fixture.h"
 #include "engine/render/texture.h"
@@ -19,10 +19,10 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "race/race_statistics.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_rewards_screen_controller.h"
 #include "race/results/race_rewards_view.h"
+#include "race/results/race_statistics.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/LeagueLevelRating.h"

@@ -4,7 +4,7 @@
 
 #include "ads/ads_test_support.h"
 #include "platform/services/mobile_analytics.h"
-#include "race/race_statistics.h"
+#include "race/results/race_statistics.h"
 #include "services/analytics/firebase_analytics_manager.h"
 #include "services/analytics/play_game_stats.h"
 #include "services/analytics/user_ids.h"

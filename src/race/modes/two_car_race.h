@@ -1,0 +1,131 @@
+#pragma once
+
+// A drag race against one opponent who replays a recorded run: builds both cars, plays the
+// intro, hands control to the player, starts the countdown at the first accelerator press,
+// drives the opponent through its AI controller, keeps both racers' statistics and runs the
+// shared end of the race (race details, result delay, the mode's end request, the win
+// animation, the prizes and the result screens). It sends nothing itself: each mode adds its
+// requests. Also the shared steps of the reaction start of races with a traffic light.
+
+#include "race/modes/drag_race.h"
+#include "race/results/race_rewards.h"
+
+#include <string>
+
+class RaceRewardsScreenController;
+class WinRaceScreenController;
+class AiController;
+class FullStatistics;
+namespace wire {
+class OpponentGame;
+class PlayerCarModifications;
+class RaceResult;
+}  // namespace wire
+
+class TwoCarRace : public DragRace {
+  REFLECTED;
+
+ public:
+  static constexpr float ENGINE_STALLED_DELAY = 3.0f;
+
+  Ptr<MaintenanceCalculator> maintenance = New<MaintenanceCalculator>();
+  Ref<FullStatistics> OpponentStatistics;
+  Ptr<::PlayerCar> OpponentCar;
+  RacingCarRef RaceCarOpponent;
+  Ref<::AiController> AiController;
+  Ptr<wire::OpponentGame> OpponentGame;
+  std::string Token;
+  int CrashCost = 0;
+  int PreviousRaceNum = 0;
+
+  // Modes call these.
+  void PrepareRaceAsync();
+  void ReportFinishWithEvent(RacingCar* car, float time);
+  void FinishRace(float time);
+  void OnRaceEndSuccess(const Ptr<wire::PlayerCarModifications>& modifications, bool realtime,
+                        const Ptr<wire::RaceResult>& result);
+  void ShowResultsScreen();
+  // The result screen of this event type, filled with both racers.
+  void ShowResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
+  void ShowNewResultScreen(bool carBoosters, bool checkRecord, bool hasContinueButton);
+  // The older result and rewards screens of team, rumble and drift events.
+  void ShowOldResultScreen(wire::EventType type, bool carBoosters, bool checkRecord);
+  float GetResultScreenDelay() const;
+  // The result screens once the player's car has come to rest, or after the result delay
+  // while it still rolls.
+  void ShowResultScreenWithDelay();
+  // Reaction start.
+  void InitReactionPlayerController(bool launchEnabled);
+  void ReactionPlayerStart();
+  void PlayerStart();
+  void ReactionOpponentStartLogic();
+  void AnimateSemaphore();
+
+  // Mode hooks, in slot order.
+  virtual void CreateCars();
+  virtual void CreateCarsAsync(Callback<> onComplete);
+  virtual std::string GetOpponentName() const;
+  virtual void OpponentStartLogic();
+  virtual void StartCutScene();
+  virtual void SetDefaultStateCutScene(RacingCar* car, float x, float z);
+  virtual void StartUserInteraction();
+  virtual void InitCountdown();
+  virtual void InitAiController();
+  virtual void InitPlayerController();
+  virtual void Countdown();
+  virtual void ShowWinAnimation();
+  virtual void OpenResultView() {}
+  virtual void ShowPrizes(Callback<> onShown);
+  virtual void SendEndRace() {}
+  virtual void RestoreTimeScaleAndQuit();
+  virtual void WaitAndReportRaceEnd(float time);
+
+  // Overrides of the drag race.
+  void ClearRaceScene(Callback<> continuation) override;
+  void InstantiateRaceResultScreens() override;
+  void SetAvatarsForRaceResult() override;
+  void SetOldAvatarsForRaceResult() override;
+  void PrematurelyQuitRace() override;
+  void InitRace() override;
+  void InitStatistics() override;
+  void UpdateAccelarationAndTractionControl() override;
+  void PrePhysicsUpdate() override;
+  void PostPhysicsUpdate() override;
+  void PlayerStartLogic() override;
+  void ReportEngineStalled() override;
+  void ReportEngineBlown() override;
+  void ReportFinish(RacingCar* car, float time) override;
+  wire::Distance GetDistance() const override;
+
+  // The whole end of the race has run: the result view is open (or the race was left).
+  bool ResultShown() const { return resultShown_; }
+
+ protected:
+  void InitCars();
+  float StartToFinishDistance(float startX) const;
+  wire::Distance OpponentRunDistance() const;
+  // The opponent's time in seconds that an end request hands to offline mode, which has no
+  // server to replay the opponent: the time its car crossed the line in, or the largest float
+  // when it had not reached the finish by the end of the player's run (its statistics then
+  // hold the player's time).
+  float OpponentTimeForOfflineEnd() const;
+  [[nodiscard]] Routine CountdownRoutine();
+  // After the result screen's delay: the maintenance costs and the race's end. An interrupted
+  // race skips the costs, and the end too unless `endWhenInterrupted`.
+  [[nodiscard]] Routine WaitAndReportRaceEndRoutine(float time, bool endWhenInterrupted = true);
+  [[nodiscard]] Routine StallDelayRoutine();
+  [[nodiscard]] Routine ResultScreenDelayRoutine();
+  // The opponent's portrait into the result screen in use, once the opponent is known.
+  void LoadOpponentAvatarForRaceResult();
+  void CheatCheck();
+  void OpponentOverRevCheck();
+  void OpponentPrematureStop();
+
+  int aiCarPrematurelyStopedTick_ = 0;
+  std::unique_ptr<EngineBlowRandomizer> aiBlowRandomizer_;
+  bool resultShown_ = false;
+  // The opponent was still on its way at the player's finish and was timed at the player's time.
+  bool opponentTimedAtPlayersFinish_ = false;
+  Ref<WinRaceScreenController> winScreen_;          // the banner, while it shows
+  Ref<RaceRewardsScreenController> rewardsScreen_;  // the older rewards, made hidden beforehand
+};

@@ -1,0 +1,179 @@
+#include "race/results/race_result_players_view.h"
+
+#include "ads/ads_race_result.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/results/race_result_stats.h"
+#include "race/results/race_statistics.h"
+#include "race/results/temporary_race_result_screen_controller.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+
+#include <cmath>
+#include <limits>
+
+REFLECT(RaceResultPlayersView, Component, FIELD(likeCount), FIELD(likeButton),
+        FIELD(playerProfileButton), FIELD(opponentProfileButton), FIELD(moreInfoButton),
+        FIELD(playerResultInfo), FIELD(opponentResultInfo), METHOD(OnLikePressed),
+        METHOD(OpenMoreInfo), METHOD(OnPlayerProfilePressed), METHOD(OnOpponentProfilePressed));
+
+namespace {
+
+UiButton* ButtonOf(const Ref<SceneObject>& object) {
+  SceneObject* o = object.get();
+  return o ? o->GetComponent<UiButton>() : nullptr;
+}
+
+void Show(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+int64_t OwnPlayerId() {
+  Ptr<Settings> settings = DependencyInjector::Resolve<Settings>();
+  return settings && settings->Profile() ? settings->Profile()->Id() : 0;
+}
+
+bool NoValidTime(const FullStatistics& stats) {
+  return stats.DNF || stats.Time <= std::numeric_limits<float>::epsilon();
+}
+
+}  // namespace
+
+void RaceResultPlayersView::Awake() {
+  if (UiButton* b = ButtonOf(moreInfoButton))
+    b->clicked += {this, &RaceResultPlayersView::OpenMoreInfo};
+  if (UiButton* b = ButtonOf(likeButton))
+    b->clicked += {this, &RaceResultPlayersView::OnLikePressed};
+  if (UiButton* b = ButtonOf(playerProfileButton))
+    b->clicked += {this, &RaceResultPlayersView::OnPlayerProfilePressed};
+  if (UiButton* b = ButtonOf(opponentProfileButton))
+    b->clicked += {this, &RaceResultPlayersView::OnOpponentProfilePressed};
+}
+
+bool RaceResultPlayersView::CheckNewRecord(const FullPlayerStatistics& stats, bool carBoosters,
+                                           float& difference) {
+  const float best = stats.BestTime > 0                 ? stats.BestTime
+                     : (stats.Time > 0 && !carBoosters) ? stats.Time
+                                                        : stats.OldRecord;
+  difference = stats.OldRecord - best;
+  if (difference >= 0.001f) return true;
+  difference = 0;
+  return false;
+}
+
+void RaceResultPlayersView::Init(FullPlayerStatistics* playerStats, FullStatistics* opponentStats,
+                                 wire::EventType eventType, bool carBoosters, bool finished,
+                                 bool shouldCheckRecord) {
+  playerStats_ = playerStats;
+  opponentStats_ = opponentStats;
+  eventType_ = eventType;
+  carBoosters_ = carBoosters;
+  shouldCheckRecord_ = shouldCheckRecord;
+  // The short profiles are not offered from this screen.
+  if (UiButton* b = ButtonOf(playerProfileButton)) b->SetInteractable(false);
+  if (UiButton* b = ButtonOf(opponentProfileButton)) b->SetInteractable(false);
+
+  float difference = 0;
+  const bool record =
+      shouldCheckRecord && playerStats && CheckNewRecord(*playerStats, carBoosters, difference);
+  if (playerStats) SetUpPlayerCard(*playerStats, opponentStats, record, difference);
+
+  if (RaceResultOpponentInfo* card = opponentResultInfo.get()) {
+    card->GameObject()->SetActive(opponentStats != nullptr);
+    if (opponentStats) {
+      card->Init(eventType, *opponentStats);
+      if (NoValidTime(*opponentStats)) card->HideIncorrectData(playerStats && playerStats->DNF);
+    }
+  }
+  const bool won = playerStats && playerStats->Winner;
+  const bool draw = playerStats && playerStats->Draw;
+  if (RaceResultPlayerInfo* card = playerResultInfo.get()) card->SetWinner(won);
+  if (RaceResultOpponentInfo* card = opponentResultInfo.get())
+    card->SetWinner(opponentStats && !won && !draw);
+
+  SetUpLikeButton();
+  // A finished run was counted by the race; the others count here.
+  if (!finished || (playerStats && playerStats->EngineStalled))
+    AdsRaceResult::IncreaseAdsProgress(won, eventType);
+  MoveWinnerFirst();
+}
+
+void RaceResultPlayersView::SetUpPlayerCard(const FullPlayerStatistics& player,
+                                            const FullStatistics* opponent, bool record,
+                                            float recordDifference) {
+  RaceResultPlayerInfo* card = playerResultInfo.get();
+  if (!card) return;
+  card->Init(eventType_, player);
+  if (record && player.Winner && !player.EngineBlown && !player.EngineStalled) {
+    card->SetBestTime(recordDifference);
+  } else if (player.EngineBlown) {
+    card->SetEngineProblem(Localize("labelSRMEngineBlown"));
+  } else if (player.EngineStalled) {
+    card->SetEngineProblem(Localize("labelSRMStalled"));
+  } else if (!player.Winner && opponent && player.Time > 0 && opponent->Time > 0) {
+    // The time lost needs both times; against a run without one there is nothing to show.
+    card->SetFailTime(std::fabs(player.Time - opponent->Time));
+  }
+}
+
+void RaceResultPlayersView::MoveWinnerFirst() {
+  // The player's card when the player won; otherwise the opponent's, a draw included.
+  const bool won = playerStats_ && playerStats_->Winner;
+  RaceResultOpponentInfo* first =
+      won ? static_cast<RaceResultOpponentInfo*>(playerResultInfo.get()) : opponentResultInfo.get();
+  if (first) first->GameObject()->SetSiblingIndex(0);
+}
+
+void RaceResultPlayersView::SetAvatars(const Ptr<Texture2D>& player,
+                                       const Ptr<Texture2D>& opponent) {
+  if (RaceResultPlayerInfo* card = playerResultInfo.get()) card->SetAvatar(player);
+  if (RaceResultOpponentInfo* card = opponentResultInfo.get()) card->SetAvatar(opponent);
+}
+
+void RaceResultPlayersView::SetUpLikeButton() {
+  if (UiText* count = likeCount.get()) count->SetText("");
+  liked_ = false;
+  const FullStatistics* opponent = opponentStats_.get();
+  const int64_t id = opponent ? opponent->PlayerId : 0;
+  Show(likeButton, id > 0 && id != OwnPlayerId());
+  if (UiButton* b = ButtonOf(likeButton)) b->SetInteractable(true);
+}
+
+void RaceResultPlayersView::OnLikePressed() {
+  const FullStatistics* opponent = opponentStats_.get();
+  if (liked_ || !opponent) return;
+  Ptr<ShortProfileManager> profiles = DependencyInjector::Resolve<ShortProfileManager>();
+  if (!profiles) return;
+  liked_ = true;
+  const int64_t carId = opponent->PlayerCar ? opponent->PlayerCar->Id() : 0;
+  profiles->LikeOppponentCar(carId, opponent->PlayerId,
+                             {{this,
+                               [this](int32_t count) {
+                                 if (UiText* label = likeCount.get())
+                                   label->SetText(std::to_string(count));
+                                 if (UiButton* b = ButtonOf(likeButton)) b->SetInteractable(false);
+                               }}},
+                             {{this, [this](Failure) { Show(likeButton, false); }}});
+}
+
+void RaceResultPlayersView::OpenMoreInfo() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* popup = ui ? ui->Open<TemporaryRaceResultScreenController>() : nullptr;
+  if (popup)
+    popup->Init(playerStats_.get(), opponentStats_.get(), carBoosters_, shouldCheckRecord_);
+}
+
+void RaceResultPlayersView::OnPlayerProfilePressed() {
+  ShowRacerProfile(playerStats_.get());
+}
+
+void RaceResultPlayersView::OnOpponentProfilePressed() {
+  ShowRacerProfile(opponentStats_.get());
+}

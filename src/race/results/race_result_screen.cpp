@@ -1,0 +1,587 @@
+#include "race/results/race_result_screen.h"
+
+#include "ads/ads_race_result.h"
+#include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
+#include "core/injector.h"
+#include "drift/drift_realtime_managers.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "net/client.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "race/modes/drag_race.h"
+#include "race/modes/two_car_race.h"
+#include "race/results/race_result_intro.h"
+#include "race/results/race_result_players_view.h"
+#include "race/results/race_result_stats.h"
+#include "race/results/race_rewards.h"
+#include "race/results/race_rewards_view.h"
+#include "race/results/race_statistics.h"
+#include "race/results/temporary_race_result_screen_controller.h"
+#include "race/screens/repair_choice_screen.h"
+#include "realtime/realtime_game_manager.h"
+#include "rewards/gifts/double_race_reward_ad_manager.h"
+#include "services/analytics/funnel_analytics.h"
+#include "services/video_offers_manager.h"
+#include "social/short_profile_manager.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/text/sdf_text_extensions.h"
+#include "ui/text/ui_format.h"
+#include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/Profile.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+REFLECT(RaceResultScreen, ScreenController, FIELD(raceResultPlayersView), FIELD(rewardsList),
+        FIELD(continueButton), FIELD(totalText), FIELD(rewardsView), FIELD(intro),
+        FIELD(maintenancesRoot), FIELD(moneyMaintenanceCount), FIELD(restartButton),
+        FIELD(tuningButton), FIELD(upgradeButton), FIELD(moreInfoButton), FIELD(adButton),
+        FIELD(rtmNewSearchBtn), FIELD(rtmBriefingBtn), FIELD(lobbyButton), FIELD(repairBtn),
+        FIELD(rtmBetNewSearchCost), FIELD(cardsArea), METHOD(OnContinue), METHOD(Upgrade),
+        METHOD(OnShowVideoAd), METHOD(OnRestartRTM), METHOD(OnRepairBtn));
+
+namespace {
+
+// The count-up of the time and the total, seconds.
+constexpr float kCountSeconds = 0.7f;
+
+void SetLabel(const Ref<UiText>& t, const std::string& text) {
+  if (UiText* u = t.get()) u->SetText(text);
+}
+
+void Bind(const Ref<SceneObject>& object, const char* text, RaceResultScreen* screen,
+          void (RaceResultScreen::*method)()) {
+  SceneObject* b = object.get();
+  if (!b) return;
+  if (text) {
+    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize(text));
+  }
+  // The briefing button's way on belongs to its layout.
+  if (!method) return;
+  if (auto* button = b->GetComponent<UiButton>()) button->clicked += {screen, method};
+}
+
+void SetShown(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+Settings* CurrentSettings() {
+  return DependencyInjector::Resolve<Settings>().get();
+}
+
+Ptr<PlayerCar> CurrentCar() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars && profile->PlayerCars->Count() > 0
+             ? profile->PlayerCars->CurrentCar()
+             : nullptr;
+}
+
+}  // namespace
+
+void RaceResultScreen::Init(DragRace* race, FullPlayerStatistics* playerStats,
+                            FullStatistics* opponentStats, wire::EventType eventType,
+                            bool carBoosters, bool finished, bool shouldCheckRecord,
+                            bool hasContinueButton, const MaintenanceCalculator* maintenance) {
+  race_ = race;
+  playerStats_ = playerStats;
+  opponentStats_ = opponentStats;
+  carBoosters_ = carBoosters;
+  checkRecord_ = shouldCheckRecord;
+  eventType_ = eventType;
+  wasAd_ = false;
+  openedAt_ = Time::time();
+  continued_ = false;
+  // The awards decide again whether the video stays on offer.
+  if (RaceRewardsView* view = rewardsView.get()) {
+    SetShown(view->videoAdGo, eventType != wire::EventType::TRAINING &&
+                                  !(playerStats && playerStats->EngineStalled));
+  }
+  SetShown(moreInfoButton, playerStats != nullptr);
+  if (RaceResultPlayersView* players = raceResultPlayersView.get())
+    players->Init(playerStats, opponentStats, eventType, carBoosters, finished, shouldCheckRecord);
+  openedAt_ = Time::time();
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (eventType == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsOpened();
+  if (eventType == wire::EventType::CAREER && profile && profile->Career) {
+    int stage = 0, race = 0;
+    CareerPosition(*profile, playerStats && playerStats->Winner, stage, race);
+    RaceFunnelAnalytics::SendRaceResultsOpened(stage, race, playerStats && playerStats->Winner);
+  }
+  // The repair cost comes off the awards.
+  int totalMaintenance = 0;
+  if (maintenance && maintenance->Maintenances) {
+    totalMaintenance = maintenance->Maintenances->Get(MaintenanceCalculator::TOTAL_MAINTENANCE_KEY);
+  }
+  if (SceneObject* row = maintenancesRoot.get()) row->SetActive(totalMaintenance > 0);
+  if (totalMaintenance > 0) {
+    SetLabel(moneyMaintenanceCount,
+             std::string("- ") + UiFormat::CASH_ICON_SDF + std::to_string(totalMaintenance));
+  }
+  total_ = 0;
+  RaceRewardsView* view = rewardsView.get();
+  if (view) {
+    view->Init(DependencyInjector::Resolve<Settings>().get(), eventType);
+    // A screen filled again shows its panel again.
+    if (SceneObject* panel = view->rewardsPanel.get()) panel->SetActive(true);
+    view->RecordRowCash(maintenancesRoot.get(), -totalMaintenance);
+  }
+  if (IsRealtime(eventType)) {
+    if (view) view->InitRTMInfo(playerStats ? playerStats->Awards : nullptr);
+    SetUpRealtime(playerStats);
+  } else {
+    if (view) view->DisableRTMInfo();
+    SetUpCommon(hasContinueButton);
+  }
+  if (view) {
+    if (playerStats && playerStats->AwardResult) {
+      view->SetPrizes(*playerStats, finished, totalMaintenance);
+    } else if (playerStats && playerStats->Awards) {
+      view->SetDeprecatedPrizes(*playerStats, finished, totalMaintenance);
+      RaceRewardsView::ShowOverflowTickers(*playerStats->Awards);
+    } else {
+      view->DisableRewardsPanel();
+      // The training race keeps its way to the statistics.
+      if (eventType != wire::EventType::TRAINING) SetShown(moreInfoButton, false);
+    }
+    total_ = view->TotalFunds();
+    SceneObject* panel = view->rewardsPanel.get();
+    PlaceCards(panel && panel->ActiveSelf());
+  }
+  SetUpUpgradeButton(eventType, playerStats);
+  // Items, boosters and coupons follow the cash rows; the items won share one row, so that a
+  // race paying many of them keeps the rows above the total.
+  if (playerStats) {
+    int items = 0;
+    for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
+      if (e.kind == RaceRewardEntry::Kind::Item) ++items;
+    }
+    if (items > 0) AddRewardRow(Localize("labelItem"), Format("+{0}", items), false);
+    for (const RaceRewardEntry& e : playerStats->GetAllRewards()) {
+      switch (e.kind) {
+        case RaceRewardEntry::Kind::SpecialFunds:
+          AddRewardRow(Localize("labelSpecialFunds"), RaceRewardsView::CashAmount(e.amount), false);
+          break;
+        case RaceRewardEntry::Kind::Item:
+          break;
+        case RaceRewardEntry::Kind::CarBooster:
+          AddRewardRow(Localize("labelCarBooster"), Format("+{0}", e.amount), false);
+          break;
+        case RaceRewardEntry::Kind::Coupon:
+          AddRewardRow(Localize("labelCoupon"), Format("+{0}", e.amount), false);
+          break;
+      }
+    }
+  }
+  shownTotal_ = 0;
+  countTime_ = 0;
+  if (view && view->IsRewardsPanelVisible()) view->SetDisplayedTotal(0);
+  ChooseWayOn();
+  PlayIntro();
+}
+
+void RaceResultScreen::ChooseWayOn() {
+  // Return and the pad's A start from the button that leads on, whichever the race shows.
+  for (const Ref<SceneObject>* b : {&continueButton, &restartButton, &rtmNewSearchBtn,
+                                    &rtmBriefingBtn, &repairBtn, &lobbyButton, &tuningButton}) {
+    SceneObject* o = b->get();
+    auto* control = o && o->ActiveSelf() ? o->GetComponent<UiSelectable>() : nullptr;
+    // A search the player cannot pay for is passed over.
+    if (!control || !control->Interactable()) continue;
+    SelectedItem = o;
+    if (Shown()) UpdateGamepadSelected(control);
+    return;
+  }
+}
+
+void RaceResultScreen::PlaceCards(bool besideAwards) {
+  UiRect* area = cardsArea.get();
+  if (!area) return;
+  if (!cardsRest_) cardsRest_ = std::pair{area->anchor, area->pos};
+  if (besideAwards) {
+    area->SetAnchor(cardsRest_->first);
+    area->SetPos(cardsRest_->second);
+  } else {
+    // A race that pays nothing hides the awards; the cards then stand in the middle instead
+    // of leaving the right half of the screen empty.
+    area->SetAnchor(Anchor::top);
+    area->SetPos({0, cardsRest_->second.y});
+  }
+}
+
+void RaceResultScreen::PlayIntro() {
+  RaceResultIntro* in = intro.get();
+  RaceResultPlayersView* players = raceResultPlayersView.get();
+  if (!in) return;
+  // The cards come in, the times count up and the awards land on the total. A screen filled
+  // again while it still plays first settles the cards where they rest.
+  in->Finish();
+  in->rewardsView = rewardsView;
+  in->participants.clear();
+  if (players) {
+    in->AddParticipant(players->playerResultInfo.get());
+    in->AddParticipant(players->opponentResultInfo.get());
+  }
+  in->Play();
+}
+
+void RaceResultScreen::AddRewardRow(const std::string& name, const std::string& amount, bool cost) {
+  SceneObject* list = rewardsList.get();
+  if (!list || !Resources::Exists("race/result_reward_row.yaml")) return;
+  Ptr<SceneObject> row = Resources::LoadTemplate("race/result_reward_row")->Instantiate(list);
+  if (SceneObject* n = row->Find("Name")) n->GetComponent<UiText>()->SetText(name);
+  if (SceneObject* a = row->Find("Amount")) {
+    auto* t = a->GetComponent<UiText>();
+    t->SetText(amount);
+    if (cost) t->SetColor(0xFF7A80FF);
+  }
+}
+
+void RaceResultScreen::Update() {
+  if (intro) return;
+  if (countTime_ >= kCountSeconds) return;
+  countTime_ = std::min(kCountSeconds, countTime_ + static_cast<float>(Time::unscaledDeltaTime()));
+  float share = countTime_ / kCountSeconds;
+  // Ease out: fast at first, settling on the figure.
+  float eased = 1 - (1 - share) * (1 - share) * (1 - share);
+  shownTotal_ = static_cast<int>(std::round(total_ * eased));
+  RaceRewardsView* view = rewardsView.get();
+  if (view && !view->VideoOfferWatched) view->SetDisplayedTotal(shownTotal_);
+  RaceResultPlayersView* players = raceResultPlayersView.get();
+  RaceResultPlayerInfo* card = players ? players->playerResultInfo.get() : nullptr;
+  if (card && card->HasCountableTime()) card->SetDisplayedTime(card->raceTime * eased);
+}
+
+void RaceResultScreen::SetAvatars(const Ptr<Texture2D>& player, const Ptr<Texture2D>& opponent) {
+  if (RaceResultPlayersView* players = raceResultPlayersView.get())
+    players->SetAvatars(player, opponent);
+}
+
+bool RaceResultScreen::IsInterstitialAvailable() const {
+  RaceRewardsView* view = rewardsView.get();
+  Settings* settings = CurrentSettings();
+  return !(view && view->VideoOfferWatched) && settings &&
+         AdsInvoker::IsInterstitialAvailable(*settings) && view && view->IsPastProgressionFunnel();
+}
+
+void RaceResultScreen::OnContinue() {
+  if (continued_) return;
+  continued_ = true;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (eventType_ == wire::EventType::CAREER && profile && profile->Career) {
+    int stage = 0, race = 0;
+    CareerPosition(*profile, playerStats_ && playerStats_->Winner, stage, race);
+    RaceFunnelAnalytics::SendRaceResultsContinue(
+        stage, race, static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
+  }
+  if (eventType_ == wire::EventType::REALTIME_BET) RTBFunnelAnalytics::SendRaceResultsContinue();
+  AfterInterstitial({{this, [this] { Continue(); }}});
+}
+
+void RaceResultScreen::AfterInterstitial(Callback<> next) {
+  if (!IsInterstitialAvailable()) {
+    next.Fire();
+    return;
+  }
+  wasAd_ = true;
+  AdsInvoker::InvokeRaceResultInterstitial(eventType_, playerStats_ && playerStats_->Winner,
+                                           {{this,
+                                             [this, next] {
+                                               if (RaceRewardsView* view = rewardsView.get())
+                                                 view->VideoOfferWatched = true;
+                                               Settings* settings = CurrentSettings();
+                                               const Ptr<::Profile>& profile =
+                                                   settings ? settings->Profile() : nullptr;
+                                               if (profile && profile->CrossSessionData)
+                                                 profile->CrossSessionData->SetRacesForAdEnded(0);
+                                               next.Fire();
+                                             }}},
+                                           next);
+}
+
+void RaceResultScreen::Continue() {
+  Ref<DragRace> race = race_;
+  Callback<> close{{this, [this, race] {
+                      CloseScreen({{this, [race] {
+                                      if (DragRace* r = race.get()) r->ProcessAfterRace();
+                                    }}});
+                    }}};
+  if (CheckAndShowVideoAdPopup(close)) return;
+  close.Fire();
+}
+
+bool RaceResultScreen::CheckAndShowVideoAdPopup(Callback<> declined) {
+  RaceRewardsView* view = rewardsView.get();
+  if (!view || !view->ShouldCheckForVideoAdDoubleReward) return false;
+  Ptr<DoubleRaceRewardAdManager> reminder =
+      DependencyInjector::Resolve<DoubleRaceRewardAdManager>();
+  if (!reminder ||
+      !reminder->CheckAndShowVideoAdDoubleRewardPopup(
+          eventType_, view->Funds(), {{this, [this] { OnShowVideoAd(); }}}, std::move(declined)))
+    return false;
+  view->ShouldCheckForVideoAdDoubleReward = false;
+  // The player stays on the screen until the reminder is answered.
+  continued_ = false;
+  return true;
+}
+
+void RaceResultScreen::OnAdButton() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (IsUserLoggedIn() && profile->Career) {
+    RaceFunnelAnalytics::SendAdDoubleRewardOpened(profile->Career->CurrentStageNr() + 1,
+                                                  profile->Career->CurrentRaceNr());
+  }
+  OnShowVideoAd();
+}
+
+void RaceResultScreen::OnShowVideoAd() {
+  wasAd_ = true;
+  if (RaceRewardsView* view = rewardsView.get()) view->ShouldCheckForVideoAdDoubleReward = false;
+  if (auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>())
+    reminder->SetDoubleRaceRewardSkippedCounter(0);
+  AdsInvokerConfig config;
+  config.Type = wire::VideoOfferType::FREE_MANAGER_USE;
+  config.EventType = eventType_;
+  if (Ptr<PlayerCar> car = CurrentCar()) config.CarId = car->Id();
+  config.VideoOffersManager = DependencyInjector::Resolve<VideoOffersManager>().get();
+  config.OnSuccess = {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+                         OnVideoOfferSuccess(response);
+                       }}};
+  AdsInvoker::InvokeRewardAd(std::move(config));
+}
+
+void RaceResultScreen::OnVideoOfferSuccess(
+    const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
+  RaceRewardsView* view = rewardsView.get();
+  if (!view) return;
+  view->VideoOfferWatched = true;
+  SetShown(view->videoAdGo, false);
+  if (response && response->Award() && response->Award()->CollectedPrize())
+    view->UpdateTotalFundsByAnimation(response->Award()->CollectedPrize()->Funds());
+}
+
+void RaceResultScreen::OnAwake() {
+  Bind(continueButton, "buttonContinue", this, &RaceResultScreen::OnContinue);
+  Bind(tuningButton, "buttonTuning", this, &RaceResultScreen::OnContinue);
+  Bind(upgradeButton, "buttonLabelUpgrade", this, &RaceResultScreen::Upgrade);
+  // The players view leads to the statistics; the caption is the screen's.
+  Bind(moreInfoButton, "buttonMoreInfo", this, nullptr);
+  Bind(adButton, "buttonDoubleReward", this, &RaceResultScreen::OnAdButton);
+  Bind(lobbyButton, "buttonLobby", this, &RaceResultScreen::OnContinue);
+  Bind(rtmNewSearchBtn, "buttonNewSearch", this, &RaceResultScreen::OnRestartRTM);
+  Bind(rtmBriefingBtn, "buttonRtmBriefing", this, nullptr);
+  Bind(repairBtn, "buttonRepairEngine", this, &RaceResultScreen::OnRepairBtn);
+  if (SceneObject* b = restartButton.get()) {
+    if (auto* styled = b->GetComponent<UiStyled>()) styled->SetText(Localize("buttonRestart"));
+    if (auto* button = b->GetComponent<UiButton>()) {
+      button->clicked += {this, [this] {
+                            if (continued_) return;
+                            continued_ = true;
+                            restartAction_.Fire();
+                          }};
+    }
+  }
+}
+
+void RaceResultScreen::EnableRestartButton(Callback<> action) {
+  restartAction_ = std::move(action);
+  SetShown(continueButton, false);
+  SetShown(restartButton, true);
+  ChooseWayOn();
+}
+
+void RaceResultScreen::EnableTuningButton() {
+  SetShown(tuningButton, true);
+}
+
+bool RaceResultScreen::UpgradeButtonShown(wire::EventType eventType, bool upgradeTutorialCompleted,
+                                          bool undergroundTutorialCompleted, bool engineBlown,
+                                          bool engineStalled) {
+  if (eventType == wire::EventType::TRAINING || eventType == wire::EventType::DRIVERS_BATTLE)
+    return false;
+  if (!upgradeTutorialCompleted) return false;
+  if (eventType == wire::EventType::UNDERGROUND_CHALLENGE && !undergroundTutorialCompleted)
+    return false;
+  return !engineBlown && !engineStalled;
+}
+
+void RaceResultScreen::SetUpUpgradeButton(wire::EventType eventType,
+                                          const FullPlayerStatistics* playerStats) {
+  Ptr<TutorialsManager> tutorials = DependencyInjector::Resolve<TutorialsManager>();
+  const bool upgrades =
+      tutorials && tutorials->IsTutorialCompleted(wire::TutorialType::UPGRADE_CAR);
+  const bool underground =
+      tutorials && tutorials->IsTutorialCompleted(wire::TutorialType::UNDERGROUND_TOURNAMENT);
+  SetShown(upgradeButton, UpgradeButtonShown(eventType, upgrades, underground,
+                                             playerStats && playerStats->EngineBlown,
+                                             playerStats && playerStats->EngineStalled));
+}
+
+void RaceResultScreen::Upgrade() {
+  if (continued_) return;
+  continued_ = true;
+  AfterInterstitial({{this, [this] { OpenUpgrade(); }}});
+}
+
+void RaceResultScreen::OpenUpgrade() {
+  // TODO(DriftOfferScreen): after DRIFT_REALTIME and DRIFT_SEASON races, when the drift car
+  // offer was not yet shown from a race (CrossSessionData::DriftCarOfferInRaceShown) and
+  // DriftManager::HasValidDriftOffer holds, mark it shown and open the offer as a career offer
+  // from "Race", as a popup, with OpenUpgradeScreen once it closes.
+  OpenUpgradeScreen();
+}
+
+void RaceResultScreen::OpenUpgradeScreen() {
+  Callback<> openGarage{{this, [] {
+                           // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade
+                           // categories as its first screen.
+                           if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
+                             ui->LoadScene(SceneName::Garage);
+                         }}};
+  if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
+}
+
+bool RaceResultScreen::IsUserLoggedIn() {
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->Thrift() && profile->Thrift()->HasId();
+}
+
+void RaceResultScreen::OnApplicationPause(bool paused) {
+  if (!paused) {
+    wasAd_ = false;
+    return;
+  }
+  if (wasAd_) return;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile || !profile->Career) return;
+  RaceFunnelAnalytics::SendApplicationFocusLost(
+      profile->Career->CurrentStageNr() + 1, profile->Career->CurrentRaceNr(),
+      static_cast<float>(std::max(0.0, Time::time() - openedAt_)));
+}
+
+void RaceResultScreen::OnBackPressed() {
+  OnContinue();
+}
+
+bool RaceResultScreen::IsRealtime(wire::EventType eventType) {
+  return eventType == wire::EventType::DRIFT_REALTIME || eventType == wire::EventType::REALTIME_BET;
+}
+
+void RaceResultScreen::CareerPosition(const ::Profile& profile, bool won, int& stage, int& race) {
+  const Ptr<wire::Career>& career = profile.Career;
+  stage = career ? career->CurrentStageNr() + 1 : 0;
+  race = career ? career->CurrentRaceNr() : 0;
+  if (!won) {
+    ++race;
+    return;
+  }
+  // A win that completed a stage leaves the career at the next stage's first race.
+  const Ptr<wire::CareerStageInfo> previous =
+      profile.Session ? profile.Session->CareerPrevStage : nullptr;
+  if (race == 0 && previous && previous->Races()) {
+    race = previous->Races()->Count();
+    --stage;
+  }
+}
+
+void RaceResultScreen::SetUpCommon(bool hasContinueButton) {
+  SetShown(upgradeButton, eventType_ != wire::EventType::TRAINING);
+  // A restart button, when a tuning race gave one, stands in for the continue button.
+  SetShown(continueButton, hasContinueButton && !restartAction_);
+  SetShown(rtmNewSearchBtn, false);
+  SetShown(rtmBriefingBtn, false);
+  SetShown(lobbyButton, false);
+  SetShown(repairBtn, false);
+  if (UiText* cost = rtmBetNewSearchCost.get()) cost->GameObject()->SetActive(false);
+}
+
+void RaceResultScreen::SetUpRealtime(const FullPlayerStatistics* playerStats) {
+  const Ptr<wire::RealtimeBet>& fee = playerStats ? playerStats->RtmBetEntryFee : nullptr;
+  if (UiText* cost = rtmBetNewSearchCost.get()) {
+    cost->GameObject()->SetActive(fee != nullptr);
+    if (fee) SdfTextExtensions::ParseBet(*cost, fee);
+  }
+  SetShown(upgradeButton, false);
+  SetShown(continueButton, false);
+  SetShown(lobbyButton, true);
+  UpdateRtmButtons();
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const int32_t funds = profile && profile->Thrift() ? profile->Thrift()->Funds() : 0;
+  if (SceneObject* b = rtmNewSearchBtn.get()) {
+    if (auto* button = b->GetComponent<UiButton>())
+      button->SetInteractable(funds >= (fee ? fee->Cash() : 0));
+  }
+}
+
+void RaceResultScreen::UpdateRtmButtons() {
+  Ptr<PlayerCar> car = CurrentCar();
+  const bool blown = car && car->EngineBlown();
+  const bool done = playerStats_ && playerStats_->HasCompletedRTMLeague;
+  SetShown(rtmNewSearchBtn, !blown && !done);
+  SetShown(rtmBriefingBtn, done);
+  SetShown(repairBtn, blown && !done);
+  ChooseWayOn();
+}
+
+void RaceResultScreen::OnRestartRTM() {
+  if (continued_) return;
+  continued_ = true;
+  if (CheckAndShowVideoAdPopup({{this, [this] { RestartRTM(); }}})) return;
+  AfterInterstitial({{this, [this] { RestartRTM(); }}});
+}
+
+void RaceResultScreen::RestartRTM() {
+  const bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
+  const bool completed = playerStats_ && playerStats_->HasCompletedRTMLeague;
+  // TODO(OfferCarScreen): a drift race offers the car's drift suspension upgrade first when one
+  // is due and not yet shown (InitCarSuspensionUpgradeOffer), and restarts once it is done.
+  if (drift) {
+    if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+      m->RestartRtmRace(true, completed);
+  } else if (auto m = DependencyInjector::Resolve<DragRealtimeGameManager>()) {
+    m->RestartRtmRace(false, completed);
+  }
+}
+
+void RaceResultScreen::OnRepairBtn() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* repair = ui ? ui->Open<RepairChoiceScreen>() : nullptr;
+  if (!repair) return;
+  Ptr<PlayerCar> car = CurrentCar();
+  Callback<> update{{this, [this] { UpdateRtmButtons(); }}};
+  repair->Init(update, update, car ? std::optional<int64_t>(car->Id()) : std::nullopt);
+}

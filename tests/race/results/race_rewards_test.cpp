@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "race/results/race_result_players_view.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_rewards.h"
+#include "race/results/race_statistics.h"
+#include "wire/InventoryItem.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeCoupon.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/RaceAwards.h"
+#include "wire/RealtimeBet.h"
+
+namespace {
+
+std::vector<std::pair<std::string, int>> Parts(const MaintenanceCalculator& m) {
+  return {m.Maintenances->begin(), m.Maintenances->end()};
+}
+
+TEST(MaintenanceCalculator, SplitsTheRepairCost) {
+  MaintenanceCalculator m;
+  m.FillMaintenanceCosts(1000, 30);
+  EXPECT_EQ(Parts(m), (std::vector<std::pair<std::string, int>>{
+                          {"maintenance1", 25}, {"maintenance7", 5}, {"maintenance8", 30}}));
+  m.FillMaintenanceCosts(1000, 60);
+  EXPECT_EQ(
+      Parts(m),
+      (std::vector<std::pair<std::string, int>>{
+          {"maintenance1", 25}, {"maintenance2", 25}, {"maintenance7", 10}, {"maintenance8", 60}}));
+  m.FillMaintenanceCosts(1000, 20);
+  EXPECT_EQ(Parts(m),
+            (std::vector<std::pair<std::string, int>>{{"maintenance7", 20}, {"maintenance8", 20}}));
+  // Large costs reach the random rows; every part is a multiple of five and all add up.
+  m.FillMaintenanceCosts(1000, 900);
+  int sum = 0;
+  for (const auto& [key, value] : *m.Maintenances) {
+    if (key == "maintenance8") continue;
+    sum += value;
+    if (key != "maintenance7") EXPECT_EQ(value % 5, 0) << key;
+  }
+  EXPECT_EQ(sum, 900);
+}
+
+TEST(MaintenanceCalculator, WithoutACrashCostThePartsTakeTheirMinimum) {
+  MaintenanceCalculator m;
+  m.FillMaintenanceCosts(0, 60);
+  EXPECT_EQ(m.Maintenances->Get("maintenance1"), 25);
+  EXPECT_EQ(m.Maintenances->Get("maintenance2"), 25);
+  EXPECT_EQ(m.Maintenances->Get("maintenance8"), 60);
+}
+
+Ptr<wire::InventoryItem> Item(int id) {
+  auto item = New<wire::InventoryItem>();
+  item->SetId(id);
+  return item;
+}
+
+TEST(RaceRewards, ListsTheAwardResultBeforeTheOlderAwards) {
+  auto result = New<wire::RaceAwardResult>();
+  auto special = New<wire::Prize>();
+  special->SetFunds(500);
+  result->SetSpecialPrize(special);
+  auto award = New<wire::PrizeAwardResult>();
+  auto collected = New<List<Ptr<wire::InventoryItem>>>();
+  collected->Add(Item(3));
+  award->SetCollectedInventoryItems(collected);
+  auto pending = New<List<Ptr<wire::InventoryItem>>>();
+  pending->Add(Item(4));
+  award->SetPendingInventoryItems(pending);
+  auto prize = New<wire::Prize>();
+  auto boosters = New<List<Ptr<wire::PrizeCarBooster>>>();
+  for (int amount : {2, 3}) {
+    auto b = New<wire::PrizeCarBooster>();
+    b->SetCarBooster(static_cast<wire::CarBooster>(1));
+    b->SetAmount(amount);
+    boosters->Add(b);
+  }
+  prize->SetCarBoosters(boosters);
+  award->SetCollectedPrize(prize);
+  result->SetRaceAwardIncludingBonusResult(award);
+  auto older = New<wire::RaceAwards>();
+  older->SetSpecialFunds(9);
+
+  auto list = RaceRewards::GetAllRewards(older.get(), result.get());
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].kind, RaceRewardEntry::Kind::SpecialFunds);
+  EXPECT_EQ(list[0].amount, 500);
+  EXPECT_EQ(list[1].item->ItemId, 3);
+  EXPECT_FALSE(list[1].item->IsPending);
+  EXPECT_TRUE(list[2].item->IsPending);
+  EXPECT_EQ(list[2].amount, 1);
+  // The booster named twice adds up.
+  EXPECT_EQ(list[3].kind, RaceRewardEntry::Kind::CarBooster);
+  EXPECT_EQ(list[3].amount, 5);
+
+  auto fromOlder = RaceRewards::GetAllRewards(older.get(), nullptr);
+  ASSERT_EQ(fromOlder.size(), 1u);
+  EXPECT_EQ(fromOlder[0].amount, 9);
+  EXPECT_TRUE(RaceRewards::GetAllRewards(nullptr, nullptr).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceResultScreen, NewRecordAgainstTheOldOne) {
+  struct Case {
+    float best, time, old;
+    bool boosters, record;
+    float difference;
+  };
+  const Case cases[] = {
+      {0, 9.5f, 10, false, true, 0.5f},    // the race time beats the record
+      {0, 9.5f, 10, true, false, 0},       // boosters: the old record is compared with itself
+      {9.8f, 9.5f, 10, true, true, 0.2f},  // the server's best time counts even with boosters
+      {0, 10.0005f, 10, false, false, 0},  // less than a millisecond is no record
+      {0, 9.5f, 0, false, false, 0},       // a first run at the distance beats no record
+  };
+  for (const Case& c : cases) {
+    auto stats = New<FullPlayerStatistics>();
+    stats->BestTime = c.best;
+    stats->Time = c.time;
+    stats->OldRecord = c.old;
+    float difference = -1;
+    EXPECT_EQ(RaceResultPlayersView::CheckNewRecord(*stats, c.boosters, difference), c.record)
+        << c.time;
+    EXPECT_NEAR(difference, c.difference, 1e-4f) << c.time;
+  }
+}
+
+}  // namespace
