@@ -37,13 +37,13 @@ strevo_precompile(strevo_game ${STREVO_PCH_GAME})
 
 # Only the control hooks read the UI-event option, so turning it on rebuilds one file.
 if(STV_ANALYTICS_TRACK_UI_EVENTS)
-  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/button_analytics.cpp APPEND
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/analytics/button_analytics.cpp APPEND
                PROPERTY COMPILE_DEFINITIONS STV_ANALYTICS_TRACK_UI_EVENTS=1)
 endif()
 
 # Only the game's analytics service reads the event-line option.
 if(NOT STV_INCLUDE_LOG)
-  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/data_science_analytics.cpp APPEND
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/services/analytics/data_science_analytics.cpp APPEND
                PROPERTY COMPILE_DEFINITIONS STV_INCLUDE_LOG=0)
 endif()
 
