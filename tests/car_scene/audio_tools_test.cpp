@@ -1,6 +1,6 @@
 // The game's sound tools: one-shots at the global volume, random clips without repeats, the
 // music's start points and its hand-over between scenes, and the generated tracks.
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "car_scene/audio/audio_tools.h"
 #include "car_scene/audio/sound_manager.h"
+#include "core/audio/audio_tools.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"

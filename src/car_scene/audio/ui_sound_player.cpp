@@ -1,6 +1,6 @@
 #include "car_scene/audio/ui_sound_player.h"
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_source.h"
 #include "engine/runtime/resources.h"

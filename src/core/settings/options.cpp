@@ -3,7 +3,7 @@
 #include <memory>
 #include <random>
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/log.h"
 #include "core/settings/player_pref_variables.h"
 #include "core/settings/player_prefs.h"

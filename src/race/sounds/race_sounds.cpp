@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "car_scene/audio/audio_tools.h"
 #include "car_scene/audio/music_controller.h"
 #include "car_scene/garage_environment.h"
+#include "core/audio/audio_tools.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_source.h"

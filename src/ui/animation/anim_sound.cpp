@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

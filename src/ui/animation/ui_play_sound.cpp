@@ -1,6 +1,6 @@
 #include "ui/animation/ui_play_sound.h"
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_input.h"

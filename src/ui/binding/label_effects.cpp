@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/injector.h"
 #include "core/input/input_wrapper.h"
 #include "core/log.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/button_highlighter.h"
 
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
 #include "engine/audio/audio_clip.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "car_scene/audio/audio_tools.h"
 #include "content/sounds/game_sounds.h"
+#include "core/audio/audio_tools.h"
 #include "core/settings/options.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"

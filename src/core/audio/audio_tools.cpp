@@ -1,4 +1,4 @@
-#include "car_scene/audio/audio_tools.h"
+#include "core/audio/audio_tools.h"
 
 #include <cmath>
 #include <limits>
