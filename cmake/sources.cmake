@@ -20,9 +20,12 @@ function(strevo_layer name opt)
   target_compile_options(${name} PRIVATE ${opt})
 endfunction()
 
-strevo_layer(strevo_engine "${STREVO_ENGINE_OPT}" engine content)
+strevo_layer(strevo_engine "${STREVO_ENGINE_OPT}" engine)
 strevo_layer(strevo_platform "${STREVO_ENGINE_OPT}" platform)
 strevo_layer(strevo_wire "${STREVO_ENGINE_OPT}" wire)
+# The generators of cars, rims, tracks and sounds use game code, so they are a game library of
+# their own, built with the engine's options for speed.
+strevo_layer(strevo_content "${STREVO_ENGINE_OPT}" content)
 strevo_layer(strevo_game "${STREVO_GAME_OPT}"
   core net player ui cars car_scene render race drift upgrades customization events career shop
   firstrun tutorial
@@ -33,6 +36,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/precompiled.cmake)
 strevo_precompile(strevo_engine ${STREVO_PCH_COMMON})
 strevo_precompile_like(strevo_platform strevo_engine)
 strevo_precompile_like(strevo_wire strevo_engine)
+strevo_precompile_like(strevo_content strevo_engine)
 strevo_precompile(strevo_game ${STREVO_PCH_GAME})
 
 # Only the control hooks read the UI-event option, so turning it on rebuilds one file.
@@ -60,7 +64,8 @@ endif()
 
 set(STREVO_OBJECTS
   $<TARGET_OBJECTS:strevo_engine> $<TARGET_OBJECTS:strevo_platform>
-  $<TARGET_OBJECTS:strevo_wire> $<TARGET_OBJECTS:strevo_game>)
+  $<TARGET_OBJECTS:strevo_wire> $<TARGET_OBJECTS:strevo_content>
+  $<TARGET_OBJECTS:strevo_game>)
 
 add_executable(strevo src/app/main.cpp ${STREVO_OBJECTS})
 target_include_directories(strevo PRIVATE ${CMAKE_SOURCE_DIR}/src ${STREVO_GEN_DIR})
