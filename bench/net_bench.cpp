@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "cars/cars.h"
 #include "net/transport/context.h"
 #include "net/transport/crypto.h"
 #include "net/transport/secure_transport.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -3,7 +3,7 @@
 // and the same answered from the cache.
 
 #include "../tests/upgrades/model/upgrade_fixtures.h"
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/Upgrades.h"

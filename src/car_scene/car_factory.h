@@ -15,9 +15,9 @@
 
 #include "car_scene/car_base.h"
 #include "car_scene/car_physics_template.h"
-#include "cars/cars.h"
 #include "engine/runtime/object.h"
 #include "engine/vehicle/simulator.h"
+#include "player/catalogue/cars.h"
 #include "wire/GearboxTuning.h"
 #include "wire/Surface.h"
 #include "wire/SuspensionTuning.h"

@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 
 class Camera;
 class CarAssetManager;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/vehicle/vehicle.h"
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 
 namespace CarUpgradesApplier {
 

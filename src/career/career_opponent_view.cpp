@@ -3,10 +3,10 @@
 #include <cctype>
 
 #include "cars/car_asset_manager.h"
-#include "cars/cars.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"

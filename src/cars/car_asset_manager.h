@@ -21,7 +21,6 @@
 
 #include <glm/vec4.hpp>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
 #include "engine/render/material.h"
@@ -31,6 +30,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/template.h"
+#include "player/catalogue/cars.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/PaintFinishType.h"
 #include "wire/SpecialAppearance.h"

@@ -3,9 +3,9 @@
 // its personal offer runs. Read from the server configuration at every call.
 #pragma once
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class PriceManager;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "engine/runtime/component.h"
+#include "player/catalogue/cars.h"
 #include "wire/GearType.h"
 
 class UiPicture;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "cars/measurement_unit.h"
 #include "engine/runtime/component.h"
+#include "player/catalogue/cars.h"
 #include "wire/Tier.h"
 #include "wire/TuningAtelier.h"
 #include "wire/wire_fwd.h"

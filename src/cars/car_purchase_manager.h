@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "net/async_client.h"
+#include "player/catalogue/cars.h"
 #include "wire/PriceCurrency.h"
 #include "wire/wire_fwd.h"
 

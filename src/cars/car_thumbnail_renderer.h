@@ -10,10 +10,10 @@
 
 #include <string>
 
-#include "cars/cars.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/routine.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class Camera;

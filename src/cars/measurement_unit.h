@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
 #include "wire/UpgradeAttribute.h"
 
 namespace Upgrades {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class CrewManager;

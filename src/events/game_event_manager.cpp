@@ -7,7 +7,6 @@
 
 #include "career/career_race_loader.h"
 #include "cars/car_class_level_extensions.h"
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
@@ -19,6 +18,7 @@
 #include "net/client_server_exception.h"
 #include "net/error_handler.h"
 #include "net/requests/requests_responses_formatter.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/player_cars.h"

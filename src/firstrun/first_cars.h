@@ -12,12 +12,12 @@
 #include <functional>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/random.h"
+#include "player/catalogue/cars.h"
 
 class AbstractGarageEnvironment;
 class CarCustomizationData;

@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/future.h"
 #include "core/log.h"
@@ -13,6 +12,7 @@
 #include "net/client_server_exception.h"
 #include "net/password.h"
 #include "net/sign_in_helpers.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

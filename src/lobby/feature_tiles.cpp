@@ -1,11 +1,11 @@
 #include "lobby/feature_tiles.h"
 
-#include "cars/cars.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_tile.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <glm/geometric.hpp>
 
-#include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/random.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

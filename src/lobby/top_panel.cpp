@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "career/class_badges.h"
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/CarClass.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"

@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/time/time_manager.h"
 #include "net/client_state.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"

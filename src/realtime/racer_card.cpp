@@ -5,10 +5,10 @@
 #include <string>
 
 #include "cars/car_asset_manager.h"
-#include "cars/cars.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -6,10 +6,10 @@
 
 #include "car_scene/car_base.h"
 #include "cars/car_details_extension.h"
-#include "cars/cars.h"
 #include "engine/render/particle_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "render/vfx/car_vfx.h"
 #include "wire/CarDetails.h"

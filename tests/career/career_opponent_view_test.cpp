@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "cars/cars.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
 #include "offline_lobby_fixture.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/text/localization.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "career/briefings/opponent_view.h"
-#include "cars/cars.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_screen.h"
 #include "offline_lobby_fixture.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"

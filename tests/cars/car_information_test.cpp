@@ -6,11 +6,11 @@
 
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
+#include "player/catalogue/upgrades.h"
 #include "player/config.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/upgrade_fixtures.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/AchievementLevel.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"

@@ -5,9 +5,9 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrades/garage_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/model/upgrades.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrades/model/upgrade_fixtures.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/Cars.h"
 #include "wire/CarsData.h"

@@ -2,8 +2,8 @@
 // for the stock car, from the car.
 #include <gtest/gtest.h>
 
-#include "cars/cars.h"
 #include "core/injector.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"

@@ -6,8 +6,8 @@
 
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrades/model/upgrade_fixtures.h"
-#include "upgrades/model/upgrades.h"
 
 namespace {
 

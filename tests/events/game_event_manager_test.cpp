@@ -10,7 +10,6 @@
 
 #include "../shop/recording_client.h"
 #include "cars/car_class_level_extensions.h"
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "engine/runtime/log_sink.h"
@@ -18,6 +17,7 @@
 #include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "player/player_cars.h"

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/settings/options.h"
 #include "engine/runtime/runtime.h"
@@ -22,6 +21,7 @@
 #include "net/test_server.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

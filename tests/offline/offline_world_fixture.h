@@ -13,11 +13,11 @@
 #include "core/injector.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Profile.h"
 

@@ -4,7 +4,6 @@
 
 #include "../ui/ui_test_fixture.h"
 #include "../ui/virtual_pad.h"
-#include "cars/cars.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/render/texture.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/data_folders.h"
 #include "platform/preference_store.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"

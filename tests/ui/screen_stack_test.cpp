@@ -11,7 +11,6 @@
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/ui/ui_controls.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
 #include "net/error_handler.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/ui_test_fixture.h"

@@ -13,12 +13,12 @@
 #include "engine/runtime/runtime.h"
 #include "model/upgrade_fixtures.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "recording_client.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/PlayerCar.h"
 #include "wire/Profile.h"
 

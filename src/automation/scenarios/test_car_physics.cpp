@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "automation/test_registry.h"
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -13,6 +12,7 @@
 #include "engine/runtime/runtime.h"
 #include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

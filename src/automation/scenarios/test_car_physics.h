@@ -8,8 +8,8 @@
 #include <string>
 
 #include "automation/ui_test_with_races.h"
-#include "cars/cars.h"
 #include "events/game_event_manager.h"
+#include "player/catalogue/cars.h"
 #include "race/modes/game_event_race.h"
 #include "wire/Distance.h"
 

@@ -2,12 +2,12 @@
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
 #include "net/requests/response_handler.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"

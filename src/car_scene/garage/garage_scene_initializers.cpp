@@ -6,6 +6,7 @@
 #include "cars/measurement_unit.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/session.h"
@@ -15,7 +16,6 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/model/upgrades.h"
 
 REFLECT(CarShowRoomInitializer, SceneInitializer, FIELD(carInfoView));
 REFLECT(CustomizationSceneInitializer, SceneInitializer, FIELD(additionalStartingScreens));

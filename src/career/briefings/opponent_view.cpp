@@ -4,12 +4,12 @@
 
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -5,7 +5,6 @@
 
 #include "cars/car_asset_manager.h"
 #include "cars/car_class_level_extensions.h"
-#include "cars/cars.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"
@@ -13,6 +12,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_sprite.h"
 #include "engine/ui/toolkit/tk_texture.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/layout/toolkit_layout.h"

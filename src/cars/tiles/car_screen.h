@@ -7,10 +7,10 @@
 //   CurrentCar = car;
 //   LoadCar({{this, [this] { AfterLoad(); }}});   // AfterLoad runs once the car is shown
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
+#include "player/catalogue/cars.h"
 #include "ui/screens/screen_controller.h"
 
 class AbstractGarageEnvironment;

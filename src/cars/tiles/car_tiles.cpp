@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cars/car_asset_manager.h"
-#include "cars/cars.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"

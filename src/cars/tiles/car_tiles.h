@@ -10,11 +10,11 @@
 
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 
 class CarAssetManager;
 class SnapList;

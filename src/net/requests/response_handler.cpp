@@ -4,11 +4,11 @@
 #include <cctype>
 #include <map>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "events/season_manager.h"
 #include "net/client_server_exception.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/TuningAtelier.h"
 

@@ -1,8 +1,8 @@
 #include "offline/races/offline_drift_manager.h"
 
+#include "player/catalogue/upgrades.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/DriftConfig.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceBonusPointType.h"

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/random.h"
@@ -12,6 +11,7 @@
 #include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
+#include "player/catalogue/cars.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -2,7 +2,6 @@
 
 #include "car_scene/car_calculator.h"
 #include "car_scene/car_race.h"
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
 #include "core/settings/options.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/vehicle/simulator.h"
 #include "engine/vehicle/vehicle.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -6,13 +6,13 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_rewards.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/model/upgrades.h"
 
 REFLECT(MaintenancePart, Component, FIELD(name), FIELD(money));
 REFLECT(ResultScreenMaintenanceController, ScreenController, FIELD(partsRoot), FIELD(totalMoney),

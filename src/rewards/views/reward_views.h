@@ -15,12 +15,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "rewards/prizes/prize_extention.h"
 #include "wire/wire_fwd.h"
 

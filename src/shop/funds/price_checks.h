@@ -11,7 +11,7 @@
 class Profile;
 class Settings;
 
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
 
 namespace PriceChecks {
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class Settings;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
 #include "firstrun/player_manager.h"
 #include "net/client.h"
 #include "net/client_server_exception.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "player/new_items.h"

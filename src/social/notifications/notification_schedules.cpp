@@ -9,7 +9,6 @@
 #include <map>
 
 #include "career/briefings/opponent_view.h"
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
@@ -19,6 +18,7 @@
 #include "events/game_event_model.h"
 #include "events/season_manager.h"
 #include "lobby/lobby_requests_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"

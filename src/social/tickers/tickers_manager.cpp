@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
@@ -16,6 +15,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_theme.h"
 #include "firstrun/player_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

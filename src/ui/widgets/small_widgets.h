@@ -11,12 +11,12 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/input/gamepad_input.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 
 class ApplicationEventDispatcher;
 class CarAssetManager;

@@ -4,12 +4,13 @@
 #include <cctype>
 #include <cmath>
 
-#include "cars/cars.h"
 #include "core/settings/options.h"
 #include "engine/ui/ui_graphic.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,7 +21,6 @@
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketItem.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/routine.h"
+#include "player/catalogue/cars.h"
 #include "upgrades/cards/item_cards.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"

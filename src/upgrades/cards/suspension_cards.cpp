@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "cars/cars.h"
 #include "core/settings/options.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "cars/cars.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
@@ -10,6 +9,7 @@
 #include "engine/runtime/random.h"
 #include "net/client.h"
 #include "platform/preference_store.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "player/notification_manager.h"

@@ -10,13 +10,13 @@
 
 #include <glm/vec4.hpp>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/binding/bindable.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
 #include "net/async_client.h"
+#include "player/catalogue/cars.h"
 #include "wire/CrewRacerRequestType.h"
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"

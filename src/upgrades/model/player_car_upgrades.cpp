@@ -4,8 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "cars/cars.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class PlayerCar;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "player/catalogue/cars.h"
 #include "wire/UpgradeAttribute.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"

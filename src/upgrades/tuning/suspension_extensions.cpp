@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 #include "wire/CarDetails.h"
 #include "wire/SuspensionTuning.h"
 

@@ -9,7 +9,6 @@
 #include "../../race/race_scene_fixture.h"
 
 #include "app/scene_initializer.h"
-#include "cars/cars.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -19,6 +18,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -2,9 +2,9 @@
 // sprites for a level, and the names of team events.
 #include <gtest/gtest.h>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/ui/toolkit/tk_texture.h"
+#include "player/catalogue/cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "wire/Car.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
 #include "wire/Car.h"
 
 TEST(AssetsConfig, TablesInOrderWithExactNames) {

@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "car_scene/car_race.h"
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
 #include "platform/data_folders.h"
+#include "player/catalogue/cars.h"
 #include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/settings.h"

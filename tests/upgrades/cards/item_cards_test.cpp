@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "career/class_badges.h"
-#include "cars/cars.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_picture.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/ui_text.h"
 #include "platform/preference_store.h"
 #include "platform/temp_folder.h"
+#include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"

@@ -4,9 +4,9 @@
 // and a plausible car from the drag test helpers.
 
 #include "cars/car_details_extension.h"
-#include "cars/cars.h"
 #include "engine/vehicle/drag_driver.h"
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/cars.h"
+#include "player/catalogue/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/UpgradeAssembly.h"

@@ -4,10 +4,10 @@
 
 #include "cars/car_details_extension.h"
 #include "engine/vehicle/drag_driver.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "upgrade_fixtures.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/TorqueCurveSample.h"

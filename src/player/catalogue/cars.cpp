@@ -1,4 +1,4 @@
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,9 +7,9 @@
 #include "core/data/thrift_record_extensions.h"
 #include "core/injector.h"
 #include "core/log.h"
+#include "player/catalogue/upgrades.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "upgrades/model/upgrades.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarCustomBuild.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/object.h"
+#include "player/catalogue/cars.h"
 #include "wire/TorqueCurveSample.h"
 #include "wire/wire_fwd.h"
 

@@ -1,4 +1,4 @@
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "upgrade_fixtures.h"
+#include "upgrades/model/upgrade_fixtures.h"
 #include "wire/CarDetails.h"
 #include "wire/GearType.h"
 #include "wire/TorqueCurveSample.h"
