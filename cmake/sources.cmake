@@ -53,7 +53,7 @@ endif()
 
 # Only the scene roots read the frame-rate meter's option.
 if(STREVO_FPS_METER)
-  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/scene_initializer.cpp APPEND
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/ui/screens/scene_initializer.cpp APPEND
                PROPERTY COMPILE_DEFINITIONS STREVO_FPS_METER=1)
 endif()
 

@@ -5,9 +5,9 @@
 // consent, waits a bounded time for the remote configuration and hands over to the login,
 // which chooses the next scene. It never enters offline mode.
 
-#include "app/scene_initializer.h"
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/scene_initializer.h"
 
 class AchievementsManager;
 class AppTrackingTransparencyManager;

@@ -9,7 +9,6 @@
 
 #include "app/command_line.h"
 #include "app/first_scene_initializer.h"
-#include "app/scene_initializer.h"
 #include "app/startup_timing.h"
 #include "automation/automation_runner.h"
 #include "automation/tests_runner.h"
@@ -35,6 +34,7 @@
 #include "platform/services/desktop_activity.h"
 #include "platform/window.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/scene_initializer.h"
 
 namespace {
 

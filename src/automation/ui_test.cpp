@@ -1,6 +1,5 @@
 #include "automation/ui_test.h"
 
-#include "app/scene_initializer.h"
 #include "automation/test_registry.h"
 #include "core/extensions/object_extensions.h"
 #include "core/injector.h"
@@ -14,6 +13,7 @@
 #include "offline/offline_mode_manager.h"
 #include "render/quality_settings.h"
 #include "ui/binding/toolkit_navigation.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/screens/ui_manager.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/scene_initializer.h"
 #include "core/device/server_utils.h"
 #include "core/log.h"
 #include "core/settings/options.h"
@@ -11,6 +10,7 @@
 #include "net/client.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"
 
 REFLECT(ServerSelectionElement, Component, FIELD(dropdown), METHOD(OnHostSelected));

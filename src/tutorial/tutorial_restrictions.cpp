@@ -1,7 +1,7 @@
 #include "tutorial/tutorial_restrictions.h"
 
-#include "app/game_version_utils.h"
 #include "cars/car_class_level_extensions.h"
+#include "player/game_version_utils.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/gameplay_settings_loader.h"
+#include "core/data/gameplay_settings_loader.h"
 #include "core/injector.h"
 #include "engine/runtime/data_node.h"
 #include "engine/ui/ui_text.h"

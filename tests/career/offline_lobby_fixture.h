@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "engine/runtime/resources.h"
 #include "lobby/lobby_screen.h"
+#include "ui/screens/scene_initializer.h"
 
 namespace career_testing {
 

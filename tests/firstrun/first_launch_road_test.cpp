@@ -12,7 +12,6 @@
 
 #include "../net/test_server.h"
 #include "../ui/ui_test_fixture.h"
-#include "app/scene_initializer.h"
 #include "cars/car_info_view.h"
 #include "cars/tiles/car_tiles.h"
 #include "core/device/server_utils.h"
@@ -41,6 +40,7 @@
 #include "tutorial/race_tutorial.h"
 #include "tutorial/tutorial_message_screen.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
 #include "ui/text/localization.h"
 #include "wire/Car.h"

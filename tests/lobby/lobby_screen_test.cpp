@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
-#include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
 #include "core/settings/options.h"
 #include "core/settings/player_prefs.h"
@@ -20,6 +19,7 @@
 #include "player/settings.h"
 #include "ui/canvas/scroll_snap_rect.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/widgets/ticker.h"
 #include "wire/LobbySyncResponse.h"
 

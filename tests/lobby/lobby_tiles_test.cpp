@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "../ui/ui_test_fixture.h"
-#include "app/scene_initializer.h"
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/log_sink.h"
@@ -43,6 +42,7 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene_initializer.h"
 #include "career/career_message_screen.h"
 #include "events/career_manager.h"
 #include "player/config.h"
@@ -13,6 +12,7 @@
 #include "race/modes/race_career.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "race_scene_fixture.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"

@@ -3,13 +3,13 @@
 // neither kept nor left as the last run.
 #include "race/drivers/race_tuning.h"
 
-#include "app/scene_initializer.h"
 #include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
 #include "race_scene_fixture.h"
+#include "ui/screens/scene_initializer.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"

@@ -4,7 +4,6 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 
 #include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_text.h"
@@ -19,6 +18,7 @@
 #include "services/analytics/analytics_manager.h"
 #include "shop/recording_client.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/tuning/suspension_manager.h"

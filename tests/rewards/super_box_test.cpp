@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "cars/purchase_slots_screen.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_text.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/scene_initializer.h"
 #include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/cards/item_cards.h"
 #include "wire/InventoryItem.h"

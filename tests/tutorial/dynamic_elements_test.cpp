@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "../ui/ui_test_fixture.h"
-#include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_controls.h"
@@ -18,6 +17,7 @@
 #include "platform/preference_store.h"
 #include "tutorial/tutorial_element.h"
 #include "ui/canvas/scroll_snap_rect.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/CustomizationVariant.h"
 
 namespace {

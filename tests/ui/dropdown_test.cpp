@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/scene_initializer.h"
 #include "core/settings/options.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/server_selection_element.h"
 #include "net/client.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "../race/race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "engine/render/camera.h"
 #include "engine/render/offscreen_fixture.h"
 #include "engine/render/render_fixture.h"
@@ -11,6 +10,7 @@
 #include "race/drag_race_environment.h"
 #include "race/drivers/race_tuning.h"
 #include "race/results/race_result_screen.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_helpers.h"
 #include "upgrades/tuning/tuning_manager.h"
 

@@ -1,6 +1,5 @@
 #include "automation/scenarios/ui_test_career.h"
 
-#include "app/scene_initializer.h"
 #include "automation/test_registry.h"
 #include "automation/tests_runner.h"
 #include "automation/wait_conditions.h"
@@ -19,6 +18,7 @@
 #include "race/modes/race_career.h"
 #include "race/results/race_result_screen.h"
 #include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/planimator.h"
 #include "wire/Car.h"

@@ -1,6 +1,5 @@
 #include "automation/scenarios/ui_test_login.h"
 
-#include "app/scene_initializer.h"
 #include "automation/mocks/mock_client.h"
 #include "automation/mocks/mock_facebook_client.h"
 #include "automation/mocks/mock_login_manager.h"
@@ -28,6 +27,7 @@
 #include "offline/offline_settings.h"
 #include "player/profile.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"

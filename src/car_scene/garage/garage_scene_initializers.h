@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_initializer.h"
 #include "core/injector.h"
+#include "ui/screens/scene_initializer.h"
 
 class CarInfoView;
 class EnvironmentManager;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/scene_initializer.h"
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
 #include "core/log.h"
@@ -23,6 +22,7 @@
 #include "ui/scene_extensions.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/ticker.h"

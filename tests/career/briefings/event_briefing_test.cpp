@@ -8,7 +8,6 @@
 
 #include "../../race/race_scene_fixture.h"
 
-#include "app/scene_initializer.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_controls.h"
@@ -26,6 +25,7 @@
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"

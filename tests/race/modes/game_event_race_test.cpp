@@ -7,7 +7,6 @@
 #include "race/modes/game_event_ai_race.h"
 
 #include "../race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
@@ -24,6 +23,7 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/Event.h"

@@ -3,7 +3,6 @@
 #include "race/modes/league_tournament_race.h"
 
 #include "../race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "lobby/lobby_requests_manager.h"
 #include "lobby/lobby_screen.h"
 #include "offline/offline_lobby_requests_manager.h"
@@ -11,6 +10,7 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceDetails.h"
 #include "wire/Season.h"

@@ -13,7 +13,6 @@
 #include "wire/Tier.h"
 
 #include "../race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "car_scene/garage/car_show_room_screen.h"
 #include "cars/car_info_view.h"
 #include "engine/ui/ui_text.h"
@@ -27,6 +26,7 @@
 #include "rewards/views/multi_reward_popup_screen.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/Career.h"
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"

@@ -2,7 +2,6 @@
 #include "race/modes/race_rating_ladder.h"
 
 #include "../race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "engine/runtime/format.h"
 #include "engine/ui/ui_text.h"
 #include "race/drivers/ai_controller.h"
@@ -10,6 +9,7 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
+#include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
 #include "wire/RaceDetails.h"
 

@@ -4,7 +4,6 @@
 #include "race/modes/rumble_race.h"
 
 #include "../race_scene_fixture.h"
-#include "app/scene_initializer.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -12,6 +11,7 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "race/results/race_statistics.h"
+#include "ui/screens/scene_initializer.h"
 #include "wire/RaceDetails.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"

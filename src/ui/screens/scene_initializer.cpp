@@ -1,4 +1,4 @@
-#include "app/scene_initializer.h"
+#include "ui/screens/scene_initializer.h"
 
 #include "core/injector.h"
 #include "core/log.h"

@@ -1,4 +1,4 @@
-#include "app/gameplay_settings_loader.h"
+#include "core/data/gameplay_settings_loader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/game_version_utils.h"
+#include "player/game_version_utils.h"
 
 #include <gtest/gtest.h>
 
