@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_model.h"
 #include "car_scene/car_race.h"
+#include "car_scene/looks/car_model.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/settings/options.h"

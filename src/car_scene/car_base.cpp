@@ -1,18 +1,18 @@
 #include "car_scene/car_base.h"
 
-#include "car_scene/car_vfx.h"
+#include "car_scene/looks/car_vfx.h"
 #include "race/drag_race_environment.h"
 
 #include <algorithm>
 
+#include "car_scene/audio/car_rpm_interpolator.h"
+#include "car_scene/audio/car_sound.h"
 #include "car_scene/car_factory.h"
-#include "car_scene/car_geometry.h"
-#include "car_scene/car_ground_shadow.h"
-#include "car_scene/car_lights.h"
-#include "car_scene/car_physics_template.h"
-#include "car_scene/car_rpm_interpolator.h"
-#include "car_scene/car_sound.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/looks/car_ground_shadow.h"
+#include "car_scene/looks/car_lights.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "cars/car_details_extension.h"
 #include "core/injector.h"
 #include "core/log.h"

@@ -17,8 +17,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "car_scene/car_geometry.h"
-#include "car_scene/physics_car.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/physics_car.h"
 #include "engine/runtime/component.h"
 #include "engine/vehicle/vehicle_desc.h"
 #include "player/player_cars.h"

@@ -6,8 +6,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "car_scene/car_sound.h"
-#include "car_scene/car_vfx.h"
+#include "car_scene/audio/car_sound.h"
+#include "car_scene/looks/car_vfx.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/options.h"

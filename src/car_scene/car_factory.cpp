@@ -2,9 +2,9 @@
 
 #include "render/render_layers.h"
 
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
-#include "car_scene/car_reflection_model.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/looks/car_reflection_model.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "core/data/assets_config.h"
 #include "core/injector.h"
 #include "core/log.h"

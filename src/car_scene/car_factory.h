@@ -14,7 +14,7 @@
 #include <string>
 
 #include "car_scene/car_base.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "engine/runtime/object.h"
 #include "engine/vehicle/simulator.h"
 #include "player/catalogue/cars.h"

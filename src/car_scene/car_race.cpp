@@ -1,14 +1,14 @@
 #include "car_scene/car_race.h"
 
-#include "car_scene/car_vfx.h"
+#include "car_scene/looks/car_vfx.h"
 
-#include "car_scene/car_shaker.h"
+#include "car_scene/looks/car_shaker.h"
 
 #include <cmath>
 #include <stdexcept>
 
-#include "car_scene/car_rpm_interpolator.h"
-#include "car_scene/car_sound.h"
+#include "car_scene/audio/car_rpm_interpolator.h"
+#include "car_scene/audio/car_sound.h"
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"

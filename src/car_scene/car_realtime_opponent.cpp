@@ -6,8 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "car_scene/car_physics_template.h"
-#include "car_scene/car_sound.h"
+#include "car_scene/audio/car_sound.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "core/extensions/mathf_utils.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/resources.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
-#include "car_scene/car_picture_renderer.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/looks/car_picture_renderer.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "cars/car_class_level_extensions.h"
 #include "content/cars/car_generator.h"
 #include "core/data/assets_config.h"

@@ -1,6 +1,6 @@
 #include "cars/car_thumbnail_renderer.h"
 
-#include "car_scene/car_picture_renderer.h"
+#include "car_scene/looks/car_picture_renderer.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "engine/render/camera.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "player/catalogue/upgrades.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "car_scene/car_geometry.h"
-#include "car_scene/garage_environment.h"
-#include "car_scene/wheel.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/wheel.h"
 #include "core/extensions/base_types_extensions.h"
 #include "customization/car_paint_material_library.h"
 #include "customization/car_underglow.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "customization/paint_map_builder.h"
 #include "engine/render/graphics.h"
 #include "engine/render/mesh_renderer.h"

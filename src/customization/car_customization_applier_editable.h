@@ -13,7 +13,7 @@
 // BeginDecalEdit / EndDecalEdit; the operations between need those caches. The session calls
 // every operation with its current data. Main thread only.
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "customization/car_customization_applier.h"
 #include "customization/decal_map_builder.h"
 #include "customization/paint_map_builder.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/scene_object.h"
 

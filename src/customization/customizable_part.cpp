@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "car_scene/car_garage.h"
+#include "car_scene/garage/car_garage.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
 #include "customization/car_customization_applier_editable.h"

@@ -23,7 +23,7 @@
 #include "customization/car_customization_data.h"
 #include "player/profile.h"
 // After the records its inline members need.
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"

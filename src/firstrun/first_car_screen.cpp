@@ -5,7 +5,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "cars/car_info_view.h"
 #include "cars/car_thumbnail_renderer.h"
 #include "cars/tiles/car_tiles.h"

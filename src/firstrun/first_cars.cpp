@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "cars/car_purchase_manager.h"
 #include "core/log.h"
 #include "customization/car_customization_data.h"

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
 #include "engine/render/camera.h"

@@ -1,8 +1,8 @@
 #include "race/drag_race_environment.h"
 
 #include "car_scene/car_base.h"
-#include "car_scene/car_geometry.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"
 #include "customization/car_underglow.h"
 #include "engine/render/light.h"

@@ -1,6 +1,6 @@
 #include "race/race.h"
 
-#include "car_scene/car_sound.h"
+#include "car_scene/audio/car_sound.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"

@@ -3,7 +3,7 @@
 #include "car_scene/audio/music_controller.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
-#include "car_scene/car_vfx.h"
+#include "car_scene/looks/car_vfx.h"
 #include "core/log.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/data_node.h"
 #include "engine/runtime/runtime.h"

@@ -1,6 +1,6 @@
 #include "tutorial/tutorials_manager.h"
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"

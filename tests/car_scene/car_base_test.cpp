@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "car_scene/audio/car_rpm_interpolator.h"
+#include "car_scene/audio/car_sound.h"
 #include "car_scene/car_factory.h"
-#include "car_scene/car_garage.h"
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
 #include "car_scene/car_race.h"
-#include "car_scene/car_reflection_model.h"
-#include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_scene_fixture.h"
-#include "car_scene/car_sound.h"
-#include "car_scene/car_vfx.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/looks/car_reflection_model.h"
+#include "car_scene/looks/car_vfx.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "customization/car_customization_applier.h"

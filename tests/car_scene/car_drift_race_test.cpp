@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "car_scene/audio/car_sound.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_scene_fixture.h"
-#include "car_scene/car_sound.h"
-#include "car_scene/car_vfx.h"
+#include "car_scene/looks/car_vfx.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/settings/options.h"

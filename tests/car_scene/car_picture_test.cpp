@@ -2,7 +2,7 @@
 // looking at; the test checks that the car covers the frame's middle and is not blank.
 #include <gtest/gtest.h>
 
-#include "car_scene/car_ground_shadow.h"
+#include "car_scene/looks/car_ground_shadow.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,7 +13,7 @@
 #include "car_scene/car_race.h"
 #include "car_scene/car_scene_fixture.h"
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "engine/render/camera.h"

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "car_scene/audio/car_rpm_interpolator.h"
+#include "car_scene/audio/car_sound.h"
 #include "car_scene/car_factory.h"
-#include "car_scene/car_rpm_interpolator.h"
 #include "car_scene/car_scene_fixture.h"
-#include "car_scene/car_sound.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/settings/options.h"

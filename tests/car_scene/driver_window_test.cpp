@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_picture_renderer.h"
 #include "car_scene/car_race.h"
+#include "car_scene/looks/car_picture_renderer.h"
 #include "core/injector.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"

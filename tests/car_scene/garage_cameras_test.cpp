@@ -13,7 +13,7 @@
 #include "car_scene/garage/camera_placer.h"
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/extensions/mathf_utils.h"
 #include "core/fake_activity.h"
 #include "core/injector.h"

@@ -10,10 +10,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_geometry.h"
 #include "car_scene/car_race.h"
 #include "car_scene/car_scene_fixture.h"
-#include "car_scene/wheel.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/wheel.h"
 #include "cars/car_asset_manager.h"
 #include "content/cars/car_generator.h"
 #include "content/cars/car_table.h"

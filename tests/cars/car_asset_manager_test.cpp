@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "customization/car_customization_data.h"

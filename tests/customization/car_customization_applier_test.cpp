@@ -6,9 +6,9 @@
 #include <string>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_garage.h"
-#include "car_scene/car_geometry.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"

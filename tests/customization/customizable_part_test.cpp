@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "customization/customizable_part.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/resources.h"

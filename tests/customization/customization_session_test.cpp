@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_garage.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
 #include "core/device/system_tools.h"
 #include "core/extensions/base_types_extensions.h"

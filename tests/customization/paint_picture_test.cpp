@@ -9,8 +9,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_garage.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"

@@ -12,7 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_garage.h"
+#include "car_scene/garage/car_garage.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"

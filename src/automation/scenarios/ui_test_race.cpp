@@ -3,7 +3,7 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "car_scene/car_race.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "career/career_race_loader.h"
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"

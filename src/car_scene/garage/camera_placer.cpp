@@ -5,11 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "car_scene/car_garage.h"
-#include "car_scene/car_picture_renderer.h"
+#include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_picture_renderer.h"
 #include "core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"

@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/input/input_wrapper.h"
 #include "core/log.h"
 #include "core/settings/options.h"

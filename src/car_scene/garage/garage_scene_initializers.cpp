@@ -1,7 +1,7 @@
 #include "car_scene/garage/garage_scene_initializers.h"
 
 #include "car_scene/garage/car_show_room_screen.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "cars/car_info_view.h"
 #include "cars/measurement_unit.h"
 #include "core/log.h"

@@ -2,7 +2,7 @@
 
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 

@@ -9,8 +9,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "content/cars/car_shape.h"
 #include "content/cars/car_table.h"
 #include "content/cars/generated_driver.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exception>
 
-#include "car_scene/car_garage.h"
-#include "car_scene/car_geometry.h"
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/application_event_dispatcher.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"

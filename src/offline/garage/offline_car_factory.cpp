@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/injector.h"
 #include "customization/customizable_part.h"
 #include "offline/offline_mode_manager.h"

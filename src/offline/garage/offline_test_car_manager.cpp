@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_model.h"
-#include "car_scene/car_physics_template.h"
+#include "car_scene/looks/car_model.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_details_extension.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 #include "race/drivers/drag_player_controller.h"
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "engine/vehicle/vehicle.h"
 #include "race/hud/drag_hud.h"
 #include "race/race_constants.h"

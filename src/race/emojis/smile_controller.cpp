@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "car_scene/car_geometry.h"
+#include "car_scene/looks/car_geometry.h"
 #include "core/log.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/runtime.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "cars/car_details_extension.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"

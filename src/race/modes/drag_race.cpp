@@ -1,7 +1,7 @@
 #include "race/modes/drag_race.h"
 
-#include "car_scene/car_calculator.h"
 #include "car_scene/car_race.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/injector.h"
 #include "core/input/haptics_manager.h"
 #include "core/settings/options.h"

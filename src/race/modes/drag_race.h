@@ -14,7 +14,7 @@
 //      stop, then the modes' own steps.
 // HUD presses between two steps are acted on in the next step, which records its number.
 
-#include "car_scene/engine_blow_randomizer.h"
+#include "car_scene/audio/engine_blow_randomizer.h"
 #include "race/hud/drag_hud.h"
 #include "race/race.h"
 #include "wire/Distance.h"

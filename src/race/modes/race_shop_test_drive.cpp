@@ -1,8 +1,8 @@
 #include "race/modes/race_shop_test_drive.h"
 
-#include "car_scene/car_calculator.h"
 #include "car_scene/car_factory.h"
 #include "car_scene/car_race.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/random.h"

@@ -5,7 +5,7 @@
 
 #include "player/player_cars.h"
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"

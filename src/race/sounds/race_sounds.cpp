@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "car_scene/audio/music_controller.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/audio/audio_tools.h"
 #include "core/log.h"
 #include "core/settings/options.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/injector.h"
 #include "core/log.h"
 #include "core/settings/options.h"

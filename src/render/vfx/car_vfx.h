@@ -1,6 +1,6 @@
 #pragma once
 // A race car's flames: exhaust flames at gear shifts (`VfxGearUp`, played by the car's `CarVfx`
-// of `car_scene/car_vfx.h`)
+// of `car_scene/looks/car_vfx.h`)
 // and nitro flames that burn while the car's nitro does (`VfxNitro`); brake parts that
 // steer with their wheel without spinning with it (`PreventRotation`); and the driver figure's
 // hands on the wheel and wandering head (`DriverAnimationController`).

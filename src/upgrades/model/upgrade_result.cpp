@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "cars/car_details_extension.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "car_scene/car_calculator.h"
+#include "car_scene/physics/car_calculator.h"
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
 #include "engine/runtime/delegate.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "car_scene/car_physics_template.h"
+#include "car_scene/physics/car_physics_template.h"
 #include "cars/car_details_extension.h"
 #include "core/injector.h"
 #include "engine/runtime/resources.h"

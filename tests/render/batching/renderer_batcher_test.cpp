@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "car_scene/car_factory.h"
-#include "car_scene/car_geometry.h"
-#include "car_scene/car_model.h"
 #include "car_scene/car_race.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/looks/car_model.h"
 #include "content/cars/car_generator.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"

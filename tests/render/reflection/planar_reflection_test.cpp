@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "../../engine/render/offscreen_fixture.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "core/injector.h"
 #include "core/prefs_fixture.h"
 #include "core/settings/options.h"

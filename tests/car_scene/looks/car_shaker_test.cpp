@@ -1,0 +1,84 @@
+#include "car_scene/looks/car_shaker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "car_scene/car_factory.h"
+#include "car_scene/car_race.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/wheel.h"
+#include "content/cars/car_generator.h"
+#include "core/injector.h"
+#include "core/prefs_fixture.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+
+namespace {
+
+std::string SourceDir() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return env ? env : STREVO_SOURCE_DIR;
+}
+
+TEST(WheelTrillTest, HopsOnlyInsideTheFirstPeriodUntilASegmentRollsNoHop) {
+  Runtime runtime;
+  Ptr<SceneObject> wheel = SceneObject::Create("wheel");
+  WheelTrill* trill = wheel->AddComponent<WheelTrill>().get();
+  // Inside the first period the hop is tan(d) capped by the speed's share of the amplitude.
+  EXPECT_FLOAT_EQ(trill->OffsetFor(0.01f, 100, 1).y, std::tan(0.01f));
+  EXPECT_FLOAT_EQ(trill->OffsetFor(1.2f, 100, 1).y, 0.03f * std::min(100 * 0.007f, 1.0f));
+  EXPECT_FLOAT_EQ(trill->OffsetFor(1.2f, 0, 1).y, 0);
+  EXPECT_FLOAT_EQ(trill->OffsetFor(2.0f, 100, 1).y, 0) << "tan is negative there";
+  // Past the first period, every frame rolls: with 85 most rolls give no hop at all.
+  int hops = 0;
+  for (int i = 0; i < 1000; ++i) hops += trill->OffsetFor(3.5f + i * 0.001f, 300, 1).y > 0;
+  EXPECT_GT(hops, 60);
+  EXPECT_LT(hops, 260);
+  trill->probability = 100;
+  EXPECT_FLOAT_EQ(trill->OffsetFor(4.0f, 300, 1).y, 0);
+  EXPECT_FLOAT_EQ(trill->OffsetFor(0.5f, 300, 1).y, 0) << "a no-hop roll holds in the segment";
+}
+
+class CarShakerTest : public PrefsTest {
+ protected:
+  void SetUp() override {
+    PrefsTest::SetUp();
+    Resources::SetRoot(SourceDir() + "/assets");
+    Resources::ClearCache();
+    CarContent::Install();
+  }
+  void TearDown() override {
+    DependencyInjector::ClearCache();
+    Resources::ClearCache();
+    PrefsTest::TearDown();
+  }
+  Runtime runtime;
+};
+
+TEST_F(CarShakerTest, ARaceCarAtRestNeitherBouncesNorRocksAndItsRightWheelsTrill) {
+  auto factory = DependencyInjector::Resolve<CarFactory>();
+  Ptr<CarDragRace> car = factory->Car()->Create<CarDragRace>();
+  SceneObject* self = car->GameObject();
+  CarShaker* shaker = self->GetComponent<CarShaker>();
+  ASSERT_TRUE(shaker);
+  CarGeometry* geometry = self->GetComponent<CarGeometry>();
+  ASSERT_TRUE(geometry && geometry->bodyLocator.get());
+  const glm::vec3 rest = geometry->bodyLocator->Position() - self->Position();
+  for (int i = 0; i < 10; ++i) runtime.Frame();
+  EXPECT_FLOAT_EQ(shaker->Distance(), 0);
+  EXPECT_FLOAT_EQ(shaker->Bounce(), 0);
+  const glm::vec3 now = geometry->bodyLocator->Position() - self->Position();
+  EXPECT_NEAR(glm::length(now - rest), 0, 1e-4f);
+  const glm::quat turn = glm::inverse(self->Rotation()) * geometry->bodyLocator->Rotation();
+  EXPECT_NEAR(std::abs(turn.w), 1, 1e-5f);
+  EXPECT_TRUE(geometry->WheelFrontRight()->Locator()->GetComponent<WheelTrill>());
+  EXPECT_TRUE(geometry->WheelRearRight()->Locator()->GetComponent<WheelTrill>());
+  EXPECT_FALSE(geometry->WheelFrontLeft()->Locator()->GetComponent<WheelTrill>());
+  Destroy(self);
+}
+
+}  // namespace
