@@ -11,7 +11,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "events/career_manager.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"

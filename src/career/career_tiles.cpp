@@ -27,7 +27,7 @@
 #include "engine/ui/ui_styled.h"
 #include "engine/ui/ui_text.h"
 #include "events/career_manager.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "lobby/lobby_screen.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"

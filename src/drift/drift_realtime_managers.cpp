@@ -5,7 +5,7 @@
 #include "core/log.h"
 #include "core/time/time_manager.h"
 #include "drift/drift_manager.h"
-#include "events/event_restriction_checks.h"
+#include "events/restrictions/event_restriction_checks.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

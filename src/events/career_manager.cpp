@@ -6,7 +6,7 @@
 #include "cars/car_class_level_extensions.h"
 #include "core/settings/player_prefs.h"
 #include "engine/runtime/format.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "platform/preference_store.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -1,4 +1,4 @@
-#include "events/buy_tickets_popup_screen.h"
+#include "events/tickets/buy_tickets_popup_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "events/event_restrictions.h"
-#include "events/event_tickets_controller.h"
-#include "events/event_tickets_manager.h"
 #include "events/game_event_manager.h"
+#include "events/restrictions/event_restrictions.h"
 #include "events/season_manager.h"
+#include "events/tickets/event_tickets_controller.h"
+#include "events/tickets/event_tickets_manager.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"

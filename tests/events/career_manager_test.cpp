@@ -8,7 +8,7 @@
 
 #include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "platform/data_folders.h"
 #include "player/profile.h"
 #include "player/session.h"

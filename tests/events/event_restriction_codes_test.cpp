@@ -4,8 +4,8 @@
 
 #include "../upgrades/garage_fixture.h"
 #include "cars/car_class_level_extensions.h"
-#include "events/event_restriction_checks.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restriction_checks.h"
+#include "events/restrictions/event_restrictions.h"
 #include "wire/CarClassLevel.h"
 #include "wire/CarClassTier.h"
 #include "wire/EventRestrictions.h"

@@ -7,11 +7,11 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
-#include "events/event_tickets_manager.h"
 #include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/rumble_event_manager.h"
+#include "events/tickets/event_tickets_manager.h"
 #include "net/client_server_exception.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_game_event_manager.h"

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "events/event_tickets_manager.h"
 #include "events/holiday_manager.h"
+#include "events/tickets/event_tickets_manager.h"
 
 class OfflineHolidayManager : public HolidayManager {
   REFLECTED;

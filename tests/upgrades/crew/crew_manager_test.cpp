@@ -4,7 +4,7 @@
 
 #include "../garage_fixture.h"
 #include "core/application_event_dispatcher.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
 #include "services/analytics/analytics_manager.h"
 #include "wire/Config.h"

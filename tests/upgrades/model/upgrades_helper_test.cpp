@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../garage_fixture.h"
-#include "events/event_restriction_checks.h"
+#include "events/restrictions/event_restriction_checks.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "wire/EventRestrictions.h"

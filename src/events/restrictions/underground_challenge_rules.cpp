@@ -1,4 +1,4 @@
-#include "events/underground_challenge_rules.h"
+#include "events/restrictions/underground_challenge_rules.h"
 
 #include <algorithm>
 

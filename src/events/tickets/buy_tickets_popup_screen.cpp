@@ -1,4 +1,4 @@
-#include "events/buy_tickets_popup_screen.h"
+#include "events/tickets/buy_tickets_popup_screen.h"
 
 #include <utility>
 
@@ -7,9 +7,9 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "events/event_tickets_controller.h"
-#include "events/event_tickets_manager.h"
 #include "events/season_manager.h"
+#include "events/tickets/event_tickets_controller.h"
+#include "events/tickets/event_tickets_manager.h"
 #include "player/settings.h"
 #include "services/video_offers_manager.h"
 #include "social/tickers/tickers_manager.h"

@@ -1,10 +1,10 @@
-#include "events/event_tickets_manager.h"
+#include "events/tickets/event_tickets_manager.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "events/buy_tickets_popup_screen.h"
 #include "events/season_manager.h"
+#include "events/tickets/buy_tickets_popup_screen.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/notification_manager.h"

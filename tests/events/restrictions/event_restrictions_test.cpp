@@ -1,4 +1,4 @@
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 
 #include <gtest/gtest.h>
 

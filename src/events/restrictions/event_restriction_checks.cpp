@@ -1,4 +1,4 @@
-#include "events/event_restriction_checks.h"
+#include "events/restrictions/event_restriction_checks.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "events/event_tickets_manager.h"
+#include "events/tickets/event_tickets_manager.h"
 
 #include <gtest/gtest.h>
 

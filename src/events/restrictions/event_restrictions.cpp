@@ -1,10 +1,10 @@
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "engine/runtime/reflection.h"
-#include "events/event_restriction_checks.h"
+#include "events/restrictions/event_restriction_checks.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"

@@ -1,4 +1,4 @@
-#include "events/event_tickets_controller.h"
+#include "events/tickets/event_tickets_controller.h"
 
 #include <string>
 #include <utility>
