@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/injector.h"
-#include "events/game_event.h"
 #include "net/requests/requests_responses_formatter.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"
 #include "wire/ChallengeEventSyncDetails.h"

@@ -7,7 +7,6 @@
 #include <vector>
 #include "core/log.h"
 #include "engine/runtime/format.h"
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/server_info_popup.h"
@@ -16,6 +15,7 @@
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/log.h"
-#include "events/game_event.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"

@@ -5,7 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/injector.h"
 #include "core/log.h"
-#include "events/game_event.h"
+#include "player/profile/game_event.h"
 #include "upgrades/crew/crew_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"

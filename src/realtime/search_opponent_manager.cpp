@@ -2,10 +2,10 @@
 
 #include "core/log.h"
 #include "core/time/time_manager.h"
-#include "events/game_event.h"
 #include "net/client.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"

@@ -1,4 +1,4 @@
-#include "teams/team_chat.h"
+#include "player/profile/team_chat.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "events/game_event.h"
 #include "net/requests/requests_responses_formatter.h"
+#include "player/profile/game_event.h"
 #include "wire/Distance.h"
 #include "wire/Event.h"
 #include "wire/EventType.h"

@@ -7,7 +7,6 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/rumble_event_manager.h"
@@ -20,6 +19,7 @@
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "wire/Event.h"

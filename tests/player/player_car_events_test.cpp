@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "events/game_event.h"
 #include "player/player_cars.h"
+#include "player/profile/game_event.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/ChallengeEventSyncDetails.h"

@@ -3,12 +3,12 @@
 // reminders.
 #include <gtest/gtest.h>
 
-#include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "events/season_manager.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
+#include "player/profile/game_event.h"
 #include "shop/service_fixture.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"

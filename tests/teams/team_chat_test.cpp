@@ -1,14 +1,14 @@
 // The team chat: held-back notifications, counts, saving, the line limit, a change of team,
 // the system texts, and the chat, booster and team-event requests of the team service.
-#include "teams/team_chat.h"
+#include "player/profile/team_chat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/runtime/runtime.h"
-#include "events/game_event.h"
 #include "player/config.h"
+#include "player/profile/game_event.h"
 #include "shop/service_fixture.h"
 #include "teams/teams_manager.h"
 #include "ui/text/localization.h"

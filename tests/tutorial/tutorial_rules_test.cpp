@@ -3,8 +3,8 @@
 // career race and the crew racer move by themselves.
 #include <gtest/gtest.h>
 
+#include "player/profile/completed_tutorials_validator.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
-#include "tutorial/completed_tutorials_validator.h"
 #include "tutorial/tutorial.h"
 #include "tutorial/tutorial_analytics.h"
 #include "tutorial/tutorial_flow.h"

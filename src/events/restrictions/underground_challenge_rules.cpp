@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/injector.h"
-#include "events/game_event.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "shop/funds/price_checks.h"
 #include "social/tickers/tickers_helper.h"

@@ -1,8 +1,8 @@
 #include "offline/garage/offline_tuning_manager.h"
 
-#include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"

@@ -4,13 +4,13 @@
 #include <limits>
 #include <utility>
 
-#include "events/game_event.h"
 #include "events/game_event_model.h"
 #include "net/requests/response_handler.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "services/mode_remote_config.h"
 #include "wire/CarBooster.h"

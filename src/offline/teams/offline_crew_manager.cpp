@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "events/game_event.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"

@@ -1,9 +1,9 @@
 #include "race/modes/game_event_ai_race.h"
 
 #include "engine/runtime/scene_object.h"
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "player/player_cars.h"
+#include "player/profile/game_event.h"
 #include "race/drivers/ai_controller.h"
 #include "wire/OpponentGame.h"
 #include "wire/RaceAwards.h"

@@ -1,11 +1,11 @@
 #include "race/modes/game_event_race.h"
 
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"

@@ -1,10 +1,10 @@
 #include "race/modes/reaction_race.h"
 
 #include "engine/runtime/scene_object.h"
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "race/drivers/ai_controller.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"

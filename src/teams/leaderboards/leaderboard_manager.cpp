@@ -4,12 +4,12 @@
 
 #include "core/log.h"
 #include "core/time/device_clock.h"
-#include "events/game_event.h"
 #include "events/season_manager.h"
 #include "net/client.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "wire/CarClassTier.h"

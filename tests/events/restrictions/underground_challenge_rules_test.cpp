@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "events/boosters_settings.h"
-#include "events/game_event.h"
+#include "player/profile/game_event.h"
 #include "shop/service_fixture.h"
 #include "social/tickers/tickers_helper.h"
 #include "social/tickers/tickers_manager.h"

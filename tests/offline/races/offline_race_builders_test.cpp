@@ -6,11 +6,11 @@
 
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
-#include "events/game_event.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "ui/text/localization.h"

@@ -7,7 +7,6 @@
 #include "race/modes/game_event_ai_race.h"
 
 #include "../race_scene_fixture.h"
-#include "events/game_event.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/lobby_screen.h"
@@ -17,6 +16,7 @@
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "race/modes/reaction_race.h"
 #include "race/results/race_result_players_view.h"

@@ -1,4 +1,4 @@
-#include "tutorial/completed_tutorials_validator.h"
+#include "player/profile/completed_tutorials_validator.h"
 
 void CompletedTutorialsValidator::InitPassedTutorialsSet(const wire::Bytes& completed) {
   completed_.clear();

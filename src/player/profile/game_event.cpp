@@ -1,4 +1,4 @@
-#include "events/game_event.h"
+#include "player/profile/game_event.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "social/tickers/tickers_controller.h"
+#include "player/profile/tickers_controller.h"
 
 #include "wire/Ticker.h"
 

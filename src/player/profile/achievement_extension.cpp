@@ -1,4 +1,4 @@
-#include "social/tickers/achievement_extension.h"
+#include "player/profile/achievement_extension.h"
 
 #include <array>
 #include <charconv>
