@@ -12,6 +12,7 @@
 #include "player/settings.h"
 #include "rewards/fortune_wheel/fortune_wheel_manager.h"
 #include "services/analytics/funnel_analytics.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
@@ -103,8 +104,8 @@ void CratesTile::UpdateTile() {
 }
 
 void CratesTile::OpenTile() {
-  // TODO(ShopScrollMainScreen): the shop, scrolled to its prize boxes.
-  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
+  if (auto* shop = DependencyInjector::Resolve<UIManager>()->Open<ShopScrollMainScreen>())
+    shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
 }
 
 // --- items ---

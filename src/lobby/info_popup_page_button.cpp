@@ -12,6 +12,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/vip/vip_manager.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -177,9 +178,14 @@ void InfoPopupConfigurationPageButton::OnClick() const {
     OpenAfterClosing("UpgradeCategoriesScreen");
   } else if (t == "PREMIUM_STORE_GOLD" || t == "PREMIUM_STORE_CREDITS" ||
              t == "PREMIUM_STORE_CRATES" || t == "PREMIUM_STORE_LUX") {
-    // TODO(ShopScrollMainScreen): the shop on the category of the button (Goldpack,
-    // Cashpacks, prizebox, special).
-    OpenAfterClosing("ShopScrollMainScreen");
+    const char* category = t == "PREMIUM_STORE_GOLD"      ? "Goldpack"
+                           : t == "PREMIUM_STORE_CREDITS" ? "Cashpacks"
+                           : t == "PREMIUM_STORE_CRATES"  ? "prizebox"
+                                                          : "special";
+    CloseThen([category] {
+      if (auto* shop = DependencyInjector::Resolve<UIManager>()->Open<ShopScrollMainScreen>())
+        shop->RequestOpenCategory(category);
+    });
   } else if (t == "PREMIUM_STORE_SUBSCR") {
     // TODO(ProductListPopupScreen): the product list with its subscriptions.
     OpenAfterClosing("ProductListPopupScreen");

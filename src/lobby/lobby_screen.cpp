@@ -28,6 +28,7 @@
 #include "rewards/race_pass/race_pass_helper.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/funnel_analytics.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
@@ -458,8 +459,8 @@ void LobbyScreen::OpenPremiumShop() {
     const TypeInfo* type = TypeInfo::Find(open);
     if (type && uiManager->GetScreen(*type)) return;
   }
-  // TODO(ShopScrollMainScreen): open the shop scrolled to its element "Free".
-  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
+  if (auto* shop = uiManager->Open<ShopScrollMainScreen>())
+    shop->RequestOpenElement("Free", SnapList::SnapAlignment::MinBound, "");
 }
 
 void LobbyScreen::OnShow() {

@@ -23,6 +23,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/animation/tweens.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/screens/screen_controller.h"
@@ -318,9 +319,9 @@ void TopPanel::CustomButton() {
 }
 
 void TopPanel::OpenPremiumShop() {
-  // TODO(ShopScrollMainScreen): open the premium shop (closing and later reopening an open
-  // customization screen) once the shop screens exist.
-  Log::Info("the premium shop is not available in this build");
+  // TODO(CustomizationScreen): close an open customization screen first and open it again
+  // when the shop closes.
+  if (uiManager) uiManager->Open<ShopScrollMainScreen>();
 }
 
 void TopPanel::SetWallet(int64_t cash, int64_t premium) {

@@ -2,6 +2,7 @@
 // price, the purchase screen its offer opens, the purchase that puts the pack in use, and the
 // pack views of the emojis page.
 #include "shop/goods/emoji_pack_product_tile.h"
+#include "shop/screens/purchase_celebration_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,12 @@ TEST_F(EmojiPackTest, BuyingFromTheOfferPutsThePackInUseAndClosesTheScreen) {
   client_->Answer(New<wire::PurchaseNotifyResponseV2>());
   ASSERT_EQ(client_->Count(Operation::PURCHASE_V2), 1u);
   client_->Answer(New<wire::PurchaseResponseV2>());
+  PurchaseCelebrationScreen* celebration = nullptr;
+  ASSERT_TRUE(Until([&] {
+    celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return celebration && celebration->Shown();
+  }));
+  Click(celebration->okBtn.get());
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchasingEmojiPackScreen>(); }));
   EXPECT_EQ(settings_->Profile()->CrossSessionData->CurrentEmojiPack(),
             static_cast<int32_t>(wire::EmojiPackType::EMOJI_PACK_1));

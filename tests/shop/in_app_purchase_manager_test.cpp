@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "shop/service_fixture.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/GoodPrice.h"
@@ -45,6 +46,14 @@ class InAppPurchaseTest : public shop_testing::ServiceTest {
     config->OnFailure = Count(failed);
     return config;
   }
+  // The celebration of a bought good holds the rest of the purchase until the player's OK.
+  void CloseCelebration() {
+    auto ui = DependencyInjector::Resolve<UIManager>();
+    auto* celebration = ui->GetScreen<PurchaseCelebrationScreen>();
+    ASSERT_NE(celebration, nullptr);
+    celebration->CloseScreenByOkButton();
+    for (int i = 0; i < 60 && ui->GetScreen<PurchaseCelebrationScreen>(); ++i) runtime_.Frame();
+  }
   void UntilSent(size_t n) {
     for (int i = 0; i < 120 && client_->sent.size() < n; ++i) runtime_.Frame();
   }
@@ -71,9 +80,11 @@ TEST_F(InAppPurchaseTest, AGoodIsAnnouncedThenBoughtAndTheLockHeldUntilTheAnswer
   EXPECT_FALSE(purchase->HasPlayerCarId());
   EXPECT_TRUE(config->InputLock->IsValid());
   client_->Answer(New<wire::PurchaseResponseV2>());
+  EXPECT_FALSE(config->InputLock->IsValid());
+  EXPECT_EQ(ok, 0);  // the celebration shows first
+  CloseCelebration();
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(failed, 0);
-  EXPECT_FALSE(config->InputLock->IsValid());
 }
 
 class Recorder : public IAnalyticsLogger {
@@ -99,6 +110,7 @@ TEST_F(InAppPurchaseTest, EarnedPremiumIsReportedWithTheBalancesBefore) {
   profile->SetPremiumFunds(25);
   response->SetProfile(profile);
   client_->Answer(response);
+  CloseCelebration();
   ASSERT_EQ(ok, 1);
   std::vector<nlohmann::json> earned;
   for (const auto& [name, attributes] : recorder->events)

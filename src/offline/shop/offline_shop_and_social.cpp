@@ -12,9 +12,11 @@
 #include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_prize_utility.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/GetShortProfileResponse.h"
+#include "wire/GoodPrice.h"
 #include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
@@ -24,6 +26,7 @@
 #include "wire/ShortProfile.h"
 #include "wire/ShortTeam.h"
 #include "wire/Vip.h"
+#include "wire/codec.h"
 
 REFLECT(OfflineInAppPurchaseManager, InAppPurchaseManager);
 REFLECT(OfflineShopScrollManager, ShopScrollManager);
@@ -35,6 +38,7 @@ OfflineInAppPurchaseManager::~OfflineInAppPurchaseManager() = default;
 
 void OfflineInAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {
   if (!config) return;
+  SamplePrePurchase(*config);
   if (uiManager) config->InputLock = uiManager->LockInput();
   StartPurchase(config);
 }
@@ -59,6 +63,12 @@ void OfflineInAppPurchaseManager::StartPurchase(
   auto update = New<wire::Profile>();
   update->SetVersion(profile->Version() + 1);
   if (auto offers = profile->SpecialOffers()) update->SetSpecialOffers(offers);
+  // The good's price comes off the balances (the funds check ran before), as a server would.
+  const wire::Price* cost = good->Price() ? good->Price()->Price().get() : nullptr;
+  const int32_t funds0 = profile->Funds() - (cost ? cost->Amount() : 0);
+  const int32_t premium0 = profile->PremiumFunds() - (cost ? cost->PremiumAmount() : 0);
+  if (funds0 != profile->Funds()) update->SetFunds(funds0);
+  if (premium0 != profile->PremiumFunds()) update->SetPremiumFunds(premium0);
   if (good->Prizes() && !good->Prizes()->empty()) {
     bool funds = false, premium = false, vip = false;
     auto items =
@@ -66,10 +76,10 @@ void OfflineInAppPurchaseManager::StartPurchase(
     for (const Ptr<Object>& item : *items) {
       if (auto f = Cast<PrizeViewWrappers::PrizeFunds>(item); f && !funds) {
         funds = true;
-        update->SetFunds(profile->Funds() + f->Amount);
+        update->SetFunds(funds0 + f->Amount);
       } else if (auto p = Cast<PrizeViewWrappers::PrizePremiumFunds>(item); p && !premium) {
         premium = true;
-        update->SetPremiumFunds(profile->PremiumFunds() + p->Amount);
+        update->SetPremiumFunds(premium0 + p->Amount);
       } else if (auto v = Cast<PrizeViewWrappers::PrizeVipPoints>(item); v && !vip) {
         vip = true;
         if (auto offlineVip = Cast<OfflineVipManager>(vipManager.ptr()))
@@ -79,9 +89,27 @@ void OfflineInAppPurchaseManager::StartPurchase(
   }
   auto response = New<wire::PurchaseResponseV2>();
   response->SetProfile(update);
+  if (Ptr<wire::PurchaseGoods> goods = CountPurchase(*good)) response->SetPurchaseGoods(goods);
   responseHandler->Handle(nullptr, response, {});
   Log::Info("Purchase: " + config->Product->ToString());
   ShowCelebrationPopup(config->Product, config->OnSuccess);
+}
+
+Ptr<wire::PurchaseGoods> OfflineInAppPurchaseManager::CountPurchase(
+    const wire::PurchaseGood& good) {
+  // The catalogue goes on with the purchase counted and the good's pause begun.
+  const Ptr<wire::PurchaseGoods>& current =
+      shopScrollManager ? shopScrollManager->PurchaseGoods : nullptr;
+  if (!current || !current->Goods()) return nullptr;
+  auto goods = wire::Clone(current);
+  for (const Ptr<wire::PurchaseGood>& entry : *goods->Goods()) {
+    if (!entry || entry->Id() != good.Id()) continue;
+    entry->SetPurchasedTimes(entry->PurchasedTimes() + 1);
+    if (entry->Price() && entry->Price()->Cooldown() > 0)
+      entry->SetCooldownExpirationTimestamp(
+          static_cast<int32_t>(settings->CurrentServerTimestamp() + entry->Price()->Cooldown()));
+  }
+  return goods;
 }
 
 void OfflineShopScrollManager::PostConstruct() {

@@ -37,6 +37,10 @@ class OfflineInAppPurchaseManager : public InAppPurchaseManager {
 
  protected:
   void StartPurchase(const std::shared_ptr<PurchasingGoodConfig>& config) override;
+
+ private:
+  // A copy of the catalogue with the good's purchase counted and its pause begun.
+  Ptr<wire::PurchaseGoods> CountPurchase(const wire::PurchaseGood& good);
 };
 
 class OfflineShopScrollManager : public ShopScrollManager {

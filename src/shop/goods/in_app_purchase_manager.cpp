@@ -16,6 +16,7 @@
 #include "services/analytics/data_science_analytics.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
+#include "shop/screens/purchase_celebration_screen.h"
 #include "ui/device_services.h"
 #include "ui/text/localization.h"
 #include "wire/CurrencyType.h"
@@ -220,6 +221,7 @@ Ptr<InAppProductInfo> InAppPurchaseManager::FindProductDescriptor(const std::str
 void InAppPurchaseManager::PurchaseV2(const std::shared_ptr<PurchasingGoodConfig>& config) {
   if (!config) return;
   lastPurchasingGoodConfig_ = config;
+  SamplePrePurchase(*config);
   Log::InfoFormat("From {0}: {1}", std::string(wire::EnumName(config->Source)),
                   config->Product ? config->Product->ToString() : std::string());
   if (uiManager) config->InputLock = uiManager->LockInput();
@@ -336,16 +338,32 @@ void InAppPurchaseManager::ShowCelebrationPopup(const Ptr<InAppProductInfo>& pro
     return;
   }
   Log::InfoFormat("Product purchase succeed {0}", product ? product->Sku : std::string());
-  // TODO(PurchaseCelebrationScreen): open it (reusing an open one) with the pre-purchase
-  // state and go on when it closes.
-  CheckForCarPurchasedFromGood(
-      {{Keep{this},
-        [onClosed] {
-          // The rewards the purchase may have settled: season results
-          // first, then the car series and a real prize.
-          DependencyInjector::Resolve<LobbyManager>()->ShowPopupsOnlyRewards(onClosed);
-        }}},
-      hasGood, car);
+  auto goOn = [this, onClosed, hasGood, car] {
+    CheckForCarPurchasedFromGood(
+        {{Keep{this},
+          [onClosed] {
+            // The rewards the purchase may have settled: season results
+            // first, then the car series and a real prize.
+            DependencyInjector::Resolve<LobbyManager>()->ShowPopupsOnlyRewards(onClosed);
+          }}},
+        hasGood, car);
+  };
+  PurchaseCelebrationScreen* screen = nullptr;
+  if (uiManager && !uiManager->TryGetScreen(screen))
+    screen = uiManager->Open<PurchaseCelebrationScreen>();
+  if (!screen) {
+    goOn();
+    return;
+  }
+  if (!prePurchase_.Product || prePurchase_.Product != product)
+    prePurchase_ = InAppProductInfo::PrePurchaseState::SampleV2(*settings, product);
+  screen->Init(prePurchase_);
+  screen->OnClosed += {Keep{this}, goOn};
+}
+
+void InAppPurchaseManager::SamplePrePurchase(const PurchasingGoodConfig& config) {
+  if (settings)
+    prePurchase_ = InAppProductInfo::PrePurchaseState::SampleV2(*settings, config.Product);
 }
 
 bool InAppPurchaseManager::TryFindCar(const wire::PurchaseGood& good, int32_t& carId) {

@@ -151,6 +151,8 @@ class InAppPurchaseManager : public Object {
   void StartPurchaseGood(const std::shared_ptr<PurchasingGoodConfig>& config);
   // Shows the celebration and its follow-ups, then onClosed.
   void ShowCelebrationPopup(const Ptr<InAppProductInfo>& product, Callback<> onClosed);
+  // What the celebration of the purchase about to be sent shows: the wallet before it.
+  void SamplePrePurchase(const PurchasingGoodConfig& config);
 
  private:
   void Notify(const std::shared_ptr<PurchasingGoodConfig>& config);
@@ -164,6 +166,7 @@ class InAppPurchaseManager : public Object {
   static void Release(PurchasingGoodConfig& config);
 
   std::shared_ptr<PurchasingGoodConfig> lastPurchasingGoodConfig_;
+  InAppProductInfo::PrePurchaseState prePurchase_;
   Ptr<List<Ptr<InAppProductInfo>>> productCache_;
   std::vector<std::string> productCacheIds_;  // sorted
 };

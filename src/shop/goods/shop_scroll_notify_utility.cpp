@@ -76,6 +76,19 @@ void UpdateLastTimeAdViewByGood(const Settings& settings, const ShopScrollManage
   if (auto tab = shop.TryFindCategoryByGood(goodId)) UpdateLastTimeAdView(settings, tab->Name());
 }
 
+void UpdateLastTimeView(const Settings& settings, const std::string& categoryName) {
+  Store(settings, LastCategoryViewTimesKey, categoryName);
+}
+
+void UpdateTabContentHash(const Settings& settings, const std::string& categoryName,
+                          const std::string& hash) {
+  const auto& profile = settings.Profile();
+  if (!profile) return;
+  auto map = ProfileValues::GetTextMap(*profile, ShopScrollManager::TabsContentHashKey);
+  map[categoryName] = hash;
+  ProfileValues::SetTextMap(*profile, ShopScrollManager::TabsContentHashKey, map);
+}
+
 bool TryGetTabContentHash(const Settings& settings, const std::string& categoryName,
                           std::string& hash) {
   const auto& profile = settings.Profile();

@@ -27,6 +27,10 @@ void UpdateLastTimeAdView(const Settings& settings, const std::string& categoryN
 // The ad view time of the tab that holds the good, when one does.
 void UpdateLastTimeAdViewByGood(const Settings& settings, const ShopScrollManager& shop,
                                 const std::string& goodId);
+// The player's strip reached the category now.
+void UpdateLastTimeView(const Settings& settings, const std::string& categoryName);
+void UpdateTabContentHash(const Settings& settings, const std::string& categoryName,
+                          const std::string& hash);
 bool TryGetTabContentHash(const Settings& settings, const std::string& categoryName,
                           std::string& hash);
 // Before 04:00 of the previous local day, seen from `now` (LocalNow by default).

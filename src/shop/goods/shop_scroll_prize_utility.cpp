@@ -200,6 +200,22 @@ int32_t GetAmount(const Ptr<Object>& item) {
   return 1;
 }
 
+int32_t GetItemsCount(const Ptr<Object>& item) {
+  if (!item) return 1;
+  if (auto random = Cast<PrizeRandomCar>(item))
+    return random->PossibleCars ? static_cast<int32_t>(random->PossibleCars->size()) : 0;
+  if (auto consumable = Cast<wire::PrizeConsumable>(item)) return consumable->Amount();
+  if (auto card = Cast<wire::WildCard>(item)) return card->Amount();
+  if (auto coupon = Cast<wire::PrizeCoupon>(item)) return coupon->Amount();
+  if (auto booster = Cast<wire::PrizeCarBooster>(item)) return booster->Amount();
+  if (auto box = Cast<wire::PrizePrizeBox>(item)) return box->Amount();
+  if (auto points = Cast<PrizeVipPoints>(item)) return points->Amount;
+  if (auto season = Cast<SeasonPoint>(item)) return season->Amount;
+  if (auto upgrade = Cast<PrizeUpgrade>(item)) return upgrade->Amount;
+  if (auto ticket = Cast<PrizeEventTicket>(item)) return ticket->Amount;
+  return 1;
+}
+
 void SetAmount(const Ptr<Object>& item, int32_t amount) {
   if (!item) return;
   if (auto box = Cast<wire::PrizePrizeBox>(item)) return box->SetAmount(amount);

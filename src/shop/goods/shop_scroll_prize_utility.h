@@ -75,6 +75,10 @@ DisplayItems GroupPrizes(const DisplayItems& prizes, const GroupOptions& options
 // The count of an item; 1 for kinds without one and for a null item.
 int32_t GetAmount(const Ptr<Object>& item);
 void SetAmount(const Ptr<Object>& item, int32_t amount);
+// How many things an item stands for on a tile: a random car its possible cars, the counted
+// kinds (consumables, wild cards, coupons, boosters, prize boxes, VIP and season points, grouped
+// upgrades, tickets) their amount; funds, premium funds and every other kind 1, as does null.
+int32_t GetItemsCount(const Ptr<Object>& item);
 // A new item of the same kind; throws std::invalid_argument for a kind it cannot copy.
 Ptr<Object> Copy(const Ptr<Object>& item);
 bool TryGetTypeGroupName(const Ptr<Object>& item, std::string& name, const GroupOptions& options);

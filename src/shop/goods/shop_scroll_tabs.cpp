@@ -1,20 +1,23 @@
 #include "shop/goods/shop_scroll_tabs.h"
 
+#include "engine/runtime/data_map.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "shop/goods/shop_scroll_utility.h"
+#include "shop/screens/shop_scroll_layout.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/Variant.h"
 
 REFLECT(ShopScrollTab, Component, FIELD(Toggle), FIELD(TitleText), FIELD(NotificationRoot));
-REFLECT(ShopScrollTabs, Component, FIELD(root), FIELD(toggleGroup), FIELD(tabPrefab));
-REFLECT(ShopScrollTileViewInfos, Component, FIELD(defaultTileSize));
+REFLECT(ShopScrollTabs, Component, FIELD(root), FIELD(toggleGroup), FIELD(tabPrefab),
+        FIELD(layout));
+REFLECT(ShopScrollTileViewInfos, Component, FIELD(defaultTileSize), FIELD(productViewInfos));
 
-void ShopScrollTabs::Start() {
-  // TODO(ShopScrollLayout): follow the layout's CategoryPositionChanged (OnCategoryPositionChanged)
-  // and Rebuild with its ProductsInfo.
+bool ShopScrollTileViewInfos::Info::ParseData(const DataNode& node, Info& out, ParseContext& ctx) {
+  return ParseMap(node, "a tile size: {Span, TileSize}", ctx,
+                  {MapField("Span", out.Span), MapField("TileSize", out.TileSize)});
 }
 
 void ShopScrollTabs::Rebuild(const std::map<std::string, ShopScrollCategoryInfo>& categoryInfos) {
@@ -55,8 +58,8 @@ ShopScrollTab* ShopScrollTabs::TryGetTab(const std::string& name) const {
 
 void ShopScrollTabs::OnTabToggled(const std::string& name, bool on) {
   if (!on || !enableTabToggleSnapTo_) return;
-  // TODO(ShopScrollLayout): SnapToElement of the category, aligned to the start of the view.
-  (void)name;
+  if (ShopScrollLayout* strip = layout.get())
+    strip->SnapToElement(name, SnapList::SnapAlignment::MinBound);
 }
 
 void ShopScrollTabs::OnCategoryPositionChanged(const std::string& name) {

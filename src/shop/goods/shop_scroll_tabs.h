@@ -12,6 +12,7 @@
 #include "engine/runtime/reflection.h"
 #include "wire/wire_fwd.h"
 
+class ShopScrollLayout;
 class UiText;
 class UiToggle;
 class UiToggleGroup;
@@ -39,6 +40,7 @@ class ShopScrollTabs : public Component {
   Ref<SceneObject> root;
   Ref<UiToggleGroup> toggleGroup;
   Ref<SceneObject> tabPrefab;
+  Ref<ShopScrollLayout> layout;  // the strip a tab glides to its category
 
   // Destroys the tabs and makes one for each category of the shop's order that the layout
   // has, captioned by its key or else by its server name.
@@ -48,9 +50,6 @@ class ShopScrollTabs : public Component {
   // The list scrolled to another category: its tab lights up without snapping the list back.
   void OnCategoryPositionChanged(const std::string& name);
   bool EnableTabToggleSnapTo() const { return enableTabToggleSnapTo_; }
-
- protected:
-  void Start() override;
 
  private:
   void OnTabToggled(const std::string& name, bool on);
@@ -64,9 +63,11 @@ class ShopScrollTileViewInfos : public Component {
   REFLECTED;
 
  public:
+  // In data: {Span: 2, TileSize: [1140, 560]}.
   struct Info {
     int32_t Span = 1;
     glm::vec2 TileSize{560, 560};
+    static bool ParseData(const DataNode& node, Info& out, ParseContext& ctx);
   };
   glm::vec2 defaultTileSize{560, 560};
   std::vector<Info> productViewInfos;

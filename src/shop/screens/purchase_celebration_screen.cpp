@@ -1,0 +1,68 @@
+#include "shop/screens/purchase_celebration_screen.h"
+
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/views/purchase_good_view.h"
+#include "ui/text/localization.h"
+#include "wire/Price.h"
+#include "wire/PurchaseGood.h"
+
+REFLECT(PurchaseCelebrationScreen, PlanimatedScreen, FIELD(productTileRoot), FIELD(okBtn),
+        FIELD(okBtnText), FIELD(purchaseGoodView), METHOD(CloseScreenByOkButton));
+
+void PurchaseCelebrationScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (UiButton* button = okBtn ? okBtn->GetComponent<UiButton>() : nullptr)
+    button->clicked += {this, &PurchaseCelebrationScreen::CloseScreenByOkButton};
+}
+
+void PurchaseCelebrationScreen::Init(const InAppProductInfo::PrePurchaseState& prePurchaseState) {
+  prePurchaseState_ = prePurchaseState;
+  LoadProduct();
+  LocalizeOkButton();
+}
+
+void PurchaseCelebrationScreen::LoadProduct() {
+  if (prePurchaseState_.Product) CreateGood(prePurchaseState_.Product);
+}
+
+void PurchaseCelebrationScreen::CreateGood(const Ptr<InAppProductInfo>& product) {
+  SceneObject* root = productTileRoot.get();
+  if (!root || !product || !product->Good) return;
+  if (product->Good->Id() == LiveopsCogsOfferId) {
+    // TODO(CarCogsOfferTile): the cogs offer tile ("Products/Element-ProductTile-CogsOffer")
+    // sized to the root, for the running drag season stage, without its price.
+    return;
+  }
+  Ptr<Template> view = Resources::LoadTemplate(purchaseGoodView);
+  Ptr<SceneObject> object = view ? view->Instantiate(root) : nullptr;
+  if (auto* goodView = object ? object->GetComponent<PurchaseGoodView>() : nullptr)
+    goodView->Init(product->Good, false, false, "", false, true);
+}
+
+void PurchaseCelebrationScreen::LocalizeOkButton() {
+  if (UiText* text = okBtnText.get()) text->SetText(Localize(OkBtnDefaultTextLocalizationKey));
+}
+
+void PurchaseCelebrationScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  // The wallet counts from what the player held before up to what the purchase left.
+  const auto& wallet = prePurchaseState_.Wallet;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr;
+  if (counted_ || !wallet || !profile || !top) return;
+  counted_ = true;
+  if (profile->Funds() != wallet->Amount()) top->PlayCashCount(wallet->Amount(), profile->Funds());
+  if (profile->PremiumFunds() != wallet->PremiumAmount())
+    top->PlayPremiumCount(wallet->PremiumAmount(), profile->PremiumFunds());
+}
+
+void PurchaseCelebrationScreen::CloseScreenByOkButton() {
+  CloseScreen();
+}

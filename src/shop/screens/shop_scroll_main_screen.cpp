@@ -1,0 +1,378 @@
+#include "shop/screens/shop_scroll_main_screen.h"
+
+#include <stdexcept>
+
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "firstrun/informing_screen.h"
+#include "lobby/top_panel.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/gifts/gifts_manager.h"
+#include "services/analytics/funnel_analytics.h"
+#include "services/video_offers_manager.h"
+#include "shop/funds/product_manager.h"
+#include "shop/funds/subscriptions_manager.h"
+#include "shop/goods/emoji_pack_product_tile.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/purchase_goods_storage.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_notify_utility.h"
+#include "shop/goods/shop_scroll_tabs.h"
+#include "shop/goods/shop_scroll_utility.h"
+#include "shop/screens/shop_scroll_element_default.h"
+#include "social/emojis/emoji_settings.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/text/localization.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/TutorialType.h"
+#include "wire/UniqueGoodType.h"
+
+REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
+        FIELD(defaultTileTemplate), FIELD(emptyRoot));
+
+namespace {
+
+constexpr const char* kOffers = "offers";
+constexpr const char* kSubscriptions = "subscriptions";
+constexpr const char* kSpecial = "special";
+constexpr const char* kPrizebox = "prizebox";
+
+}  // namespace
+
+void ShopScrollMainScreen::RequestOpenElement(const std::string& elementName,
+                                              SnapList::SnapAlignment alignment,
+                                              const std::string& openFromScreen,
+                                              Callback<> onFinished) {
+  openElementName_ = elementName;
+  openAlignment_ = alignment;
+  openFromScreen_ = openFromScreen;
+  openFinishAction_ = std::move(onFinished);
+  openElementRequested_ = true;
+  openCategoryRequestedToView_ = false;
+}
+
+void ShopScrollMainScreen::RequestOpenCategory(CategoryType category) {
+  RequestOpenCategory(std::string(EnumName(category)));
+}
+
+void ShopScrollMainScreen::RequestOpenCategory(const std::string& category) {
+  RequestOpenElement(category, SnapList::SnapAlignment::MinBound, "");
+}
+
+void ShopScrollMainScreen::RequestOpenGood(const std::string& goodId, bool openPopup,
+                                           const std::string& openFromScreen) {
+  // TODO(BundleOfferScreen): with openPopup, the good's bundle offer screen once the strip
+  // arrives at it; TODO(PurchaseGoodPopupPlacement): else the STORE goods popups.
+  (void)openPopup;
+  RequestOpenElement(goodId, SnapList::SnapAlignment::Center, openFromScreen);
+}
+
+void ShopScrollMainScreen::RequestRefresh() {
+  if (ShopScrollLayout* l = layout.get()) l->RequestRefresh();
+}
+
+void ShopScrollMainScreen::PurchaseSuccess() {
+  // TODO(VipProgressBarController): its purchase-success step, which moves the VIP bar on.
+  IsSomethingPurchased = true;
+}
+
+void ShopScrollMainScreen::DisableScroll() {
+  if (ShopScrollLayout* l = layout.get()) l->DisableScroll();
+}
+
+// ---- life cycle ----
+
+void ShopScrollMainScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  if (shopScrollManager)
+    shopScrollManager->PurchaseGoodsUpdated += {this, [this] { rebuildRequested_ = true; }};
+  // TODO(VipProgressBarController): Init in its interactive mode.
+  if (openCategoryRequestedToView_)
+    if (std::optional<std::string> category = CategoryRequiredToView())
+      RequestOpenElement(*category, SnapList::SnapAlignment::MinBound, "");
+  Rebuild();
+}
+
+void ShopScrollMainScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  if (tutorialsManager &&
+      tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
+      tutorialsManager->CurrentStage() == StartingStageForInstallingNitro) {
+    UpgradeFunnelAnalytics::SendNitroWindowOpened();
+    if (auto* informing = uiManager ? uiManager->Open<InformingScreen>() : nullptr)
+      informing->Init(Localize("TutorialBlueprintHeader_1"), Localize("TutorialBlueprintBody_1"),
+                      {{this, [this] {
+                          UpgradeFunnelAnalytics::SendNitroWindowContinue();
+                          CloseScreen();
+                        }}});
+    return;
+  }
+  if (ShopScrollLayout* l = layout.get())
+    l->CategoryPositionChanged += {this, &ShopScrollMainScreen::OnCategoryPositionChanged};
+  if (rebuildRequested_) Rebuild();
+  if (ShopScrollLayout* l = layout.get()) l->Refresh();
+  // TODO(PurchaseGoodPopupPlacement): unless a snap's finish action waits, the STORE goods
+  // popups (Show with no closed callback).
+}
+
+void ShopScrollMainScreen::OnHide() {
+  if (ShopScrollLayout* l = layout.get()) l->CategoryPositionChanged.RemoveOwner(this);
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdateShopNotification();
+}
+
+void ShopScrollMainScreen::OnClose() {
+  if (shopScrollManager) shopScrollManager->PurchaseGoodsUpdated.RemoveOwner(this);
+}
+
+void ShopScrollMainScreen::Update() {
+  if (rebuildRequested_) Rebuild();
+  FollowSelection();
+  if (!isReady_ || !Shown() || !openElementRequested_) return;
+  ShopScrollLayout* l = layout.get();
+  if (!l) return;
+  const std::string name = openElementName_;
+  Callback<> finish = std::move(openFinishAction_);
+  openElementRequested_ = false;
+  openElementNamePrevious_ = name;
+  openFinishAction_ = {};
+  openCategoryRequestedToView_ = true;
+  l->SnapToElement(name, openAlignment_, std::move(finish));
+}
+
+void ShopScrollMainScreen::FollowSelection() {
+  // Keys and the pad move the choice from tile to tile: the strip glides to a chosen tile that
+  // is not wholly in view.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* selected = input ? input->Selected() : nullptr;
+  if (selected == followedSelection_.get()) return;
+  followedSelection_ = selected;
+  ShopScrollLayout* l = layout.get();
+  if (!selected || !l || !isReady_ || !l->snapList) return;
+  auto* element = selected->GetComponentInParent<ShopScrollElement>();
+  UiRect* view = l->snapList->Rect();
+  UiRect* rect = element ? element->RectTransform() : nullptr;
+  if (!rect || !view) return;
+  const ui::Rect r = rect->WorldRect(), v = view->WorldRect();
+  if (r.x0 >= v.x0 && r.x1 <= v.x1) return;
+  const auto& elements = l->Elements();
+  for (size_t i = 0; i < elements.size(); ++i)
+    if (elements[i].get() == element) l->SnapToElement(i, SnapList::SnapAlignment::Center);
+}
+
+// ---- rebuilding ----
+
+void ShopScrollMainScreen::Rebuild() {
+  isReady_ = false;
+  rebuildRequested_ = false;
+  if (ShopScrollLayout* l = layout.get()) l->Init(CreateProductInfos());
+  StartRoutine(RebuildRoutine(++rebuildGeneration_));
+}
+
+Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
+  ShopScrollLayout* l = layout.get();
+  if (!l) co_return;
+  l->Clear();
+  co_await NextFrame{};
+  if (generation != rebuildGeneration_ || !layout) co_return;
+  l->Build();
+  l->Align();
+  if (ShopScrollTabs* t = tabs.get()) t->Rebuild(l->ProductsInfo().Categories);
+  if (SceneObject* empty = emptyRoot.get()) empty->SetActive(l->Elements().empty());
+  // The keys start on the first control of the strip, unless one of its controls has them.
+  if (!SelectedItem || !SelectedItem->ActiveInHierarchy()) {
+    SelectedItem = nullptr;
+    for (UiSelectable* control : l->root->GameObject()->GetComponentsInChildren<UiSelectable>())
+      if (control->Interactable()) {
+        SelectedItem = control->GameObject();
+        break;
+      }
+  }
+  RefreshNotifications();
+  isReady_ = true;
+}
+
+glm::vec2 ShopScrollMainScreen::TileSize(int32_t span) const {
+  if (ShopScrollTileViewInfos* infos = viewInfos.get()) return infos->GetTileSizeBySpan(span);
+  return {560, 560};
+}
+
+ShopScrollProductInfos ShopScrollMainScreen::CreateProductInfos() {
+  ShopScrollProductInfos infos;
+  if (shopScrollManager && shopScrollManager->HasPurchaseGoods()) AddServerTabs(infos);
+  AddOffers(infos);
+  // TODO(ShopScrollProductRewardForAd): the gold-for-ad tile ("ad_reward_gold", span 2) in
+  // "special" while its video offer is active, with TrackVideoAvailable.
+  AddPrizeBoxes(infos);
+  AddSubscriptions(infos);
+  // TODO(ShopScrollProductCogsOffer): the season's cogs offer (LiveopsCogsOfferId, span 6) at
+  // the end of a "CARS" category while the season has an active stage.
+  static const std::pair<const char*, const char*> kFixed[] = {
+      {kOffers, "labelShopOffers"},
+      {kSubscriptions, "labelSubscription"},
+      {kSpecial, "labelFree"},
+      {kPrizebox, "labelPremiumShopTabChests"}};
+  for (const auto& [name, key] : kFixed) {
+    auto products = infos.Products.find(name);
+    if (products == infos.Products.end() || products->second.empty()) continue;
+    // A server tab of the same name gives way to the game's own category.
+    infos.Categories[name] = ShopScrollCategoryInfo{key, nullptr};
+  }
+  return infos;
+}
+
+void ShopScrollMainScreen::AddServerTabs(ShopScrollProductInfos& infos) {
+  const auto& shop = shopScrollManager->PurchaseGoods->Shop();
+  if (!shop || !shop->Tabs()) return;
+  for (const Ptr<wire::GoodShopTabConfig>& tab : *shop->Tabs()) {
+    if (!tab || !tab->Active() || !tab->Tiles()) continue;
+    std::vector<Ptr<ShopScrollProductInfo>> products;
+    for (const Ptr<wire::GoodShopTile>& tile : *tab->Tiles()) {
+      if (!tile || !tile->Active()) continue;
+      Ptr<wire::PurchaseGood> good = shopScrollManager->TryFindGood(tile->GoodId());
+      if (!good) {
+        Log::Warning("The shop leaves out the tile of tab " + tab->Name() +
+                     ": its catalogue has no good " + tile->GoodId());
+        continue;
+      }
+      if (!shopScrollManager->IsAvailableToDisplay(good)) continue;
+      products.push_back(
+          New<ShopScrollProductDefault>(this, defaultTileTemplate, good, TileSize(tile->Span())));
+    }
+    if (products.empty()) continue;
+    auto& list = infos.Products[tab->Name()];
+    for (auto& product : products) list.push_back(std::move(product));
+    infos.Categories[tab->Name()] = ShopScrollCategoryInfo{"", tab->LocalizedName()};
+  }
+}
+
+void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
+  // TODO(ShopScrollProductCareerOffer): career offers ("offer_career", span 1) and drift offers
+  // ("offer_drift", span 2) with their pending catalogue products.
+  // TODO(ShopScrollProductDriftOfferUpgrade): drift upgrade offers for an owned car
+  // ("offer_drift_upgrade", span 1).
+  // TODO(ShopScrollProductBlueprint): blueprint offers for an owned car that is not electric,
+  // or for tyres and weight ("offer_blueprint", span 1).
+  if (!inAppPurchaseManager) return;
+  for (const Ptr<InAppProductInfo>& product : *inAppPurchaseManager->GetProductDescriptors()) {
+    if (!product) continue;
+    switch (product->UniqueGoodType()) {
+      case wire::UniqueGoodType::ACCESS_ALL_LICENSES:
+        // TODO(ShopScrollProductAllLicense): "all_license", span 2, while IsUnlockAvailable.
+        break;
+      case wire::UniqueGoodType::INVEST_OFFER:
+        // TODO(ShopScrollProductInvestOffer): "invest_offer", span 5, while the offer is not done.
+        break;
+      case wire::UniqueGoodType::EXTENDED_STORAGE:
+        // TODO(ShopScrollProductGarageParts): "garage_parts", span 4.
+        break;
+      case wire::UniqueGoodType::EMOJIS: {
+        Ptr<wire::PurchaseGood> good =
+            goodsStorage ? goodsStorage->GetUniqueGoodByType(wire::UniqueGoodType::EMOJIS)
+                         : nullptr;
+        if (!good) break;
+        // A pack this client has no faces for would show nothing: it is left out.
+        try {
+          EmojiPacksSettings::Load()->GetEmojiSet(EmojiPackGoods::PackOf(*good));
+        } catch (const std::invalid_argument&) {
+          Log::Warning("The shop leaves out the emoji pack good " + good->Id() +
+                       ": this game does not know its pack");
+          break;
+        }
+        infos.Add(kOffers, New<ShopScrollProductEmojiPack>("emoji_pack", good, TileSize(4)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void ShopScrollMainScreen::AddPrizeBoxes(ShopScrollProductInfos& infos) {
+  (void)infos;
+  // TODO(ShopScrollProductLootboxes): with Config.UseCrateInsteadPrizeBox, one crate tile kept
+  // as LootboxesProduct; TODO(ShopScrollProductPrizeBox): else one tile per prize box of the
+  // profile's PurchaseProducts, span 2, in "prizebox".
+}
+
+void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {
+  (void)infos;
+  // TODO(ShopScrollProductSubscriptions): the investment subscriptions tile ("subscription",
+  // span 2) when the subscription service lists such products; TODO(ShopScrollProductSubscription):
+  // else the gold-pass tiles unless the lifetime pass was bought; then the race pass tile.
+}
+
+// ---- marks ----
+
+std::optional<std::string> ShopScrollMainScreen::CategoryRequiredToView() {
+  if (!settings || !shopScrollManager) return std::nullopt;
+  const Settings& s = *settings;
+  ShopScrollManager& shop = *shopScrollManager;
+  if (shop.HasPurchaseGoods() && shop.PurchaseGoods->Shop() && shop.PurchaseGoods->Shop()->Tabs())
+    for (const auto& tab : *shop.PurchaseGoods->Shop()->Tabs())
+      if (tab && !ShopScrollUtility::IsWellKnownCategory(tab->Name()) && tab->Active() &&
+          ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(tab, s, shop))
+        return tab->Name();
+  if (ShopScrollNotifyUtility::IsOffersRequiredToView(s)) return std::string(kOffers);
+  if (videoOffersManager) {
+    if (ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView("Goldpack", s, shop,
+                                                                          *videoOffersManager))
+      return std::string("Goldpack");
+    if (ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView("Cashpacks", s, shop,
+                                                                          *videoOffersManager))
+      return std::string("Cashpacks");
+    if (ShopScrollUtility::CheckVideoOfferCategoryForView(*videoOffersManager))
+      return std::string(kSpecial);
+  }
+  if (giftsManager && ShopScrollNotifyUtility::IsCratesRequiredToView(s, *giftsManager))
+    return std::string(kPrizebox);
+  return std::nullopt;
+}
+
+void ShopScrollMainScreen::SetMark(const std::string& name, bool marked) {
+  if (ShopScrollTab* tab = tabs ? tabs->TryGetTab(name) : nullptr)
+    if (SceneObject* mark = tab->NotificationRoot.get()) mark->SetActive(marked);
+}
+
+void ShopScrollMainScreen::RefreshNotifications(const std::string& requested) {
+  if (!settings || !shopScrollManager || !tabs) return;
+  const Settings& s = *settings;
+  ShopScrollManager& shop = *shopScrollManager;
+  auto wanted = [&](const std::string& name) { return requested.empty() || requested == name; };
+  for (const auto& [name, tab] : tabs->Tabs()) {
+    if (!wanted(name) || ShopScrollUtility::IsWellKnownCategory(name)) continue;
+    Ptr<wire::GoodShopTabConfig> config = shop.TryFindCategory(name);
+    if (!config || !config->Active()) continue;
+    const bool marked = ShopScrollNotifyUtility::IsCustomCategoryRequiredToView(config, s, shop);
+    SetMark(name, marked);
+    if (marked && ShopScrollNotifyUtility::IsTabContentChanged(config, s, shop))
+      ShopScrollNotifyUtility::UpdateTabContentHash(s, name, shop.GetTabContentHash(config));
+  }
+  if (wanted(kOffers)) SetMark(kOffers, ShopScrollNotifyUtility::IsOffersRequiredToView(s));
+  if (videoOffersManager) {
+    for (const char* packs : {"Goldpack", "Cashpacks"})
+      if (wanted(packs))
+        SetMark(packs, ShopScrollNotifyUtility::IsCategoryWithAnyFreeAndAdRequiredToView(
+                           packs, s, shop, *videoOffersManager));
+    if (wanted(kSpecial))
+      SetMark(kSpecial, ShopScrollUtility::CheckVideoOfferCategoryForView(*videoOffersManager));
+  }
+  if (wanted(kPrizebox) && giftsManager)
+    SetMark(kPrizebox, ShopScrollNotifyUtility::IsCratesRequiredToView(s, *giftsManager));
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdateShopNotification();
+}
+
+void ShopScrollMainScreen::OnCategoryPositionChanged(const std::string& category) {
+  RefreshNotifications(previousCategoryName_);
+  previousCategoryName_ = category;
+  if (settings) ShopScrollNotifyUtility::UpdateLastTimeView(*settings, category);
+  if (ShopScrollTabs* t = tabs.get()) t->OnCategoryPositionChanged(category);
+}

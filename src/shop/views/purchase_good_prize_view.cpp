@@ -1,0 +1,239 @@
+#include "shop/views/purchase_good_prize_view.h"
+
+#include <algorithm>
+
+#include "core/extensions/base_types_extensions.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/views/reward_views.h"
+#include "shop/goods/shop_scroll_prize_utility.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/ui_extensions.h"
+#include "wire/CurrencyType.h"
+#include "wire/GoodPromo.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizePrizeBox.h"
+#include "wire/PurchaseGood.h"
+#include "wire/UniqueGoodType.h"
+
+REFLECT(PurchaseGoodPrizeMainInfoView, Component, FIELD(infoRoot), FIELD(infoText),
+        FIELD(infoOldRoot), FIELD(infoOldText));
+REFLECT(PurchaseGoodPrizeView, Component, FIELD(mainImage), FIELD(mainPlacement),
+        FIELD(mainInfoView), FIELD(miniRewardsRoot), FIELD(additionalPackRoot),
+        FIELD(additionalPackImage), FIELD(additionalPackText), FIELD(miniRewardItemsStart),
+        FIELD(miniRewardItemsCount), FIELD(miniRewardItemsCountSmallTile),
+        FIELD(miniRewardItemsShowVip), FIELD(tileRect), FIELD(setupGoldFontSize), FIELD(cogsRoot),
+        FIELD(cogsText), FIELD(showCogs), FIELD(showAllRewards));
+
+using namespace PrizeViewWrappers;
+
+namespace {
+
+void SetActive(const Ref<SceneObject>& object, bool on) {
+  if (SceneObject* o = object.get()) o->SetActive(on);
+}
+
+// The promotion's prize before it was raised, when it is running.
+const wire::Prize* OriginalPrize(const wire::PurchaseGood* good) {
+  const wire::GoodPromo* promo = good ? good->Promo().get() : nullptr;
+  return promo && promo->Active() ? promo->OriginalPrize().get() : nullptr;
+}
+
+}  // namespace
+
+// ---- main info ----
+
+void PurchaseGoodPrizeMainInfoView::Init(const Ptr<wire::PurchaseGood>& good) {
+  purchaseGood_ = good;
+  SetActive(infoRoot, false);
+  SetActive(infoOldRoot, false);
+}
+
+void PurchaseGoodPrizeMainInfoView::SetFontSize(float size) {
+  if (UiText* text = infoText.get()) text->size = size;
+}
+
+void PurchaseGoodPrizeMainInfoView::SetAward(const Ptr<Object>& item) {
+  UiText* text = infoText.get();
+  if (!text || !item) return;
+  const wire::Prize* original = OriginalPrize(purchaseGood_.get());
+  auto show = [&](int32_t amount, wire::CurrencyType currency, bool hasOld, int32_t old) {
+    SetActive(infoRoot, true);
+    UIExtensions::ShowSingleCurrency(*text, amount, currency, true);
+    if (!hasOld) return;
+    SetActive(infoOldRoot, true);
+    if (UiText* oldText = infoOldText.get())
+      UIExtensions::ShowSingleCurrency(*oldText, old, currency, true);
+  };
+  if (auto funds = Cast<PrizeFunds>(item)) {
+    show(funds->Amount, wire::CurrencyType::CASH, original && original->HasFunds(),
+         original ? original->Funds() : 0);
+  } else if (auto premium = Cast<PrizePremiumFunds>(item)) {
+    show(premium->Amount, wire::CurrencyType::GOLD, original && original->HasPremiumFunds(),
+         original ? original->PremiumFunds() : 0);
+  } else if (auto box = Cast<wire::PrizePrizeBox>(item)) {
+    SetActive(infoRoot, true);
+    auto boxes = DependencyInjector::Resolve<PrizeBoxManager>();
+    text->SetText(Format("{0} x{1}", boxes ? boxes->GetPrizeBoxLabelLocalized(box->Type()) : "",
+                         box->Amount()));
+  }
+}
+
+// ---- prize view ----
+
+void PurchaseGoodPrizeView::Init(const Ptr<wire::PurchaseGood>& good) {
+  miniRewardsMade_ = 0;
+  SetActive(miniRewardsRoot, false);
+  SetActive(additionalPackRoot, false);
+  SetActive(cogsRoot, false);
+  if (UiPicture* image = mainImage.get()) image->GameObject()->SetActive(false);
+  if (PurchaseGoodPrizeMainInfoView* info = mainInfoView.get()) info->Init(good);
+  if (!good) return;
+  auto main =
+      ShopScrollPrizeUtility::UnpackPrizes(good, ShopScrollPrizeUtility::GroupingMainRewards);
+  if (!main || main->empty()) return;
+  auto mini =
+      ShopScrollPrizeUtility::UnpackPrizes(good, ShopScrollPrizeUtility::GroupingMiniRewards);
+  auto withoutVip = New<List<Ptr<Object>>>();
+  for (const Ptr<Object>& item : *main)
+    if (!Cast<PrizeVipPoints>(item)) withoutVip->Add(item);
+  if (!withoutVip->empty())
+    ShowMain(good, withoutVip);
+  else if (!good->Image().empty())
+    ShowMain(good, main);
+  if (mini && !mini->empty()) {
+    bool vipOnly = false;
+    if (!showAllRewards) {
+      const bool hasVip = std::any_of(mini->begin(), mini->end(),
+                                      [](const Ptr<Object>& i) { return Cast<PrizeVipPoints>(i); });
+      const bool hasCar = std::any_of(mini->begin(), mini->end(),
+                                      [](const Ptr<Object>& i) { return Cast<wire::PrizeCar>(i); });
+      vipOnly = (mini->size() == 2 && hasVip) || hasCar;
+    }
+    if (!vipOnly) {
+      ShowMini(mini);
+    } else if (miniRewardItemsShowVip) {
+      for (const Ptr<Object>& item : *mini)
+        if (Cast<PrizeVipPoints>(item)) {
+          SetActive(miniRewardsRoot, true);
+          MakeMini(item);
+          break;
+        }
+    }
+  }
+  // The rank the prizes add to the player's car is worked out by the upgrade model; only a
+  // car's own rank is known here.
+  if (showCogs && good->Promo() && good->Promo()->Active() && good->Promo()->ShowCogs()) {
+    int32_t cogs = 0;
+    for (const Ptr<Object>& item : *main)
+      if (auto car = Cast<wire::PrizeCar>(item); car && car->PotentialRank() >= 0)
+        cogs += car->PotentialRank();
+    // TODO(Upgrade): add the rank gain of each blueprint for the current car
+    // (GetAffectionsRelativeCpr) to the cogs total.
+    if (cogs >= 1) {
+      SetActive(cogsRoot, true);
+      if (UiText* text = cogsText.get()) text->SetText(Format("{0}{1}", "^", cogs));
+    }
+  }
+}
+
+bool PurchaseGoodPrizeView::DrawBigIcon(const Ptr<Object>& item) {
+  UiPicture* image = mainImage.get();
+  SpriteManager* sprites = spriteManager.get();
+  if (!image || !sprites) return false;
+  Ptr<UiSprite> sprite;
+  if (Cast<PrizeFunds>(item))
+    sprite = sprites->GetFundIconBig();
+  else if (Cast<PrizePremiumFunds>(item))
+    sprite = sprites->GetPremiumFundIconBig();
+  else if (auto box = Cast<wire::PrizePrizeBox>(item))
+    sprite = sprites->GetChestIcon(box->Type());
+  if (!sprite) return false;
+  image->SetPicture(sprite->PictureName());
+  image->GameObject()->SetActive(true);
+  return true;
+}
+
+void PurchaseGoodPrizeView::ShowMain(const Ptr<wire::PurchaseGood>& good,
+                                     const Ptr<List<Ptr<Object>>>& items) {
+  const Ptr<Object>& first = (*items)[0];
+  const int32_t n = ShopScrollPrizeUtility::GetItemsCount(first);
+  if (PurchaseGoodPrizeMainInfoView* info = mainInfoView.get()) {
+    info->SetAward(first);
+    if (items->size() == 1 && n == 1 && setupGoldFontSize && Cast<PrizePremiumFunds>(first))
+      info->SetFontSize(60);
+  }
+  bool drawn = false;
+  if (!good->Image().empty() && uiAssetManager)
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadSprite(good->Image(), true))
+      if (UiPicture* image = mainImage.get()) {
+        image->SetPicture(sprite->PictureName());
+        image->GameObject()->SetActive(true);
+        drawn = true;
+      }
+  if (!drawn && good->UniqueGoodType() != wire::UniqueGoodType::CAREER_OFFER) {
+    drawn = DrawBigIcon(first);
+    if (!drawn && rewardsManager && mainPlacement)
+      rewardsManager->SpawnReward<MiniRewardController>(first, mainPlacement.get());
+  }
+  if (items->size() > 1)
+    ShowAdditionalPack((*items)[1]);
+  else if (n >= 2)
+    ShowAdditionalPack(first);
+}
+
+void PurchaseGoodPrizeView::ShowAdditionalPack(const Ptr<Object>& item) {
+  SetActive(additionalPackRoot, true);
+  // The pack's small picture is the first prize's own icon where it has one.
+  SpriteManager* sprites = spriteManager.get();
+  Ptr<UiSprite> sprite;
+  std::string text;
+  if (auto funds = Cast<PrizeFunds>(item)) {
+    if (sprites) sprite = sprites->GetFundIcon();
+    text = Format("{0:n0}", funds->Amount);
+  } else if (auto premium = Cast<PrizePremiumFunds>(item)) {
+    if (sprites) sprite = sprites->GetPremiumFundIcon();
+    text = Format("{0:n0}", premium->Amount);
+  } else if (auto box = Cast<wire::PrizePrizeBox>(item)) {
+    if (sprites) sprite = sprites->GetChestSmallIcon(box->Type(), true);
+    text = Format("x{0}", box->Amount());
+  } else if (auto points = Cast<PrizeVipPoints>(item)) {
+    if (uiAssetManager) sprite = uiAssetManager->LoadSpriteFromAtlas("Vip_small", "Main");
+    text = Format("{0:n0}", points->Amount);
+  } else {
+    text = Format("x{0}", ShopScrollPrizeUtility::GetItemsCount(item));
+  }
+  if (UiPicture* image = additionalPackImage.get(); image && sprite)
+    image->SetPicture(sprite->PictureName());
+  if (UiText* label = additionalPackText.get()) label->SetText(text);
+}
+
+void PurchaseGoodPrizeView::ShowMini(const Ptr<List<Ptr<Object>>>& items) {
+  const int32_t start = miniRewardItemsStart;
+  const bool small = tileRect && tileRect->Size().x < 560;
+  const int32_t count = small ? miniRewardItemsCountSmallTile : miniRewardItemsCount;
+  const int32_t end = std::min<int32_t>(start + count, static_cast<int32_t>(items->size()));
+  if (start >= end) return;
+  SetActive(miniRewardsRoot, true);
+  for (int32_t i = start; i < end; ++i) {
+    const Ptr<Object>& item = (*items)[i];
+    if (Cast<PrizeVipPoints>(item) && !miniRewardItemsShowVip) continue;
+    MakeMini(item);
+  }
+}
+
+void PurchaseGoodPrizeView::MakeMini(const Ptr<Object>& item) {
+  if (!rewardsManager || !miniRewardsRoot) return;
+  if (auto* mini = rewardsManager->SpawnReward<MiniRewardController>(item, miniRewardsRoot.get())) {
+    mini->SetAlwaysDisplayAmount(true);
+    mini->SetAward(item, 1);
+    ++miniRewardsMade_;
+  }
+}

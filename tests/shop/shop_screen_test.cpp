@@ -1,0 +1,252 @@
+// The shop as an offline player meets it in the lobby: opened from the top bar, its tabs in
+// the shop's order, goods bought with gold and with cash through real clicks and keys, a
+// purchase that cannot be paid or that fails leaving the wallet alone, and goods the client
+// does not know left out while the rest shows.
+#include "shop/screens/shop_scroll_main_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "offline/shop/offline_shop_and_social.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/goods/purchase_goods_storage.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/goods/shop_scroll_tabs.h"
+#include "shop/screens/purchase_celebration_screen.h"
+#include "shop/screens/shop_scroll_element_default.h"
+#include "shop/views/purchase_good_view.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/EmojiPackType.h"
+#include "wire/GoodPrice.h"
+#include "wire/GoodPrize.h"
+#include "wire/GoodShopTabConfig.h"
+#include "wire/GoodShopTabsConfig.h"
+#include "wire/GoodShopTile.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/UniqueGoodType.h"
+#include "wire/codec.h"
+
+namespace {
+
+class ShopScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+  void Hold(int32_t funds, int32_t premium) {
+    Player().SetFunds(funds);
+    Player().SetPremiumFunds(premium);
+  }
+
+  // Opens the shop with the top bar's plus button and waits until its strip is laid out.
+  ShopScrollMainScreen* OpenFromTopBar() {
+    TopPanel* top = Ui().GetTopPanel();
+    EXPECT_NE(top, nullptr);
+    if (!top || !top->premiumShop) return nullptr;
+    Click(top->premiumShop->GameObject());
+    ShopScrollMainScreen* shop = nullptr;
+    EXPECT_TRUE(Until([&] {
+      shop = Ui().GetScreen<ShopScrollMainScreen>();
+      return shop && shop->Shown() && shop->IsReady() && Ui().IsInputEnabled();
+    }));
+    return shop;
+  }
+
+  static ShopScrollElementDefault* Tile(ShopScrollMainScreen& shop, const std::string& goodId) {
+    for (const Ref<ShopScrollElement>& element : shop.layout->Elements())
+      if (auto* tile = dynamic_cast<ShopScrollElementDefault*>(element.get());
+          tile && tile->ElementName() == goodId)
+        return tile;
+    return nullptr;
+  }
+  static SceneObject* PriceButton(ShopScrollElementDefault& tile) {
+    const auto& buttons = tile.view->purchaseGoodPrice->Buttons();
+    return buttons.empty() ? nullptr : buttons.front()->GameObject();
+  }
+
+  bool CelebrationTakesInput() {
+    auto* celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return celebration && celebration->Shown() && Ui().IsInputEnabled();
+  }
+
+  // Glides the strip to the good and clicks its price button.
+  void Buy(ShopScrollMainScreen& shop, const std::string& goodId) {
+    ShopScrollElementDefault* tile = Tile(shop, goodId);
+    ASSERT_NE(tile, nullptr) << goodId;
+    shop.RequestOpenElement(goodId, SnapList::SnapAlignment::Center, "");
+    Frames(60);
+    SceneObject* button = PriceButton(*tile);
+    ASSERT_NE(button, nullptr) << goodId;
+    Click(button);
+  }
+};
+
+TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  std::vector<std::string> tabs;
+  for (const auto& child : shop->tabs->root->Children())
+    if (child->ActiveSelf()) tabs.push_back(child->Name());
+  EXPECT_EQ(tabs, (std::vector<std::string>{"TabTemplate-Free", "TabTemplate-EXCLUSIVE",
+                                            "TabTemplate-Goldpack", "TabTemplate-Help the World"}));
+  EXPECT_EQ(shop->tabs->TryGetTab("Goldpack")->TitleText->Text(), "Gold");
+  // A good sold for real money says that this computer has no store for it.
+  ShopScrollElementDefault* gold = Tile(*shop, "offline_gold_small");
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(PriceButton(*gold), nullptr);
+  EXPECT_TRUE(gold->view->purchaseGoodPrice->storeOnlyRoot->ActiveSelf());
+}
+
+TEST_F(ShopScreenTest, BuyingCashWithGoldByMouseMovesTheWalletAndCelebrates) {
+  Hold(1000, 50);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Buy(*shop, "offline_cash_small");
+  PurchaseCelebrationScreen* celebration = nullptr;
+  ASSERT_TRUE(Until([&] {
+    celebration = Ui().GetScreen<PurchaseCelebrationScreen>();
+    return celebration && celebration->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Player().Funds(), 6000);
+  EXPECT_EQ(Player().PremiumFunds(), 40);
+  EXPECT_EQ(celebration->PrePurchase().Wallet->PremiumAmount(), 50);
+  // OK by keyboard: the first key lands on the screen's OK button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+}
+
+TEST_F(ShopScreenTest, GoldBoughtWithCashArrivesAndTheFreeGoodPausesAfterItsPurchase) {
+  Hold(30000, 0);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Buy(*shop, "offline_gold_for_cash");
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  EXPECT_EQ(Player().Funds(), 29000);
+  EXPECT_EQ(Player().PremiumFunds(), 10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));
+
+  Buy(*shop, "offline_free_daily_cash");
+  ASSERT_TRUE(Until([&] { return CelebrationTakesInput(); }));
+  EXPECT_EQ(Player().Funds(), 30500);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<PurchaseCelebrationScreen>(); }));
+  // The catalogue came back with the good paused: the rebuilt tile is locked and waits.
+  ASSERT_TRUE(Until([&] { return shop->IsReady() && Ui().IsInputEnabled(); }));
+  ShopScrollElementDefault* free = Tile(*shop, "offline_free_daily_cash");
+  ASSERT_NE(free, nullptr);
+  EXPECT_TRUE(free->view->restrictionsView->lockRoot->ActiveSelf());
+  EXPECT_TRUE(free->view->restrictionsView->timerRoot->ActiveSelf());
+  Buy(*shop, "offline_free_daily_cash");
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
+  EXPECT_EQ(Player().Funds(), 30500);
+}
+
+TEST_F(ShopScreenTest, AGoodThePlayerCannotPayOrAFailedPurchaseKeepsTheWallet) {
+  Hold(100, 5);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  Buy(*shop, "offline_cash_small");  // 10 gold, 5 held
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
+  EXPECT_EQ(Player().Funds(), 100);
+  EXPECT_EQ(Player().PremiumFunds(), 5);
+
+  Hold(100, 50);
+  auto purchases =
+      Cast<OfflineInAppPurchaseManager>(DependencyInjector::Resolve<InAppPurchaseManager>());
+  ASSERT_NE(purchases, nullptr);
+  purchases->FailPurchase = true;
+  int failed = 0;
+  Tile(*shop, "offline_cash_small")->view->purchaseGoodPrice->PurchaseFailed +=
+      {Keep{purchases}, [&failed] { ++failed; }};
+  Buy(*shop, "offline_cash_small");
+  ASSERT_TRUE(Until([&] { return failed == 1; }));
+  Frames(30);
+  EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
+  EXPECT_EQ(Player().Funds(), 100);
+  EXPECT_EQ(Player().PremiumFunds(), 50);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  purchases->FailPurchase = false;
+}
+
+TEST_F(ShopScreenTest, ATileNamingAGoodTheClientDoesNotKnowIsLeftOutAndTheRestShows) {
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  auto& tiles = *(*goods->Shop()->Tabs())[1]->Tiles();
+  auto stranger = New<wire::GoodShopTile>();
+  stranger->SetGoodId("a_good_from_a_later_server");
+  stranger->SetActive(true);
+  stranger->SetSpan(1);
+  tiles.Insert(0, stranger);
+  shopManager->UpdateGoods(goods);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(Tile(*shop, "a_good_from_a_later_server"), nullptr);
+  EXPECT_NE(Tile(*shop, "offline_cash_small"), nullptr);
+  EXPECT_NE(shop->tabs->TryGetTab("EXCLUSIVE"), nullptr);
+}
+
+// An emoji pack good whose pack this game has no faces for once threw "EmojiPackSettings is
+// null!" while the strip was built, which left the player with an empty shop.
+TEST_F(ShopScreenTest, AnEmojiPackTheGameDoesNotKnowIsLeftOutOfTheShop) {
+  auto product = New<wire::PurchaseProduct>();
+  product->SetId("stv.emojis");
+  product->SetUniqueGoodType(wire::UniqueGoodType::EMOJIS);
+  auto products = New<wire::PurchaseProducts>();
+  products->SetProducts(New<List<Ptr<wire::PurchaseProduct>>>());
+  products->Products()->Add(product);
+  Player().PurchaseProducts = products;
+  DependencyInjector::Resolve<InAppPurchaseManager>()->InvalidateProductCache();
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  auto pack = New<wire::PurchaseGood>();
+  pack->SetId("emoji_pack_from_a_later_server");
+  pack->SetUniqueGoodType(wire::UniqueGoodType::EMOJIS);
+  auto prize = New<wire::Prize>();
+  prize->SetEmojiPackType(static_cast<wire::EmojiPackType>(9999));
+  auto entry = New<wire::GoodPrize>();
+  entry->SetActive(true);
+  entry->SetPrize(prize);
+  pack->SetPrizes(New<List<Ptr<wire::GoodPrize>>>());
+  pack->Prizes()->Add(entry);
+  goods->Goods()->Add(pack);
+  shopManager->UpdateGoods(goods);
+  DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    EXPECT_NE(element->ElementName(), "emoji_pack");
+  EXPECT_EQ(shop->tabs->TryGetTab("offers"), nullptr);
+  EXPECT_NE(Tile(*shop, "offline_cash_small"), nullptr);
+}
+
+TEST_F(ShopScreenTest, ANewCatalogueWhileTheShopIsShownRebuildsItsStrip) {
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  auto shopManager = DependencyInjector::Resolve<ShopScrollManager>();
+  auto goods = wire::Clone(shopManager->PurchaseGoods);
+  (*goods->Shop()->Tabs())[0]->SetActive(false);  // the Free tab goes
+  shopManager->UpdateGoods(goods);
+  Frames(3);
+  ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
+  EXPECT_EQ(shop->tabs->TryGetTab("Free"), nullptr);
+  EXPECT_EQ(Tile(*shop, "offline_free_daily_cash"), nullptr);
+}
+
+}  // namespace
