@@ -5,6 +5,7 @@
 #include <cctype>
 #include <utility>
 
+#include "cars/dealer/cars_filter.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -119,7 +120,7 @@ void CareerMessageScreen::EndCareer() {
 }
 
 void CareerMessageScreen::Shop() {
-  // TODO(CarsFilter): reset the shop filter first.
+  DependencyInjector::Resolve<CarsFilter>()->Reset();
   CareerRaceLoader::OpenCarDealer(*uiManager);
 }
 

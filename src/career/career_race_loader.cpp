@@ -62,11 +62,6 @@ bool OpenScreenByName(UIManager& ui, const std::string& screenClass) {
 }
 
 bool OpenCarDealer(UIManager& ui) {
-  // TODO(CarShopScreen): the shop scene opens the dealer; until then it is not loaded.
-  if (!TypeInfo::Find("CarShopScreen")) {
-    LobbyTile::ShowNotYetOpen();
-    return false;
-  }
   ui.LoadScene(SceneName::Shop);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "career/career_tiles.h"
 
 #include "career/briefings/opponent_view.h"
+#include "cars/dealer/cars_filter.h"
 #include "events/game_event_model.h"
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/prizes/prize_extention.h"
@@ -530,7 +531,9 @@ void CareerRaceTile::AfterCarChoice() {
 }
 
 void CareerRaceTile::OpenCarDealer() {
-  // TODO(CarsFilter): reset the shop filter and set it to the restrictions.
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->Reset();
+  if (eventRestrictions_) filter->SetEventRestriction(*eventRestrictions_);
   RaceFunnelAnalytics::SendSelectingRace(OnboardingFunnelAnalytics::CurrentStage(),
                                          OnboardingFunnelAnalytics::CurrentRace());
   CareerRaceLoader::OpenCarDealer(*uiManager);

@@ -1,6 +1,7 @@
 #include "cars/car_asset_manager.h"
 
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_pictures.h"
+#include "engine/ui/ui_resources.h"
 #include "platform/data_folders.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -255,14 +258,24 @@ Ptr<Texture2D> CarAssetManager::GetCarThumbnail(const Ptr<Cars::Car>& car) {
   return GetUnknownThumbnail();
 }
 
+std::string CarAssetManager::ModelThumbnailName(const Cars::Car& car) {
+  std::string name = "model_" + AdditionalAssetName(car);
+  if (const Ptr<wire::Customization>& look = car.Thrift()->DefaultCustomization()) {
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "_%016zx", look->Hash());
+    name += hash;
+  }
+  return name;
+}
+
 Ptr<Texture2D> CarAssetManager::GetModelThumbnail(const Cars::Car& car) {
   const std::string& asset = car.AssetName();
   if (asset.empty() || !AssetsConfig::Contains(AssetsConfig::STOCK_CARS_WHITELIST, asset))
     return nullptr;
   // Its own name, apart from the dealer's pictures of tuning-atelier cars and custom builds.
-  const std::string fileName = "model_" + asset;
-  if (Ptr<Texture2D> cached =
-          ReadRawTexture(ThumbnailFilePath(AppThumbhailsPath(), fileName, false), WIDTH, HEIGHT))
+  const std::string fileName = ModelThumbnailName(car);
+  if (Ptr<Texture2D> cached = ReadRawTexture(ThumbnailFilePath(AppThumbhailsPath(), fileName, false),
+                                             MODEL_WIDTH, MODEL_HEIGHT))
     return cached;
   // Drawn only where a window shows the game: headless runs keep the stand-in.
   if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;
@@ -326,6 +339,41 @@ void CarAssetManager::ShowThumbnail(UiPicture* picture, const Ptr<Texture2D>& th
           ? "texture/" + std::to_string(reinterpret_cast<uintptr_t>(thumbnail.get()))
           : thumbnail->name;
   picture->SetTexture(key, thumbnail.get());
+}
+
+std::string CarAssetManager::ThumbnailKey(const Ptr<Cars::Car>& car,
+                                          const Ptr<wire::CarCustomBuild>& build) {
+  if (!car) return {};
+  std::error_code error;
+  if (build && !build->Id().empty()) {
+    std::string path = ThumbnailFilePath(AppThumbhailsPath(), build->Id(), false);
+    if (std::filesystem::is_regular_file(path, error)) return {};
+  }
+  for (const std::string& name : {AdditionalAssetName(*car), car->AssetName()}) {
+    if (name.empty()) continue;
+    for (const char* extension : {".png", ".jpg", ".svg"}) {
+      if (Resources::Exists("CarThumbnails/" + name + extension)) return {};
+    }
+  }
+  return ThumbnailFilePath(AppThumbhailsPath(), ModelThumbnailName(*car), false);
+}
+
+void CarAssetManager::ShowCarThumbnail(UiPicture* picture, const Ptr<Cars::Car>& car,
+                                       const Ptr<wire::CarCustomBuild>& build) {
+  if (!picture) return;
+  UiResources* pictures = UiResources::Current();
+  if (pictures != shownIn_) {
+    shownThumbnails_.clear();
+    shownIn_ = pictures;
+  }
+  const std::string key = ThumbnailKey(car, build);
+  if (!key.empty() && shownThumbnails_.count(key)) {
+    picture->SetPicture(UiPictureAtlas::RuntimeName(key));
+    return;
+  }
+  Ptr<Texture2D> thumbnail = GetCarThumbnail(car, build);
+  ShowThumbnail(picture, thumbnail);
+  if (!key.empty() && thumbnail && thumbnail->name == key) shownThumbnails_.insert(key);
 }
 
 Ptr<UiSprite> CarAssetManager::GetRentCarSprite(const Ptr<Cars::Car>& car) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,9 @@ class CarAssetManager : public Object {
   static constexpr int WIDTH = 1024;
   static constexpr int HEIGHT = 512;
   static constexpr int GARAGE_BUTTON_SIZE = 512;
+  // A picture drawn from a car's model: the size of a dealer tile's picture on a large screen.
+  static constexpr int MODEL_WIDTH = 480;
+  static constexpr int MODEL_HEIGHT = 240;
   static constexpr const char* kDefaultCar = "alfa_gt_v6";
 
   CarAssetManager();
@@ -100,6 +104,9 @@ class CarAssetManager : public Object {
   // The picture of a car this client carries drawn from its model: from the thumbnail cache
   // ("model_" + asset name), or drawn now where a window shows the game. Null otherwise.
   Ptr<Texture2D> GetModelThumbnail(const Cars::Car& car);
+  // The cache name of a car's picture drawn from its model: one per car and default look
+  // ("model_" + asset name with variant, and the look's hash when it has one).
+  static std::string ModelThumbnailName(const Cars::Car& car);
   // A dealer car: the rendered picture of its custom build when it has one, else the car's.
   Ptr<Texture2D> GetCarThumbnail(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build);
   // An opponent: its special-appearance picture when it has one, else its catalogue car's.
@@ -113,6 +120,11 @@ class CarAssetManager : public Object {
   // texture's name, so that a picture rendered again replaces the old one wherever it shows.
   // Null or a null thumbnail does nothing.
   static void ShowThumbnail(UiPicture* picture, const Ptr<Texture2D>& thumbnail);
+  // Shows a dealer car's thumbnail (GetCarThumbnail of the car and build) on a canvas picture.
+  // A picture handed to the interface once is shown again under its key without reading or
+  // drawing it anew, so that a list of many cars costs each car's picture once.
+  void ShowCarThumbnail(UiPicture* picture, const Ptr<Cars::Car>& car,
+                        const Ptr<wire::CarCustomBuild>& build);
   // The rent-offer picture "CarRentOffer/" + the additional asset name; null without a car.
   Ptr<UiSprite> GetRentCarSprite(const Ptr<Cars::Car>& car);
 
@@ -145,5 +157,12 @@ class CarAssetManager : public Object {
   // A built-in picture at a resource path without extension, or null.
   static Ptr<Texture2D> LoadPicture(const std::string& path);
 
+  // The key a thumbnail of the car would be shown under, found without reading it; empty when
+  // that takes the picture itself.
+  std::string ThumbnailKey(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build);
+
   Ptr<CarPaintMaterialLibrary> carPaintMaterialLibrary_;
+  // Keys handed to the interface's pictures, and the picture store they went to.
+  std::set<std::string, std::less<>> shownThumbnails_;
+  const void* shownIn_ = nullptr;
 };

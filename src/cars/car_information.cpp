@@ -293,10 +293,10 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
   auto prices = DependencyInjector::Resolve<PriceManager>();
   if (!conditions || !purchases || !prices) return;
   CarPricesData::Input in;
-  bool ml = conditions->IsMLCar(*car, nullptr);
+  bool ml = conditions->IsMLCar(*car, build);
   in.mlCar = ml;
-  in.outOfStock = !ml && conditions->IsOutOfStock(*car, nullptr);
-  in.catalogPremiumOnly = car->PremiumOnly();
+  in.outOfStock = !ml && conditions->IsOutOfStock(*car, build);
+  in.catalogPremiumOnly = build ? build->PremiumOnly() : car->PremiumOnly();
   in.purchasableSoft = purchases->IsPurchasable(*car, false);
   in.purchasableHard = purchases->IsPurchasable(*car, true);
   if (auto pass = DependencyInjector::Resolve<RacePass::RacePassHelper>()) {
@@ -309,9 +309,9 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
     in.lockedUntilLiked = cross && car->Id() == CrossSessionData::RocketbunnyCarId &&
                           !cross->CarRocketbunnyBRZUnlocked();
   }
-  Ptr<wire::Price> current = prices->GetCurrentPrice(car, nullptr, wire::PriceCurrency::Both);
-  Ptr<wire::Price> discount = prices->GetDiscountPrice(car, nullptr);
-  Ptr<wire::Price> standard = prices->GetDefaultPrice(car, nullptr);
+  Ptr<wire::Price> current = prices->GetCurrentPrice(car, build, wire::PriceCurrency::Both);
+  Ptr<wire::Price> discount = prices->GetDiscountPrice(car, build);
+  Ptr<wire::Price> standard = prices->GetDefaultPrice(car, build);
   in.current = current.get();
   in.discount = discount.get();
   in.defaultPrice = standard.get();
@@ -324,7 +324,7 @@ void CarInfo::UpdatePrices(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomB
   CarMarkers::Input marks;
   marks.mlCar = ml;
   marks.mlOfferRuns = offerRuns;
-  marks.discounted = prices->IsDiscounted(car, nullptr);
+  marks.discounted = prices->IsDiscounted(car, build);
   marks.outOfStock = in.outOfStock;
   marks.inStock = conditions->IsInStock(*car);
   marks.atelier = car->TuningAtelier();

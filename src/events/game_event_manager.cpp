@@ -7,6 +7,7 @@
 
 #include "career/career_race_loader.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/dealer/cars_filter.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
@@ -778,14 +779,10 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
       return false;
     }
     if (!restrictions->HavePartialApplicablePlayerCars()) {
-      // TODO(CarsFilter): ChangeFilterConditions with new CarDealerFilerConditions, then
-      // SetEventRestriction from `restrictions`, so that the dealer lists the cars that suit.
-      // TODO(CarShopScreen): the shop scene opens the dealer; without it the scene would be a
-      // dead end, so the ticker says the dealer is not open yet.
-      if (!TypeInfo::Find("CarShopScreen")) {
-        DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
-        return false;
-      }
+      // The dealer lists the cars that suit.
+      Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+      filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+      filter->SetEventRestriction(*restrictions);
       uiManager->LoadScene(SceneName::Shop);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
 #include "lobby/lobby_pages.h"
@@ -16,8 +17,11 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarClassTierCode.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
+#include "wire/network_common_constants.h"
 
 namespace {
 
@@ -140,13 +144,20 @@ std::string InfoPopupConfigurationPageButton::GetDefaultButtonName() const {
 void InfoPopupConfigurationPageButton::OnClick() const {
   const std::string& t = ButtonType;
   if (t == "CAR_DEALER") {
-    // TODO(CarsFilter): reset the dealer's filter and set it to the button's car ids, brands,
-    // ateliers and class tiers before the dealer opens.
-    // TODO(CarShopScreen): the shop scene opens the dealer; until it does the ticker says so.
-    if (!TypeInfo::Find("CarShopScreen")) {
-      CloseThen([] { LobbyTile::ShowNotYetOpen(); });
-      return;
+    Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+    filter->Reset();
+    filter->SetModelIdsFilter(CarIds);
+    filter->SetBrandsFilter(CarBrands);
+    filter->SetTuningAteliersFilter(TuningAteliers);
+    std::vector<ClassTier> pairs;
+    const auto& table = wire::network_commonConstants::CAR_CLASS_TIER();
+    for (const std::string& name : CarClassTierCodes) {
+      wire::CarClassTierCode code{};
+      const Ptr<wire::CarClassTier>* pair =
+          wire::EnumFromName(name, code) && table ? table->Find(code) : nullptr;
+      if (pair && *pair) pairs.push_back({(*pair)->CarClass(), (*pair)->Tier()});
     }
+    filter->SetClassTiersFilter(pairs);
     DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Shop);
   } else if (t == "LOBBY_HOME") {
     ShowLobbyPage(LobbyPageType::Home);

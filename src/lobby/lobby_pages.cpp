@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cars/dealer/cars_filter.h"
 #include "core/in_app_notification_counter.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -63,7 +64,7 @@ REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineT
         FIELD(eventsTile));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, FIELD(careerStageCounter));
-REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile));
+REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile));
 
@@ -570,6 +571,8 @@ void LobbyPageGarage::InitPageInternal() {
     up->OnDisabledTileClick = {{this, &LobbyPageGarage::OnUpgradesLockedPressed}};
     InitLobbyTile(up, {}, nullptr);
   }
+  if (LobbyTile* dealer = carDealerTile.get())
+    dealer->OnEnabledTileClick = {{this, [] { CarDealerHelper::OpenDefaultCarDealer(); }}};
   if (LobbyTile* mech = mechanicTile.get()) {
     mech->OnEnabledTileClick = {{this, [] {
                                    // TODO(MechanicScreen): the crew mechanic's screen.
@@ -696,8 +699,7 @@ void LobbyPageStore::InitPageInternal() {
     InitLobbyTile(t, {}, nullptr);
   }
   if (LobbyTile* t = carDealerTile.get()) {
-    // TODO(CarDealerHelper): the default car dealer.
-    t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("CarShopScreen"); }}};
+    t->OnEnabledTileClick = {{this, [] { CarDealerHelper::OpenDefaultCarDealer(); }}};
     t->SetTileName(Localize("buttonLabelCarDealer"), 38);
     InitLobbyTile(t, {}, nullptr);
   }

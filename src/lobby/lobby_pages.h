@@ -213,7 +213,7 @@ class LobbyPageGarage : public LobbyPage {
 
  public:
   Inject<::TickersManager> tickersManager{this};
-  Ref<LobbyTile> upgradesTile, mechanicTile;
+  Ref<LobbyTile> upgradesTile, mechanicTile, carDealerTile;
 
   int CountNotification() override { return blueprints_; }
   LobbyTile* UpgradesTile() const { return upgradesTile.get(); }

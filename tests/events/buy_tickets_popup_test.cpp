@@ -332,19 +332,11 @@ TEST_F(BuyTicketsPopupTest, TheRaceEntryStopsAtTheLicenseAndTheCars) {
   EXPECT_FALSE(events->RunRaceWithSuitableCar<TicketedTestRace>(restrictions, wire::RaceTrack{},
                                                                 EventType::SEASON));
   EXPECT_TRUE(Until([&] { return Banner() == "Get a higher licence to race this stage"; }));
-  // No car suits even partly: the dealer, once it is in the game; until then the ticker says
-  // so and the player stays where they are.
+  // No car suits even partly: the dealer.
   restrictions->CarLicensePassed = true;
-  const std::string before = Ui().CurrentSceneName();
   EXPECT_FALSE(events->RunRaceWithSuitableCar<TicketedTestRace>(restrictions, wire::RaceTrack{},
                                                                 EventType::SEASON));
-  if (TypeInfo::Find("CarShopScreen")) {
-    EXPECT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
-  } else {
-    // TODO(CarShopScreen): drop this branch with the dealer's screen.
-    EXPECT_TRUE(Until([&] { return Banner() == "This part of the game is not open yet."; }));
-    EXPECT_EQ(Ui().CurrentSceneName(), before);
-  }
+  EXPECT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Shop"; }));
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_TRUE(client_->sent.empty());
 }

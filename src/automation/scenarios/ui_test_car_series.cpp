@@ -298,15 +298,6 @@ Routine UITestCarSeries::RaceTileActions() {
   co_await OpenCarSeries();
   co_await PressInSeries(SeriesTile(0));
   co_await PressInSeries(SeriesRaceTile(0, 0) + "/RaceContent");
-  if (!TypeInfo::Find("CarShopScreen")) {
-    // TODO(CarShopScreen): the dealer's screen, and back to the lobby from it; until it is in
-    // the game the series stays open and takes input again.
-    co_await WaitSeconds(0.5f);
-    auto* screen = Ui().GetScreen<CarSeriesScreen>();
-    Check(screen && screen->Shown(), "the car series screen stays open");
-    Check(Ui().IsInputEnabled(), "input is unlocked");
-    co_return;
-  }
   co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
     Runtime* runtime = Runtime::Current();
     return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";

@@ -5,6 +5,7 @@
 #include "automation/wait_conditions.h"
 #include "career/career_message_screen.h"
 #include "career/career_screen.h"
+#include "cars/dealer/car_shop_screen.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/runtime.h"
@@ -225,18 +226,11 @@ Routine UITestCareer::RaceTileActions() {
   co_await OpenCareer();
   co_await PressIn(StageTile(0));
   co_await PressIn(RaceContent(0, 0));
-  if (TypeInfo::Find("CarShopScreen")) {
-    co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
-      Runtime* runtime = Runtime::Current();
-      return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
-    }));
-    co_return;
-  }
-  // TODO(CarShopScreen): the dealer's screen; until it is in the game the career stays open
-  // and takes input again.
-  co_await WaitSeconds(0.5f);
-  Check(OpenCareerScreen() && OpenCareerScreen()->Shown(), "the career screen stays open");
-  Check(DependencyInjector::Resolve<UIManager>()->IsInputEnabled(), "input is unlocked");
+  co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
+  }));
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
 }
 
 Routine UITestCareer::RaceEndAnimation() {

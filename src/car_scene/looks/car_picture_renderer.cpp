@@ -199,7 +199,6 @@ Ptr<Texture2D> CarPictureRenderer::RenderModelThumbnail(const Ptr<Cars::Car>& st
   camera->farClipPlane = 100;
   camera->backgroundColor = {0, 0, 0, 0};
   camera->cullingMask = 1u << kStageLayer;
-  camera->SetAspect(static_cast<float>(RENDER_WIDTH) / RENDER_HEIGHT);
   // Framed from a little above, as the garage frames a car, at a distance that fits its length
   // (the details' millimetres; a mid-size car without them).
   const Ptr<wire::CarDetails>& details = stockCar->Thrift()->Details();
@@ -218,13 +217,17 @@ Ptr<Texture2D> CarPictureRenderer::RenderModelThumbnail(const Ptr<Cars::Car>& st
     for (const Ptr<SceneObject>& child : o->Children())
       if (child.get()) pending.push_back(child.get());
   }
-  Ptr<Texture2D> picture = Render(RENDER_WIDTH, RENDER_HEIGHT, *camera, true, 16);
+  camera->SetAspect(static_cast<float>(CarAssetManager::MODEL_WIDTH) /
+                    CarAssetManager::MODEL_HEIGHT);
+  // Drawn at the size it is kept and shown at: a tile's picture needs no more.
+  Ptr<Texture2D> picture =
+      Render(CarAssetManager::MODEL_WIDTH, CarAssetManager::MODEL_HEIGHT, *camera, true, 16);
   DestroyImmediate(stage.get());
   if (!picture) return nullptr;
   const std::string folder = CarAssetManager::AppThumbhailsPath();
   if (!fileName.empty() && PreparePathIfNotExists(folder)) {
     const std::string path = ThumbnailFilePath(folder, fileName, false);
-    Write(*picture, CarAssetManager::WIDTH, CarAssetManager::HEIGHT, path, false);
+    Write(*picture, CarAssetManager::MODEL_WIDTH, CarAssetManager::MODEL_HEIGHT, path, false);
     // Named as the cached copy is, so that screens showing either show one picture.
     picture->name = path;
   }

@@ -6,6 +6,7 @@
 #include "career/briefings/opponent_view.h"
 #include "career/career_race_loader.h"
 #include "career/race_awards_model.h"
+#include "cars/dealer/cars_filter.h"
 #include "core/data/assets_config.h"
 #include "core/device/system_tools.h"
 #include "core/log.h"
@@ -336,8 +337,9 @@ void EventBriefingWithCarRestrictionsBase::OnChangeCar() {
 }
 
 void EventBriefingWithCarRestrictionsBase::OnCarDealer() {
-  // TODO(CarsFilter): reset the dealer's filter and apply its initial step before this
-  // briefing's own filter.
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->Reset();
+  filter->UpdateInitialFilter();
   SetShopFilter();
   CareerRaceLoader::OpenCarDealer(*uiManager);
 }
@@ -415,7 +417,11 @@ void EventBriefingTrainingController::InitBriefing() {
 }
 
 void EventBriefingTrainingController::SetShopFilter() {
-  // TODO(CarsFilter): the dealer's class and tier filter = restrictedCarClassTiers.
+  std::vector<ClassTier> pairs;
+  for (const Ptr<wire::CarClassTier>& p : restrictedCarClassTiers) {
+    if (p) pairs.push_back({p->CarClass(), p->Tier()});
+  }
+  DependencyInjector::Resolve<CarsFilter>()->SetClassTiersFilter(pairs);
 }
 
 REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), FIELD(contentGO),
@@ -494,8 +500,11 @@ void EventBriefingLeaderboardBase::UpdateTimeLeft() {
 }
 
 void EventBriefingLeaderboardBase::OnCarDealerPressed() {
-  // TODO(CarsFilter): reset the dealer's filter, then filter by the restriction view state's
-  // required models, brands, classes and ateliers (each when not empty).
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->Reset();
+  if (auto* model = dynamic_cast<GameEventWithRestrictionsModel*>(EventModel.get());
+      model && model->EventRestrictions)
+    filter->SetEventRestriction(*model->EventRestrictions);
   CareerRaceLoader::OpenCarDealer(*uiManager);
 }
 

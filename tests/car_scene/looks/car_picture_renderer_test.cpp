@@ -29,6 +29,7 @@
 #include "support/game_assets_world.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/Customization.h"
 
 namespace {
 
@@ -126,15 +127,16 @@ TEST_F(CarPictureRendererTest, CatalogueCarsArePicturedFromTheirModels) {
   EXPECT_FALSE(assets->GetModelThumbnail(stock));  // headless: nothing drawn on its own
   EXPECT_FALSE(pictures->RenderModelThumbnail(nullptr, "x"));
   Ptr<Texture2D> picture =
-      pictures->RenderModelThumbnail(car_->StockCar(), "model_" + stock.AssetName());
+      pictures->RenderModelThumbnail(car_->StockCar(), CarAssetManager::ModelThumbnailName(stock));
   if (!picture) GTEST_SKIP() << "no GL context";
   // The car fills the middle; the ground around it stays transparent.
-  EXPECT_GT(picture->GetPixel(512, 256).a, 200);
+  constexpr int w = CarAssetManager::MODEL_WIDTH, h = CarAssetManager::MODEL_HEIGHT;
+  EXPECT_GT(picture->GetPixel(w / 2, h / 2).a, 200);
   EXPECT_EQ(picture->GetPixel(4, 4).a, 0);
-  EXPECT_EQ(picture->GetPixel(1019, 507).a, 0);
+  EXPECT_EQ(picture->GetPixel(w - 5, h - 5).a, 0);
   Ptr<Texture2D> cached = assets->GetModelThumbnail(stock);
   ASSERT_TRUE(cached);
-  EXPECT_EQ(cached->Width(), CarAssetManager::WIDTH);
+  EXPECT_EQ(cached->Width(), w);
   EXPECT_EQ(assets->GetCarThumbnail(car_->StockCar()).get() == assets->GetUnknownThumbnail().get(),
             false);
   std::vector<uint8_t> png = picture->EncodeToPNG();
@@ -143,6 +145,25 @@ TEST_F(CarPictureRendererTest, CatalogueCarsArePicturedFromTheirModels) {
     std::fwrite(png.data(), 1, png.size(), out);
     std::fclose(out);
   }
+}
+
+// A car's picture is kept once per car and look: another default look is another picture.
+TEST(CarThumbnailNamesTest, ModelPicturesAreNamedByCarAndLook) {
+  auto record = New<wire::Car>();
+  record->SetAssetName("gt");
+  Cars::Car car(record);
+  const std::string plain = CarAssetManager::ModelThumbnailName(car);
+  EXPECT_EQ(plain, "model_gt");
+  auto look = New<wire::Customization>();
+  look->SetStockPaintVariant(wire::CustomizationVariant::A);
+  record->SetDefaultCustomization(look);
+  const std::string painted = CarAssetManager::ModelThumbnailName(car);
+  EXPECT_NE(painted, plain);
+  EXPECT_EQ(painted.rfind("model_gt_", 0), 0u);
+  auto other = New<wire::Customization>();
+  other->SetStockPaintVariant(wire::CustomizationVariant::B);
+  record->SetDefaultCustomization(other);
+  EXPECT_NE(CarAssetManager::ModelThumbnailName(car), painted);
 }
 
 TEST(CarThumbnailNamesTest, AtelierCarsByAssetNameAndBuildsById) {

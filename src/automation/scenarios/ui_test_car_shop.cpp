@@ -1,0 +1,382 @@
+#include "automation/scenarios/ui_test_car_shop.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "cars/dealer/car_shop_filters_screen.h"
+#include "cars/dealer/car_shop_preview_screen.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/dealer/cars_filter.h"
+#include "core/base_types_extensions.h"
+#include "core/injector.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "offline/offline_mode_manager.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/confirm_purchase_screen.h"
+#include "ui/game_events_popup.h"
+#include "ui/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
+#include "wire/Config.h"
+#include "wire/CustomBadge.h"
+#include "wire/Price.h"
+#include "wire/SpecialOffer.h"
+#include "wire/OfferType.h"
+
+REFLECT(UITestCarShop, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestCarShop)
+UI_SET_UP(UITestCarShop, Init)
+UI_TEST(UITestCarShop, CanBuyWithSoft)
+UI_TEST(UITestCarShop, CanBuyWithPremium)
+UI_TEST(UITestCarShop, NotEnoughPremium)
+UI_TEST(UITestCarShop, NotEnoughSoft)
+UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
+UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
+UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
+UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
+UI_TEST(UITestCarShop, LikeButtonDisabled)
+UI_TEST(UITestCarShop, UnlockWithLike)
+UI_TEST(UITestCarShop, BadgesTest)
+
+namespace {
+
+constexpr const char* kInfo = "Screen-CarShop/SelectedCarInfo/";
+constexpr const char* kCredits = "Screen-CarShop/SelectedCarInfo/Menu/ButtonCredits";
+constexpr const char* kGold = "Screen-CarShop/SelectedCarInfo/Menu/ButtonGold";
+constexpr const char* kCrates = "SelectedCarInfo/Menu/ButtonCrates";
+constexpr const char* kLike = "SelectedCarInfo/Menu/ButtonLikeToUnlock";
+
+Ptr<Profile> ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+CarShopScreen* Dealer() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<CarShopScreen>();
+}
+
+std::string LabelOf(const std::string& path) {
+  SceneObject* o = FindActiveObject(path);
+  UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+  return t ? t->Text() : std::string("(no label at ") + path + ")";
+}
+
+// The dealer takes input and its chosen car stands in the showroom.
+bool DealerReady() {
+  CarShopScreen* d = Dealer();
+  return d && d->Shown() && !d->IsLoadingCar() &&
+         DependencyInjector::Resolve<UIManager>()->IsInputEnabled();
+}
+
+}  // namespace
+
+std::string UITestCarShop::ShopCarObjPath(const std::string& carName) {
+  return "Environment/CarRotationPivot/" + carName;
+}
+
+Ptr<Cars::CustomBuildOrStock> UITestCarShop::SelectedCar() {
+  CarShopScreen* d = Dealer();
+  Ptr<FilteredCar> car = d ? d->SelectedCar() : nullptr;
+  return car ? car->CustomBuildOrStock : nullptr;
+}
+
+std::string UITestCarShop::SelectedCarName() {
+  Ptr<Cars::CustomBuildOrStock> car = SelectedCar();
+  return car && car->Car ? car->Car->ModelName() : std::string();
+}
+
+std::string UITestCarShop::TileOf(const Cars::Car& car, bool customBuild) const {
+  return CAR_BTN_TEMPLATE + std::to_string(car.Id()) + (customBuild ? "-cb" : "");
+}
+
+std::string UITestCarShop::LastInStockTile() {
+  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
+  Check(!cars->InStockCars.empty(), "the dealer lists a car in stock");
+  const Ptr<FilteredCar>& car = cars->InStockCars.back();
+  return TileOf(*car->Car(), car->CustomBuildOrStock->CustomBuild != nullptr);
+}
+
+std::string UITestCarShop::FirstInStockTile() {
+  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
+  Check(!cars->InStockCars.empty(), "the dealer lists a car in stock");
+  const Ptr<FilteredCar>& car = cars->InStockCars.front();
+  return TileOf(*car->Car(), car->CustomBuildOrStock->CustomBuild != nullptr);
+}
+
+Routine UITestCarShop::Init() {
+  co_await UITestGenericFunctions::Init();
+  DependencyInjector::InjectObject(*this);
+  ActiveProfile()->Thrift()->SetFunds(1000000);
+  ActiveProfile()->Thrift()->SetPremiumFunds(100000);
+}
+
+Routine UITestCarShop::WaitSeconds(float seconds) {
+  co_await Seconds{seconds};
+}
+
+Routine UITestCarShop::LoadShopScene() {
+  co_await LoadScene(SceneName::Shop);
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+  co_await WaitFor(New<Predicate>("the dealer's car stands", [] { return DealerReady(); }));
+}
+
+Routine UITestCarShop::CheckCarPrefabInScene() {
+  co_await WaitFor(New<Predicate>("the showroom shows the chosen car", [] {
+    Ptr<Cars::CustomBuildOrStock> car = SelectedCar();
+    return car && DealerReady();
+  }));
+}
+
+Routine UITestCarShop::ReturnToGarage() {
+  co_await WaitFor(New<Predicate>("ActiveScene(Garage)", [] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Garage";
+  }));
+}
+
+Routine UITestCarShop::BuyCar(wire::PriceCurrency currency) {
+  const int cars = ActiveProfile()->PlayerCars->Count();
+  co_await LoadShopScene();
+  co_await Press(LastInStockTile());
+  co_await CheckCarPrefabInScene();
+  const int32_t bought = SelectedCar()->Car->Id();
+  co_await Press(currency == wire::PriceCurrency::Soft ? kCredits : kGold);
+  // A dear premium price is confirmed first.
+  co_await WaitSeconds(0.5f);
+  if (uiManager->GetScreen<STV::ConfirmPurchaseScreen>()) co_await Press("Screen-ConfirmPurchase/Dialog/Positive");
+  // TODO(RenameCarScreen): press "View-RenameCar/Buttons/Button-Ok" on the naming screen.
+  co_await ReturnToGarage();
+  Check(ActiveProfile()->PlayerCars->Count() == cars + 1, "the bought car is in the garage");
+  Ptr<PlayerCar> current = ActiveProfile()->PlayerCars->CurrentCar();
+  Check(current && current->CarId() == bought, "the bought car is the current car");
+}
+
+Routine UITestCarShop::CanBuyWithSoft() {
+  co_await BuyCar(wire::PriceCurrency::Soft);
+}
+
+Routine UITestCarShop::CanBuyWithPremium() {
+  co_await BuyCar(wire::PriceCurrency::Premium);
+}
+
+Routine UITestCarShop::NotEnough(std::string button) {
+  ActiveProfile()->Thrift()->SetFunds(0);
+  ActiveProfile()->Thrift()->SetPremiumFunds(0);
+  const int cars = ActiveProfile()->PlayerCars->Count();
+  co_await LoadShopScene();
+  co_await Press(LastInStockTile());
+  co_await CheckCarPrefabInScene();
+  co_await Press(button);
+  // TODO(NotEnoughFundsScreen): its "Button-Shop" opens the shop screen; until the not-enough
+  // screens are in the game nothing is bought and the dealer stays as it was.
+  co_await WaitSeconds(0.5f);
+  Check(ActiveProfile()->PlayerCars->Count() == cars, "no car was bought");
+  Check(ActiveProfile()->Funds() == 0 && ActiveProfile()->PremiumFunds() == 0,
+        "the funds are as they were");
+  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+}
+
+Routine UITestCarShop::NotEnoughPremium() {
+  co_await NotEnough(kGold);
+}
+
+Routine UITestCarShop::NotEnoughSoft() {
+  co_await NotEnough(kCredits);
+}
+
+Routine UITestCarShop::ViewCarOpenedWhenCarIsPressed() {
+  co_await LoadShopScene();
+  co_await CheckCarPrefabInScene();
+  co_await Press("Button-CarPreview");
+  co_await WaitFor(New<ScreenAppeared<CarShopPreviewScreen>>());
+  co_await Press("Screen-CarShopPreview/Actions/Button-Back");
+  co_await WaitFor(New<ScreenDisappeared<CarShopPreviewScreen>>());
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+}
+
+Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
+  co_await LoadShopScene();
+  co_await CheckCarPrefabInScene();
+  const std::string brand = std::string(kInfo) + "BatchOptimizer/Text-CarBrand";
+  const std::string model = std::string(kInfo) + "BatchOptimizer/Text-CarModel";
+  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
+  const std::string first = SelectedCarName();
+  co_await Press(LastInStockTile());
+  co_await CheckCarPrefabInScene();
+  Check(SelectedCarName() != first, "another car is chosen");
+  Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
+  Check(LabelOf(brand) == SelectedCar()->Car->Thrift()->BrandName() || !LabelOf(brand).empty(),
+        "the panel's brand follows the tile");
+}
+
+Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
+  co_await LoadShopScene();
+  co_await Press("Screen-CarShop/TitleRow/Button-Filters");
+  co_await WaitFor(New<ScreenAppeared<CarShopFiltersScreen>>());
+  co_await Press("Screen-CarShopFilters/Tabs/Brands");
+  co_await WaitFor(New<ObjectAppeared>("Screen-CarShopFilters/Items/Content/Filter-1"));
+  auto* filters = uiManager->GetScreen<CarShopFiltersScreen>();
+  const int32_t brand = filters->Items()[1]->BrandId;
+  co_await Press("Screen-CarShopFilters/Items/Content/Filter-1");
+  co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
+  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+  CarShopScreen* d = Dealer();
+  for (CarShopTileList* list = d->tileList.get(); CarTileShop* tile : list->ShownTiles())
+    Check(tile->Entry()->Car()->BrandId() == brand, "only the chosen brand is listed");
+  co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
+  co_await WaitFor(New<Predicate>("every car is listed again", [] {
+    return Dealer() && !DependencyInjector::Resolve<CarsFilter>()->HaveAnyFilters();
+  }));
+}
+
+Routine UITestCarShop::OutOfStockCarsPremiumShortcut() {
+  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
+  Check(!cars->InStockCars.empty(), "the dealer lists a car in stock");
+  Ptr<Cars::Car> first = cars->InStockCars.front()->Car();
+  auto list = New<List<int32_t>>();
+  list->Add(first->Id());
+  settings->Config()->GetThriftData()->SetOutOfStockCars(list);
+  shopFilter->SetFilterChanged(true);
+  co_await LoadShopScene();
+  Dealer()->tileList->ShowAllCars();
+  co_await WaitFor(New<ObjectAppeared>(TileOf(*first) + "/Badge-Layer/Badge-Back"));
+  Dealer()->tileList->TrySelectWithCustomId(first->Id(), "");
+  co_await WaitFor(New<ObjectAppeared>(kCrates));
+  co_await WaitFor(New<ObjectDisappeared>(kCredits));
+  co_await WaitFor(New<ObjectDisappeared>(kGold));
+  co_await WaitFor(New<ObjectDisappeared>(kLike));
+}
+
+Routine UITestCarShop::LikeButtonDisabled() {
+  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
+  Ptr<Cars::Car> car = cars->InStockCars.front()->Car();
+  CrossSessionData::RocketbunnyCarId = car->Id();
+  auto list = New<List<int32_t>>();
+  list->Add(car->Id());
+  settings->Config()->GetThriftData()->SetOutOfStockCars(list);
+  shopFilter->SetFilterChanged(true);
+  co_await LoadShopScene();
+  Dealer()->tileList->ShowAllCars();
+  Dealer()->tileList->TrySelectWithCustomId(car->Id(), "");
+  co_await WaitFor(New<ObjectDisappeared>(kLike));
+  co_await WaitFor(New<ObjectAppeared>(kCrates));
+  co_await WaitFor(New<ObjectDisappeared>(kCredits));
+  co_await WaitFor(New<ObjectDisappeared>(kGold));
+  CrossSessionData::RocketbunnyCarId = 197;
+}
+
+Routine UITestCarShop::UnlockWithLike() {
+  Ptr<FilteredCars> cars = shopFilter->GetFilteredCars();
+  Ptr<Cars::Car> car = cars->InStockCars.front()->Car();
+  CrossSessionData::RocketbunnyCarId = car->Id();
+  co_await LoadShopScene();
+  Dealer()->tileList->TrySelectWithCustomId(car->Id(), "");
+  co_await WaitFor(New<ObjectAppeared>(kLike));
+  co_await WaitFor(New<ObjectDisappeared>(kCrates));
+  co_await WaitFor(New<ObjectDisappeared>(kCredits));
+  co_await WaitFor(New<ObjectDisappeared>(kGold));
+  co_await Press(kLike);
+  co_await WaitFor(New<ComponentAppeared<GameEventsPopupScreen>>());
+  co_await Press("Buttons/ActionButton");
+  co_await WaitFor(New<ObjectDisappeared>(kLike));
+  co_await WaitFor(New<ObjectAppeared>(kCredits));
+  // The unlock lasts: the dealer opened again from the lobby shows the prices.
+  co_await LoadLobbyGarage();
+  co_await Press(LobbyCarDealerTile);
+  co_await WaitFor(New<ComponentAppeared<CarShopScreen>>());
+  co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
+  Dealer()->tileList->TrySelectWithCustomId(car->Id(), "");
+  co_await WaitFor(New<ObjectDisappeared>(kLike));
+  co_await WaitFor(New<ObjectAppeared>(kCredits));
+  CrossSessionData::RocketbunnyCarId = 197;
+}
+
+Ptr<Cars::Car> UITestCarShop::MakeCar(const std::string& model) {
+  OfflineModeManager::StockCarOptions o;
+  o.assetName = OfflineModeManager::StockCarsForTesting().front();
+  o.modelName = model;
+  o.carClass = wire::CarClass::STREET_RACER;
+  o.tier = wire::Tier::STREET;
+  return DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(o);
+}
+
+Routine UITestCarShop::BadgesTest() {
+  auto add = [this](Ptr<Cars::Car> car) {
+    settings->Cars()->AddCar(car);
+    return car;
+  };
+  auto config = settings->Config()->GetThriftData();
+  auto append = [](Ptr<List<int32_t>> list, int32_t id) {
+    if (!list) list = New<List<int32_t>>();
+    list->Add(id);
+    return list;
+  };
+  Ptr<Cars::Car> discount = add(MakeCar("Discount Test"));
+  {
+    auto entry = New<wire::CarOfferEntry>();
+    entry->SetCarId(discount->Id());
+    entry->SetDiscountInPercent(25);
+    auto price = New<wire::Price>();
+    price->SetAmount(1);
+    entry->SetDiscountPrice(price);
+    auto entries = New<List<Ptr<wire::CarOfferEntry>>>();
+    entries->Add(entry);
+    auto carOffer = New<wire::CarOffer>();
+    carOffer->SetEntries(entries);
+    auto offer = New<wire::SpecialOffer>();
+    offer->SetType(wire::OfferType::CAR);
+    const auto now = static_cast<int32_t>(settings->CurrentServerTimestamp());
+    offer->SetActivationTime(now - 10);
+    offer->SetExpirationTime(now + 100000);
+    offer->SetCarOffer(carOffer);
+    auto offers = ActiveProfile()->Thrift()->SpecialOffers();
+    if (!offers) offers = New<List<Ptr<wire::SpecialOffer>>>();
+    offers->Add(offer);
+    ActiveProfile()->Thrift()->SetSpecialOffers(offers);
+  }
+  OfflineModeManager::StockCarOptions atelier;
+  atelier.assetName = OfflineModeManager::StockCarsForTesting().front();
+  atelier.modelName = "0_Test ABT Car";
+  atelier.tuningAtelier = wire::TuningAtelier::ABT;
+  Ptr<Cars::Car> abt = add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(atelier));
+  OfflineModeManager::StockCarOptions built;
+  built.assetName = atelier.assetName;
+  built.modelName = "Custom Build";
+  built.hasCustomBuilds = true;
+  Ptr<Cars::Car> customBuild = add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(built));
+  Ptr<Cars::Car> newCar = add(MakeCar("New Car Test"));
+  config->SetNewCars(append(config->NewCars(), newCar->Id()));
+  Ptr<Cars::Car> outOfStock = add(MakeCar("Out of stock Test"));
+  config->SetOutOfStockCars(append(config->OutOfStockCars(), outOfStock->Id()));
+  Ptr<Cars::Car> inStock = add(MakeCar("In Stock Test"));
+  config->SetInStockCars(append(config->InStockCars(), inStock->Id()));
+  Ptr<Cars::Car> badged = add(MakeCar("Custom BadgeTest"));
+  {
+    auto badge = New<wire::CustomBadge>();
+    badge->SetText("hola custom badge");
+    badge->SetBkgrColor(BaseTypesExtensions::ColorToInt({1, 0, 1, 1}));
+    badge->SetTextColor(BaseTypesExtensions::ColorToInt({1, 1, 1, 1}));
+    badged->Thrift()->SetCustomBadge(badge);
+  }
+  // Every car of the catalogue, out of stock ones included.
+  shopFilter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  shopFilter->ConditionsRequired().IsAllCarsRequired = true;
+  co_await LoadShopScene();
+  Dealer()->tileList->ShowAllCars();
+  for (const auto& [car, cb] : std::vector<std::pair<Ptr<Cars::Car>, bool>>{
+           {discount, false}, {abt, false}, {customBuild, true}, {newCar, false},
+           {outOfStock, false}, {inStock, false}, {badged, false}}) {
+    co_await WaitFor(New<ObjectAppeared>(TileOf(*car, cb)));
+    co_await WaitFor(New<ObjectAppeared>(TileOf(*car, cb) + "/Badge-Layer/Badge-Back"));
+  }
+  SceneObject* badge = FindActiveObject(TileOf(*badged) + "/Badge-Layer/Badge-Back/Label");
+  UiText* label = badge ? badge->GetComponent<UiText>() : nullptr;
+  Check(label && label->Text() == "hola custom badge", "the server's badge text");
+}

@@ -1,0 +1,53 @@
+// Scenarios of the car dealer: buying the last listed car with funds or premium funds and
+// arriving in the garage, running out of either currency, the preview and back, the panel and
+// the showroom car following the chosen tile, the filter and its way back, the out-of-stock
+// and like-to-unlock cars' buttons, and the badges of special catalogue cars. They run on the
+// offline world, where the offline purchase service answers.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test_generic_functions.h"
+#include "cars/cars.h"
+#include "wire/PriceCurrency.h"
+
+class CarsFilter;
+
+class UITestCarShop : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  static constexpr const char* CAR_BTN_TEMPLATE = "BottomGroup/Elements/Element-CarTile-Shop-";
+
+  Inject<::CarsFilter> shopFilter{this};
+
+  Routine Init();
+  Routine CanBuyWithSoft();
+  Routine CanBuyWithPremium();
+  Routine NotEnoughPremium();
+  Routine NotEnoughSoft();
+  Routine ViewCarOpenedWhenCarIsPressed();
+  Routine SelectedCarInfoChangeOnPanel();
+  Routine FilterNarrowsTheListAndClearsAgain();
+  Routine OutOfStockCarsPremiumShortcut();
+  Routine LikeButtonDisabled();
+  Routine UnlockWithLike();
+  Routine BadgesTest();
+
+  static std::string ShopCarObjPath(const std::string& carName);
+  static Ptr<Cars::CustomBuildOrStock> SelectedCar();
+  static std::string SelectedCarName();
+
+ private:
+  Routine LoadShopScene();
+  Routine CheckCarPrefabInScene();
+  Routine ReturnToGarage();
+  Routine BuyCar(wire::PriceCurrency currency);
+  Routine NotEnough(std::string button);
+  Routine WaitSeconds(float seconds);
+  // The tile of the last or first in-stock car.
+  std::string LastInStockTile();
+  std::string FirstInStockTile();
+  std::string TileOf(const Cars::Car& car, bool customBuild = false) const;
+  Ptr<Cars::Car> MakeCar(const std::string& model);
+};

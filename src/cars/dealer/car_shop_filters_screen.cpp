@@ -1,0 +1,356 @@
+#include "cars/dealer/car_shop_filters_screen.h"
+
+#include <algorithm>
+#include <set>
+
+#include "cars/car_asset_manager.h"
+#include "cars/car_condition_manager.h"
+#include "cars/car_info_view.h"
+#include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "core/log.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/settings.h"
+#include "ui/localization.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
+
+REFLECT(FilterItem, Component, FIELD(icon), FIELD(label), FIELD(description));
+REFLECT(CarShopFiltersScreen, ScreenController, FIELD(_brandButton), FIELD(_classButton),
+        FIELD(_promoButton), FIELD(_filterItemParent), FIELD(_filterItemPrefab));
+
+// --- the class list ---
+
+namespace VMFilterScreenContext {
+
+namespace {
+// The dealer's class order: the street tiers of the six ordinary classes and fun, their race
+// tiers, then supercars and exotics of any tier. A car in none of the groups is left out.
+int Group(const Cars::Car& car) {
+  const int c = static_cast<int>(car.Class());
+  const wire::Tier t = car.Tier();
+  if (car.Class() == wire::CarClass::SUPERCAR) return 14;
+  if (car.Class() == wire::CarClass::EXOTIC) return 15;
+  if (car.Class() == wire::CarClass::FUN) return t == wire::Tier::STREET ? 7 : 0;
+  if (c < 1 || c > 6) return 0;
+  if (t == wire::Tier::STREET) return c;
+  if (t == wire::Tier::RACE) return 7 + c;
+  return 0;
+}
+}  // namespace
+
+std::vector<Ptr<Cars::Car>> SortCars(const std::vector<Ptr<Cars::Car>>& cars) {
+  std::vector<Ptr<Cars::Car>> sorted;
+  for (int group = 1; group <= 15; ++group) {
+    for (const Ptr<Cars::Car>& car : cars) {
+      if (car && Group(*car) == group) sorted.push_back(car);
+    }
+  }
+  return sorted;
+}
+
+bool CheckException(const ClassTier& pair) {
+  return (pair.carClass == wire::CarClass::SUPERCAR || pair.carClass == wire::CarClass::EXOTIC) &&
+         pair.tier == wire::Tier::STREET;
+}
+
+bool IsContains(const std::vector<ClassTier>& list, const ClassTier& pair) {
+  return CheckException(pair) || std::find(list.begin(), list.end(), pair) != list.end();
+}
+
+std::vector<ClassTier> GetClassesList(const std::vector<Ptr<Cars::Car>>& cars, bool showInAllTiers,
+                                      bool includeFunClass) {
+  std::vector<ClassTier> list;
+  auto offer = [&list](ClassTier pair) {
+    if (!IsContains(list, pair)) list.push_back(pair);
+  };
+  for (const Ptr<Cars::Car>& car : SortCars(cars)) {
+    if (car->Class() == wire::CarClass::FUN && !includeFunClass) continue;
+    if (showInAllTiers) {
+      offer({car->Class(), wire::Tier::STREET});
+      offer({car->Class(), wire::Tier::RACE});
+    } else {
+      offer({car->Class(), car->Tier()});
+    }
+  }
+  return list;
+}
+
+}  // namespace VMFilterScreenContext
+
+// --- FilterItem ---
+
+void FilterItem::Awake() {
+  if (auto* b = GameObject()->GetComponent<UiButton>())
+    b->clicked += {this, [this] { Selected.Fire(this); }};
+}
+
+// --- CarShopFiltersScreen ---
+
+namespace {
+
+struct PromoLook {
+  PromoFilterType type;
+  const char* label;
+  const char* icon;
+};
+constexpr PromoLook kPromos[] = {
+    {PromoFilterType::BestForDrag, "labelBestForDrag", "flag-checkered"},
+    {PromoFilterType::BestForDrift, "labelBestForDrift", "fire"},
+    {PromoFilterType::CustomAndTuned, "buttonLabelCTPromo", "wrench"},
+    {PromoFilterType::NewCars, "buttonLabelNewCars", "new-box"},
+    {PromoFilterType::DiscountCars, "CardealerFiltersSpecialForYou", "sale"},
+    {PromoFilterType::OutOfStock, "buttonLabelCrateOnly", "package-variant"},
+    {PromoFilterType::Others, "buttonLabelOtherPromo", "star"},
+    {PromoFilterType::DisabledCars, "CardealerFiltersDisabledCars", "block-helper"},
+    {PromoFilterType::CareerCars, "CardealerFiltersCareerCars", "trophy"},
+};
+
+std::string ClassText(wire::CarClass c) {
+  return Localize("CarClass_" + std::to_string(static_cast<int>(c)));
+}
+
+}  // namespace
+
+void CarShopFiltersScreen::OnAwake() {
+  auto tab = [this](UiToggle* toggle, Section section) {
+    if (toggle) toggle->changed += {this, [this, section](bool on) {
+      if (on) ShowSection(section);
+    }};
+  };
+  tab(_brandButton.get(), Section::Brands);
+  tab(_classButton.get(), Section::Classes);
+  tab(_promoButton.get(), Section::Promos);
+  if (UiToggle* t = _promoButton.get()) t->SetIsOnSilently(true);
+  ShowSection(Section::Promos);
+}
+
+void CarShopFiltersScreen::ShowSection(Section section) {
+  if (section == selected_) return;
+  selected_ = section;
+  ClearItems();
+  switch (section) {
+    case Section::Brands: BuildBrands(); break;
+    case Section::Classes: BuildClasses(); break;
+    case Section::Promos: BuildPromos(); break;
+    case Section::None: break;
+  }
+}
+
+void CarShopFiltersScreen::ClearItems() {
+  for (Ref<FilterItem>& item : items_) {
+    if (FilterItem* i = item.get()) {
+      i->Selected.Clear();
+      Destroy(i->GameObject());
+    }
+  }
+  items_.clear();
+}
+
+FilterItem* CarShopFiltersScreen::CreateFilter() {
+  SceneObject* parent = _filterItemParent ? _filterItemParent.get() : GameObject();
+  Ptr<Template> t = Resources::LoadTemplate(_filterItemPrefab);
+  Ptr<SceneObject> object = t ? t->Instantiate(parent) : nullptr;
+  auto* item = object ? object->GetComponent<FilterItem>() : nullptr;
+  if (!item) {
+    Log::Error("The dealer's filter item template " + _filterItemPrefab + " has no FilterItem");
+    if (object) Destroy(object.get());
+    return nullptr;
+  }
+  object->SetName("Filter-" + std::to_string(items_.size()));
+  item->Selected += {this, &CarShopFiltersScreen::OnItemSelected};
+  items_.emplace_back(item);
+  return item;
+}
+
+void CarShopFiltersScreen::BuildBrands() {
+  if (FilterItem* all = CreateFilter()) {
+    all->kind = FilterItem::Kind::AllBrands;
+    if (UiText* t = all->label.get()) t->SetText(Localize("btnAllBrands"));
+    if (UiPicture* p = all->icon.get()) p->SetPicture("car");
+  }
+  std::vector<Ptr<Cars::Car>> cars = carPurchaseManager->ShopCars();
+  {
+    // By brand name; cars of one brand keep their order.
+    std::vector<std::pair<std::string, size_t>> keys;
+    for (size_t i = 0; i < cars.size(); ++i) keys.emplace_back(CarInfoView::BrandText(*cars[i]), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<Ptr<Cars::Car>> sorted;
+    for (const auto& [name, i] : keys) sorted.push_back(cars[i]);
+    cars = std::move(sorted);
+  }
+  std::vector<int32_t> brands;
+  std::vector<wire::TuningAtelier> ateliers;
+  for (const Ptr<Cars::Car>& car : cars) {
+    if (std::find(brands.begin(), brands.end(), car->BrandId()) == brands.end())
+      brands.push_back(car->BrandId());
+    if (auto a = car->TuningAtelier();
+        a && std::find(ateliers.begin(), ateliers.end(), *a) == ateliers.end())
+      ateliers.push_back(*a);
+  }
+  auto makeBrand = [this](int32_t id) {
+    FilterItem* item = CreateFilter();
+    if (!item) return item;
+    item->kind = FilterItem::Kind::Brand;
+    item->BrandId = id;
+    item->BrandName = Localize("brand_" + std::to_string(id));
+    if (UiText* t = item->label.get()) t->SetText(item->BrandName);
+    if (UiPicture* p = item->icon.get(); p && carAssetManager) {
+      const std::string logo = carAssetManager->GetBrandLogo(item->BrandName);
+      if (!logo.empty()) p->SetPicture(logo);
+    }
+    return item;
+  };
+  for (int32_t id : brands) makeBrand(id);
+  for (wire::TuningAtelier atelier : ateliers) {
+    const std::string name(wire::EnumName(atelier));
+    FilterItem* target = nullptr;
+    for (Ref<FilterItem>& item : items_) {
+      if (item && item->kind == FilterItem::Kind::Brand && item->BrandName == name) target = item.get();
+    }
+    if (!target) target = makeBrand(static_cast<int32_t>(atelier));
+    if (target) target->TuningAtelier = atelier;
+  }
+}
+
+void CarShopFiltersScreen::BuildClasses() {
+  if (FilterItem* all = CreateFilter()) {
+    all->kind = FilterItem::Kind::AllClasses;
+    if (UiText* t = all->label.get()) t->SetText(Localize("btnAllClasses"));
+    if (UiPicture* p = all->icon.get()) p->SetPicture("speedometer");
+  }
+  for (const ClassTier& pair :
+       VMFilterScreenContext::GetClassesList(carPurchaseManager->ShopCars(), false, true)) {
+    FilterItem* item = CreateFilter();
+    if (!item) break;
+    item->kind = FilterItem::Kind::Class;
+    item->CarClassTier = pair;
+    const bool fun = pair.carClass == wire::CarClass::FUN;
+    const UiColor color = fun ? UiColor(0x3CE51DFF)
+                          : pair.tier == wire::Tier::RACE ? UiColor(0xFF900FFF)
+                                                          : UiColor(0xFFFFFFFF);
+    if (UiText* t = item->label.get()) {
+      t->SetText(ClassText(pair.carClass));
+      t->SetColor(color);
+    }
+    if (UiText* t = item->description.get()) {
+      t->SetText(fun ? std::string("FUN")
+                     : Localize("CarTier_" + std::string(wire::EnumName(pair.tier))));
+      t->SetColor(color);
+    }
+    if (UiPicture* p = item->icon.get()) p->SetPicture("speedometer");
+  }
+}
+
+std::vector<PromoFilterType> CarShopFiltersScreen::AvailablePromos() const {
+  const Ptr<Cars>& catalogue = settings->Cars();
+  std::vector<Ptr<Cars::CustomBuildOrStock>> entries;
+  std::vector<Ptr<Cars::Car>> cars = catalogue ? catalogue->All() : std::vector<Ptr<Cars::Car>>{};
+  for (const Ptr<Cars::Car>& car : cars) {
+    for (Ptr<Cars::CustomBuildOrStock>& b : car->GetCustomBuilds(true)) entries.push_back(b);
+  }
+  for (const Ptr<Cars::Car>& car : cars) entries.push_back(New<Cars::CustomBuildOrStock>(car, nullptr));
+  const CarConditionManager& c = *carConditionManager;
+  auto anyCar = [&](auto test) {
+    return std::any_of(cars.begin(), cars.end(), [&](const Ptr<Cars::Car>& car) { return test(*car); });
+  };
+  auto anyEntry = [&](auto test) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Ptr<Cars::CustomBuildOrStock>& e) { return test(*e); });
+  };
+  std::vector<PromoFilterType> promos;
+  auto add = [&](PromoFilterType t, bool offered) {
+    if (offered) promos.push_back(t);
+  };
+  add(PromoFilterType::BestForDrag, anyCar([&](const Cars::Car& car) { return c.IsBestForDrag(car); }));
+  add(PromoFilterType::BestForDrift, anyCar([&](const Cars::Car& car) { return c.IsBestForDrift(car); }));
+  add(PromoFilterType::CustomAndTuned, anyEntry([&](const Cars::CustomBuildOrStock& e) {
+        return c.IsCustom(e.CustomBuild) || c.IsTuned(*e.Car);
+      }));
+  add(PromoFilterType::NewCars, anyCar([&](const Cars::Car& car) { return c.IsNew(car); }));
+  add(PromoFilterType::DiscountCars, true);
+  add(PromoFilterType::OutOfStock, anyCar([&](const Cars::Car& car) { return c.IsOutOfStock(car); }));
+  add(PromoFilterType::Others, anyEntry([&](const Cars::CustomBuildOrStock& e) {
+        return c.IsWithCustomBudge(*e.Car, e.CustomBuild);
+      }));
+  add(PromoFilterType::DisabledCars, anyEntry([&](const Cars::CustomBuildOrStock& e) {
+        return c.IsOutOfStock(*e.Car, e.CustomBuild) ||
+               (c.IsMLCar(*e.Car, e.CustomBuild) && !c.IsMLCarAvailable(*e.Car));
+      }));
+  add(PromoFilterType::CareerCars, true);
+  return promos;
+}
+
+void CarShopFiltersScreen::BuildPromos() {
+  for (PromoFilterType type : AvailablePromos()) {
+    const PromoLook& look = kPromos[static_cast<int>(type)];
+    FilterItem* item = CreateFilter();
+    if (!item) break;
+    item->kind = FilterItem::Kind::Promo;
+    item->promoType = type;
+    if (UiText* t = item->label.get()) t->SetText(Localize(look.label));
+    if (UiPicture* p = item->icon.get()) p->SetPicture(look.icon);
+  }
+}
+
+void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
+  if (!item) return;
+  CarsFilter& filter = *_shopFilter;
+  filter.Reset();
+  CarFilterConditions& c = filter.ConditionsRequired();
+  switch (item->kind) {
+    case FilterItem::Kind::AllBrands:
+    case FilterItem::Kind::Brand:
+      if (item->TuningAtelier) filter.SetTuningAteliersFilter(std::vector{*item->TuningAtelier});
+      // The item for every brand sets brand 0, which no car has: the dealer then lists all.
+      filter.SetBrandsFilter({item->BrandId});
+      break;
+    case FilterItem::Kind::AllClasses: break;
+    case FilterItem::Kind::Class:
+      if (item->CarClassTier) filter.SetClassTiersFilter({*item->CarClassTier});
+      break;
+    case FilterItem::Kind::Promo:
+      switch (item->promoType) {
+        case PromoFilterType::BestForDrag: c.IsCheckForIsBestForDragConditionRequired = true; break;
+        case PromoFilterType::BestForDrift: c.IsCheckForIsBestForDriftConditionRequired = true; break;
+        case PromoFilterType::CustomAndTuned: {
+          c.IsCheckForIsCustomConditionRequired = true;
+          std::vector<wire::TuningAtelier> ateliers;
+          for (const Ptr<Cars::Car>& car : carPurchaseManager->ShopCars()) {
+            if (auto a = car->TuningAtelier();
+                a && std::find(ateliers.begin(), ateliers.end(), *a) == ateliers.end())
+              ateliers.push_back(*a);
+          }
+          filter.SetTuningAteliersFilter(ateliers);
+          c.SetIsCheckForIsCustomAndTunedConditionRequired(true);
+          break;
+        }
+        case PromoFilterType::NewCars: c.IsCheckForIsNewCarsConditionRequired = true; break;
+        case PromoFilterType::DiscountCars: c.IsAllCarsRequired = true; break;
+        case PromoFilterType::OutOfStock: c.IsCheckForIsCratesOnlyConditionRequired = true; break;
+        case PromoFilterType::Others: c.IsCheckForIsOtherConditionRequired = true; break;
+        case PromoFilterType::DisabledCars: c.IsCheckForDisabledCarsRequired = true; break;
+        case PromoFilterType::CareerCars: filter.SetCareerCarFilter(); break;
+      }
+      break;
+  }
+  Leave();
+}
+
+void CarShopFiltersScreen::OnBackPressed() {
+  Leave();
+}
+
+void CarShopFiltersScreen::Leave() {
+  // The dealer below shows again once this screen has gone; without one it opens.
+  Ptr<UIManager> ui = uiManager.get();
+  const bool dealerOpen = ui->GetScreen<CarShopScreen>() != nullptr;
+  CloseScreen({{ui.get(), [ui, dealerOpen] {
+                  if (!dealerOpen) ui->Open<CarShopScreen>();
+                }}});
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+// The dealer's filters: three tabs (promotions, brands, classes), each a section of items made
+// from the cars the dealer sells. Choosing an item resets the dealer's filter, sets the one
+// condition the item stands for and goes back to the dealer. A section is rebuilt each time it
+// is shown again. `VMFilterScreenContext::GetClassesList` gives the ordered class and tier
+// pairs of a set of cars, also for the leaderboards' filters.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cars/cars.h"
+#include "cars/dealer/cars_filter.h"
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "ui/screen_controller.h"
+#include "wire/TuningAtelier.h"
+
+class CarAssetManager;
+class CarConditionManager;
+class CarPurchaseManager;
+class UiPicture;
+class UiText;
+class UiToggle;
+
+enum class PromoFilterType : int32_t {
+  BestForDrag = 0,
+  BestForDrift = 1,
+  CustomAndTuned = 2,
+  NewCars = 3,
+  DiscountCars = 4,
+  OutOfStock = 5,
+  Others = 6,
+  DisabledCars = 7,
+  CareerCars = 8
+};
+
+namespace VMFilterScreenContext {
+// The class and tier pairs a class filter offers for the cars, each once, in the dealer's
+// class order; with showInAllTiers a class is offered in street and race.
+std::vector<ClassTier> GetClassesList(const std::vector<Ptr<Cars::Car>>& cars, bool showInAllTiers,
+                                      bool includeFunClass);
+std::vector<Ptr<Cars::Car>> SortCars(const std::vector<Ptr<Cars::Car>>& cars);
+// The pair must not be added: a street supercar or exotic, or one listed already.
+bool IsContains(const std::vector<ClassTier>& list, const ClassTier& pair);
+bool CheckException(const ClassTier& pair);
+}  // namespace VMFilterScreenContext
+
+// One item of a section; the section fills it and the screen reads what it stands for.
+class FilterItem : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiPicture> icon;
+  Ref<UiText> label, description;
+
+  enum class Kind { AllBrands, Brand, AllClasses, Class, Promo };
+  Kind kind = Kind::Promo;
+  int32_t BrandId = 0;
+  std::string BrandName;
+  std::optional<wire::TuningAtelier> TuningAtelier;
+  std::optional<ClassTier> CarClassTier;
+  PromoFilterType promoType = PromoFilterType::CareerCars;
+
+  Event<FilterItem*> Selected;
+  void Awake() override;
+};
+
+class CarShopFiltersScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  Inject<::CarPurchaseManager> carPurchaseManager{this};
+  Inject<::CarConditionManager> carConditionManager{this};
+  Inject<::CarsFilter> _shopFilter{this};
+  Inject<::CarAssetManager> carAssetManager{this};
+
+  enum class Section { None, Brands, Classes, Promos };
+
+  // Set from the template: the three tab toggles, the section's item parent and the item
+  // template (its root carries a FilterItem).
+  Ref<UiToggle> _brandButton, _classButton, _promoButton;
+  Ref<SceneObject> _filterItemParent;
+  std::string _filterItemPrefab;
+
+  void ShowSection(Section section);
+  Section SelectedSection() const { return selected_; }
+  const std::vector<Ref<FilterItem>>& Items() const { return items_; }
+  // What a choice of the item does.
+  void OnItemSelected(FilterItem* item);
+  // The promotions offered for the whole catalogue, in the screen's order.
+  std::vector<PromoFilterType> AvailablePromos() const;
+
+ protected:
+  void OnAwake() override;
+  void OnBackPressed() override;
+
+ private:
+  void ClearItems();
+  FilterItem* CreateFilter();
+  void BuildBrands();
+  void BuildClasses();
+  void BuildPromos();
+  void Leave();
+
+  Section selected_ = Section::None;
+  std::vector<Ref<FilterItem>> items_;
+};

@@ -1,0 +1,268 @@
+#include "cars/dealer/car_shop_manager.h"
+
+#include "cars/car_asset_manager.h"
+#include "cars/car_condition_manager.h"
+#include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_screen.h"
+#include "cars/dealer/cars_filter.h"
+#include "core/car_class_level_extensions.h"
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "net/common_requests.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/data_science_analytics.h"
+#include "services/play_game_stats.h"
+#include "shop/funds/price_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/alert.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/CarUpgradeOffer.h"
+#include "core/thrift_record_extensions.h"
+#include "wire/CarClassTier.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/PlayerCarSelectResponse.h"
+#include "wire/Price.h"
+#include "wire/PurchaseCarResponse.h"
+
+REFLECT(CarShopManager, Object);
+SERVICE(CarShopManager)
+
+CarShopManager::CarShopManager() = default;
+CarShopManager::~CarShopManager() = default;
+
+namespace {
+
+std::string ClassName(wire::CarClass c) {
+  return Localize("CarClass_" + std::to_string(static_cast<int>(c)));
+}
+std::string TierName(wire::Tier t) {
+  return Localize("CarTier_" + std::string(wire::EnumName(t)));
+}
+
+}  // namespace
+
+bool CarShopManager::MayBuy(const Cars::CustomBuildOrStock& entry) const {
+  const Cars::Car& car = *entry.Car;
+  if (carPurchaseManager->IsPurchasable(car, currency_ == wire::PriceCurrency::Premium)) return true;
+  return carConditionManager->IsMLCar(car, entry.CustomBuild) &&
+         carConditionManager->IsMLCarAvailable(car);
+}
+
+CarShopManager::Refusal CarShopManager::LockedCarRefusal(const Cars::Car& car) const {
+  const Ptr<Profile>& profile = settings->Profile();
+  Locks locks(profile ? profile->Thrift()->UnlockedContent() : wire::Bytes{});
+  const bool unlocked = locks.IsCarUnlocked(car.Class(), car.Tier());
+  const bool byLevel = carPurchaseManager->IsPurchaseForbiddenByAchievementLevel(car);
+  std::string level;
+  if (profile) {
+    const auto unlocks =
+        settings->Config()->CarsUnlocksByAchievementLevels(profile->Thrift()->AchievementLevelVersion());
+    if (auto it = unlocks.find(car.Id()); it != unlocks.end()) level = std::to_string(it->second);
+  }
+  const std::string licence =
+      Format(Localize("errorReasonDriverLicense"), ClassName(car.Class()), TierName(car.Tier()));
+  if (!unlocked && !byLevel)
+    return {"errorLabelItemLockedByLicense", {ClassName(car.Class()), TierName(car.Tier())}};
+  if (unlocked && byLevel) return {"errorLabelItemLockedByAchievement", {level}};
+  if (!unlocked && byLevel)
+    return {"errorLabelCarLocked2Reasons",
+            {licence, Format(Localize("errorReasonAchievementLevel"), level)}};
+  return {"errorLabelItemLockedUnknownReason", {}};
+}
+
+void CarShopManager::BuyCar(wire::PriceCurrency currency, const Ptr<Cars::CustomBuildOrStock>& entry,
+                            CarShopScreen* screen) {
+  if (!entry || !entry->Car || running_) return;
+  if (currency == wire::PriceCurrency::Both) {
+    Log::Error("player can't buy a car for both premium and soft. choose one!");
+    return;
+  }
+  currency_ = currency;
+  screen_ = screen;
+  entry_ = entry;
+  const int64_t now = settings->CurrentServerTimestamp();
+  if (entry->CustomBuild && !ThriftExtensions::IsActive(*entry->CustomBuild, now)) {
+    tickersManager->ShowMessage("labelCustomBuildIsOver");
+    if (screen) screen->OnCustomBuildInactive();
+    Forget();
+    return;
+  }
+  if (!MayBuy(*entry)) {
+    Refusal refusal = LockedCarRefusal(*entry->Car);
+    const std::string key = Localize(refusal.key);
+    const auto& p = refusal.parameters;
+    tickersManager->ShowLocalizedMessage(p.empty()       ? key
+                                         : p.size() == 1 ? Format(key, p[0])
+                                                         : Format(key, p[0], p[1]));
+    Forget();
+    return;
+  }
+  CheckCareerClass();
+}
+
+void CarShopManager::CheckCareerClass() {
+  const Ptr<Profile>& profile = settings->Profile();
+  const Cars::Car& car = *entry_->Car;
+  const int level = static_cast<int>(CarClassLevelExtensions::GetCarClassLevel(car.Tier(), car.Class()));
+  const int licence = profile ? static_cast<int>(profile->License()) : 0;
+  if (level >= licence || !carsFilter->ShouldFilterByCurrentCarClass()) {
+    CheckFunds();
+    return;
+  }
+  std::string pair;
+  const std::vector<ClassTier> pairs = carsFilter->LicenceClassTiers();
+  if (!pairs.empty()) pair = ClassName(pairs.front().carClass) + "-" + TierName(pairs.front().tier);
+  const std::string message = Format(Localize("labelIncorrectCarClassForCareer"), pair);
+  if (CarShopScreen* s = screen_.get(); s && s->Shown()) s->HideScreen();
+  Alert* alert = uiManager->GetAlert();
+  if (!alert) {
+    CheckFunds();
+    return;
+  }
+  alert->Confirm(message, "labelBuy", {{this, [this] { CheckFunds(); }}}, "cancel",
+                 {{this, [this] {
+                   OnCancel();
+                   Forget();
+                 }}},
+                 false);
+}
+
+void CarShopManager::CheckFunds() {
+  Ptr<wire::Price> price = priceManager->GetCurrentPrice(entry_->Car, entry_->CustomBuild, currency_);
+  STV::ConfirmPurchaseScreenConfig confirm;
+  confirm.message = priceManager->GetConfirmPurchaseMessage(
+      price, {{entry_->Car->Thrift()->BrandName() + " " + entry_->Car->ModelName(), 1}});
+  // Declining the confirmation or closing the not-enough popup ends the purchase; the dealer
+  // stays as it was.
+  priceManager->CheckFunds(price, {{this, [this] { AskName(); }}},
+                           {{this, [this] {
+                             OnCancel();
+                             Forget();
+                           }}},
+                           false, true, confirm);
+}
+
+void CarShopManager::AskName() {
+  // TODO(RenameCarScreen): open the naming screen for the catalogue car as a new car; its
+  // confirmation gives the name (and whether to share a picture) and goes on here. Until it
+  // is in the game the car keeps the name the server gives it.
+  SendPurchase(std::string());
+}
+
+void CarShopManager::SendPurchase(const std::string& name) {
+  // Hidden rather than closed until the answer, so that a refused purchase brings the dealer
+  // back with the car the player chose.
+  if (CarShopScreen* s = screen_.get(); s && s->Shown()) s->HideScreen();
+  const Ptr<Profile>& profile = settings->Profile();
+  const int32_t premiumBefore = profile ? profile->PremiumFunds() : 0;
+  const int32_t fundsBefore = profile ? profile->Funds() : 0;
+  running_ = true;
+  carPurchaseManager->PurchaseCar(
+      entry_->Car, entry_->CustomBuild, name, currency_,
+      {{this,
+        [this, premiumBefore, fundsBefore](Ptr<wire::PurchaseCarResponse> response) {
+          ReportSpending(premiumBefore, fundsBefore);
+          OnPurchased(response);
+        }}},
+      {{this, [this](Failure) {
+          // Funds and cars stay as they were; the server link reports the error.
+          running_ = false;
+          OnCancel();
+          Forget();
+          return false;
+        }}});
+}
+
+void CarShopManager::ReportSpending(int32_t premiumBefore, int32_t fundsBefore) {
+  if (!dataScienceAnalytics || !entry_) return;
+  const Cars::Car& car = *entry_->Car;
+  DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
+  balance["premium_funds"] = premiumBefore;
+  balance["funds"] = fundsBefore;
+  DataScienceAnalytics::Dictionary parameters =
+      DataScienceAnalytics::Dictionary::object();
+  parameters["car_id"] = car.Id();
+  parameters["car_brand"] = car.Thrift()->BrandName();
+  parameters["car_model"] = car.ModelName();
+  parameters["car_tier"] = std::string(wire::EnumName(car.Tier()));
+  dataScienceAnalytics->TrackSpendVirtualCurrency(
+      priceManager->GetCurrentPrice(entry_->Car, entry_->CustomBuild, currency_), "car_dealer",
+      "car_" + std::to_string(car.Id()), balance, parameters);
+}
+
+void CarShopManager::OnPurchased(const Ptr<wire::PurchaseCarResponse>& response) {
+  if (CarShopScreen* s = screen_.get()) s->CloseScreen();
+  screen_ = nullptr;
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> bought;
+  if (profile && profile->PlayerCars && response) {
+    bought = profile->PlayerCars->GetCarById(response->PlayerCarId());
+    if (bought) profile->PlayerCars->SetCurrentCar(bought);
+  }
+  if (response && response->CarUpgradeOffer()) offer_ = response->CarUpgradeOffer();
+  if (bought && entry_)
+    PlayGameStats::CarAcquired(entry_->Car->Class(), bought->CarRank(),
+                               currency_ == wire::PriceCurrency::Premium);
+  CommonRequests::PlayerCarSelectRequestConfig select;
+  select.OnSuccess = {{this, [this](Ptr<wire::PlayerCarSelectResponse>) {
+                         // TODO(ScreenshotRoot): with sharing chosen on the naming screen, an
+                         // overview shot of the bought car goes to the share sheet first.
+                         Finish();
+                       }}};
+  // The car is bought; the garage shows it whatever the selection's answer.
+  select.OnFailure = {{this, [this](Failure) { Finish(); }}};
+  CommonRequests::SendPlayerCarSelectRequest(select);
+}
+
+void CarShopManager::Finish() {
+  running_ = false;
+  if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
+    assets->CarToCustomizationData->clear();
+  if (offer_) {
+    // TODO(OfferCarScreen): the car upgrade offer received with the purchase (or the drift
+    // suspension offer of a best-for-drift car), going on to the garage when it is left.
+    offer_ = nullptr;
+  }
+  Forget();
+  PlayCarPresentation();
+}
+
+void CarShopManager::PlayCarPresentation(Callback<> onShown) {
+  presentationDone_ = std::move(onShown);
+  auto load = [this] {
+    uiManager->LoadScene(SceneName::Garage, Callback<>{{this, [this] {
+                           // TODO(GarageScreen): wait for the garage screen's OnCarLoaded
+                           // before calling back.
+                           Callback<> done = std::move(presentationDone_);
+                           presentationDone_ = {};
+                           done.Fire();
+                         }}});
+  };
+  if (Loading* loading = uiManager->GetLoading()) {
+    loading->ShowDefault({{this, load}});
+  } else {
+    load();
+  }
+}
+
+void CarShopManager::OnCancel() {
+  CarShopScreen* remembered = screen_.get();
+  if (!remembered || remembered->Shown()) {
+    uiManager->Open<CarShopScreen>();
+  } else {
+    remembered->ShowScreen();
+  }
+}
+
+void CarShopManager::Forget() {
+  entry_ = nullptr;
+  screen_ = nullptr;
+}

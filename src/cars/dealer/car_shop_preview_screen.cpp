@@ -1,0 +1,115 @@
+#include "cars/dealer/car_shop_preview_screen.h"
+
+#include <cmath>
+
+#include "car_scene/garage_environment.h"
+#include "career/career_race_loader.h"
+#include "cars/car_purchase_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/race_shop_test_drive.h"
+#include "ui/ui_extensions.h"
+#include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/Customization.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/RaceTrack.h"
+#include "wire/network_common_constants.h"
+
+REFLECT(CarShopPreviewScreen, PlanimatedScreen, FIELD(testDrivePriceLabel), FIELD(testDriveButton),
+        FIELD(testDriveVideoAd), FIELD(backButton), METHOD(OnTestDrivePressed));
+
+namespace {
+
+// 80 % of an amount, rounded to the nearest whole number, halves to even.
+int32_t EightyPercent(int32_t amount) {
+  return static_cast<int32_t>(std::nearbyint(static_cast<float>(amount) * 0.8f));
+}
+
+}  // namespace
+
+Ptr<wire::Price> CarShopPreviewScreen::TestDrivePriceFor(const Settings& settings,
+                                                         const Cars::Car& car,
+                                                         const Ptr<wire::CarCustomBuild>& build) {
+  const Ptr<Profile>& profile = settings.Profile();
+  if (!profile || !profile->TestDriveUsed()) return New<wire::Price>();
+  Ptr<wire::Price> price = build ? settings.GetCarEntityPrice(build->PriceId()) : car.GetPurchasePrice();
+  const bool premiumOnly = build ? build->PremiumOnly() : car.PremiumOnly();
+  const int32_t amount = price ? price->Amount() : 0;
+  const int32_t premium = price ? price->PremiumAmount() : 0;
+  if (!premiumOnly && profile->Funds() >= EightyPercent(amount)) return New<wire::Price>();
+  if (profile->PremiumFunds() >= EightyPercent(premium)) return New<wire::Price>();
+  Ptr<wire::Price> fee = settings.GetPrice(wire::network_commonConstants::CAR_TEST_DRIVE_PRICE_ID);
+  return fee ? fee : New<wire::Price>();
+}
+
+void CarShopPreviewScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (auto* env = environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr) {
+    stockCar_ = env->CurrentStockCar();
+    customBuiltCar_ = env->CurrentCustomBuiltCar();
+  }
+  if (stockCar_) testDrivePrice_ = TestDrivePriceFor(*settings, *stockCar_, customBuiltCar_);
+  const bool paid = testDrivePrice_ && (testDrivePrice_->Amount() > 0 || testDrivePrice_->PremiumAmount() > 0);
+  if (UiText* t = testDrivePriceLabel.get()) {
+    t->GameObject()->SetActive(paid);
+    if (paid) UIExtensions::ShowSingleCurrency(*t, testDrivePrice_.get());
+  }
+  if (SceneObject* o = testDriveVideoAd.get()) o->SetActive(false);
+  auto bind = [this](SceneObject* object, void (CarShopPreviewScreen::*action)()) {
+    if (!object) return;
+    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
+  };
+  bind(testDriveButton.get(), &CarShopPreviewScreen::OnTestDrivePressed);
+  bind(backButton.get(), &CarShopPreviewScreen::OnBackPressed);
+  // TODO(CarPreview): the car view with its engine start and the stock paint palette
+  // (CarShopPreviewPainter) below the car.
+}
+
+void CarShopPreviewScreen::OnBackPressed() {
+  CloseScreen();
+}
+
+void CarShopPreviewScreen::OnTestDrivePressed() {
+  if (!stockCar_) return;
+  const Ptr<Profile>& profile = settings->Profile();
+  const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
+  if (profile && profile->PremiumFunds() < premium) {
+    // TODO(NotEnoughPremiumScreen): the not-enough-premium screen with the missing amount
+    // (the price's premium amount minus the player's premium funds).
+    LobbyTile::OpenScreenByName("NotEnoughPremiumScreen");
+    return;
+  }
+  if (testDrivePressed_) return;
+  testDrivePressed_ = true;
+  carPurchaseManager->StartTestDrive(
+      stockCar_, customBuiltCar_, testDrivePrice_ ? testDrivePrice_ : New<wire::Price>(),
+      {{this, [this](Ptr<wire::CarDetails> details) { OnTestDriveDetails(details); }}},
+      {{this, [this] { testDrivePressed_ = false; }}});
+}
+
+void CarShopPreviewScreen::OnTestDriveDetails(const Ptr<wire::CarDetails>& details) {
+  RaceShopTestDrive::RaceDistance = wire::Distance::DISTANCE_1_4;
+  auto record = New<wire::PlayerCar>();
+  record->SetCarId(stockCar_->Id());
+  auto car = New<PlayerCar>(record, settings->Cars());
+  car->SetDetails(details ? details : stockCar_->Thrift()->Details());
+  if (customBuiltCar_) {
+    car->SetCustomization(customBuiltCar_->Customization());
+    car->SetCarRank(customBuiltCar_->PotentialRank());
+  } else if (const Ptr<wire::Customization>& look = stockCar_->Thrift()->DefaultCustomization()) {
+    car->SetCustomization(look);
+  }
+  // TODO(CarShopPreviewPainter): without a default look, the stock paint variant chosen in
+  // the preview goes into a new customization.
+  RaceShopTestDrive::CustomBuildCar = customBuiltCar_;
+  RaceShopTestDrive::CustomPlayerCar = car;
+  uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(wire::RaceTrack::AmsterdamNight),
+                      RaceShopTestDrive::StaticType());
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// A closer look at the dealer's car: the showroom's car with the dealer's panels out of the
+// way, and a quarter-mile test drive of it, free for a player who never test-drove a car or
+// who could nearly pay for it (80 % of its price), else at the test-drive price.
+
+#include "cars/cars.h"
+#include "core/injector.h"
+#include "ui/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class CarPurchaseManager;
+class EnvironmentManager;
+class UiText;
+
+class CarShopPreviewScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<::CarPurchaseManager> carPurchaseManager{this};
+  Inject<::EnvironmentManager> environmentManager{this};
+
+  // Set from the template; each may be left out.
+  Ref<UiText> testDrivePriceLabel;
+  Ref<SceneObject> testDriveButton, testDriveVideoAd, backButton;
+
+  void OnTestDrivePressed();
+  void OnBackPressed() override;
+  const Ptr<wire::Price>& TestDrivePrice() const { return testDrivePrice_; }
+
+  // The price of a test drive of the car (a custom build when given) for the profile: empty
+  // when it is free.
+  static Ptr<wire::Price> TestDrivePriceFor(const Settings& settings, const Cars::Car& car,
+                                            const Ptr<wire::CarCustomBuild>& build);
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  void OnTestDriveDetails(const Ptr<wire::CarDetails>& details);
+
+  Ptr<Cars::Car> stockCar_;
+  Ptr<wire::CarCustomBuild> customBuiltCar_;
+  Ptr<wire::Price> testDrivePrice_;
+  bool testDrivePressed_ = false;
+};

@@ -1,0 +1,295 @@
+#include "cars/dealer/car_shop_screen.h"
+
+#include "car_scene/garage/garage_camera_mover.h"
+#include "car_scene/garage_environment.h"
+#include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
+#include "cars/car_information.h"
+#include "cars/dealer/car_compare_view.h"
+#include "cars/dealer/car_shop_filters_screen.h"
+#include "cars/dealer/car_shop_manager.h"
+#include "cars/dealer/car_shop_preview_screen.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "core/log.h"
+#include "core/thrift_record_extensions.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_tile.h"
+#include "player/cross_session_data.h"
+#include "race/race_shop_test_drive.h"
+#include "shop/funds/price_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/game_events_popup.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/top_panel.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/PriceCurrency.h"
+#include "wire/SpecialOffer.h"
+
+REFLECT(CarShopScreen, ScreenController, FIELD(tileList), FIELD(carInfo), FIELD(compareView),
+        FIELD(hint), FIELD(filterHeader), FIELD(disableFiltersBtn), FIELD(selectFiltersBtn),
+        FIELD(buyButton), FIELD(buyForPremiumButton), FIELD(garageButton), FIELD(previewButton),
+        FIELD(cratesButton), FIELD(likeToUnlockButton), FIELD(clearFilterButton),
+        FIELD(filtersButton), FIELD(specsTab), FIELD(timesTab), FIELD(specsView),
+        FIELD(timesView), FIELD(classBadge), FIELD(cameraDistance), FIELD(cameraPolarAngle), FIELD(fov),
+        FIELD(cameraFovCenter), FIELD(atelierPageUrl), METHOD(BuyCar), METHOD(BuyCarForPremium), METHOD(OpenGarage),
+        METHOD(OnOpenCratesClick), METHOD(PreviewCar), METHOD(OnControlCarsFilterReceived),
+        METHOD(OnLikeToUnlockClick), METHOD(ShowSpecs), METHOD(ShowTimes));
+
+ShopEnvironment* CarShopScreen::Environment() const {
+  return environmentManager ? environmentManager->GetGarageEnvironment<ShopEnvironment>() : nullptr;
+}
+
+void CarShopScreen::OnAwake() {
+  if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
+    assets->CarToCustomizationData->clear();
+  if (CarShopTileList* list = tileList.get())
+    list->OnCarSelected += {this, &CarShopScreen::OnCarSelected};
+  auto bind = [this](SceneObject* object, void (CarShopScreen::*action)()) {
+    if (!object) return;
+    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
+  };
+  bind(buyButton.get(), &CarShopScreen::BuyCar);
+  bind(buyForPremiumButton.get(), &CarShopScreen::BuyCarForPremium);
+  bind(garageButton.get(), &CarShopScreen::OpenGarage);
+  bind(previewButton.get(), &CarShopScreen::PreviewCar);
+  bind(cratesButton.get(), &CarShopScreen::OnOpenCratesClick);
+  bind(likeToUnlockButton.get(), &CarShopScreen::OnLikeToUnlockClick);
+  bind(clearFilterButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
+  bind(filtersButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
+  if (UiToggle* t = specsTab.get()) t->changed += {this, [this](bool on) {
+    if (on) ShowSpecs();
+  }};
+  if (UiToggle* t = timesTab.get()) t->changed += {this, [this](bool on) {
+    if (on) ShowTimes();
+  }};
+}
+
+void CarShopScreen::ShowSpecs() {
+  if (SceneObject* o = specsView.get()) o->SetActive(true);
+  if (SceneObject* o = timesView.get()) o->SetActive(false);
+}
+
+void CarShopScreen::ShowTimes() {
+  if (SceneObject* o = specsView.get()) o->SetActive(false);
+  if (SceneObject* o = timesView.get()) o->SetActive(true);
+}
+
+void CarShopScreen::OnStart() {
+  UpdateView();
+}
+
+void CarShopScreen::OnShow() {
+  ResetCameraView();
+  if (Ptr<FilteredCar> car = SelectedCar(); car && carInfo)
+    carInfo->UpdatePrices(car->Car(), car->CustomBuildOrStock->CustomBuild);
+  // Back from the filters screen or the preview: the list follows the filter.
+  if (carsFilter->FilterChanged()) UpdateView();
+}
+
+void CarShopScreen::OnClose() {
+  if (CarShopTileList* list = tileList.get()) list->OnClose();
+  if (inputLock_) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+void CarShopScreen::OnBackPressed() {
+  if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
+    assets->CarToCustomizationData->clear();
+  uiManager->LoadScene(SceneName::Lobby);
+}
+
+bool CarShopScreen::TopPanelCustomButtonHightlighted() const {
+  return carsFilter && carsFilter->HaveAnyFilters();
+}
+
+Ptr<FilteredCar> CarShopScreen::SelectedCar() const {
+  CarShopTileList* list = tileList.get();
+  return list ? list->SelectedCar() : nullptr;
+}
+
+void CarShopScreen::ResetCameraView() {
+  ShopEnvironment* env = Environment();
+  if (!env) return;
+  env->EnableFreeCamera(false);
+  if (GarageCameraMover* mover = env->cameraMover.get()) {
+    mover->SetDesired(cameraDistance, cameraPolarAngle, fov, cameraFovCenter);
+    mover->InstantDesired();
+  }
+}
+
+void CarShopScreen::UpdateView() {
+  CarShopTileList* list = tileList.get();
+  if (list) list->Init();
+  ResetCameraView();
+  if (SceneObject* h = hint.get()) {
+    const Ptr<Profile>& profile = settings->Profile();
+    h->SetActive(profile && !profile->TestDriveUsed());
+  }
+  if (list) list->SelectStartCar();
+  if (TopPanel* panel = uiManager->GetTopPanel()) panel->UpdatePanel(this);
+  const bool filtered = carsFilter->HaveAnyFilters();
+  if (SceneObject* o = disableFiltersBtn.get()) o->SetActive(filtered);
+  if (SceneObject* o = selectFiltersBtn.get()) o->SetActive(!filtered);
+  if (UiText* t = filterHeader.get()) t->SetText(carsFilter->GetFilterHeader());
+  if (CarCompareView* compare = compareView.get(); compare && list && list->GetFilteredCars())
+    compare->OnListUpdate(list->GetFilteredCars()->InStockCars);
+}
+
+void CarShopScreen::OnCarSelected() {
+  Ptr<FilteredCar> car = SelectedCar();
+  if (!car || !car->Car()) return;
+  if (!inputLock_) inputLock_ = uiManager->LockInput();
+  const Ptr<wire::CarCustomBuild>& build = car->CustomBuildOrStock->CustomBuild;
+  const int64_t now = settings->CurrentServerTimestamp();
+  if (build && !ThriftExtensions::IsActive(*build, now)) {
+    tickersManager->ShowMessage("labelCustomBuildIsOver");
+    if (CarShopTileList* list = tileList.get()) {
+      carsFilter->SetFilterChanged(true);
+      list->Init();
+      FinishShowing();
+      list->TrySelectWithCustomId(car->Id(), std::string());
+    } else {
+      FinishShowing();
+    }
+    return;
+  }
+  // A discount that ends while its car is chosen refreshes the prices and the tile.
+  ++discountWait_;
+  if (priceManager->IsDiscounted(car->Car(), build)) {
+    if (Ptr<wire::SpecialOffer> offer = priceManager->GetSpecialOffer(car->Car(), build))
+      StartRoutine(WaitForDiscountEnd(offer->ExpirationTime() - now));
+  }
+  if (CarInformation::CarInfo* info = carInfo.get()) {
+    info->UpdateInfo(car->Car(), build);
+    info->ShowDiagram();
+  }
+  if (SceneObject* b = classBadge.get()) ClassBadges::Show(*b, car->Car()->Class(), car->Car()->Tier());
+  LoadSelectedCar(car);
+}
+
+Routine CarShopScreen::WaitForDiscountEnd(int64_t seconds) {
+  Ptr<CarShopScreen> keep(this);
+  const int wait = discountWait_;
+  co_await Seconds{static_cast<float>(std::max<int64_t>(seconds, 0))};
+  if (wait != discountWait_) co_return;
+  if (Ptr<FilteredCar> car = SelectedCar(); car && carInfo)
+    carInfo->UpdatePrices(car->Car(), car->CustomBuildOrStock->CustomBuild);
+  if (CarShopTileList* list = tileList.get()) list->UpdateSelected();
+}
+
+void CarShopScreen::LoadSelectedCar(const Ptr<FilteredCar>& car) {
+  ShopEnvironment* env = Environment();
+  const Ptr<wire::CarCustomBuild>& build = car->CustomBuildOrStock->CustomBuild;
+  if (!env) {
+    if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
+    FinishShowing();
+    return;
+  }
+  if (env->CurrentStockCar() && env->CurrentStockCar()->Id() == car->Id() &&
+      PriceManager::SameCustomBuildIds(
+          env->CurrentCustomBuiltCar() ? env->CurrentCustomBuiltCar()->Id() : std::string(),
+          car->CustomBuildOrStock->CustomBuildId())) {
+    if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
+    FinishShowing();
+    return;
+  }
+  env->ShowStockCar(car->Car(), {{this, [this, car] { OnCarShown(car); }}}, build);
+}
+
+void CarShopScreen::OnCarShown(Ptr<FilteredCar> car) {
+  StartRoutine(AfterCarShown(std::move(car)));
+}
+
+Routine CarShopScreen::AfterCarShown(Ptr<FilteredCar> car) {
+  Ptr<CarShopScreen> keep(this);
+  // TODO(CarCustomizationApplier): a stock car's paint and decals chosen in the preview
+  // (CarAssetManager::CarToCustomizationData of its id) go onto the car shown.
+  if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
+  co_await EndOfFrame{};
+  co_await EndOfFrame{};
+  if (Loading* loading = uiManager->GetLoading(); loading && loading->Shown()) loading->Hide();
+  FinishShowing();
+}
+
+void CarShopScreen::FinishShowing() {
+  if (inputLock_) inputLock_->Unlock();
+  inputLock_ = nullptr;
+  RaceShopTestDrive::CustomPlayerCar = nullptr;
+  // TODO(PurchaseGoodPopupPlacement): the goods popups of the dealer's placement.
+}
+
+void CarShopScreen::BuyCar() {
+  if (Ptr<FilteredCar> car = SelectedCar())
+    carShopManager->BuyCar(wire::PriceCurrency::Soft, car->CustomBuildOrStock, this);
+}
+
+void CarShopScreen::BuyCarForPremium() {
+  if (Ptr<FilteredCar> car = SelectedCar())
+    carShopManager->BuyCar(wire::PriceCurrency::Premium, car->CustomBuildOrStock, this);
+}
+
+void CarShopScreen::OpenGarage() {
+  auto load = [this] { uiManager->LoadScene(SceneName::Garage); };
+  if (Loading* loading = uiManager->GetLoading()) {
+    loading->ShowDefault({{this, load}});
+  } else {
+    load();
+  }
+}
+
+void CarShopScreen::OnOpenCratesClick() {
+  // TODO(ShopScrollMainScreen): the shop, opened at its prize boxes.
+  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
+}
+
+void CarShopScreen::PreviewCar() {
+  if (SceneObject* h = hint.get()) h->SetActive(false);
+  if (!SelectedCar()) return;
+  uiManager->Open<CarShopPreviewScreen>();
+}
+
+void CarShopScreen::OnControlCarsFilterReceived() {
+  if (!carsFilter->HaveAnyFilters()) {
+    uiManager->Open<CarShopFiltersScreen>();
+    return;
+  }
+  carsFilter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  UpdateView();
+}
+
+void CarShopScreen::OnCustomBuildInactive() {
+  carsFilter->SetFilterChanged(true);
+  if (CarShopTileList* list = tileList.get()) {
+    list->Init();
+    list->SelectFirstCarInList();
+  }
+}
+
+void CarShopScreen::OnLikeToUnlockClick() {
+  Ptr<FilteredCar> car = SelectedCar();
+  const Ptr<Profile>& profile = settings->Profile();
+  if (!car || !profile || !profile->CrossSessionData) return;
+  if (car->Id() != CrossSessionData::RocketbunnyCarId ||
+      profile->CrossSessionData->CarRocketbunnyBRZUnlocked())
+    return;
+  auto* popup = uiManager->Open<GameEventsPopupScreen>();
+  if (!popup) return;
+  EventsPopupConfig config;
+  config.Title = Localize("labelRocketbunnyLikeHeader");
+  config.PlainText = Localize("labelRocketbunnyLikeText");
+  config.CancelButtonText = Localize("labelOfferLater");
+  config.ShowCancelButton = true;
+  config.ActionButtonText = Localize("buttonLabelOk");
+  config.Background = "Misc/subaru_brz_a";
+  popup->Init(config, {{this, [this] {
+                         const Ptr<Profile>& p = settings->Profile();
+                         if (p && p->CrossSessionData)
+                           p->CrossSessionData->SetCarRocketbunnyBRZUnlocked(true);
+                         if (Ptr<FilteredCar> c = SelectedCar(); c && carInfo)
+                           carInfo->UpdatePrices(c->Car(), c->CustomBuildOrStock->CustomBuild);
+                         if (systemTools && !atelierPageUrl.empty()) systemTools->OpenUrl(atelierPageUrl);
+                       }}});
+}

@@ -1,0 +1,144 @@
+// The car dealer as the offline player sees it: the row of cars, the panel that follows the
+// chosen tile, the filter button, buying a car into the garage, and a purchase that fails.
+#include "cars/dealer/car_shop_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "cars/car_purchase_manager.h"
+#include "cars/dealer/car_shop_tile_list.h"
+#include "cars/dealer/cars_filter.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/canvas_input_module.h"
+#include "ui/localization.h"
+#include "ui/ui_manager.h"
+#include "wire/Car.h"
+#include "wire/Price.h"
+
+namespace {
+
+// A server that refuses every purchase.
+class RefusingPurchases : public CarPurchaseManager {
+ public:
+  int sent = 0;
+  void SendPurchaseReq(const Ptr<wire::Price>&, const std::string&, int32_t, const std::string&,
+                       const std::string&, const Ptr<wire::Customization>&, PurchaseSuccess,
+                       FailureHandler onFailure) override {
+    ++sent;
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+  }
+};
+
+class CarShopScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  CarShopScreen* OpenDealer() {
+    profile()->Thrift()->SetFunds(10'000'000);
+    profile()->Thrift()->SetPremiumFunds(100'000);
+    CarDealerHelper::OpenDefaultCarDealer();
+    CarShopScreen* dealer = nullptr;
+    EXPECT_TRUE(Until([&] {
+      dealer = Ui().GetScreen<CarShopScreen>();
+      return dealer && dealer->Shown() && !dealer->IsLoadingCar() && Ui().IsInputEnabled() &&
+             dealer->SelectedCar();
+    }));
+    return dealer;
+  }
+  static Ptr<Profile> profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  static std::string Label(CarShopScreen* d, const std::string& path) {
+    SceneObject* o = d->GameObject()->Find(path);
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : "(none)";
+  }
+  bool Settled(CarShopScreen* d) {
+    return Until([&] { return d->Shown() && !d->IsLoadingCar() && Ui().IsInputEnabled(); });
+  }
+};
+
+TEST_F(CarShopScreenTest, ClickingATileShowsThatCarOnThePanel) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  std::vector<CarTileShop*> tiles = dealer->tileList->ShownTiles();
+  ASSERT_GE(tiles.size(), 2u);
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/BatchOptimizer/Text-CarModel"),
+            dealer->SelectedCar()->Car()->ShortModelName());
+  CarTileShop* second = tiles[1];
+  dealer->tileList->snapList->SnapCenter(second->Rect(), SnapList::SelectType::SnapImmediate);
+  Frames(2);
+  Click(second->GameObject());
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_EQ(dealer->tileList->SelectedCarTile(), second);
+  EXPECT_EQ(Label(dealer, "SelectedCarInfo/BatchOptimizer/Text-CarModel"),
+            second->Entry()->Car()->ShortModelName());
+  EXPECT_EQ(second->GameObject()->Name(), CarTileShop::NameFor(*second->Entry()->CustomBuildOrStock));
+}
+
+TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  CarTileShop* first = dealer->tileList->SelectedCarTile();
+  ASSERT_NE(first, nullptr);
+  // The keys start on the chosen tile; right moves to the next, Return chooses it.
+  Ui().InputModule()->SetSelected(first->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(5);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_NE(dealer->tileList->SelectedCarTile(), first);
+}
+
+TEST_F(CarShopScreenTest, TheFilterButtonWithAFilterSetListsEveryCarAgain) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  auto filter = DependencyInjector::Resolve<CarsFilter>();
+  ASSERT_TRUE(filter->HaveAnyFilters());  // the default filter is set
+  SceneObject* clear = dealer->GameObject()->Find("TitleRow/Button-ClearFilter");
+  ASSERT_TRUE(clear && clear->ActiveInHierarchy());
+  Click(clear);
+  ASSERT_TRUE(Settled(dealer));
+  EXPECT_FALSE(filter->HaveAnyFilters());
+  EXPECT_EQ(Label(dealer, "TitleRow/Label-Filter"), Localize("CardealerFeedDisabledFilter"));
+  SceneObject* open = dealer->GameObject()->Find("TitleRow/Button-Filters");
+  EXPECT_TRUE(open && open->ActiveInHierarchy());
+  EXPECT_FALSE(clear->ActiveInHierarchy());
+}
+
+TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  const int owned = profile()->PlayerCars->Count();
+  const int32_t bought = dealer->SelectedCar()->Id();
+  SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+  ASSERT_TRUE(buy && buy->ActiveInHierarchy());
+  Click(buy);
+  ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Garage"; }));
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned + 1);
+  ASSERT_TRUE(profile()->PlayerCars->CurrentCar());
+  EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), bought);
+  EXPECT_LT(profile()->Funds(), 10'000'000);
+}
+
+TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
+  auto refusing = New<RefusingPurchases>();
+  DependencyInjector::ReplaceComponent<CarPurchaseManager>(refusing);
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  const int owned = profile()->PlayerCars->Count();
+  SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
+  ASSERT_TRUE(buy && buy->ActiveInHierarchy());
+  Click(buy);
+  ASSERT_TRUE(Until([&] {
+    CarShopScreen* d = Ui().GetScreen<CarShopScreen>();
+    return refusing->sent == 1 && d && d->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned);
+  EXPECT_EQ(profile()->Funds(), 10'000'000);
+  EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
+}
+
+}  // namespace
