@@ -238,7 +238,8 @@ void CarInfo::UpdateInfo(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBui
   lastCar_ = car;
   lastBuild_ = build;
   auto assets = DependencyInjector::Resolve<CarAssetManager>();
-  std::string brand = car->Thrift()->BrandName();
+  // The catalogue's brand name, else the game's own text for the brand id.
+  std::string brand = CarInfoView::BrandText(*car);
   if (assets) SetPicture(brandIcon, assets->GetBrandLogo(brand));
   SetLabel(brandLabel, brand);
   SetLabel(modelLabel, car->ShortModelName());

@@ -5,6 +5,7 @@
 
 #include "cars/car_condition_manager.h"
 #include "net/client.h"
+#include "net/requests/common_requests.h"
 #include "player/config.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
@@ -124,6 +125,14 @@ void CarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
       {{Keep{this},
         [onDetails](const Ptr<wire::TestDriveResponse>& r) { onDetails.Fire(r->Details()); }}},
       Callback<Failure>{{Keep{this}, [onFailure](Failure) { onFailure.Fire(); }}});
+}
+
+void CarPurchaseManager::SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
+                                          Callback<Failure> onFailure) {
+  CommonRequests::PlayerCarSelectRequestConfig config;
+  config.OnSuccess = std::move(onSuccess);
+  config.OnFailure = std::move(onFailure);
+  CommonRequests::SendPlayerCarSelectRequest(config);
 }
 
 bool CarPurchaseManager::IsPurchasable(const Cars::Car& car, bool forPremium) const {

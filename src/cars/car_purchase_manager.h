@@ -63,6 +63,10 @@ class CarPurchaseManager : public Object {
                               const Ptr<wire::Price>& price,
                               Callback<Ptr<wire::CarDetails>> onDetails, Callback<> onFailure);
 
+  // Tells the server which car is current after a purchase (PLAYER_CAR_SELECT).
+  virtual void SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
+                                Callback<Failure> onFailure);
+
   bool IsPurchasable(const Cars::Car& car, bool forPremium) const;
   bool IsPurchaseForbidden(const Cars::Car& car) const;
   bool IsPurchaseForbidden(const wire::CustomizationAsset& asset) const;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
+#include "cars/car_class_level_extensions.h"
 #include "cars/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
 #include "core/application_event_dispatcher.h"
@@ -376,7 +378,6 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   record->SetModelShort(o.modelName);
   record->SetTier(o.tier);
   record->SetActive(true);
-  record->SetPriceId(0);
   record->SetUpgrades(CreateUpgrades());
   wire::CustomizationVariant variant = o.variant.value_or(wire::CustomizationVariant::S);
   std::string variantName = o.assetName;
@@ -413,8 +414,28 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
     record->SetModel(data->modelName);
     record->SetModelShort(data->shortName.empty() ? data->modelName : data->shortName);
   }
-  if (record->Details())
+  if (record->Details()) {
     record->Upgrades()->SetPotential(CreateUpgradePotential(*New<Cars::Car>(record)));
+    // The dealer's figures from the car's own physics, and its times estimated from its power
+    // to weight (the quarter mile as drag racers reckon it, 0-60 mph about 0.37 of that).
+    Ptr<Upgrades::UpgradeResult> stock = Upgrades::UpgradeResult::For(*New<Cars::Car>(record));
+    const float kw = stock->GetValue(wire::UpgradeAttribute::POWER);
+    const float kg = stock->GetValue(wire::UpgradeAttribute::WEIGHT);
+    stats->SetPower(static_cast<int32_t>(std::lround(kw * 1000)));
+    stats->SetWeight(static_cast<int32_t>(std::lround(kg * 1000)));
+    stats->SetGrip(
+        static_cast<int32_t>(std::lround(stock->GetValue(wire::UpgradeAttribute::GRIP) * 1000)));
+    if (kw > 0 && kg > 0) {
+      const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
+      stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
+      stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
+    }
+  }
+  // The dealer sells every offline car, at a price of its class.
+  record->SetPriceId(id);
+  if (auto* offline = dynamic_cast<OfflineSettings*>(settings.get()))
+    offline->AddCarPrice(id, static_cast<int32_t>(CarClassLevelExtensions::GetCarClassLevel(
+                                 record->Tier(), record->Cls())));
   auto tunings =
       New<Map<wire::SuspensionTuningType,
               Ptr<Map<wire::SuspensionTuningLevel, Ptr<wire::SuspensionTuningAttribute>>>>>();

@@ -68,6 +68,15 @@ void OfflineSettings::AddPrice(int32_t id, Ptr<wire::Price> price) {
   if (!list.Contains(id)) list.Set(id, std::move(price));
 }
 
+void OfflineSettings::AddCarPrice(int32_t carId, int32_t classLevel) {
+  auto price = New<wire::Price>();
+  price->SetAmount(500 * (classLevel + 1));
+  price->SetPremiumAmount(10 * (classLevel + 1));
+  if (!carPrices_) carPrices_ = New<Map<int32_t, Ptr<wire::Price>>>();
+  carPrices_->Set(carId, price);
+  UpdateCarPriceList(carPrices_);
+}
+
 void OfflineSettings::InitPriceList() {
   int32_t promoterAwake = 2001;
   if (const auto& table = wire::network_crewConstants::CREW_AWAKE_PRICELIST()) {

@@ -37,6 +37,13 @@ class OfflineSettings : public Settings {
 
   // Adds the offline price list's entries whose ids are not listed yet.
   void InitPriceList();
+
+  // The dealer's price of an offline catalogue car under the car's own id, by its class level:
+  // a few races' winnings in funds, or a little premium currency.
+  void AddCarPrice(int32_t carId, int32_t classLevel);
+
+ private:
+  Ptr<Map<int32_t, Ptr<wire::Price>>> carPrices_;
 };
 
 // The device's local time in seconds since 1970-01-01, read as if the local clock were UTC.

@@ -7,10 +7,11 @@
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
-#include "core/base_types_extensions.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/injector.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
@@ -19,17 +20,18 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/confirm_purchase_screen.h"
-#include "ui/game_events_popup.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/snap_list.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarOffer.h"
 #include "wire/CarOfferEntry.h"
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
+#include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/SpecialOffer.h"
-#include "wire/OfferType.h"
 
 REFLECT(UITestCarShop, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCarShop)
@@ -117,6 +119,21 @@ Routine UITestCarShop::Init() {
   ActiveProfile()->Thrift()->SetPremiumFunds(100000);
 }
 
+Routine UITestCarShop::Reveal(std::string path) {
+  // The row switches off tiles far from its view: bring the tile there first.
+  CarShopScreen* d = Dealer();
+  SceneObject* tile = d ? d->GameObject()->Find(path) : nullptr;
+  Check(tile != nullptr, "the dealer has the tile " + path);
+  if (auto* shop = tile->GetComponent<CarTileShop>())
+    d->tileList->snapList->SnapCenter(shop->Rect(), SnapList::SelectType::SnapImmediate);
+  co_await WaitFor(New<ObjectAppeared>(path));
+}
+
+Routine UITestCarShop::PressTile(std::string path) {
+  co_await Reveal(path);
+  co_await Press(path);
+}
+
 Routine UITestCarShop::WaitSeconds(float seconds) {
   co_await Seconds{seconds};
 }
@@ -144,13 +161,14 @@ Routine UITestCarShop::ReturnToGarage() {
 Routine UITestCarShop::BuyCar(wire::PriceCurrency currency) {
   const int cars = ActiveProfile()->PlayerCars->Count();
   co_await LoadShopScene();
-  co_await Press(LastInStockTile());
+  co_await PressTile(LastInStockTile());
   co_await CheckCarPrefabInScene();
   const int32_t bought = SelectedCar()->Car->Id();
   co_await Press(currency == wire::PriceCurrency::Soft ? kCredits : kGold);
   // A dear premium price is confirmed first.
   co_await WaitSeconds(0.5f);
-  if (uiManager->GetScreen<STV::ConfirmPurchaseScreen>()) co_await Press("Screen-ConfirmPurchase/Dialog/Positive");
+  if (uiManager->GetScreen<STV::ConfirmPurchaseScreen>())
+    co_await Press("Screen-ConfirmPurchase/Dialog/Positive");
   // TODO(RenameCarScreen): press "View-RenameCar/Buttons/Button-Ok" on the naming screen.
   co_await ReturnToGarage();
   Check(ActiveProfile()->PlayerCars->Count() == cars + 1, "the bought car is in the garage");
@@ -171,7 +189,7 @@ Routine UITestCarShop::NotEnough(std::string button) {
   ActiveProfile()->Thrift()->SetPremiumFunds(0);
   const int cars = ActiveProfile()->PlayerCars->Count();
   co_await LoadShopScene();
-  co_await Press(LastInStockTile());
+  co_await PressTile(LastInStockTile());
   co_await CheckCarPrefabInScene();
   co_await Press(button);
   // TODO(NotEnoughFundsScreen): its "Button-Shop" opens the shop screen; until the not-enough
@@ -202,15 +220,20 @@ Routine UITestCarShop::ViewCarOpenedWhenCarIsPressed() {
 }
 
 Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
+  // A second car to choose besides the offline world's own.
+  settings->Cars()->AddCar(MakeCar("Second Test"));
   co_await LoadShopScene();
   co_await CheckCarPrefabInScene();
   const std::string brand = std::string(kInfo) + "BatchOptimizer/Text-CarBrand";
   const std::string model = std::string(kInfo) + "BatchOptimizer/Text-CarModel";
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel names the car");
-  const std::string first = SelectedCarName();
-  co_await Press(LastInStockTile());
+  Ptr<Cars::CustomBuildOrStock> first = SelectedCar();
+  const std::string last = LastInStockTile();
+  co_await PressTile(last);
   co_await CheckCarPrefabInScene();
-  Check(SelectedCarName() != first, "another car is chosen");
+  Check(SelectedCar() != first,
+        "another car is chosen: " + last + " of " +
+            std::to_string(shopFilter->GetFilteredCars()->InStockCars.size()));
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
   Check(LabelOf(brand) == SelectedCar()->Car->Thrift()->BrandName() || !LabelOf(brand).empty(),
         "the panel's brand follows the tile");
@@ -228,7 +251,7 @@ Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {
   co_await WaitFor(New<ScreenDisappeared<CarShopFiltersScreen>>());
   co_await WaitFor(New<Predicate>("the dealer takes input", [] { return DealerReady(); }));
   CarShopScreen* d = Dealer();
-  for (CarShopTileList* list = d->tileList.get(); CarTileShop* tile : list->ShownTiles())
+  for (CarShopTileList* list = d->tileList.get(); CarTileShop * tile : list->ShownTiles())
     Check(tile->Entry()->Car()->BrandId() == brand, "only the chosen brand is listed");
   co_await Press("Screen-CarShop/TitleRow/Button-ClearFilter");
   co_await WaitFor(New<Predicate>("every car is listed again", [] {
@@ -246,6 +269,7 @@ Routine UITestCarShop::OutOfStockCarsPremiumShortcut() {
   shopFilter->SetFilterChanged(true);
   co_await LoadShopScene();
   Dealer()->tileList->ShowAllCars();
+  co_await Reveal(TileOf(*first));
   co_await WaitFor(New<ObjectAppeared>(TileOf(*first) + "/Badge-Layer/Badge-Back"));
   Dealer()->tileList->TrySelectWithCustomId(first->Id(), "");
   co_await WaitFor(New<ObjectAppeared>(kCrates));
@@ -284,7 +308,7 @@ Routine UITestCarShop::UnlockWithLike() {
   co_await WaitFor(New<ObjectDisappeared>(kGold));
   co_await Press(kLike);
   co_await WaitFor(New<ComponentAppeared<GameEventsPopupScreen>>());
-  co_await Press("Buttons/ActionButton");
+  co_await Press("Panel/Buttons/Button-Action");
   co_await WaitFor(New<ObjectDisappeared>(kLike));
   co_await WaitFor(New<ObjectAppeared>(kCredits));
   // The unlock lasts: the dealer opened again from the lobby shows the prices.
@@ -345,12 +369,14 @@ Routine UITestCarShop::BadgesTest() {
   atelier.assetName = OfflineModeManager::StockCarsForTesting().front();
   atelier.modelName = "0_Test ABT Car";
   atelier.tuningAtelier = wire::TuningAtelier::ABT;
-  Ptr<Cars::Car> abt = add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(atelier));
+  Ptr<Cars::Car> abt =
+      add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(atelier));
   OfflineModeManager::StockCarOptions built;
   built.assetName = atelier.assetName;
   built.modelName = "Custom Build";
   built.hasCustomBuilds = true;
-  Ptr<Cars::Car> customBuild = add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(built));
+  Ptr<Cars::Car> customBuild =
+      add(DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(built));
   Ptr<Cars::Car> newCar = add(MakeCar("New Car Test"));
   config->SetNewCars(append(config->NewCars(), newCar->Id()));
   Ptr<Cars::Car> outOfStock = add(MakeCar("Out of stock Test"));
@@ -370,10 +396,14 @@ Routine UITestCarShop::BadgesTest() {
   shopFilter->ConditionsRequired().IsAllCarsRequired = true;
   co_await LoadShopScene();
   Dealer()->tileList->ShowAllCars();
-  for (const auto& [car, cb] : std::vector<std::pair<Ptr<Cars::Car>, bool>>{
-           {discount, false}, {abt, false}, {customBuild, true}, {newCar, false},
-           {outOfStock, false}, {inStock, false}, {badged, false}}) {
-    co_await WaitFor(New<ObjectAppeared>(TileOf(*car, cb)));
+  for (const auto& [car, cb] : std::vector<std::pair<Ptr<Cars::Car>, bool>>{{discount, false},
+                                                                            {abt, false},
+                                                                            {customBuild, true},
+                                                                            {newCar, false},
+                                                                            {outOfStock, false},
+                                                                            {inStock, false},
+                                                                            {badged, false}}) {
+    co_await Reveal(TileOf(*car, cb));
     co_await WaitFor(New<ObjectAppeared>(TileOf(*car, cb) + "/Badge-Layer/Badge-Back"));
   }
   SceneObject* badge = FindActiveObject(TileOf(*badged) + "/Badge-Layer/Badge-Back/Label");

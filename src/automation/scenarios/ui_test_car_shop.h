@@ -8,7 +8,7 @@
 #include <string>
 
 #include "automation/ui_test_generic_functions.h"
-#include "cars/cars.h"
+#include "player/catalogue/cars.h"
 #include "wire/PriceCurrency.h"
 
 class CarsFilter;
@@ -45,6 +45,8 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine BuyCar(wire::PriceCurrency currency);
   Routine NotEnough(std::string button);
   Routine WaitSeconds(float seconds);
+  Routine Reveal(std::string path);
+  Routine PressTile(std::string path);
   // The tile of the last or first in-stock car.
   std::string LastInStockTile();
   std::string FirstInStockTile();

@@ -15,11 +15,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "cars/cars.h"
 #include "cars/dealer/cars_filter.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class SceneObject;

@@ -16,7 +16,7 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "player/settings.h"
-#include "ui/localization.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 
@@ -119,9 +119,10 @@ std::string ClassText(wire::CarClass c) {
 
 void CarShopFiltersScreen::OnAwake() {
   auto tab = [this](UiToggle* toggle, Section section) {
-    if (toggle) toggle->changed += {this, [this, section](bool on) {
-      if (on) ShowSection(section);
-    }};
+    if (toggle)
+      toggle->changed += {this, [this, section](bool on) {
+                            if (on) ShowSection(section);
+                          }};
   };
   tab(_brandButton.get(), Section::Brands);
   tab(_classButton.get(), Section::Classes);
@@ -135,10 +136,17 @@ void CarShopFiltersScreen::ShowSection(Section section) {
   selected_ = section;
   ClearItems();
   switch (section) {
-    case Section::Brands: BuildBrands(); break;
-    case Section::Classes: BuildClasses(); break;
-    case Section::Promos: BuildPromos(); break;
-    case Section::None: break;
+    case Section::Brands:
+      BuildBrands();
+      break;
+    case Section::Classes:
+      BuildClasses();
+      break;
+    case Section::Promos:
+      BuildPromos();
+      break;
+    case Section::None:
+      break;
   }
 }
 
@@ -211,7 +219,8 @@ void CarShopFiltersScreen::BuildBrands() {
     const std::string name(wire::EnumName(atelier));
     FilterItem* target = nullptr;
     for (Ref<FilterItem>& item : items_) {
-      if (item && item->kind == FilterItem::Kind::Brand && item->BrandName == name) target = item.get();
+      if (item && item->kind == FilterItem::Kind::Brand && item->BrandName == name)
+        target = item.get();
     }
     if (!target) target = makeBrand(static_cast<int32_t>(atelier));
     if (target) target->TuningAtelier = atelier;
@@ -231,7 +240,7 @@ void CarShopFiltersScreen::BuildClasses() {
     item->kind = FilterItem::Kind::Class;
     item->CarClassTier = pair;
     const bool fun = pair.carClass == wire::CarClass::FUN;
-    const UiColor color = fun ? UiColor(0x3CE51DFF)
+    const UiColor color = fun                             ? UiColor(0x3CE51DFF)
                           : pair.tier == wire::Tier::RACE ? UiColor(0xFF900FFF)
                                                           : UiColor(0xFFFFFFFF);
     if (UiText* t = item->label.get()) {
@@ -254,10 +263,12 @@ std::vector<PromoFilterType> CarShopFiltersScreen::AvailablePromos() const {
   for (const Ptr<Cars::Car>& car : cars) {
     for (Ptr<Cars::CustomBuildOrStock>& b : car->GetCustomBuilds(true)) entries.push_back(b);
   }
-  for (const Ptr<Cars::Car>& car : cars) entries.push_back(New<Cars::CustomBuildOrStock>(car, nullptr));
+  for (const Ptr<Cars::Car>& car : cars)
+    entries.push_back(New<Cars::CustomBuildOrStock>(car, nullptr));
   const CarConditionManager& c = *carConditionManager;
   auto anyCar = [&](auto test) {
-    return std::any_of(cars.begin(), cars.end(), [&](const Ptr<Cars::Car>& car) { return test(*car); });
+    return std::any_of(cars.begin(), cars.end(),
+                       [&](const Ptr<Cars::Car>& car) { return test(*car); });
   };
   auto anyEntry = [&](auto test) {
     return std::any_of(entries.begin(), entries.end(),
@@ -267,14 +278,17 @@ std::vector<PromoFilterType> CarShopFiltersScreen::AvailablePromos() const {
   auto add = [&](PromoFilterType t, bool offered) {
     if (offered) promos.push_back(t);
   };
-  add(PromoFilterType::BestForDrag, anyCar([&](const Cars::Car& car) { return c.IsBestForDrag(car); }));
-  add(PromoFilterType::BestForDrift, anyCar([&](const Cars::Car& car) { return c.IsBestForDrift(car); }));
+  add(PromoFilterType::BestForDrag,
+      anyCar([&](const Cars::Car& car) { return c.IsBestForDrag(car); }));
+  add(PromoFilterType::BestForDrift,
+      anyCar([&](const Cars::Car& car) { return c.IsBestForDrift(car); }));
   add(PromoFilterType::CustomAndTuned, anyEntry([&](const Cars::CustomBuildOrStock& e) {
         return c.IsCustom(e.CustomBuild) || c.IsTuned(*e.Car);
       }));
   add(PromoFilterType::NewCars, anyCar([&](const Cars::Car& car) { return c.IsNew(car); }));
   add(PromoFilterType::DiscountCars, true);
-  add(PromoFilterType::OutOfStock, anyCar([&](const Cars::Car& car) { return c.IsOutOfStock(car); }));
+  add(PromoFilterType::OutOfStock,
+      anyCar([&](const Cars::Car& car) { return c.IsOutOfStock(car); }));
   add(PromoFilterType::Others, anyEntry([&](const Cars::CustomBuildOrStock& e) {
         return c.IsWithCustomBudge(*e.Car, e.CustomBuild);
       }));
@@ -310,14 +324,19 @@ void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
       // The item for every brand sets brand 0, which no car has: the dealer then lists all.
       filter.SetBrandsFilter({item->BrandId});
       break;
-    case FilterItem::Kind::AllClasses: break;
+    case FilterItem::Kind::AllClasses:
+      break;
     case FilterItem::Kind::Class:
       if (item->CarClassTier) filter.SetClassTiersFilter({*item->CarClassTier});
       break;
     case FilterItem::Kind::Promo:
       switch (item->promoType) {
-        case PromoFilterType::BestForDrag: c.IsCheckForIsBestForDragConditionRequired = true; break;
-        case PromoFilterType::BestForDrift: c.IsCheckForIsBestForDriftConditionRequired = true; break;
+        case PromoFilterType::BestForDrag:
+          c.IsCheckForIsBestForDragConditionRequired = true;
+          break;
+        case PromoFilterType::BestForDrift:
+          c.IsCheckForIsBestForDriftConditionRequired = true;
+          break;
         case PromoFilterType::CustomAndTuned: {
           c.IsCheckForIsCustomConditionRequired = true;
           std::vector<wire::TuningAtelier> ateliers;
@@ -330,12 +349,24 @@ void CarShopFiltersScreen::OnItemSelected(FilterItem* item) {
           c.SetIsCheckForIsCustomAndTunedConditionRequired(true);
           break;
         }
-        case PromoFilterType::NewCars: c.IsCheckForIsNewCarsConditionRequired = true; break;
-        case PromoFilterType::DiscountCars: c.IsAllCarsRequired = true; break;
-        case PromoFilterType::OutOfStock: c.IsCheckForIsCratesOnlyConditionRequired = true; break;
-        case PromoFilterType::Others: c.IsCheckForIsOtherConditionRequired = true; break;
-        case PromoFilterType::DisabledCars: c.IsCheckForDisabledCarsRequired = true; break;
-        case PromoFilterType::CareerCars: filter.SetCareerCarFilter(); break;
+        case PromoFilterType::NewCars:
+          c.IsCheckForIsNewCarsConditionRequired = true;
+          break;
+        case PromoFilterType::DiscountCars:
+          c.IsAllCarsRequired = true;
+          break;
+        case PromoFilterType::OutOfStock:
+          c.IsCheckForIsCratesOnlyConditionRequired = true;
+          break;
+        case PromoFilterType::Others:
+          c.IsCheckForIsOtherConditionRequired = true;
+          break;
+        case PromoFilterType::DisabledCars:
+          c.IsCheckForDisabledCarsRequired = true;
+          break;
+        case PromoFilterType::CareerCars:
+          filter.SetCareerCarFilter();
+          break;
       }
       break;
   }

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
-#include "ui/screen_controller.h"
+#include "player/catalogue/cars.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/TuningAtelier.h"
 
 class CarAssetManager;

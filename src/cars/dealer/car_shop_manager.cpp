@@ -1,33 +1,33 @@
 #include "cars/dealer/car_shop_manager.h"
 
 #include "cars/car_asset_manager.h"
+#include "cars/car_class_level_extensions.h"
 #include "cars/car_condition_manager.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
-#include "core/car_class_level_extensions.h"
-#include "core/locks.h"
+#include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
-#include "net/common_requests.h"
+#include "net/requests/common_requests.h"
 #include "player/config.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
-#include "services/play_game_stats.h"
+#include "services/analytics/data_science_analytics.h"
+#include "services/analytics/play_game_stats.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/alert.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
-#include "wire/CarUpgradeOffer.h"
-#include "core/thrift_record_extensions.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
+#include "wire/CarUpgradeOffer.h"
 #include "wire/PlayerCarSelectResponse.h"
 #include "wire/Price.h"
 #include "wire/PurchaseCarResponse.h"
@@ -51,7 +51,8 @@ std::string TierName(wire::Tier t) {
 
 bool CarShopManager::MayBuy(const Cars::CustomBuildOrStock& entry) const {
   const Cars::Car& car = *entry.Car;
-  if (carPurchaseManager->IsPurchasable(car, currency_ == wire::PriceCurrency::Premium)) return true;
+  if (carPurchaseManager->IsPurchasable(car, currency_ == wire::PriceCurrency::Premium))
+    return true;
   return carConditionManager->IsMLCar(car, entry.CustomBuild) &&
          carConditionManager->IsMLCarAvailable(car);
 }
@@ -63,8 +64,8 @@ CarShopManager::Refusal CarShopManager::LockedCarRefusal(const Cars::Car& car) c
   const bool byLevel = carPurchaseManager->IsPurchaseForbiddenByAchievementLevel(car);
   std::string level;
   if (profile) {
-    const auto unlocks =
-        settings->Config()->CarsUnlocksByAchievementLevels(profile->Thrift()->AchievementLevelVersion());
+    const auto unlocks = settings->Config()->CarsUnlocksByAchievementLevels(
+        profile->Thrift()->AchievementLevelVersion());
     if (auto it = unlocks.find(car.Id()); it != unlocks.end()) level = std::to_string(it->second);
   }
   const std::string licence =
@@ -78,8 +79,8 @@ CarShopManager::Refusal CarShopManager::LockedCarRefusal(const Cars::Car& car) c
   return {"errorLabelItemLockedUnknownReason", {}};
 }
 
-void CarShopManager::BuyCar(wire::PriceCurrency currency, const Ptr<Cars::CustomBuildOrStock>& entry,
-                            CarShopScreen* screen) {
+void CarShopManager::BuyCar(wire::PriceCurrency currency,
+                            const Ptr<Cars::CustomBuildOrStock>& entry, CarShopScreen* screen) {
   if (!entry || !entry->Car || running_) return;
   if (currency == wire::PriceCurrency::Both) {
     Log::Error("player can't buy a car for both premium and soft. choose one!");
@@ -111,7 +112,8 @@ void CarShopManager::BuyCar(wire::PriceCurrency currency, const Ptr<Cars::Custom
 void CarShopManager::CheckCareerClass() {
   const Ptr<Profile>& profile = settings->Profile();
   const Cars::Car& car = *entry_->Car;
-  const int level = static_cast<int>(CarClassLevelExtensions::GetCarClassLevel(car.Tier(), car.Class()));
+  const int level =
+      static_cast<int>(CarClassLevelExtensions::GetCarClassLevel(car.Tier(), car.Class()));
   const int licence = profile ? static_cast<int>(profile->License()) : 0;
   if (level >= licence || !carsFilter->ShouldFilterByCurrentCarClass()) {
     CheckFunds();
@@ -128,25 +130,28 @@ void CarShopManager::CheckCareerClass() {
     return;
   }
   alert->Confirm(message, "labelBuy", {{this, [this] { CheckFunds(); }}}, "cancel",
-                 {{this, [this] {
-                   OnCancel();
-                   Forget();
-                 }}},
+                 {{this,
+                   [this] {
+                     OnCancel();
+                     Forget();
+                   }}},
                  false);
 }
 
 void CarShopManager::CheckFunds() {
-  Ptr<wire::Price> price = priceManager->GetCurrentPrice(entry_->Car, entry_->CustomBuild, currency_);
+  Ptr<wire::Price> price =
+      priceManager->GetCurrentPrice(entry_->Car, entry_->CustomBuild, currency_);
   STV::ConfirmPurchaseScreenConfig confirm;
   confirm.message = priceManager->GetConfirmPurchaseMessage(
       price, {{entry_->Car->Thrift()->BrandName() + " " + entry_->Car->ModelName(), 1}});
   // Declining the confirmation or closing the not-enough popup ends the purchase; the dealer
   // stays as it was.
   priceManager->CheckFunds(price, {{this, [this] { AskName(); }}},
-                           {{this, [this] {
-                             OnCancel();
-                             Forget();
-                           }}},
+                           {{this,
+                             [this] {
+                               OnCancel();
+                               Forget();
+                             }}},
                            false, true, confirm);
 }
 
@@ -187,8 +192,7 @@ void CarShopManager::ReportSpending(int32_t premiumBefore, int32_t fundsBefore) 
   DataScienceAnalytics::Dictionary balance = DataScienceAnalytics::Dictionary::object();
   balance["premium_funds"] = premiumBefore;
   balance["funds"] = fundsBefore;
-  DataScienceAnalytics::Dictionary parameters =
-      DataScienceAnalytics::Dictionary::object();
+  DataScienceAnalytics::Dictionary parameters = DataScienceAnalytics::Dictionary::object();
   parameters["car_id"] = car.Id();
   parameters["car_brand"] = car.Thrift()->BrandName();
   parameters["car_model"] = car.ModelName();
@@ -211,15 +215,15 @@ void CarShopManager::OnPurchased(const Ptr<wire::PurchaseCarResponse>& response)
   if (bought && entry_)
     PlayGameStats::CarAcquired(entry_->Car->Class(), bought->CarRank(),
                                currency_ == wire::PriceCurrency::Premium);
-  CommonRequests::PlayerCarSelectRequestConfig select;
-  select.OnSuccess = {{this, [this](Ptr<wire::PlayerCarSelectResponse>) {
-                         // TODO(ScreenshotRoot): with sharing chosen on the naming screen, an
-                         // overview shot of the bought car goes to the share sheet first.
-                         Finish();
-                       }}};
-  // The car is bought; the garage shows it whatever the selection's answer.
-  select.OnFailure = {{this, [this](Failure) { Finish(); }}};
-  CommonRequests::SendPlayerCarSelectRequest(select);
+  carPurchaseManager->SendCarSelection(
+      {{this,
+        [this](Ptr<wire::PlayerCarSelectResponse>) {
+          // TODO(ScreenshotRoot): with sharing chosen on the naming screen, an overview shot
+          // of the bought car goes to the share sheet first.
+          Finish();
+        }}},
+      // The car is bought; the garage shows it whatever the selection's answer.
+      {{this, [this](Failure) { Finish(); }}});
 }
 
 void CarShopManager::Finish() {
@@ -239,12 +243,14 @@ void CarShopManager::PlayCarPresentation(Callback<> onShown) {
   presentationDone_ = std::move(onShown);
   auto load = [this] {
     uiManager->LoadScene(SceneName::Garage, Callback<>{{this, [this] {
-                           // TODO(GarageScreen): wait for the garage screen's OnCarLoaded
-                           // before calling back.
-                           Callback<> done = std::move(presentationDone_);
-                           presentationDone_ = {};
-                           done.Fire();
-                         }}});
+                                                          // TODO(GarageScreen): wait for the garage
+                                                          // screen's OnCarLoaded before calling
+                                                          // back.
+                                                          Callback<> done =
+                                                              std::move(presentationDone_);
+                                                          presentationDone_ = {};
+                                                          done.Fire();
+                                                        }}});
   };
   if (Loading* loading = uiManager->GetLoading()) {
     loading->ShowDefault({{this, load}});

@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/PriceCurrency.h"
 #include "wire/wire_fwd.h"
 

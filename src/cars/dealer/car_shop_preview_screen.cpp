@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "career/career_race_loader.h"
 #include "cars/car_purchase_manager.h"
 #include "engine/runtime/scene_object.h"
@@ -12,7 +12,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "race/race_shop_test_drive.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -39,7 +39,8 @@ Ptr<wire::Price> CarShopPreviewScreen::TestDrivePriceFor(const Settings& setting
                                                          const Ptr<wire::CarCustomBuild>& build) {
   const Ptr<Profile>& profile = settings.Profile();
   if (!profile || !profile->TestDriveUsed()) return New<wire::Price>();
-  Ptr<wire::Price> price = build ? settings.GetCarEntityPrice(build->PriceId()) : car.GetPurchasePrice();
+  Ptr<wire::Price> price =
+      build ? settings.GetCarEntityPrice(build->PriceId()) : car.GetPurchasePrice();
   const bool premiumOnly = build ? build->PremiumOnly() : car.PremiumOnly();
   const int32_t amount = price ? price->Amount() : 0;
   const int32_t premium = price ? price->PremiumAmount() : 0;
@@ -51,12 +52,14 @@ Ptr<wire::Price> CarShopPreviewScreen::TestDrivePriceFor(const Settings& setting
 
 void CarShopPreviewScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
-  if (auto* env = environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr) {
+  if (auto* env =
+          environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr) {
     stockCar_ = env->CurrentStockCar();
     customBuiltCar_ = env->CurrentCustomBuiltCar();
   }
   if (stockCar_) testDrivePrice_ = TestDrivePriceFor(*settings, *stockCar_, customBuiltCar_);
-  const bool paid = testDrivePrice_ && (testDrivePrice_->Amount() > 0 || testDrivePrice_->PremiumAmount() > 0);
+  const bool paid =
+      testDrivePrice_ && (testDrivePrice_->Amount() > 0 || testDrivePrice_->PremiumAmount() > 0);
   if (UiText* t = testDrivePriceLabel.get()) {
     t->GameObject()->SetActive(paid);
     if (paid) UIExtensions::ShowSingleCurrency(*t, testDrivePrice_.get());

@@ -4,9 +4,9 @@
 // way, and a quarter-mile test drive of it, free for a player who never test-drove a car or
 // who could nearly pay for it (80 % of its price), else at the test-drive price.
 
-#include "cars/cars.h"
 #include "core/injector.h"
-#include "ui/screen_controller.h"
+#include "player/catalogue/cars.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
 class CarPurchaseManager;

@@ -1,7 +1,7 @@
 #include "cars/dealer/car_shop_screen.h"
 
 #include "car_scene/garage/garage_camera_mover.h"
-#include "car_scene/garage_environment.h"
+#include "car_scene/garage/garage_environment.h"
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "cars/car_information.h"
@@ -10,20 +10,20 @@
 #include "cars/dealer/car_shop_manager.h"
 #include "cars/dealer/car_shop_preview_screen.h"
 #include "cars/dealer/car_shop_tile_list.h"
+#include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
-#include "core/thrift_record_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/lobby_tile.h"
+#include "lobby/top_panel.h"
 #include "player/cross_session_data.h"
-#include "race/race_shop_test_drive.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
 #include "social/tickers/tickers_manager.h"
-#include "ui/game_events_popup.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
-#include "ui/top_panel.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/loading.h"
+#include "ui/text/localization.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/PriceCurrency.h"
 #include "wire/SpecialOffer.h"
@@ -32,11 +32,12 @@ REFLECT(CarShopScreen, ScreenController, FIELD(tileList), FIELD(carInfo), FIELD(
         FIELD(hint), FIELD(filterHeader), FIELD(disableFiltersBtn), FIELD(selectFiltersBtn),
         FIELD(buyButton), FIELD(buyForPremiumButton), FIELD(garageButton), FIELD(previewButton),
         FIELD(cratesButton), FIELD(likeToUnlockButton), FIELD(clearFilterButton),
-        FIELD(filtersButton), FIELD(specsTab), FIELD(timesTab), FIELD(specsView),
-        FIELD(timesView), FIELD(classBadge), FIELD(cameraDistance), FIELD(cameraPolarAngle), FIELD(fov),
-        FIELD(cameraFovCenter), FIELD(atelierPageUrl), METHOD(BuyCar), METHOD(BuyCarForPremium), METHOD(OpenGarage),
-        METHOD(OnOpenCratesClick), METHOD(PreviewCar), METHOD(OnControlCarsFilterReceived),
-        METHOD(OnLikeToUnlockClick), METHOD(ShowSpecs), METHOD(ShowTimes));
+        FIELD(filtersButton), FIELD(specsTab), FIELD(timesTab), FIELD(specsView), FIELD(timesView),
+        FIELD(classBadge), FIELD(cameraDistance), FIELD(cameraPolarAngle), FIELD(fov),
+        FIELD(cameraFovCenter), FIELD(atelierPageUrl), METHOD(BuyCar), METHOD(BuyCarForPremium),
+        METHOD(OpenGarage), METHOD(OnOpenCratesClick), METHOD(PreviewCar),
+        METHOD(OnControlCarsFilterReceived), METHOD(OnLikeToUnlockClick), METHOD(ShowSpecs),
+        METHOD(ShowTimes));
 
 ShopEnvironment* CarShopScreen::Environment() const {
   return environmentManager ? environmentManager->GetGarageEnvironment<ShopEnvironment>() : nullptr;
@@ -59,12 +60,14 @@ void CarShopScreen::OnAwake() {
   bind(likeToUnlockButton.get(), &CarShopScreen::OnLikeToUnlockClick);
   bind(clearFilterButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
   bind(filtersButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
-  if (UiToggle* t = specsTab.get()) t->changed += {this, [this](bool on) {
-    if (on) ShowSpecs();
-  }};
-  if (UiToggle* t = timesTab.get()) t->changed += {this, [this](bool on) {
-    if (on) ShowTimes();
-  }};
+  if (UiToggle* t = specsTab.get())
+    t->changed += {this, [this](bool on) {
+                     if (on) ShowSpecs();
+                   }};
+  if (UiToggle* t = timesTab.get())
+    t->changed += {this, [this](bool on) {
+                     if (on) ShowTimes();
+                   }};
 }
 
 void CarShopScreen::ShowSpecs() {
@@ -166,7 +169,8 @@ void CarShopScreen::OnCarSelected() {
     info->UpdateInfo(car->Car(), build);
     info->ShowDiagram();
   }
-  if (SceneObject* b = classBadge.get()) ClassBadges::Show(*b, car->Car()->Class(), car->Car()->Tier());
+  if (SceneObject* b = classBadge.get())
+    ClassBadges::Show(*b, car->Car()->Class(), car->Car()->Tier());
   LoadSelectedCar(car);
 }
 
@@ -184,7 +188,8 @@ void CarShopScreen::LoadSelectedCar(const Ptr<FilteredCar>& car) {
   ShopEnvironment* env = Environment();
   const Ptr<wire::CarCustomBuild>& build = car->CustomBuildOrStock->CustomBuild;
   if (!env) {
-    if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
+    if (CarCompareView* compare = compareView.get())
+      compare->OnCarSelected(car->CustomBuildOrStock);
     FinishShowing();
     return;
   }
@@ -192,7 +197,8 @@ void CarShopScreen::LoadSelectedCar(const Ptr<FilteredCar>& car) {
       PriceManager::SameCustomBuildIds(
           env->CurrentCustomBuiltCar() ? env->CurrentCustomBuiltCar()->Id() : std::string(),
           car->CustomBuildOrStock->CustomBuildId())) {
-    if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
+    if (CarCompareView* compare = compareView.get())
+      compare->OnCarSelected(car->CustomBuildOrStock);
     FinishShowing();
     return;
   }
@@ -283,13 +289,13 @@ void CarShopScreen::OnLikeToUnlockClick() {
   config.CancelButtonText = Localize("labelOfferLater");
   config.ShowCancelButton = true;
   config.ActionButtonText = Localize("buttonLabelOk");
-  config.Background = "Misc/subaru_brz_a";
   popup->Init(config, {{this, [this] {
-                         const Ptr<Profile>& p = settings->Profile();
-                         if (p && p->CrossSessionData)
-                           p->CrossSessionData->SetCarRocketbunnyBRZUnlocked(true);
-                         if (Ptr<FilteredCar> c = SelectedCar(); c && carInfo)
-                           carInfo->UpdatePrices(c->Car(), c->CustomBuildOrStock->CustomBuild);
-                         if (systemTools && !atelierPageUrl.empty()) systemTools->OpenUrl(atelierPageUrl);
-                       }}});
+                          const Ptr<Profile>& p = settings->Profile();
+                          if (p && p->CrossSessionData)
+                            p->CrossSessionData->SetCarRocketbunnyBRZUnlocked(true);
+                          if (Ptr<FilteredCar> c = SelectedCar(); c && carInfo)
+                            carInfo->UpdatePrices(c->Car(), c->CustomBuildOrStock->CustomBuild);
+                          if (systemTools && !atelierPageUrl.empty())
+                            systemTools->OpenUrl(atelierPageUrl);
+                        }}});
 }

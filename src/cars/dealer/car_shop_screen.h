@@ -12,7 +12,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 
 class CarCompareView;
 class CarShopManager;

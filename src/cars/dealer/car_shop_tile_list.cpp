@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_scene/car_picture_renderer.h"
-#include "cars/car_asset_manager.h"
+#include "car_scene/looks/car_picture_renderer.h"
 #include "career/class_badges.h"
+#include "cars/car_asset_manager.h"
 #include "cars/car_condition_manager.h"
-#include "core/base_types_extensions.h"
+#include "cars/car_info_view.h"
+#include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -20,26 +21,26 @@
 #include "engine/ui/ui_text.h"
 #include "player/config.h"
 #include "player/settings.h"
-#include "race/race_shop_test_drive.h"
+#include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
 #include "ui/canvas/snap_list.h"
-#include "ui/localization.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/sprites/badge_color_config.h"
 #include "ui/sprites/ui_asset_manager.h"
-#include "ui/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarOfferEntry.h"
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
 
-REFLECT(CarTileShop, CarTileBase, FIELD(cprLabel), FIELD(classBadge), FIELD(offerBackground), FIELD(badgeRoot),
-        FIELD(badgeBackground), FIELD(badgeText), FIELD(outOfStockCarColor), FIELD(bestForDrag),
-        FIELD(bestForDrift), FIELD(bestForDriftDrag));
+REFLECT(CarTileShop, CarTileBase, FIELD(cprLabel), FIELD(classBadge), FIELD(offerBackground),
+        FIELD(badgeRoot), FIELD(badgeBackground), FIELD(badgeText), FIELD(outOfStockCarColor),
+        FIELD(bestForDrag), FIELD(bestForDrift), FIELD(bestForDriftDrag));
 REFLECT(CarDealerUICarsPool, Component, FIELD(tileTemplate), FIELD(poolParent));
-REFLECT(CarShopTileList, Component, FIELD(pool), FIELD(snapList),
-        FIELD(showAllCarsButtonTemplate), METHOD(ShowAllCars));
+REFLECT(CarShopTileList, Component, FIELD(pool), FIELD(snapList), FIELD(showAllCarsButtonTemplate),
+        METHOD(ShowAllCars));
 
 namespace {
 
@@ -56,6 +57,14 @@ std::string Upper(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
+}
+
+// The list's content; before the list has started, its scroll rectangle's.
+UiRect* ContentOf(SnapList* list) {
+  if (!list) return nullptr;
+  if (UiRect* content = list->ContentRoot()) return content;
+  auto* scroll = list->GameObject()->GetComponent<UiScrollRect>();
+  return scroll ? scroll->content.get() : nullptr;
 }
 
 bool InList(const Ptr<List<int32_t>>& list, int32_t id) {
@@ -80,6 +89,7 @@ void CarTileShop::Init(const Ptr<FilteredCar>& car) {
   const Cars::CustomBuildOrStock& entry = *car->CustomBuildOrStock;
   const Cars::Car& stock = *entry.Car;
   SetCommonInfo(entry.Car);
+  if (UiText* t = brandLabel.get()) t->SetText(CarInfoView::BrandText(stock));
   if (SceneObject* b = classBadge.get()) ClassBadges::Show(*b, stock.Class(), stock.Tier());
   if (SceneObject* o = offerBackground.get())
     o->SetActive(carConditionManager->IsMLCar(stock, entry.CustomBuild) &&
@@ -91,9 +101,9 @@ void CarTileShop::Init(const Ptr<FilteredCar>& car) {
     p->SetColor(dim ? outOfStockCarColor : UiColor(0xFFFFFFFF));
   }
   if (UiText* t = cprLabel.get()) {
-    t->SetText(entry.CustomBuild
-                   ? "<color=#F65C01FF>^</color>" + std::to_string(entry.CustomBuild->PotentialRank())
-                   : std::string());
+    t->SetText(entry.CustomBuild ? "<color=#F65C01FF>^</color>" +
+                                       std::to_string(entry.CustomBuild->PotentialRank())
+                                 : std::string());
   }
   SetBadge();
   const auto& config = settings->Config()->GetThriftData();
@@ -133,7 +143,8 @@ void CarTileShop::SetBadge() {
   if (Ptr<wire::CustomBadge> badge = entry.CarCustomBadge()) {
     ShowBadge(badge->Text(), ToUiColor(BaseTypesExtensions::IntToColor(badge->BkgrColor())),
               ToUiColor(BaseTypesExtensions::IntToColor(badge->TextColor())));
-  } else if (Ptr<wire::CarOfferEntry> offer = priceManager->GetCarOffer(entry.Car, entry.CustomBuild)) {
+  } else if (Ptr<wire::CarOfferEntry> offer =
+                 priceManager->GetCarOffer(entry.Car, entry.CustomBuild)) {
     std::string text = Upper(Localize("labelSaleDealer"));
     if (offer->HasDiscountInPercent())
       text += "\n" + std::to_string(offer->DiscountInPercent()) + "%";
@@ -178,8 +189,7 @@ CarTileShop* CarDealerUICarsPool::Make(const Ptr<FilteredCar>& car) {
 void CarDealerUICarsPool::CreateAllCarsPool(const std::vector<Ptr<FilteredCar>>& cars,
                                             const CarsFilter& filter, Condition condition) {
   for (const Ptr<FilteredCar>& car : cars) {
-    if (car && car->Car() && (!condition || condition(filter, *car->CustomBuildOrStock)))
-      Make(car);
+    if (car && car->Car() && (!condition || condition(filter, *car->CustomBuildOrStock))) Make(car);
   }
   poolCreated_ = true;
 }
@@ -192,7 +202,8 @@ CarTileShop* CarDealerUICarsPool::GetElement(const Ptr<FilteredCar>& car) {
   return Make(car);
 }
 
-CarTileShop* CarDealerUICarsPool::GetElement(int32_t carId, const std::string& customBuildId) const {
+CarTileShop* CarDealerUICarsPool::GetElement(int32_t carId,
+                                             const std::string& customBuildId) const {
   for (const auto& [entry, tile] : tiles_) {
     if (entry->Id() == carId && entry->CustomBuildOrStock->CustomBuildId() == customBuildId)
       return tile.get();
@@ -236,7 +247,7 @@ void CarShopTileList::Init() {
 
 void CarShopTileList::AddTiles(const std::vector<Ptr<FilteredCar>>& cars) {
   CarDealerUICarsPool* p = pool.get();
-  UiRect* content = snapList ? snapList->ContentRoot() : nullptr;
+  UiRect* content = ContentOf(snapList.get());
   if (!p || !content) return;
   for (const Ptr<FilteredCar>& car : cars) {
     if (!car || !IsInitialCarButtonAvailable(*carsFilter, *car->CustomBuildOrStock)) continue;
@@ -262,12 +273,13 @@ void CarShopTileList::RefillList() {
   AddTiles(filteredCars_->InStockCars);
   if (SceneObject* old = showAll_.get()) Destroy(old);
   showAll_ = nullptr;
-  UiRect* content = snapList ? snapList->ContentRoot() : nullptr;
+  UiRect* content = ContentOf(snapList.get());
   if (!filteredCars_->OutOfStockCars.empty() && content && !showAllCarsButtonTemplate.empty()) {
     if (Ptr<Template> t = Resources::LoadTemplate(showAllCarsButtonTemplate)) {
       Ptr<SceneObject> button = t->Instantiate(content->GameObject());
       button->SetName("Button-ShowAllCars");
-      if (auto* b = button->GetComponent<UiButton>()) b->clicked += {this, &CarShopTileList::ShowAllCars};
+      if (auto* b = button->GetComponent<UiButton>())
+        b->clicked += {this, &CarShopTileList::ShowAllCars};
       showAll_ = button.get();
     }
   }
@@ -338,7 +350,7 @@ bool CarShopTileList::TrySelectWithCustomId(int32_t carId, const std::string& cu
 }
 
 void CarShopTileList::SelectFirstCarInList() {
-  UiRect* content = snapList ? snapList->ContentRoot() : nullptr;
+  UiRect* content = ContentOf(snapList.get());
   if (!content) return;
   for (const Ptr<SceneObject>& child : content->GameObject()->Children()) {
     auto* tile = child ? child->GetComponent<CarTileShop>() : nullptr;

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
+#include "cars/car_class_level_extensions.h"
 #include "cars/car_condition_manager.h"
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/shop_filter_helper.h"
-#include "core/car_class_level_extensions.h"
 #include "core/log.h"
-#include "events/event_restrictions.h"
+#include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/price_manager.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
@@ -65,7 +65,8 @@ void CarFilterConditions::Reset() {
   IsCheckForDisabledCarsRequired = false;
 }
 
-void CarFilterConditions::SetTuningAteliersFilter(const std::vector<wire::TuningAtelier>& ateliers) {
+void CarFilterConditions::SetTuningAteliersFilter(
+    const std::vector<wire::TuningAtelier>& ateliers) {
   if (!ateliers.empty()) TuningAteliersFilter = ateliers;
 }
 
@@ -240,8 +241,8 @@ bool CarsFilter::ShouldFilterByCurrentCarClass() const {
     Ptr<Cars::Car> stock = car->StockCar();
     // A car the catalogue does not know counts as one of the licence's class.
     if (!stock) return false;
-    if (static_cast<int>(CarClassLevelExtensions::GetCarClassLevel(stock->Tier(), stock->Class())) ==
-        licence)
+    if (static_cast<int>(
+            CarClassLevelExtensions::GetCarClassLevel(stock->Tier(), stock->Class())) == licence)
       return false;
   }
   return true;

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "cars/cars.h"
 #include "core/injector.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/CarClass.h"
 #include "wire/CarClassLevel.h"
 #include "wire/Tier.h"
@@ -122,7 +122,8 @@ class EventsFilterConditions : public CarFilterConditions {
 // One car of a filtered list; two entries are the same only when they are the same object.
 class FilteredCar : public Object {
  public:
-  explicit FilteredCar(Ptr<Cars::CustomBuildOrStock> entry) : CustomBuildOrStock(std::move(entry)) {}
+  explicit FilteredCar(Ptr<Cars::CustomBuildOrStock> entry)
+      : CustomBuildOrStock(std::move(entry)) {}
   Ptr<Cars::CustomBuildOrStock> CustomBuildOrStock;
   const Ptr<Cars::Car>& Car() const { return CustomBuildOrStock->Car; }
   wire::Tier Tier() const;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "cars/car_class_level_extensions.h"
 #include "cars/car_condition_manager.h"
 #include "cars/car_purchase_manager.h"
-#include "core/car_class_level_extensions.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -110,7 +110,9 @@ int Group(const SortingCar& c) {
   if (c.InCrate || c.IsUnavailableML) return 2;
   return c.IsPremiumOnly ? 1 : 0;
 }
-int Sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int Sign(int64_t v) {
+  return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 }  // namespace
 
 int Compare(const SortingCar& a, const SortingCar& b) {

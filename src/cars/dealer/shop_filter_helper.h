@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "cars/cars.h"
 #include "cars/dealer/cars_filter.h"
+#include "player/catalogue/cars.h"
 #include "wire/CarClassLevel.h"
 #include "wire/Tier.h"
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "net/requests/common_requests.h"
 #include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -13,6 +14,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseCarResponse.h"
+#include "wire/PurchaseGoods.h"
 
 REFLECT(OfflineCarPurchaseManager, CarPurchaseManager);
 
@@ -62,4 +64,11 @@ void OfflineCarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,
                                                Callback<Ptr<wire::CarDetails>> onDetails,
                                                Callback<>) {
   onDetails.Fire(car->Thrift()->Details());
+}
+
+void OfflineCarPurchaseManager::SendCarSelection(
+    Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess, Callback<Failure>) {
+  CommonRequests::PlayerCarSelectRequestOfflineConfig config;
+  config.OnSuccess = std::move(onSuccess);
+  CommonRequests::SendPlayerCarSelectRequestOffline(config);
 }

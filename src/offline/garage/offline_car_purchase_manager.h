@@ -24,6 +24,9 @@ class OfflineCarPurchaseManager : public CarPurchaseManager {
   void StartTestDrive(const Ptr<Cars::Car>& car, const Ptr<wire::CarCustomBuild>& build,
                       const Ptr<wire::Price>& price, Callback<Ptr<wire::CarDetails>> onDetails,
                       Callback<> onFailure) override;
+  // Answered at once: offline mode keeps the current car itself.
+  void SendCarSelection(Callback<Ptr<wire::PlayerCarSelectResponse>> onSuccess,
+                        Callback<Failure> onFailure) override;
 
   Inject<OfflineModeManager> offlineModeManager{this};
 };

@@ -14,9 +14,9 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/canvas_input_module.h"
-#include "ui/localization.h"
-#include "ui/ui_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Car.h"
 #include "wire/Price.h"
 
@@ -74,7 +74,8 @@ TEST_F(CarShopScreenTest, ClickingATileShowsThatCarOnThePanel) {
   EXPECT_EQ(dealer->tileList->SelectedCarTile(), second);
   EXPECT_EQ(Label(dealer, "SelectedCarInfo/BatchOptimizer/Text-CarModel"),
             second->Entry()->Car()->ShortModelName());
-  EXPECT_EQ(second->GameObject()->Name(), CarTileShop::NameFor(*second->Entry()->CustomBuildOrStock));
+  EXPECT_EQ(second->GameObject()->Name(),
+            CarTileShop::NameFor(*second->Entry()->CustomBuildOrStock));
 }
 
 TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
