@@ -274,8 +274,8 @@ Ptr<Texture2D> CarAssetManager::GetModelThumbnail(const Cars::Car& car) {
     return nullptr;
   // Its own name, apart from the dealer's pictures of tuning-atelier cars and custom builds.
   const std::string fileName = ModelThumbnailName(car);
-  if (Ptr<Texture2D> cached = ReadRawTexture(ThumbnailFilePath(AppThumbhailsPath(), fileName, false),
-                                             MODEL_WIDTH, MODEL_HEIGHT))
+  if (Ptr<Texture2D> cached = ReadRawTexture(
+          ThumbnailFilePath(AppThumbhailsPath(), fileName, false), MODEL_WIDTH, MODEL_HEIGHT))
     return cached;
   // Drawn only where a window shows the game: headless runs keep the stand-in.
   if (Renderer::CurrentMode() != Renderer::Mode::Window) return nullptr;

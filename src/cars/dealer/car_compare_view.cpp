@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/runtime/scene_object.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -72,7 +72,8 @@ void CarsStatsDiagram::SetRaceTimes(const MileTime& slowest, const MileTime& fas
 }
 
 void CarsStatsDiagram::SetGraphEnable(int graphIndex, bool enable) {
-  if (UiLine* line = At(graphIndex); line && line->GameObject()) line->GameObject()->SetActive(enable);
+  if (UiLine* line = At(graphIndex); line && line->GameObject())
+    line->GameObject()->SetActive(enable);
 }
 
 const std::vector<glm::vec2>& CarsStatsDiagram::Points(int graphIndex) const {
@@ -85,7 +86,7 @@ void CarsStatsDiagram::SetRaceTimes(int graphIndex, const Ptr<wire::RaceTimes>& 
   UiLine* line = At(graphIndex);
   if (lines_.size() < lineList.size()) lines_.resize(lineList.size());
   Line& l = lines_[graphIndex];
-  const auto& map = !raceTimes ? nullptr
+  const auto& map = !raceTimes         ? nullptr
                     : UseUpgradedTimes ? raceTimes->FullUpgradedTime()
                                        : raceTimes->StockTime();
   if (!map) {
@@ -101,14 +102,14 @@ void CarsStatsDiagram::SetRaceTimes(int graphIndex, const Ptr<wire::RaceTimes>& 
     Redraw(graphIndex);
     return;
   }
-  const float eighth = Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_8), slowestTime1_8Mile,
-                                  fastestTime1_8Mile);
+  const float eighth =
+      Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_8), slowestTime1_8Mile, fastestTime1_8Mile);
   const float mile =
       Coordinate(TimeOf(map, wire::Distance::DISTANCE_1), slowestTimeMile, fastestTimeMile);
-  const float half = Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_2), slowestTime1_2Mile,
-                                fastestTime1_2Mile);
-  const float quarter = Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_4), slowestTime1_4Mile,
-                                   fastestTime1_4Mile);
+  const float half =
+      Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_2), slowestTime1_2Mile, fastestTime1_2Mile);
+  const float quarter =
+      Coordinate(TimeOf(map, wire::Distance::DISTANCE_1_4), slowestTime1_4Mile, fastestTime1_4Mile);
   l.targets[Mile1_8Index] = {eighth, eighth};
   l.targets[MileIndex] = {-mile, mile};
   l.targets[Mile1_2Index] = {-half, -half};
@@ -142,8 +143,8 @@ void CarsStatsDiagram::Redraw(int graphIndex) {
   UiLine* line = At(graphIndex);
   if (!line) return;
   auto* rect = line->GameObject()->GetComponent<UiRect>();
-  const glm::vec2 size = rect ? glm::vec2(rect->LocalRect().Width(), rect->LocalRect().Height())
-                              : glm::vec2(200, 200);
+  const glm::vec2 size =
+      rect ? glm::vec2(rect->LocalRect().Width(), rect->LocalRect().Height()) : glm::vec2(200, 200);
   std::vector<glm::vec2> drawn;
   for (const glm::vec2& p : lines_[graphIndex].points)
     drawn.emplace_back((p.x + 100) / 200 * size.x, (100 - p.y) / 200 * size.y);
@@ -182,7 +183,8 @@ void CarCompareView::OnListUpdate(const std::vector<Ptr<FilteredCar>>& cars) {
   const wire::Distance order[4] = {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
                                    wire::Distance::DISTANCE_1_4, wire::Distance::DISTANCE_1_8};
   for (const Ptr<FilteredCar>& car : cars) {
-    const Ptr<wire::RaceTimes>& times = car && car->Car() ? car->Car()->Thrift()->RaceTimes() : nullptr;
+    const Ptr<wire::RaceTimes>& times =
+        car && car->Car() ? car->Car()->Thrift()->RaceTimes() : nullptr;
     if (!times) continue;
     for (int i = 0; i < 4; ++i) {
       const int32_t* stock = times->StockTime() ? times->StockTime()->Find(order[i]) : nullptr;
@@ -202,7 +204,8 @@ void CarCompareView::OnListUpdate(const std::vector<Ptr<FilteredCar>>& cars) {
 void CarCompareView::Redraw() {
   CarsStatsDiagram* d = carsStatsDiagram.get();
   if (!d) return;
-  if (comparingCar_) d->SetRaceTimes(comparingCarGraphIndex, comparingCar_->Car->Thrift()->RaceTimes());
+  if (comparingCar_)
+    d->SetRaceTimes(comparingCarGraphIndex, comparingCar_->Car->Thrift()->RaceTimes());
   if (currentCar_) d->SetRaceTimes(currentCarGraphIndex, currentCar_->Car->Thrift()->RaceTimes());
 }
 

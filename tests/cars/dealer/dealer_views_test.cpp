@@ -53,7 +53,11 @@ TEST(DealerClassListTest, PairsComeOnceInTheDealersOrder) {
        true,
        true,
        {{CarClass::MODERN_SPORTS, Tier::STREET}, {CarClass::MODERN_SPORTS, Tier::RACE}}},
-      {"a pro compact car gives nothing", {Car(CarClass::COMPACT_SPORTS, Tier::PRO)}, false, true, {}},
+      {"a pro compact car gives nothing",
+       {Car(CarClass::COMPACT_SPORTS, Tier::PRO)},
+       false,
+       true,
+       {}},
       {"fun left out", {Car(CarClass::FUN, Tier::STREET)}, false, false, {}},
       {"fun after the street classes, before every race pair",
        {Car(CarClass::COMPACT_SPORTS, Tier::RACE), Car(CarClass::FUN, Tier::STREET),
@@ -65,7 +69,8 @@ TEST(DealerClassListTest, PairsComeOnceInTheDealersOrder) {
         {CarClass::COMPACT_SPORTS, Tier::RACE}}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(VMFilterScreenContext::GetClassesList(c.cars, c.allTiers, c.fun), c.expected) << c.what;
+    EXPECT_EQ(VMFilterScreenContext::GetClassesList(c.cars, c.allTiers, c.fun), c.expected)
+        << c.what;
 }
 
 TEST(CarsStatsDiagramTest, TimesLandBetweenTheSlowAndFastEnds) {
@@ -79,8 +84,8 @@ Ptr<wire::RaceTimes> Times(int32_t quarterStock, int32_t quarterBest) {
   auto times = New<wire::RaceTimes>();
   auto stock = New<Map<wire::Distance, int32_t>>();
   auto best = New<Map<wire::Distance, int32_t>>();
-  for (wire::Distance d : {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2,
-                           wire::Distance::DISTANCE_1_8}) {
+  for (wire::Distance d :
+       {wire::Distance::DISTANCE_1, wire::Distance::DISTANCE_1_2, wire::Distance::DISTANCE_1_8}) {
     stock->Set(d, 20000);
     best->Set(d, 10000);
   }
@@ -133,7 +138,9 @@ TEST_F(TestDrivePriceTest, FreeForTheFirstDriveOrForAPlayerWhoCouldNearlyBuyTheC
   settings_->PriceListEntries().Set(2216, fee);
   settings_->UpdateCarPriceList(prices);
   stock_->Thrift()->SetPriceId(900);
-  auto price = [&] { return CarShopPreviewScreen::TestDrivePriceFor(*settings_, *stock_, nullptr); };
+  auto price = [&] {
+    return CarShopPreviewScreen::TestDrivePriceFor(*settings_, *stock_, nullptr);
+  };
   EXPECT_EQ(price()->PremiumAmount(), 0);  // never test-drove a car
   profile_->Thrift()->SetSomeCarTestDriven(true);
   struct Case {
