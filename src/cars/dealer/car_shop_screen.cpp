@@ -71,11 +71,13 @@ void CarShopScreen::OnAwake() {
 }
 
 void CarShopScreen::ShowSpecs() {
+  if (UiToggle* t = timesTab.get()) t->SetIsOnSilently(false);
   if (SceneObject* o = specsView.get()) o->SetActive(true);
   if (SceneObject* o = timesView.get()) o->SetActive(false);
 }
 
 void CarShopScreen::ShowTimes() {
+  if (UiToggle* t = specsTab.get()) t->SetIsOnSilently(false);
   if (SceneObject* o = specsView.get()) o->SetActive(false);
   if (SceneObject* o = timesView.get()) o->SetActive(true);
 }

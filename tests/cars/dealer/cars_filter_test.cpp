@@ -20,6 +20,7 @@
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/Config.h"
+#include "wire/License.h"
 #include "wire/Price.h"
 
 namespace {
@@ -89,7 +90,7 @@ class CarsFilterTest : public testing_garage::GarageTest {
   Ptr<CarsFilter> filter_;
 };
 
-using Names = std::vector<std::string>;
+using Strings = std::vector<std::string>;
 
 TEST_F(CarsFilterTest, ABrandFilterListsThatBrandsCarsAndTheirBuilds) {
   Ptr<Cars::Car> a = Add(1, "camaro", wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET, 10);
@@ -97,7 +98,7 @@ TEST_F(CarsFilterTest, ABrandFilterListsThatBrandsCarsAndTheirBuilds) {
   AddBuild(a, "b-1");
   filter_->Reset();
   filter_->SetBrandsFilter({10});
-  EXPECT_EQ(Names(filter_->GetFilteredCars()->InStockCars), (Names{"camaro+cb", "camaro"}));
+  EXPECT_EQ(Names(filter_->GetFilteredCars()->InStockCars), (Strings{"camaro+cb", "camaro"}));
   EXPECT_EQ(filter_->GetFilterHeader(), Localize(CarDealerFilterHeader::DisabledBrandFilter));
   EXPECT_FALSE(filter_->FilterChanged());
   // An empty list leaves the brand filter as it was.
@@ -117,9 +118,9 @@ TEST_F(CarsFilterTest, EventConditionsNeedEveryListAndDealerConditionsAnyOne) {
     }
     filter_->SetBrandsFilter({10});
     filter_->SetClassTiersFilter({{wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET}});
-    Names cars = Names(filter_->GetFilteredCars()->InStockCars);
+    Strings cars = Names(filter_->GetFilteredCars()->InStockCars);
     std::sort(cars.begin(), cars.end());
-    EXPECT_EQ(cars, event ? Names{"camaro"} : (Names{"barracuda", "bmw_z4", "camaro"})) << event;
+    EXPECT_EQ(cars, event ? Strings{"camaro"} : (Strings{"barracuda", "bmw_z4", "camaro"})) << event;
   }
   // Event conditions with only the custom flag let every car through.
   auto custom = New<EventsFilterConditions>();
@@ -136,13 +137,13 @@ TEST_F(CarsFilterTest, AFilterOfAllCarsOrOfNothingListsEveryCar) {
   filter_->Reset();
   filter_->ConditionsRequired().IsAllCarsRequired = true;
   Ptr<FilteredCars> all = filter_->GetFilteredCars();
-  EXPECT_EQ(Names(all->InStockCars), Names{"camaro"});
-  EXPECT_EQ(Names(all->OutOfStockCars), Names{"barracuda"});
+  EXPECT_EQ(Names(all->InStockCars), Strings{"camaro"});
+  EXPECT_EQ(Names(all->OutOfStockCars), Strings{"barracuda"});
   EXPECT_TRUE(filter_->Conditions()->IsAllCarsRequired);
   // A brand no car has falls back to every car, with the conditions reset.
   filter_->Reset();
   filter_->SetBrandsFilter({0});
-  EXPECT_EQ(Names(filter_->GetFilteredCars()->InStockCars), Names{"camaro"});
+  EXPECT_EQ(Names(filter_->GetFilteredCars()->InStockCars), Strings{"camaro"});
   EXPECT_FALSE(filter_->HaveAnyFilters() && !filter_->Conditions()->IsAllCarsRequired);
 }
 
@@ -151,7 +152,7 @@ TEST_F(CarsFilterTest, CarsAllOutOfStockAreListedAndTheNextRequestComputesAgain)
   SetList(&wire::Config::SetOutOfStockCars, {1});
   filter_->Reset();
   Ptr<FilteredCars> cars = filter_->GetFilteredCars();
-  EXPECT_EQ(Names(cars->InStockCars), Names{"camaro"});
+  EXPECT_EQ(Names(cars->InStockCars), Strings{"camaro"});
   EXPECT_TRUE(cars->OutOfStockCars.empty());
   EXPECT_TRUE(filter_->FilterChanged());
 }
@@ -198,17 +199,17 @@ TEST_F(CarsFilterTest, CarsGoToOneGroupEach) {
   filter_->Reset();
   helper.FilterCars(filter_->GetAllCars());
   auto names = [](const ShopFilterHelper::Bucket& b) {
-    Names out;
+    Strings out;
     for (const auto& [tier, list] : b)
       for (const auto& c : list)
         out.push_back(c->Car()->AssetName() + (c->CustomBuildOrStock->CustomBuild ? "+cb" : ""));
     return out;
   };
-  EXPECT_EQ(names(helper.NewCars), Names{"camaro"});
-  EXPECT_EQ(names(helper.OutOfStockCars), Names{"barracuda"});
+  EXPECT_EQ(names(helper.NewCars), Strings{"camaro"});
+  EXPECT_EQ(names(helper.OutOfStockCars), Strings{"barracuda"});
   // A custom build is never out of stock; the career class is D (compact sports street).
-  EXPECT_EQ(names(helper.NeededCarsByCareer), Names{"bmw_z4"});
-  EXPECT_EQ(names(helper.PurchasableCars), (Names{"barracuda+cb", "bmw_e36"}));
+  EXPECT_EQ(names(helper.NeededCarsByCareer), Strings{"bmw_z4"});
+  EXPECT_EQ(names(helper.PurchasableCars), (Strings{"barracuda+cb", "bmw_e36"}));
   EXPECT_EQ(helper.PurchasableCars.begin()->first, wire::Tier::STREET);
   EXPECT_TRUE(ShopFilterHelper::IsContains(helper.OutOfStockCars, *filter_->GetAllCars().front()));
 }
@@ -227,7 +228,7 @@ TEST_F(CarsFilterTest, ATierListRunsByClassThenAvailabilityThenPriceAndBrand) {
   // The compact car first (class 1); then funds, premium only, and the crate car last
   // whatever its price; equal price and brand keep the input order.
   EXPECT_EQ(Names(helper.OrderCar(all, *DependencyInjector::Resolve<PriceManager>())),
-            (Names{"bmw_e36", "bmw_e92", "bmw_m6", "camaro", "barracuda", "bmw_z4"}));
+            (Strings{"bmw_e36", "bmw_e92", "bmw_m6", "camaro", "barracuda", "bmw_z4"}));
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include "engine/ui/ui_rect.h"
 #include "upgrades/garage_fixture.h"
 #include "wire/Car.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/Distance.h"
 #include "wire/Price.h"
+#include "wire/Pricelist.h"
 #include "wire/RaceTimes.h"
+#include "wire/SyncResponse.h"
 
 namespace {
 
@@ -101,7 +104,7 @@ TEST(CarsStatsDiagramTest, TheChosenCarsShapeGlidesToItsTimesAndUnknownGraphsFai
   runtime.SetVirtualClock(true, 1'800'000'000'000);
   Ptr<SceneObject> root = SceneObject::Create("Chart");
   root->AddComponent<UiRect>();
-  auto* diagram = root->AddComponent<CarsStatsDiagram>();
+  auto diagram = root->AddComponent<CarsStatsDiagram>();
   Ptr<SceneObject> line = SceneObject::Create("Current", root.get());
   line->AddComponent<UiRect>();
   line->AddComponent<UiLine>();
@@ -135,7 +138,15 @@ TEST_F(TestDrivePriceTest, FreeForTheFirstDriveOrForAPlayerWhoCouldNearlyBuyTheC
   prices->Set(900, carPrice);
   auto fee = New<wire::Price>();
   fee->SetPremiumAmount(7);
-  settings_->PriceListEntries().Set(2216, fee);
+  {
+    auto items = New<Map<int32_t, Ptr<wire::Price>>>();
+    items->Set(2216, fee);
+    auto list = New<wire::Pricelist>();
+    list->SetItems(items);
+    auto sync = New<wire::SyncResponse>();
+    sync->SetPricelist(list);
+    settings_->Update(sync);
+  }
   settings_->UpdateCarPriceList(prices);
   stock_->Thrift()->SetPriceId(900);
   auto price = [&] {
