@@ -113,6 +113,7 @@
 #include "wire/PromotionConfig.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProducts.h"
+#include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
 #include "wire/Season.h"
 #include "wire/SpecialOffer.h"
@@ -429,6 +430,22 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
       const float quarter = 5.825f * std::cbrt(kg * 2.2046f / (kw * 1.341f));
       stats->SetTime14mileInMillis(static_cast<int32_t>(std::lround(quarter * 1000)));
       stats->SetTime60mphInMillis(static_cast<int32_t>(std::lround(quarter * 370)));
+      // The comparison chart's times over the four distances, stock and fully upgraded.
+      auto stockTimes = New<Map<wire::Distance, int32_t>>();
+      auto bestTimes = New<Map<wire::Distance, int32_t>>();
+      const std::pair<wire::Distance, float> shares[] = {{wire::Distance::DISTANCE_1, 2.55f},
+                                                         {wire::Distance::DISTANCE_1_2, 1.55f},
+                                                         {wire::Distance::DISTANCE_1_4, 1.0f},
+                                                         {wire::Distance::DISTANCE_1_8, 0.64f}};
+      for (const auto& [distance, share] : shares) {
+        const int32_t ms = static_cast<int32_t>(std::lround(quarter * share * 1000));
+        stockTimes->Set(distance, ms);
+        bestTimes->Set(distance, static_cast<int32_t>(std::lround(ms * 0.82)));
+      }
+      auto times = New<wire::RaceTimes>();
+      times->SetStockTime(stockTimes);
+      times->SetFullUpgradedTime(bestTimes);
+      record->SetRaceTimes(times);
     }
   }
   // The dealer sells every offline car, at a price of its class.

@@ -120,7 +120,8 @@ TEST_F(CarsFilterTest, EventConditionsNeedEveryListAndDealerConditionsAnyOne) {
     filter_->SetClassTiersFilter({{wire::CarClass::COMPACT_SPORTS, wire::Tier::STREET}});
     Strings cars = Names(filter_->GetFilteredCars()->InStockCars);
     std::sort(cars.begin(), cars.end());
-    EXPECT_EQ(cars, event ? Strings{"camaro"} : (Strings{"barracuda", "bmw_z4", "camaro"})) << event;
+    EXPECT_EQ(cars, event ? Strings{"camaro"} : (Strings{"barracuda", "bmw_z4", "camaro"}))
+        << event;
   }
   // Event conditions with only the custom flag let every car through.
   auto custom = New<EventsFilterConditions>();
