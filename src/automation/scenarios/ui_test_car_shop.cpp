@@ -276,6 +276,8 @@ Routine UITestCarShop::OutOfStockCarsPremiumShortcut() {
   co_await WaitFor(New<ObjectDisappeared>(kCredits));
   co_await WaitFor(New<ObjectDisappeared>(kGold));
   co_await WaitFor(New<ObjectDisappeared>(kLike));
+  // TODO(ShopScrollMainScreen): press the crates button and come back, once the shop's goods
+  // show without a missing picture ("Vip_small" of atlas Main).
 }
 
 Routine UITestCarShop::LikeButtonDisabled() {

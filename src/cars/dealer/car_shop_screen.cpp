@@ -15,11 +15,11 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_tile.h"
 #include "lobby/top_panel.h"
 #include "player/cross_session_data.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/loading.h"
@@ -249,8 +249,8 @@ void CarShopScreen::OpenGarage() {
 }
 
 void CarShopScreen::OnOpenCratesClick() {
-  // TODO(ShopScrollMainScreen): the shop, opened at its prize boxes.
-  LobbyTile::OpenScreenByName("ShopScrollMainScreen");
+  if (auto* shop = uiManager->Open<ShopScrollMainScreen>())
+    shop->RequestOpenCategory(ShopScrollMainScreen::CategoryType::prizebox);
 }
 
 void CarShopScreen::PreviewCar() {
