@@ -49,6 +49,8 @@ void ShopScrollTabs::Rebuild(const std::map<std::string, ShopScrollCategoryInfo>
     tabs_[name] = tab;
     tabObjects_.push_back(object);
   }
+  // A tab chosen before the strip first reports its category glides the strip there too.
+  enableTabToggleSnapTo_ = true;
 }
 
 ShopScrollTab* ShopScrollTabs::TryGetTab(const std::string& name) const {
