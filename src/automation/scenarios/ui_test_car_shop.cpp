@@ -20,6 +20,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/confirm_purchase_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/game_events_popup.h"
 #include "ui/screens/ui_manager.h"
@@ -276,8 +277,11 @@ Routine UITestCarShop::OutOfStockCarsPremiumShortcut() {
   co_await WaitFor(New<ObjectDisappeared>(kCredits));
   co_await WaitFor(New<ObjectDisappeared>(kGold));
   co_await WaitFor(New<ObjectDisappeared>(kLike));
-  // TODO(ShopScrollMainScreen): press the crates button and come back, once the shop's goods
-  // show without a missing picture ("Vip_small" of atlas Main).
+  co_await Press(kCrates);
+  co_await WaitFor(New<ScreenAppeared<ShopScrollMainScreen>>());
+  co_await PressBack();
+  co_await WaitFor(New<ScreenDisappeared<ShopScrollMainScreen>>());
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
 }
 
 Routine UITestCarShop::LikeButtonDisabled() {
