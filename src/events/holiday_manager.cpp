@@ -28,6 +28,16 @@
 REFLECT(HolidayManager, Object);
 SERVICE(HolidayManager)
 
+namespace {
+// The sprites choose the Christmas art while a Christmas holiday runs.
+[[maybe_unused]] const bool kTellsTheSprites = [] {
+  SpriteManager::ChristmasRuns = [] {
+    return DependencyInjector::Resolve<HolidayManager>()->IsActiveAndXmas();
+  };
+  return true;
+}();
+}  // namespace
+
 Ptr<wire::HolidayQuestNodes> HolidayConfigLoader::LoadConfig() {
   auto bytes = Resources::LoadBytes(std::string("Holiday/") + CONFIG);
   if (!bytes) {

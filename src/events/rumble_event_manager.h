@@ -14,26 +14,10 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "net/client.h"
+#include "player/profile/rumble_info.h"
 #include "wire/wire_fwd.h"
 
 class Settings;
-
-// The rumble the player entered, as the enter answer described it.
-class RumbleInfo : public Object {
- public:
-  RumbleInfo(Ptr<wire::Rumble> rumble, const wire::RumbleEnterResponse& response);
-  ~RumbleInfo() override;
-
-  Ptr<wire::Rumble> Rumble;
-  std::string Token;
-  wire::Distance Distance{};
-  wire::RaceTrack Track{};
-  Ptr<wire::OpponentCar> Car;   // the car the server hands out for the race
-  int32_t CompetitionTime = 0;  // seconds
-  wire::Surface Surface{};      // asphalt when the answer names none
-  Ptr<wire::RumbleQuest> Quest;
-  bool IsQuestActive() const;
-};
 
 class RumbleEventManager : public Object {
   REFLECTED;

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
 #include "net/client.h"
+#include "net/requests/response_handler.h"
 #include "platform/preference_store.h"
 #include "player/config.h"
 #include "player/notification_manager.h"
@@ -38,6 +39,16 @@
 
 REFLECT(SeasonManager, Object);
 SERVICE(SeasonManager)
+
+namespace {
+// The season of every answer reaches this manager.
+[[maybe_unused]] const bool kReceivesSeasons = [] {
+  ResponseHandler::SeasonArrived = [](const Ptr<wire::Season>& season) {
+    DependencyInjector::Resolve<SeasonManager>()->SetSeason(season);
+  };
+  return true;
+}();
+}  // namespace
 
 namespace {
 

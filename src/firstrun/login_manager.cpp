@@ -65,6 +65,17 @@
 REFLECT(LoginManager, Object);
 SERVICE(LoginManager)
 
+namespace {
+// A queued operation whose login is refused for the privacy policy drops the operation; the
+// login of the active profile then asks for the policy.
+[[maybe_unused]] const bool kAsksForThePolicy = [] {
+  Client::PrivacyPolicyNeeded = [] {
+    DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
+  };
+  return true;
+}();
+}  // namespace
+
 LoginManager::LoginManager() = default;
 LoginManager::~LoginManager() = default;
 

@@ -1,5 +1,4 @@
 #include "net/client.h"
-#include "services/mode_remote_config.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +9,6 @@
 #include "core/settings/options.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
-#include "firstrun/login_manager.h"
 #include "net/client_server_exception.h"
 #include "net/client_state.h"
 #include "net/error_handler.h"
@@ -464,7 +462,7 @@ void Client::LoginAndEnqueue(wire::Operation operation, Ptr<wire::Record> reques
         {{this, [continuation](int64_t, std::string, bool, std::string) { continuation(); }}},
         onFailure, {{this, [](Ptr<wire::LoginRequest>, LoginSuccess, LoginFailure) {
                        // The operation is dropped; the login manager asks for the policy.
-                       DependencyInjector::Resolve<LoginManager>()->LoginActiveProfile();
+                       if (PrivacyPolicyNeeded) PrivacyPolicyNeeded();
                      }}});
 }
 
@@ -477,8 +475,7 @@ void Client::Login(Ptr<wire::LoginRequest> request, LoginSuccess onSuccess, Logi
   request->SetLanguage(static_cast<wire::Language>(Options::GetLanguage()));
   request->SetPlatform(static_cast<wire::Platform>(systemTools->GetPlatform()));
   request->SetVersion(systemTools->GetVersionName());
-  DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(*request);
-  DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(*request);
+  if (FillLogin) FillLogin(*request);
   auto exchange = New<LoginExchange>(this, std::move(request), std::move(onSuccess),
                                      std::move(onFailure), std::move(onPrivacyPolicyError));
   exchange->Start();

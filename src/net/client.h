@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,12 @@ class Client : public AsyncClient {
   ClientContext& Context() const { return *context_; }
 
   static Ptr<wire::DeviceInfo> CreateDeviceInfo();
+
+  // Installed by the features above the network: what a login request carries of theirs (the
+  // modes' remote configuration), and who asks for the privacy policy when the login that a
+  // queued operation needs is refused for it.
+  static inline std::function<void(wire::LoginRequest&)> FillLogin;
+  static inline std::function<void()> PrivacyPolicyNeeded;
 
   // The codec of one response type.
   template <class Response>

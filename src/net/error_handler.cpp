@@ -1,5 +1,4 @@
 #include "net/error_handler.h"
-#include "services/analytics/data_science_analytics.h"
 
 #include "net/sign_in_helpers.h"
 
@@ -11,19 +10,16 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
+#include "core/error_reports.h"
 #include "core/log.h"
 #include "core/settings/player_prefs.h"
 #include "engine/ui/ui_text.h"
-#include "firstrun/player_manager.h"
-#include "firstrun/welcome_screen.h"
-#include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
 #include "net/transport/transport_exception.h"
 #include "platform/preference_store.h"
 #include "platform/socket.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
@@ -209,7 +205,7 @@ void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string bu
   last_ = {kind, std::move(key), std::move(button), std::move(detail)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
-    DependencyInjector::Resolve<TickersManager>()->ShowMessage(last_.key);
+    if (features.showTicker) features.showTicker(last_.key);
     return;
   }
   auto ui = DependencyInjector::Resolve<UIManager>();
@@ -327,21 +323,19 @@ void ErrorHandler::SessionError() {
   Callback<> closed{{this, [this] { handlingReplacedSession_ = false; }}};
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized()) {
-    DependencyInjector::Resolve<PlayerManager>()->InvalidateActiveSession();
+    if (features.invalidateSession) features.invalidateSession(false);
     Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk", closed);
     return;
   }
-  ui->ForceLoadScene<WelcomeScreen>(SceneName::Garage,
-                                    {{this,
-                                      [this, closed](WelcomeScreen*) {
-                                        Show(Presentation::Kind::SessionTakeover,
-                                             "clientSessionInvalidated", "buttonLabelOk", closed);
-                                      }}},
-                                    {{this, [] {
-                                        auto players = DependencyInjector::Resolve<PlayerManager>();
-                                        players->InvalidateActiveSession();
-                                        players->LogoutFromFacebook();
-                                      }}});
+  ui->ForceLoadScene(SceneName::Garage, features.welcomeScreen,
+                     {{this,
+                       [this, closed] {
+                         Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated",
+                              "buttonLabelOk", closed);
+                       }}},
+                     {{this, [] {
+                         if (features.invalidateSession) features.invalidateSession(true);
+                       }}});
 }
 
 void ErrorHandler::DropLocalCacheForServerResync() {
@@ -355,7 +349,7 @@ void ErrorHandler::DropLocalCacheForServerResync() {
 }
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
-  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
+  ErrorReports::Report(text, stackTrace);
 #if STREVO_DEVELOPMENT
   Show(Presentation::Kind::ClientError, "technicalErrorClient", "buttonLabelOk", nullptr, text);
 #else
@@ -379,7 +373,7 @@ void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized() || ui->IsLoadingShown() || ui->WaitingForSceneLoad()) return;
   if (Alert* alert = ui->GetAlert(); !alert || alert->Shown()) return;
-  if (!ui->DoesScreenExist<LobbyScreen>()) return;
+  if (!features.lobbyScreen || !ui->DoesScreenExist(*features.lobbyScreen)) return;
   serverResyncCompleted_ = false;
   PlayerPrefs::Store().DeleteKey(PendingServerResyncProfileKey);
   PlayerPrefs::Save();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,6 +21,20 @@
 
 class ApplicationEventDispatcher;
 class Settings;
+class TypeInfo;
+
+// What the failures lead to in the features above the network, which the error handler cannot
+// see.
+struct ErrorHandlerFeatures {
+  // Shows a ticker message by its key.
+  std::function<void(const std::string& key)> showTicker;
+  // Drops the active session; with `signOut`, also the social network's sign-in.
+  std::function<void(bool signOut)> invalidateSession;
+  // The screen shown in the garage after another device took the session over.
+  const TypeInfo* welcomeScreen = nullptr;
+  // The notice that the progress was re-synced waits until this screen is open.
+  const TypeInfo* lobbyScreen = nullptr;
+};
 
 class ErrorHandler : public Object {
   REFLECTED;
@@ -54,6 +69,10 @@ class ErrorHandler : public Object {
     // Shown on a line of its own below the message (a client error's text in development).
     std::string detail;
   };
+
+  // What the failures lead to above the network; the game's start-up installs it.
+  using Features = ErrorHandlerFeatures;
+  static inline Features features;
 
   ErrorHandler();
   ~ErrorHandler() override;

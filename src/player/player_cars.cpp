@@ -6,7 +6,6 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "player/profile/game_event.h"
-#include "upgrades/crew/crew_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
 #include "wire/CarDetails.h"
@@ -406,10 +405,9 @@ void PlayerCars::RemoveCar(int64_t playerCarId) {
   cars_.erase(cars_.begin() + at);
   if (currentIndex_ >= at) currentIndex_ = std::max(0, currentIndex_ - 1);
   // The crew racer's car is away at its work: the one after it becomes current instead.
-  if (DependencyInjector::Has<CrewManager>() && cars_.size() > 1 &&
-      currentIndex_ < static_cast<int32_t>(cars_.size()) &&
-      cars_[static_cast<size_t>(currentIndex_)]->Id() ==
-          DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId())
+  std::optional<int64_t> away = CrewRacerActiveCarId ? CrewRacerActiveCarId() : std::nullopt;
+  if (away && cars_.size() > 1 && currentIndex_ < static_cast<int32_t>(cars_.size()) &&
+      cars_[static_cast<size_t>(currentIndex_)]->Id() == *away)
     currentIndex_ = (currentIndex_ + 1) % static_cast<int32_t>(cars_.size());
   SortCars();
 }

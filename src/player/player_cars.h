@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,9 @@ class PlayerCars : public Object {
   void Add(const Ptr<wire::PlayerCar>& received);
   void Add(const Ptr<PlayerCar>& car);
   void RemoveCar(int64_t playerCarId);
+  // The player car away at the crew racer's work (0 for none), or nothing while the crew's
+  // service does not run; the crew installs it.
+  static inline std::function<std::optional<int64_t>()> CrewRacerActiveCarId;
   // Race results for the current car, or for the car of `playerCarId`.
   void Update(const Ptr<wire::PlayerCarModifications>& modifications,
               const Ptr<wire::RaceDetails>& raceDetails);

@@ -1,6 +1,7 @@
 #include "player/session.h"
 
-#include "events/rumble_event_manager.h"
+#include "player/profile/rumble_info.h"
+
 #include "wire/CareerStageInfo.h"
 #include "wire/DriftRealtimeResult.h"
 #include "wire/DriftRealtimeSearchOpponentResponse.h"

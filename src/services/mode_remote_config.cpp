@@ -4,6 +4,7 @@
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "net/client.h"
 #include "services/remote_config_manager.h"
 #include "wire/LoginRequest.h"
 
@@ -177,6 +178,17 @@ Ptr<Map<wire::EventType, int32_t>> RacePrizeMultiplierRemoteConfigManager::GetPe
 void RacePrizeMultiplierRemoteConfigManager::FillLogin(wire::LoginRequest& request) const {
   if (auto map = GetPercentByEventType()) request.SetRacePrizeMultiplierPercent(map);
 }
+
+namespace {
+// Every login carries the race prize multipliers and the mode unlocks.
+[[maybe_unused]] const bool kFillsLogins = [] {
+  Client::FillLogin = [](wire::LoginRequest& request) {
+    DependencyInjector::Resolve<RacePrizeMultiplierRemoteConfigManager>()->FillLogin(request);
+    DependencyInjector::Resolve<ModeUnlockRemoteConfigManager>()->FillLogin(request);
+  };
+  return true;
+}();
+}  // namespace
 
 void RacePrizeMultiplierRemoteConfigManager::OverrideAll(int32_t percent) {
   if (percent < 0) return;

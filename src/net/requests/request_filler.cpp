@@ -1,6 +1,6 @@
 #include "net/requests/request_filler.h"
-#include "services/analytics/data_science_analytics.h"
 
+#include "core/error_reports.h"
 #include "core/log.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -64,8 +64,7 @@ void RequestFiller::Fill(const Ptr<wire::Record>& request) {
                                                    : 0;
     });
   } catch (const std::exception& e) {
-    DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
-        "Request Filler error. Request:" + request->ToString(), e.what());
+    ErrorReports::Report("Request Filler error. Request:" + request->ToString(), e.what());
     Log::Error("Request Filler error. Request:" + request->ToString() + " " + e.what());
     throw;
   }

@@ -6,7 +6,6 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
-#include "events/season_manager.h"
 #include "net/client_server_exception.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
@@ -14,8 +13,6 @@
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
-#include "shop/goods/purchase_goods_storage.h"
-#include "shop/goods/shop_scroll_manager.h"
 #include "wire/Achievement.h"
 #include "wire/AchievementLevel.h"
 #include "wire/AnalyticsConfig.h"
@@ -233,8 +230,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
       {"purchasegoods",
        [](ResponseHandler&, const Call& c) {
          auto goods = Field<wire::PurchaseGoods>(c, "purchaseGoods");
-         DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
-         DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+         if (PurchaseGoodsArrived) PurchaseGoodsArrived(goods);
          return true;
        }},
       {"playercars",
@@ -312,7 +308,7 @@ const ResponseHandler::HandlerFn* ResponseHandler::Find(std::string_view field) 
        }},
       {"season",
        [](ResponseHandler& h, const Call& c) {
-         DependencyInjector::Resolve<SeasonManager>()->SetSeason(Field<wire::Season>(c, "season"));
+         if (SeasonArrived) SeasonArrived(Field<wire::Season>(c, "season"));
          return true;
        }},
       {"driftrealtime",

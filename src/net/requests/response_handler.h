@@ -15,6 +15,10 @@
 
 class ApplicationEventDispatcher;
 class Settings;
+namespace wire {
+class PurchaseGoods;
+class Season;
+}  // namespace wire
 
 class ResponseHandler : public Object {
   REFLECTED;
@@ -30,6 +34,11 @@ class ResponseHandler : public Object {
 
   Inject<Settings> settings{this};
   Inject<ApplicationEventDispatcher> eventDispatcher{this};
+
+  // Where the answer fields that features above the network keep go: the shop's goods and
+  // the season. The features install them.
+  static inline std::function<void(const Ptr<wire::PurchaseGoods>&)> PurchaseGoodsArrived;
+  static inline std::function<void(const Ptr<wire::Season>&)> SeasonArrived;
 
   struct Call {
     const Ptr<wire::Record>& request;

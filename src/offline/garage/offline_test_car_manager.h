@@ -14,6 +14,7 @@
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
+#include "ui/screens/scene_test_car.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/TuningAtelier.h"
 
@@ -27,30 +28,9 @@ class OfflineTestCarManager : public Object {
   REFLECTED;
 
  public:
-  // A car as a scene describes it. In data, a map of these keys; an empty asset name means
-  // no car.
-  struct TestCar {
-    std::string assetName;
-    wire::CustomizationVariant variant = wire::CustomizationVariant::S;
-    // The resource path of a physics template ("Physics/<name>"); empty for none.
-    std::string physicsPrefab;
-    std::optional<wire::TuningAtelier> tuningAtelier;
-    bool useStockPaint = false;
-    int32_t stockPaint = 0;
-    int32_t rimId = -1;
-
-    bool IsSet() const { return !assetName.empty(); }
-    static bool ParseData(const DataNode& node, TestCar& out, ParseContext& ctx);
-  };
-  // A test car with the paths of two YAML records: its CarDetails, and its Customization (or,
-  // when the name holds "-TA-", the Customizations catalogue of a tuning-atelier car).
-  struct TestPlayerCar : TestCar {
-    std::string carDetails;
-    std::string customization;
-
-    bool IsAtelierCatalogue() const { return customization.find("-TA-") != std::string::npos; }
-    static bool ParseData(const DataNode& node, TestPlayerCar& out, ParseContext& ctx);
-  };
+  // A car as a scene describes it, and one with its designer records (see the header).
+  using TestCar = SceneTestCar;
+  using TestPlayerCar = SceneTestPlayerCar;
 
   OfflineTestCarManager();
   ~OfflineTestCarManager() override;

@@ -12,6 +12,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
+#include "core/error_reports.h"
 #include "core/log.h"
 #include "core/settings/language.h"
 #include "core/settings/options.h"
@@ -362,6 +363,20 @@ nlohmann::ordered_json DataScienceAnalytics::BuildErrorRecord(const ErrorLog& lo
 void DataScienceAnalytics::LogError(const std::string& message, const std::string& stackTrace) {
   ReportError(message, stackTrace, true);
 }
+
+namespace {
+
+// The errors that the network and screen layers report reach this service.
+[[maybe_unused]] const bool kReceivesErrorReports = [] {
+  ErrorReports::SetReceiver(
+      [](const std::string& text, const std::string& stackTrace, bool startService) {
+        if (!startService && !DependencyInjector::Has<DataScienceAnalytics>()) return;
+        DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, stackTrace);
+      });
+  return true;
+}();
+
+}  // namespace
 
 void DataScienceAnalytics::ReportError(const std::string& message, const std::string& stackTrace,
                                        bool flush) {

@@ -8,6 +8,7 @@
 #include "platform/system_memory.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
+#include "ui/screens/ui_manager.h"
 
 using OnboardingFunnelAnalytics::SendEvent;
 using OnboardingFunnelAnalytics::SendEventWithParams;
@@ -230,6 +231,14 @@ void SendLoadingRace() {
 void SendRaceLoaded() {
   SendEvent("race_0_0_loaded");
 }
+
+namespace {
+[[maybe_unused]] const bool kCountsTheTutorialLoad = [] {
+  UIManager::RaceTutorialLoading = SendLoadingRace;
+  UIManager::RaceTutorialLoaded = SendRaceLoaded;
+  return true;
+}();
+}  // namespace
 void SendDialogGas() {
   SendEvent("race_0_0_dialog_gas");
 }

@@ -1,11 +1,25 @@
 #include "shop/goods/purchase_goods_storage.h"
 
+#include "core/injector.h"
+#include "net/requests/response_handler.h"
+#include "shop/goods/shop_scroll_manager.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/UniqueGoodType.h"
 
 REFLECT(PurchaseGoodsStorage, Object);
 SERVICE(PurchaseGoodsStorage)
+
+namespace {
+// The goods of every answer reach the shop's list and this storage.
+[[maybe_unused]] const bool kReceivesGoods = [] {
+  ResponseHandler::PurchaseGoodsArrived = [](const Ptr<wire::PurchaseGoods>& goods) {
+    DependencyInjector::Resolve<ShopScrollManager>()->UpdateGoods(goods);
+    DependencyInjector::Resolve<PurchaseGoodsStorage>()->Update(goods);
+  };
+  return true;
+}();
+}  // namespace
 
 PurchaseGoodsStorage::PurchaseGoodsStorage() = default;
 PurchaseGoodsStorage::~PurchaseGoodsStorage() = default;

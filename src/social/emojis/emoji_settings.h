@@ -9,19 +9,8 @@
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "ui/sprites/smile_type.h"
 #include "wire/wire_fwd.h"
-
-enum class SmileType : uint8_t {
-  None = 0,
-  Fun = 1,
-  Tired = 2,
-  Mockery = 3,
-  Angry = 4,
-  Sad = 5,
-  Disconnect = 6,    // shown by the race for a lost opponent
-  EngineCrashed = 7  // shown by the race for a failed engine
-};
-REFLECT_ENUM(SmileType, None, Fun, Tired, Mockery, Angry, Sad, Disconnect, EngineCrashed);
 
 namespace InRaceEmojiKinds {
 // The kinds a player can send.

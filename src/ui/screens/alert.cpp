@@ -8,7 +8,6 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/top_panel.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/loading.h"
@@ -220,11 +219,8 @@ void DismissPopup::Update() {
       if (canvas) {
         glm::vec2 pixel{at.x, static_cast<float>(canvas->ScreenPixels().y) - at.y};
         if (!rect->WorldRect().Contains(canvas->ToUnits(pixel))) {
-          if (TopPanel* bar = uiManager->GetTopPanel()) {
-            bar->Back();
-          } else if (ScreenController* active = uiManager->ActiveScreen()) {
-            active->OnBackPressed();
-          }
+          // What the top bar's back button does, with or without the bar.
+          if (ScreenController* active = uiManager->ActiveScreen()) active->OnBackPressed();
         }
       }
       isTouching_ = false;

@@ -6,11 +6,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
-#include "offline/offline_mode_manager.h"
-#include "player/player_cars.h"
-#include "player/profile.h"
-#include "player/settings.h"
-#include "render/quality_settings.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 
@@ -44,20 +39,11 @@ void SceneInitializer::Awake() {
   if (AppStartInitialized) return;
   // Started on its own: the game plays without a server.
   if (!OfflineModeEntered) {
-    std::vector<std::string> cars{OfflineModeManager::LOBBY_TEST_CAR};
-    for (const auto& name : OfflineModeManager::StockCarsForTesting()) cars.push_back(name);
-    DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
-        cars, wire::CustomizationVariant::S);
+    if (EnterOfflineModeAlone) EnterOfflineModeAlone(*this);
     OfflineModeEntered = true;
-    if (offlineCar.IsSet()) {
-      Ptr<PlayerCar> car =
-          DependencyInjector::Resolve<OfflineTestCarManager>()->CreateOfflinePlayerCar(offlineCar);
-      const Ptr<Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
-      if (car && profile && profile->PlayerCars) profile->PlayerCars->SetCurrentCar(car);
-    }
   }
   for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
-  DependencyInjector::Resolve<GPUQualitySettings>()->DetectQualitySettings();
+  if (DetectQualityAlone) DetectQualityAlone();
 }
 
 void SceneInitializer::Start() {

@@ -4,12 +4,13 @@
 // screens the scene starts with, and, when a scene is started on its own without the
 // game's start-up, puts the game in offline mode and opens the scene's own screen.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
-#include "offline/garage/offline_test_car_manager.h"
+#include "ui/screens/scene_test_car.h"
 
 class TypeInfo;
 
@@ -21,12 +22,17 @@ class SceneInitializer : public Component {
   std::string defaultScreenPrefab;  // class name of the screen the scene opens first
   bool forceLoadDefaultScreen = false;
   // The car put in the garage, and made current, when the scene enters offline mode itself.
-  OfflineTestCarManager::TestPlayerCar offlineCar;
+  SceneTestPlayerCar offlineCar;
 
   // True once a scene root has run its start step.
   static inline bool AppStartInitialized = false;
   // Set by the start-up when it has already entered offline mode itself.
   static inline bool OfflineModeEntered = false;
+  // What a scene started on its own does, installed by the game's start-up: enter offline
+  // mode (with the scene's `offlineCar`) before the scene's screens open, and detect the
+  // graphics quality after.
+  static inline std::function<void(SceneInitializer&)> EnterOfflineModeAlone;
+  static inline std::function<void()> DetectQualityAlone;
 
   // The scene root of the active scene, or null.
   static SceneInitializer* Current();

@@ -6,7 +6,6 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
-#include "services/analytics/data_science_analytics.h"
 #include "ui/animation/clip_animations.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -14,9 +13,6 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/widgets/chain.h"
 #include "ui/widgets/planimator.h"
-
-ScreenController::ScreenController() = default;
-ScreenController::~ScreenController() = default;
 
 REFLECT(ScreenController, Component, FIELD(_backButtonColor), FIELD(_canBeClosedByBackButton),
         FIELD(hideLoadingScreen), FIELD(SelectedItem), FIELD(topPanelType),

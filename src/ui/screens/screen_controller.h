@@ -42,7 +42,9 @@ class ScreenController : public Component {
   Inject<Settings> settings{this};
   Inject<DataScienceAnalytics> dataScienceAnalytics{this};
 
-  // Out of line, so that subclasses need not see the analytics service.
+  // Out of line, so that subclasses need not see the analytics service; they are made beside
+  // it (services/analytics/screen_controller_analytics.cpp), as the screen framework sits
+  // below the analytics.
   ScreenController();
   ~ScreenController() override;
 

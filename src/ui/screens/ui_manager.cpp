@@ -4,6 +4,7 @@
 
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
+#include "core/error_reports.h"
 #include "core/log.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
@@ -11,10 +12,7 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
-#include "lobby/top_panel.h"
 #include "net/error_handler.h"
-#include "services/analytics/data_science_analytics.h"
-#include "services/analytics/funnel_analytics.h"
 #include "ui/binding/qor_root_context.h"
 #include "ui/canvas/canvas_group.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -208,7 +206,7 @@ void UIManager::TakeParts() {
   toolkitRoot_ = root->Find("Canvas/Content/Toolkit");
   toolkitGroup_ = toolkitRoot_ ? toolkitRoot_->GetComponent<CanvasGroup>() : nullptr;
   auto part = [&](const char* path) -> SceneObject* { return root->Find(path); };
-  if (SceneObject* o = part("Canvas/TopPanel")) topPanel_ = o->GetComponent<TopPanel>();
+  if (SceneObject* o = part("Canvas/TopPanel")) topPanelObject_ = o;
   if (SceneObject* o = part("Canvas/Ticker")) ticker_ = o->GetComponent<Ticker>();
   if (SceneObject* o = part("Canvas/Alert")) alert_ = o->GetComponent<Alert>();
   if (SceneObject* o = part("Canvas/Loading")) loading_ = o->GetComponent<Loading>();
@@ -241,10 +239,6 @@ Loading* UIManager::GetLoading() {
 
 Ticker* UIManager::GetTicker() const {
   return ticker_.get();
-}
-
-TopPanel* UIManager::GetTopPanel() const {
-  return topPanel_.get();
 }
 
 UiCanvas* UIManager::Canvas() const {
@@ -290,7 +284,7 @@ void UIManager::Update(float) {
 
 void UIManager::ReportError(const std::string& text) {
   Log::Error(text);
-  DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(text, "");
+  ErrorReports::Report(text);
 }
 
 // --- The stack ---
@@ -534,9 +528,7 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
   if (!AssetsConfig::Contains(AssetsConfig::TRACKS_WHITELIST, sceneName)) {
     // A track this client does not have: reported, and the player stays in the game.
     Log::Warning("UIManager Load race: " + sceneName);
-    if (DependencyInjector::Has<DataScienceAnalytics>())
-      DependencyInjector::Resolve<DataScienceAnalytics>()->LogError(
-          "UIManager Load race: " + sceneName, "");
+    ErrorReports::ReportIfRunning("UIManager Load race: " + sceneName);
     LoadScene(SceneName::Lobby);
     return;
   }
@@ -562,9 +554,9 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
 
 void UIManager::LoadRaceTutorial() {
   if (DroppedForForcedLoad("race tutorial")) return;
-  TutorialFunnelAnalytics::SendLoadingRace();
+  if (RaceTutorialLoading) RaceTutorialLoading();
   Callback<> loaded{{this, [] {
-                       TutorialFunnelAnalytics::SendRaceLoaded();
+                       if (RaceTutorialLoaded) RaceTutorialLoaded();
                        try {
                          Resources::LoadTemplate("tutorials/RaceTutorial")->Instantiate(nullptr);
                        } catch (const std::exception& e) {

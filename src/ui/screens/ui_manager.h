@@ -159,7 +159,13 @@ class UIManager : public Object {
   Loading* GetLoading();
   CanvasInputModule* InputModule();
   Ticker* GetTicker() const;
-  TopPanel* GetTopPanel() const;
+  // The persistent top bar. A template, so that the framework needs no sight of the lobby's
+  // TopPanel: the caller's own include of it completes the type.
+  template <class Panel = TopPanel>
+  Panel* GetTopPanel() const {
+    SceneObject* o = topPanelObject_.get();
+    return o ? o->GetComponent<Panel>() : nullptr;
+  }
   SceneObject* Root() const { return root_.get(); }
   SceneObject* ToolkitRoot() const { return toolkitRoot_.get(); }
   UiCanvas* Canvas() const;
@@ -220,6 +226,10 @@ class UIManager : public Object {
                 Callback<Component*> onLoaded = {});
   // The race tutorial on its track, and a stage of the drift tutorial.
   void LoadRaceTutorial();
+  // Told when the race tutorial's track starts loading and when it has loaded; the onboarding
+  // funnel, which sits above the screen framework, installs them.
+  static inline std::function<void()> RaceTutorialLoading;
+  static inline std::function<void()> RaceTutorialLoaded;
   void LoadDriftRaceTutorial(int stage);
   bool DroppedForForcedLoad(const std::string& what);
   [[nodiscard]] Routine WaitLoadScene(std::string sceneName, Callback<> onLoaded);
@@ -252,7 +262,7 @@ class UIManager : public Object {
   Ref<UiCanvas> canvas_;
   Ref<Alert> alert_;
   Ref<Ticker> ticker_;
-  Ref<TopPanel> topPanel_;
+  Ref<SceneObject> topPanelObject_;
   Ref<Loading> loading_;
   Ref<CanvasInputModule> inputModule_;
   bool subscribed_ = false;

@@ -1,11 +1,10 @@
 #include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/smile_type.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "engine/runtime/format.h"
-#include "events/holiday_manager.h"
-#include "social/emojis/emoji_settings.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/DriftHudControl.h"
@@ -46,7 +45,7 @@ std::string Num(int v) {
 
 bool SpriteManager::DuringChristmas() const {
   if (christmas_for_tests_) return *christmas_for_tests_;
-  return DependencyInjector::Resolve<HolidayManager>()->IsActiveAndXmas();
+  return ChristmasRuns && ChristmasRuns();
 }
 
 Ptr<UiSprite> SpriteManager::Main(const std::string& name) {

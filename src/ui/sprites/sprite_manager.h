@@ -10,6 +10,7 @@
 // picture gives null after the asset manager's warning. Main thread only.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ class SpriteManager : public Object {
 
   // Whether a Christmas holiday runs (special chest art).
   bool DuringChristmas() const;
+  // Asked by DuringChristmas; the holidays, which sit above the sprites, install it.
+  static inline std::function<bool()> ChristmasRuns;
   void SetChristmasForTests(std::optional<bool> on) { christmas_for_tests_ = on; }
 
  private:

@@ -16,10 +16,8 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
-#include "player/catalogue/cars.h"
 
 class ApplicationEventDispatcher;
-class CarAssetManager;
 class InputLock;
 class ScreenKeyboard;
 class SystemTools;
@@ -180,28 +178,6 @@ class HideToggleTargetGraphic : public Component {
  private:
   void OnChanged(bool on);
   Ref<UiToggle> toggle_;
-};
-
-// A loading mark of the toolkit that fades in or out (0.2 s, holding the UI's input meanwhile),
-// optionally showing a car's brand and model while it is up.
-class LoadingIndicatorFade : public Component {
-  REFLECTED;
-
- public:
-  Inject<UIManager> uiManager{this};
-  Inject<CarAssetManager> carAssetManager{this};
-  Ref<TkTexture> brandTexture;
-  Ref<TkLabel> modelName;
-
-  // Without `showIndicator` it calls back at once (and hides unless fading in).
-  void Fade(bool showIndicator, bool fadeIn, Callback<> callback,
-            const Ptr<Cars::Car>& car = nullptr);
-  void Awake() override;
-  void OnDisable() override;
-
- private:
-  void ReleaseLock();
-  Ptr<InputLock> lock_;
 };
 
 // A toolkit widget that edits a whole number on the on-screen number pad when clicked. Only

@@ -52,6 +52,17 @@ REFLECT(ViewDataCrewMember, BindingContext);
 REFLECT(CrewManager, Object);
 SERVICE(CrewManager)
 
+namespace {
+// The player's cars skip the crew racer's car when the current one is removed.
+[[maybe_unused]] const bool kTellsThePlayerCars = [] {
+  PlayerCars::CrewRacerActiveCarId = []() -> std::optional<int64_t> {
+    if (!DependencyInjector::Has<CrewManager>()) return std::nullopt;
+    return DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId();
+  };
+  return true;
+}();
+}  // namespace
+
 CrewManager::CrewManager() = default;
 CrewManager::~CrewManager() = default;
 

@@ -1,0 +1,28 @@
+// What the network's failures lead to above it: a ticker message, the player's session
+// dropped, the welcome screen after a session takeover, and the lobby as the place where the
+// re-sync notice is shown.
+#include "core/injector.h"
+#include "firstrun/player_manager.h"
+#include "firstrun/welcome_screen.h"
+#include "lobby/lobby_screen.h"
+#include "net/error_handler.h"
+#include "social/tickers/tickers_manager.h"
+
+namespace {
+
+[[maybe_unused]] const bool kInstalled = [] {
+  ErrorHandler::Features& f = ErrorHandler::features;
+  f.showTicker = [](const std::string& key) {
+    DependencyInjector::Resolve<TickersManager>()->ShowMessage(key);
+  };
+  f.invalidateSession = [](bool signOut) {
+    auto players = DependencyInjector::Resolve<PlayerManager>();
+    players->InvalidateActiveSession();
+    if (signOut) players->LogoutFromFacebook();
+  };
+  f.welcomeScreen = &WelcomeScreen::StaticType();
+  f.lobbyScreen = &LobbyScreen::StaticType();
+  return true;
+}();
+
+}  // namespace
