@@ -1,5 +1,5 @@
 # Sources are found by glob so that adding a file never causes a merge conflict.
-# Layers: engine, platform and wire include nothing from the game folders.
+# The layers, and what each may include, are checked by tools/layer-check.
 
 set(STREVO_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 file(MAKE_DIRECTORY ${STREVO_GEN_DIR})
@@ -89,6 +89,10 @@ gtest_discover_tests(strevo_tests DISCOVERY_MODE PRE_TEST
   PROPERTIES ENVIRONMENT "STREVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
 include(${CMAKE_SOURCE_DIR}/cmake/scenarios.cmake)
+
+# No include reaches above its layer (the same check as ./check's, so that ctest shows it too).
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME layers COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/layer-check)
 
 # Benchmarks.
 file(GLOB_RECURSE STREVO_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
