@@ -20,6 +20,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_resources.h"
+#include "platform/data_folders.h"
 #include "player/settings.h"
 #include "ui/binding/binding_kinds.h"
 #include "ui/layout/collection_to_list_layout_binding.h"
@@ -121,6 +122,9 @@ struct Setup {
     namespace fs = std::filesystem;
     fs::remove_all(root);
     fs::create_directories(root / "bench");
+    // Its own data folders, so that it runs alone and in any order among the benchmarks.
+    fs::create_directories(root / "data" / "cache");
+    platform::SetCurrentFolders({root / "data", root / "data" / "cache"});
     fs::create_directory_symlink(Source() + "/assets/ui", root / "ui");
     fs::copy(Source() + "/assets/texts", root / "texts", fs::copy_options::recursive);
     std::ofstream(root / "bench" / "Screen-BenchDealer.yaml") << DealerScreen();
