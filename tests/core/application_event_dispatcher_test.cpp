@@ -151,7 +151,8 @@ TEST_F(DispatcherTest, FutureResultsComeBackOnTheMainThread) {
   static int result;
   result = 0;
   Future<int>([] { return 42; }).Then(*hub, Callback<int>::Handler(+[](int r) { result = r; }));
-  for (int i = 0; i < 200 && result == 0; ++i) {
+  // The worker may be slow to run on a busy machine: the bound only ends a broken test.
+  for (int i = 0; i < 20000 && result == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     runtime.Frame(0.01);
   }

@@ -176,8 +176,13 @@ TEST_P(PeerLinkAttemptsTest, UnansweredAttemptsEndWithFalse) {
     master.Pump();
     ++steps;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  master.Pump();
+  // The last requests may still be on their way: wait for them as long as it takes.
+  for (int i = 0; i < 20000 && master.introductionRequests + master.tunnelRequests <
+                                   c.introductionRequests + c.tunnelRequests;
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    master.Pump();
+  }
   EXPECT_EQ(master.introductionRequests, c.introductionRequests);
   EXPECT_EQ(master.tunnelRequests, c.tunnelRequests);
   EXPECT_NEAR(steps, c.stepsToFail, 2);

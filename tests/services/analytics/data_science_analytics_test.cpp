@@ -460,7 +460,7 @@ TEST_F(FlushTest, AFailedFlushIsReportedOnceAndStartsNoOtherFlush) {
   EventTracker::Initializer().InstallRemote(busy).Init().get();
   EventTracker::Track("race_start", std::chrono::seconds(10), EventTracker::Json::object()).get();
   analytics->FlushEvents();
-  for (int i = 0; i < 500 && Reports("busy proxy") == 0; ++i) {
+  for (int i = 0; i < 20000 && Reports("busy proxy") == 0; ++i) {
     runtime_.Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
