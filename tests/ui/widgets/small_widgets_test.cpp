@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "cars/widgets/loading_indicator_fade.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/low_memory_handler.h"
 #include "core/device/system_tools.h"
