@@ -91,10 +91,13 @@ class LobbyTilesTest : public ui::testing::UiScreensTest {
     DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
         std::nullopt, wire::CustomizationVariant::S);
     SceneInitializer::OfflineModeEntered = true;
+    // The lobby opens as after start-up, so that a scene a tile loads opens its screen once.
+    SceneInitializer::AppStartInitialized = true;
   }
   void TearDown() override {
     UiScreensTest::TearDown();
     SceneInitializer::OfflineModeEntered = false;
+    SceneInitializer::AppStartInitialized = false;
     Settings::Loader().Drain(std::chrono::seconds(5));
     PlayerPrefs::Use(nullptr);
   }

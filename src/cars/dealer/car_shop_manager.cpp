@@ -263,6 +263,12 @@ void CarShopManager::OnCancel() {
   CarShopScreen* remembered = screen_.get();
   if (!remembered || remembered->Shown()) {
     uiManager->Open<CarShopScreen>();
+  } else if (remembered->Animating()) {
+    // Still fading out: it comes back once it has gone.
+    Ref<CarShopScreen> screen(remembered);
+    remembered->OnHidden += {this, [screen] {
+                               if (CarShopScreen* s = screen.get()) s->ShowScreen();
+                             }};
   } else {
     remembered->ShowScreen();
   }

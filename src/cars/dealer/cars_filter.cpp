@@ -335,5 +335,8 @@ void CarDealerHelper::OpenDefaultCarDealer() {
   }
   if (const Ptr<Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
     profile->CrossSessionData->SetNewCarsShown(std::move(seen));
-  DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Shop);
+  // One press opens the dealer once: the input waits until the shop scene is there.
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  Ptr<InputLock> lock = ui->LockInput();
+  ui->LoadScene(SceneName::Shop, Callback<>{{Keep{lock}, [lock] { lock->Unlock(); }}});
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "offline/offline_mode_manager.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -24,24 +25,37 @@
 
 namespace {
 
-// A server that refuses every purchase.
+// A server that refuses every purchase; the test answers when it likes.
 class RefusingPurchases : public CarPurchaseManager {
  public:
   int sent = 0;
+  FailureHandler answer;
   void SendPurchaseReq(const Ptr<wire::Price>&, const std::string&, int32_t, const std::string&,
                        const std::string&, const Ptr<wire::Customization>&, PurchaseSuccess,
                        FailureHandler onFailure) override {
     ++sent;
-    onFailure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+    answer = std::move(onFailure);
   }
 };
 
 class CarShopScreenTest : public career_testing::OfflineLobbyTest {
  protected:
-  CarShopScreen* OpenDealer() {
+  // The dealer with a second car beside the offline world's own; with `brand`, filtered to the
+  // first car's brand.
+  CarShopScreen* OpenDealer(bool brand = false) {
     profile()->Thrift()->SetFunds(10'000'000);
     profile()->Thrift()->SetPremiumFunds(100'000);
-    CarDealerHelper::OpenDefaultCarDealer();
+    OfflineModeManager::StockCarOptions second;
+    second.assetName = OfflineModeManager::StockCarsForTesting().front();
+    second.modelName = "Second";
+    second.brandId = 39;
+    auto settings = DependencyInjector::Resolve<Settings>();
+    settings->Cars()->AddCar(
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateStockCar(second));
+    auto filter = DependencyInjector::Resolve<CarsFilter>();
+    filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+    if (brand) filter->SetBrandsFilter({39});
+    Ui().LoadScene(SceneName::Shop);
     CarShopScreen* dealer = nullptr;
     EXPECT_TRUE(Until([&] {
       dealer = Ui().GetScreen<CarShopScreen>();
@@ -96,10 +110,11 @@ TEST_F(CarShopScreenTest, ArrowAndReturnOnTheRowChooseTheNextCar) {
 }
 
 TEST_F(CarShopScreenTest, TheFilterButtonWithAFilterSetListsEveryCarAgain) {
-  CarShopScreen* dealer = OpenDealer();
+  CarShopScreen* dealer = OpenDealer(true);
   ASSERT_NE(dealer, nullptr);
   auto filter = DependencyInjector::Resolve<CarsFilter>();
-  ASSERT_TRUE(filter->HaveAnyFilters());  // the default filter is set
+  ASSERT_TRUE(filter->HaveAnyFilters());
+  ASSERT_EQ(dealer->tileList->ShownTiles().size(), 1u);
   SceneObject* clear = dealer->GameObject()->Find("TitleRow/Button-ClearFilter");
   ASSERT_TRUE(clear && clear->ActiveInHierarchy());
   Click(clear);
@@ -109,6 +124,7 @@ TEST_F(CarShopScreenTest, TheFilterButtonWithAFilterSetListsEveryCarAgain) {
   SceneObject* open = dealer->GameObject()->Find("TitleRow/Button-Filters");
   EXPECT_TRUE(open && open->ActiveInHierarchy());
   EXPECT_FALSE(clear->ActiveInHierarchy());
+  EXPECT_GE(dealer->tileList->ShownTiles().size(), 2u);
 }
 
 TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
@@ -135,10 +151,15 @@ TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
   SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
   ASSERT_TRUE(buy && buy->ActiveInHierarchy());
   Click(buy);
+  ASSERT_TRUE(Until([&] { return refusing->sent == 1 && !dealer->Shown(); }));
+  Frames(10);
+  refusing->answer.Fire(std::make_exception_ptr(std::runtime_error("refused")));
   ASSERT_TRUE(Until([&] {
     CarShopScreen* d = Ui().GetScreen<CarShopScreen>();
-    return refusing->sent == 1 && d && d->Shown() && Ui().IsInputEnabled();
-  }));
+    return d == dealer && d->Shown() && Ui().IsInputEnabled();
+  })) << (Ui().GetScreen<CarShopScreen>() == dealer)
+      << dealer->Shown() << Ui().IsInputEnabled();
+  EXPECT_TRUE(dealer->SelectedCar());
   EXPECT_EQ(profile()->PlayerCars->Count(), owned);
   EXPECT_EQ(profile()->Funds(), 10'000'000);
   EXPECT_EQ(Ui().CurrentSceneName(), "Shop");

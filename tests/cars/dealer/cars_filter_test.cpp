@@ -212,7 +212,10 @@ TEST_F(CarsFilterTest, CarsGoToOneGroupEach) {
   EXPECT_EQ(names(helper.NeededCarsByCareer), Strings{"bmw_z4"});
   EXPECT_EQ(names(helper.PurchasableCars), (Strings{"barracuda+cb", "bmw_e36"}));
   EXPECT_EQ(helper.PurchasableCars.begin()->first, wire::Tier::STREET);
-  EXPECT_TRUE(ShopFilterHelper::IsContains(helper.OutOfStockCars, *filter_->GetAllCars().front()));
+  // Any entry of the same catalogue car is found, whichever entry was sorted.
+  FilteredCar stockOfGone(New<Cars::CustomBuildOrStock>(gone, nullptr));
+  EXPECT_TRUE(ShopFilterHelper::IsContains(helper.OutOfStockCars, stockOfGone));
+  EXPECT_FALSE(ShopFilterHelper::IsContains(helper.NewCars, stockOfGone));
 }
 
 TEST_F(CarsFilterTest, ATierListRunsByClassThenAvailabilityThenPriceAndBrand) {
