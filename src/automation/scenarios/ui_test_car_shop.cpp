@@ -19,6 +19,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/modes/race_shop_test_drive.h"
+#include "race/results/race_result_screen.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/snap_list.h"
@@ -43,6 +45,7 @@ UI_TEST(UITestCarShop, NotEnoughPremium)
 UI_TEST(UITestCarShop, NotEnoughSoft)
 UI_TEST(UITestCarShop, ViewCarOpenedWhenCarIsPressed)
 UI_TEST(UITestCarShop, SelectedCarInfoChangeOnPanel)
+UI_TEST(UITestCarShop, CanRunTestDrive)
 UI_TEST(UITestCarShop, FilterNarrowsTheListAndClearsAgain)
 UI_TEST(UITestCarShop, OutOfStockCarsPremiumShortcut)
 UI_TEST(UITestCarShop, LikeButtonDisabled)
@@ -238,6 +241,31 @@ Routine UITestCarShop::SelectedCarInfoChangeOnPanel() {
   Check(LabelOf(model) == SelectedCar()->Car->ShortModelName(), "the panel follows the tile");
   Check(LabelOf(brand) == SelectedCar()->Car->Thrift()->BrandName() || !LabelOf(brand).empty(),
         "the panel's brand follows the tile");
+}
+
+Routine UITestCarShop::RunTestDrive() {
+  co_await Press("Button-CarPreview");
+  co_await WaitFor(New<ScreenAppeared<CarShopPreviewScreen>>());
+  co_await Press("Screen-CarShopPreview/Actions/Button-TestDriveGP");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
+  co_await WaitFor(New<ComponentAppeared<RaceShopTestDrive>>());
+  co_await StartRaceScene();
+  co_await RunRaceOnPerfects();
+  // The test drive's result screen, whose continue button leads back to the dealer.
+  co_await WaitFor(New<ScreenAppeared<RaceResultScreen>>());
+  auto* result = uiManager->GetScreen<RaceResultScreen>();
+  co_await Press(result->GameObject()->Path() + "/Footer/" + ResultButtonContinue);
+  co_await WaitFor(New<Predicate>("ActiveScene(Shop)", [] {
+    Runtime* runtime = Runtime::Current();
+    return runtime && runtime->ActiveScene() && runtime->ActiveScene()->Name() == "Shop";
+  }));
+  co_await WaitFor(New<ScreenAppeared<CarShopScreen>>());
+}
+
+Routine UITestCarShop::CanRunTestDrive() {
+  co_await LoadShopScene();
+  co_await RunTestDrive();
+  co_await WaitFor(New<Predicate>("the dealer's car stands", [] { return DealerReady(); }));
 }
 
 Routine UITestCarShop::FilterNarrowsTheListAndClearsAgain() {

@@ -28,6 +28,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine NotEnoughSoft();
   Routine ViewCarOpenedWhenCarIsPressed();
   Routine SelectedCarInfoChangeOnPanel();
+  Routine CanRunTestDrive();
   Routine FilterNarrowsTheListAndClearsAgain();
   Routine OutOfStockCarsPremiumShortcut();
   Routine LikeButtonDisabled();
@@ -43,6 +44,7 @@ class UITestCarShop : public UITestGenericFunctions {
   Routine CheckCarPrefabInScene();
   Routine ReturnToGarage();
   Routine BuyCar(wire::PriceCurrency currency);
+  Routine RunTestDrive();
   Routine NotEnough(std::string button);
   Routine WaitSeconds(float seconds);
   Routine Reveal(std::string path);
