@@ -1,5 +1,6 @@
 #include "cars/dealer/car_shop_screen.h"
 
+#include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
 #include "career/class_badges.h"
@@ -12,6 +13,8 @@
 #include "cars/dealer/car_shop_tile_list.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
+#include "customization/car_customization_applier.h"
+#include "customization/car_customization_data.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -213,8 +216,16 @@ void CarShopScreen::OnCarShown(Ptr<FilteredCar> car) {
 
 Routine CarShopScreen::AfterCarShown(Ptr<FilteredCar> car) {
   Ptr<CarShopScreen> keep(this);
-  // TODO(CarCustomizationApplier): a stock car's paint and decals chosen in the preview
-  // (CarAssetManager::CarToCustomizationData of its id) go onto the car shown.
+  // A stock car shows the paint and decals chosen for it in the preview.
+  if (!car->CustomBuildOrStock->CustomBuild) {
+    auto assets = DependencyInjector::Resolve<CarAssetManager>();
+    ShopEnvironment* env = Environment();
+    CarGarage* shown = env ? env->CurrentCar() : nullptr;
+    Ptr<CarCustomizationData> look =
+        assets ? assets->CarToCustomizationData->Get(car->Id()) : nullptr;
+    if (shown && look && shown->CustomizationApplier)
+      shown->CustomizationApplier->ApplyPaintWithDecals(*look);
+  }
   if (CarCompareView* compare = compareView.get()) compare->OnCarSelected(car->CustomBuildOrStock);
   co_await EndOfFrame{};
   co_await EndOfFrame{};
