@@ -180,6 +180,10 @@ void ShopScrollMainScreen::Rebuild() {
 Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
   ShopScrollLayout* l = layout.get();
   if (!l) co_return;
+  // The keys stay on the strip when the tile they were on is built again.
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  SceneObject* chosen = input ? input->Selected() : nullptr;
+  const bool keysOnStrip = chosen && chosen->GetComponentInParent<ShopScrollElement>();
   l->Clear();
   co_await NextFrame{};
   if (generation != rebuildGeneration_ || !layout) co_return;
@@ -196,6 +200,7 @@ Routine ShopScrollMainScreen::RebuildRoutine(int32_t generation) {
         break;
       }
   }
+  if (keysOnStrip && input && SelectedItem) input->SetSelected(SelectedItem.get());
   RefreshNotifications();
   isReady_ = true;
 }
