@@ -17,6 +17,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierCode.h"
 #include "wire/Profile.h"
@@ -185,8 +186,7 @@ void InfoPopupConfigurationPageButton::OnClick() const {
     // TODO(VMInventory): the inventory screen on its storage tab.
     OpenAfterClosing("VMInventory");
   } else if (t == "UPGRADES") {
-    // TODO(UpgradeCategoriesScreen): the garage scene opens on the upgrade categories.
-    OpenAfterClosing("UpgradeCategoriesScreen");
+    CloseThen([] { UpgradeCategoriesScreen::LoadInGarage(); });
   } else if (t == "PREMIUM_STORE_GOLD" || t == "PREMIUM_STORE_CREDITS" ||
              t == "PREMIUM_STORE_CRATES" || t == "PREMIUM_STORE_LUX") {
     const char* category = t == "PREMIUM_STORE_GOLD"      ? "Goldpack"

@@ -42,6 +42,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/upgrades_helper.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/Career.h"
 #include "wire/Config.h"
@@ -655,8 +656,7 @@ void LobbyPageGarage::UpdatePageInternal() {
 
 void LobbyPageGarage::OnUpgradesPressed() {
   // TODO(OnboardingAnalytics): the nitro tile and upgrade screen steps.
-  // TODO(UpgradeCategoriesScreen): the garage scene opens on the upgrade categories.
-  LobbyTile::OpenScreenByName("UpgradeCategoriesScreen");
+  UpgradeCategoriesScreen::LoadInGarage();
 }
 
 void LobbyPageGarage::OnUpgradesLockedPressed() {

@@ -17,6 +17,7 @@
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarSeries.h"
 #include "wire/Career.h"
 #include "wire/EventType.h"
@@ -310,7 +311,16 @@ void DynamicUpgradeNitroElements::InitStageActions() {
   // TODO(ShopScrollMainScreen): stage 3, open its prize-box category and answer the buy-crate
   // button of its crates view.
   stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
-  // TODO(UpgradeCategoriesScreen): stage 6, the element on its NitroCategory rectangle.
+  stageActions_[6] = [this] {
+    // The categories screen comes with the garage scene; its nitro entry once it stands.
+    Poll(0, [this] {
+      auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<UpgradeCategoriesScreen>();
+      UiRect* nitro = screen && screen->Shown() ? screen->NitroCategory() : nullptr;
+      if (!nitro) return false;
+      CallbackGotElements(TutorialElementOn(nitro->GameObject()));
+      return true;
+    });
+  };
   stageActions_[7] = [this] { CareerCurrentRaceTile(false); };
 }
 

@@ -115,7 +115,14 @@ bool OfflineCarUpgradesManager::Install(const Ptr<PlayerCar>& playerCar,
     RecalculateRank(playerCar);
     return true;
   }
-  if (model.PlayerCarUpgradeId > 0 || model.DefaultUpgradeSchema != 0) {
+  // A stored blueprint comes as its storage item (the screens' form) or by its item id in the
+  // owned-upgrade id; either way it is used up and becomes an upgrade the car owns.
+  // (Offline storage ids count down from 0.)
+  const bool storedBlueprint = model.InventoryItem && model.InventoryItem->UpgradeBlueprint();
+  const int32_t blueprintItemId =
+      storedBlueprint ? model.InventoryItem->Id() : model.PlayerCarUpgradeId;
+  if (storedBlueprint) model.InventoryItem = nullptr;
+  if (storedBlueprint || model.PlayerCarUpgradeId > 0 || model.DefaultUpgradeSchema != 0) {
     auto bought = BoughtUnit(car, category, *unit);
     if (model.DefaultUpgradeSchema == 0 && model.PlayerCarUpgrade &&
         bought->Contains(model.PlayerCarUpgradeId)) {
@@ -136,7 +143,7 @@ bool OfflineCarUpgradesManager::Install(const Ptr<PlayerCar>& playerCar,
           for (const auto& item : *items) {
             const auto& bp = item ? item->UpgradeBlueprint() : nullptr;
             if (!bp || bp->CarId() != playerCar->CarId() || bp->Category() != category ||
-                bp->Unit() != *unit || item->Id() != model.PlayerCarUpgradeId)
+                bp->Unit() != *unit || item->Id() != blueprintItemId)
               continue;
             auto upgrade = New<wire::PlayerCarUpgrade>();
             upgrade->SetSchema(bp->Schema());
@@ -146,7 +153,7 @@ bool OfflineCarUpgradesManager::Install(const Ptr<PlayerCar>& playerCar,
             break;
           }
           if (model.InventoryItem) {
-            const int32_t used = model.PlayerCarUpgradeId;
+            const int32_t used = blueprintItemId;
             std::erase_if(items->Items(), [used](const Ptr<wire::InventoryItem>& i) {
               return i && i->Id() == used;
             });

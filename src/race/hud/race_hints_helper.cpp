@@ -8,6 +8,7 @@
 #include "shop/market/market_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/EventType.h"
 #include "wire/Quality.h"
 #include "wire/RaceDetails.h"
@@ -81,9 +82,8 @@ std::vector<Ptr<RaceDebriefPopupConfig>> RaceHintsHelper::CreateDebriefConfig(
     tip->Title = Localize("labelTipTitle3");
     tip->Message = Localize("UpgradeRequiredEnoughFunds-message");
     tip->PrimaryBtnLabel = Localize("buttonLabelUpgrade");
-    // TODO(UpgradeCategoriesScreen): the garage scene opens on the upgrade categories.
     tip->OnPrimaryButtonPressed = {{Keep{screens}, [screens] {
-                                      if (screens) screens->LoadScene(SceneName::Garage);
+                                      if (screens) UpgradeCategoriesScreen::LoadInGarage();
                                     }}};
   } else {
     tip->PrimaryBtnLabel = Localize("labelEarn");

@@ -44,6 +44,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/text/sdf_text_extensions.h"
 #include "ui/text/ui_format.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Career.h"
 #include "wire/CareerStageInfo.h"
 #include "wire/OpponentCar.h"
@@ -463,12 +464,7 @@ void RaceResultScreen::OpenUpgrade() {
 }
 
 void RaceResultScreen::OpenUpgradeScreen() {
-  Callback<> openGarage{{this, [] {
-                           // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade
-                           // categories as its first screen.
-                           if (Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>())
-                             ui->LoadScene(SceneName::Garage);
-                         }}};
+  Callback<> openGarage{{this, [] { UpgradeCategoriesScreen::LoadInGarage(); }}};
   if (!CheckAndShowVideoAdPopup(openGarage)) openGarage.Fire();
 }
 

@@ -2,6 +2,18 @@
 
 #include <cstdlib>
 
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/sprites/sprite_manager.h"
+#include "wire/Consumable.h"
+#include "wire/Price.h"
+
+REFLECT(UiFormatManager, Object);
+SERVICE(UiFormatManager)
+
 namespace UiFormat {
 
 std::string FormatRaceTime(int serverTime) {
@@ -15,3 +27,19 @@ std::string FormatRaceTime(int serverTime) {
 }
 
 }  // namespace UiFormat
+
+void UiFormatManager::FormatConsumables(UiPicture* icon, UiText* count,
+                                        const Ptr<wire::Price>& price) {
+  const bool shown = price && price->HaveConsumables();
+  if (icon) icon->GameObject()->SetActive(shown);
+  if (count) count->GameObject()->SetActive(shown);
+  if (!shown) return;
+  // The map's first entry names the icon, as every price display does.
+  for (const auto& [type, amount] : *price->Consumables()) {
+    if (icon && spriteManager) {
+      if (Ptr<UiSprite> sprite = spriteManager->GetConsumableIcon(type)) sprite->ApplyTo(icon);
+    }
+    if (count) count->SetText("x" + std::to_string(amount));
+    return;
+  }
+}

@@ -4,7 +4,16 @@
 
 #include <string>
 
+#include "core/injector.h"
+#include "engine/runtime/object.h"
+#include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "wire/wire_fwd.h"
+
+class Settings;
+class SpriteManager;
+class UiPicture;
+class UiText;
 
 namespace UiFormat {
 
@@ -37,3 +46,17 @@ inline constexpr UiColor BP_RELATIVE_COLOR{0x00FFBFFF};
 std::string FormatRaceTime(int serverTime);
 
 }  // namespace UiFormat
+
+// Fills a consumable's icon and count for a price, and writes race times. A service.
+class UiFormatManager : public Object {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<::SpriteManager> spriteManager{this};
+
+  // Shows `icon` and `count` only when the price holds a consumable (a count of 1 or more):
+  // the picture of the map's first entry and "x<count>". Either widget may be null.
+  void FormatConsumables(UiPicture* icon, UiText* count, const Ptr<wire::Price>& price);
+  std::string FormatRaceTime(int serverTime) const { return UiFormat::FormatRaceTime(serverTime); }
+};

@@ -146,7 +146,13 @@ Ptr<List<Ptr<wire::InventoryItem>>> SuspensionManager::GetUpgradeItems(
 
 void SuspensionManager::InitTuning() {
   if (TuningCurrent) return;
-  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  // A session taken over by another device clears the profile; there is nothing to tune then.
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) {
+    Log::Warning("No current car to tune the suspension of");
+    return;
+  }
   auto stock = car->StockCar();
   const auto& stockDetails = stock ? stock->Thrift()->Details() : nullptr;
   TuningStock = SuspensionExtensions::ToSuspensionTuning(stockDetails ? *stockDetails
@@ -174,7 +180,10 @@ void SuspensionManager::Save(Callback<> onSuccess, Callback<Failure> onFailure) 
       wire::Operation::PLAYER_CAR_SUSPENSION_TUNING, request,
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::SuspensionTuneResponse>&) {
-          auto car = settings->Profile()->PlayerCars->CurrentCar();
+          // The profile may have gone while the request was out (a session takeover).
+          const auto& profile = settings ? settings->Profile() : nullptr;
+          auto car =
+              profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
           if (car) {
             auto drag = DetailsOf(*car);
             const auto& drift = car->Thrift()->DriftCarDetails();
@@ -184,7 +193,7 @@ void SuspensionManager::Save(Callback<> onSuccess, Callback<Failure> onFailure) 
                 drift ? SuspensionExtensions::ToSuspensionTuning(*drift)->ToString()
                       : std::string());
           }
-          TuningOnStart = wire::Clone(TuningCurrent);
+          if (TuningCurrent) TuningOnStart = wire::Clone(TuningCurrent);
           onSuccess.Fire();
         }}},
       std::move(onFailure));

@@ -131,6 +131,23 @@ TEST_F(SuspensionManagerTest, TuningCopiesAndSaving) {
                suspension_->TuningStock);
 }
 
+// Another device took the session over: the profile is cleared while the save is out, or before
+// the tuning screen opens.
+TEST_F(SuspensionManagerTest, TuningWithoutAnActiveProfileNeitherCrashesNorOpens) {
+  suspension_->InitTuning();
+  int saved = 0;
+  suspension_->Save({{Keep{suspension_}, [&] { ++saved; }}}, nullptr);
+  settings_->ResetActiveProfile();
+  client_->Answer(New<wire::SuspensionTuneResponse>());
+  EXPECT_EQ(saved, 1);
+  ASSERT_TRUE(suspension_->TuningOnStart);
+
+  suspension_->FlushTuning();
+  suspension_->InitTuning();
+  EXPECT_FALSE(suspension_->TuningCurrent || suspension_->TuningOnStart ||
+               suspension_->TuningStock);
+}
+
 TEST_F(SuspensionManagerTest, Tutorial) {
   std::vector<uint8_t> bytes(10, 0);
   const int content = static_cast<int>(wire::UnlockableContent::SUSPENSION_TUNING);

@@ -1,0 +1,335 @@
+#include "upgrades/screens/upgrade_categories_screen.h"
+
+#include <string>
+
+#include "car_scene/garage_environment.h"
+#include "career/class_badges.h"
+#include "cars/car_info_view.h"
+#include "cars/measurement_unit.h"
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/funnel_analytics.h"
+#include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "ui/localization_extensions.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades.h"
+#include "upgrades/model/upgrades_helper.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/TutorialType.h"
+#include "wire/record.h"
+
+REFLECT(UpgradeCategoriesController, Object);
+REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
+        REQUIRED(categoriesView),
+        FIELD(tutorialBlockPanel), FIELD(suspensionButton));
+
+// --- controller -----------------------------------------------------------------------------
+
+UpgradeCategoriesController::UpgradeCategoriesController()
+    : upgradeCategoriesSettings(UpgradeCategoriesSettings::Load()) {}
+UpgradeCategoriesController::~UpgradeCategoriesController() = default;
+
+void UpgradeCategoriesController::Init(GarageEnvironment* environment) {
+  SceneObject* poi = environment ? environment->pointOfInterest.get() : nullptr;
+  if (!poi) return;
+  glm::vec3 p = poi->LocalPosition();
+  p.x = EnvCameraPointInteretXPosition;
+  poi->SetLocalPosition(p);
+}
+
+const Ptr<::Profile>& UpgradeCategoriesController::Profile() const {
+  static const Ptr<::Profile> none;
+  return settings ? settings->Profile() : none;
+}
+
+Ptr<PlayerCar> UpgradeCategoriesController::CurrentPlayerCar() const {
+  const Ptr<::Profile>& profile = Profile();
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+bool UpgradeCategoriesController::IsSuspensionUnlocked() const {
+  return suspensionManager && suspensionManager->SuspensionUnlocked();
+}
+
+bool UpgradeCategoriesController::IsSuspensionLockedForCurrentCar() const {
+  return suspensionManager && suspensionManager->SuspensionIsLockedForCurrentCar();
+}
+
+bool UpgradeCategoriesController::IsTuningAvailable() const {
+  return tuningManager && tuningManager->TuningUnlocked();
+}
+
+bool UpgradeCategoriesController::IsCategoryAvailable(wire::UnlockableContent content) const {
+  const Ptr<::Profile>& profile = Profile();
+  return profile && profile->Locks().IsUnlocked(content);
+}
+
+const UpgradeCategoriesSettings::UpgradeCategoryData* UpgradeCategoriesController::GetCategoryData(
+    wire::UpgradeCategory category) const {
+  return upgradeCategoriesSettings ? upgradeCategoriesSettings->GetUpgradeCategory(category)
+                                   : nullptr;
+}
+
+std::pair<Ptr<UpgradeItemDataModel>, Ptr<wire::Price>>
+UpgradeCategoriesController::GetDataOfFirstAvailableLightUpgrade(wire::UpgradeCategory category) {
+  Ptr<PlayerCar> car = CurrentPlayerCar();
+  if (!car) return {};
+  if (lastCarForDefaultUpgrades_.get() != car.get() || lastCategoryForDefaultUpgrades_ != category ||
+      !lastDefaultUpgrades_) {
+    lastCarForDefaultUpgrades_ = car;
+    lastCategoryForDefaultUpgrades_ = category;
+    lastDefaultUpgrades_ = UpgradesHelper::GetDefaultUpgrades(category);
+  }
+  if (!lastDefaultUpgrades_ || lastDefaultUpgrades_->empty()) return {};
+  const Ptr<UpgradeItemDataModel>& first = (*lastDefaultUpgrades_)[0];
+  return {first, first ? first->InstallPrice : nullptr};
+}
+
+// --- set-ups --------------------------------------------------------------------------------
+
+namespace CategoriesSetuper {
+
+UpgradeCategorySetups GetCategoriesSetups(const Locks& locks, List<int32_t>& upgradesUnlocks,
+                                          const UpgradeCategoriesController& controller) {
+  auto takeUnlock = [&](wire::UnlockableContent content) {
+    return upgradesUnlocks.Remove(static_cast<int32_t>(content));
+  };
+  UpgradeCategorySetups setups;
+  using C = wire::UpgradeCategory;
+  using U = wire::UnlockableContent;
+  const std::pair<C, U> categories[] = {
+      {C::DRIVETRAIN, U::UPGRADE_DRIVETRAIN}, {C::ENGINE, U::UPGRADE_ENGINE},
+      {C::FORCED_INDUCTION, U::UPGRADE_FORCED_INDUCTION}, {C::INTAKE, U::UPGRADE_INTAKE},
+      {C::TIRES, U::UPGRADE_TIRES}, {C::NITRO, U::UPGRADE_NITRO},
+      {C::WEIGHT, U::UPGRADE_WEIGHT}};
+  for (const auto& [category, content] : categories) {
+    UpgradeCategorySetup setup;
+    setup.IsAvailable = locks.IsUnlockedUpgrade(category);
+    setup.NeedPlayUnlockAnimation = takeUnlock(content);
+    setups.Set(std::string(wire::EnumName(category)), setup);
+  }
+  const bool lockedForCar = controller.IsSuspensionLockedForCurrentCar();
+  UpgradeCategorySetup suspension;
+  suspension.IsAvailable = controller.IsSuspensionUnlocked() && !lockedForCar;
+  suspension.NeedPlayUnlockAnimation = !lockedForCar && takeUnlock(U::SUSPENSION_TUNING);
+  setups.Set(SuspensionCategoryName, suspension);
+  UpgradeCategorySetup tuning;
+  tuning.IsAvailable = controller.IsTuningAvailable();
+  tuning.NeedPlayUnlockAnimation = takeUnlock(U::GEARBOX_TUNING);
+  setups.Set(TuningCategoryName, tuning);
+  return setups;
+}
+
+}  // namespace CategoriesSetuper
+
+// --- screen ---------------------------------------------------------------------------------
+
+UpgradeCategoriesScreen::UpgradeCategoriesScreen() = default;
+UpgradeCategoriesScreen::~UpgradeCategoriesScreen() = default;
+
+void UpgradeCategoriesScreen::Init(bool isLastScreenGarage) {
+  isLastScreenGarage_ = isLastScreenGarage;
+}
+
+void UpgradeCategoriesScreen::LoadInGarage() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  if (ui) ui->LoadScene<UpgradeCategoriesScreen>(SceneName::Garage);
+}
+
+UpgradeCategoriesScreen* UpgradeCategoriesScreen::OpenFromGarage() {
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* screen = ui ? ui->Open<UpgradeCategoriesScreen>() : nullptr;
+  if (screen) screen->Init(true);
+  return screen;
+}
+
+UiRect* UpgradeCategoriesScreen::NitroCategory() const {
+  return categoriesView ? categoriesView->nitroCategory.get() : nullptr;
+}
+
+void UpgradeCategoriesScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  controller_ = New<UpgradeCategoriesController>();
+  controller_->Init(environmentManager
+                        ? environmentManager->GetGarageEnvironment<GarageEnvironment>()
+                        : nullptr);
+}
+
+void UpgradeCategoriesScreen::OnEnable() {
+  ShowCurrentCar();
+}
+
+void UpgradeCategoriesScreen::ShowCurrentCar() {
+  if (!controller_) return;
+  AbstractGarageEnvironment* environment =
+      environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+  Ptr<PlayerCar> car = controller_->CurrentPlayerCar();
+  if (!environment || !car) return;
+  if (environment->CurrentPlayerCar() && environment->CurrentPlayerCar().get() == car.get())
+    return;
+  if (!uiManager) return;
+  inputLock_ = uiManager->LockInput();
+  Ref<AbstractGarageEnvironment> env(environment);
+  Callback<> load{{this, [this, env, car] {
+                    if (!env) return;
+                    env->ShowPlayerCar(car, {{this, [this] {
+                                               if (started_) UpdateView();
+                                               Loading* loading =
+                                                   uiManager ? uiManager->GetLoading() : nullptr;
+                                               auto release = [this] {
+                                                 if (inputLock_) inputLock_->Unlock();
+                                                 inputLock_ = nullptr;
+                                               };
+                                               if (loading)
+                                                 loading->Hide({{this, release}});
+                                               else
+                                                 release();
+                                             }}});
+                  }}};
+  Loading* loading = uiManager->GetLoading();
+  if (!loading || loading->Shown())
+    load.Fire();
+  else
+    loading->ShowDefault(std::move(load));
+}
+
+void UpgradeCategoriesScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  if (UpgradeCategoriesView* view = categoriesView.get()) {
+    view->CategorySelected += {this, &UpgradeCategoriesScreen::OnCategorySelected};
+    view->SuspensionSelected += {this, &UpgradeCategoriesScreen::OnSuspensionSelected};
+    view->TuningSelected += {this, &UpgradeCategoriesScreen::OnTuningSelected};
+  }
+  started_ = true;
+  UpdateView();
+}
+
+void UpgradeCategoriesScreen::UpdateView() {
+  Ptr<PlayerCar> car = controller_ ? controller_->CurrentPlayerCar() : nullptr;
+  const Ptr<::Profile>& profile = controller_ ? controller_->Profile() : nullptr;
+  if (!car || !profile) return;
+  if (CarInfoView* info = carInfoView.get(); info && car->StockCar()) {
+    std::vector<CarInfoUnit> units;
+    if (Ptr<Upgrades::UpgradeResult> result = PlayerCarUpgrades::GetActiveUpgradesResult(*car)) {
+      for (const MeasurementUnit& unit :
+           MeasurementUnitExtensions::MeasurementUnitEnumerable::Units(*result)) {
+        CarInfoUnit shown{CarInfoUnit::Attribute::OTHER, unit.quantity, unit.Suffix()};
+        if (unit.attribute == wire::UpgradeAttribute::POWER)
+          shown.attribute = CarInfoUnit::Attribute::POWER;
+        else if (unit.attribute == wire::UpgradeAttribute::WEIGHT)
+          shown.attribute = CarInfoUnit::Attribute::WEIGHT;
+        else if (unit.attribute == wire::UpgradeAttribute::GRIP)
+          shown.attribute = CarInfoUnit::Attribute::GRIP;
+        units.push_back(shown);
+      }
+    }
+    info->UpdateInfo(*car->StockCar(), car->CarRank(), &units);
+  }
+  if (SceneObject* badge = classBadge.get()) {
+    ClassBadges::Show(*badge, car->Class(), car->Tier());
+    badge->SetActive(true);
+  }
+  if (UpgradeCategoriesView* view = categoriesView.get()) {
+    view->Init(*controller_, CategoriesSetuper::GetCategoriesSetups(
+                                 profile->Locks(), *profile->UpgradesUnlocks, *controller_));
+  }
+}
+
+void UpgradeCategoriesScreen::CloseThen(Callback<> then) {
+  CloseScreen(std::move(then));
+}
+
+void UpgradeCategoriesScreen::OnCategorySelected(wire::UpgradeCategory category) {
+  const auto* data = controller_ ? controller_->GetCategoryData(category) : nullptr;
+  if (!data) {
+    Log::Error("the upgrade categories settings have no entry for " +
+               std::string(wire::EnumName(category)));
+    return;
+  }
+  if (!controller_->IsCategoryAvailable(data->content)) {
+    if (tickersManager && settings)
+      tickersManager->ShowLocalizedMessage(
+          LocalizationExtensions::LocalizeUnlockMessage(*settings, data->lockTickerLocalizationKey, data->content));
+    return;
+  }
+  // TODO(UpgradeFunnelAnalytics): SendNitroUpgradeSelected while the nitro-upgrade tutorial
+  // runs.
+  Ptr<UIManager> ui = uiManager.ptr();
+  CloseThen({{Keep{ui}, [ui, category] {
+               if (auto* screen = ui->Open<UpgradesScreenController>()) screen->Init(category, 0);
+             }}});
+}
+
+void UpgradeCategoriesScreen::OnSuspensionSelected() {
+  if (!controller_) return;
+  if (controller_->IsSuspensionLockedForCurrentCar()) {
+    if (tickersManager)
+      tickersManager->ShowLocalizedMessage(Localize("labelContentIsNotAvailable"));
+    return;
+  }
+  if (controller_->IsSuspensionUnlocked()) {
+    // TODO(SuspensionTuningScreen): close this screen, then open the suspension tuning screen.
+    if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+    return;
+  }
+  if (tickersManager && settings)
+    tickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
+        *settings, "labelTooltipSuspension", wire::UnlockableContent::SUSPENSION_TUNING));
+}
+
+void UpgradeCategoriesScreen::OnTuningSelected() {
+  if (!controller_ || !controller_->IsTuningAvailable()) {
+    if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("labelLockTuning"));
+    return;
+  }
+  Ptr<TuningManager> tuning = tuningManager.ptr();
+  CloseThen({{Keep{tuning}, [tuning] { tuning->OpenTuning(); }}});
+}
+
+void UpgradeCategoriesScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  StartTutorials();
+}
+
+void UpgradeCategoriesScreen::StartTutorials() {
+  if (!tutorialsManager) return;
+  if (!tutorialsManager->IsTutorialCompleted(wire::TutorialType::UPGRADE_NITRO))
+    tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
+                                    NitroTutorialStageIfNitroNotInstalled);
+  // TODO(TutorialElementsSelector): while the suspension tutorial is in progress and no other
+  // tutorial runs, lock the input, show tutorialBlockPanel and frame suspensionButton alone,
+  // releasing the lock when the player presses it.
+}
+
+void UpgradeCategoriesScreen::OnBackPressed() {
+  if (!uiManager) return;
+  if (isLastScreenGarage_) {
+    isLastScreenGarage_ = false;
+    const TypeInfo* garage = TypeInfo::Find("GarageScreen");
+    if (garage && uiManager->DoesScreenExist(*garage)) {
+      PlanimatedScreen::OnBackPressed();
+      return;
+    }
+    if (garage) {
+      Ptr<UIManager> ui = uiManager.ptr();
+      CloseThen({{Keep{ui}, [ui, garage] { ui->Open(*garage); }}});
+      return;
+    }
+  }
+  Ptr<UIManager> ui = uiManager.ptr();
+  ui->LoadScene(SceneName::Lobby, Callback<>{{Keep{ui}, [ui] {
+                  if (ui->IsLastSceneRace()) ScenesFunnelAnalytics::SendLobbyOpened();
+                }}});
+}

@@ -1,0 +1,133 @@
+// The entries of the upgrade categories screen: one per upgrade category with a marker per
+// unit (ticked in the installed blueprint's colour), a counter of stored blueprints that would
+// raise the car's rank and a lock; one for suspension tuning with its four parts; one for
+// gearbox tuning. A press on an entry runs its action, locked or not: the screen decides what
+// a locked entry does. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/containers.h"
+#include "engine/runtime/delegate.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/wire_fwd.h"
+
+class PlayerCar;
+class Profile;
+class Settings;
+class SpriteManager;
+class SuspensionManager;
+class UiPicture;
+class UiPlate;
+class UiRect;
+class UiText;
+class UpgradeCategoriesController;
+
+// Whether an entry may be opened, and whether it opens now for the first time.
+struct UpgradeCategorySetup {
+  bool IsAvailable = false;
+  bool NeedPlayUnlockAnimation = false;
+};
+using UpgradeCategorySetups = Map<std::string, UpgradeCategorySetup>;
+
+// The unit markers and the new-blueprints counter of an entry. A marker is an object with a
+// child "Tick"; an installed marker takes the fill of its colour from `tickFills` (indexed by
+// plus points, or by suspension level), an empty one `emptyFill`.
+class CategoryNodes : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> newBlueprintsRoot;
+  Ref<UiText> newBlueprints;
+  std::vector<std::string> nodes;  // paths below this object, one per unit
+  std::vector<std::string> tickFills;
+  std::string emptyFill = "ink@0.7";
+
+  void SetNewBlueprintsCount(int32_t count);
+  // Marks node `index` installed in colour `fillIndex`, or empty without one.
+  void SetNode(size_t index, bool shown, std::optional<size_t> fillIndex);
+  size_t NodeCount() const { return nodes.size(); }
+
+ private:
+  SceneObject* Node(size_t index) const;
+};
+
+class CommonCategoryView : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> lockStateRoot;
+  Ref<SceneObject> advancedUpgradeRoot;  // may be unset
+  Ref<CategoryNodes> nodes;              // may be unset
+
+  void Init(Callback<> actionByClick, bool available, bool light);
+  bool Available() const { return available_; }
+  // The entry's press (its button's on_click).
+  void OnClick();
+
+ protected:
+  Callback<> actionByClick_;
+  bool available_ = false;
+};
+
+class SuspensionCategoryView : public CommonCategoryView {
+  REFLECTED;
+
+ public:
+  Inject<SuspensionManager> suspensionManager{this};
+
+  void Init(const PlayerCar& car, Callback<> click, bool available);
+};
+
+namespace UpgradeCategories {
+
+class UpgradeCategoryView : public CommonCategoryView {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<SpriteManager> spriteManager{this};
+
+  std::string categoryType = "ENGINE";  // the category's wire name
+  // The quick-install price of the category's first free unit, shown only for a light entry.
+  Ref<SceneObject> lightUpgradeRoot;
+  Ref<UiText> priceLabel;
+  Ref<UiPicture> kitIcon;
+
+  wire::UpgradeCategory CategoryType() const;
+  void Init(const PlayerCar& car, Callback<> click, const Ptr<wire::Price>& price,
+            bool available, bool light);
+};
+
+}  // namespace UpgradeCategories
+
+// The entries of the screen: one layout of category entries for combustion cars and one for
+// electric ones, the suspension and the tuning entry.
+class UpgradeCategoriesView : public Component {
+  REFLECTED;
+
+ public:
+  // Paths below this object of the entries of each layout.
+  std::vector<std::string> commonUpgradeCategories;
+  std::vector<std::string> electricUpgradeCategories;
+  Ref<UiRect> nitroCategory;
+  Ref<SuspensionCategoryView> suspension;
+  Ref<CommonCategoryView> tuning;
+
+  Event<wire::UpgradeCategory> CategorySelected;
+  Event<> SuspensionSelected, TuningSelected;
+
+  void Init(UpgradeCategoriesController& controller, const UpgradeCategorySetups& setups);
+  // The entry of the category in the layout shown; null when it has none.
+  UpgradeCategories::UpgradeCategoryView* ViewOf(wire::UpgradeCategory category) const;
+
+ private:
+  std::vector<UpgradeCategories::UpgradeCategoryView*> Views(
+      const std::vector<std::string>& paths) const;
+  bool electricShown_ = false;
+};

@@ -1,0 +1,185 @@
+// The install screen's panels: the category header with its five unit tiles, the dyno chart
+// of power and torque before and after a change, the bars of what a change does to up to
+// three attributes, and the install price. Each fills itself from the current car when its
+// owner initialises it. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/routine.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/wire_fwd.h"
+
+class PlayerCar;
+class Settings;
+class UiLine;
+class UiPicture;
+class UiPlate;
+class UiRect;
+class UiText;
+class UpgradeItemDataModel;
+namespace Upgrade {
+class Parameter;
+}
+
+// One unit of the header: its picture, tinted by the installed blueprint's colour, a "new"
+// count and the car-rank change played after an install or removal.
+class UpgradesUnitInfoSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+
+  Ref<SceneObject> widget;  // the whole tile
+  Ref<UiPlate> background;
+  Ref<UiPicture> unitIconSprite;
+  Ref<SceneObject> selectionWidget;
+  Ref<SceneObject> newMark;
+  Ref<UiText> newCountLabel;
+  Ref<SceneObject> carRankChangeRoot;
+  Ref<UiText> carRankChangeLabel;
+  Ref<SceneObject> arrowUp, arrowDown;
+  std::vector<std::string> colorsArray;  // fills by colour index: none, white .. black
+  std::string unit = "UNIT_1";           // the tile's unit by its wire name
+
+  wire::UpgradeUnit Unit = wire::UpgradeUnit::UNIT_1;
+  wire::UpgradeCategory Category = wire::UpgradeCategory::ENGINE;
+
+  void Init(wire::UpgradeCategory category, wire::UpgradeUnit unit, bool selected);
+  void Awake() override;
+  void SetSelected(bool selected);
+  void UpdateNewCount();
+  [[nodiscard]] Routine AnimateCarRankChange(int32_t carRankChange);
+  // The tile's press (its button's on_click).
+  void OnClick();
+};
+
+class UpgradesCategoryInfoSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> categoryNameLabel;
+  Ref<UiText> unitNameLabel;
+  Ref<UiPicture> categoryIconSprite;
+  std::vector<std::string> units;  // paths below this object of the five unit tiles
+
+  Event<> OnUnitSelected;
+  bool TutorialIsActive = false;
+  std::optional<wire::UpgradeUnit> SelectedUnit;
+
+  void Init(wire::UpgradeCategory category, std::optional<wire::UpgradeUnit> unit, bool hide);
+  void UpdateUnits(bool hide);
+  void UpdateUnitName(std::optional<wire::UpgradeUnit> unit);
+  void SelectUnitSilent(std::optional<wire::UpgradeUnit> unit);
+  void SelectUnit(UpgradesUnitInfoSubcontroller* tile);
+  void UpdateUnitsNewCount();
+  [[nodiscard]] Routine AnimateCarRankChange(wire::UpgradeUnit unit, int32_t carRankAffect);
+  UpgradesUnitInfoSubcontroller* TileOf(wire::UpgradeUnit unit) const;
+  std::vector<UpgradesUnitInfoSubcontroller*> Tiles() const;
+
+ private:
+  wire::UpgradeCategory category_ = wire::UpgradeCategory::ENGINE;
+};
+
+// Power and torque over engine speed: the car after the change as the main lines, the car as
+// it is as the old ones. Only engine, forced induction and intake change the curves.
+class UpgradesChartSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  using Curve = List<Ptr<wire::TorqueCurveSample>>;
+
+  Inject<::Settings> settings{this};
+
+  Ref<UiRect> backgroundWidget;
+  Ref<UiLine> linePower, lineTorque, linePowerOld, lineTorqueOld;
+  // Paths below this object of the axis labels.
+  std::vector<std::string> labelsX;        // 4, left to right
+  std::vector<std::string> labelsPowerY;   // 6, bottom to top
+  std::vector<std::string> labelsTorqueY;  // 6, bottom to top
+
+  void Init(const UpgradeItemDataModel* model);
+  void InitCurrent(const PlayerCar& car);
+  void InitRemove(const PlayerCar& car, wire::UpgradeCategory category, wire::UpgradeUnit unit);
+  static bool IsAffectsPowerOrTorque(wire::UpgradeCategory category);
+
+  static float GetMaxRpm(const Curve* curve, const Curve* curveUnmodified);
+  static float GetMaxPowerValue(const Curve* curve);
+  static float GetMaxTorqueValue(const Curve* curve);
+  static float GetPowerValue(const wire::TorqueCurveSample& sample);
+  static float GetTorqueValue(const wire::TorqueCurveSample& sample);
+  // A point of the chart's area from shares of its width and height, clamped into it.
+  static glm::vec2 PlaceOnRect(glm::vec2 size, float x, float y);
+
+  void Awake() override;
+
+ private:
+  Ptr<PlayerCar> Car() const;
+  Ptr<Curve> DisplayCurve(const PlayerCar& car, const Ptr<Curve>& curve) const;
+  void ApplyToLines(const Curve* samples, const Curve* samplesOther);
+  void ApplyToLinesOld(const Curve* samples, const Curve* samplesOther);
+  void PlaceLines(UiLine* power, UiLine* torque, const Curve& samples, float maxRpm,
+                  float maxPower, float maxTorque);
+};
+
+// Up to three rows of what a change does: the attribute's name, a bar of the smaller value
+// with a green (better) or red (worse) bar behind it up to the larger, the difference and
+// the value after the change.
+class ParametersAdvancedSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+
+  struct Row {
+    Ref<SceneObject> ContainerWidget;
+    Ref<UiText> NameLabel;
+    Ref<UiPlate> BarNormalWidget, BarRedWidget, BarGreenWidget;
+    Ref<SceneObject> DiffBackgroundWidget;
+    Ref<UiText> DiffValueLabel, CurrentValueLabel;
+  };
+  std::vector<std::string> rows;  // paths below this object of the three rows
+
+  void Init(wire::UpgradeCategory category, const UpgradeItemDataModel* model);
+  void InitRemove(const PlayerCar& car, wire::UpgradeCategory category, wire::UpgradeUnit unit);
+
+ private:
+  Row RowAt(size_t index) const;
+  SceneObject* RowObject(size_t index) const;
+  void ShowDefault(const Row& row, wire::UpgradeAttribute attribute, float value);
+  void ShowChange(const Row& row, const Upgrade::Parameter& p);
+  void Align(size_t shown);
+};
+
+// The install price: free, the funds and the first consumable it takes (red where the player
+// has too little), installed (for a unit that could be removed) or stock.
+class UpgradeInstallPriceBigSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+
+  Ref<SceneObject> freeWidget, removeWidget, stockWidget, priceWidget, moneyWidget;
+  Ref<UiText> freeLabel;  // "owned" for the car's own upgrade, else "free"
+  Ref<UiText> moneyLabel;
+  Ref<SceneObject> consumableWidget;
+  Ref<UiPicture> consumableIconSprite;
+  Ref<UiText> consumableCountLabel;
+
+  void Init(const Ptr<wire::Price>& price, bool owned = false);
+  void InitRemove();
+  void InitStock();
+  void OnEnable() override;
+
+ private:
+  void ShowOnly(SceneObject* part);
+  Ptr<wire::Price> price_;
+  bool owned_ = false;
+};

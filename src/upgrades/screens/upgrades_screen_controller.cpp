@@ -1,0 +1,459 @@
+#include "upgrades/screens/upgrades_screen_controller.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/locks.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "events/game_event_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/data_science_analytics.h"
+#include "shop/funds/price_checks.h"
+#include "shop/funds/price_manager.h"
+#include "shop/market/market_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/loading.h"
+#include "ui/localization.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades_helper.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrade_info_panels.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "wire/Cars.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarUpgrade.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+#include "wire/codec.h"
+#include "wire/record.h"
+
+REFLECT(UpgradesScreenController, ScreenController, REQUIRED(categoryInfoSubcontroller),
+        REQUIRED(upgradesChartSubcontroller), REQUIRED(parametersAdvancedSubcontroller),
+        REQUIRED(installPriceSubcontroller), REQUIRED(upgradesListSubcontroller),
+        REQUIRED(installButton), FIELD(manageButton), REQUIRED(removeButton),
+        REQUIRED(removeAllButton), FIELD(openMarketButton), METHOD(InstallButtonPressed),
+        METHOD(ManageButtonPressed), METHOD(RemoveButtonPressed), METHOD(RemoveAllButtonPressed),
+        METHOD(MarketButtonPressed));
+
+namespace {
+
+void Enable(UiButton* button, bool enabled) {
+  if (!button) return;
+  button->SetInteractable(enabled);
+  // A control nobody has touched yet keeps its last look on its own; an enabled one must not
+  // keep looking disabled.
+  if (auto* styled = button->GameObject()->GetComponent<UiStyled>();
+      enabled && styled && styled->State() == "disabled")
+    styled->SetState("");
+}
+
+void Activate(UiButton* button, bool active) {
+  if (button) button->GameObject()->SetActive(active);
+}
+
+constexpr wire::UpgradeUnit kUnits[] = {wire::UpgradeUnit::UNIT_1, wire::UpgradeUnit::UNIT_2,
+                                        wire::UpgradeUnit::UNIT_3, wire::UpgradeUnit::UNIT_4,
+                                        wire::UpgradeUnit::UNIT_5};
+
+int32_t InstalledCount(const PlayerCar& car, wire::UpgradeCategory category) {
+  int32_t n = 0;
+  for (wire::UpgradeUnit unit : kUnits)
+    if (PlayerCarUpgrades::HaveActiveUpgrade(car, category, unit)) ++n;
+  return n;
+}
+
+}  // namespace
+
+UpgradesScreenController::UpgradesScreenController() = default;
+UpgradesScreenController::~UpgradesScreenController() = default;
+
+void UpgradesScreenController::Init(wire::UpgradeCategory category, int32_t itemId) {
+  selectedCategory_ = category;
+  selectedStorageBlueprintItemId_ = itemId;
+  tutorialIsActive_ = tutorialsManager && tutorialsManager->IsTutorialActive();
+}
+
+Ptr<::PlayerCar> UpgradesScreenController::CurrentCar() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+bool UpgradesScreenController::Busy() const {
+  return inputLock_ != nullptr;
+}
+
+void UpgradesScreenController::OnAwake() {
+  ScreenController::OnAwake();
+  auto bind = [this](UiButton* button, void (UpgradesScreenController::*action)()) {
+    if (button) button->clicked += {this, action};
+  };
+  bind(installButton.get(), &UpgradesScreenController::InstallButtonPressed);
+  bind(manageButton.get(), &UpgradesScreenController::ManageButtonPressed);
+  bind(removeButton.get(), &UpgradesScreenController::RemoveButtonPressed);
+  bind(removeAllButton.get(), &UpgradesScreenController::RemoveAllButtonPressed);
+  bind(openMarketButton.get(), &UpgradesScreenController::MarketButtonPressed);
+  if (auto* header = categoryInfoSubcontroller.get())
+    header->OnUnitSelected += {this, &UpgradesScreenController::OnUnitSelected};
+  if (auto* row = upgradesListSubcontroller.get()) {
+    row->OnElementSelected += {this, &UpgradesScreenController::OnItemSelected};
+    row->OnElementMarkedAsNewSelected += {this, [this] {
+                                            if (categoryInfoSubcontroller)
+                                              categoryInfoSubcontroller->UpdateUnitsNewCount();
+                                          }};
+  }
+}
+
+void UpgradesScreenController::ReleaseLock() {
+  if (inputLock_) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+void UpgradesScreenController::WhenShown(Callback<> then) {
+  if (Shown())
+    then.Fire();
+  else
+    OnShown += {this, [then] { then.Fire(); }};
+}
+
+void UpgradesScreenController::OnStart() {
+  ScreenController::OnStart();
+  Restart();
+}
+
+void UpgradesScreenController::Restart() {
+  ReleaseLock();
+  UpgradesCategoryInfoSubcontroller& header = *categoryInfoSubcontroller;
+  UpgradesListSubcontroller& row = *upgradesListSubcontroller;
+  header.TutorialIsActive = tutorialIsActive_;
+  header.Init(selectedCategory_, std::nullopt, false);
+  row.Init(selectedCategory_);
+  row.SetSelectionNone();
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (UiButton* market = openMarketButton.get()) {
+    const bool open = profile && profile->Locks().IsUnlocked(wire::UnlockableContent::MARKET);
+    market->SetInteractable(open);
+    if (SceneObject* lock = market->GameObject()->Find("Lock")) lock->SetActive(!open);
+  }
+  UpdateInfo(nullptr);
+  // TODO(UpgradeScreenTutorial): stage 1 of the nitro-upgrade tutorial selects its entry here
+  // and shows the overlay.
+  UpgradeItemSubcontroller* entry = nullptr;
+  if (selectedStorageBlueprintItemId_ != 0)
+    entry = row.SetSelectionSilent(selectedStorageBlueprintItemId_, true);
+  if (!entry) entry = row.FirstUpgradeSubcontroller();
+  if (entry) {
+    header.SelectUnitSilent(std::nullopt);
+    row.SelectElement(entry, true);
+    UpdateInfo(row.SelectedUpgradeSubcontroller());
+    header.UpdateUnitName(entry->DataModel->Unit);
+    Ref<UpgradeItemSubcontroller> chosen(entry);
+    WhenShown({{this, [this, chosen] {
+                 if (chosen)
+                   if (auto* button = chosen->GameObject()->GetComponent<UiSelectable>())
+                     UpdateGamepadSelected(button);
+               }}});
+  } else {
+    header.SelectUnitSilent(wire::UpgradeUnit::UNIT_1);
+    UpdateInfoFromUnit();
+    header.UpdateUnitName(header.SelectedUnit);
+  }
+  if (uiManager)
+    if (Loading* loading = uiManager->GetLoading(); loading && loading->Shown()) loading->Hide();
+}
+
+void UpgradesScreenController::UpdateInfo(UpgradeItemSubcontroller* entry) {
+  const UpgradeItemDataModel* model = entry ? entry->DataModel.get() : nullptr;
+  upgradesChartSubcontroller->Init(model);
+  parametersAdvancedSubcontroller->Init(selectedCategory_, model);
+  installPriceSubcontroller->Init(model ? model->InstallPrice : nullptr,
+                                  model && model->PlayerCarUpgrade);
+  Activate(installButton.get(), true);
+  Enable(installButton.get(), model != nullptr);
+  Enable(manageButton.get(), model && model->DefaultUpgradeSchema == 0 && !tutorialIsActive_);
+  Activate(removeButton.get(), false);
+  Ptr<::PlayerCar> car = CurrentCar();
+  Enable(removeAllButton.get(), car && InstalledCount(*car, selectedCategory_) > 1);
+}
+
+void UpgradesScreenController::UpdateInfoFromUnit() {
+  auto& header = *categoryInfoSubcontroller;
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (!header.SelectedUnit || !car) {
+    UpdateInfo(nullptr);
+    return;
+  }
+  const wire::UpgradeUnit unit = *header.SelectedUnit;
+  if (!PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, unit)) {
+    UpdateInfo(nullptr);
+    installPriceSubcontroller->InitStock();
+    Activate(installButton.get(), false);
+    Activate(removeButton.get(), true);
+    Enable(removeButton.get(), false);
+    return;
+  }
+  upgradesChartSubcontroller->InitRemove(*car, selectedCategory_, unit);
+  parametersAdvancedSubcontroller->InitRemove(*car, selectedCategory_, unit);
+  installPriceSubcontroller->InitRemove();
+  Activate(installButton.get(), false);
+  Enable(manageButton.get(), false);
+  Activate(removeButton.get(), true);
+  Enable(removeButton.get(), true);
+  Enable(removeAllButton.get(), InstalledCount(*car, selectedCategory_) > 1);
+}
+
+void UpgradesScreenController::OnUnitSelected() {
+  if (Busy() || (uiManager && !uiManager->IsInputEnabled())) return;
+  UnitSelected();
+}
+
+void UpgradesScreenController::UnitSelected() {
+  auto& header = *categoryInfoSubcontroller;
+  if (!header.SelectedUnit) return;
+  upgradesListSubcontroller->SetSelectionNone();
+  upgradesListSubcontroller->ScrollToUnit(*header.SelectedUnit);
+  UpdateInfoFromUnit();
+  if (systemTools && systemTools->IsGamepadPresent()) {
+    Ptr<::PlayerCar> car = CurrentCar();
+    if (car && PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, *header.SelectedUnit))
+      UpdateGamepadSelected(removeButton.get());
+  }
+}
+
+void UpgradesScreenController::OnItemSelected() {
+  if (Busy() || (uiManager && !uiManager->IsInputEnabled())) return;
+  ItemSelected();
+}
+
+void UpgradesScreenController::ItemSelected() {
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  if (!entry) return;
+  categoryInfoSubcontroller->SelectUnitSilent(std::nullopt);
+  categoryInfoSubcontroller->UpdateUnitName(entry->DataModel->Unit);
+  UpdateInfo(entry);
+  // TODO(UpgradeScreenTutorial): the first selection during the tutorial begins its stage 2.
+  UpdateGamepadSelected(installButton.get());
+}
+
+// --- install --------------------------------------------------------------------------------
+
+void UpgradesScreenController::InstallButtonPressed() {
+  if (Busy()) return;
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  if (!entry || !entry->DataModel) return;
+  Ptr<wire::Price> price = entry->DataModel->InstallPrice;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (!price || PriceChecks::IsEnough(price.get(), profile.get())) {
+    DoInstallUpgrade(price);
+    return;
+  }
+  CheckIsEnough(wire::Clone(price));
+}
+
+void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required) {
+  // TODO(NotEnoughFundsAndConsumablesScreen): open it with what is missing (the funds and
+  // consumables turned into premium currency, PriceChecks::SubtractMissingToPremiumIfRequired)
+  // and the required price; its OK runs the check below on the converted price.
+  if (!priceManager) return;
+  Ptr<wire::Price> price = required;
+  priceManager->CheckFunds(
+      price, {{this, [this, price] {
+                const auto& profile = settings ? settings->Profile() : nullptr;
+                if (!PriceChecks::IsEnough(price.get(), profile.get())) return;
+                // TODO(DataScienceAnalytics): the "upgrade.install" spend event with the balance
+                // before and the car's and blueprint's parameters, for a converted price.
+                DoInstallUpgrade(price);
+              }}},
+      {}, true, false);
+}
+
+void UpgradesScreenController::DoInstallUpgrade(Ptr<wire::Price> price) {
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (!entry || !entry->DataModel || !car || !upgradesManager || !uiManager) return;
+  inputLock_ = uiManager->LockInput();
+  entry->AnimateInstall(true);
+  const UpgradeItemDataModel& model = *entry->DataModel;
+  const int32_t previous =
+      PlayerCarUpgrades::GetActiveUpgradeId(*car, model.Category, model.Unit);
+  upgradesManager->Upgrade(car, model.Category, model.Unit, price, entry->DataModel,
+                           {{this, [this, previous] { OnUpgradeInstalled(previous); }}},
+                           {{this, &UpgradesScreenController::OnUpgradeFailed}});
+}
+
+void UpgradesScreenController::DisableAllButtons() {
+  for (UiButton* b : {installButton.get(), manageButton.get(), removeButton.get(),
+                      removeAllButton.get()})
+    Enable(b, false);
+}
+
+void UpgradesScreenController::OnUpgradeInstalled(int32_t previousId) {
+  previousPlayerCarUpgradeId_ = previousId;
+  UpgradeInstalledCallback.Fire();
+  WhenShown({{this, [this] {
+               DisableAllButtons();
+               StartRoutine(InstalledRoutine(previousPlayerCarUpgradeId_));
+             }}});
+}
+
+Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
+  if (gameEventManager) gameEventManager->ClearEvents();
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  Ptr<UpgradeItemDataModel> model = entry ? entry->DataModel : nullptr;
+  if (entry) entry->AnimateInstall(false);
+  if (model) co_await categoryInfoSubcontroller->AnimateCarRankChange(model->Unit, model->CarRankAffect);
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (car && model && dataScienceAnalytics) {
+    // The upgrade the install took out of the unit is the car's own again: the row shows it.
+    if (previousId != 0)
+      if (auto back = upgradesListSubcontroller->CreateFromPlayerCarUpgrade(
+              model->Unit, previousId,
+              PlayerCarUpgrades::GetPurchasedUpgrade(*car, model->Category, model->Unit,
+                                                     previousId)))
+        dataScienceAnalytics->TrackCarUpgrade(*car, *back, false,
+                                              car->CarRank() - model->CarRankAffect);
+    dataScienceAnalytics->TrackCarUpgrade(*car, *model, true, car->CarRank());
+  }
+  ReleaseLock();
+  // The row is built again from the car: the installed entry leaves it, the one it replaced
+  // comes back as an owned upgrade.
+  upgradesListSubcontroller->Init(selectedCategory_);
+  upgradesListSubcontroller->SetSelectionNone();
+  const wire::UpgradeUnit unit = model ? model->Unit : wire::UpgradeUnit::UNIT_1;
+  categoryInfoSubcontroller->Init(selectedCategory_, unit, false);
+  categoryInfoSubcontroller->SelectUnitSilent(unit);
+  UnitSelected();
+  UpdateGamepadSelected(removeButton.get());
+  if (tickersManager) tickersManager->ShowMessage("labelUpgradeInstalledTicker");
+  // TODO(UpgradeScreenTutorial): during the tutorial, hand the player over to the career
+  // (ShowTutorialRankTooltip).
+}
+
+// --- removal --------------------------------------------------------------------------------
+
+void UpgradesScreenController::RemoveButtonPressed() {
+  if (Busy()) return;
+  auto& header = *categoryInfoSubcontroller;
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (!header.SelectedUnit || !car || !upgradesManager || !uiManager) return;
+  const wire::UpgradeUnit unit = *header.SelectedUnit;
+  if (!PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, unit)) return;
+  inputLock_ = uiManager->LockInput();
+  removedUnits_ = {unit};
+  removedUpgrades_ = {PlayerCarUpgrades::GetActiveUpgrade(*car, selectedCategory_, unit)};
+  carRankCache_ = car->CarRank();
+  auto empty = New<UpgradeItemDataModel>();
+  empty->PlayerCarUpgradeId = 0;
+  upgradesManager->Upgrade(car, selectedCategory_, unit, New<wire::Price>(), empty,
+                           {{this, &UpgradesScreenController::OnUpgradeRemoved}},
+                           {{this, &UpgradesScreenController::OnUpgradeFailed}});
+}
+
+void UpgradesScreenController::RemoveAllButtonPressed() {
+  if (Busy()) return;
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (!car || !upgradesManager || !uiManager || InstalledCount(*car, selectedCategory_) < 2) return;
+  inputLock_ = uiManager->LockInput();
+  removedUnits_.clear();
+  removedUpgrades_.clear();
+  for (const auto& [unit, id] : *UpgradesHelper::GetActiveUpgrades(*car, selectedCategory_)) {
+    if (!PlayerCarUpgrades::HaveActiveUpgrade(*car, selectedCategory_, unit)) continue;
+    removedUnits_.push_back(unit);
+    removedUpgrades_.push_back(PlayerCarUpgrades::GetActiveUpgrade(*car, selectedCategory_, unit));
+  }
+  carRankCache_ = car->CarRank();
+  auto empty = New<UpgradeItemDataModel>();
+  empty->PlayerCarUpgradeId = 0;
+  upgradesManager->Upgrade(car, selectedCategory_, std::nullopt, New<wire::Price>(), empty,
+                           {{this, &UpgradesScreenController::OnUpgradeRemoved}},
+                           {{this, &UpgradesScreenController::OnUpgradeFailed}});
+}
+
+void UpgradesScreenController::OnUpgradeRemoved() {
+  WhenShown({{this, [this] {
+               DisableAllButtons();
+               if (gameEventManager) gameEventManager->ClearEvents();
+               StartRoutine(RemovedRoutine());
+             }}});
+}
+
+Routine UpgradesScreenController::RemovedRoutine() {
+  Ptr<::PlayerCar> car = CurrentCar();
+  std::optional<wire::UpgradeUnit> last;
+  while (!removedUnits_.empty() && car) {
+    const wire::UpgradeUnit unit = removedUnits_.back();
+    Ptr<wire::PlayerCarUpgrade> removed = removedUpgrades_.back();
+    removedUnits_.pop_back();
+    removedUpgrades_.pop_back();
+    last = unit;
+    if (!removed) continue;
+    const int32_t id = PlayerCarUpgrades::GetPurchasedUpgradeId(*car, selectedCategory_, unit,
+                                                                removed->Schema())
+                           .value_or(0);
+    Ptr<UpgradeItemDataModel> model =
+        upgradesListSubcontroller->CreateFromPlayerCarUpgrade(unit, id, removed);
+    if (!model) continue;
+    carRankCache_ -= std::abs(model->CarRankAffect);
+    if (dataScienceAnalytics) dataScienceAnalytics->TrackCarUpgrade(*car, *model, false, carRankCache_);
+    co_await categoryInfoSubcontroller->AnimateCarRankChange(unit, -model->CarRankAffect);
+    // TODO(UpgradeScreenTutorial): during the tutorial, hand the player over to the career.
+  }
+  ReleaseLock();
+  upgradesListSubcontroller->Init(selectedCategory_);
+  categoryInfoSubcontroller->Init(selectedCategory_, last, true);
+  if (last) upgradesListSubcontroller->SelectElement(*last, true, true);
+  if (!upgradesListSubcontroller->SelectedUpgradeSubcontroller()) {
+    if (auto* first = upgradesListSubcontroller->FirstUpgradeSubcontroller())
+      upgradesListSubcontroller->SelectElement(first, true);
+  }
+  if (upgradesListSubcontroller->SelectedUpgradeSubcontroller())
+    ItemSelected();
+  else
+    UpdateInfoFromUnit();
+}
+
+void UpgradesScreenController::OnUpgradeFailed() {
+  // Nothing was changed on the car or the funds; say so, free the input and draw the screen
+  // again from the car's state once it shows.
+  ReleaseLock();
+  if (tickersManager) tickersManager->ShowMessage("labelUpgradeFailedTicker");
+  if (restartPending_) return;
+  restartPending_ = true;
+  WhenShown({{this, [this] {
+               restartPending_ = false;
+               Restart();
+             }}});
+}
+
+// --- elsewhere ------------------------------------------------------------------------------
+
+void UpgradesScreenController::ManageButtonPressed() {
+  if (Busy()) return;
+  // TODO(ManageBlueprintScreen): open it with the selected entry's model; after it closes,
+  // replace, remove or add the blueprint it removed or made.
+}
+
+void UpgradesScreenController::MarketButtonPressed() {
+  if (Busy()) return;
+  // TODO(VMInventory): the inventory's market on this category's blueprints (the market's
+  // blueprint filter set to the category, restored when the inventory closes).
+  if (tickersManager) tickersManager->ShowMessage("lobbyTileSoon");
+}
+
+void UpgradesScreenController::OnBackPressed() {
+  if (Busy()) return;
+  if (tutorialsManager && tutorialsManager->IsTutorialActive()) {
+    // TODO(UpgradeScreenTutorial): the career's race list opens over this screen.
+  }
+  Ptr<UIManager> ui = uiManager.ptr();
+  if (!ui) return;
+  CloseScreen({{Keep{ui}, [ui] { ui->Open<UpgradeCategoriesScreen>(); }}});
+}

@@ -1,0 +1,111 @@
+// The install screen of one upgrade category of the current car: the header with the five
+// units, the row of what could be installed, the dyno chart, the bars of what a choice
+// changes and its price. Picking an entry offers its install; picking an installed unit
+// offers its removal, or the removal of the whole category. Every install and removal is one
+// request through CarUpgradesManager; the screen holds one input lock from the request to
+// the end of what it animates after the answer. A failed request changes nothing, says so
+// with a ticker, lets the lock go and rebuilds the screen from the car when it is next shown.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/routine.h"
+#include "ui/screen_controller.h"
+#include "wire/UpgradeCategory.h"
+#include "wire/UpgradeUnit.h"
+#include "wire/wire_fwd.h"
+
+class CarUpgradesManager;
+class GameEventManager;
+class InputLock;
+class MarketManager;
+class ParametersAdvancedSubcontroller;
+class PriceManager;
+class TickersManager;
+class TutorialsManager;
+class UiButton;
+class UpgradeInstallPriceBigSubcontroller;
+class UpgradeItemDataModel;
+class UpgradeItemSubcontroller;
+class UpgradesCategoryInfoSubcontroller;
+class UpgradesChartSubcontroller;
+class UpgradesListSubcontroller;
+
+class UpgradesScreenController : public ScreenController {
+  REFLECTED;
+
+ public:
+  Inject<PriceManager> priceManager{this};
+  Inject<TickersManager> tickersManager{this};
+  Inject<MarketManager> inventoryManager{this};
+  Inject<GameEventManager> gameEventManager{this};
+  Inject<CarUpgradesManager> upgradesManager{this};
+  Inject<::TutorialsManager> tutorialsManager{this};
+
+  Ref<UpgradesCategoryInfoSubcontroller> categoryInfoSubcontroller;
+  Ref<UpgradesChartSubcontroller> upgradesChartSubcontroller;
+  Ref<ParametersAdvancedSubcontroller> parametersAdvancedSubcontroller;
+  Ref<UpgradeInstallPriceBigSubcontroller> installPriceSubcontroller;
+  Ref<UpgradesListSubcontroller> upgradesListSubcontroller;
+  Ref<UiButton> installButton, manageButton, removeButton, removeAllButton, openMarketButton;
+
+  Event<> UpgradeInstalledCallback;
+
+  UpgradesScreenController();
+  ~UpgradesScreenController() override;
+
+  // Called right after the screen was opened: the category, and a stored blueprint to select
+  // (0 for none).
+  void Init(wire::UpgradeCategory category, int32_t itemId);
+  wire::UpgradeCategory Category() const { return selectedCategory_; }
+  Ptr<::PlayerCar> CurrentCar() const;  // read afresh at every use
+  bool Busy() const;
+
+  void InstallButtonPressed();
+  void ManageButtonPressed();
+  void RemoveButtonPressed();
+  void RemoveAllButtonPressed();
+  void MarketButtonPressed();
+  void OnBackPressed() override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+
+ private:
+  void Restart();
+  void UpdateInfo(UpgradeItemSubcontroller* entry);
+  void UpdateInfoFromUnit();
+  // The handlers of the header and the row ignore presses while the input is locked; the
+  // steps themselves run also from the screen's own routines.
+  void OnUnitSelected();
+  void UnitSelected();
+  void OnItemSelected();
+  void ItemSelected();
+  void CheckIsEnough(Ptr<wire::Price> required);
+  void DoInstallUpgrade(Ptr<wire::Price> price);
+  void OnUpgradeInstalled(int32_t previousId);
+  void OnUpgradeRemoved();
+  void OnUpgradeFailed();
+  void DisableAllButtons();
+  void ReleaseLock();
+  // Runs `then` now when the screen is shown, else once it next is.
+  void WhenShown(Callback<> then);
+  [[nodiscard]] Routine InstalledRoutine(int32_t previousId);
+  [[nodiscard]] Routine RemovedRoutine();
+
+  wire::UpgradeCategory selectedCategory_ = wire::UpgradeCategory::ENGINE;
+  int32_t selectedStorageBlueprintItemId_ = 0;
+  Ptr<InputLock> inputLock_;
+  int32_t previousPlayerCarUpgradeId_ = 0;
+  int32_t carRankCache_ = 0;
+  std::vector<wire::UpgradeUnit> removedUnits_;
+  std::vector<Ptr<wire::PlayerCarUpgrade>> removedUpgrades_;
+  bool restartPending_ = false;
+  bool tutorialIsActive_ = false;
+  bool awaitingFirstShow_ = true;
+};

@@ -1,0 +1,100 @@
+// The upgrade categories as the player meets them in the garage: one entry per category with
+// its unit markers and lock, the car's facts, and a press that opens the category's install
+// screen, by mouse and by keys.
+#include "upgrades/screens/upgrade_categories_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "upgrade_screens_fixture.h"
+#include "lobby/lobby_screen.h"
+#include "social/tickers/tickers_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "wire/PlayerCar.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+
+TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfClosedOnes) {
+  Unlock({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  for (const char* name : {"ENGINE", "FORCED_INDUCTION", "DRIVETRAIN", "INTAKE", "TIRES",
+                           "WEIGHT", "NITRO", "SUSPENSION", "Tuning"}) {
+    SceneObject* entry = Find(screen, std::string("Categories/") + name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_TRUE(entry->ActiveInHierarchy()) << name;
+    SceneObject* lock = entry->Find("Lock");
+    ASSERT_NE(lock, nullptr) << name;
+    EXPECT_EQ(lock->ActiveSelf(), std::string(name) != "ENGINE") << name;
+  }
+  // A marker for each engine unit the catalogue car has.
+  Ptr<Cars::Car> stock = TheCar()->StockCar();
+  for (int u = 0; u < 5; ++u) {
+    SceneObject* node = Find(screen, "Categories/ENGINE/Nodes/Node-" + std::to_string(u + 1));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->ActiveSelf(), PlayerCarUpgrades::HasUpgrade(
+                                      *stock, wire::UpgradeCategory::ENGINE,
+                                      static_cast<wire::UpgradeUnit>(u)));
+  }
+  EXPECT_EQ(TextOf(Find(screen, "Info/Label-Model")), stock->ModelName());
+  EXPECT_NE(TextOf(Find(screen, "Info/Specs/Power/Value")).find("<b>"), std::string::npos);
+}
+
+TEST_F(UpgradeScreensTest, ALockedCategorySaysWhenItOpensAndTheScreenStays) {
+  Unlock({wire::UnlockableContent::UPGRADE});
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  Click(Find(screen, "Categories/NITRO"));
+  Frames(20);
+  EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), nullptr);
+  EXPECT_EQ(Ui().GetScreen<UpgradeCategoriesScreen>(), screen);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(UpgradeScreensTest, AClickOnAnOpenCategoryOpensItsInstallScreenAndBackReturns) {
+  UnlockEveryCategory();
+  UpgradeCategoriesScreen* screen = OpenCategories();
+  ASSERT_NE(screen, nullptr);
+  Click(Find(screen, "Categories/WEIGHT"));
+  UpgradesScreenController* install = UntilInstallScreen();
+  ASSERT_NE(install, nullptr);
+  EXPECT_EQ(install->Category(), wire::UpgradeCategory::WEIGHT);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return back && back->Shown() && !Ui().GetScreen<UpgradesScreenController>();
+  }));
+}
+
+TEST_F(UpgradeScreensTest, KeysAloneReachACategoryAndBackLeavesForTheLobby) {
+  UnlockEveryCategory();
+  ASSERT_NE(OpenCategories(), nullptr);
+  // The first Return shows the chosen entry, the engine; Right moves to forced induction.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  UpgradesScreenController* install = UntilInstallScreen();
+  ASSERT_NE(install, nullptr);
+  EXPECT_EQ(install->Category(), wire::UpgradeCategory::FORCED_INDUCTION);
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* back = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return back && back->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown();
+  }));
+}
+
+TEST_F(UpgradeScreensTest, AFreshUnlockIsTakenFromTheListOnceTheScreenShowsIt) {
+  UnlockEveryCategory();
+  ThePlayer()->UpgradesUnlocks->Add(static_cast<int32_t>(wire::UnlockableContent::UPGRADE_NITRO));
+  ASSERT_NE(OpenCategories(), nullptr);
+  EXPECT_FALSE(ThePlayer()->UpgradesUnlocks->Contains(
+      static_cast<int32_t>(wire::UnlockableContent::UPGRADE_NITRO)));
+}
+
+}  // namespace

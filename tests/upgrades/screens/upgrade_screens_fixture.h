@@ -1,0 +1,70 @@
+// The offline player in the garage: the upgrade categories opened the way the lobby's tile
+// opens them, with every upgrade category open to the player.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "../../career/offline_lobby_fixture.h"
+#include "core/locks.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/screens/upgrades_screen_controller.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+
+namespace upgrades_testing {
+
+class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Ptr<Profile> ThePlayer() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  Ptr<PlayerCar> TheCar() { return ThePlayer()->PlayerCars->CurrentCar(); }
+
+  // Opens the given contents to the player on top of what the profile has open.
+  void Unlock(std::initializer_list<wire::UnlockableContent> contents) {
+    auto profile = ThePlayer();
+    std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+    for (auto c : contents) open.insert(static_cast<int32_t>(c));
+    profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  }
+  void UnlockEveryCategory() {
+    using U = wire::UnlockableContent;
+    Unlock({U::UPGRADE, U::UPGRADE_ENGINE, U::UPGRADE_FORCED_INDUCTION, U::UPGRADE_DRIVETRAIN,
+            U::UPGRADE_INTAKE, U::UPGRADE_TIRES, U::UPGRADE_WEIGHT, U::UPGRADE_NITRO});
+  }
+
+  // The categories screen in the garage scene, shown and taking input.
+  UpgradeCategoriesScreen* OpenCategories() {
+    UpgradeCategoriesScreen::LoadInGarage();
+    UpgradeCategoriesScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<UpgradeCategoriesScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  UpgradesScreenController* UntilInstallScreen() {
+    UpgradesScreenController* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<UpgradesScreenController>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  SceneObject* Find(ScreenController* screen, const std::string& path) {
+    return screen ? screen->GameObject()->Find(path) : nullptr;
+  }
+  std::string TextOf(SceneObject* o) {
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : std::string("(no label)");
+  }
+};
+
+}  // namespace upgrades_testing

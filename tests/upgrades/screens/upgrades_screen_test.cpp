@@ -1,0 +1,158 @@
+// The install screen of one category through real clicks and keys, against the offline
+// world: a stage bought from the row is installed, charged and shown on the unit; removing it
+// gives it back to the row; a refused request changes nothing and frees the input.
+#include "upgrades/screens/upgrades_screen_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "race/race_shop_test_drive.h"
+#include "race/race_statistics.h"
+#include "upgrade_screens_fixture.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/codec.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using wire::UpgradeCategory;
+using wire::UpgradeUnit;
+
+// Refuses every change, as a server that answers with an error would.
+class RefusingUpgrades : public CarUpgradesManager {
+ public:
+  int calls = 0;
+  void Upgrade(const Ptr<PlayerCar>&, UpgradeCategory, std::optional<UpgradeUnit>,
+               const Ptr<wire::Price>&, const Ptr<UpgradeItemDataModel>&, Callback<>,
+               Callback<> onFailure) override {
+    ++calls;
+    onFailure.Fire();
+  }
+};
+
+class InstallScreenTest : public UpgradeScreensTest {
+ protected:
+  UpgradesScreenController* OpenCategory(const char* name) {
+    UnlockEveryCategory();
+    ThePlayer()->Thrift()->SetFunds(1'000'000);
+    UpgradeCategoriesScreen* categories = OpenCategories();
+    if (!categories) return nullptr;
+    Click(Find(categories, std::string("Categories/") + name));
+    return UntilInstallScreen();
+  }
+  SceneObject* Row(UpgradesScreenController* s, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Upgrades/ListContainer/List/Element-%04d", i);
+    return Find(s, name);
+  }
+  UpgradeItemDataModel* Chosen(UpgradesScreenController* s) {
+    auto* entry = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+    return entry ? entry->DataModel.get() : nullptr;
+  }
+};
+
+TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTheUnit) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(Row(s, 0), nullptr);
+  Click(Row(s, 0));
+  UpgradeItemDataModel* model = Chosen(s);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->DefaultUpgradeSchema, 0);
+  const UpgradeUnit unit = model->Unit;
+  const int32_t price = model->InstallPrice ? model->InstallPrice->Amount() : 0;
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  const float power = PlayerCarUpgrades::Power(*TheCar());
+  EXPECT_EQ(TextOf(Find(s, "Info/Price/NotFree/Item1-Money/Label-MoneyAmount")),
+            std::to_string(price));
+
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds - price);
+  EXPECT_GT(PlayerCarUpgrades::Power(*TheCar()), power);
+  // The unit is chosen now, showing what removing it would do.
+  EXPECT_EQ(s->categoryInfoSubcontroller->SelectedUnit, unit);
+  EXPECT_TRUE(Find(s, "Info/Buttons/Button-Remove")->ActiveSelf());
+  EXPECT_FALSE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
+}
+
+TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  UpgradeItemDataModel* model = Chosen(s);
+  ASSERT_NE(model, nullptr);
+  const UpgradeUnit unit = model->Unit;
+  // Return shows the chosen entry, Return takes it, and the choice moves on to Install.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+}
+
+TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  Click(Row(s, 0));
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf(); }));
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  Click(Find(s, "Info/Buttons/Button-Remove"));
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           !PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit);
+  }));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+  // The stage is the car's own now: the row offers it again, free.
+  UpgradeItemDataModel* back = Chosen(s);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Unit, unit);
+  EXPECT_GT(back->PlayerCarUpgradeId, 0);
+  EXPECT_TRUE(back->InstallPrice && back->InstallPrice->IsZero());
+  EXPECT_TRUE(Find(s, "Info/Price/Free")->ActiveSelf());
+}
+
+TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereSaysSoAndFreesTheInput) {
+  auto refusing = New<RefusingUpgrades>();
+  DependencyInjector::ReplaceComponent<CarUpgradesManager>(refusing);
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  Click(Row(s, 0));
+  const int32_t funds = ThePlayer()->Thrift()->Funds();
+  auto before = wire::Clone(TheCar()->Thrift());
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  EXPECT_EQ(refusing->calls, 1);
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds);
+  EXPECT_TRUE(before->Equals(*TheCar()->Thrift()));
+  EXPECT_FALSE(s->Busy());
+  // The screen is drawn again from the car, ready for another try.
+  ASSERT_NE(Row(s, 0), nullptr);
+  EXPECT_TRUE(Find(s, "Info/Buttons/Button-Install")->ActiveSelf());
+}
+
+TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  Click(Row(s, 0));
+  ASSERT_TRUE(Chosen(s)->InstallPrice && Chosen(s)->InstallPrice->Amount() > 0);
+  ThePlayer()->Thrift()->SetFunds(0);
+  ThePlayer()->Thrift()->SetPremiumFunds(0);
+  const UpgradeUnit unit = Chosen(s)->Unit;
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  Frames(30);
+  EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
+  EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
+}
+
+}  // namespace
