@@ -14,7 +14,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "upgrades/screens/upgrade_categories_settings.h"
 #include "upgrades/screens/upgrade_category_views.h"
 #include "wire/UnlockableContent.h"

@@ -12,7 +12,7 @@
 #include "player/player_cars.h"
 #include "player/settings.h"
 #include "ui/sprites/sprite_manager.h"
-#include "ui/ui_format.h"
+#include "ui/text/ui_format.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrades_helper.h"

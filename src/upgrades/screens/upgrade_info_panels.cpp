@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "car_scene/car_calculator.h"
-#include "core/options.h"
+#include "car_scene/physics/car_calculator.h"
+#include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
@@ -15,13 +15,13 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "ui/localization.h"
-#include "ui/localization_extensions.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
 #include "ui/sprites/sprite_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"

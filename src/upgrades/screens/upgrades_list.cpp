@@ -14,7 +14,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
-#include "ui/items/blueprint_cards.h"
+#include "upgrades/cards/blueprint_cards.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"

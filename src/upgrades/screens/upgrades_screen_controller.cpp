@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/locks.h"
+#include "player/locks.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -12,14 +12,14 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
-#include "services/data_science_analytics.h"
+#include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
-#include "ui/loading.h"
-#include "ui/localization.h"
+#include "ui/screens/loading.h"
+#include "ui/text/localization.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"

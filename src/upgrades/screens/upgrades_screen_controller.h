@@ -14,7 +14,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
-#include "ui/screen_controller.h"
+#include "ui/screens/screen_controller.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/wire_fwd.h"

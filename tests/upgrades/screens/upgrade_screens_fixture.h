@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../../career/offline_lobby_fixture.h"
-#include "core/locks.h"
+#include "player/locks.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"

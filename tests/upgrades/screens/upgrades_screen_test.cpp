@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "race/race_shop_test_drive.h"
-#include "race/race_statistics.h"
+#include "race/modes/race_shop_test_drive.h"
+#include "race/results/race_statistics.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
-#include "upgrades/model/upgrades.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"

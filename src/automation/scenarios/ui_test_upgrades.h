@@ -1,0 +1,35 @@
+// Scenarios of the current car's upgrades: the categories the lobby's upgrades tile opens, a
+// category's install screen, installing with enough and with too little money, the prices the
+// rows show, and removing one or every upgrade of a category. They run through the real
+// screens in the garage scene on the offline player.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test_generic_functions.h"
+#include "wire/wire_fwd.h"
+
+class UITestUpgrades : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  static constexpr const char* UpgradesButtonInstall =
+      "View-UpgradesScreen/Info/Buttons/Button-Install";
+
+  Routine OpenUpgradesAndInstallUpgrades();
+  Routine Upgrades();
+  Routine UpgradesInstallEnoughMoney();
+  Routine UpgradesInstallNotEnoughMoney();
+  Routine RemoveUpgrade();
+  Routine RemoveAllUpgrades();
+
+ protected:
+  // The lobby's garage page, then its upgrades tile, to the categories screen.
+  Routine OpenUpgradesScreen();
+  Routine OpenCategory(std::string name);
+  Routine BackToCategories();
+  // Every unit of the current car's catalogue car costs 20 funds for a white blueprint.
+  void SetPrices();
+  void SetAttributes(wire::UpgradeAssembly& assembly, wire::UpgradeCategory category);
+  static std::string Row(int index);
+};
