@@ -1,6 +1,8 @@
 // The performance model: the full result of a car with every upgrade installed, computed from
 // nothing (the cache emptied each time), as a list tile does for a car it has not seen yet;
-// and the same answered from the cache.
+// and the same answered from the cache. And the work of opening the upgrade categories for the
+// offline player's car: the template, the car's facts, every entry's markers and counters,
+// the first frame and the canvas's layout and mesh.
 
 #include "../tests/upgrades/model/upgrade_fixtures.h"
 #include "player/catalogue/upgrades.h"
@@ -9,6 +11,25 @@
 #include "wire/Upgrades.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/injector.h"
+#include "core/settings/player_prefs.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_resources.h"
+#include "offline/offline_mode_manager.h"
+#include "platform/data_folders.h"
+#include "platform/preference_store.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "ui/screens/ui_manager.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "wire/CustomizationVariant.h"
 
 namespace {
 
@@ -44,5 +65,54 @@ void BM_UpgradeResultCached(benchmark::State& state) {
   Upgrades::UpgradeResult::ClearCache();
 }
 BENCHMARK(BM_UpgradeResultCached)->Unit(benchmark::kMicrosecond);
+
+std::string Source() {
+  const char* env = std::getenv("STREVO_SOURCE_DIR");
+  return env ? env : STREVO_SOURCE_DIR;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void BM_OpenUpgradeCategories(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "strevo_upgrades_bench";
+  fs::create_directories(folder / "cache");
+  platform::SetCurrentFolders({folder, folder / "cache"});
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  Resources::SetRoot(Source() + "/assets");
+  auto resources =
+      std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
+                                    std::vector<std::string>{"/usr/share/fonts/truetype"});
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      std::nullopt, wire::CustomizationVariant::S);
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  ui->Init();
+  ui->Canvas()->SetScreen({1920, 1080});
+  auto cycle = [&](benchmark::State* timed) {
+    auto* screen = ui->Open<UpgradeCategoriesScreen>();
+    runtime.Frame();
+    ui->Canvas()->Rebuild();
+    if (timed) timed->PauseTiming();
+    if (screen) screen->CloseScreenImmediate();
+    runtime.Frame();
+    if (timed) timed->ResumeTiming();
+  };
+  cycle(nullptr);  // templates parsed and pictures drawn once
+  for (auto _ : state) cycle(&state);
+  ui->ClearOnlyForTests();
+  runtime.Frame();
+  DependencyInjector::ClearCache();
+  Resources::ClearCache();
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_OpenUpgradeCategories)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
-#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrades_list.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "wire/Car.h"
@@ -116,9 +116,12 @@ void UITestUpgrades::SetPrices() {
   if (!upgrades) return;
   using C = wire::UpgradeCategory;
   const std::pair<Ptr<wire::UpgradeAssembly>, C> assemblies[] = {
-      {upgrades->Drivetrain(), C::DRIVETRAIN}, {upgrades->Engine(), C::ENGINE},
-      {upgrades->ForcedInduction(), C::FORCED_INDUCTION}, {upgrades->Intake(), C::INTAKE},
-      {upgrades->Nitro(), C::NITRO}, {upgrades->Tires(), C::TIRES},
+      {upgrades->Drivetrain(), C::DRIVETRAIN},
+      {upgrades->Engine(), C::ENGINE},
+      {upgrades->ForcedInduction(), C::FORCED_INDUCTION},
+      {upgrades->Intake(), C::INTAKE},
+      {upgrades->Nitro(), C::NITRO},
+      {upgrades->Tires(), C::TIRES},
       {upgrades->Weight(), C::WEIGHT}};
   for (const auto& [assembly, category] : assemblies)
     if (assembly) SetAttributes(*assembly, category);
@@ -133,7 +136,8 @@ Routine UITestUpgrades::OpenUpgradesAndInstallUpgrades() {
   co_await OpenCategory("WEIGHT");
   co_await WaitFor(New<ObjectVisible>(Row(0), true));
   co_await Press(Row(0));
-  co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
+  co_await WaitFor(New<LabelTextAppeared>(
+      InInstallScreen("Info/Price/NotFree/Item1-Money/Label-MoneyAmount"), "20"));
   co_await Press(UpgradesButtonInstall);
   co_await WaitFor(InputFree());
   co_await WaitFor(New<LabelTextAppeared>(InInstallScreen("Info/Price/Remove/Label-Remove"),
@@ -208,8 +212,8 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
     int paid = -1;
     const auto& entries = InstallScreen()->upgradesListSubcontroller->Entries();
     for (size_t i = 0; i < entries.size() && paid < 0; ++i) {
-      const auto& price = entries[i] && entries[i]->DataModel ? entries[i]->DataModel->InstallPrice
-                                                              : nullptr;
+      const auto& price =
+          entries[i] && entries[i]->DataModel ? entries[i]->DataModel->InstallPrice : nullptr;
       if (price && price->Amount() > 0) paid = static_cast<int>(i);
     }
     Check(paid >= 0, "a row with a price");

@@ -6,10 +6,11 @@
 #include "career/class_badges.h"
 #include "cars/car_info_view.h"
 #include "cars/measurement_unit.h"
-#include "player/locks.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
+#include "player/catalogue/upgrades.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -20,10 +21,9 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/model/car_upgrades_manager.h"
-#include "upgrades/model/upgrade_item_data_model.h"
-#include "player/catalogue/upgrades.h"
-#include "upgrades/model/upgrades_helper.h"
 #include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "upgrades/tuning/tuning_manager.h"
@@ -32,8 +32,7 @@
 
 REFLECT(UpgradeCategoriesController, Object);
 REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
-        REQUIRED(categoriesView),
-        FIELD(tutorialBlockPanel), FIELD(suspensionButton));
+        REQUIRED(categoriesView), FIELD(tutorialBlockPanel), FIELD(suspensionButton));
 
 // --- controller -----------------------------------------------------------------------------
 
@@ -86,8 +85,8 @@ std::pair<Ptr<UpgradeItemDataModel>, Ptr<wire::Price>>
 UpgradeCategoriesController::GetDataOfFirstAvailableLightUpgrade(wire::UpgradeCategory category) {
   Ptr<PlayerCar> car = CurrentPlayerCar();
   if (!car) return {};
-  if (lastCarForDefaultUpgrades_.get() != car.get() || lastCategoryForDefaultUpgrades_ != category ||
-      !lastDefaultUpgrades_) {
+  if (lastCarForDefaultUpgrades_.get() != car.get() ||
+      lastCategoryForDefaultUpgrades_ != category || !lastDefaultUpgrades_) {
     lastCarForDefaultUpgrades_ = car;
     lastCategoryForDefaultUpgrades_ = category;
     lastDefaultUpgrades_ = UpgradesHelper::GetDefaultUpgrades(category);
@@ -109,11 +108,13 @@ UpgradeCategorySetups GetCategoriesSetups(const Locks& locks, List<int32_t>& upg
   UpgradeCategorySetups setups;
   using C = wire::UpgradeCategory;
   using U = wire::UnlockableContent;
-  const std::pair<C, U> categories[] = {
-      {C::DRIVETRAIN, U::UPGRADE_DRIVETRAIN}, {C::ENGINE, U::UPGRADE_ENGINE},
-      {C::FORCED_INDUCTION, U::UPGRADE_FORCED_INDUCTION}, {C::INTAKE, U::UPGRADE_INTAKE},
-      {C::TIRES, U::UPGRADE_TIRES}, {C::NITRO, U::UPGRADE_NITRO},
-      {C::WEIGHT, U::UPGRADE_WEIGHT}};
+  const std::pair<C, U> categories[] = {{C::DRIVETRAIN, U::UPGRADE_DRIVETRAIN},
+                                        {C::ENGINE, U::UPGRADE_ENGINE},
+                                        {C::FORCED_INDUCTION, U::UPGRADE_FORCED_INDUCTION},
+                                        {C::INTAKE, U::UPGRADE_INTAKE},
+                                        {C::TIRES, U::UPGRADE_TIRES},
+                                        {C::NITRO, U::UPGRADE_NITRO},
+                                        {C::WEIGHT, U::UPGRADE_WEIGHT}};
   for (const auto& [category, content] : categories) {
     UpgradeCategorySetup setup;
     setup.IsAvailable = locks.IsUnlockedUpgrade(category);
@@ -162,9 +163,8 @@ UiRect* UpgradeCategoriesScreen::NitroCategory() const {
 void UpgradeCategoriesScreen::OnAwake() {
   PlanimatedScreen::OnAwake();
   controller_ = New<UpgradeCategoriesController>();
-  controller_->Init(environmentManager
-                        ? environmentManager->GetGarageEnvironment<GarageEnvironment>()
-                        : nullptr);
+  controller_->Init(
+      environmentManager ? environmentManager->GetGarageEnvironment<GarageEnvironment>() : nullptr);
 }
 
 void UpgradeCategoriesScreen::OnEnable() {
@@ -177,27 +177,26 @@ void UpgradeCategoriesScreen::ShowCurrentCar() {
       environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
   Ptr<PlayerCar> car = controller_->CurrentPlayerCar();
   if (!environment || !car) return;
-  if (environment->CurrentPlayerCar() && environment->CurrentPlayerCar().get() == car.get())
-    return;
+  if (environment->CurrentPlayerCar() && environment->CurrentPlayerCar().get() == car.get()) return;
   if (!uiManager) return;
   inputLock_ = uiManager->LockInput();
   Ref<AbstractGarageEnvironment> env(environment);
   Callback<> load{{this, [this, env, car] {
-                    if (!env) return;
-                    env->ShowPlayerCar(car, {{this, [this] {
-                                               if (started_) UpdateView();
-                                               Loading* loading =
-                                                   uiManager ? uiManager->GetLoading() : nullptr;
-                                               auto release = [this] {
-                                                 if (inputLock_) inputLock_->Unlock();
-                                                 inputLock_ = nullptr;
-                                               };
-                                               if (loading)
-                                                 loading->Hide({{this, release}});
-                                               else
-                                                 release();
-                                             }}});
-                  }}};
+                     if (!env) return;
+                     env->ShowPlayerCar(car, {{this, [this] {
+                                                 if (started_) UpdateView();
+                                                 Loading* loading =
+                                                     uiManager ? uiManager->GetLoading() : nullptr;
+                                                 auto release = [this] {
+                                                   if (inputLock_) inputLock_->Unlock();
+                                                   inputLock_ = nullptr;
+                                                 };
+                                                 if (loading)
+                                                   loading->Hide({{this, release}});
+                                                 else
+                                                   release();
+                                               }}});
+                   }}};
   Loading* loading = uiManager->GetLoading();
   if (!loading || loading->Shown())
     load.Fire();
@@ -260,16 +259,16 @@ void UpgradeCategoriesScreen::OnCategorySelected(wire::UpgradeCategory category)
   }
   if (!controller_->IsCategoryAvailable(data->content)) {
     if (tickersManager && settings)
-      tickersManager->ShowLocalizedMessage(
-          LocalizationExtensions::LocalizeUnlockMessage(*settings, data->lockTickerLocalizationKey, data->content));
+      tickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
+          *settings, data->lockTickerLocalizationKey, data->content));
     return;
   }
   // TODO(UpgradeFunnelAnalytics): SendNitroUpgradeSelected while the nitro-upgrade tutorial
   // runs.
   Ptr<UIManager> ui = uiManager.ptr();
   CloseThen({{Keep{ui}, [ui, category] {
-               if (auto* screen = ui->Open<UpgradesScreenController>()) screen->Init(category, 0);
-             }}});
+                if (auto* screen = ui->Open<UpgradesScreenController>()) screen->Init(category, 0);
+              }}});
 }
 
 void UpgradeCategoriesScreen::OnSuspensionSelected() {
@@ -330,6 +329,7 @@ void UpgradeCategoriesScreen::OnBackPressed() {
   }
   Ptr<UIManager> ui = uiManager.ptr();
   ui->LoadScene(SceneName::Lobby, Callback<>{{Keep{ui}, [ui] {
-                  if (ui->IsLastSceneRace()) ScenesFunnelAnalytics::SendLobbyOpened();
-                }}});
+                                                if (ui->IsLastSceneRace())
+                                                  ScenesFunnelAnalytics::SendLobbyOpened();
+                                              }}});
 }

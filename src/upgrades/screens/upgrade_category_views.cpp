@@ -36,8 +36,7 @@ REFLECT(SuspensionCategoryView, CommonCategoryView);
 REFLECT(UpgradeCategories::UpgradeCategoryView, CommonCategoryView, FIELD(categoryType),
         FIELD(lightUpgradeRoot), FIELD(priceLabel), FIELD(kitIcon));
 REFLECT(UpgradeCategoriesView, Component, FIELD(commonUpgradeCategories),
-        FIELD(electricUpgradeCategories), FIELD(nitroCategory), FIELD(suspension),
-        FIELD(tuning));
+        FIELD(electricUpgradeCategories), FIELD(nitroCategory), FIELD(suspension), FIELD(tuning));
 
 namespace {
 
@@ -144,7 +143,8 @@ void UpgradeCategoryView::Init(const PlayerCar& car, Callback<> click,
       }
       n->SetNode(u, has, fill);
     }
-    const ::Profile* profile = settings && settings->Profile() ? settings->Profile().get() : nullptr;
+    const ::Profile* profile =
+        settings && settings->Profile() ? settings->Profile().get() : nullptr;
     n->SetNewBlueprintsCount(
         profile ? UpgradesHelper::CountPositiveBlueprintsForCategory(profile, category) : 0);
     if (!available) Show(n->newBlueprintsRoot.get(), false);

@@ -100,8 +100,8 @@ class UpgradeCategoryView : public CommonCategoryView {
   Ref<UiPicture> kitIcon;
 
   wire::UpgradeCategory CategoryType() const;
-  void Init(const PlayerCar& car, Callback<> click, const Ptr<wire::Price>& price,
-            bool available, bool light);
+  void Init(const PlayerCar& car, Callback<> click, const Ptr<wire::Price>& price, bool available,
+            bool light);
 };
 
 }  // namespace UpgradeCategories

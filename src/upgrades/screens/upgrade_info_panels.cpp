@@ -12,16 +12,16 @@
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/sprites/sprite_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
-#include "ui/sprites/sprite_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
-#include "player/catalogue/upgrades.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -45,8 +45,9 @@ REFLECT(UpgradesChartSubcontroller, Component, REQUIRED(backgroundWidget), FIELD
         FIELD(labelsPowerY), FIELD(labelsTorqueY));
 REFLECT(ParametersAdvancedSubcontroller, Component, FIELD(rows));
 REFLECT(UpgradeInstallPriceBigSubcontroller, Component, FIELD(freeWidget), FIELD(removeWidget),
-        FIELD(stockWidget), FIELD(priceWidget), FIELD(moneyWidget), FIELD(moneyLabel), FIELD(freeLabel),
-        FIELD(consumableWidget), FIELD(consumableIconSprite), FIELD(consumableCountLabel));
+        FIELD(stockWidget), FIELD(priceWidget), FIELD(moneyWidget), FIELD(moneyLabel),
+        FIELD(freeLabel), FIELD(consumableWidget), FIELD(consumableIconSprite),
+        FIELD(consumableCountLabel));
 
 namespace {
 
@@ -172,7 +173,8 @@ void UpgradesCategoryInfoSubcontroller::UpdateUnits(bool hide) {
 
 void UpgradesCategoryInfoSubcontroller::UpdateUnitName(std::optional<wire::UpgradeUnit> unit) {
   if (!unitNameLabel) return;
-  unitNameLabel->SetText(unit ? LocalizationExtensions::GetUpgradeUnitName(category_, *unit, false) : std::string());
+  unitNameLabel->SetText(unit ? LocalizationExtensions::GetUpgradeUnitName(category_, *unit, false)
+                              : std::string());
 }
 
 void UpgradesCategoryInfoSubcontroller::SelectUnitSilent(std::optional<wire::UpgradeUnit> unit) {
@@ -441,8 +443,8 @@ void ParametersAdvancedSubcontroller::ShowChange(const Row& row, const Upgrade::
   }
   const bool good = p.GetPositiveness(true, false);
   Show(row.DiffBackgroundWidget.get(), true);
-  if (auto* ground = row.DiffBackgroundWidget ? row.DiffBackgroundWidget->GetComponent<UiPlate>()
-                                              : nullptr)
+  if (auto* ground =
+          row.DiffBackgroundWidget ? row.DiffBackgroundWidget->GetComponent<UiPlate>() : nullptr)
     ground->SetColor(good ? kGoodGround : kBadGround);
   if (row.DiffValueLabel) row.DiffValueLabel->SetText(p.ActiveDifferenceText());
   const bool decrease = p.ActiveDifference() <= 0;
@@ -533,14 +535,14 @@ void UpgradeInstallPriceBigSubcontroller::Init(const Ptr<wire::Price>& price, bo
     Show(consumableWidget.get(), true);
     if (consumableIconSprite) {
       if (auto sprites = DependencyInjector::Resolve<SpriteManager>())
-        if (auto sprite = sprites->GetConsumableIcon(kind)) sprite->ApplyTo(consumableIconSprite.get());
+        if (auto sprite = sprites->GetConsumableIcon(kind))
+          sprite->ApplyTo(consumableIconSprite.get());
     }
     const int32_t owned = profile ? profile->GetConsumable(kind) : 0;
     if (consumableCountLabel) {
       const std::string need = std::to_string(count);
-      consumableCountLabel->SetText(
-          (owned < count ? "<color=#FF7A80>" + need + "</color>" : need) + " (" +
-          std::to_string(owned) + ")");
+      consumableCountLabel->SetText((owned < count ? "<color=#FF7A80>" + need + "</color>" : need) +
+                                    " (" + std::to_string(owned) + ")");
     }
     break;
   }

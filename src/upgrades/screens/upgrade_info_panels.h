@@ -125,8 +125,8 @@ class UpgradesChartSubcontroller : public Component {
   Ptr<Curve> DisplayCurve(const PlayerCar& car, const Ptr<Curve>& curve) const;
   void ApplyToLines(const Curve* samples, const Curve* samplesOther);
   void ApplyToLinesOld(const Curve* samples, const Curve* samplesOther);
-  void PlaceLines(UiLine* power, UiLine* torque, const Curve& samples, float maxRpm,
-                  float maxPower, float maxTorque);
+  void PlaceLines(UiLine* power, UiLine* torque, const Curve& samples, float maxRpm, float maxPower,
+                  float maxTorque);
 };
 
 // Up to three rows of what a change does: the attribute's name, a bar of the smaller value

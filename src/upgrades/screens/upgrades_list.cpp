@@ -48,8 +48,7 @@ int16_t SchemaOf(const UpgradeItemDataModel& m) {
 
 // --- entry ----------------------------------------------------------------------------------
 
-void UpgradeItemSubcontroller::Init(int32_t index, Ptr<UpgradeItemDataModel> data,
-                                    bool selected) {
+void UpgradeItemSubcontroller::Init(int32_t index, Ptr<UpgradeItemDataModel> data, bool selected) {
   Index = index;
   SetSelected(selected);
   AnimateInstall(false);
@@ -73,10 +72,10 @@ void UpgradeItemSubcontroller::UpdateView() {
   // Changes against the car as it is now, not the blueprint's absolute values.
   card->SetAbsoluteValues(false);
   const UpgradeItemDataModel& m = *DataModel;
-  card->Init(m.StockCarId, m.Category, m.Unit, SchemaOf(m), m.PlusPoints,
-             m.Blueprint && m.Blueprint->HasBrand() ? std::optional(m.Blueprint->Brand())
-                                                      : std::nullopt,
-             false, false, false, false);
+  card->Init(
+      m.StockCarId, m.Category, m.Unit, SchemaOf(m), m.PlusPoints,
+      m.Blueprint && m.Blueprint->HasBrand() ? std::optional(m.Blueprint->Brand()) : std::nullopt,
+      false, false, false, false);
   if (debugLabel) debugLabel->SetText(DebugInfo());
 }
 
@@ -107,7 +106,8 @@ std::string UpgradeItemSubcontroller::DebugInfo() const {
   const UpgradeItemDataModel& m = *DataModel;
   const std::string rank = (m.CarRankAffect >= 1 ? "+" : "") + std::to_string(m.CarRankAffect);
   const std::string schema = Format("0x{0:X}", static_cast<int>(SchemaOf(m)));
-  if (m.InventoryItem) return "[" + std::to_string(m.InventoryItem->Id()) + " " + schema + " " + rank + "]";
+  if (m.InventoryItem)
+    return "[" + std::to_string(m.InventoryItem->Id()) + " " + schema + " " + rank + "]";
   if (m.PlayerCarUpgradeId >= 1)
     return "[" + std::to_string(m.PlayerCarUpgradeId) + " " + schema + " " + rank + "]";
   return "[default " + schema + " " + rank + "]";
@@ -298,7 +298,7 @@ UpgradeItemSubcontroller* UpgradesListSubcontroller::SetSelectionSilent(
 }
 
 UpgradeItemSubcontroller* UpgradesListSubcontroller::SetSelectionSilent(int32_t inventoryItemId,
-                                                                       bool scroll) {
+                                                                        bool scroll) {
   UpgradeItemSubcontroller* entry =
       SetSelectionSilent(wire::UpgradeUnit::UNIT_1, inventoryItemId, nullptr);
   if (entry && scroll) ScrollToItem(entry);
@@ -321,7 +321,7 @@ void UpgradesListSubcontroller::SelectElementById(int32_t inventoryItemId, bool 
 }
 
 UpgradeItemSubcontroller* UpgradesListSubcontroller::SelectElement(wire::UpgradeUnit unit,
-                                                                  bool scroll, bool silent) {
+                                                                   bool scroll, bool silent) {
   UpgradeItemSubcontroller* entry = SetSelectionSilent(unit, 0, nullptr);
   if (entry && scroll) ScrollToItem(entry);
   if (!silent) OnElementSelected.Fire();
@@ -337,8 +337,10 @@ void UpgradesListSubcontroller::ScrollToItem(UpgradeItemSubcontroller* entry) {
   const auto v = view->WorldRect();
   const auto r = item->WorldRect();
   float shift = 0;
-  if (r.x0 < v.x0) shift = v.x0 - r.x0;
-  else if (r.x1 > v.x1) shift = v.x1 - r.x1;
+  if (r.x0 < v.x0)
+    shift = v.x0 - r.x0;
+  else if (r.x1 > v.x1)
+    shift = v.x1 - r.x1;
   if (shift != 0) scroll->MoveRelative({shift, 0});
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "player/locks.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -157,10 +157,10 @@ void UpgradesScreenController::Restart() {
     header.UpdateUnitName(entry->DataModel->Unit);
     Ref<UpgradeItemSubcontroller> chosen(entry);
     WhenShown({{this, [this, chosen] {
-                 if (chosen)
-                   if (auto* button = chosen->GameObject()->GetComponent<UiSelectable>())
-                     UpdateGamepadSelected(button);
-               }}});
+                  if (chosen)
+                    if (auto* button = chosen->GameObject()->GetComponent<UiSelectable>())
+                      UpdateGamepadSelected(button);
+                }}});
   } else {
     header.SelectUnitSilent(wire::UpgradeUnit::UNIT_1);
     UpdateInfoFromUnit();
@@ -264,15 +264,17 @@ void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required) {
   // and the required price; its OK runs the check below on the converted price.
   if (!priceManager) return;
   Ptr<wire::Price> price = required;
-  priceManager->CheckFunds(
-      price, {{this, [this, price] {
-                const auto& profile = settings ? settings->Profile() : nullptr;
-                if (!PriceChecks::IsEnough(price.get(), profile.get())) return;
-                // TODO(DataScienceAnalytics): the "upgrade.install" spend event with the balance
-                // before and the car's and blueprint's parameters, for a converted price.
-                DoInstallUpgrade(price);
-              }}},
-      {}, true, false);
+  priceManager->CheckFunds(price,
+                           {{this,
+                             [this, price] {
+                               const auto& profile = settings ? settings->Profile() : nullptr;
+                               if (!PriceChecks::IsEnough(price.get(), profile.get())) return;
+                               // TODO(DataScienceAnalytics): the "upgrade.install" spend event with
+                               // the balance before and the car's and blueprint's parameters, for a
+                               // converted price.
+                               DoInstallUpgrade(price);
+                             }}},
+                           {}, true, false);
 }
 
 void UpgradesScreenController::DoInstallUpgrade(Ptr<wire::Price> price) {
@@ -282,16 +284,15 @@ void UpgradesScreenController::DoInstallUpgrade(Ptr<wire::Price> price) {
   inputLock_ = uiManager->LockInput();
   entry->AnimateInstall(true);
   const UpgradeItemDataModel& model = *entry->DataModel;
-  const int32_t previous =
-      PlayerCarUpgrades::GetActiveUpgradeId(*car, model.Category, model.Unit);
+  const int32_t previous = PlayerCarUpgrades::GetActiveUpgradeId(*car, model.Category, model.Unit);
   upgradesManager->Upgrade(car, model.Category, model.Unit, price, entry->DataModel,
                            {{this, [this, previous] { OnUpgradeInstalled(previous); }}},
                            {{this, &UpgradesScreenController::OnUpgradeFailed}});
 }
 
 void UpgradesScreenController::DisableAllButtons() {
-  for (UiButton* b : {installButton.get(), manageButton.get(), removeButton.get(),
-                      removeAllButton.get()})
+  for (UiButton* b :
+       {installButton.get(), manageButton.get(), removeButton.get(), removeAllButton.get()})
     Enable(b, false);
 }
 
@@ -299,9 +300,9 @@ void UpgradesScreenController::OnUpgradeInstalled(int32_t previousId) {
   previousPlayerCarUpgradeId_ = previousId;
   UpgradeInstalledCallback.Fire();
   WhenShown({{this, [this] {
-               DisableAllButtons();
-               StartRoutine(InstalledRoutine(previousPlayerCarUpgradeId_));
-             }}});
+                DisableAllButtons();
+                StartRoutine(InstalledRoutine(previousPlayerCarUpgradeId_));
+              }}});
 }
 
 Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
@@ -309,7 +310,8 @@ Routine UpgradesScreenController::InstalledRoutine(int32_t previousId) {
   UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
   Ptr<UpgradeItemDataModel> model = entry ? entry->DataModel : nullptr;
   if (entry) entry->AnimateInstall(false);
-  if (model) co_await categoryInfoSubcontroller->AnimateCarRankChange(model->Unit, model->CarRankAffect);
+  if (model)
+    co_await categoryInfoSubcontroller->AnimateCarRankChange(model->Unit, model->CarRankAffect);
   Ptr<::PlayerCar> car = CurrentCar();
   if (car && model && dataScienceAnalytics) {
     // The upgrade the install took out of the unit is the car's own again: the row shows it.
@@ -379,10 +381,10 @@ void UpgradesScreenController::RemoveAllButtonPressed() {
 
 void UpgradesScreenController::OnUpgradeRemoved() {
   WhenShown({{this, [this] {
-               DisableAllButtons();
-               if (gameEventManager) gameEventManager->ClearEvents();
-               StartRoutine(RemovedRoutine());
-             }}});
+                DisableAllButtons();
+                if (gameEventManager) gameEventManager->ClearEvents();
+                StartRoutine(RemovedRoutine());
+              }}});
 }
 
 Routine UpgradesScreenController::RemovedRoutine() {
@@ -395,14 +397,15 @@ Routine UpgradesScreenController::RemovedRoutine() {
     removedUpgrades_.pop_back();
     last = unit;
     if (!removed) continue;
-    const int32_t id = PlayerCarUpgrades::GetPurchasedUpgradeId(*car, selectedCategory_, unit,
-                                                                removed->Schema())
-                           .value_or(0);
+    const int32_t id =
+        PlayerCarUpgrades::GetPurchasedUpgradeId(*car, selectedCategory_, unit, removed->Schema())
+            .value_or(0);
     Ptr<UpgradeItemDataModel> model =
         upgradesListSubcontroller->CreateFromPlayerCarUpgrade(unit, id, removed);
     if (!model) continue;
     carRankCache_ -= std::abs(model->CarRankAffect);
-    if (dataScienceAnalytics) dataScienceAnalytics->TrackCarUpgrade(*car, *model, false, carRankCache_);
+    if (dataScienceAnalytics)
+      dataScienceAnalytics->TrackCarUpgrade(*car, *model, false, carRankCache_);
     co_await categoryInfoSubcontroller->AnimateCarRankChange(unit, -model->CarRankAffect);
     // TODO(UpgradeScreenTutorial): during the tutorial, hand the player over to the career.
   }
@@ -428,9 +431,9 @@ void UpgradesScreenController::OnUpgradeFailed() {
   if (restartPending_) return;
   restartPending_ = true;
   WhenShown({{this, [this] {
-               restartPending_ = false;
-               Restart();
-             }}});
+                restartPending_ = false;
+                Restart();
+              }}});
 }
 
 // --- elsewhere ------------------------------------------------------------------------------

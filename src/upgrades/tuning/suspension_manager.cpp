@@ -182,8 +182,7 @@ void SuspensionManager::Save(Callback<> onSuccess, Callback<Failure> onFailure) 
         [this, onSuccess](const Ptr<wire::SuspensionTuneResponse>&) {
           // The profile may have gone while the request was out (a session takeover).
           const auto& profile = settings ? settings->Profile() : nullptr;
-          auto car =
-              profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+          auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
           if (car) {
             auto drag = DetailsOf(*car);
             const auto& drift = car->Thrift()->DriftCarDetails();

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "upgrade_screens_fixture.h"
 #include "lobby/lobby_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "upgrade_screens_fixture.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/PlayerCar.h"
 
@@ -19,8 +19,8 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
   Unlock({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
   UpgradeCategoriesScreen* screen = OpenCategories();
   ASSERT_NE(screen, nullptr);
-  for (const char* name : {"ENGINE", "FORCED_INDUCTION", "DRIVETRAIN", "INTAKE", "TIRES",
-                           "WEIGHT", "NITRO", "SUSPENSION", "Tuning"}) {
+  for (const char* name : {"ENGINE", "FORCED_INDUCTION", "DRIVETRAIN", "INTAKE", "TIRES", "WEIGHT",
+                           "NITRO", "SUSPENSION", "Tuning"}) {
     SceneObject* entry = Find(screen, std::string("Categories/") + name);
     ASSERT_NE(entry, nullptr) << name;
     EXPECT_TRUE(entry->ActiveInHierarchy()) << name;
@@ -33,9 +33,9 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
   for (int u = 0; u < 5; ++u) {
     SceneObject* node = Find(screen, "Categories/ENGINE/Nodes/Node-" + std::to_string(u + 1));
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->ActiveSelf(), PlayerCarUpgrades::HasUpgrade(
-                                      *stock, wire::UpgradeCategory::ENGINE,
-                                      static_cast<wire::UpgradeUnit>(u)));
+    EXPECT_EQ(node->ActiveSelf(),
+              PlayerCarUpgrades::HasUpgrade(*stock, wire::UpgradeCategory::ENGINE,
+                                            static_cast<wire::UpgradeUnit>(u)));
   }
   EXPECT_EQ(TextOf(Find(screen, "Info/Label-Model")), stock->ModelName());
   EXPECT_NE(TextOf(Find(screen, "Info/Specs/Power/Value")).find("<b>"), std::string::npos);

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "../../career/offline_lobby_fixture.h"
-#include "player/locks.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"

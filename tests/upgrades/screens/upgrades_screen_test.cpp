@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "race/modes/race_shop_test_drive.h"
-#include "race/results/race_statistics.h"
+#include "player/catalogue/upgrades.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
-#include "player/catalogue/upgrades.h"
+#include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
+#include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
@@ -47,7 +47,7 @@ class InstallScreenTest : public UpgradeScreensTest {
     return UntilInstallScreen();
   }
   SceneObject* Row(UpgradesScreenController* s, int i) {
-    char name[32];
+    char name[64];
     std::snprintf(name, sizeof name, "Upgrades/ListContainer/List/Element-%04d", i);
     return Find(s, name);
   }
@@ -73,7 +73,8 @@ TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTh
             std::to_string(price));
 
   Click(Find(s, "Info/Buttons/Button-Install"));
-  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
+  ASSERT_TRUE(
+      Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Price/Remove")->ActiveSelf(); }));
   EXPECT_TRUE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), funds - price);
   EXPECT_GT(PlayerCarUpgrades::Power(*TheCar()), power);
@@ -105,7 +106,9 @@ TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing
   Click(Row(s, 0));
   const UpgradeUnit unit = Chosen(s)->Unit;
   Click(Find(s, "Info/Buttons/Button-Install"));
-  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf(); }));
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() && Find(s, "Info/Buttons/Button-Remove")->ActiveSelf();
+  }));
   const int32_t funds = ThePlayer()->Thrift()->Funds();
   Click(Find(s, "Info/Buttons/Button-Remove"));
   ASSERT_TRUE(Until([&] {

@@ -1,0 +1,88 @@
+// The whole way a player takes: a test drive, an engine stage bought on the install screen,
+// the same drive again. The second run is quicker, and exactly as quick as a car that carries
+// the upgraded details the performance model gives for that stage.
+#include <gtest/gtest.h>
+
+#include "lobby/lobby_screen.h"
+#include "player/catalogue/upgrades.h"
+#include "race/modes/race_shop_test_drive.h"
+#include "race/results/race_statistics.h"
+#include "upgrade_screens_fixture.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/screens/upgrades_list.h"
+#include "wire/CarCustomBuild.h"
+#include "wire/CarDetails.h"
+#include "wire/PlayerCar.h"
+#include "wire/codec.h"
+
+namespace {
+
+class UpgradeRaceTest : public upgrades_testing::UpgradeScreensTest {
+ protected:
+  // A test drive of the current car, driven by the keys; the player's time in seconds.
+  float DriveOnce() {
+    auto* race = LoadRace<RaceShopTestDrive>();
+    if (!race || !UntilInControl(race)) return -1;
+    DriveByKeys(race, [race] { return race->ResultShown(); });
+    FullPlayerStatistics* player = race->PlayerStatistics.get();
+    return race->ResultShown() && player ? player->Time : -1;
+  }
+  void BackToLobby() {
+    Ui().LoadScene(SceneName::Lobby);
+    ASSERT_TRUE(Until([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+    }));
+  }
+};
+
+TEST_F(UpgradeRaceTest, AnEngineStageBoughtOnTheScreenMakesTheNextRunAsQuickAsTheModelSays) {
+  UnlockEveryCategory();
+  ThePlayer()->Thrift()->SetFunds(1'000'000);
+  const float before = DriveOnce();
+  ASSERT_GT(before, 0);
+  BackToLobby();
+
+  UpgradeCategoriesScreen* categories = OpenCategories();
+  ASSERT_NE(categories, nullptr);
+  Click(Find(categories, "Categories/ENGINE"));
+  UpgradesScreenController* s = UntilInstallScreen();
+  ASSERT_NE(s, nullptr);
+  // The standard stage of the unit that adds the most rank.
+  UpgradeItemSubcontroller* best = nullptr;
+  for (const auto& e : s->upgradesListSubcontroller->Entries())
+    if (e->DataModel->DefaultUpgradeSchema != 0 &&
+        (!best || e->DataModel->CarRankAffect > best->DataModel->CarRankAffect))
+      best = e.get();
+  ASSERT_NE(best, nullptr);
+  const UpgradeItemDataModel model = *best->DataModel;
+  ASSERT_GT(model.CarRankAffect, 0);
+  // What the model says the car becomes, worked out before anything is installed.
+  auto untouched = wire::Clone(TheCar()->Thrift());
+  auto result = PlayerCarUpgrades::GetUpgradedResult(*TheCar(), model.Category, model.Unit,
+                                                     model.DefaultUpgradeSchema);
+  auto predicted =
+      Upgrades::UpgradedDetails(*TheCar()->StockCar(), *result, TheCar()->Details().get());
+
+  Click(best->GameObject());
+  Click(Find(s, "Info/Buttons/Button-Install"));
+  ASSERT_TRUE(Until([&] {
+    return Ui().IsInputEnabled() &&
+           PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), model.Category, model.Unit);
+  }));
+  EXPECT_TRUE(TheCar()->Details()->Equals(*predicted));
+  BackToLobby();
+  const float after = DriveOnce();
+  ASSERT_GT(after, 0);
+  EXPECT_LT(after, before);
+
+  // The same car without the upgrade but with the model's details runs the same time.
+  BackToLobby();
+  TheCar()->Thrift()->SetActiveUpgrades(untouched->ActiveUpgrades());
+  TheCar()->Thrift()->SetPurchasedUpgrades(untouched->PurchasedUpgrades());
+  TheCar()->SetDetails(wire::Clone(predicted));
+  EXPECT_EQ(DriveOnce(), after);
+}
+
+}  // namespace
