@@ -140,6 +140,32 @@ TEST_F(OfflineCarUpgradesTest, BlueprintsAreConsumedAndNitroSetsItsValues) {
   EXPECT_EQ(car_->Thrift()->Details()->NitroDurationInMillis(), 4000);
 }
 
+// The install screen names a stored blueprint by its storage item alone; offline storage ids
+// count down from 0.
+TEST_F(OfflineCarUpgradesTest, AStoredBlueprintNamedByItsItemIsUsedUp) {
+  auto bp = New<wire::UpgradeBlueprint>();
+  bp->SetCarId(stock_->Id());
+  bp->SetCategory(UpgradeCategory::ENGINE);
+  bp->SetUnit(UpgradeUnit::UNIT_1);
+  bp->SetSchema(0x0048);
+  bp->SetPlusPoints(1);
+  auto item = New<wire::InventoryItem>();
+  item->SetId(-3);
+  item->SetUpgradeBlueprint(bp);
+  auto items = New<List<Ptr<wire::InventoryItem>>>();
+  items->Add(item);
+  profile_->Thrift()->SetInventoryItems(items);
+  auto model = New<UpgradeItemDataModel>();
+  model->InventoryItem = item;
+  model->Blueprint = bp;
+  ASSERT_TRUE(Run(UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1, model));
+  auto installed =
+      PlayerCarUpgrades::GetActiveUpgrade(*car_, UpgradeCategory::ENGINE, UpgradeUnit::UNIT_1);
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(installed->Schema(), 0x0048);
+  EXPECT_EQ(profile_->Thrift()->InventoryItems()->Count(), 0);
+}
+
 TEST_F(OfflineCarUpgradesTest, AModelWithoutItemFailsAndChangesNothing) {
   auto before = wire::Clone(car_->Thrift());
   auto model = New<UpgradeItemDataModel>();
