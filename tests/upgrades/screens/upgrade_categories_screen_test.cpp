@@ -16,7 +16,7 @@ namespace {
 using upgrades_testing::UpgradeScreensTest;
 
 TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfClosedOnes) {
-  Unlock({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
+  OpenOnly({wire::UnlockableContent::UPGRADE, wire::UnlockableContent::UPGRADE_ENGINE});
   UpgradeCategoriesScreen* screen = OpenCategories();
   ASSERT_NE(screen, nullptr);
   for (const char* name : {"ENGINE", "FORCED_INDUCTION", "DRIVETRAIN", "INTAKE", "TIRES", "WEIGHT",
@@ -42,7 +42,7 @@ TEST_F(UpgradeScreensTest, TheCategoriesShowEveryEntryTheCarsFactsAndTheLocksOfC
 }
 
 TEST_F(UpgradeScreensTest, ALockedCategorySaysWhenItOpensAndTheScreenStays) {
-  Unlock({wire::UnlockableContent::UPGRADE});
+  OpenOnly({wire::UnlockableContent::UPGRADE});
   UpgradeCategoriesScreen* screen = OpenCategories();
   ASSERT_NE(screen, nullptr);
   Click(Find(screen, "Categories/NITRO"));

@@ -34,6 +34,12 @@ class UpgradeScreensTest : public career_testing::OfflineLobbyTest {
     for (auto c : contents) open.insert(static_cast<int32_t>(c));
     profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
   }
+  // Opens exactly these contents, closing what the offline player has open besides.
+  void OpenOnly(std::initializer_list<wire::UnlockableContent> contents) {
+    std::set<int32_t> open;
+    for (auto c : contents) open.insert(static_cast<int32_t>(c));
+    ThePlayer()->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+  }
   void UnlockEveryCategory() {
     using U = wire::UnlockableContent;
     Unlock({U::UPGRADE, U::UPGRADE_ENGINE, U::UPGRADE_FORCED_INDUCTION, U::UPGRADE_DRIVETRAIN,

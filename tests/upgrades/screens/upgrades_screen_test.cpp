@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "offline/offline_mode_manager.h"
 #include "player/catalogue/upgrades.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/car_upgrades_manager.h"
@@ -12,10 +13,15 @@
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
+#include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
 #include "wire/CarDetails.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
+#include "wire/UpgradeAssembly.h"
+#include "wire/UpgradeAttributes.h"
+#include "wire/UpgradeBlueprintType.h"
+#include "wire/Upgrades.h"
 #include "wire/codec.h"
 
 namespace {
@@ -38,8 +44,19 @@ class RefusingUpgrades : public CarUpgradesManager {
 
 class InstallScreenTest : public UpgradeScreensTest {
  protected:
+  // Every engine unit's standard stage costs 20 funds.
+  void PriceTheEngineStages() {
+    auto price = New<wire::Price>();
+    price->SetAmount(20);
+    const int32_t id = DependencyInjector::Resolve<Settings>()->AddPrice(price);
+    const auto& engine = TheCar()->StockCar()->Thrift()->Upgrades()->Engine();
+    for (const auto& unit :
+         {engine->Unit_1(), engine->Unit_2(), engine->Unit_3(), engine->Unit_4(), engine->Unit_5()})
+      if (unit) OfflineModeManager::SetPrice(*unit, id, wire::UpgradeBlueprintType::WHITE);
+  }
   UpgradesScreenController* OpenCategory(const char* name) {
     UnlockEveryCategory();
+    PriceTheEngineStages();
     ThePlayer()->Thrift()->SetFunds(1'000'000);
     UpgradeCategoriesScreen* categories = OpenCategories();
     if (!categories) return nullptr;
@@ -51,6 +68,17 @@ class InstallScreenTest : public UpgradeScreensTest {
     std::snprintf(name, sizeof name, "Upgrades/ListContainer/List/Element-%04d", i);
     return Find(s, name);
   }
+  // A click on an entry of the row, and the moment a player takes before the next click.
+  void ClickEntry(SceneObject* entry) {
+    Click(entry);
+    Frames(20);
+  }
+  // The first entry that buys a unit's standard stage.
+  SceneObject* FirstStage(UpgradesScreenController* s) {
+    for (const auto& e : s->upgradesListSubcontroller->Entries())
+      if (e->DataModel->DefaultUpgradeSchema != 0) return e->GameObject();
+    return nullptr;
+  }
   UpgradeItemDataModel* Chosen(UpgradesScreenController* s) {
     auto* entry = s->upgradesListSubcontroller->SelectedUpgradeSubcontroller();
     return entry ? entry->DataModel.get() : nullptr;
@@ -60,8 +88,8 @@ class InstallScreenTest : public UpgradeScreensTest {
 TEST_F(InstallScreenTest, InstallingTheFirstEngineStageChargesItsPriceAndMarksTheUnit) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
-  ASSERT_NE(Row(s, 0), nullptr);
-  Click(Row(s, 0));
+  ASSERT_NE(FirstStage(s), nullptr);
+  ClickEntry(FirstStage(s));
   UpgradeItemDataModel* model = Chosen(s);
   ASSERT_NE(model, nullptr);
   ASSERT_NE(model->DefaultUpgradeSchema, 0);
@@ -90,8 +118,7 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
   UpgradeItemDataModel* model = Chosen(s);
   ASSERT_NE(model, nullptr);
   const UpgradeUnit unit = model->Unit;
-  // Return shows the chosen entry, Return takes it, and the choice moves on to Install.
-  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  // The first entry is chosen: Return shows the install button, Return presses it.
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
   ASSERT_TRUE(Until([&] {
@@ -103,7 +130,7 @@ TEST_F(InstallScreenTest, KeysAloneInstallTheChosenEntry) {
 TEST_F(InstallScreenTest, RemovingTheInstalledStageGivesItBackToTheRowForNothing) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
-  Click(Row(s, 0));
+  ClickEntry(FirstStage(s));
   const UpgradeUnit unit = Chosen(s)->Unit;
   Click(Find(s, "Info/Buttons/Button-Install"));
   ASSERT_TRUE(Until([&] {
@@ -130,7 +157,7 @@ TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereSaysSoAndFre
   DependencyInjector::ReplaceComponent<CarUpgradesManager>(refusing);
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
-  Click(Row(s, 0));
+  ClickEntry(FirstStage(s));
   const int32_t funds = ThePlayer()->Thrift()->Funds();
   auto before = wire::Clone(TheCar()->Thrift());
   Click(Find(s, "Info/Buttons/Button-Install"));
@@ -147,7 +174,7 @@ TEST_F(InstallScreenTest, ARefusedInstallLeavesFundsAndCarAsTheyWereSaysSoAndFre
 TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
   UpgradesScreenController* s = OpenCategory("ENGINE");
   ASSERT_NE(s, nullptr);
-  Click(Row(s, 0));
+  ClickEntry(FirstStage(s));
   ASSERT_TRUE(Chosen(s)->InstallPrice && Chosen(s)->InstallPrice->Amount() > 0);
   ThePlayer()->Thrift()->SetFunds(0);
   ThePlayer()->Thrift()->SetPremiumFunds(0);
