@@ -3,7 +3,9 @@
 // and of one frame while the strip scrolls.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "core/injector.h"
@@ -12,8 +14,10 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_resources.h"
+#include "platform/data_folders.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/snap_list.h"
@@ -92,7 +96,12 @@ struct Setup {
   std::unique_ptr<UiResources> resources;
   Ptr<UIManager> ui;
 
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("strevo_bench_shop_" + std::to_string(::getpid()));
+
   Setup() {
+    std::filesystem::create_directories(data / "cache");
+    platform::SetCurrentFolders({data, data / "cache"});
     Resources::SetRoot(Source() + "/assets");
     runtime.SetVirtualClock(true);
     resources =
@@ -111,6 +120,8 @@ struct Setup {
     runtime.Frame();
     DependencyInjector::ClearCache();
     Resources::ClearCache();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    std::filesystem::remove_all(data);
   }
   ShopScrollMainScreen* Open() {
     auto* shop = ui->Open<ShopScrollMainScreen>();
