@@ -74,7 +74,7 @@ strevo_wire_generate(wire_test ${CMAKE_SOURCE_DIR}/tests/wire/idl wire/test/test
 if(STREVO_WIRE_SOURCES)
   target_sources(strevo_wire PRIVATE ${STREVO_WIRE_SOURCES})
   # Every layer may include generated headers: they must exist before anything compiles.
-  foreach(target strevo_engine strevo_platform strevo_wire strevo_game)
+  foreach(target strevo_engine strevo_platform strevo_wire strevo_content strevo_game)
     add_dependencies(${target} wire_gen)
   endforeach()
 endif()
