@@ -307,7 +307,7 @@ void UpgradeCategoriesScreen::StartTutorials() {
   if (!tutorialsManager->IsTutorialCompleted(wire::TutorialType::UPGRADE_NITRO))
     tutorialsManager->StartTutorial(wire::TutorialType::UPGRADE_NITRO,
                                     NitroTutorialStageIfNitroNotInstalled);
-  // TODO(TutorialElementsSelector): while the suspension tutorial is in progress and no other
+  // TODO(UpgradeCategoriesScreen): while the suspension tutorial is in progress and no other
   // tutorial runs, lock the input, show tutorialBlockPanel and frame suspensionButton alone,
   // releasing the lock when the player presses it.
 }

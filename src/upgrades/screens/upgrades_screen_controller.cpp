@@ -23,16 +23,19 @@
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/screens/upgrade_info_panels.h"
 #include "upgrades/screens/upgrades_list.h"
+#include "wire/Car.h"
 #include "wire/Cars.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprint.h"
 #include "wire/codec.h"
 #include "wire/record.h"
 
@@ -264,17 +267,46 @@ void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required) {
   // and the required price; its OK runs the check below on the converted price.
   if (!priceManager) return;
   Ptr<wire::Price> price = required;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  const int32_t fundsBefore = profile ? profile->Thrift()->Funds() : 0;
+  const int32_t premiumBefore = profile ? profile->Thrift()->PremiumFunds() : 0;
   priceManager->CheckFunds(price,
                            {{this,
-                             [this, price] {
-                               const auto& profile = settings ? settings->Profile() : nullptr;
-                               if (!PriceChecks::IsEnough(price.get(), profile.get())) return;
-                               // TODO(DataScienceAnalytics): the "upgrade.install" spend event with
-                               // the balance before and the car's and blueprint's parameters, for a
-                               // converted price.
+                             [this, price, fundsBefore, premiumBefore] {
+                               const auto& now = settings ? settings->Profile() : nullptr;
+                               if (!PriceChecks::IsEnough(price.get(), now.get())) return;
+                               TrackInstallSpend(price, fundsBefore, premiumBefore);
                                DoInstallUpgrade(price);
                              }}},
                            {}, true, false);
+}
+
+void UpgradesScreenController::TrackInstallSpend(const Ptr<wire::Price>& price, int32_t funds,
+                                                 int32_t premiumFunds) {
+  UpgradeItemSubcontroller* entry = upgradesListSubcontroller->SelectedUpgradeSubcontroller();
+  Ptr<::PlayerCar> car = CurrentCar();
+  if (!dataScienceAnalytics || !entry || !entry->DataModel || !car || !settings) return;
+  const UpgradeItemDataModel& m = *entry->DataModel;
+  std::string category(wire::EnumName(m.Category));
+  std::transform(category.begin(), category.end(), category.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  Ptr<Cars::Car> stock = car->StockCar();
+  int32_t rankAffect = 0;
+  const int16_t schema = m.Blueprint ? m.Blueprint->Schema() : m.DefaultUpgradeSchema;
+  Upgrade::GetAffections(*settings, car->CarId(), m.Category, m.Unit, schema, rankAffect, true);
+  DataScienceAnalytics::Dictionary parameters = {
+      {"car.id", car->CarId()},
+      {"car.class", static_cast<int32_t>(car->Class())},
+      {"car.asset_name", stock ? stock->AssetName() : std::string()},
+      {"car.model_name", stock ? stock->ModelName() : std::string()},
+      {"car.brand", stock && stock->Thrift() ? stock->Thrift()->BrandName() : std::string()},
+      {"upgrade.category", category},
+      {"upgrade.unit", static_cast<int32_t>(m.Unit)},
+      {"upgrade.car_rank_affect", rankAffect}};
+  dataScienceAnalytics->TrackSpendVirtualCurrency(
+      price, "upgrade.install", category,
+      DataScienceAnalytics::Dictionary{{"premium_funds", premiumFunds}, {"funds", funds}},
+      parameters);
 }
 
 void UpgradesScreenController::DoInstallUpgrade(Ptr<wire::Price> price) {

@@ -88,6 +88,8 @@ class UpgradesScreenController : public ScreenController {
   void ItemSelected();
   void CheckIsEnough(Ptr<wire::Price> required);
   void DoInstallUpgrade(Ptr<wire::Price> price);
+  // The spend event of an install paid after the shortfall check, with the balance before it.
+  void TrackInstallSpend(const Ptr<wire::Price>& price, int32_t funds, int32_t premiumFunds);
   void OnUpgradeInstalled(int32_t previousId);
   void OnUpgradeRemoved();
   void OnUpgradeFailed();
