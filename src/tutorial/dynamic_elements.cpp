@@ -308,8 +308,8 @@ void DynamicUpgradeNitroElements::InitStageActions() {
   stageActions_[2] = [this] {
     LobbyScreenTile(LobbyPageType::Store, true, "ShopScrollMainScreen");
   };
-  // TODO(ShopScrollMainScreen): stage 3, open its prize-box category and answer the buy-crate
-  // button of its crates view.
+  // TODO(ShopScrollProductLootboxes): stage 3, the shop's prize-box category
+  // (RequestOpenCategory(prizebox)) and the buy-crate button of the crates tile's view.
   stageActions_[5] = [this] { LobbyScreenTile(LobbyPageType::Garage, true, "UpgradeScreen"); };
   stageActions_[6] = [this] {
     // The categories screen comes with the garage scene; its nitro entry once it stands.

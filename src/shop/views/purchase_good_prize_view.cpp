@@ -8,6 +8,9 @@
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/views/reward_views.h"
@@ -15,6 +18,7 @@
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/ui_extensions.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/CurrencyType.h"
 #include "wire/GoodPromo.h"
 #include "wire/Prize.h"
@@ -22,6 +26,7 @@
 #include "wire/PrizePrizeBox.h"
 #include "wire/PurchaseGood.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/UpgradeBlueprint.h"
 
 REFLECT(PurchaseGoodPrizeMainInfoView, Component, FIELD(infoRoot), FIELD(infoText),
         FIELD(infoOldRoot), FIELD(infoOldText));
@@ -128,15 +133,27 @@ void PurchaseGoodPrizeView::Init(const Ptr<wire::PurchaseGood>& good) {
         }
     }
   }
-  // The rank the prizes add to the player's car is worked out by the upgrade model; only a
-  // car's own rank is known here.
   if (showCogs && good->Promo() && good->Promo()->Active() && good->Promo()->ShowCogs()) {
+    // What the blueprints add to the rank of the player's current car, and the cars' own ranks.
+    Ptr<::PlayerCar> car;
+    if (auto settings = DependencyInjector::Resolve<Settings>(); settings && settings->Profile())
+      if (const auto& cars = settings->Profile()->PlayerCars) car = cars->CurrentCar();
+    auto rankGain = [&car](const wire::UpgradeBlueprint& blueprint) {
+      int32_t gain = 0;
+      if (car) Upgrade::GetAffectionsRelativeCpr(*car, blueprint, gain, true);
+      return gain;
+    };
     int32_t cogs = 0;
-    for (const Ptr<Object>& item : *main)
-      if (auto car = Cast<wire::PrizeCar>(item); car && car->PotentialRank() >= 0)
-        cogs += car->PotentialRank();
-    // TODO(Upgrade): add the rank gain of each blueprint for the current car
-    // (GetAffectionsRelativeCpr) to the cogs total.
+    for (const Ptr<Object>& item : *main) {
+      if (auto blueprint = Cast<wire::UpgradeBlueprint>(item)) {
+        cogs += rankGain(*blueprint);
+      } else if (auto upgrade = Cast<PrizeUpgrade>(item); upgrade && upgrade->Blueprint) {
+        cogs += rankGain(*upgrade->Blueprint);
+      } else if (auto prizeCar = Cast<wire::PrizeCar>(item);
+                 prizeCar && prizeCar->PotentialRank() >= 0) {
+        cogs += prizeCar->PotentialRank();
+      }
+    }
     if (cogs >= 1) {
       SetActive(cogsRoot, true);
       if (UiText* text = cogsText.get()) text->SetText(Format("{0}{1}", "^", cogs));
