@@ -40,7 +40,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       ->type_name("DIR");
   app.add_option("--frames", frames, "stop after N frames")
       ->type_name("N")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            int value = 0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc() && end == text.data() + text.size() && value >= 1) return {};
+            return "wants a whole number of frames, 1 or more, not '" + text + "'";
+          },
+          "N >= 1"));
   app.add_option("--screenshot", screenshot, "with --frames: save the last frame as PNG")
       ->type_name("FILE");
   app.add_option("--size", size, "window size, for example 1280x720")->type_name("WxH");

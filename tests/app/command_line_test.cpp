@@ -39,6 +39,18 @@ TEST(CommandLine, BadInputGivesOneLineAndNonZeroExit) {
   }
 }
 
+TEST(CommandLine, ABadFrameCountIsNamedInAShortMessage) {
+  for (std::string frames : {"-1", "0", "abc", "2.5", "99999999999"}) {
+    std::string error;
+    auto cl = Parse({"--frames", frames}, &error);
+    EXPECT_TRUE(cl.exit_now) << frames;
+    EXPECT_EQ(cl.exit_code, 2) << frames;
+    EXPECT_NE(error.find("--frames"), std::string::npos) << error;
+    EXPECT_NE(error.find("'" + frames + "'"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 120u) << error;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionExitCleanly) {
   std::string out, err;
   auto cl = CommandLine::Parse({"--help"}, out, err);
