@@ -43,6 +43,13 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// A failure the player must see even when the game was started from a desktop icon: the box
+// gets the reason and the remedy on lines of their own.
+int FailInBox(const CommandLine& cl, const std::string& reason, const std::string& remedy) {
+  if (!cl.headless) platform::ShowErrorBox("Strevo cannot start", reason + "\n\n" + remedy);
+  return Fail(reason + " " + remedy);
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -70,10 +77,15 @@ int RunGame(const CommandLine& cl) {
     folders.Create();
     // A second copy writing the same preferences and saves would corrupt them.
     lock = platform::InstanceLock::TryAcquire(folders.data);
-    if (!lock) return Fail("another copy of the game is using " + folders.data.string());
+    if (!lock) {
+      return FailInBox(cl, "Another copy of the game is using " + folders.data.string() + ".",
+                       "Close it first, or start this one with --data-dir and another folder.");
+    }
     platform::SetCurrentFolders(std::move(folders));
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    return FailInBox(cl, std::string("The game cannot write its files (") + e.what() + ").",
+                     "Make the folder writable, or start with --data-dir and a folder the game "
+                     "may write.");
   }
   std::map<std::string, std::string> extras;
   if (cl.test) extras["test"] = *cl.test;
@@ -199,6 +211,9 @@ int RunGame(const CommandLine& cl) {
     if (cl.frames && ++frames >= *cl.frames) break;
     if (cl.test && (!tests || tests->Finished())) break;
   }
+  // A run that ends by its frame count or its scenarios quits like one the player ended: the
+  // quit-time save runs.
+  runtime.Quit();
   int status = 0;
   if (cl.test) status = tests ? AutomationRunner::ExitStatus(*tests) : 1;
   if (cl.screenshot) {

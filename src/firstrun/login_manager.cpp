@@ -22,10 +22,12 @@
 #include "net/sign_in_helpers.h"
 #include "platform/services/sign_in.h"
 #include "player/config.h"
+#include "player/credential_seal.h"
 #include "player/cross_session_data.h"
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "player/settings_loader.h"
 #include "race/races_helper.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/data_science_analytics.h"
@@ -112,7 +114,21 @@ Client::PrivacyPolicyError LoginManager::PrivacyPolicyHandler() {
                               Client::LoginFailure fl) { OnPrivacyPolicyError(r, s, fl); }}};
 }
 
+bool LoginManager::TellAboutUnreadableSaves() {
+  auto notice = Settings::Loader().TakeRecoveryNotice();
+  if (!notice) return false;
+  Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
+  if (!alert) {
+    Log::Warning("The saves could not be read and no message box can say so");
+    return false;
+  }
+  alert->Message(notice->keyLost ? "errorSavesKeyLost" : "errorSavesUnreadable");
+  alert->OnClosed += {Keep{this}, [this] { LoginActiveProfile(); }};
+  return true;
+}
+
 void LoginManager::LoginActiveProfile() {
+  if (TellAboutUnreadableSaves()) return;
   auto profile = settings->Profile();
   if (!profile) {
     StartNewInstall();
@@ -219,6 +235,18 @@ void LoginManager::OnPrivacyRejected() {
 
 void LoginManager::RegisterPlayerAndLogin(Callback<> onSuccess, bool beforeRaceTutorial) {
   Log::ReleaseInfo("Register and Login");
+  // An account whose credential this device cannot keep would be lost at the next start.
+  std::string why;
+  if (!CredentialSeal::CanStore(&why)) {
+    Log::Warning("No account was made: its credential cannot be stored (" + why + ")");
+    Alert* alert = uiManager->IsInitialized() ? uiManager->GetAlert() : nullptr;
+    if (!alert) return;
+    alert->Message("errorCannotStoreAccount", "tryAgainBtn");
+    alert->OnClosed += {Keep{this}, [this, onSuccess, beforeRaceTutorial] {
+                          RegisterPlayerAndLogin(onSuccess, beforeRaceTutorial);
+                        }};
+    return;
+  }
   auto request = New<wire::LoginRequest>();
   request->SetPassword(ToBytes(Password::GeneratePassword()));
   request->SetPrivacyPolicyTimestamp(static_cast<int32_t>(Time::NowUnixMs() / 1000));

@@ -98,6 +98,10 @@ class LoginManager : public Object {
   void OnFail(Failure failure);
 
  private:
+  // Tells the player, once, that the saves could not be read before a new account replaces
+  // the old one; the login goes on when the message is closed. False when there is nothing to
+  // tell.
+  bool TellAboutUnreadableSaves();
   void OnLoginSuccess(bool newPlayer, bool beforeRaceTutorial, Callback<> onDone);
   void InitProfile(const Ptr<Profile>& profile, const std::string& hash);
   // The stored profile of the id, or a new one with an empty hash; the hash is stored and the

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -60,6 +61,20 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   // The rename itself is durable only once the folder is flushed too.
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
+  auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  // The names that WriteFileAtomically makes: "." + name + "." + six characters.
+  std::string prefix = "." + path.filename().string() + ".";
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+      leftovers.push_back(entry.path());
+  }
+  for (const auto& leftover : leftovers) std::filesystem::remove(leftover, ec);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

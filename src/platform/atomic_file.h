@@ -16,6 +16,10 @@ namespace platform {
 // then unchanged and the temporary file removed.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that a write of `path` killed halfway or stopped by a full disk
+// left beside it. Only for a file that no other process writes at the same time.
+void RemoveLeftoverTemporaries(const std::filesystem::path& path);
+
 // The whole content of `path`, or nothing when the file does not exist.
 // Throws std::system_error for any other failure (a folder, no permission, an I/O error).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

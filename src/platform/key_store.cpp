@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/crypto.h"
@@ -32,31 +34,58 @@ auto* Bytes(std::string& s) {
   return reinterpret_cast<unsigned char*>(s.data());
 }
 
+// Made aside and linked into place, so that the key file is either absent or whole: a kill or
+// a full disk while it is written leaves no empty or short key behind.
 std::string CreateKeyFile(const std::filesystem::path& path) {
   std::string key = crypto::RandomBytes(kKeySize);
-  // O_EXCL: when another start made the key meanwhile, its key wins and is read back.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string temporary = path.string() + ".new.XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
-    if (errno == EEXIST) return {};
     throw std::system_error(errno, std::generic_category(), "cannot create " + path.string());
   }
   bool written =
       ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   int error = errno;
   ::close(fd);
-  if (!written) {
-    ::unlink(path.c_str());
+  // link() never replaces: when another start made the key meanwhile, its key wins.
+  bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
+  if (written && !linked) error = errno;
+  ::unlink(temporary.c_str());
+  if (!written || !linked) {
+    if (written && error == EEXIST) return {};
     throw std::system_error(error, std::generic_category(), "cannot write " + path.string());
   }
+  int folder = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(),
+                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
   return key;
+}
+
+// Key files that a start killed while making its key left behind.
+void RemoveUnlinkedKeys(const std::filesystem::path& path) {
+  std::string prefix = path.filename().string() + ".new.";
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+      leftovers.push_back(entry.path());
+  }
+  for (const auto& leftover : leftovers) std::filesystem::remove(leftover, ec);
 }
 
 }  // namespace
 
 KeyStore::KeyStore(std::filesystem::path keyFile) {
+  RemoveUnlinkedKeys(keyFile);
   auto stored = ReadWholeFile(keyFile);
   if (!stored) {
     key_ = CreateKeyFile(keyFile);
+    madeKey_ = !key_.empty();
     if (key_.empty()) stored = ReadWholeFile(keyFile);
   }
   if (stored) {
@@ -66,7 +95,8 @@ KeyStore::KeyStore(std::filesystem::path keyFile) {
     }
     key_ = std::move(*stored);
   }
-  if (key_.size() != kKeySize) {
+  // A file of zeros is what a crash can leave of one whose blocks were never written.
+  if (key_.size() != kKeySize || key_.find_first_not_of('\0') == std::string::npos) {
     throw std::runtime_error(keyFile.string() + " holds no key of " + std::to_string(kKeySize) +
                              " bytes");
   }

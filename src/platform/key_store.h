@@ -15,8 +15,9 @@ namespace platform {
 class KeyStore {
  public:
   // Reads the key in `keyFile`, or makes one when the file does not exist. A key file that
-  // others may read is narrowed to the user. Throws std::runtime_error when the file holds no
-  // key of the right size, and std::system_error on I/O failures.
+  // others may read is narrowed to the user. A new key file is made aside and linked into
+  // place, so it is never seen half written. Throws std::runtime_error when the file holds no
+  // key (a wrong size, only zeros), and std::system_error on I/O failures.
   explicit KeyStore(std::filesystem::path keyFile);
 
   // `plain` sealed: nonce (12 bytes), cipher text, tag (16 bytes). `context` is bound to the
@@ -28,8 +29,12 @@ class KeyStore {
   // or for another context.
   std::optional<std::string> Open(std::string_view sealed, std::string_view context = {}) const;
 
+  // True when this store made its key file, because there was none.
+  bool MadeKey() const { return madeKey_; }
+
  private:
   std::string key_;
+  bool madeKey_ = false;
 };
 
 }  // namespace platform

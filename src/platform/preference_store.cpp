@@ -13,6 +13,8 @@ constexpr int kFormatVersion = 1;
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+  // What a save that was killed or ran out of space left behind.
+  RemoveLeftoverTemporaries(file_);
   auto content = ReadWholeFile(file_);
   if (!content) return;
   try {

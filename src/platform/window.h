@@ -122,6 +122,10 @@ void SetSleepAllowed(bool allowed);
 void SetHeadlessSize(int width, int height);
 }  // namespace Screen
 
+// Shows an error in a message box of the desktop and waits until the player closes it. False
+// when there is no display to show it on. Needs no window.
+bool ShowErrorBox(const std::string& title, const std::string& message);
+
 // SIGINT and SIGTERM set a flag instead of ending the process, in every mode (with or without a
 // window). Safe to call more than once.
 void InstallQuitSignals();

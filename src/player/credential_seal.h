@@ -3,6 +3,7 @@
 // state holds the plain values in memory only.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,25 @@
 namespace CredentialSeal {
 
 // The sealed form: a marker, then the key store's sealed text. Empty stays empty.
+// Throws when the key store cannot be used (its key cannot be made or read).
 std::string Seal(std::string_view plain, std::string_view purpose);
 
-// The plain value; a value without the marker (written before sealing) is taken as it is.
-// Nothing when the value carries the marker but cannot be opened (another key, changed bytes).
+// The plain value, or nothing when the value is sealed but cannot be opened (another key,
+// changed bytes). A value without the marker is taken as the plain form that files written
+// before sealing carry, unless it looks like a sealed value whose marker was damaged.
 std::optional<std::string> Open(std::string_view stored, std::string_view purpose);
+
+// True when a credential made now could be sealed and stored: the key store has a key, or can
+// make one, and the data folder takes a file. `why` gets the reason when it cannot.
+bool CanStore(std::string* why = nullptr);
+
+// What became of the key of the current data folder at its first use in this process: whether
+// a new key was made (there was none, or an unreadable one) and where an unreadable key file
+// (empty, cut short) was moved before that.
+struct KeyHistory {
+  bool made = false;
+  std::optional<std::filesystem::path> keptAside;
+};
+KeyHistory History();
 
 }  // namespace CredentialSeal

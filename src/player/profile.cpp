@@ -173,13 +173,13 @@ Profile::Profile(Ptr<wire::Profile> record, Ptr<::PlayerCars> cars, Settings* se
 }
 
 Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : settings_(settings) {
-  if (!data || !data->Profile() || !data->TuningTestRaces() || !data->PendingNotifications() ||
-      !data->UpgradesUnlocks())
-    throw std::runtime_error(
-        "ProfileData lacks its profile, tuning races, notifications or unlocks");
+  // Every field of a stored record is optional: what is absent starts empty, and the next sync
+  // fills the profile in.
+  if (!data) throw std::runtime_error("no ProfileData");
   CommonInitialState();
-  for (const auto& races : *data->TuningTestRaces())
-    if (races) tuningTestRaces_[races->CarId()] = races;
+  if (data->TuningTestRaces())
+    for (const auto& races : *data->TuningTestRaces())
+      if (races) tuningTestRaces_[races->CarId()] = races;
   for (const auto& [carId, races] : tuningTestRaces_) races->ConvertObsoleteContainersToNew();
   std::string stored = ToString(data->PasswordHash());
   if (auto plain = CredentialSeal::Open(stored, kSealPurpose)) {
@@ -189,7 +189,7 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
     unopenedPasswordHash_ = stored;
     Log::Warning("A stored credential could not be opened; the profile logs in again");
   }
-  profile_ = data->Profile();
+  profile_ = data->Profile() ? data->Profile() : New<wire::Profile>();
   if (!profile_->HasId()) profile_->SetId(data->Id());
   CompletedTutorialsValidator->InitPassedTutorialsSet(profile_->CompletedTutorials());
   CrossSessionData = New<::CrossSessionData>(profile_->Id());
@@ -197,10 +197,11 @@ Profile::Profile(const Ptr<wire::ProfileData>& data, Settings* settings) : setti
   UCPrize = data->UCPrize();
   if (data->ServerNotificationsFinalShown())
     ServerNotificationsFinalShown = data->ServerNotificationsFinalShown();
-  PendingNotifications = data->PendingNotifications();
+  if (data->PendingNotifications()) PendingNotifications = data->PendingNotifications();
   TeamChat = New<::TeamChat>(settings, data->TeamChat());
   Tickers->Read(data->Tickers());
-  for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
+  if (data->UpgradesUnlocks())
+    for (int32_t unlock : *data->UpgradesUnlocks()) UpgradesUnlocks->Add(unlock);
   CarIntroStats = data->CarIntroStats();
   ShortTermStats = data->ShortTermStats();
   LeagueLeaderboardStats = data->LeagueLeaderboardStats();

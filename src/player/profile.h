@@ -71,6 +71,10 @@ class Profile : public Object {
   void SetPasswordHash(std::string hash);
   // The hash as the files keep it: sealed, or the sealed bytes that could not be opened.
   std::string StoredPasswordHash() const;
+  // True when the files held a credential for this profile that could not be opened.
+  bool CredentialUnreadable() const {
+    return passwordHash_.empty() && !unopenedPasswordHash_.empty();
+  }
 
   // Accessors of the record's fields. Getters return the field as it is unless noted; setters
   // store the value and mark it present.

@@ -195,16 +195,18 @@ Settings::Settings()
       config_(New<::Config>()) {}
 
 Settings::Settings(const Ptr<wire::SettingsData>& data) : Settings() {
-  if (!data || !data->ClientState() || !data->Cars() || !data->Profiles())
-    throw std::runtime_error("SettingsData lacks its client state, cars or profiles");
+  if (!data) throw std::runtime_error("no SettingsData");
+  // Every field is optional: an absent part starts from its default, and a record without
+  // profiles has no active one, so the loader moves on to its next file.
   clientState_ = New<::ClientState>(data->ClientState());
   config_ = New<::Config>(data->Config());
   cars_ = New<::Cars>(data->Cars());
-  for (const auto& stored : *data->Profiles()) {
-    if (!stored) continue;
-    auto profile = New<::Profile>(stored, this);
-    profiles_->Set(profile->Id(), profile);
-  }
+  if (data->Profiles())
+    for (const auto& stored : *data->Profiles()) {
+      if (!stored) continue;
+      auto profile = New<::Profile>(stored, this);
+      profiles_->Set(profile->Id(), profile);
+    }
   // The active profile is made active once the whole list is stored.
   if (auto active = profiles_->Get(data->ActiveProfileId())) activeProfile_ = active;
   PriceListVersion = data->PricelistVersion();
@@ -234,27 +236,28 @@ void Settings::Subscribe() {
   dispatcher->OnResume += {this, &Settings::Resume};
   dispatcher->OnSuspend += {this, &Settings::Suspend};
   dispatcher->OnCarSwitched += {this, &Settings::OnCurrentProfileCarSwitched};
-  // Writes queued by the suspend that comes with quitting are drained, with a bound.
-  dispatcher->OnQuit += {this, [] { Loader().Drain(std::chrono::seconds(3)); }};
+  // The quit saves and waits for the writes, with a bound; the suspend that follows it does
+  // not queue a second save that the end of the process could cut short.
+  dispatcher->OnQuit += {this, [this] {
+                           try {
+                             Persist();
+                           } catch (const std::exception& e) {
+                             Log::Exception(e);
+                           }
+                           savedAtQuit_ = true;
+                           Loader().Drain(std::chrono::seconds(3));
+                         }};
 }
 
 void Settings::SetProfilesList(const Ptr<wire::ProfilesBackupData>& data) {
   if (!data || !data->Profiles()) return;
   for (const auto& entry : *data->Profiles()) {
     if (!entry) continue;
-    auto holder = New<wire::ProfileData>();
-    holder->SetId(entry->Id());
-    holder->SetPasswordHash(entry->PasswordHash());
-    auto profile = New<::Profile>(this, entry->Id(), std::string());
     // The stored hash goes through the same opening as a settings file's.
     auto restored = New<wire::ProfileData>();
     restored->SetId(entry->Id());
     restored->SetPasswordHash(entry->PasswordHash());
-    restored->SetProfile(profile->Thrift());
-    restored->SetTuningTestRaces(New<List<Ptr<wire::TuningTestRacesData>>>());
-    restored->SetPendingNotifications(New<List<Ptr<wire::NotificationInfoData>>>());
-    restored->SetUpgradesUnlocks(New<List<int32_t>>());
-    profile = New<::Profile>(restored, this);
+    auto profile = New<::Profile>(restored, this);
     profiles_->Set(profile->Id(), profile);
   }
   if (auto active = profiles_->Get(data->ActiveProfileId())) activeProfile_ = active;

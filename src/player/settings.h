@@ -44,7 +44,10 @@ class Settings : public Object {
   Ptr<wire::SettingsData> GetThriftData() const;
   // Hands the snapshot to the background writer.
   virtual void Persist();
-  void Suspend() { Persist(); }
+  // Saves, except for the suspend that follows quitting: the quit has saved already.
+  void Suspend() {
+    if (!savedAtQuit_) Persist();
+  }
   void Resume() {}
 
   // The active profile, or null.
@@ -130,4 +133,5 @@ class Settings : public Object {
   // A profile was removed: the next saves replace the backup copies as well, so that the
   // removed profile cannot come back from them.
   bool forgetBackups_ = false;
+  bool savedAtQuit_ = false;
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "core/log.h"
 #include "platform/atomic_file.h"
@@ -44,6 +45,16 @@ int64_t NowMillis() {
 
 std::span<const uint8_t> Span(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+// Every field of a stored record is optional, so bytes that begin with a field stop (a file of
+// zeros) read as an empty record: such a file holds no save.
+template <class T>
+Ptr<T> DecodeSave(const std::string& bytes) {
+  auto data = wire::Decode<T>(Span(bytes));
+  if (!data || (bytes.size() > 1 && wire::Encode(*data).size() <= 1))
+    throw wire::ProtocolError("the file holds no record");
+  return data;
 }
 
 }  // namespace
@@ -118,15 +129,128 @@ fs::path SettingsLoader::BackupOf(const fs::path& path) {
 Ptr<Settings> SettingsLoader::Load() {
   if (loadedOnce_) Log::Assert(false, "FIXME: SettingsLoader.Load should be called only once");
   loadedOnce_ = true;
-  Ptr<Settings> settings = LoadFromThriftFile(thriftFilename_);
-  if (!settings || !settings->Profile()) settings = LoadFromThriftFile(BackupOf(thriftFilename_));
-  if (settings && settings->Profile()) {
-    CreateProfilesBackup(*settings);
-    return settings;
+  keptAside_.clear();
+  notice_.reset();
+  RemoveTemporaries();
+  std::vector<fs::path> damaged;
+  auto note = [&](const fs::path& path, Found found) {
+    if (found == Found::Unreadable || found == Found::CredentialUnreadable) damaged.push_back(path);
+  };
+  // The newest full state whose credential could not be opened: a credential may still be found
+  // in the credentials backup.
+  Ptr<Settings> withoutCredential;
+  Ptr<Settings> chosen;
+  for (const fs::path& path : {thriftFilename_, BackupOf(thriftFilename_)}) {
+    Found found;
+    auto settings = Read(path, false, &found);
+    note(path, found);
+    if (found == Found::Good) {
+      chosen = settings;
+      break;
+    }
+    if (found == Found::CredentialUnreadable && !withoutCredential) withoutCredential = settings;
   }
-  settings = TryRestoreProfiles(profilesBackupFilename_);
-  if (settings && settings->Profile()) return settings;
-  return TryRestoreProfiles(BackupOf(profilesBackupFilename_));
+  // Both credentials files are read every time: a damaged one is found before a save could
+  // move it over its good copy.
+  std::vector<Ptr<Settings>> credentials;
+  std::vector<Found> credentialsFound;
+  for (const fs::path& path : {profilesBackupFilename_, BackupOf(profilesBackupFilename_)}) {
+    Found found;
+    credentials.push_back(Read(path, true, &found));
+    credentialsFound.push_back(found);
+    note(path, found);
+  }
+  if (!chosen && withoutCredential && TakeCredentialsFrom(credentials, *withoutCredential))
+    chosen = withoutCredential;
+  if (chosen) {
+    TakeCredentialsFrom(credentials, *chosen);
+    MoveAside(damaged);
+    CreateProfilesBackup(*chosen);
+    return chosen;
+  }
+  MoveAside(damaged);
+  for (size_t i = 0; i < credentials.size(); ++i)
+    if (credentialsFound[i] == Found::Good) return credentials[i];
+  if (!keptAside_.empty()) {
+    auto key = CredentialSeal::History();
+    notice_ = RecoveryNotice{keptAside_, key.made, key.keptAside};
+  }
+  // The last candidate's profiles, when it has no active one.
+  return credentialsFound.back() == Found::NoActiveProfile ? credentials.back() : nullptr;
+}
+
+Ptr<Settings> SettingsLoader::Read(const fs::path& path, bool credentialsFile, Found* found) {
+  *found = Found::Missing;
+  auto settings = credentialsFile ? TryRestoreProfiles(path) : LoadFromThriftFile(path);
+  if (!settings) {
+    if (files_->Exists(path)) *found = Found::Unreadable;
+    return nullptr;
+  }
+  if (!settings->Profile()) {
+    *found = Found::NoActiveProfile;
+  } else if (settings->Profile()->CredentialUnreadable()) {
+    Log::Warning("The credential in " + path.string() + " cannot be opened");
+    *found = Found::CredentialUnreadable;
+  } else {
+    *found = Found::Good;
+  }
+  return settings;
+}
+
+// Gives every profile whose credential could not be opened the one a credentials backup holds
+// for it, when that opens. True when the active profile has a credential afterwards.
+bool SettingsLoader::TakeCredentialsFrom(const std::vector<Ptr<Settings>>& backups,
+                                         Settings& settings) {
+  for (const auto& profile : settings.Profiles()) {
+    for (const auto& backup : backups) {
+      if (!profile->CredentialUnreadable() || !backup) continue;
+      auto copy = backup->GetProfile(profile->Id());
+      if (!copy || copy->PasswordHash().empty()) continue;
+      Log::ReleaseInfo("A profile's credential was taken from the credentials backup");
+      profile->SetPasswordHash(copy->PasswordHash());
+    }
+  }
+  return settings.Profile() && !settings.Profile()->CredentialUnreadable();
+}
+
+// A file that failed to load must never be moved over its good copy by the next save, nor be
+// lost: it keeps its bytes under another name.
+void SettingsLoader::MoveAside(const std::vector<fs::path>& files) {
+  std::lock_guard lock(mutex_);
+  std::string suffix = ".unreadable-" + std::to_string(NowMillis());
+  for (const auto& path : files) {
+    fs::path aside = path.string() + suffix;
+    try {
+      files_->Rename(path, aside);
+      Log::ReleaseInfo("The unreadable file " + path.string() + " was kept as " + aside.string());
+      keptAside_.push_back(aside);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
+// What a write that was killed or ran out of space left behind (only this process writes here).
+void SettingsLoader::RemoveTemporaries() {
+  std::error_code ec;
+  fs::path folder = thriftFilename_.parent_path();
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    for (const auto& target : {thriftFilename_, profilesBackupFilename_})
+      if (name.starts_with(target.filename().string() + ".tmp.")) leftovers.push_back(entry.path());
+  }
+  for (const auto& path : leftovers) {
+    try {
+      files_->Remove(path);
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+    }
+  }
+}
+
+std::optional<SettingsLoader::RecoveryNotice> SettingsLoader::TakeRecoveryNotice() {
+  return std::exchange(notice_, std::nullopt);
 }
 
 Ptr<Settings> SettingsLoader::LoadFromThriftFile(const fs::path& path) {
@@ -139,8 +263,7 @@ Ptr<Settings> SettingsLoader::LoadFromThriftFile(const fs::path& path) {
     std::lock_guard lock(mutex_);
     auto bytes = files_->Read(path);
     if (!bytes) return nullptr;
-    auto data = wire::Decode<wire::SettingsData>(Span(*bytes));
-    return New<Settings>(data);
+    return New<Settings>(DecodeSave<wire::SettingsData>(*bytes));
   } catch (const std::exception& e) {
     Log::Exception(e);
     return nullptr;
@@ -153,10 +276,8 @@ Ptr<Settings> SettingsLoader::TryRestoreProfiles(const fs::path& path) {
     std::lock_guard lock(mutex_);
     auto bytes = files_->Read(path);
     if (!bytes) return nullptr;
-    auto data = wire::Decode<wire::ProfilesBackupData>(Span(*bytes));
-    if (!data || !data->Profiles()) throw wire::ProtocolError("no profile list");
     auto settings = New<Settings>();
-    settings->SetProfilesList(data);
+    settings->SetProfilesList(DecodeSave<wire::ProfilesBackupData>(*bytes));
     return settings;
   } catch (const std::exception& e) {
     Log::Exception(e);

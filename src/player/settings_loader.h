@@ -7,6 +7,13 @@
 // place; the previous version stays beside it as ".backup". At every moment the target or its
 // copy holds a complete version, so the next start loads the old state or the new one. Reading
 // falls back from the file to its copy and from the settings to the credentials backup.
+//
+// A file that cannot be read, or whose active profile's credential cannot be opened, is a
+// failed candidate: the next copy is tried, a credential is taken from the credentials backup
+// when the settings hold none that opens, and the failed file is moved aside (".unreadable-"
+// and the time) so that it never becomes the ".backup" copy of a good one. When no copy at
+// all can be used, the moved files are reported once through `TakeRecoveryNotice`, so that the
+// player is told before a new account replaces the old one.
 #pragma once
 
 #include <chrono>
@@ -16,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/object.h"
 #include "wire/wire_fwd.h"
@@ -40,6 +48,15 @@ class SettingsLoader {
     virtual std::optional<std::string> Read(const std::filesystem::path& path);
   };
 
+  // What the load found when no copy could be used: the files it moved aside, whether the key
+  // that sealed their credentials is gone (a new one was made) and, when the key file held no
+  // key, where that file was kept.
+  struct RecoveryNotice {
+    std::vector<std::filesystem::path> keptAside;
+    bool keyLost = false;
+    std::optional<std::filesystem::path> keptKey;
+  };
+
   // Files in `folder` ("settings.thrift", "backupProfiles" and their ".backup" copies).
   explicit SettingsLoader(std::filesystem::path folder,
                           std::shared_ptr<FileOps> files = std::make_shared<FileOps>());
@@ -49,6 +66,9 @@ class SettingsLoader {
   Ptr<Settings> Load();
   Ptr<Settings> LoadFromThriftFile(const std::filesystem::path& path);
   Ptr<Settings> TryRestoreProfiles(const std::filesystem::path& path);
+
+  // Set by a `Load` that found copies but none it could use; given out once.
+  std::optional<RecoveryNotice> TakeRecoveryNotice();
 
   // Serializes `data` now and queues its write. With `replaceBackup` the copy gets the new
   // version too (after a profile was removed).
@@ -70,6 +90,11 @@ class SettingsLoader {
   static std::filesystem::path BackupOf(const std::filesystem::path& path);
 
  private:
+  enum class Found { Missing, Unreadable, NoActiveProfile, CredentialUnreadable, Good };
+  Ptr<Settings> Read(const std::filesystem::path& path, bool credentialsFile, Found* found);
+  bool TakeCredentialsFrom(const std::vector<Ptr<Settings>>& backups, Settings& settings);
+  void MoveAside(const std::vector<std::filesystem::path>& files);
+  void RemoveTemporaries();
   void Queue(std::filesystem::path target, std::string bytes, bool replaceBackup);
 
   std::filesystem::path thriftFilename_;
@@ -77,5 +102,7 @@ class SettingsLoader {
   std::shared_ptr<FileOps> files_;
   std::mutex mutex_;
   bool loadedOnce_ = false;
+  std::vector<std::filesystem::path> keptAside_;
+  std::optional<RecoveryNotice> notice_;
   std::unique_ptr<platform::SerialQueue> writer_;
 };

@@ -76,6 +76,21 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
   EXPECT_THROW(platform::WriteFileAtomically(temp / "missing/folder/file", "x"), std::system_error);
 }
 
+// What a killed write leaves beside its file goes at the next start, and nothing else does.
+TEST(AtomicFile, LeftoversOfAKilledWriteAreRemovedAtTheNextStart) {
+  TempFolder temp;
+  for (const char* name : {
+           ".prefs.json.a1B2c3",
+           ".prefs.json.long-name",
+           ".other.json.a1B2c3",
+       })
+    platform::WriteFileAtomically(temp / name, "x");
+  platform::PreferenceStore store(temp / "prefs.json");
+  EXPECT_FALSE(std::filesystem::exists(temp / ".prefs.json.a1B2c3"));
+  for (const char* kept : {".prefs.json.long-name", ".other.json.a1B2c3"})
+    EXPECT_TRUE(std::filesystem::exists(temp / kept)) << kept;
+}
+
 TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds) {
   TempFolder temp;
   auto first = platform::InstanceLock::TryAcquire(temp.path());

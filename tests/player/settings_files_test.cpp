@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <vector>
 
 #include "net/client_state.h"
 #include "platform/data_folders.h"
+#include "player/credential_seal.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -218,26 +221,297 @@ TEST(SettingsFilesTest, DamagedFilesFallBackToTheirCopies) {
   EXPECT_EQ(restored->Profile()->Version(), 0);
 }
 
-TEST(SettingsFilesTest, CredentialThatCannotBeOpenedIsKeptUntilReplaced) {
-  std::string before;
-  {
-    Folder old;
-    SettingsLoader loader(old.path);
-    loader.PersistThriftData(loader.SettingsFile(), Bytes(Player(1)), false);
-    before = old.Read("settings.thrift");
+// -- Damaged saves -------------------------------------------------------------------------
+
+namespace {
+
+const char* const kSaveFiles[] = {"settings.thrift", "settings.thrift.backup", "backupProfiles",
+                                  "backupProfiles.backup"};
+
+// The files of a complete save of player 7: the settings at version 2 with version 1 as their
+// copy, the credentials twice, and the key that sealed them.
+const std::map<std::string, std::string>& GoodSave() {
+  static const std::map<std::string, std::string> files = [] {
+    Folder folder;
+    SettingsLoader loader(folder.path);
+    auto first = Player(1);
+    auto second = Player(2);
+    EXPECT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+    loader.PersistThriftData(loader.SettingsFile(), Bytes(first), false);
+    loader.PersistThriftData(loader.SettingsFile(), Bytes(second), false);
+    loader.PersistProfilesBackup(first.get());
+    loader.PersistProfilesBackup(second.get());
+    EXPECT_TRUE(loader.Drain(std::chrono::seconds(5)));
+    std::map<std::string, std::string> out;
+    for (const char* name : kSaveFiles) out[name] = folder.Read(name);
+    out["credentials.key"] = folder.Read("credentials.key");
+    return out;
+  }();
+  return files;
+}
+
+enum class Damage { Cut, Zeroed, Random, Removed, HashByte, MarkerByte };
+
+const char* Name(Damage d) {
+  const char* names[] = {"cut",
+                         "zeroed",
+                         "random bytes",
+                         "removed",
+                         "one hash byte changed",
+                         "one marker byte changed"};
+  return names[static_cast<int>(d)];
+}
+
+// `bytes` damaged; nothing for a removed file.
+std::optional<std::string> Damaged(std::string bytes, Damage damage) {
+  static std::mt19937 random(2718);
+  switch (damage) {
+    case Damage::Cut:
+      return bytes.substr(0, bytes.size() / 2);
+    case Damage::Zeroed:
+      return std::string(bytes.size(), '\0');
+    case Damage::Random:
+      for (char& c : bytes) c = static_cast<char>(random());
+      return bytes;
+    case Damage::Removed:
+      return std::nullopt;
+    case Damage::HashByte:
+    case Damage::MarkerByte: {
+      size_t at = bytes.rfind(std::string_view("\0SLD\1", 5));
+      EXPECT_NE(at, std::string::npos);
+      // Into the cipher text past the nonce, or into the marker itself.
+      bytes[at + (damage == Damage::HashByte ? 5 + 12 + 3 : 1)] ^= 0x20;
+      return bytes;
+    }
   }
-  // The same file under a key store that has another key.
+  return bytes;
+}
+
+// What a start finds: the active player's id and credential, or none, and what it was told.
+struct Start {
+  int64_t id = 0;
+  std::string hash;
+  int32_t version = -1;
+  std::optional<SettingsLoader::RecoveryNotice> notice;
+};
+
+// One start and quit of the game: load, then save both files as the game does.
+Start StartAndQuit(const fs::path& folder) {
+  SettingsLoader loader(folder);
+  Start start;
+  auto settings = loader.Load();
+  start.notice = loader.TakeRecoveryNotice();
+  if (settings && settings->Profile()) {
+    start.id = settings->Profile()->Id();
+    start.hash = settings->Profile()->PasswordHash();
+    start.version = settings->Profile()->Version();
+  }
+  if (!settings) settings = New<Settings>();
+  loader.PersistProfilesBackup(settings.get());
+  loader.Persist(settings->GetThriftData());
+  EXPECT_TRUE(loader.Drain(std::chrono::seconds(5)));
+  return start;
+}
+
+std::vector<fs::path> KeptAside(const fs::path& folder, const std::string& name) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with(name + ".unreadable-"))
+      out.push_back(entry.path());
+  return out;
+}
+
+}  // namespace
+
+// Each file of the save, the key among them, and every copy at once, damaged each way: the game
+// either starts as the same player, at every one of three starts, with every copy that is left
+// holding a credential that opens; or it tells the player, keeps the damaged files aside
+// unchanged and overwrites none of them.
+TEST(SettingsFilesTest, DamagedSavesStartAsTheSamePlayerOrTellThePlayer) {
+  enum Expect { SamePlayer, Told, NewPlayer };
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<Damage> damages;
+    Expect expect;
+    int32_t version = -1;  // the profile version the first start must find, when it matters
+  };
+  const std::vector<Damage> all = {Damage::Cut,     Damage::Zeroed,   Damage::Random,
+                                   Damage::Removed, Damage::HashByte, Damage::MarkerByte};
+  const std::vector<Damage> unreadable = {Damage::Cut, Damage::Zeroed, Damage::Random,
+                                          Damage::HashByte, Damage::MarkerByte};
+  std::vector<std::string> everyCopy(std::begin(kSaveFiles), std::end(kSaveFiles));
+  const Case cases[] = {
+      {{"settings.thrift"}, all, SamePlayer, 1},
+      {{"settings.thrift.backup"}, all, SamePlayer, 2},
+      {{"backupProfiles"}, all, SamePlayer, 2},
+      {{"backupProfiles.backup"}, all, SamePlayer, 2},
+      // Both settings files lose their credential: it comes from the credentials backup, and
+      // the newest settings stay.
+      {{"settings.thrift", "settings.thrift.backup"}, {Damage::HashByte}, SamePlayer, 2},
+      {{"settings.thrift", "settings.thrift.backup"}, {Damage::Cut}, SamePlayer, 0},
+      {{"credentials.key"}, {Damage::Cut, Damage::Zeroed, Damage::Random, Damage::Removed}, Told},
+      {everyCopy, unreadable, Told},
+      {everyCopy, {Damage::Removed}, NewPlayer},
+  };
+  for (const auto& c : cases) {
+    for (Damage damage : c.damages) {
+      std::string what = c.files[0] + (c.files.size() > 1 ? " and more" : "") + ", " + Name(damage);
+      SCOPED_TRACE(what);
+      Folder folder;
+      std::map<std::string, std::string> damaged;
+      for (const auto& [name, bytes] : GoodSave()) {
+        bool hit = std::find(c.files.begin(), c.files.end(), name) != c.files.end();
+        auto content = hit ? Damaged(bytes, damage) : std::optional<std::string>(bytes);
+        if (!content) continue;
+        std::ofstream(folder.path / name, std::ios::binary) << *content;
+        if (hit) damaged[name] = *content;
+      }
+      Start first = StartAndQuit(folder.path);
+      if (c.expect == SamePlayer) {
+        EXPECT_FALSE(first.notice);
+        if (c.version >= 0) EXPECT_EQ(first.version, c.version);
+        for (int start = 0; start < 3; ++start) {
+          Start next = start == 0 ? first : StartAndQuit(folder.path);
+          EXPECT_EQ(next.id, 7) << "start " << start;
+          EXPECT_EQ(next.hash, kHash) << "start " << start;
+        }
+        // Only good copies are left to become a backup.
+        SettingsLoader reader(folder.path);
+        for (const char* name : kSaveFiles) {
+          if (!fs::exists(folder.path / name)) continue;
+          bool credentials = std::string_view(name).starts_with("backupProfiles");
+          auto settings = credentials ? reader.TryRestoreProfiles(folder.path / name)
+                                      : reader.LoadFromThriftFile(folder.path / name);
+          ASSERT_TRUE(settings && settings->Profile()) << name;
+          EXPECT_EQ(settings->Profile()->PasswordHash(), kHash) << name;
+        }
+        continue;
+      }
+      EXPECT_EQ(first.id, 0);
+      if (c.expect == NewPlayer) {
+        EXPECT_FALSE(first.notice);
+        continue;
+      }
+      ASSERT_TRUE(first.notice);
+      // A key of random bytes has the size of a key and is used as one: the credentials do
+      // not open with it, but the key is not what was lost.
+      bool keyDamaged = c.files[0] == "credentials.key";
+      bool keyUnreadable = keyDamaged && (damage == Damage::Cut || damage == Damage::Zeroed);
+      EXPECT_EQ(first.notice->keyLost, keyUnreadable || (keyDamaged && damage == Damage::Removed));
+      EXPECT_EQ(first.notice->keptKey.has_value(), keyUnreadable);
+      // Every save file whose credential no longer opens, or that cannot be read, is kept
+      // with its bytes; the new player's saves replaced none of them.
+      if (keyDamaged) damaged.clear();
+      for (const char* name : kSaveFiles)
+        if (keyDamaged || damaged.count(name))
+          damaged[name] = damaged.count(name) ? damaged[name] : GoodSave().at(name);
+      EXPECT_EQ(first.notice->keptAside.size(), damaged.size());
+      StartAndQuit(folder.path);
+      for (const auto& [name, bytes] : damaged) {
+        auto kept = KeptAside(folder.path, name);
+        ASSERT_EQ(kept.size(), 1u) << name;
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << name;
+      }
+    }
+  }
+}
+
+// A kill at each step of a save (the write of the temporary file, each rename, the flush of
+// the folder) leaves the old state or the new one, and the next start clears what the killed
+// write left behind.
+TEST(SettingsFilesTest, KillAtEveryWriteStepLeavesTheOldOrTheNewState) {
+  class KillingOps : public SettingsLoader::FileOps {
+   public:
+    explicit KillingOps(int killAt) : killAt_(killAt) {}
+    void WriteAndSync(const fs::path& p, std::string_view bytes) override {
+      if (Step()) {
+        FileOps::WriteAndSync(p, bytes.substr(0, bytes.size() / 2));
+        _exit(9);
+      }
+      FileOps::WriteAndSync(p, bytes);
+    }
+    void Rename(const fs::path& a, const fs::path& b) override {
+      if (Step()) _exit(9);
+      FileOps::Rename(a, b);
+    }
+    void Remove(const fs::path& p) override {
+      if (Step()) _exit(9);
+      FileOps::Remove(p);
+    }
+    void SyncFolder(const fs::path& p) override {
+      if (Step()) _exit(9);
+      FileOps::SyncFolder(p);
+    }
+
+   private:
+    bool Step() { return ++count_ == killAt_; }
+    int count_ = 0;
+    int killAt_;
+  };
+  for (bool replaceBackup : {false, true}) {
+    for (int step = 1;; ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", copy replaced " << replaceBackup);
+      Folder folder;
+      {
+        SettingsLoader loader(folder.path);
+        loader.PersistThriftData(loader.SettingsFile(), Bytes(Player(1)), false);
+      }
+      std::string next = Bytes(Player(2));
+      pid_t child = fork();
+      if (child == 0) {
+        SettingsLoader loader(folder.path, std::make_shared<KillingOps>(step));
+        loader.PersistThriftData(loader.SettingsFile(), next, replaceBackup);
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      int32_t version = LoadedVersion(folder.path);
+      EXPECT_TRUE(version == 1 || version == 2) << version;
+      for (const auto& entry : fs::directory_iterator(folder.path))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+            << entry.path();
+      if (WEXITSTATUS(status) == 0) {
+        EXPECT_EQ(version, 2);
+        break;
+      }
+      ASSERT_LT(step, 20);
+    }
+  }
+}
+
+// Every field of a stored record is optional: a settings file that holds only the active id
+// and a profile with its id and credential is the same player.
+TEST(SettingsFilesTest, RecordWithAbsentFieldsIsRead) {
   Folder folder;
-  std::ofstream(folder.path / "settings.thrift", std::ios::binary) << before;
+  auto profile = New<wire::ProfileData>();
+  profile->SetId(7);
+  profile->SetPasswordHash(wire::Bytes(kHash.begin(), kHash.end()));
+  auto data = New<wire::SettingsData>();
+  data->SetActiveProfileId(7);
+  data->SetProfiles(New<List<Ptr<wire::ProfileData>>>());
+  data->Profiles()->Add(profile);
+  auto bytes = wire::Encode(*data);
+  std::ofstream(folder.path / "settings.thrift", std::ios::binary)
+      << std::string(bytes.begin(), bytes.end());
   SettingsLoader loader(folder.path);
   auto settings = loader.Load();
   ASSERT_TRUE(settings && settings->Profile());
-  EXPECT_TRUE(settings->Profile()->PasswordHash().empty());
-  // Saving again writes the sealed bytes back unchanged.
-  auto saved = settings->GetThriftData();
-  auto restoredHash = (*saved->Profiles())[0]->PasswordHash();
-  EXPECT_NE(before.find(std::string(restoredHash.begin(), restoredHash.end())), std::string::npos);
-  settings->Profile()->SetPasswordHash("NEW-HASH");
-  auto replaced = (*settings->GetThriftData()->Profiles())[0]->PasswordHash();
-  EXPECT_NE(replaced, restoredHash);
+  EXPECT_EQ(settings->Profile()->Id(), 7);
+  EXPECT_EQ(settings->Profile()->PasswordHash(), kHash);
+  ASSERT_TRUE(Settings::Loader().Drain(std::chrono::seconds(5)));
+  ASSERT_TRUE(loader.Drain(std::chrono::seconds(5)));
+}
+
+// No account is made when its credential could not be kept: the check before registering
+// fails while the key store cannot be used.
+TEST(SettingsFilesTest, CredentialThatCannotBeStoredIsFoundBeforeRegistering) {
+  Folder folder;
+  EXPECT_TRUE(CredentialSeal::CanStore());
+  Folder broken;
+  fs::create_directory(broken.path / "credentials.key");
+  std::string why;
+  EXPECT_FALSE(CredentialSeal::CanStore(&why));
+  EXPECT_NE(why.find("credentials.key"), std::string::npos) << why;
 }

@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "engine/text/font_library.h"
+#include "platform/atomic_file.h"
 
 namespace text {
 
@@ -138,6 +139,10 @@ void GlyphAtlas::Store(GlyphEntry& entry, const uint8_t* texels, int w, int h, i
 
 void GlyphAtlas::UseCache(std::filesystem::path file) {
   cache_file_ = std::move(file);
+  // What a save that was killed or ran out of space left behind.
+  platform::RemoveLeftoverTemporaries(cache_file_);
+  std::error_code ignored;
+  std::filesystem::remove(cache_file_.string() + ".part", ignored);
   cache_.clear();
   cache_by_face_.clear();
   cache_changed_ = false;
@@ -230,14 +235,11 @@ bool GlyphAtlas::SaveCache() {
   // Written aside and moved over, so that a run that stops halfway leaves the old file.
   std::error_code error;
   std::filesystem::create_directories(cache_file_.parent_path(), error);
-  std::filesystem::path part = cache_file_;
-  part += ".part";
-  {
-    std::ofstream file(part, std::ios::binary | std::ios::trunc);
-    if (!file.write(out.data(), static_cast<std::streamsize>(out.size()))) return false;
+  try {
+    platform::WriteFileAtomically(cache_file_, out);
+  } catch (const std::exception&) {
+    return false;
   }
-  std::filesystem::rename(part, cache_file_, error);
-  if (error) return false;
   cache_changed_ = false;
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "core/log.h"
 #include "engine/runtime/runtime.h"
+#include "platform/atomic_file.h"
 
 EventComboTracker::EventComboTracker() = default;
 
@@ -54,6 +55,11 @@ bool EventComboTracker::Drain(std::chrono::milliseconds bound) {
 void EventComboTracker::Load() {
   std::map<std::string, double> loaded;
   std::error_code missing;
+  if (HasPath()) {
+    // What a save that was killed or ran out of space left behind.
+    platform::RemoveLeftoverTemporaries(*SaveFilePath);
+    std::filesystem::remove(*SaveFilePath + ".tmp", missing);
+  }
   if (HasPath() && std::filesystem::exists(*SaveFilePath, missing)) {
     try {
       std::ifstream in(*SaveFilePath);
@@ -161,7 +167,6 @@ void EventComboTracker::StartWriter() {
 
 void EventComboTracker::WriteRoutine() {
   const std::string path = SaveFilePath.value_or("");
-  const std::string temporary = path + ".tmp";
   bool again = false;
   try {
     while (true) {
@@ -172,15 +177,9 @@ void EventComboTracker::WriteRoutine() {
         snapshot = eventCount_;
         isDirty_ = false;
       }
-      {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot write " + temporary);
-        out << Serialize(snapshot);
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + temporary);
-      }
-      if (std::filesystem::exists(path)) std::filesystem::remove(path);
-      std::filesystem::rename(temporary, path);
+      // Flushed and renamed over the old file: a kill or a full disk leaves the old counts or
+      // the new ones, never no file.
+      platform::WriteFileAtomically(path, Serialize(snapshot));
       std::lock_guard lock(eventCountLock_);
       ++writes_;
     }

@@ -1,0 +1,80 @@
+// The account kept on the device, against the test game server, when its saves are damaged or
+// cannot be written: the same player logs in again, or no account is made that the device
+// could not keep.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "firstrun/login_manager.h"
+#include "net/test_device.h"
+#include "player/profile.h"
+
+using namespace net_testing;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Changes one byte of the sealed password hash: the profile's is the file's last sealed value
+// (the session's come first, in the client state).
+void DamageStoredHash(const fs::path& path) {
+  std::string bytes = ReadFile(path);
+  size_t at = bytes.rfind(std::string_view("\0SLD\1", 5));
+  ASSERT_NE(at, std::string::npos) << path;
+  bytes[at + 5 + 12 + 3] ^= 0x20;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+int LoginRequests(const TestServer& server) {
+  int count = 0;
+  for (auto& r : server.Control("stats")["requests"])
+    if (r["op"] == 0) ++count;
+  return count;
+}
+
+}  // namespace
+
+// One changed byte in the hash of both settings files: the credentials backup still holds the
+// hash, so the next start logs in as the same player, and so do the starts after it.
+TEST(SavedAccountTest, DamagedHashInBothSettingsFilesStillLogsInTheSamePlayer) {
+  TestServer server({.records = true});
+  TempDir dir;
+  int64_t id;
+  {
+    Device device(server, dir.path);
+    Register(device);
+    id = device.settings()->Profile()->Id();
+    device.settings()->Persist();
+    device.settings()->Persist();
+  }
+  DamageStoredHash(dir.path / "settings.thrift");
+  DamageStoredHash(dir.path / "settings.thrift.backup");
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(testing::Message() << "start " << start);
+    Device device(server, dir.path);
+    auto login = DependencyInjector::Resolve<LoginManager>();
+    ASSERT_TRUE(device.settings()->Profile());
+    login->LoginActiveProfile();
+    ASSERT_TRUE(device.Pump([&] { return login->IsPlayerCreated(); }));
+    EXPECT_EQ(device.settings()->Profile()->Id(), id);
+    device.settings()->Persist();
+  }
+}
+
+// A key store that cannot keep a key: no registration is sent, so no account is left on the
+// server that the device could never log in to again.
+TEST(SavedAccountTest, NoAccountIsMadeWhenItsCredentialCannotBeStored) {
+  TestServer server({.records = true});
+  TempDir dir;
+  fs::create_directories(dir.path / "credentials.key");
+  Device device(server, dir.path);
+  auto login = DependencyInjector::Resolve<LoginManager>();
+  login->RegisterPlayerAndLogin(nullptr, true);
+  int frames = 0;
+  device.Pump([&] { return ++frames > 100; });
+  EXPECT_EQ(LoginRequests(server), 0);
+  EXPECT_FALSE(device.settings()->Profile());
+}
