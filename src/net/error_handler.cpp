@@ -152,13 +152,20 @@ void ErrorHandler::OnLogError(LogLevel level, std::string_view text,
                               const std::string& stackTrace) {
   if (level != LogLevel::Error && level != LogLevel::Exception) return;
   const std::string line(text);
-  if (DiskFull(line)) return Show(Presentation::Kind::Alert, "errorDiskFull");
+  if (DiskFull(line)) return ShowDiskFull();
   if (line.find("TooManyScreensException") != std::string::npos) return;
   if (UnknownHost(line) || ConnectionFailed(line)) return;
   if (SocketAccessDenied(line)) return Show(Presentation::Kind::Alert, "networkAccessDenied");
   if (auto key = UserMessage(line)) return Show(Presentation::Kind::Alert, *key);
   if (PlatformError(text)) return;
   ClientError(line, stackTrace);
+}
+
+void ErrorHandler::ShowDiskFull() {
+  auto now = storageAlertClock();
+  if (lastStorageAlert_ && now - *lastStorageAlert_ < std::chrono::minutes(1)) return;
+  lastStorageAlert_ = now;
+  Show(Presentation::Kind::Alert, "errorDiskFull");
 }
 
 bool ErrorHandler::IsNetworkError(const Failure& failure) {
@@ -244,7 +251,7 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
     NetworkError(std::move(onNetworkError));
     return;
   }
-  if (DiskFull(text)) return Show(Presentation::Kind::Alert, "errorDiskFull");
+  if (DiskFull(text)) return ShowDiskFull();
   if (text == "TooManyScreensException") return;
   constexpr std::string_view kUser = "UserMessageException: ";
   if (text.starts_with(kUser)) return Show(Presentation::Kind::Alert, text.substr(kUser.size()));

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -91,6 +93,11 @@ class ErrorHandler : public Object {
   // observer and are handled on the next frame update.
   void OnLogError(LogLevel level, std::string_view text, const std::string& stackTrace);
 
+  // The clock that spaces the storage alerts: a full disk fails every save, and the player
+  // is told at most once a minute. Real time; tests put their own clock here.
+  std::function<std::chrono::steady_clock::time_point()> storageAlertClock =
+      std::chrono::steady_clock::now;
+
   // The last presentation (what the alert shows once the screen framework exists).
   const Presentation& LastPresentation() const { return last_; }
 
@@ -111,6 +118,7 @@ class ErrorHandler : public Object {
   // Shows the error alert when the screens are up; `onClosed` runs when the player closes it.
   void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",
             Callback<> onClosed = nullptr, std::string detail = {});
+  void ShowDiskFull();
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);
 
@@ -128,4 +136,5 @@ class ErrorHandler : public Object {
   std::atomic<bool> handlingLog_ = false;
   bool serverResyncCompleted_ = false;
   bool handlingReplacedSession_ = false;
+  std::optional<std::chrono::steady_clock::time_point> lastStorageAlert_;
 };

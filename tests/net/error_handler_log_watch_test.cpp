@@ -73,6 +73,24 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
   EXPECT_EQ(Shown().detail, "the garage could not be made");
 }
 
+// A full disk fails every save of the preferences: the player is told again only after a
+// minute of real time, whatever else was shown meanwhile.
+TEST_F(ErrorHandlerLogWatchTest, FullDiskIsToldAtMostOnceAMinute) {
+  auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+  handler_->storageAlertClock = [&now] { return now; };
+  auto diskFull = [&] {
+    Mark();
+    handler_->OnLogError(LogLevel::Error, "write prefs.json: No space left on device", {});
+    return Shown().key == "errorDiskFull";
+  };
+  EXPECT_TRUE(diskFull());
+  now += std::chrono::seconds(59);
+  EXPECT_FALSE(diskFull());
+  now += std::chrono::seconds(1);
+  EXPECT_TRUE(diskFull());
+  EXPECT_FALSE(diskFull());
+}
+
 TEST_F(ErrorHandlerLogWatchTest, TheMainThreadsErrorsAreHandledOnTheNextFrameOthersNot) {
   Mark();
   std::thread worker([] { Log::Error("UserMessageException: fromWorker"); });
