@@ -40,21 +40,24 @@ foreach(src IN LISTS STREVO_SCENARIO_SOURCES)
       ENVIRONMENT "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets" LABELS scenario TIMEOUT 1200)
   endforeach()
 endforeach()
-# The monkey: a long seeded run of random presses, drags, backs and pauses over the whole
-# offline game. It runs where the sanitizers are built in, since that is where a memory fault
-# shows; STREVO_MONKEY_ACTIONS sets its length and STREVO_MONKEY_SEED its seed.
+# The monkey: long seeded runs of random presses, drags, backs and pauses over the whole
+# offline game, one ctest entry per seed. They run where the sanitizers are built in, since that
+# is where a memory fault shows; STREVO_MONKEY_SEEDS sets the seeds and STREVO_MONKEY_ACTIONS
+# the length of each run.
 if(STREVO_SANITIZE)
-  set(STREVO_MONKEY_ACTIONS 20000 CACHE STRING "Actions of the monkey's run in the check")
-  set(STREVO_MONKEY_SEED 20261228 CACHE STRING "Seed of the monkey's run in the check")
-  set(folder ${CMAKE_BINARY_DIR}/scenarios/UITestMonkey)
-  file(MAKE_DIRECTORY ${folder})
-  add_test(NAME monkey.UITestMonkey
-           COMMAND strevo --headless --test UITestMonkey. --data-dir ${folder}/data
-           WORKING_DIRECTORY ${folder})
-  # It takes longer than all the rest together: a high cost makes ctest start it first, so that
-  # the other tests run beside it instead of after it.
-  set_tests_properties(monkey.UITestMonkey PROPERTIES COST 100000
-    ENVIRONMENT
-      "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets;MONKEY_ACTIONS=${STREVO_MONKEY_ACTIONS};MONKEY_SEED=${STREVO_MONKEY_SEED}"
-    LABELS "scenario;monkey" TIMEOUT 3600)
+  set(STREVO_MONKEY_ACTIONS 20000 CACHE STRING "Actions of each of the monkey's runs in the check")
+  set(STREVO_MONKEY_SEEDS "20261228;1;2" CACHE STRING "Seeds of the monkey's runs in the check")
+  foreach(seed IN LISTS STREVO_MONKEY_SEEDS)
+    set(folder ${CMAKE_BINARY_DIR}/scenarios/UITestMonkey-${seed})
+    file(MAKE_DIRECTORY ${folder})
+    add_test(NAME monkey.UITestMonkey.${seed}
+             COMMAND strevo --headless --test UITestMonkey. --data-dir ${folder}/data
+             WORKING_DIRECTORY ${folder})
+    # They take longer than all the rest together: a high cost makes ctest start them first, so
+    # that the other tests run beside them instead of after them.
+    set_tests_properties(monkey.UITestMonkey.${seed} PROPERTIES COST 100000
+      ENVIRONMENT
+        "STREVO_ASSETS=${CMAKE_SOURCE_DIR}/assets;MONKEY_ACTIONS=${STREVO_MONKEY_ACTIONS};MONKEY_SEED=${seed}"
+      LABELS "scenario;monkey" TIMEOUT 3600)
+  endforeach()
 endif()

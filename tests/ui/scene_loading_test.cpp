@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cars/widgets/loading_tips.h"
+#include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
@@ -121,6 +122,41 @@ TEST_F(SceneLoadingTest, AForcedLoadWaitsForTheLoadInProgressAndDropsOrdinaryOne
   EXPECT_FALSE(forcedOnce);
   EXPECT_EQ(Scene(), "Garage");
   EXPECT_FALSE(Ui().ForcedSceneLoadPending());
+}
+
+// Two loads asked for at once (a back key pressed twice, a race started while the lobby comes
+// back) run one after the other, each opening its own screens, and the same scene asked for
+// again while it loads is loaded once.
+TEST_F(SceneLoadingTest, LoadsAskedForTogetherRunOneAfterTheOther) {
+  std::vector<std::string> errors;
+  int observer = LogSink::AddObserver([&](LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) errors.emplace_back(text);
+  });
+  runtime_.NewScene("Lobby");
+  std::vector<std::string> order;
+  Ui().LoadScene<HomeScreen>(SceneName::Garage, {{Keep{&Ui()}, [&](HomeScreen* home) {
+                                                    order.push_back("garage");
+                                                    EXPECT_NE(home, nullptr);
+                                                  }}});
+  Ui().LoadScene<GreetingScreen>(SceneName::Shop, {{Keep{&Ui()}, [&](GreetingScreen* greeting) {
+                                                      order.push_back("shop");
+                                                      EXPECT_NE(greeting, nullptr);
+                                                    }}});
+  ASSERT_TRUE(Until([&] { return order.size() == 2 && !Ui().WaitingForSceneLoad(); }));
+  EXPECT_EQ(order, (std::vector<std::string>{"garage", "shop"}));
+  EXPECT_EQ(Scene(), "Shop");
+  EXPECT_FALSE(Ui().DoesScreenExist<HomeScreen>());
+  bool done = false;
+  Ui().LoadScene(SceneName::Lobby, {{Keep{&Ui()}, [&] { done = true; }}});
+  Ui().LoadScene(SceneName::Lobby);
+  Ui().LoadScene(SceneName::Lobby);
+  ASSERT_TRUE(Until([&] { return done && !Ui().WaitingForSceneLoad(); }));
+  SceneObject::Create("Marker");
+  Frames(60);
+  EXPECT_EQ(Scene(), "Lobby");
+  EXPECT_NE(runtime_.ActiveScene()->Find("Marker"), nullptr);
+  LogSink::RemoveObserver(observer);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SceneLoadingTest, ATrackThisClientLacksLoadsTheLobbyInstead) {

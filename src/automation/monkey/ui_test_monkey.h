@@ -2,9 +2,9 @@
 // control is on screen, presses and drags anywhere, the back key and pauses of the application,
 // with waits between them. The runner fails it on any logged error or exception; at the end
 // no input lock may be left and the UI must take input again. The check runs it in the
-// sanitizers' build (ctest entry monkey.UITestMonkey); by hand: strevo --test UITestMonkey
-// --headless. MONKEY_SEED and MONKEY_ACTIONS in the environment choose another seed and
-// length; the run logs the seed it used, so a failing run can be repeated.
+// sanitizers' build at several seeds (ctest entries monkey.UITestMonkey.SEED); by hand:
+// strevo --test UITestMonkey --headless. MONKEY_SEED and MONKEY_ACTIONS in the environment choose
+// another seed and length; the run logs the seed it used, so a failing run can be repeated.
 #pragma once
 
 #include <cstdint>

@@ -488,15 +488,25 @@ void UIManager::LoadScene(SceneName scene, const TypeInfo* customScreen, Callbac
   if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
   std::string trace = Trace();
   Loading* loading = GetLoading();
-  Callback<> go{{this, [this, name, customScreen, onLoaded, forced, beforeSceneChange, trace] {
-                   if (!forced && ForcedSceneLoadPending()) return;
-                   beforeSceneChange.Fire();
-                   CloseAllScreens(trace);
-                   Callback<> opened{{this, [this, customScreen, onLoaded, trace] {
-                                        InitStartingScreens(customScreen, onLoaded, trace);
-                                      }}};
-                   appEventDispatcher->StartCoroutine(WaitLoadScene(name, opened));
-                 }}};
+  Callback<> go{
+      {this, [this, scene, name, customScreen, onLoaded, forced, beforeSceneChange, trace] {
+         if (!forced && ForcedSceneLoadPending()) return;
+         if (!forced && waitingForSceneLoad_) {
+           // Two loads at once would each open their screens over the other's.
+           if (name == sceneLoading_ && !customScreen && !onLoaded && !beforeSceneChange) return;
+           queuedLoads_.push_back(
+               Callback<>{{this, [this, scene, customScreen, onLoaded, beforeSceneChange] {
+                             LoadScene(scene, customScreen, onLoaded, false, beforeSceneChange);
+                           }}});
+           return;
+         }
+         beforeSceneChange.Fire();
+         CloseAllScreens(trace);
+         Callback<> opened{{this, [this, customScreen, onLoaded, trace] {
+                              InitStartingScreens(customScreen, onLoaded, trace);
+                            }}};
+         appEventDispatcher->StartCoroutine(WaitLoadScene(name, opened));
+       }}};
   if (loading) {
     loading->ShowLoadingTips(go);
   } else {
@@ -535,6 +545,13 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
   const TypeInfo* raceType = &race;
   Callback<> go{{this, [this, sceneName, raceType, onLoaded] {
                    if (ForcedSceneLoadPending()) return;
+                   if (waitingForSceneLoad_) {
+                     queuedLoads_.push_back(
+                         Callback<>{{this, [this, sceneName, raceType, onLoaded] {
+                                       LoadRace(sceneName, *raceType, onLoaded);
+                                     }}});
+                     return;
+                   }
                    CloseAllScreens();
                    Callback<> loaded{{this, [this, raceType, onLoaded] {
                                         isLastSceneRace_ = true;
@@ -597,6 +614,7 @@ void UIManager::LoadDriftRaceTutorial(int stage) {
 Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
   Ptr<UIManager> self = this;
   waitingForSceneLoad_ = true;
+  sceneLoading_ = sceneName;
   co_await CleanMemory();
   co_await NextFrame{};
   if (CanvasInputModule* input = InputModule()) input->SetSelected(nullptr);
@@ -618,6 +636,11 @@ Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
     onLoaded.Fire();
     LockSceneActivation = false;
     waitingForSceneLoad_ = false;
+  }
+  if (!waitingForSceneLoad_ && !queuedLoads_.empty()) {
+    Callback<> next = std::move(queuedLoads_.front());
+    queuedLoads_.erase(queuedLoads_.begin());
+    next.Fire();
   }
 }
 

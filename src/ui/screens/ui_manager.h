@@ -200,6 +200,9 @@ class UIManager : public Object {
   bool IsLastSceneRace() const { return isLastSceneRace_; }
   std::string CurrentSceneName() const;
 
+  // One load runs at a time: a load asked for while another is under way starts once that one
+  // has opened its screens, and one that asks again for the scene under way, with no screen or
+  // callback of its own, is dropped.
   void LoadScene(SceneName scene, Callback<> onLoaded = {});
   // The full form: `customScreen` (may be null) opens in place of the starting screens.
   void LoadScene(SceneName scene, const TypeInfo* customScreen, Callback<> onLoaded, bool forced,
@@ -275,6 +278,9 @@ class UIManager : public Object {
 
   bool hasSceneLoadingOperation_ = false;
   bool waitingForSceneLoad_ = false;
+  std::string sceneLoading_;
+  // Ordinary loads asked for while one was under way, in order.
+  std::vector<Callback<>> queuedLoads_;
   Callback<> pendingForcedLoad_;
   bool forcedLoadRunning_ = false;
   std::string lastSceneName_;
