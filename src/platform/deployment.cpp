@@ -10,6 +10,47 @@
 namespace platform {
 namespace {
 
+// The length of the well-formed UTF-8 sequence at `at` that encodes a printable character, or 0.
+size_t PrintableSequence(const std::string& text, size_t at) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  if (lead >= 0x20 && lead < 0x7f) return 1;
+  size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                  : lead >= 0xe0 && lead <= 0xef ? 3
+                  : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xc0) != 0x80) return 0;
+  }
+  unsigned char second = byte(at + 1);
+  if (lead == 0xe0 && second < 0xa0) return 0;   // overlong
+  if (lead == 0xed && second >= 0xa0) return 0;  // surrogate
+  if (lead == 0xf0 && second < 0x90) return 0;   // overlong
+  if (lead == 0xf4 && second >= 0x90) return 0;  // beyond U+10FFFF
+  if (lead == 0xc2 && second < 0xa0) return 0;   // C1 control characters
+  return length;
+}
+
+std::string Printable(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    size_t length = PrintableSequence(text, at);
+    if (length > 0) {
+      out.append(text, at, length);
+      at += length;
+      continue;
+    }
+    unsigned char c = static_cast<unsigned char>(text[at++]);
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xf];
+  }
+  return out;
+}
+
 std::string DecodeBase64(const std::string& text, const std::string& where) {
   std::string compact;
   for (char c : text) {
@@ -81,6 +122,9 @@ HostEntry HostEntry::Parse(const std::string& text) {
   }
   return entry;
 }
+
+DeploymentError::DeploymentError(const std::string& message)
+    : std::runtime_error(Printable(message)) {}
 
 Deployment Deployment::Load(const std::filesystem::path& file) {
   std::optional<std::string> text;

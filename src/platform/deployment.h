@@ -14,9 +14,11 @@
 
 namespace platform {
 
+// Its message is safe to print: control characters and bytes that are not UTF-8, which a
+// damaged file can put into a key or a parser's complaint, stand as \xNN.
 class DeploymentError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DeploymentError(const std::string& message);
 };
 
 // A host name or address, with the port it was given with, if any.

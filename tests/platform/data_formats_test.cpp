@@ -108,3 +108,24 @@ TEST(Deployment, NamesTheLineOfAMistake) {
   }
   EXPECT_THROW(platform::Deployment::Load("/no/such/deployment.yaml"), platform::DeploymentError);
 }
+
+TEST(Deployment, AGarbageFileIsReportedInPrintableText) {
+  struct Case {
+    std::string text;
+    const char* shown;
+  };
+  for (const auto& [text, shown] : std::initializer_list<Case>{
+           {"key\x07: 1\n", "unknown key key\\x07"},
+           {"\"\\\xd7\"\n", "\\xd7"},
+           {"k\xc3\xa9\xff: 1\n", "unknown key k\xc3\xa9\\xff"},
+       }) {
+    try {
+      platform::Deployment::Parse(text, "deploy.yaml");
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const platform::DeploymentError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find(shown), std::string::npos) << message;
+      for (char c : message) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << message;
+    }
+  }
+}
