@@ -10,6 +10,7 @@
 #include "net/transport/socket_stream.h"
 #include "net/transport/transport_exception.h"
 #include "platform/socket.h"
+#include "wire/record.h"
 
 namespace {
 
@@ -40,7 +41,37 @@ bool IsSessionFailure(const Failure& f, TransportException::Session which) {
   return t && t->GetSession() == which;
 }
 
+// The most an answer may take unpacked, over all the frames it spans.
+constexpr size_t kMaxAnswerBytes = 64u << 20;
+
+// Whether the codec stopped because the bytes ended before the record did: they ran out, or a
+// length or count reached past them. More bytes may complete such a record.
+bool CutShort(const wire::ProtocolError& e) {
+  std::string_view what = e.what();
+  return what.find("No more data to read") != std::string_view::npos ||
+         what.find("Exceeded size limit") != std::string_view::npos;
+}
+
 }  // namespace
+
+Ptr<Object> AsyncClient::ReadAnswer(TSecureTransport& protocol,
+                                    const std::function<Ptr<Object>(std::string_view)>& decode) {
+  std::string payload = protocol.ReadPayload();
+  for (;;) {
+    try {
+      return decode(payload);
+    } catch (const wire::ProtocolError& e) {
+      if (!CutShort(e))
+        throw TransportException(TransportException::Kind::Unknown,
+                                 std::string("Unreadable answer: ") + e.what());
+    }
+    payload += protocol.ReadPayload();
+    if (payload.size() > kMaxAnswerBytes)
+      throw TransportException(TransportException::Kind::Unknown, "Answer too large");
+  }
+}
+
+namespace {}  // namespace
 
 // -- ThriftOperation ----------------------------------------------------------------------
 
@@ -57,11 +88,14 @@ AsyncClient::ThriftOperation::ThriftOperation(int32_t operation, std::string ope
       onSuccess_(std::move(onSuccess)),
       onFailure_(std::move(onFailure)) {}
 
-bool AsyncClient::ThriftOperation::IsDone(float dt,
+bool AsyncClient::ThriftOperation::IsDone(double now,
                                           const std::shared_ptr<TSecureTransport>& protocol) {
-  timeElapsed_ += dt;
-  if (future_.Valid()) return future_.IsDone() || timeElapsed_ >= timeout_;
+  if (future_.Valid()) {
+    timeElapsed_ = static_cast<float>(now - attemptStart_);
+    return future_.IsDone() || timeElapsed_ >= timeout_;
+  }
   if (timeElapsed_ >= timeout_) return true;
+  attemptStart_ = now;
   // The worker gets the bytes, not the record: the record stays the main thread's.
   std::string payload(1, static_cast<char>(operation_ & 0xff));
   payload += codec_.encode(*request_);
@@ -71,7 +105,7 @@ bool AsyncClient::ThriftOperation::IsDone(float dt,
     protocol->Write(payload);
     protocol->Flush();
     if (!decode) return Ptr<Object>();
-    return decode(protocol->ReadPayload());
+    return AsyncClient::ReadAnswer(*protocol, decode);
   });
   return false;
 }
@@ -95,6 +129,10 @@ Ptr<Object> AsyncClient::ThriftOperation::Get() {
                sequence_));
   }
   return future_.Get();
+}
+
+void AsyncClient::ThriftOperation::Cancel() {
+  if (attemptProtocol_) attemptProtocol_->Cancel();
 }
 
 void AsyncClient::ThriftOperation::FireOnSuccess(const Ptr<Object>& response) {
@@ -135,6 +173,22 @@ void AsyncClient::ThriftOperation::FireOnFailure(const Failure& failure) {
 AsyncClient::AsyncClient() = default;
 AsyncClient::~AsyncClient() {
   if (currentProtocol_) currentProtocol_->Abandon();
+}
+
+double AsyncClient::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void AsyncClient::Cancel() {
+  cancelled_ = true;
+  if (currentProtocol_) currentProtocol_->Cancel();
+  {
+    std::lock_guard lock(openingMutex_);
+    if (opening_) opening_->Cancel();
+  }
+  std::lock_guard lock(workMutex_);
+  if (currentOperation_) currentOperation_->Cancel();
 }
 
 bool AsyncClient::IsOpen() const {
@@ -183,8 +237,8 @@ void AsyncClient::Enqueue(int32_t operation, Ptr<Object> request, RecordCodec co
   }
 }
 
-void AsyncClient::Update(float dt) {
-  if (Host.empty() || Port == 0) return;
+void AsyncClient::Update(float) {
+  if (Host.empty() || Port == 0 || cancelled_) return;
   // The callbacks fired below may let the last other reference to the client go.
   Ptr<AsyncClient> self = this;
   if (AbortExistingOperationsAndCloseConnectionIfRequested()) return;
@@ -194,7 +248,7 @@ void AsyncClient::Update(float dt) {
     OpenConnection();
   } else {
     EnqueueNewOperations();
-    ProcessOperations(dt);
+    ProcessOperations();
   }
 }
 
@@ -245,13 +299,10 @@ void AsyncClient::EnqueueNewOperations() {
   for (auto& op : normal) operations_.push_back(std::move(op));
 }
 
-void AsyncClient::ProcessOperations(float dt) {
-  if (delayInSeconds_ > 0) {
-    delayInSeconds_ -= dt;
-    return;
-  }
+void AsyncClient::ProcessOperations() {
+  if (Now() < retryAt_) return;
   if (currentOperation_) {
-    CompleteOperation(dt);
+    CompleteOperation();
     return;
   }
   if (!operations_.empty()) {
@@ -272,18 +323,18 @@ void AsyncClient::ProcessOperations(float dt) {
     }
   }
   if (!IsOpen()) return;
-  auto idle = std::chrono::duration<double>(std::chrono::steady_clock::now() - connectionLastUse_);
-  if (KeepAliveInSeconds() != 0 && std::fabs(idle.count()) <= KeepAliveInSeconds()) return;
+  double idle = Now() - connectionLastUse_;
+  if (KeepAliveInSeconds() != 0 && std::fabs(idle) <= KeepAliveInSeconds()) return;
   state_ = State::CloseConnection;
 }
 
-void AsyncClient::CompleteOperation(float dt) {
+void AsyncClient::CompleteOperation() {
   if (!IsOpen()) {
     state_ = State::OpenConnection;
     return;
   }
   auto op = currentOperation_;
-  if (!op->IsDone(dt, currentProtocol_)) return;
+  if (!op->IsDone(Now(), currentProtocol_)) return;
   {
     std::lock_guard lock(workMutex_);
     currentOperation_.reset();
@@ -291,7 +342,7 @@ void AsyncClient::CompleteOperation(float dt) {
   Failure failure;
   try {
     Ptr<Object> response = op->Get();
-    connectionLastUse_ = std::chrono::steady_clock::now();
+    connectionLastUse_ = Now();
     Log::InfoFormat("[{0} ms] {1}:{2}", op->TimeElapsed(), op->Sequence(),
                     response
                         ? LoggingExtensions::FormatRequestOrResponse(op->Codec().text(*response))
@@ -330,7 +381,7 @@ bool AsyncClient::RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperat
                   op.OperationName(), op.Sequence(), n, op.Codec().text(*op.Request()),
                   FailureText(failure));
   MakeCurrent(current);
-  delayInSeconds_ = static_cast<float>(std::min(3, n));
+  retryAt_ = Now() + std::min(3, n);
   return true;
 }
 
@@ -344,7 +395,7 @@ bool AsyncClient::RepeatOperationIfIOException(const std::shared_ptr<ThriftOpera
   Log::InfoFormat("IO Exception {0}:{3}, retrying request ({1} / 4): {2}\n{4}", op.OperationName(),
                   n, op.Codec().text(*op.Request()), op.Sequence(), FailureText(failure));
   MakeCurrent(current);
-  delayInSeconds_ = static_cast<float>(std::min(3, n));
+  retryAt_ = Now() + std::min(3, n);
   return true;
 }
 
@@ -362,6 +413,18 @@ std::unique_ptr<ByteStream> AsyncClient::CreateSocket() {
 AsyncClient::Connection AsyncClient::CreateAndOpenNewConnection() {
   Connection connection;
   connection.protocol = CreateProtocol(CreateSocket());
+  {
+    std::lock_guard lock(openingMutex_);
+    if (cancelled_) throw TransportException(TransportException::Kind::NotOpen, "Cancelled");
+    opening_ = connection.protocol;
+  }
+  struct Opened {
+    AsyncClient* self;
+    ~Opened() {
+      std::lock_guard lock(self->openingMutex_);
+      self->opening_.reset();
+    }
+  } opened{this};
   auto start = std::chrono::steady_clock::now();
   connection.protocol->Open();
   connection.connectionOpenElapsedMilliseconds =
@@ -381,7 +444,7 @@ void AsyncClient::OpenConnection() {
   try {
     auto connection = futureConnectionOpen_.Get();
     currentProtocol_ = connection->protocol;
-    connectionLastUse_ = std::chrono::steady_clock::now();
+    connectionLastUse_ = Now();
     Log::InfoFormat("Connection opened: [{0} ms]", connection->connectionOpenElapsedMilliseconds);
   } catch (...) {
     Failure e = std::current_exception();

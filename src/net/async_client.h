@@ -4,6 +4,10 @@
 // request attempt, close) runs on a pool worker as a Future; the main thread calls Update once
 // per frame, polls without blocking, and runs every callback.
 //
+// Time-outs, retry delays and the keep-alive run on the pump's clock, which is real time
+// (steady, in seconds) whatever the frame clock does: a headless run whose frames advance a
+// virtual clock must not time requests out in milliseconds. Tests set a clock of their own.
+//
 // Requests are type-erased here: each carries the functions that write its record and read
 // its response (Client fills them from the wire records).
 #pragma once
@@ -66,13 +70,15 @@ class AsyncClient : public Object {
     const RecordCodec& Codec() const { return codec_; }
     int64_t TimeElapsed() const { return static_cast<int64_t>(timeElapsed_ * 1000); }
 
-    // Advances the attempt's clock by dt and starts an attempt when none runs: true once it
-    // has finished or timed out.
-    bool IsDone(float dt, const std::shared_ptr<TSecureTransport>& protocol);
+    // Starts an attempt when none runs (its clock starts at `now`, in the pump's seconds):
+    // true once it has finished or timed out.
+    bool IsDone(double now, const std::shared_ptr<TSecureTransport>& protocol);
     // The response, or throws the attempt's failure or the time-out.
     Ptr<Object> Get();
     void FireOnSuccess(const Ptr<Object>& response);
     void FireOnFailure(const Failure& failure);
+    // Wakes the worker of the running attempt (see AsyncClient::Cancel).
+    void Cancel();
 
     int RetriesOnBrokenPipe = 0;
     int RetriesOnIOException = 0;
@@ -87,6 +93,7 @@ class AsyncClient : public Object {
     Callback<Ptr<Object>> onSuccess_;
     Callback<Failure> onFailure_;
     float timeElapsed_ = 0;
+    double attemptStart_ = 0;
     Future<Ptr<Object>> future_;
     std::shared_ptr<TSecureTransport> attemptProtocol_;
   };
@@ -112,10 +119,28 @@ class AsyncClient : public Object {
                Callback<Ptr<Object>> onSuccess, Callback<Failure> onFailure,
                EnqueuePriority priority);
 
-  // Main thread, once per frame, with the frame's unscaled seconds.
+  // Main thread, once per frame. The frame's seconds are not used for timing: the pump keeps
+  // its own clock.
   void Update(float dt);
 
+  // Seconds of a monotonic clock; real time unless a test sets another.
+  using Clock = std::function<double()>;
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  double Now() const;
+
+  // At quit: the socket work of workers (a connect, a request waiting for its answer) is cut
+  // short so that no worker holds the quit up, and nothing more is sent. No callback runs.
+  void Cancel();
+  bool Cancelled() const { return cancelled_.load(); }
+
   bool ContainsEnqueuedOperation(int32_t operation);
+
+  // Reads one answer on the worker. A server may spread it over several frames: while the
+  // bytes read so far end before the record does, the next frame's payload is added. Bytes that
+  // can never be a record fail as a transport failure (like a broken frame), so that the
+  // player is offered the retry.
+  static Ptr<Object> ReadAnswer(TSecureTransport& protocol,
+                                const std::function<Ptr<Object>(std::string_view)>& decode);
   bool Active() const { return currentOperation_ || !operations_.empty(); }
   bool IsOpen() const;
   bool SessionReplaced() const { return sessionReplaced_.load(); }
@@ -143,8 +168,8 @@ class AsyncClient : public Object {
 
   bool AbortExistingOperationsAndCloseConnectionIfRequested();
   void EnqueueNewOperations();
-  void ProcessOperations(float dt);
-  void CompleteOperation(float dt);
+  void ProcessOperations();
+  void CompleteOperation();
   bool RepeatOperationIfBrokenPipe(const std::shared_ptr<ThriftOperation>& op,
                                    const Failure& failure);
   bool RepeatOperationIfIOException(const std::shared_ptr<ThriftOperation>& op,
@@ -171,8 +196,14 @@ class AsyncClient : public Object {
   std::mutex newHighMutex_;
   std::list<std::shared_ptr<ThriftOperation>> newHighPriorityOperations_;
 
-  float delayInSeconds_ = 0;
-  std::chrono::steady_clock::time_point connectionLastUse_;
+  // The current operation is tried again no earlier than this (the pump's clock).
+  double retryAt_ = 0;
+  Clock clock_;
+  std::atomic<bool> cancelled_{false};
+  // The connection being opened on a worker, so that a cancel can reach it.
+  std::mutex openingMutex_;
+  std::shared_ptr<TSecureTransport> opening_;
+  double connectionLastUse_ = 0;  // the pump's clock
   std::shared_ptr<TSecureTransport> currentProtocol_;
   int retriesBadSocketConnection_ = 0;
   std::mutex abortMutex_;

@@ -282,10 +282,11 @@ class LoginExchange : public Object {
       onSuccess_.Fire(0, std::string(), true, version);
       return;
     }
-    // A registration or login answer without the ids it must carry is no success.
+    // A registration or login answer without the ids it must carry is no success: the server
+    // broke the protocol, which the player meets like a broken link, with a try again.
     if (!response->HasSessionId() || (!request_->HasUserId() && !response->HasUserId())) {
-      OnFail(std::make_exception_ptr(
-          std::runtime_error("The login answer carries no user id or no session")));
+      OnFail(std::make_exception_ptr(TransportException(
+          TransportException::Kind::Unknown, "The login answer carries no user id or no session")));
       return;
     }
     int64_t userId;
@@ -334,6 +335,7 @@ Client::~Client() = default;
 
 void Client::PostConstruct() {
   eventDispatcher->OnUpdate += {this, &Client::OnUpdate};
+  eventDispatcher->OnQuit += {this, &Client::OnQuit};
   context_ = std::make_shared<ClientContext>(settings.ptr());
   // The endpoint of the deployment's game server, as the options chose it.
   // "host:port"; an empty address gives an empty host (nothing is connected) and port 9090.
@@ -345,11 +347,18 @@ void Client::PostConstruct() {
 
 void Client::Dispose() {
   eventDispatcher->OnUpdate -= {this, &Client::OnUpdate};
+  eventDispatcher->OnQuit -= {this, &Client::OnQuit};
+  // A worker still waiting on the server must not outlive the services by its time-out.
+  Cancel();
 }
 
-void Client::OnUpdate(float) {
-  // Time-outs and retry delays run on real time, whatever the game's time scale.
-  Update(static_cast<float>(Time::unscaledDeltaTime()));
+void Client::OnQuit() {
+  Cancel();
+}
+
+void Client::OnUpdate(float dt) {
+  // The pump times its requests on its own real-time clock, not on the frame's time.
+  Update(dt);
 }
 
 namespace {
@@ -488,9 +497,12 @@ Ptr<wire::DeviceInfo> Client::CreateDeviceInfo() {
   info->SetProcessorType(platform::ProcessorType());
   info->SetProcessorCount(platform::ProcessorCount());
   info->SetOperatingSystem(platform::OperatingSystem());
-  // The driver names the graphics device and its version; it gives no numeric ids.
+  // The driver names the graphics device and its version; the system gives its numbers.
   const Renderer::DeviceInfo graphics = Renderer::Device();
+  const platform::GraphicsDeviceIds ids = platform::GraphicsDevice();
+  info->SetGraphicsDeviceId(ids.device);
   info->SetGraphicsDeviceName(graphics.renderer);
+  info->SetGraphicsDeviceVendorId(ids.vendor);
   info->SetGraphicsDeviceVersion(graphics.graphicsApi);
   info->SetDeviceUniqueIdentifier(CommonTools::DeviceId());
   if (auto id = tools->GetAdvertisingId()) info->SetAdvertisingId(*id);

@@ -159,6 +159,7 @@ class Client : public AsyncClient {
                        Callback<Ptr<wire::Record>> onSuccess, Callback<Failure> onFailure,
                        Failure cause);
   void OnUpdate(float dt);
+  void OnQuit();
 
   Inject<Settings> settings{this};
   Inject<ErrorHandler> errorHandler{this};

@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +38,39 @@ std::string ProcessorType() {
 
 int32_t ProcessorCount() {
   return static_cast<int32_t>(std::thread::hardware_concurrency());
+}
+
+namespace {
+// A number the kernel writes as "0x10de"; 0 when the file is missing or holds something else.
+int32_t ReadHexFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string text;
+  if (!(in >> text)) return 0;
+  try {
+    size_t used = 0;
+    long value = std::stol(text, &used, 16);
+    return used == text.size() && value >= 0 && value <= 0xffff ? static_cast<int32_t>(value) : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+}  // namespace
+
+GraphicsDeviceIds GraphicsDevice() {
+  std::error_code error;
+  std::vector<std::filesystem::path> cards;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/drm", error)) {
+    std::string name = entry.path().filename().string();
+    // "card0", not its connectors ("card0-HDMI-A-1") nor the render nodes.
+    if (name.rfind("card", 0) == 0 && name.find('-') == std::string::npos)
+      cards.push_back(entry.path());
+  }
+  std::sort(cards.begin(), cards.end());
+  for (const auto& card : cards) {
+    GraphicsDeviceIds ids{ReadHexFile(card / "device/device"), ReadHexFile(card / "device/vendor")};
+    if (ids.device != 0 || ids.vendor != 0) return ids;
+  }
+  return {};
 }
 
 }  // namespace platform

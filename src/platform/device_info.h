@@ -13,6 +13,13 @@ std::string DeviceModel();
 std::string ProcessorType();
 // Logical processors; 0 when unknown.
 int32_t ProcessorCount();
+// The display adapter's PCI device and vendor numbers (as the first graphics card the kernel
+// lists reports them); 0 each when there is none or the system does not tell.
+struct GraphicsDeviceIds {
+  int32_t device = 0;
+  int32_t vendor = 0;
+};
+GraphicsDeviceIds GraphicsDevice();
 // The battery's charge as a fraction 0..1; -1 when there is none or the system does not tell.
 float BatteryLevel();
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -22,13 +23,19 @@ std::string ErrnoText(const std::string& what) {
 }
 
 // Waits until `fd` is ready for `events` or the deadline passes.
-void WaitFor(int fd, short events, Clock::time_point deadline, const char* what) {
+void WaitFor(int fd, short events, Clock::time_point deadline, const char* what,
+             const std::atomic<bool>* cancel = nullptr) {
   for (;;) {
+    if (cancel && cancel->load())
+      throw SocketError(SocketError::Kind::Io, std::string(what) + " cancelled");
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() < 0) left = std::chrono::milliseconds(0);
+    // With a cancel flag, in slices short enough that the flag is seen at once.
+    auto slice = cancel ? std::min(left, std::chrono::milliseconds(50)) : left;
     pollfd entry{fd, events, 0};
-    int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+    int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
     if (ready > 0) return;
+    if (ready == 0 && slice < left) continue;
     if (ready == 0)
       throw SocketError(SocketError::Kind::TimedOut, std::string(what) + " timed out");
     if (errno != EINTR) throw SocketError(SocketError::Kind::Io, ErrnoText(what));
@@ -119,7 +126,7 @@ TcpSocket TcpSocket::Connect(const std::string& host, uint16_t port, Timeout tim
 }
 
 TcpSocket TcpSocket::Connect(const std::vector<SocketAddress>& addresses, const std::string& host,
-                             Timeout timeout) {
+                             Timeout timeout, const std::atomic<bool>* cancel) {
   std::string lastError = "no address";
   for (const auto& address : addresses) {
     int fd = OpenSocket(address.Family(), SOCK_STREAM);
@@ -127,7 +134,7 @@ TcpSocket TcpSocket::Connect(const std::vector<SocketAddress>& addresses, const 
       if (::connect(fd, address.Raw(), address.Length()) != 0) {
         if (errno != EINPROGRESS)
           throw SocketError(SocketError::Kind::Connect, ErrnoText("connect"));
-        WaitFor(fd, POLLOUT, Clock::now() + timeout, "connect");
+        WaitFor(fd, POLLOUT, Clock::now() + timeout, "connect", cancel);
         int error = 0;
         socklen_t length = sizeof error;
         ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);

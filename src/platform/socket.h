@@ -7,6 +7,7 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -57,9 +58,10 @@ class TcpSocket {
  public:
   // Connects to the first address of `host` that answers within `timeout` each.
   static TcpSocket Connect(const std::string& host, uint16_t port, Timeout timeout);
-  // The same over addresses resolved already; `host` names them in errors.
+  // The same over addresses resolved already; `host` names them in errors. Setting `cancel`
+  // from another thread ends the wait early with SocketError(Io).
   static TcpSocket Connect(const std::vector<SocketAddress>& addresses, const std::string& host,
-                           Timeout timeout);
+                           Timeout timeout, const std::atomic<bool>* cancel = nullptr);
 
   TcpSocket(TcpSocket&& other) noexcept;
   TcpSocket& operator=(TcpSocket&& other) noexcept;

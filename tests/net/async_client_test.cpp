@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+
+#include "engine/runtime/log_sink.h"
 
 #include "net/test_server.h"
 #include "net/transport/secure_transport.h"
+#include "net/transport/socket_stream.h"
 #include "net/transport/transport_exception.h"
 
 namespace {
@@ -40,11 +44,17 @@ class TestClient : public AsyncClient {
   std::shared_ptr<transport::Context> context = std::make_shared<transport::Context>();
   bool online = true;
   int resets = 0;
+  // The pump's clock, which only the test moves.
+  double now = 1000;
 
   explicit TestClient(const TestServer& server) {
     Host = "127.0.0.1";
     Port = server.Port();
     context->PublicKey = server.PublicKey();
+    SetClock([this] { return now; });
+    // No request times out unless a test asks for it, however the clock is moved.
+    SetReadTimeoutInMillis(3600000);
+    SetWriteTimeoutInMillis(3600000);
   }
 
  protected:
@@ -56,6 +66,11 @@ class TestClient : public AsyncClient {
     return std::make_shared<TSecureTransport>(std::move(socket), context, 8192, 0x200000);
   }
   bool InternetReachable() const override { return online; }
+  // The socket's own waits are real time: long enough that only the pump's clock, which the
+  // test moves, times a request out.
+  std::unique_ptr<ByteStream> CreateSocket() override {
+    return std::make_unique<SocketStream>(Host, static_cast<uint16_t>(Port), 60000, 60000, 60000);
+  }
 };
 
 // What one request ended with.
@@ -105,11 +120,13 @@ class Recorder : public Object {
   }
 };
 
-// Runs frames of `dt` seconds until `until` holds (or a generous bound passes).
+// Runs frames, each moving the pump's clock by `dt` seconds (none by default), until `until`
+// holds (or a generous bound passes).
 template <class F>
-void Pump(AsyncClient& client, F until, float dt = 0.05f) {
+void Pump(TestClient& client, F until, double dt = 0) {
   for (int i = 0; i < 20000 && !until(); ++i) {
-    client.Update(dt);
+    client.now += dt;
+    client.Update(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -142,7 +159,10 @@ TEST(AsyncClientTest, NothingHappensWithoutAnEndpoint) {
   client.Port = 0;
   auto rec = New<Recorder>();
   rec->Send(client, "x");
-  for (int i = 0; i < 50; ++i) client.Update(1);
+  for (int i = 0; i < 50; ++i) {
+    client.now += 1;
+    client.Update(1);
+  }
   EXPECT_FALSE(rec->outcomes[0].done);
   EXPECT_TRUE(client.ContainsEnqueuedOperation(kEcho));
 }
@@ -185,10 +205,12 @@ TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {
   server.Control("fault silent");
   rec->Send(client, "late");
   rec->Send(client, "next");
-  // Long frames let the silent attempt run out of time quickly; short ones then give the next
-  // attempt a second of frames, so that a busy machine cannot make it time out too.
-  Pump(client, [&] { return rec->outcomes[1].done; }, 0.1f);
-  Pump(client, [&] { return rec->AllDone(); }, 0.001f);
+  // The silent attempt reaches the server before its time starts to run out.
+  Pump(client, [&] { return server.Control("stats")["requests"].size() == 2; }, 0);
+  // The clock moves until the silent attempt has run out of time, then stands still: however
+  // busy the machine, the next attempt cannot time out too.
+  Pump(client, [&] { return rec->outcomes[1].done; }, 0.1);
+  Pump(client, [&] { return rec->AllDone(); }, 0);
   EXPECT_EQ(rec->outcomes[1].Message().rfind("Operation (255:2) timed out after 1", 0), 0u)
       << rec->outcomes[1].Message();
   EXPECT_NE(rec->outcomes[1].Message().find("[timeout 1]"), std::string::npos);
@@ -196,6 +218,27 @@ TEST(AsyncClientTest, TimeOutFailsAloneAndTheNextAttemptKeepsItsSession) {
   auto stats = server.Control("stats");
   EXPECT_EQ(stats["resumes"], 1);
   EXPECT_EQ(stats["bad_sequence"], 0);
+}
+
+TEST(AsyncClientTest, RetryDelaysRunOnThePumpsClockNotOnFrames) {
+  TestServer server;
+  server.Control("fault drop_before_response");
+  TestClient client(server);
+  auto rec = New<Recorder>();
+  std::atomic<bool> retrying = false;
+  int observer = LogSink::AddObserver([&](LogLevel, std::string_view line) {
+    if (line.find("BROKEN PIPE") != std::string_view::npos) retrying = true;
+  });
+  rec->Send(client, "abc");
+  Pump(client, [&] { return retrying.load(); }, 0);
+  LogSink::RemoveObserver(observer);
+  // However many frames pass, the retry waits for its second on the clock.
+  for (int i = 0; i < 300; ++i) client.Update(1);
+  EXPECT_FALSE(rec->outcomes[0].done);
+  EXPECT_EQ(server.Control("stats")["requests"].size(), 1u);
+  client.now += 1;
+  Pump(client, [&] { return rec->AllDone(); }, 0);
+  EXPECT_EQ(rec->outcomes[0].answer, "cba!") << rec->outcomes[0].Message();
 }
 
 TEST(AsyncClientTest, RefusedConnectionIsReopenedWhileOnlineOnly) {

@@ -21,6 +21,7 @@
 #include "net/test_server.h"
 #include "platform/data_folders.h"
 #include "platform/deployment.h"
+#include "platform/device_info.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -97,6 +98,41 @@ TEST(ClientTest, RestartResumesTheSessionAndSyncsOnlyWhatChanged) {
   EXPECT_EQ(second["op"], 1);
   EXPECT_EQ(second["request"]["carVersion"], 1);
   EXPECT_EQ(second["request"]["profileVersion"], 1);
+}
+
+TEST(ClientTest, AnAnswerOverTwoFramesIsReadAndOneThatIsNoRecordIsANetworkFailure) {
+  TestServer server({.records = true});
+  TempDir dir;
+  Device device(server, dir.path);
+  Register(device);
+  auto players = DependencyInjector::Resolve<PlayerManager>();
+  auto owner = New<Object>();
+  server.Control("fault split");
+  server.Control("bump cars");
+  bool synced = false;
+  players->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
+  ASSERT_TRUE(device.Pump([&] { return synced; }));
+  EXPECT_EQ(device.settings()->Cars()->Count(), 4);
+
+  for (const char* fault : {"garbage", "bad_pack"}) {
+    server.Control(std::string("fault ") + fault);
+    Failure failure;
+    // The caller takes network failures itself, so that the test sees this one.
+    device.client()->Send<wire::SyncResponse>(wire::Operation::SYNC, New<wire::SyncRequest>(),
+                                              nullptr,
+                                              Client::FailureHandler{{Keep{owner},
+                                                                      [&](Failure f) {
+                                                                        failure = f;
+                                                                        return true;
+                                                                      }}},
+                                              true, false);
+    ASSERT_TRUE(device.Pump([&] { return failure != nullptr; })) << fault;
+    EXPECT_TRUE(ErrorHandler::IsNetworkError(failure)) << fault;
+  }
+  // The link works again afterwards.
+  synced = false;
+  players->Sync({{Keep{owner}, [&] { synced = true; }}}, nullptr);
+  EXPECT_TRUE(device.Pump([&] { return synced; }));
 }
 
 TEST(ClientTest, ServerErrorReachesTheCallerAndTheErrorHandler) {
@@ -248,6 +284,12 @@ TEST(ClientTest, TheDeviceInfoNamesTheMachineAndTheDevice) {
   EXPECT_EQ(info->DeviceUniqueIdentifier(), CommonTools::DeviceId());
   EXPECT_FALSE(info->DeviceUniqueIdentifier().empty());
   EXPECT_EQ(info->GraphicsDeviceName(), "none");  // no graphics context in the tests
+  // The adapter's numbers are always sent, as the system gives them (0 where it has none).
+  const platform::GraphicsDeviceIds ids = platform::GraphicsDevice();
+  EXPECT_TRUE(info->HasGraphicsDeviceId());
+  EXPECT_TRUE(info->HasGraphicsDeviceVendorId());
+  EXPECT_EQ(info->GraphicsDeviceId(), ids.device);
+  EXPECT_EQ(info->GraphicsDeviceVendorId(), ids.vendor);
   DependencyInjector::ClearCache();
   std::error_code ignored;
   fs::remove_all(folder, ignored);

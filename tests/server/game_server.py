@@ -25,7 +25,9 @@ line and answers one JSON line; tests use it to inject faults and to read what a
     quit                       stop the server
 
 Faults: drop_on_handshake, drop_after_nonce, drop_before_response, drop_mid_response, silent,
-tamper, oversize, short_frame, error CODE, nonce_length N, resume_status N, delay SECONDS.
+tamper, oversize, short_frame, error CODE, nonce_length N, resume_status N, delay SECONDS;
+empty (an answer with no fields), split (the answer in two sealed frames), garbage (a sealed answer that is no record), bad_pack
+(a sealed answer whose packing is broken), time_silent (a time request goes unanswered).
 """
 
 import argparse
@@ -423,9 +425,10 @@ class Handler(socketserver.BaseRequestHandler):
                 self.session["seq"] = sequence
         return unpack(plain[2:])
 
-    def seal(self, payload):
+    def seal(self, payload, packed=None):
         iv = os.urandom(16)
-        sealed = iv + rc4_variant(key_hash(self.secret[16:], iv), pack(payload))
+        plain = pack(payload) if packed is None else packed
+        sealed = iv + rc4_variant(key_hash(self.secret[16:], iv), plain)
         return hmac.new(self.secret[:16], sealed, "md5").digest() + sealed
 
     def exchange(self, body):
@@ -442,7 +445,8 @@ class Handler(socketserver.BaseRequestHandler):
         with self.state.lock:
             self.state.requests.append(entry)
 
-        fault, arg = self.state.take_fault("drop_before_response", "silent", "delay", "error")
+        fault, arg = self.state.take_fault("drop_before_response", "silent", "delay", "error",
+                                           "empty")
         if fault == "drop_before_response":
             raise Drop()
         if fault == "silent":
@@ -453,6 +457,8 @@ class Handler(socketserver.BaseRequestHandler):
             time.sleep(float(arg))
         if fault == "error":
             response = records.make(name + "Response", error=int(arg))
+        elif fault == "empty":
+            response = records.make(name + "Response")
         else:
             response = getattr(self, "on_" + name)(request)
         self.send_response(records.encode(response))
@@ -494,7 +500,22 @@ class Handler(socketserver.BaseRequestHandler):
         return sid
 
     def send_response(self, payload):
-        fault, arg = self.state.take_fault("tamper", "oversize", "short_frame", "drop_mid_response")
+        fault, arg = self.state.take_fault("tamper", "oversize", "short_frame", "drop_mid_response",
+                                           "split", "garbage", "bad_pack")
+        if fault == "split":
+            # The answer in two sealed frames, each payload packed on its own.
+            half = max(1, len(payload) // 2)
+            self.send_frame(self.seal(payload[:half]))
+            self.send_frame(self.seal(payload[half:]))
+            return
+        if fault == "garbage":
+            # Well sealed, but no record: a field header of an unknown wire type.
+            self.send_frame(self.seal(b"\x1d" * 40))
+            raise Drop()
+        if fault == "bad_pack":
+            # Well sealed, but its LZ4 block does not give the length it states.
+            self.send_frame(self.seal(b"", packed=varint(4096) + b"\xff" * 40))
+            raise Drop()
         if fault == "oversize":
             self.request.sendall((MAX_FRAME + 1).to_bytes(3, "big") + b"\0" * 64)
             raise Drop()
@@ -862,6 +883,10 @@ class GameServer:
             except OSError:
                 return
             if len(request) < 48:
+                continue
+            with self.state.lock:
+                self.state.counts["time_requests"] = self.state.counts.get("time_requests", 0) + 1
+            if self.state.take_fault("time_silent")[0]:
                 continue
             now = time.time() + 2208988800
             stamp = struct.pack(">II", int(now), int((now % 1) * (1 << 32)) & 0xFFFFFFFF)

@@ -19,4 +19,8 @@ class ByteStream {
 
   // Sends all of `bytes`, or throws (a message containing "Write failure" when the peer is gone).
   virtual void Write(std::string_view bytes) = 0;
+
+  // Any thread: whatever the worker is waiting for (a connect, a read, a write) ends at once
+  // with a failure, and so does every later call.
+  virtual void Cancel() {}
 };

@@ -38,6 +38,11 @@ void TSecureTransport::Abandon() {
   abandoned_ = true;
 }
 
+void TSecureTransport::Cancel() {
+  Abandon();
+  if (transport_) transport_->Cancel();
+}
+
 void TSecureTransport::Open() {
   transport_->Open();
   writeBuffer_.clear();
@@ -96,6 +101,10 @@ void TSecureTransport::NegotiateChannelSecretUsingHandshake() {
     throw TransportException(Kind::Unknown, "Invalid Server Nonce Length");
   std::string nonce(length, '\0');
   transport_->ReadExact(nonce.data(), length);
+  // The key derivation takes no salt shorter than 8 bytes: such a nonce is the server's fault
+  // like any other wrong length, not a failure of the game.
+  if (length < MIN_NONCE_LENGTH)
+    throw TransportException(Kind::Unknown, "Invalid Server Nonce Length");
   std::string channel =
       Crypto::DeriveSecret(secret, nonce, CHANNEL_SECRET_DERIVE_ITERATIONS, CHANNEL_SECRET_LENGTH);
   Guarded([&] { context_->SetChannelSecret(std::move(channel)); });
@@ -174,7 +183,12 @@ void TSecureTransport::ReadFrame() {
       KeyHash(std::string_view(secret).substr(16, 16), view.substr(MAC_LENGTH, CHANNEL_IV_LENGTH));
   size_t start = MAC_LENGTH + CHANNEL_IV_LENGTH;
   Crypto::RC4Into(RC4_DROP_BYTES, key, frame.data() + start, frame.data() + start, length - start);
-  readBuffer_ = LZ4::Decompress(std::string_view(frame).substr(start));
+  try {
+    readBuffer_ = LZ4::Decompress(std::string_view(frame).substr(start));
+  } catch (const std::exception& e) {
+    // A sealed frame whose packing does not open fails the link like a broken frame.
+    throw TransportException(Kind::Unknown, e.what());
+  }
   readPosition_ = 0;
   Guarded([&] { context_->UpdateSessionTime(); });
 }

@@ -29,6 +29,7 @@ class TSecureTransport {
   static constexpr int RC4_DROP_BYTES = 512;
   static constexpr size_t MAC_LENGTH = 16;
   static constexpr size_t MAX_NONCE_LENGTH = 64;
+  static constexpr size_t MIN_NONCE_LENGTH = 8;
   // MAC, IV and at least the one byte of a packed payload's length.
   static constexpr size_t MIN_SERVER_FRAME = MAC_LENGTH + CHANNEL_IV_LENGTH + 1;
 
@@ -59,6 +60,8 @@ class TSecureTransport {
   // After a time-out: the worker still inside this transport may finish its socket work, but
   // it no longer changes the session (sequence, secret, session times, clearing).
   void Abandon();
+  // Any thread, at quit: abandons the transport and wakes the worker blocked in its socket.
+  void Cancel();
 
   // The per-frame cipher key: MD5 of 0x00, half of the secret, 0x00, the IV, 0x00.
   static std::string KeyHash(std::string_view secretHalf, std::string_view iv);

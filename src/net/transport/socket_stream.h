@@ -29,6 +29,7 @@ class SocketStream : public ByteStream {
   void Close() override;
   void ReadExact(char* out, size_t size) override;
   void Write(std::string_view bytes) override;
+  void Cancel() override;
 
  private:
   std::string host_;
@@ -38,4 +39,7 @@ class SocketStream : public ByteStream {
   int writeTimeout_;
   std::unique_ptr<platform::TcpSocket> socket_;
   std::atomic<bool> open_{false};
+  std::atomic<bool> cancelled_{false};
+  // Guards socket_ between the worker that connects and a cancel from another thread.
+  std::mutex socketMutex_;
 };

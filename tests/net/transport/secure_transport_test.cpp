@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "net/test_server.h"
 #include "net/transport/crypto.h"
@@ -252,12 +254,12 @@ struct Link {
   std::shared_ptr<Context> context;
   std::unique_ptr<TSecureTransport> transport;
 
-  Link(const TestServer& server, std::shared_ptr<Context> shared = nullptr) {
+  Link(const TestServer& server, std::shared_ptr<Context> shared = nullptr, int timeoutMs = 5000) {
     context = shared ? shared : std::make_shared<Context>();
     context->PublicKey = server.PublicKey();
     transport = std::make_unique<TSecureTransport>(
-        std::make_unique<SocketStream>("127.0.0.1", server.Port(), 5000, 5000, 5000), context, 8192,
-        0x200000);
+        std::make_unique<SocketStream>("127.0.0.1", server.Port(), timeoutMs, timeoutMs, timeoutMs),
+        context, 8192, 0x200000);
     transport->Open();
   }
   std::string Exchange(char op, std::string_view payload, size_t answer) {
@@ -329,7 +331,9 @@ TEST(SecureTransportServerTest, PeerFaultsSurfaceAsTransportFailures) {
       {"oversize", "Illegal frame size: 2097153"},
       {"short_frame", "Frame too short: 20"},
       {"nonce_length 0", "Invalid Server Nonce Length"},
+      {"nonce_length 4", "Invalid Server Nonce Length"},
       {"nonce_length 65", "Invalid Server Nonce Length"},
+      {"bad_pack", "LZ4 block is corrupted, or invalid length has been given."},
       {"drop_on_handshake", "Cannot read, Remote side has closed"},
       {"drop_before_response", "Cannot read, Remote side has closed"},
       {"drop_mid_response", "Cannot read, Remote side has closed"},
@@ -349,4 +353,37 @@ TEST(SecureTransportServerTest, PeerFaultsSurfaceAsTransportFailures) {
   server.Control("fault nonce_length 64");
   Link link(server);
   EXPECT_EQ(link.Exchange(kEcho, "abc", 4), "cba!");
+  server.Control("fault nonce_length 8");
+  Link shortest(server);
+  EXPECT_EQ(shortest.Exchange(kEcho, "abc", 4), "cba!");
+}
+
+TEST(SecureTransportServerTest, AnAnswerSpreadOverTwoFramesReadsAsOne) {
+  TestServer server;
+  Link link(server);
+  server.Control("fault split");
+  EXPECT_EQ(link.Exchange(kEcho, "abcdef", 7), "fedcba!");
+  // The next answer starts with a frame of its own.
+  EXPECT_EQ(link.Exchange(kEcho, "xy", 3), "yx!");
+}
+
+TEST(SecureTransportServerTest, CancelWakesTheWorkerWaitingForAnAnswer) {
+  TestServer server;
+  server.Control("fault silent");
+  // A read time-out far beyond the test: only the cancel can end the wait.
+  Link link(server, nullptr, 600000);
+  std::optional<TransportException::Kind> ended;
+  std::thread worker([&] {
+    try {
+      link.Exchange(kEcho, "abc", 4);
+    } catch (const TransportException& e) {
+      ended = e.GetKind();
+    }
+  });
+  while (server.Control("stats")["requests"].size() < 1)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  link.transport->Cancel();
+  worker.join();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(*ended, TransportException::Kind::EndOfFile);
 }
