@@ -92,6 +92,21 @@ std::optional<std::string> UserMessage(const std::string& line) {
   return std::nullopt;
 }
 
+// A line of the request pump about a request that failed: the failure itself goes on to the
+// request's failure path, which presents it (for a network failure, the alert with its retry).
+// Taking the line for a fault of the game as well would cover that alert.
+bool LinkFailureLine(const std::string& line) {
+  return line.starts_with("AsyncClient.CompleteOperation: ") ||
+         line.starts_with("TransportException: ");
+}
+
+// The memory ran out (the allocator's words and the system's).
+[[maybe_unused]] bool MemoryExhausted(const std::string& text) {
+  std::string t = Lower(text);
+  return t.find("bad_alloc") != std::string::npos || t.find("out of memory") != std::string::npos ||
+         t.find("cannot allocate memory") != std::string::npos;
+}
+
 // The system refused the program a socket or a connection.
 bool SocketAccessDenied(const std::string& text) {
   std::string t = Lower(text);
@@ -154,9 +169,9 @@ void ErrorHandler::OnLogError(LogLevel level, std::string_view text,
   const std::string line(text);
   if (DiskFull(line)) return ShowDiskFull();
   if (line.find("TooManyScreensException") != std::string::npos) return;
-  if (UnknownHost(line) || ConnectionFailed(line)) return;
-  if (SocketAccessDenied(line)) return Show(Presentation::Kind::Alert, "networkAccessDenied");
-  if (auto key = UserMessage(line)) return Show(Presentation::Kind::Alert, *key);
+  if (UnknownHost(line) || ConnectionFailed(line) || LinkFailureLine(line)) return;
+  if (SocketAccessDenied(line)) return (void)Show(Presentation::Kind::Alert, "networkAccessDenied");
+  if (auto key = UserMessage(line)) return (void)Show(Presentation::Kind::Alert, *key);
   if (PlatformError(text)) return;
   ClientError(line, stackTrace);
 }
@@ -207,22 +222,34 @@ bool ErrorHandler::PlatformError(std::string_view message) {
                      [&](std::string_view n) { return message.starts_with(n); });
 }
 
-void ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button,
-                        Callback<> onClosed, std::string detail) {
+bool ErrorHandler::Show(Presentation::Kind kind, std::string key, std::string button,
+                        Callback<> onClosed, std::string detail, bool plain) {
   last_ = {kind, std::move(key), std::move(button), std::move(detail)};
   Log::Warning("Presented " + last_.key);
   if (kind == Presentation::Kind::Ticker) {
     if (features.showTicker) features.showTicker(last_.key);
-    return;
+    return true;
   }
   auto ui = DependencyInjector::Resolve<UIManager>();
   Alert* alert = ui->IsInitialized() ? ui->GetAlert() : nullptr;
-  if (!alert) return;
-  alert->Error(last_.key, last_.button);
+  if (!alert) return false;
+  if (plain) {
+    alert->Message(last_.key, last_.button);
+  } else {
+    alert->Error(last_.key, last_.button);
+  }
   // The key is localized alone; the detail is the failure's own text and is shown as it is.
   if (!last_.detail.empty() && alert->message)
     alert->message->SetText(alert->message->Text() + "\n" + last_.detail);
   if (onClosed) alert->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
+  return true;
+}
+
+bool ErrorHandler::RetryAlertShown() const {
+  if (last_.kind != Presentation::Kind::Retry) return false;
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  Alert* alert = ui->IsInitialized() ? ui->GetAlert() : nullptr;
+  return alert && alert->Shown();
 }
 
 void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
@@ -254,13 +281,14 @@ void ErrorHandler::Handle(const Failure& failure, Callback<> onNetworkError) {
   if (DiskFull(text)) return ShowDiskFull();
   if (text == "TooManyScreensException") return;
   constexpr std::string_view kUser = "UserMessageException: ";
-  if (text.starts_with(kUser)) return Show(Presentation::Kind::Alert, text.substr(kUser.size()));
+  if (text.starts_with(kUser))
+    return (void)Show(Presentation::Kind::Alert, text.substr(kUser.size()));
   try {
     std::rethrow_exception(failure);
   } catch (const FacebookException&) {
-    return Show(Presentation::Kind::Alert, "facebookLoginFailed");
+    return (void)Show(Presentation::Kind::Alert, "facebookLoginFailed");
   } catch (const GoogleLoginException&) {
-    return Show(Presentation::Kind::Alert, "Google Play Games login failed.");
+    return (void)Show(Presentation::Kind::Alert, "Google Play Games login failed.");
   } catch (...) {
   }
   ClientError(text, {});
@@ -275,32 +303,32 @@ void ErrorHandler::ServerError(const Failure& failure, int32_t code) {
     case E::UPDATE_PROFILE_APPLE_ID_IN_USE:
       return;
     case E::UNSUPPORTED_CLIENT_VERSION:
-      return Show(
+      return (void)Show(
           Presentation::Kind::Alert, "UNSUPPORTED_CLIENT_VERSION", "buttonLabelUpdate",
           {{Keep{this}, [] { DependencyInjector::Resolve<SystemTools>()->OpenAppInStore(); }}});
     case E::SYNCHRONIZATION_LOST:
     case E::CAR_ENGINE_BLOWN:
-      return Show(Presentation::Kind::SynchronizationLost,
-                  ClientServerException::ErrorName(static_cast<E>(code)), "buttonLabelOk",
-                  {{Keep{this}, [this] {
-                      eventDispatcher->FireSynchronizationLost();
-                      DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
-                    }}});
+      return (void)Show(Presentation::Kind::SynchronizationLost,
+                        ClientServerException::ErrorName(static_cast<E>(code)), "buttonLabelOk",
+                        {{Keep{this}, [this] {
+                            eventDispatcher->FireSynchronizationLost();
+                            DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Lobby);
+                          }}});
     case E::MARKET_ITEM_SOLD:
-      return Show(Presentation::Kind::Ticker, "labelItemBeenSold", "");
+      return (void)Show(Presentation::Kind::Ticker, "labelItemBeenSold", "");
     case E::TEAM_IS_FULL:
-      return Show(Presentation::Kind::Ticker, "labelTeamMemberLimit", "");
+      return (void)Show(Presentation::Kind::Ticker, "labelTeamMemberLimit", "");
     case E::TEAM_NOT_FOUND:
     case E::RACE_TIMEOUT:
       Log::Warning(TextOf(failure));
       return;
     case E::TECHNICAL_SERVER_MAINTENANCE:
-      return Show(Presentation::Kind::Alert, "labelTechnicalServerMaintenance");
+      return (void)Show(Presentation::Kind::Alert, "labelTechnicalServerMaintenance");
     case E::TECHNICAL_SERVER_FAILURE:
-      return Show(Presentation::Kind::Alert, "labelTechnicalServerFailure");
+      return (void)Show(Presentation::Kind::Alert, "labelTechnicalServerFailure");
     default:
-      return Show(Presentation::Kind::Alert,
-                  ClientServerException::ErrorName(static_cast<E>(code)));
+      return (void)Show(Presentation::Kind::Alert,
+                        ClientServerException::ErrorName(static_cast<E>(code)));
   }
 }
 
@@ -317,7 +345,13 @@ void ErrorHandler::NetworkError(Callback<> retry) {
                    l->ShowDefault(retry);
                  }}};
   }
-  Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(onClosed));
+  if (RetryAlertShown()) {
+    // Another request failed while the alert is up (a whole queue fails at once when the server
+    // cannot be reached): its try again repeats every one of them, not only the last.
+    if (onClosed) ui->GetAlert()->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
+  } else {
+    Show(Presentation::Kind::Retry, "networkError", "tryAgainBtn", std::move(onClosed));
+  }
   // The alert must not wait under the overlay.
   if (loading) loading->Hide();
   ui->HideSvLoadingLogo();
@@ -331,7 +365,11 @@ void ErrorHandler::SessionError() {
   auto ui = DependencyInjector::Resolve<UIManager>();
   if (!ui->IsInitialized()) {
     if (features.invalidateSession) features.invalidateSession(false);
-    Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk", closed);
+    // Without screens there is no alert whose closing would end the handling: it ends here,
+    // or every later takeover (and the re-sync notice) would wait for ever.
+    if (!Show(Presentation::Kind::SessionTakeover, "clientSessionInvalidated", "buttonLabelOk",
+              closed))
+      handlingReplacedSession_ = false;
     return;
   }
   ui->ForceLoadScene(SceneName::Garage, features.welcomeScreen,
@@ -357,6 +395,14 @@ void ErrorHandler::DropLocalCacheForServerResync() {
 
 void ErrorHandler::ClientError(const std::string& text, const std::string& stackTrace) {
   ErrorReports::Report(text, stackTrace);
+  // A forced scene load is already taking the player away from whatever failed.
+  if (DependencyInjector::Resolve<UIManager>()->ForcedSceneLoadPending()) return;
+#if !STREVO_DEVELOPMENT
+  if (MemoryExhausted(text)) return;
+#endif
+  // The network alert's try again is the player's only way on: a fault reported meanwhile is
+  // counted, but does not take that button away.
+  if (RetryAlertShown()) return;
 #if STREVO_DEVELOPMENT
   Show(Presentation::Kind::ClientError, "technicalErrorClient", "buttonLabelOk", nullptr, text);
 #else
@@ -384,5 +430,6 @@ void ErrorHandler::ShowServerResyncNoticeWhenIdle(float) {
   serverResyncCompleted_ = false;
   PlayerPrefs::Store().DeleteKey(PendingServerResyncProfileKey);
   PlayerPrefs::Save();
-  Show(Presentation::Kind::Alert, "labelProgressSyncedFromServer");
+  Show(Presentation::Kind::Alert, "labelProgressSyncedFromServer", "buttonLabelOk", nullptr, {},
+       /*plain=*/true);
 }

@@ -115,9 +115,12 @@ class ErrorHandler : public Object {
   // Every data set is asked for anew at the next sync, and the notice waits for that sync.
   void DropLocalCacheForServerResync();
   void ClientError(const std::string& text, const std::string& stackTrace);
-  // Shows the error alert when the screens are up; `onClosed` runs when the player closes it.
-  void Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",
-            Callback<> onClosed = nullptr, std::string detail = {});
+  // Shows the error alert (or, `plain`, the message form) when the screens are up; `onClosed`
+  // runs when the player closes it. False when there was no alert to show.
+  bool Show(Presentation::Kind kind, std::string key, std::string button = "buttonLabelOk",
+            Callback<> onClosed = nullptr, std::string detail = {}, bool plain = false);
+  // The network alert with its try again is up.
+  bool RetryAlertShown() const;
   void ShowDiskFull();
   void OnSyncSuccess();
   void ShowServerResyncNoticeWhenIdle(float dt);

@@ -3,11 +3,21 @@
 // itself logs are left alone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/ui_text.h"
 #include "net/error_handler.h"
+#include "net/transport/transport_exception.h"
+#include "platform/data_folders.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "ui/ui_test_fixture.h"
 
 namespace {
@@ -50,6 +60,10 @@ TEST_F(ErrorHandlerLogWatchTest, EachKindOfLoggedErrorGetsItsAnswer) {
        ""},
       {LogLevel::Exception, "platform::SocketError: connect: No route to host", Kind::None, ""},
       {LogLevel::Exception, "platform::SocketError: connect timed out", Kind::None, ""},
+      // The pump's report of a request that failed: the request's own failure path answers it.
+      {LogLevel::Error, "AsyncClient.CompleteOperation: LOGIN :: Signature verification failed.",
+       Kind::None, ""},
+      {LogLevel::Exception, "TransportException: DNS resolve timed out", Kind::None, ""},
       // Refused words outside a connection are still the game's own fault.
       {LogLevel::Error, "the garage's door: Connection refused by its owner", Kind::ClientError,
        "technicalErrorClient"},
@@ -104,12 +118,55 @@ TEST_F(ErrorHandlerLogWatchTest, TheMainThreadsErrorsAreHandledOnTheNextFrameOth
   EXPECT_EQ(Shown().key, "fromMain");
 }
 
+TEST_F(ErrorHandlerLogWatchTest, AFaultReportedWhileTheNetworkAlertIsUpLeavesItsTryAgain) {
+  Ui();
+  int retries = 0;
+  auto owner = New<Object>();
+  handler_->Handle(std::make_exception_ptr(TransportException(TransportException::Kind::Unknown,
+                                                              "Signature verification failed.")),
+                   {{Keep{owner}, [&] { ++retries; }}});
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  handler_->OnLogError(LogLevel::Error, "the garage could not be made", {});
+  Frames(3);
+  EXPECT_EQ(Shown().kind, Kind::Retry);
+  EXPECT_EQ(alert->message->Text(), Localize("networkError"));
+  alert->Positive();
+  ASSERT_TRUE(Until([&] { return retries == 1; }));
+  // With the alert gone, a fault of the game is shown again.
+  handler_->OnLogError(LogLevel::Error, "the garage could not be made", {});
+  EXPECT_EQ(Shown().kind, Kind::ClientError);
+}
+
 TEST_F(ErrorHandlerLogWatchTest, ADisposedHandlerWatchesNoMore) {
   Mark();
   DependencyInjector::ClearCache();
   Log::Error("UserMessageException: afterDispose");
   Frames(3);
   EXPECT_EQ(Shown().key, "marker");
+}
+
+// Without screens (a takeover reported while the game starts) there is no alert to close, so
+// nothing would end the handling: a later takeover must still be answered.
+TEST(ErrorHandlerWithoutScreensTest, ATakeoverIsHandledAgainWhenNoAlertCouldShowTheFirst) {
+  char pattern[] = "/tmp/strevo-handler-XXXXXX";
+  std::filesystem::path folder = mkdtemp(pattern);
+  platform::SetCurrentFolders({folder, folder / "cache"});
+  DependencyInjector::ClearCache();
+  {
+    Runtime runtime;
+    auto handler = DependencyInjector::Resolve<ErrorHandler>();
+    auto takeover =
+        std::make_exception_ptr(TransportException::SessionInvalidatedByConcurrentAccess());
+    handler->Handle(takeover, nullptr);
+    EXPECT_EQ(handler->LastPresentation().kind, Kind::SessionTakeover);
+    handler->OnLogError(LogLevel::Error, "UserMessageException: marker", {});
+    handler->Handle(takeover, nullptr);
+    EXPECT_EQ(handler->LastPresentation().kind, Kind::SessionTakeover);
+    DependencyInjector::ClearCache();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
