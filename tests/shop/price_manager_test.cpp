@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/runtime/format.h"
+#include "engine/ui/ui_controls.h"
 #include "platform/data_folders.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -12,6 +13,7 @@
 #include "player/settings_loader.h"
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/funds/product_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/ui_test_fixture.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -40,8 +42,10 @@ class PriceManagerTest : public ui::testing::UiScreensTest {
   void SetUp() override {
     UiScreensTest::SetUp();
     // Copied: the screens' index names files by where they are listed.
-    std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
-                          std::filesystem::copy_options::recursive);
+    for (const char* folder : {"shop", "rewards"}) {
+      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
+    }
     std::filesystem::create_directories(root_ / "data" / "cache");
     platform::SetCurrentFolders({root_ / "data", root_ / "data" / "cache"});
     settings_ = DependencyInjector::Resolve<Settings>();
@@ -116,13 +120,31 @@ TEST_F(PriceManagerTest, DecliningFiresNotEnoughAndAnOwnerClosedScreenStaysOnCon
   EXPECT_EQ(notEnough, 2);
 }
 
-TEST_F(PriceManagerTest, AnUnaffordablePriceFiresNothingAndOpensNoConfirmation) {
+TEST_F(PriceManagerTest, AnUnaffordablePriceOpensThePopupOfTheMissingCurrency) {
   int enough = 0, notEnough = 0;
+  // 200 cash and 50 gold held: a cash price is short of cash, any gold part makes it gold.
   prices_->CheckFunds(MakePrice(500, 0), Count(enough), Count(notEnough), true, true);
-  prices_->CheckFunds(MakePrice(500, 10), Count(enough), Count(notEnough), false, false);
-  Frames(5);
-  EXPECT_EQ(enough + notEnough, 0);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<NotEnoughFundsScreen>();
+    return popup && popup->Shown();
+  }));
+  EXPECT_EQ(Ui().GetScreen<NotEnoughFundsScreen>()->NotEnoughAmount(), 300);
   EXPECT_EQ(Confirmation(), nullptr);
+  EXPECT_EQ(enough + notEnough, 0);
+  Click(Ui().GetScreen<NotEnoughFundsScreen>()->_closeButton->GameObject());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<NotEnoughFundsScreen>() == nullptr; }));
+  EXPECT_EQ(notEnough, 1);
+
+  prices_->CheckFunds(MakePrice(500, 80), Count(enough), Count(notEnough), false, false);
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return popup && popup->Shown();
+  }));
+  EXPECT_EQ(Ui().GetScreen<NotEnoughPremiumScreen>()->NotEnoughAmount(), 30);
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<NotEnoughPremiumScreen>() == nullptr; }));
+  EXPECT_EQ(notEnough, 2);
+  EXPECT_EQ(enough, 0);
 }
 
 TEST_F(PriceManagerTest, ConfirmationTextWrapsCountsNamesAndTheCost) {

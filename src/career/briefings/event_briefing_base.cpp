@@ -26,6 +26,7 @@
 #include "race/modes/game_event_race.h"
 #include "race/rules/distance_utils.h"
 #include "race/screens/repair_choice_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -183,9 +184,7 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
   const auto& profile = settings->Profile();
   const int32_t funds = profile ? profile->Funds() : 0;
   if (funds < EventModel->Bet) {
-    // TODO(NotEnoughFundsScreen): NoEnoughCurrency.Init with the missing Bet - funds and no
-    // callbacks.
-    OpenIfPresent(*uiManager, "NotEnoughFundsScreen");
+    NoEnoughCurrency::OpenFor(false, EventModel->Bet - funds);
     return false;
   }
   if (type == wire::EventType::TEAM_TOURNAMENT && EventModel->IsCompleted) {

@@ -10,6 +10,7 @@
 #include "player/notification_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
@@ -143,7 +144,8 @@ void EventTicketsManager::PurchaseTickets(wire::EventType type, const Ptr<wire::
       !price || !price->HasPremiumAmount() ||
       (settings->Profile() && settings->Profile()->PremiumFunds() >= price->PremiumAmount());
   if (!enough) {
-    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount, no callbacks.
+    const int32_t held = settings->Profile() ? settings->Profile()->PremiumFunds() : 0;
+    NoEnoughCurrency::OpenFor(true, price->PremiumAmount() - held);
     return;
   }
   auto request = New<wire::PurchaseEventTicketRequest>();

@@ -6,6 +6,7 @@
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "wire/Config.h"
 #include "wire/EventTicket.h"
 #include "wire/EventTicketConfig.h"
@@ -66,9 +67,9 @@ void OfflineEventTicketsManager::PurchaseTickets(wire::EventType type,
     onSuccess.Fire();
     return;
   }
-  // TODO(NotEnoughPremiumScreen): open it with the missing amount (cost - held); no callback.
   Log::Info("not enough premium funds for event tickets: " + std::to_string(cost - held) +
             " missing");
+  NoEnoughCurrency::OpenFor(true, cost - held);
 }
 
 void OfflineEventTicketsManager::SetupTicketsForEvent(wire::EventType type, bool restoreLikeEnergy,

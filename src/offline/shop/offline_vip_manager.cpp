@@ -7,6 +7,7 @@
 #include "engine/runtime/random.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
 #include "wire/Coupon.h"
@@ -88,8 +89,8 @@ void OfflineVipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurcha
   if (!purchase || !profile) return;
   int32_t held = std::max(profile->PremiumFunds(), 0);
   if (held < purchase->Gold()) {
-    // TODO(NotEnoughPremiumScreen): open it with gold - premium funds.
     Log::InfoFormat("Not enough premium funds for VIP time: {0} missing", purchase->Gold() - held);
+    NoEnoughCurrency::OpenFor(true, purchase->Gold() - held);
     return;
   }
   const auto& record = profile->Thrift();

@@ -8,6 +8,7 @@
 #include "player/settings.h"
 #include "services/analytics/data_science_analytics.h"
 #include "services/video_offers_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/text/localization.h"
 #include "wire/FortuneWheelConfig.h"
 #include "wire/FortuneWheelSlotPrize.h"
@@ -86,9 +87,9 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
   const auto& profile = settings->Profile();
   int32_t held = profile ? profile->PremiumFunds() : 0;
   if (held < cost) {
-    // TODO(NotEnoughPremiumScreen): open it; NoEnoughCurrency.Init with cost - held, no
-    // callbacks and no rewarded video. onFail does not fire.
+    // onFail does not fire: the popup is the answer.
     Log::InfoFormat("Not enough premium funds to spin: {0} missing", cost - held);
+    NoEnoughCurrency::OpenFor(true, cost - held);
     return;
   }
   client->Send<wire::FortuneWheelSpinResponse>(

@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -289,9 +290,8 @@ void VipManager::PurchaseVipStatusForGold(const Ptr<wire::VipStatusPurchase>& pu
   // The test uses the price the request carries and the tile shows, so a player who can pay
   // the VIP price is not sent away for the list price.
   if (held < price) {
-    // TODO(NotEnoughPremiumScreen): open it; NoEnoughCurrency.Init with price - held, no
-    // callbacks and no rewarded video.
     Log::InfoFormat("Not enough premium funds for VIP time: {0} missing", price - held);
+    NoEnoughCurrency::OpenFor(true, price - held);
     return;
   }
   auto offer = New<wire::VipStatusPurchase>();

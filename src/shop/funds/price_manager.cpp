@@ -11,6 +11,7 @@
 #include "shop/funds/confirm_purchase_screen.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/product_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
@@ -67,11 +68,10 @@ void PriceManager::OpenNotEnoughScreen(const Ptr<wire::Price>& price, bool allow
   bool premium = price->PremiumAmount() >= 1;
   int32_t missing = premium ? price->PremiumAmount() - (profile ? profile->PremiumFunds() : 0)
                             : price->Amount() - (profile ? profile->Funds() : 0);
-  // TODO(NotEnoughPremiumScreen): open NotEnoughPremiumScreen when `premium`, else
-  // TODO(NotEnoughFundsScreen); NoEnoughCurrency.Init with `missing`, `repeat` as the go-to-shop
-  // callback, no cancel callback and allowVideoAd. Neither onEnough nor onNotEnough fires here.
   Log::InfoFormat("Not enough {0}: {1} missing", premium ? "premium funds" : "funds", missing);
-  (void)repeat;
+  // The popup's cancel is the check's not-enough answer; its shop answer checks once more.
+  NoEnoughCurrency::OpenFor(premium, missing, std::move(repeat), std::move(onNotEnough),
+                            allowVideoAd);
 }
 
 std::string PriceManager::GetConfirmPurchaseMessage(const Ptr<wire::Price>& price,

@@ -56,8 +56,8 @@ class PriceManager : public Object {
   ~PriceManager() override;
 
   // Exactly one of: onEnough at once, the confirmation screen, the not-enough popup. onNotEnough
-  // fires only when the confirmation is declined. With repeatCheckFunds the popup checks once
-  // more when the shop it opened closes again. A null price is affordable.
+  // fires when the confirmation is declined or the popup is closed. With repeatCheckFunds the
+  // popup checks once more when the shop it opened closes again. A null price is affordable.
   virtual void CheckFunds(const Ptr<wire::Price>& price, Callback<> onEnough,
                           Callback<> onNotEnough, bool allowVideoAd, bool repeatCheckFunds,
                           STV::ConfirmPurchaseScreenConfig confirmPurchaseScreenConfig = {});

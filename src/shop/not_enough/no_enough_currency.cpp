@@ -1,0 +1,124 @@
+#include "shop/not_enough/no_enough_currency.h"
+
+#include "core/injector.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/views/reward_views.h"
+#include "services/video_offers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(NoEnoughCurrency, ScreenController, FIELD(_videoOfferType), FIELD(_shopCategoryType),
+        FIELD(_reward), FIELD(_shopButton), FIELD(_adsButton), FIELD(_closeButton),
+        METHOD(OnAdPressed), METHOD(OnShopPressed), METHOD(OnBackPressed));
+REFLECT(NotEnoughFundsScreen, NoEnoughCurrency);
+REFLECT(NotEnoughPremiumScreen, NoEnoughCurrency);
+
+void NoEnoughCurrency::OnAwake() {
+  auto bind = [this](UiButton* button, void (NoEnoughCurrency::*action)()) {
+    if (button) button->clicked += {this, action};
+  };
+  bind(_adsButton.get(), &NoEnoughCurrency::OnAdPressed);
+  bind(_shopButton.get(), &NoEnoughCurrency::OnShopPressed);
+  bind(_closeButton.get(), &NoEnoughCurrency::OnBackPressed);
+}
+
+void NoEnoughCurrency::Init(int32_t notEnoughAmount, Callback<> shop, Callback<> cancel,
+                            bool allowVideoAd) {
+  _notEnoughAmount = notEnoughAmount;
+  OnShop = std::move(shop);
+  OnCancel = std::move(cancel);
+  InitReward();
+  InitButtons(allowVideoAd);
+}
+
+void NoEnoughCurrency::InitReward() {
+  BigRewardController* reward = _reward.get();
+  if (!reward) return;
+  reward->SetAward(MissingPrize(), 1);
+  reward->AnimateAwardState(BigRewardController::RewardState::PRESENTATION, {});
+}
+
+bool NoEnoughCurrency::IsAdAvailable(bool allowVideoAd) {
+  if (!allowVideoAd || _notEnoughAmount == 0 || !_videoOffersManager) return false;
+  if (!_videoOffersManager->IsActive(_videoOfferType)) return false;
+  Ptr<wire::VideoOfferTypeConfig> config =
+      _videoOffersManager->GetVideoOfferConfigByType(_videoOfferType);
+  return config && config->MaxAmount() >= _notEnoughAmount;
+}
+
+void NoEnoughCurrency::InitButtons(bool allowVideoAd) {
+  bool ad = IsAdAvailable(allowVideoAd);
+  if (UiButton* button = _adsButton.get()) button->GameObject()->SetActive(ad);
+  if (UiButton* button = _shopButton.get()) button->GameObject()->SetActive(!ad);
+  UiButton* first = ad ? _adsButton.get() : _shopButton.get();
+  if (first) SelectedItem = first->GameObject();
+}
+
+void NoEnoughCurrency::OnAdPressed() {
+  if (answered_ || !_videoOffersManager) return;
+  VideoOfferDetails offer;
+  offer.amount = _notEnoughAmount;
+  _videoOffersManager->Activate(_videoOfferType,
+                                {{this,
+                                  [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) {
+                                    if (answered_) return;
+                                    answered_ = true;
+                                    CloseScreen();
+                                  }}},
+                                offer);
+}
+
+void NoEnoughCurrency::OnShopPressed() {
+  if (answered_) return;
+  answered_ = true;
+  Callback<> cancel = std::move(OnCancel);
+  CloseScreen({{this, [this, cancel] {
+                  // TODO(ShopScrollMainScreen): show it again when it is on the stack, else open
+                  // it; then RequestOpenCategory(_shopCategoryType) and fire OnShop once from its
+                  // OnClosed.
+                  Log::Info("the shop is not open yet");
+                  if (Ticker* ticker = uiManager ? uiManager->GetTicker() : nullptr) {
+                    TickerConfigBuilder b;
+                    b.AddIcon("information").AddMessage(Localize("labelShopNotOpenYet"));
+                    ticker->Show(b.Config());
+                  }
+                  // Without a shop the player is back at once, with nothing bought: as a cancel, so
+                  // that no caller waits for an answer that never comes.
+                  cancel.Fire();
+                }}});
+}
+
+NoEnoughCurrency* NoEnoughCurrency::OpenFor(bool premium, int32_t notEnoughAmount, Callback<> shop,
+                                            Callback<> cancel, bool allowVideoAd) {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  NoEnoughCurrency* popup = premium
+                                ? static_cast<NoEnoughCurrency*>(ui->Open<NotEnoughPremiumScreen>())
+                                : static_cast<NoEnoughCurrency*>(ui->Open<NotEnoughFundsScreen>());
+  if (popup) popup->Init(notEnoughAmount, std::move(shop), std::move(cancel), allowVideoAd);
+  return popup;
+}
+
+void NoEnoughCurrency::OnBackPressed() {
+  if (answered_) return;
+  answered_ = true;
+  Callback<> cancel = std::move(OnCancel);
+  CloseScreen({{this, [cancel] { cancel.Fire(); }}});
+}
+
+Ptr<Object> NotEnoughFundsScreen::MissingPrize() const {
+  auto prize = New<PrizeViewWrappers::PrizeFunds>();
+  prize->Amount = _notEnoughAmount;
+  return prize;
+}
+
+Ptr<Object> NotEnoughPremiumScreen::MissingPrize() const {
+  auto prize = New<PrizeViewWrappers::PrizePremiumFunds>();
+  prize->Amount = _notEnoughAmount;
+  return prize;
+}

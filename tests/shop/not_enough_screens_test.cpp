@@ -1,0 +1,159 @@
+// The not-enough popups through real clicks and keys: which way out they offer (the shop, or a
+// video that covers the amount), what each answer fires, and the funds-and-parts popup's cards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "rewards/views/reward_views.h"
+#include "services/video_offers_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "ui/ui_test_fixture.h"
+#include "ui/widgets/ticker.h"
+#include "wire/Config.h"
+#include "wire/Consumable.h"
+#include "wire/Price.h"
+#include "wire/VideoOfferConfig.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+namespace {
+
+// Video offers as on a phone, where the ad network runs.
+class PhoneVideoOffers : public VideoOffersManager {
+ public:
+  bool IsSupported() override { return true; }
+};
+
+class NotEnoughScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    for (const char* folder : {"shop", "rewards"}) {
+      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
+    }
+    settings_ = DependencyInjector::Resolve<Settings>();
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    DependencyInjector::ReplaceComponent<VideoOffersManager>(New<PhoneVideoOffers>());
+    Ui();
+  }
+  void TearDown() override {
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
+  }
+  // The cash video offer, running and covering up to maxAmount.
+  void OfferCashVideo(int32_t maxAmount) {
+    auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
+    auto entry = New<wire::VideoOfferTypeConfig>();
+    entry->SetActive(true);
+    entry->SetMaxAmount(maxAmount);
+    types->Set(wire::VideoOfferType::NOT_ENOUGH_CASH, entry);
+    auto config = New<wire::VideoOfferConfig>();
+    config->SetTypeConfigs(types);
+    settings_->Config()->SetVideoOfferConfig(config);
+  }
+  template <class T>
+  T* Shown() {
+    Until([this] { return Ui().GetScreen<T>() && Ui().GetScreen<T>()->Shown(); });
+    return Ui().GetScreen<T>();
+  }
+  Callback<> Count(int& n) {
+    return {{Keep{settings_}, [&n] { ++n; }}};
+  }
+  static bool Visible(UiButton* button) { return button && button->GameObject()->ActiveSelf(); }
+
+  Ptr<Settings> settings_;
+};
+
+TEST_F(NotEnoughScreensTest, TheVideoStandsInForTheShopOnlyWhenItCoversAPositiveAmount) {
+  struct Case {
+    int32_t missing;
+    bool allowVideo;
+    int32_t maxAmount;  // 0: no offer at all
+    bool video;
+  } cases[] = {
+      {300, true, 500, true},  {300, false, 500, false}, {0, true, 500, false},
+      {600, true, 500, false}, {300, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    if (c.maxAmount)
+      OfferCashVideo(c.maxAmount);
+    else
+      settings_->Config()->SetVideoOfferConfig(nullptr);
+    Ui().Open<NotEnoughFundsScreen>()->Init(c.missing, {}, {}, c.allowVideo);
+    NotEnoughFundsScreen* popup = Shown<NotEnoughFundsScreen>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(Visible(popup->_adsButton.get()), c.video) << c.missing << " of " << c.maxAmount;
+    EXPECT_EQ(Visible(popup->_shopButton.get()), !c.video) << c.missing << " of " << c.maxAmount;
+    popup->CloseScreenImmediate();
+    Frames(2);
+  }
+}
+
+TEST_F(NotEnoughScreensTest, WithoutAShopItsButtonSaysSoAndEveryWayOutIsACancel) {
+  int shop = 0, cancel = 0;
+  Ui().Open<NotEnoughPremiumScreen>()->Init(120, Count(shop), Count(cancel), false);
+  NotEnoughPremiumScreen* popup = Shown<NotEnoughPremiumScreen>();
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(popup->_reward);
+  EXPECT_NE(popup->_reward->prizeCount->Text().find("120"), std::string::npos);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/not_enough_premium.png");
+  Click(popup->_shopButton->GameObject());
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<NotEnoughPremiumScreen>() == nullptr; }));
+  EXPECT_TRUE(Until([this] {
+    Ticker* ticker = Ui().GetTicker();
+    return ticker && ticker->GetState() != Ticker::State::Closed &&
+           ticker->messageLabel->Text() == "The shop is not open yet";
+  }));
+  EXPECT_EQ(shop, 0);
+  EXPECT_EQ(cancel, 1);
+
+  Ui().Open<NotEnoughFundsScreen>()->Init(40, Count(shop), Count(cancel), false);
+  ASSERT_TRUE(Shown<NotEnoughFundsScreen>());
+  Escape();
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<NotEnoughFundsScreen>() == nullptr; }));
+  EXPECT_EQ(cancel, 2);
+  EXPECT_EQ(shop, 0);
+}
+
+TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce) {
+  auto missing = New<wire::Price>();
+  missing->SetAmount(200);
+  auto parts = New<Map<wire::Consumable, int32_t>>();
+  parts->Set(wire::Consumable::ENGINE_UPGRADE_KIT, 2);
+  missing->SetConsumables(parts);
+  auto required = New<wire::Price>();
+  required->SetPremiumAmount(35);
+  int ok = 0, cancel = 0;
+  Ui().Open<NotEnoughFundsAndConsumablesScreen>()->Init(missing, required, Count(ok),
+                                                        Count(cancel));
+  auto* popup = Shown<NotEnoughFundsAndConsumablesScreen>();
+  ASSERT_TRUE(popup);
+  SceneObject* cards = popup->_resourcesForUpgrade->_rewardParent.get();
+  ASSERT_EQ(cards->ChildCount(), 2u);
+  EXPECT_NE(cards->Child(0)->GetComponent<BigRewardController>()->prizeCount->Text().find("200"),
+            std::string::npos);
+  EXPECT_NE(popup->_premiumLabel->Text().find("35"), std::string::npos);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/not_enough_parts.png");
+  Click(popup->_acceptButton->GameObject());
+  Escape();
+  EXPECT_TRUE(
+      Until([this] { return Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>() == nullptr; }));
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 0);
+
+  missing->SetAmount(0);
+  Ui().Open<NotEnoughFundsAndConsumablesScreen>()->Init(missing, required, {}, {});
+  popup = Shown<NotEnoughFundsAndConsumablesScreen>();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->_resourcesForUpgrade->_rewardParent->ChildCount(), 1u);
+}
+
+}  // namespace
