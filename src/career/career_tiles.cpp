@@ -2,6 +2,7 @@
 
 #include "career/briefings/opponent_view.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/car_select_screen.h"
 #include "events/game_event_model.h"
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/prizes/prize_extention.h"
@@ -520,9 +521,8 @@ void CareerRaceTile::OpenCarChoice() {
   if (tutorials && tutorials->StartTutorial(wire::TutorialType::FIRST_SWITCH_CAR, 0,
                                             {{this, &CareerRaceTile::AfterCarChoice}}))
     return;
-  // TODO(CarSelectScreen): open it filtered by the restrictions, with AfterCarChoice as the
-  // step after the choice.
-  CareerRaceLoader::OpenScreenByName(*uiManager, "CarSelectScreen");
+  if (auto* select = uiManager->Open<CarSelectScreen>())
+    select->InitCustomFilter(eventRestrictions_, {{this, &CareerRaceTile::AfterCarChoice}});
 }
 
 void CareerRaceTile::AfterCarChoice() {

@@ -8,6 +8,7 @@
 #include "career/career_race_loader.h"
 #include "cars/car_class_level_extensions.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/reflection.h"
@@ -788,10 +789,27 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
     }
     auto crew = DependencyInjector::Resolve<CrewManager>();
     if (!restrictions->CurrentCarApplies(*settings, crew.get())) {
-      // TODO(CarSelectScreen): InitCustomFilter with `restrictions`; a confirmed car that still
-      // does not suit loads the Garage with UpgradeCategoriesScreen, else LoadRace with this
-      // race index when tickets suffice, else OpenTicketsShop running this check with index 0.
-      CareerRaceLoader::OpenScreenByName(*uiManager, "CarSelectScreen");
+      const TypeInfo* raceType = &race;
+      auto after = [this, restrictions, track, type, raceType, raceIndex] {
+        auto crewNow = DependencyInjector::Resolve<CrewManager>();
+        if (!restrictions->CurrentCarApplies(*settings, crewNow.get())) {
+          // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade categories.
+          uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("UpgradeCategoriesScreen"), {},
+                               false, {});
+          return;
+        }
+        auto tickets = DependencyInjector::Resolve<EventTicketsManager>();
+        if (tickets->CheckIfEnoughTickets(type)) {
+          LoadRace(type, track, *raceType, raceIndex);
+          return;
+        }
+        tickets->OpenTicketsShop(type, {{this, [this, restrictions, track, type, raceType] {
+                                           RunRaceWithSuitableCar(restrictions, track, type,
+                                                                  *raceType, 0);
+                                         }}});
+      };
+      if (auto* select = uiManager->Open<CarSelectScreen>())
+        select->InitCustomFilter(restrictions, {{this, after}});
       return false;
     }
   }

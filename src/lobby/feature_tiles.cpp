@@ -1,5 +1,6 @@
 #include "lobby/feature_tiles.h"
 
+#include "cars/garage/garage_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -181,6 +182,11 @@ void MyCarsTile::UpdateTile() {
 }
 
 void MyCarsTile::OnClick() {
-  // TODO(GarageScreen): the garage scene on its garage screen.
-  LobbyTile::OpenScreenByName("GarageScreen");
+  if (!uiManager) DependencyInjector::InjectObject(*this);
+  // A press while any scene load is under way (its overlay is up) would load twice.
+  if (!uiManager || leaving_ || uiManager->IsLoadingShown() ||
+      uiManager->HasSceneLoadingOperation())
+    return;
+  leaving_ = true;
+  uiManager->LoadScene(SceneName::Garage, &GarageScreen::StaticType(), {}, false, {});
 }

@@ -109,7 +109,10 @@ class MyCarsTile : public LobbyFeatureTile {
   Inject<::Settings> settings{this};
   Ref<UiText> carCount;
 
-  void OpenTile() override {}
+  void OpenTile() override { OnClick(); }
   void UpdateTile() override;
   void OnClick();
+
+ private:
+  bool leaving_ = false;  // the garage is loading: a second press would load it again
 };

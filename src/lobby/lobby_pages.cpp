@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/garage_screen.h"
 #include "core/in_app_notification_counter.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -211,12 +212,11 @@ void LobbyPage::SetPageMark(bool on) {
 }
 
 void LobbyPage::OnMyCarsBtn() {
-  // TODO(GarageScreen): the garage scene opens on its own screen once it has one.
-  if (!TypeInfo::Find("GarageScreen")) {
-    LobbyTile::ShowNotYetOpen();
+  // A press while any scene load is under way (its overlay is up) would load twice.
+  if (leavingForGarage_ || uiManager->IsLoadingShown() || uiManager->HasSceneLoadingOperation())
     return;
-  }
-  uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("GarageScreen"), {}, false, {});
+  leavingForGarage_ = true;
+  uiManager->LoadScene(SceneName::Garage, &GarageScreen::StaticType(), {}, false, {});
 }
 
 SceneObject* LobbyPage::CreateVerticalSublayout(SceneObject* parent, float spacing,

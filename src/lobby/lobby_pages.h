@@ -136,6 +136,7 @@ class LobbyPage : public Component {
   std::vector<Sublayout> sublayouts_;
   std::vector<Ref<LobbyTile>> tiles_;
   bool initialised_ = false;
+  bool leavingForGarage_ = false;  // a second press while the garage loads would load it again
 };
 
 // A page with event tiles: those of its template are initialised with it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "career/class_badges.h"
+#include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -31,8 +32,8 @@
 #include "wire/Car.h"
 #include "wire/PurchaseGoods.h"
 
-REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(backButtonRoot), FIELD(backButton),
-        FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
+REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButtonRoot),
+        FIELD(backButton), FIELD(backButtonIcon), FIELD(topPanelBackground), FIELD(customButton),
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
@@ -64,6 +65,7 @@ void TopPanel::Awake() {
   if (backButton) backButton->clicked += {this, &TopPanel::Back};
   if (customButton) customButton->clicked += {this, &TopPanel::CustomButton};
   if (premiumShop) premiumShop->clicked += {this, &TopPanel::OpenPremiumShop};
+  if (carButton) carButton->clicked += {this, &TopPanel::OpenCarSelect};
   if (uiManager) {
     uiManager->OnScreenOpening += {this, &TopPanel::OnScreenOpening};
     uiManager->OnScreenClosed += {this, &TopPanel::OnScreenClosed};
@@ -128,9 +130,9 @@ void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
 }
 
 void TopPanel::OpenCarSelect() {
-  // TODO(CarSelectScreen): close an open customization screen, open the car select and bring
-  // the customization screen back when it closes, as for the premium shop.
-  Log::Info("the car select is not available in this build");
+  // TODO(VMCustomizationMain): close an open customization screen first and bring it back when
+  // the car select closes, as for the premium shop.
+  if (uiManager && !uiManager->GetScreen<CarSelectScreen>()) uiManager->Open<CarSelectScreen>();
 }
 
 void TopPanel::UpdateShopNotification() {

@@ -50,6 +50,7 @@ class TopPanel : public Component {
   Ref<UiText> fundsLabel, premiumFundsLabel;
   Ref<UiText> carNameLabel, carBrandLabel, carRankLabel;
   Ref<SceneObject> carClassBadge;  // a ui/kit/class_badge
+  Ref<UiButton> carButton;         // the current car's block: opens the car select
   Ref<CanvasGroup> carRankTooltipCanvasGroup;
   Ref<UiButton> quickInfoButton;
   Ref<SceneObject> quickInfoArrows;

@@ -42,7 +42,9 @@ void SceneInitializer::Awake() {
     if (EnterOfflineModeAlone) EnterOfflineModeAlone(*this);
     OfflineModeEntered = true;
   }
-  for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
+  // A scene the screen manager loads gets its starting screens from it.
+  if (!ui->WaitingForSceneLoad())
+    for (const TypeInfo* type : DefaultScreenPrefabs()) ui->Open(*type);
   if (DetectQualityAlone) DetectQualityAlone();
 }
 

@@ -24,6 +24,7 @@
 #include "player/settings.h"
 #include "race/modes/game_event_race.h"
 #include "race/screens/repair_choice_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
@@ -236,6 +237,14 @@ TEST_F(EventBriefingTest, EntryChecksStopThePressInTheirOrder) {
   briefing->buttonRace->Press();
   Frames(5);
   EXPECT_EQ(GameEventRace::LastPlayedEventType(), -1);
+  // The missing stake is offered instead; closing that leaves the briefing as it was.
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<NotEnoughFundsScreen>();
+    return popup && popup->Shown() && popup->NotEnoughAmount() == 1;
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<NotEnoughFundsScreen>(); }));
+  Frames(30);
   // A model that cannot be raced makes the button do nothing.
   briefing->EventModel->Bet = 0;
   briefing->EventModel->IsRaceable = false;

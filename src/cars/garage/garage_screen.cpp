@@ -1,0 +1,242 @@
+#include "cars/garage/garage_screen.h"
+
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_environment.h"
+#include "cars/car_asset_manager.h"
+#include "cars/garage/car_preview.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "lobby/lobby_tile.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "player/profile/completed_tutorials_validator.h"
+#include "race/screens/repair_choice_screen.h"
+#include "shop/market/market_manager.h"
+#include "tutorial/tutorial_restrictions.h"
+#include "ui/screens/loading.h"
+#include "wire/Config.h"
+
+REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customizationRoot),
+        FIELD(upgradeRoot), FIELD(carDealerRoot), METHOD(CustomizeCar), METHOD(UpgradeCar),
+        METHOD(OpenCarDealer));
+REFLECT(GarageScreen, ScreenController, FIELD(navigationButtons), FIELD(repairRoot),
+        FIELD(carPreview), METHOD(RepairCar), METHOD(OpenCarDealer), METHOD(OnBackPressed));
+
+namespace {
+
+void BindClick(SceneObject* object, Component* owner, void (*action)(Component*)) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>())
+    button->clicked += {owner, [owner, action] { action(owner); }};
+}
+
+}  // namespace
+
+// --- NavigationButtons ---
+
+void NavigationButtons::Awake() {
+  BindClick(customizationRoot.get(), this,
+            [](Component* c) { static_cast<NavigationButtons*>(c)->CustomizeCar(); });
+  BindClick(upgradeRoot.get(), this,
+            [](Component* c) { static_cast<NavigationButtons*>(c)->UpgradeCar(); });
+  BindClick(carDealerRoot.get(), this,
+            [](Component* c) { static_cast<NavigationButtons*>(c)->OpenCarDealer(); });
+}
+
+bool NavigationButtons::IsUpgradeButtonAvailable(const PlayerCar& playerCar,
+                                                 const Profile& profile) {
+  if (playerCar.EngineBlown() || !profile.Locks().IsUnlocked(wire::UnlockableContent::UPGRADE))
+    return false;
+  if (TutorialRestrictions::IsAvailableByGameVersion(&profile, wire::TutorialType::UPGRADE_CAR)) {
+    return profile.CompletedTutorialsValidator &&
+           profile.CompletedTutorialsValidator->IsCompleted(wire::TutorialType::UPGRADE_CAR);
+  }
+  return true;
+}
+
+void NavigationButtons::Init(const Ptr<PlayerCar>& playerCar, const Profile& profile) {
+  const bool upgrade = playerCar && IsUpgradeButtonAvailable(*playerCar, profile);
+  const bool dealer = profile.Locks().IsUnlocked(wire::UnlockableContent::CAR_DEALER);
+  if (SceneObject* o = customizationRoot.get()) o->SetActive(true);
+  if (SceneObject* o = upgradeRoot.get()) o->SetActive(upgrade);
+  if (SceneObject* o = carDealerRoot.get()) o->SetActive(dealer);
+  if (SceneObject* o = navigationPanelRoot.get()) o->SetActive(true);
+}
+
+void NavigationButtons::CustomizeCar() {
+  // TODO(VMCustomizationMain): set BackToGarage, so that leaving customization returns here.
+  if (uiManager) uiManager->LoadScene(SceneName::Customization);
+}
+
+void NavigationButtons::UpgradeCar() {
+  // TODO(UpgradeCategoriesScreen): open it and call Init(true), opened from the garage.
+  LobbyTile::OpenScreenByName("UpgradeCategoriesScreen");
+}
+
+void NavigationButtons::OpenCarDealer() {
+  if (uiManager && settings) OpenDefaultDealer(*uiManager, *settings);
+}
+
+void NavigationButtons::OpenDefaultDealer(UIManager& ui, Settings& settings) {
+  const TypeInfo* dealer = TypeInfo::Find("CarShopScreen");
+  if (!dealer) {
+    LobbyTile::ShowNotYetOpen();
+    return;
+  }
+  // TODO(CarsFilter): ChangeFilterConditions with new CarDealerFilerConditions, then
+  // UpdateInitialFilter, so that the dealer opens on its default filter.
+  const auto& profile = settings.Profile();
+  if (profile && profile->CrossSessionData && settings.Config()) {
+    std::vector<int32_t> seen;
+    if (const auto& fresh = settings.Config()->NewCars())
+      seen.insert(seen.end(), fresh->begin(), fresh->end());
+    if (const auto& stock = settings.Config()->GetThriftData()->InStockCars())
+      seen.insert(seen.end(), stock->begin(), stock->end());
+    profile->CrossSessionData->SetNewCarsShown(std::move(seen));
+  }
+  ui.LoadScene(SceneName::Shop, dealer, {}, false, {});
+}
+
+// --- GarageScreen ---
+
+GarageScreen::GarageScreen() = default;
+GarageScreen::~GarageScreen() = default;
+
+void GarageScreen::OnAwake() {
+  OnDestroyed += {this, &GarageScreen::ReleaseLock};
+  if (SceneObject* repair = repairRoot.get()) {
+    if (auto* button = repair->GetComponent<UiButton>())
+      button->clicked += {this, &GarageScreen::RepairCar};
+  }
+}
+
+Ptr<PlayerCar> GarageScreen::CurrentPlayerCar() const {
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+bool GarageScreen::IsEnvironmentAndPlayerCarsEquals() const {
+  Ptr<PlayerCar> current = CurrentPlayerCar();
+  return current && lastEnvironmentPlayerCar_ &&
+         (current == lastEnvironmentPlayerCar_ || current->Id() == lastEnvironmentPlayerCar_->Id());
+}
+
+bool GarageScreen::Loading() const {
+  return inputLock_ && inputLock_->IsValid();
+}
+
+void GarageScreen::OnEnable() {
+  // Looked up once it exists: a screen may be enabled before its scene's objects are.
+  if (!environment_ && envManager)
+    environment_ = envManager->GetGarageEnvironment<GarageEnvironment>();
+  if (GarageEnvironment* garage = environment_.get()) {
+    if (GarageCarView* view = garage->viewCarController.get()) view->SetEnabled(true);
+    if (SceneObject* poi = garage->pointOfInterest.get()) {
+      glm::vec3 at = poi->LocalPosition();
+      poi->SetLocalPosition({0, at.y, at.z});
+    }
+  }
+  LoadCurrentCar();
+}
+
+void GarageScreen::LoadCurrentCar() {
+  GarageEnvironment* garage = environment_.get();
+  if (!garage) {
+    Log::Warning("\nCarListScreen.LoadCurrentCar(): no garage environment\n");
+    EndStep();
+    return;
+  }
+  lastEnvironmentPlayerCar_ = garage->CurrentPlayerCar();
+  if (IsEnvironmentAndPlayerCarsEquals()) {
+    StopAllRoutines();
+    StartRoutine(CarShown(false));
+    return;
+  }
+  Ptr<PlayerCar> current = CurrentPlayerCar();
+  if (!current) {
+    EndStep();
+    return;
+  }
+  // TODO(CarIconLoading): Init with the current car's catalogue car; fade in over 0.2 s when
+  // the environment shows a car (at once when it shows none) before the car is placed.
+  if (!Loading() && uiManager) inputLock_ = uiManager->LockInput();
+  if (MarketManager* market = marketManager.get()) {
+    market->FilterMarketBlueprints.Clear();
+    market->FilterStorageBlueprints.Clear();
+    market->FilterMarketImprovers.Clear();
+    market->FilterStorageImprovers.Clear();
+  }
+  if (CarPreview* preview = carPreview.get()) preview->NotReady();
+  garage->ShowPlayerCar(current, {{this, [this] {
+                                     StopAllRoutines();
+                                     StartRoutine(CarShown(true));
+                                   }}});
+}
+
+Routine GarageScreen::CarShown(bool loaded) {
+  co_await EndOfFrame{};
+  if (CarPreview* preview = carPreview.get()) preview->Init();
+  co_await EndOfFrame{};
+  UpdateRepairCustomizeUpgradeButtons();
+  if (!loaded) co_return;
+  // TODO(CarIconLoading): the indicator fades out over 0.5 s first.
+  ::Loading* overlay = uiManager ? uiManager->GetLoading() : nullptr;
+  if (overlay && uiManager->IsLoadingShown()) {
+    overlay->Hide({{this, [this] { EndStep(); }}});
+  } else {
+    EndStep();
+  }
+}
+
+void GarageScreen::EndStep() {
+  ReleaseLock();
+  // TODO(PurchaseGoodPopupPlacement): show the garage's goods popups (placement GARAGE) with
+  // the shop's goods, and raise OnCarLoaded once they have closed.
+  OnCarLoaded.Fire();
+}
+
+void GarageScreen::ReleaseLock() {
+  if (inputLock_ && inputLock_->IsValid()) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+void GarageScreen::UpdateRepairCustomizeUpgradeButtons() {
+  GarageEnvironment* garage = environment_.get();
+  Ptr<PlayerCar> shown = garage ? garage->CurrentPlayerCar() : nullptr;
+  if (SceneObject* repair = repairRoot.get()) repair->SetActive(shown && shown->EngineBlown());
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  if (NavigationButtons* buttons = navigationButtons.get(); buttons && profile)
+    buttons->Init(shown, *profile);
+}
+
+void GarageScreen::RepairCar() {
+  if (!uiManager) return;
+  RepairChoiceScreen::Open(*uiManager,
+                           {{this,
+                             [this] {
+                               if (carAssetManager) carAssetManager->ClearGarageBackground();
+                               UpdateRepairCustomizeUpgradeButtons();
+                             }}},
+                           {});
+}
+
+void GarageScreen::OpenCarDealer() {
+  if (uiManager && settings) NavigationButtons::OpenDefaultDealer(*uiManager, *settings);
+}
+
+void GarageScreen::OnBackPressed() {
+  if (!uiManager) return;
+  if (!Loading()) inputLock_ = uiManager->LockInput();
+  ::Loading* overlay = uiManager->GetLoading();
+  auto leave = [this] {
+    if (SceneObject* repair = repairRoot.get()) repair->SetActive(false);
+    ReleaseLock();
+    uiManager->LoadScene(SceneName::Lobby);
+  };
+  if (!overlay) {
+    leave();
+    return;
+  }
+  overlay->ShowLoadingTips({{this, leave}});
+}

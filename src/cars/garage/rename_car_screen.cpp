@@ -1,0 +1,89 @@
+#include "cars/garage/rename_car_screen.h"
+
+#include "cars/car_information.h"
+#include "cars/garage/car_name_rule.h"
+#include "core/settings/options.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "ui/screens/alert.h"
+
+REFLECT(RenameCarScreen, ScreenController, FIELD(_carInfo), FIELD(_buttonsContainerGO),
+        FIELD(_shareGO), FIELD(_carNameInput), FIELD(_shareCheckbox), FIELD(_cancelButtons),
+        FIELD(_confirm), METHOD(OnOkPressed), METHOD(OnBackPressed));
+
+void RenameCarScreen::OnAwake() {
+  for (const std::string& path : _cancelButtons) {
+    SceneObject* o = GameObject()->Find(path);
+    if (auto* button = o ? o->GetComponent<UiButton>() : nullptr)
+      button->clicked += {this, &RenameCarScreen::OnBackPressed};
+  }
+  if (UiButton* confirm = _confirm.get()) confirm->clicked += {this, &RenameCarScreen::OnOkPressed};
+  if (UiToggle* toggle = _shareCheckbox.get())
+    toggle->changed += {this, &RenameCarScreen::OnCheckboxChange};
+  // Return in the field confirms, as the button does.
+  if (UiInputField* input = _carNameInput.get())
+    input->submitted += {this, [this](std::string) { OnOkPressed(); }};
+}
+
+bool RenameCarScreen::SharingAvailable() {
+  return systemTools && systemTools->IsFacebookSharingEnabled();
+}
+
+void RenameCarScreen::Init(const Ptr<Cars::Car>& car, bool shouldShowFacebookShare,
+                           SuccessCallback onSuccess, Callback<> onCancel) {
+  _currentName = car ? car->ModelName() : std::string();
+  _onSuccess = std::move(onSuccess);
+  _onCancel = std::move(onCancel);
+  if (CommonCarInfo* info = _carInfo.get()) info->Init(car);
+  const bool share = shouldShowFacebookShare && SharingAvailable();
+  if (SceneObject* block = _shareGO.get()) block->SetActive(share);
+  if (UiToggle* toggle = _shareCheckbox.get(); toggle && share)
+    toggle->SetIsOnSilently(Options::IsShareOnBuyEnabled());
+  if (UiInputField* input = _carNameInput.get()) input->SetText(_currentName);
+}
+
+void RenameCarScreen::OnStart() {
+  if (SceneObject* buttons = _buttonsContainerGO.get()) buttons->SetActive(true);
+  if (UiInputField* input = _carNameInput.get()) input->SetText(_currentName);
+}
+
+void RenameCarScreen::OnCheckboxChange(bool on) {
+  Options::SetIsShareOnBuyEnabled(on);
+}
+
+void RenameCarScreen::OnOkPressed() {
+  if (_locked) return;
+  std::string text = _carNameInput ? _carNameInput->Text() : std::string();
+  if (text.empty() || text == _currentName) {
+    Confirm({});
+    return;
+  }
+  std::string refusal = CarNameRule::Refusal(text);
+  if (refusal.empty()) {
+    Confirm(std::move(text));
+    return;
+  }
+  // The field keeps what was typed, so that the player can mend it.
+  if (Alert* alert = uiManager ? uiManager->GetAlert() : nullptr)
+    alert->Message(refusal, "buttonLabelOk");
+}
+
+void RenameCarScreen::Confirm(std::string name) {
+  _locked = true;
+  if (SceneObject* buttons = _buttonsContainerGO.get()) buttons->SetActive(false);
+  // The toggle counts only where it was offered; a hidden one keeps the stored choice.
+  UiToggle* toggle = _shareCheckbox.get();
+  if (toggle && _shareGO && _shareGO->ActiveSelf()) Options::SetIsShareOnBuyEnabled(toggle->IsOn());
+  const bool share = Options::IsShareOnBuyEnabled() && SharingAvailable();
+  SuccessCallback success = std::move(_onSuccess);
+  _onCancel = {};
+  CloseScreen({{this, [success, name = std::move(name), share] { success.Fire(name, share); }}});
+}
+
+void RenameCarScreen::OnBackPressed() {
+  if (_locked) return;
+  _locked = true;
+  Callback<> cancel = std::move(_onCancel);
+  _onSuccess = {};
+  CloseScreen({{this, [cancel] { cancel.Fire(); }}});
+}

@@ -1,0 +1,174 @@
+// The car select screen through its real template, clicks and keys: the list groups the cars
+// by brand with the dealer's missing cars and the collection counts, a tile fills the panel,
+// its button sends the car choice, and a refused choice puts the current car back and keeps
+// the screen open.
+#include "cars/garage/car_select_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cars/garage/car_select_info.h"
+#include "cars/garage/car_select_list_manager.h"
+#include "core/settings/options.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/upgrades.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "player/settings_loader.h"
+#include "shop/recording_client.h"
+#include "ui/ui_test_fixture.h"
+#include "ui/widgets/snap_extensions.h"
+#include "upgrades/model/upgrade_fixtures.h"
+#include "wire/Car.h"
+#include "wire/Operation.h"
+#include "wire/PlayerCar.h"
+#include "wire/PlayerCarSelectRequest.h"
+#include "wire/PlayerCarSelectResponse.h"
+#include "wire/ResponseError.h"
+
+namespace {
+
+class CarSelectScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    for (const char* folder : {"garage", "firstrun", "race"}) {
+      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
+    }
+    Upgrades::UpgradeResult::ClearCache();
+    client_ = shop_testing::RecordingClient::Install();
+    settings_ = DependencyInjector::Resolve<Settings>();
+    // Two cars of one brand, one of another, and a dealer car of the first that nobody owns.
+    AddStock(7, "Korvane", "Vyrex GT");
+    AddStock(8, "Korvane", "Vyrex GTX");
+    AddStock(9, "Mirelle", "Quilo S");
+    AddStock(10, "Korvane", "Vyrex R");
+    settings_->SetProfile(New<Profile>(settings_.get(), 3, "hash"));
+    for (int32_t stock : {7, 8, 9}) {
+      auto record = New<wire::PlayerCar>();
+      record->SetId(40 + stock);
+      record->SetCarId(stock);
+      record->SetVersion(1);
+      settings_->Profile()->PlayerCars->Add(record);
+    }
+    Ui();
+  }
+  void TearDown() override {
+    client_->sent.clear();
+    Settings::Loader().Drain(std::chrono::seconds(5));
+    UiScreensTest::TearDown();
+    Upgrades::UpgradeResult::ClearCache();
+  }
+  void AddStock(int32_t id, const std::string& brand, const std::string& model) {
+    Ptr<Cars::Car> car = testing_upgrades::TestCar(id);
+    car->Thrift()->SetBrandName(brand);
+    car->Thrift()->SetModel(model);
+    car->Thrift()->SetModelShort(model);
+    car->Thrift()->SetActive(true);
+    car->Thrift()->SetAssetName("golf_gti");
+    settings_->Cars()->AddCar(car);
+  }
+  CarSelectScreen* Open() {
+    auto* screen = Ui().Open<CarSelectScreen>();
+    Until([&] { return screen->Shown(); });
+    Frames(30);
+    return screen;
+  }
+  SceneObject* Tile(CarSelectScreen* screen, const std::string& category, int64_t id) {
+    SceneObject* p =
+        screen->GameObject()->Find("Panel/ScrollRect/List/Element-Category-" + category +
+                                   "/Element-CarTile-Placeholder-" + std::to_string(id));
+    return p && p->ChildCount() > 0 ? p->Child(0) : nullptr;
+  }
+  PlayerCars& Cars() { return *settings_->Profile()->PlayerCars; }
+
+  Ptr<shop_testing::RecordingClient> client_;
+  Ptr<Settings> settings_;
+};
+
+TEST_F(CarSelectScreenTest, BrandsListTheirCarsThenTheDealersMissingOnesWithCounts) {
+  CarSelectScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/car_select.png");
+  SceneObject* list = screen->GameObject()->Find("Panel/ScrollRect/List");
+  ASSERT_TRUE(list);
+  std::vector<std::string> groups;
+  for (int i = 0; i < list->ChildCount(); ++i) groups.push_back(list->Child(i)->Name());
+  EXPECT_EQ(groups,
+            (std::vector<std::string>{"Element-Category-Favourite", "Element-Category-Korvane",
+                                      "Element-Category-Mirelle"}));
+  SceneObject* korvane = list->Child(1);
+  EXPECT_EQ(korvane->Find("CollectionCounter/Count")->GetComponent<UiText>()->Text(), "2/3");
+  EXPECT_FALSE(korvane->Find("CollectionCounter/Complete")->ActiveSelf());
+  EXPECT_TRUE(list->Child(2)->Find("CollectionCounter/Complete")->ActiveSelf());
+  EXPECT_FALSE(list->Child(0)->Find("CollectionCounter")->ActiveSelf());
+  // The dealer's car that the player lacks comes after the brand's own cars, by its id.
+  EXPECT_TRUE(korvane->Find("Element-CarTile-Placeholder-10"));
+  EXPECT_EQ(CarSelectCategory::CollectionText(3, 12, true), "12/3");
+}
+
+TEST_F(CarSelectScreenTest, ATileFillsThePanelAndItsButtonSendsTheChoice) {
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(5);
+  EXPECT_EQ(screen->carInfo->ShownPlayerCar()->Id(), 48);
+  EXPECT_EQ(screen->carInfo->carBrandName->Text(), "Korvane");
+  Frames(30);
+  Click(tile->Find("Selector"));
+  EXPECT_EQ(Cars().CurrentCar()->Id(), 48);
+  ASSERT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
+  EXPECT_EQ(client_->Last<wire::PlayerCarSelectRequest>(wire::Operation::PLAYER_CAR_SELECT)
+                ->PlayerCarId(),
+            48);
+  // A second press while the answer is out sends nothing more.
+  Frames(30);
+  Click(tile->Find("Selector"));
+  EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 1u);
+  client_->Answer(New<wire::PlayerCarSelectResponse>());
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<CarSelectScreen>() == nullptr; }));
+}
+
+TEST_F(CarSelectScreenTest, ARefusedChoicePutsTheCurrentCarBackAndStaysOpen) {
+  const int64_t before = Cars().CurrentCar()->Id();
+  CarSelectScreen* screen = Open();
+  SceneObject* tile = Tile(screen, "Korvane", 48);
+  ASSERT_TRUE(tile);
+  Click(tile);
+  Frames(30);
+  Click(tile->Find("Selector"));
+  ASSERT_EQ(client_->Pending(), 1u);
+  client_->Fail(wire::ResponseError::TECHNICAL_ERROR);
+  Frames(10);
+  EXPECT_EQ(Cars().CurrentCar()->Id(), before);
+  ASSERT_EQ(Ui().GetScreen<CarSelectScreen>(), screen);
+  // The player may choose again.
+  Frames(30);
+  Click(tile->Find("Selector"));
+  EXPECT_EQ(client_->Count(wire::Operation::PLAYER_CAR_SELECT), 2u);
+}
+
+TEST_F(CarSelectScreenTest, TheFilterButtonSwitchesToClassesAndBack) {
+  CarSelectScreen* screen = Open();
+  const int32_t first = Options::CarSelectFilter();
+  Click(screen->filter->GameObject());
+  Frames(10);
+  EXPECT_NE(Options::CarSelectFilter(), first);
+  SceneObject* list = screen->GameObject()->Find("Panel/ScrollRect/List");
+  EXPECT_FALSE(list->Find("Element-Category-Korvane"));
+  EXPECT_TRUE(list->Find("Element-Category-Favourite"));
+  Frames(30);
+  Click(screen->filter->GameObject());
+  Frames(10);
+  EXPECT_EQ(Options::CarSelectFilter(), first);
+  EXPECT_TRUE(list->Find("Element-Category-Korvane"));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Naming a car being bought, through real clicks: a name that breaks the rule is refused with
+// its reason before anything is sent and the field keeps it; a good name, the model's own name
+// and a cancel each answer once, after the screen has closed.
+#include "cars/garage/rename_car_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "cars/garage/car_name_rule.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/Car.h"
+
+namespace {
+
+TEST(CarNameRuleTest, LengthAndCharactersAreCheckedInThatOrder) {
+  struct Case {
+    std::string name;
+    std::string refusal;
+  } cases[] = {
+      {"ab", CarNameRule::InvalidLengthMessageKey},
+      {std::string(31, 'a'), CarNameRule::InvalidLengthMessageKey},
+      {"abc", ""},
+      {std::string(30, 'z'), ""},
+      {"Night Run: 2-fast_", ""},
+      {"Car#1", CarNameRule::InvalidCharactersMessageKey},
+      {"Caf\xC3\xA9", CarNameRule::InvalidCharactersMessageKey},  // an accented letter
+      {"a\nb", CarNameRule::InvalidCharactersMessageKey},
+      // A character beyond the basic plane counts twice, as the server counts it.
+      {std::string(29, 'x') + "\xF0\x9F\x9A\x97", CarNameRule::InvalidLengthMessageKey},
+      {"ab\xF0\x9F\x9A\x97", CarNameRule::InvalidCharactersMessageKey},
+      {"\xF0\x9F\x9A", CarNameRule::InvalidLengthMessageKey},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CarNameRule::Refusal(c.name), c.refusal) << c.name;
+  EXPECT_EQ(CarNameRule::Utf16Length("\xF0\x9F\x9A\x97"), 2);
+  EXPECT_EQ(CarNameRule::Utf16Length("\xC3\xA9t\xC3\xA9"), 3);
+}
+
+class RenameCarScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    for (const char* folder : {"garage", "firstrun"}) {
+      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
+    }
+    Ui();
+    auto record = New<wire::Car>();
+    record->SetId(7);
+    record->SetModel("Vyrex GT");
+    record->SetBrandName("Korvane");
+    car_ = New<Cars::Car>(record);
+  }
+  RenameCarScreen* Open() {
+    auto* screen = Ui().Open<RenameCarScreen>();
+    screen->Init(car_, true,
+                 {{Keep{car_},
+                   [this](std::string name, bool share) {
+                     named_ = name;
+                     shared_ = share;
+                   }}},
+                 {{Keep{car_}, [this] { ++cancelled_; }}});
+    Until([&] { return screen->Shown(); });
+    return screen;
+  }
+  bool Closed() {
+    return Until([this] { return Ui().GetScreen<RenameCarScreen>() == nullptr; });
+  }
+  Alert* ShownAlert() {
+    Frames(20);
+    Alert* alert = Ui().GetAlert();
+    return alert && alert->Shown() ? alert : nullptr;
+  }
+
+  Ptr<Cars::Car> car_;
+  std::optional<std::string> named_;
+  bool shared_ = true;
+  int cancelled_ = 0;
+};
+
+TEST_F(RenameCarScreenTest, ABadNameIsRefusedWithItsReasonAndAGoodOneConfirms) {
+  RenameCarScreen* screen = Open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->_carNameInput->Text(), "Vyrex GT");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/rename_car.png");
+
+  screen->_carNameInput->SetText("No#1");
+  Click(screen->_confirm->GameObject());
+  Alert* alert = ShownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message->Text(), Localize("labelCarNameInvalidCharacters"));
+  EXPECT_EQ(screen->_carNameInput->Text(), "No#1");
+  EXPECT_FALSE(named_);
+  Click(alert->positiveButton.get());
+  Frames(20);
+
+  screen->_carNameInput->SetText("ab");
+  Click(screen->_confirm->GameObject());
+  alert = ShownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message->Text(), Localize("labelCarNameInvalidLength"));
+  Escape();
+  Frames(20);
+
+  screen->_carNameInput->SetText("Night Runner");
+  Click(screen->_confirm->GameObject());
+  Click(screen->_confirm->GameObject());
+  ASSERT_TRUE(Closed());
+  ASSERT_TRUE(named_);
+  EXPECT_EQ(*named_, "Night Runner");
+  // Sharing needs a device that can share; a desktop cannot.
+  EXPECT_FALSE(shared_);
+  EXPECT_EQ(cancelled_, 0);
+}
+
+TEST_F(RenameCarScreenTest, TheModelsOwnNameKeepsItAndBackCancelsOnce) {
+  Open();
+  Click(Ui().GetScreen<RenameCarScreen>()->_confirm->GameObject());
+  ASSERT_TRUE(Closed());
+  ASSERT_TRUE(named_);
+  EXPECT_EQ(*named_, "");
+
+  named_.reset();
+  Open();
+  Escape();
+  Escape();
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(cancelled_, 1);
+  EXPECT_FALSE(named_);
+}
+
+}  // namespace
