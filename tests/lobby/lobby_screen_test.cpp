@@ -91,6 +91,9 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     // The screens the career page's tiles open.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/Career", root_ / "Career",
                           std::filesystem::copy_options::recursive);
+    // The shop, which the store page's tiles and the top bar's plus open.
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
+                          std::filesystem::copy_options::recursive);
     Write("test/Screen-OverLobby.yaml",
           "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
           "  OverLobbyScreen: {}\n");

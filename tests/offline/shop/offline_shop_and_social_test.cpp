@@ -91,13 +91,15 @@ TEST_F(OfflineShopTest, ACatalogueSyncIsAnsweredAtOnce) {
   EXPECT_EQ(shop->PurchaseGoods->Goods()->Count(), before->Goods()->Count());
 }
 
-TEST_F(OfflineShopTest, AGoodGrantsItsFundsAndPremiumFundsFreeOfCharge) {
+// The good costs 1000 gold: the price comes off as its prizes arrive.
+TEST_F(OfflineShopTest, AGoodGrantsItsFundsAndPremiumFundsAndTakesItsPrice) {
   auto profile = settings_->Profile();
+  profile->SetPremiumFunds(profile->PremiumFunds() + 1000);
   const int32_t funds = profile->Funds(), premium = profile->PremiumFunds();
   const int32_t version = profile->Version();
   EXPECT_EQ(Buy(500, 10), std::optional<bool>(true));
   EXPECT_EQ(profile->Funds(), funds + 500);
-  EXPECT_EQ(profile->PremiumFunds(), premium + 10);
+  EXPECT_EQ(profile->PremiumFunds(), premium - 1000 + 10);
   EXPECT_EQ(profile->Version(), version + 1);
 }
 
