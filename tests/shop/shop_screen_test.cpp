@@ -19,6 +19,7 @@
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "shop/views/purchase_good_view.h"
@@ -165,6 +166,11 @@ TEST_F(ShopScreenTest, AGoodThePlayerCannotPayOrAFailedPurchaseKeepsTheWallet) {
   EXPECT_EQ(Ui().GetScreen<PurchaseCelebrationScreen>(), nullptr);
   EXPECT_EQ(Player().Funds(), 100);
   EXPECT_EQ(Player().PremiumFunds(), 5);
+  // The player is told what is missing; backing out of that popup leaves the wallet alone.
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<NotEnoughPremiumScreen>() != nullptr; }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<NotEnoughPremiumScreen>() == nullptr; }));
+  Frames(30);
 
   Hold(100, 50);
   auto purchases =

@@ -22,6 +22,8 @@
 #include "race/modes/race_shop_test_drive.h"
 #include "race/results/race_result_screen.h"
 #include "shop/funds/confirm_purchase_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/canvas/snap_list.h"
 #include "ui/screens/game_events_popup.h"
@@ -196,8 +198,13 @@ Routine UITestCarShop::NotEnough(std::string button) {
   co_await PressTile(LastInStockTile());
   co_await CheckCarPrefabInScene();
   co_await Press(button);
-  // TODO(NotEnoughFundsScreen): its "Button-Shop" opens the shop screen; until the not-enough
-  // screens are in the game nothing is bought and the dealer stays as it was.
+  // The popup says what is missing; backing out of it leaves the dealer as it was.
+  co_await WaitFor(New<Predicate>("the not-enough popup", [] {
+    const UIManager& ui = CurrentUIManager();
+    return ui.GetScreen<NotEnoughPremiumScreen>() || ui.GetScreen<NotEnoughFundsScreen>() ||
+           ui.GetScreen<NotEnoughFundsAndConsumablesScreen>();
+  }));
+  co_await PressBack();
   co_await WaitSeconds(0.5f);
   Check(ActiveProfile()->PlayerCars->Count() == cars, "no car was bought");
   Check(ActiveProfile()->Funds() == 0 && ActiveProfile()->PremiumFunds() == 0,

@@ -13,6 +13,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -220,8 +222,13 @@ Routine UITestUpgrades::UpgradesInstallNotEnoughMoney() {
     co_await Press(Row(paid));
     const int32_t before = PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar());
     co_await Press(UpgradesButtonInstall);
-    // TODO(NotEnoughFundsAndConsumablesScreen): its OK leads to the not-enough-premium screen,
-    // whose shop button opens the shop; back from the shop returns here.
+    // The popup says what is missing; backing out of it returns here with nothing installed.
+    co_await WaitFor(New<Predicate>("the not-enough popup", [] {
+      const UIManager& ui = CurrentUIManager();
+      return ui.GetScreen<NotEnoughPremiumScreen>() || ui.GetScreen<NotEnoughFundsScreen>() ||
+             ui.GetScreen<NotEnoughFundsAndConsumablesScreen>();
+    }));
+    co_await PressBack();
     co_await Seconds{0.5f};
     co_await WaitFor(InputFree());
     Check(PlayerCarUpgrades::GetTotalInstalledUpgradesCount(*CurrentCar()) == before,
