@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "race/sounds/race_sounds.h"
 
