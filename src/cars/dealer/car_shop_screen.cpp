@@ -51,18 +51,7 @@ void CarShopScreen::OnAwake() {
     assets->CarToCustomizationData->clear();
   if (CarShopTileList* list = tileList.get())
     list->OnCarSelected += {this, &CarShopScreen::OnCarSelected};
-  auto bind = [this](SceneObject* object, void (CarShopScreen::*action)()) {
-    if (!object) return;
-    if (auto* button = object->GetComponent<UiButton>()) button->clicked += {this, action};
-  };
-  bind(buyButton.get(), &CarShopScreen::BuyCar);
-  bind(buyForPremiumButton.get(), &CarShopScreen::BuyCarForPremium);
-  bind(garageButton.get(), &CarShopScreen::OpenGarage);
-  bind(previewButton.get(), &CarShopScreen::PreviewCar);
-  bind(cratesButton.get(), &CarShopScreen::OnOpenCratesClick);
-  bind(likeToUnlockButton.get(), &CarShopScreen::OnLikeToUnlockClick);
-  bind(clearFilterButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
-  bind(filtersButton.get(), &CarShopScreen::OnControlCarsFilterReceived);
+  // The buttons name their methods in the template (on_click).
   if (UiToggle* t = specsTab.get())
     t->changed += {this, [this](bool on) {
                      if (on) ShowSpecs();

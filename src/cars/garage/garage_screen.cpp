@@ -23,26 +23,9 @@ REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customiz
 REFLECT(GarageScreen, ScreenController, FIELD(navigationButtons), FIELD(repairRoot),
         FIELD(carPreview), METHOD(RepairCar), METHOD(OpenCarDealer), METHOD(OnBackPressed));
 
-namespace {
-
-void BindClick(SceneObject* object, Component* owner, void (*action)(Component*)) {
-  if (!object) return;
-  if (auto* button = object->GetComponent<UiButton>())
-    button->clicked += {owner, [owner, action] { action(owner); }};
-}
-
-}  // namespace
-
 // --- NavigationButtons ---
 
-void NavigationButtons::Awake() {
-  BindClick(customizationRoot.get(), this,
-            [](Component* c) { static_cast<NavigationButtons*>(c)->CustomizeCar(); });
-  BindClick(upgradeRoot.get(), this,
-            [](Component* c) { static_cast<NavigationButtons*>(c)->UpgradeCar(); });
-  BindClick(carDealerRoot.get(), this,
-            [](Component* c) { static_cast<NavigationButtons*>(c)->OpenCarDealer(); });
-}
+// The buttons name their methods in the template (on_click).
 
 bool NavigationButtons::IsUpgradeButtonAvailable(const PlayerCar& playerCar,
                                                  const Profile& profile) {
@@ -105,10 +88,6 @@ GarageScreen::~GarageScreen() = default;
 
 void GarageScreen::OnAwake() {
   OnDestroyed += {this, &GarageScreen::ReleaseLock};
-  if (SceneObject* repair = repairRoot.get()) {
-    if (auto* button = repair->GetComponent<UiButton>())
-      button->clicked += {this, &GarageScreen::RepairCar};
-  }
 }
 
 Ptr<PlayerCar> GarageScreen::CurrentPlayerCar() const {

@@ -45,9 +45,6 @@ class NavigationButtons : public Component {
   // The dealer with its default filter, the new and in-stock cars counted as seen; a game
   // without the dealer screen says so and stays.
   static void OpenDefaultDealer(UIManager& ui, Settings& settings);
-
- protected:
-  void Awake() override;
 };
 
 class GarageScreen : public ScreenController {

@@ -1,5 +1,6 @@
 // The alert that tells the player the unpaid styling was kept as a draft: leave, or open the
 // cart to buy it now. Its owner listens to the two events; the screen closes itself first.
+// The template's two buttons call Exit and OpenCart (on_click), so no code wires them.
 #pragma once
 
 #include "engine/runtime/delegate.h"
@@ -20,9 +21,6 @@ class DraftSavedAlertScreen : public PlanimatedScreen {
   void Exit();
   void OpenCart();
   void OnBackPressed() override { Exit(); }
-
- protected:
-  void OnAwake() override;
 };
 
 }  // namespace STV

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/text/utf8_text.h"
@@ -15,7 +17,7 @@
 #include "engine/ui/ui_text.h"
 
 REFLECT(UiButton, UiSelectable, FIELD(on_click), METHOD(Press));
-REFLECT(UiToggle, UiSelectable, FIELD(is_on), FIELD(group), PROPERTY(IsOn));
+REFLECT(UiToggle, UiSelectable, FIELD(is_on), OPTIONAL(group), PROPERTY(IsOn));
 REFLECT(UiToggleGroup, Component, FIELD(allow_switch_off));
 REFLECT(UiSlider, UiSelectable, FIELD(min), FIELD(max), FIELD(value), FIELD(whole_numbers),
         FIELD(step));
@@ -40,6 +42,16 @@ float PixelScale(const Component& c) {
   return canvas ? canvas->Scale() : 1.0f;
 }
 
+// Calls `method` on the components of the nearest object, `from` or above it, that has a
+// component with it; the search stops there.
+void CallNearest(SceneObject& from, const std::string& method) {
+  for (SceneObject* o = &from; o; o = o->Parent()) {
+    if (o->SendMessage(method)) return;
+  }
+  LogSink::Write(LogLevel::Warning, "UiButton: no component of " + from.Path() +
+                                        " or above it has the method '" + method + "'");
+}
+
 }  // namespace
 
 // Button.
@@ -51,7 +63,7 @@ bool UiButton::Handles(UiEventKind kind) const {
 void UiButton::Press() {
   if (!interactable || !IsActiveAndEnabled()) return;
   clicked.Fire();
-  if (!on_click.empty()) GameObject()->SendMessage(on_click);
+  if (!on_click.empty()) CallNearest(*GameObject(), on_click);
 }
 
 void UiButton::OnEvent(UiEventKind kind, UiPointer& p) {

@@ -12,12 +12,12 @@
 class UiRect;
 class UiToggleGroup;
 
-// A button: clicked by a pointer, or by submit while selected.
+// A button, clicked by a pointer or by submit while selected, that may call a method by name.
 class UiButton : public UiSelectable {
   REFLECTED;
 
  public:
-  std::string on_click;  // a method sent to this object's components when clicked
+  std::string on_click;  // of the nearest component with it, on this object or above it
   Event<> clicked;
 
   void Press();  // what a click does
