@@ -1,5 +1,7 @@
 #include "career/career_screen.h"
+
 #include "career/career_race_loader.h"
+#include "engine/runtime/optional_reference.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,7 +44,7 @@
 
 REFLECT(CareerScreenSkeleton, Component, FIELD(screenShowAnimation), FIELD(contentShowAnimation),
         FIELD(StageList), FIELD(RaceList), FIELD(stageListPlanimator), FIELD(raceListPlanimator),
-        FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), FIELD(RaceTileSeparator),
+        FIELD(StagePlaceholderTargetPos), FIELD(FooterRoot), OPTIONAL(RaceTileSeparator),
         FIELD(RaceHeaderTxt), FIELD(wholeScreenMoveTime), FIELD(stageEndAnimation));
 
 bool CareerScreenSkeleton::StageEndParams::ParseData(const DataNode& node, StageEndParams& out,

@@ -3,6 +3,7 @@
 #include "career/briefings/opponent_view.h"
 #include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
+#include "engine/runtime/optional_reference.h"
 #include "events/game_event_model.h"
 #include "race/screens/repair_choice_screen.h"
 #include "rewards/prizes/prize_extention.h"
@@ -71,7 +72,7 @@ REFLECT(CareerStageTile, Component, FIELD(background), FIELD(stageNumber), FIELD
 REFLECT(CareerRaceTileSkeleton, Component, FIELD(planimator));
 REFLECT(CareerRaceTile, Component, FIELD(button), FIELD(raceNumLabel), FIELD(opponentRankLabel),
         FIELD(opponentNameLabel), FIELD(betCost), FIELD(raceStateText), FIELD(bossImage),
-        FIELD(carImg), FIELD(opponentClassIcon), FIELD(background), FIELD(activeBackground),
+        FIELD(carImg), OPTIONAL(opponentClassIcon), OPTIONAL(background), FIELD(activeBackground),
         FIELD(inactiveBackground), FIELD(rewardsParent), FIELD(boostersParent), FIELD(carsParent),
         FIELD(raceStateRoot), FIELD(betRoot), FIELD(lockIcon), FIELD(carsText));
 

@@ -10,6 +10,7 @@
 #include "core/device/system_tools.h"
 #include "core/injector.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -42,7 +43,7 @@
 #include "wire/record.h"
 
 REFLECT(RangeToggle, Component, FIELD(label), FIELD(icon), FIELD(button), FIELD(selector));
-REFLECT(DistanceRanges, Component, FIELD(parent), FIELD(togglePrefab), FIELD(iconsSettings));
+REFLECT(DistanceRanges, Component, OPTIONAL(parent), FIELD(togglePrefab), FIELD(iconsSettings));
 REFLECT(EventRatingLadderScreen, ScreenController, FIELD(headerText), FIELD(startRaceButton),
         FIELD(closeButton), FIELD(playerCard), FIELD(opponentCard), FIELD(rewardsView),
         FIELD(distanceRanges), METHOD(TryStartRace));

@@ -6,6 +6,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -14,10 +15,10 @@
 #include "wire/CarClassTier.h"
 #include "wire/CarDetails.h"
 
-REFLECT(CarInfoView, Component, FIELD(carIcon), FIELD(brandIcon), FIELD(classIcon),
-        FIELD(driveTypeIcon), FIELD(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
-        FIELD(driveTypeLabel), FIELD(engineLabel), FIELD(powerLabel), FIELD(weightLabel),
-        FIELD(gripLabel), FIELD(accelerationLabel), FIELD(rankLabel));
+REFLECT(CarInfoView, Component, OPTIONAL(carIcon), OPTIONAL(brandIcon), OPTIONAL(classIcon),
+        OPTIONAL(driveTypeIcon), OPTIONAL(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
+        FIELD(driveTypeLabel), FIELD(engineLabel), OPTIONAL(powerLabel), OPTIONAL(weightLabel),
+        OPTIONAL(gripLabel), FIELD(accelerationLabel), OPTIONAL(rankLabel));
 
 namespace {
 

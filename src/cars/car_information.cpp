@@ -12,6 +12,7 @@
 #include "customization/car_customization_data.h"
 #include "engine/camera/clip_player.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -46,16 +47,17 @@
 namespace CarInformation {
 
 REFLECT(CarInfo, Component, FIELD(brandIcon), FIELD(powerBar), FIELD(weightBar), FIELD(gripBar),
-        FIELD(driveTypeIcon), FIELD(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
+        OPTIONAL(driveTypeIcon), OPTIONAL(accelerationIcon), FIELD(brandLabel), FIELD(modelLabel),
         FIELD(powerLabel), FIELD(weightLabel), FIELD(gripLabel), FIELD(driveTypeLabel),
         FIELD(engineLabel), FIELD(accelerationLabel), FIELD(quarterMileLabel),
-        FIELD(powerRatingLabel), FIELD(powerRating), FIELD(bestForDrag), FIELD(bestForDrift),
-        FIELD(bestForDragAndDrift), FIELD(softPrice), FIELD(softPriceDisabled), FIELD(hardPrice),
-        FIELD(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
-        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText), FIELD(planimator),
-        FIELD(racePassButton), FIELD(lockedByLikeButton), FIELD(lockMessage), FIELD(tuningAtelier),
-        FIELD(tuningAtelierText), FIELD(tuningAtelierLogo), FIELD(customBuildMessage),
-        FIELD(mlTimer), FIELD(mlBadge), METHOD(OpenRacePass));
+        OPTIONAL(powerRatingLabel), OPTIONAL(powerRating), FIELD(bestForDrag), FIELD(bestForDrift),
+        FIELD(bestForDragAndDrift), FIELD(softPrice), OPTIONAL(softPriceDisabled), FIELD(hardPrice),
+        OPTIONAL(hardPriceDisabled), FIELD(cratesButton), FIELD(softPriceText),
+        FIELD(softOldPriceText), FIELD(hardPriceText), FIELD(hardOldPriceText),
+        OPTIONAL(planimator), OPTIONAL(racePassButton), FIELD(lockedByLikeButton),
+        FIELD(lockMessage), FIELD(tuningAtelier), FIELD(tuningAtelierText),
+        OPTIONAL(tuningAtelierLogo), FIELD(customBuildMessage), OPTIONAL(mlTimer),
+        OPTIONAL(mlBadge), METHOD(OpenRacePass));
 
 namespace {
 
@@ -408,7 +410,7 @@ void SetPictureOf(const Ref<UiPicture>& picture, const std::string& name) {
 }
 }  // namespace
 
-REFLECT(CommonCarInfo, Component, FIELD(carIcon), FIELD(brandIcon), FIELD(classIcon),
+REFLECT(CommonCarInfo, Component, FIELD(carIcon), OPTIONAL(brandIcon), OPTIONAL(classIcon),
         FIELD(brandText), FIELD(modelText));
 
 void CommonCarInfo::Init(const Ptr<Cars::Car>& car) {

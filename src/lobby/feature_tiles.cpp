@@ -2,6 +2,7 @@
 
 #include "cars/garage/garage_screen.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -26,12 +27,13 @@
 #include "wire/OpenCratesInfo.h"
 #include "wire/Profile.h"
 
-REFLECT(LobbyFeatureTile, Component, FIELD(lockedLook), METHOD(OnPointerClick));
-REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), FIELD(loadingGO), FIELD(openShopButton));
+REFLECT(LobbyFeatureTile, Component, OPTIONAL(lockedLook), METHOD(OnPointerClick));
+REFLECT(CratesTile, LobbyFeatureTile, FIELD(timerText), OPTIONAL(loadingGO),
+        OPTIONAL(openShopButton));
 REFLECT(ItemsTile, LobbyFeatureTile, METHOD(OnClick));
 REFLECT(LuckyWheelTile, LobbyFeatureTile);
 REFLECT(MechanicTile, LobbyFeatureTile);
-REFLECT(MyCarsTile, LobbyFeatureTile, FIELD(carCount), METHOD(OnClick));
+REFLECT(MyCarsTile, LobbyFeatureTile, OPTIONAL(carCount), METHOD(OnClick));
 
 // --- base ---
 

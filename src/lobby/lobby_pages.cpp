@@ -9,6 +9,7 @@
 #include "core/in_app_notification_counter.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -58,14 +59,14 @@
 
 REFLECT_ENUM(LobbyPage::TileType, Market, Storage, Upgrades, CarDealer, Team, MyCars,
              Customization);
-REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), FIELD(tilesLayoutTransform),
-        FIELD(pageButtonNewMarkGO), FIELD(pageButtonNewMarkLabel), FIELD(crewPanel),
+REFLECT(LobbyPage, Component, FIELD(pageType), FIELD(tileTemplate), OPTIONAL(tilesLayoutTransform),
+        OPTIONAL(pageButtonNewMarkGO), OPTIONAL(pageButtonNewMarkLabel), OPTIONAL(crewPanel),
         METHOD(OnMyCarsBtn));
 REFLECT(LobbyPageWithEvents, LobbyPage);
 REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineTile),
         FIELD(eventsTile));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
-REFLECT(LobbyPageCareer, LobbyPageWithEvents, FIELD(careerStageCounter));
+REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile));

@@ -5,6 +5,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -49,8 +50,8 @@
 REFLECT(LobbyScreen, ScreenController, FIELD(pagesRoot), FIELD(scrollSnapRect),
         FIELD(storePageButton), FIELD(racePageButton), FIELD(garagePageButton),
         FIELD(eventPageButton), FIELD(navigationBar), FIELD(crewPanel), FIELD(raceNotificationGO),
-        FIELD(raceNotificationLabel), FIELD(storeNotificationGO), FIELD(garageNotificationGO),
-        FIELD(storeNotificationLabel), FIELD(garageNotificationLabel), METHOD(GoToPage),
+        FIELD(raceNotificationLabel), OPTIONAL(storeNotificationGO), OPTIONAL(garageNotificationGO),
+        OPTIONAL(storeNotificationLabel), OPTIONAL(garageNotificationLabel), METHOD(GoToPage),
         METHOD(OpenPremiumShop), METHOD(Chat));
 
 // --- LobbyScreen ---

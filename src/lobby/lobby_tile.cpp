@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -28,19 +29,20 @@
 #include "ui/widgets/timer.h"
 #include "wire/TeamLogo.h"
 
-REFLECT(TileInfoLine, Component, FIELD(background), FIELD(icon), FIELD(firstLabel),
+REFLECT(TileInfoLine, Component, OPTIONAL(background), FIELD(icon), FIELD(firstLabel),
         FIELD(secondLabel));
 REFLECT(EventTileTimer, Component, FIELD(timerRoot), FIELD(timer), FIELD(timerLabel));
-REFLECT(LobbyTile, Component, FIELD(ignoreHardCodedDefinitions), FIELD(backgroundImageBig),
-        FIELD(backgroundImageSmall), FIELD(idleAnimation), FIELD(newAnimation),
-        FIELD(unlockAnimation), FIELD(brokenCarAnimation), FIELD(mark), FIELD(markText),
-        FIELD(markIcon), FIELD(recomendedIcon), FIELD(newAnimationGO), FIELD(lockGO),
-        FIELD(brokenCarGo), FIELD(loadingGO), FIELD(infoLinesRoot), FIELD(tileNameLabel),
-        FIELD(extendLockGO), FIELD(extendLockImage), FIELD(consumableIcon), FIELD(teamLogoGO),
-        FIELD(arrowIcon), FIELD(vipStatusPlanimator), FIELD(vipLevelText), FIELD(loadingBackground),
-        FIELD(defaultLoadingBackgroundColor), FIELD(eventTileTimer), FIELD(titleKey), FIELD(screen),
-        FIELD(page), FIELD(race), FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress),
-        METHOD(OnClick), METHOD(StartIdleAnim));
+REFLECT(LobbyTile, Component, FIELD(ignoreHardCodedDefinitions), OPTIONAL(backgroundImageBig),
+        OPTIONAL(backgroundImageSmall), FIELD(idleAnimation), FIELD(newAnimation),
+        FIELD(unlockAnimation), FIELD(brokenCarAnimation), FIELD(mark), OPTIONAL(markText),
+        OPTIONAL(markIcon), OPTIONAL(recomendedIcon), OPTIONAL(newAnimationGO), FIELD(lockGO),
+        OPTIONAL(brokenCarGo), FIELD(loadingGO), OPTIONAL(infoLinesRoot), FIELD(tileNameLabel),
+        OPTIONAL(extendLockGO), OPTIONAL(extendLockImage), OPTIONAL(consumableIcon),
+        OPTIONAL(teamLogoGO), OPTIONAL(arrowIcon), OPTIONAL(vipStatusPlanimator),
+        OPTIONAL(vipLevelText), OPTIONAL(loadingBackground), FIELD(defaultLoadingBackgroundColor),
+        OPTIONAL(eventTileTimer), FIELD(titleKey), FIELD(screen), FIELD(page), FIELD(race),
+        FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress), METHOD(OnClick),
+        METHOD(StartIdleAnim));
 REFLECT(LobbyTileInfo, Component);
 
 namespace {

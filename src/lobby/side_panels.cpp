@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_tween.h"
@@ -50,7 +51,7 @@
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/UnixTimeInterval.h"
 
-REFLECT(LobbyCrew, Component, FIELD(IconImage), FIELD(ProgressImage), FIELD(ProgressGO),
+REFLECT(LobbyCrew, Component, FIELD(IconImage), OPTIONAL(ProgressImage), OPTIONAL(ProgressGO),
         FIELD(LockMarkGO), FIELD(ReadyMarkGO), FIELD(SleepIconGO), FIELD(Speciality),
         FIELD(lockedColor));
 REFLECT(LobbyCrewRacer, LobbyCrew);
@@ -64,14 +65,14 @@ REFLECT(LobbyCrewMechanic, Component, FIELD(icon), FIELD(progressBar), FIELD(pro
         FIELD(normalImageColor));
 REFLECT(LobbyInfoPanel, Component, FIELD(tipLbl), FIELD(onlineCntLbl), METHOD(OnClick));
 REFLECT(LobbySeasonLeaderboardTile, LobbyTile, FIELD(nameNumberText), FIELD(nameYearText),
-        FIELD(timeLeftText), FIELD(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
+        FIELD(timeLeftText), OPTIONAL(topText), FIELD(timeLeftRoot), FIELD(prefixTimeLeftRoot),
         FIELD(timeLeftTimer), FIELD(topRunningLine));
 REFLECT(LobbyCareerStageCounter, Component, FIELD(stageCounterLabel));
-REFLECT(LobbyFreeGift, Component, FIELD(autoPosition), FIELD(autoColor), FIELD(autoScale),
+REFLECT(LobbyFreeGift, Component, OPTIONAL(autoPosition), OPTIONAL(autoColor), FIELD(autoScale),
         METHOD(OnGiftClick));
 REFLECT(LobbyFreeRewardTile, Component, FIELD(offersAvailableText), FIELD(offersAvailableRoot),
-        FIELD(offersNotAvailableBannerRoot), FIELD(offersAvailableBannerRoot), FIELD(timerRoot),
-        METHOD(OpenShop));
+        OPTIONAL(offersNotAvailableBannerRoot), OPTIONAL(offersAvailableBannerRoot),
+        OPTIONAL(timerRoot), METHOD(OpenShop));
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -37,8 +38,8 @@ REFLECT(TopPanel, Component, FIELD(mainPanel), FIELD(carButton), FIELD(backButto
         FIELD(customButtonIcon), FIELD(customButtonNotificationCount), FIELD(premiumShop),
         FIELD(premiumShopPlusIcon), FIELD(shopNotificationRoot), FIELD(shopNotificationText),
         FIELD(fundsLabel), FIELD(premiumFundsLabel), FIELD(carNameLabel), FIELD(carBrandLabel),
-        FIELD(carRankLabel), FIELD(carClassBadge), FIELD(carRankTooltipCanvasGroup),
-        FIELD(quickInfoButton), FIELD(quickInfoArrows), METHOD(Back), METHOD(CustomButton),
+        FIELD(carRankLabel), FIELD(carClassBadge), OPTIONAL(carRankTooltipCanvasGroup),
+        OPTIONAL(quickInfoButton), OPTIONAL(quickInfoArrows), METHOD(Back), METHOD(CustomButton),
         METHOD(OpenPremiumShop), METHOD(OpenCarSelect));
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/injector.h"
 #include "customization/car_underglow.h"
 #include "engine/render/light.h"
+#include "engine/runtime/optional_reference.h"
 #include "render/graphics_controller.h"
 
 #include "race/cameras/camera_rig_intro.h"
@@ -29,7 +30,7 @@ void RaceEnvironment::Awake() {
 }
 REFLECT(DragRaceEnvironment, RaceEnvironment, FIELD(startPoint), FIELD(startPointOpponent),
         FIELD(cameraController), FIELD(finishChecker), FIELD(photoFinishTracker),
-        FIELD(carUnderglowLightProbesApplier));
+        OPTIONAL(carUnderglowLightProbesApplier));
 
 namespace {
 

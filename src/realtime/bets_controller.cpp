@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "drift/drift_realtime_managers.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_controls.h"
@@ -43,13 +44,13 @@ REFLECT(BetResultController, Component, FIELD(NewSearchBtn), FIELD(CloseBtn), FI
         FIELD(LeagueRatingPenaltyGO), FIELD(PenaltySeparatorGO), FIELD(RatingPenaltiesGO),
         FIELD(CarRatingPenalty), FIELD(LeagueRatingPenalty), FIELD(carRatingIcon),
         METHOD(OnCloseBtn), METHOD(OnLobbyBtn), METHOD(OnNewSearchBtn));
-REFLECT(BetsController, Component, FIELD(timerAnimator), FIELD(hideTrigger), FIELD(showTrigger),
-        FIELD(rotateTrigger), FIELD(timerContent), FIELD(ShowBankAndButtons), FIELD(LoadRaceAnim),
-        FIELD(RematchAnim), FIELD(BankNumbersIncreasing), FIELD(BalanceNumbersIncreasing),
-        FIELD(FoldBtn), FIELD(RaiseCashBtn), FIELD(RaiseGoldBtn), FIELD(RaceBtn),
-        FIELD(CallAndRaceBtn), FIELD(Status), FIELD(Timer), FIELD(RaiseCashBtnLbl),
-        FIELD(RaiseGoldBtnLbl), FIELD(Balance), FIELD(Bank), FIELD(CallPrice),
-        FIELD(RaiseCashPrice), FIELD(RaiseGoldPrice), FIELD(TimerCircle),
+REFLECT(BetsController, Component, OPTIONAL(timerAnimator), FIELD(hideTrigger), FIELD(showTrigger),
+        FIELD(rotateTrigger), FIELD(timerContent), FIELD(ShowBankAndButtons),
+        OPTIONAL(LoadRaceAnim), OPTIONAL(RematchAnim), OPTIONAL(BankNumbersIncreasing),
+        OPTIONAL(BalanceNumbersIncreasing), FIELD(FoldBtn), FIELD(RaiseCashBtn),
+        FIELD(RaiseGoldBtn), FIELD(RaceBtn), FIELD(CallAndRaceBtn), FIELD(Status), FIELD(Timer),
+        FIELD(RaiseCashBtnLbl), FIELD(RaiseGoldBtnLbl), FIELD(Balance), FIELD(Bank),
+        FIELD(CallPrice), FIELD(RaiseCashPrice), FIELD(RaiseGoldPrice), FIELD(TimerCircle),
         FIELD(betResultController), FIELD(requestDelay), METHOD(OnRaceBtn),
         METHOD(OnCallAndRaceBtn), METHOD(OnRaiseCashBtn), METHOD(OnRaiseGoldBtn),
         METHOD(OnFoldBtn));

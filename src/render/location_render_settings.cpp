@@ -7,10 +7,11 @@
 #include "engine/render/property_block.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 
-REFLECT(LocationRenderSettings, Component, FIELD(LightSource1), FIELD(LightSource2),
-        FIELD(LightSource3), FIELD(SunPathLightSource), FIELD(dynamicLightSources));
+REFLECT(LocationRenderSettings, Component, OPTIONAL(LightSource1), OPTIONAL(LightSource2),
+        OPTIONAL(LightSource3), FIELD(SunPathLightSource), FIELD(dynamicLightSources));
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "tutorial/tutorial_element.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
 #include "ui/canvas/canvas_group.h"
 
-REFLECT(TutorialElement, UiEventHandler, FIELD(rectTransform), FIELD(maskOffset));
-REFLECT(TutorialButton, TutorialElement, FIELD(button));
+REFLECT(TutorialElement, UiEventHandler, OPTIONAL(rectTransform), FIELD(maskOffset));
+REFLECT(TutorialButton, TutorialElement, OPTIONAL(button));
 REFLECT(TutorialToggle, TutorialElement, FIELD(toggle));
 REFLECT(TutorialClickableElement, TutorialElement);
 

@@ -1,5 +1,6 @@
 #include "tutorial/tutorial_view.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
@@ -10,8 +11,8 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 
-REFLECT(TutorialMessagePopup, MessagePopup, FIELD(popup), FIELD(tutorialContinueButton));
-REFLECT(TutorialElementsSelector, Component, FIELD(highlighters), FIELD(tutorialView));
+REFLECT(TutorialMessagePopup, MessagePopup, OPTIONAL(popup), FIELD(tutorialContinueButton));
+REFLECT(TutorialElementsSelector, Component, FIELD(highlighters), OPTIONAL(tutorialView));
 REFLECT(TutorialView, Component, FIELD(blockPanel), FIELD(blockDim), FIELD(messagePopup),
         FIELD(tutorialElementsSelector));
 

@@ -3,6 +3,7 @@
 #include "car_scene/looks/car_picture_renderer.h"
 #include "cars/car_asset_manager.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/optional_reference.h"
 
 #include "services/analytics/data_science_analytics.h"
 
@@ -38,13 +39,13 @@
 
 REFLECT(AbstractGarageEnvironment, Component, FIELD(initialCarAngle), FIELD(podium),
         FIELD(pointOfInterest), FIELD(mainCamera), FIELD(cameraMover), FIELD(viewCarController),
-        FIELD(PodiumRotator), FIELD(freeViewCameraController),
-        FIELD(carUnderglowLightProbesApplier), FIELD(carLightsSetter), FIELD(freeCameraAtStart));
+        OPTIONAL(PodiumRotator), FIELD(freeViewCameraController),
+        OPTIONAL(carUnderglowLightProbesApplier), FIELD(carLightsSetter), FIELD(freeCameraAtStart));
 REFLECT(GarageEnvironment, AbstractGarageEnvironment, FIELD(thumbnailCamera),
         FIELD(garageButtonCamera));
 REFLECT(ShopEnvironment, AbstractGarageEnvironment, FIELD(shopThumbnailCamera),
         FIELD(screenshotTemplate));
-REFLECT(CustomizationEnvironment, AbstractGarageEnvironment, FIELD(shareCamera));
+REFLECT(CustomizationEnvironment, AbstractGarageEnvironment, OPTIONAL(shareCamera));
 REFLECT(AugmentedRealityEnvironment, AbstractGarageEnvironment, FIELD(lightProbeGroup));
 REFLECT(CarShowRoomEnvironment, AbstractGarageEnvironment);
 REFLECT(EnvironmentManager, Object);

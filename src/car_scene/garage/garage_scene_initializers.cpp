@@ -5,6 +5,7 @@
 #include "cars/car_info_view.h"
 #include "cars/measurement_unit.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/upgrades.h"
 #include "player/player_cars.h"
@@ -17,7 +18,7 @@
 #include "ui/screens/ui_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 
-REFLECT(CarShowRoomInitializer, SceneInitializer, FIELD(carInfoView));
+REFLECT(CarShowRoomInitializer, SceneInitializer, OPTIONAL(carInfoView));
 REFLECT(CustomizationSceneInitializer, SceneInitializer, FIELD(additionalStartingScreens));
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/device/system_tools.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
@@ -423,7 +424,7 @@ void EventBriefingTrainingController::SetShopFilter() {
   DependencyInjector::Resolve<CarsFilter>()->SetClassTiersFilter(pairs);
 }
 
-REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), FIELD(contentGO),
+REFLECT(EventBriefingBase, PlanimatedScreen, FIELD(loadingGO), OPTIONAL(contentGO),
         FIELD(eventNameLabel), FIELD(buttonRace));
 REFLECT(EventBriefingWithCarRestrictionsBase, EventBriefingBase, FIELD(changeCarButton),
         FIELD(carDealerButton));

@@ -4,6 +4,7 @@
 
 #include "career/race_awards_model.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
@@ -298,13 +299,13 @@ void EventTimer::Update() {
 REFLECT(RewardsViewSettings, Object, FIELD(rewards));
 REFLECT(EventItemView, Component, FIELD(icon), FIELD(countText));
 REFLECT(NewRewardsView, Component, FIELD(fundsText), FIELD(itemTemplate), FIELD(itemsParent),
-        FIELD(blueprintIcon), FIELD(teamPointsObject), FIELD(teamPointsText));
+        FIELD(blueprintIcon), OPTIONAL(teamPointsObject), OPTIONAL(teamPointsText));
 REFLECT(RewardsView, Component, FIELD(title), FIELD(fundsObject), FIELD(fundsText),
-        FIELD(teamPointsObject), FIELD(teamPointsText), FIELD(teamPointsLayout), FIELD(allKitsIcon),
-        FIELD(engineIcon), FIELD(forcedInductionIcon), FIELD(chipTuningIcon),
-        FIELD(transmissionIcon), FIELD(tirePrepIcon), FIELD(chassisIcon), FIELD(nitrousIcon),
-        FIELD(weightReductionIcon), FIELD(blueprintIcon), FIELD(consumableLayout),
-        REQUIRED(baseLayout));
+        OPTIONAL(teamPointsObject), OPTIONAL(teamPointsText), OPTIONAL(teamPointsLayout),
+        FIELD(allKitsIcon), FIELD(engineIcon), OPTIONAL(forcedInductionIcon),
+        OPTIONAL(chipTuningIcon), FIELD(transmissionIcon), FIELD(tirePrepIcon),
+        OPTIONAL(chassisIcon), FIELD(nitrousIcon), FIELD(weightReductionIcon), FIELD(blueprintIcon),
+        OPTIONAL(consumableLayout), REQUIRED(baseLayout));
 REFLECT(RaceAwardsView, Component, FIELD(funds), FIELD(teamPoints), FIELD(transmission),
         FIELD(engine), FIELD(weight), FIELD(nitro), FIELD(tires), FIELD(allConsumables),
         FIELD(blueprint), FIELD(coupon), FIELD(fundsText), FIELD(teamPointsText));

@@ -6,6 +6,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
 #include "events/game_event_model.h"
@@ -279,6 +280,7 @@ void OpponentView::UpdateLadderTime(const GameEventOpponentModel& card) {
       static_cast<float>(card.RatingLadderTimeMs) / 1000.0f, 3, false));
 }
 
-REFLECT(OpponentView, Component, FIELD(nameText), FIELD(carModelText), FIELD(carBrandText),
-        FIELD(ladderTimeText), FIELD(ladderRatingText), FIELD(rankText), FIELD(brandIcon),
-        FIELD(teamLogo), FIELD(flag), FIELD(classIcon), FIELD(carThumbnail));
+REFLECT(OpponentView, Component, OPTIONAL(nameText), FIELD(carModelText), OPTIONAL(carBrandText),
+        OPTIONAL(ladderTimeText), OPTIONAL(ladderRatingText), OPTIONAL(rankText),
+        OPTIONAL(brandIcon), OPTIONAL(teamLogo), OPTIONAL(flag), FIELD(classIcon),
+        OPTIONAL(carThumbnail));

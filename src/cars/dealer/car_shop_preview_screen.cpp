@@ -5,6 +5,7 @@
 #include "car_scene/garage/garage_environment.h"
 #include "career/career_race_loader.h"
 #include "cars/car_purchase_manager.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -23,7 +24,7 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(CarShopPreviewScreen, PlanimatedScreen, FIELD(testDrivePriceLabel), FIELD(testDriveButton),
-        FIELD(testDriveVideoAd), FIELD(backButton), METHOD(OnTestDrivePressed));
+        OPTIONAL(testDriveVideoAd), FIELD(backButton), METHOD(OnTestDrivePressed));
 
 namespace {
 

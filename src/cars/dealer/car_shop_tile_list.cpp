@@ -11,6 +11,7 @@
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -35,7 +36,7 @@
 #include "wire/Config.h"
 #include "wire/CustomBadge.h"
 
-REFLECT(CarTileShop, CarTileBase, FIELD(cprLabel), FIELD(classBadge), FIELD(offerBackground),
+REFLECT(CarTileShop, CarTileBase, FIELD(cprLabel), FIELD(classBadge), OPTIONAL(offerBackground),
         FIELD(badgeRoot), FIELD(badgeBackground), FIELD(badgeText), FIELD(outOfStockCarColor),
         FIELD(bestForDrag), FIELD(bestForDrift), FIELD(bestForDriftDrag));
 REFLECT(CarDealerUICarsPool, Component, FIELD(tileTemplate), FIELD(poolParent));

@@ -12,6 +12,7 @@
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -27,10 +28,10 @@
 #include "ui/widgets/planimator.h"
 #include "wire/TuningAtelier.h"
 
-REFLECT(CarPreview, Component, FIELD(buttonAccel), FIELD(buttonStart), FIELD(soundTestPlanimator),
-        FIELD(tuningAtelierGO), FIELD(shareButtonGO), FIELD(tuningAtelierMsg),
-        FIELD(tuningAtelierLogo), METHOD(OnStartEnginePressed), METHOD(OnAccelPress),
-        METHOD(OnAccelRelease), METHOD(OnSharePressed));
+REFLECT(CarPreview, Component, FIELD(buttonAccel), FIELD(buttonStart),
+        OPTIONAL(soundTestPlanimator), FIELD(tuningAtelierGO), OPTIONAL(shareButtonGO),
+        FIELD(tuningAtelierMsg), OPTIONAL(tuningAtelierLogo), METHOD(OnStartEnginePressed),
+        METHOD(OnAccelPress), METHOD(OnAccelRelease), METHOD(OnSharePressed));
 
 namespace {
 constexpr const char* StartAnimation = "StartEngineAnimation";

@@ -8,6 +8,7 @@
 #include "cars/measurement_unit.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -29,11 +30,11 @@
 #include "wire/PlayerCarRecords.h"
 
 REFLECT(CarSelectInfoParam, Component, FIELD(attribute), FIELD(root), FIELD(value), FIELD(slider));
-REFLECT(CarSelectInfo, Component, FIELD(carBrandImage), FIELD(carRankIcon), FIELD(driveType),
-        FIELD(carBrandName), FIELD(carNameText), FIELD(carLikes), FIELD(carRank), FIELD(record_1_8),
-        FIELD(record_1_4), FIELD(record_1_2), FIELD(record_1), FIELD(engine), FIELD(cprTxt),
-        FIELD(driveTypeText), FIELD(carNameInput), FIELD(carClassIcon), FIELD(parameters),
-        METHOD(ChangeCurrentCarName));
+REFLECT(CarSelectInfo, Component, OPTIONAL(carBrandImage), OPTIONAL(carRankIcon),
+        OPTIONAL(driveType), FIELD(carBrandName), FIELD(carNameText), FIELD(carLikes),
+        FIELD(carRank), FIELD(record_1_8), FIELD(record_1_4), FIELD(record_1_2), FIELD(record_1),
+        FIELD(engine), FIELD(cprTxt), FIELD(driveTypeText), FIELD(carNameInput),
+        FIELD(carClassIcon), FIELD(parameters), METHOD(ChangeCurrentCarName));
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
 #include "engine/input/input.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
@@ -30,13 +31,13 @@
 #include "wire/Car.h"
 #include "wire/LeagueLevelRating.h"
 
-REFLECT(CarTile, Component, FIELD(brand), FIELD(carThumbnail), FIELD(leagueRatingImg),
-        FIELD(newMarkRoot), FIELD(exclamationMark), FIELD(newBlueprintIcon),
+REFLECT(CarTile, Component, OPTIONAL(brand), FIELD(carThumbnail), OPTIONAL(leagueRatingImg),
+        FIELD(newMarkRoot), FIELD(exclamationMark), OPTIONAL(newBlueprintIcon),
         FIELD(occupiedByCrewRacerRoot), FIELD(engineBlowRoot), FIELD(classImage), FIELD(cprTxt),
-        FIELD(leagueRatingTxt), FIELD(brandName), FIELD(carName));
+        OPTIONAL(leagueRatingTxt), FIELD(brandName), FIELD(carName));
 REFLECT(CarSelectTile, Component, FIELD(actionButton), FIELD(actionText),
         FIELD(customizationBlockedText), FIELD(brandName), FIELD(modelName), FIELD(currentCarMark),
-        FIELD(notApplicableMark), FIELD(classImage), FIELD(carShopMark), FIELD(collectionFade),
+        FIELD(notApplicableMark), FIELD(classImage), OPTIONAL(carShopMark), FIELD(collectionFade),
         FIELD(carImage), FIELD(disableForMissingTile), FIELD(notAllowedColor),
         FIELD(missingTileColor), FIELD(availableCarColor), FIELD(upgradeOrRepairOrReturnCarColor),
         FIELD(notAvailableCarColor), FIELD(missingTileAlpha), METHOD(OnSelectCurrentCar),

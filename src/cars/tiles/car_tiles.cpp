@@ -4,6 +4,7 @@
 
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -20,8 +21,8 @@
 #include "wire/Car.h"
 #include "wire/CarClassTier.h"
 
-REFLECT(CarTileBase, Component, FIELD(selectionFrame), FIELD(selectButton), FIELD(thumbnail),
-        FIELD(classIcon), FIELD(brandLabel), FIELD(modelLabel));
+REFLECT(CarTileBase, Component, FIELD(selectionFrame), OPTIONAL(selectButton), FIELD(thumbnail),
+        OPTIONAL(classIcon), FIELD(brandLabel), FIELD(modelLabel));
 REFLECT(CarTileList, Component, FIELD(snapList), FIELD(tileTemplate));
 
 // --- CarTileBase ---

@@ -1,6 +1,7 @@
 #include "cars/widgets/loading_tips.h"
 
 #include "cars/car_asset_manager.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
@@ -11,7 +12,7 @@
 #include "ui/widgets/planimator.h"
 
 REFLECT(LoadingTips, Component, FIELD(brand), FIELD(titleBold), FIELD(titleNormal), FIELD(text),
-        FIELD(background), FIELD(brandLogo), FIELD(holdTapIcon), FIELD(planimator),
+        FIELD(background), FIELD(brandLogo), FIELD(holdTapIcon), OPTIONAL(planimator),
         METHOD(OnBeginHoldScreen), METHOD(OnEndHoldScreen));
 
 void LoadingTips::Awake() {

@@ -16,13 +16,14 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "render/graphics_controller.h"
 #include "render/reflection/streaky_lights.h"
 #include "render/render_layers.h"
 
-REFLECT(GeneratedTrack, Component, FIELD(description), FIELD(sun), FIELD(fog), FIELD(finish),
+REFLECT(GeneratedTrack, Component, OPTIONAL(description), FIELD(sun), FIELD(fog), FIELD(finish),
         FIELD(startLights), FIELD(intro), FIELD(finishAnimation), FIELD(photoFinishAnimation));
 
 namespace {

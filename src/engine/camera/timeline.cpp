@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
 REFLECT(Timeline, Object, FIELD(duration));
-REFLECT(TimelineDirector, Component, FIELD(timeline), FIELD(playOnAwake), FIELD(wrapMode),
+REFLECT(TimelineDirector, Component, OPTIONAL(timeline), FIELD(playOnAwake), FIELD(wrapMode),
         FIELD(unscaledTime), METHOD(Play), METHOD(Pause), METHOD(Resume), METHOD(Stop),
         METHOD(Evaluate));
 

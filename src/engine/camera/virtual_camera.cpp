@@ -6,12 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
 REFLECT(CameraNoise, Component, FIELD(positionAmplitude), FIELD(rotationAmplitude),
         FIELD(frequency), FIELD(amplitudeGain), FIELD(frequencyGain), FIELD(seed));
-REFLECT(VirtualCamera, Component, FIELD(priority), FIELD(follow), FIELD(lookAt),
+REFLECT(VirtualCamera, Component, FIELD(priority), OPTIONAL(follow), FIELD(lookAt),
         FIELD(followOffset), FIELD(lookAtOffset), FIELD(followDamping), FIELD(fieldOfView),
         PROPERTY(Priority), METHOD(MoveToTopOfPrioritySubqueue));
 

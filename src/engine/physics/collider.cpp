@@ -10,9 +10,10 @@
 #include "engine/physics/physics_internal.h"
 #include "engine/render/mesh.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 
-REFLECT(Collider, Component, FIELD(isTrigger), FIELD(material), FIELD(center));
+REFLECT(Collider, Component, FIELD(isTrigger), OPTIONAL(material), FIELD(center));
 REFLECT(BoxCollider, Collider, FIELD(size));
 REFLECT(MeshCollider, Collider, FIELD(convex));
 

@@ -9,12 +9,13 @@
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 
 REFLECT(Camera, Component, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane),
         FIELD(orthographic), FIELD(orthographicSize), FIELD(depth), FIELD(cullingMask),
         FIELD(clearFlags), FIELD(backgroundColor), FIELD(viewportRect), FIELD(msaaSamples),
-        FIELD(targetTexture));
+        OPTIONAL(targetTexture));
 REFLECT_ENUM(CameraClear, Color, Depth, Nothing);
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include "engine/render/light.h"
 #include "engine/render/reflection_probe.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 
-REFLECT(MeshRenderer, RenderComponent, FIELD(mesh), FIELD(material), FIELD(castShadows),
+REFLECT(MeshRenderer, RenderComponent, OPTIONAL(mesh), OPTIONAL(material), FIELD(castShadows),
         FIELD(receiveShadows), FIELD(useLightProbes), FIELD(useReflectionProbes));
 
 namespace {

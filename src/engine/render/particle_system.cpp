@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -13,7 +14,7 @@ REFLECT(ParticleSystem, RenderComponent, FIELD(material), FIELD(playOnAwake), FI
         FIELD(duration), FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize),
         FIELD(startColor), FIELD(endColor), FIELD(endSize), FIELD(gravityModifier),
         FIELD(emissionRate), FIELD(maxParticles), FIELD(shape), FIELD(shapeAngle),
-        FIELD(shapeRadius), FIELD(shapeMeshRenderer), FIELD(simulationSpace), FIELD(seed));
+        FIELD(shapeRadius), OPTIONAL(shapeMeshRenderer), FIELD(simulationSpace), FIELD(seed));
 REFLECT_ENUM(ParticleShape, Cone, Sphere, Box, Mesh);
 REFLECT_ENUM(ParticleSpace, World, Local);
 

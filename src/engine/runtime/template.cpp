@@ -4,6 +4,7 @@
 
 #include "engine/runtime/component.h"
 #include "engine/runtime/log_sink.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 
@@ -244,14 +245,25 @@ void ResolveReferences(const std::vector<PendingReference>& refs, ParseContext& 
   }
 }
 
+// References are required unless their class marks them optional. One that the class marks
+// REQUIRED is an error when unset; one that is required only by default is an error of the
+// check (strict building) and a warning in the game, so that a screen built before the rule
+// keeps working while its template or class is mended.
 void CheckRequired(const std::vector<std::pair<Component*, const Template::ComponentSpec*>>& made,
-                   ParseContext& ctx) {
+                   ParseContext& ctx, bool strict) {
   for (const auto& [c, spec] : made) {
     for (const TypeInfo* t = &c->Type(); t; t = t->Base()) {
       for (const FieldInfo& f : t->Fields()) {
-        if (f.required && f.get_reference && !f.get_reference(*c)) {
-          ctx.Error(spec->where, "'" + std::string(c->Type().Name()) + "." + std::string(f.name) +
-                                     "' must be set");
+        if (f.kind == FieldInfo::Kind::Value || !f.get_reference || f.get_reference(*c)) continue;
+        const bool by_default = !f.required;
+        if (by_default && reflect::IsOptional(t->CppType(), f.name)) continue;
+        std::string line = "'" + std::string(c->Type().Name()) + "." + std::string(f.name) +
+                           "' must be set (a required reference; the class marks one that may "
+                           "stay null OPTIONAL)";
+        if (by_default && !strict) {
+          LogSink::Write(LogLevel::Warning, spec->where.Where() + ": " + line);
+        } else {
+          ctx.Error(spec->where, line);
         }
       }
     }
@@ -288,7 +300,7 @@ Ptr<SceneObject> Template::Instantiate(SceneObject* parent, bool strict) const {
   std::vector<std::pair<Component*, const ComponentSpec*>> made;
   Build(root_, *root, refs, made, ctx);
   ResolveReferences(refs, ctx);
-  CheckRequired(made, ctx);
+  CheckRequired(made, ctx, strict);
   root->SetActive(root_.active);
   return root;
 }
@@ -306,6 +318,6 @@ Ptr<Scene> Template::InstantiateScene(const std::string& scene_name) const {
     Build(child, *o, refs, made, ctx);
   }
   ResolveReferences(refs, ctx);
-  CheckRequired(made, ctx);
+  CheckRequired(made, ctx, false);
   return scene;
 }

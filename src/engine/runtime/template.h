@@ -14,7 +14,7 @@
 // rotation (degrees), scale. Any other key is a field of one of the node's components
 // ("text" above sets the label's text field). Children of a used template are overridden
 // by name; new names are added. References are paths from the node where they are written;
-// a reference that the class marks REQUIRED must be set.
+// every reference must be set unless the class marks it OPTIONAL (optional_reference.h).
 #pragma once
 
 #include <string>

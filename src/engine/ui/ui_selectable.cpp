@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_styled.h"
 
-REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), FIELD(nav_up), FIELD(nav_down),
-        FIELD(nav_left), FIELD(nav_right), FIELD(explicit_navigation), PROPERTY(Interactable));
+REFLECT(UiSelectable, UiEventHandler, FIELD(interactable), OPTIONAL(nav_up), OPTIONAL(nav_down),
+        OPTIONAL(nav_left), OPTIONAL(nav_right), FIELD(explicit_navigation),
+        PROPERTY(Interactable));
 
 std::vector<UiSelectable*> UiSelectable::all_;
 

@@ -3,11 +3,12 @@
 #include "core/injector.h"
 #include "core/input/input_wrapper.h"
 #include "engine/camera/timeline.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/screens/ui_manager.h"
 
-REFLECT(CameraRigIntro, Component, FIELD(playableDirector));
+REFLECT(CameraRigIntro, Component, OPTIONAL(playableDirector));
 
 TimelineDirector* CameraRigIntro::Director() const {
   if (TimelineDirector* d = playableDirector.get()) return d;

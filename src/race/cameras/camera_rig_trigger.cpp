@@ -4,13 +4,14 @@
 
 #include "engine/camera/virtual_camera.h"
 #include "engine/physics/collider.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
 #include "race/cameras/drag_camera_controller.h"
 #include "race/drag_race_environment.h"
 #include "race/rules/photo_finish_tracker.h"
 
-REFLECT(CameraRigTrigger, Component, FIELD(virtualCamera), FIELD(ignore3rdCamera));
+REFLECT(CameraRigTrigger, Component, OPTIONAL(virtualCamera), FIELD(ignore3rdCamera));
 REFLECT(CameraRigColliderTrigger, CameraRigTrigger, FIELD(shouldDisableAfterExit),
         FIELD(activateOnlyAtLastGear));
 REFLECT(FinishTrigger, CameraRigColliderTrigger, FIELD(photoFinishTracker));

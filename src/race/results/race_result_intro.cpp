@@ -1,6 +1,7 @@
 #include "race/results/race_result_intro.h"
 
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -18,7 +19,7 @@ REFLECT(RaceResultIntro, Component, FIELD(startDelay), FIELD(useUnscaledTime),
         FIELD(carsDelayAfterCards), FIELD(carsStartOffset), FIELD(carsStartAlpha),
         FIELD(carsStagger), FIELD(loserCarDelay), FIELD(timeCountFrom),
         FIELD(timeDifferenceStartAlpha), FIELD(rewardsDelayAfterCards), FIELD(rowStartScale),
-        FIELD(rowStartAlpha), FIELD(rowsStagger), FIELD(participantsRoot), FIELD(rewardsView),
+        FIELD(rowStartAlpha), FIELD(rowsStagger), FIELD(participantsRoot), OPTIONAL(rewardsView),
         METHOD(Play));
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "ads/ads_race_result.h"
 #include "core/injector.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -20,7 +21,7 @@
 #include <limits>
 
 REFLECT(RaceResultPlayersView, Component, FIELD(likeCount), FIELD(likeButton),
-        FIELD(playerProfileButton), FIELD(opponentProfileButton), FIELD(moreInfoButton),
+        OPTIONAL(playerProfileButton), OPTIONAL(opponentProfileButton), FIELD(moreInfoButton),
         FIELD(playerResultInfo), FIELD(opponentResultInfo), METHOD(OnLikePressed),
         METHOD(OpenMoreInfo), METHOD(OnPlayerProfilePressed), METHOD(OnOpponentProfilePressed));
 

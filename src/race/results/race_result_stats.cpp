@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -34,8 +35,9 @@
 #include <limits>
 
 REFLECT(RaceStatsShiftInfo, Component, FIELD(number), FIELD(rect),
-        reflect::Field<Self, &Self::colorWidgetPaths>("colorWidgets"), FIELD(timeLabel),
-        FIELD(speedLabel), FIELD(rpmLabel), FIELD(gradeLabel), FIELD(nitroDurationWidget));
+        reflect::Field<Self, &Self::colorWidgetPaths>("colorWidgets"), OPTIONAL(timeLabel),
+        OPTIONAL(speedLabel), OPTIONAL(rpmLabel), OPTIONAL(gradeLabel),
+        OPTIONAL(nitroDurationWidget));
 REFLECT(RaceStatsDistanceMarks, Component, FIELD(distance1MarkTransform),
         FIELD(distance12MarkTransform), FIELD(distance14MarkTransform),
         FIELD(distance18MarkTransform), FIELD(distance60FTMarkTransform),
@@ -54,15 +56,16 @@ REFLECT(RaceResultShiftStats, Component, FIELD(playerShiftGearsRoot), FIELD(play
         FIELD(raceStatsDistanceMarks), FIELD(raceDriverStatsDistanceMarks), FIELD(commonStats),
         FIELD(raceDriverStats), FIELD(maxShiftInfoXPos), FIELD(maxShiftAnchorXPos),
         FIELD(maxInfosDistance));
-REFLECT(RaceResultOpponentInfo, Component, FIELD(time), FIELD(carRank), FIELD(carName),
-        FIELD(teamName), FIELD(rankLabel), FIELD(playerName), FIELD(rankGO), FIELD(lockedProfile),
-        FIELD(vipFrame), FIELD(rankIcon), FIELD(carClass), FIELD(country), FIELD(avatar),
-        FIELD(carImage), FIELD(timeUnitFont),
+REFLECT(RaceResultOpponentInfo, Component, FIELD(time), OPTIONAL(carRank), FIELD(carName),
+        FIELD(teamName), OPTIONAL(rankLabel), FIELD(playerName), OPTIONAL(rankGO),
+        OPTIONAL(lockedProfile), OPTIONAL(vipFrame), OPTIONAL(rankIcon), OPTIONAL(carClass),
+        OPTIONAL(country), FIELD(avatar), FIELD(carImage), FIELD(timeUnitFont),
         reflect::Field<Self, &Self::winnerObjectPaths>("winnerObjects"), FIELD(rankCountDelay),
         FIELD(rankCountDuration));
 REFLECT(RaceResultPlayerInfo, RaceResultOpponentInfo, FIELD(failTime), FIELD(newRecord),
-        FIELD(engineProblem), FIELD(leagueLabel), FIELD(leagueIcon), FIELD(timeContainer),
-        FIELD(timeDiffBackground), FIELD(failTimeBackgroundColor), FIELD(newRecordBackgroundColor));
+        FIELD(engineProblem), OPTIONAL(leagueLabel), OPTIONAL(leagueIcon), FIELD(timeContainer),
+        OPTIONAL(timeDiffBackground), FIELD(failTimeBackgroundColor),
+        FIELD(newRecordBackgroundColor));
 REFLECT(RaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
         FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn), FIELD(likeCnt));
 

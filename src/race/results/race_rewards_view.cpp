@@ -1,5 +1,6 @@
 #include "race/results/race_rewards_view.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_rect.h"
@@ -51,8 +52,8 @@ REFLECT(RaceRewardsView, Component, FIELD(rewardsPanel), FIELD(currencyRacePrize
         FIELD(bonusFundsCount), FIELD(teamBonusCount), FIELD(rcPointsCount), FIELD(consumableCount),
         FIELD(consumableIcon), FIELD(consumableMultiIcon), FIELD(rtmPrizeRoot), FIELD(rtmBankFeeGO),
         FIELD(rtmBetPrizeCashCount), FIELD(rtmBetPrizeGoldCount), FIELD(rtmBetPrizeLabel),
-        FIELD(rtmBankFee), FIELD(totalCashCount), FIELD(totalGoldCount), FIELD(totalCashAutoCount),
-        FIELD(videoAdGo));
+        FIELD(rtmBankFee), FIELD(totalCashCount), FIELD(totalGoldCount),
+        OPTIONAL(totalCashAutoCount), FIELD(videoAdGo));
 
 namespace {
 

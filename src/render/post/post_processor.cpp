@@ -13,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -36,7 +37,7 @@ REFLECT(MotionBlurEffect, Component, FIELD(maxSpeedInKmh), FIELD(maxIntensity),
         FIELD(maxBlurRadius), FIELD(maxDistance), FIELD(intensityScale));
 REFLECT(PostProcessor, Component, FIELD(bloomIntensity), FIELD(bloomTreshold), FIELD(bloomBoost),
         FIELD(bloomSaturationFactor), FIELD(bloomBlurSoftness), FIELD(hdrRange),
-        FIELD(hdrLinearity), FIELD(defaultColorCorrection), FIELD(effectsCrossFadeTime),
+        FIELD(hdrLinearity), OPTIONAL(defaultColorCorrection), FIELD(effectsCrossFadeTime),
         FIELD(SaturationFactor));
 
 float DepthOfFieldEffect::GaussianBlurRadius() const {

@@ -18,6 +18,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/render_maths.h"
@@ -26,7 +27,7 @@
 #include "render/render_textures_manager.h"
 
 REFLECT(PlanarReflection, Component, FIELD(resolutionFactor), FIELD(reflectLayerNames),
-        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression), FIELD(reflectedCamera),
+        FIELD(offsetY), FIELD(maxDistance), FIELD(applyHdrCompression), OPTIONAL(reflectedCamera),
         FIELD(streakyLightsRenderer), FIELD(surfaceMaterial), FIELD(surfaceSize),
         FIELD(surfaceCenter));
 

@@ -10,10 +10,11 @@
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "render/post/render_maths.h"
 
-REFLECT(StreakyLightsRenderer, Component, FIELD(streaksAtlas), FIELD(maxStreaksInBatch),
+REFLECT(StreakyLightsRenderer, Component, OPTIONAL(streaksAtlas), FIELD(maxStreaksInBatch),
         FIELD(distanceFadeBegin), FIELD(distanceFadeEnd));
 
 void StreakyLightsRenderer::Awake() {

@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/noise.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 
@@ -15,7 +16,7 @@ REFLECT(VfxWind, Component, FIELD(emitters), FIELD(cutoutSpeedMin), FIELD(cutout
         FIELD(emitterMaxIntensity), FIELD(distance));
 REFLECT(VfxNitro, Component, FIELD(emitters));
 REFLECT(PreventRotation, Component, FIELD(wheelLocator));
-REFLECT(DriverAnimationController, Component, FIELD(head), FIELD(Drift));
+REFLECT(DriverAnimationController, Component, OPTIONAL(head), FIELD(Drift));
 
 namespace {
 

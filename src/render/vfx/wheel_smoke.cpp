@@ -13,12 +13,13 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
 #include "realtime/race_data.h"
 
-REFLECT(SmokeOnStart, Component, FIELD(layers), FIELD(TimeToFade), FIELD(FXRoot));
+REFLECT(SmokeOnStart, Component, FIELD(layers), FIELD(TimeToFade), OPTIONAL(FXRoot));
 REFLECT(ProjectOnGround, Component);
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -22,7 +23,7 @@ REFLECT(RainController, Component, FIELD(particlesGO), FIELD(speedMultiplier), F
         FIELD(asphaltDetailOpacity), FIELD(asphaltSpecularAmplifier), FIELD(skyMaterialDay),
         FIELD(skyMaterialNight), FIELD(globalSaturation), FIELD(skySaturation),
         FIELD(carRainPrefab), FIELD(carRainLowPrefab), FIELD(screenParticlesPrefab),
-        FIELD(wheelSplashesController), FIELD(rainCloud));
+        FIELD(wheelSplashesController), OPTIONAL(rainCloud));
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "rewards/gifts/reward_for_ad_tiles.h"
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -25,8 +26,8 @@
 #include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferTypeConfig.h"
 
-REFLECT(ProductTileRewardForAd, Component, FIELD(type), FIELD(button), FIELD(tapCountRoot),
-        FIELD(tapCountText), FIELD(timerRoot), FIELD(timer), FIELD(descriptionText),
+REFLECT(ProductTileRewardForAd, Component, FIELD(type), FIELD(button), OPTIONAL(tapCountRoot),
+        OPTIONAL(tapCountText), FIELD(timerRoot), FIELD(timer), FIELD(descriptionText),
         FIELD(watchEnableRoot), FIELD(watchDisableRoot), FIELD(backgroundImage), METHOD(OnClick));
 REFLECT(ProductTileCashForAd, ProductTileRewardForAd, FIELD(goldText));
 REFLECT(ProductTileGoldForAdd, ProductTileRewardForAd, FIELD(goldText));

@@ -5,6 +5,7 @@
 
 #include "cars/purchase_slots_screen.h"
 #include "core/injector.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -26,7 +27,7 @@
 
 REFLECT(SuperBoxController, ScreenController, FIELD(titleLabel), FIELD(messageLabel),
         FIELD(prizesCntLabel), FIELD(rewardParentGO), FIELD(carIntroAnimation),
-        FIELD(raceRewardsAnimation), FIELD(currentAnimation), FIELD(contentButton));
+        FIELD(raceRewardsAnimation), OPTIONAL(currentAnimation), FIELD(contentButton));
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ui/animation/tweens.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "ui/canvas/mesh_image.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ REFLECT(AutoAlphaCanvas, AutoAnimation, FIELD(target), FIELD(from), FIELD(to));
 REFLECT(AutoColor, AutoAnimation, FIELD(target), FIELD(grabColorFrom), FIELD(IgnoreAlpha),
         FIELD(from), FIELD(to), FIELD(algorithm));
 REFLECT(AutoCount, AutoAnimation, FIELD(from), FIELD(to), FIELD(currency), FIELD(label));
-REFLECT(AutoPosition, AutoAnimation, FIELD(target), FIELD(from), FIELD(to), FIELD(xCurve),
+REFLECT(AutoPosition, AutoAnimation, OPTIONAL(target), FIELD(from), FIELD(to), FIELD(xCurve),
         FIELD(yCurve));
 REFLECT(AutoRotation, AutoAnimation, FIELD(target), FIELD(from), FIELD(to));
 REFLECT(AutoScale, AutoAnimation, FIELD(target), FIELD(from), FIELD(to), FIELD(xCurve),

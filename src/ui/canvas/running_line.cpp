@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/input/input_wrapper.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -297,7 +298,7 @@ void Typewriter::Finish() {
 }
 
 REFLECT(RunningLine, UiEventHandler, FIELD(distancePerSecond), FIELD(holdSpeedUp),
-        FIELD(updatesCountSec), FIELD(targetPanel), FIELD(mask), FIELD(runOnStart),
+        FIELD(updatesCountSec), FIELD(targetPanel), OPTIONAL(mask), FIELD(runOnStart),
         FIELD(cloningMode));
-REFLECT(Typewriter, IAnimation, FIELD(animationName), FIELD(text), FIELD(charsPerSecond),
+REFLECT(Typewriter, IAnimation, FIELD(animationName), OPTIONAL(text), FIELD(charsPerSecond),
         FIELD(playOnStart));

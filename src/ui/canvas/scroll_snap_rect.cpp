@@ -8,6 +8,7 @@
 
 #include "core/input/gamepad_input.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_rect.h"
@@ -335,5 +336,6 @@ void ScrollSnapGamepadNavigation::Update() {
 REFLECT(ScrollSnapRect, Component, FIELD(startingPage), FIELD(allowDrag),
         FIELD(fastSwipeThresholdTime), FIELD(fastSwipeThresholdDistance), FIELD(decelerationRate),
         reflect::Field<Self, &Self::pageSelectionButtonPaths>("pageSelectionButtons"),
-        FIELD(nextPageButton), FIELD(previousPageButton), METHOD(NextPage), METHOD(PreviousPage));
+        OPTIONAL(nextPageButton), OPTIONAL(previousPageButton), METHOD(NextPage),
+        METHOD(PreviousPage));
 REFLECT(ScrollSnapGamepadNavigation, Component, FIELD(snapScroll));

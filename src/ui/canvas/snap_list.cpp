@@ -10,6 +10,7 @@
 #include "core/injector.h"
 #include "core/input/gamepad_input.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -382,8 +383,8 @@ void SnapList::WatchSnap() {
   UpdateVisibility();
 }
 
-REFLECT(SnapList, Component, FIELD(selectAnim), FIELD(fullWidthMoveTime), FIELD(scroll),
-        FIELD(numOfVisibleElemsOutOfScroll), FIELD(layout), FIELD(elementVisibilityMask));
+REFLECT(SnapList, Component, FIELD(selectAnim), FIELD(fullWidthMoveTime), OPTIONAL(scroll),
+        FIELD(numOfVisibleElemsOutOfScroll), OPTIONAL(layout), OPTIONAL(elementVisibilityMask));
 
 // ---------------------------------------------------------------------------------------------
 // Key and pad navigation
@@ -491,7 +492,7 @@ void SnapListGamepadNavigation::Update() {
   OnGamepadListScroll.Fire(selected->GetComponent<UiSelectable>());
 }
 
-REFLECT(SnapListGamepadNavigation, Component, FIELD(list), FIELD(customNavigation));
+REFLECT(SnapListGamepadNavigation, Component, OPTIONAL(list), FIELD(customNavigation));
 
 void ScrollRectGamepadNavigation::Start() {
   if (!scroll) scroll = GetComponent<UiScrollRect>();

@@ -2,6 +2,7 @@
 
 #include "core/device/system_tools.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
@@ -15,7 +16,7 @@
 #include "ui/widgets/planimator.h"
 
 REFLECT(ScreenController, Component, FIELD(_backButtonColor), FIELD(_canBeClosedByBackButton),
-        FIELD(hideLoadingScreen), FIELD(SelectedItem), FIELD(topPanelType),
+        FIELD(hideLoadingScreen), OPTIONAL(SelectedItem), FIELD(topPanelType),
         FIELD(customBackButtonIcon), FIELD(topPanelCustomButtonIcon),
         FIELD(topPanelCustomButtonEvent), FIELD(disableLobbyBackground),
         FIELD(isMixedScreensWithToolkit), METHOD(CloseScreenImmediate), METHOD(OnBackPressed));

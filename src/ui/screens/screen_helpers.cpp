@@ -4,6 +4,7 @@
 
 #include "engine/render/batch_2d.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -16,7 +17,7 @@
 #include "ui/canvas/canvas_group.h"
 
 REFLECT(ScreenFade, Component, FIELD(fadeInTime), FIELD(fadeWaitTime), FIELD(fadeOutTime),
-        FIELD(fadeColor), FIELD(plate), METHOD(StartFadeWithoutCallback),
+        FIELD(fadeColor), OPTIONAL(plate), METHOD(StartFadeWithoutCallback),
         METHOD(StartUnfadeEffect));
 REFLECT(Hint, Component, FIELD(anim), FIELD(dontHide), FIELD(hideDelay), METHOD(Show),
         METHOD(Hide));

@@ -4,6 +4,7 @@
 #include "core/device/system_tools.h"
 #include "core/input/gamepad_input.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_widget.h"
@@ -14,7 +15,7 @@
 #include "ui/binding/toolkit_navigation.h"
 #include "ui/sprites/ui_asset_manager.h"
 
-REFLECT(ButtonHighlighter, Component, FIELD(helpIcon), FIELD(frame), FIELD(navSound),
+REFLECT(ButtonHighlighter, Component, FIELD(helpIcon), OPTIONAL(frame), FIELD(navSound),
         FIELD(iconSize));
 
 namespace {

@@ -1,5 +1,6 @@
 #include "ui/widgets/timer.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_text.h"
@@ -8,7 +9,7 @@
 #include "ui/text/localization_extensions.h"
 
 REFLECT(Timer, Component, FIELD(timeFormat), FIELD(showTimerIcon), FIELD(separateByComon),
-        FIELD(hasEndedText), FIELD(text));
+        FIELD(hasEndedText), OPTIONAL(text));
 
 namespace {
 constexpr const char* kTimerIcon = "<sprite name=\"timer\">";

@@ -7,6 +7,7 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_graphic.h"
@@ -648,10 +649,11 @@ void ItemSmallCarSubcontroller::Init(const wire::PrizeCar& prize, bool cloaked) 
 // ---------------------------------------------------------------------------------------------
 
 REFLECT(AbstractItemSubcontroller, Component, FIELD(backgroundWidget), FIELD(gridWidget),
-        FIELD(backgroundColors), FIELD(categoryBackgroundWidget), FIELD(categoryBackgroundColors),
-        FIELD(carBrandTexture), FIELD(carFlatBrandTexture), FIELD(carClassTier), FIELD(titleLabel),
+        FIELD(backgroundColors), OPTIONAL(categoryBackgroundWidget),
+        FIELD(categoryBackgroundColors), OPTIONAL(carBrandTexture), OPTIONAL(carFlatBrandTexture),
+        OPTIONAL(carClassTier), OPTIONAL(titleLabel),
         reflect::Field<Self, &Self::additionalTitleLabelPaths>("additionalTitleLabels"),
-        FIELD(subtitleLabel), FIELD(starsLayout), FIELD(manufacturerLogosContainerTransform),
+        OPTIONAL(subtitleLabel), FIELD(starsLayout), OPTIONAL(manufacturerLogosContainerTransform),
         reflect::Field<Self, &Self::lockGOPaths>("lockGOs"),
         reflect::Field<Self, &Self::lockSaleIconGOPaths>("lockSaleIconGOs"),
         reflect::Field<Self, &Self::lockUpgradeIconGOPaths>("lockUpgradeIconGOs"),

@@ -7,6 +7,7 @@
 #include "cars/car_info_view.h"
 #include "cars/measurement_unit.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_rect.h"
 #include "player/catalogue/upgrades.h"
@@ -32,7 +33,7 @@
 
 REFLECT(UpgradeCategoriesController, Object);
 REFLECT(UpgradeCategoriesScreen, PlanimatedScreen, FIELD(carInfoView), FIELD(classBadge),
-        REQUIRED(categoriesView), FIELD(tutorialBlockPanel), FIELD(suspensionButton));
+        REQUIRED(categoriesView), OPTIONAL(tutorialBlockPanel), FIELD(suspensionButton));
 
 // --- controller -----------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_plate.h"
@@ -30,11 +31,11 @@
 
 REFLECT(CategoryNodes, Component, FIELD(newBlueprintsRoot), FIELD(newBlueprints), FIELD(nodes),
         FIELD(tickFills), FIELD(emptyFill));
-REFLECT(CommonCategoryView, Component, FIELD(lockStateRoot), FIELD(advancedUpgradeRoot),
-        FIELD(nodes), METHOD(OnClick));
+REFLECT(CommonCategoryView, Component, FIELD(lockStateRoot), OPTIONAL(advancedUpgradeRoot),
+        OPTIONAL(nodes), METHOD(OnClick));
 REFLECT(SuspensionCategoryView, CommonCategoryView);
 REFLECT(UpgradeCategories::UpgradeCategoryView, CommonCategoryView, FIELD(categoryType),
-        FIELD(lightUpgradeRoot), FIELD(priceLabel), FIELD(kitIcon));
+        OPTIONAL(lightUpgradeRoot), OPTIONAL(priceLabel), OPTIONAL(kitIcon));
 REFLECT(UpgradeCategoriesView, Component, FIELD(commonUpgradeCategories),
         FIELD(electricUpgradeCategories), FIELD(nitroCategory), FIELD(suspension), FIELD(tuning));
 

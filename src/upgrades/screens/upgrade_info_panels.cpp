@@ -6,6 +6,7 @@
 #include "car_scene/physics/car_calculator.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_arc.h"
 #include "engine/ui/ui_picture.h"
@@ -34,12 +35,12 @@
 #include "wire/UpgradeBlueprint.h"
 #include "wire/record.h"
 
-REFLECT(UpgradesUnitInfoSubcontroller, Component, FIELD(widget), FIELD(background),
+REFLECT(UpgradesUnitInfoSubcontroller, Component, OPTIONAL(widget), FIELD(background),
         FIELD(unitIconSprite), FIELD(selectionWidget), FIELD(newMark), FIELD(newCountLabel),
         FIELD(carRankChangeRoot), FIELD(carRankChangeLabel), FIELD(arrowUp), FIELD(arrowDown),
         FIELD(colorsArray), FIELD(unit), METHOD(OnClick));
 REFLECT(UpgradesCategoryInfoSubcontroller, Component, FIELD(categoryNameLabel),
-        FIELD(unitNameLabel), FIELD(categoryIconSprite), FIELD(units));
+        FIELD(unitNameLabel), OPTIONAL(categoryIconSprite), FIELD(units));
 REFLECT(UpgradesChartSubcontroller, Component, REQUIRED(backgroundWidget), FIELD(linePower),
         FIELD(lineTorque), FIELD(linePowerOld), FIELD(lineTorqueOld), FIELD(labelsX),
         FIELD(labelsPowerY), FIELD(labelsTorqueY));

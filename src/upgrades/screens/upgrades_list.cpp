@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -27,7 +28,7 @@
 #include "wire/UpgradeBlueprintType.h"
 
 REFLECT(UpgradeItemSubcontroller, Component, FIELD(blueprintParentGO), FIELD(selectionWidget),
-        FIELD(installingAnimation), FIELD(markNewWidget), FIELD(debugLabel), METHOD(OnClick));
+        FIELD(installingAnimation), FIELD(markNewWidget), OPTIONAL(debugLabel), METHOD(OnClick));
 REFLECT(UpgradesListSubcontroller, Component, FIELD(poolTransform), FIELD(selfScrollView),
         REQUIRED(list), FIELD(entryTemplate));
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
@@ -42,8 +43,8 @@
 REFLECT(UpgradesScreenController, ScreenController, REQUIRED(categoryInfoSubcontroller),
         REQUIRED(upgradesChartSubcontroller), REQUIRED(parametersAdvancedSubcontroller),
         REQUIRED(installPriceSubcontroller), REQUIRED(upgradesListSubcontroller),
-        REQUIRED(installButton), FIELD(manageButton), REQUIRED(removeButton),
-        REQUIRED(removeAllButton), FIELD(openMarketButton), METHOD(InstallButtonPressed),
+        REQUIRED(installButton), OPTIONAL(manageButton), REQUIRED(removeButton),
+        REQUIRED(removeAllButton), OPTIONAL(openMarketButton), METHOD(InstallButtonPressed),
         METHOD(ManageButtonPressed), METHOD(RemoveButtonPressed), METHOD(RemoveAllButtonPressed),
         METHOD(MarketButtonPressed));
 

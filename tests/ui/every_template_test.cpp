@@ -1,0 +1,307 @@
+// Every template under assets/ loads and builds: an unknown class, field, path, style, picture
+// or text key, a button whose method no component has, or a required reference left unset
+// fails here with the file, the line and the key, so a new screen's mistake shows at once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/component.h"
+#include "engine/runtime/log_sink.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/text/font_library.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_resources.h"
+#include "engine/ui/ui_styled.h"
+#include "support/game_assets_world.h"
+#include "ui/text/localization.h"
+
+namespace {
+
+using testing_support::SourceDir;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Text keys are written in fields of these names (and in the localizer's entries).
+bool IsTextKeyField(std::string_view field) {
+  return field.ends_with("LocKey") || field.ends_with("LocalizationKey") ||
+         field.ends_with("LocalizeId") || field == "titleKey";
+}
+
+class TemplateChecker {
+ public:
+  explicit TemplateChecker(UiResources& ui) : ui_(ui) {}
+
+  // Faults of one compiled template, each "file:line: message".
+  void CheckTree(const Template::Node& node, std::vector<const Template::Node*>& ancestors) {
+    ancestors.push_back(&node);
+    for (const auto& spec : node.components) {
+      for (const auto& a : spec.assignments) {
+        if (!a.field) continue;
+        CheckValue(*spec.type, a.field->name, a.value, ancestors);
+      }
+    }
+    for (const auto& child : node.children) CheckTree(child, ancestors);
+    ancestors.pop_back();
+  }
+
+  // Checks one template's names, then builds it under `holder` (an inactive object: the check
+  // needs the tree and its references, not the components' start-up). Building reports its
+  // faults as log lines: unresolved paths and unset required references.
+  void Check(const Template& t, SceneObject& holder) {
+    std::vector<const Template::Node*> ancestors;
+    CheckTree(t.RootNode(), ancestors);
+    const int observer = LogSink::AddObserver([this](LogLevel level, std::string_view line) {
+      const bool unset = level == LogLevel::Warning && line.find("must be set") != line.npos;
+      if ((level == LogLevel::Error || unset) && line.find(".yaml:") != line.npos) {
+        faults.insert(std::string(line));
+      }
+    });
+    try {
+      Ptr<SceneObject> built = t.Instantiate(&holder);
+      Destroy(built.get());
+    } catch (const std::exception& e) {
+      faults.insert(t.Path() + ".yaml: building it failed: " + e.what());
+    }
+    LogSink::RemoveObserver(observer);
+  }
+
+  std::set<std::string> faults;
+
+ private:
+  void Fault(const DataNode& at, const std::string& message) {
+    faults.insert(at.Where() + ": " + message);
+  }
+
+  void CheckValue(const TypeInfo& type, std::string_view field, const DataNode& v,
+                  const std::vector<const Template::Node*>& ancestors) {
+    const std::string key = std::string(type.Name()) + "." + std::string(field);
+    if (type.IsA(UiStyled::StaticType()) && field == "style" && v.IsScalar() && !v.scalar.empty() &&
+        !ui_.Theme().StyleState(v.scalar, "")) {
+      Fault(v, "unknown style '" + v.scalar + "' in '" + key + "'");
+    }
+    const bool picture = (type.IsA(UiPicture::StaticType()) && field == "picture") ||
+                         (type.IsA(UiStyled::StaticType()) && field == "icon");
+    if (picture && v.IsScalar() && !v.scalar.empty() && !v.scalar.starts_with('@') &&
+        !KnowsPicture(v.scalar)) {
+      Fault(v, "unknown picture '" + v.scalar + "' in '" + key + "'");
+    }
+    const bool localizer = type.Name() == "UILocalizeExtended" && field == "entries";
+    if (localizer || IsTextKeyField(field)) {
+      std::vector<const DataNode*> keys;
+      if (v.IsList()) {
+        for (const DataNode& item : v.items) keys.push_back(&item);
+      } else {
+        keys.push_back(&v);
+      }
+      for (const DataNode* k : keys) {
+        if (k->IsScalar() && !k->scalar.empty() && !Localization::Exists(k->scalar)) {
+          Fault(*k, "unknown text key '" + k->scalar + "' in '" + key + "'");
+        }
+      }
+    }
+    if (type.IsA(UiButton::StaticType()) && field == "on_click" && v.IsScalar() &&
+        !v.scalar.empty()) {
+      // An element's button may call a component that the template using it adds: the
+      // button is at fault only when no template that builds it has the method.
+      auto& call = clicks_[v.Where()];
+      call.resolved = call.resolved || HasMethod(ancestors, v.scalar);
+      call.message = v.Where() + ": no component of this object or above it has the method '" +
+                     v.scalar + "' that '" + key + "' names";
+    }
+  }
+
+ public:
+  // Reports the buttons whose method no template that builds them has.
+  void FinishClicks() {
+    for (const auto& [where, call] : clicks_) {
+      if (!call.resolved) faults.insert(call.message);
+    }
+  }
+
+ private:
+  struct Click {
+    bool resolved = false;
+    std::string message;
+  };
+  std::map<std::string, Click> clicks_;
+
+  // The theme's own icons and marks, the icon font's glyphs, then picture files, as the
+  // atlas looks them up (without drawing them).
+  bool KnowsPicture(const std::string& name) {
+    if (auto it = known_.find(name); it != known_.end()) return it->second;
+    bool known = false;
+    if (const DataNode* icon = ui_.Theme().Root().Find("icon")) {
+      for (const char* section : {"own", "marks"}) {
+        const DataNode* names = icon->Find(section);
+        if (names && names->Find(name)) known = true;
+      }
+      // Texts name the rating-point mark "gear".
+      const DataNode* marks = icon->Find("marks");
+      if (name == "gear" && marks && marks->Find("rank")) known = true;
+    }
+    if (!known) {
+      text::FontFace* icons = ui_.Fonts().IconFace();
+      known = icons && icons->GlyphByName(name) != 0;
+    }
+    if (!known) known = UiResources::ReadAssetPicture(name).has_value();
+    known_[name] = known;
+    return known;
+  }
+
+  static bool HasMethod(const std::vector<const Template::Node*>& ancestors,
+                        const std::string& method) {
+    for (const Template::Node* n : ancestors) {
+      for (const auto& spec : n->components) {
+        if (spec.type->FindMethod(method)) return true;
+      }
+    }
+    return false;
+  }
+
+  UiResources& ui_;
+  std::map<std::string, bool> known_;
+};
+
+// Templates are the YAML maps with a tree (components, children or a used template) and no
+// `type`; the other YAML files are settings assets and data tables.
+std::vector<std::string> TemplatePaths(const std::filesystem::path& root) {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".yaml") continue;
+    std::string rel = std::filesystem::relative(entry.path(), root).generic_string();
+    DataNode doc;
+    try {
+      doc = ParseYaml(ReadFile(entry.path()), rel);
+    } catch (const DataError&) {
+      paths.push_back(rel.substr(0, rel.size() - 5));  // loading it reports the fault
+      continue;
+    }
+    if (!doc.IsMap() || doc.Find("type")) continue;
+    if (doc.Find("components") || doc.Find("children") || doc.Find("use")) {
+      paths.push_back(rel.substr(0, rel.size() - 5));
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+class EveryTemplateTest : public testing_support::GameAssetsSceneTest {
+ protected:
+  void SetUp() override {
+    GameAssetsSceneTest::SetUp();
+    runtime.SetVirtualClock(true);
+    ui_ = UiResources::FromAssets();
+    ASSERT_TRUE(ui_);
+    ui_->Pictures().SetFileReader(&UiResources::ReadAssetPicture);
+    Localization::Reset();
+    Localization::SetLanguage(Language::English);
+  }
+  void TearDown() override {
+    Localization::Reset();
+    ui_.reset();
+    GameAssetsSceneTest::TearDown();
+  }
+  std::unique_ptr<UiResources> ui_;
+};
+
+TEST_F(EveryTemplateTest, LoadsAndBuildsWithoutAnUnknownNameOrAnUnsetReference) {
+  const auto paths = TemplatePaths(SourceDir() + "/assets");
+  ASSERT_GT(paths.size(), 100u) << "the game's templates were not found";
+  TemplateChecker checker(*ui_);
+  auto holder = SceneObject::Create("Templates");
+  holder->SetActive(false);
+  for (const std::string& path : paths) {
+    Ptr<Template> t;
+    try {
+      t = Resources::LoadTemplate(path);
+    } catch (const std::exception& e) {
+      checker.faults.insert(e.what());
+      continue;
+    }
+    ASSERT_TRUE(t) << path;
+    checker.Check(*t, *holder);
+    runtime.Frame();
+  }
+  checker.FinishClicks();
+  std::string report;
+  for (const std::string& f : checker.faults) report += f + "\n";
+  EXPECT_TRUE(checker.faults.empty()) << checker.faults.size() << " faults:\n" << report;
+}
+
+// The check itself finds each kind of fault, with the file and the line.
+TEST_F(EveryTemplateTest, NamesTheFileTheLineAndTheKeyOfEachFault) {
+  const std::string root =
+      std::filesystem::temp_directory_path() / ("strevo_templates_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root + "/t");
+  std::ofstream(root + "/t/Faulty.yaml") << "components:\n"
+                                            "  UiRect: {}\n"
+                                            "  UiStyled: {style: no_such_style}\n"
+                                            "children:\n"
+                                            "  - name: Icon\n"
+                                            "    components:\n"
+                                            "      UiPicture: {picture: no-such-picture}\n"
+                                            "  - name: Button\n"
+                                            "    components:\n"
+                                            "      UiButton: {on_click: NoSuchMethod}\n"
+                                            "  - name: Text\n"
+                                            "    components:\n"
+                                            "      UILocalizeExtended: {entries: [noSuchKey]}\n"
+                                            "  - name: Scroll\n"
+                                            "    components:\n"
+                                            "      UiScrollRect: {}\n";
+  std::ofstream(root + "/t/Unknown.yaml") << "components:\n  NoSuchClass: {}\n";
+  std::ofstream(root + "/t/Field.yaml") << "components:\n  UiRect: {colour: red}\n";
+  Resources::SetRoot(root);
+  Resources::ClearCache();
+  TemplateChecker checker(*ui_);
+  auto holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  checker.Check(*Resources::LoadTemplate("t/Faulty"), *holder);
+  checker.FinishClicks();
+  std::vector<std::string> faults(checker.faults.begin(), checker.faults.end());
+  ASSERT_EQ(faults.size(), 5u) << ::testing::PrintToString(faults);
+  const std::pair<const char*, const char*> expected[] = {
+      {"t/Faulty.yaml:3: ", "no_such_style"},
+      {"t/Faulty.yaml:7: ", "no-such-picture"},
+      {"t/Faulty.yaml:10: ", "NoSuchMethod"},
+      {"t/Faulty.yaml:13: ", "noSuchKey"},
+      {"t/Faulty.yaml:16: ", "'UiScrollRect.content' must be set"},
+  };
+  for (const auto& [where, key] : expected) {
+    EXPECT_TRUE(std::ranges::any_of(faults,
+                                    [&](const std::string& f) {
+                                      return f.starts_with(where) &&
+                                             f.find(key) != std::string::npos;
+                                    }))
+        << where << key;
+  }
+  for (const char* path : {"t/Unknown", "t/Field"}) {
+    try {
+      Resources::LoadTemplate(path);
+      ADD_FAILURE() << path << " loaded";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(path) + ".yaml:2"), std::string::npos)
+          << e.what();
+    }
+  }
+  Resources::SetRoot(SourceDir() + "/assets");
+  Resources::ClearCache();
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
