@@ -1,12 +1,12 @@
 #include "lobby/lobby_manager.h"
 
 #include <algorithm>
-
-#include <functional>
-#include <memory>
-#include <vector>
+#include <string>
+#include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "engine/runtime/awaitable.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "lobby/server_info_popup.h"
@@ -27,6 +27,7 @@
 #include "shop/funds/subscriptions_manager.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -65,20 +66,25 @@ SERVICE(LobbyManager)
 
 namespace {
 
-// Runs `step` with a callback that runs `rest`; both are kept by the manager.
-Callback<> Then(LobbyManager* owner, std::function<void(Callback<>)> step, Callback<> rest) {
-  return {{owner, [step, rest] { step(rest); }}};
+// The multi-reward popup with its texts; null when the top screen is that popup already, so
+// the caller keeps what it wanted to show for a later visit.
+MultiRewardPopupScreen* OpenRewards(UIManager* ui, const std::string& header,
+                                    const std::string& body,
+                                    const PrizeExtention::RewardPrizes& rewards) {
+  if (!ui || dynamic_cast<MultiRewardPopupScreen*>(ui->ActiveScreen())) return nullptr;
+  auto* popup = ui->Open<MultiRewardPopupScreen>();
+  if (!popup) return nullptr;
+  popup->Init(header, body, rewards, false);
+  return popup;
 }
 
-// The multi-reward popup with its texts; `next` runs when it closes. False when the top screen
-// is that popup already, so the caller keeps what it wanted to show for a later visit.
+// The same for a step that hands over through a callback: `next` runs when the popup closes.
+// False when it could not open.
 bool ShowRewards(LobbyManager* owner, UIManager* ui, const std::string& header,
                  const std::string& body, const PrizeExtention::RewardPrizes& rewards,
                  Callback<> next) {
-  if (dynamic_cast<MultiRewardPopupScreen*>(ui->ActiveScreen())) return false;
-  auto* popup = ui->Open<MultiRewardPopupScreen>();
+  auto* popup = OpenRewards(ui, header, body, rewards);
   if (!popup) return false;
-  popup->Init(header, body, rewards, false);
   popup->OnClosed += {owner, [next]() mutable { next.Fire(); }};
   return true;
 }
@@ -101,86 +107,68 @@ bool LobbyManager::TopScreenAnimating() const {
   return top && top->Animating();
 }
 
+void LobbyManager::Run(Routine routine) {
+  // The application's dispatcher runs services' routines across scene loads.
+  if (auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
+      dispatcher && dispatcher->StartCoroutine(std::move(routine)))
+    return;
+  if (Runtime* runtime = Runtime::Current()) runtime->Routines().Start(std::move(routine), this);
+}
+
 void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {
   if (TopScreenAnimating()) return;
-  Ptr<wire::LobbySyncResponse> a = answer ? answer : New<wire::LobbySyncResponse>();
-  Callback<> end{{this, [this] { ++chainsEnded_; }}};
-  // Built from the last step back, so each step's callback runs the one after it.
-  Callback<> pending = Then(this, [this](Callback<> n) { ShowSingleFromPendingsPopups(n); }, end);
-  Callback<> suspension = Then(
-      this,
-      [this](Callback<> n) {
-        if (suspensionManager) {
-          // Hands over only when the tutorial is not due; its gift
-          // popup ends the chain.
-          suspensionManager->ShowSuspensionTutorial(n);
-        } else {
-          n.Fire();
-        }
-      },
-      pending);
-  Callback<> drift = Then(
-      this,
-      [](Callback<> n) {
-        // TODO(PopupsManager): the drift tutorial offer (ShowDriftTutorialPopup).
-        n.Fire();
-      },
-      suspension);
-  Callback<> realPrize = Then(this, [this](Callback<> n) { ShowRealPrize(n); }, drift);
-  Callback<> carSeries = Then(
-      this,
-      [this](Callback<> n) {
-        if (prizeBoxManager) {
-          prizeBoxManager->ShowCarSeriesReward(n);
-        } else {
-          n.Fire();
-        }
-      },
-      realPrize);
-  Callback<> leagues = Then(this, [this, a](Callback<> n) { ShowLeaguePrizes(a, n); }, carSeries);
-  Callback<> vip = Then(
-      this,
-      [this](Callback<> n) {
-        if (vipManager) {
-          vipManager->ShowVipProgressPopup(n);
-        } else {
-          n.Fire();
-        }
-      },
-      leagues);
-  Callback<> clan = Then(
-      this,
-      [](Callback<> n) {
-        // TODO(PopupsManager): the join-a-clan offer (ShowJoinClanPopup).
-        n.Fire();
-      },
-      vip);
-  Callback<> gifted = Then(this, [this, a](Callback<> n) { ShowGiftedCars(a, n); }, clan);
-  Callback<> seasons = Then(this, [this](Callback<> n) { ShowSeasonRewardPopups(n); }, gifted);
-  Callback<> subscriptions = Then(
-      this,
-      [this, a](Callback<> n) {
-        if (TopScreenAnimating()) return;
-        ShowSubscriptionRewards(a, n);
-      },
-      seasons);
-  // TODO(PurchaseGoodPopupPlacement): the lobby's special offers, one after another.
-  subscriptions.Fire();
+  Run(PopupChain(answer ? answer : New<wire::LobbySyncResponse>()));
+}
+
+// Each step runs now; the chain goes on when the step calls back (at once when it has nothing
+// to show, or when its popup closes) and ends when the step drops its callback instead.
+Routine LobbyManager::PopupChain(Ptr<wire::LobbySyncResponse> a) {
+  // 1. TODO(PurchaseGoodPopupPlacement): the lobby's special offers, one after another; the
+  // chain ends here while an earlier showing still holds offers.
+  // 2.
+  if (TopScreenAnimating()) co_return;
+  if (!co_await Called([this, a](Callback<> next) { ShowSubscriptionRewards(a, next); })) co_return;
+  // 3.
+  if (!co_await Called([this](Callback<> next) { ShowSeasonRewardPopups(next); })) co_return;
+  // 4.
+  if (!co_await Called([this, a](Callback<> next) { ShowGiftedCars(a, next); })) co_return;
+  // 5. TODO(PopupsManager): the join-a-clan offer (ShowJoinClanPopup); a failed request ends
+  // the chain.
+  // 6. Several level popups may come one after another.
+  if (vipManager &&
+      !co_await Called([this](Callback<> next) { vipManager->ShowVipProgressPopup(next); }))
+    co_return;
+  // 7.
+  if (!co_await Called([this, a](Callback<> next) { ShowLeaguePrizes(a, next); })) co_return;
+  // 8.
+  if (prizeBoxManager &&
+      !co_await Called([this](Callback<> next) { prizeBoxManager->ShowCarSeriesReward(next); }))
+    co_return;
+  // 9.
+  if (!co_await Called([this](Callback<> next) { ShowRealPrize(next); })) co_return;
+  // 10. TODO(PopupsManager): the drift tutorial offer (ShowDriftTutorialPopup); accepting it
+  // leaves the lobby.
+  // 11. Hands over only when the tutorial is not due; its gift popup ends the chain.
+  if (suspensionManager && !co_await Called([this](Callback<> next) {
+        suspensionManager->ShowSuspensionTutorial(next);
+      }))
+    co_return;
+  // 12. At most one pending popup; nothing follows it.
+  co_await Called([this](Callback<> next) { ShowSingleFromPendingsPopups(next); });
+  ++chainsEnded_;
 }
 
 void LobbyManager::ShowPopupsOnlyRewards(Callback<> onClosed) {
-  Callback<> real = Then(this, [this](Callback<> n) { ShowRealPrize(n); }, onClosed);
-  Callback<> series = Then(
-      this,
-      [this](Callback<> n) {
-        if (prizeBoxManager) {
-          prizeBoxManager->ShowCarSeriesReward(n);
-        } else {
-          n.Fire();
-        }
-      },
-      real);
-  ShowSeasonRewardPopups(series);
+  Run(OnlyRewards(std::move(onClosed)));
+}
+
+Routine LobbyManager::OnlyRewards(Callback<> onClosed) {
+  if (!co_await Called([this](Callback<> next) { ShowSeasonRewardPopups(next); })) co_return;
+  if (prizeBoxManager &&
+      !co_await Called([this](Callback<> next) { prizeBoxManager->ShowCarSeriesReward(next); }))
+    co_return;
+  if (!co_await Called([this](Callback<> next) { ShowRealPrize(next); })) co_return;
+  onClosed.Fire();
 }
 
 void LobbyManager::ResetGoodOfferViews() {
@@ -192,79 +180,71 @@ void LobbyManager::ShowSeasonRewardPopups(Callback<> next) {
     next.Fire();
     return;
   }
-  Ptr<::Profile> profile = settings->Profile();
-  Callback<> drift{{this, [this, next] {
-                      Ptr<::Profile> p = settings->Profile();
-                      ShowStageResult(p ? p->SeasonDriftStageReward : nullptr, true, next);
-                    }}};
-  Callback<> drag{{this, [this, drift] {
-                     Ptr<::Profile> p = settings->Profile();
-                     ShowStageResult(p ? p->SeasonDragStageReward : nullptr, false, drift);
-                   }}};
-  Ptr<wire::SeasonStats> result = profile->SeasonReward;
-  if (!result) {
-    drag.Fire();
-    return;
-  }
-  if (result->PrizeAwardResult()) {
-    DropRealPrize(result->PrizeAwardResult());
-    if (!ShowRewards(this, uiManager.get(),
-                     Localize("labelSeasonPrizeHeader", result->SeasonNumber()),
-                     Localize("labelSeasonPrizeBody", result->Rank()),
-                     PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr), drag)) {
-      drag.Fire();
-      return;
-    }
-    profile->SeasonReward = nullptr;
-    return;
-  }
-  Alert* alert = uiManager->GetAlert();
-  if (!alert || alert->Shown()) {
-    drag.Fire();
-    return;
-  }
-  alert->Message(Localize("labelNoSeasonReward", result->SeasonNumber(), result->Rank()),
-                 "buttonLabelOk", false);
-  alert->OnClosed += {this, [drag]() mutable { drag.Fire(); }};
-  profile->SeasonReward = nullptr;
+  Run(SeasonRewards(std::move(next)));
 }
 
-void LobbyManager::ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bool drift,
-                                   Callback<> next) {
-  if (!result) {
-    next.Fire();
-    return;
+Routine LobbyManager::SeasonRewards(Callback<> next) {
+  co_await SeasonResult();
+  co_await StageResult(false);
+  co_await StageResult(true);
+  next.Fire();
+}
+
+Routine LobbyManager::SeasonResult() {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  Ptr<wire::SeasonStats> result = profile ? profile->SeasonReward : nullptr;
+  if (!result) co_return;
+  if (result->PrizeAwardResult()) {
+    DropRealPrize(result->PrizeAwardResult());
+    auto* popup =
+        OpenRewards(uiManager.get(), Localize("labelSeasonPrizeHeader", result->SeasonNumber()),
+                    Localize("labelSeasonPrizeBody", result->Rank()),
+                    PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr));
+    if (!popup) co_return;
+    profile->SeasonReward = nullptr;
+    co_await Closed(popup);
+    co_return;
   }
-  std::string stage = Localize(std::string(wire::EnumName(result->TitleResourceId())));
-  auto clear = [this, drift] {
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (!alert || alert->Shown()) co_return;
+  alert->Message(Localize("labelNoSeasonReward", result->SeasonNumber(), result->Rank()),
+                 "buttonLabelOk", false);
+  profile->SeasonReward = nullptr;
+  co_await Closed(alert);
+}
+
+Routine LobbyManager::StageResult(bool drift) {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  if (!profile) co_return;
+  Ptr<wire::SeasonStageStats> result =
+      drift ? profile->SeasonDriftStageReward : profile->SeasonDragStageReward;
+  if (!result) co_return;
+  auto clear = [profile, drift] {
     if (drift) {
-      settings->Profile()->SeasonDriftStageReward = nullptr;
+      profile->SeasonDriftStageReward = nullptr;
     } else {
-      settings->Profile()->SeasonDragStageReward = nullptr;
+      profile->SeasonDragStageReward = nullptr;
     }
   };
+  std::string stage = Localize(std::string(wire::EnumName(result->TitleResourceId())));
   if (result->PrizeAwardResult()) {
     std::string name =
         drift && result->LocalizedName()
             ? LocalizationExtensions::ParseServerLocalization(result->LocalizedName())
             : stage;
-    if (!ShowRewards(this, uiManager.get(), Localize("labelSStagePrizeHeader", name),
-                     Localize("labelSStagePrizeBody", result->Rank()),
-                     PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr), next)) {
-      next.Fire();
-      return;
-    }
+    auto* popup = OpenRewards(uiManager.get(), Localize("labelSStagePrizeHeader", name),
+                              Localize("labelSStagePrizeBody", result->Rank()),
+                              PrizeExtention::ToRewardPrizes(result->PrizeAwardResult(), nullptr));
+    if (!popup) co_return;
     clear();
-    return;
+    co_await Closed(popup);
+    co_return;
   }
-  Alert* alert = uiManager->GetAlert();
-  if (!alert || alert->Shown()) {
-    next.Fire();
-    return;
-  }
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (!alert || alert->Shown()) co_return;
   alert->Message(Localize("labelNoStageReward", stage, result->Rank()), "buttonLabelOk", false);
-  alert->OnClosed += {this, [next]() mutable { next.Fire(); }};
   clear();
+  co_await Closed(alert);
 }
 
 void LobbyManager::ShowGiftedCars(const Ptr<wire::LobbySyncResponse>& answer, Callback<> next) {
@@ -297,28 +277,22 @@ void LobbyManager::ShowLeaguePrizes(const Ptr<wire::LobbySyncResponse>& answer, 
     next.Fire();
     return;
   }
-  // One popup per league, in the answer's order; each closing shows the next.
-  auto entries = std::make_shared<
-      std::vector<std::pair<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>>();
-  for (const auto& [league, award] : *awards->LeaguesPrizes()) entries->emplace_back(league, award);
-  auto step = std::make_shared<std::function<void(size_t)>>();
-  *step = [this, entries, step, next](size_t i) mutable {
-    if (i >= entries->size()) {
-      next.Fire();
-      return;
-    }
-    const auto& [league, award] = (*entries)[i];
+  Run(LeaguePrizes(awards, std::move(next)));
+}
+
+// One popup per league, in the answer's order; each closing shows the next.
+Routine LobbyManager::LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> next) {
+  for (const auto& [league, award] : *awards->LeaguesPrizes()) {
     std::string name =
         league && league->LocalizedName()
             ? LocalizationExtensions::ParseServerLocalization(league->LocalizedName())
             : std::string();
-    Callback<> after{{this, [step, i] { (*step)(i + 1); }}};
-    if (!ShowRewards(this, uiManager.get(), Localize("labelSeriesFinalRewardHeader", name),
-                     Localize("labelSeriesFinalRewardBody"),
-                     PrizeExtention::ToRewardPrizes(award, nullptr), after))
-      after.Fire();
-  };
-  (*step)(0);
+    auto* popup = OpenRewards(uiManager.get(), Localize("labelSeriesFinalRewardHeader", name),
+                              Localize("labelSeriesFinalRewardBody"),
+                              PrizeExtention::ToRewardPrizes(award, nullptr));
+    if (popup) co_await Closed(popup);
+  }
+  next.Fire();
 }
 
 void LobbyManager::ShowSubscriptionRewards(const Ptr<wire::LobbySyncResponse>& answer,

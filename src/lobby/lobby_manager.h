@@ -5,6 +5,10 @@
 // pending popups. Popups shown once are remembered in the profile's cross-session values. A
 // service; main thread only.
 //
+// The chain is a routine that awaits each step's callback in turn (engine/runtime/awaitable.h):
+// a step that drops its callback uncalled ends the chain there. Each step keeps its callback
+// parameter, so a caller outside a routine can still hand over the usual way.
+//
 //   lobbyManager->ShowPopups(syncAnswer);
 #pragma once
 
@@ -15,6 +19,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "engine/runtime/routine.h"
 #include "wire/record.h"
 #include "wire/wire_fwd.h"
 
@@ -64,7 +69,14 @@ class LobbyManager : public Object {
 
  private:
   bool TopScreenAnimating() const;
-  void ShowStageResult(const Ptr<wire::SeasonStageStats>& result, bool drift, Callback<> next);
+  // Starts a routine of the chain on the application's dispatcher.
+  void Run(Routine routine);
+  Routine PopupChain(Ptr<wire::LobbySyncResponse> answer);
+  Routine OnlyRewards(Callback<> onClosed);
+  Routine SeasonRewards(Callback<> next);
+  Routine SeasonResult();
+  Routine StageResult(bool drift);
+  Routine LeaguePrizes(Ptr<wire::EventsAwards> awards, Callback<> next);
   int64_t ProfileId() const;
   int chainsEnded_ = 0;
 };

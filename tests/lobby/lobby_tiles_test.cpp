@@ -36,6 +36,9 @@
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/gifts/free_gift_screens.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "rewards/views/super_box_controller.h"
 #include "services/video_offers_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -52,6 +55,7 @@
 #include "wire/Config.h"
 #include "wire/CustomizationVariant.h"
 #include "wire/Distance.h"
+#include "wire/EventsAwards.h"
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
@@ -59,11 +63,13 @@
 #include "wire/NotificationConfig.h"
 #include "wire/PlacePrize.h"
 #include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
 #include "wire/PromotionConfig.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/RealtimeLeague.h"
 #include "wire/SeasonLeaderboard.h"
 #include "wire/SeasonLeaderboardResponse.h"
 #include "wire/SeasonStats.h"
@@ -588,6 +594,46 @@ TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   UseNotifications(S(), {});
   int before = manager->ChainsEnded();
   manager->ShowPopups(nullptr);
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+}
+
+TEST_F(LobbyTilesTest, ThreeLeaguesPrizesShowAsThreePopupsInARowAndThenTheChainEnds) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  auto answer = New<wire::LobbySyncResponse>();
+  auto awards = New<wire::EventsAwards>();
+  auto prizes = New<Map<Ptr<wire::RealtimeLeague>, Ptr<wire::PrizeAwardResult>>>();
+  for (int funds : {100, 200, 300}) {
+    auto league = New<wire::RealtimeLeague>();
+    league->SetId(std::to_string(funds));
+    auto prize = New<wire::Prize>();
+    prize->SetFunds(funds);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetFullPrize(prize);
+    award->SetCollectedPrize(prize);
+    prizes->Set(league, award);
+  }
+  awards->SetLeaguesPrizes(prizes);
+  answer->SetEventsAwards(awards);
+  const int before = manager->ChainsEnded();
+  manager->ShowPopups(answer);
+  for (int funds : {100, 200, 300}) {
+    SCOPED_TRACE(funds);
+    MultiRewardPopupScreen* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+      popup = Ui().GetScreen<MultiRewardPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_EQ(popup->headerText->text, Localize("labelSeriesFinalRewardHeader", ""));
+    ASSERT_EQ(popup->RewardsList()->Count(), 1);
+    auto* shown =
+        dynamic_cast<PrizeViewWrappers::PrizeFunds*>((*popup->RewardsList())[0]->PrizeItem.get());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Amount, funds);
+    EXPECT_EQ(manager->ChainsEnded(), before);
+    popup->ClaimRewards();
+    ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != popup; }));
+  }
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
 }
 
