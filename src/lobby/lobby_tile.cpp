@@ -40,9 +40,9 @@ REFLECT(LobbyTile, Component, FIELD(ignoreHardCodedDefinitions), OPTIONAL(backgr
         OPTIONAL(extendLockGO), OPTIONAL(extendLockImage), OPTIONAL(consumableIcon),
         OPTIONAL(teamLogoGO), OPTIONAL(arrowIcon), OPTIONAL(vipStatusPlanimator),
         OPTIONAL(vipLevelText), OPTIONAL(loadingBackground), FIELD(defaultLoadingBackgroundColor),
-        OPTIONAL(eventTileTimer), FIELD(titleKey), FIELD(screen), FIELD(page), FIELD(race),
-        FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress), METHOD(OnClick),
-        METHOD(StartIdleAnim));
+        OPTIONAL(eventTileTimer), FIELD(titleKey), FIELD(screen), FIELD(scene), FIELD(page),
+        FIELD(race), FIELD(track), FIELD(locked), FIELD(lockedText), METHOD(OnPress),
+        METHOD(OnClick), METHOD(StartIdleAnim));
 REFLECT(LobbyTileInfo, Component);
 
 namespace {
@@ -636,6 +636,11 @@ void LobbyTile::OnPress() {
     }
   }
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
+  if (SceneName target{}; !scene.empty() && EnumFromName(scene, target)) {
+    ui->LoadScene(target);
+    lastOpened_ = scene;
+    return;
+  }
   const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);
   const TypeInfo* raceType = race.empty() ? nullptr : TypeInfo::Find(race);
   bool hasScreen = type && type->IsA(ScreenController::StaticType());

@@ -179,6 +179,8 @@ class LobbyTile : public Component {
   // of this class, or scroll to the lobby page of this type; or load this race mode on this
   // track while the screen is not part of the game.
   std::string screen, page, race, track;
+  // A scene the tile loads instead, whose own starting screens then open.
+  std::string scene;
   bool locked = false;  // the template's starting lock
   std::string lockedText = "lobbyTileLocked";
 

@@ -7,6 +7,7 @@
 #include "cars/garage/car_select_screen.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
@@ -131,9 +132,10 @@ void TopPanel::UpdateCarInfo(const Ptr<PlayerCar>& car) {
 }
 
 void TopPanel::OpenCarSelect() {
-  // TODO(VMCustomizationMain): close an open customization screen first and bring it back when
-  // the car select closes, as for the premium shop.
-  if (uiManager && !uiManager->GetScreen<CarSelectScreen>()) uiManager->Open<CarSelectScreen>();
+  if (!uiManager || uiManager->GetScreen<CarSelectScreen>()) return;
+  const bool cart = HideCustomizationCart();
+  ScreenController* select = uiManager->Open<CarSelectScreen>();
+  if (cart && select) select->OnClosed += {this, &TopPanel::ShowCustomizationCart};
 }
 
 void TopPanel::UpdateShopNotification() {
@@ -322,9 +324,23 @@ void TopPanel::CustomButton() {
 }
 
 void TopPanel::OpenPremiumShop() {
-  // TODO(CustomizationScreen): close an open customization screen first and open it again
-  // when the shop closes.
-  if (uiManager) uiManager->Open<ShopScrollMainScreen>();
+  if (!uiManager) return;
+  const bool cart = HideCustomizationCart();
+  ScreenController* shop = uiManager->Open<ShopScrollMainScreen>();
+  if (cart && shop) shop->OnClosed += {this, &TopPanel::ShowCustomizationCart};
+}
+
+// The customization cart's overlay would stand over the car select and the shop.
+bool TopPanel::HideCustomizationCart() {
+  auto* cart = uiManager->GetScreen<CustomizationMainScreen>();
+  if (!cart || !cart->Shown()) return false;
+  cart->CloseScreen();
+  return true;
+}
+
+void TopPanel::ShowCustomizationCart() {
+  if (uiManager && !uiManager->GetScreen<CustomizationMainScreen>())
+    uiManager->Open<CustomizationMainScreen>();
 }
 
 void TopPanel::SetWallet(int64_t cash, int64_t premium) {

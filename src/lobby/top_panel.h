@@ -88,6 +88,8 @@ class TopPanel : public Component {
   void OnDestroy() override;
 
  private:
+  bool HideCustomizationCart();
+  void ShowCustomizationCart();
   Ptr<ShopScrollManager> shop_;
   void SetUpBackButton(ScreenController* screen);
   void SetUpCustomButton(ScreenController* screen);

@@ -275,8 +275,9 @@ TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocke
   std::vector<LobbyTile*> tiles = lobby->GameObject()->GetComponentsInChildren<LobbyTile>(true);
   ASSERT_GT(tiles.size(), 20u);
   for (LobbyTile* tile : tiles) {
-    // A tile that loads a race leaves the lobby; the race tests follow it.
-    if (!tile->race.empty()) continue;
+    // A tile that loads a race or a scene of its own leaves the lobby; the race tests and the
+    // styling scenarios follow it.
+    if (!tile->race.empty() || !tile->scene.empty()) continue;
     tile->OnPress();
     Frames(3);
     if (!tile->LastOpened().empty() && tile->page.empty()) {

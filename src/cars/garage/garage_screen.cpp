@@ -5,6 +5,7 @@
 #include "cars/car_asset_manager.h"
 #include "cars/garage/car_preview.h"
 #include "core/log.h"
+#include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "lobby/lobby_tile.h"
@@ -48,7 +49,7 @@ void NavigationButtons::Init(const Ptr<PlayerCar>& playerCar, const Profile& pro
 }
 
 void NavigationButtons::CustomizeCar() {
-  // TODO(VMCustomizationMain): set BackToGarage, so that leaving customization returns here.
+  VMCustomizationMain::BackToGarage = true;
   if (uiManager) uiManager->LoadScene(SceneName::Customization);
 }
 

@@ -1,0 +1,334 @@
+#include "customization/screens/customization_cart_screen.h"
+
+#include <cstdio>
+
+#include "cars/car_asset_manager.h"
+#include "core/log.h"
+#include "customization/customization_manager.h"
+#include "customization/screens/customization_main_screen.h"
+#include "customization/session/customization_action.h"
+#include "engine/render/mesh.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "render/post/render_maths.h"
+#include "services/analytics/data_science_analytics.h"
+#include "services/video_offers_manager.h"
+#include "shop/funds/price_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
+#include "wire/CurrencyType.h"
+#include "wire/DecalLayer.h"
+#include "wire/Price.h"
+#include "wire/VideoOfferType.h"
+
+REFLECT(CustomizationCartListItemSubcontroller, Component, FIELD(priceFreeGO), FIELD(priceGO),
+        FIELD(deleteButton), FIELD(swatch), FIELD(priceLabel), FIELD(actionNameLabel), FIELD(icon),
+        METHOD(OnDelete));
+REFLECT(VMCustomizationCart, PlanimatedScreen, FIELD(useCouponButton), FIELD(buttonBuyGO),
+        FIELD(buttonBuyFreeGO), FIELD(buttonBuyWithAd), FIELD(discardButton), FIELD(discountInfoGO),
+        FIELD(discardCouponsButton), FIELD(actionsList), FIELD(actionsListContainerWidget),
+        FIELD(leftCouponsCountLabel), FIELD(totalPriceLabel), FIELD(usedCouponsCountLabel),
+        FIELD(discountTotalLabel), FIELD(rowTemplate), METHOD(Buy), METHOD(BuyWithAd),
+        METHOD(UseCoupon), METHOD(DiscardAllUsedCoupons), METHOD(Discard));
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+void OnClick(SceneObject* object, Callback<>::Handler action) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
+}
+
+void SetActive(SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+std::string Hex(const glm::vec4& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorChannelToByte(c.r),
+                ColorChannelToByte(c.g), ColorChannelToByte(c.b));
+  return text;
+}
+
+int32_t Premium(const Ptr<wire::Price>& price) {
+  return price ? price->PremiumAmount() : 0;
+}
+
+struct RowLook {
+  std::string key;
+  const char* picture;
+  std::optional<glm::vec4> color;
+};
+
+RowLook LookOf(const CustomizationAction& action) {
+  switch (action.Type) {
+    case ActionType::StockPaint:
+      return {"Cart__StockPaint", "palette",
+              static_cast<const StockPaintAction&>(action).DisplayColor};
+    case ActionType::Rims:
+      return {"Cart__Rims", "steering", static_cast<const RimsAction&>(action).Color};
+    case ActionType::Tint:
+      return {"Cart__Tint", "blur", static_cast<const TintAction&>(action).DisplayColor};
+    case ActionType::CustomPaint: {
+      const auto& paint = static_cast<const CustomPaintAction&>(action);
+      return {"Cart__CustomPaint_" + std::string(wire::EnumName(paint.CarPart)), "spray",
+              paint.Color};
+    }
+    case ActionType::Decals: {
+      const auto& decal = static_cast<const DecalsAction&>(action);
+      static const char* kinds[] = {"Add", "Delete", "Edit"};
+      return {std::string("Cart__Decal_") + kinds[static_cast<int>(decal.ActionTypeOfDecal)],
+              "sticker", decal.GetColor()};
+    }
+    case ActionType::CustomParts:
+      return {"LabelBodyKit", "wrench", std::nullopt};
+    case ActionType::Underglow: {
+      const auto& glow = static_cast<const UnderglowAction&>(action);
+      return {glow.ActionTypeOfUnderglow == UnderglowActionType::Install ? "Cart__Underglow_Install"
+                                                                         : "Cart__Underglow_Delete",
+              "lightbulb", std::nullopt};
+    }
+  }
+  return {"", "cart", std::nullopt};
+}
+
+}  // namespace
+
+// --- CustomizationCartListItemSubcontroller ---
+
+void CustomizationCartListItemSubcontroller::Awake() {
+  DependencyInjector::InjectObject(*this);
+  OnClick(deleteButton.get(), {this, [this] { OnDelete(); }});
+}
+
+void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>& action) {
+  Action = action;
+  const int32_t premium = Premium(action->Price);
+  SetActive(priceFreeGO.get(), premium == 0);
+  SetActive(priceGO.get(), premium > 0);
+  if (UiText* label = priceLabel.get()) label->SetText(Format("{0:0}", premium));
+  const RowLook look = LookOf(*action);
+  if (UiText* name = actionNameLabel.get()) name->SetText(Localize(look.key));
+  if (SceneObject* o = icon.get())
+    if (auto* picture = o->GetComponent<UiPicture>()) picture->SetPicture(look.picture);
+  if (SceneObject* o = swatch.get()) {
+    o->SetActive(look.color.has_value());
+    if (look.color)
+      if (auto* plate = o->GetComponent<UiPlate>()) plate->SetFill(Hex(*look.color));
+  }
+}
+
+void CustomizationCartListItemSubcontroller::OnDelete() {
+  auto* cart = GameObject()->GetComponentInParent<VMCustomizationCart>();
+  if (cart && Action) cart->DeleteAction(Action);
+}
+
+// --- VMCustomizationCart ---
+
+void VMCustomizationCart::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (SceneObject* frame = actionsListContainerWidget.get())
+    if (auto* rect = frame->GetComponent<UiRect>()) listBottom_ = rect->margin.w;
+  OnClick(buttonBuyGO.get(), {this, [this] { Buy(); }});
+  OnClick(buttonBuyFreeGO.get(), {this, [this] { Buy(); }});
+  OnClick(buttonBuyWithAd.get(), {this, [this] { BuyWithAd(); }});
+  OnClick(useCouponButton.get(), {this, [this] { UseCoupon(); }});
+  OnClick(discardCouponsButton.get(), {this, [this] { DiscardAllUsedCoupons(); }});
+  OnClick(discardButton.get(), {this, [this] { Discard(); }});
+}
+
+void VMCustomizationCart::OnStart() {
+  PlanimatedScreen::OnStart();
+  videoOffersManager->OnAdLoaded.RemoveOwner(this);
+  videoOffersManager->OnAdLoaded += {this, &VMCustomizationCart::UpdateCost};
+  StartSequence();
+}
+
+void VMCustomizationCart::StartSequence() {
+  UpdateCost();
+  Refill();
+}
+
+void VMCustomizationCart::OnShow() {
+  PlanimatedScreen::OnShow();
+  if (restartWhenShown_) {
+    restartWhenShown_ = false;
+    StartSequence();
+  }
+}
+
+void VMCustomizationCart::OnClose() {
+  ReleasePurchaseLock();
+  PlanimatedScreen::OnClose();
+}
+
+void VMCustomizationCart::UpdateCost() {
+  const int32_t total = Premium(customizationManager->GetTotalActionsPrice(true));
+  SetActive(buttonBuyGO.get(), total != 0);
+  const bool video = videoOffersManager->IsActive(wire::VideoOfferType::FREE_CUSTOMIZATION) &&
+                     videoOffersManager->HasLoadedAd();
+  if (video && dataScienceAnalytics)
+    dataScienceAnalytics->TrackVideoAvailable(wire::VideoOfferType::FREE_CUSTOMIZATION);
+  SetActive(buttonBuyWithAd.get(), total == 0 && video);
+  SetActive(buttonBuyFreeGO.get(), total == 0 && !video);
+  if (UiText* label = totalPriceLabel.get())
+    UIExtensions::ShowSingleCurrency(*label, total, wire::CurrencyType::GOLD, true);
+  const int32_t left = customizationManager->CouponsLeft();
+  if (SceneObject* o = useCouponButton.get())
+    if (auto* button = o->GetComponent<UiButton>()) button->interactable = total >= 1 && left > 0;
+  if (UiText* label = leftCouponsCountLabel.get())
+    label->SetText(left < 2 ? std::string() : "x" + Format("{0:0}", left));
+  const int32_t used = customizationManager->CouponsUsed;
+  SetActive(discountInfoGO.get(), used > 0);
+  if (used > 0) {
+    if (UiText* label = usedCouponsCountLabel.get())
+      label->SetText(used == 1 ? std::string() : "x" + Format("{0:0}", used));
+    if (UiText* label = discountTotalLabel.get())
+      UIExtensions::ShowSingleCurrency(*label, Premium(customizationManager->UsedCouponsDiscount()),
+                                       wire::CurrencyType::GOLD, true);
+  }
+  // The discount line takes the list's lower edge while coupons are used.
+  if (SceneObject* list = actionsListContainerWidget.get())
+    if (auto* rect = list->GetComponent<UiRect>()) {
+      const float bottom = listBottom_ + (used > 0 ? kDiscountLineOffset : 0);
+      if (rect->margin.w != bottom)
+        rect->SetMargin({rect->margin.x, rect->margin.y, rect->margin.z, bottom});
+    }
+}
+
+void VMCustomizationCart::Refill() {
+  SceneObject* list = actionsList.get();
+  if (!list) return;
+  SceneObject* content = list->Find("Content");
+  if (!content) content = list;
+  for (const Ref<CustomizationCartListItemSubcontroller>& row : rows_)
+    if (row && row->GameObject()) Destroy(row->GameObject());
+  rows_.clear();
+  Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
+  const int count = customizationManager->ActionsCount();
+  for (int i = 0; i < count; ++i) {
+    Ptr<SceneObject> made = row->Instantiate(content);
+    made->SetName(Format("Item-{0:0000}", i));
+    auto* item = made->GetComponent<CustomizationCartListItemSubcontroller>();
+    if (!item) continue;
+    made->SetActive(true);
+    item->Init(customizationManager->GetAction(i));
+    rows_.emplace_back(item);
+  }
+}
+
+void VMCustomizationCart::UseCoupon() {
+  customizationManager->UseCoupon();
+  UpdateCost();
+}
+
+void VMCustomizationCart::DiscardAllUsedCoupons() {
+  customizationManager->DiscardUsedCoupons();
+  UpdateCost();
+}
+
+void VMCustomizationCart::DeleteAction(const Ptr<CustomizationAction>& action) {
+  if (PurchaseUnderWay()) return;
+  customizationManager->DeleteAction(action);
+  if (Premium(customizationManager->GetTotalActionsPrice(false)) == 0)
+    customizationManager->DiscardUsedCoupons();
+  UpdateCost();
+  Refill();
+  if (customizationManager->ActionsCount() == 0)
+    CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<VMCustomizationMain>(); }));
+}
+
+void VMCustomizationCart::Discard() {
+  if (PurchaseUnderWay()) return;
+  customizationManager->RestoreTotalAndStop(true);
+  CloseScreen({{this, [this] { OnScreenClosed(); }}});
+}
+
+void VMCustomizationCart::OnBackPressed() {
+  if (PurchaseUnderWay()) return;
+  customizationManager->SaveDraft();
+  CloseScreen({{this, [this] { OnScreenClosed(); }}});
+}
+
+void VMCustomizationCart::OnScreenClosed() {
+  Ui().Open<VMCustomizationMain>();
+  Ui().Open<CustomizationMainScreen>();
+}
+
+void VMCustomizationCart::Buy() {
+  if (PurchaseUnderWay()) return;
+  Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
+  STV::ConfirmPurchaseScreenConfig confirm;
+  confirm.message = Localize("lblConfirmPurchase");
+  confirm.hasAddiveCancelButton = true;
+  confirm.additiveCancelButtonMessage = Localize("buttonLabelViewCart");
+  priceManager->CheckFunds(price, {{this, [this] { Purchase(); }}}, {}, false, false, confirm);
+}
+
+void VMCustomizationCart::Purchase() {
+  Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (dataScienceAnalytics && profile) {
+    DataScienceAnalytics::Dictionary balance = {{"premium_funds", profile->PremiumFunds()},
+                                                {"funds", profile->Funds()}};
+    std::string kinds;
+    for (const std::string& kind : customizationManager->GetActionsForAnalytics())
+      kinds += (kinds.empty() ? "" : ",") + kind;
+    dataScienceAnalytics->TrackSpendVirtualCurrency(
+        price, "customization", "cart", balance,
+        {{"source", "cart"}, {"customization_actions", kinds}});
+  }
+  purchaseLock_ = uiManager->LockInput();
+  customizationManager->PurchaseAndStop({{this, [this] { OnPurchaseSuccess(); }}},
+                                        {{this, [this] { OnPurchaseError(); }}});
+}
+
+void VMCustomizationCart::ReleasePurchaseLock() {
+  if (purchaseLock_ && purchaseLock_->IsValid()) purchaseLock_->Unlock();
+  purchaseLock_ = nullptr;
+}
+
+void VMCustomizationCart::OnPurchaseSuccess() {
+  ReleasePurchaseLock();
+  if (Ptr<PlayerCar> car = settings->Profile() && settings->Profile()->PlayerCars
+                               ? settings->Profile()->PlayerCars->CurrentCar()
+                               : nullptr)
+    carAssetManager->ClearThumbnail(car->Id());
+  carAssetManager->ClearGarageBackground();
+  if (VMCustomizationMain::BackToGarage) {
+    Ui().LoadScene(SceneName::Garage, Callback<>::Handler(Keep{&Ui()}, [] {
+                     VMCustomizationMain::BackToGarage = false;
+                   }));
+  } else {
+    Ui().LoadScene(SceneName::Lobby);
+  }
+}
+
+void VMCustomizationCart::OnPurchaseError() {
+  // The session kept the changes as the draft and stopped; nothing was paid.
+  ReleasePurchaseLock();
+  Log::Info("the styling was not bought; it is kept as the car's draft");
+  if (tickersManager) tickersManager->ShowMessage("labelCustomizationPurchaseFailed");
+  if (Shown())
+    StartSequence();
+  else
+    restartWhenShown_ = true;
+}
+
+void VMCustomizationCart::BuyWithAd() {
+  if (PurchaseUnderWay()) return;
+  videoOffersManager->Activate(
+      wire::VideoOfferType::FREE_CUSTOMIZATION,
+      {{this, [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { Buy(); }}});
+}

@@ -1,0 +1,93 @@
+// The customization cart: every priced change of the session, line by line with its price, the
+// total in gold, the customization coupons, and the ways out: buy (through the funds check, for
+// free at a total of 0, or after a free-customization video), discard every change, delete
+// one, or go back keeping them as the draft. A bought styling leaves the scene for the garage
+// (when the player came from there) or the lobby; a failed one keeps the funds and the draft,
+// tells the player and gives the input back. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/screen_controller.h"
+
+class CarAssetManager;
+class CustomizationAction;
+class CustomizationManager;
+class DecalLibrary;
+class InputLock;
+class PriceManager;
+class TickersManager;
+class UiText;
+class VideoOffersManager;
+
+// One line of the cart: the kind's icon with its colour, the name of the change and its price.
+class CustomizationCartListItemSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::CarAssetManager> carAssetManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> priceFreeGO, priceGO, deleteButton, swatch;
+  Ref<UiText> priceLabel, actionNameLabel;
+  Ref<SceneObject> icon;
+
+  Ptr<CustomizationAction> Action;
+  void Init(const Ptr<CustomizationAction>& action);
+  void OnDelete();
+
+  void Awake() override;
+};
+
+class VMCustomizationCart : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  static constexpr float kDiscountLineOffset = 110;
+
+  Inject<::CustomizationManager> customizationManager{this};
+  Inject<::VideoOffersManager> videoOffersManager{this};
+  Inject<::PriceManager> priceManager{this};
+  Inject<::CarAssetManager> carAssetManager{this};
+  Inject<::TickersManager> tickersManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> useCouponButton, buttonBuyGO, buttonBuyFreeGO, buttonBuyWithAd, discardButton,
+      discountInfoGO, discardCouponsButton, actionsList, actionsListContainerWidget;
+  Ref<UiText> leftCouponsCountLabel, totalPriceLabel, usedCouponsCountLabel, discountTotalLabel;
+  std::string rowTemplate = "customization/cart_row";
+
+  void Buy();
+  void BuyWithAd();
+  void UseCoupon();
+  void DiscardAllUsedCoupons();
+  void Discard();
+  void DeleteAction(const Ptr<CustomizationAction>& action);
+  void OnBackPressed() override;
+
+  void UpdateCost();
+  void Refill();
+  // The rows shown, in action order.
+  const std::vector<Ref<CustomizationCartListItemSubcontroller>>& Rows() const { return rows_; }
+  bool PurchaseUnderWay() const { return purchaseLock_ != nullptr; }
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void StartSequence();
+  void Purchase();
+  void OnPurchaseSuccess();
+  void OnPurchaseError();
+  void OnScreenClosed();
+  void ReleasePurchaseLock();
+
+  std::vector<Ref<CustomizationCartListItemSubcontroller>> rows_;
+  Ptr<InputLock> purchaseLock_;
+  bool restartWhenShown_ = false;
+  float listBottom_ = 0;  // the list frame's own lower margin, without the discount line
+};

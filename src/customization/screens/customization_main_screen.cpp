@@ -1,0 +1,462 @@
+#include "customization/screens/customization_main_screen.h"
+
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_environment.h"
+#include "cars/garage/car_preview.h"
+#include "core/extensions/game_domain_extensions.h"
+#include "core/log.h"
+#include "customization/customization_manager.h"
+#include "customization/decal_library.h"
+#include "customization/screens/draft_saved_alert_screen.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/tooltips.h"
+#include "ui/text/localization_extensions.h"
+#include "ui/ui_extensions.h"
+#include "wire/Car.h"
+#include "wire/CurrencyType.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+#include "wire/Price.h"
+
+REFLECT_ENUM(CustomizationButton, Rims, Decals, StockPaint, CustomPaint, CustomParts);
+REFLECT(VMCustomizationBase, PlanimatedScreen, METHOD(PreviewCar));
+REFLECT(VMCustomizationMain, PlanimatedScreen, FIELD(rimsButton), FIELD(decalsButton),
+        FIELD(stockPaintButton), FIELD(customPaintButton), FIELD(customPartsButton),
+        FIELD(previewButton), METHOD(GoToStockPaint), METHOD(GoToCustomPaint), METHOD(GoToDecals),
+        METHOD(GoToRims), METHOD(GoToCustomParts), METHOD(PreviewCar),
+        METHOD(OpenCustomizationCart), METHOD(Back));
+REFLECT(CustomizationMainScreen, PlanimatedScreen, FIELD(cartRoot), FIELD(cartButton),
+        FIELD(totalPriceLabel), METHOD(OpenCart));
+REFLECT(CustomizationCarViewScreen, PlanimatedScreen, FIELD(carPreview));
+
+bool VMCustomizationMain::BackToGarage = false;
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+Ptr<PlayerCar> ProfileCurrentCar() {
+  const Ptr<::Profile>& profile = DependencyInjector::Resolve<Settings>()->Profile();
+  return profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+}
+
+void BindButton(SceneObject* object, Component* owner, Callback<>::Handler action) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
+  (void)owner;
+}
+
+// Leaves the scene for the garage (when it was entered from there) or the lobby.
+void LeaveCustomizationScene() {
+  if (VMCustomizationMain::BackToGarage) {
+    Ui().LoadScene(SceneName::Garage, Callback<>::Handler(Keep{&Ui()}, [] {
+                     VMCustomizationMain::BackToGarage = false;
+                   }));
+  } else {
+    Ui().LoadScene(SceneName::Lobby);
+  }
+}
+
+// Opens `next` once `screen` has closed.
+void CloseThenOpen(ScreenController& screen, const TypeInfo& next) {
+  const TypeInfo* type = &next;
+  screen.CloseScreen(Callback<>::Handler(Keep{&Ui()}, [type] { Ui().Open(*type); }));
+}
+
+}  // namespace
+
+// --- VMCustomizationBase ---
+
+CarGarageCustomization* VMCustomizationBase::CurrentCar() const {
+  return currentCar_.get();
+}
+
+CustomizationEnvironment* VMCustomizationBase::Environment() const {
+  return environment_.get();
+}
+
+void VMCustomizationBase::OnStart() {
+  PlanimatedScreen::OnStart();
+  environment_ = environmentManager->GetGarageEnvironment<CustomizationEnvironment>();
+  CustomizationEnvironment* env = environment_.get();
+  if (!env) {
+    Log::Error("the customization screens need the customization scene's car stage");
+    return;
+  }
+  env->EnableFreeCamera(false);
+  if (env->CurrentCar()) {
+    Initialize();
+    return;
+  }
+  env->ShowPlayerCar(ProfileCurrentCar(), {{this, [this] { Initialize(); }}});
+}
+
+void VMCustomizationBase::Initialize() {
+  CustomizationEnvironment* env = environment_.get();
+  currentCar_ = env ? env->CurrentCarCustomization() : nullptr;
+  if (currentCar_) CustomizationManager->Start(currentCar_.get());
+  ResetCarView();
+}
+
+void VMCustomizationBase::ResetCarView() {
+  if (CustomizationEnvironment* env = environment_.get())
+    if (GarageCarView* view = env->viewCarController.get()) view->SetEnabled(false);
+}
+
+void VMCustomizationBase::PreviewCar() {
+  auto* view = Ui().Open<CustomizationCarViewScreen>();
+  if (!view) return;
+  view->OnBack += {this, [this] { ResetCarView(); }};
+}
+
+void VMCustomizationBase::BackToMain(CustomizationButton button) {
+  CustomizationManager->SaveDraft();
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [button] {
+    if (auto* main = Ui().Open<VMCustomizationMain>()) main->SetSelectedButton(button);
+  }));
+}
+
+// --- VMCustomizationMain ---
+
+void VMCustomizationMain::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  modes_[0].root = rimsButton;
+  modes_[1].root = decalsButton;
+  modes_[2].root = stockPaintButton;
+  modes_[3].root = customPaintButton;
+  modes_[4].root = customPartsButton;
+  using M = VMCustomizationMain;
+  const std::pair<CustomizationButton, void (M::*)()> presses[] = {
+      {CustomizationButton::Rims, &M::GoToRims},
+      {CustomizationButton::Decals, &M::GoToDecals},
+      {CustomizationButton::StockPaint, &M::GoToStockPaint},
+      {CustomizationButton::CustomPaint, &M::GoToCustomPaint},
+      {CustomizationButton::CustomParts, &M::GoToCustomParts}};
+  for (const auto& [button, go] : presses) {
+    auto press = go;
+    auto which = button;
+    BindButton(ButtonObject(button), this,
+               {this, [this, which, press] { PressMode(which, press); }});
+  }
+  BindButton(previewButton.get(), this, {this, [this] { PreviewCar(); }});
+}
+
+SceneObject* VMCustomizationMain::ButtonObject(CustomizationButton button) const {
+  return modes_[static_cast<int>(button)].root.get();
+}
+
+bool VMCustomizationMain::IsModeEnabled(CustomizationButton button) const {
+  return modes_[static_cast<int>(button)].enabled;
+}
+
+void VMCustomizationMain::SetMode(CustomizationButton button, bool enabled,
+                                  const std::string& lockMessage) {
+  CustomizationModeButton& mode = modes_[static_cast<int>(button)];
+  mode.enabled = enabled;
+  mode.lockMessage = enabled ? std::string() : lockMessage;
+  SceneObject* root = mode.root.get();
+  if (!root) return;
+  if (SceneObject* lock = root->Find("Lock")) lock->SetActive(!enabled);
+}
+
+void VMCustomizationMain::PressMode(CustomizationButton button, void (VMCustomizationMain::*go)()) {
+  const CustomizationModeButton& mode = modes_[static_cast<int>(button)];
+  if (!mode.enabled) {
+    if (!mode.lockMessage.empty() && tickerManager) tickerManager->ShowMessage(mode.lockMessage);
+    return;
+  }
+  (this->*go)();
+}
+
+void VMCustomizationMain::OnEnable() {
+  PlanimatedScreen::OnEnable();
+  if (!environment_)
+    environment_ = environmentManager->GetGarageEnvironment<CustomizationEnvironment>();
+  CustomizationEnvironment* env = environment_.get();
+  if (!env) {
+    Log::Error("the customization hub needs the customization scene's car stage");
+    return;
+  }
+  ResetCarView();
+  Ptr<PlayerCar> current = ProfileCurrentCar();
+  if (current && current == env->CurrentPlayerCar()) {
+    OnCarLoaded(false);
+    customizationManager->DeletePaintActionsOfUnpaintableParts();
+    return;
+  }
+  // Another car than the one on the podium: the old car's work becomes its draft.
+  const bool saved = env->CurrentPlayerCar() != nullptr && customizationManager->SaveDraft();
+  if (!CurrentCarCanBeCustomized(saved)) return;
+  customizationManager->RemoveAllActions();
+  if (!saved) {
+    ShowCurrentPlayerCarWithLoading();
+    return;
+  }
+  if (Alert* alert = uiManager->GetAlert()) {
+    alert->Message("labelSavedStylingDraftTicker", "buttonLabelOk");
+    alert->OnClosed += {this, [this] { ShowCurrentPlayerCarWithLoading(); }};
+  } else {
+    ShowCurrentPlayerCarWithLoading();
+  }
+}
+
+bool VMCustomizationMain::CurrentCarCanBeCustomized(bool saved) {
+  Ptr<PlayerCar> car = ProfileCurrentCar();
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  if (!stock || !TuningAtelierExtensions::HasCustomizationLock(stock->TuningAtelier())) return true;
+  if (saved) {
+    if (Alert* alert = uiManager->GetAlert()) {
+      alert->Message("labelSavedStylingDraftTicker", "buttonLabelOk");
+      alert->OnClosed +=
+          {Keep{&Ui()}, [] {
+             DependencyInjector::Resolve<UIManager>()->LoadScene(
+                 SceneName::Lobby, Callback<>::Handler(Keep{&Ui()}, [] {
+                   DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelTuningWarning");
+                 }));
+           }};
+      return false;
+    }
+  }
+  LoadLobbyWithTuningWarning();
+  return false;
+}
+
+void VMCustomizationMain::LoadLobbyWithTuningWarning() {
+  Ui().LoadScene(SceneName::Lobby, Callback<>::Handler(Keep{&Ui()}, [] {
+                   DependencyInjector::Resolve<TickersManager>()->ShowMessage("labelTuningWarning");
+                 }));
+}
+
+void VMCustomizationMain::ShowCurrentPlayerCarWithLoading() {
+  Ptr<InputLock> lock = uiManager->LockInput();
+  Loading* loading = uiManager->GetLoading();
+  if (!loading || loading->Shown()) {
+    ShowCurrentPlayerCar(lock);
+    return;
+  }
+  loading->ShowDefault({{this, [this, lock] { ShowCurrentPlayerCar(lock); }}});
+}
+
+void VMCustomizationMain::ShowCurrentPlayerCar(Ptr<InputLock> lock) {
+  CustomizationEnvironment* env = environment_.get();
+  if (!env) {
+    if (lock) lock->Unlock();
+    return;
+  }
+  env->ShowPlayerCar(ProfileCurrentCar(), {{this, [this, lock] {
+                                              if (lock && lock->IsValid()) lock->Unlock();
+                                              OnCarLoaded(true);
+                                            }}});
+  if (env->CurrentCar()) customizationManager->DeletePaintActionsOfUnpaintableParts();
+}
+
+void VMCustomizationMain::OnCarLoaded(bool carChanged) {
+  CustomizationEnvironment* env = environment_.get();
+  CarGarageCustomization* car = env ? env->CurrentCarCustomization() : nullptr;
+  if (car) customizationManager->Start(car);
+  if (carChanged && customizationManager->LoadDraft() && tickerManager)
+    tickerManager->ShowMessage("labelLoadStylingDraftTicker");
+  for (int i = 0; i < 5; ++i) SetMode(static_cast<CustomizationButton>(i), true);
+
+  Ptr<PlayerCar> playerCar = env ? env->CurrentPlayerCar() : nullptr;
+  Ptr<Cars::Car> stock = playerCar ? playerCar->StockCar() : nullptr;
+  const bool atelier = stock && stock->TuningAtelier().has_value();
+  if (stock && stock->Class() == wire::CarClass::FUN)
+    SetMode(CustomizationButton::CustomPaint, false);
+
+  // Rims: an atelier car keeps its own; a car that cannot take rims only when it would offer
+  // some the player could see.
+  bool rimsLocked = atelier;
+  if (!rimsLocked && car && !car->CanInstallRims() && stock) {
+    const Ptr<wire::Customizations>& catalogue = stock->Thrift()->Customizations();
+    if (catalogue && catalogue->RimIds()) {
+      for (int32_t id : *catalogue->RimIds()) {
+        Ptr<wire::CustomizationAsset> asset = settings->GetCarCustomizationAssetByKey(id);
+        if (asset && !asset->Hidden()) {
+          rimsLocked = true;
+          break;
+        }
+      }
+    }
+  }
+  if (rimsLocked) SetMode(CustomizationButton::Rims, false);
+
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && playerCar && decalLibrary->GetDecalPacks(*profile, *playerCar).empty())
+    SetMode(CustomizationButton::Decals, false);
+
+  if (atelier || (car && car->Geometry && !customizationManager->HasCustomParts(*car->Geometry))) {
+    SetMode(CustomizationButton::CustomParts, false, "labelVisModsSoon");
+  } else if (profile && profile->CrossSessionData &&
+             !profile->CrossSessionData->CustomPartsButtonShown()) {
+    if (SceneObject* button = customPartsButton.get())
+      TooltipSubcontroller::ShowTooltip(button->GetComponent<UiRect>(),
+                                        TooltipSubcontroller::TooltipSide::TopRight,
+                                        Localize("labelNewModeIsAvailable"), 5, {}, 33, 300);
+    profile->CrossSessionData->SetCustomPartsButtonShown(true);
+  }
+  if (Loading* loading = uiManager->GetLoading(); loading && loading->Shown()) loading->Hide();
+  if (TopPanel* panel = uiManager->GetTopPanel()) panel->UpdatePanel(this);
+}
+
+void VMCustomizationMain::OnShow() {
+  PlanimatedScreen::OnShow();
+  if (selectedButtonForGamepad_) StartRoutine(HighlightSelected());
+}
+
+Routine VMCustomizationMain::HighlightSelected() {
+  co_await NextFrame{};
+  SceneObject* object =
+      ButtonObject(selectedButtonForGamepad_.value_or(CustomizationButton::StockPaint));
+  if (!object) object = stockPaintButton.get();
+  if (object)
+    if (auto* button = object->GetComponent<UiButton>()) UpdateGamepadSelected(button);
+}
+
+void VMCustomizationMain::ResetCarView() {
+  CustomizationEnvironment* env = environment_.get();
+  if (!env) return;
+  env->EnableFreeCamera(false);
+  if (GarageCarView* view = env->viewCarController.get()) view->SetEnabled(true);
+}
+
+void VMCustomizationMain::CloseAndOpen(const TypeInfo& next) {
+  CloseThenOpen(*this, next);
+}
+
+void VMCustomizationMain::GoToStockPaint() {
+  if (const TypeInfo* t = TypeInfo::Find("CustomizationStockPaintsScreen")) CloseAndOpen(*t);
+}
+void VMCustomizationMain::GoToCustomPaint() {
+  if (const TypeInfo* t = TypeInfo::Find("VMCustomPaint")) CloseAndOpen(*t);
+}
+void VMCustomizationMain::GoToDecals() {
+  if (const TypeInfo* t = TypeInfo::Find("VMDecalsEditor")) CloseAndOpen(*t);
+}
+void VMCustomizationMain::GoToRims() {
+  if (const TypeInfo* t = TypeInfo::Find("RimPacksScreen")) CloseAndOpen(*t);
+}
+void VMCustomizationMain::GoToCustomParts() {
+  if (const TypeInfo* t = TypeInfo::Find("VMCustomParts")) CloseAndOpen(*t);
+}
+
+void VMCustomizationMain::PreviewCar() {
+  // The pointer test of the canvas: a press on a control is the control's own.
+  if (!Shown()) return;
+  if (auto* overlay = uiManager->GetScreen<CustomizationMainScreen>(); overlay && overlay->Shown())
+    overlay->CloseScreen();
+  auto* view = uiManager->Open<CustomizationCarViewScreen>();
+  if (view) view->OnClosed += {this, [this] { ResetCarView(); }};
+}
+
+void VMCustomizationMain::OpenCustomizationCart() {
+  if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart")) uiManager->Open(*t);
+}
+
+void VMCustomizationMain::OnBackPressed() {
+  if (customizationManager->ActionsCount() == 0) {
+    Back();
+    return;
+  }
+  if (auto* overlay = uiManager->GetScreen<CustomizationMainScreen>(); overlay && overlay->Shown())
+    overlay->CloseScreen();
+  auto* alert = uiManager->Open<STV::DraftSavedAlertScreen>();
+  if (!alert) {
+    Back();
+    return;
+  }
+  alert->OnClosedEvent += {this, [this] { Back(); }};
+  alert->OnCartRequested += {this, [this] {
+                               CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
+                                 if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart"))
+                                   Ui().Open(*t);
+                               }));
+                             }};
+}
+
+void VMCustomizationMain::Back() {
+  customizationManager->RestoreTotalAndStop(false);
+  LeaveCustomizationScene();
+}
+
+bool VMCustomizationMain::HasTopPanelCustomButton() const {
+  return customizationManager && customizationManager->HaveActions();
+}
+
+int VMCustomizationMain::TopPanelCustomButtonNotificationCount() const {
+  return customizationManager ? customizationManager->ActionsCount() : 0;
+}
+
+// --- CustomizationMainScreen ---
+
+void CustomizationMainScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  BindButton(cartButton.get(), this, {this, [this] { OpenCart(); }});
+}
+
+void CustomizationMainScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  customizationManager->ActionsUpdated += {this, &CustomizationMainScreen::DisplayTotalPrice};
+  DisplayTotalPrice();
+}
+
+int32_t CustomizationMainScreen::GetTotalPrice() const {
+  Ptr<wire::Price> total = customizationManager->GetTotalActionsPrice(true);
+  return total ? total->PremiumAmount() : 0;
+}
+
+void CustomizationMainScreen::DisplayTotalPrice() {
+  const bool any = customizationManager->ActionsCount() > 0;
+  if (SceneObject* root = cartRoot.get()) root->SetActive(any);
+  if (UiText* label = totalPriceLabel.get())
+    UIExtensions::ShowSingleCurrency(*label, GetTotalPrice(), wire::CurrencyType::GOLD);
+}
+
+void CustomizationMainScreen::OpenCart() {
+  if (uiManager->DoesScreenExist<CustomizationCarViewScreen>()) return;
+  if (auto* main = uiManager->GetScreen<VMCustomizationMain>(); main && main->Shown())
+    main->CloseScreen();
+  // The mode screen under the overlay keeps its work as the draft, then goes.
+  for (const Ref<ScreenController>& ref : std::vector<Ref<ScreenController>>(uiManager->Screens()))
+    if (auto* mode = dynamic_cast<VMCustomizationBase*>(ref.get()); mode && mode->Shown()) {
+      customizationManager->SaveDraft();
+      mode->CloseScreen();
+    }
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
+    if (const TypeInfo* t = TypeInfo::Find("VMCustomizationCart")) Ui().Open(*t);
+  }));
+}
+
+// --- CustomizationCarViewScreen ---
+
+void CustomizationCarViewScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  if (CarPreview* preview = carPreview.get()) {
+    preview->Init();
+    if (preview->buttonStart)
+      if (SceneObject* o = preview->buttonStart->GameObject()) o->SetActive(false);
+  }
+  if (auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                      ->GetGarageEnvironment<CustomizationEnvironment>())
+    env->EnableFreeCamera(true);
+}
+
+void CustomizationCarViewScreen::OnBackPressed() {
+  if (auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                      ->GetGarageEnvironment<CustomizationEnvironment>())
+    env->EnableFreeCamera(false);
+  PlanimatedScreen::OnBackPressed();
+  uiManager->Open<CustomizationMainScreen>();
+}

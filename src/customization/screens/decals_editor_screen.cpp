@@ -1,0 +1,510 @@
+#include "customization/screens/decals_editor_screen.h"
+
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_mover.h"
+#include "car_scene/garage/garage_environment.h"
+#include "core/device/system_tools.h"
+#include "core/extensions/base_types_extensions.h"
+#include "core/log.h"
+#include "customization/customization_manager.h"
+#include "customization/decal_library.h"
+#include "customization/session/color_picker.h"
+#include "customization/session/current_decal_editor.h"
+#include "engine/render/mesh.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "rewards/vip/vip_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "wire/AchievementLevel.h"
+#include "wire/Config.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/DecalLayer.h"
+#include "wire/Profile.h"
+
+REFLECT(VMDecalsEditor, VMCustomizationBase, FIELD(cameraFovCenter), FIELD(fov), FIELD(fov43Scale),
+        FIELD(decalEditor), FIELD(colorPicker), FIELD(resetButton), FIELD(applyButton),
+        FIELD(gamepadHelp), FIELD(sidesPanel), FIELD(editingPanel), FIELD(list),
+        FIELD(deleteAllButton), FIELD(mirrorButton), FIELD(flipButton), FIELD(deleteButton),
+        FIELD(cameraPlacers), FIELD(rowTemplate), METHOD(SelectSide), METHOD(DeleteAllDecals));
+REFLECT(NewDecalSelectionController, PlanimatedScreen, FIELD(decalPackList), FIELD(decalList),
+        FIELD(packTemplate), FIELD(decalTemplate));
+
+using wire::DecalView;
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+void OnClick(SceneObject* object, Callback<>::Handler action) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
+}
+
+void SetActive(SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+GarageCameraMover* Mover() {
+  auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                  ->GetGarageEnvironment<CustomizationEnvironment>();
+  return env ? env->cameraMover.get() : nullptr;
+}
+
+// The decal's icon on a list element, from the library's picture of it.
+void ShowIcon(SceneObject* element, const std::string& assetName, const Ptr<Texture2D>& icon) {
+  SceneObject* o = element ? element->Find("Icon") : nullptr;
+  auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
+  if (!picture) return;
+  if (icon)
+    picture->SetTexture("decal:" + assetName, icon.get());
+  else
+    picture->SetPicture("sticker");
+}
+
+Ptr<SceneObject> Spawn(const std::string& templatePath, SceneObject* parent,
+                       const std::string& name) {
+  Ptr<SceneObject> made = Resources::LoadTemplate(templatePath)->Instantiate(parent);
+  made->SetName(name);
+  made->SetActive(true);
+  return made;
+}
+
+SceneObject* ContentOf(SceneObject* list) {
+  if (!list) return nullptr;
+  SceneObject* content = list->Find("Content");
+  return content ? content : list;
+}
+
+void Clear(SceneObject* content) {
+  if (!content) return;
+  for (const Ptr<SceneObject>& child : content->Children()) Destroy(child.get());
+}
+
+// The lowest achievement level of the profile's level version that unlocks the decal; 0 when
+// no level does.
+int32_t RequiredAchievementLevel(Settings& settings, int32_t decalId) {
+  const Ptr<::Profile>& profile = settings.Profile();
+  const Ptr<::Config>& config = settings.Config();
+  if (!profile || !config || !config->GetThriftData()) return 0;
+  int32_t required = 0;
+  if (const auto& levels = config->GetThriftData()->AchievementLevels())
+    for (const auto& level : *levels) {
+      if (!level || level->Version() != profile->Thrift()->AchievementLevelVersion()) continue;
+      if (!level->UnlockDecals() || !level->UnlockDecals()->Contains(decalId)) continue;
+      if (required == 0 || level->Level() < required) required = level->Level();
+    }
+  return required;
+}
+
+// The view buttons of the sides panel.
+const std::pair<const char*, const char*> kSideButtons[] = {
+    {"LEFT", "Buttons/01-Button-Side-Left"},
+    {"TOP", "Buttons/02-Button-Side-Top"},
+    {"RIGHT", "Buttons/03-Button-Side-Right"}};
+
+}  // namespace
+
+// --- VMDecalsEditor ---
+
+void VMDecalsEditor::OnAwake() {
+  VMCustomizationBase::OnAwake();
+  context_ = New<DecalEditorContext>();
+  context_->DecalEditingModeChanged += {this, &VMDecalsEditor::OnDecalEditingModeChanged};
+  context_->SideChanged += {this, &VMDecalsEditor::OnSideChanged};
+  ShowSidePanel(true);
+  if (ColorPicker* picker = colorPicker.get()) {
+    picker->SetColor(glm::vec4(1));
+    picker->OnChangedByUser += {this, [this] {
+                                  if (CurrentDecalEditor* editor = decalEditor.get())
+                                    editor->OnColorChanged(colorPicker->Color());
+                                  SetActive(resetButton.get(), true);
+                                }};
+    SetActive(picker->GameObject(), false);
+  }
+  if (CurrentDecalEditor* editor = decalEditor.get()) {
+    editor->OnResetColor += {this, [this](glm::vec4 color) {
+                               if (ColorPicker* picker = colorPicker.get()) picker->SetColor(color);
+                               SetActive(resetButton.get(), false);
+                             }};
+    OnClick(resetButton.get(), {this, [this] { decalEditor->ResetColor(); }});
+    OnClick(applyButton.get(), {this, [this] { decalEditor->DoneEditDecal(); }});
+    OnClick(mirrorButton.get(), {this, [this] { decalEditor->Mirror(); }});
+    OnClick(flipButton.get(), {this, [this] { decalEditor->Flip(); }});
+    OnClick(deleteButton.get(), {this, [this] { decalEditor->DeleteDecal(); }});
+    SetActive(editor->GameObject(), false);
+  }
+  SetActive(resetButton.get(), false);
+  SetActive(applyButton.get(), false);
+  OnClick(deleteAllButton.get(), {this, [this] { DeleteAllDecals(); }});
+  if (SceneObject* panel = sidesPanel.get())
+    for (const auto& [side, button] : kSideButtons) {
+      std::string name(side);
+      OnClick(panel->Find(button), {this, [this, name] { SelectSide(name); }});
+    }
+}
+
+void VMDecalsEditor::Initialize() {
+  VMCustomizationBase::Initialize();
+  if (GarageCameraMover* mover = Mover()) {
+    const float f = systemTools->Is43ScreenAspect() ? fov * fov43Scale : fov;
+    mover->SetDesired(f, cameraFovCenter);
+  }
+  SelectSide("RIGHT");
+  CustomizationManager->BeginDecalEdit();
+  CustomizationManager->CacheDecalLayers(DecalView::RIGHT, nullptr);
+  if (CurrentDecalEditor* editor = decalEditor.get()) {
+    SetActive(editor->GameObject(), true);
+    editor->Bind(context_);
+  }
+}
+
+void VMDecalsEditor::SelectSide(const std::string& side) {
+  context_->CurrentSelectedCarSide = side;
+  Refill();
+  if (GarageCameraMover* mover = Mover()) {
+    mover->gyroPolarMin = side == "TOP" ? -1 : 5;
+    mover->gyroPolarMax = side == "TOP" ? 7.9f : 15;
+  }
+  PlaceCamera();
+}
+
+void VMDecalsEditor::OnSideChanged(const std::string& side) {
+  // The mirror's glance at the other view: the list stays, the camera goes.
+  PlaceCamera();
+  if (SceneObject* panel = sidesPanel.get())
+    for (const auto& [s, button] : kSideButtons)
+      if (SceneObject* b = panel->Find(button)) SetActive(b->Find("Mark"), side == s);
+}
+
+void VMDecalsEditor::PlaceCamera() {
+  SceneObject* placers = cameraPlacers.get();
+  if (!placers) return;
+  for (const Ptr<SceneObject>& child : placers->Children()) child->SetActive(false);
+  if (SceneObject* placer = placers->Find(context_->CurrentSelectedCarSide))
+    placer->SetActive(true);
+  if (GarageCameraMover* mover = Mover()) {
+    const float f = systemTools->Is43ScreenAspect() ? fov * fov43Scale : fov;
+    mover->SetDesired(f, cameraFovCenter);
+  }
+}
+
+void VMDecalsEditor::ResetCarView() {
+  VMCustomizationBase::ResetCarView();
+  if (context_ && !context_->CurrentSelectedCarSide.empty()) PlaceCamera();
+}
+
+void VMDecalsEditor::Refill() {
+  DecalView side = DecalView::RIGHT;
+  wire::EnumFromName(context_->CurrentSelectedCarSide, side);
+  SetActive(mirrorButton.get(), side != DecalView::TOP);
+  UpdateSideDecals(CustomizationManager->GetSideDecals(static_cast<int>(side), true));
+  if (SceneObject* o = deleteAllButton.get())
+    if (auto* button = o->GetComponent<UiButton>())
+      button->interactable = CustomizationManager->HasDecals();
+  OnSideChanged(context_->CurrentSelectedCarSide);
+}
+
+void VMDecalsEditor::UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers) {
+  items_.clear();
+  std::vector<std::string> names;
+  const int count = layers ? layers->Count() : 0;
+  if (layers) {
+    for (const Ptr<wire::DecalLayer>& layer : *layers) {
+      Ptr<wire::CustomizationAsset> asset =
+          layer->DecalId() >= 1 ? CustomizationManager->GetDecalAsset(layer->DecalId()) : nullptr;
+      if (!asset) continue;  // a decal the car does not offer stays, unlisted
+      names.push_back(decalLibrary->GetDecalAssetName(asset.get()).value_or(""));
+      auto item = New<ViewDataDecal>();
+      item->DecalLayer = layer;
+      item->DecalInfo = asset;
+      items_.push_back(item);
+    }
+  }
+  plusAddedToList_ = count < kMaxLayersPerView;
+  if (plusAddedToList_) items_.push_back(New<ViewDataDecal>());
+  std::vector<Ptr<Texture2D>> icons = decalLibrary->GetIcons(names);
+  SceneObject* content = ContentOf(list.get());
+  Clear(content);
+  if (!content) return;
+  size_t icon = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const bool plus = items_[i]->IsPlus();
+    Ptr<SceneObject> row =
+        Spawn(rowTemplate, content,
+              plus ? std::string("Button-AddDecal") : Format("Element-{0:0000}", i));
+    SetActive(row->Find("Plus"), plus);
+    if (!plus) {
+      ShowIcon(row.get(), names[icon], icon < icons.size() ? icons[icon] : nullptr);
+      ++icon;
+    } else if (SceneObject* o = row->Find("Icon")) {
+      o->SetActive(false);
+    }
+    const int index = static_cast<int>(i);
+    OnClick(row.get(), {this, [this, index] { SelectItem(index); }});
+  }
+}
+
+void VMDecalsEditor::SelectItem(int index) {
+  if (context_->DecalEditingMode || index < 0 || index >= static_cast<int>(items_.size())) return;
+  const Ptr<ViewDataDecal>& item = items_[index];
+  if (item->IsPlus()) {
+    OnAddNewDecal();
+    return;
+  }
+  DecalView side = DecalView::RIGHT;
+  wire::EnumFromName(context_->CurrentSelectedCarSide, side);
+  Ptr<List<Ptr<wire::DecalLayer>>> start =
+      CustomizationManager->GetSideDecals(static_cast<int>(side), false);
+  newDecalEditing_ = !(start && start->Contains(item->DecalLayer));
+  context_->CurrentSelectedDecal = item;
+  ShowSidePanel(false);
+  context_->SetDecalEditingMode(true);
+  SetActive(gamepadHelp.get(), systemTools->IsGamepadPresent());
+  Ptr<Decal> decal = decalLibrary->GetDecal(item->DecalInfo.get());
+  const bool shape = decal && decal->decalType == Decal::DecalType::Shape;
+  if (ColorPicker* picker = colorPicker.get()) {
+    SetActive(picker->GameObject(), shape);
+    picker->SetColor(item->DecalLayer->HasColor()
+                         ? BaseTypesExtensions::IntToColor(item->DecalLayer->Color())
+                         : glm::vec4(1));
+  }
+  SetActive(resetButton.get(), false);
+  SetActive(applyButton.get(), true);
+  if (SceneObject* o = applyButton.get()) SelectedItem = o;
+}
+
+void VMDecalsEditor::ShowSidePanel(bool sides) {
+  SetActive(sidesPanel.get(), sides);
+  SetActive(editingPanel.get(), !sides);
+}
+
+void VMDecalsEditor::OnDecalEditingModeChanged(bool on) {
+  if (on) {
+    SetActive(applyButton.get(), true);
+    if (context_->CurrentSelectedDecal) context_->CurrentSelectedDecal->CreateRestoreDecalLayer();
+    // The editor starts placing the newly selected layer.
+    if (CurrentDecalEditor* editor = decalEditor.get()) {
+      SetActive(editor->GameObject(), false);
+      SetActive(editor->GameObject(), true);
+      editor->Bind(context_);
+    }
+    return;
+  }
+  ShowSidePanel(true);
+  if (ColorPicker* picker = colorPicker.get()) SetActive(picker->GameObject(), false);
+  SetActive(applyButton.get(), false);
+  SetActive(resetButton.get(), false);
+  context_->CurrentSelectedDecal = nullptr;
+  newDecalEditing_ = false;
+  Refill();
+}
+
+void VMDecalsEditor::LeaveEditingMode() {
+  ShowSidePanel(true);
+  SetActive(gamepadHelp.get(), false);
+  // Finishing through the editor redraws everything and records the actions.
+  if (CurrentDecalEditor* editor = decalEditor.get(); editor && context_->CurrentSelectedDecal)
+    editor->DoneEditDecal();
+  else
+    context_->SetDecalEditingMode(false);
+}
+
+void VMDecalsEditor::OnBackPressed() {
+  if (context_->DecalEditingMode) {
+    LeaveEditingMode();
+    return;
+  }
+  BackToMain(CustomizationButton::Decals);
+}
+
+void VMDecalsEditor::OnClose() {
+  CustomizationManager->EndDecalEdit();
+  if (GarageCameraMover* mover = Mover()) {
+    mover->gyroPolarMin = 5;
+    mover->gyroPolarMax = 15;
+  }
+  VMCustomizationBase::OnClose();
+}
+
+void VMDecalsEditor::DeleteAllDecals() {
+  Alert* alert = uiManager->GetAlert();
+  if (!alert) return;
+  alert->Confirm("labelDecalsDeleteConfirm", "labelYes",
+                 {{this,
+                   [this] {
+                     CustomizationManager->RemoveAllDecals();
+                     Refill();
+                   }}},
+                 "labelNo", {});
+}
+
+void VMDecalsEditor::OnAddNewDecal() {
+  if (selectingNewDecal_) return;
+  selectingNewDecal_ = true;
+  SetActive(sidesPanel.get(), false);
+  auto* selection = Ui().Open<NewDecalSelectionController>();
+  if (!selection) {
+    selectingNewDecal_ = false;
+    ShowSidePanel(true);
+    return;
+  }
+  selection->Finished += {this, &VMDecalsEditor::OnNewDecalSelectionFinished};
+}
+
+void VMDecalsEditor::OnNewDecalSelectionFinished(const Ptr<wire::CustomizationAsset>& info) {
+  if (info && info->Id() > 0) {
+    OnDecalLoaded(info);
+  } else {
+    Log::Warning("VMDecalEditor:OnShownAfterSelectNew decal info is bad [" +
+                 (info ? info->ToString() : std::string()) + "]");
+    ShowSidePanel(true);
+  }
+  selectingNewDecal_ = false;
+}
+
+void VMDecalsEditor::OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset) {
+  Ptr<Decal> decal = asset ? decalLibrary->GetDecal(asset.get()) : nullptr;
+  if (!asset || !decal) {
+    Log::Error("Something is null [" + (asset ? asset->ToString() : std::string()) + "][" +
+               (decal ? decal->assetName : std::string()) + "]");
+    ShowSidePanel(true);
+    return;
+  }
+  DecalView side = DecalView::RIGHT;
+  wire::EnumFromName(context_->CurrentSelectedCarSide, side);
+  Ptr<wire::DecalLayer> layer = CustomizationManager->AddDecal(side, *asset);
+  Refill();
+  SelectDecalByLayer(layer);
+}
+
+void VMDecalsEditor::SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer) {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (!items_[i]->IsPlus() && items_[i]->DecalLayer == layer) {
+      SelectItem(static_cast<int>(i));
+      return;
+    }
+}
+
+// --- NewDecalSelectionController ---
+
+void NewDecalSelectionController::OnStart() {
+  PlanimatedScreen::OnStart();
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (profile && car) packs_ = decalLibrary->GetDecalPacks(*profile, *car);
+  SceneObject* content = ContentOf(decalPackList.get());
+  Clear(content);
+  for (size_t i = 0; i < packs_.size() && content; ++i) {
+    Ptr<SceneObject> element = Spawn(packTemplate, content, Format("Pack-{0:0000}", i));
+    if (SceneObject* label = element->Find("Label"))
+      if (auto* text = label->GetComponent<UiText>())
+        text->SetText(Localize("labelDecals" + packs_[i]->name));
+    if (SceneObject* o = element->Find("Icon"))
+      if (auto* picture = o->GetComponent<UiPicture>()) {
+        if (packs_[i]->icon)
+          picture->SetTexture("decalpack:" + packs_[i]->name, packs_[i]->icon.get());
+        else
+          picture->SetPicture("sticker");
+      }
+    bool fresh = false;
+    for (const auto& decal : packs_[i]->info)
+      fresh = fresh || customizationManager->IsNewDecal(decal.id);
+    SetActive(element->Find("New"), fresh);
+    const int index = static_cast<int>(i);
+    OnClick(element.get(), {this, [this, index] { SelectPack(index); }});
+    packElements_.emplace_back(element.get());
+  }
+  if (!packs_.empty()) SelectPack(0);
+}
+
+bool NewDecalSelectionController::IsLocked(const wire::CustomizationAsset& asset) const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  const bool forbidden = profile && Locks::IsPurchaseForbidden(asset, *profile);
+  const bool vipLocked = asset.HasVip() && asset.Vip() && !vipManager->IsCustomizationActive();
+  return forbidden || vipLocked;
+}
+
+void NewDecalSelectionController::SelectPack(int index) {
+  if (index < 0 || index >= static_cast<int>(packs_.size())) return;
+  // A pack left behind has been seen whole.
+  if (selectedPack_ >= 0 && selectedPack_ != index) {
+    for (const auto& decal : packs_[selectedPack_]->info)
+      customizationManager->AddToSeenNewDecals(decal.id);
+    SetActive(packElements_[selectedPack_]->Find("New"), false);
+  }
+  selectedPack_ = index;
+  for (size_t i = 0; i < packElements_.size(); ++i)
+    if (SceneObject* element = packElements_[i].get()) {
+      SetActive(element->Find("Mark"), static_cast<int>(i) == index);
+      if (static_cast<int>(i) == index) SetActive(element->Find("New"), false);
+    }
+  const DecalPackDesc& pack = *packs_[index];
+  std::vector<std::string> names = pack.getDecalAssetNameArray();
+  std::vector<Ptr<Texture2D>> icons = decalLibrary->GetIcons(names);
+  SceneObject* content = ContentOf(decalList.get());
+  Clear(content);
+  decals_.clear();
+  for (size_t i = 0; i < pack.info.size(); ++i) {
+    Ptr<wire::CustomizationAsset> asset =
+        customizationManager->GetDecalAsset(decalLibrary->GetDecalId(pack.name, pack.info[i].name));
+    if (!asset || !content) continue;
+    DecalData data;
+    data.asset = asset;
+    data.locked = IsLocked(*asset);
+    Ptr<SceneObject> element =
+        Spawn(decalTemplate, content, Format("Element-{0:0000}", decals_.size()));
+    ShowIcon(element.get(), i < names.size() ? names[i] : std::string(),
+             i < icons.size() ? icons[i] : nullptr);
+    SetActive(element->Find("Lock"), data.locked);
+    SetActive(element->Find("New"), customizationManager->IsNewDecal(asset->Id()));
+    const int at = static_cast<int>(decals_.size());
+    OnClick(element.get(), {this, [this, at] { SelectDecal(at); }});
+    data.element = element.get();
+    decals_.push_back(std::move(data));
+  }
+}
+
+void NewDecalSelectionController::SelectDecal(int index) {
+  if (index < 0 || index >= static_cast<int>(decals_.size())) return;
+  DecalData& data = decals_[index];
+  if (customizationManager->AddToSeenNewDecals(data.asset->Id()))
+    SetActive(data.element ? data.element->Find("New") : nullptr, false);
+  if (!data.locked) {
+    Finish(data.asset);
+    return;
+  }
+  const int32_t level = RequiredAchievementLevel(*settings, data.asset->Id());
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && level > 0 && profile->Thrift()->AchievementLevel() < level) {
+    tickersManager->ShowLocalizedMessage(LocalizationExtensions::Localize(
+        "errorLabelItemLockedByAchievement", Format("{0:0}", level)));
+  } else if (data.asset->HasVip() && data.asset->Vip() && !vipManager->IsCustomizationActive()) {
+    tickersManager->ShowLocalizedMessage(LocalizationExtensions::Localize(
+        "labelVipWarningTicker", vipManager->GetCustomizationActiveLevel()));
+  } else {
+    tickersManager->ShowMessage("errorLabelItemLockedUnknownReason");
+  }
+}
+
+void NewDecalSelectionController::Finish(Ptr<wire::CustomizationAsset> asset) {
+  SelectedNewDecalInfo = std::move(asset);
+  Ptr<wire::CustomizationAsset> result = SelectedNewDecalInfo;
+  CloseScreen({{this, [this, result] { Finished.Fire(result); }}});
+}
+
+void NewDecalSelectionController::OnBackPressed() {
+  Finish(nullptr);
+}

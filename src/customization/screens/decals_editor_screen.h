@@ -1,0 +1,126 @@
+// The decals mode: the car's three decal views (left, top, right), the decals of the view shown
+// as a list ending with the plus that adds one (nine at most a view), and the editing of one
+// decal: moved, scaled and turned on the car by `CurrentDecalEditor`, flipped, mirrored onto the
+// other side, coloured (shapes only), deleted or finished. `NewDecalSelectionController` picks a
+// new decal from the packs, telling why a locked one cannot be taken. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "customization/screens/customization_main_screen.h"
+#include "wire/DecalView.h"
+
+class ColorPicker;
+class CurrentDecalEditor;
+class DecalEditorContext;
+class DecalPackDesc;
+class TickersManager;
+class ViewDataDecal;
+class VipManager;
+namespace wire {
+class CustomizationAsset;
+class DecalLayer;
+}  // namespace wire
+
+class VMDecalsEditor : public VMCustomizationBase {
+  REFLECTED;
+
+ public:
+  static constexpr int kMaxLayersPerView = 9;
+
+  Inject<::DecalLibrary> decalLibrary{this};
+
+  glm::vec2 cameraFovCenter{0.6f, 0.5f};
+  float fov = 40, fov43Scale = 1.4f;
+
+  // Set from the template.
+  Ref<CurrentDecalEditor> decalEditor;
+  Ref<ColorPicker> colorPicker;
+  Ref<SceneObject> resetButton, applyButton, gamepadHelp, sidesPanel, editingPanel, list,
+      deleteAllButton, mirrorButton, flipButton, deleteButton, cameraPlacers;
+  std::string rowTemplate = "customization/decal_row";
+
+  void SelectSide(const std::string& side);
+  void DeleteAllDecals();
+  // The list's item at `index` (the plus last): edits that decal, or adds one.
+  void SelectItem(int index);
+  void OnBackPressed() override;
+  void PreviewCar() override {}
+
+  const Ptr<DecalEditorContext>& Context() const { return context_; }
+  const std::vector<Ptr<ViewDataDecal>>& Items() const { return items_; }
+  bool NewDecalEditing() const { return newDecalEditing_; }
+  bool PlusAddedToList() const { return plusAddedToList_; }
+  // Adds a layer of `asset` to the view shown and edits it (what a pick in the selection does).
+  void OnDecalLoaded(const Ptr<wire::CustomizationAsset>& asset);
+
+  void Initialize() override;
+  void ResetCarView() override;
+
+ protected:
+  void OnAwake() override;
+  void OnClose() override;
+
+ private:
+  void Refill();
+  void UpdateSideDecals(const Ptr<List<Ptr<wire::DecalLayer>>>& layers);
+  void SelectDecalByLayer(const Ptr<wire::DecalLayer>& layer);
+  void OnDecalEditingModeChanged(bool on);
+  void OnAddNewDecal();
+  void OnNewDecalSelectionFinished(const Ptr<wire::CustomizationAsset>& info);
+  void LeaveEditingMode();
+  void ShowSidePanel(bool sides);
+  void OnSideChanged(const std::string& side);
+  void PlaceCamera();
+
+  Ptr<DecalEditorContext> context_;
+  std::vector<Ptr<ViewDataDecal>> items_;
+  bool selectingNewDecal_ = false;
+  bool newDecalEditing_ = false;
+  bool plusAddedToList_ = false;
+};
+
+class NewDecalSelectionController : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<::VipManager> vipManager{this};
+  Inject<::DecalLibrary> decalLibrary{this};
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::CustomizationManager> customizationManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> decalPackList, decalList;
+  std::string packTemplate = "customization/decal_pack";
+  std::string decalTemplate = "customization/decal_choice";
+
+  Ptr<wire::CustomizationAsset> SelectedNewDecalInfo;
+  Event<Ptr<wire::CustomizationAsset>> Finished;
+
+  void SelectPack(int index);
+  void SelectDecal(int index);
+  int SelectedPack() const { return selectedPack_; }
+  int DecalCount() const { return static_cast<int>(decals_.size()); }
+  bool IsLocked(const wire::CustomizationAsset& asset) const;
+  void OnBackPressed() override;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  struct DecalData {
+    Ptr<wire::CustomizationAsset> asset;
+    bool locked = false;
+    Ref<SceneObject> element;
+  };
+  void Finish(Ptr<wire::CustomizationAsset> asset);
+
+  std::vector<Ptr<DecalPackDesc>> packs_;
+  std::vector<Ref<SceneObject>> packElements_;
+  std::vector<DecalData> decals_;
+  int selectedPack_ = -1;
+};

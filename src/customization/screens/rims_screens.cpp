@@ -1,0 +1,381 @@
+#include "customization/screens/rims_screens.h"
+
+#include <cmath>
+
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_camera_controllers.h"
+#include "car_scene/garage/garage_environment.h"
+#include "car_scene/looks/car_geometry.h"
+#include "car_scene/physics/wheel.h"
+#include "core/log.h"
+#include "customization/car_customization_applier_editable.h"
+#include "customization/customization_manager.h"
+#include "customization/session/color_picker.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/cross_session_data.h"
+#include "player/locks.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/alert.h"
+#include "wire/Car.h"
+#include "wire/Config.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/Customizations.h"
+
+REFLECT_ENUM(RimsBrand, None, FOOSE, TEC, ADV1, Momo, ForgeStar, CCW);
+REFLECT(RimPack, Component, FIELD(_rimsBrand), FIELD(_marker), FIELD(_pack), FIELD(prefixes));
+REFLECT(RimPacksScreen, PlanimatedScreen, FIELD(packs), FIELD(allRimsButton), FIELD(previewButton),
+        METHOD(AllRims), METHOD(PreviewCar));
+REFLECT(VMRims, VMCustomizationBase, FIELD(colorPicker), FIELD(resetColorButton),
+        FIELD(resetStockButton), FIELD(profileButton), FIELD(tecRimsInfo), FIELD(list),
+        FIELD(cameraPlacer), FIELD(profileButtonLabel), FIELD(tecRimsNameLabel), FIELD(rowTemplate),
+        METHOD(ResetColor), METHOD(ResetToStock), METHOD(ToggleLowHighProfile), METHOD(PreviewCar));
+
+namespace {
+
+UIManager& Ui() {
+  return *DependencyInjector::Resolve<UIManager>();
+}
+
+void OnClick(SceneObject* object, Callback<>::Handler action) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += std::move(action);
+}
+
+void SetActive(SceneObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// --- RimPack ---
+
+void RimPack::Awake() {
+  if (auto* button = GetComponent<UiButton>())
+    button->clicked += {this, [this] { OnClicked.Fire(this); }};
+}
+
+std::vector<std::string> RimPack::Names() const {
+  std::vector<std::string> names = _pack;
+  if (prefixes.empty()) return names;
+  for (const auto& [id, name] : DependencyInjector::Resolve<CustomizationManager>()->RimsById()) {
+    (void)id;
+    for (const std::string& prefix : prefixes)
+      if (name.starts_with(prefix) && !Contains(names, name)) names.push_back(name);
+  }
+  return names;
+}
+
+// --- RimPacksScreen ---
+
+void RimPacksScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (SceneObject* row = packs.get())
+    for (const Ptr<SceneObject>& child : row->Children())
+      if (auto* pack = child->GetComponent<RimPack>()) _rimPacks.emplace_back(pack);
+  for (const Ref<RimPack>& pack : _rimPacks)
+    if (pack) pack->OnClicked += {this, &RimPacksScreen::OpenPack};
+#ifdef NDEBUG
+  SetActive(allRimsButton.get(), false);
+#else
+  OnClick(allRimsButton.get(), {this, [this] { AllRims(); }});
+#endif
+  OnClick(previewButton.get(), {this, [this] { PreviewCar(); }});
+}
+
+void RimPacksScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  if (auto* env = DependencyInjector::Resolve<EnvironmentManager>()
+                      ->GetGarageEnvironment<CustomizationEnvironment>())
+    if (GarageCarView* view = env->viewCarController.get()) view->SetEnabled(true);
+  SetNewMarks();
+}
+
+void RimPacksScreen::SetNewMarks() {
+  const Ptr<::Config>& config = settings->Config();
+  const Ptr<wire::Config>& record = config ? config->GetThriftData() : nullptr;
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!record || !record->NewRims() || !profile || !profile->CrossSessionData) return;
+  const std::optional<int32_t> start = customizationManager->GetStartRimsId();
+  for (const Ref<RimPack>& pack : _rimPacks) {
+    if (!pack) continue;
+    const std::vector<std::string> names = pack->Names();
+    bool marked = false;
+    for (int32_t id : *record->NewRims()) {
+      std::optional<std::string> name = customizationManager->GetRimsAssetName(id);
+      const auto& seen = profile->CrossSessionData->SeenNewRims();
+      if (!name || !Contains(names, *name) || std::find(seen.begin(), seen.end(), id) != seen.end())
+        continue;
+      if (start && *start == id) {
+        // Worn at the start of the session: seen already.
+        profile->CrossSessionData->AddToSeenNewRims(id);
+        continue;
+      }
+      marked = true;
+      break;
+    }
+    SetActive(pack->_marker.get(), marked);
+  }
+}
+
+void RimPacksScreen::OpenPack(RimPack* pack) {
+  if (!pack) return;
+  brand_ = pack->_rimsBrand;
+  OpenRims(pack->Names());
+}
+
+void RimPacksScreen::AllRims() {
+  brand_ = RimsBrand::None;
+  OpenRims(std::nullopt);
+}
+
+void RimPacksScreen::PreviewCar() {
+  Ui().Open<CustomizationCarViewScreen>();
+}
+
+void RimPacksScreen::OpenRims(std::optional<std::vector<std::string>> names) {
+  const RimsBrand brand = brand_;
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [brand, names] {
+    auto settings = DependencyInjector::Resolve<Settings>();
+    auto session = DependencyInjector::Resolve<CustomizationManager>();
+    std::vector<Ptr<wire::CustomizationAsset>> rims;
+    const Ptr<::Profile>& profile = settings->Profile();
+    Ptr<PlayerCar> car =
+        profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+    Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+    const Ptr<wire::Customizations>& catalogue =
+        stock ? stock->Thrift()->Customizations() : nullptr;
+    if (catalogue && catalogue->RimIds()) {
+      for (int32_t id : *catalogue->RimIds()) {
+        Ptr<wire::CustomizationAsset> asset = settings->GetCarCustomizationAssetByKey(id);
+        if (!asset || asset->Hidden() || (profile && Locks::IsPurchaseForbidden(*asset, *profile)))
+          continue;
+        std::optional<std::string> name = session->GetRimsAssetName(asset.get());
+        if (names && (!name || !Contains(*names, *name))) continue;
+        rims.push_back(asset);
+      }
+    }
+    // Built before it starts, so that it starts with its rims.
+    Ptr<SceneObject> made = Ui().InstantiateScreen(VMRims::StaticType());
+    auto* screen = made ? made->GetComponent<VMRims>() : nullptr;
+    if (!screen) return;
+    screen->Brand = brand;
+    screen->Rims = std::move(rims);
+    Ui().Open(screen);
+  }));
+}
+
+void RimPacksScreen::OnBackPressed() {
+  customizationManager->SaveDraft();
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
+    if (auto* main = Ui().Open<VMCustomizationMain>())
+      main->SetSelectedButton(CustomizationButton::Rims);
+  }));
+}
+
+// --- VMRims ---
+
+int VMRims::RimDiameter(float localScaleX) {
+  return static_cast<int>(std::nearbyint(localScaleX * 2 / 0.0254 * 0.92));
+}
+
+std::string VMRims::ProfileLabel(bool lowProfile, int high, int low) {
+  return lowProfile ? Format("[555555]{0}\u2033[-]  |  {1}\u2033", high, low)
+                    : Format("{0}\u2033  |  [555555]{1}\u2033[-]", high, low);
+}
+
+void VMRims::OnAwake() {
+  VMCustomizationBase::OnAwake();
+  OnClick(resetColorButton.get(), {this, [this] { ResetColor(); }});
+  OnClick(resetStockButton.get(), {this, [this] { ResetToStock(); }});
+  OnClick(profileButton.get(), {this, [this] { ToggleLowHighProfile(); }});
+}
+
+void VMRims::Initialize() {
+  VMCustomizationBase::Initialize();
+  if (UiText* label = tecRimsNameLabel.get()) label->SetText("");
+  items_.clear();
+  for (const Ptr<wire::CustomizationAsset>& asset : Rims) {
+    Item item;
+    item.id = asset->Id();
+    item.assetName = CustomizationManager->GetRimsAssetName(asset.get()).value_or("");
+    item.newRim = CustomizationManager->IsNewRim(item.id);
+    items_.push_back(std::move(item));
+  }
+  if (std::optional<int32_t> start = CustomizationManager->GetStartRimsId())
+    for (Item& item : items_) item.installed = item.id == *start;
+  selectedIndex_ = -1;
+  if (std::optional<int32_t> current = CustomizationManager->GetCurrentRimsId())
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].id == *current) {
+        selectedIndex_ = static_cast<int>(i);
+        break;
+      }
+  FillList();
+  if (ColorPicker* picker = colorPicker.get()) {
+    SetActive(picker->GameObject(), RimsCanBeColored());
+    if (RimsCanBeColored()) {
+      picker->OnChangedByUser += {this, &VMRims::OnColorChangedByUser};
+      picker->OnChange += {this, [this] { RefreshButtons(); }};
+      picker->SetColor(CarRimsColor());
+    }
+  }
+  SetActive(tecRimsInfo.get(), Brand == RimsBrand::TEC);
+  if (SceneObject* placer = cameraPlacer.get()) placer->SetActive(true);
+  RefreshButtons();
+  started_ = true;
+}
+
+void VMRims::FillList() {
+  SceneObject* parent = list.get();
+  if (!parent) return;
+  SceneObject* content = parent->Find("Content");
+  if (!content) content = parent;
+  for (const Item& item : items_)
+    if (item.row) Destroy(item.row.get());
+  Ptr<Template> row = Resources::LoadTemplate(rowTemplate);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Ptr<SceneObject> made = row->Instantiate(content);
+    made->SetName(Format("Element-{0:0000}", i));
+    made->SetActive(true);
+    if (SceneObject* label = made->Find("Label"))
+      if (auto* text = label->GetComponent<UiText>())
+        text->SetText(
+            CustomizationManager->GetRimsName(items_[i].id).value_or(items_[i].assetName));
+    const int index = static_cast<int>(i);
+    OnClick(made.get(), {this, [this, index] { SelectRim(index); }});
+    items_[i].row = made.get();
+  }
+  MarkRows();
+  if (selectedIndex_ >= 0)
+    if (auto* button = items_[selectedIndex_].row->GetComponent<UiButton>())
+      SelectedItem = button->GameObject();
+}
+
+void VMRims::MarkRows() {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    SceneObject* row = items_[i].row.get();
+    if (!row) continue;
+    SetActive(row->Find("Mark"), static_cast<int>(i) == selectedIndex_);
+    SetActive(row->Find("New"), items_[i].newRim);
+    SetActive(row->Find("Installed"), items_[i].installed);
+  }
+}
+
+std::optional<glm::vec4> VMRims::CurrentColorOrNone() const {
+  return RimsCanBeColored() ? CustomizationManager->GetCurrentRimsColor() : std::nullopt;
+}
+
+glm::vec4 VMRims::CarRimsColor() const {
+  CarGarageCustomization* car = CurrentCar();
+  return car && car->CustomizationApplierEditable
+             ? car->CustomizationApplierEditable->GetRimsColor()
+             : glm::vec4(1);
+}
+
+void VMRims::SelectRim(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return;
+  selectedIndex_ = index;
+  Item& item = items_[index];
+  for (Item& other : items_)
+    if (other.id == item.id) other.newRim = false;
+  MarkRows();
+  if (!started_) return;
+  Log::Info("rims " + item.assetName);
+  CustomizationManager->AddRimToSeenNewRims(item.id);
+  CustomizationManager->DoCustomRims(item.id, CurrentColorOrNone(),
+                                     CustomizationManager->IsCurrentRimProfileLow());
+  if (!RimsCanBeColored()) {
+    if (UiText* label = tecRimsNameLabel.get())
+      label->SetText(CustomizationManager->GetRimsName(item.id).value_or(""));
+  } else if (ColorPicker* picker = colorPicker.get()) {
+    picker->SetColor(CarRimsColor());
+  }
+  RefreshButtons();
+}
+
+void VMRims::OnColorChangedByUser() {
+  ColorPicker* picker = colorPicker.get();
+  if (!picker) return;
+  CustomizationManager->DoCustomRims(
+      CustomizationManager->GetCurrentRimsId(),
+      RimsCanBeColored() ? std::optional<glm::vec4>(picker->Color()) : std::nullopt,
+      CustomizationManager->IsCurrentRimProfileLow());
+  RefreshButtons();
+}
+
+void VMRims::ResetColor() {
+  Alert* alert = uiManager->GetAlert();
+  if (!alert) return;
+  alert->Confirm("labelCustomizationWarning", "buttonLabelYes",
+                 {{this,
+                   [this] {
+                     CustomizationManager->DoCustomRims(
+                         CustomizationManager->GetCurrentRimsId(), std::nullopt,
+                         CustomizationManager->IsCurrentRimProfileLow());
+                     if (ColorPicker* picker = colorPicker.get()) picker->SetColor(CarRimsColor());
+                     RefreshButtons();
+                   }}},
+                 "buttonLabelNo", {});
+}
+
+void VMRims::ResetToStock() {
+  CustomizationManager->DoCustomRims(std::nullopt, std::nullopt, false);
+  if (RimsCanBeColored())
+    if (ColorPicker* picker = colorPicker.get()) picker->SetColor(CarRimsColor());
+  selectedIndex_ = -1;
+  MarkRows();
+  RefreshButtons();
+}
+
+void VMRims::ToggleLowHighProfile() {
+  CustomizationManager->DoCustomRims(CustomizationManager->GetCurrentRimsId(), CurrentColorOrNone(),
+                                     !CustomizationManager->IsCurrentRimProfileLow());
+  RefreshButtons();
+}
+
+void VMRims::RefreshButtons() {
+  const bool hasRim = CustomizationManager->GetCurrentRimsId().has_value();
+  const bool low = CustomizationManager->IsCurrentRimProfileLow();
+  const bool stock = hasRim || CustomizationManager->GetCurrentRimsColor().has_value() || low;
+  SetActive(resetStockButton.get(), stock);
+  CarGarageCustomization* car = CurrentCar();
+  CarGeometry* geometry = car ? car->Geometry.get() : nullptr;
+  Wheel* frontLeft = geometry ? geometry->WheelFrontLeft() : nullptr;
+  SetActive(profileButton.get(), stock && frontLeft && frontLeft->LowProfileLocator());
+  if (ColorPicker* picker = colorPicker.get(); picker && RimsCanBeColored()) {
+    std::optional<std::string> name = CustomizationManager->GetRimsAssetName(
+        CustomizationManager->GetCurrentRimsId().value_or(0));
+    SetActive(picker->GameObject(), name && !name->empty() && !name->starts_with("tec") && stock);
+  }
+  SetActive(resetColorButton.get(),
+            RimsCanBeColored() && CustomizationManager->GetCurrentRimsColor().has_value());
+  if (UiText* label = profileButtonLabel.get()) {
+    Wheel* frontRight = geometry ? geometry->WheelFrontRight() : nullptr;
+    SceneObject* high = frontRight ? frontRight->Locator() : nullptr;
+    SceneObject* lowLocator = frontRight ? frontRight->LowProfileLocator() : nullptr;
+    label->SetText(ProfileLabel(low, high ? RimDiameter(high->LocalScale().x) : 0,
+                                lowLocator ? RimDiameter(lowLocator->LocalScale().x) : 0));
+  }
+}
+
+void VMRims::ResetCarView() {
+  VMCustomizationBase::ResetCarView();
+  if (SceneObject* placer = cameraPlacer.get()) {
+    placer->SetActive(false);
+    placer->SetActive(true);
+  }
+}
+
+void VMRims::OnBackPressed() {
+  CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<RimPacksScreen>(); }));
+}

@@ -1,0 +1,124 @@
+// The rims mode: `RimPacksScreen` offers the rim packs (the street packs and the brand packs,
+// whose rims come in their maker's own colours), with a new mark on a pack that holds a rim
+// the player has not seen. A pack opens `VMRims`, the car's rims of that pack: the player fits
+// one, colours a street rim on the colour picker, switches between the high and the low tyre
+// profile, and resets the colour or the whole rim to stock. Each change is an action of the
+// session and shows on the car at once. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "customization/screens/customization_main_screen.h"
+
+class ColorPicker;
+class CustomizationManager;
+class TickersManager;
+class UiText;
+namespace wire {
+class CustomizationAsset;
+}
+
+enum class RimsBrand { None = 0, FOOSE = 1, TEC = 2, ADV1 = 3, Momo = 4, ForgeStar = 5, CCW = 6 };
+
+// One pack button, set up in the layout.
+class RimPack : public Component {
+  REFLECTED;
+
+ public:
+  RimsBrand _rimsBrand = RimsBrand::None;
+  Ref<SceneObject> _marker;
+  std::vector<std::string> _pack;
+  // Designer shorthand: every rim of the rim table whose name begins with one of these joins
+  // the pack.
+  std::vector<std::string> prefixes;
+  Event<RimPack*> OnClicked;
+
+  // The pack's rim names, the prefixes' rims included.
+  std::vector<std::string> Names() const;
+
+  void Awake() override;
+};
+
+class RimPacksScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::CustomizationManager> customizationManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> packs;  // its children with a RimPack are the packs, in order
+  Ref<SceneObject> allRimsButton, previewButton;
+  const std::vector<Ref<RimPack>>& RimPacks() const { return _rimPacks; }
+
+  void OpenPack(RimPack* pack);
+  void AllRims();
+  void PreviewCar();
+  void OnBackPressed() override;
+  RimsBrand Brand() const { return brand_; }
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+
+ private:
+  void SetNewMarks();
+  void OpenRims(std::optional<std::vector<std::string>> names);
+  RimsBrand brand_ = RimsBrand::None;
+  std::vector<Ref<RimPack>> _rimPacks;
+};
+
+class VMRims : public VMCustomizationBase {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<ColorPicker> colorPicker;
+  Ref<SceneObject> resetColorButton, resetStockButton, profileButton, tecRimsInfo, list,
+      cameraPlacer;
+  Ref<UiText> profileButtonLabel, tecRimsNameLabel;
+  std::string rowTemplate = "customization/rim_row";
+
+  // Filled by the opener before the screen starts.
+  std::vector<Ptr<wire::CustomizationAsset>> Rims;
+  RimsBrand Brand = RimsBrand::None;
+  bool RimsCanBeColored() const { return Brand == RimsBrand::None; }
+
+  void SelectRim(int index);
+  void ResetColor();
+  void ResetToStock();
+  void ToggleLowHighProfile();
+  int SelectedIndex() const { return selectedIndex_; }
+  // The tyre profile's label: "[555555]{0}″[-]  |  {1}″" while low, the grey on the size not
+  // fitted; `high` and `low` are rim diameters in inches.
+  static std::string ProfileLabel(bool lowProfile, int high, int low);
+  // A wheel locator's rim diameter in inches (halves to the even neighbour).
+  static int RimDiameter(float localScaleX);
+
+  void Initialize() override;
+  void ResetCarView() override;
+  void OnBackPressed() override;
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  struct Item {
+    int32_t id = 0;
+    std::string assetName;
+    Ref<SceneObject> row;
+    bool installed = false, newRim = false;
+  };
+  void FillList();
+  void MarkRows();
+  void OnColorChangedByUser();
+  void RefreshButtons();
+  std::optional<glm::vec4> CurrentColorOrNone() const;
+  glm::vec4 CarRimsColor() const;
+
+  std::vector<Item> items_;
+  int selectedIndex_ = -1;
+  bool started_ = false;
+};

@@ -1,0 +1,102 @@
+#include "customization/session/color_picker.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/render/mesh.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_plate.h"
+#include "render/post/render_maths.h"
+
+REFLECT(ColorPickerSlider, Component, FIELD(thumb), FIELD(background), FIELD(sliderHue),
+        FIELD(sliderSaturation), FIELD(sliderBrightness));
+REFLECT(ColorPicker, Component, FIELD(brightnessSlider));
+
+namespace {
+
+std::string Hex(const glm::vec4& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", ColorChannelToByte(c.r),
+                ColorChannelToByte(c.g), ColorChannelToByte(c.b));
+  return text;
+}
+
+// The slider's row with its name goes with it, when it has one of its own.
+SceneObject* BrightnessRow(ColorPickerSlider& sliders, UiSlider& slider) {
+  SceneObject* row = slider.GameObject()->Parent();
+  return row && row != sliders.GameObject() ? row : slider.GameObject();
+}
+
+}  // namespace
+
+// --- ColorPickerSlider ---
+
+void ColorPickerSlider::Awake() {
+  for (UiSlider* slider : {sliderHue.get(), sliderSaturation.get(), sliderBrightness.get()})
+    if (slider) slider->changed += {this, [this](float) { OnChange(); }};
+  OnChange();
+}
+
+void ColorPickerSlider::OnChange() {
+  auto value = [](const Ref<UiSlider>& s) { return s ? s->Normalized() : 1.0f; };
+  color = HSBColor(value(sliderHue), value(sliderSaturation), value(sliderBrightness), 1);
+  const std::string fill = Hex(color.ToColor());
+  if (UiPlate* swatch = thumb.get()) swatch->SetFill(fill);
+  if (UiPlate* back = background.get()) back->SetFill(fill);
+}
+
+// --- ColorPicker ---
+
+void ColorPicker::Awake() {
+  ColorPickerSlider* sliders = brightnessSlider.get();
+  if (!sliders) return;
+  for (UiSlider* slider : {sliders->sliderHue.get(), sliders->sliderSaturation.get(),
+                           sliders->sliderBrightness.get()}) {
+    if (!slider) continue;
+    slider->changed_by_user += {this, [this](float) { ChangeByUser(); }};
+    slider->changed += {this, [this](float) { Change(); }};
+  }
+}
+
+glm::vec4 ColorPicker::Color() const {
+  const ColorPickerSlider* sliders = brightnessSlider.get();
+  return sliders ? sliders->color.ToColor() : glm::vec4(1);
+}
+
+void ColorPicker::SetColor(const glm::vec4& rgba) {
+  ColorPickerSlider* sliders = brightnessSlider.get();
+  if (!sliders) return;
+  const HSBColor hsb(rgba);
+  if (UiSlider* s = sliders->sliderHue.get()) s->SetValue(hsb.h);
+  if (UiSlider* s = sliders->sliderSaturation.get()) s->SetValue(hsb.s);
+  if (UiSlider* s = sliders->sliderBrightness.get()) s->SetValue(hsb.b);
+}
+
+void ColorPicker::EnableBrigtnessSlider() {
+  if (ColorPickerSlider* sliders = brightnessSlider.get())
+    if (UiSlider* s = sliders->sliderBrightness.get()) BrightnessRow(*sliders, *s)->SetActive(true);
+}
+
+void ColorPicker::DisableBrightenssSlider(float fixedSliderVal) {
+  ColorPickerSlider* sliders = brightnessSlider.get();
+  UiSlider* s = sliders ? sliders->sliderBrightness.get() : nullptr;
+  if (!s) return;
+  BrightnessRow(*sliders, *s)->SetActive(false);
+  s->SetValue(fixedSliderVal);
+}
+
+void ColorPicker::ChangeByUser() {
+  // The colour is read by the handlers: it follows the sliders first, whichever heard them first.
+  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  const Runtime* runtime = Runtime::Current();
+  const int64_t frame = runtime ? runtime->FrameCount() : 0;
+  if (lastUserChangeFrame_ != frame) OnChangedByUser.Fire();
+  lastUserChangeFrame_ = frame;
+}
+
+void ColorPicker::Change() {
+  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  OnChange.Fire();
+}
