@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/render/mesh.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_plate.h"
 #include "render/post/render_maths.h"
 
-REFLECT(ColorPickerSlider, Component, FIELD(thumb), FIELD(background), FIELD(sliderHue),
+REFLECT(ColorPickerSlider, Component, FIELD(thumb), OPTIONAL(background), FIELD(sliderHue),
         FIELD(sliderSaturation), FIELD(sliderBrightness));
 REFLECT(ColorPicker, Component, FIELD(brightnessSlider));
 

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -26,7 +27,7 @@
 #include "wire/DecalLayer.h"
 #include "wire/codec.h"
 
-REFLECT(CurrentDecalEditor, Component, FIELD(useGamepad), FIELD(audioClip), FIELD(volume),
+REFLECT(CurrentDecalEditor, Component, FIELD(useGamepad), OPTIONAL(audioClip), FIELD(volume),
         FIELD(pitch), METHOD(ResetColor), METHOD(DeleteDecal), METHOD(DoneEditDecal), METHOD(Flip),
         METHOD(Mirror), METHOD(OnEditDecal));
 
