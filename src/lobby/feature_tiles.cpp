@@ -137,7 +137,6 @@ void LuckyWheelTile::UpdateTile() {
 
 void LuckyWheelTile::OpenTile() {
   if (IsWheelAvailable()) {
-    // TODO(FortuneWheelScreen): the fortune wheel.
     LobbyTile::OpenScreenByName("FortuneWheelScreen");
   } else if (tickersManager) {
     tickersManager->ShowMessage(WheelUnavailableTickerBody);

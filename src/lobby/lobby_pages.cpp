@@ -705,7 +705,6 @@ void LobbyPageStore::InitPageInternal() {
     InitLobbyTile(t, {}, nullptr);
   }
   if (LobbyTile* t = fortuneWheelTile.get()) {
-    // TODO(FortuneWheelScreen): the fortune wheel.
     t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("FortuneWheelScreen"); }}};
     InitLobbyTile(t, {}, nullptr);
   }

@@ -9,6 +9,7 @@
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
 #include "offline/races/offline_season_manager.h"
+#include "offline/shop/offline_fortune_wheel_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -123,6 +124,7 @@ Ptr<wire::TeamConfig> CreateTeamConfig() {
 void OfflineModeManager::InitConfig() {
   auto& config = *settings->Config();
   config.SetVersion(0);
+  OfflineFortuneWheelManager::InitConfig(config);
   const Ptr<wire::Config>& record = config.GetThriftData();
   auto ranks = New<List<Ptr<wire::ClanRank>>>();
   for (auto [rank, points] : {std::pair{0, 100}, std::pair{1, 200}}) {
@@ -213,6 +215,11 @@ void OfflineModeManager::InitAchievementConfig() {
   settings->AchievementConfig()->Update(record);
 }
 
+namespace {
+constexpr int32_t kFreeGiftGold = 2;
+constexpr int32_t kFreeGiftCash = 2500;
+}  // namespace
+
 void OfflineModeManager::InitVideOfferConfig() {
   auto types = New<Map<wire::VideoOfferType, Ptr<wire::VideoOfferTypeConfig>>>();
   // The shared price table outlives offline mode: every type then pays the offline free gold.
@@ -222,6 +229,10 @@ void OfflineModeManager::InitVideOfferConfig() {
     entry->SetActive(true);
     entry->SetExcludedEventTypes(New<List<wire::EventType>>());
     entry->SetCooldownInSeconds(10);
+    // What the free-gift tiles offer and the offline videos then pay.
+    if (type == wire::VideoOfferType::FREE_GOLD_LOBBY) entry->SetGoldCount(kFreeGiftGold);
+    if (type == wire::VideoOfferType::FREE_CASH) entry->SetCashCount(kFreeGiftCash);
+    if (type == wire::VideoOfferType::CONSUMABLE) entry->SetConsumablesCount(1);
     types->Set(type, entry);
     priceList->Set(type, OfflineSettings::kFreeGoldPriceListId);
   }

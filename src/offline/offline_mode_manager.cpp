@@ -51,6 +51,7 @@
 #include "offline/races/offline_realtime_managers.h"
 #include "offline/races/offline_rumble_event_manager.h"
 #include "offline/races/offline_season_manager.h"
+#include "offline/shop/offline_fortune_wheel_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
@@ -258,6 +259,7 @@ void OfflineModeManager::ReplaceComponents() {
       New<OfflineDragSearchOpponentManager>());
   DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
+  DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
   DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
   DependencyInjector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   DependencyInjector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());

@@ -172,10 +172,25 @@ TEST_F(OfflineSubstitutesTest, VideosGrantAtOnceAndAnswerTwoSecondsLater) {
   EXPECT_EQ((*Record()->InventoryItems())[0]->Amount(), 1);
   for (int i = 0; i < 300 && answered < 2; ++i) runtime_.Frame();
 
+  // The free-gift tiles' videos pay what the tiles offer: the configuration's cash and gold.
+  int32_t cash = Record()->Funds(), gold = Record()->PremiumFunds();
+  int32_t cashOffered =
+      offers_->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_CASH)->CashCount();
+  int32_t goldOffered =
+      offers_->GetVideoOfferConfigByType(wire::VideoOfferType::FREE_GOLD_LOBBY)->GoldCount();
+  EXPECT_GT(cashOffered, 0);
+  EXPECT_GT(goldOffered, 0);
+  EXPECT_EQ(
+      offers_->GetVideoOfferConfigByType(wire::VideoOfferType::CONSUMABLE)->ConsumablesCount(),
+      1);  // the one kit a kit video leaves
   offers_->Activate(wire::VideoOfferType::FREE_CASH, success);
-  EXPECT_FALSE(Record()->UsedVideoOffers()->Contains(wire::VideoOfferType::FREE_CASH));
+  EXPECT_EQ(Record()->Funds(), cash + cashOffered);
+  EXPECT_TRUE(Record()->UsedVideoOffers()->Contains(wire::VideoOfferType::FREE_CASH));
   for (int i = 0; i < 300 && answered < 3; ++i) runtime_.Frame();
-  EXPECT_EQ(answered, 3);
+  offers_->Activate(wire::VideoOfferType::FREE_GOLD_LOBBY, success);
+  EXPECT_EQ(Record()->PremiumFunds(), gold + goldOffered);
+  for (int i = 0; i < 300 && answered < 4; ++i) runtime_.Frame();
+  EXPECT_EQ(answered, 4);
 }
 
 TEST_F(OfflineSubstitutesTest, ASeasonTicketVideoLeavesOneTicketOfItsSeason) {

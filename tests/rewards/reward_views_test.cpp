@@ -4,8 +4,12 @@
 
 #include "../race/race_scene_fixture.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "player/settings.h"
 #include "rewards/prizes/prize_view_wrappers.h"
+#include "ui/text/localization.h"
 #include "ui/widgets/planimator.h"
 #include "wire/CarBooster.h"
 #include "wire/Consumable.h"
@@ -41,6 +45,12 @@ class RewardViewsTest : public race::testing::RaceSceneTest {
   }
   MiniRewardController* Mini(const Ptr<Object>& item) {
     return rewards_->SpawnReward<MiniRewardController>(item, parent_.get());
+  }
+
+  // A car of the catalogue: prizes of cars the client does not know show as plain prizes.
+  static int32_t KnownCar() {
+    auto cars = DependencyInjector::Resolve<Settings>()->Cars()->All();
+    return cars.empty() ? -1 : cars.front()->Id();
   }
 
   Ptr<SceneObject> parent_;
@@ -90,11 +100,25 @@ TEST_F(RewardViewsTest, TheBigCardSwitchesOnThePanelOfTheKindAndShowsCountsAbove
 
   // A car with no rank hides its rating.
   auto car = New<wire::PrizeCar>();
-  car->SetCarId(1);
+  car->SetCarId(KnownCar());
   car->SetPotentialRank(0);
   BigRewardController* c = Big(car);
   EXPECT_TRUE(On(c->rewardCarGo));
   EXPECT_FALSE(On(c->carRating));
+}
+
+TEST_F(RewardViewsTest, AnUnknownCarShowsAPlainPrizeNeverItsId) {
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(987654);
+  BigRewardController* big = Big(car);
+  EXPECT_FALSE(On(big->rewardCarGo));
+  EXPECT_TRUE(On(big->rewardBpWildConsumGo));
+  EXPECT_EQ(Text(big->stuffName), Localize("labelGenericPrize"));
+  EXPECT_EQ(Text(big->stuffCount), "x1");
+  MiniRewardController* mini = Mini(car);
+  EXPECT_EQ(mini->image->picture, AbstractRewardController::GenericPrizePicture);
+  EXPECT_EQ(Text(mini->countOrModel), "x1");
+  EXPECT_TRUE(On(mini->countBand));
 }
 
 TEST_F(RewardViewsTest, ItemsWithoutAViewOfTheirOwnLeaveTheCardAsItIs) {
@@ -130,7 +154,7 @@ TEST_F(RewardViewsTest, TheMiniTileCountsBoxesAlwaysAndOtherItemsWhenAsked) {
   EXPECT_TRUE(On(counted->countBand));
 
   auto car = New<wire::PrizeCar>();
-  car->SetCarId(1);
+  car->SetCarId(KnownCar());
   MiniRewardController* unranked = Mini(car);
   EXPECT_FALSE(On(unranked->cprText));
   car->SetPotentialRank(612);

@@ -23,6 +23,7 @@
 #include "wire/VideoOfferOrderConfirmRequest.h"
 #include "wire/VideoOfferOrderConfirmResponse.h"
 #include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
 #include "wire/network_common_constants.h"
 
 REFLECT(OfflineVideoOffersManager, VideoOffersManager);
@@ -62,6 +63,29 @@ void OfflineVideoOffersManager::ActivateInternal() {
       auto price = settings->GetPrice(id);
       if (profile && price)
         profile->Thrift()->SetPremiumFunds(profile->PremiumFunds() + price->PremiumAmount());
+      break;
+    }
+    case wire::VideoOfferType::FREE_GOLD_LOBBY:
+    case wire::VideoOfferType::FREE_CASH: {
+      // The free-gift tiles' videos pay what their tiles show.
+      auto config = GetVideoOfferConfigByType(type);
+      bool gold = type == wire::VideoOfferType::FREE_GOLD_LOBBY;
+      int32_t amount = !config ? 0 : gold ? config->GoldCount() : config->CashCount();
+      auto collected = New<wire::Prize>();
+      if (gold)
+        collected->SetPremiumFunds(amount);
+      else
+        collected->SetFunds(amount);
+      auto award = New<wire::PrizeAwardResult>();
+      award->SetCollectedPrize(collected);
+      response->SetAward(award);
+      if (profile) {
+        const auto& record = profile->Thrift();
+        if (gold)
+          record->SetPremiumFunds(profile->PremiumFunds() + amount);
+        else
+          record->SetFunds(profile->Funds() + amount);
+      }
       break;
     }
     case wire::VideoOfferType::FREE_ENGINE_REPAIR:

@@ -72,18 +72,22 @@ void FortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFa
       wire::VideoOfferType::WHEEL_OF_FORTUNE,
       {{Keep{this},
         [this, onSuccess](const Ptr<wire::VideoOfferOrderConfirmResponse>& response) {
-          ScheduleNotification();
-          if (response && response->Award())
-            DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(
-                *response->Award(), 0);
-          onSuccess.Fire(response ? response->Award() : nullptr,
-                         response ? response->FortuneWheelPrizeIndex() : 0);
+          FinishAdSpin(response ? response->Award() : nullptr,
+                       response ? response->FortuneWheelPrizeIndex() : 0, onSuccess);
         }}},
       {}, std::move(onFail));
 }
 
+void FortuneWheelManager::FinishAdSpin(const Ptr<wire::PrizeAwardResult>& award, int32_t index,
+                                       const SpinSuccess& onSuccess) {
+  ScheduleNotification();
+  if (award)
+    DependencyInjector::Resolve<DataScienceAnalytics>()->TrackSpinFortuneWheelReward(*award, 0);
+  onSuccess.Fire(award, index);
+}
+
 void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFail) {
-  int32_t cost = GetConfig()->SpinCostInPremium();
+  const int32_t cost = GetConfig()->SpinCostInPremium();
   const auto& profile = settings->Profile();
   int32_t held = profile ? profile->PremiumFunds() : 0;
   if (held < cost) {
@@ -92,6 +96,10 @@ void FortuneWheelManager::SpinWithPremium(SpinSuccess onSuccess, Callback<> onFa
     NoEnoughCurrency::OpenFor(true, cost - held);
     return;
   }
+  SendPremiumSpin(cost, std::move(onSuccess), std::move(onFail));
+}
+
+void FortuneWheelManager::SendPremiumSpin(int32_t cost, SpinSuccess onSuccess, Callback<> onFail) {
   client->Send<wire::FortuneWheelSpinResponse>(
       wire::Operation::FORTUNE_WHEEL_SPIN, New<wire::FortuneWheelSpinRequest>(),
       {{Keep{this},

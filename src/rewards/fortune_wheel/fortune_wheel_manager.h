@@ -48,8 +48,14 @@ class FortuneWheelManager : public Object {
 
  protected:
   void PostConstruct();
+  virtual void SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFail);
+  // Funds checked: asks the server for the spin at `cost`.
+  virtual void SendPremiumSpin(int32_t cost, SpinSuccess onSuccess, Callback<> onFail);
+  // A confirmed video spin: the notification is planned again, the prize reported, the caller
+  // told.
+  void FinishAdSpin(const Ptr<wire::PrizeAwardResult>& award, int32_t index,
+                    const SpinSuccess& onSuccess);
 
  private:
-  void SpinWheelWithAd(SpinSuccess onSuccess, Callback<> onFail);
   void SpinWithPremium(SpinSuccess onSuccess, Callback<> onFail);
 };

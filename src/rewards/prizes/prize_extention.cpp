@@ -1,5 +1,6 @@
 #include "rewards/prizes/prize_extention.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/injector.h"
@@ -138,6 +139,11 @@ void ConvertToGroupsByType(const List<Ptr<wire::WildCard>>& cards, List<Ptr<Obje
     group->SetAmount(count);
     to.Add(group);
   }
+  // A type this client does not know is kept as it came, so that its card still shows.
+  for (const auto& card : cards)
+    if (card && std::find(kWildCardTypes.begin(), kWildCardTypes.end(), card->Type()) ==
+                    kWildCardTypes.end())
+      to.Add(card);
 }
 
 Ptr<wire::PrizeConsumable> ConvertToGroup(const List<Ptr<wire::PrizeConsumable>>& consumables) {

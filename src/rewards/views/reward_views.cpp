@@ -1,6 +1,8 @@
 #include "rewards/views/reward_views.h"
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "cars/bindings/car_class_bindings.h"
 #include "cars/car_asset_manager.h"
@@ -102,6 +104,16 @@ void AbstractRewardController::SetAward(const Ptr<Object>& item, int32_t count) 
   if (auto* x = dynamic_cast<wire::SuspensionTuningUpgrade*>(o)) return SetSuspensionUpgrade(*x);
   if (auto* x = dynamic_cast<W::PrizeUpgrade*>(o)) return SetPrizeUpgrade(*x);
   if (auto* x = dynamic_cast<W::PrizeEventTicket*>(o)) return SetPrizeEventTicket(*x);
+  // Decals have no view of their own; anything else here is a kind this client does not know.
+  if (dynamic_cast<W::PrizeDecals*>(o)) return;
+  LogUnknownOnce(std::string("prize item ").append(o->Type().Name()));
+  auto* amount = dynamic_cast<W::AmountWrapper*>(o);
+  SetGenericPrize(amount ? amount->Amount : 1);
+}
+
+void AbstractRewardController::LogUnknownOnce(const std::string& what) {
+  static std::set<std::string> logged;
+  if (logged.insert(what).second) Log::Warning("no view for " + what + "; shown as a prize");
 }
 
 std::string AbstractRewardController::GetCarBoosterLabel(const wire::PrizeCarBooster& booster) {
@@ -187,7 +199,10 @@ void BigRewardController::ShowDescriptionBand() {
 
 void BigRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture,
                                                   const std::string& nameKey, int32_t count) {
-  if (!picture) return;
+  if (!picture) {
+    LogUnknownOnce("picture of " + nameKey);
+    return SetGenericPrize(count);
+  }
   Show(rewardBpWildConsumGo, true);
   Draw(stuffImage, picture);
   Show(stuffCount, count > 1);
@@ -228,11 +243,10 @@ void BigRewardController::SetCar(const wire::PrizeCar& prize) {
   if (rated)
     Write(carRating, std::string(UiFormat::CPR_ICON) + std::to_string(prize.PotentialRank()));
   if (!car) {
-    // A car this client does not know: its id stands for the model.
-    Write(carModel, "#" + std::to_string(prize.CarId()));
-    Write(carBrand, "");
-    Show(carClassImage, false);
-    return;
+    // A car this client does not know: a plain prize, never its id.
+    Show(rewardCarGo, false);
+    LogUnknownOnce("car " + std::to_string(prize.CarId()));
+    return SetGenericPrize(1);
   }
   Write(carModel, car->ModelName());
   Write(carBrand, BrandName(car->BrandId()));
@@ -359,6 +373,14 @@ void BigRewardController::SetPrizeEventTicket(const W::PrizeEventTicket& ticket)
   Write(stuffCount, Times(ticket.Amount));
 }
 
+void BigRewardController::SetGenericPrize(int32_t amount) {
+  Show(rewardBpWildConsumGo, true);
+  if (UiPicture* p = stuffImage.get()) p->SetPicture(GenericPrizePicture);
+  Show(stuffCount, true);
+  Write(stuffCount, Times(std::max(amount, 1)));
+  Write(stuffName, Localize("labelGenericPrize"));
+}
+
 // --- MiniRewardController ---
 
 void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
@@ -372,10 +394,20 @@ void MiniRewardController::SetAward(const Ptr<Object>& item, int32_t count) {
 }
 
 void MiniRewardController::SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count) {
-  if (!picture) return;
+  if (!picture) {
+    LogUnknownOnce("small picture of an item");
+    return SetGenericPrize(count);
+  }
   Draw(image, picture);
   Show(countOrModel, true);
   if (count > 1 || alwaysDisplayAmount_) Write(countOrModel, Times(count));
+}
+
+void MiniRewardController::SetGenericPrize(int32_t amount) {
+  Show(image, true);
+  if (UiPicture* p = image.get()) p->SetPicture(GenericPrizePicture);
+  Show(countOrModel, true);
+  Write(countOrModel, Times(std::max(amount, 1)));
 }
 
 void MiniRewardController::SetFunds(const W::PrizeFunds& funds) {
@@ -389,7 +421,12 @@ void MiniRewardController::SetPremiumFunds(const W::PrizePremiumFunds& funds) {
 }
 
 void MiniRewardController::SetCar(const wire::PrizeCar& prize) {
-  if (Ptr<Cars::Car> car = CatalogueCar(prize.CarId())) {
+  Ptr<Cars::Car> car = CatalogueCar(prize.CarId());
+  if (!car) {
+    LogUnknownOnce("car " + std::to_string(prize.CarId()));
+    return SetGenericPrize(1);
+  }
+  {
     if (UiPicture* p = image.get()) p->SetPicture(ClassIcon(car->Class(), car->Tier()));
     if (!hideCarModel) Write(countOrModel, car->ShortModelName());
     std::string brand = BrandName(car->BrandId());

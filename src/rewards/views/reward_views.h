@@ -49,6 +49,9 @@ class AbstractRewardController : public Component {
   REFLECTED;
 
  public:
+  // The picture of a plain prize (an icon-font glyph): what a card shows for a kind, car or
+  // item this client does not know.
+  static constexpr const char* GenericPrizePicture = "gift";
   Inject<Settings> settings{this};
   Inject<UIAssetManager> uiAssetManager{this};
   Inject<SpriteManager> spriteManager{this};
@@ -81,6 +84,12 @@ class AbstractRewardController : public Component {
   virtual void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) = 0;
   virtual void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) = 0;
   virtual void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) = 0;
+  // An item this client cannot draw (a kind, car or item it does not know): a view that can
+  // show a plain prize with its amount does so. Logged once per unknown thing by the caller.
+  virtual void SetGenericPrize(int32_t /*amount*/) {}
+
+  // Logs one line the first time `what` is met in this run; later calls are quiet.
+  static void LogUnknownOnce(const std::string& what);
 
   // Helpers of the drawing steps.
   static void Write(const Ref<UiText>& label, const std::string& text);
@@ -141,6 +150,7 @@ class BigRewardController : public AbstractRewardController {
   void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
   void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
   void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
+  void SetGenericPrize(int32_t amount) override;
 
  private:
   void SetInventoryItemsReward(const Ptr<UiSprite>& picture, const std::string& nameKey,
@@ -186,6 +196,7 @@ class MiniRewardController : public AbstractRewardController {
   void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
   void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
   void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
+  void SetGenericPrize(int32_t amount) override;
 
  private:
   void SetInventoryItemsReward(const Ptr<UiSprite>& picture, int32_t count);

@@ -1,5 +1,8 @@
 #include "rewards/vip/vip_manager.h"
 
+#include "rewards/vip/vip_info_screen.h"
+#include "rewards/vip/vip_status_popup_screen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -369,22 +372,44 @@ void VipManager::ShowVipProgressPopup(Callback<> onClosed) {
                                 }}});
 }
 
+bool VipManager::MayOpenVipPopup() const {
+  if (!uiManager || uiManager->DoesScreenExist<VipStatusPopupScreen>()) return false;
+  ScreenController* top = uiManager->ActiveScreen();
+  return !top || top->GetState() != ScreenController::State::SHOWING;
+}
+
 void VipManager::ShowNewVipLevelPopup(int32_t vipLevel, Callback<bool> onClosed) {
-  bool due = IsVipConfigActive() && vipLevel > LastSeenVipLevelPopup();
-  // TODO(VipStatusPopupScreen): when due (and no VIP popup is open and the top screen is not
-  // animating in), open the new-level popup for the levels after LastSeenVipLevelPopup up to
-  // vipLevel, store vipLevel as seen when it opens, and answer true when it closes.
-  if (due) Log::InfoFormat("New VIP level {0} waits for its popup", vipLevel);
-  onClosed.Fire(false);
+  int32_t seen = LastSeenVipLevelPopup();
+  bool due = IsVipConfigActive() && vipLevel > seen;
+  auto* popup = due && MayOpenVipPopup() ? uiManager->Open<VipStatusPopupScreen>() : nullptr;
+  if (!popup) {
+    onClosed.Fire(false);
+    return;
+  }
+  SetLastSeenVipLevelPopup(vipLevel);
+  popup->Init(VipStatusPopupScreen::PopupMode::NewVipLevel, seen + 1, vipLevel);
+  popup->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(true); }};
 }
 
 void VipManager::ShowVipStatusActivatedPopup(int32_t vipLevel, Callback<> onClosed) {
-  // TODO(VipStatusPopupScreen): when IsStatusActivatedPopupDue, open the status-activated popup
-  // for vipLevel, clear the pending flag when it opens, and fire onClosed when it closes.
-  onClosed.Fire();
+  auto* popup = wasNeededShowVipStatusActivatedPopup_ && MayOpenVipPopup()
+                    ? uiManager->Open<VipStatusPopupScreen>()
+                    : nullptr;
+  if (!popup) {
+    onClosed.Fire();
+    return;
+  }
+  wasNeededShowVipStatusActivatedPopup_ = false;
+  popup->Init(VipStatusPopupScreen::PopupMode::VipStatusActivated, vipLevel, vipLevel);
+  popup->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
 }
 
 void VipManager::ShowVipScreen(Callback<> onClosed) {
-  // TODO(VipInfoScreen): while VIP is on, open it and fire onClosed when it closes.
-  onClosed.Fire();
+  auto* screen = IsVipConfigActive() && uiManager ? uiManager->Open<VipInfoScreen>() : nullptr;
+  if (!screen) {
+    onClosed.Fire();
+    return;
+  }
+  screen->Init();
+  screen->OnClosed += {Keep{this}, [onClosed] { onClosed.Fire(); }};
 }

@@ -101,6 +101,8 @@ class VipManager : public Object {
 
  private:
   int64_t Now() const;
+  // No VIP popup is open and the top screen is not still coming in.
+  bool MayOpenVipPopup() const;
   Ptr<wire::VipBonus> CurrentBonus(wire::VipBonusType type) const;
   Ptr<wire::VipBonus> LevelBonus(int32_t level, wire::VipBonusType type) const;
   int32_t ActiveBonusValue(wire::VipBonusType type) const;

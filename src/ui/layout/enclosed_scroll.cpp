@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "ui/canvas/snap_list.h"
 
-REFLECT(EnclosedScroll, UiEventHandler, FIELD(parentScrollRect), FIELD(parentSnapList),
+REFLECT(EnclosedScroll, UiEventHandler, OPTIONAL(parentScrollRect), OPTIONAL(parentSnapList),
         METHOD(Init));
 
 void EnclosedScroll::Awake() {

@@ -1,0 +1,26 @@
+// Scenarios of the lucky wheel in offline mode: the hub's tile opens it, a spin for a video lands
+// and pays its prize and puts the video spin on its cool-down, a spin for gold takes the gold
+// and pays, and a spin the player cannot pay opens the not-enough popup.
+#pragma once
+
+#include "automation/ui_test.h"
+
+class Settings;
+
+class UITestFortuneWheel : public UITest {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine SpinForAVideo();
+  Routine SpinForGold();
+  Routine SpinWithoutEnoughGold();
+
+ private:
+  Routine OpenWheel();
+  Routine TakeThePrize();
+  // The video spin was just used: the wheel offers the gold spin.
+  void UseTheVideoSpin();
+
+  Ptr<Settings> settings_;
+};

@@ -1,0 +1,136 @@
+// The fortune wheel's screen: one wheel whose slots show the video-ad prizes or the premium
+// prizes, the spin button of the mode that applies (with the premium price or the countdown to
+// the next video spin), the spin that lands on the slot the server chose, and the reward popup.
+//
+// The wheel turns through `FortuneWheelRotor`, a component whose angle the spin states' clips
+// animate: "Spin-Slot<n>" lands slot n under the pointer, "Reverse" brings the wheel back to
+// its rest. Main thread only; the screen is made anew each time it opens.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "rewards/views/reward_views.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class FortuneWheelManager;
+class Planimator;
+class TickersManager;
+class Timer;
+class UiText;
+
+// Turns its object's rectangle: `Angle` is the spin (degrees, clockwise), `Back` the share of
+// the way home from where the last spin stopped (0 stays, 1 is the rest).
+class FortuneWheelRotor : public Component {
+  REFLECTED;
+
+ public:
+  float Angle() const { return angle_; }
+  void SetAngle(float degrees);
+  float Back() const { return back_; }
+  void SetBack(float share);
+
+ private:
+  void Apply(float degrees);
+  float angle_ = 0;
+  float back_ = 0;
+};
+
+// One slot of the wheel: a picture and two labels, drawn by kind.
+class FortuneWheelRewardController : public AbstractRewardController {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  Ref<UiPicture> image;
+  Ref<UiText> moneyOrBrand, countOrModel;
+  Ref<SceneObject> bestPrizeFX;
+  bool hideCarModel = false;
+  int32_t slotIndex = 0;
+
+  bool AlwaysDisplayAmount() const { return alwaysDisplayAmount; }
+  void SetAlwaysDisplayAmount(bool value) { alwaysDisplayAmount = value; }
+  int32_t SlotIndex() const { return slotIndex; }
+  // The wheel does not use its sector.
+  int32_t Sector() const { return sector_; }
+  void SetSector(int32_t sector) { sector_ = sector; }
+
+  void SetAward(const Ptr<Object>& item, int32_t count) override;
+
+  bool alwaysDisplayAmount = false;
+
+ protected:
+  void SetFunds(const PrizeViewWrappers::PrizeFunds& funds) override;
+  void SetPremiumFunds(const PrizeViewWrappers::PrizePremiumFunds& funds) override;
+  void SetCar(const wire::PrizeCar& car) override;
+  void SetRandomCar(const PrizeViewWrappers::PrizeRandomCar& car) override;
+  void SetConsumable(const wire::PrizeConsumable& consumable) override;
+  void SetWildCard(const wire::WildCard& card) override;
+  void SetCoupon(const wire::PrizeCoupon& coupon) override;
+  void SetUpgradeBlueprint(const wire::UpgradeBlueprint& blueprint, int32_t count) override;
+  void SetBlueprintImprover(const wire::UpgradeBlueprintImprover& improver) override;
+  void SetCarBooster(const wire::PrizeCarBooster& booster) override;
+  void SetPrizeBox(const wire::PrizePrizeBox& box) override;
+  void SetVipPoints(const PrizeViewWrappers::PrizeVipPoints& points) override;
+  void SetVipStatusHours(const PrizeViewWrappers::PrizeVipStatusHours& hours) override;
+  void SetCarClassTier(const PrizeViewWrappers::PrizeCarClassTier& tier) override;
+  void SetSeasonPoint(const PrizeViewWrappers::SeasonPoint& points) override;
+  void SetRealPrize() override;
+  void SetSuspensionUpgrade(const wire::SuspensionTuningUpgrade& upgrade) override;
+  void SetPrizeUpgrade(const PrizeViewWrappers::PrizeUpgrade& upgrade) override;
+  void SetPrizeEventTicket(const PrizeViewWrappers::PrizeEventTicket& ticket) override;
+  void SetGenericPrize(int32_t amount) override;
+
+ private:
+  void SetInventoryItemsReward(const Ptr<UiSprite>& icon, int32_t count);
+  Ptr<UiSprite> MainSprite(const char* name) const;
+  int32_t sector_ = 0;
+};
+
+class FortuneWheelScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  static constexpr float DefaultSpinMilliseconds = 7200;
+
+  Inject<FortuneWheelManager> fortuneWheelManager{this};
+  Inject<TickersManager> tickersManager{this};
+
+  // Set from the template: the slot views of each set are the ones below its root.
+  Ref<SceneObject> adRewardsRoot, premiumRewardsRoot;
+  Ref<SceneObject> videoSpinBtn, premiumSpinBtn;
+  Ref<UiText> price;
+  Ref<Timer> timer;
+  Ref<Planimator> spinPlanimator, changePrizesPlanimator;
+  // Gathered from the roots when the screen is made.
+  std::vector<Ref<FortuneWheelRewardController>> adRewards, premiumRewards;
+
+  void InitPrizes(const std::vector<Ref<FortuneWheelRewardController>>& rewards,
+                  const Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>>& prizes);
+  void UpdateView() { UpdateView(false); }
+  void UpdateView(bool dontAnimate);
+  void SpinWheel();
+  void StartSpinAnimation(Ptr<wire::PrizeAwardResult> result, int32_t prizeIndex);
+  void ShowPrize(Ptr<wire::PrizeAwardResult> result);
+  void HandleOverflowConsumables(const Ptr<wire::PrizeAwardResult>& result);
+  void HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardResult>& result);
+  void CenterWheel();
+
+  bool ShowingAdPrizes() const { return showingAdPrizes; }
+  // The spin length the "Spin-Slot" states were given last, in seconds.
+  float SpinSeconds() const { return spinSeconds_; }
+
+  bool showingAdPrizes = false;
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  void ApplyMode(bool video);
+  Ptr<InputLock> spinLock_;
+  float spinSeconds_ = 0;
+};

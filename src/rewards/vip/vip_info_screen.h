@@ -1,0 +1,50 @@
+// The VIP info screen: one page per VIP level side by side in a snapping list, opened at the
+// player's level, with the VIP progress bar in its informational mode. The VIP service opens it
+// and calls Init; with VIP off it closes itself when shown. With a pad, left and right move
+// between pages, up and down scroll a page's bonuses and the select button buys VIP time on the
+// player's page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/screen_controller.h"
+
+class SnapList;
+class VipLevelInfoElement;
+class VipManager;
+class VipProgressBarController;
+
+class VipInfoScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<VipManager> vipManager{this};
+
+  // Set from the template.
+  Ref<VipProgressBarController> vipProgressBar;
+  Ref<SceneObject> vipPagesRoot;
+  std::string vipLevelInfoPagePrefab = "rewards/Element-VipLevelPage";
+  Ref<SnapList> snapList;
+  float vipPageNavigationScrollSpeed = 1.5f;
+
+  // Builds one page per level (once) and shows the bar's values.
+  void Init();
+  const std::vector<Ref<VipLevelInfoElement>>& Pages() const { return vipPages_; }
+  // The page of the player's level: index level - 1, the first below level 1.
+  VipLevelInfoElement* CurrentPage() const;
+  void SelectPage(VipLevelInfoElement* page);
+
+  void Update() override;
+
+ protected:
+  void OnShow() override;
+  void OnHide() override;
+  void GamepadNavigationShown() override;
+
+ private:
+  VipLevelInfoElement* SelectedPage() const;
+  std::vector<Ref<VipLevelInfoElement>> vipPages_;
+  Ref<VipLevelInfoElement> lastSelected_;
+};

@@ -1,0 +1,206 @@
+// The fortune wheel's screen: its slots take the prizes in slot order, the mode decides the
+// button, a spin lands on the slot the server named and shows the prize, and a failed or
+// impossible spin leaves the wheel as it was.
+#include "rewards/fortune_wheel/fortune_wheel_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/config.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/fortune_wheel/fortune_wheel_manager.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "ui/text/ui_format.h"
+#include "ui/ui_test_fixture.h"
+#include "ui/widgets/planimator.h"
+#include "ui/widgets/timer.h"
+#include "wire/Consumable.h"
+#include "wire/FortuneWheelConfig.h"
+#include "wire/FortuneWheelSlotPrize.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCar.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/WildCard.h"
+#include "wire/WildCardType.h"
+
+namespace {
+
+// Answers premium spins itself, as the server would: the slot and the award it names.
+class ScriptedWheel : public FortuneWheelManager {
+ public:
+  int32_t index = 5;
+  bool fail = false;
+  int sent = 0;
+  Ptr<wire::PrizeAwardResult> award;
+
+ protected:
+  void SendPremiumSpin(int32_t, SpinSuccess onSuccess, Callback<> onFail) override {
+    ++sent;
+    if (fail)
+      onFail.Fire();
+    else
+      onSuccess.Fire(award, index);
+  }
+};
+
+Ptr<wire::Prize> Cash(int32_t amount) {
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(amount);
+  return prize;
+}
+
+Ptr<wire::FortuneWheelSlotPrize> SlotOf(Ptr<wire::Prize> prize) {
+  auto slot = New<wire::FortuneWheelSlotPrize>();
+  slot->SetPrize(std::move(prize));
+  return slot;
+}
+
+class FortuneWheelScreenTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards");
+    for (const char* screen : {"Screen-FortuneWheel.yaml", "Screen-MultiRewardPopup.yaml"})
+      fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/" + screen,
+                    root_ / "test" / screen);
+    settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    settings->Profile()->Thrift()->SetPremiumFunds(100);
+    wheel = New<ScriptedWheel>();
+    DependencyInjector::ReplaceComponent<FortuneWheelManager>(wheel);
+    config = New<wire::FortuneWheelConfig>();
+    config->SetPrizesForVideoAd(New<List<Ptr<wire::FortuneWheelSlotPrize>>>());
+    config->SetPrizesForPremium(New<List<Ptr<wire::FortuneWheelSlotPrize>>>());
+    for (int i = 0; i < 8; ++i) {
+      config->PrizesForVideoAd()->Add(SlotOf(Cash(100 * (i + 1))));
+      config->PrizesForPremium()->Add(SlotOf(Cash(1000 * (i + 1))));
+    }
+    config->SetSpinCostInPremium(50);
+    settings->Config()->SetFortuneWheelConfig(config);
+  }
+  FortuneWheelScreen* OpenWheel() {
+    auto* screen = Ui().Open<FortuneWheelScreen>();
+    if (screen) Until([&] { return screen->Shown(); });
+    return screen;
+  }
+  static std::string TextOf(const Ref<UiText>& label) {
+    return label && label->GameObject()->ActiveSelf() ? label->Text() : "";
+  }
+  Ptr<Settings> settings;
+  Ptr<ScriptedWheel> wheel;
+  Ptr<wire::FortuneWheelConfig> config;
+};
+
+TEST_F(FortuneWheelScreenTest, ThePremiumWheelShowsItsPrizesInSlotOrderAndItsPrice) {
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Shown());
+  EXPECT_FALSE(screen->ShowingAdPrizes());  // no video can be shown here
+  EXPECT_TRUE(screen->premiumSpinBtn->ActiveSelf());
+  EXPECT_FALSE(screen->videoSpinBtn->ActiveSelf());
+  EXPECT_EQ(screen->price->Text(), std::string(UiFormat::GOLD_ICON_SDF) + " 50");
+  EXPECT_FALSE(screen->timer->GameObject()->ActiveSelf());
+  ASSERT_EQ(screen->premiumRewards.size(), 8u);
+  for (const auto& slot : screen->premiumRewards) {
+    EXPECT_TRUE(slot->GameObject()->ActiveInHierarchy());
+    EXPECT_NE(TextOf(slot->countOrModel).find(std::to_string(slot->SlotIndex() + 1)),
+              std::string::npos);
+  }
+  for (const auto& slot : screen->adRewards) EXPECT_FALSE(slot->GameObject()->ActiveSelf());
+  // No speed in the configuration: the default spin of 7.2 seconds.
+  EXPECT_FLOAT_EQ(screen->SpinSeconds(), 7.2f);
+  for (const PlanimatorState& state : screen->spinPlanimator->States)
+    if (state.Name.starts_with("Spin-Slot")) EXPECT_FLOAT_EQ(state.RangeDuration, 7.2f);
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_fortune_wheel.png");
+}
+
+TEST_F(FortuneWheelScreenTest, SlotViewsTakeThePrizesByTheirSlotIndex) {
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  std::vector<Ref<FortuneWheelRewardController>> views(screen->premiumRewards.begin(),
+                                                       screen->premiumRewards.begin() + 4);
+  const int32_t order[] = {3, 1, 2, 0};
+  for (int i = 0; i < 4; ++i) views[i]->slotIndex = order[i];
+  auto prizes = New<List<Ptr<wire::FortuneWheelSlotPrize>>>();
+  for (int i = 0; i < 4; ++i) prizes->Add(SlotOf(Cash(7 + i)));
+  screen->InitPrizes(views, prizes);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(views[i]->countOrModel->Text(), std::to_string(7 + order[i])) << i;
+}
+
+TEST_F(FortuneWheelScreenTest, APressOnSpinLandsOnTheServersSlotThenShowsThePrize) {
+  wheel->award = New<wire::PrizeAwardResult>();
+  wheel->award->SetCollectedPrize(Cash(6000));
+  config->SetSpinSpeedTimeForGold(2000);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FLOAT_EQ(screen->SpinSeconds(), 2.0f);
+  Click(screen->premiumSpinBtn.get());
+  ASSERT_EQ(wheel->sent, 1);
+  EXPECT_TRUE(screen->spinPlanimator->IsCurrentState("Spin-Slot5"));
+  // Spinning: input is held, so a second press spins nothing.
+  Frames(30);
+  EXPECT_FALSE(Ui().IsInputEnabled());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return (popup = Ui().GetScreen<MultiRewardPopupScreen>()) && popup->Shown(); }));
+  EXPECT_EQ(popup->RewardsList()->Count(), 1);
+  // Slot 5 sits under the pointer: five turns less its own place.
+  auto* rotor = screen->spinPlanimator->GameObject()->GetComponent<FortuneWheelRotor>();
+  EXPECT_NEAR(rotor->Angle(), 1800 - 5 * 45, 0.5);
+  popup->ClaimRewards();
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && !screen->spinPlanimator->Playing(); }));
+  EXPECT_NEAR(screen->spinPlanimator->GameObject()->GetComponent<UiRect>()->rotation, 0, 0.01);
+  EXPECT_TRUE(screen->premiumSpinBtn->ActiveSelf());
+}
+
+TEST_F(FortuneWheelScreenTest, AFailedSpinStartsNoAnimationAndLeavesInputOn) {
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  wheel->fail = true;
+  screen->SpinWheel();
+  EXPECT_EQ(wheel->sent, 1);
+  EXPECT_FALSE(screen->spinPlanimator->Playing());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(FortuneWheelScreenTest, AnUnknownCarOrTypeShowsAPlainPrizeWithItsAmount) {
+  auto car = New<wire::Prize>();
+  auto unknownCar = New<wire::PrizeCar>();
+  unknownCar->SetCarId(9999);
+  car->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  car->PrizeCars()->Add(unknownCar);
+  auto card = New<wire::Prize>();
+  auto unknownCard = New<wire::WildCard>();
+  unknownCard->SetType(static_cast<wire::WildCardType>(77));
+  unknownCard->SetAmount(4);
+  card->SetWildCards(New<List<Ptr<wire::WildCard>>>());
+  card->WildCards()->Add(unknownCard);
+  (*config->PrizesForPremium())[0] = SlotOf(car);
+  (*config->PrizesForPremium())[1] = SlotOf(card);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  for (int i : {0, 1}) {
+    auto& slot = screen->premiumRewards[i];
+    EXPECT_EQ(slot->image->picture, "gift") << i;
+    EXPECT_TRUE(slot->image->GameObject()->ActiveSelf()) << i;
+  }
+  EXPECT_EQ(TextOf(screen->premiumRewards[0]->countOrModel), "1");
+  EXPECT_EQ(TextOf(screen->premiumRewards[1]->countOrModel), "4");
+}
+
+TEST_F(FortuneWheelScreenTest, WithoutAWheelTheScreenClosesOnceShown) {
+  config->PrizesForVideoAd()->clear();
+  auto* screen = Ui().Open<FortuneWheelScreen>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return !screen || !Ui().GetScreen<FortuneWheelScreen>(); }));
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The VIP screens: a page per level opened at the player's, tints, rewards and bonus rows; the
+// progress bar at the final level; the new-level popup walking the levels the player reached.
+#include "rewards/vip/vip_info_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/vip/vip_level_info_element.h"
+#include "rewards/vip/vip_manager.h"
+#include "rewards/vip/vip_progress_bar_controller.h"
+#include "rewards/vip/vip_status_popup_screen.h"
+#include "ui/ui_test_fixture.h"
+#include "ui/widgets/timer.h"
+#include "wire/Consumable.h"
+#include "wire/Prize.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/UnixTimeInterval.h"
+#include "wire/Variant.h"
+#include "wire/Vip.h"
+#include "wire/VipBonus.h"
+#include "wire/VipBonusType.h"
+#include "wire/VipConfig.h"
+#include "wire/VipLevelConfig.h"
+#include "wire/VipStatus.h"
+
+namespace {
+
+class VipScreensTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards");
+    for (const char* screen :
+         {"Screen-VipInfo.yaml", "Screen-VipStatusPopup.yaml", "Screen-MultiRewardPopup.yaml"})
+      fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/" + screen,
+                    root_ / "test" / screen);
+    settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    config = New<wire::VipConfig>();
+    config->SetActive(true);
+    config->SetLevels(New<List<Ptr<wire::VipLevelConfig>>>());
+    for (int level = 1; level <= 5; ++level) {
+      auto entry = New<wire::VipLevelConfig>();
+      entry->SetLevel(level);
+      entry->SetVipPoints(100 * level);
+      config->Levels()->Add(entry);
+    }
+    settings->VipConfig = config;
+    vip = DependencyInjector::Resolve<VipManager>();
+  }
+  void Player(int32_t level, int32_t points, bool paid) {
+    auto record = New<wire::Vip>();
+    record->SetLevel(level);
+    record->SetPoints(points);
+    if (paid) {
+      auto interval = New<wire::UnixTimeInterval>();
+      interval->SetStarts(static_cast<int32_t>(settings->CurrentServerTimestamp() - 10));
+      interval->SetEnds(static_cast<int32_t>(settings->CurrentServerTimestamp() + 7200));
+      auto status = New<wire::VipStatus>();
+      status->SetActiveInterval(interval);
+      record->SetStatus(status);
+    }
+    settings->Profile()->Thrift()->SetVip(record);
+  }
+  static Ptr<wire::Variant> Text(const std::string& text) {
+    auto v = New<wire::Variant>();
+    v->SetValue_string(text);
+    return v;
+  }
+  VipInfoScreen* OpenInfo() {
+    vip->ShowVipScreen({});
+    auto* screen = Ui().GetScreen<VipInfoScreen>();
+    if (screen) Until([&] { return screen->Shown(); });
+    return screen;
+  }
+  Ptr<Settings> settings;
+  Ptr<wire::VipConfig> config;
+  Ptr<VipManager> vip;
+};
+
+TEST(VipLevelArt, TheFirstPictureCyclesWithEachLevelTheSecondOncePerCycle) {
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 12; ++i) first.push_back("a" + std::to_string(i));
+  for (int i = 0; i < 4; ++i) second.push_back("b" + std::to_string(i));
+  using Art = std::pair<std::string, std::string>;
+  EXPECT_EQ(VipLevelInfoElement::LevelArt(13, first, second), Art("a0", "b1"));
+  EXPECT_EQ(VipLevelInfoElement::LevelArt(1, first, second), Art("a0", "b0"));
+  EXPECT_EQ(VipLevelInfoElement::LevelArt(12, first, second), Art("a11", "b0"));
+}
+
+TEST_F(VipScreensTest, TheInfoScreenOpensAtThePlayersLevelWithItsRewardsAndBonuses) {
+  Player(2, 120, true);
+  auto bonus = New<wire::VipBonus>();
+  bonus->SetType(wire::VipBonusType::MARKET_SLOT);
+  bonus->SetDescription(Text("Market slots {2}"));
+  bonus->SetDescription2(Text("+{1}"));
+  bonus->SetValue(10);
+  vip->GetVipLevelConfig(2)->SetBonuses(New<List<Ptr<wire::VipBonus>>>());
+  vip->GetVipLevelConfig(2)->Bonuses()->Add(bonus);
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(1000);
+  prize->SetPremiumFunds(20);
+  prize->SetVipStatusHours(24);
+  prize->SetSeasonPoints(5);
+  prize->SetConsumables(New<List<Ptr<wire::PrizeConsumable>>>());
+  for (auto kind : {wire::Consumable::NITROUS_KIT, wire::Consumable::TIRE_PREP}) {
+    auto kit = New<wire::PrizeConsumable>();
+    kit->SetConsumable(kind);
+    kit->SetAmount(2);
+    prize->Consumables()->Add(kit);
+  }
+  vip->GetVipLevelConfig(2)->SetPrize(prize);
+
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Pages().size(), 5u);
+  VipLevelInfoElement* page = screen->CurrentPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Level(), 2);
+  EXPECT_EQ(page->levelNumber->Text(), "2");
+  EXPECT_EQ(page->vipPoints->Text(), "200");
+  for (const auto& p : screen->Pages())
+    EXPECT_EQ(p->inactiveTintGO->ActiveSelf(), p.get() != page) << p->Level();
+  EXPECT_TRUE(page->activeStatusButtonRoot->ActiveSelf());
+  EXPECT_TRUE(page->activeStatusDescriptionTimer->GameObject()->ActiveSelf());
+  // More display items than three: three cards are kept.
+  PrizeExtention::ExtractPrizeConfig grouping;
+  grouping.DefaultShouldGroup = true;
+  ASSERT_GT(PrizeExtention::ExtractPrizes(prize, &grouping)->Count(), 3);
+  EXPECT_EQ(page->oneTimeRewardsRoot->Children().size(), 3u);
+  // The bonus row: the template stays hidden, its copy carries the values.
+  SceneObject* rows = page->descriptionGO->Parent();
+  ASSERT_EQ(rows->Children().size(), 2u);
+  SceneObject* row = rows->Children()[1].get();
+  EXPECT_EQ(row->Find("Text-count")->GetComponent<UiText>()->Text(), "+10");
+  EXPECT_EQ(row->Find("Text-point")->GetComponent<UiText>()->Text(), "Market slots ");
+  // The bar shows the player's points towards level 3.
+  EXPECT_EQ(screen->vipProgressBar->pointsText->Text(), "120 / 300");
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_vip_info.png");
+}
+
+TEST_F(VipScreensTest, ALevelZeroPlayerSeesLevelOneUntintedAndNoButton) {
+  Player(0, 40, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Pages().size(), 5u);
+  EXPECT_FALSE(screen->Pages()[0]->inactiveTintGO->ActiveSelf());
+  for (size_t i = 1; i < 5; ++i) EXPECT_TRUE(screen->Pages()[i]->inactiveTintGO->ActiveSelf());
+  EXPECT_FALSE(screen->Pages()[0]->activeStatusButtonRoot->ActiveSelf());
+}
+
+TEST_F(VipScreensTest, AtTheFinalLevelTheBarIsFullWithoutANextLevel) {
+  Player(5, 777, false);
+  auto* screen = OpenInfo();
+  ASSERT_NE(screen, nullptr);
+  VipProgressBarController* bar = screen->vipProgressBar.get();
+  EXPECT_FLOAT_EQ(bar->progressBar->Value(), 1.0f);
+  EXPECT_FALSE(bar->nextLvlGo->ActiveSelf());
+  EXPECT_EQ(bar->pointsText->Text(), "777");
+}
+
+TEST_F(VipScreensTest, WithVipOffTheInfoScreenDoesNotOpen) {
+  config->SetActive(false);
+  int closed = 0;
+  vip->ShowVipScreen({{Keep{vip}, [&] { ++closed; }}});
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(Ui().GetScreen<VipInfoScreen>(), nullptr);
+}
+
+TEST_F(VipScreensTest, TheNewLevelPopupStepsThroughEachLevelAndItsPrize) {
+  Player(5, 0, true);
+  vip->SetLastSeenVipLevelPopup(2);
+  auto prize = New<wire::Prize>();
+  prize->SetFunds(500);
+  vip->GetVipLevelConfig(4)->SetPrize(prize);
+  bool closed = false, shown = false;
+  vip->ShowNewVipLevelPopup(5, {{Keep{vip}, [&](bool s) { closed = true, shown = s; }}});
+  EXPECT_EQ(vip->LastSeenVipLevelPopup(), 5);
+  auto* popup = Ui().GetScreen<VipStatusPopupScreen>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  EXPECT_EQ(popup->levelText->Text(), "3");
+  popup->OnPressed();  // level 3 has no prize: the popup comes back at level 4
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  EXPECT_EQ(popup->levelText->Text(), "4");
+  popup->OnPressed();  // level 4's prize
+  MultiRewardPopupScreen* rewards = nullptr;
+  ASSERT_TRUE(Until(
+      [&] { return (rewards = Ui().GetScreen<MultiRewardPopupScreen>()) && rewards->Shown(); }));
+  rewards->ClaimRewards();
+  ASSERT_TRUE(Until([&] { return popup->Shown(); }));
+  EXPECT_EQ(popup->levelText->Text(), "5");
+  EXPECT_FALSE(closed);
+  popup->OnPressed();
+  ASSERT_TRUE(Until([&] { return closed; }));
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
