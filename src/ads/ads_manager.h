@@ -206,3 +206,48 @@ class AdsManager : public AMonoSingletonInitializable<AdsManager> {
   bool shouldPause_ = false;
   bool subscribed_ = false;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Ads framework (`src/ads/`).
+//
+// - `AdsManager` (a persistent-object singleton) owns one `AAdProvider` component and decides what
+//   may be shown: interstitial cooldowns (from the start, after an interstitial, after a rewarded
+//   ad, in real seconds), the purchase rule, `IAdFilter`s and the `AdsAvailability` switches; a
+//   rewarded ad falls back to an interstitial and gives its reward at most once; the banner is up
+//   while `ShowBanner`/`ResumeBanner` outnumber `PauseBanner`. Impressions are counted in
+//   "AdsSaveData.json" (an unreadable one starts them again with a warning) and published as custom
+//   signals and analytics user properties.
+// - Every effective setting resolves at each read: the remote key, the `AdsSettings` record
+//   (`assets/AdsSettings.yaml`, optional), a fixed default. Durations are texts ("90s", "2m").
+// - `ad_unit_waterfall.h` holds the waterfalls and the choices over them (best ready unit by
+//   revenue and rank, re-ordering by revenue, no-fill cooldowns), pure and tested on their own.
+//   `AppLovinAdProvider` drives the platform's ad SDK (`platform/services/ad_mediation.h`) with
+//   them: parallel groups, load time-outs and retries as routines on the game clock, reloads after
+//   a close, banners, and the remote keys read once. A settings record asking for mediation gets
+//   it; without one the manager takes the `DummyAdProvider`. The desktop's SDK never starts, so
+//   either way nothing is offered. Tests install a scripted SDK with `Installed<AdMediation>`, or a
+//   scripted provider through `AdsManager::SetMediationProviderFactory`.
+// - `HalcyraAdsManager` is what the injector makes for `VideoOffersManager` (the creation table):
+//   an offer's type picks an interstitial or a rewarded video, and a rewarded one is confirmed by
+//   the server (operation 118, a check every 2 s, at most 10 requests). Tests that need an offer
+//   service whose provider is ready install the plain `VideoOffersManager`.
+// - `ApplovinMaxManager` is the other `VideoOffersManager`, which the injector never makes: it
+//   drives the ad SDK itself through two wrappers (`ApplovinRewardAd`, `ApplovinInterstitial`) that
+//   split the SDK's handlers by format, fire plain events and reload their ad. Both run the claim
+//   loop of their base (`VideoOffersManager::ClaimPrize`); an interstitial offer ends when the ad
+//   is hidden.
+// - Banner components (`banner_components.h`): `ShowBanner` and `PauseBanner` count requests while
+//   enabled; `BannerSafeAreaLayoutGroup` sets its rectangle's margins to the banner's insets.
+// - In-scene surfaces (`intrinsic_ad_controller.h`, `anzu_ad_controller.h`): an
+//   `AIntrinsicAdController` keeps its object inactive until the ads manager is initialized, and
+//   while in-scene ads are off, its provider is not allowed or the purchase rule applies; its
+//   graphic or renderer is on only while an ad is loaded. `AnzuAdController` listens to its
+//   `InSceneAdPlacement` (the SDK's placement, `platform/services/in_scene_ads.h`), whose desktop
+//   channel is always empty, so no surface is ever seen here. `AggregateIntrinsicAdController`
+//   shows the loaded surface of highest priority after each frame. No scene carries one yet.
+// - The banner's insets are its size in points times the SDK's screen density
+//   (`BannerSizeExtensions::PointsToPixels`, 1 on the desktop). `OfflineAnzuManager` is an empty
+//   component for offline scenes.
+// - `AdsRaceResult` counts a finished race for the race-result interstitial (the server's
+//   `RACE_RESULT` video-offer entry, the device's `RacesForAdEnded`); `AdsInvoker` shows it through
+//   `VideoOffersManager` when a result screen is left.

@@ -179,3 +179,94 @@ class CarBase : public Component {
   vehicle::VehicleSimulator* simulator_ = nullptr;
   bool isOpponent_ = false;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Cars in scenes (`src/car_scene/`, `src/content/cars/`,
+// `src/content/sounds/`).
+//
+// - `CarFactory` (a service) builds every scene car:
+//   `factory->Car()->For(stockCar)->Create<CarDragRace>()` (or `CarGarage`,
+//   `CarGarageCustomization`, `CarDriftRace`, `CarRealTimeOpponent`); `CreateAsync` delivers it
+//   later. It owns the `VehicleSimulator` that steps the scene cars. Tuning changes only the built
+//   car's copy of the details; `WithSurface` takes the road's grip from the configuration
+//   (`Config::GetSurfaceDetails`; offline mode configures the wet road).
+// - The sound and rpm smoother come from the physics template: `CarPhysicsTemplate::Instantiate`
+//   makes a temporary object carrying them, and `CarBase::CopyComponent` copies the fields each
+//   class reflects itself (references shared; names beginning "m_" and base fields left alone).
+// - `CarRealTimeOpponent` (`car_realtime_opponent.h`) is the other player's car in a real-time drag
+//   race: no simulation, a kinematic body moved each physics tick from its latest
+//   `realtime::RaceData`, extrapolated by the version difference with an estimated acceleration;
+//   `WheelRotator`s spin the wheels and the start smoke reads the packets; a disconnect or a blown
+//   engine in the packet stops it for good and lets it coast.
+// - `CarDriftRace` (`car_drift_race.h`) is set up for sliding: traction control, automatic clutch
+//   and gearbox (shifts at 95 % and 50 % of the rev limiter), the simulator's drift mode from the
+//   player's auto-steering, wheels cast against the "Road" layer, and no lift onto a ground plane
+//   (`MoveTo` puts it on the road below a start point). The player's car gets a convex body, the
+//   hull of three boxes with its own physics material, and a proximity box 1 m wider and 2 m longer
+//   each way than its bounds: `CalculateProximityToHardObstacles` reads 0..1 from the penetration
+//   of objects tagged "DriftHardObstacles" into it. Touches are passed on as events; sparks
+//   ("CarVfx/CollisionSparks"), drift smoke and drift skid marks come with it.
+// - A race car seats "CarVfx/Driver" at its "driver" locator (`CarRace::InitDriver`, kept in
+//   `CarRace::Driver`): `GeneratedDriver` (`src/content/cars/`) builds the figure (torso, helmet
+//   "Head", arms, wheel under "WheelMount", a few hundred triangles, one sub-mesh per colour on its
+//   own "Strevo/CarSurface" materials, so it is lit like the cabin around it and shows through the
+//   tinted glass) and its "Steer" clip; `DriverAnimationController` (`render/vfx/car_vfx.h`) poses
+//   the clip at (c + 1) / 2 every frame, c the car's steering on a drift car (`Drift`) and
+//   speed-scaled noise (`PerlinNoise`, `engine/runtime/noise.h`) on a drag car, and turns the head.
+//   The generator lowers the seat so the helmet (`GeneratedDriver::HEIGHT`) clears the roof.
+// - Drift cars sound their impacts (`CarSound` is a `CollisionReceiver`): the settings asset
+//   `assets/DriftCarSound.yaml` lists, per group of physics materials (`assets/PhysicsMaterials/`,
+//   matched by name), the impact speeds that split light, medium and hard knocks and a sound for
+//   each; further materials of a group share its sources, a sound under 60 % through is not
+//   restarted, and a knocked "MetalBarrel" that is awake and touching plays "MetalBarrelRolling".
+//   The clips are synthesized ("CarSounds/ImpactMetalHigh_0", ...). Touches report the bodies'
+//   velocities from before the step, so an impact's speed is the one they met at.
+// - `CarBase` sets a car up in a fixed order of virtual steps (`Init`); `CarDragRace` is the race's
+//   `RacingCar`. Models are `CarModel` resources ("Cars/NAME/NAME", "_lod" for the cheaper one) and
+//   physics templates `CarPhysicsTemplate` ("Physics/NAME"); both are made by the generator from
+//   `assets/Cars/designs.yaml` and the car table. Garage-type scenes hold an
+//   `AbstractGarageEnvironment`, found through `EnvironmentManager`. Car sounds are synthesized.
+// - `CarLights` puts lens flares ("Flares/Flare_front", "Flares/Flare_rear", named from the flare
+//   points) and light objects on a car when its scene has a `CarLightsSetter` (the garage has one,
+//   on its environment); in races the tail lights follow the brake. `CarUpgradesApplier` applies
+//   upgrade influences to a bare physics description.
+// - `CarAssetManager` (`src/cars/`) is where screens get a car's pictures and assets by their
+//   naming rules: `GetCarThumbnail` (player car, catalogue car, custom build, opponent) never
+//   returns null and falls back from a rendered picture in the cache ("CarThumbnails/" under the
+//   cache folder, raw RGBA of exactly 1024 × 512, anything else read as missing) to the built-in
+//   "CarThumbnails/NAME" and then "CarThumbnails/UnknownCarThumbnail". Garage button backgrounds
+//   live in "CarPortrets/" (`garageButton` + profile id + car id, 512 × 512); `ClearThumbnail` and
+//   `ClearGarageBackground` drop stale ones.
+// - `CarPictureRenderer` (`src/car_scene/`, a service) draws a camera into a render texture with
+//   post effects off and a transparent background and writes it to those folders;
+//   `GarageEnvironment` renders the shown player car's thumbnail and the garage button once, when a
+//   drawing context exists. `CarThumbnailRenderer` (`src/cars/`) is the routine dealer screens run
+//   for tuning-atelier cars and custom builds (a stock car keeps its built-in picture). A catalogue
+//   car without a built-in picture is drawn from its model (`CarPictureRenderer::
+//   RenderModelThumbnail`: a garage car on a stage of its own, layer 31, removed at once) the first
+//   time a screen asks in a window, and kept in the cache as "model_" + asset name.
+// - Garage-type scenes (`assets/scenes/Garage|Shop|Customization|CarShowroom.yaml`, classes in
+//   `src/car_scene/garage/`): the environment holds the podium (`GaragePodium` also lays the floor
+//   and the backdrop), the point of interest and the camera. `GarageCameraMover` owns the camera:
+//   controllers write a desired orbit (point, distance, polar, azimuth, field of view, view centre)
+//   and it eases toward it (a frame above `fadeTime`/2 freezes it), turning the short way, and sets
+//   an off-centre projection. `GarageCarView` frames the car from a `GarageCarSettings` asset
+//   (`assets/GameplaySettings/Garage/`; the showroom's backs off on screens narrower than its
+//   `MinAspect`, so the car keeps clear of the facts panel) and turns the podium slowly;
+//   `GaragePodiumRotator` spins it by drag, keys (J, L) and pad, coasting to a stop;
+//   `EnableFreeCamera` swaps the car view for `GarageFreeViewCameraController` (tilt, zoom, a
+//   limited or, in customization, free azimuth). Azimuths of placers (`CameraPlacer`,
+//   `CustomizationCameraPlacer`) count from the environment's `initialCarAngle`, set per scene so
+//   the generated cars face the camera three-quarters on. `CarAnglesRenderer` (F9 in development
+//   builds) photographs the car from every side. `EnvironmentManager` caches the scene's
+//   garage-type and race environments.
+// - `ScreenshotRenderer` (`src/render/screenshot_renderer.h`, a service) makes share pictures: at
+//   the end of a frame it draws the scene camera and the UI camera into its off-screen canvas (8
+//   samples below 1920 × 1200; remade when the screen's size changed), reads the screen or a
+//   rectangle back and hands over PNG bytes (RGB), then runs the memory clean-up. One at a time;
+//   the scene camera is off the screen meanwhile and screen recording is paused.
+//   `ShopEnvironment::SpawnScreenshot` instantiates the shop's share-picture template.
+// - Tests of cars and tracks over the game's assets derive from `CarSceneFixture`
+//   (`tests/car_scene/car_scene_fixture.h`): fresh preferences, the resources read from the source
+//   tree with an empty cache, the car generator and render layers in place, `OpenScene` for a scene
+//   on the virtual clock with sound on, and the injector and caches cleared after each test.

@@ -207,3 +207,94 @@ class ClassRestrictionFooter : public Component {
  private:
   void InitClassIcons(std::vector<Ptr<wire::CarClassTier>> tiers);
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Career, car series and the rating ladder (`src/career/`; `assets/Career/`).
+//
+// - `CareerScreen` (`Screen-Career.yaml`) shows the profile's `wire::Career` as a stage list;
+//   tapping a stage parks a copy of its tile (the "-RaceHeader") and opens that stage's race list,
+//   the boss tile last, with the class or licence warning under it. `CareerScreenSkeleton` owns the
+//   lists (scroll rects snapped by hand), the fold, open and hide chains and the back key; each
+//   chain takes an input lock and lets it go at its end. A back press that comes while only the
+//   chains hold the input is kept and handed to the screen when they let go, so Escape as the race
+//   list appears after a race is not lost. `CarSeriesScreen` runs the same chains on
+//   `CarSeriesScreenSkeleton` (the won race plays "RaceComplete", only the underground tutorial may
+//   follow, a separator after every fifth race) with two components it adds when its content loads
+//   (`car_series_lists.h`): `CarSeriesStageList` orders the current set under section markers and
+//   opens a series, `CarSeriesRaceList` holds one series' races. A finished series' end opens its
+//   reward (`PrizeBoxManager::ShowCarSeriesReward`).
+// - Series pictures are "sprites/SeriesTiles/<ClientResource>" (the template's own when the picture
+//   is missing); the due race's indicator takes a colour from the tile's `stateColorSettings` by
+//   what a press does (race, change car, dealer).
+// - After a career race `RaceCareer` loads the lobby scene with the career screen as its starting
+//   screen and calls `OpenRaceListAfterRace`: the list opens at the stage just raced from the
+//   session's previous-stage values, and the won race ticks while the next lights up, or the
+//   finished stage folds back. Back goes race list, stage list, lobby.
+// - Tiles have companions with their animation states (`CareerStageTileSkeleton`: Normal, Locked,
+//   Completed, StageReward; `CareerRaceTileSkeleton`: Normal, Highlighted, RaceComplete); the
+//   states are clips over child canvas groups (`assets/Career/anim/`). A stage tile sampled
+//   "Locked" rests in the theme's locked look (`UiStyled` rest state), as a locked lobby tile does.
+//   Race tiles show what a race pays as `MiniRewardController` cards
+//   (`RewardsManager::SpawnRewards`, laid out at full size in a scaled row; a series race tile cuts
+//   a long row at its edge), a series' race-list header its award as one `BigRewardController` card
+//   under "Reward/Card".
+// - The due race checks the stage's classes through `EventRestrictions` (the profile's suitable
+//   cars come from `EventRestrictionChecks`), then `CareerManager.ProcessBeforeRace` (the character
+//   messages of `CareerMessageScreen`, keyed "stage-race-trigger" in `texts/English/career.txt`)
+//   and `CareerRaceLoader`, which finds the race mode by class name and says on the ticker when a
+//   mode or screen is not in the game yet.
+// - `EventRatingLadderScreen` keeps the chosen distance per profile and races the ladder's opponent
+//   of that distance; both racers are `OpponentView` cards and the ladder's award a
+//   `NewRewardsView`. Its `DistanceRanges` row makes one `RangeToggle` per entry of a
+//   `DistanceIconsSettings` table (`GameplaySettings/RatingLadderDistanceIcons`), named
+//   "01-Radio-1-8", "02-Radio-1-4" ... by place and distance; a toggle's first child is its
+//   selection mark. Screens focus their main control for keys and pads alike.
+// - The two race-set briefings (`briefings/race_set_briefings.h`, over `RaceSetBriefing`, templates
+//   on `Career/race_set_briefing`): `EventDriversBattleScreen` and `EventDuziRaceSeriesScreen` show
+//   the race number, the distance with its icon from `GameplaySettings/DistanceIconsSettings`, the
+//   opponent card, the bet and the selected opponent's awards, or only the restriction panel. A
+//   raced-out drivers battle plays "unavailable" on its card, counts down to the next battle (then
+//   reloads the events and closes) and offers the renewal through the crew promoter while that is
+//   unlocked. Opponent cards carry `Awards`, what the coming race pays, from the prepare answer's
+//   race cache.
+// - Scenarios (`src/automation/scenarios/`): `UITestCareer`, `UITestCarSeries` (the career's
+//   scenario names on the car series, with `LOBBY_TILE`; both press the top bar's back button),
+//   `UITestRatingLadder` (the chosen distance survives a ladder race and a return from the lobby),
+//   `UITestRaceSets` (both race-set briefings open from their lobby tiles) and
+//   `UITestTapAndHoldLoadingScreen` (holding "OverlayTapHoldButton" of the tips overlay for five
+//   seconds still ends in the race).
+// - Offline mode builds the career (nine stages of ten races), the ladder and two car-series sets
+//   (ten series of class levels 0 to 9, the last open to every class; each race pays funds and one
+//   blueprint, no more than its tile shows), and answers game events (`OfflineGameEventManager`)
+//   and rumbles (`OfflineRumbleEventManager`) at once.
+//
+// - Event screens share small canvas widgets (`src/career/briefings/`): the reward strips
+//   `RewardsView`, `NewRewardsView` (icons from the settings asset
+//   `GameplaySettings/RewardsViewSettings`) and `RaceAwardsView` over a `RaceAwardsModel`, the
+//   stage strips `EventStages` and `StageProgressView`, and `EventTimer`, redrawn once a server
+//   second with a one-shot `Ended`. `OpponentView` writes a `GameEventOpponentModel` into whichever
+//   elements a card has; `OpponentModelFiller` builds those cards from the profile, a catalogue car
+//   or the rating ladder. `AfterRaceTipsScreen` (`Screen-AfterRaceTips.yaml`) shows one debrief tip
+//   and runs the chosen button's action once it has closed.
+// - Briefings come in three flavours over one flow. `EventBriefingBase` hides its content while the
+//   event is prepared (`ActivateLoadingState`/`DeactivateLoadingState`); `EventBriefingBaseNew` and
+//   `EventBriefingWithCarRestrictionsBaseNew` keep it shown; `EventBriefingBaseV2` (the race sets)
+//   takes its `eventType` from the template, has no content block, refuses a model of another class
+//   than its `ModelType`, closes when there is no model of its type, and its race button asks
+//   `TryStartRace` (the entry checks without the car-introduction branch) before `ProcessRace`.
+// - `CareerOpponentView` is the career's small opponent card: the car thumbnail, the name in
+//   capitals with its blanks doubled, the bet, the difficulty's text and colour, and the boss icon
+//   of the current stage (the child "Texture-Stage-<stage from 1>" of `bossIconsContainer`).
+// - The skeleton's stage-end pauses are one block, `stageEndAnimation` (`StageEndParams`), set in
+//   `Screen-Career.yaml` and `Screen-CarSeries.yaml`. A series whose restriction names no class
+//   shows one "Any class" badge (`ClassBadges::ShowAny`).
+// - Briefings derive from `EventBriefingBase` (a `PlanimatedScreen`): it takes the current car's
+//   `GameEvent` and the first model of its type, prepares the event unless a fresh answer is
+//   cached, sets the race button by the model, runs the race-entry checks in their fixed order
+//   (engine, restriction error, real-time bet, funds, finished team day, raceable, opponent car, an
+//   opponent model this client lacks) and loads `GameEventRace` or `ReactionRace` on the event's
+//   track, once. `EventBriefingWithCarRestrictionsBase` adds the change-car and dealer buttons;
+//   `EventBriefingTrainingController` is `View-EventBriefingTraining.yaml`;
+//   `EventBriefingLeaderboardBase` holds what the short-term and league briefings share (blocks by
+//   the model's state, the countdown that reloads the events and closes the briefing when it ends);
+//   `EventBriefingTeamTournamentController` shows the team day's state and counts to the next day.

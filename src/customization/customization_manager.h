@@ -250,3 +250,36 @@ void CustomizationManager::RemoveAllAction() {
   });
   ActionsUpdated.Fire();
 }
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Customization (`src/customization/`; `assets/Decals/`,
+// `assets/shaders/PaintMap|Decal/`).
+//
+// - Every scene car carries a `CarCustomizationApplier`; the customization scene's car carries
+//   `CarCustomizationApplierEditable` instead. An applier switches part variants
+//   (`CustomizablePart`, models "Cars/CAR/NODE_v" under the part's node), copies the model's
+//   materials per car, paints them, tints the windows, fits rims and the low profile, and adds or
+//   removes the underglow (`CarUnderglow`, "CarVfx/CarUnderglow", four light pools laid on the
+//   ground by the ray traces of a `GroundShadow` from `src/render/shadows/`).
+// - Decals and stock liveries reach the car through one paint map per car: `PaintMapBuilder` draws
+//   the car-paint sub-meshes into it in texture space, `DecalMapBuilder` projects each decal layer
+//   from the plane of its view (`ProjectionPlane`) onto the body and writes it into that view's
+//   band of the body layout (u 0..0.25 the left side, 0.25..0.75 the top, 0.75..1 the right). The
+//   map holds premultiplied colour over a transparent ground; "Strevo/CarPaint" lays it over the
+//   part's own colour. A car without decals or livery draws no map. The GL context must be open
+//   when a car is dressed: headless tests capture a picture first.
+// - `DecalLibrary` maps the table "Decals/Decals" ("pack/name") to pictures
+//   "Decals/PACK/Decals/NAME" (SVG or PNG); a name with "Shape" is tinted by its layer's colour.
+// - `CustomizationManager` runs the session on the scene car: `DataCurrent` against the start data,
+//   one priced `CustomizationAction` per change (`session/`), the purchase (operation 6) and drafts
+//   (`session/customization_drafts.cpp`): a compact record per profile and car in the cache folder,
+//   written atomically; a draft that cannot be read or names what the car no longer offers is
+//   dropped and the car left as it is. `OfflineCustomizationManager` charges the profile at once
+//   and keeps drafts in memory.
+// - Rim models: `CarAssetManager::LoadRimPrefab` takes "Rims/NAME.yaml" when there is one, else the
+//   generated `CarContent::RimTemplate`: one `GeneratedRim` (`src/content/cars/`) that builds its
+//   renderer from "RimModels/NAME" (the rim table's design at 18 inches, right and mirrored meshes,
+//   materials shared by every copy) and takes the stock rim's place, turn and lip radius.
+// - `UVPacker` packs rectangles into a growing atlas and bleeds their edges into the padding.
+// - `bench/customization_bench.cpp` times dressing a car with six decals and an underglow on an
+//   offscreen context, at paint maps of 1024 and 2048.

@@ -176,3 +176,42 @@ class GameEventsList : public Object {
   std::vector<std::pair<Ref<PlayerCar>, std::vector<Ptr<GameEventModel>>>> lists_;
   std::vector<Ptr<GameEventModel>> none_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Game events (`src/events/`).
+//
+// - A `PlayerCar` keeps its `GameEvent`s in sync order. A `GameEvent` wraps the server's
+//   `wire::Event` and holds what the client learns between syncs: the prepare, start and end
+//   answers, hand-picked distance, surface and boosters, the display name. A sync swaps only the
+//   wrapped record (`Update`), so the cached answers outlive it. A prepare answer counts for 5
+//   minutes of the device clock, and once it is stale every opponent view falls back to the record.
+// - `GameEventManager` (a service) listens to `ApplicationEventDispatcher::OnGameEventsSync`. It
+//   names the events, rebuilds the current car's `GameEventsList` and raises `OnEventsSynced`.
+//   Models are new objects after every sync, so look them up again. A full sync marks the car, and
+//   `CheckAndResetPrepares` drops that car's answers the next time it is current.
+// - `GameEventModel` and its per-type subclasses (`CreateEventModel`) are the view data of the
+//   tiles and briefings. `EventRestrictions` turns failed-check codes into pass flags and texts.
+// - `EventTicketsManager::OpenTicketsShop` opens `BuyTicketsPopupScreen`
+//   (`assets/events/Screen-BuyTicketsPopup.yaml`): one ticket for premium currency or a rewarded
+//   video, the caller's callback again once one is obtained, and the lobby with a ticker when the
+//   season, the stage or the ticket state went stale meanwhile. `EventTicketsController`
+//   (`Element-EventTickets`) is its ticket widget, a count or a countdown.
+// - League leaderboard models name their league's logo "sprites/GameEvents/weekly_<league>"
+//   (`LeagueLogoPicture`), which the briefing shows; those logos and the class badges
+//   "sprites/CarClasses/<class>" (`GameplaySettings/CarClassCareerIconsSettings`: the badges of a
+//   class level, one per class it spans) are written by `tools/event_pictures.py`, and so are the
+//   profile card's class and tier badges "sprites/Main/Class_<class name>-<tier>" (the class's
+//   English name in lower case, as `CarClassLevelExtensions::GetIconName` builds it; street, race
+//   and pro forms of the theme's `class_badge`).
+// - The underground screens' opponent replacement tables are
+//   `UndergroundChallengeRules::GameEventCache` (`ListStyle()`, `EventScreens()`): the four games
+//   each event showed last, held by weak reference for the program's life; `Replaced` names the
+//   cards a new showing must swap.
+// - The underground challenge's booster table is the settings asset
+//   `GameplaySettings/BoostersSettings` (names, short descriptions, pictures); the rules take only
+//   the price ids, from the wire table `CAR_BOOSTER_PRICELIST`.
+// - `HolidayConfigLoader::SaveFile` writes a node table ("Holiday/CONFIG-NODES", compact protocol);
+//   the game ships none yet, so no holiday quest is drawn.
+// - Offline mode and the automation replace the manager's virtual operations (`LoadEvents`,
+//   `PrepareRace`, `StartRace`, `EndRace`, `PrepareGameEvent`, `GetClanStats`, `OpenPrizeCard`),
+//   and offline mode also replaces `EventTicketsManager::PurchaseTickets`.

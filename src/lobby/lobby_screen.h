@@ -142,3 +142,65 @@ class LobbyScreen : public ScreenController {
   bool initCompleted_ = false;
   bool lobbySyncCompleted_ = false, eventSyncCompleted_ = false;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Scenes' roots and the lobby (`src/app/scene_initializer*`, `src/lobby/`;
+// `assets/lobby/`).
+//
+// - Every scene's root carries a `SceneInitializer`: it builds the UI root and names the scene's
+//   default screen (`defaultScreenPrefab`, a screen class), which `UIManager` opens when the scene
+//   is loaded through it. A scene started on its own (`--scene`, or the game without a server)
+//   enters offline mode unless the start-up already did, and opens that screen itself;
+//   `AppStartInitialized` is set by the first root that starts.
+// - `LobbyScreen` (`Screen-Lobby.yaml`) holds its pages under "Pages": each child with a
+//   `LobbyPage` is a page, its place among them its position (store 0, hub 1, garage 2, then the
+//   online events ("Button-4") and the other events ("Button-5"), reached from the hub and left
+//   with back). "Pages" is the content of the screen's own `ScrollSnapRect`: `GoToPage` glides
+//   there (the page asked for is refreshed at once, so its tiles take presses on the way) and the
+//   lobby snaps (remembers the page, refreshes it and its chrome, raises `OnPageChanged`) on
+//   arrival; swipes anywhere on the pages and the pad's bumpers turn pages too (swipes only while
+//   the UI takes input and no tutorial runs). At rest only the page shown is active; the bar
+//   "Navigation/NavigationButtons" switches the first three, and `Settings.LastLobbyPageIndex`
+//   remembers the last (the lobby opens on the hub or beyond). `GetPage<T>` and `IsActivePage<T>`
+//   find a page by its class and tell whether it is in view; `EventPageButton` is the hub's way to
+//   the other events, for the underground tutorial. After a car switch
+//   (`ApplicationEventDispatcher::OnCarSwitched`) the next showing reloads the current car's
+//   events, holding the input, before the pages update.
+// - `LobbyTile` (`lobby_tile.h`, template `lobby/lobby_tile`) is every tile's shell: size class,
+//   name ("BlackLineForTitle/Label-TileName"), emblem, info chips
+//   ("Info/InfoLinesLayout/InfoLineN"), mark ("Info/Mark/Label-Mark"), lock, loading (tinted
+//   `defaultLoadingBackgroundColor`), broken-car and extended-lock markers, the team logo or its
+//   arrow (`ShowTeamLogo`; the team tournament tile shows the player's team), the VIP states
+//   (`SetVip`), and two click callbacks (enabled, disabled). A template tile without callbacks
+//   opens its `screen` or `page`. A screen not in the game yet is said so on the ticker
+//   (`OpenScreenByName`).
+// - Pages (`lobby_pages.h`) build their tiles in code in fixed columns (`LobbyPageHome`,
+//   `LobbyPageSeasons`, `LobbyPageCareer`; the garage and store pages take theirs from the
+//   template); a column after the first is named "VerticalSublayout-N", the hub's career column
+//   "VerticalSublayout-Career", so every tile has a path of its own. Event tiles (`event_tiles.h`)
+//   are a second component per event type ("EventTile-<TYPE>"): active, locked or loading from the
+//   current car's events, with info lines, countdowns and reloads. Feature tiles
+//   (`feature_tiles.h`) and side panels (`side_panels.h`) follow the same Init/UpdateTile calls.
+//   Columns lean with the plates: a lower tile sits tan 12° of its offset to the left.
+// - `LobbyManager` (`lobby_manager.h`) is the popup queue, run after every lobby sync once the
+//   loading overlay is gone and no tutorial runs (`LobbyScreen::TryStartTutorial` tries the lobby's
+//   tutorials in their order first): a chain of close callbacks, at most one pending popup per
+//   visit (the server's information popup among them; the new car's top prize once per event
+//   through `SuperBoxController`; every `JoinTeamPopupPerRaceCount` races counted towards the
+//   join-team offer). Rewards, the subscriptions' daily bonus among them, go through the
+//   multi-reward popup; a result that cannot be shown now stays on the profile for later.
+// - The crew icons of the navigation bar ("Navigation/Roles") are a `LobbyCrewPanel` of the screen;
+//   pages may carry their own. The seasons page's strip (`LobbySeasonLeaderboardTile`) runs the
+//   season's top five past in a `RunningLine`. The hub's round gift button ("Hub/Button-FreeGift",
+//   `LobbyFreeGift`) opens `FreeGiftScreen`; it is hidden where the platform shows no videos and
+//   its tweens play while one of that screen's videos is loaded.
+// - The server's information popup (`server_info_popup.h`) lays two or more pages side by side in a
+//   `ScrollSnapRect` ("Pages/Content/Page-<n>"), whose page buttons light their "Highlight"; a
+//   single page is shown in place with the scroll switched off. It refuses a document it cannot
+//   read whole (bad XML, a localized text without one item per language, a picture path outside the
+//   game's pictures); each page's button is an `InfoPopupConfigurationPageButton`
+//   (`info_popup_page_button.h`): a table gives every type its default label and lock, a locked
+//   target turns the button into a close button, and the lobby types close the popup and then
+//   scroll the open lobby to their page. Screens that are not in the game yet say so on the ticker.
+// - `tests/lobby/lobby_tiles_test.cpp` opens the lobby over the offline world and writes each
+//   page's picture to `build/<preset>/lobby_<page>.png`.

@@ -141,3 +141,22 @@ class ErrorHandler : public Object {
   bool handlingReplacedSession_ = false;
   std::optional<std::chrono::steady_clock::time_point> lastStorageAlert_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Logging (`src/core/log.h`).
+//
+// `Log::Info("text")` writes "Type.Method: text" (the caller is taken from the source location),
+// chunked at 960 characters. Everything ends in `LogSink` (`engine/runtime/log_sink.h`), which is
+// thread-safe and can be observed (the automation runner fails a test on an error). An observer
+// runs on the writing thread under the sink's lock: it only queues the line, and the work happens
+// on the main thread. The error handler (`net/error_handler.h`) watches the errors and exceptions
+// that the main thread logs and, on the next frame update, shows the alert they call for (a full
+// disk, denied socket access, a `UserMessageException`) or the client-error alert; what it logs
+// while doing so is not watched again. An exception's line names its type as the code writes it
+// (`platform::SocketError: ...`, `engine/runtime/type_name.h`). A host that does not resolve,
+// refuses the connection or cannot be reached is a network condition, not a client error: the
+// requests that waited for it bring the network alert with its retry. So does the pump's own line
+// about a request that failed, and a transport failure's: the request's failure path presents it.
+// While the network alert is up, a client error is reported but does not replace it, and a second
+// failed request adds its retry to the same try again. A test that logs an error on purpose with
+// screens up therefore sees the client-error alert on the next frame.

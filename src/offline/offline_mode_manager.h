@@ -224,3 +224,92 @@ class OfflineModeManager : public Object {
   wire::CustomizationVariant defaultCarVariant_;
   Ptr<List<int32_t>> customizationRimIds_, customizationDecalIds_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Offline mode and scenarios (`src/offline/`, `src/automation/`).
+//
+// - `OfflineModeManager::EnableOfflineMode` builds a local world (an `OfflineSettings` root that
+//   saves nothing, the configuration, stock cars, the offline player) and swaps the server-facing
+//   services for `Offline*` subclasses through `DependencyInjector::ReplaceComponent`; they answer
+//   through the caller's callbacks before returning. Ids come from `NextId()` (0, -1, -2 ...),
+//   restarting at every entry. The game enters it when started without a deployment file.
+// - Offline race ends have no server to replay the opponent: before its end request a two-car race
+//   hands the opponent's time (`TwoCarRace::OpponentTimeForOfflineEnd`, the largest float when the
+//   opponent had not reached the line) to `OfflineModTimeForTests` of the lobby or the game-event
+//   service, and `OfflineRaceResult::Won` decides the ladder, league and event races the same way:
+//   a clean run faster than that time wins. Career and car-series races count as won whatever the
+//   times.
+// - The configuration the server would send (teams, notifications, rumble refresh, wet asphalt,
+//   every video-offer type on with a 10 s cooldown and the offline free-gold price) is built in
+//   `offline_configuration.cpp`.
+// - Offline cars are named in `assets/offline/cars/<asset>.yaml` (model name, nitro; the game shows
+//   the brand before the model, and a brand follows the car's id, so no model name carries a
+//   brand's name); their physics come from the car table, except for a test car of our own, which
+//   carries its own.
+// - Designer data of offline mode that the server would send is written as YAML records under
+//   `assets/offline/` and read by `OfflineRecordReader` (field names as keys, enumerations by name;
+//   a wrong key, kind or name throws `DataError` with file and line): the goods catalogue
+//   `purchasegoods.yaml`, and the details and customizations a test car names.
+// - `OfflineTestCarManager` builds test cars from the `TestCar`/`TestPlayerCar` descriptions that
+//   scenes carry (`SceneInitializer.offlineCar`, `RaceTutorial.offlineCar`): a street-racer
+//   catalogue car of the asset (its physics from a named `Physics/` template), a dressed player car
+//   added to the offline player, or the tutorial's car over a catalogue of its own.
+// - The automation's presets live on the substitutes: `OfflineGameEventManager` builds real-time
+//   leagues (`CreateActiveLeague`, `SetRealtimeBetResponse`) and each of it, the rumble and the VIP
+//   substitutes has its own `CreatePrize(kinds)` with fixed test contents; `CreateRumblerSet` opens
+//   the rumble event; `OfflineInAppPurchaseManager::FailPurchase` fails every purchase.
+//   `OfflineModeManager` sets the crew (`InitCrewMemberRacer`, `AvailableMechanic`,
+//   `CooldownMechanic`) and loads a recorded drift scene and replay of a track
+//   (`LoadDriftReplayThrift`: the compact resources "<Track>-Scene-Performance" and
+//   "<Track>-Replay-Performance"; a missing one throws "scene empty <Track>" or "replay empty
+//   ...").
+// - `strevo --test FILTER` puts a `ReportingTestsRunner` on a persistent object; it runs every
+//   registered scenario class (`UI_TEST_FIXTURE`, `UI_TEST` in the class's .cpp) whose
+//   "Class.Method" contains the filter, one at a time, each on a fresh object after a full reset
+//   (options, injector, offline mode, screens) and a memory clean. An error or exception line in
+//   the log fails the running test, unless `ErrorHandler::PlatformError` names it as platform
+//   noise; warnings about missing keys and pictures are collected and fail one extra test at the
+//   end. Reports go to `test-report/` in the working folder. A scenario is a `UITest` coroutine:
+//   `co_await Press(path)`, `co_await WaitFor(New<ScreenAppeared<T>>())`, `Check(...)`. A press
+//   waits until a player could make it (`ButtonAccessible`), so a scenario scrolls a list to a tile
+//   before pressing it, as the player would. The conditions (`wait_conditions.h`) name what they
+//   found in the time-out message: `LabelTextAppeared` the text shown, `ButtonAccessible` why a
+//   press would not reach the control (no navigation, input locked, another collider over it),
+//   `ObjectVisible`, `Toggled`/`Untoggled`.
+// - `UITest` also waits for screens (`WaitScreenAppeared<T>`, `WaitScreenDisappeared<T>`), finds a
+//   UI object by name below the "UI" root (`FindUIElement`) and types into input fields
+//   (`SetInputFieldText`, `SetInputValue` which also submits). `UITestGenericFunctions` adds, for
+//   scenarios that need the game around them, the offline settings and the screen manager taken in
+//   `Init`, `WaitRaycastable` and `AssertVisible` (whether a press at the object's middle reaches
+//   it, its full path in the message), `WaitPlanimatorState` and `CheckInteractable`, the lobby
+//   walks `LoadLobbyGarage`, `LoadLobbyHome` and `LoadLobbySeasons` (the scene through `LoadScene`,
+//   then the page's button; back home first when the lobby comes back on a page without the bar)
+//   and `Screenshoting`, a picture of every drawn frame in the data folder's "captures".
+// - A widget path ("TopPanel/Button-Back", the shared ones are constants of `UITest`) starts at an
+//   object of its first name at any depth, shallower first, and finds active objects only.
+// - `UITestTextEffects` drives the typewriter and the wrap-image effect on the test object
+//   `assets/tests/Test-TextEffects.yaml`; it passes when the effects log no error.
+// - `--runner performance` runs `FPSPerformanceTest` (`src/automation/performance/`): two drag
+//   scenes per quality level, dry and wet (the offline world's `GameEventSurface`), measured on the
+//   wall clock before the start and during the race; its `PerformanceTestsRunner` prints the table
+//   and posts each row to the deployment's `benchmark_form` when there is one.
+// - `src/automation/mocks/`: `MockClient` (every session valid, every login accepted, or refused
+//   once for the privacy policy), `MockLoginManager` and `MockPlayerManager` stand in for the
+//   server behind the login flows, each failure given to the error handler as a server answer would
+//   be; `UITestLogin` drives registration, sign-in and the stored profile's login through the real
+//   screens with them.
+// - `UITestMonkey` (`src/automation/monkey/`) makes 20,000 seeded random presses, drags, backs and
+//   application pauses over the offline game and ends only with the UI free of input locks; an
+//   alert's question is answered no, so it never quits. `MONKEY_SEED` and `MONKEY_ACTIONS` choose
+//   the seed and the length (the constants otherwise); the seed used is logged at the start and in
+//   the closing tally. The asan build registers one ctest entry per seed,
+//   `monkey.UITestMonkey.SEED` (label `monkey`), so the check runs it under the sanitizers; the
+//   cache variables `STREVO_MONKEY_SEEDS` and `STREVO_MONKEY_ACTIONS` set the seeds and the length
+//   of each run.
+// - `cmake/scenarios.cmake` registers each class under `src/automation/scenarios/` as its own ctest
+//   entry with its own data folder; a run without `--data-dir` uses a folder apart from the
+//   player's saves.
+// - With `--screenshots`, besides a picture per shown screen, the career and car-series scenarios'
+//   `CheckStageListAndRaceList` take one of the open race list ("RaceList") and every race run
+//   through `RunRaceOnPerfects` one about three seconds after the start ("MidRace"): the README's
+//   pictures come from these and from `--frames N --screenshot` in the lobby.

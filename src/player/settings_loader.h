@@ -106,3 +106,58 @@ class SettingsLoader {
   std::optional<RecoveryNotice> notice_;
   std::unique_ptr<platform::SerialQueue> writer_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: The player's saved state and sign-ins (`src/player/`,
+// `src/net/login_manager*`).
+//
+// - `Settings` keeps every local profile by id and the active one; a `Profile` wraps the server's
+//   `wire::Profile` and adds what the client keeps per account. Screens read it through its
+//   accessors (`profile_queries.cpp`): balances never below 0, defaults for absent fields, lists
+//   made on first read where the record must hold them, team membership and the join cooldown by
+//   the server clock, active subscriptions, the applied-patches text (re-joined only when the
+//   patches' stamp changes) and the tuning test runs per player car.
+// - `NewUpgradesDataController` and `NewStorageItemsDataController` (`player/new_items.h`, the
+//   profile's `NewUpgrades`, `NewStorageItems`) remember the inventory ids the player has seen, in
+//   the local record, and list what is new; every profile merge refreshes them before
+//   `OnProfileUpdated`. A storage that was never looked at counts as seen when it first arrives.
+// - A `PlayerCar` wraps an owned (or opponent's) `wire::PlayerCar`: views of the record with the
+//   catalogue car's fallbacks, its race records per distance, its game events and team results; the
+//   upgrade side is `PlayerCarUpgrades`.
+// - `LoginManager` also runs the platform and social sign-ins (Facebook, Google, Apple, the phone
+//   maker's account, the game-service account) through the helpers of `net/sign_in_helpers.h`; each
+//   ends in `OnSocialLoginSuccess` (profile, sync, lobby sync, then the caller) or the failure
+//   step. A Google sign-in clears the active profile while its request is out and makes it active
+//   again when the login is refused or fails. `LoggingExtensions::Dump` writes the game events'
+//   debug dumps into the log.
+// - `FacebookClient::Login` ends in its success or its failure callback, also on a device without
+//   the network (the failure is shown as "facebookLoginFailed"). The welcome screen runs the same
+//   platform and social sign-ins as `SignIn` (an input lock for the platforms', pause events off
+//   for the social one, given up a second after the game comes back without answer).
+// - `PlayerManager` changes the account: social ids are bound with `Connect...` (an id another
+//   profile owns offers that profile through the alert, or keeps this one; without the UI it is
+//   kept) and unbound with `Disconnect...`; `UpdateProfile` checks an e-mail address on a worker
+//   first and is the one path of every profile change, so offline mode's `OfflinePlayerManager`
+//   answers all of them locally. `CommonRequests` (`net/requests/common_requests.h`) sends the
+//   current-car choice, or answers it offline with the given goods.
+// - Saves (`player/settings_loader.h`): `settings.thrift` and `backupProfiles` in the data folder,
+//   each with a `.backup` copy, written aside, flushed and renamed in by one background writer; the
+//   quit saves and waits for it. Credentials in them are sealed (`player/credential_seal.h`) with
+//   the key in `credentials.key`. A copy that cannot be read, or whose active credential does not
+//   open, is a failed candidate: the load goes on to the next copy, takes a credential from the
+//   credentials backup when the settings hold none that opens, and renames the failed file to
+//   `NAME.unreadable-TIME`, so that no save moves it over a good copy. When nothing can be used,
+//   `LoginManager` says so in the alert before the new-install flow starts; a key file that holds
+//   no key is kept the same way before a new key is made. Registration first checks
+//   (`CredentialSeal::CanStore`) that the key store and the data folder can keep the new account's
+//   credential. Each writer removes at start what a killed write left behind.
+// - The request pump (`net/async_client.h`) times its requests, retry delays and keep-alive on a
+//   clock of its own, real time, never on frames: a headless run's virtual clock would time every
+//   request out in milliseconds. Tests set the clock. At quit (and when the client is disposed) it
+//   cancels its workers' socket waits, a connect included, so no worker holds the exit up. An
+//   answer may span several frames; bytes that are no record fail like a broken frame.
+// - Tests of the account run against the Python server (`tests/server/game_server.py`) with a
+//   `net_testing::Device` (`tests/net/test_device.h`): a data folder, the deployment, fresh
+//   services and a frame pump. The server answers registration, login, sync, lobby sync, profile
+//   updates (its control command `bind FIELD ID` gives an id to another player), the current car
+//   and the personal discounts.

@@ -123,3 +123,38 @@ class TutorialsSetUp : public Component {
  protected:
   void Awake() override;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Tutorials (`src/tutorial/`; `assets/ui/tutorial/`,
+// `assets/GameplaySettings/Tutorial/`).
+//
+// - `TutorialsManager` (a service) starts, continues, pauses and ends tutorials by
+//   `wire::TutorialType`. `TutorialsSetUp` on the UI root makes it for the root's overlay
+//   ("Canvas/Tutorial", `ui/tutorial/tutorial_view`) and replaces the previous one; before that the
+//   manager answers queries but starts nothing. One tutorial is current at a time (`TutorialFlow`);
+//   a paused one continues when its type is started again.
+// - A type's stages are a `TutorialStagesSettings` asset,
+//   "GameplaySettings/Tutorial/<TYPE>-Settings", or its "on"/"off" copy as
+//   `TutorialRemoteConfigManager`'s switch picks it; `isEnable` false or no asset means the type
+//   never starts. `TutorialRestrictions` adds the version gate (a player registered with an older
+//   client counts the type as completed), the profile's completed set
+//   (`Profile::CompletedTutorialsValidator`, rebuilt from every update that carries the bits) and
+//   each type's rule of progress.
+// - A stage's controls come from the screen's `BunchOfTutorialElements` (paths by type and stage),
+//   then the top panel's, then the type's `DynamicElements` finder (lobby event tiles are found as
+//   "EventTile-<EVENT TYPE>" and the lobby shows their page; career and car-series tiles by their
+//   screens; `Poll` looks again every interval or frame until the control exists, as the real-time
+//   bet's seasons tile and the underground tutorial's lobby button are looked for). A control is a
+//   `TutorialElement` (`TutorialButton`, `TutorialToggle`, `TutorialClickableElement`); a finder
+//   gives a control that has none a button element.
+// - The view holds one input lock while a stage is shown. An activated element's canvas group
+//   ignores its parents' groups (`CanvasGroup::ignoreParentGroups`), and the input module still
+//   offers presses while such a group exists, so only the framed controls react; the frames'
+//   darkening takes no presses. Scene unloading clears the overlay and its lock, and pauses a
+//   tutorial that was showing a stage: starting its type again continues it there.
+// - The stage after the last has neither record nor controls: the manager reports the type
+//   (operation 156) and keeps the tutorial current until the answer; in the offline world the
+//   manager sets the profile's bit itself. A stage with a record but no control to press stops the
+//   tutorial without a report rather than leave the UI locked.
+// - `UITestTutorials` runs the first career race's tutorial through the lobby and career screens
+//   (`TestsRunner::SavePictureOf` takes a picture of each stage with `--screenshots`).

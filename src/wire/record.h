@@ -131,3 +131,29 @@ struct std::hash<wire::Bytes> {
         std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
   }
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Wire records (`src/wire/`, `tools/wiregen/`).
+//
+// The build runs `thrift --gen xml` on every `src/wire/idl/*.thrift` and `tools/wiregen` turns the
+// XML into `build/*/gen/wire/`: a header per record (`wire/Price.h`) and per enumeration,
+// `wire/<file>_constants.h`, `wire/wire_fwd.h` with every record and enumeration declared, and one
+// source per IDL file. Generated files are rewritten only when their text changes.
+//
+// - A record derives from `wire::Record` (`record.h`): `X()`, `SetX()`, `HasX()` per field; records
+//   and containers are `Ptr`s and are shared, never copied (`wire::Clone` copies deeply). A getter
+//   named `Type` hides `Object::Type()`; a getter that would clash with a base member (`Hash`,
+//   `ToString` ...) or with the class name gets a trailing `_`.
+// - Headers include only `record.h` and `wire_fwd.h`, so a record's header costs little; a caller
+//   includes the headers of the records it touches.
+// - Everything else works from the field tables (`schema.h`): one codec (`codec.h`) over
+//   libthrift's compact and binary protocols on memory buffers, equality and hashing (records are
+//   keys by value), the text form with credentials masked by field name, and access by field name
+//   with `Value` (`GetField`, `SetField`). Reading checks each length and count against the bytes
+//   left and stops at depth 64; bad bytes throw `wire::ProtocolError`.
+// - Enumerations are `enum class : int32_t`; unnamed values survive. `ThirdPartyDetails` (and a
+//   struct annotated `keep_unknown = "true"`) keeps what it reads and writes it back.
+// - `serialization.h` and `thrift_extensions.h` are the byte, stream, copy and fixed-point vector
+//   helpers; rules about particular records live with the game.
+// - `tests/wire/compat_test.cpp` has Thrift's own Python code write every record; ours must read it
+//   and write the same bytes back. `tests/wire/idl/` holds records that exercise the generator.

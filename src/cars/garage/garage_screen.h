@@ -90,3 +90,31 @@ class GarageScreen : public ScreenController {
   Ptr<PlayerCar> lastEnvironmentPlayerCar_;
   Ptr<InputLock> inputLock_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: The garage, car select and naming (`src/cars/garage/`; `assets/garage/`).
+//
+// - The garage scene opens on `GarageScreen` (its `SceneInitializer`; a caller's own starting
+//   screen, such as the first-car choice, replaces it). Each showing places the current car on the
+//   podium unless it already stands there, holding an input lock until it does; then `OnCarLoaded`
+//   fires (the dealer waits for it after a purchase). `NavigationButtons` offer the customization
+//   always, the upgrades when the car's engine is sound and `UPGRADE` is unlocked, and the dealer
+//   once `CAR_DEALER` is; a blown engine shows the repair instead. `CarPreview` is the engine start
+//   and pedal over the car the environment shows; it steps the car factory's simulation only
+//   between `Init` and `NotReady`.
+// - `CarSelectScreen` is the owned-car list (the top bar's car block, the career's race tiles and
+//   the event entry open it; `InitCustomFilter` before it shows makes it an event's). The list
+//   (`CarSelectListManager`) is headers and empty placeholders named
+//   "Element-Category-<group>/Element-CarTile-Placeholder-<id>"; a pool of 24 tiles
+//   ("Element-CarTile-QuickSelect-<n>") moves into the placeholders in view, two a frame. A tile's
+//   toggle fills the panel (`CarSelectInfo`); its "Selector" chooses, repairs or upgrades. A choice
+//   sends `PLAYER_CAR_SELECT`; a refused one puts the car the server knows back.
+// - `RenameCarScreen` names a car being bought and answers once, after it has closed; the name rule
+//   (`car_name_rule.h`: 3 to 30 UTF-16 units of Latin letters, digits, blanks, ":", "-" and "_") is
+//   checked on screen, with the reason in an alert, before anything is sent; the car panel's rename
+//   field uses the same rule.
+// - `shop/not_enough/`: `NotEnoughFundsScreen` and `NotEnoughPremiumScreen` (base
+//   `NoEnoughCurrency`) show the missing amount and lead to the shop (until it exists, a ticker
+//   says it is not open yet) or to a video that covers the amount; `PriceManager::CheckFunds` opens
+//   them, and the popup's close is the check's not-enough answer.
+//   `NotEnoughFundsAndConsumablesScreen` offers to pay a shortfall of cash and parts in gold.

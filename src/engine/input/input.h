@@ -193,3 +193,43 @@ class Input {
   Ptr<ScreenKeyboard> keyboard_;
   void TypeIntoKeyboard();
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Input, sound, rigid bodies and camera rigs
+// (`src/engine/input|audio|physics|camera/`).
+//
+// - `Input` (`input.h`): one per game (`Input::Current()`). Each frame `BeginFrame()`, then the
+//   window's event handler passes every SDL event to `HandleEvent` (tests build SDL events and pass
+//   them the same way), then `Update(unscaledDt)`. Keys, mouse and joystick buttons share one code
+//   space (`Key`, joystick button n = 330 + n); named axes (`GetAxis`, `GetAxisRaw`) come from
+//   `assets/input/bindings.yaml`, where every pad axis also has keys. Screen positions are pixels
+//   from the lower-left corner; `SetScreenSize` on resize; `ReleaseAll` on pause. `OpenDevices()`
+//   starts pads and sensors; `OpenScreenKeyboard` gives a field text entry (typed on the physical
+//   keyboard where there is no on-screen one).
+// - Sound: `AudioSystem::Open()` (silent with `--headless` or without a device: playback times and
+//   states run the same), `Attach(runtime)` runs it after LateUpdate and holds every sound while
+//   the game is paused. `AudioClip` holds PCM floats filled by code; `AudioSource` and
+//   `AudioListener` are components. Pan, distance, doppler and priority are worked out per source;
+//   the device only places and plays voices.
+// - The game's music and interface sounds are generated (`src/content/sounds/game_sounds.h`) and
+//   served as `Music/NAME` and `Sounds/NAME` clips; the start-up has the menus' track made on a
+//   thread of its own while the window opens (`GameSounds::PrepareMusic`). `MusicController` on a
+//   scene's `Music` object starts its track at one of its start points and hands music over between
+//   scenes (the same track plays on, another one fades out); `SoundManager` mutes everything around
+//   videos. `AudioTools::PlaySound` plays one-shots at the player's effects volume ("Sound"), and
+//   the kit's buttons, toggles and tabs carry a `UISoundPlayer`.
+// - Race sounds (`src/race/sounds/`): `EnvironmentSound` points along the strip start as the player
+//   passes them, at the countdown or on an overtake, under an `EnvironmentSoundGroup` that the race
+//   end stops (sources tagged `MuteAtRaceEnd` are muted); the drag race makes a `FinishSound` (win,
+//   lose, a stalled engine, the photo-finish close-up that mutes the music for a second);
+//   `ViewCarSound` swooshes when the garage podium turns.
+// - Rigid bodies: `PhysicsWorld::Open()` and `Attach(runtime)` step it at every fixed step.
+//   `Rigidbody` with `BoxCollider`/`MeshCollider` on its object and below; colliders without a body
+//   stand still. Components that also derive from `CollisionReceiver` hear collisions and triggers.
+//   Queries take masks of `Layers` (`engine/render/layers.h`). `Rigidbody` is the car simulation's
+//   `vehicle::VehicleBody`; `PhysicsRayTracer` finds the road for its wheels.
+// - Camera rigs: `VirtualCamera` (+ `CameraNoise`) placements, a `CameraBrain` on the real camera
+//   shows the highest priority and blends; `TimelineDirector` plays a `Timeline` of
+//   `AnimationClip`s (keyframe clips with a frame rate; tracks may also move the transform and
+//   switch objects on). `ClipPlayer` keeps a play state per clip; `AnimationMixer` mixes weighted
+//   clip inputs onto an object.

@@ -72,3 +72,38 @@ struct DeviceInfo {
 DeviceInfo Device();
 
 }  // namespace Renderer
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Window and renderer (`src/platform/window*`, `src/engine/render/`).
+//
+// - `platform::Window` is the SDL2 window with its GL ES 3 context; focus loss and minimising pause
+//   the runtime, closing and SIGINT/SIGTERM quit in order. Events that are not about the window go
+//   to one handler, which input reads (tests inject through `HandleEvent`).
+//   `platform::OffscreenContext` is an EGL context without a display. `platform::Screen` tells game
+//   code the screen's size and full-screen state.
+// - `Gpu` caches every piece of GL state, so no call is sent twice with the same value; when it is
+//   not live (headless without pictures) every call is a no-op. Every GL call goes through it or
+//   through the resource classes, and only `engine/render` and `platform/window*` include GL.
+// - Resources are `Object`s held by `Ptr`: `Shader` (by name from `assets/shaders/NAME.shader`,
+//   format in `shader_source.h`, keyword variants compiled on first use), `Material` (values by
+//   name or id, keywords, queue), `Mesh`, `Texture2D`, `Cubemap`, `RenderTexture` (depth,
+//   multisampling, a pool of temporaries). A missing or broken shader or picture logs its name and
+//   draws grey. A uniform's value comes from the renderer's per-draw values, a caller's
+//   `PropertyBlock`, the material, `Shader::Globals()`, then the shader's `#default`s.
+// - Scenes: `Camera`, `MeshRenderer`, `Light`, `LightProbeGroup`, `ReflectionProbe`,
+//   `ParticleSystem`, `LensFlare` are components. `Renderer::RenderFrame` (hooked to
+//   `Runtime::render`) draws the enabled cameras by depth; each culls the `RenderComponent`s by
+//   layer (`Layers`), per-layer distance and frustum, and draws opaque queues front to back, then
+//   transparent ones back to front. Hooks per camera: `preCull`, `preRender`, `postRender`, and
+//   `renderImage` for the post-processing chain.
+// - 2D layers draw through `Batch2D` (`batch_2d.h`): textured triangles in pixels with a material
+//   and clip rectangles under an orthographic camera; "UI/Default" is its shader. A layer with a
+//   vertex format of its own (the canvas UI) uploads it to a `VertexStream` (`vertex_stream.h`,
+//   free attribute slots `a_Data0..3`, 32-bit indices) and draws its batches with
+//   `Graphics::PixelProjection` and a `PropertyBlock` of textures per batch. `CanvasDrawer` does
+//   this for the canvas UI's draw list with "UI/Canvas", the GPU form of `ui_shading.h` (tested
+//   pixel by pixel against the software rasteriser); screen-space layers draw from
+//   `Renderer::ScreenOverlay()`, which fires after the cameras.
+// - The world is left-handed: x right, y up, z forward; front faces wind clockwise as seen.
+// - A steady frame allocates nothing in the renderer (tested) and the state cache is checked
+//   against GL in the tests. Shaders stay cheap: software rendering stands in for a weak phone.

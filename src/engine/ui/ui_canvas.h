@@ -82,3 +82,56 @@ class UiCanvas : public Component {
   std::vector<Ref<UiRect>> draw_order_;  // visible rectangles, back to front
   std::vector<UiRect*> scratch_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: UI (`src/engine/ui/`, `text/`, `binding/`; `assets/ui/`).
+//
+// - One core: `UiRect` (anchors, pivot, margins, scale, rotation, group alpha, clip or clip box,
+//   depth among siblings, safe area), `UiLayout` (row, column, grid, content fitting) and
+//   `UiCanvas`, which scales the reference 1920x1080 (2340x1080 above 1.8:1) to the screen and
+//   rebuilds layout and mesh only when something below it was marked dirty. An unchanged frame is
+//   two flag tests and one draw per batch.
+// - Graphics (`UiPlate`, `UiText`, `UiPicture`, `UiArc`, `UiLine`) append quads to one draw list
+//   through `UiMeshBuilder`. The vertex carries the mode (plate, glyph, picture, glow, arc, flat),
+//   the shape and the clip rectangle, so nesting and clipping do not split batches; only a change
+//   of glyph or picture page does. `ui_shading.h` is the pixel program in C++: the software
+//   rasteriser (`ui_software_raster.h`, tests and headless looks) and "UI/Canvas" on the GPU
+//   compute the same, and a test holds the two pictures against each other.
+// - `UiCanvasRenderer` draws every enabled canvas, by `order`, from the renderer's screen overlay
+//   through one `CanvasDrawer` each; the drawers share one set of pages. Canvases follow the size
+//   of the target they are drawn into unless a test fixed one with `SetScreen`.
+// - Text (`engine/text/`): FreeType faces with fallbacks (Latin, Cyrillic, Arabic), HarfBuzz
+//   shaping, FriBidi ordering, distance-field glyphs in 1024x1024 pages drawn at any size (the game
+//   keeps the glyphs it rasterised in `glyphs.bin` in the cache folder, so that later runs read
+//   them instead of rasterising them again, and checks it against each font file); `markup.h` reads
+//   the canvas's tags and the toolkit's codes, and never fails on bad input. `<font="name">` draws
+//   its run in the font library's family of that name at the family's `scale` (a theme font's
+//   `scale:`), or in the label's own with one warning per unknown name. Pictures are icon-font
+//   glyphs, the theme's own SVG paths or files, rasterised at the size they are drawn
+//   (`UiPictureAtlas`). A picture made at run time (a rendered car) is handed to the atlas as
+//   pixels under a key (`UiPicture::SetTexture`, or `UiPicture::MakeRuntimePicture` for a widget
+//   that is not a `UiPicture`; name "@key"), scaled down to the drawn height and redrawn in its own
+//   place when the key is set again; `CarAssetManager::ShowThumbnail` shows car thumbnails this
+//   way.
+// - Looks come from `assets/ui/theme.yaml` only: `UiStyled` applies a style and state to a plate
+//   and its label (a resting state, such as a locked tile's, stands in while no other is set);
+//   templates under `assets/ui/kit/` are the base pieces a screen composes (`ui/showcase` shows
+//   them all). Colours are named (`volt`, `class_B`, `rarity_blue_edge`).
+// - Events: `UiEventSystem` turns mouse, touch, keys and pad into pointer, drag, scroll, focus and
+//   navigation events, routed to the topmost hit and up to the first `UiEventHandler` that takes
+//   them. Canvas controls (`ui_controls.h`) are such handlers. An arrow moves the selection to the
+//   nearest control that way (`UiSelectable::FindNeighbour`) among those a press would reach, so
+//   the two buttons of a popup are reached past the controls it covers. `UiDropdown`
+//   (`ui_dropdown.h`, template `ui/kit/dropdown`) opens its options as "Dropdown List/Viewport/
+//   Content/Item <n>: <text>" (rows from `ui/kit/dropdown_item`); while open it takes the back key
+//   (`UiEventSystem::TakeBack`: the key arrives as Cancel and no screen sees it) and closes on any
+//   press outside (`UiEventSystem::pressed`).
+// - The widget toolkit (`ui/toolkit/`, classes `Tk*`) is the second family over the same core: a
+//   `TkWidget` keeps its object's `UiRect` in step with the toolkit's model (whole-unit size round
+//   a pivot, placed by the object's local position, y up, from the parent's pivot); `TkPanel` clips
+//   to a region moved by its clip offset; `TkCollider` turns routed events into "OnPress",
+//   "OnClick", "OnDrag" messages; scroll views, grids, tables, sliders, inputs, toggles and tweens
+//   work on those.
+// - Binding (`engine/binding/`): a `BindingContext` declares `Property`, `Collection`,
+//   `VariableContext` and `Command` members in one line each; `DataContext` components answer
+//   lookups by dotted path ("Selected.Name"); `BindingBase` is what binding kinds derive from.

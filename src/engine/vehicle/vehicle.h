@@ -275,3 +275,17 @@ class Vehicle {
 };
 
 }  // namespace vehicle
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Vehicle simulation (`src/engine/vehicle/`).
+//
+// - Plain C++ over glm. `VehicleDesc` is the car (units beside every field); `Vehicle` one
+//   simulated car with its pedals, switches and readings; `VehicleSimulator::Step()` advances every
+//   registered car one fixed step of 0.02 s (8 sub-steps inside, no allocation). Cars never touch
+//   each other there, so a car's state hashes the same (`StateHash`) whatever runs beside it, in
+//   every build.
+// - A car integrates its own body (`SetPositionIntegration(true)`, drag races; `ResetToStartState`
+//   is their start from the description alone), or drives an attached `VehicleBody` with forces
+//   (drift, garage), or stands still. Wheels find the road through a `RayTracer`.
+// - `Dyno(rpm)` depends on the description only; the car calculator and the performance model
+//   sample it. `CarDetailsExtension` (`src/cars/`) converts the server's details both ways.

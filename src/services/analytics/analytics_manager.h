@@ -245,3 +245,70 @@ class AnalyticsManager : public InitializableBase<Object> {
   std::string userId_;
   Ptr<EventComboTracker> comboTracker_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Analytics (`src/services/`).
+//
+// - `AnalyticsManager` fans every event out to its `IAnalyticsLogger`s and counts it in the
+//   `EventComboTracker` (file "Halcyra.Analytics.eventCount.data" in the data folder, written from
+//   a snapshot on a worker, a frame's changes together; an unreadable one starts the counts again
+//   with a warning, never an error line, which would raise the technical-error alert); a combo of
+//   the remote "AnalyticsEventComboRules" that an event finishes is logged once as an event of its
+//   own.
+// - Before remote configuration's first fetch, its pre-fetch hook counts the session in
+//   "SessionSaveData.json" (the first run's time and the count; an unreadable file starts again
+//   with a warning) and passes "days_since_install" and "session_count" as custom signals and user
+//   properties (`analytics_session.h`). The first activation with "_abt_" keys is logged once a run
+//   as "ABTestAttribution" with the groups. With the remote "AnalyticsSettingsSingular" asking for
+//   it, the install attribution goes to remote configuration as custom signals, then a fetch.
+// - `FirebaseInitializer` runs the mobile analytics SDK's dependency check at start
+//   (`platform/services/mobile_analytics.h`; the desktop answers "disabled", with a warning);
+//   `FirebaseAnalyticsManager` sends the milestone events and watches the player's cloud document.
+// - `ConsentManagement::UpdateConsent` is the start-up's consent flow over the consent SDK
+//   (`platform/services/consent_sdk.h`): its dismissal handler runs once, with the form's error or
+//   none, and the remote-configuration wait starts from it.
+// - `AnzuManager` starts the in-scene ad SDK after the first player sync and hands it the main
+//   camera of every scene.
+// - Loggers (`analytics_loggers.h`): `MobileAnalyticsLogger` is registered by the manager and holds
+//   every call until the SDK's initializer is ready (it drops them once the SDK reported itself
+//   unavailable, so nothing piles up on the desktop); `SingularAnalyticsLogger` is the
+//   install-attribution service's (`platform/services/install_attribution.h`, started by the first
+//   scene's login): its events wait for the service, none once it cannot run; the attribution it
+//   returns becomes "sin_" user properties; `GameStatsLogger` takes `PlayGameStats` events to the
+//   store's game statistics (`platform/services/mobile_analytics.h`), the newest 30 waiting for the
+//   sign-in; `AggregatedAnalyticsLogger` and `DebugAnalyticsLogger` (texts, development builds) are
+//   for composing others. `UserIds` collects the ids, `Analytics` reports purchase transactions.
+// - `DataScienceAnalytics` builds every game event (`analytics_catalogue.cpp`, one operation per
+//   event); the video-ad events are built by `AdsAnalytics` and `AdsQuestsAnalytics`
+//   (`ads_analytics.h`: the common attributes, then placement, time shown, outcome or revenue, and
+//   the ad quest's stage), the service deciding whether they go out. Purchase events carry the
+//   store's local price where `Analytics` holds a listing of the sku. `ButtonAnalytics` (a UI event
+//   handler beside a button, toggle or slider) reports the control's scene path; only builds
+//   configured with `STV_ANALYTICS_TRACK_UI_EVENTS` (a CMake option, off, read by that one file)
+//   send, and tests switch `ButtonAnalytics::TrackUiEvents` on. `STV_INCLUDE_LOG` (on) writes each
+//   tracked event as the log line "STV Track event id: ..." (session id masked); off, the events go
+//   out without it.
+// - The optional `AnalyticsSettings` asset (`assets/AnalyticsSettings.yaml`) sets the attribution
+//   logger's defaults; whether the manager's remote set-up (`InitializeWithRemoteConfigAsync`: the
+//   combo rules, attribution settings and game-statistics map, read once a run) starts by itself
+//   after the first scene or waits for a caller; and whether the count file is read on a worker.
+//   Then the manager is initialized a frame after the read, and until then counting an event throws
+//   (after the loggers had it) and the remote combo rules wait. The manager itself is always made
+//   after the first scene. The remote "AnalyticsGameStatsEvents" names the logged events that also
+//   go to the game statistics, under their name there.
+// - The onboarding funnel's per-feature steps are in `funnel_analytics.h` (career, car series,
+//   upgrades, tutorial race, the real-time race, the race pass's rewards, the lobby at tracked
+//   races, crates; race tables as data at the top of the .cpp); the tutorials' own steps are in
+//   `tutorial/tutorial_analytics.h`.
+// - Start-up after the first scene: `CrashlyticsInitializer` (breadcrumbs, one non-fatal report per
+//   version), `CloudMessagingInitializer` and `InAppUpdateManager` (remote "in_app_update_settings"
+//   against the running version, then the store, `platform/services/app_update.h`; a confirmed
+//   update opens `InAppUpdateScreen`, `assets/ui/inappupdate/`, on a canvas of its own above the
+//   UI, which stops time and sound until it is closed and has no way out for a forced update); each
+//   waits for what it needs and does nothing where that is unavailable. `RemoteConfigManager` runs
+//   the registered pre-fetch hooks (three seconds each, on real time) before the remote layer's
+//   fetch (values up to 12 hours old are reused), is made after the first scene when the asset
+//   "RemoteConfigSettings" asks for it, and passes custom signals as one JSON object
+//   (`custom_signals.h`) to the service; the answer comes back, possibly from another thread, to
+//   the persistent "CustomSignalsBridge" object, which completes the caller's task on the next
+//   frame. Where the service never started the signals are not sent and the task answers false.

@@ -160,3 +160,73 @@ class PlanimatedScreen : public ScreenController {
  private:
   Ref<Planimator> planimator_;
 };
+
+// -------------------------------------------------------------------------------------------------
+// How it fits together: Screens (`src/ui/`; `assets/ui/UI.yaml`, `assets/texts/`).
+//
+// - `UIManager` (a service) owns the persistent UI root `ui/UI`: the canvas with the screen layers
+//   ("Canvas/Content/Screens", "Canvas/Content-OverlayTopPanel/Screens",
+//   "Canvas/Content/MixedScreensWithToolkit", the toolkit layer "Canvas/Content/Toolkit"), the top
+//   bar, ticker, alert box and loading overlay. A screen is a template named after its class
+//   ("LobbyScreen" is `Screen-Lobby.yaml`, "VMShop" and "ShopController" are `View-Shop.yaml`,
+//   anywhere under `assets/`) whose root carries a `ScreenController` subclass. `Open<T>()` puts it
+//   on the stack (at most 10): the screen below hides first, the new one shows when its start step
+//   has run; closing the top screen shows the one below. Without a runtime (a service test with no
+//   scene) there is no root to hold a screen, and `Open<T>()` answers null, which callers take as
+//   "not shown" and go on.
+// - A screen's hooks are `OnAwake`, `OnStart`, `OnShow`, `OnHide`, `OnClose`, `OnBackPressed`;
+//   `OnStarted`, `OnShown`, `OnHidden` and `OnClosed` are one-shot (cleared after firing). Screens
+//   fade their `CanvasGroup` (0.2 s) or play "show" and "hide" states of a `Planimator`
+//   (`PlanimatedScreen`). Escape and the pad's B are the back key. A canvas group's `Alpha` set in
+//   a template (before the group is attached) becomes its rectangle's group alpha when the group
+//   first finds the rectangle.
+// - Input locks: `LockInput()` hands out a lock; the UI takes no input while any is held. A press
+//   on a screen that is fading in is held by the input module and given to it (with its release) on
+//   the first frame it takes input, if it still lands on the same control.
+// - The loading overlay (`ui/screens/loading.h`) shows its default fade or a custom loading
+//   template under its custom root; `ShowCustom<T>()` returns the template's T component so the
+//   caller fills it before the "show" state ends. The custom screens carry their own component:
+//   `LoadingTips` (the tip's picture "LoadingTips/shift-window", and the brand's logo: the game's
+//   own tips' under "LoadingTipsIcons/<brand text>", a car brand's from the brand atlas),
+//   `LoadingRumble` (`realtime/loading_screens.h`: the event's picture
+//   "RandomRumble/RumbleEvent-<id>"), `LoadingRealTime` ("ui/loading/Loading-RTM": the player's and
+//   the found opponent's `SearchOpponentRacer` cards, `realtime/racer_card.h`, which the real-time
+//   drag and drift managers fill as a match starts) and `LoadingStart` (keeps its regional icon
+//   hidden). Screens hold one while they animate, `Open` until the new screen is up. The input
+//   module (`CanvasInputModule`, beside the event system on the root) reads `Input` and feeds the
+//   event system only while input is on, and drops presses on non-interactable groups.
+// - The root's `ButtonHighlighter` ("Canvas/ButtonHighlighter") follows whatever keys or the pad
+//   chose, from the input module's `SetSelected` and from `ToolkitNavigationRoot`: a ring round the
+//   control with the pad button that presses it ("Main/gamepad-A" unless the control names its own
+//   icon through `IHighlightIcon`). Pad marks (this icon, `ButtonTrigger`'s and
+//   `ToolkitButtonTrigger`'s) show only while `GamepadInput::IsActiveInput`: a pad is plugged in
+//   and was used after the last key, mouse move, click or touch. Kit controls ring themselves when
+//   focused, so over a styled control the frame shows only the icon. It hides itself, and raises
+//   `OnCurrentItemDisabled`, once its control is gone, inactive or transparent.
+// - Scene changes go through `UIManager::LoadScene` (tips overlay, every screen closed, held
+//   activation, starting screen); `ForceLoadScene` pre-empts ordinary loads.
+// - Texts: `Localize(key)` reads `texts/Localization_<Language>.txt` joined with every feature file
+//   under `texts/<Language>/` (pairs of key and value lines); the server's texts come first. Labels
+//   in templates use `UILocalizeExtended: {entries: [key]}`.
+// - Fades and tweens run on the application event hub's routines (`CanvasGroupExtension`) or as
+//   components (`AutoAlphaCanvas`, `AutoCount`, ...); test a screen with the fixture in
+//   `tests/ui/ui_test_fixture.h` (real input events, software-rasterised pictures, sprites read
+//   from the assets by `UiResources::ReadAssetPicture` as in the game; it starts from an empty
+//   injector and waits for pending settings saves before removing its folder). A test that resolves
+//   services bound to its own runtime clears the injector in its tear-down, and one that starts the
+//   renderer stops it, so tests pass in any order (and again in a repeated run: a test that moves a
+//   process-wide value, such as a plain singleton's flag, puts it back, and the renderer's tests
+//   forget the pictures `Texture2D::Load` read). Shared pieces are in `tests/support/`:
+//   `sdl_events.h` (mouse, key and finger events), `runner_fixture.h` (scenarios run through the
+//   automation runner, the suite's folders given back after it), `game_assets_world.h` (an offline
+//   world over the game's assets and generated cars) and `python_server.h`;
+//   `tests/ads/ads_test_support.h` has `VideoOffersTest`. Tweens and planimator states carry
+//   `AnimSound` cues (`{Time, Volume, sound}` in data), each played once a run, again in each loop,
+//   through its source or the interface's one-shot player.
+// - `ScreenFade` fades the whole screen to a colour and back: on a UI object through a plate, on a
+//   camera (the race scenes' "Cameras/MainCamera") as one quad drawn after the camera's last draw,
+//   so under the UI. Races reach it as `RaceEnvironment::ScreenFade`: `RevealScene` (the scene
+//   comes in from black as the race starts), `ShowFadeScreen` (grey by default, held) and
+//   `CloseFadeScreen`; the tutorial message greys the scene with it.
+// - Right-to-left texts stay in logical order in the language files and on labels: the text engine
+//   orders and joins them when it lays them out, so nothing reverses them beforehand.
