@@ -115,9 +115,13 @@ void CustomizationCartListItemSubcontroller::Awake() {
 void CustomizationCartListItemSubcontroller::Init(const Ptr<CustomizationAction>& action) {
   Action = action;
   const int32_t premium = Premium(action->Price);
-  SetActive(priceFreeGO.get(), premium == 0);
-  SetActive(priceGO.get(), premium > 0);
-  if (UiText* label = priceLabel.get()) label->SetText(Format("{0:0}", premium));
+  const int32_t cash = action->Price ? action->Price->Amount() : 0;
+  SetActive(priceFreeGO.get(), premium == 0 && cash == 0);
+  SetActive(priceGO.get(), premium > 0 || cash > 0);
+  if (UiText* label = priceLabel.get())
+    UIExtensions::ShowSingleCurrency(
+        *label, premium > 0 ? premium : cash,
+        premium > 0 ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH, true);
   const RowLook look = LookOf(*action);
   if (UiText* name = actionNameLabel.get()) name->SetText(Localize(look.key));
   if (SceneObject* o = icon.get())
@@ -174,16 +178,23 @@ void VMCustomizationCart::OnClose() {
 }
 
 void VMCustomizationCart::UpdateCost() {
-  const int32_t total = Premium(customizationManager->GetTotalActionsPrice(true));
-  SetActive(buttonBuyGO.get(), total != 0);
+  const Ptr<wire::Price> price = customizationManager->GetTotalActionsPrice(true);
+  const int32_t total = Premium(price);
+  // A cart that costs cash is not free either: it is bought, and shown, in cash.
+  const bool free = total == 0 && (!price || price->Amount() == 0);
+  SetActive(buttonBuyGO.get(), !free);
   const bool video = videoOffersManager->IsActive(wire::VideoOfferType::FREE_CUSTOMIZATION) &&
                      videoOffersManager->HasLoadedAd();
   if (video && dataScienceAnalytics)
     dataScienceAnalytics->TrackVideoAvailable(wire::VideoOfferType::FREE_CUSTOMIZATION);
-  SetActive(buttonBuyWithAd.get(), total == 0 && video);
-  SetActive(buttonBuyFreeGO.get(), total == 0 && !video);
-  if (UiText* label = totalPriceLabel.get())
-    UIExtensions::ShowSingleCurrency(*label, total, wire::CurrencyType::GOLD, true);
+  SetActive(buttonBuyWithAd.get(), free && video);
+  SetActive(buttonBuyFreeGO.get(), free && !video);
+  if (UiText* label = totalPriceLabel.get()) {
+    if (total == 0 && price && price->Amount() > 0)
+      UIExtensions::ShowSingleCurrency(*label, price->Amount(), wire::CurrencyType::CASH, true);
+    else
+      UIExtensions::ShowSingleCurrency(*label, total, wire::CurrencyType::GOLD, true);
+  }
   const int32_t left = customizationManager->CouponsLeft();
   if (SceneObject* o = useCouponButton.get())
     if (auto* button = o->GetComponent<UiButton>()) button->interactable = total >= 1 && left > 0;

@@ -420,8 +420,14 @@ int32_t CustomizationMainScreen::GetTotalPrice() const {
 void CustomizationMainScreen::DisplayTotalPrice() {
   const bool any = customizationManager->ActionsCount() > 0;
   if (SceneObject* root = cartRoot.get()) root->SetActive(any);
-  if (UiText* label = totalPriceLabel.get())
-    UIExtensions::ShowSingleCurrency(*label, GetTotalPrice(), wire::CurrencyType::GOLD);
+  UiText* label = totalPriceLabel.get();
+  if (!label) return;
+  // A total without gold is shown in the cash it costs.
+  Ptr<wire::Price> total = customizationManager->GetTotalActionsPrice(true);
+  if (GetTotalPrice() == 0 && total && total->Amount() > 0)
+    UIExtensions::ShowSingleCurrency(*label, total->Amount(), wire::CurrencyType::CASH, true);
+  else
+    UIExtensions::ShowSingleCurrency(*label, GetTotalPrice(), wire::CurrencyType::GOLD, true);
 }
 
 void CustomizationMainScreen::OpenCart() {

@@ -85,3 +85,7 @@ void CustomizationStockPaintsScreen::OnClose() {
   }
   PlanimatedScreen::OnClose();
 }
+
+StockPalette* CustomizationStockPaintsScreen::Palette() const {
+  return palette.get();
+}

@@ -27,7 +27,7 @@ class CustomizationStockPaintsScreen : public PlanimatedScreen {
   Ref<StockPalette> palette;
   Ref<SceneObject> cameraPlacer;
 
-  StockPalette* Palette() const { return palette.get(); }
+  StockPalette* Palette() const;
   void OnBackPressed() override;
 
  protected:

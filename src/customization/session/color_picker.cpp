@@ -93,8 +93,15 @@ void ColorPicker::ChangeByUser() {
   if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
   const Runtime* runtime = Runtime::Current();
   const int64_t frame = runtime ? runtime->FrameCount() : 0;
-  if (lastUserChangeFrame_ != frame) OnChangedByUser.Fire();
+  if (lastUserChangeFrame_ != frame) userChangePending_ = true;
   lastUserChangeFrame_ = frame;
+}
+
+void ColorPicker::LateUpdate() {
+  if (!userChangePending_) return;
+  userChangePending_ = false;
+  if (ColorPickerSlider* sliders = brightnessSlider.get()) sliders->OnChange();
+  OnChangedByUser.Fire();
 }
 
 void ColorPicker::Change() {

@@ -7,7 +7,8 @@
 //
 // `ColorPickerSlider` turns the slider values into a colour; a missing slider counts as 1.
 // `ColorPicker` tells the player's changes from the code's and raises OnChangedByUser at most
-// once a frame. Alpha is always 1. Main thread only.
+// once a frame, after the frame's updates, so that it reports the colour of every slider the
+// player moved in that frame. Alpha is always 1. Main thread only.
 #pragma once
 
 #include <glm/vec4.hpp>
@@ -49,10 +50,12 @@ class ColorPicker : public Component {
   void DisableBrightenssSlider(float fixedSliderVal);
 
   void Awake() override;
+  void LateUpdate() override;
 
  private:
   void ChangeByUser();
   void Change();
 
   int64_t lastUserChangeFrame_ = -1;
+  bool userChangePending_ = false;
 };

@@ -1,0 +1,70 @@
+// Scenarios of the car's styling in the Customization scene on the offline player: custom
+// paint of the whole car and of its parts with the colour picker, the finishes, the factory
+// paints, decals on the three views, rims and their colour, window tint, the cart (bought free
+// with the offline services, or discarded) and the draft kept when the player leaves without
+// paying. They press the real screens' widgets by path and read the colour the scene car shows.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "automation/ui_test.h"
+#include "wire/CarPart.h"
+#include "wire/DecalView.h"
+
+class CarGarage;
+class CustomizationManager;
+class DecalLibrary;
+class EnvironmentManager;
+
+class UITestCarPaint : public UITest {
+  REFLECTED;
+
+ public:
+  static constexpr const char* CustomizationRimsListObjectPath = "View-Rims/Rims/List";
+
+  Routine Init();
+  Routine CustomPaintAll();
+  Routine CustomPaintPartKeepsTheRestOfTheCar();
+  Routine PaintMaterialCarbon();
+  Routine StockPaint();
+  Routine RightDecalInstallAndRemove();
+  Routine LeftDecalInstallAndRemove();
+  Routine TopDecalInstallAndRemove();
+  Routine MirrorDecal();
+  Routine Rims();
+  Routine Tint();
+  Routine DraftIsKeptAndComesBack();
+  Routine CartDiscard();
+  Routine CartDeleteAction();
+
+ private:
+  CarGarage* CurrentCarGarage() const;
+  glm::vec4 CarColor() const;
+  Routine WaitForCarColor(glm::vec4 color);
+  Routine WaitForCarCustomizationColor(glm::vec4 color, wire::CarPart detail);
+  Routine WaitForColorPickerSliders(glm::vec4 color);
+  static void SetColorPickerSliders(float value, bool brightnessEnabled);
+  static bool CheckColorPickerSliders(const glm::vec4& color);
+  Routine OpenCustomPaintAll();
+  Routine OpenCart();
+  Routine BuyFree();
+  Routine GoToCustomization();
+  Routine BackToMain();
+  Routine ApplyStockColor(int elementNumber);
+  Routine BuyStockPaint(int elementNumber);
+  Routine SelectDecal(int decalIndex, std::string sidesButton, wire::DecalView decalView);
+  Routine RemoveDecal();
+  Routine RemoveAllDecals();
+  Routine DecalInstallAndRemove(std::string sidesButton, wire::DecalView view);
+  static std::string GetCustomizationRimsListElementPath(int index);
+
+  Ptr<CustomizationManager> customizationManager;
+  Ptr<EnvironmentManager> environmentManager;
+  Ptr<DecalLibrary> decalLibrary;
+  std::map<int, std::string> stockPaintsNames{
+      {0, "Element-0000"}, {1, "Element-0001"}, {2, "Element-0002"}, {3, "Element-0003"}};
+  glm::vec4 lastAppliedStockPaintColor{0};
+};
