@@ -1,13 +1,13 @@
 // Templates: scenes, screens and elements are all of this one kind.
 //
-//   # assets/lobby/Screen-Career.yaml
+//   # assets/career/Screen-Example.yaml: a screen class's fields, and its tree
 //   components:
-//     CareerScreen: {stageList: Stages, raceButton: Footer/Button-Race}
+//     ExampleScreen: {title: Title/Label, raceButton: Footer/Button-Race}
 //   children:
-//     - {name: Label-Title, use: ui/title, text: "@labelCareer"}
+//     - {name: Title, use: ui/kit/title, text: Career}
 //     - name: Footer
 //       children:
-//         - {name: Button-Race, use: ui/button, style: go, text: "@labelRace"}
+//         - {name: Button-Race, use: ui/kit/button, style: button_go, on_click: Race}
 //
 // A node has a name, optional `use` (another template whose tree it starts from),
 // `components` (class name: fields), `children`, and the keys active, tag, layer, position,
