@@ -394,10 +394,8 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   if (ShowJoinTeamPopup()) return;
   // TODO(RateUsManager): the rate-us prompt (RateUsManager.ShowRateUsPopup).
   // TODO(UndergroundRewardScreen): the underground challenge's prize cards.
-  if (ShowTeamTournamentResults()) {
-    ++chainsEnded_;
-    return;
-  }
+  // The results take charge at once and drop `next`: the chain ends with them.
+  if (ShowTeamTournamentResults()) return;
   // TODO(EventClubInfoPopupScreen): the clan race's final results (InitOverState with the
   // current car's race and member results, which are then cleared).
   // TODO(CarIntroResultScreen): the car introduction's result, once per event (the screen

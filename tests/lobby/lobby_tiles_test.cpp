@@ -33,6 +33,7 @@
 #include "player/cross_session_data.h"
 #include "player/locks.h"
 #include "player/profile.h"
+#include "player/session.h"
 #include "player/settings.h"
 #include "player/settings_loader.h"
 #include "rewards/gifts/free_gift_screens.h"
@@ -595,6 +596,19 @@ TEST_F(LobbyTilesTest, AChainWithNothingToShowRunsToItsEnd) {
   int before = manager->ChainsEnded();
   manager->ShowPopups(nullptr);
   EXPECT_TRUE(Until([&] { return manager->ChainsEnded() == before + 1; }));
+}
+
+TEST_F(LobbyTilesTest, TeamTournamentResultsEndTheChainOnceAndClearTheirFlag) {
+  auto manager = DependencyInjector::Resolve<LobbyManager>();
+  UseNotifications(S(), {});
+  ASSERT_TRUE(S().Profile()->Session);
+  S().Profile()->Session->TeamEventStateChangedOnLastSync = true;
+  const int before = manager->ChainsEnded();
+  manager->ShowPopups(nullptr);
+  EXPECT_TRUE(Until([&] { return manager->ChainsEnded() > before; }));
+  Frames(10);
+  EXPECT_EQ(manager->ChainsEnded(), before + 1);
+  EXPECT_FALSE(S().Profile()->Session->TeamEventStateChangedOnLastSync);
 }
 
 TEST_F(LobbyTilesTest, ThreeLeaguesPrizesShowAsThreePopupsInARowAndThenTheChainEnds) {
