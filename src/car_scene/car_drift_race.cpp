@@ -1,6 +1,10 @@
 #include "car_scene/car_drift_race.h"
 
 #include <algorithm>
+
+#include "car_scene/physics/wheel.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,6 +58,16 @@ void CarDriftRace::Awake() {
 
 glm::quat CarDriftRace::Rotation() const {
   return GameObject()->Rotation();
+}
+
+glm::vec3 CarDriftRace::PhysicsPosition() const {
+  Rigidbody* body = Body.get();
+  return body ? body->Position() : GameObject()->Position();
+}
+
+glm::quat CarDriftRace::PhysicsRotation() const {
+  Rigidbody* body = Body.get();
+  return body ? body->Rotation() : GameObject()->Rotation();
 }
 
 glm::vec3 CarDriftRace::Forward() const {
@@ -121,10 +135,20 @@ void CarDriftRace::InitBodyCollider() {
   const glm::vec3 c = bounds.centre, s = bounds.extents * 2.0f;
   // A low wide box, a tall long one and a narrow full-height one: the hull of the three is a
   // body with bevelled edges that slides along walls instead of catching on them.
+  // The bounds reach down to the tyres' contact with the road; a hull that did too would rest
+  // on the road beside the wheels and hold the car. Its floor stays at the wheels' centres.
+  Wheel* wheel = Geometry->GetWheel(2);
+  const float floor = c.y - bounds.extents.y + (wheel ? wheel->Radius() : 0.0f);
   std::vector<glm::vec3> corners;
-  AddBoxCorners(corners, {c.x, c.y - 0.2f * s.y, c.z}, {0.8f * s.x, 0.6f * s.y, s.z});
-  AddBoxCorners(corners, c, {s.x, 0.6f * s.y, 0.8f * s.z});
-  AddBoxCorners(corners, c, {0.6f * s.x, s.y, 0.6f * s.z});
+  auto box = [&](glm::vec3 centre, glm::vec3 size) {
+    const float top = centre.y + size.y / 2, bottom = std::max(centre.y - size.y / 2, floor);
+    centre.y = (top + bottom) / 2;
+    size.y = std::max(top - bottom, 0.05f);
+    AddBoxCorners(corners, centre, size);
+  };
+  box({c.x, c.y - 0.2f * s.y, c.z}, {0.8f * s.x, 0.6f * s.y, s.z});
+  box(c, {s.x, 0.6f * s.y, 0.8f * s.z});
+  box(c, {0.6f * s.x, s.y, 0.6f * s.z});
   Ptr<MeshCollider> collider = GameObject()->AddComponent<MeshCollider>();
   collider->SetConvex(true);
   collider->SetMesh(std::move(corners));
@@ -264,8 +288,11 @@ float CarDriftRace::CalculateProximityToHardObstacles() {
   PhysicsWorld* world = PhysicsWorld::Current();
   if (!box || !world) return 0;
   SceneObject* self = GameObject();
-  const glm::vec3 centre = self->TransformPoint(box->center);
-  const glm::quat rotation = self->Rotation();
+  // The body's pose of the last physics step, not the object's: the object is interpolated
+  // between steps for the picture, and the race reads the car in the fixed step.
+  const glm::vec3 position = PhysicsPosition();
+  const glm::quat rotation = PhysicsRotation();
+  const glm::vec3 centre = position + rotation * (box->center * self->LocalScale());
   if (IsNanOrInfinity(centre) || IsNanOrInfinity(rotation)) {
     Log::WarningFormat(
         "{0}, {1}", Format("({0}, {1}, {2})", centre.x, centre.y, centre.z),
@@ -280,7 +307,7 @@ float CarDriftRace::CalculateProximityToHardObstacles() {
     Collider* other = proximityOverlaps_[i];
     SceneObject* at = other ? other->GameObject() : nullptr;
     if (!at || at->Tag() != kHardObstaclesTag) continue;
-    most = std::max(most, ProximityTo(*other, self->Position(), rotation));
+    most = std::max(most, ProximityTo(*other, position, rotation));
   }
   box->SetEnabled(false);
   return most;

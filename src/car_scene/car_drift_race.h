@@ -37,6 +37,9 @@ class CarDriftRace : public CarRace, public CollisionReceiver {
   Event<Collider&> TriggerEnter, TriggerStay, TriggerExit;
 
   glm::quat Rotation() const;
+  // The pose of the last physics step, which the object shows interpolated between steps.
+  glm::vec3 PhysicsPosition() const;
+  glm::quat PhysicsRotation() const;
   glm::vec3 Forward() const;
   float Handbrake() const;
   float TrackPosition() const override { return 0; }

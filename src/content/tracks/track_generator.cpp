@@ -596,3 +596,11 @@ GeneratedTrackMeshes GenerateTrack(const TrackDescription& d, bool keep) {
     for (float z : {-d.laneOffset, d.laneOffset}) out.probes.push_back({x, 0.8f, z});
   return out;
 }
+
+Ptr<Mesh> GenerateSky(const TrackDescription& d, bool keep) {
+  GeneratedTrackMeshes out;
+  Context c{
+      d,  Random(static_cast<uint64_t>(d.seed)), Chunks(0, 1), 0, 1, d.roadWidth * 0.5f, d.night,
+      out};
+  return BuildSky(c, keep);
+}

@@ -35,6 +35,8 @@ struct GeneratedTrackMeshes {
 };
 
 GeneratedTrackMeshes GenerateTrack(const TrackDescription& description, bool keepReadable = false);
+// The sky with the far horizon of the description's style, on its own (the drift tracks').
+Ptr<Mesh> GenerateSky(const TrackDescription& description, bool keepReadable = false);
 
 // The metres along the straight at which the distance boards stand: 60 ft, 330 ft, an eighth
 // of a mile, 1000 ft, a quarter, a half and a whole mile.

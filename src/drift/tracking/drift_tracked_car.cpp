@@ -19,12 +19,10 @@ class CarDriftRaceTracked : public DriftTrackedCar {
   bool WheelAboveRoad(int i) const override {
     if (!car_ || !car_->PhysicsCarComponent || !car_->PhysicsCarComponent->HasCar()) return false;
     const vehicle::WheelReading& w = car_->PhysicsCarComponent->Car().Wheel(i);
-    if (!w.traceHit) return true;
-    Wheel* wheel = car_->Geometry ? car_->Geometry->GetWheel(i) : nullptr;
-    SceneObject* locator = wheel ? wheel->Locator() : nullptr;
-    if (!locator) return false;
-    const glm::vec3 target(w.trace.point);
-    return glm::length(locator->Position() - target) > 1.1f * w.radius;
+    // Off the road when the last ray met nothing, or when the tyre bears no load: the ray is
+    // cast before the step moves the car, so a distance to the wheel's centre after the step
+    // would read a fast car's wheels as off the road.
+    return !w.traceHit || w.load <= 0;
   }
   float CalculateProximityToHardObstacles() override {
     return car_ ? car_->CalculateProximityToHardObstacles() : 0;

@@ -15,7 +15,7 @@ class DriftTrackedCar {
   virtual ~DriftTrackedCar() = default;
   virtual glm::vec3 Position() const = 0;  // m, world
   virtual glm::quat Rotation() const = 0;  // world
-  // The wheel's last road ray met nothing, or met the road further than 1.1 radii away.
+  // The wheel's last road ray met nothing, or its tyre does not touch the road.
   virtual bool WheelAboveRoad(int wheel) const = 0;
   // 0 (nothing hard near) .. 1 (a hard obstacle at the car's bounds).
   virtual float CalculateProximityToHardObstacles() = 0;

@@ -19,6 +19,7 @@
 #include "engine/runtime/object.h"
 #include "wire/DriftRaceTrackingType.h"
 #include "wire/fint.h"
+#include "wire/network_drift_constants.h"
 
 namespace wire {
 class DriftRaceTrackingPoint;
@@ -27,20 +28,8 @@ class Tuple4Q;
 
 class DriftScoreTracker;
 
-// The wire's drift constants shared with the server.
-namespace network_driftConstants {
-inline constexpr int32_t FIXED_TICK_DELTA_TIME = 20;      // ms of one fixed tick
-inline constexpr int32_t TRACKING_TICK_INTERVAL = 10;     // fixed ticks per tracking tick
-inline constexpr int32_t TRACKING_TICK_DELTA_TIME = 200;  // ms of one tracking tick
-inline constexpr int32_t CAR_WHEELS_COUNT = 4;
-inline constexpr int32_t RANDOM_POSITION_DELTA = 100;
-inline constexpr int32_t RANDOM_EULER_ANGLE_DELTA = 5000;
-inline constexpr int32_t SHIFT_OFFSET = 1;
-inline constexpr int32_t BONUS_SCORE_MULTIPLIER_REPRESENTATION_ERROR = 1;  // thousandths
-inline constexpr int32_t DRIFT_PROXIMITY_CAR_EXTENT_WIDTH = 1000;          // mm
-inline constexpr int32_t DRIFT_PROXIMITY_CAR_EXTENT_LENGTH = 2000;         // mm
-inline constexpr int32_t FIXED_FLOAT_Q_PRECISION = 16;
-}  // namespace network_driftConstants
+// The drift constants shared with the server, from the wire definitions.
+namespace network_driftConstants = wire::network_driftConstants;
 
 class TrackingTick {
  public:

@@ -1,5 +1,6 @@
 #include "offline/races/offline_drift_manager.h"
 
+#include "drift/track/drift_tracks.h"
 #include "player/catalogue/upgrades.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -53,10 +54,13 @@ void OfflineDriftManager::EnsureConfig() {
   if (!settings->DriftConfig) settings->DriftConfig = CreateDriftConfig();
 }
 
-Ptr<wire::DriftScene> OfflineDriftManager::GetScene(wire::RaceTrack) {
+Ptr<wire::DriftScene> OfflineDriftManager::GetScene(wire::RaceTrack track) {
   EnsureConfig();
   const auto& scenes = settings->DriftConfig->Scenes();
   if (!scenes) return nullptr;
+  // The track's own scene where the configuration has one, else the first.
+  for (const auto& [key, scene] : *scenes)
+    if (key && key->RaceTrack() == track) return scene;
   for (const auto& [key, scene] : *scenes) return scene;
   return nullptr;
 }
@@ -85,15 +89,9 @@ Ptr<wire::DriftConfig> OfflineDriftManager::CreateDriftConfig(const Ptr<wire::Dr
     scenes->Set(key(wire::RaceTrack::DockDay), given);
     scenes->Set(key(wire::RaceTrack::DockNight), given);
   } else {
-    auto scene = New<wire::DriftScene>();
-    auto point = CreateCarPoint(wire::DriftRacePointId::POINT_1, -90, 10, -375);
-    auto starts = New<List<Ptr<wire::DriftRaceCarPoint>>>();
-    starts->Add(point);
-    auto respawns = New<List<Ptr<wire::DriftRaceCarPoint>>>();
-    respawns->Add(point);
-    scene->SetCarStartPoints(starts);
-    scene->SetCarRespawnPoints(respawns);
-    scenes->Set(key(wire::RaceTrack::DockDay), scene);
+    // Every drift track's scene, made from the same plan as the track itself.
+    for (wire::RaceTrack track : DriftTracks::DRIFT_RACE_TRACKS())
+      scenes->Set(key(track), DriftTracks::CreateScene(*DriftTracks::LayoutOf(track)));
   }
   config->SetScenes(scenes);
   config->SetTutorialCarStockId(DRIFT_TUTORIAL_PLAYER_CAR_STOCK_ID);

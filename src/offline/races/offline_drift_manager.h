@@ -1,6 +1,6 @@
 #pragma once
-// Offline drift configuration: one built-in scene (the day dock) used for every track, and the
-// offline scoring constants.
+// Offline drift configuration: the scenes of the drift tracks (or one given scene for every
+// track), and the offline scoring constants.
 
 #include "drift/drift_manager.h"
 
@@ -39,14 +39,14 @@ class OfflineDriftManager : public DriftManager {
   static constexpr int32_t DRIFT_TUTORIAL_PLAYER_CAR_STOCK_ID = -1;
   static constexpr int32_t DRIFT_TUTORIAL_OPPONENT_CAR_STOCK_ID = -2;
 
-  // The first scene of the configuration, whatever the track.
+  // The track's scene, or the first scene of the configuration for any other track.
   Ptr<wire::DriftScene> GetScene(wire::RaceTrack track) override;
   // The first start point of the first scene, whatever the track and id.
   Ptr<wire::DriftRaceCarPoint> GetCarStartPoint(wire::RaceTrack track,
                                                 wire::DriftRacePointId id) override;
 
-  // The built-in configuration: the given scene (or one with a single car point) under the
-  // day dock, and the night dock too when a scene is given.
+  // The built-in configuration: the scene of every drift track, or the given scene under the
+  // day and night dock.
   static Ptr<wire::DriftConfig> CreateDriftConfig();
   static Ptr<wire::DriftConfig> CreateDriftConfig(const Ptr<wire::DriftScene>& scene);
   // A score point of 1 for every bonus point of the scene.

@@ -1,0 +1,255 @@
+#include "drift/hud/drift_hud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "car_scene/car_drift_race.h"
+#include "car_scene/physics/physics_car.h"
+#include "core/log.h"
+#include "core/settings/options.h"
+#include "drift/race/drift_input_collector.h"
+#include "drift/race/drift_race_environment.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/input/input.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "engine/vehicle/vehicle.h"
+#include "ui/text/localization.h"
+
+REFLECT(DriftHud, Component, FIELD(hudRoot), FIELD(tahometerRoot), FIELD(timePanelRoot),
+        FIELD(scoreRoot), FIELD(totalScoreRoot), FIELD(countdown), FIELD(pauseBtn),
+        FIELD(cameraBtn), FIELD(trickRoot), FIELD(speedText), FIELD(speedUnits), FIELD(gearText),
+        FIELD(timeMinutes), FIELD(timeSeconds), FIELD(currentScoreCount),
+        FIELD(comboMultiplierText), FIELD(totalScoreCount), FIELD(trickText), FIELD(countdownText),
+        FIELD(controlsHint), FIELD(gearFill), FIELD(comboFill), FIELD(accumulationFill),
+        FIELD(driftIndicator));
+REFLECT(DriftHudButton, Component, FIELD(action), METHOD(Click));
+
+namespace {
+constexpr float kDim = 47.0f / 255.0f;
+constexpr float kTrickSeconds = 1.4f;
+}  // namespace
+
+bool HudSinglePlayerData::IsValid() const {
+  return Car.get() && RaceTimer.get() && RaceTracker;
+}
+
+void DriftHud::SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get()) t->SetText(text);
+}
+
+void DriftHud::SetActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* s = o.get()) s->SetActive(active);
+}
+
+void DriftHud::Awake() {
+  SetActive(pauseBtn, false);
+  SetActive(countdown, false);
+  SetActive(trickRoot, false);
+  SetActive(scoreRoot, false);
+  gear_ = "0";
+  SetText(gearText, gear_);
+  SetText(speedUnits, Options::IsMetric() ? "km/h" : "mp/h");
+  SetText(totalScoreCount, "0");
+  if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(0);
+  SetDevice("Keyboard");
+}
+
+void DriftHud::SetDevice(const std::string& device) {
+  if (device == device_) return;
+  device_ = device;
+  SetText(controlsHint, Localize(device == "Gamepad" ? "hudDriftPad" : "hudDriftKeys"));
+}
+
+void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds) {
+  Log::Assert(data.IsValid());
+  if (data_.RaceTracker) data_.RaceTracker->Scoring().RemoveOwner(this);
+  data_ = data;
+  if (data_.RaceTracker) data_.RaceTracker->Scoring() += {this, &DriftHud::OnScoring};
+  lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
+  time_ = Format("{0}:{1:00}.0", raceSeconds / 60, raceSeconds % 60);
+  SetText(timeMinutes, Format("{0}", raceSeconds / 60));
+  SetText(timeSeconds, Format("{0:00}.0", raceSeconds % 60));
+}
+
+void DriftHud::Show() {
+  shown_ = true;
+  targetAlpha_ = 1;
+}
+
+void DriftHud::Hide(bool immediately) {
+  shown_ = false;
+  targetAlpha_ = 0;
+  if (immediately) {
+    alpha_ = 0;
+    if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(0);
+  }
+}
+
+void DriftHud::EnablePause(Callback<> onPause) {
+  onPause_ = std::move(onPause);
+  SetActive(pauseBtn, true);
+}
+
+Routine DriftHud::Countdown(float seconds) {
+  SetActive(countdown, true);
+  Runtime* runtime = Runtime::Current();
+  const double start = runtime ? runtime->Time() : 0;
+  while (runtime && runtime->Time() - start < seconds) {
+    const double left = seconds - (runtime->Time() - start);
+    SetText(countdownText, Format("{0}", static_cast<int>(std::ceil(left))));
+    co_await NextFrame{};
+  }
+  SetText(countdownText, "GO!");
+  co_await Seconds{0.6f};
+  SetActive(countdown, false);
+}
+
+void DriftHud::PressPause() {
+  if (SceneObject* b = pauseBtn.get(); b && b->ActiveInHierarchy()) onPause_.Fire();
+}
+
+void DriftHud::PressCamera() {
+  if (DriftRaceEnvironment* env = DriftRaceEnvironment::Find())
+    if (DriftCameraController* camera = env->CameraController()) camera->NextCamera();
+}
+
+void DriftHud::OnScoring(DriftScoringType type, float value) {
+  Log::InfoFormat("Drift scoring {0}: {1}", static_cast<int>(type), value);
+  switch (type) {
+    case DriftScoringType::DriftHighSpeed:
+    case DriftScoringType::DriftSlipAngle:
+    case DriftScoringType::DriftClippingPoint:
+      messages_.push_back(type);
+      break;
+    case DriftScoringType::PerfectDrift:
+      messages_ = {type};
+      break;
+    case DriftScoringType::AnyStarting:
+      scoreTracking_ = true;
+      SetActive(scoreRoot, true);
+      lastScore_ = 0;
+      SetText(currentScoreCount, "0");
+      break;
+    case DriftScoringType::BonusScoreCollected:
+    case DriftScoringType::BonusScoreMultiplierCollected:
+      break;
+    case DriftScoringType::AllLost:
+      scoreTracking_ = false;
+      SetActive(scoreRoot, false);
+      lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
+      messages_.clear();
+      break;
+    case DriftScoringType::TotalScoreAccumulated:
+      scoreTracking_ = false;
+      SetActive(scoreRoot, false);
+      lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
+      lastTotal_ = data_.RaceTracker ? data_.RaceTracker->TotalScore() : 0;
+      SetText(totalScoreCount, Format("{0}", lastTotal_));
+      break;
+  }
+}
+
+void DriftHud::UpdateCar() {
+  CarDriftRace* car = data_.Car.get();
+  DriftRaceTracker* tracker = data_.RaceTracker.get();
+  DriftRaceTimer* timer = data_.RaceTimer.get();
+  const bool metric = Options::IsMetric();
+  const float kmh = car->SpeedKMH();
+  speed_ = Format("{0}", static_cast<int>(metric ? kmh : kmh * 0.6213712f));
+  SetText(speedText, speed_);
+  indicatorLit_ = kmh >= tracker->DriftMinSpeedMetersPerSecond() * 3.6f;
+  if (UiPlate* lamp = driftIndicator.get()) {
+    if (UiRect* r = lamp->GameObject()->GetComponent<UiRect>())
+      r->SetAlpha(indicatorLit_ ? 1 : kDim);
+  }
+  const int gear = car->Gear();
+  gear_ = gear < 0 ? "R" : Format("{0}", gear);
+  SetText(gearText, gear_);
+  if (UiRect* fill = gearFill.get();
+      fill && car->PhysicsCarComponent && car->PhysicsCarComponent->HasCar()) {
+    const vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
+    const float scale =
+        (std::clamp(std::floor(v.RevLimiter() / 1000 + 0.4f), 0.0f, 10.0f) + 1) * 1000;
+    fill->SetScale({std::clamp(v.EngineRpm() / scale, 0.0f, 1.0f), 1});
+  }
+  if (tracker->IsScoreTracking()) {
+    const int ms = static_cast<int>(timer->SecondsLeft() * 1000);
+    const int minutes = ms / 60000, tenths = (ms % 60000) / 100;
+    time_ = Format("{0}:{1:00}.{2}", minutes, tenths / 10, tenths % 10);
+    SetText(timeMinutes, Format("{0}", minutes));
+    SetText(timeSeconds, Format("{0:00}.{1}", tenths / 10, tenths % 10));
+  }
+}
+
+void DriftHud::UpdateScore(float dt) {
+  DriftRaceTracker* tracker = data_.RaceTracker.get();
+  if (scoreTracking_) {
+    if (tracker->Score() != lastScore_) {
+      lastScore_ = tracker->Score();
+      SetText(currentScoreCount, Format("{0}", lastScore_));
+    }
+    const float m = tracker->ScoreMultiplier();
+    multiplier_ =
+        std::abs(m - tracker->DriftMaxScoreMultiplier()) <= std::numeric_limits<float>::epsilon()
+            ? "MAX"
+            : Format("x{0:0.0}", m);
+    SetText(comboMultiplierText, multiplier_);
+    if (UiRect* r = comboFill.get()) r->SetScale({tracker->DriftScoreMultiplierProgress(), 1});
+    if (UiRect* r = accumulationFill.get())
+      r->SetScale({tracker->TotalScoreAccumulationProgress(), 1});
+  }
+  // One trick message at a time, the highest first.
+  trickTime_ -= dt;
+  if (trickTime_ <= 0 && !trick_.empty()) {
+    trick_.clear();
+    SetActive(trickRoot, false);
+  }
+  if (trickTime_ <= 0 && !messages_.empty()) {
+    std::sort(messages_.begin(), messages_.end(),
+              [](DriftScoringType a, DriftScoringType b) { return int(a) > int(b); });
+    static const char* names[] = {"DriftHighSpeed", "DriftSlipAngle", "DriftClippingPoint",
+                                  "PerfectDrift"};
+    trick_ = Localize(names[static_cast<int>(messages_.front())]);
+    messages_.erase(messages_.begin());
+    SetText(trickText, trick_);
+    SetActive(trickRoot, true);
+    trickTime_ = kTrickSeconds;
+  }
+}
+
+void DriftHud::LateUpdate() {
+  Runtime* runtime = Runtime::Current();
+  const float dt = runtime ? static_cast<float>(runtime->UnscaledDeltaTime()) : 0;
+  if (alpha_ != targetAlpha_) {
+    alpha_ = targetAlpha_ > alpha_ ? std::min(targetAlpha_, alpha_ + dt * 3)
+                                   : std::max(targetAlpha_, alpha_ - dt * 3);
+    if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(alpha_);
+  }
+  if (Input* input = Input::Current()) {
+    if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P) ||
+        input->GetKeyDown(static_cast<Key>(330 + 7)))
+      PressPause();
+    if (input->GetKeyDown(Key::C) || input->GetKeyDown(static_cast<Key>(330 + 3))) PressCamera();
+  }
+  if (DriftInputCollector* in = input_.get()) SetDevice(in->Device());
+  if (!data_.IsValid()) return;
+  UpdateCar();
+  UpdateScore(dt);
+}
+
+void DriftHudButton::Click() {
+  for (SceneObject* o = GameObject(); o; o = o->Parent()) {
+    if (DriftHud* hud = o->GetComponent<DriftHud>()) {
+      if (action == "pause") hud->PressPause();
+      if (action == "camera") hud->PressCamera();
+      return;
+    }
+  }
+}

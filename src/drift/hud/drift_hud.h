@@ -1,0 +1,107 @@
+#pragma once
+
+// The drift race's heads-up display: speed, gear and engine speed with the lamp that says the
+// car is fast enough to score, the race time left, the current drift's score and multiplier
+// with the trick messages, the banked total, the pause and camera buttons, and the controls of
+// the device in use (keys or pad buttons) named on screen. Drawn from "HUD/DriftHud" on the UI
+// canvas; without a canvas (headless) it keeps what it would show.
+//
+//   hud->InitSinglePlayer({car, tracker, timer}, 60);
+//   hud->EnablePause({this, &DriftRace::OnPause});
+//   co_await hud->Countdown();
+//
+// Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "drift/tracking/drift_score_tracker.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+
+class CarDriftRace;
+class DriftInputCollector;
+class DriftRaceTimer;
+class DriftRaceTracker;
+class SceneObject;
+class UiPlate;
+class UiRect;
+class UiText;
+
+// The player's car, tracker and timer, as the HUD and camera read them.
+struct HudSinglePlayerData {
+  Ref<CarDriftRace> Car;
+  Ptr<DriftRaceTracker> RaceTracker;
+  Ref<DriftRaceTimer> RaceTimer;
+  bool IsValid() const;
+};
+
+class DriftHud : public Component {
+  REFLECTED;
+
+ public:
+  Ref<SceneObject> hudRoot, tahometerRoot, timePanelRoot, scoreRoot, totalScoreRoot, countdown,
+      pauseBtn, cameraBtn, trickRoot;
+  Ref<UiText> speedText, speedUnits, gearText, timeMinutes, timeSeconds, currentScoreCount,
+      comboMultiplierText, totalScoreCount, trickText, countdownText, controlsHint;
+  Ref<UiRect> gearFill, comboFill, accumulationFill;
+  Ref<UiPlate> driftIndicator;
+
+  void Awake() override;
+  void LateUpdate() override;
+
+  void InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds);
+  void Show();
+  void Hide(bool immediately);
+  void EnablePause(Callback<> onPause);
+  [[nodiscard]] Routine Countdown(float seconds);
+
+  // The buttons (and their keys: Escape or P, C).
+  void PressPause();
+  void PressCamera();
+
+  // What the HUD shows, readable headless.
+  const std::string& SpeedShown() const { return speed_; }
+  const std::string& GearShown() const { return gear_; }
+  const std::string& TimeShown() const { return time_; }
+  const std::string& MultiplierShown() const { return multiplier_; }
+  const std::string& TrickShown() const { return trick_; }
+  int ScoreShown() const { return lastScore_; }
+  int TotalShown() const { return lastTotal_; }
+  bool DriftIndicatorLit() const { return indicatorLit_; }
+  bool ScorePanelShown() const { return scoreTracking_; }
+  bool Shown() const { return shown_; }
+
+  // The controls whose device the hint follows.
+  void SetInputCollector(DriftInputCollector* input) { input_ = input; }
+  // "Keyboard" or "Gamepad": which device's controls the hint names.
+  void SetDevice(const std::string& device);
+  const std::string& Device() const { return device_; }
+
+ private:
+  void OnScoring(DriftScoringType type, float value);
+  void UpdateCar();
+  void UpdateScore(float dt);
+  void SetText(const Ref<UiText>& label, const std::string& text);
+  void SetActive(const Ref<SceneObject>& o, bool active);
+
+  HudSinglePlayerData data_;
+  Ref<DriftInputCollector> input_;
+  Callback<> onPause_;
+  bool shown_ = false;
+  float alpha_ = 0, targetAlpha_ = 0;
+  std::string speed_, gear_, time_ = "1:00.0", multiplier_ = "1.0", trick_, device_;
+  int lastScore_ = 0, lastTotal_ = 0;
+  bool scoreTracking_ = false, indicatorLit_ = false;
+  std::vector<DriftScoringType> messages_;
+  float trickTime_ = 0;
+};
+
+// A HUD button: clicks and touches reach the HUD. action: pause, camera.
+class DriftHudButton : public Component {
+  REFLECTED;
+
+ public:
+  std::string action;
+  void Click();
+};

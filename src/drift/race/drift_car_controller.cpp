@@ -1,0 +1,84 @@
+#include "drift/race/drift_car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "car_scene/car_drift_race.h"
+#include "car_scene/car_factory.h"
+#include "car_scene/physics/physics_car.h"
+#include "core/injector.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/simulator.h"
+#include "engine/vehicle/vehicle.h"
+
+namespace {
+constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+}
+
+DriftCarController::DriftCarController(CarDriftRace& car) : car_(&car) {
+  if (car.PhysicsCarComponent && car.PhysicsCarComponent->HasCar() &&
+      car.PhysicsCarComponent->Car().Drive() == vehicle::DriveType::Front) {
+    rightWheel_ = 1;
+    leftWheel_ = 0;
+  }
+}
+
+DriftCarController::~DriftCarController() = default;
+
+CarDriftRace* DriftCarController::Car() const {
+  return car_.get();
+}
+
+void DriftCarController::ApplyInputToCar(float acceleration, float steering, float brake,
+                                         float handBrake, bool autoSteering, int tcl) {
+  CarDriftRace* car = car_.get();
+  if (!car || !car->PhysicsCarComponent || !car->PhysicsCarComponent->HasCar()) return;
+  vehicle::Vehicle& v = car->PhysicsCarComponent->Car();
+  v.SetSteer(steering, autoSteering);
+  if (vehicle::VehicleSimulator* sim = car->Simulator()) sim->SetDriftMode(autoSteering);
+
+  const vehicle::WheelReading& right = v.Wheel(rightWheel_);
+  const vehicle::WheelReading& left = v.Wheel(leftWheel_);
+  if (tcl >= 1) {
+    const float slip = std::max(std::abs(right.angularVelocity - right.freeAngularVelocity),
+                                std::abs(left.angularVelocity - left.freeAngularVelocity));
+    v.SetTractionControl(slip > static_cast<float>(100 - tcl));
+  } else {
+    v.SetTractionControl(false);
+  }
+
+  v.SetHandbrake(handBrake);
+  v.SetAutomaticClutch(handBrake < kEpsilon);
+  if (!v.AutomaticClutch()) v.SetClutch(handBrake);
+
+  if (acceleration > kEpsilon && brake < kEpsilon && v.Gear() < 1) v.SetGear(1);
+  if (v.Gear() >= 0) {
+    v.SetBrake(brake);
+    if (brake < kEpsilon) v.SetThrottle(acceleration);
+    const bool rollingBack = right.freeAngularVelocity < 0 && right.angularVelocity < 0 &&
+                             left.freeAngularVelocity < 0 && left.angularVelocity < 0;
+    const glm::vec3 vel = v.Velocity();
+    const float speed = std::sqrt((vel.x * vel.x + vel.y * vel.y) + vel.z * vel.z);
+    if (brake > 0.99f && (rollingBack || speed < 0.1f)) v.SetGear(-1);
+  }
+  if (v.Gear() < 0) {
+    v.SetThrottle(brake);
+    v.SetBrake(0);
+    if (brake < kEpsilon && std::abs(acceleration) < kEpsilon) v.SetGear(0);
+  }
+}
+
+DriftCarInputController::DriftCarInputController(CarDriftRace& car, const DriftInputSource& input)
+    : DriftCarController(car), input_(input) {
+  if (Rigidbody* body = car.Body.get()) {
+    body->SetIsKinematic(false);
+    body->SetInterpolation(RigidbodyInterpolation::None);
+  }
+}
+
+void DriftCarInputController::FixedTick() {
+  const DriftInputs in = input_.Inputs();
+  ApplyInputToCar(in.acceleration, in.steering, in.brake, in.handBrake, in.autoSteering,
+                  in.tractionControlLevel);
+}

@@ -1,0 +1,453 @@
+#include "drift/race/drift_race.h"
+
+#include <algorithm>
+
+#include "car_scene/car_drift_race.h"
+#include "car_scene/car_factory.h"
+#include "core/log.h"
+#include "drift/drift_manager.h"
+#include "drift/hud/drift_hud.h"
+#include "drift/race/drift_race_environment.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/track/drift_track_utils.h"
+#include "drift/track/drift_tracks.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "drift/tracking/drift_tracked_car.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/vehicle/simulator.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "render/graphics_controller.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRaceConfig.h"
+#include "wire/DriftRaceDetails.h"
+#include "wire/DriftRacePointId.h"
+#include "wire/DriftRaceTrackingPoint.h"
+#include "wire/DriftScene.h"
+#include "wire/Tuple4Q.h"
+#include "wire/codec.h"
+#include "wire/fint.h"
+#include "wire/schema.h"
+
+REFLECT(DriftRace, Race, FIELD(countdownSeconds));
+REFLECT(DriftTestRace, DriftRace, FIELD(raceSeconds));
+
+// ---- DriftRace ----
+
+DriftHud* DriftRace::Hud() const {
+  return driftHud_.get();
+}
+
+DriftRaceEnvironment* DriftRace::Env() const {
+  return dynamic_cast<DriftRaceEnvironment*>(env.get());
+}
+
+void DriftRace::CreateTrack() {
+  env = DriftRaceEnvironment::Find();
+}
+
+void DriftRace::SceneInitialized() {
+  Log::Assert(state_ == DriftRaceState::Default);
+  Race::SceneInitialized();
+  CreateDriftHud();
+  InitRace();
+}
+
+void DriftRace::CreateDriftHud() {
+  // Drawn on the UI root's canvas, below its screens and alerts.
+  UIManager* ui = uiManager.get();
+  SceneObject* parent =
+      ui && ui->IsInitialized() && ui->Canvas() ? ui->Canvas()->GameObject() : nullptr;
+  if (parent && Resources::Exists("HUD/DriftHud.yaml")) {
+    Ptr<SceneObject> object = Resources::LoadTemplate("HUD/DriftHud")->Instantiate(parent);
+    object->SetName("DriftHud");
+    driftHud_ = object->GetComponent<DriftHud>();
+  }
+  // Headless races without a UI keep the HUD's state only.
+  if (!driftHud_.get()) {
+    Ptr<SceneObject> object = SceneObject::Create("DriftHud", GameObject());
+    driftHud_ = object->AddComponent<DriftHud>().get();
+  }
+}
+
+std::optional<wire::RaceTrack> DriftRace::GetRaceTrack() const {
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  std::string name = scene ? scene->Name() : std::string();
+  for (size_t at = name.find("Race"); at != std::string::npos; at = name.find("Race"))
+    name.erase(at, 4);
+  int32_t value = 0;
+  if (!wire::Describe(wire::RaceTrack{}).ValueOf(name, value)) return std::nullopt;
+  return static_cast<wire::RaceTrack>(value);
+}
+
+Ptr<wire::DriftRaceConfig> DriftRace::GetRaceConfig() {
+  return driftManager ? driftManager->RaceConfig() : nullptr;
+}
+
+std::vector<Ptr<wire::DriftRaceCarPoint>> DriftRace::CreateCarRespawnPoints() {
+  std::vector<Ptr<wire::DriftRaceCarPoint>> out;
+  const std::optional<wire::RaceTrack> track = GetRaceTrack();
+  if (!driftManager || !track) return out;
+  if (Ptr<List<Ptr<wire::DriftRaceCarPoint>>> points = driftManager->GetCarRespawnPoints(*track)) {
+    for (const Ptr<wire::DriftRaceCarPoint>& p : *points) {
+      if (p) out.push_back(wire::Clone(p));
+    }
+  }
+  return out;
+}
+
+Ptr<CarDriftRace> DriftRace::CreateRaceCar() {
+  Ptr<CarFactory> factory = DependencyInjector::Resolve<CarFactory>();
+  if (!factory) return nullptr;
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  car_ = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<CarFactory::CarAssembly> assembly = factory->Car();
+  if (car_) {
+    assembly->For(car_);
+    if (car_->DriftPhysicsDetails()) assembly->WithPhysicsDetails(car_->DriftPhysicsDetails());
+  }
+  return assembly->WithSurface(Surface)->Create<CarDriftRace>();
+}
+
+std::unique_ptr<DriftCarController> DriftRace::CreateRaceCarController() {
+  CarDriftRace* car = raceCar_.get();
+  DriftInputCollector* input = input_.get();
+  if (!car || !input) return nullptr;
+  return std::make_unique<DriftCarInputController>(*car, *input);
+}
+
+void DriftRace::InitRace() {
+  Log::Assert(state_ == DriftRaceState::Default);
+  state_ = DriftRaceState::Initializing;
+  const std::optional<wire::RaceTrack> track = GetRaceTrack();
+  if (!track || !DriftTracks::IsDriftTrack(*track) || !GetRaceConfig()) {
+    // A scene that names no drift track this client has, or no configuration: no race.
+    Log::Error("the drift race has no track or configuration; leaving");
+    ShowRaceInterruptedPopup();
+    return;
+  }
+  InitBonusPoints();
+  respawnPoints_ = CreateCarRespawnPoints();
+  Log::Assert(!respawnPoints_.empty());
+
+  if (DriftRaceTimer* old = timer_.get()) {
+    old->InterruptTicking();
+    Destroy(old);
+  }
+  timer_ = GameObject()->AddComponent<DriftRaceTimer>().get();
+  if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
+  tracker_ = New<DriftRaceTracker>();
+  if (!input_.get()) input_ = GameObject()->AddComponent<DriftInputCollector>().get();
+
+  InitRaceCar();
+  if (!raceCar_.get()) {
+    Log::Error("the drift race car could not be made; leaving");
+    ShowRaceInterruptedPopup();
+    return;
+  }
+  // The race graphics of the scene, for the player's car and the surface.
+  graphicsController = SceneGraphics();
+  if (RaceGraphicsController* g = graphicsController.get())
+    g->Init(raceCar_->GameObject(), Surface, raceCar_.get());
+  if (DriftHud* h = driftHud_.get()) {
+    const HudSinglePlayerData data{raceCar_.get(), tracker_, timer_.get()};
+    h->InitSinglePlayer(data, GetRaceTimeInSeconds());
+    h->SetInputCollector(input_.get());
+    h->EnablePause({{this, &DriftRace::OnPause}});
+  }
+  // TODO(FullPlayerStatistics): the player's statistics component of the race.
+  // TODO(DriftRaceResultScreenController): made hidden here, opened with the server's result.
+  if (DriftRaceEnvironment* e = Env()) e->Init(raceCar_.get(), tracker_.get());
+  if (!IsRaceInterrupted) OnRaceInitialized();
+}
+
+void DriftRace::InitBonusPoints() {
+  if (SceneObject* root = bonusPointsRoot_.get()) Destroy(root);
+  bonusPointsRoot_ = nullptr;
+  const std::vector<Ptr<wire::DriftRaceBonusPoint>> points = CreateBonusPoints();
+  if (points.empty()) return;
+  // TODO(DriftBonusPointController): one "DriftBonusPoint" marker per point under a
+  // "BonusPoints" root, collected through the tracker.
+}
+
+void DriftRace::InitRaceCar() {
+  ClearRaceCar();
+  Ptr<CarDriftRace> car = CreateRaceCar();
+  raceCar_ = car.get();
+  if (!car) return;
+  if (Ptr<wire::DriftRaceCarPoint> start = GetRaceStartPoint()) car->MoveTo(*start);
+  car->StartEngine();
+  controller_ = CreateRaceCarController();
+}
+
+void DriftRace::OnRaceInitialized() {
+  Log::Assert(state_ == DriftRaceState::Initializing);
+  state_ = DriftRaceState::Initialized;
+  StartRoutine(IntroThenCountdown());
+}
+
+Routine DriftRace::IntroThenCountdown() {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  if (UIManager* ui = uiManager.get(); ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading(); loading && loading->Shown()) loading->Hide();
+  }
+  if (RaceEnvironment* e = env.get()) {
+    auto done = std::make_shared<bool>(false);
+    e->PlayIntro({{this, [done] { *done = true; }}});
+    co_await WaitUntil{[done] { return *done; }};
+  }
+  OnIntroPlayed();
+}
+
+void DriftRace::OnIntroPlayed() {
+  if (DriftHud* h = driftHud_.get()) h->Show();
+  StartRoutine(CountdownAndStartRace());
+  SendRaceStartEvent(0, -1);
+}
+
+Routine DriftRace::CountdownAndStartRace() {
+  if (DriftHud* h = driftHud_.get())
+    co_await h->Countdown(countdownSeconds);
+  else
+    co_await Seconds{countdownSeconds};
+  StartRace();
+}
+
+void DriftRace::SubscribeCar(bool on) {
+  CarDriftRace* car = raceCar_.get();
+  if (!car || on == subscribed_) return;
+  subscribed_ = on;
+  if (!on) {
+    car->CollisionEnter.RemoveOwner(this);
+    car->CollisionStay.RemoveOwner(this);
+    car->CollisionExit.RemoveOwner(this);
+    car->TriggerEnter.RemoveOwner(this);
+    car->TriggerStay.RemoveOwner(this);
+    car->TriggerExit.RemoveOwner(this);
+    return;
+  }
+  car->CollisionEnter +=
+      {this, [this](const Collision& c) { tracker_->HandleCarCollisionEnter(c); }};
+  car->CollisionStay += {this, [this](const Collision& c) { tracker_->HandleCarCollisionStay(c); }};
+  car->CollisionExit += {this, [this](const Collision& c) { tracker_->HandleCarCollisionExit(c); }};
+  car->TriggerEnter += {this, [this](Collider& c) { OnTriggerEnter(c); }};
+  car->TriggerStay += {this, [this](Collider& c) { tracker_->HandleCarTriggerStay(c); }};
+  car->TriggerExit += {this, [this](Collider& c) { tracker_->HandleCarTriggerExit(c); }};
+}
+
+void DriftRace::OnTriggerEnter(Collider& other) {
+  tracker_->HandleCarTriggerEnter(other);
+  // TODO(DriftBonusPointController): a "DriftBonusPoint" trigger collects its point once.
+}
+
+void DriftRace::StartRace() {
+  Log::Assert(state_ == DriftRaceState::Initialized || state_ == DriftRaceState::Countdown);
+  state_ = DriftRaceState::Starting;
+  // The car settled on its start point during the intro and countdown for as many steps as
+  // the frames gave; it is placed again so that every run starts from the same state.
+  if (Ptr<wire::DriftRaceCarPoint> start = GetRaceStartPoint()) raceCar_->MoveTo(*start);
+  SubscribeCar(true);
+  timer_->StartTicking(GetRaceTimeInSeconds(), {{this, &DriftRace::LateFixedRaceTick}});
+  Ptr<wire::DriftRaceCarPoint> start = GetRaceStartPoint();
+  Ptr<wire::DriftRaceConfig> config = GetRaceConfig();
+  if (!start) start = New<wire::DriftRaceCarPoint>();
+  tracker_->StartTracking(MakeTrackedCar(*raceCar_), *start, *config, timer_.get(), GetRaceToken(),
+                          {{this, &DriftRace::RespawnRaceCar}});
+  state_ = DriftRaceState::Driving;
+}
+
+void DriftRace::FixedUpdate() {
+  if (state_ < DriftRaceState::Initialized || state_ > DriftRaceState::Ending) return;
+  PreFixedRaceTick();
+  FixedRaceTick();
+  PostFixedRaceTick();
+}
+
+void DriftRace::PreFixedRaceTick() {
+  if (DriftRaceTimer* t = timer_.get()) t->FixedTick();
+  if (state_ == DriftRaceState::Driving && controller_) controller_->FixedTick();
+}
+
+void DriftRace::FixedRaceTick() {
+  if (CarDriftRace* car = raceCar_.get()) {
+    // Woken in the step, not only once a frame: at a low frame rate a resting body would sleep
+    // through steps that a high one simulates.
+    if (Rigidbody* body = car->Body.get(); body && !body->IsKinematic() && body->IsSleeping())
+      body->WakeUp();
+    if (vehicle::VehicleSimulator* sim = car->Simulator()) sim->Step();
+  }
+}
+
+void DriftRace::PostFixedRaceTick() {
+  if (tracker_) tracker_->FixedTick();
+}
+
+void DriftRace::LateFixedRaceTick() {
+  Log::Assert(state_ == DriftRaceState::Driving);
+  tracker_->LateFixedTick();
+  if (timer_->IsFinished()) EndRace();
+}
+
+void DriftRace::EndRace() {
+  Log::Assert(state_ == DriftRaceState::Driving);
+  state_ = DriftRaceState::Ending;
+  timer_->InterruptTicking();
+  tracker_->InterruptScoreTracking();
+  if (CarDriftRace* car = raceCar_.get()) car->StopEngine();
+  // TODO(FullPlayerStatistics): the statistics' Time takes the tracker's total score.
+  if (DriftHud* h = driftHud_.get()) h->Hide(false);
+  if (DriftRaceEnvironment* e = Env())
+    if (DriftCameraController* c = e->CameraController()) c->EndRace();
+}
+
+Ptr<wire::DriftRaceDetails> DriftRace::CreateRaceDetails() {
+  Log::Assert(state_ == DriftRaceState::Ending);
+  auto details = New<wire::DriftRaceDetails>();
+  const std::optional<wire::RaceTrack> track = GetRaceTrack();
+  if (track) {
+    details->SetRaceTrack(*track);
+    if (Ptr<wire::DriftScene> scene = driftManager ? driftManager->GetScene(*track) : nullptr)
+      details->SetVerifiableTrackChecksum(DriftTrackUtils::CalculateVerifiableChecksum(*scene));
+  }
+  details->SetTotalScore(tracker_ ? tracker_->TotalScore() : -1);
+  auto points = New<List<Ptr<wire::DriftRaceTrackingPoint>>>();
+  if (tracker_)
+    for (const Ptr<wire::DriftRaceTrackingPoint>& p : tracker_->CreateTrackingPoints())
+      points->Add(p);
+  details->SetTrackingPoints(points);
+  return details;
+}
+
+void DriftRace::RespawnRaceCar() {
+  CarDriftRace* car = raceCar_.get();
+  if (!car || respawnPoints_.empty()) return;
+  const glm::vec3 at = car->PhysicsPosition();
+  const wire::DriftRaceCarPoint* best = respawnPoints_.front().get();
+  float bestDistance = 0;
+  bool first = true;
+  for (const Ptr<wire::DriftRaceCarPoint>& p : respawnPoints_) {
+    const glm::vec3 pos = p->Position() ? FintExtensions::ToVector3(*p->Position()) : glm::vec3(0);
+    const float dx = pos.x - at.x, dy = pos.y - at.y, dz = pos.z - at.z;
+    const float d = (dx * dx + dy * dy) + dz * dz;
+    // Strictly nearer only: ties keep the earlier point.
+    if (first || d < bestDistance) {
+      best = p.get();
+      bestDistance = d;
+      first = false;
+    }
+  }
+  car->MoveTo(*best);
+  if (DriftRaceEnvironment* e = Env())
+    if (DriftCameraController* c = e->CameraController()) c->TeleportCameraToCarLocation();
+}
+
+void DriftRace::OnPause() {
+  const float left = timer_.get() ? timer_->SecondsLeft() : 0;
+  if (state_ == DriftRaceState::Ending || left <= 0.2f) {
+    Log::InfoFormat("Pause is not allowed, it's only {0} race secs left", left);
+    return;
+  }
+  paused_ = true;
+  if (DriftHud* h = driftHud_.get()) h->Hide(true);
+  if (freezeTimeOnPause_) {
+    if (Runtime* r = Runtime::Current()) r->SetTimeScale(0);
+  } else if (DriftInputCollector* in = input_.get()) {
+    in->enable = false;
+  }
+  // TODO(DriftPauseScreen): opened here, initialised by the mode; its closing calls
+  // OnPauseClosed.
+}
+
+void DriftRace::OnPauseClosed() {
+  if (!paused_) return;
+  paused_ = false;
+  if (freezeTimeOnPause_) {
+    if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+  } else if (DriftInputCollector* in = input_.get()) {
+    in->enable = true;
+  }
+  if (DriftHud* h = driftHud_.get(); h && state_ != DriftRaceState::Ending) h->Show();
+}
+
+bool DriftRace::ShouldSkipApplicationPause() const {
+  return !(state_ == DriftRaceState::Initialized || state_ == DriftRaceState::Countdown ||
+           state_ == DriftRaceState::Starting || state_ == DriftRaceState::Driving);
+}
+
+void DriftRace::ShowRaceInterruptedPopup() {
+  if (state_ >= DriftRaceState::Initialized && state_ <= DriftRaceState::Driving) InterruptRace();
+  Race::ShowRaceInterruptedPopup();
+  state_ = DriftRaceState::Interrupted;
+}
+
+void DriftRace::InterruptRace() {
+  state_ = DriftRaceState::Interrupted;
+  StopAllRoutines();
+  if (DriftRaceTimer* t = timer_.get()) t->InterruptTicking();
+  if (tracker_) tracker_->InterruptTracking();
+  StopRaceCar();
+}
+
+void DriftRace::StopRaceCar() {
+  SubscribeCar(false);
+  if (CarDriftRace* car = raceCar_.get()) car->StopEngine();
+}
+
+void DriftRace::ProcessAfterRace() {
+  LoadLobby();
+}
+
+void DriftRace::ClearRaceCar() {
+  car_ = nullptr;
+  controller_.reset();
+  if (CarDriftRace* car = raceCar_.get()) {
+    StopRaceCar();
+    if (SceneObject* o = car->GameObject()) Destroy(o);
+  }
+  raceCar_ = nullptr;
+}
+
+void DriftRace::ClearRaceScene(Callback<> continuation) {
+  state_ = DriftRaceState::Clearing;
+  StopAllRoutines();
+  if (DriftRaceEnvironment* e = Env()) e->Clear();
+  if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
+  tracker_ = nullptr;
+  ClearRaceCar();
+  if (DriftRaceTimer* t = timer_.get()) {
+    t->InterruptTicking();
+    Destroy(t);
+  }
+  timer_ = nullptr;
+  respawnPoints_.clear();
+  if (SceneObject* root = bonusPointsRoot_.get()) {
+    root->SetActive(false);
+    Destroy(root);
+  }
+  bonusPointsRoot_ = nullptr;
+  if (DriftHud* h = driftHud_.get())
+    if (SceneObject* o = h->GameObject()) Destroy(o);
+  driftHud_ = nullptr;
+  Race::ClearRaceScene(std::move(continuation));
+}
+
+// ---- DriftTestRace ----
+
+Ptr<wire::DriftRaceCarPoint> DriftTestRace::GetRaceStartPoint() {
+  const std::optional<wire::RaceTrack> track = GetRaceTrack();
+  if (!driftManager || !track) return nullptr;
+  return driftManager->GetCarStartPoint(*track, wire::DriftRacePointId::POINT_1);
+}

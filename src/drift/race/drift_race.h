@@ -1,0 +1,153 @@
+#pragma once
+
+// The base of every drift race scene: it owns the race's pieces and sets them up in a fixed
+// order (bonus points, respawn points, the fixed-tick timer, the tracker, the player's car and
+// its controller, graphics, HUD and cameras, the environment), runs the race from the intro
+// through a three-second countdown and the driving to its end, drives the fixed race tick,
+// routes the car's touches to the tracker, respawns a crashed car, pauses, and builds the race
+// details that a reporting mode sends. Each mode gives its start point, race length and server
+// requests.
+//
+//   DriftTestRace on "RaceDockDay": 60 s, nothing sent.
+//
+// A component on the race scene's root, added by the screen manager's race loading. Main thread.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "drift/race/drift_car_controller.h"
+#include "drift/race/drift_input_collector.h"
+#include "race/race.h"
+#include "wire/RaceTrack.h"
+
+class CarDriftRace;
+class Collider;
+struct Collision;
+class DriftHud;
+class DriftManager;
+class DriftRaceEnvironment;
+class DriftRaceTimer;
+class DriftRaceTracker;
+class PlayerCar;
+class Settings;
+namespace wire {
+class DriftRaceBonusPoint;
+class DriftRaceCarPoint;
+class DriftRaceConfig;
+class DriftRaceDetails;
+}  // namespace wire
+
+class DriftRace : public Race {
+  REFLECTED;
+
+ public:
+  enum class DriftRaceState {
+    Interrupted = -1,
+    Default = 0,
+    Initializing = 1,
+    Initialized = 2,
+    Countdown = 3,
+    Starting = 4,
+    Driving = 5,
+    Ending = 6,
+    Clearing = 7,
+  };
+
+  Inject<DriftManager> driftManager{this};
+  Inject<Settings> settings{this};
+
+  DriftRaceState RaceState() const { return state_; }
+  DriftRaceTimer* RaceTimer() const { return timer_.get(); }
+  CarDriftRace* RaceCar() const { return raceCar_.get(); }
+  DriftRaceTracker* RaceTracker() const { return tracker_.get(); }
+  DriftCarController* RaceCarController() const { return controller_.get(); }
+  DriftInputCollector* InputCollector() const { return input_.get(); }
+  DriftHud* Hud() const;
+  const Ptr<PlayerCar>& Car() const { return car_; }
+  DriftRaceEnvironment* Env() const;
+  bool FreezeTimeOnPause() const { return freezeTimeOnPause_; }
+  bool IsRaceDriving() const { return state_ == DriftRaceState::Driving; }
+  bool IsRaceEnding() const { return state_ == DriftRaceState::Ending; }
+  // The countdown's length; the tests of whole races shorten it.
+  float countdownSeconds = 3;
+
+  void SceneInitialized() override;
+  void CreateTrack() override;
+  void FixedUpdate() override;
+  bool ShouldSkipApplicationPause() const override;
+  void ShowRaceInterruptedPopup() final;
+  void ProcessAfterRace() override;
+  void ClearRaceScene(Callback<> continuation) override;
+
+  // The modes.
+  virtual Ptr<wire::DriftRaceCarPoint> GetRaceStartPoint() = 0;
+  virtual int GetRaceTimeInSeconds() = 0;
+  // The scene's name less "Race", as a track; none when the scene names no drift track.
+  virtual std::optional<wire::RaceTrack> GetRaceTrack() const;
+  virtual Ptr<wire::DriftRaceConfig> GetRaceConfig();
+  virtual std::string GetRaceToken() { return {}; }
+  virtual void InterruptRace();
+  virtual void InitRace();
+  virtual void OnRaceInitialized();
+  virtual void OnIntroPlayed();
+  virtual std::vector<Ptr<wire::DriftRaceBonusPoint>> CreateBonusPoints() { return {}; }
+  virtual std::vector<Ptr<wire::DriftRaceCarPoint>> CreateCarRespawnPoints();
+  virtual Ptr<CarDriftRace> CreateRaceCar();
+  virtual std::unique_ptr<DriftCarController> CreateRaceCarController();
+  virtual void RespawnRaceCar();
+  virtual void StartRace();
+  virtual void EndRace();
+  virtual void OnRaceBonusPointCollected() {}
+
+  // Allowed while ending: the run's track, checksum, total score and points.
+  Ptr<wire::DriftRaceDetails> CreateRaceDetails();
+  // The HUD's pause button.
+  void OnPause();
+  void OnPauseClosed();
+  bool IsPaused() const { return paused_; }
+
+ protected:
+  void SetFreezeTimeOnPause(bool v) { freezeTimeOnPause_ = v; }
+  void LateFixedRaceTick();
+  void PreFixedRaceTick();
+  void FixedRaceTick();
+  void PostFixedRaceTick();
+  void StopRaceCar();
+  DriftRaceState state_ = DriftRaceState::Default;
+
+ private:
+  [[nodiscard]] Routine IntroThenCountdown();
+  [[nodiscard]] Routine CountdownAndStartRace();
+  void CreateDriftHud();
+  void InitBonusPoints();
+  void InitRaceCar();
+  void ClearRaceCar();
+  void SubscribeCar(bool on);
+  void OnTriggerEnter(Collider& other);
+
+  Ref<DriftRaceTimer> timer_;
+  Ptr<DriftRaceTracker> tracker_;
+  Ref<CarDriftRace> raceCar_;
+  Ptr<PlayerCar> car_;
+  std::unique_ptr<DriftCarController> controller_;
+  Ref<DriftInputCollector> input_;
+  Ref<DriftHud> driftHud_;
+  std::vector<Ptr<wire::DriftRaceCarPoint>> respawnPoints_;
+  Ref<SceneObject> bonusPointsRoot_;
+  bool freezeTimeOnPause_ = false;
+  bool paused_ = false;
+  bool subscribed_ = false;
+};
+
+// A free 60-second run on a track; nothing goes to the server, and restarting loads it again.
+class DriftTestRace : public DriftRace {
+  REFLECTED;
+
+ public:
+  DriftTestRace() { SetFreezeTimeOnPause(true); }
+  Ptr<wire::DriftRaceCarPoint> GetRaceStartPoint() override;
+  int GetRaceTimeInSeconds() override { return raceSeconds; }
+  int raceSeconds = 60;
+};

@@ -1,0 +1,182 @@
+#include "drift/race/drift_race_environment.h"
+
+#include <cmath>
+
+#include "car_scene/car_drift_race.h"
+#include "core/log.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/sounds/race_sounds.h"
+
+REFLECT(DriftCameraController, Component, FIELD(camera), FIELD(positionDamping),
+        FIELD(rotationDamping));
+REFLECT(DriftRaceEnvironment, RaceEnvironment, FIELD(driftCameraController), FIELD(ambienceSound));
+
+namespace {
+
+CrossSessionData* Cross(Settings* settings) {
+  if (!settings || !settings->Profile()) return nullptr;
+  return settings->Profile()->CrossSessionData.get();
+}
+
+SceneObject* FindTagged(SceneObject* o, std::string_view tag) {
+  if (o->Tag() == tag) return o;
+  for (const Ptr<SceneObject>& child : o->Children()) {
+    if (SceneObject* found = FindTagged(child.get(), tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- DriftCameraController ----
+
+void DriftCameraController::Start() {
+  if (followCameras.empty()) {
+    // Close, middle and far chase positions.
+    followCameras = {{{0, 1.9f, -5.2f}, {0, 0.9f, 2.5f}, 62},
+                     {{0, 2.6f, -7.5f}, {0, 1.0f, 2.5f}, 58},
+                     {{0, 4.2f, -11}, {0, 0.8f, 3}, 55}};
+  }
+  index_ = CameraIndex();
+}
+
+int DriftCameraController::CameraIndex() const {
+  const int count = static_cast<int>(std::max<size_t>(1, followCameras.size()));
+  CrossSessionData* cross = Cross(settings.get());
+  if (!cross) return 0;
+  int i = cross->DriftCameraIndex();
+  if (i < 0 || i >= count) {
+    i = 0;
+    cross->SetDriftCameraIndex(0);
+  }
+  return i;
+}
+
+void DriftCameraController::NextCamera() {
+  const int count = static_cast<int>(std::max<size_t>(1, followCameras.size()));
+  index_ = (CameraIndex() + 1) % count;
+  if (CrossSessionData* cross = Cross(settings.get())) cross->SetDriftCameraIndex(index_);
+}
+
+void DriftCameraController::SetTrackingCar(CarDriftRace* car) {
+  trackingCar_ = car;
+  ended_ = false;
+  snap_ = true;
+}
+
+void DriftCameraController::TeleportCameraToCarLocation() {
+  snap_ = true;
+}
+
+void DriftCameraController::EndRace() {
+  ended_ = true;
+  if (CarDriftRace* car = trackingCar_.get()) {
+    const glm::vec3 f = car->Forward();
+    endAngle_ = std::atan2(f.x, f.z) + 3.14159265f;
+  }
+}
+
+void DriftCameraController::LateUpdate() {
+  Runtime* runtime = Runtime::Current();
+  const double dt =
+      runtime ? (ignoreTimeScale_ ? runtime->UnscaledDeltaTime() : runtime->DeltaTime()) : 0.0;
+  Place(static_cast<float>(dt));
+}
+
+void DriftCameraController::Place(float dt) {
+  CarDriftRace* car = trackingCar_.get();
+  Camera* cam = camera.get();
+  SceneObject* car_object = car ? car->GameObject() : nullptr;
+  if (!car_object || !cam || !cam->GameObject() || followCameras.empty()) return;
+  SceneObject* view = cam->GameObject();
+  const glm::vec3 at = car_object->Position();
+  glm::vec3 target, look;
+  float fov = followCameras[0].fieldOfView;
+  if (ended_) {
+    endAngle_ += dt * 0.25f;
+    target = at + glm::vec3(std::sin(endAngle_) * 8, 3.0f, std::cos(endAngle_) * 8);
+    look = at + glm::vec3(0, 0.8f, 0);
+  } else {
+    const DriftFollowCamera& f = followCameras[static_cast<size_t>(index_) % followCameras.size()];
+    // The camera follows the direction of travel more than the heading, so a slide shows.
+    glm::vec3 heading = car->Forward();
+    heading.y = 0;
+    glm::vec3 travel = car->Body ? car->Body->Velocity() : glm::vec3(0);
+    travel.y = 0;
+    if (glm::length(travel) > 3) heading = glm::normalize(heading) + glm::normalize(travel) * 0.6f;
+    if (glm::length(heading) < 1e-3f) heading = {0, 0, 1};
+    heading = glm::normalize(heading);
+    const glm::vec3 right(heading.z, 0, -heading.x);
+    target = at + right * f.offset.x + glm::vec3(0, f.offset.y, 0) + heading * f.offset.z;
+    look = at + glm::vec3(0, f.lookAt.y, 0) + heading * f.lookAt.z;
+    fov = f.fieldOfView;
+  }
+  const float k = snap_ ? 1.0f : 1.0f - std::exp(-positionDamping * dt);
+  const glm::vec3 p = view->Position() + (target - view->Position()) * k;
+  view->SetPosition(p);
+  const glm::vec3 dir = look - p;
+  if (glm::length(dir) > 1e-3f) {
+    const glm::quat want = glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
+    const float r = snap_ ? 1.0f : 1.0f - std::exp(-rotationDamping * dt);
+    view->SetRotation(glm::slerp(view->Rotation(), want, r));
+  }
+  cam->fieldOfView = fov;
+  snap_ = false;
+}
+
+// ---- DriftRaceEnvironment ----
+
+DriftRaceEnvironment* DriftRaceEnvironment::Find() {
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  if (!scene) return nullptr;
+  for (const auto& root : scene->Roots()) {
+    if (!root) continue;
+    if (auto* env = root->GetComponentInChildren<DriftRaceEnvironment>(true)) return env;
+  }
+  return nullptr;
+}
+
+void DriftRaceEnvironment::Init(CarDriftRace* car, DriftRaceTracker* tracker) {
+  PlayerCar = nullptr;
+  SceneObject* root = GameObject() ? GameObject()->Root() : nullptr;
+  tutorialEnvironmentRoot_ = root ? FindTagged(root, "DriftTutorialEnvironment") : nullptr;
+  SetActiveTutorialEnvironment(false);
+  environmentSounds_.clear();
+  if (root) {
+    for (DriftEnvironmentSound* s : root->GetComponentsInChildren<DriftEnvironmentSound>()) {
+      environmentSounds_.push_back(s);
+      s->Init(tracker);
+    }
+  }
+  if (DriftCameraController* c = driftCameraController.get()) c->SetTrackingCar(car);
+}
+
+void DriftRaceEnvironment::SetActiveTutorialEnvironment(bool active) {
+  Log::Assert(!active || tutorialEnvironmentRoot_.get());
+  if (SceneObject* o = tutorialEnvironmentRoot_.get()) o->SetActive(active);
+}
+
+void DriftRaceEnvironment::PlayIntro(Callback<> onCompleted) {
+  RaceEnvironment::PlayIntro({{this, [this, onCompleted] {
+                                 if (RaceAmbienceSound* a = ambienceSound.get()) a->Play();
+                                 onCompleted.Fire();
+                               }}});
+}
+
+void DriftRaceEnvironment::Clear() {
+  PlayerCar = nullptr;
+  if (RaceAmbienceSound* a = ambienceSound.get()) Destroy(a);
+  ambienceSound = nullptr;
+  for (const Ref<DriftEnvironmentSound>& s : environmentSounds_) {
+    if (DriftEnvironmentSound* sound = s.get()) sound->Clear();
+  }
+  environmentSounds_.clear();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The drift track's side of a race scene: the drift camera, the race ambience, the optional
+// tutorial decoration and the track's environment sounds (the crowds), set up and cleared
+// with the race; and the drift camera, which follows the player's car from behind with one of
+// a few distances the player cycles through (remembered per profile).
+//
+//   env->Init(car, tracker);   ...   env->Clear();
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/injector.h"
+#include "race/drag_race_environment.h"
+
+class CarDriftRace;
+class DriftEnvironmentSound;
+class DriftRaceTracker;
+class RaceAmbienceSound;
+class Settings;
+
+// Where a follow camera sits behind the car and where it looks, metres in the car's frame.
+struct DriftFollowCamera {
+  glm::vec3 offset{0, 2.2f, -6};
+  glm::vec3 lookAt{0, 0.9f, 2};
+  float fieldOfView = 60;
+};
+
+class DriftCameraController : public Component {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Ref<Camera> camera;
+  std::vector<DriftFollowCamera> followCameras;
+  float positionDamping = 6;  // 1/s
+  float rotationDamping = 8;  // 1/s
+
+  void Start() override;
+  void LateUpdate() override;
+
+  CarDriftRace* TrackingCar() const { return trackingCar_.get(); }
+  void SetTrackingCar(CarDriftRace* car);
+  // The HUD's camera button: the next follow camera, kept for the next race.
+  void NextCamera();
+  int CameraIndex() const;
+  // After the car was moved: the camera jumps with it.
+  void TeleportCameraToCarLocation();
+  // From the end of the race: a slow orbit round the car.
+  void EndRace();
+  void SetIgnoreTimeScale(bool ignore) { ignoreTimeScale_ = ignore; }
+
+ private:
+  void Place(float dt);
+
+  Ref<CarDriftRace> trackingCar_;
+  bool ended_ = false;
+  bool snap_ = true;
+  bool ignoreTimeScale_ = false;
+  float endAngle_ = 0;
+  int index_ = 0;
+};
+
+class DriftRaceEnvironment : public RaceEnvironment {
+  REFLECTED;
+
+ public:
+  Ref<DriftCameraController> driftCameraController;
+  Ref<RaceAmbienceSound> ambienceSound;  // may be unset
+
+  // The first drift race environment of the active scene, or null.
+  static DriftRaceEnvironment* Find();
+
+  DriftCameraController* CameraController() const { return driftCameraController.get(); }
+  void Init(CarDriftRace* car, DriftRaceTracker* tracker);
+  void Clear();
+  void PlayIntro(Callback<> onCompleted) override;
+  void SetActiveTutorialEnvironment(bool active);
+
+ private:
+  Ref<SceneObject> tutorialEnvironmentRoot_;
+  std::vector<Ref<DriftEnvironmentSound>> environmentSounds_;
+};
