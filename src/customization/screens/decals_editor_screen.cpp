@@ -64,14 +64,15 @@ GarageCameraMover* Mover() {
 }
 
 // The decal's icon on a list element, from the library's picture of it.
-void ShowIcon(SceneObject* element, const std::string& assetName, const Ptr<Texture2D>& icon) {
+// A decal without an icon of its own shows its picture.
+void ShowIcon(SceneObject* element, const std::string& assetName, Ptr<Texture2D> icon) {
   SceneObject* o = element ? element->Find("Icon") : nullptr;
   auto* picture = o ? o->GetComponent<UiPicture>() : nullptr;
   if (!picture) return;
-  if (icon)
-    picture->SetTexture("decal:" + assetName, icon.get());
-  else
-    picture->SetPicture("sticker");
+  if (!icon && !assetName.empty())
+    icon = DependencyInjector::Resolve<DecalLibrary>()->GetDecalTexture(assetName);
+  if (icon) picture->SetTexture("decal:" + assetName, icon.get());
+  if (!icon || picture->Picture().empty()) picture->SetPicture("sticker");
 }
 
 Ptr<SceneObject> Spawn(const std::string& templatePath, SceneObject* parent,

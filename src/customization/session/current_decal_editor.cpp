@@ -259,6 +259,8 @@ wire::DecalLayer* CurrentDecalEditor::Layer() const {
 }
 
 void CurrentDecalEditor::Redraw(bool all) {
+  // Without a session there is no car being dressed.
+  if (!customizationManager->IsActive()) return;
   if (all) {
     customizationManager->ApplyAllDecals();
     return;
@@ -277,8 +279,9 @@ void CurrentDecalEditor::Update() {
       break;
     case DecalEditState::BeginPlacing:
       if (Layer()) {
-        customizationManager->CacheDecalLayers(CurrentSide(),
-                                               context_->CurrentSelectedDecal->DecalLayer);
+        if (customizationManager->IsActive())
+          customizationManager->CacheDecalLayers(CurrentSide(),
+                                                 context_->CurrentSelectedDecal->DecalLayer);
         decalEditState_ = DecalEditState::DoPlacing;
         context_->DecalChangedInEditing = true;
         Redraw(false);

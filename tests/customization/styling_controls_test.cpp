@@ -1,0 +1,171 @@
+// The styling screens' controls on their own: the colour picker through real key events and
+// slider drags, the decal editor's reading of fingers and its limits, and the rim profile's
+// label.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "customization/screens/rims_screens.h"
+#include "customization/session/color_picker.h"
+#include "customization/session/current_decal_editor.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_event_system.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/CustomizationAsset.h"
+#include "wire/DecalLayer.h"
+
+namespace {
+
+class ColorPickerTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    std::filesystem::copy(ui::testing::SourceDir() + "/assets/customization",
+                          root_ / "customization", std::filesystem::copy_options::recursive);
+    Ui();
+    made_ = Resources::LoadTemplate("customization/color_picker")
+                ->Instantiate(Ui().Canvas()->GameObject());
+    made_->SetActive(true);
+    Frames(2);
+    picker_ = made_->GetComponent<ColorPicker>();
+    picker_->OnChangedByUser += {picker_, [this] { ++userChanges_; }};
+    picker_->OnChange += {picker_, [this] { ++changes_; }};
+  }
+  UiSlider* Slider(const char* name) { return made_->Find(name)->GetComponent<UiSlider>(); }
+
+  Ptr<SceneObject> made_;
+  ColorPicker* picker_ = nullptr;
+  int userChanges_ = 0, changes_ = 0;
+};
+
+TEST_F(ColorPickerTest, ColourSetByCodeIsNoPlayersChangeAndComesBackWhole) {
+  picker_->SetColor({1, 0, 0, 1});
+  Frame();
+  EXPECT_EQ(userChanges_, 0);
+  EXPECT_GE(changes_, 1);
+  const glm::vec4 c = picker_->Color();
+  EXPECT_NEAR(c.r, 1, 0.01);
+  EXPECT_NEAR(c.g, 0, 0.01);
+  EXPECT_FLOAT_EQ(c.a, 1);
+  // Hidden, the brightness stays where it was fixed for every colour the player picks.
+  picker_->DisableBrightenssSlider(0.5f);
+  EXPECT_FALSE(made_->Find("Brightness")->ActiveSelf());
+  Slider("Hue")->SetValue(0.6f);
+  Slider("Hue")->changed_by_user.Fire(0.6f);
+  Frame();
+  EXPECT_NEAR(HSBColor(picker_->Color()).b, 0.5f, 0.01);
+}
+
+TEST_F(ColorPickerTest, SlidersThePlayerMovesInOneFrameAreOneChangeWithBothValues) {
+  picker_->SetColor({1, 1, 1, 1});
+  Frame();
+  glm::vec4 painted{0};
+  picker_->OnChangedByUser += {picker_, [&] { painted = picker_->Color(); }};
+  // Two drags in one frame, as two fingers would make them.
+  Slider("Hue")->SetValue(0);
+  Slider("Hue")->changed_by_user.Fire(0);
+  Slider("Saturation")->SetValue(1);
+  Slider("Saturation")->changed_by_user.Fire(1);
+  Frame();
+  EXPECT_EQ(userChanges_, 1);
+  EXPECT_NEAR(painted.r, 1, 0.01);
+  EXPECT_NEAR(painted.g, 0, 0.01);
+  EXPECT_NEAR(painted.b, 0, 0.01);
+}
+
+TEST_F(ColorPickerTest, DraggingAKnobIsThePlayersChange) {
+  picker_->SetColor({0.5f, 0.5f, 0.5f, 1});
+  Frame();
+  const float before = Slider("Brightness")->value;
+  const glm::vec2 knob = CentreOf(made_->Find("Brightness/Knob"));
+  Frame({Mouse(SDL_MOUSEMOTION, knob), Mouse(SDL_MOUSEBUTTONDOWN, knob)});
+  Frame({Mouse(SDL_MOUSEMOTION, knob + glm::vec2(40, 0))});
+  Frame({Mouse(SDL_MOUSEMOTION, knob + glm::vec2(80, 0))});
+  Frame({Mouse(SDL_MOUSEBUTTONUP, knob + glm::vec2(80, 0))});
+  Frame();
+  EXPECT_GT(Slider("Brightness")->value, before);
+  EXPECT_GE(userChanges_, 1);
+  EXPECT_LE(userChanges_, 3);  // at most one a frame
+}
+
+// --- Fingers and limits of the decal editor ---
+
+using Phase = DecalEditInputWrapper::Phase;
+
+TEST(DecalEditInputTest, FingersMoveScaleTurnAndHandOverWithoutAJump) {
+  DecalEditInputWrapper input(false);
+  input.CheckTouchInput({{0, {100, 100}, Phase::Began}});
+  input.CheckTouchInput({{0, {110, 100}, Phase::Moved}});
+  glm::vec3 from, to;
+  EXPECT_TRUE(input.Move(from, to));
+  EXPECT_EQ(to.x - from.x, 10);
+  // A second finger: the pair's spread and twist, no drag.
+  input.CheckTouchInput({{0, {110, 100}, Phase::Stationary}, {1, {210, 100}, Phase::Began}});
+  input.CheckTouchInput({{0, {110, 100}, Phase::Stationary}, {1, {110, 300}, Phase::Moved}});
+  EXPECT_FALSE(input.Move(from, to));
+  EXPECT_NEAR(input.Scale(), 2, 1e-4);
+  EXPECT_NEAR(input.Rotate(), 90, 1e-3);
+  // The first finger lifts: the second drags on from where it is.
+  input.CheckTouchInput({{0, {110, 100}, Phase::Ended}, {1, {110, 300}, Phase::Stationary}});
+  EXPECT_EQ(input.finger1Id, 1);
+  EXPECT_EQ(input.previousPosition, input.finger1Position);
+  input.CheckTouchInput({{1, {110, 300}, Phase::Stationary}});
+  EXPECT_TRUE(input.Move(from, to));
+  EXPECT_EQ(from, to);
+}
+
+class DecalLimitsTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    Ui();
+    holder_ = SceneObject::Create("Editor");
+    editor_ = holder_->AddComponent<CurrentDecalEditor>().get();
+    context_ = New<DecalEditorContext>();
+    context_->CurrentSelectedCarSide = "RIGHT";
+    context_->CurrentSelectedDecal = New<ViewDataDecal>();
+    layer_ = New<wire::DecalLayer>();
+    layer_->SetScale(500);
+    layer_->SetX(650);
+    layer_->SetY(500);
+    context_->CurrentSelectedDecal->DecalLayer = layer_;
+    editor_->Bind(context_);
+  }
+  void Pinch(float factor) {
+    editor_->InputWrapper()->scale = factor;
+    editor_->InputWrapper()->rotate = 0;
+    editor_->InputWrapper()->move = false;
+    editor_->PlacingStep();
+  }
+
+  Ptr<SceneObject> holder_;
+  CurrentDecalEditor* editor_ = nullptr;
+  Ptr<DecalEditorContext> context_;
+  Ptr<wire::DecalLayer> layer_;
+};
+
+TEST_F(DecalLimitsTest, AScaleStopsAtItsLimitsAndTheOppositePinchAnswersAtOnce) {
+  Frames(5);  // editing starts: the unrounded scale is the layer's
+  ASSERT_EQ(editor_->State(), CurrentDecalEditor::DecalEditState::DoPlacing);
+  for (int i = 0; i < 40; ++i) Pinch(0.6f);
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMinScale);
+  Pinch(1.5f);
+  EXPECT_EQ(layer_->Scale(), 15);
+  for (int i = 0; i < 40; ++i) Pinch(1.5f);
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale);
+  // A pinch that more than halves the spread in one frame is no pinch.
+  Pinch(0.4f);
+  EXPECT_EQ(layer_->Scale(), CurrentDecalEditor::kMaxScale);
+}
+
+TEST(RimsProfileTest, TheLabelGreysTheSizeNotFittedAndSizesRoundFromTheLocator) {
+  EXPECT_EQ(VMRims::RimDiameter(0.2413f), 17);
+  EXPECT_EQ(VMRims::ProfileLabel(false, 17, 19), "17\u2033  |  [555555]19\u2033[-]");
+  EXPECT_EQ(VMRims::ProfileLabel(true, 17, 19), "[555555]17\u2033[-]  |  19\u2033");
+}
+
+}  // namespace
