@@ -49,7 +49,7 @@ void CustomizablePart::Init(CarBodyComponents& carBodyComponents, const std::str
 
 Ptr<SceneObject> CustomizablePart::LoadVariant(CustomizationVariant variant) {
   std::string name = ResourceName(variant);
-  Ptr<Template> model = Resources::Exists(name + ".yaml") ? Resources::LoadTemplate(name) : nullptr;
+  Ptr<Template> model = Resources::LoadTemplate(name);
   SceneObject* node = transform_.get();
   if (!model || !node) {
     Log::Error(Format("CustomizablePart. Asset {0} not found!", name));

@@ -1,6 +1,7 @@
 #include "car_scene/looks/car_model.h"
 
 #include "car_scene/looks/car_geometry.h"
+#include "customization/customizable_part.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -64,8 +65,22 @@ Ptr<SceneObject> CarModel::Instantiate(SceneObject* parent) const {
   g->bodyComponents->hoodFxLocator = at("hood_fx");
   g->bodyComponents->garageEnvironment = at("garage_environment");
   g->bodyComponents->raceEnvironment = at("race_environment");
+  for (const PartSlot& slot : parts) {
+    if (slot.node <= 0 || slot.node >= static_cast<int>(made.size())) continue;
+    g->parts.push_back(New<CustomizablePart>(made[slot.node].get(), slot.part, slot.variants));
+  }
+  // The body's own children, but for the parts, which register what their variants load.
+  auto isPart = [&](const SceneObject* o) {
+    for (const PartSlot& slot : parts) {
+      if (slot.node > 0 && slot.node < static_cast<int>(made.size()) && made[slot.node].get() == o)
+        return true;
+    }
+    return false;
+  };
   if (SceneObject* body = g->bodyLocator.get()) {
-    for (const Ptr<SceneObject>& child : body->Children()) g->bodyParts.emplace_back(child.get());
+    for (const Ptr<SceneObject>& child : body->Children()) {
+      if (!isPart(child.get())) g->bodyParts.emplace_back(child.get());
+    }
   }
   for (const Node& n : nodes) {
     for (const Ptr<Material>& m : n.materials) {

@@ -11,6 +11,8 @@
 //   "front_flare_left/right", "*flare*"   lamp points under a body part
 //   "locator_engine" ...         the upgrade-screen points (see CarGeometry)
 //   "driver", "hood_fx"          driver seat and crash-smoke point
+//   a `parts` node under "body"  an empty customizable part; its variants are the resources
+//                                "Cars/NAME/<node>_<letter>", loaded when the car is set up
 
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/CarPart.h"
+#include "wire/CustomizationVariant.h"
 
 class Material;
 class Mesh;
@@ -43,7 +47,15 @@ class CarModel : public Object {
     std::vector<Ptr<Material>> materials;  // one per sub-mesh
   };
 
+  // A customizable body part: its node and the variants the model offers, stock first.
+  struct PartSlot {
+    int node = -1;
+    wire::CarPart part = wire::CarPart::MAIN;
+    std::vector<wire::CustomizationVariant> variants;
+  };
+
   std::vector<Node> nodes;
+  std::vector<PartSlot> parts;
   // Number of triangles of everything the model shows at once.
   int triangles = 0;
 

@@ -21,6 +21,7 @@
 #include "engine/runtime/resources.h"
 
 REFLECT(CarContent::RimModel, Object);
+REFLECT(CarContent::PieceModel, Object);
 
 namespace CarContent {
 namespace {
@@ -325,7 +326,84 @@ std::optional<Archetype> DesignOf(const CarEntry& entry) {
   return a;
 }
 
+using wire::CarPart;
+using V = wire::CustomizationVariant;
+
+struct KitPiece {
+  BodyKitPart part;
+  Piece piece;
+};
+const std::vector<KitPiece>& Kit() {
+  static const std::vector<KitPiece> kit{
+      {{CarPart::FRONT_BUMPER, "fbumper", {V::S, V::A, V::B}}, Piece::Splitter},
+      {{CarPart::MAIN, "skirts", {V::S, V::A, V::B}}, Piece::Skirts},
+      {{CarPart::REAR_BUMPER, "rbumper", {V::S, V::A, V::B}}, Piece::Diffuser},
+      {{CarPart::HOOD, "hood", {V::S, V::A, V::B}}, Piece::Scoop},
+      {{CarPart::SPOILER, "spoiler", {V::S, V::A, V::B, V::C}}, Piece::Spoiler}};
+  return kit;
+}
+
+// "hood_a": the kit's part of that node and the variant's look (its place in the list; the stock
+// variant's is 0), or null.
+const KitPiece* FindPiece(std::string_view piece, int& look) {
+  size_t cut = piece.rfind('_');
+  if (cut == std::string_view::npos || cut + 2 != piece.size()) return nullptr;
+  char letter = piece[cut + 1];
+  if (letter < 'a' || letter > 'z') return nullptr;
+  const auto variant = static_cast<V>(letter - 'a');
+  for (const KitPiece& k : Kit()) {
+    if (piece.substr(0, cut) != k.part.node) continue;
+    const auto& offered = k.part.variants;
+    auto it = std::find(offered.begin(), offered.end(), variant);
+    if (it == offered.end()) return nullptr;
+    look = static_cast<int>(it - offered.begin());
+    return &k;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::span<const BodyKitPart> BodyKit() {
+  static const std::vector<BodyKitPart> parts = [] {
+    std::vector<BodyKitPart> out;
+    for (const KitPiece& k : Kit()) out.push_back(k.part);
+    return out;
+  }();
+  return parts;
+}
+
+Ptr<PieceModel> BuildPiece(std::string_view car, std::string_view piece) {
+  const CarEntry* entry = FindCar(car);
+  int look = 0;
+  const KitPiece* kit = FindPiece(piece, look);
+  if (!entry || !kit) return nullptr;
+  std::optional<Archetype> designed = DesignOf(*entry);
+  if (!designed) return nullptr;
+  const Archetype& a = *designed;
+  const ShapeMesh shape = ShapeBuilder(a.design).buildPiece(kit->piece, look);
+  auto model = New<PieceModel>();
+  std::vector<std::pair<Mat, Part>> batches;
+  for (const auto& [key, indices] : shape.batches) {
+    if (!indices.empty()) batches.push_back(key);
+  }
+  if (batches.empty()) return model;
+  const Frame frame{a.design.overhang + a.design.wheelbase * 0.5f};
+  model->mesh = ToMesh(shape, frame, glm::vec3(0), false, batches);
+  for (const auto& key : batches)
+    model->materials.push_back(MakeMaterial(a, key.first, key.second));
+  return model;
+}
+
+Ptr<Template> PieceTemplate(std::string_view car, std::string_view piece) {
+  int look = 0;
+  if (!FindCar(car) || !FindPiece(piece, look)) return nullptr;
+  const std::string path = "Cars/" + std::string(car) + "/" + std::string(piece);
+  const std::string text = "name: " + std::string(piece) +
+                           "\ncomponents:\n  GeneratedCarPart: {car: " + std::string(car) +
+                           ", piece: " + std::string(piece) + "}\n";
+  return Template::Compile(ParseYaml(text, path + ".yaml"), path);
+}
 
 Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
   const CarEntry* entry = FindCar(name);
@@ -396,6 +474,11 @@ Ptr<CarModel> BuildModel(std::string_view name, bool lowDetail) {
   model->Add({.name = "hood_fx",
               .parent = body,
               .position = {0, d.deck.front().y + 0.3f, frame.mid - 0.8f}});
+  // The body kit's parts: empty nodes that the car's set-up fills with a variant.
+  for (const KitPiece& k : Kit()) {
+    model->parts.push_back(
+        {model->Add({.name = k.part.node, .parent = body}), k.part.part, k.part.variants});
+  }
   model->Add({.name = "locator_engine", .parent = root, .position = {0, 0.8f, frame.mid - 0.9f}});
   model->Add({.name = "locator_tuning", .parent = root, .position = {0, 1.2f, 0}});
 
@@ -508,6 +591,21 @@ void Install() {
                                   if (&type != &RimModel::StaticType()) return nullptr;
                                   return BuildRim(path.substr(10));
                                 });
+    Resources::RegisterProvider("PieceModels/",
+                                [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
+                                  if (&type != &PieceModel::StaticType()) return nullptr;
+                                  std::string_view rest = path.substr(12);
+                                  size_t slash = rest.find('/');
+                                  if (slash == std::string_view::npos) return nullptr;
+                                  return BuildPiece(rest.substr(0, slash), rest.substr(slash + 1));
+                                });
+    // "Cars/NAME/PIECE": a body kit variant of the car.
+    Resources::RegisterTemplateProvider("Cars/", [](std::string_view path) -> Ptr<Template> {
+      std::string_view rest = path.substr(5);
+      size_t slash = rest.find('/');
+      if (slash == std::string_view::npos) return nullptr;
+      return PieceTemplate(rest.substr(0, slash), rest.substr(slash + 1));
+    });
     Resources::RegisterProvider("Physics/",
                                 [](std::string_view path, const TypeInfo& type) -> Ptr<Object> {
                                   if (&type != &CarPhysicsTemplate::StaticType()) return nullptr;

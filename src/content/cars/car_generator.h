@@ -5,12 +5,15 @@
 // and kits of "Cars/designs.yaml" and the car table. Loading either path through `Resources`
 // builds it; the functions here are the same without the cache.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/CarPart.h"
+#include "wire/CustomizationVariant.h"
 
 class CarModel;
 class CarPhysicsTemplate;
@@ -47,5 +50,32 @@ class RimModel : public Object {
 Ptr<RimModel> BuildRim(std::string_view name);
 // The rim's model template "Rims/NAME": one `GeneratedRim` that builds and fits itself.
 Ptr<Template> RimTemplate(std::string_view name);
+
+// The body kit of every generated car: each customizable part's node under the model's "body"
+// and the variants it offers, the stock variant S first. A variant is a piece of the body on its
+// own, "NODE_LETTER" (hood_a), whose template "Cars/NAME/NODE_LETTER" the "Cars/" template
+// provider makes; the body mesh itself is built without the pieces. Offline, the car factory
+// lists the parts a model offers in the catalogue's custom parts.
+struct BodyKitPart {
+  wire::CarPart part;
+  const char* node;
+  std::vector<wire::CustomizationVariant> variants;
+};
+std::span<const BodyKitPart> BodyKit();
+
+// One piece of a car's body kit as a model: its mesh in the body's frame (null for a variant that
+// adds nothing, such as no spoiler) and one material per sub-mesh, named as the body's own are.
+class PieceModel : public Object {
+  REFLECTED;
+
+ public:
+  Ptr<Mesh> mesh;
+  std::vector<Ptr<Material>> materials;
+};
+// Built afresh; null for a car, node or variant the kit does not hold. Loading
+// "PieceModels/NAME/PIECE" through `Resources` builds it once.
+Ptr<PieceModel> BuildPiece(std::string_view car, std::string_view piece);
+// The variant's template: one `GeneratedCarPart` that builds its renderer when it is made.
+Ptr<Template> PieceTemplate(std::string_view car, std::string_view piece);
 
 }  // namespace CarContent

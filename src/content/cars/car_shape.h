@@ -22,6 +22,9 @@ struct RimDesign {
   float spokes, width, split, fork, twist, dish, lip;
 };
 enum class Spoiler { None, Lip, Wing, Roof };
+// The swappable pieces of a body: the front splitter, the side skirts, the rear diffuser, what sits
+// on the hood and the spoiler. The body itself is built without them.
+enum class Piece { Splitter, Skirts, Diffuser, Scoop, Spoiler };
 struct CarDesign {  // every field is explained at the top of cars.yaml
   float length, width, overhang, wheelbase, clearance;
   Points deck, shoulder, roof;
@@ -440,32 +443,39 @@ class ShapeBuilder {
              8, d.trim);
   }
 
-  void addBlades(const Points& ring) {
-    auto blade = [&](float fromX, float toX,
-                     float reach) {  // splitter and side skirt follow the sill
-      std::vector<vec3> path{bodyPoint({fromX, plan(fromX)}, 0)};
-      for (size_t i = 0; i < ring.size(); i += 2)
-        if (ring[i].x > fromX && ring[i].x < toX) path.push_back(bodyPoint(ring[i], 0));
-      path.push_back(bodyPoint({toX, plan(toX)}, 0));
-      const Points section{
-          {-.1f, -.025f}, {reach, -.025f}, {reach, -.008f}, {reach, -.008f}, {-.01f, .02f}};
-      loft(extras, int(path.size()) - 1, 4, Mat::Plastic, Part::Main, [&](int i, int j) {
-        vec3 out = unit({std::min(0.f, path[i].x - axle[0] + .3f) * 2, 0, path[i].z});
-        return path[i] + out * section[j].x + vec3(0, section[j].y, 0);
-      });
-    };
-    blade(0, axle[0] - arch[0], .04f);
-    blade(axle[0] + arch[0], axle[1] - arch[1], .03f);
-    loft(extras, 1, 2, Mat::Void, Part::Main, [&](int i, int j) {  // floor and inner wheel walls
+  // A plastic or painted blade along the sill between two stations: the splitter under the nose,
+  // a side skirt between the arches, a diffuser lip under the tail. `drop` lowers its outer edge.
+  void blade(const Points& ring, float fromX, float toX, float reach, float drop, Mat mat,
+             Part part = Part::Main) {
+    std::vector<vec3> path{bodyPoint({fromX, plan(fromX)}, 0)};
+    for (size_t i = 0; i < ring.size(); i += 2)
+      if (ring[i].x > fromX && ring[i].x < toX) path.push_back(bodyPoint(ring[i], 0));
+    path.push_back(bodyPoint({toX, plan(toX)}, 0));
+    const Points section{{-.1f, -.025f},
+                         {reach, -.025f - drop},
+                         {reach, -.008f - drop},
+                         {reach, -.008f - drop},
+                         {-.01f, .02f}};
+    loft(extras, int(path.size()) - 1, 4, mat, part, [&](int i, int j) {
+      float nose = std::min(0.f, path[i].x - axle[0] + .3f) * 2,
+            tail = std::max(0.f, path[i].x - axle[1] - .3f) * 2;
+      vec3 out = unit({nose + tail, 0, path[i].z});
+      return path[i] + out * section[j].x + vec3(0, section[j].y, 0);
+    });
+  }
+
+  void addFloor() {  // floor and inner wheel walls
+    loft(extras, 1, 2, Mat::Void, Part::Main, [&](int i, int j) {
       return vec3(axle[i] + (i ? .4f : -.4f), j < 2 ? d.clearance : 1.85f * radius[i],
                   j ? W - .33f : 0);
     });
   }
 
-  void addSpoiler() {
-    bool wing = d.spoiler == Spoiler::Wing, onRoof = d.spoiler == Spoiler::Roof;
-    float size = d.spoilerSize, span = onRoof ? cabinPoint({d.screens.y, roof(d.screens.y)}, 7).z
-                                              : W * (wing ? .86f : .8f);
+  void addSpoiler(Spoiler style, float size) {
+    if (style == Spoiler::None) return;
+    bool wing = style == Spoiler::Wing, onRoof = style == Spoiler::Roof;
+    float span =
+        onRoof ? cabinPoint({d.screens.y, roof(d.screens.y)}, 7).z : W * (wing ? .86f : .8f);
     auto root = [&](float q) {
       float x = L - d.tail.y - .1f - (wing ? .08f + .06f * q * q : d.tail.x * .5f * q * q);
       if (onRoof)
@@ -495,6 +505,72 @@ class ShapeBuilder {
            Mat::Gloss, {.5f, 0});
   }
 
+  // The body kit's alternatives. Look 0 is what the design itself has; every other look is a
+  // piece the design may lack, sized for this body.
+  void addPiece(Piece piece, int look, const Points& ring) {
+    const float nose = axle[0] - arch[0], sideFrom = axle[0] + arch[0], sideTo = axle[1] - arch[1];
+    const float hoodFrom = d.nose.y + 1.8f * d.nose.z + .06f, hoodTo = d.roof.front().x + .38f;
+    switch (piece) {
+      case Piece::Splitter:
+        if (look == 0) blade(ring, 0, nose, .04f, 0, Mat::Plastic);
+        if (look == 1) blade(ring, 0, nose, .1f, .014f, Mat::Gloss);
+        if (look == 2) {  // a painted lip with a canard at each corner
+          blade(ring, 0, nose, .06f, .02f, Mat::Paint, Part::FrontBumper);
+          vec3 corner = bodyPoint({.3f, plan(.3f)}, 3);
+          pebble(extras, corner + vec3(-.02f, 0, .01f), {.1f, .008f, .035f}, .3f, 8, Mat::Gloss,
+                 {0, -.6f});
+        }
+        break;
+      case Piece::Skirts:
+        if (look == 0) blade(ring, sideFrom, sideTo, .03f, 0, Mat::Plastic);
+        if (look == 1) blade(ring, sideFrom, sideTo, .06f, .035f, Mat::Paint, Part::Main);
+        if (look == 2) blade(ring, sideFrom, sideTo, .05f, .02f, Mat::Gloss);
+        break;
+      case Piece::Diffuser: {
+        if (look == 0) break;
+        const float from = axle[1] + arch[1] * .5f, y = sill(L) - .01f;
+        pebble(extras, {mix(from, L, .5f), y, 0}, {(L - from) * .5f, .014f, W * .62f}, .15f, 12,
+               look == 1 ? Mat::Plastic : Mat::Gloss);
+        const int fins = look == 1 ? 3 : 2;
+        for (int i = 0; i < fins; i++) {
+          float z = W * (look == 1 ? .12f + .2f * i : .2f + .25f * i);
+          pebble(extras, {L - .16f, y - .03f, z}, {.16f, .045f, .006f}, .3f, 8, Mat::Gloss);
+        }
+        if (look == 2) blade(ring, axle[1] + arch[1], L, .05f, .02f, Mat::Paint, Part::RearBumper);
+        break;
+      }
+      case Piece::Scoop: {
+        if (look == 0) break;
+        const float x = mix(hoodFrom, hoodTo, .55f);
+        if (look == 1) {  // a raised scoop with its dark mouth forward
+          pebble(extras, {x, topAt(x, 0) - .005f, 0}, {.3f, .06f, .24f}, .35f, 16, Mat::Paint,
+                 {.25f, 0}, Part::Hood);
+          pebble(extras, {x - .24f, topAt(x, 0) + .035f, 0}, {.02f, .028f, .17f}, .2f, 8,
+                 Mat::Void);
+        } else {  // two louvred vents
+          const float z = W * .38f;
+          pebble(extras, {x, topAt(x, z) + .002f, z}, {.2f, .014f, .11f}, .15f, 12, Mat::Slats);
+        }
+        break;
+      }
+      case Piece::Spoiler: {
+        if (look == 0) {
+          addSpoiler(d.spoiler, d.spoilerSize);
+          break;
+        }
+        // The styles the design lacks, in a fixed order, at sizes that suit them.
+        const std::pair<Spoiler, float> styles[]{
+            {Spoiler::Lip, .07f}, {Spoiler::Wing, .2f}, {Spoiler::Roof, .2f}, {Spoiler::None, 0}};
+        int n = 0;
+        for (auto [style, size] : styles) {
+          if (style == d.spoiler) continue;
+          if (++n == look) addSpoiler(style, size);
+        }
+        break;
+      }
+    }
+  }
+
  public:
   explicit ShapeBuilder(const CarDesign& design, bool lowDetail = false)
       : Columns(lowDetail ? 30 : 68),
@@ -514,11 +590,17 @@ class ShapeBuilder {
     applyKit(d.top, above, {0, 0}, {L, W});
     skin.insert(skin.end(), edges.begin(), edges.end());
     splitPanels();
-    addBlades(ring);
-    if (d.spoiler != Spoiler::None) addSpoiler();
+    addFloor();
     for (const Faces* faces : {&skin, &cabin, &extras})
       for (const Face& face : *faces) car.body.add(face), car.body.add(face, true);
     return std::move(car);
+  }
+  // One piece of the body kit on its own, both halves, in the body's frame.
+  ShapeMesh buildPiece(Piece piece, int look) {
+    addPiece(piece, look, plan.spread(Columns, .35f));
+    ShapeMesh mesh;
+    for (const Face& face : extras) mesh.add(face), mesh.add(face, true);
+    return mesh;
   }
 };
 }  // namespace carshape

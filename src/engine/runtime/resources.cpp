@@ -20,6 +20,7 @@ struct State {
   std::unordered_map<std::string, Ptr<Template>> templates;
   std::unordered_map<std::string, Ptr<Object>> assets;
   std::vector<std::pair<std::string, Resources::Provider>> providers;
+  std::vector<std::pair<std::string, Resources::TemplateProvider>> templateProviders;
   std::recursive_mutex mutex;  // templates load templates they use
 };
 
@@ -126,7 +127,15 @@ Ptr<Template> LoadTemplate(std::string_view path) {
   if (auto it = s.templates.find(key); it != s.templates.end()) return it->second;
   std::string file = key + ".yaml";
   auto text = LoadText(file);
-  if (!text) return nullptr;
+  if (!text) {
+    for (auto& [prefix, provider] : s.templateProviders) {
+      if (!key.starts_with(prefix)) continue;
+      Ptr<Template> made = provider(key);
+      if (made) s.templates[key] = made;
+      return made;
+    }
+    return nullptr;
+  }
   DataNode doc = ParseYaml(*text, file);
   Ptr<Template> t = Template::Compile(doc, key);
   s.templates[key] = t;
@@ -177,6 +186,11 @@ Ptr<Object> Load(std::string_view path, const TypeInfo& type) {
 void RegisterProvider(std::string prefix, Provider provider) {
   std::lock_guard lock(S().mutex);
   S().providers.emplace_back(std::move(prefix), std::move(provider));
+}
+
+void RegisterTemplateProvider(std::string prefix, TemplateProvider provider) {
+  std::lock_guard lock(S().mutex);
+  S().templateProviders.emplace_back(std::move(prefix), std::move(provider));
 }
 
 void ClearCache() {

@@ -40,7 +40,8 @@ bool Exists(std::string_view path);
 // Every resource path under a folder with the given extension, sorted.
 std::vector<std::string> List(std::string_view folder, std::string_view extension);
 
-// A template by path without extension; parsed once and cached. Throws DataError naming
+// A template by path without extension, from its file or else a template provider; made once
+// and cached. Null when neither has it. Throws DataError naming
 // the file, line and key when it is faulty.
 Ptr<Template> LoadTemplate(std::string_view path);
 
@@ -55,6 +56,10 @@ Ptr<T> Load(std::string_view path) {
 // Makes resources whose paths begin with `prefix` ("cars/", "tracks/").
 using Provider = std::function<Ptr<Object>(std::string_view path, const TypeInfo& type)>;
 void RegisterProvider(std::string prefix, Provider provider);
+// Makes the templates under `prefix` that no file holds (generated models); null for a path it
+// does not know. `LoadTemplate` caches what it makes.
+using TemplateProvider = std::function<Ptr<Template>(std::string_view path)>;
+void RegisterTemplateProvider(std::string prefix, TemplateProvider provider);
 
 // Forgets every cached template and asset (tests; a language change).
 void ClearCache();
