@@ -4,8 +4,10 @@
 
 #include "career/briefings/opponent_view.h"
 #include "cars/car_asset_manager.h"
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/data/assets_config.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -69,8 +71,10 @@ void NewCarBannerController::SetupVisuals() {
 void NewCarBannerController::OnBannerClicked() {
   const int32_t index = currentCarIndex_ - 1;
   if (index < 0 || index >= static_cast<int32_t>(newCars_.size())) return;
-  // TODO(CarsFilter): Reset, then SetModelIdsFilter with newCars_[index]'s id alone, so that
-  // the dealer opens on the car shown.
+  // The dealer opens on the car shown.
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->Reset();
+  filter->SetModelIdsFilter({newCars_[index]->Id()});
   if (UiManager) CarSelectScreen::OpenDealer(*UiManager);
 }
 

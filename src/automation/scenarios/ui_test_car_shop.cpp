@@ -1,4 +1,5 @@
 #include "automation/scenarios/ui_test_car_shop.h"
+#include "cars/garage/rename_car_screen.h"
 
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
@@ -175,7 +176,8 @@ Routine UITestCarShop::BuyCar(wire::PriceCurrency currency) {
   co_await WaitSeconds(0.5f);
   if (uiManager->GetScreen<STV::ConfirmPurchaseScreen>())
     co_await Press("Screen-ConfirmPurchase/Dialog/Positive");
-  // TODO(RenameCarScreen): press "View-RenameCar/Buttons/Button-Ok" on the naming screen.
+  co_await WaitScreenAppeared<RenameCarScreen>();
+  co_await Press("Screen-RenameCar/Panel/Buttons/Confirm");
   co_await ReturnToGarage();
   Check(ActiveProfile()->PlayerCars->Count() == cars + 1, "the bought car is in the garage");
   Ptr<PlayerCar> current = ActiveProfile()->PlayerCars->CurrentCar();

@@ -6,6 +6,8 @@
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_screen.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/garage_screen.h"
+#include "cars/garage/rename_car_screen.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
 #include "engine/runtime/format.h"
@@ -156,10 +158,18 @@ void CarShopManager::CheckFunds() {
 }
 
 void CarShopManager::AskName() {
-  // TODO(RenameCarScreen): open the naming screen for the catalogue car as a new car; its
-  // confirmation gives the name (and whether to share a picture) and goes on here. Until it
-  // is in the game the car keeps the name the server gives it.
-  SendPurchase(std::string());
+  // The naming screen answers once, after it has closed: with the name (empty keeps the model's)
+  // and the sharing choice, or with a cancel that ends the purchase as a declined one does.
+  RenameCarScreen* rename = uiManager->Open<RenameCarScreen>();
+  if (!rename) {
+    SendPurchase(std::string());
+    return;
+  }
+  rename->Init(entry_->Car, true, {{this, [this](std::string name, bool) { SendPurchase(name); }}},
+               {{this, [this] {
+                   OnCancel();
+                   Forget();
+                 }}});
 }
 
 void CarShopManager::SendPurchase(const std::string& name) {
@@ -242,21 +252,29 @@ void CarShopManager::Finish() {
 void CarShopManager::PlayCarPresentation(Callback<> onShown) {
   presentationDone_ = std::move(onShown);
   auto load = [this] {
-    uiManager->LoadScene(SceneName::Garage, Callback<>{{this, [this] {
-                                                          // TODO(GarageScreen): wait for the garage
-                                                          // screen's OnCarLoaded before calling
-                                                          // back.
-                                                          Callback<> done =
-                                                              std::move(presentationDone_);
-                                                          presentationDone_ = {};
-                                                          done.Fire();
-                                                        }}});
+    uiManager->LoadScene(SceneName::Garage, Callback<>{{this, [this] { WaitForGarageCar(); }}});
   };
   if (Loading* loading = uiManager->GetLoading()) {
     loading->ShowDefault({{this, load}});
   } else {
     load();
   }
+}
+
+void CarShopManager::WaitForGarageCar() {
+  // The presentation is over once the garage screen's car stands; without that screen, at once.
+  GarageScreen* garage = uiManager->GetScreen<GarageScreen>();
+  if (!garage) {
+    FirePresentationDone();
+    return;
+  }
+  garage->OnCarLoaded += {this, [this] { FirePresentationDone(); }};
+}
+
+void CarShopManager::FirePresentationDone() {
+  Callback<> done = std::move(presentationDone_);
+  presentationDone_ = {};
+  done.Fire();
 }
 
 void CarShopManager::OnCancel() {

@@ -71,6 +71,8 @@ class CarShopManager : public Object {
   void OnPurchased(const Ptr<wire::PurchaseCarResponse>& response);
   void ReportSpending(int32_t premiumBefore, int32_t fundsBefore);
   void Finish();
+  void WaitForGarageCar();
+  void FirePresentationDone();
   void Forget();
 
   Ptr<Cars::CustomBuildOrStock> entry_;

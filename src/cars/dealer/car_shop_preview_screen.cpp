@@ -5,15 +5,16 @@
 #include "car_scene/garage/garage_environment.h"
 #include "career/career_race_loader.h"
 #include "cars/car_purchase_manager.h"
+#include "cars/garage/car_preview.h"
 #include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_tile.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/modes/race_shop_test_drive.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "ui/ui_extensions.h"
 #include "wire/Car.h"
 #include "wire/CarCustomBuild.h"
@@ -24,7 +25,8 @@
 #include "wire/network_common_constants.h"
 
 REFLECT(CarShopPreviewScreen, PlanimatedScreen, FIELD(testDrivePriceLabel), FIELD(testDriveButton),
-        OPTIONAL(testDriveVideoAd), FIELD(backButton), METHOD(OnTestDrivePressed));
+        OPTIONAL(testDriveVideoAd), FIELD(backButton), FIELD(carPreview),
+        METHOD(OnTestDrivePressed));
 
 namespace {
 
@@ -72,8 +74,9 @@ void CarShopPreviewScreen::OnAwake() {
   };
   bind(testDriveButton.get(), &CarShopPreviewScreen::OnTestDrivePressed);
   bind(backButton.get(), &CarShopPreviewScreen::OnBackPressed);
-  // TODO(CarPreview): the car view with its engine start and the stock paint palette
-  // (CarShopPreviewPainter) below the car.
+  // The car stands in the showroom already: its view starts at once.
+  if (CarPreview* preview = carPreview.get()) preview->Init();
+  // TODO(CarShopPreviewPainter): the stock paint palette below the car.
 }
 
 void CarShopPreviewScreen::OnBackPressed() {
@@ -85,9 +88,7 @@ void CarShopPreviewScreen::OnTestDrivePressed() {
   const Ptr<Profile>& profile = settings->Profile();
   const int32_t premium = testDrivePrice_ ? testDrivePrice_->PremiumAmount() : 0;
   if (profile && profile->PremiumFunds() < premium) {
-    // TODO(NotEnoughPremiumScreen): the not-enough-premium screen with the missing amount
-    // (the price's premium amount minus the player's premium funds).
-    LobbyTile::OpenScreenByName("NotEnoughPremiumScreen");
+    NoEnoughCurrency::OpenFor(true, premium - profile->PremiumFunds());
     return;
   }
   if (testDrivePressed_) return;

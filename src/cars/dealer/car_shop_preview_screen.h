@@ -9,6 +9,7 @@
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
+class CarPreview;
 class CarPurchaseManager;
 class EnvironmentManager;
 class UiText;
@@ -23,6 +24,8 @@ class CarShopPreviewScreen : public PlanimatedScreen {
   // Set from the template; each may be left out.
   Ref<UiText> testDrivePriceLabel;
   Ref<SceneObject> testDriveButton, testDriveVideoAd, backButton;
+  // The car view: the engine start and pedal of the car in the showroom.
+  Ref<CarPreview> carPreview;
 
   void OnTestDrivePressed();
   void OnBackPressed() override;

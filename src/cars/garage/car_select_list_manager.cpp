@@ -5,7 +5,9 @@
 
 #include "career/class_badges.h"
 #include "cars/car_class_level_extensions.h"
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
+#include "core/injector.h"
 #include "core/settings/options.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -287,9 +289,10 @@ void CarSelectListManager::LoadCustomFilter(const std::vector<Ptr<PlayerCar>>& s
     if (auto* button = shop->GetComponentInChildren<UiButton>(true)) {
       button->clicked.Clear();
       button->clicked += {this, [this, stockModelsAllowed] {
-                            // TODO(CarsFilter): Reset, then SetModelIdsFilter(stockModelsAllowed),
-                            // so that the dealer opens on the models the event wants.
-                            (void)stockModelsAllowed;
+                            // The dealer opens on the models the event wants.
+                            Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+                            filter->Reset();
+                            filter->SetModelIdsFilter(stockModelsAllowed);
                             CarSelectScreen::OpenDealer(*uiManager);
                           }};
     }

@@ -28,6 +28,7 @@
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Car.h"
 #include "wire/LeagueLevelRating.h"
 
@@ -374,7 +375,6 @@ void CarSelectTile::OnRacer() {
 
 void CarSelectTile::OnUpgradeCar() {
   if (!uiManager) return;
-  // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade categories as its first
-  // screen; until then on the garage screen.
-  uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
+  // The garage opens on the upgrade categories as its first screen.
+  UpgradeCategoriesScreen::LoadInGarage();
 }

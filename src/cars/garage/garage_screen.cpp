@@ -3,7 +3,9 @@
 #include "car_scene/garage/garage_camera_controllers.h"
 #include "car_scene/garage/garage_environment.h"
 #include "cars/car_asset_manager.h"
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_preview.h"
+#include "core/injector.h"
 #include "core/log.h"
 #include "customization/screens/customization_main_screen.h"
 #include "engine/runtime/scene_object.h"
@@ -16,6 +18,7 @@
 #include "shop/market/market_manager.h"
 #include "tutorial/tutorial_restrictions.h"
 #include "ui/screens/loading.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/Config.h"
 
 REFLECT(NavigationButtons, Component, FIELD(navigationPanelRoot), FIELD(customizationRoot),
@@ -54,8 +57,7 @@ void NavigationButtons::CustomizeCar() {
 }
 
 void NavigationButtons::UpgradeCar() {
-  // TODO(UpgradeCategoriesScreen): open it and call Init(true), opened from the garage.
-  LobbyTile::OpenScreenByName("UpgradeCategoriesScreen");
+  UpgradeCategoriesScreen::OpenFromGarage();
 }
 
 void NavigationButtons::OpenCarDealer() {
@@ -68,8 +70,10 @@ void NavigationButtons::OpenDefaultDealer(UIManager& ui, Settings& settings) {
     LobbyTile::ShowNotYetOpen();
     return;
   }
-  // TODO(CarsFilter): ChangeFilterConditions with new CarDealerFilerConditions, then
-  // UpdateInitialFilter, so that the dealer opens on its default filter.
+  // The dealer opens on its default filter.
+  Ptr<CarsFilter> filter = DependencyInjector::Resolve<CarsFilter>();
+  filter->ChangeFilterConditions(New<CarDealerFilerConditions>());
+  filter->UpdateInitialFilter();
   const auto& profile = settings.Profile();
   if (profile && profile->CrossSessionData && settings.Config()) {
     std::vector<int32_t> seen;

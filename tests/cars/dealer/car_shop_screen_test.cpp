@@ -1,5 +1,6 @@
 // The car dealer as the offline player sees it: the row of cars, the panel that follows the
-// chosen tile, the filter button, buying a car into the garage, and a purchase that fails.
+// chosen tile, the filter button, buying a car into the garage under the name given on the naming
+// screen, a purchase given up there, and a purchase that fails.
 #include "cars/dealer/car_shop_screen.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include "cars/car_purchase_manager.h"
 #include "cars/dealer/car_shop_tile_list.h"
 #include "cars/dealer/cars_filter.h"
+#include "cars/garage/rename_car_screen.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -69,6 +71,15 @@ class CarShopScreenTest : public career_testing::OfflineLobbyTest {
     SceneObject* o = d->GameObject()->Find(path);
     UiText* t = o ? o->GetComponent<UiText>() : nullptr;
     return t ? t->Text() : "(none)";
+  }
+  // The naming screen that a purchase opens once the funds are checked.
+  RenameCarScreen* Naming() {
+    RenameCarScreen* rename = nullptr;
+    EXPECT_TRUE(Until([&] {
+      rename = Ui().GetScreen<RenameCarScreen>();
+      return rename && rename->Shown() && Ui().IsInputEnabled();
+    }));
+    return rename;
   }
   bool Settled(CarShopScreen* d) {
     return Until([&] { return d->Shown() && !d->IsLoadingCar() && Ui().IsInputEnabled(); });
@@ -135,11 +146,34 @@ TEST_F(CarShopScreenTest, BuyingWithFundsPutsTheCarInTheGarageAsTheCurrentCar) {
   SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
   ASSERT_TRUE(buy && buy->ActiveInHierarchy());
   Click(buy);
+  RenameCarScreen* naming = Naming();
+  ASSERT_NE(naming, nullptr);
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned);  // nothing is sent before the name
+  naming->_carNameInput->SetText("Night Runner");
+  Click(naming->_confirm->GameObject());
   ASSERT_TRUE(Until([&] { return Ui().CurrentSceneName() == "Garage"; }));
   EXPECT_EQ(profile()->PlayerCars->Count(), owned + 1);
   ASSERT_TRUE(profile()->PlayerCars->CurrentCar());
   EXPECT_EQ(profile()->PlayerCars->CurrentCar()->CarId(), bought);
+  EXPECT_EQ(profile()->PlayerCars->CurrentCar()->VisualName(), "Night Runner");
   EXPECT_LT(profile()->Funds(), 10'000'000);
+}
+
+TEST_F(CarShopScreenTest, GivingUpOnTheNamingScreenBuysNothingAndBringsTheDealerBack) {
+  CarShopScreen* dealer = OpenDealer();
+  ASSERT_NE(dealer, nullptr);
+  const int owned = profile()->PlayerCars->Count();
+  Click(dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits"));
+  RenameCarScreen* naming = Naming();
+  ASSERT_NE(naming, nullptr);
+  Tap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  ASSERT_TRUE(Until([&] {
+    CarShopScreen* d = Ui().GetScreen<CarShopScreen>();
+    return d && d->Shown() && Ui().IsInputEnabled() && !Ui().GetScreen<RenameCarScreen>();
+  }));
+  EXPECT_EQ(profile()->PlayerCars->Count(), owned);
+  EXPECT_EQ(profile()->Funds(), 10'000'000);
+  EXPECT_EQ(Ui().CurrentSceneName(), "Shop");
 }
 
 TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
@@ -151,6 +185,9 @@ TEST_F(CarShopScreenTest, ARefusedPurchaseKeepsFundsAndCarsAndFreesTheInput) {
   SceneObject* buy = dealer->GameObject()->Find("SelectedCarInfo/Menu/ButtonCredits");
   ASSERT_TRUE(buy && buy->ActiveInHierarchy());
   Click(buy);
+  RenameCarScreen* naming = Naming();
+  ASSERT_NE(naming, nullptr);
+  Click(naming->_confirm->GameObject());
   ASSERT_TRUE(Until([&] { return refusing->sent == 1 && !dealer->Shown(); }));
   Frames(10);
   refusing->answer.Fire(std::make_exception_ptr(std::runtime_error("refused")));
