@@ -273,6 +273,28 @@ void OfflineModeManager::InitStockCars() {
   config.SetPlayerSelectableCarsMock(ids);
 }
 
+std::vector<Ptr<Cars::Car>> OfflineModeManager::AddDealerCars(
+    const std::vector<std::string>& assetNames) {
+  auto& cars = *settings->Cars();
+  auto& config = *settings->Config();
+  std::vector<Ptr<Cars::Car>> added;
+  for (const std::string& name : assetNames) {
+    bool known = name.empty();
+    for (const auto& car : cars.All()) known = known || car->AssetName() == name;
+    if (known) continue;
+    StockCarOptions options;
+    options.assetName = name;
+    options.modelName = name;
+    options.variant = defaultCarVariant_;
+    Ptr<Cars::Car> car = CreateStockCar(options);
+    cars.AddCar(car);
+    config.AddPlayerSelectableCarMock(car->Id());
+    config.GetCarClassTierConfig(car->Class(), car->Tier())->SetPriceToPremiumDivisor(1);
+    added.push_back(car);
+  }
+  return added;
+}
+
 // ---- Custom builds and sale offers ----
 
 namespace OfflineConfiguration {

@@ -198,12 +198,27 @@ void OfflineModeManager::EnableOfflineMode(const std::optional<std::vector<std::
   AddUnlockableContent();
   AddDefaultCustomizationPrice();
   DependencyInjector::InjectObject(*this);
+  if (whitelist) StockPlayWorld();
   auto events = DependencyInjector::Resolve<GameEventManager>();
   events->EventsList()->RefillEvents(*events);
   DependencyInjector::Resolve<CarAssetManager>()->ClearGarageBackground();
   auto seasons = DependencyInjector::Resolve<SeasonManager>();
   if (auto* offlineSeasons = dynamic_cast<OfflineSeasonManager*>(seasons.get()))
     seasons->SetSeason(offlineSeasons->CreateSeason());
+}
+
+void OfflineModeManager::StockPlayWorld() {
+  // A game played without a server: the rest of the whitelist and the first cars of the
+  // catalogue the client carries stand in the dealer, and the player owns a second car.
+  std::vector<std::string> names(carsWhitelist_.begin() + (carsWhitelist_.empty() ? 0 : 1),
+                                 carsWhitelist_.end());
+  const auto& carried = AssetsConfig::STOCK_CARS_WHITELIST;
+  names.insert(names.end(), carried.begin(),
+               carried.begin() + std::min<size_t>(carried.size(), kPlayDealerCars));
+  std::vector<Ptr<Cars::Car>> added = AddDealerCars(names);
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!added.empty() && profile && profile->PlayerCars)
+    profile->PlayerCars->Add(CreatePlayerCar(added.front()));
 }
 
 void OfflineModeManager::ReinitSameComponents() {

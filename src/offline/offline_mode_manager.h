@@ -70,9 +70,15 @@ class OfflineModeManager : public Object {
   void InitConfig();
   void InitAchievementConfig();
   void InitVideOfferConfig();
+  // With a whitelist of its own (a game played, not a test): the dealer's cars and a second car.
+  void StockPlayWorld();
+  static constexpr size_t kPlayDealerCars = 40;
   void InitStockCar(const std::string& assetName);
   // Fills an empty catalogue with one car per whitelisted name; a filled one is left alone.
   void InitStockCars();
+  // Stocks the dealer: one catalogue car of each name the catalogue lacks, in the given order.
+  // Returns the cars added.
+  std::vector<Ptr<Cars::Car>> AddDealerCars(const std::vector<std::string>& assetNames);
   struct StockCarOptions {
     std::string assetName;
     std::string modelName;

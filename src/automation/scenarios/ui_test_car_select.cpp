@@ -27,7 +27,9 @@
 REFLECT(UITestCarSelect, UITestGenericFunctions);
 UI_TEST_FIXTURE(UITestCarSelect)
 UI_SET_UP(UITestCarSelect, Init)
+UI_TEST(UITestCarSelect, QuickInfoUpdate)
 UI_TEST(UITestCarSelect, FavouritePanel)
+UI_TEST(UITestCarSelect, TileActions)
 UI_TEST(UITestCarSelect, EventFilter)
 UI_TEST(UITestCarSelect, RenameCar)
 
@@ -76,6 +78,7 @@ Ptr<Cars::Car> UITestCarSelect::AdditionalBrandCar() {
 
 void UITestCarSelect::OwnEveryCar() {
   auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  offline->AddDealerCars(OfflineModeManager::StockCarsForTesting());
   for (const Ptr<Cars::Car>& stock : Offline().Cars()->Active())
     if (!Owned().HasStockCar(stock->Id())) Owned().Add(offline->CreatePlayerCar(stock));
 }

@@ -32,7 +32,8 @@ class UITestCarSelect : public UITestGenericFunctions {
   // A catalogue car the player does not own, of the current car's brand.
   static Ptr<Cars::Car> AdditionalBrandCar();
   static void AddEveryCarToFavourite();
-  // The offline player owns one car: one of each of the catalogue's other cars joins it.
+  // The offline player owns one car: the dealer gets the cars of the test whitelist, and one of
+  // each catalogue car the player lacks joins the garage.
   static void OwnEveryCar();
 
  protected:
