@@ -102,6 +102,8 @@ BRANDS = {1: (6, "Lumo"), 2: (8, "Sentai"), 3: (19, "Pavona"), 4: (12, "Dressler
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "car_details.json")) as f:
     CAR_DETAILS = {asset: bytes.fromhex(text) for asset, text in json.load(f).items()}
 NEW_PLAYER_CARS = [1, 2, 3]
+# What the dealer charges, in funds, for every car after a player's free first one.
+DEALER_CAR_PRICE = 500
 # A new player's career: stages of ten races, the tenth the boss; opponents drive the new
 # players' cars over a quarter mile at night (race track 0).
 CAREER_STAGES = 3
@@ -273,7 +275,8 @@ class State:
         self.versions.update(data.get("versions", {}))
         self.users = {int(k): {"hash": bytes.fromhex(v["hash"]), "cars": v.get("cars", []),
                                "tutorials": v.get("tutorials", 0),
-                               "account": v.get("account", {}), "edits": v.get("edits", 0)}
+                               "account": v.get("account", {}), "edits": v.get("edits", 0),
+                               **{f: v[f] for f in ("spent", "current", "selections") if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -285,7 +288,9 @@ class State:
         data = {"next_user": self.next_user, "next_car": self.next_car, "versions": self.versions,
                 "users": {str(k): {"hash": v["hash"].hex(), "cars": v.get("cars", []),
                                    "tutorials": v.get("tutorials", 0),
-                                   "account": v.get("account", {}), "edits": v.get("edits", 0)}
+                                   "account": v.get("account", {}), "edits": v.get("edits", 0),
+                                   **{f: v[f] for f in ("spent", "current", "selections")
+                                      if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
@@ -586,7 +591,7 @@ class Handler(socketserver.BaseRequestHandler):
         cars = user.get("cars", [])
         fields = {}
         if cars:
-            fields["lastUsedPlayerCarId"] = cars[-1]["id"]
+            fields["lastUsedPlayerCarId"] = user.get("current", cars[-1]["id"])
         tutorials = user.get("tutorials", 0)
         if tutorials:
             fields["completedTutorials"] = tutorials.to_bytes((tutorials.bit_length() + 7) // 8,
@@ -595,17 +600,24 @@ class Handler(socketserver.BaseRequestHandler):
         fields.update({k: v for k, v in account.items() if k != "username"})
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
-                      funds=1000 + self.state.versions["profile"], **fields)
+                      funds=1000 + self.state.versions["profile"] - user.get("spent", 0),
+                      **fields)
 
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
         return (self.state.versions["profile"] + len(user.get("cars", [])) +
-                bin(user.get("tutorials", 0)).count("1") + user.get("edits", 0))
+                bin(user.get("tutorials", 0)).count("1") + user.get("edits", 0) +
+                user.get("selections", 0))
 
     def player_cars_of(self, user_id):
         r = self.server_.records
         cars = self.state.users.get(user_id, {}).get("cars", [])
-        items = [r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1) for c in cars]
+        items = []
+        for c in cars:
+            item = r.make("PlayerCar", id=c["id"], carId=c["carId"], version=1)
+            if c.get("name"):
+                item.name = c["name"]
+            items.append(item)
         return r.make("PlayerCars", version=self.state.versions["playercars"] + len(cars),
                       items=items)
 
@@ -681,12 +693,18 @@ class Handler(socketserver.BaseRequestHandler):
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
             user_id = self.session["user"]
             user = st.users[user_id]
-            # Only a new player's first car is free here; the test server sells nothing else.
-            if user["cars"] or req.carId not in NEW_PLAYER_CARS:
+            # A new player's first car is one of the new players' cars and free; every later car
+            # costs the dealer's price in funds.
+            if not user["cars"] and req.carId not in NEW_PLAYER_CARS:
                 return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
+            if user["cars"]:
+                funds = 1000 + st.versions["profile"] - user.get("spent", 0)
+                if funds < DEALER_CAR_PRICE:
+                    return r.make("PurchaseCarResponse", error=TECHNICAL_ERROR)
+                user["spent"] = user.get("spent", 0) + DEALER_CAR_PRICE
             car_id = st.next_car
             st.next_car += 1
-            user["cars"].append({"id": car_id, "carId": req.carId})
+            user["cars"].append({"id": car_id, "carId": req.carId, "name": req.name or ""})
             st.save()
             return r.make("PurchaseCarResponse", profile=self.profile_of(user_id),
                           playerCarId=car_id, playerCars=self.player_cars_of(user_id))
@@ -777,6 +795,11 @@ class Handler(socketserver.BaseRequestHandler):
             cars = self.state.users[user_id]["cars"]
             if not any(c["id"] == req.playerCarId for c in cars):
                 return r.make("PlayerCarSelectResponse", error=TECHNICAL_ERROR)
+            user = self.state.users[user_id]
+            if user.get("current") != req.playerCarId:
+                user["current"] = req.playerCarId
+                user["selections"] = user.get("selections", 0) + 1
+                self.state.save()
             return r.make("PlayerCarSelectResponse", profile=self.profile_of(user_id))
 
     def on_SyncML(self, req):
