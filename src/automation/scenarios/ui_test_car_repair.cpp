@@ -26,6 +26,7 @@ UI_TEST(UITestCarRepair, EngineStartIsLockedForBrokenCar)
 UI_TEST(UITestCarRepair, RepairFromQuickSelectInLobby)
 UI_TEST(UITestCarRepair, RepairFromQuickSelectInGarage)
 UI_TEST(UITestCarRepair, RepairFromGarage)
+UI_TEST(UITestCarRepair, RepairCarFromBriefing)
 UI_SET_UP(UITestCarRepair, Init)
 
 namespace {
@@ -186,7 +187,14 @@ Routine UITestCarRepair::RepairCarFromBriefing() {
   co_await Press("EventTile-SPECIAL_RACE_SET");
   co_await Press("Button-Race");
   co_await CheckRepairSuccessfulRepair();
-  co_await Press("Button-Race");
+  // The repaired car goes on to the race by itself; a briefing still showing is started again.
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  auto race = New<SceneLoadedStartsWith>("Race");
+  co_await WaitFor(New<Predicate>("RaceOrItsButton", [ui, race] {
+    return race->Satisfied() || ui->HasSceneLoadingOperation() ||
+           FindActiveObject("Button-Race") != nullptr;
+  }));
+  if (!race->Satisfied() && !ui->HasSceneLoadingOperation()) co_await Press("Button-Race");
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await WaitFor(New<ComponentAppeared<GameEventRace>>());
 }

@@ -30,6 +30,7 @@ UI_SET_UP(UITestCarSelect, Init)
 UI_TEST(UITestCarSelect, QuickInfoUpdate)
 UI_TEST(UITestCarSelect, FavouritePanel)
 UI_TEST(UITestCarSelect, TileActions)
+UI_TEST(UITestCarSelect, Filters)
 UI_TEST(UITestCarSelect, EventFilter)
 UI_TEST(UITestCarSelect, RenameCar)
 
@@ -114,6 +115,21 @@ Routine UITestCarSelect::PressTile(std::string category, int64_t id) {
 Routine UITestCarSelect::ChooseItem(std::string item) {
   co_await Press("FilterLine/Dropdown");
   co_await WaitFor(New<ObjectAppeared>("Dropdown List"));
+  // An item named by its number alone ("Item 1") is the one whose name begins "Item 1: ".
+  const size_t cut = item.rfind('/');
+  const std::string folder = item.substr(0, cut), last = item.substr(cut + 1);
+  if (last.find(':') == std::string::npos) {
+    co_await WaitFor(New<Predicate>("ItemIn(" + item + ")", [folder, last] {
+      SceneObject* list = FindActiveObject(folder);
+      for (int i = 0; list && i < list->ChildCount(); ++i)
+        if (list->Child(i)->Name().rfind(last + ": ", 0) == 0) return true;
+      return false;
+    }));
+    SceneObject* list = FindActiveObject(folder);
+    for (int i = 0; i < list->ChildCount(); ++i)
+      if (list->Child(i)->Name().rfind(last + ": ", 0) == 0)
+        item = folder + "/" + list->Child(i)->Name();
+  }
   co_await Press(item);
   co_await Seconds{0.2f};
 }
