@@ -19,6 +19,7 @@
 #include "wire/CarDetails.h"
 #include "wire/Config.h"
 #include "wire/CustomizationVariant.h"
+#include "wire/GearboxTuning.h"
 #include "wire/InventoryItem.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
@@ -82,6 +83,21 @@ TEST_F(OfflineTuningTest, SuspensionConfigurationInventoryAndSaving) {
   EXPECT_EQ(car_->Thrift()->DriftCarDetails()->SuspRearStiffness(), 4321);
   EXPECT_EQ(car_->Thrift()->Details()->SuspRearStiffness(), 4321);
   EXPECT_NE(car_->StockCar()->Thrift()->Details()->SuspRearStiffness(), 4321);
+}
+
+// Another device took the session over and cleared the profile: opening and saving tuning
+// then leave everything alone instead of failing on the missing car.
+TEST_F(OfflineTuningTest, TuningWithTheProfileClearedByATakeoverNeitherOpensNorSaves) {
+  auto suspension = DependencyInjector::Resolve<SuspensionManager>();
+  auto tuning = DependencyInjector::Resolve<TuningManager>();
+  settings_->ResetActiveProfile();
+  EXPECT_NO_THROW(suspension->InitTuning());
+  EXPECT_FALSE(suspension->TuningCurrent);
+  bool saved = false;
+  EXPECT_NO_THROW(suspension->Save({{Keep{suspension}, [&] { saved = true; }}}, nullptr));
+  EXPECT_FALSE(saved);
+  EXPECT_NO_THROW(tuning->Init());
+  EXPECT_FALSE(tuning->CurrentGearbox());
 }
 
 }  // namespace

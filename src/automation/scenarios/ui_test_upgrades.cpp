@@ -40,6 +40,15 @@ UI_TEST(UITestUpgrades, UpgradesInstallEnoughMoney)
 UI_TEST(UITestUpgrades, UpgradesInstallNotEnoughMoney)
 UI_TEST(UITestUpgrades, RemoveUpgrade)
 UI_TEST(UITestUpgrades, RemoveAllUpgrades)
+UI_TEST(UITestUpgrades, TuningLocked)
+UI_TEST(UITestUpgrades, TuningBasicUnlocked)
+UI_TEST(UITestUpgrades, TuningAdvancedUnlocked)
+UI_TEST(UITestUpgrades, TuningUnlocked)
+UI_TEST(UITestUpgrades, TuningNoTutorForPreviousVersions)
+UI_TEST(UITestUpgrades, TuningNavigation)
+UI_TEST(UITestUpgrades, TuningPanel)
+UI_TEST(UITestUpgrades, TuningStats)
+UI_TEST(UITestUpgrades, TuningPresets)
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Scenarios of the current car's upgrades: the categories the lobby's upgrades tile opens, a
 // category's install screen, installing with enough and with too little money, the prices the
-// rows show, and removing one or every upgrade of a category. They run through the real
-// screens in the garage scene on the offline player.
+// rows show, removing one or every upgrade of a category, and gearbox tuning. They run through the
+// real screens in the garage scene on the offline player.
 #pragma once
 
 #include <string>
@@ -22,6 +22,16 @@ class UITestUpgrades : public UITestGenericFunctions {
   Routine UpgradesInstallNotEnoughMoney();
   Routine RemoveUpgrade();
   Routine RemoveAllUpgrades();
+  // Gearbox tuning (ui_test_upgrades_tuning.cpp).
+  Routine TuningLocked();
+  Routine TuningBasicUnlocked();
+  Routine TuningAdvancedUnlocked();
+  Routine TuningUnlocked();
+  Routine TuningNoTutorForPreviousVersions();
+  Routine TuningNavigation();
+  Routine TuningPanel();
+  Routine TuningStats();
+  Routine TuningPresets();
 
  protected:
   // The lobby's garage page, then its upgrades tile, to the categories screen.
@@ -32,4 +42,9 @@ class UITestUpgrades : public UITestGenericFunctions {
   void SetPrices();
   void SetAttributes(wire::UpgradeAssembly& assembly, wire::UpgradeCategory category);
   static std::string Row(int index);
+  // The categories' tuning entry; the unlock popup's action; every stock gear's slider.
+  Routine OpenTuning();
+  Routine ThroughTuningPopup();
+  Routine EveryGearSlider();
+  Routine EnterTuningValue(std::string text);
 };

@@ -110,6 +110,14 @@ void UiToggle::Apply(bool on, bool notify) {
   if (notify) changed.Fire(on);
 }
 
+void UiToggle::SwitchedOffByGroup() {
+  // Past the group's rule that one stays on: another is on now. The look follows at once.
+  is_on = false;
+  Refresh();
+  PlaceKnob();
+  changed.Fire(false);
+}
+
 void UiToggle::PlaceKnob() {
   SceneObject* o = GameObject();
   SceneObject* knob = o ? o->Find("Knob") : nullptr;
@@ -155,10 +163,7 @@ void UiToggleGroup::Unregister(UiToggle* t) {
 void UiToggleGroup::NotifyOn(UiToggle* on) {
   for (const auto& t : toggles_) {
     if (t && t.get() != on && t->is_on) {
-      UiToggle* other = t.get();
-      other->is_on = false;
-      other->SetIsOnSilently(false);
-      other->changed.Fire(false);
+      t->SwitchedOffByGroup();
     }
   }
 }

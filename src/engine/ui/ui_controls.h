@@ -39,6 +39,8 @@ class UiToggle : public UiSelectable {
   void SetIsOn(bool on);
   // Sets without raising `changed`.
   void SetIsOnSilently(bool on);
+  // Its group switched another one on.
+  void SwitchedOffByGroup();
 
   bool Handles(UiEventKind kind) const override;
   void OnEvent(UiEventKind kind, UiPointer& pointer) override;

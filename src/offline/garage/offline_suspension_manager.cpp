@@ -1,5 +1,6 @@
 #include "offline/garage/offline_suspension_manager.h"
 
+#include "core/log.h"
 #include "offline/offline_mode_manager.h"
 #include "player/config.h"
 #include "player/player_cars.h"
@@ -55,8 +56,9 @@ void OfflineSuspensionManager::PostConstruct() {
 
 void OfflineSuspensionManager::InitTuning() {
   if (CreateSuspensionInventory) {
+    // A session taken over by another device has cleared the profile: nothing to set up.
     const auto& profile = settings->Profile();
-    if (auto car = profile->PlayerCars->CurrentCar()) {
+    if (auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr) {
       profile->Thrift()->SetInventoryItems(offlineModeManager->CreateInventoryItems(*car));
       UpdateInventory();
     }
@@ -65,7 +67,13 @@ void OfflineSuspensionManager::InitTuning() {
 }
 
 void OfflineSuspensionManager::Save(Callback<> onSuccess, Callback<Failure>) {
-  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) {
+    // The profile went with a session takeover: there is no car to write the tuning into.
+    Log::Warning("No current car to save the suspension tuning of");
+    return;
+  }
   auto& record = *car->Thrift();
   auto details = DetailsOf(*car);
   if (!record.DriftCarDetails() && details) record.SetDriftCarDetails(wire::Clone(details));

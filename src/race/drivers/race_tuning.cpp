@@ -21,6 +21,7 @@
 #include "race/rules/finish_checker_on_tick.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/tuning/gearbox/tuning_screen.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/CarDetails.h"
 #include "wire/Customization.h"
@@ -128,9 +129,7 @@ void AddRestartAndTuningButtons(RaceResultScreen& screen, DragRace& race) {
 
 void LoadTuningScreen(UIManager* ui) {
   if (!ui || !ui->IsInitialized()) return;
-  // TODO(TuningScreen): load the garage with the tuning screen as its first screen and call its
-  // OpenAfterRace. The garage has no screen of its own yet, so the run leads to the lobby.
-  ui->LoadScene(SceneName::Lobby);
+  TuningScreen::LoadAfterRace();
 }
 
 }  // namespace TuningRuns

@@ -333,6 +333,14 @@ void CanvasInputModule::Navigate(Input& in) {
     SetSelected(screenChoice);
     sel = Selected();
   }
+  // A chosen slider takes left and right itself: they step its value instead of leaving it.
+  if (auto* slider = moved && sel ? sel->GetComponent<UiSlider>() : nullptr;
+      slider && slider->Interactable() && std::abs(nav.x) > std::abs(nav.y)) {
+    UiPointer p;
+    p.move = nav;
+    UiEventSystem::Send(sel, UiEventKind::Move, p);
+    return;
+  }
   if (moved && sel) {
     if (auto* s = sel->GetComponent<UiSelectable>()) {
       // Among the controls a press would reach: one under a popup or the alert is passed over.

@@ -133,3 +133,15 @@ class CarUpgradesManager : public Object {
 //   and draws the screen again from the car. Template paths that name several objects (unit tiles,
 //   rows, labels) are lists of paths below the component, since references are single.
 //   `bench/upgrades_bench.cpp` times a full result with every upgrade.
+// - Gearbox tuning (`upgrades/tuning/gearbox/`, templates in `assets/upgrades/tuning/`):
+//   `TuningScreen` ("Screen-Tuning") loads the frame `TuningScreenSkeleton`
+//   ("Skeleton-TuningScreen": page roots faded by named Planimator states, and `TuningFooter` with
+//   the page menu and the numeric input `TuningFooterAdvanced`), then its pages under their roots:
+//   the sliders (`TuningGearboxPanel`, one `TuningGearboxSlider` per value, written straight into
+//   `TuningManager::CurrentGearbox`; a moved gear pushes its neighbours so the ratios stay
+//   ordered), the graphs (`TuningGraphs` over two `Graph`s of `UiLine` segments, made again only
+//   when the count of segments changes), presets, stats and test drive. Each page change holds an
+//   input lock until its state has played. `TuningManager::OpenTuning` opens it on the main page;
+//   a tuning run's result loads the garage with it on the stats page
+//   (`TuningScreen::LoadAfterRace`). A chosen slider takes left and right itself
+//   (`CanvasInputModule`), so keys step its value.

@@ -17,6 +17,7 @@
 #include "ui/text/localization.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
+#include "upgrades/tuning/gearbox/tuning_screen.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
 #include "wire/GearboxTuning.h"
@@ -92,7 +93,12 @@ void TuningManager::ToggleRainSurface(bool rain) {
 void TuningManager::Init() {
   ValidateZeroOverrev(currentGearbox_);
   if (currentGearbox_) return;
-  auto car = settings->Profile()->PlayerCars->CurrentCar();
+  const auto& profile = settings->Profile();
+  auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) {
+    Log::Warning("No current car to tune the gearbox of");
+    return;
+  }
   stockGearbox_ = PlayerCarUpgrades::StockTuning(*car);
   const auto& active = car->Thrift()->ActiveTuning();
   gearboxOnStart_ = wire::Clone(active ? active : stockGearbox_);
@@ -114,7 +120,8 @@ void TuningManager::Clear() {
 
 void TuningManager::Save(Callback<> onDone, Callback<Failure> onException) {
   ValidateZeroOverrev(currentGearbox_);
-  carUpgradesManager->SaveTuningPresets(nullptr, currentGearbox_,
+  // A copy goes out: the car must not take edits made after the save as its own.
+  carUpgradesManager->SaveTuningPresets(nullptr, wire::Clone(currentGearbox_),
                                         {{Keep{this},
                                           [this, onDone] {
                                             ValidateZeroOverrev(currentGearbox_);
@@ -134,18 +141,22 @@ std::pair<wire::UnlockableContent, const char*> TuningManager::CurrentLevel() co
   return level;
 }
 
+void TuningManager::OpenTuningScreen() {
+  if (TuningScreen* screen = TuningScreen::Open()) screen->OpenMain();
+}
+
 void TuningManager::OpenTuning() {
   auto [level, key] = CurrentLevel();
   auto& last = settings->Profile()->LastTuningTutorial;
   const int32_t value = static_cast<int32_t>(level);
   if (last && *last == value) {
-    // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+    OpenTuningScreen();
     return;
   }
   if (!last && level == wire::UnlockableContent::OVERREV_LIMITER) {
     Log::Info("This is an old profile, skipping tuning tutorial");
     last = value;
-    // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+    OpenTuningScreen();
     return;
   }
   Log::Info("Unlock message " + std::string(wire::Describe(level).NameOf(value)));
@@ -158,8 +169,8 @@ void TuningManager::OpenTuning() {
   config.Background = "EventTiles/Drift_Big";
   config.Character = CharacterType::Mechanic;
   popup->Init(config, {{Keep{this}, [this, value] {
-                          settings->Profile()->LastTuningTutorial = value;
-                          // TODO(TuningScreen): open the gearbox tuning screen on its main page.
+                          if (settings->Profile()) settings->Profile()->LastTuningTutorial = value;
+                          OpenTuningScreen();
                         }}});
 }
 

@@ -71,6 +71,7 @@ class TuningManager : public Object {
   Inject<::CarUpgradesManager> carUpgradesManager{this};
 
  private:
+  void OpenTuningScreen();
   Ptr<wire::GearboxTuning> stockGearbox_;
   Ptr<wire::GearboxTuning> gearboxOnStart_;
   Ptr<wire::GearboxTuning> currentGearbox_;

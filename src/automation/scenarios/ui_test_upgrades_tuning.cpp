@@ -1,0 +1,299 @@
+// The gearbox tuning scenarios of UITestUpgrades: the tuning entry at each level, the screen's
+// pages and back out, the value panel of three sliders, the stats page and the presets.
+#include "automation/scenarios/ui_test_upgrades.h"
+
+#include <string>
+
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "player/locks.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/game_events_popup.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/ticker.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/tuning/gearbox/tuning_footer.h"
+#include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
+#include "upgrades/tuning/gearbox/tuning_graphs.h"
+#include "upgrades/tuning/gearbox/tuning_presets.h"
+#include "upgrades/tuning/gearbox/tuning_screen.h"
+#include "upgrades/tuning/gearbox/tuning_stats.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/GearboxTuning.h"
+#include "wire/GearboxTuningPreset.h"
+#include "wire/PlayerCar.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+#include "wire/codec.h"
+
+namespace {
+
+using U = wire::UnlockableContent;
+
+Ptr<Profile> ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+void SetLevels(std::initializer_list<U> add, std::initializer_list<U> remove) {
+  auto profile = ActiveProfile();
+  std::set<int32_t> open = Locks(profile->Thrift()->UnlockedContent()).UnlockedContent();
+  for (U c : add) open.insert(static_cast<int32_t>(c));
+  for (U c : remove) open.erase(static_cast<int32_t>(c));
+  profile->Thrift()->SetUnlockedContent(Locks::ToBits(open));
+}
+
+void AllLevels() {
+  SetLevels({U::GEARBOX_TUNING, U::OVERREV_LIMITER, U::GEARBOX_TUNING_ADVANCED}, {});
+}
+
+Ptr<BoolCondition> InputFree() {
+  return New<BoolCondition>(
+      [] { return DependencyInjector::Resolve<UIManager>()->IsInputEnabled(); });
+}
+
+TuningManager& Tuning() {
+  return *DependencyInjector::Resolve<TuningManager>();
+}
+
+}  // namespace
+
+Routine UITestUpgrades::OpenTuning() {
+  co_await OpenUpgradesScreen();
+  co_await Press("Tuning");
+}
+
+Routine UITestUpgrades::ThroughTuningPopup() {
+  co_await WaitFor(New<ScreenAppeared<GameEventsPopupScreen>>());
+  co_await Press("Button-Action");
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+}
+
+Routine UITestUpgrades::EveryGearSlider() {
+  const size_t gears = Tuning().StockGearbox() && Tuning().StockGearbox()->Gears()
+                           ? Tuning().StockGearbox()->Gears()->size()
+                           : 0;
+  for (size_t i = 0; i < gears; ++i)
+    co_await WaitFor(New<ObjectAppeared>("Element-Slider-Gear-" + std::to_string(i)));
+}
+
+Routine UITestUpgrades::TuningLocked() {
+  SetLevels({}, {U::GEARBOX_TUNING});
+  co_await OpenTuning();
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<TuningScreen>(),
+        "no tuning screen while tuning is locked");
+}
+
+Routine UITestUpgrades::TuningBasicUnlocked() {
+  SetLevels({U::GEARBOX_TUNING}, {U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  co_await OpenTuning();
+  co_await ThroughTuningPopup();
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<ObjectAppeared>("Element-Slider-FinalDrive"));
+  co_await WaitFor(New<ObjectDisappeared>("Element-Slider-OverRev"));
+  co_await WaitFor(New<ObjectDisappeared>("Element-Slider-Gear-0"));
+}
+
+Routine UITestUpgrades::TuningAdvancedUnlocked() {
+  SetLevels({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED}, {U::OVERREV_LIMITER});
+  co_await OpenTuning();
+  co_await ThroughTuningPopup();
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<ObjectAppeared>("Element-Slider-FinalDrive"));
+  co_await WaitFor(New<ObjectDisappeared>("Element-Slider-OverRev"));
+  co_await EveryGearSlider();
+}
+
+Routine UITestUpgrades::TuningUnlocked() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::GEARBOX_TUNING_ADVANCED);
+  co_await OpenTuning();
+  co_await ThroughTuningPopup();
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<ObjectAppeared>("Element-Slider-FinalDrive"));
+  co_await WaitFor(New<ObjectAppeared>("Element-Slider-OverRev"));
+  co_await EveryGearSlider();
+}
+
+Routine UITestUpgrades::TuningNoTutorForPreviousVersions() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial.reset();
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  Check(!DependencyInjector::Resolve<UIManager>()->GetScreen<GameEventsPopupScreen>(),
+        "no unlock popup for a profile from before the popups");
+}
+
+Routine UITestUpgrades::TuningNavigation() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
+  co_await WaitFor(New<ComponentAppeared<TuningFooter>>());
+  co_await WaitFor(InputFree());
+  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs/Panel/Graph-Rpm"));
+  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs/Panel/Graph-Torque"));
+  co_await Press("Element-Tuning-Graphs/Panel/Toggle/Tab-Torque");
+  co_await WaitFor(New<ObjectDisappeared>("Element-Tuning-Graphs/Panel/Graph-Rpm"));
+  co_await WaitFor(New<ObjectAppeared>("Element-Tuning-Graphs/Panel/Graph-Torque"));
+  const char* pages[] = {"Btn-Presets", "Btn-Stats", "Btn-TestDrive"};
+  for (int page = 0; page < 3; ++page) {
+    co_await Press(pages[page]);
+    co_await WaitFor(
+        New<Predicate>("no sliders", [] { return !FindActiveComponent<TuningGearboxPanel>(); }));
+    if (page == 0) {
+      co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
+      co_await WaitFor(New<ComponentAppeared<::TuningPresets>>());
+    } else {
+      co_await WaitFor(
+          New<Predicate>("no graphs", [] { return !FindActiveComponent<TuningGraphs>(); }));
+      if (page == 1)
+        co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
+      else
+        co_await WaitFor(New<ComponentAppeared<TuningTestdrive>>());
+    }
+    co_await WaitFor(InputFree());
+    co_await Press(TopPanelButtonBack);
+    co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+    co_await WaitFor(New<ComponentAppeared<TuningGraphs>>());
+    co_await WaitFor(New<Predicate>("the page closed", [] {
+      return !FindActiveComponent<::TuningPresets>() && !FindActiveComponent<::TuningStats>() &&
+             !FindActiveComponent<TuningTestdrive>();
+    }));
+    co_await WaitFor(InputFree());
+  }
+  co_await Press(TopPanelButtonBack);
+  co_await WaitFor(New<Predicate>("the tuning screen gone",
+                                  [] { return !FindActiveComponent<TuningScreen>(); }));
+  co_await WaitFor(New<ComponentAppeared<UpgradeCategoriesScreen>>());
+}
+
+Routine UITestUpgrades::EnterTuningValue(std::string text) {
+  co_await SetInputValue("BtnCurrent", text);
+  co_await NextFrame{};
+  co_await NextFrame{};
+}
+
+Routine UITestUpgrades::TuningPanel() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await Seconds{0.1f};
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  auto finalDrive = New<ObjectAppeared>("Element-Slider-FinalDrive");
+  auto overRev = New<ObjectAppeared>("Element-Slider-OverRev");
+  auto gear = New<ObjectAppeared>("Element-Slider-Gear-0");
+  co_await WaitFor(finalDrive);
+  co_await WaitFor(overRev);
+  co_await WaitFor(gear);
+  co_await WaitFor(InputFree());
+  struct Step {
+    Ptr<ObjectAppeared> slider;
+    float move;
+    const char* min3;
+    const char* max2;
+  };
+  const Step steps[] = {{finalDrive, 0.1f, "-0.1", "+0.01"},
+                        {overRev, 10, "-1000", "+100"},
+                        {gear, 10 * 0.001f, "-0.1", "+0.01"}};
+  for (const Step& step : steps) {
+    auto* slider = step.slider->Found()->GetComponent<TuningGearboxSlider>();
+    slider->AdjustFormatedCurrent(step.move);
+    auto footer = New<ComponentAppeared<TuningFooterAdvanced>>();
+    co_await WaitFor(footer);
+    const std::string at = footer->Found()->GameObject()->Path() + "/";
+    co_await WaitFor(New<LabelTextAppeared>(at + "Btn-min-3/Label", step.min3));
+    co_await WaitFor(New<LabelTextAppeared>(at + "Btn-max-2/Label", step.max2));
+    const float before = slider->CurrentVal();
+    co_await Press("Btn-min-3");
+    Check(slider->CurrentVal() < before, "the step button lowers the value");
+    auto current = Tuning().CurrentGearbox();
+    std::string text;
+    if (slider == finalDrive->Found()->GetComponent<TuningGearboxSlider>())
+      text = std::to_string(current->FinalDrive() / 1000.0f - 1.2f);
+    else if (slider == overRev->Found()->GetComponent<TuningGearboxSlider>())
+      text = std::to_string(current->OverRevLimiter() + 100);
+    else
+      text = std::to_string(((*current->Gears())[0] - 100) / 1000.0f);
+    co_await EnterTuningValue(text);
+  }
+  co_await Press("Save");
+  co_await WaitFor(InputFree());
+  co_await Press("Btn-Reset");
+  co_await Press("Btn-ResetStock");
+  Check(Tuning().CurrentGearbox()->Equals(*Tuning().StockGearbox()),
+        "the stock button brings the stock gearbox back");
+}
+
+Routine UITestUpgrades::TuningStats() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await WaitFor(InputFree());
+  co_await Press("Btn-Stats");
+  co_await WaitFor(New<ComponentAppeared<::TuningStats>>());
+  co_await WaitFor(InputFree());
+  co_await Press("WeatherToggle-Rain");
+  co_await NextFrame{};
+  auto line = New<ObjectAppeared>("Element-TuneStatsLine-1");
+  co_await WaitFor(line);
+  co_await Press(line->Found()->Find("Selector/bnt_Load"));
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<Predicate>("the stats page closed",
+                                  [] { return !FindActiveComponent<::TuningStats>(); }));
+  co_await WaitFor(New<ComponentAppeared<TuningFooterAdvanced>>());
+  co_await Seconds{0.1f};
+}
+
+Routine UITestUpgrades::TuningPresets() {
+  AllLevels();
+  ActiveProfile()->LastTuningTutorial = static_cast<int32_t>(U::OVERREV_LIMITER);
+  co_await OpenTuning();
+  co_await WaitFor(New<ScreenAppeared<TuningScreen>>());
+  co_await WaitFor(InputFree());
+  auto seeded = wire::Clone(Tuning().CurrentGearbox());
+  seeded->SetFinalDrive(1000);
+  auto presets = New<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>>();
+  presets->Set(wire::GearboxTuningPreset::A_1_8, seeded);
+  ActiveProfile()->PlayerCars->CurrentCar()->Thrift()->SetTuningPresets(presets);
+  co_await Press("Btn-Presets");
+  co_await WaitFor(New<ComponentAppeared<::TuningPresets>>());
+  co_await WaitFor(InputFree());
+  co_await WaitFor(New<ObjectAppeared>("btn_18_Pa/SavedMarker"));
+  co_await Press("btn_18_Pa");
+  co_await Press("btn_14_Pa");
+  co_await WaitFor(New<ObjectAppeared>("btn_14_Pa/Selector"));
+  // Save, then clear, each confirmed and told by a ticker.
+  co_await Press("bnt_Save");
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await WaitFor(New<ObjectAppeared>("btn_14_Pa/SavedMarker"));
+  co_await WaitFor(InputFree());
+  co_await Press("bnt_Clear");
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await WaitFor(New<ObjectDisappeared>("btn_14_Pa/SavedMarker"));
+  co_await WaitFor(InputFree());
+  // Loading the seeded slot returns to the sliders with its tuning.
+  co_await Press("btn_18_Pa");
+  co_await Press("bnt_Load");
+  co_await WaitFor(New<ComponentAppeared<Alert>>());
+  co_await Press(AlertOk);
+  co_await WaitFor(New<ComponentAppeared<TuningGearboxPanel>>());
+  co_await WaitFor(New<Predicate>("the presets page closed",
+                                  [] { return !FindActiveComponent<::TuningPresets>(); }));
+  co_await Seconds{0.1f};
+  co_await WaitFor(New<Predicate>("the slot's final drive",
+                                  [] { return Tuning().CurrentGearbox()->FinalDrive() == 1000; }));
+}

@@ -1,0 +1,109 @@
+#include "upgrades/tuning/gearbox/tuning_screen_skeleton.h"
+
+#include "car_scene/garage/car_garage.h"
+#include "car_scene/garage/garage_environment.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/runtime.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/tuning/gearbox/tuning_footer.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "upgrades/tuning/tuning_manager.h"
+
+REFLECT(TuningScreenSkeleton, Component, FIELD(planimator), REQUIRED(Footer), FIELD(GraphsRoot),
+        FIELD(TuningPanelRoot), FIELD(TestdriveRoot), FIELD(StatsRoot), FIELD(PresetsRoot));
+
+namespace {
+[[nodiscard]] Routine AfterRealSeconds(float seconds, Callback<> then) {
+  co_await RealSeconds{seconds};
+  then.Fire();
+}
+}  // namespace
+
+void TuningScreenSkeleton::OnAwake() {
+  if (Planimator* p = planimator.get(); p && p->ContainsState("Hide")) p->Sample01("Hide", 0);
+  if (TuningFooter* f = Footer.get()) f->SampleStart();
+}
+
+void TuningScreenSkeleton::Play(const char* state, Callback<> onDone) {
+  Planimator* p = planimator.get();
+  if (p && p->ContainsState(state))
+    p->Play(state, std::move(onDone));
+  else
+    onDone.Fire();
+}
+
+void TuningScreenSkeleton::StartScreen(Callback<> onCarLoaded) {
+  StartRoutine(StartRoutineBody(std::move(onCarLoaded)));
+}
+
+Routine TuningScreenSkeleton::StartRoutineBody(Callback<> onCarLoaded) {
+  // The screen's first frames are slow ones (the pages' templates); the car waits for a steady
+  // frame, with the input locked, so that its set-up is not what the player sees stutter.
+  if (uiManager) startLock_ = uiManager->LockInput();
+  for (int i = 0; i < 30; ++i) {
+    co_await NextFrame{};
+    Runtime* rt = Runtime::Current();
+    if (i >= 2 && (!rt || rt->UnscaledDeltaTime() < 1.0 / 20)) break;
+  }
+  if (startLock_) startLock_->Unlock();
+  startLock_ = nullptr;
+  LoadCar(std::move(onCarLoaded));
+}
+
+void TuningScreenSkeleton::LoadCar(Callback<> onCarLoaded) {
+  AbstractGarageEnvironment* env =
+      environmentManager ? environmentManager->GetAbstractGarageEnvironment() : nullptr;
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!env || env->CurrentPlayerCar() || !car) {
+    onCarLoaded.Fire();
+    return;
+  }
+  Ref<AbstractGarageEnvironment> envRef(env);
+  env->ShowPlayerCar(car,
+                     {{this, [this, envRef, onCarLoaded] {
+                         if (envRef && envRef->CurrentCar())
+                           envRef->CurrentCar()->EnablePhysics(true);
+                         Loading* loading = uiManager ? uiManager->GetLoading() : nullptr;
+                         Callback<> report{{this, [this, onCarLoaded] {
+                                              StartRoutine(AfterRealSeconds(0.3f, onCarLoaded));
+                                            }}};
+                         if (loading)
+                           loading->Hide(std::move(report));
+                         else
+                           report.Fire();
+                       }}});
+}
+
+void TuningScreenSkeleton::Open() {
+  if (Footer) Footer->OpenMenu();
+}
+
+bool TuningScreenSkeleton::IsBackButtonOverridden() {
+  return Footer && Footer->OverrideBackButton();
+}
+
+void TuningScreenSkeleton::CloseScreen(ScreenController* screen, Callback<> onHidden) {
+  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
+  if (tuningManager) tuningManager->Clear();
+  if (suspensionManager) suspensionManager->FlushTuning();
+  Ref<ScreenController> owner(screen);
+  Ptr<UIManager> ui = uiManager.ptr();
+  auto finish = [lock, owner, ui, onHidden] {
+    if (lock) lock->Unlock();
+    onHidden.Fire();
+    if (!owner) return;
+    owner->CloseScreen({{Keep{ui}, [ui] {
+                           if (ui) ui->Open<UpgradeCategoriesScreen>();
+                         }}});
+  };
+  if (Footer) Footer->Hide();
+  Play("Hide", {{this, finish}});
+}

@@ -1,0 +1,378 @@
+// The gearbox tuning screen through real clicks, drags and keys on the offline player: the
+// sliders write the car's tuning being edited, keep the gears in order and stop at their ends;
+// back asks before unsaved changes are dropped; presets are saved, previewed and cleared; a
+// refused save leaves the car's tuning as it was and frees the input.
+#include "upgrades/tuning/gearbox/tuning_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../screens/upgrade_screens_fixture.h"
+#include "engine/ui/ui_arc.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "offline/garage/offline_tuning_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
+#include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/tuning/gearbox/tuning_footer.h"
+#include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
+#include "upgrades/tuning/gearbox/tuning_graphs.h"
+#include "upgrades/tuning/gearbox/tuning_presets.h"
+#include "upgrades/tuning/gearbox/tuning_screen_skeleton.h"
+#include "upgrades/tuning/gearbox/tuning_stats.h"
+#include "upgrades/tuning/tuning_manager.h"
+#include "wire/GearboxTuning.h"
+#include "wire/PlayerCar.h"
+#include "wire/TuningTestRaceData.h"
+#include "wire/TuningTestdriveKey.h"
+#include "wire/codec.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using U = wire::UnlockableContent;
+
+// Never answers a save: the request was refused.
+class RefusingTuning : public CarUpgradesManager {
+ public:
+  int calls = 0;
+  void SaveTuningPresets(const Ptr<TuningPresets>&, const Ptr<wire::GearboxTuning>&, Callback<>,
+                         Callback<Failure>) override {
+    ++calls;
+  }
+};
+
+// Test runs that stay the same from one look to the next.
+class FixedRuns : public OfflineTuningManager {
+ public:
+  Ptr<List<Ptr<wire::TuningTestRaceData>>> runs;
+  Ptr<List<Ptr<wire::TuningTestRaceData>>> GetTestRaces(
+      const Ptr<wire::TuningTestdriveKey>&) override {
+    return runs;
+  }
+};
+
+class TuningScreenTest : public UpgradeScreensTest {
+ protected:
+  TuningManager& Tuning() { return *DependencyInjector::Resolve<TuningManager>(); }
+  // Opens every tuning level, with its message seen, and the screen from the categories' entry.
+  TuningScreen* OpenTuning(std::initializer_list<U> levels = {
+                               U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER}) {
+    OpenOnly({U::UPGRADE});
+    UnlockEveryCategory();
+    Unlock(levels);
+    ThePlayer()->LastTuningTutorial = static_cast<int32_t>(Tuning().CurrentLevel().first);
+    UpgradeCategoriesScreen* categories = OpenCategories();
+    if (!categories) return nullptr;
+    Click(Find(categories, "Categories/Tuning"));
+    TuningScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<TuningScreen>();
+      return screen && screen->SlidersPanel() && screen->Graphs() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  SceneObject* Slider(TuningScreen* s, const std::string& name) {
+    TuningGearboxPanel* panel = s ? s->SlidersPanel() : nullptr;
+    return panel ? panel->GameObject()->Find("Panel/List/Content/" + name) : nullptr;
+  }
+  // A press on a slider's track dragged to the pixel column `x`, as a player's mouse makes it.
+  void Drag(SceneObject* slider, float x) {
+    glm::vec2 at = CentreOf(slider->Find("Slider"));
+    glm::vec2 to{x, at.y};
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    for (int i = 1; i <= 6; ++i) Frame({Mouse(SDL_MOUSEMOTION, at + (to - at) * (i / 6.0f))});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, to)});
+  }
+  bool UntilCategories() {
+    return Until([&] {
+      auto* c = Ui().GetScreen<UpgradeCategoriesScreen>();
+      return c && c->Shown() && !Ui().GetScreen<TuningScreen>() && Ui().IsInputEnabled();
+    });
+  }
+  bool AlertUp() { return Ui().GetAlert()->Shown(); }
+};
+
+TEST_F(TuningScreenTest, EveryLevelOpenShowsRevLimitFinalDriveAndEachGearInOrder) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  TuningGearboxPanel* panel = s->SlidersPanel();
+  auto current = Tuning().CurrentGearbox();
+  ASSERT_TRUE(current && current->Gears() && !current->Gears()->empty());
+  ASSERT_NE(panel->OverRevSlider(), nullptr);
+  ASSERT_NE(panel->FinalDriveSlider(), nullptr);
+  ASSERT_EQ(panel->GearboxSliders().size(), current->Gears()->size());
+  // The over-rev limiter runs from the stock limiter to a fifth above it.
+  const float stock = static_cast<float>(Tuning().StockGearbox()->OverRevLimiter());
+  EXPECT_EQ(panel->OverRevSlider()->Slider()->min, std::nearbyint(stock));
+  EXPECT_EQ(panel->OverRevSlider()->Slider()->max, std::nearbyint(stock * 1.2f));
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%.3f", current->FinalDrive() / 1000.0);
+  EXPECT_EQ(panel->FinalDriveSlider()->FormatCurrentValue(), shown);
+  // Final drive, then gear 1, 2 ... under the gearbox's header.
+  SceneObject* header = Slider(s, "Header-Gearbox");
+  ASSERT_NE(header, nullptr);
+  const int at = header->SiblingIndex();
+  SceneObject* content = header->Parent();
+  EXPECT_EQ(content->Child(at + 1)->Name(), "Element-Slider-FinalDrive");
+  for (size_t g = 0; g < current->Gears()->size(); ++g)
+    EXPECT_EQ(content->Child(at + 2 + static_cast<int>(g))->Name(),
+              "Element-Slider-Gear-" + std::to_string(g));
+  // Save and undo wait for a change; stock is there only when the car is tuned already.
+  EXPECT_FALSE(panel->saveButton->Interactable());
+  EXPECT_FALSE(panel->resetButton->Interactable());
+}
+
+TEST_F(TuningScreenTest, TheBasicLevelGivesTheFinalDriveAlone) {
+  TuningScreen* s = OpenTuning({U::GEARBOX_TUNING});
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->SlidersPanel()->OverRevSlider(), nullptr);
+  EXPECT_TRUE(s->SlidersPanel()->GearboxSliders().empty());
+  EXPECT_EQ(Slider(s, "Header-Engine"), nullptr);
+  ASSERT_NE(s->SlidersPanel()->FinalDriveSlider(), nullptr);
+}
+
+TEST_F(TuningScreenTest, ASliderDraggedPastItsEndStopsThereAndTheGraphsFollow) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  SceneObject* finalDrive = Slider(s, "Element-Slider-FinalDrive");
+  ASSERT_NE(finalDrive, nullptr);
+  const glm::vec2 before = s->Graphs()->rpmSpeedGraph->Images()[0]->points.back();
+  // Both past the ends of the track, which lies well inside the window.
+  Drag(finalDrive, 1270);
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 5000);
+  Frames(20);  // the moment a player takes between two drags
+  Drag(finalDrive, 4);
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 1000);
+  // A shorter final drive takes the first gear further before the limiter.
+  EXPECT_NE(s->Graphs()->rpmSpeedGraph->Images()[0]->points.back(), before);
+  // The footer edits the dragged slider now.
+  TuningFooter* footer = s->Skeleton()->Footer.get();
+  EXPECT_EQ(footer->CurrentState(), TuningFooter::LowAdvanced);
+  EXPECT_EQ(footer->AdvancedInput()->LastSlider(), s->SlidersPanel()->FinalDriveSlider());
+  EXPECT_EQ(footer->AdvancedInput()->inputField->Text(), "1.000");
+  EXPECT_TRUE(s->SlidersPanel()->saveButton->Interactable());
+}
+
+TEST_F(TuningScreenTest, AGearMovedPastItsNeighboursTakesThemAlong) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  const auto& sliders = s->SlidersPanel()->GearboxSliders();
+  ASSERT_GE(sliders.size(), 3u);
+  // Gear 3 above gear 1: the first three gears are one ratio.
+  const float high = sliders[0]->CurrentVal() + 100;
+  sliders[2]->Slider()->SetValue(high);
+  const auto& gears = *Tuning().CurrentGearbox()->Gears();
+  EXPECT_EQ(gears[0], static_cast<int32_t>(high));
+  EXPECT_EQ(gears[1], static_cast<int32_t>(high));
+  EXPECT_EQ(gears[2], static_cast<int32_t>(high));
+  EXPECT_EQ(sliders[0]->CurrentVal(), high);
+  // Gear 1 to the bottom: every gear follows it down.
+  sliders[0]->Slider()->SetValue(400);
+  for (size_t g = 0; g < gears.size(); ++g) EXPECT_EQ(gears[g], 400) << "gear " << g + 1;
+}
+
+TEST_F(TuningScreenTest, TheFooterStepsAndTypedValuesMoveTheSelectedSliderWithinItsRange) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  TuningGearboxSlider* fd = s->SlidersPanel()->FinalDriveSlider();
+  fd->Slider()->SetValue(3456);
+  TuningFooterAdvanced* footer = s->Skeleton()->Footer->AdvancedInput();
+  EXPECT_EQ(footer->inputField->Text(), "3.456");
+  // The buttons read -0.1 .. +0.1; +0.001 is one raw unit.
+  EXPECT_EQ(footer->adjustLabels[3]->Text(), "+0.001");
+  EXPECT_EQ(footer->adjustLabels[0]->Text(), "-0.1");
+  Frames(15);
+  Click(footer->adjustBtns[3]->GameObject());
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 3457);
+  // Letters change nothing and the field shows the value again; a number past the end stops
+  // at the end.
+  footer->OnValueEntered("abc");
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 3457);
+  EXPECT_EQ(footer->inputField->Text(), "3.457");
+  footer->OnValueEntered("9,5");
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 5000);
+  EXPECT_EQ(footer->inputField->Text(), "5.000");
+  // The over-rev slider steps in revolutions.
+  s->SlidersPanel()->OverRevSlider()->ActivateToggle();
+  EXPECT_EQ(footer->adjustLabels[5]->Text(), "+1000");
+}
+
+TEST_F(TuningScreenTest, KeysAloneMoveASliderAndBackLeavesWithoutSavingWhenAskedNotTo) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  auto onStart = wire::Clone(Tuning().GearboxOnStart());
+  auto carTuning = wire::Clone(TheCar()->Thrift()->ActiveTuning());
+  // Down from the save button reaches the list; right moves the selected slider.
+  SceneObject* fd = Slider(s, "Element-Slider-FinalDrive")->Find("Slider");
+  Ui().Canvas()->Rebuild();
+  Ui().InputModule()->EventSystem()->SetSelected(fd);
+  Frames(2);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_GT(Tuning().CurrentGearbox()->FinalDrive(), onStart->FinalDrive());
+  TuningFooter* footer = s->Skeleton()->Footer.get();
+  ASSERT_EQ(footer->CurrentState(), TuningFooter::LowAdvanced);
+  // Back: first the footer returns to its menu and no slider stays selected.
+  Escape();
+  EXPECT_EQ(footer->CurrentState(), TuningFooter::LowMenu);
+  EXPECT_FALSE(s->SlidersPanel()->FinalDriveSlider()->toggle->IsOn());
+  ASSERT_NE(Ui().GetScreen<TuningScreen>(), nullptr);
+  // Then the question, whose no leaves the car as it was.
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return AlertUp(); }));
+  Frames(20);
+  Escape();  // the back key is the alert's no
+  ASSERT_TRUE(UntilCategories());
+  auto after = TheCar()->Thrift()->ActiveTuning();
+  EXPECT_EQ(static_cast<bool>(after), static_cast<bool>(carTuning));
+  if (after && carTuning) EXPECT_TRUE(after->Equals(*carTuning));
+}
+
+TEST_F(TuningScreenTest, BackWithUnchangedTuningClosesAtOnceAndYesSavesTheEditedGearbox) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  Escape();
+  ASSERT_TRUE(UntilCategories());
+  EXPECT_FALSE(AlertUp());
+
+  s = nullptr;
+  Click(Find(Ui().GetScreen<UpgradeCategoriesScreen>(), "Categories/Tuning"));
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->SlidersPanel() && Ui().IsInputEnabled();
+  }));
+  s->SlidersPanel()->FinalDriveSlider()->Slider()->SetValue(4321);
+  Frames(20);
+  Escape();  // the footer
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return AlertUp(); }));
+  Frames(20);
+  Click(Ui().GetAlert()->positiveButton.get());
+  ASSERT_TRUE(UntilCategories());
+  ASSERT_TRUE(TheCar()->Thrift()->ActiveTuning());
+  EXPECT_EQ(TheCar()->Thrift()->ActiveTuning()->FinalDrive(), 4321);
+}
+
+TEST_F(TuningScreenTest, ARefusedSaveLeavesTheCarsTuningAndFreesTheInput) {
+  auto refusing = New<RefusingTuning>();
+  DependencyInjector::ReplaceComponent<CarUpgradesManager>(refusing);
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  auto before = wire::Clone(TheCar()->Thrift());
+  s->SlidersPanel()->FinalDriveSlider()->Slider()->SetValue(2222);
+  Frames(15);
+  Click(s->SlidersPanel()->saveButton->GameObject());
+  Frames(10);
+  EXPECT_EQ(refusing->calls, 1);
+  EXPECT_TRUE(before->Equals(*TheCar()->Thrift()));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  // The edit is kept for another try.
+  EXPECT_EQ(Tuning().CurrentGearbox()->FinalDrive(), 2222);
+  EXPECT_TRUE(s->SlidersPanel()->saveButton->Interactable());
+}
+
+TEST_F(TuningScreenTest, APresetIsSavedPreviewedLoadedAndCleared) {
+  TuningScreen* s = OpenTuning();
+  ASSERT_NE(s, nullptr);
+  s->SlidersPanel()->FinalDriveSlider()->Slider()->SetValue(4444);
+  Frames(15);
+  Escape();  // the footer's menu
+  Frames(15);
+  Click(s->Skeleton()->Footer->PresetsBtn->GameObject());
+  ASSERT_TRUE(Until([&] { return s->Presets() && !s->SlidersPanel() && Ui().IsInputEnabled(); }));
+  TuningPresets* p = s->Presets();
+  EXPECT_FALSE(p->saveButton->Interactable());
+  EXPECT_FALSE(p->loadButton->Interactable());
+  Click(p->a14->GameObject());
+  EXPECT_TRUE(p->saveButton->Interactable());
+  EXPECT_FALSE(p->loadButton->Interactable());
+  Frames(15);
+  Click(p->saveButton->GameObject());
+  ASSERT_TRUE(Until([&] { return AlertUp(); }));
+  Frames(20);
+  Click(Ui().GetAlert()->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && !AlertUp(); }));
+  auto stored = TheCar()->TuningPresets();
+  ASSERT_TRUE(stored->Contains(wire::GearboxTuningPreset::A_1_4));
+  EXPECT_EQ(stored->Get(wire::GearboxTuningPreset::A_1_4)->FinalDrive(), 4444);
+  EXPECT_TRUE(p->Presets()[1].LoadedMarker->ActiveSelf());
+  EXPECT_TRUE(p->loadButton->Interactable());
+
+  // Clearing empties the slot once the answer is in.
+  Frames(15);
+  Click(p->clearButton->GameObject());
+  ASSERT_TRUE(Until([&] { return AlertUp(); }));
+  Frames(20);
+  Click(Ui().GetAlert()->positiveButton.get());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled() && !AlertUp(); }));
+  EXPECT_FALSE(TheCar()->TuningPresets()->Contains(wire::GearboxTuningPreset::A_1_4));
+  EXPECT_FALSE(p->Presets()[1].LoadedMarker->ActiveSelf());
+  EXPECT_FALSE(p->loadButton->Interactable());
+
+  // Back returns to the sliders, still at the tuning being edited.
+  Frames(15);
+  Escape();
+  ASSERT_TRUE(Until([&] { return s->SlidersPanel() && !s->Presets() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(s->SlidersPanel()->FinalDriveSlider()->CurrentVal(), 4444);
+}
+
+TEST_F(TuningScreenTest, AfterATestRaceTheStatsPageOpensAndARunsTuningComesBack) {
+  UnlockEveryCategory();
+  Unlock({U::GEARBOX_TUNING, U::GEARBOX_TUNING_ADVANCED, U::OVERREV_LIMITER});
+  auto runs = New<List<Ptr<wire::TuningTestRaceData>>>();
+  for (int32_t finalDrive : {3210, 3100}) {
+    auto run = New<wire::TuningTestRaceData>();
+    auto tuning = New<wire::GearboxTuning>();
+    tuning->SetFinalDrive(finalDrive);
+    tuning->SetGears(New<List<int32_t>>());
+    run->SetGearboxTuning(tuning);
+    auto times = New<Map<wire::Distance, int32_t>>();
+    times->Set(wire::Distance::DISTANCE_1_4, finalDrive * 4);  // the older run is quicker
+    run->SetTimes(times);
+    runs->Add(run);
+  }
+  auto fixed = New<FixedRuns>();
+  fixed->runs = runs;
+  DependencyInjector::ReplaceComponent<TuningManager>(fixed);
+  fixed->SetSelectedDistance(wire::Distance::DISTANCE_1_4);
+  fixed->LastRace = (*runs)[1];
+  TuningScreen::LoadAfterRace();
+  TuningScreen* s = nullptr;
+  ASSERT_TRUE(Until([&] {
+    s = Ui().GetScreen<TuningScreen>();
+    return s && s->Stats() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(s->SlidersPanel(), nullptr);
+  ASSERT_EQ(s->Stats()->Rows().size(), 2u);
+  TuningStatEntry* newer = s->Stats()->Rows()[0].get();
+  TuningStatEntry* last = s->Stats()->Rows()[1].get();
+  EXPECT_TRUE(last->toggle->IsOn());
+  EXPECT_FALSE(newer->toggle->IsOn());
+  // The quicker run's time is the column's best, in bold.
+  EXPECT_EQ(last->totalTime->Text().rfind("<b>", 0), 0u);
+  EXPECT_NE(newer->totalTime->Text().rfind("<b>", 0), 0u);
+  Frames(15);
+  Click(last->loadBtn->GameObject());
+  ASSERT_TRUE(Until([&] { return s->SlidersPanel() && !s->Stats() && Ui().IsInputEnabled(); }));
+  Frames(20);
+  EXPECT_EQ(fixed->CurrentGearbox()->FinalDrive(), 3100);
+  EXPECT_EQ(s->SlidersPanel()->FinalDriveSlider()->CurrentVal(), 3100);
+}
+
+TEST(TuningGraphs, CellSizesFollowTheLargestValue) {
+  const std::pair<float, int> cases[] = {{345, 40}, {612, 80}, {1234, 150}, {2400, 300}};
+  for (const auto& [max, cell] : cases) EXPECT_EQ(TuningGraphs::ScaleUnit(max, 9), cell) << max;
+}
+
+TEST(TuningGraphs, SmoothingPassesThroughTheSamplesWithTwoPointsBetween) {
+  const std::vector<glm::vec2> points{{2000, 100}, {3000, 180}, {4000, 200}, {5000, 150}};
+  auto out = TuningGraphs::Smooth(points);
+  ASSERT_EQ(out.size(), 3 * points.size() - 2);
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_EQ(out[3 * i], points[i]);
+  for (size_t i = 1; i < out.size(); ++i) EXPECT_GT(out[i].x, out[i - 1].x);
+}
+
+}  // namespace
