@@ -134,7 +134,7 @@ void BuildRoad(Builder& b) {
       const float a = -half + b.plan.roadWidth * s / squares;
       const float w = b.plan.roadWidth / squares;
       const vec3 base = c[0] + d0 * (row * w - w) + vec3(0, 0.012f, 0);
-      const vec4 col = (s + row) % 2 ? Rgb(0.85f, 0.85f, 0.85f) : Rgb(0.05f, 0.05f, 0.05f);
+      const vec4 col = (s + row) % 2 ? Rgb(0.62f, 0.62f, 0.6f) : Rgb(0.05f, 0.05f, 0.05f);
       b.At(0).Quad(base + r0 * a, base + r0 * a + d0 * w, base + r0 * (a + w) + d0 * w,
                    base + r0 * (a + w), col);
     }

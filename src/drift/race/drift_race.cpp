@@ -41,7 +41,7 @@
 #include "wire/schema.h"
 
 REFLECT(DriftRace, Race, FIELD(countdownSeconds));
-REFLECT(DriftTestRace, DriftRace, FIELD(raceSeconds));
+REFLECT(DriftTestRace, DriftRace, FIELD(raceSeconds), FIELD(track));
 
 // ---- DriftRace ----
 
@@ -445,6 +445,13 @@ void DriftRace::ClearRaceScene(Callback<> continuation) {
 }
 
 // ---- DriftTestRace ----
+
+std::optional<wire::RaceTrack> DriftTestRace::GetRaceTrack() const {
+  if (track.empty()) return DriftRace::GetRaceTrack();
+  int32_t value = 0;
+  if (!wire::Describe(wire::RaceTrack{}).ValueOf(track, value)) return std::nullopt;
+  return static_cast<wire::RaceTrack>(value);
+}
 
 Ptr<wire::DriftRaceCarPoint> DriftTestRace::GetRaceStartPoint() {
   const std::optional<wire::RaceTrack> track = GetRaceTrack();

@@ -149,5 +149,8 @@ class DriftTestRace : public DriftRace {
   DriftTestRace() { SetFreezeTimeOnPause(true); }
   Ptr<wire::DriftRaceCarPoint> GetRaceStartPoint() override;
   int GetRaceTimeInSeconds() override { return raceSeconds; }
+  // A scene that is not named for its track (the drift test drive) names it here.
+  std::optional<wire::RaceTrack> GetRaceTrack() const override;
   int raceSeconds = 60;
+  std::string track;
 };

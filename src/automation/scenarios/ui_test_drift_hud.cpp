@@ -1,0 +1,76 @@
+#include "automation/scenarios/ui_test_drift_hud.h"
+
+#include <string>
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "car_scene/car_drift_race.h"
+#include "core/injector.h"
+#include "drift/drift_manager.h"
+#include "drift/hud/drift_hud.h"
+#include "drift/race/drift_race.h"
+#include "drift/race/drift_race_timer.h"
+#include "engine/runtime/runtime.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
+
+REFLECT(UITestDriftHud, UITestWithRaces);
+UI_TEST_FIXTURE(UITestDriftHud)
+UI_SET_UP(UITestDriftHud, Init)
+UI_TEST(UITestDriftHud, SinglePlayerHud)
+
+Routine UITestDriftHud::Init() {
+  uiManager = DependencyInjector::Resolve<UIManager>();
+  if (Runtime* runtime = Runtime::Current()) runtime->SetTimeScale(1);
+  co_return;
+}
+
+Routine UITestDriftHud::SkipIntro() {
+  co_await WaitFor(New<Predicate>("the loading overlay is down", [this] {
+    Loading* loading = uiManager->GetLoading();
+    return !loading || !loading->Shown();
+  }));
+  co_await WaitFor(New<Predicate>("the race is driving", [] {
+    DriftRace* race = FindActiveComponent<DriftRace>();
+    return race && race->IsRaceDriving();
+  }));
+}
+
+Routine UITestDriftHud::SinglePlayerHud() {
+  uiManager->LoadRace("RaceDockDay", DriftTestRace::StaticType(), {});
+  co_await WaitFor(New<ComponentAppeared<DriftTestRace>>());
+  co_await SkipIntro();
+  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/Time"));
+  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/Tachometer"));
+  co_await WaitFor(New<ObjectAppeared>("Canvas/DriftHud/Total"));
+  co_await WaitFor(New<ObjectDisappeared>("Canvas/DriftHud/Drift"));
+  DriftRace* race = FindActiveComponent<DriftRace>();
+  Check(race && race->Hud() && race->InputCollector(), "the race has its HUD and controls");
+  DriftHud* hud = race->Hud();
+  Check(hud->SpeedShown() == "0" && hud->GearShown() == "0", "the car stands in neutral");
+
+  // Full throttle for three seconds: the speed and gear follow, the time runs down.
+  DriftInputCollector* input = race->InputCollector();
+  input->manual = true;
+  DriftInputs gas;
+  gas.acceleration = 1;
+  input->SetInputs(gas);
+  co_await Seconds{3};
+  Check(std::stoi(hud->SpeedShown()) > 20, "the speed shown rises: " + hud->SpeedShown());
+  Check(hud->GearShown() != "0" && hud->GearShown() != "R", "a forward gear is shown");
+  Check(hud->TimeShown() < "0:58.0", "the time left runs down: " + hud->TimeShown());
+
+  // Pause holds the race's time; closing it lets the race go on.
+  const int ticks = race->RaceTimer()->FixedTicksCount();
+  co_await Press("Canvas/DriftHud/Button-Pause");
+  Check(race->IsPaused(), "the pause button pauses the race");
+  co_await RealSeconds{0.5};
+  Check(race->RaceTimer()->FixedTicksCount() == ticks, "no race time passes while paused");
+  race->OnPauseClosed();
+  co_await Seconds{0.5f};
+  Check(race->RaceTimer()->FixedTicksCount() > ticks, "the race goes on after the pause");
+  input->SetInputs({});
+  input->manual = false;
+}

@@ -1,0 +1,21 @@
+// The drift HUD in a drift race on the dock: the single-player HUD's panels and readings while
+// the player's car is driven, and the pause the HUD's button offers.
+#pragma once
+
+#include "automation/ui_test_with_races.h"
+
+class UIManager;
+
+class UITestDriftHud : public UITestWithRaces {
+  REFLECTED;
+
+ public:
+  Ptr<UIManager> uiManager;
+
+  Routine Init();
+  // Waits for the race's intro and countdown to be over.
+  Routine SkipIntro();
+  // The time, tachometer and total panels; the drift panel only while a drift scores; the
+  // speed shown follows the car as it is driven, and the pause button holds the race's time.
+  Routine SinglePlayerHud();
+};
