@@ -21,6 +21,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "wire/Config.h"
 #include "wire/CrateConfig.h"
 #include "wire/CrewSpeciality.h"
@@ -114,8 +115,7 @@ void CratesTile::OpenTile() {
 // --- items ---
 
 void ItemsTile::OnClick() {
-  // TODO(VMInventory): the item inventory.
-  LobbyTile::OpenScreenByName("VMInventory");
+  VMInventory::Open(VMInventory::MarketTab::Storage);
 }
 
 // --- lucky wheel ---

@@ -17,6 +17,7 @@
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarClassTier.h"
 #include "wire/CarClassTierCode.h"
@@ -180,11 +181,9 @@ void InfoPopupConfigurationPageButton::OnClick() const {
     }
     DependencyInjector::Resolve<UIManager>()->LoadScene(SceneName::Customization);
   } else if (t == "MARKET") {
-    // TODO(VMInventory): the inventory screen.
-    OpenAfterClosing("VMInventory");
+    CloseThen([] { VMInventory::Open(VMInventory::MarketTab::Market); });
   } else if (t == "STORAGE") {
-    // TODO(VMInventory): the inventory screen on its storage tab.
-    OpenAfterClosing("VMInventory");
+    CloseThen([] { VMInventory::Open(VMInventory::MarketTab::Storage); });
   } else if (t == "UPGRADES") {
     CloseThen([] { UpgradeCategoriesScreen::LoadInGarage(); });
   } else if (t == "PREMIUM_STORE_GOLD" || t == "PREMIUM_STORE_CREDITS" ||

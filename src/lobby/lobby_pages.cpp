@@ -43,6 +43,7 @@
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -67,7 +68,8 @@ REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineT
         FIELD(eventsTile));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
-REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile));
+REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
+        FIELD(marketTile), FIELD(storageTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
         FIELD(freeGiftTile), FIELD(dailyGiftTile));
 
@@ -575,6 +577,12 @@ void LobbyPageGarage::InitPageInternal() {
   }
   if (LobbyTile* dealer = carDealerTile.get())
     dealer->OnEnabledTileClick = {{this, [] { CarDealerHelper::OpenDefaultCarDealer(); }}};
+  if (LobbyTile* market = marketTile.get())
+    market->OnEnabledTileClick = {
+        {this, [] { VMInventory::Open(VMInventory::MarketTab::Market); }}};
+  if (LobbyTile* storage = storageTile.get())
+    storage->OnEnabledTileClick = {
+        {this, [] { VMInventory::Open(VMInventory::MarketTab::Storage); }}};
   if (LobbyTile* mech = mechanicTile.get()) {
     mech->OnEnabledTileClick = {{this, [] {
                                    // TODO(MechanicScreen): the crew mechanic's screen.

@@ -214,7 +214,7 @@ class LobbyPageGarage : public LobbyPage {
 
  public:
   Inject<::TickersManager> tickersManager{this};
-  Ref<LobbyTile> upgradesTile, mechanicTile, carDealerTile;
+  Ref<LobbyTile> upgradesTile, mechanicTile, carDealerTile, marketTile, storageTile;
 
   int CountNotification() override { return blueprints_; }
   LobbyTile* UpgradesTile() const { return upgradesTile.get(); }

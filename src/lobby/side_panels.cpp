@@ -263,7 +263,6 @@ void LobbyCrewPanel::CrewRacer() {
 void LobbyCrewPanel::CrewManager() {
   if (CheckUnlocked(wire::CrewSpeciality::MANAGER, "labelManagerunlockTicker",
                     wire::UnlockableContent::CREW_MANAGER)) {
-    // TODO(VMCrewManager): the crew manager's screen.
     LobbyTile::OpenScreenByName("VMCrewManager");
   }
 }
@@ -271,7 +270,6 @@ void LobbyCrewPanel::CrewManager() {
 void LobbyCrewPanel::CrewPromoter() {
   if (CheckUnlocked(wire::CrewSpeciality::PROMOTER, "labelPromoterUnlockTicker",
                     wire::UnlockableContent::CREW_PROMOTER)) {
-    // TODO(PromoterController): the promoter's screen.
     LobbyTile::OpenScreenByName("PromoterController");
   }
 }

@@ -167,8 +167,25 @@ void OfflineModeManager::InitConfig() {
   record->SetNotification(notification);
 
   auto racerWorks = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>();
-  racerWorks->Set(wire::CrewRacerWorkType::RACE_ONE, New<wire::CrewRacerWorkConfig>());
-  racerWorks->Set(wire::CrewRacerWorkType::RACE_TWO, New<wire::CrewRacerWorkConfig>());
+  // The offline racer's two works: a short one and a long one with a better box.
+  auto racerWork = [](wire::CrewRacerWorkType type, int32_t seconds, int32_t boxChance) {
+    auto work = New<wire::CrewRacerWorkConfig>();
+    work->SetWorkType(type);
+    work->SetWorkTimeInSeconds(seconds);
+    work->SetCooldownInSeconds(seconds / 4);
+    work->SetPrizeboxProbability(boxChance);
+    work->SetFavoriteClassBonusPercent(10);
+    auto byRating = New<Map<int32_t, int32_t>>();
+    byRating->Set(0, 0);
+    byRating->Set(500, 5);
+    byRating->Set(1500, 10);
+    work->SetBonusPercentByCarRating(byRating);
+    return work;
+  };
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_ONE,
+                  racerWork(wire::CrewRacerWorkType::RACE_ONE, 1800, 30));
+  racerWorks->Set(wire::CrewRacerWorkType::RACE_TWO,
+                  racerWork(wire::CrewRacerWorkType::RACE_TWO, 7200, 50));
   auto racerConfig = New<wire::CrewRacerConfig>();
   racerConfig->SetWorksConfig(racerWorks);
   record->SetRacerConfig(racerConfig);

@@ -745,11 +745,13 @@ Ptr<wire::CrewMember> OfflineModeManager::CreateCrewMember(wire::CrewSpeciality 
   member->SetCooldownInSeconds(9999);
   member->SetLastUseTime(static_cast<int32_t>(LocalTimestampNow()));
   if (speciality == wire::CrewSpeciality::RACER) {
-    auto work = New<wire::CrewRacerWork>();
-    work->SetFavoriteClass(wire::CarClassTierCode::sB1);
+    // Each work keeps its own record: its car, time and rest are its own.
     auto works = New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWork>>>();
-    works->Set(wire::CrewRacerWorkType::RACE_ONE, work);
-    works->Set(wire::CrewRacerWorkType::RACE_TWO, work);
+    for (auto type : {wire::CrewRacerWorkType::RACE_ONE, wire::CrewRacerWorkType::RACE_TWO}) {
+      auto work = New<wire::CrewRacerWork>();
+      work->SetFavoriteClass(wire::CarClassTierCode::sB1);
+      works->Set(type, work);
+    }
     auto racer = New<wire::CrewRacer>();
     racer->SetWorks(works);
     member->SetRacerDetails(racer);

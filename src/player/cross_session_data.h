@@ -235,6 +235,12 @@ class CrossSessionData : public Object {
   const std::vector<int32_t>& CrewRacerRaceBg() { return crewRacerRaceBg_.Values(); }
   const std::vector<int32_t>& CrewRacerRaceName() { return crewRacerRaceName_.Values(); }
   const std::vector<int32_t>& CrewRacerLastWorkState() { return crewRacerLastWorkState_.Values(); }
+  void SetCrewRacerRaceBg(std::vector<int32_t> values) {
+    crewRacerRaceBg_.SetValues(std::move(values));
+  }
+  void SetCrewRacerRaceName(std::vector<int32_t> values) {
+    crewRacerRaceName_.SetValues(std::move(values));
+  }
   void SetCrewRacerLastWorkState(std::vector<int32_t> values) {
     crewRacerLastWorkState_.SetValues(std::move(values));
   }

@@ -1,9 +1,13 @@
 #include "tutorial/dynamic_elements.h"
 
+#include <set>
+
 #include "career/car_series_lists.h"
 #include "career/car_series_screen.h"
 #include "career/career_screen.h"
 #include "career/career_tiles.h"
+#include "cars/car_class_level_extensions.h"
+#include "cars/tiles/car_tiles.h"
 #include "core/application_event_dispatcher.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -11,15 +15,21 @@
 #include "engine/ui/ui_rect.h"
 #include "lobby/event_tiles.h"
 #include "lobby/lobby_screen.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/modes/race_career.h"
 #include "services/analytics/onboarding_funnel_analytics.h"
 #include "tutorial/tutorial_element.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
+#include "wire/CarClassTier.h"
 #include "wire/CarSeries.h"
 #include "wire/Career.h"
+#include "wire/CareerStageInfo.h"
+#include "wire/EventRestrictions.h"
 #include "wire/EventType.h"
 
 DynamicElements::DynamicElements(Ptr<ApplicationEventDispatcher> dispatcher)
@@ -433,5 +443,38 @@ void DynamicCarSeriesElements::InitStageActions() {
       }
       AnswerNothing();
     });
+  };
+}
+
+void DynamicRacerElements::InitStageActions() {
+  stageActions_[4] = [this] {
+    CrewRacerScreen* screen = GetScreen<CrewRacerScreen>();
+    CarTileList* list = screen ? screen->snapList.get() : nullptr;
+    if (!list) {
+      AnswerNothing();
+      return;
+    }
+    // The class levels of the current career stage.
+    std::set<wire::CarClassLevel> stageLevels;
+    auto settings = DependencyInjector::Resolve<Settings>();
+    const Ptr<Profile>& profile = settings->Profile();
+    Ptr<wire::CareerStageInfo> stage =
+        profile ? RaceCareer::GetStageInfo(profile->CurrentStage(), *settings) : nullptr;
+    const auto& restrictions = stage ? stage->Restrictions() : nullptr;
+    if (restrictions && restrictions->CarClassTiers())
+      for (const Ptr<wire::CarClassTier>& pair : *restrictions->CarClassTiers())
+        if (pair) stageLevels.insert(CarClassLevelExtensions::ToCarClassLevel(*pair));
+    const auto& cars = screen->PlayerCars();
+    const auto& tiles = list->Tiles();
+    for (size_t i = 0; i < cars.size() && i < tiles.size(); ++i) {
+      const wire::CarClassLevel level =
+          CarClassLevelExtensions::GetCarClassLevel(cars[i]->Tier(), cars[i]->Class());
+      if (stageLevels.count(level)) continue;
+      if (CarTileBase* tile = tiles[i].get()) {
+        CallbackGotElements(TutorialElementOn(tile->GameObject()));
+        return;
+      }
+    }
+    AnswerNothing();
   };
 }

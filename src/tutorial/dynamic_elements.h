@@ -126,6 +126,17 @@ class DynamicCarSeriesElements : public DynamicElements {
   void InitStageActions() override;
 };
 
+// The crew racer's tutorial: on the racer's screen, the first car tile whose car's class level
+// is none of the levels the current career stage admits, so that the racer takes a car the
+// player does not need for the career.
+class DynamicRacerElements : public DynamicElements {
+ public:
+  using DynamicElements::DynamicElements;
+
+ protected:
+  void InitStageActions() override;
+};
+
 // The real-time bet's tutorial: the seasons page's real-time bet tile, which the page may make
 // a little after it is shown.
 class DynamicRealtimeBetElements : public DynamicElements {

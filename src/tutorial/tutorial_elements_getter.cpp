@@ -149,7 +149,7 @@ TutorialElementsGetter::TutorialElementsGetter(Ptr<ApplicationEventDispatcher> d
   dynamicElementPatterns_[TT::CAR_SERIES] = New<DynamicCarSeriesElements>(dispatcher);
   // TODO(RacePassScreen): DynamicFirstRacePassPrizeElements, the first available reward.
   dynamicElementPatterns_[TT::RTB_EVENT] = New<DynamicRealtimeBetElements>(dispatcher);
-  // TODO(CrewRacerScreen): DynamicRacerElements, the first car tile outside the career stage.
+  dynamicElementPatterns_[TT::RACER] = New<DynamicRacerElements>(dispatcher);
   dynamicElementPatterns_[TT::UNDERGROUND_TOURNAMENT] =
       New<DynamicUndergroundElements>(dispatcher, tutorialsManager);
 }

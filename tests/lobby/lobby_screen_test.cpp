@@ -300,7 +300,7 @@ TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocke
 
 TEST_F(LobbyScreenTest, LockedTilesShowTheirLock) {
   LobbyScreen* lobby = OpenLobby(2);
-  for (const char* lock : {"Tile-Upgrades/Lock", "Tile-Market/Lock", "Tile-Storage/Info/Lock"}) {
+  for (const char* lock : {"Tile-Upgrades/Lock"}) {
     SceneObject* o = At(lobby, std::string("Pages/Page-Garage/Grid/") + lock);
     ASSERT_NE(o, nullptr) << lock;
     EXPECT_TRUE(o->ActiveInHierarchy()) << lock;

@@ -4,7 +4,9 @@
 
 #include "player/config.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "shop/service_fixture.h"
+#include "ui/screens/ui_manager.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "wire/Config.h"
@@ -197,7 +199,7 @@ TEST_F(MarketManagerTest, ARecallOfASoldLotSyncsAndCountsAsDone) {
 }
 
 // A lot sold to someone else meanwhile leaves the cached list; a recall the player cannot pay
-// sends nothing and answers false.
+// opens the not-enough popup, sends nothing and answers false once the popup is closed.
 TEST_F(MarketManagerTest, ASoldLotLeavesTheListAndAnUnaffordableRecallSendsNothing) {
   Record()->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
   market_->RefreshProfileItems();
@@ -238,6 +240,16 @@ TEST_F(MarketManagerTest, ASoldLotLeavesTheListAndAnUnaffordableRecallSendsNothi
   std::vector<bool> recalled;
   market_->RecallMarketItem(Lot(Blueprint(3), 1),
                             {{Keep{client_}, [&](bool ok) { recalled.push_back(ok); }}});
+  EXPECT_EQ(client_->Count(Operation::MARKET_RECALL), 0u);
+  // The popup says what is missing; the recall waits for its answer, and closing it ends the
+  // recall unpaid.
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  NoEnoughCurrency* popup = ui->GetScreen<NotEnoughPremiumScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->NotEnoughAmount(), 1);
+  EXPECT_TRUE(recalled.empty());
+  popup->OnBackPressed();
+  for (int i = 0; i < 60 && recalled.empty(); ++i) runtime_.Frame(1.0 / 60);
   EXPECT_EQ(recalled, std::vector<bool>{false});
   EXPECT_EQ(client_->Count(Operation::MARKET_RECALL), 0u);
 }

@@ -25,6 +25,7 @@
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/promoter_controller.h"
 #include "wire/CurrencyType.h"
 #include "wire/Profile.h"
 #include "wire/record.h"
@@ -176,11 +177,8 @@ void EventDriversBattleScreen::OnTimerEnded() {
 
 void EventDriversBattleScreen::RefreshDriversBattle() {
   Ptr<UIManager> ui = uiManager.ptr();
-  CloseScreen({{Keep{ui}, [ui] {
-                  // TODO(PromoterController): once it has started, OpenEventsTab and
-                  // SelectDriversBattle; until the promoter is in the game the ticker says so.
-                  CareerRaceLoader::OpenScreenByName(*ui, "PromoterController");
-                }}});
+  CloseScreen(
+      {{Keep{ui}, [] { PromoterController::OpenForEvent(wire::EventType::DRIVERS_BATTLE); }}});
 }
 
 void EventDriversBattleScreen::OnClose() {

@@ -8,6 +8,7 @@
 #include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Config.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewRacer.h"
@@ -50,6 +51,10 @@ void OfflineCrewManager::StartRacerRace(wire::CrewRacerWorkType workType, int64_
       details.Works()->Set(workType, work);
     }
     work->SetPlayerCarId(carId);
+    // A work that names no time of its own takes the configuration's.
+    if (work->WorkTimeInSeconds() <= 0)
+      if (auto config = WorkConfig(*settings, workType))
+        work->SetWorkTimeInSeconds(config->WorkTimeInSeconds());
   }
   onSuccess.Fire();
 }
@@ -97,11 +102,10 @@ void OfflineCrewManager::ForceRacerRace() {
 
 void OfflineCrewManager::ClaimRacerReward(bool skipCheckReward) {
   if (HasRacerReward() || (skipCheckReward && IsActivated())) {
-    // TODO(CrewRacerScreen): LaunchMainScreen as the completion.
-    OnReceiveRacerReward(ApplyReward(), {});
+    OnReceiveRacerReward(ApplyReward(), {{Keep{this}, [] { CrewRacerScreen::Launch(); }}});
     return;
   }
-  // TODO(CrewRacerScreen): open the racer screen unless it is the active screen.
+  OpenRacerScreen({});
 }
 
 void OfflineCrewManager::FinishRacer(Callback<> onDone) {
@@ -109,7 +113,7 @@ void OfflineCrewManager::FinishRacer(Callback<> onDone) {
     OnReceiveRacerReward(ApplyReward(), onDone);
     return;
   }
-  // TODO(CrewRacerScreen): open the racer screen and run onDone when it closes.
+  OpenRacerScreen(onDone);
 }
 
 void OfflineCrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optional<int32_t>,

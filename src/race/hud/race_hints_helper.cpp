@@ -8,6 +8,7 @@
 #include "shop/market/market_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/EventType.h"
 #include "wire/Quality.h"
@@ -77,7 +78,8 @@ std::vector<Ptr<RaceDebriefPopupConfig>> RaceHintsHelper::CreateDebriefConfig(
     tip->Title = Localize("labelTipTitle5");
     tip->Message = Localize("labelTipText5");
     tip->PrimaryBtnLabel = Localize("buttonLabelBuy");
-    // TODO(VMInventory): the primary action opens the item inventory.
+    tip->OnPrimaryButtonPressed = {
+        {Keep{screens}, [] { VMInventory::Open(VMInventory::MarketTab::Market); }}};
   } else if (playerCar && market && market->IsAnyUpgradeToInstall(*playerCar)) {
     tip->Title = Localize("labelTipTitle3");
     tip->Message = Localize("UpgradeRequiredEnoughFunds-message");

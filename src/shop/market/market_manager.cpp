@@ -21,6 +21,7 @@
 #include "shop/funds/confirm_purchase_utils.h"
 #include "shop/funds/price_checks.h"
 #include "shop/market/buy_slot_popup_controller.h"
+#include "shop/not_enough/no_enough_currency.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
@@ -72,6 +73,13 @@ REFLECT(MarketManager, Object);
 SERVICE(MarketManager)
 
 namespace {
+
+// The premium funds that `price` asks beyond what the player has.
+int32_t MissingPremium(const Ptr<wire::Price>& price, const Ptr<::Profile>& profile) {
+  const int32_t need = price ? price->PremiumAmount() : 0;
+  const int32_t have = profile ? profile->PremiumFunds() : 0;
+  return need > have ? need - have : 0;
+}
 
 template <class T>
 void Toggle(std::vector<T>& list, T value) {
@@ -351,7 +359,7 @@ void MarketManager::RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsRespo
   auto price = settings->GetPrice(RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
   const auto& profile = settings->Profile();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount.
+    NoEnoughCurrency::OpenFor(true, MissingPremium(price, profile));
     return;
   }
   auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
@@ -511,11 +519,18 @@ void MarketManager::RecallMarketItem(const Ptr<wire::MarketItem>& lot, Callback<
   auto price = settings->GetPrice(MARKET_RECALL_PRICE_ID);
   const auto& profile = settings->Profile();
   if (!PriceChecks::IsEnough(price.get(), profile.get())) {
-    // TODO(NotEnoughPremiumScreen): open it with the missing premium amount and no video ad;
-    // its OnCancel answers false; its OnShop, once the shop it opened has closed, starts the
-    // recall over with the same lot and callback when ShopScrollMainScreen's
-    // IsSomethingPurchased is set, else answers false. Until then the recall ends unpaid.
-    onFinished.Fire(false);
+    // Back from the shop the recall starts over when the player can pay it now; closing the
+    // popup, or coming back still short, ends it unpaid.
+    Callback<> fromShop{{Keep{this}, [this, lot, price, onFinished] {
+                           const auto& now = settings->Profile();
+                           if (PriceChecks::IsEnough(price.get(), now.get()))
+                             RecallMarketItem(lot, onFinished);
+                           else
+                             onFinished.Fire(false);
+                         }}};
+    Callback<> cancel{{Keep{this}, [onFinished] { onFinished.Fire(false); }}};
+    if (!NoEnoughCurrency::OpenFor(true, MissingPremium(price, profile), fromShop, cancel, false))
+      onFinished.Fire(false);
     return;
   }
   int32_t id = lot && lot->InventoryItem() ? lot->InventoryItem()->Id() : 0;

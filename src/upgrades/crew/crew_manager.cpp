@@ -22,10 +22,13 @@
 #include "services/analytics/data_science_analytics.h"
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
+#include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"
@@ -208,25 +211,26 @@ void CrewManager::CheckEnoughFunds(const Ptr<wire::Price>& price,
   Ptr<wire::Price> missing = price ? wire::Clone(price) : New<wire::Price>();
   if (!PriceChecks::IsEnoughConsumables(missing.get(), profile.get())) {
     if (missing->Amount() == actual->Amount()) missing->SetAmount(0);
-    // TODO(NotEnoughFundsAndConsumablesScreen): the popup with `missing` as what is missing,
-    // `actual` as what is required, `confirm` as its OK action and `onCancelled` as its
-    // cancel action. Until then nothing is spent and the caller is let go.
-    Log::Info("Crew: not enough consumables");
+    UIManager* ui = DependencyInjector::Has<UIManager>()
+                        ? DependencyInjector::Resolve<UIManager>().get()
+                        : nullptr;
+    if (auto* popup = ui ? ui->Open<NotEnoughFundsAndConsumablesScreen>() : nullptr) {
+      popup->Init(missing, actual, confirm, onCancelled);
+      return;
+    }
+    // Without a screen to ask on, nothing is spent and the caller is let go.
     onCancelled.Fire();
     return;
   }
   const int32_t funds = profile ? profile->Funds() : 0;
   const int32_t premiumFunds = profile ? profile->PremiumFunds() : 0;
   if (missing->PremiumAmount() <= 0) {
-    // TODO(NotEnoughFundsScreen): the not-enough-funds popup for the missing amount, without
-    // callbacks.
-    Log::InfoFormat("Crew: {0} funds missing", missing->Amount() - funds);
+    NoEnoughCurrency::OpenFor(false, missing->Amount() - funds);
     return;
   }
-  // TODO(NotEnoughPremiumScreen): the not-enough-premium popup for the missing amount, with
-  // `onCancelled` on its cancel event; until then the caller is let go at once.
-  Log::InfoFormat("Crew: {0} premium funds missing", missing->PremiumAmount() - premiumFunds);
-  onCancelled.Fire();
+  // The caller waits for the popup's answer; without a popup it is let go at once.
+  if (!NoEnoughCurrency::OpenFor(true, missing->PremiumAmount() - premiumFunds, {}, onCancelled))
+    onCancelled.Fire();
 }
 
 CrewMemberState CrewManager::MemberState(wire::CrewSpeciality speciality) const {
@@ -307,16 +311,30 @@ void CrewManager::ClaimRacerReward(bool skipCheckReward) {
     const Balance before = BalanceNow();
     SendRacer(wire::CrewRacerRequestType::CLAIM, type, carId, nullptr, std::nullopt,
               {{Keep{this}, [this, type, carId, before](const Ptr<wire::CrewRacerResponse>& r) {
-                  TrackRacerEarnings(r, type, carId, before);
-                  // TODO(CrewRacerScreen): LaunchMainScreen once it closes.
-                  Callback<> reward{{Keep{this}, [this, r] { OnReceiveRacerReward(r, {}); }}};
+                  DependencyInjector::Resolve<NotificationManager>()
+                      ->SendCrewRacerIdleTooLongNotification(Localize("labelRacerNoWorkPushNot"));
+                  Callback<> reward{{Keep{this}, [this, r] {
+                                       OnReceiveRacerReward(
+                                           r, {{Keep{this}, [] { CrewRacerScreen::Launch(); }}});
+                                     }}};
                   DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(reward,
                                                                                      reward);
+                  TrackRacerEarnings(r, type, carId, before);
                 }}});
     return;
   }
-  // TODO(CrewRacerScreen): reload the team's bonuses, then open the racer screen unless it is
-  // the screen on top.
+  OpenRacerScreen({});
+}
+
+bool CrewManager::IsRacerScreenOnTop() const {
+  if (!DependencyInjector::Has<UIManager>()) return false;
+  return dynamic_cast<CrewRacerScreen*>(DependencyInjector::Resolve<UIManager>()->ActiveScreen());
+}
+
+void CrewManager::OpenRacerScreen(Callback<> onClosed) {
+  if (IsRacerScreenOnTop()) return;
+  Callback<> open{{Keep{this}, [onClosed] { CrewRacerScreen::Launch(onClosed); }}};
+  DependencyInjector::Resolve<TeamsManager>()->LoadTeamActiveBonuses(open, open);
 }
 
 void CrewManager::FinishRacer(Callback<> onDone) {
@@ -333,8 +351,7 @@ void CrewManager::FinishRacer(Callback<> onDone) {
           }}});
     return;
   }
-  // TODO(CrewRacerScreen): open the racer screen and call onDone when it closes.
-  onDone.Fire();
+  OpenRacerScreen(onDone);
 }
 
 CrewManager::Balance CrewManager::BalanceNow() const {
@@ -449,7 +466,7 @@ void CrewManager::RepairEngine(Callback<> onSuccess, int64_t carId) {
   auto price = New<wire::Price>();
   price->SetAmount(car->Thrift()->EngineBlownRepairCost());
   if (profile->Funds() < price->Amount()) {
-    // TODO(NotEnoughFundsScreen): the not-enough-funds popup with the missing amount.
+    NoEnoughCurrency::OpenFor(false, price->Amount() - profile->Funds());
     return;
   }
   auto request = New<wire::EngineRepairRequest>();

@@ -112,6 +112,10 @@ class CrewManager : public Object {
                  const Ptr<wire::Price>& price, std::optional<int32_t> secondsBeforeWorkCompleted,
                  Callback<Ptr<wire::CrewRacerResponse>> onSuccess);
   Ptr<wire::CrewMember> Member(wire::CrewSpeciality speciality) const;
+  bool IsRacerScreenOnTop() const;
+  // Reloads the team's bonuses, then opens the racer screen unless it is on top already;
+  // `onClosed` runs when the screen closes.
+  void OpenRacerScreen(Callback<> onClosed);
   bool IsSleeping(const wire::CrewMember& member) const;
   // Shows a claimed or sped-up work's reward; `onClosed` runs when it is closed.
   void OnReceiveRacerReward(const Ptr<wire::CrewRacerResponse>& response, Callback<> onClosed);

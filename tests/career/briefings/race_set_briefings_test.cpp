@@ -28,6 +28,7 @@
 #include "race/modes/game_event_race.h"
 #include "ui/text/localization.h"
 #include "ui/text/ui_format.h"
+#include "upgrades/crew/promoter_controller.h"
 #include "wire/Event.h"
 #include "wire/Profile.h"
 #include "wire/RaceCache.h"
@@ -193,9 +194,14 @@ TEST_F(RaceSetBriefingsTest, RenewingClosesTheBattleAndGoesOnToThePromoter) {
   screen->InitBriefing();
   screen->refreshButton->Press();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<EventDriversBattleScreen>(); }));
-  // The promoter is not in the game yet: the lobby stays and takes input.
-  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
-  EXPECT_NE(Ui().GetScreen<LobbyScreen>(), nullptr);
+  // The promoter opens on its events tab with the drivers battle chosen, no banner between.
+  PromoterController* promoter = nullptr;
+  ASSERT_TRUE(Until([&] {
+    promoter = Ui().GetScreen<PromoterController>();
+    return promoter && promoter->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(promoter->SelectedTab(), PromoterController::PromoterTab::UnlockEvents);
+  EXPECT_EQ(promoter->SelectedEvent(), wire::EventType::DRIVERS_BATTLE);
 }
 
 TEST_F(RaceSetBriefingsTest, TheSpecialRaceSetShowsItsBetInCashWithTheStartLights) {

@@ -7,6 +7,8 @@
 #include "events/restrictions/event_restrictions.h"
 #include "player/config.h"
 #include "services/analytics/analytics_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
 #include "wire/CrewManagerResponse.h"
@@ -266,7 +268,7 @@ TEST_F(CrewManagerTest, AMembersPictureCountsItsRestDownAndRereadsTheClockAfterT
   EXPECT_EQ(resting->CooldownTimeProperty(), "");
 }
 
-TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndLetsTheCallerGoWhenPremiumIsShort) {
+TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndAShortfallWaitsForTheNotEnoughPopup) {
   auto price = [](int32_t funds, int32_t premium) {
     auto p = New<wire::Price>();
     if (funds) p->SetAmount(funds);
@@ -286,11 +288,21 @@ TEST_F(CrewManagerTest, TheFundsCheckAddsTheAwakePriceAndLetsTheCallerGoWhenPrem
   EXPECT_EQ(cancelled, 0);
   EXPECT_TRUE(client_->sent.empty());  // the check itself never sends
 
-  // 500 premium against the profile's 100: nothing is paid, the caller is let go.
+  // 500 premium against the profile's 100: nothing is paid; the popup says 400 are missing
+  // and the caller is let go once it is closed.
   paid = nullptr;
   crew_->CheckEnoughFunds(price(0, 500), nullptr, car_->StockCar(), onSuccess, onCancelled);
   EXPECT_FALSE(paid);
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  NoEnoughCurrency* popup = ui->GetScreen<NotEnoughPremiumScreen>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->NotEnoughAmount(), 400);
+  EXPECT_EQ(cancelled, 0);
+  popup->OnBackPressed();
+  for (int i = 0; i < 60 && cancelled == 0; ++i) runtime_.Frame(1.0 / 60);
   EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(paid);
+  EXPECT_TRUE(client_->sent.empty());
 }
 
 }  // namespace

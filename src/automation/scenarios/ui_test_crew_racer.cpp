@@ -1,0 +1,332 @@
+#include "automation/scenarios/ui_test_crew_racer.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_settings.h"
+#include "player/config.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/screens/repair_choice_screen.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/crew_racer_screen.h"
+#include "wire/Car.h"
+#include "wire/Config.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+
+REFLECT(UITestCrewRacer, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestCrewRacer)
+UI_SET_UP(UITestCrewRacer, Init)
+UI_TEST(UITestCrewRacer, StartRaceOne)
+UI_TEST(UITestCrewRacer, ForceRaceOne)
+UI_TEST(UITestCrewRacer, ForceRaceOneNotEnoughPremium)
+UI_TEST(UITestCrewRacer, CooldownRaceTwo)
+UI_TEST(UITestCrewRacer, ChangeCar)
+UI_TEST(UITestCrewRacer, CheckOneBrokenCar)
+UI_TEST(UITestCrewRacer, CheckOnlyOneWorkingCar)
+UI_TEST(UITestCrewRacer, CheckSendCurrentCarToRacer)
+UI_TEST(UITestCrewRacer, RepairCarFromRacer)
+UI_TEST(UITestCrewRacer, CancelRepairCarFromRacer)
+UI_TEST(UITestCrewRacer, CheckPrizeChances)
+
+namespace {
+
+constexpr int32_t kSpeedUpPriceId = 10;
+constexpr const char* kLowMenu = "Screen-CrewRacer/LowMenu";
+constexpr const char* kStart = "Screen-CrewRacer/LowMenu/AdditionalBtns/Button_START";
+constexpr const char* kFinish = "Screen-CrewRacer/LowMenu/AdditionalBtns/Button_Finish";
+constexpr const char* kChangeCar = "Screen-CrewRacer/LowMenu/Button_ChangeCar";
+
+Ptr<Profile> ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+// The label at the path (found as the scenarios find objects) shows the text.
+Ptr<WaitCondition> Label(const std::string& path, const std::string& text) {
+  return New<Predicate>("Label(" + path + ", " + text + ")", [path, text] {
+    SceneObject* o = FindActiveObject(path);
+    UiText* label = o ? o->GetComponent<UiText>() : nullptr;
+    return label && label->Text() == text;
+  });
+}
+
+std::string Tile(int n) {
+  return "Element-CarTile-Racer-" + std::to_string(n);
+}
+
+}  // namespace
+
+Routine UITestCrewRacer::ClaimRewardPopup() {
+  co_await WaitFor(New<ScreenAppeared<MultiRewardPopupScreen>>());
+  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await WaitFor(New<ScreenAppeared<CrewRacerScreen>>());
+}
+
+Ptr<wire::CrewRacerWorkConfig> UITestCrewRacer::CreateWorkConfig() {
+  auto config = New<wire::CrewRacerWorkConfig>();
+  config->SetWorkType(wire::CrewRacerWorkType::RACE_ONE);
+  auto byRating = New<Map<int32_t, int32_t>>();
+  byRating->Set(900, 5);
+  byRating->Set(1800, 10);
+  byRating->Set(2800, 15);
+  byRating->Set(4000, 20);
+  config->SetBonusPercentByCarRating(byRating);
+  config->SetFavoriteClassBonusPercent(10);
+  config->SetPrizeboxProbability(10);
+  config->SetSpeedUpPriceId(kSpeedUpPriceId);
+  config->SetWorkTimeInSeconds(3600);
+  return config;
+}
+
+void UITestCrewRacer::InitCrewRacerConfig() {
+  crewManager = DependencyInjector::Resolve<CrewManager>();
+  auto settings = DependencyInjector::Resolve<Settings>();
+  ActiveProfile()->Thrift()->SetFunds(100);
+  ActiveProfile()->Thrift()->SetPremiumFunds(100);
+  auto racer = New<wire::CrewRacerConfig>();
+  racer->SetWorksConfig(New<Map<wire::CrewRacerWorkType, Ptr<wire::CrewRacerWorkConfig>>>());
+  settings->Config()->GetThriftData()->SetRacerConfig(racer);
+  if (auto* offline = dynamic_cast<OfflineSettings*>(settings.get())) {
+    auto price = New<wire::Price>();
+    price->SetPremiumAmount(10);
+    offline->AddPrice(kSpeedUpPriceId, price);
+  }
+  workOneConfig = CreateWorkConfig();
+  workOneConfig->SetCooldownInSeconds(0);
+  racer->WorksConfig()->Set(wire::CrewRacerWorkType::RACE_ONE, workOneConfig);
+  workTwoConfig = CreateWorkConfig();
+  workTwoConfig->SetCooldownInSeconds(3600);
+  racer->WorksConfig()->Set(wire::CrewRacerWorkType::RACE_TWO, workTwoConfig);
+}
+
+void UITestCrewRacer::InitPlayerCars() {
+  auto settings = DependencyInjector::Resolve<Settings>();
+  const Ptr<Profile>& profile = ActiveProfile();
+  profile->PlayerCars = New<PlayerCars>(settings->Cars());
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  for (Ptr<PlayerCar>* car : {&firstCar, &secondCar, &thirdCar}) {
+    *car = offline->CreatePlayerCar(Ptr<Cars::Car>());
+    profile->PlayerCars->Add(*car);
+  }
+}
+
+Routine UITestCrewRacer::Init() {
+  co_await UITestGenericFunctions::Init();
+  InitCrewRacerConfig();
+  DependencyInjector::Resolve<OfflineModeManager>()->InitCrewMemberRacer();
+  InitPlayerCars();
+}
+
+Routine UITestCrewRacer::OpenRacerScreen() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("NavigationButtons/Button-3");
+  co_await Press("Panel-CREW/Racer");
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+  co_await Press("Event3h");
+}
+
+Routine UITestCrewRacer::CheckRaceIsAvailable() {
+  co_await WaitFor(New<ObjectAppeared>(kLowMenu));
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns"));
+  co_await WaitFor(New<ObjectAppeared>(kStart));
+  co_await WaitFor(New<ObjectAppeared>(kChangeCar));
+  co_await WaitFor(Label("Text-RacerHoldTheCar", Localize("labelCrewRacerTakeCar")));
+  co_await WaitFor(New<ObjectDisappeared>(kFinish));
+}
+
+Routine UITestCrewRacer::CheckRaceIsRunning() {
+  co_await WaitFor(New<ObjectAppeared>(kLowMenu));
+  co_await WaitFor(New<ObjectAppeared>("Screen-CrewRacer/LowMenu/AdditionalBtns"));
+  co_await WaitFor(New<ObjectAppeared>(kFinish));
+  co_await WaitFor(New<ObjectDisappeared>(kChangeCar));
+  co_await WaitFor(New<ObjectDisappeared>(kStart));
+}
+
+Routine UITestCrewRacer::CheckSecondRaceIsNotAvailable() {
+  co_await WaitFor(New<ObjectAppeared>(kLowMenu));
+  co_await WaitFor(New<ObjectDisappeared>(kFinish));
+  co_await WaitFor(New<ObjectDisappeared>(kChangeCar));
+  co_await WaitFor(New<ObjectDisappeared>(kStart));
+  co_await WaitFor(New<ObjectAppeared>("Text-CanNotStartSecond"));
+  co_await WaitFor(Label("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
+}
+
+Routine UITestCrewRacer::CheckSelectedCar(Ptr<PlayerCar> playerCar) {
+  Ptr<Cars::Car> stock = playerCar->StockCar();
+  co_await WaitFor(
+      Label("CarName/Text-CarBrand", stock ? stock->Thrift()->BrandName() : std::string()));
+  co_await WaitFor(Label("CarName/Text-CarModel", playerCar->ModelName()));
+  co_await WaitFor(Label("Car-CPR/Text-CPR", std::to_string(playerCar->CarRank())));
+  Ptr<wire::LeagueLevelRating> rating = ActiveProfile()->GetRating(playerCar->Id());
+  co_await WaitFor(Label("Car-Rank/Text-Rank", std::to_string(rating ? rating->Rating() : 0)));
+}
+
+Routine UITestCrewRacer::StartRaceOne() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("Event8h");
+  co_await CheckRaceIsAvailable();
+  co_await Press("Event3h");
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await WaitFor(New<ObjectAppeared>("EventContent/Event3h/EventImage/UnlockAnimation"));
+  co_await Press("Event8h");
+  co_await WaitFor(Label("Text-CanNotStartSecond", Localize("labelCrewRacerCanNotStartSecond")));
+  co_await CheckSecondRaceIsNotAvailable();
+}
+
+Routine UITestCrewRacer::ForceRaceOne() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  Ptr<wire::Price> price =
+      DependencyInjector::Resolve<Settings>()->GetPrice(workOneConfig->SpeedUpPriceId());
+  co_await WaitFor(Label("AdditionalBtns/Button_Finish/PriceInside/Sv-Price",
+                         std::to_string(price ? price->PremiumAmount() : 0)));
+  co_await Press("AdditionalBtns/Button_Finish");
+  co_await ClaimRewardPopup();
+  co_await CheckRaceIsAvailable();
+}
+
+Routine UITestCrewRacer::ForceRaceOneNotEnoughPremium() {
+  ActiveProfile()->Thrift()->SetPremiumFunds(0);
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await Press("AdditionalBtns/Button_Finish");
+  co_await WaitScreenAppeared<NotEnoughPremiumScreen>();
+  // The shop is not in the game yet: backing out of the popup returns to the racer.
+  co_await PressBack();
+  co_await WaitScreenDisappeared<NotEnoughPremiumScreen>();
+  co_await WaitScreenAppeared<CrewRacerScreen>();
+  co_await CheckRaceIsRunning();
+}
+
+Routine UITestCrewRacer::CooldownRaceTwo() {
+  workTwoConfig->SetCooldownInSeconds(3);
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("Event8h");
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+  co_await Press("AdditionalBtns/Button_Finish");
+  co_await ClaimRewardPopup();
+  co_await WaitFor(
+      New<ObjectAppeared>("EventContent/Event8h/EventImage/UnlockAnimation/LockContent"));
+  SceneObject* slot = FindActiveObject("Event8h");
+  Ref<UiToggle> raceTwoToggle = slot ? slot->GetComponent<UiToggle>() : nullptr;
+  co_await WaitFor(New<BoolCondition>(
+      [raceTwoToggle] { return raceTwoToggle && !raceTwoToggle->Interactable(); }));
+  co_await Seconds{static_cast<float>(workTwoConfig->CooldownInSeconds())};
+  co_await Press("Event8h");
+  co_await CheckRaceIsAvailable();
+}
+
+Routine UITestCrewRacer::ChangeCar() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("Button_ChangeCar");
+  co_await Press(Tile(0));
+  co_await CheckSelectedCar(firstCar);
+  co_await Press("Button_ChangeCar");
+  co_await Press(Tile(1));
+  co_await CheckSelectedCar(secondCar);
+  co_await Press("Button_ChangeCar");
+}
+
+Routine UITestCrewRacer::CheckOneBrokenCar() {
+  co_await OpenRacerScreen();
+  co_await CheckRaceIsAvailable();
+  co_await Press("Button_ChangeCar");
+  for (int n : {0, 1, 2}) co_await WaitFor(New<ObjectAppeared>(Tile(n)));
+  thirdCar->SetEngineBlown(true);
+  co_await OpenRacerScreen();
+  co_await Press("Button_ChangeCar");
+  for (int n : {0, 1, 2}) co_await WaitFor(New<ObjectAppeared>(Tile(n)));
+}
+
+Routine UITestCrewRacer::CheckOnlyOneWorkingCar() {
+  firstCar->SetEngineBlown(true);
+  thirdCar->SetEngineBlown(true);
+  co_await OpenRacerScreen();
+  co_await WaitFor(Label("Text-WrongCar", Localize("labelCrewRacerOneCarHint")));
+}
+
+Routine UITestCrewRacer::CheckSendCurrentCarToRacer() {
+  co_await OpenRacerScreen();
+  co_await Press("Button_ChangeCar");
+  co_await Press(Tile(0));
+  co_await CheckRaceIsAvailable();
+  co_await Press("Event3h");
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+}
+
+Routine UITestCrewRacer::RepairCarFromRacer() {
+  Ptr<PlayerCar> car = ActiveProfile()->PlayerCars->GetCarById(secondCar->Id());
+  car->Thrift()->SetEngineBlownRepairCost(66);
+  car->SetEngineBlown(true);
+  co_await OpenRacerScreen();
+  co_await Press("Button_ChangeCar");
+  co_await Press(Tile(1));
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/Character"));
+  co_await WaitFor(New<ObjectAppeared>("Screen-RepairChoice/InfoBody/Image-brokencar"));
+  co_await WaitFor(Label("Screen-RepairChoice/InfoBody/Text", Localize("CAR_ENGINE_BLOWN")));
+  co_await WaitFor(Label("Screen-RepairChoice/LowMenu/Button/Text",
+                         Localize("engineRepairConfirmYes") + " ~66"));
+  co_await Press("Screen-RepairChoice/LowMenu/Button");
+  co_await WaitScreenDisappeared<RepairChoiceScreen>();
+  co_await WaitFor(New<ComponentAppeared<Ticker>>());
+  co_await CheckRaceIsAvailable();
+  co_await Press("AdditionalBtns/Button_START");
+  co_await CheckRaceIsRunning();
+}
+
+Routine UITestCrewRacer::CancelRepairCarFromRacer() {
+  firstCar->SetEngineBlown(true);
+  co_await OpenRacerScreen();
+  co_await Press("Button_ChangeCar");
+  co_await Press(Tile(0));
+  co_await WaitScreenAppeared<RepairChoiceScreen>();
+  co_await Press(TopPanelButtonBack);
+  co_await WaitScreenDisappeared<RepairChoiceScreen>();
+  co_await WaitFor(New<ObjectAppeared>(kLowMenu));
+  co_await WaitFor(New<ObjectDisappeared>(kFinish));
+  co_await WaitFor(New<ObjectAppeared>(kChangeCar));
+  co_await WaitFor(New<ObjectDisappeared>(kStart));
+  co_await WaitFor(New<ObjectAppeared>("Text-WrongCar"));
+  co_await WaitFor(Label("Text-WrongCar", Localize("labelCrewRacerOneCarHintBr")));
+}
+
+Routine UITestCrewRacer::CheckPrizeChances() {
+  co_await OpenRacerScreen();
+  co_await WaitFor(New<ObjectAppeared>("Money-1/Text"));
+  co_await WaitFor(New<ObjectAppeared>("chest-wood/Text"));
+  co_await WaitFor(New<ObjectAppeared>("chest-star/Text"));
+  co_await WaitFor(New<ObjectDisappeared>("chest-silver"));
+  co_await Press("Event8h");
+  co_await WaitFor(New<ObjectAppeared>("chest-silver/Text"));
+  co_await WaitFor(New<ObjectDisappeared>("chest-wood"));
+}

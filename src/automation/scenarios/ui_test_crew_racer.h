@@ -1,0 +1,46 @@
+// Scenarios of the crew racer over three offline cars: the two works on the racer's screen,
+// starting one, finishing it early for gold or by time, the second work's rest, changing the
+// racer's car, broken engines and their repair, and the prize chances of each work.
+#pragma once
+
+#include "automation/ui_test_generic_functions.h"
+
+class CrewManager;
+class PlayerCar;
+namespace wire {
+class CrewRacerWorkConfig;
+}
+
+class UITestCrewRacer : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine StartRaceOne();
+  Routine ForceRaceOne();
+  Routine ForceRaceOneNotEnoughPremium();
+  Routine CooldownRaceTwo();
+  Routine ChangeCar();
+  Routine CheckOneBrokenCar();
+  Routine CheckOnlyOneWorkingCar();
+  Routine CheckSendCurrentCarToRacer();
+  Routine RepairCarFromRacer();
+  Routine CancelRepairCarFromRacer();
+  Routine CheckPrizeChances();
+
+ protected:
+  Routine OpenRacerScreen();
+  Routine CheckRaceIsAvailable();
+  Routine CheckRaceIsRunning();
+  Routine CheckSecondRaceIsNotAvailable();
+  Routine CheckSelectedCar(Ptr<PlayerCar> playerCar);
+  // Claims the reward on its popup and waits for the racer screen again.
+  Routine ClaimRewardPopup();
+  void InitCrewRacerConfig();
+  void InitPlayerCars();
+  static Ptr<wire::CrewRacerWorkConfig> CreateWorkConfig();
+
+  Ptr<CrewManager> crewManager;
+  Ptr<wire::CrewRacerWorkConfig> workOneConfig, workTwoConfig;
+  Ptr<PlayerCar> firstCar, secondCar, thirdCar;
+};

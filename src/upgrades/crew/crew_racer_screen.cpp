@@ -1,0 +1,326 @@
+#include "upgrades/crew/crew_racer_screen.h"
+
+#include <algorithm>
+
+#include "career/class_badges.h"
+#include "cars/tiles/car_tiles.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "player/cross_session_data.h"
+#include "race/screens/repair_choice_screen.h"
+#include "services/video_offers_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "ui/canvas/snap_list.h"
+#include "ui/text/localization.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/crew_racer_tile.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/LeagueLevelRating.h"
+#include "wire/PlayerCar.h"
+#include "wire/VideoOfferType.h"
+
+REFLECT(CrewRacerScreen, ScreenController, FIELD(raceOneTile), FIELD(raceTwoTile),
+        FIELD(carBrandText), FIELD(carModelText), FIELD(carRankText), FIELD(carRatingText),
+        FIELD(wrongCarText), FIELD(carClassIcon), FIELD(lowMenu), FIELD(changeCarBtn),
+        FIELD(carInfoGO), FIELD(additionalBtnsContainer), FIELD(carsList), FIELD(snapList),
+        FIELD(startButton), FIELD(finishButton), FIELD(videoButton), FIELD(closeCarsListButton),
+        METHOD(OnStartRace), METHOD(OnForceRace), METHOD(OnChangeCar), METHOD(OnCloseCarsList),
+        METHOD(AccelerateCooldownByVideoAd));
+
+namespace {
+
+void ShowObject(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* object = o.get()) object->SetActive(on);
+}
+
+void SetText(const Ref<UiText>& label, std::string text) {
+  if (UiText* t = label.get()) t->SetText(std::move(text));
+}
+
+}  // namespace
+
+void CrewRacerScreen::Launch(Callback<> onClosed) {
+  if (!DependencyInjector::Has<UIManager>()) {
+    onClosed.Fire();
+    return;
+  }
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (auto* active = dynamic_cast<CrewRacerScreen*>(ui->ActiveScreen())) {
+    if (onClosed) active->OnClosed += {active, [onClosed] { onClosed.Fire(); }};
+    return;
+  }
+  auto* screen = ui->Open<CrewRacerScreen>();
+  if (!screen) {
+    onClosed.Fire();
+    return;
+  }
+  if (onClosed) screen->OnClosed += {screen, [onClosed] { onClosed.Fire(); }};
+}
+
+void CrewRacerScreen::OnAwake() {
+  auto bind = [this](const Ref<SceneObject>& object, void (CrewRacerScreen::*action)()) {
+    if (SceneObject* o = object.get())
+      if (auto* button = o->GetComponent<UiButton>()) button->clicked += {this, action};
+  };
+  bind(startButton, &CrewRacerScreen::OnStartRace);
+  bind(finishButton, &CrewRacerScreen::OnForceRace);
+  bind(videoButton, &CrewRacerScreen::AccelerateCooldownByVideoAd);
+  bind(changeCarBtn, &CrewRacerScreen::OnChangeCar);
+  bind(closeCarsListButton, &CrewRacerScreen::OnCloseCarsList);
+  if (CarTileList* list = snapList.get())
+    list->OnCarSelected += {this, &CrewRacerScreen::OnTileChosen};
+}
+
+void CrewRacerScreen::OnStart() {
+  CrewRacerTile* one = raceOneTile.get();
+  CrewRacerTile* two = raceTwoTile.get();
+  if (one) one->Init(two, wire::CrewRacerWorkType::RACE_ONE);
+  if (two) two->Init(one, wire::CrewRacerWorkType::RACE_TWO);
+  LoadCarTiles();
+  if (cars_.size() > 1) {
+    ShowObject(additionalBtnsContainer, true);
+    ChooseSelectedCar();
+  } else {
+    ShowObject(changeCarBtn, false);
+    SetText(wrongCarText, Localize("labelCrewRacerOneCarHint"));
+    ShowObject(carInfoGO, false);
+    ShowObject(additionalBtnsContainer, false);
+  }
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
+    profile->CrossSessionData->SetCrewMemberRacerReadyMark(false);
+  ShowObject(carsList, false);
+  CheckChangeCar();
+}
+
+void CrewRacerScreen::OnShow() {
+  CheckChangeCar();
+  // The keys start on the first button the player can press.
+  std::vector<UiSelectable*> candidates;
+  for (CrewRacerTile* tile : {SelectedTile()}) {
+    if (!tile) continue;
+    for (const Ref<SceneObject>& b : {tile->startBtn, tile->forceBtn})
+      if (SceneObject* o = b.get(); o && o->ActiveInHierarchy())
+        if (auto* button = o->GetComponent<UiButton>()) candidates.push_back(button);
+  }
+  if (UiToggle* t = raceOneTile ? raceOneTile->tileBtn.get() : nullptr) candidates.push_back(t);
+  UpdateGamepadSelected(candidates);
+}
+
+CrewRacerTile* CrewRacerScreen::SelectedTile() const {
+  CrewRacerTile* one = raceOneTile.get();
+  return one && one->IsSelected() ? one : raceTwoTile.get();
+}
+
+bool CrewRacerScreen::IsCarsListShown() const {
+  SceneObject* list = carsList.get();
+  return list && list->ActiveSelf();
+}
+
+void CrewRacerScreen::LoadCarTiles() {
+  cars_.clear();
+  tilesMade_ = false;
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->PlayerCars) return;
+  for (const Ptr<PlayerCar>& car : profile->PlayerCars->Items())
+    if (car && car->Class() != wire::CarClass::FUN && car->StockCar()) cars_.push_back(car);
+}
+
+void CrewRacerScreen::MakeCarTiles() {
+  CarTileList* list = snapList.get();
+  if (!list || tilesMade_) return;
+  // The row is made once it is shown: its snapping list lays out only what is active.
+  tilesMade_ = true;
+  std::vector<Ptr<Cars::Car>> stock;
+  for (const Ptr<PlayerCar>& car : cars_) stock.push_back(car->StockCar());
+  list->Init(stock);
+  int index = 0;
+  for (const Ref<CarTileBase>& tile : list->Tiles()) {
+    CarTileBase* t = tile.get();
+    if (!t) continue;
+    t->GameObject()->SetName("Element-CarTile-Racer-" + std::to_string(index));
+    // A press on the tile that is chosen already changes nothing in the row; for a car with a
+    // blown engine it still offers the repair.
+    if (UiButton* b = t->SelectButton())
+      b->clicked += {this, [this, i = static_cast<size_t>(index)] {
+                       if (chosenFrame_ == Time::frameCount() || i >= cars_.size()) return;
+                       if (cars_[i]->EngineBlown()) CheckSelectedCar(cars_[i]);
+                     }};
+    ++index;
+  }
+  if (SnapList* snap = list->snapList.get()) snap->Align(false);
+}
+
+void CrewRacerScreen::ChooseSelectedCar() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || cars_.empty()) return;
+  ::PlayerCars& owned = *profile->PlayerCars;
+  Ptr<PlayerCar> candidate =
+      owned.GetCarById(crewManager ? crewManager->CrewRacerActiveCarId() : 0);
+  if (!candidate && profile->CrossSessionData)
+    candidate = owned.GetCarById(profile->CrossSessionData->CrewRacerLastSelectedCarId());
+  Ptr<PlayerCar> current = owned.CurrentCar();
+  auto isCurrent = [&](const Ptr<PlayerCar>& car) { return current && car->Id() == current->Id(); };
+  if (!candidate || candidate->Class() == wire::CarClass::FUN || isCurrent(candidate))
+    candidate = cars_.front();
+  if ((isCurrent(candidate) || candidate->EngineBlown()) && cars_.size() > 1) candidate = cars_[1];
+  OnCarSelected(candidate);
+}
+
+void CrewRacerScreen::CheckChangeCar() {
+  const bool working = crewManager && crewManager->GetCrewRacerActiveWork();
+  ShowObject(changeCarBtn, !working && cars_.size() > 1);
+}
+
+void CrewRacerScreen::OnTileChosen(const Ptr<Cars::Car>&) {
+  chosenFrame_ = Time::frameCount();
+  CarTileList* list = snapList.get();
+  if (!list) return;
+  const auto& tiles = list->Tiles();
+  for (size_t i = 0; i < tiles.size() && i < cars_.size(); ++i) {
+    if (tiles[i].get() == list->SelectedTile()) {
+      CheckSelectedCar(cars_[i]);
+      return;
+    }
+  }
+}
+
+void CrewRacerScreen::CheckSelectedCar(const Ptr<PlayerCar>& car) {
+  if (selectedFromCode_ || !car->EngineBlown()) {
+    OnCarSelected(car);
+    return;
+  }
+  auto* repair = uiManager ? uiManager->Open<RepairChoiceScreen>() : nullptr;
+  if (!repair) {
+    OnCarSelected(car);
+    return;
+  }
+  Callback<> choose{{this, [this, car] { OnCarSelected(car); }}};
+  repair->Init(choose, choose, car->Id());
+}
+
+void CrewRacerScreen::OnCarSelected(const Ptr<PlayerCar>& car) {
+  if (!car) return;
+  selectedCar_ = car;
+  for (CrewRacerTile* tile : {raceOneTile.get(), raceTwoTile.get()})
+    if (tile) tile->SetSelectedCar(car);
+  if (car->EngineBlown()) {
+    SetText(wrongCarText, Localize("labelCrewRacerOneCarHintBr"));
+    ShowObject(additionalBtnsContainer, false);
+  } else {
+    const auto sound = std::count_if(cars_.begin(), cars_.end(),
+                                     [](const Ptr<PlayerCar>& c) { return !c->EngineBlown(); });
+    const bool enough = sound > 1;
+    ShowObject(additionalBtnsContainer, enough);
+    SetText(wrongCarText, enough ? std::string() : Localize("labelCrewRacerOneCarHint"));
+  }
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
+    profile->CrossSessionData->SetCrewRacerLastSelectedCarId(car->Id());
+  ShowCar(*car);
+  OnCloseCarsList();
+}
+
+void CrewRacerScreen::ShowCar(const PlayerCar& car) {
+  Ptr<Cars::Car> stock = car.StockCar();
+  SetText(carModelText, car.ModelName());
+  SetText(carBrandText, stock ? stock->Thrift()->BrandName() : std::string());
+  SetText(carRankText, std::to_string(car.CarRank()));
+  int32_t rating = 0;
+  if (const Ptr<::Profile>& profile = settings->Profile())
+    if (Ptr<wire::LeagueLevelRating> r = profile->GetRating(car.Id())) rating = r->Rating();
+  SetText(carRatingText, std::to_string(rating));
+  if (SceneObject* badge = carClassIcon.get()) ClassBadges::Show(*badge, car.Class(), car.Tier());
+}
+
+void CrewRacerScreen::OnChangeCar() {
+  ShowObject(carsList, true);
+  MakeCarTiles();
+  UiButton* focus = nullptr;
+  CarTileList* list = snapList.get();
+  if (list && selectedCar_) {
+    selectedFromCode_ = true;
+    const auto& tiles = list->Tiles();
+    for (size_t i = 0; i < tiles.size() && i < cars_.size(); ++i) {
+      if (cars_[i]->Id() != selectedCar_->Id()) continue;
+      if (CarTileBase* tile = tiles[i].get()) {
+        if (SnapList* snap = list->snapList.get())
+          snap->SnapCenter(tile->Rect(), SnapList::SelectType::SnapImmediate);
+        list->OnTilePressed(tile);
+        focus = tile->SelectButton();
+      }
+      break;
+    }
+    selectedFromCode_ = false;
+  }
+  ShowObject(carsList, true);
+  ShowObject(lowMenu, false);
+  // The keys go on from the chosen car's tile.
+  if (!focus && list && !list->Tiles().empty() && list->Tiles().front())
+    focus = list->Tiles().front()->SelectButton();
+  if (focus) UpdateGamepadSelected(focus);
+}
+
+void CrewRacerScreen::OnCloseCarsList() {
+  const bool wasShown = IsCarsListShown();
+  ShowObject(carsList, false);
+  ShowObject(lowMenu, true);
+  if (wasShown)
+    if (SceneObject* b = changeCarBtn.get(); b && b->ActiveInHierarchy())
+      if (auto* button = b->GetComponent<UiButton>()) UpdateGamepadSelected(button);
+}
+
+void CrewRacerScreen::OnBackPressed() {
+  if (IsCarsListShown()) {
+    OnCloseCarsList();
+    return;
+  }
+  ScreenController::OnBackPressed();
+}
+
+void CrewRacerScreen::OnStartRace() {
+  CrewRacerTile* tile = SelectedTile();
+  if (!tile || !selectedCar_ || !crewManager) return;
+  crewManager->StartRacerRace(tile->WorkType(), selectedCar_->Id(),
+                              {{this, &CrewRacerScreen::OnStartRaceSuccess}});
+}
+
+void CrewRacerScreen::OnStartRaceSuccess() {
+  if (CrewRacerTile* tile = SelectedTile()) tile->UpdateState();
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && profile->PlayerCars && selectedCar_) {
+    Ptr<PlayerCar> current = profile->PlayerCars->CurrentCar();
+    if (current && current->Id() == selectedCar_->Id()) profile->PlayerCars->SelectNextCar();
+  }
+  if (gameEventManager) gameEventManager->ForceReloadEventsForCurrentCar({});
+  ShowObject(changeCarBtn, false);
+}
+
+void CrewRacerScreen::OnForceRace() {
+  CrewRacerTile* tile = SelectedTile();
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!tile || !profile || !crewManager) return;
+  const int32_t price = tile->ForceFinishPremiumAmount();
+  if (profile->PremiumFunds() >= price) {
+    crewManager->ForceRacerRace();
+    return;
+  }
+  NoEnoughCurrency::OpenFor(true, price - profile->PremiumFunds());
+}
+
+void CrewRacerScreen::AccelerateCooldownByVideoAd() {
+  if (!videoOffersManager) return;
+  VideoOfferDetails offer;
+  offer.playerCarId = -1;
+  offer.stockCarId = -1;
+  offer.rentCarId = -1;
+  videoOffersManager->Activate(wire::VideoOfferType::SPEED_UP_RACER,
+                               {{this,
+                                 [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) {
+                                   if (CrewRacerTile* tile = SelectedTile()) tile->UpdateState();
+                                 }}},
+                               offer);
+}

@@ -1,0 +1,869 @@
+#include "upgrades/inventory/vm_inventory.h"
+
+#include <algorithm>
+
+#include "core/data/thrift_record_extensions.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/catalogue/cars.h"
+#include "player/config.h"
+#include "player/locks.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/scene_extensions.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/inventory/inventory_list.h"
+#include "upgrades/model/inventory_item_model.h"
+#include "upgrades/model/player_car_upgrades.h"
+#include "wire/Car.h"
+#include "wire/InventoryItem.h"
+#include "wire/MarketAdsResponse.h"
+#include "wire/MarketItem.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/UnlockableContent.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/VideoOfferType.h"
+
+REFLECT_ENUM(VMInventory::MarketTab, Market, Sale, Storage, BlueprintSelection);
+REFLECT_ENUM(VMInventory::MarketSection, Blueprints, Rerolls, Improvers, Consumables, Boosters);
+REFLECT(VMInventory, DeprecatedViewModelAbstract, FIELD(loadingGO), FIELD(listGO),
+        FIELD(tabsButtons), FIELD(sectionsButtonsGO), FIELD(infoPanel), FIELD(emptyGO), FIELD(list),
+        FIELD(buttonTabMarket), FIELD(buttonTabSale), FIELD(buttonTabStorage),
+        FIELD(buttonTabMarketSelectionGO), FIELD(buttonTabSaleSelectionGO),
+        FIELD(buttonTabStorageSelectionGO), FIELD(buttonBlueprintsGO), FIELD(buttonRerollsGO),
+        FIELD(buttonImproversGO), FIELD(buttonConsumablesGO), FIELD(buttonBoostersGO),
+        FIELD(buttonSectionBlueprintsSelectionGO), FIELD(buttonSectionRerollsSelectionGO),
+        FIELD(buttonSectionImproversSelectionGO), FIELD(buttonSectionConsumablesSelectionGO),
+        FIELD(buttonSectionBoostersSelectionGO), FIELD(infoName), FIELD(infoCar), FIELD(infoStars),
+        FIELD(infoPrice), FIELD(infoSeller), FIELD(infoText), FIELD(infoItemGO), FIELD(buyButton),
+        FIELD(sellerButton), FIELD(sellButton), FIELD(installButton), FIELD(cancelAuctionButton),
+        FIELD(applyImproverButton), FIELD(goldRefreshBtn), FIELD(videoAdRefreshBtn),
+        FIELD(separator), FIELD(goldRefreshTxt), METHOD(SwitchToMarketTab), METHOD(SwitchToSaleTab),
+        METHOD(SwitchToStorageTab), METHOD(SwitchToBlueprintsSection),
+        METHOD(SwitchToRerollsSection), METHOD(SwitchToImproversSection),
+        METHOD(SwitchToConsumablesSection), METHOD(SwitchToBoostersSection),
+        METHOD(OnControlCarsFilterReceived), METHOD(ShowSellerProfile),
+        METHOD(BuySelectedMarketItem), METHOD(RefreshMarketWithGold),
+        METHOD(RefreshMarketWithVideoAd), METHOD(StorageInstallItem), METHOD(StorageSellItem),
+        METHOD(StorageCancelAuction), METHOD(StorageApplyImprover), METHOD(SaleCancelAuction));
+
+namespace {
+
+using Tab = VMInventory::MarketTab;
+using Section = VMInventory::MarketSection;
+
+void ShowObject(const Ref<SceneObject>& o, bool on) {
+  if (SceneObject* object = o.get(); object && object->ActiveSelf() != on) object->SetActive(on);
+}
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* t = label.get(); t && t->Text() != text) t->SetText(text);
+}
+
+// The section an entry is listed in; none for the slot entries.
+std::optional<Section> SectionOf(const InventoryItemModel& m) {
+  if (m.IsBlueprint() || m.IsSuspensionUpgrade() || m.IsWildCard()) return Section::Blueprints;
+  if (m.IsReroll()) return Section::Rerolls;
+  if (m.IsImprover()) return Section::Improvers;
+  return std::nullopt;
+}
+
+}  // namespace
+
+VMInventory* VMInventory::Open(std::optional<MarketTab> tab) {
+  if (!DependencyInjector::Has<UIManager>()) return nullptr;
+  auto* screen = DependencyInjector::Resolve<UIManager>()->Open<VMInventory>();
+  if (screen && !screen->started_) screen->StartTabOverride = tab;
+  return screen;
+}
+
+void VMInventory::OnAwake() {
+  auto bind = [this](const Ref<SceneObject>& object, void (VMInventory::*action)()) {
+    if (SceneObject* o = object.get())
+      if (auto* button = o->GetComponent<UiButton>()) button->clicked += {this, action};
+  };
+  bind(buttonTabMarket, &VMInventory::SwitchToMarketTab);
+  bind(buttonTabSale, &VMInventory::SwitchToSaleTab);
+  bind(buttonTabStorage, &VMInventory::SwitchToStorageTab);
+  bind(buttonBlueprintsGO, &VMInventory::SwitchToBlueprintsSection);
+  bind(buttonRerollsGO, &VMInventory::SwitchToRerollsSection);
+  bind(buttonImproversGO, &VMInventory::SwitchToImproversSection);
+  bind(buttonConsumablesGO, &VMInventory::SwitchToConsumablesSection);
+  bind(buttonBoostersGO, &VMInventory::SwitchToBoostersSection);
+  bind(buyButton, &VMInventory::BuySelectedMarketItem);
+  bind(sellerButton, &VMInventory::ShowSellerProfile);
+  bind(sellButton, &VMInventory::StorageSellItem);
+  bind(installButton, &VMInventory::StorageInstallItem);
+  bind(cancelAuctionButton, &VMInventory::StorageCancelAuction);
+  bind(applyImproverButton, &VMInventory::StorageApplyImprover);
+  bind(goldRefreshBtn, &VMInventory::RefreshMarketWithGold);
+  bind(videoAdRefreshBtn, &VMInventory::RefreshMarketWithVideoAd);
+  if (InventoryList* l = list.get())
+    l->OnSelectionChange += {this, &VMInventory::OnSelectionChange};
+}
+
+bool VMInventory::IsMarketUnlocked() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  return profile &&
+         Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::MARKET);
+}
+
+void VMInventory::OnStart() {
+  Tab tab = IsMarketUnlocked() ? Tab::Market : Tab::Storage;
+  if (StartTabOverride)
+    tab =
+        *StartTabOverride == Tab::Market && !IsMarketUnlocked() ? Tab::Storage : *StartTabOverride;
+  selectedTab_ = tab == Tab::Market ? Tab::Sale : Tab::Market;  // so that the set below applies
+  SetSelectedTab(tab);
+  for (const Ref<SceneObject>* info : {&infoPanel, &loadingGO, &listGO, &videoAdRefreshBtn})
+    ShowObject(*info, false);
+  const bool market = selectedTab_ == Tab::Market;
+  ShowObject(videoAdRefreshBtn,
+             market && videoOffersManager &&
+                 videoOffersManager->IsActive(wire::VideoOfferType::MARKET_REFRESH));
+  ShowObject(goldRefreshBtn, market);
+  ShowObject(separator, market);
+  ShowObject(buttonConsumablesGO, selectedTab_ == Tab::Storage);
+  ShowObject(buttonBoostersGO, selectedTab_ == Tab::Storage);
+  started_ = true;
+  // The first section: the one asked for, else blueprints; an empty storage section gives way
+  // to the next that has entries.
+  Section first = StartSectionOverride && (*StartSectionOverride == Section::Rerolls ||
+                                           *StartSectionOverride == Section::Improvers)
+                      ? *StartSectionOverride
+                      : Section::Blueprints;
+  SetSelectedSection(first);
+  RefreshCurrentList();
+  if (selectedTab_ == Tab::Storage && list && list->Count() == 0) {
+    for (Section next : {Section::Rerolls, Section::Improvers}) {
+      SetSelectedSection(next);
+      RefreshStorageList(0);
+      if (list->Count() > 0) break;
+    }
+    if (list->Count() == 0) SwitchToConsumablesSection();
+  }
+  bool onSale = false;
+  for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems())
+    onSale = onSale || (m && m->LockMarket);
+  if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
+    b->interactable = onSale;
+}
+
+void VMInventory::OnShow() {
+  if (hasPendingLots_) {
+    hasPendingLots_ = false;
+    ApplyMarketList(std::move(pendingLots_));
+  }
+}
+
+bool VMInventory::Loading() const {
+  SceneObject* o = loadingGO.get();
+  return o && o->ActiveSelf();
+}
+
+void VMInventory::SetLoading(bool on) {
+  ShowObject(loadingGO, on);
+  ShowObject(listGO, !on);
+}
+
+Ptr<InventoryItemModel> VMInventory::SelectedItemModel() const {
+  return list ? list->SelectedModel() : nullptr;
+}
+
+void VMInventory::SetSelectedTab(MarketTab tab) {
+  if (tab == selectedTab_) return;
+  selectedTab_ = tab;
+  ShowObject(tabsButtons, tab != Tab::BlueprintSelection);
+  ShowObject(sectionsButtonsGO, tab != Tab::BlueprintSelection);
+  UpdateMarkers();
+  UpdateTopPanel();
+}
+
+void VMInventory::SetSelectedSection(MarketSection section) {
+  selectedSection_ = section;
+  sectionSelected_ = true;
+  UpdateMarkers();
+  UpdateTopPanel();
+}
+
+void VMInventory::UpdateMarkers() {
+  ShowObject(buttonTabMarketSelectionGO, selectedTab_ == Tab::Market);
+  ShowObject(buttonTabSaleSelectionGO, selectedTab_ == Tab::Sale);
+  ShowObject(buttonTabStorageSelectionGO, selectedTab_ == Tab::Storage);
+  auto on = [this](Section s) { return sectionSelected_ && selectedSection_ == s; };
+  ShowObject(buttonSectionBlueprintsSelectionGO, on(Section::Blueprints));
+  ShowObject(buttonSectionRerollsSelectionGO, on(Section::Rerolls));
+  ShowObject(buttonSectionImproversSelectionGO, on(Section::Improvers));
+  ShowObject(buttonSectionConsumablesSelectionGO, on(Section::Consumables));
+  ShowObject(buttonSectionBoostersSelectionGO, on(Section::Boosters));
+  for (auto [section, button] : {std::pair{Section::Blueprints, buttonBlueprintsGO.get()},
+                                 std::pair{Section::Rerolls, buttonRerollsGO.get()},
+                                 std::pair{Section::Improvers, buttonImproversGO.get()},
+                                 std::pair{Section::Consumables, buttonConsumablesGO.get()},
+                                 std::pair{Section::Boosters, buttonBoostersGO.get()}})
+    if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr)
+      styled->rest_state = on(section) ? "checked" : "";
+  for (auto [tab, button] :
+       {std::pair{Tab::Market, buttonTabMarket.get()}, std::pair{Tab::Sale, buttonTabSale.get()},
+        std::pair{Tab::Storage, buttonTabStorage.get()}})
+    if (auto* styled = button ? button->GetComponent<UiStyled>() : nullptr)
+      styled->rest_state = selectedTab_ == tab ? "checked" : "";
+}
+
+bool VMInventory::IsSectionUnlocked(MarketSection section) const {
+  if (section != Section::Rerolls && section != Section::Improvers) return true;
+  const Ptr<::Profile>& profile = settings->Profile();
+  return profile && Locks(profile->Thrift()->UnlockedContent())
+                        .IsUnlocked(wire::UnlockableContent::CREW_MECHANIC);
+}
+
+void VMInventory::SetSectionEnabled(MarketSection section, bool enabled) {
+  if (enabled)
+    enabledSections_.insert(section);
+  else
+    enabledSections_.erase(section);
+}
+
+bool VMInventory::IsSectionEnabled(MarketSection section) const {
+  return enabledSections_.count(section) > 0;
+}
+
+void VMInventory::SetListEntries(std::vector<Ptr<InventoryItemModel>> entries,
+                                 std::vector<bool> selectable) {
+  if (InventoryList* l = list.get()) l->SetEntries(std::move(entries), std::move(selectable));
+  ShowObject(emptyGO, !list || list->Count() == 0);
+}
+
+void VMInventory::RefreshCurrentList() {
+  switch (selectedTab_) {
+    case Tab::Market:
+      RefreshMarketList(false);
+      break;
+    case Tab::Sale:
+      RefreshSaleList();
+      break;
+    case Tab::Storage:
+      RefreshStorageList(0);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- tabs and sections ---
+
+void VMInventory::SwitchToMarketTab() {
+  if (Loading() || selectedTab_ == Tab::Market) return;
+  if (!IsMarketUnlocked()) {
+    if (tickersManager) tickersManager->ShowMessage("labelInventoryMarketLocked");
+    return;
+  }
+  ShowObject(buttonConsumablesGO, false);
+  ShowObject(buttonBoostersGO, false);
+  SetSelectedTab(Tab::Market);
+  if (selectedSection_ == Section::Consumables || selectedSection_ == Section::Boosters)
+    SetSelectedSection(Section::Blueprints);
+  RefreshMarketList(false);
+}
+
+void VMInventory::SwitchToSaleTab() {
+  if (Loading() || selectedTab_ == Tab::Sale) return;
+  if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr;
+      b && !b->interactable) {
+    if (tickersManager) tickersManager->ShowMessage("labelThereIsNoItemInSection");
+    return;
+  }
+  ShowObject(buttonConsumablesGO, false);
+  ShowObject(buttonBoostersGO, false);
+  SetSelectedTab(Tab::Sale);
+  if (selectedSection_ == Section::Consumables || selectedSection_ == Section::Boosters)
+    SetSelectedSection(Section::Blueprints);
+  RefreshSaleList();
+}
+
+void VMInventory::SwitchToStorageTab() {
+  if (Loading() || selectedTab_ == Tab::Storage) return;
+  ShowObject(buttonConsumablesGO, true);
+  ShowObject(buttonBoostersGO, true);
+  ShowObject(goldRefreshBtn, false);
+  ShowObject(videoAdRefreshBtn, false);
+  ShowObject(separator, false);
+  SetSelectedTab(Tab::Storage);
+  RefreshStorageList(0);
+}
+
+namespace {
+constexpr const char* kNothingHere = "labelThereIsNoItemInSection";
+}
+
+void VMInventory::SwitchToBlueprintsSection() {
+  if (Loading() || (sectionSelected_ && selectedSection_ == Section::Blueprints)) return;
+  SetSelectedSection(Section::Blueprints);
+  RefreshCurrentList();
+}
+
+void VMInventory::SwitchToRerollsSection() {
+  if (Loading() || (sectionSelected_ && selectedSection_ == Section::Rerolls)) return;
+  if (!IsSectionUnlocked(Section::Rerolls)) {
+    if (tickersManager) tickersManager->ShowMessage("lblUpgRedLock");
+    return;
+  }
+  SetSelectedSection(Section::Rerolls);
+  RefreshCurrentList();
+}
+
+void VMInventory::SwitchToImproversSection() {
+  if (Loading() || (sectionSelected_ && selectedSection_ == Section::Improvers)) return;
+  if (!IsSectionUnlocked(Section::Improvers)) {
+    if (tickersManager) tickersManager->ShowMessage("lblUpgRedLock");
+    return;
+  }
+  SetSelectedSection(Section::Improvers);
+  RefreshCurrentList();
+}
+
+void VMInventory::SwitchToConsumablesSection() {
+  if (Loading() || selectedTab_ != Tab::Storage) return;
+  SetSelectedSection(Section::Consumables);
+  SetListEntries({}, {});
+  ShowObject(emptyGO, false);
+  ShowInfo();
+}
+
+void VMInventory::SwitchToBoostersSection() {
+  if (Loading() || selectedTab_ != Tab::Storage) return;
+  SetSelectedSection(Section::Boosters);
+  SetListEntries({}, {});
+  ShowObject(emptyGO, false);
+  ShowInfo();
+}
+
+// --- the lists ---
+
+bool VMInventory::IsKnownLot(const wire::MarketItem& lot) {
+  const wire::InventoryItem* item = lot.InventoryItem().get();
+  bool known = item != nullptr;
+  if (item) {
+    const Ptr<wire::UpgradeBlueprint>& bp = item->UpgradeBlueprint();
+    const Ptr<wire::UpgradeBlueprintImprover>& improver = item->UpgradeBlueprintImprover();
+    const int32_t carId = bp ? bp->CarId() : (improver ? improver->CarId() : 0);
+    Ptr<Cars::Car> car = carId != 0 && settings->Cars() ? settings->Cars()->Item(carId) : nullptr;
+    if (carId != 0 && !car) known = false;
+    // A blueprint names a part of its car's upgrade table.
+    if (known && bp && car && !PlayerCarUpgrades::HasUpgrade(*car, bp->Category(), bp->Unit()))
+      known = false;
+  }
+  if (!known) {
+    const int32_t id = item ? item->Id() : 0;
+    if (loggedUnknownLots_.insert(id).second)
+      Log::Warning("market lot " + std::to_string(id) +
+                   " names a car or part the catalogue does not know; it is not shown");
+  }
+  return known;
+}
+
+void VMInventory::RefreshMarketList(bool force) {
+  SetSectionEnabled(Section::Blueprints, false);
+  SetSectionEnabled(Section::Rerolls, false);
+  SetSectionEnabled(Section::Improvers, false);
+  ShowObject(videoAdRefreshBtn, videoOffersManager && videoOffersManager->IsActive(
+                                                          wire::VideoOfferType::MARKET_REFRESH));
+  Ptr<wire::Price> refresh =
+      settings->GetPrice(MarketManager::RESET_REFRESH_MARKET_COOLDOWN_PRICE_ID);
+  ShowObject(goldRefreshBtn, true);
+  SetText(goldRefreshTxt, std::to_string(refresh ? refresh->PremiumAmount() : 0));
+  ShowObject(separator, true);
+  marketSelectIndex_ = selectedTab_ == Tab::Market && list ? std::max(0, list->SelectedIndex()) : 0;
+  SetLoading(true);
+  marketManager->GetMarketItems({{this,
+                                  [this](const Ptr<List<Ptr<wire::MarketItem>>>& lots) {
+                                    if (Shown()) {
+                                      ApplyMarketList(lots);
+                                    } else {
+                                      pendingLots_ = lots;
+                                      hasPendingLots_ = true;
+                                    }
+                                  }}},
+                                force);
+}
+
+void VMInventory::ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots) {
+  if (!GameObject() || !GameObject()->ActiveInHierarchy() || selectedTab_ != Tab::Market) {
+    SetLoading(false);
+    return;
+  }
+  ShowObject(infoPanel, true);
+  SetLoading(false);
+  const Ptr<::Profile>& profile = settings->Profile();
+  const Locks locks(profile ? profile->Thrift()->UnlockedContent() : wire::Bytes{});
+  Ptr<PlayerCar> current =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  const bool electric = current && current->IsElectricCar();
+  const MarketManager::InventoryBlueprintsFilter& bpFilter = marketManager->FilterMarketBlueprints;
+  const MarketManager::InventoryImproversFilter& imFilter = marketManager->FilterMarketImprovers;
+  std::vector<Ptr<InventoryItemModel>> shown;
+  if (lots) {
+    for (const Ptr<wire::MarketItem>& lot : *lots) {
+      if (!lot || !IsKnownLot(*lot)) continue;
+      auto model = New<InventoryItemModel>(lot, false, false, false);
+      bool listed = true;
+      if (model->IsBlueprint()) {
+        SetSectionEnabled(Section::Blueprints, true);
+        Ptr<wire::UpgradeBlueprint> bp = model->GetBlueprint();
+        const auto category = bp->Category();
+        listed = selectedSection_ == Section::Blueprints &&
+                 locks.IsUnlocked(ThriftExtensions::ToUnlockableContent(category)) &&
+                 (!electric || category == wire::UpgradeCategory::TIRES ||
+                  category == wire::UpgradeCategory::WEIGHT);
+        if (listed && bpFilter.HaveFilters()) {
+          if (bpFilter.HaveCategoryFilters())
+            listed = bpFilter.IsFilterByCategory(category);
+          else
+            listed = !bpFilter.IsSuspensionFilter();
+          if (listed && bpFilter.HaveStarFilters())
+            listed = bpFilter.IsFilterByStars(bp->PlusPoints());
+        }
+      } else if (model->IsSuspensionUpgrade()) {
+        SetSectionEnabled(Section::Blueprints, true);
+        listed = selectedSection_ == Section::Blueprints &&
+                 locks.IsUnlocked(wire::UnlockableContent::SUSPENSION_TUNING);
+        if (listed && bpFilter.HaveFilters()) {
+          if (bpFilter.HaveCategoryFilters()) listed = bpFilter.IsSuspensionFilter();
+          if (listed && bpFilter.HaveStarFilters())
+            listed = bpFilter.IsFilterByStars(model->GetStarsCount());
+        }
+      } else if (model->IsReroll() || model->IsImprover()) {
+        const Section section = model->IsReroll() ? Section::Rerolls : Section::Improvers;
+        if (IsSectionUnlocked(section)) SetSectionEnabled(section, true);
+        listed = selectedSection_ == section;
+        if (listed && imFilter.HaveStarFilters())
+          listed = imFilter.IsFilterByStars(model->GetStarsCount());
+      }
+      if (listed) shown.push_back(model);
+    }
+  }
+  const bool empty = shown.empty();
+  SetListEntries(std::move(shown), {});
+  if (!empty) {
+    list->Select(std::clamp(marketSelectIndex_, 0, list->Count() - 1));
+    return;
+  }
+  if (selectedSection_ == Section::Blueprints && bpFilter.HaveFilters()) {
+    marketManager->FilterMarketBlueprints.Clear();
+    UpdateTopPanel();
+    RefreshMarketList(false);
+    return;
+  }
+  if ((selectedSection_ == Section::Rerolls || selectedSection_ == Section::Improvers) &&
+      imFilter.HaveFilters()) {
+    marketManager->FilterMarketImprovers.Clear();
+    RefreshMarketList(false);
+    return;
+  }
+  if (LeaveEmptySection()) return;
+  ShowInfo();
+}
+
+void VMInventory::RefreshSaleList() {
+  SetLoading(false);
+  SetSectionEnabled(Section::Blueprints, false);
+  SetSectionEnabled(Section::Rerolls, false);
+  SetSectionEnabled(Section::Improvers, false);
+  std::vector<Ptr<InventoryItemModel>> shown;
+  std::vector<bool> selectable;
+  for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems()) {
+    if (!m || !m->LockMarket) continue;
+    std::optional<Section> section = SectionOf(*m);
+    if (!section) continue;
+    if (IsSectionUnlocked(*section)) SetSectionEnabled(*section, true);
+    if (*section != selectedSection_) continue;
+    shown.push_back(m);
+    selectable.push_back(true);
+  }
+  if (shown.empty()) {
+    SetListEntries({}, {});
+    if (LeaveEmptySection()) return;
+    if (UiButton* b = buttonTabSale ? buttonTabSale->GetComponent<UiButton>() : nullptr)
+      b->interactable = false;
+    SwitchToStorageTab();
+    return;
+  }
+  for (int32_t i = 0; i < marketManager->AuctionEmptySlotsCount(); ++i) {
+    shown.push_back(marketManager->EmptySlotItemModel());
+    selectable.push_back(false);
+  }
+  shown.push_back(marketManager->BuyAuctionSlotItemModel());
+  selectable.push_back(true);
+  SetListEntries(std::move(shown), std::move(selectable));
+  list->Select(0);
+}
+
+void VMInventory::RefreshStorageList(int selectIndex) {
+  ShowObject(infoPanel, true);
+  SetLoading(false);
+  SetSectionEnabled(Section::Blueprints, false);
+  SetSectionEnabled(Section::Rerolls, false);
+  SetSectionEnabled(Section::Improvers, false);
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> current =
+      profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  const int32_t currentCarId = current ? current->CarId() : 0;
+  const MarketManager::InventoryBlueprintsFilter& bpFilter = marketManager->FilterStorageBlueprints;
+  const MarketManager::InventoryImproversFilter& imFilter = marketManager->FilterStorageImprovers;
+  std::vector<Ptr<InventoryItemModel>> shown;
+  std::vector<bool> selectable;
+  for (const Ptr<InventoryItemModel>& m : marketManager->GetStorageItems()) {
+    if (!m) continue;
+    std::optional<Section> section = SectionOf(*m);
+    if (!section) continue;
+    if (IsSectionUnlocked(*section)) SetSectionEnabled(*section, true);
+    if (*section != selectedSection_) continue;
+    if (*section == Section::Blueprints && bpFilter.HaveFilters()) {
+      if (m->IsWildCard()) continue;
+      if (bpFilter.IsFilterOnlyOnSale() && !m->LockMarket) continue;
+      if (bpFilter.IsFilterByCar() && m->GetCarId() != currentCarId) continue;
+      if (bpFilter.IsFilterByCarClassTier() && current) {
+        Ptr<Cars::Car> car = settings->Cars()->Item(m->GetCarId());
+        if (!car || car->Class() != current->Class() || car->Tier() != current->Tier()) continue;
+      }
+      if (m->IsBlueprint()) {
+        if (bpFilter.HaveCategoryFilters() &&
+            !bpFilter.IsFilterByCategory(m->GetBlueprint()->Category()))
+          continue;
+        if (!bpFilter.HaveCategoryFilters() && bpFilter.IsSuspensionFilter()) continue;
+      } else if (bpFilter.HaveCategoryFilters() && !bpFilter.IsSuspensionFilter()) {
+        continue;
+      }
+      if (bpFilter.HaveStarFilters() && !bpFilter.IsFilterByStars(m->GetStarsCount())) continue;
+    }
+    if (*section != Section::Blueprints && imFilter.HaveFilters()) {
+      if (imFilter.IsFilterByCar() && m->GetCarId() != currentCarId) continue;
+      if (imFilter.HaveStarFilters() && !imFilter.IsFilterByStars(m->GetStarsCount())) continue;
+    }
+    shown.push_back(m);
+    selectable.push_back(true);
+  }
+  if (shown.empty()) {
+    SetListEntries({}, {});
+    if (selectedSection_ == Section::Blueprints && bpFilter.HaveFilters()) {
+      marketManager->FilterStorageBlueprints.Clear();
+      UpdateTopPanel();
+      RefreshStorageList(selectIndex);
+      return;
+    }
+    if (selectedSection_ != Section::Blueprints && imFilter.HaveFilters()) {
+      marketManager->FilterStorageImprovers.Clear();
+      RefreshStorageList(selectIndex);
+      return;
+    }
+    if (!started_ || LeaveEmptySection()) return;
+    ShowInfo();
+    return;
+  }
+  for (int32_t i = 0; i < marketManager->StorageEmptySlotsCount; ++i) {
+    shown.push_back(marketManager->EmptySlotItemModel());
+    selectable.push_back(false);
+  }
+  shown.push_back(marketManager->BuyStorageSlotItemModel());
+  selectable.push_back(true);
+  SetListEntries(std::move(shown), std::move(selectable));
+  int index = std::min(selectIndex, list->Count() - 1);
+  while (index >= 0 && !list->IsSelectable(index)) --index;
+  // The buy-slot entry is chosen only by the player, never by a refresh.
+  if (index >= 0 && list->Entries()[static_cast<size_t>(index)]->IsBuySlot()) --index;
+  while (index >= 0 && !list->IsSelectable(index)) --index;
+  list->Select(index);
+}
+
+bool VMInventory::LeaveEmptySection() {
+  auto go = [this](Section s) {
+    SetSelectedSection(s);
+    RefreshCurrentList();
+    return true;
+  };
+  const Section s = selectedSection_;
+  if ((s == Section::Rerolls || s == Section::Improvers) && IsSectionEnabled(Section::Blueprints))
+    return go(Section::Blueprints);
+  if ((s == Section::Blueprints || s == Section::Improvers) && IsSectionEnabled(Section::Rerolls))
+    return go(Section::Rerolls);
+  if ((s == Section::Blueprints || s == Section::Rerolls) && IsSectionEnabled(Section::Improvers))
+    return go(Section::Improvers);
+  return false;
+}
+
+// --- selection and the info panel ---
+
+void VMInventory::OnSelectionChange() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (model && model->IsBuySlot()) {
+    BuySlot(model);
+    return;
+  }
+  if (model && model->IsNew) model->UnmarkNewItem();
+  ShowInfo();
+}
+
+void VMInventory::ShowInfo() {
+  ShowObject(infoPanel, true);
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  const bool infoSection =
+      selectedSection_ == Section::Consumables || selectedSection_ == Section::Boosters;
+  const bool item = model && !model->IsEmpty() && !model->IsBuySlot();
+  ShowObject(infoItemGO, item && !infoSection);
+  const bool market = selectedTab_ == Tab::Market;
+  const bool storage = selectedTab_ == Tab::Storage;
+  ShowObject(buyButton, item && market);
+  ShowObject(sellerButton, item && market);
+  ShowObject(sellButton, item && storage && !model->LockMarket);
+  ShowObject(installButton, item && storage && !model->LockMarket &&
+                                (model->IsBlueprint() || model->IsSuspensionUpgrade()));
+  ShowObject(applyImproverButton,
+             item && storage && !model->LockMarket &&
+                 (model->IsWildCard() || model->IsReroll() || model->IsImprover()));
+  ShowObject(cancelAuctionButton, item && model->LockMarket && !market);
+  if (infoSection) {
+    SetText(infoText,
+            Localize(selectedSection_ == Section::Consumables ? "labelInventoryConsumablesInfo"
+                                                              : "labelInventoryBoostersInfo"));
+    return;
+  }
+  if (!item) {
+    SetText(infoText, list && list->Count() == 0 ? Localize(kNothingHere) : std::string());
+    return;
+  }
+  SetText(infoText, std::string());
+  const wire::InventoryItem* stored =
+      model->InventoryItem
+          ? model->InventoryItem.get()
+          : (model->MarketItem ? model->MarketItem->InventoryItem().get() : nullptr);
+  SetText(infoName, stored ? MarketManager::GetInventoryItemName(*stored) : std::string());
+  Ptr<Cars::Car> car = settings->Cars() ? settings->Cars()->Item(model->GetCarId()) : nullptr;
+  SetText(infoCar, car ? car->Thrift()->BrandName() + " " + car->ModelName()
+                       : Localize("labelInventoryAnyCar"));
+  SetText(infoStars, std::string(static_cast<size_t>(std::max(0, model->GetStarsCount())), '*'));
+  Ptr<wire::Price> price = model->MarketItem ? model->MarketItem->Price() : nullptr;
+  if (!price) price = model->GetSellPrice(*settings);
+  const int32_t shown =
+      price ? (price->PremiumAmount() > 0 ? price->PremiumAmount() : price->Amount()) : 0;
+  SetText(infoPrice, std::to_string(shown));
+  SetText(infoSeller, model->MarketItem && !model->MarketItem->HiddenProfile()
+                          ? model->MarketItem->Username()
+                          : std::string());
+}
+
+void VMInventory::UpdateTopPanel() {
+  if (TopPanel* panel = uiManager ? uiManager->GetTopPanel() : nullptr) panel->UpdatePanel(this);
+}
+
+bool VMInventory::HasTopPanelCustomButton() const {
+  return (selectedTab_ == Tab::Market || selectedTab_ == Tab::Storage) &&
+         (selectedSection_ == Section::Blueprints || selectedSection_ == Section::Rerolls ||
+          selectedSection_ == Section::Improvers);
+}
+
+bool VMInventory::TopPanelCustomButtonHightlighted() const {
+  if (!marketManager) return false;
+  const bool blueprints = selectedSection_ == Section::Blueprints;
+  const bool improvers =
+      selectedSection_ == Section::Rerolls || selectedSection_ == Section::Improvers;
+  if (selectedTab_ == Tab::Market)
+    return blueprints ? marketManager->FilterMarketBlueprints.HaveFilters()
+                      : improvers && marketManager->FilterMarketImprovers.HaveFilters();
+  if (selectedTab_ == Tab::Storage)
+    return blueprints ? marketManager->FilterStorageBlueprints.HaveFilters()
+                      : improvers && marketManager->FilterStorageImprovers.HaveFilters();
+  return false;
+}
+
+void VMInventory::OnControlCarsFilterReceived() {
+  // TODO(FilterMarketController): open the filter screen of the tab and section (market or
+  // storage blueprints, or the improver cards), and refresh the list once it has closed.
+  if (tickersManager) tickersManager->ShowMessage("labelInventoryFiltersSoon");
+}
+
+// --- market actions ---
+
+void VMInventory::BuySelectedMarketItem() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ != Tab::Market || !model || !model->MarketItem || Loading()) return;
+  SetLoading(true);
+  marketManager->BuyMarketItem(model->MarketItem, {{this, [this](bool bought, int32_t id) {
+                                                      if (bought && id > 0) lastBoughtId_ = id;
+                                                      RefreshMarketList(false);
+                                                    }}});
+}
+
+void VMInventory::RefreshMarketWithGold() {
+  if (Loading()) return;
+  marketManager->RefreshMarketItemsWithGold(
+      {{this, [this](const Ptr<wire::MarketAdsResponse>&) { RefreshMarketList(true); }}});
+}
+
+void VMInventory::RefreshMarketWithVideoAd() {
+  if (!videoOffersManager || Loading()) return;
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  VideoOfferDetails offer;
+  offer.playerCarId = -1;
+  offer.stockCarId = car ? car->CarId() : -1;
+  offer.rentCarId = -1;
+  videoOffersManager->Activate(
+      wire::VideoOfferType::MARKET_REFRESH,
+      {{this,
+        [this](const Ptr<wire::VideoOfferOrderConfirmResponse>&) { RefreshMarketList(true); }}},
+      offer);
+}
+
+void VMInventory::ShowSellerProfile() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ != Tab::Market || Loading() || !model || !model->MarketItem) return;
+  const wire::MarketItem& lot = *model->MarketItem;
+  if (lot.HiddenProfile() || lot.UserId() == 0) {
+    if (tickersManager) tickersManager->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  DependencyInjector::Resolve<ShortProfileManager>()->ShowProfileScreen(lot.UserId(), {});
+}
+
+// --- storage actions ---
+
+void VMInventory::StorageInstallItem() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ != Tab::Storage || Loading() || !model ||
+      !(model->IsBlueprint() || model->IsSuspensionUpgrade()))
+    return;
+  // TODO(UpgradesScreenController): switch to or buy the blueprint's car when it is not the
+  // current one, then load the garage with the upgrade screen on the blueprint's category and
+  // inventory item (or the suspension tuning screen); the engine must not be blown.
+  if (tickersManager) tickersManager->ShowMessage("labelInventoryInstallFromGarage");
+}
+
+void VMInventory::StorageSellItem() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ != Tab::Storage || Loading() || !model || !model->InventoryItem) return;
+  if (!model->Unmarketable() && !model->IsWildCard()) {
+    // TODO(VMStorageSell): open the storage sell view for the item's id; on its close clear the
+    // item's new mark when it was sold or put up, and go to the Sale tab when it was put up.
+    if (tickersManager) tickersManager->ShowMessage("labelInventoryAuctionSoon");
+    return;
+  }
+  const int selected = list ? list->SelectedIndex() : 0;
+  Ptr<wire::Price> price = model->GetSellPrice(*settings);
+  Ptr<wire::InventoryItem> item = model->InventoryItem;
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (!alert) return;
+  alert->Confirm("labelSellItemConfirm", "buttonLabelOk",
+                 {{this,
+                   [this, selected, price, item] {
+                     SetLoading(true);
+                     SetListEntries({}, {});
+                     auto items = New<List<Ptr<wire::InventoryItem>>>();
+                     items->Add(item);
+                     auto done = [this, selected] {
+                       SetLoading(false);
+                       RefreshStorageList(selected);
+                       ShowInfo();
+                     };
+                     marketManager->SellItems(items, price, {{this, done}},
+                                              {{this, [done](Failure) mutable { done(); }}});
+                   }}},
+                 "buttonLabelCancel", {{this, [this] { SetLoading(false); }}});
+}
+
+void VMInventory::StorageCancelAuction() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (Loading() || !model || !model->LockMarket) return;
+  if (selectedTab_ != Tab::Storage && selectedTab_ != Tab::Sale) return;
+  SetLoading(true);
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (profile && profile->Session) profile->Session->CancelledSaleItemIds->Add(model->Id());
+  auto lot = New<wire::MarketItem>();
+  lot->SetInventoryItem(model->InventoryItem);
+  const Tab tab = selectedTab_;
+  marketManager->RecallMarketItem(lot, {{this, [this, tab](bool) {
+                                           SetLoading(false);
+                                           if (tab == Tab::Sale) {
+                                             RefreshSaleList();
+                                             return;
+                                           }
+                                           marketManager->FilterStorageBlueprints.Clear();
+                                           marketManager->FilterStorageImprovers.Clear();
+                                           RefreshStorageList(list ? list->SelectedIndex() : 0);
+                                         }}});
+}
+
+void VMInventory::SaleCancelAuction() {
+  StorageCancelAuction();
+}
+
+void VMInventory::StorageApplyImprover() {
+  Ptr<InventoryItemModel> model = SelectedItemModel();
+  if (selectedTab_ != Tab::Storage || Loading() || !model) return;
+  // TODO(MechanicScreen): open the crew mechanic and refresh the storage from the first entry
+  // when it closes.
+  if (tickersManager) tickersManager->ShowMessage("labelInventoryMechanicSoon");
+}
+
+void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
+  Ptr<wire::Price> price = model->GetSellPrice(*settings);
+  const int32_t cost = price ? price->PremiumAmount() : 0;
+  const Ptr<::Profile>& profile = settings->Profile();
+  const Tab tab = selectedTab_;
+  auto refresh = [this, tab] {
+    if (tab == Tab::Sale)
+      RefreshSaleList();
+    else
+      RefreshStorageList(0);
+  };
+  const int32_t premium = profile ? profile->PremiumFunds() : 0;
+  if (premium < cost) {
+    Callback<> again{{this, refresh}};
+    if (!NoEnoughCurrency::OpenFor(true, cost - premium, again, again)) refresh();
+    return;
+  }
+  Alert* alert = uiManager ? uiManager->GetAlert() : nullptr;
+  if (!alert || (tab != Tab::Sale && tab != Tab::Storage)) return;
+  Callback<> cancel{{this, refresh}};
+  if (tab == Tab::Sale) {
+    alert->Confirm("labelBuyMarketSlot", "buttonLabelOk",
+                   {{this,
+                     [this, price, refresh] {
+                       SetLoading(true);
+                       marketManager->MarketPurchaseSlot(price, {{this, refresh}});
+                     }}},
+                   "buttonLabelCancel", cancel);
+    return;
+  }
+  alert->Confirm("labelConfirmBuySlot", "buttonLabelOk",
+                 {{this,
+                   [this, price, refresh] {
+                     SetLoading(true);
+                     marketManager->PurchaseSlots(1, price, nullptr, {{this, refresh}},
+                                                  {{this, [this](Failure) { SetLoading(false); }}});
+                   }}},
+                 "buttonLabelCancel", cancel);
+}
+
+void VMInventory::OnBackPressed() {
+  if (!SceneExtensions::IsLobbyScene()) {
+    if (uiManager) uiManager->LoadScene(SceneName::Lobby);
+    return;
+  }
+  CloseScreen();
+}

@@ -1,0 +1,139 @@
+// The player's storage and the auction market on one screen. Three tabs (the market's lots for
+// the current car, the player's own lots on sale, and the storage) split into sections
+// (blueprints, rerolls, improvers; the storage also shows consumables and boosters); one
+// column lists the entries of the tab and section with the free slots and a buy-slot entry,
+// and the panel beside it shows the selected entry with what can be done with it.
+//
+// Every list, slot count, filter and request comes from the market service; while a request
+// runs the screen shows its loading mark and takes no commands. Opened from the lobby's
+// market and storage tiles, with StartTabOverride naming the tab. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/view_model_abstract.h"
+#include "wire/wire_fwd.h"
+
+class CrewManager;
+class InventoryItemModel;
+class InventoryList;
+class MarketManager;
+class TickersManager;
+class UiButton;
+class UiText;
+class VideoOffersManager;
+
+class VMInventory : public DeprecatedViewModelAbstract {
+  REFLECTED;
+
+ public:
+  enum class MarketTab : int32_t { Market = 0, Sale = 1, Storage = 2, BlueprintSelection = 3 };
+  enum class MarketSection : int32_t {
+    Blueprints = 0,
+    Rerolls = 1,
+    Improvers = 2,
+    Consumables = 3,
+    Boosters = 4
+  };
+
+  Inject<::CrewManager> crewManager{this};
+  Inject<::MarketManager> marketManager{this};
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::VideoOffersManager> videoOffersManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> loadingGO, listGO, tabsButtons, sectionsButtonsGO, infoPanel, emptyGO;
+  Ref<InventoryList> list;
+  Ref<SceneObject> buttonTabMarket, buttonTabSale, buttonTabStorage;
+  Ref<SceneObject> buttonTabMarketSelectionGO, buttonTabSaleSelectionGO,
+      buttonTabStorageSelectionGO;
+  Ref<SceneObject> buttonBlueprintsGO, buttonRerollsGO, buttonImproversGO, buttonConsumablesGO,
+      buttonBoostersGO;
+  Ref<SceneObject> buttonSectionBlueprintsSelectionGO, buttonSectionRerollsSelectionGO,
+      buttonSectionImproversSelectionGO, buttonSectionConsumablesSelectionGO,
+      buttonSectionBoostersSelectionGO;
+  // The info panel's parts.
+  Ref<UiText> infoName, infoCar, infoStars, infoPrice, infoSeller, infoText;
+  Ref<SceneObject> infoItemGO, buyButton, sellerButton, sellButton, installButton,
+      cancelAuctionButton, applyImproverButton, goldRefreshBtn, videoAdRefreshBtn, separator;
+  Ref<UiText> goldRefreshTxt;
+
+  std::optional<MarketTab> StartTabOverride;
+  std::optional<MarketSection> StartSectionOverride;
+  int32_t LastBuyedInventoryItemId() const { return lastBoughtId_; }
+
+  // The commands.
+  void SwitchToMarketTab();
+  void SwitchToSaleTab();
+  void SwitchToStorageTab();
+  void SwitchToBlueprintsSection();
+  void SwitchToRerollsSection();
+  void SwitchToImproversSection();
+  void SwitchToConsumablesSection();
+  void SwitchToBoostersSection();
+  void OnControlCarsFilterReceived();
+  void ShowSellerProfile();
+  void BuySelectedMarketItem();
+  void RefreshMarketWithGold();
+  void RefreshMarketWithVideoAd();
+  void StorageInstallItem();
+  void StorageSellItem();
+  void StorageCancelAuction();
+  void StorageApplyImprover();
+  void SaleCancelAuction();
+  void OnBackPressed() override;
+
+  MarketTab SelectedTab() const { return selectedTab_; }
+  MarketSection SelectedSection() const { return selectedSection_; }
+  bool Loading() const;
+  void SetLoading(bool on);
+  Ptr<InventoryItemModel> SelectedItemModel() const;
+  bool HasTopPanelCustomButton() const override;
+  bool TopPanelCustomButtonHightlighted() const override;
+
+  // Opens the screen on a tab; Storage stands in for Market while the market is locked.
+  static VMInventory* Open(std::optional<MarketTab> tab);
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnShow() override;
+
+ private:
+  void SetSelectedTab(MarketTab tab);
+  void SetSelectedSection(MarketSection section);
+  void UpdateMarkers();
+  void UpdateTopPanel();
+  void RefreshMarketList(bool force);
+  void ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots);
+  void RefreshSaleList();
+  void RefreshStorageList(int selectIndex);
+  void RefreshCurrentList();
+  bool LeaveEmptySection();
+  void OnSelectionChange();
+  void ShowInfo();
+  void BuySlot(const Ptr<InventoryItemModel>& model);
+  bool IsMarketUnlocked() const;
+  bool IsSectionUnlocked(MarketSection section) const;
+  void SetSectionEnabled(MarketSection section, bool enabled);
+  bool IsSectionEnabled(MarketSection section) const;
+  // Whether a lot names a car and part the catalogue knows; an unknown one is logged once.
+  bool IsKnownLot(const wire::MarketItem& lot);
+  void SetListEntries(std::vector<Ptr<InventoryItemModel>> entries, std::vector<bool> selectable);
+
+  MarketTab selectedTab_ = MarketTab::Market;
+  MarketSection selectedSection_ = MarketSection::Boosters;
+  bool sectionSelected_ = false;
+  bool started_ = false;
+  int32_t lastBoughtId_ = 0;
+  std::set<MarketSection> enabledSections_;
+  std::set<int32_t> loggedUnknownLots_;
+  Ptr<List<Ptr<wire::MarketItem>>> pendingLots_;
+  bool hasPendingLots_ = false;
+  int marketSelectIndex_ = 0;
+};

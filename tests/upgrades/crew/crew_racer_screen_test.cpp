@@ -1,0 +1,288 @@
+// The crew racer as the offline player meets it from the lobby's crew panel: the two works with
+// their durations and chances, the car the racer takes, sending the racer off, the count down,
+// the claim when the work is over and the rest that follows, by mouse and by keys.
+#include "upgrades/crew/crew_racer_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "offline/offline_mode_manager.h"
+#include "player/config.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "teams/teams_manager.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/crew/crew_racer_tile.h"
+#include "wire/Config.h"
+#include "wire/CrewMember.h"
+#include "wire/CrewRacer.h"
+#include "wire/CrewRacerConfig.h"
+#include "wire/CrewRacerWork.h"
+#include "wire/CrewRacerWorkConfig.h"
+#include "wire/PlayerCar.h"
+#include "wire/Price.h"
+#include "wire/Pricelist.h"
+#include "wire/Profile.h"
+#include "wire/SyncResponse.h"
+#include "wire/TeamBonus.h"
+#include "wire/network_common_constants.h"
+
+namespace {
+
+using Tile = CrewRacerTile;
+using wire::CrewRacerWorkType;
+
+class CrewRacerScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  // The racer takes a car the player is not driving: the offline garage gets two more.
+  void SetUp() override {
+    OfflineLobbyTest::SetUp();
+    auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+    for (int i = 0; i < 2; ++i)
+      ThePlayer()->PlayerCars->Add(offline->CreatePlayerCar(Ptr<Cars::Car>()));
+  }
+  Ptr<Settings> TheSettings() { return DependencyInjector::Resolve<Settings>(); }
+  Ptr<Profile> ThePlayer() { return TheSettings()->Profile(); }
+  wire::CrewMember& Racer() {
+    return *ThePlayer()->Thrift()->Crew()->At(wire::CrewSpeciality::RACER);
+  }
+  Ptr<wire::CrewRacerWorkConfig> WorkConfig(CrewRacerWorkType type) {
+    return TheSettings()->Config()->GetThriftData()->RacerConfig()->WorksConfig()->At(type);
+  }
+  SceneObject* LobbyObject(const char* name) {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby ? lobby->GameObject()->FindDeep(name) : nullptr;
+  }
+  CrewRacerScreen* UntilRacerScreen() {
+    CrewRacerScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<CrewRacerScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  // The racer screen as the lobby's racer button opens it.
+  CrewRacerScreen* OpenFromLobby() {
+    SceneObject* button = LobbyObject("Racer");
+    EXPECT_NE(button, nullptr);
+    if (!button) return nullptr;
+    Press(button);
+    return UntilRacerScreen();
+  }
+  std::string TextOf(SceneObject* o) {
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : std::string("(no label)");
+  }
+  SceneObject* Find(ScreenController* s, const std::string& path) {
+    return s ? s->GameObject()->Find(path) : nullptr;
+  }
+  static bool Visible(SceneObject* o) { return o && o->ActiveInHierarchy(); }
+  // A press right after another is taken for a double tap and dropped: wait a moment first.
+  void Press(SceneObject* o) {
+    Frames(20);
+    Click(o);
+    Frames(3);
+  }
+};
+
+TEST_F(CrewRacerScreenTest, TheRacerButtonOpensBothWorksWithTheirTimesAndChancesAndACar) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Tile* one = screen->raceOneTile.get();
+  Tile* two = screen->raceTwoTile.get();
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->WorkType(), CrewRacerWorkType::RACE_ONE);
+  EXPECT_EQ(two->WorkType(), CrewRacerWorkType::RACE_TWO);
+  EXPECT_EQ(one->State(), Tile::WorkState::AVAILABLE);
+  // The durations the configuration gives, and, without any bonus, its box chance.
+  EXPECT_EQ(one->WorkDurationSeconds(),
+            WorkConfig(CrewRacerWorkType::RACE_ONE)->WorkTimeInSeconds());
+  EXPECT_FALSE(TextOf(Find(screen, "EventContent/Event3h/Duration/Value")).empty());
+  // The offline player owns several cars: the racer takes one that is not the current car.
+  ASSERT_GT(screen->PlayerCars().size(), 1u);
+  ASSERT_TRUE(screen->SelectedCar());
+  EXPECT_NE(screen->SelectedCar()->Id(), ThePlayer()->PlayerCars->CurrentCar()->Id());
+  EXPECT_EQ(TextOf(Find(screen, "Car/Info/CarName/Text-CarModel")),
+            screen->SelectedCar()->ModelName());
+  EXPECT_TRUE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_START")));
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_Finish")));
+  EXPECT_FALSE(ThePlayer()->CrossSessionData->CrewMemberRacerReadyMark());
+}
+
+TEST_F(CrewRacerScreenTest, PrizeChancesFollowTheCarBonus) {
+  // With the bonus b and the box probability p: funds (1-b)(100-p), box (1-b)(100-funds)
+  // and the next-level box the rest, each cut to a whole number.
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Tile* one = screen->raceOneTile.get();
+  struct Case {
+    int32_t favouriteBonus, box, funds, boxOut, next;
+  } cases[] = {{0, 30, 70, 30, 0}, {20, 30, 56, 35, 9}, {10, 50, 45, 49, 6}};
+  for (const Case& c : cases) {
+    auto config = WorkConfig(CrewRacerWorkType::RACE_ONE);
+    config->SetPrizeboxProbability(c.box);
+    config->SetFavoriteClassBonusPercent(c.favouriteBonus);
+    config->SetBonusPercentByCarRating(nullptr);
+    // The racer favours the class of the chosen car.
+    const auto& car = screen->SelectedCar();
+    auto work = Racer().RacerDetails()->Works()->At(CrewRacerWorkType::RACE_ONE);
+    const auto& codes = wire::network_commonConstants::CAR_CLASS_TIER_CODE();
+    work->SetFavoriteClass(codes->At(car->Tier())->At(car->Class()));
+    one->UpdateState();
+    one->SetSelectedCar(car);
+    const Tile::Chances got = one->PrizeChances();
+    EXPECT_EQ(got.funds, c.funds) << c.favouriteBonus << "/" << c.box;
+    EXPECT_EQ(got.box, c.boxOut) << c.favouriteBonus << "/" << c.box;
+    EXPECT_EQ(got.nextLevelBox, c.next) << c.favouriteBonus << "/" << c.box;
+  }
+}
+
+TEST_F(CrewRacerScreenTest, ATeamCooldownBonusShortensTheShownDuration) {
+  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetWorkTimeInSeconds(3600);
+  auto bonus = New<wire::TeamBonus>();
+  bonus->SetType(wire::TeamBonusType::CREW_COOLDOWN);
+  bonus->SetPercent(25);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->raceOneTile->WorkDurationSeconds(), 3600);
+  auto teams = DependencyInjector::Resolve<TeamsManager>();
+  teams->CurrentProfileActiveTeamBonuses = New<List<Ptr<wire::TeamBonus>>>();
+  teams->CurrentProfileActiveTeamBonuses->Add(bonus);
+  EXPECT_EQ(screen->raceOneTile->WorkDurationSeconds(), 2700);
+}
+
+TEST_F(CrewRacerScreenTest, SendingTheRacerCountsDownClaimsTheRewardAndRests) {
+  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetWorkTimeInSeconds(5);
+  WorkConfig(CrewRacerWorkType::RACE_ONE)->SetCooldownInSeconds(60);
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Tile* one = screen->raceOneTile.get();
+  Press(Find(screen, "EventContent/Event3h"));
+  Frames(3);
+  ASSERT_EQ(screen->SelectedTile(), one);
+  const int64_t car = screen->SelectedCar()->Id();
+  const int32_t funds = ThePlayer()->Funds();
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(3);
+  Frames(3);
+  EXPECT_EQ(one->State(), Tile::WorkState::IN_RACE);
+  EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(), car);
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/Button_ChangeCar")));
+  EXPECT_TRUE(Visible(Find(screen, "EventContent/Event3h/EventImage/UnlockAnimation/RaceContent")));
+  EXPECT_FALSE(
+      TextOf(Find(screen, "EventContent/Event3h/EventImage/UnlockAnimation/Label-Timer")).empty());
+  EXPECT_TRUE(Visible(Find(screen, "LowMenu/AdditionalBtns/Button_Finish")));
+  // Five seconds later the work is over: the reward is claimed and shown.
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
+  EXPECT_EQ(ThePlayer()->Funds(), funds + 1000);
+  EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(), 0);
+  Frames(5);
+  one->UpdateState();
+  EXPECT_EQ(one->State(), Tile::WorkState::COOLDOWN);
+  EXPECT_FALSE(one->tileBtn->Interactable());
+  EXPECT_TRUE(screen->raceTwoTile->IsSelected());
+}
+
+TEST_F(CrewRacerScreenTest, FinishingNowCostsGoldPerHourBegunAndAShortfallOpensThePopup) {
+  // An hourly speed-up price of 7 gold in the price list.
+  constexpr int32_t kSpeedUp = 4242;
+  auto list = New<wire::Pricelist>();
+  list->SetItems(New<Map<int32_t, Ptr<wire::Price>>>());
+  auto hourly = New<wire::Price>();
+  hourly->SetPremiumAmount(7);
+  list->Items()->Set(kSpeedUp, hourly);
+  auto sync = New<wire::SyncResponse>();
+  sync->SetPricelist(list);
+  TheSettings()->Update(sync);
+  for (auto type : {CrewRacerWorkType::RACE_ONE, CrewRacerWorkType::RACE_TWO}) {
+    WorkConfig(type)->SetSpeedUpPriceId(kSpeedUp);
+    WorkConfig(type)->SetWorkTimeInSeconds(3700);
+  }
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_START"));
+  Frames(3);
+  Tile* tile = screen->SelectedTile();
+  ASSERT_EQ(tile->State(), Tile::WorkState::IN_RACE);
+  // More than an hour left: two hours begun.
+  EXPECT_EQ(tile->ForceFinishPremiumAmount(), 14);
+  EXPECT_EQ(TextOf(Find(screen, "LowMenu/AdditionalBtns/Button_Finish/PriceInside/Sv-Price")),
+            "14");
+  ThePlayer()->Thrift()->SetPremiumFunds(10);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
+  NoEnoughCurrency* popup = nullptr;
+  ASSERT_TRUE(Until([&] {
+    popup = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return popup && popup->Shown();
+  }));
+  EXPECT_EQ(popup->NotEnoughAmount(), 4);
+  EXPECT_EQ(tile->State(), Tile::WorkState::IN_RACE);
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 10);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<NotEnoughPremiumScreen>(); }));
+  // With the gold at hand the work ends at once and its reward is shown.
+  ThePlayer()->Thrift()->SetPremiumFunds(20);
+  Press(Find(screen, "LowMenu/AdditionalBtns/Button_Finish"));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<MultiRewardPopupScreen>() != nullptr; }));
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 6);
+}
+
+TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  const int64_t first = screen->SelectedCar()->Id();
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  // The keys start on the send button; left goes along the lower menu to the car change.
+  SceneObject* change = Find(screen, "LowMenu/Button_ChangeCar");
+  for (int i = 0; i < 6 && selected() != change; ++i) {
+    Frames(15);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  }
+  ASSERT_EQ(selected(), change);
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  ASSERT_TRUE(screen->IsCarsListShown());
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu")));
+  // Back closes the row and leaves the car as it was.
+  Frames(15);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !screen->IsCarsListShown(); }));
+  EXPECT_TRUE(Visible(Find(screen, "LowMenu")));
+  EXPECT_EQ(screen->SelectedCar()->Id(), first);
+  // Return on the send button sends the racer with that car.
+  SceneObject* start = Find(screen, "LowMenu/AdditionalBtns/Button_START");
+  for (int i = 0; i < 6 && selected() != start; ++i) {
+    Frames(15);
+    Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  }
+  ASSERT_EQ(selected(), start);
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Frames(3);
+  EXPECT_EQ(DependencyInjector::Resolve<CrewManager>()->CrewRacerActiveCarId(),
+            screen->SelectedCar()->Id());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
+}
+
+TEST_F(CrewRacerScreenTest, APlayerWithOneCarIsToldSoAndCannotSendTheRacer) {
+  auto cars = ThePlayer()->PlayerCars;
+  while (cars->Count() > 1) cars->RemoveCar(cars->Items().back()->Id());
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(Visible(Find(screen, "Car/Info")));
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/AdditionalBtns")));
+  EXPECT_FALSE(Visible(Find(screen, "LowMenu/Button_ChangeCar")));
+  EXPECT_EQ(TextOf(Find(screen, "Car/Text-WrongCar")), Localize("labelCrewRacerOneCarHint"));
+}
+
+}  // namespace
