@@ -5,6 +5,7 @@
 #include "career/class_badges.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -42,13 +43,16 @@
 #include "wire/network_common_constants.h"
 
 REFLECT_ENUM(CrewRacerTile::WorkState, AVAILABLE, COOLDOWN, IN_RACE);
-REFLECT(CrewRacerTile, Component, FIELD(raceName), FIELD(timerLbl), FIELD(fundsChanceLbl),
-        FIELD(boxChanceLbl), FIELD(nextLevelBoxChanceText), FIELD(forceFinishCostText),
-        FIELD(workDurationText), FIELD(videAdText), FIELD(bgImage), FIELD(radiantBgImage),
+// The chances, buttons and hints below the tiles are the screen's and shared by both tiles: the
+// screen's template sets them, a tile alone has none.
+REFLECT(CrewRacerTile, Component, FIELD(raceName), FIELD(timerLbl), OPTIONAL(fundsChanceLbl),
+        OPTIONAL(boxChanceLbl), OPTIONAL(nextLevelBoxChanceText), OPTIONAL(forceFinishCostText),
+        FIELD(workDurationText), OPTIONAL(videAdText), FIELD(bgImage), FIELD(radiantBgImage),
         FIELD(preferredClassIcon), FIELD(cooldownLockGO), FIELD(inRaceLockGO), FIELD(bgLockGO),
-        FIELD(selectedImage), FIELD(tileBtn), FIELD(forceBtn), FIELD(startBtn),
-        FIELD(racerIsBusyGO), FIELD(racerHoldCarGO), FIELD(workOneBoxGO), FIELD(workTwoBoxGO),
-        FIELD(videoAdAccelerateCooldownBtn), FIELD(bgSpiteNames), FIELD(raceNames));
+        FIELD(selectedImage), FIELD(tileBtn), OPTIONAL(forceBtn), OPTIONAL(startBtn),
+        OPTIONAL(racerIsBusyGO), OPTIONAL(racerHoldCarGO), OPTIONAL(workOneBoxGO),
+        OPTIONAL(workTwoBoxGO), OPTIONAL(videoAdAccelerateCooldownBtn), FIELD(bgSpiteNames),
+        FIELD(raceNames));
 
 namespace {
 

@@ -42,15 +42,15 @@ void SetText(const Ref<UiText>& label, const std::string& text) {
 const char* IconOf(ItemType type) {
   switch (type) {
     case ItemType::Blueprint:
-      return "file-cog";
+      return "file-document";
     case ItemType::Reroll:
-      return "dice-multiple";
+      return "dice-5";
     case ItemType::Improver:
       return "arrow-up-bold-circle";
     case ItemType::WildCard:
-      return "cards-playing";
+      return "cards";
     case ItemType::SuspensionUpgrade:
-      return "car-cog";
+      return "wrench";
     case ItemType::BuySlot:
       return "plus-box";
     default:
