@@ -25,6 +25,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "race/results/race_statistics.h"
 #include "render/graphics_controller.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
@@ -167,7 +168,9 @@ void DriftRace::InitRace() {
     h->SetInputCollector(input_.get());
     h->EnablePause({{this, &DriftRace::OnPause}});
   }
-  // TODO(FullPlayerStatistics): the player's statistics component of the race.
+  if (FullPlayerStatistics* old = statistics_.get()) Destroy(old);
+  statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
+  statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
   // TODO(DriftRaceResultScreenController): made hidden here, opened with the server's result.
   if (DriftRaceEnvironment* e = Env()) e->Init(raceCar_.get(), tracker_.get());
   if (!IsRaceInterrupted) OnRaceInitialized();
@@ -307,7 +310,9 @@ void DriftRace::EndRace() {
   timer_->InterruptTicking();
   tracker_->InterruptScoreTracking();
   if (CarDriftRace* car = raceCar_.get()) car->StopEngine();
-  // TODO(FullPlayerStatistics): the statistics' Time takes the tracker's total score.
+  // Drift statistics carry the score in their time.
+  if (FullPlayerStatistics* stats = statistics_.get())
+    stats->Time = static_cast<float>(tracker_->TotalScore());
   if (DriftHud* h = driftHud_.get()) h->Hide(false);
   if (DriftRaceEnvironment* e = Env())
     if (DriftCameraController* c = e->CameraController()) c->EndRace();
@@ -426,6 +431,8 @@ void DriftRace::ClearRaceScene(Callback<> continuation) {
   if (DriftRaceEnvironment* e = Env()) e->Clear();
   if (tracker_ && raceCar_.get()) tracker_->InterruptTracking();
   tracker_ = nullptr;
+  if (FullPlayerStatistics* stats = statistics_.get()) Destroy(stats);
+  statistics_ = nullptr;
   ClearRaceCar();
   if (DriftRaceTimer* t = timer_.get()) {
     t->InterruptTicking();

@@ -26,6 +26,7 @@ class CarDriftRace;
 class Collider;
 struct Collision;
 class DriftHud;
+class FullPlayerStatistics;
 class DriftManager;
 class DriftRaceEnvironment;
 class DriftRaceTimer;
@@ -65,6 +66,7 @@ class DriftRace : public Race {
   DriftCarController* RaceCarController() const { return controller_.get(); }
   DriftInputCollector* InputCollector() const { return input_.get(); }
   DriftHud* Hud() const;
+  FullPlayerStatistics* PlayerStatistics() const;
   const Ptr<PlayerCar>& Car() const { return car_; }
   DriftRaceEnvironment* Env() const;
   bool FreezeTimeOnPause() const { return freezeTimeOnPause_; }
@@ -134,6 +136,7 @@ class DriftRace : public Race {
   std::unique_ptr<DriftCarController> controller_;
   Ref<DriftInputCollector> input_;
   Ref<DriftHud> driftHud_;
+  Ref<FullPlayerStatistics> statistics_;
   std::vector<Ptr<wire::DriftRaceCarPoint>> respawnPoints_;
   Ref<SceneObject> bonusPointsRoot_;
   bool freezeTimeOnPause_ = false;

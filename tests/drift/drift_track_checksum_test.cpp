@@ -1,0 +1,94 @@
+// The verifiable checksum of a drift track: the boxes of the scene's tagged colliders with the
+// record's bonus and respawn points, independent of their order, and sensitive to a millimetre.
+#include <gtest/gtest.h>
+
+#include "content/tracks/drift_track_plan.h"
+#include "drift/track/drift_track_utils.h"
+#include "drift/track/drift_tracks.h"
+#include "engine/physics/collider.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "wire/BoxQ.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftRacePointId.h"
+#include "wire/DriftScene.h"
+#include "wire/codec.h"
+
+namespace {
+
+class DriftTrackChecksumTest : public testing::Test {
+ protected:
+  void SetUp() override { scene = runtime.NewScene("Checksum"); }
+  BoxCollider* Box(const char* tag, glm::vec3 at, glm::vec3 size = {1, 1, 1}) {
+    Ptr<SceneObject> o = SceneObject::Create(tag);
+    o->SetTag(tag);
+    o->SetPosition(at);
+    Ptr<BoxCollider> box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    return box.get();
+  }
+  int32_t Checksum(const wire::DriftScene& record) {
+    return DriftTrackUtils::CalculateVerifiableChecksum(record, scene);
+  }
+  Runtime runtime;
+  Scene* scene = nullptr;
+};
+
+TEST_F(DriftTrackChecksumTest, HashesFixedThousandthsAsTheServerDoes) {
+  // 0.0005 is one thousandth, rounded half away from zero.
+  EXPECT_EQ(DriftTrackUtils::CalculateHash(0, 0.0005f, 0, 0), 157609);
+  EXPECT_EQ(DriftTrackUtils::CalculateHash(3, 5), 3 * 397 ^ 5);
+}
+
+TEST_F(DriftTrackChecksumTest, OrderDoesNotCountButAMillimetreAndAnEnabledFlagDo) {
+  Ptr<wire::DriftScene> record = DriftTracks::CreateScene(DriftLayout::Track02);
+  Box("DriftRoad", {0, -0.5f, 0}, {20, 1, 20});
+  BoxCollider* wall = Box("DriftHardObstacles", {5, 0.5f, 5});
+  Box("DriftBoundaries", {0, -40, 0}, {500, 20, 500})->SetIsTrigger(true);
+  Box("Untagged", {1, 1, 1});  // not verifiable
+  const int32_t base = Checksum(*record);
+  EXPECT_NE(base, 0);
+
+  Ptr<wire::DriftScene> reordered = wire::Clone(record);
+  auto respawns = reordered->CarRespawnPoints();
+  auto reversed = New<List<Ptr<wire::DriftRaceCarPoint>>>();
+  for (size_t i = respawns->size(); i-- > 0;) reversed->Add((*respawns)[i]);
+  reordered->SetCarRespawnPoints(reversed);
+  EXPECT_EQ(Checksum(*reordered), base);
+
+  wall->GameObject()->SetPosition({5.001f, 0.5f, 5});
+  EXPECT_NE(Checksum(*record), base);
+  wall->GameObject()->SetPosition({5, 0.5f, 5});
+  EXPECT_EQ(Checksum(*record), base);
+  wall->SetEnabled(false);
+  EXPECT_NE(Checksum(*record), base);
+  wall->SetEnabled(true);
+
+  Ptr<wire::DriftScene> more = wire::Clone(record);
+  more->CarRespawnPoints()->Add(wire::Clone((*record->CarRespawnPoints())[0]));
+  (*more->CarRespawnPoints())[8]->SetId(wire::DriftRacePointId::POINT_9);
+  EXPECT_NE(Checksum(*more), base);
+
+  Ptr<wire::DriftScene> noBonus = wire::Clone(record);
+  noBonus->SetBonusPoints(nullptr);
+  EXPECT_NE(Checksum(*noBonus), base);
+}
+
+TEST_F(DriftTrackChecksumTest, AGeneratedTrackAndItsRecordAgreeBoxForBox) {
+  // The record's boxes are the plan's, as the checksum reads the colliders back.
+  const DriftTrackPlan plan = PlanDriftTrack(DriftLayout::Dock);
+  Ptr<wire::DriftScene> record = DriftTracks::CreateScene(DriftLayout::Dock);
+  ASSERT_EQ(record->Obstacles()->size(), plan.obstacles.size());
+  for (size_t i = 0; i < plan.obstacles.size(); i += 37) {
+    const DriftBox& b = plan.obstacles[i];
+    Ptr<SceneObject> o = SceneObject::Create("Wall");
+    o->SetPosition(b.center);
+    o->SetRotation(glm::angleAxis(glm::radians(b.yaw), glm::vec3(0, 1, 0)));
+    Ptr<BoxCollider> box = o->AddComponent<BoxCollider>();
+    box->SetSize(b.size);
+    EXPECT_TRUE(DriftTrackUtils::ToBoxQ(*box)->Equals(*(*record->Obstacles())[i])) << i;
+  }
+}
+
+}  // namespace
