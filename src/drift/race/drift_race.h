@@ -10,7 +10,13 @@
 //
 //   DriftTestRace on "RaceDockDay": 60 s, nothing sent.
 //
-// A component on the race scene's root, added by the screen manager's race loading. Main thread.
+// A component on the race scene's root, added by the screen manager's race loading, or set in a
+// scene with the track it names (`DriftTestDrive`). Main thread.
+//
+// What the server replays must not depend on the frames: the tick reads the body's pose of the
+// physics step (the car's body is not interpolated), a resting body is woken in the step, and
+// the car is put on its start point again when the countdown ends, however many steps the
+// intro and countdown took.
 
 #include <memory>
 #include <string>
