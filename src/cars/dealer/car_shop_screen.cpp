@@ -1,5 +1,9 @@
 #include "cars/dealer/car_shop_screen.h"
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "car_scene/garage/car_garage.h"
 #include "car_scene/garage/garage_camera_mover.h"
 #include "car_scene/garage/garage_environment.h"
@@ -15,6 +19,7 @@
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
 #include "customization/car_customization_data.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -112,9 +117,21 @@ void CarShopScreen::ResetCameraView() {
   if (!env) return;
   env->EnableFreeCamera(false);
   if (GarageCameraMover* mover = env->cameraMover.get()) {
-    mover->SetDesired(cameraDistance, cameraPolarAngle, fov, cameraFovCenter);
+    Camera* camera = mover->mainCamera.get();
+    if (!camera && mover->GameObject()) camera = mover->GameObject()->GetComponent<Camera>();
+    mover->SetDesired(cameraDistance, cameraPolarAngle, FovFor(camera), cameraFovCenter);
     mover->InstantDesired();
   }
+}
+
+float CarShopScreen::FovFor(const Camera* camera) const {
+  // The view is laid out for a wide screen: a narrower one keeps its width of showroom (the whole
+  // car beside the panel) by seeing more above and below.
+  constexpr float kWide = 16.0f / 9.0f;
+  const float aspect = camera ? camera->Aspect() : kWide;
+  if (!(aspect > 0) || aspect >= kWide) return fov;
+  const float half = glm::radians(fov) * 0.5f;
+  return glm::degrees(2 * std::atan(std::tan(half) * kWide / aspect));
 }
 
 void CarShopScreen::UpdateView() {

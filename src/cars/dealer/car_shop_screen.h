@@ -14,6 +14,7 @@
 #include "engine/runtime/routine.h"
 #include "ui/screens/screen_controller.h"
 
+class Camera;
 class CarCompareView;
 class CarShopManager;
 class CarShopTileList;
@@ -54,6 +55,8 @@ class CarShopScreen : public ScreenController {
   float cameraPolarAngle = 3;
   float fov = 50;
   glm::vec2 cameraFovCenter{0.325f, 0.58f};
+  // The field of view for the camera's aspect: `fov` on a wide screen, wider on a narrower one.
+  float FovFor(const Camera* camera) const;
   // The tuning atelier's page that liking its car opens; empty opens nothing.
   std::string atelierPageUrl;
 
