@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "content/cars/car_table.h"
 #include "core/extensions/base_types_extensions.h"
 #include "core/log.h"
+#include "offline/garage/offline_car_data.h"
 #include "offline/offline_configuration.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/offline_settings.h"
@@ -301,7 +303,8 @@ std::vector<Ptr<Cars::Car>> OfflineModeManager::AddDealerCars(
     if (known) continue;
     StockCarOptions options;
     options.assetName = name;
-    options.modelName = name;
+    // A car without offline data of its own gets a model name of ours, never its asset name.
+    options.modelName = OfflineCarData::Load(name) ? name : CarContent::ModelNameOf(name);
     options.variant = defaultCarVariant_;
     Ptr<Cars::Car> car = CreateStockCar(options);
     cars.AddCar(car);

@@ -562,4 +562,19 @@ const carshape::RimDesign* FindRim(std::string_view name) {
   return nullptr;
 }
 
+std::string ModelNameOf(std::string_view name) {
+  static const char* const kHeads[] = {"Tar", "Ven", "Kor", "Qui", "Zen", "Mar", "Dun", "Os",
+                                       "Vel", "Ka",  "Ri",  "Lo",  "Sar", "Tes", "No",  "Bra"};
+  static const char* const kTails[] = {"nok", "ra",  "vex", "lo",  "taro", "mire",
+                                       "zen", "ric", "dia", "len", "mos",  "vik"};
+  static const char* const kMarks[] = {"",       " GT",  " RS",    " 44", " S",   " R",
+                                       " Sport", " 300", " Turbo", " 8",  " Evo", " One"};
+  uint32_t h = 2166136261u;  // FNV-1a: stable across runs and builds
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  std::string out = kHeads[h % 16];
+  out += kTails[(h >> 4) % 12];
+  out += kMarks[(h >> 9) % 12];
+  return out;
+}
+
 }  // namespace CarContent
