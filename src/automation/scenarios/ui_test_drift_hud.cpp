@@ -68,7 +68,8 @@ Routine UITestDriftHud::SinglePlayerHud() {
   Check(race->IsPaused(), "the pause button pauses the race");
   co_await RealSeconds{0.5};
   Check(race->RaceTimer()->FixedTicksCount() == ticks, "no race time passes while paused");
-  race->OnPauseClosed();
+  co_await Press("Canvas/DriftHud/Button-Pause");
+  Check(!race->IsPaused(), "pressing it again resumes the race");
   co_await Seconds{0.5f};
   Check(race->RaceTimer()->FixedTicksCount() > ticks, "the race goes on after the pause");
   input->SetInputs({});

@@ -360,6 +360,11 @@ void DriftRace::RespawnRaceCar() {
 }
 
 void DriftRace::OnPause() {
+  // Until the pause screen closes a pause, the pause key or button again resumes the race.
+  if (paused_) {
+    OnPauseClosed();
+    return;
+  }
   const float left = timer_.get() ? timer_->SecondsLeft() : 0;
   if (state_ == DriftRaceState::Ending || left <= 0.2f) {
     Log::InfoFormat("Pause is not allowed, it's only {0} race secs left", left);
