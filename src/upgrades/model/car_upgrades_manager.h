@@ -145,3 +145,10 @@ class CarUpgradesManager : public Object {
 //   a tuning run's result loads the garage with it on the stats page
 //   (`TuningScreen::LoadAfterRace`). A chosen slider takes left and right itself
 //   (`CanvasInputModule`), so keys step its value.
+// - Suspension tuning (`upgrades/tuning/suspension/`): `SuspensionTuningScreen`
+//   ("Screen-SuspensionTuning") reuses the tuning frame with `SuspensionTuningPanel`
+//   ("Element-Suspension-Sliders": four category toggles, the chosen category's header and one
+//   `SuspensionTuningSlider` per parameter). A slider's track covers only the share of the
+//   parameter's range that the installed upgrade level opens, laid out inside a fully upgraded
+//   car's range; every move goes into `SuspensionManager::TuningCurrent` and onto the garage car,
+//   whose physics run while the screen is up.

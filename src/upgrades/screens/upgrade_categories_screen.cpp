@@ -26,6 +26,7 @@
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrades_screen_controller.h"
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "upgrades/tuning/tuning_manager.h"
 #include "wire/TutorialType.h"
@@ -280,8 +281,8 @@ void UpgradeCategoriesScreen::OnSuspensionSelected() {
     return;
   }
   if (controller_->IsSuspensionUnlocked()) {
-    // TODO(SuspensionTuningScreen): close this screen, then open the suspension tuning screen.
-    if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+    Ptr<UIManager> ui = uiManager.ptr();
+    CloseThen({{Keep{ui}, [ui] { ui->Open<SuspensionTuningScreen>(); }}});
     return;
   }
   if (tickersManager && settings)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/device/system_tools.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -24,7 +25,7 @@
 
 REFLECT(TuningGearboxSlider, Component, FIELD(label), REQUIRED(slider), FIELD(value), FIELD(tab),
         REQUIRED(toggle), FIELD(selectedMark));
-REFLECT(TuningGamepadNavigation, Component, FIELD(lastHeaderSelectable), FIELD(snapList));
+REFLECT(TuningGamepadNavigation, Component, OPTIONAL(lastHeaderSelectable), FIELD(snapList));
 REFLECT(TuningGearboxPanel, Component, FIELD(engineCategoryRoot), REQUIRED(gearboxCategoryRoot),
         REQUIRED(sliderPrefab), FIELD(gearBoxHeader), FIELD(snapList), FIELD(toggleGroup),
         FIELD(gamepadNavigation), FIELD(saveButton), FIELD(resetButton), FIELD(resetFactoryButton),

@@ -1,0 +1,306 @@
+#include "upgrades/tuning/suspension/suspension_tuning_panel.h"
+
+#include <string>
+
+#include "core/device/system_tools.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/routine.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_text.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
+#include "upgrades/tuning/suspension/suspension_tuning_slider.h"
+#include "upgrades/tuning/suspension_extensions.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/SuspensionTuning.h"
+#include "wire/codec.h"
+#include "wire/record.h"
+
+REFLECT(SuspensionTuningCategoryHeader, Component, FIELD(categoryName), FIELD(currentLevelStars),
+        FIELD(categoryColors), FIELD(colorGradient));
+REFLECT(SuspensionTypeView, Component, FIELD(typeName), FIELD(background), FIELD(icon),
+        REQUIRED(toggle), FIELD(notificationMark));
+REFLECT(SuspensionTuningPanel, Component, FIELD(categoryViewPaths), FIELD(header),
+        FIELD(sliderPaths), FIELD(toggleGroup), OPTIONAL(gamepadNavigation), FIELD(saveButton),
+        FIELD(resetButton), FIELD(resetFactoryButton), OPTIONAL(frontCamera), OPTIONAL(rearCamera),
+        FIELD(upgradeButton), FIELD(testdriveButton), FIELD(previewButton));
+
+using wire::SuspensionTuningLevel;
+using wire::SuspensionTuningType;
+
+namespace {
+
+std::string TypeName(SuspensionTuningType type) {
+  return std::string(wire::EnumName(type));
+}
+
+}  // namespace
+
+// --- header ---------------------------------------------------------------------------------
+
+void SuspensionTuningCategoryHeader::Init(SuspensionTuningType type,
+                                          std::optional<SuspensionTuningLevel> level) {
+  SuspensionType = type;
+  if (categoryName) categoryName->SetText(Localize("Upgrade_SUSPENSION_" + TypeName(type)));
+  const size_t index = static_cast<size_t>(static_cast<int32_t>(type) - 1);
+  Color = index < colorGradient.size() ? colorGradient[index] : UiColor{0xFFFFFFFF};
+  for (const std::string& path : categoryColors)
+    if (SceneObject* o = GameObject()->Find(path))
+      if (auto* g = o->GetComponent<UiGraphic>()) g->SetColor(Color);
+  SetLevel(level);
+}
+
+void SuspensionTuningCategoryHeader::SetLevel(std::optional<SuspensionTuningLevel> level) {
+  const int stars = level ? static_cast<int>(*level) + 1 : 0;
+  for (size_t i = 0; i < currentLevelStars.size(); ++i)
+    if (SceneObject* star = GameObject()->Find(currentLevelStars[i]))
+      star->SetActive(static_cast<int>(i) < stars);
+}
+
+// --- category toggle ------------------------------------------------------------------------
+
+void SuspensionTypeView::Awake() {
+  for (int32_t v = 1; v <= 4; ++v)
+    if (wire::EnumName(static_cast<SuspensionTuningType>(v)) == typeName)
+      type = static_cast<SuspensionTuningType>(v);
+}
+
+void SuspensionTypeView::UpdateView() {
+  SuspensionManager* manager = suspensionManager.get();
+  if (!manager) return;
+  auto level = manager->GetActiveLevel(type);
+  if (icon) icon->SetColor(level ? UiColor{0xFFFFFFFF} : UiColor{0x07081AFF});
+  // The inventory tiles' grounds by installed level: none, then basic, medium, full.
+  static const char* grounds[] = {"plate_hi", "rarity_blue", "rarity_yellow", "rarity_black"};
+  if (background) background->SetFill(grounds[level ? static_cast<int>(*level) + 1 : 0]);
+  if (notificationMark) notificationMark->SetActive(manager->HasPendingUpgrade(type));
+}
+
+// --- panel ----------------------------------------------------------------------------------
+
+void SuspensionTuningPanel::InitSuspensionTuning() {
+  categoryViews.clear();
+  for (const std::string& path : categoryViewPaths) {
+    SceneObject* o = GameObject()->Find(path);
+    categoryViews.push_back(o ? o->GetComponent<SuspensionTypeView>() : nullptr);
+  }
+  sliders.clear();
+  for (const std::string& path : sliderPaths) {
+    SceneObject* o = GameObject()->Find(path);
+    sliders.push_back(o ? o->GetComponent<SuspensionTuningSlider>() : nullptr);
+  }
+  UpdatePanel();
+  std::vector<TuningGearboxSlider*> none;
+  if (gamepadNavigation) gamepadNavigation->Init(none);
+  if (saveButton) saveButton->clicked += {this, &SuspensionTuningPanel::OnSave};
+  if (resetButton) resetButton->clicked += {this, &SuspensionTuningPanel::OnReset};
+  if (resetFactoryButton)
+    resetFactoryButton->clicked += {this, &SuspensionTuningPanel::OnResetFactory};
+  if (upgradeButton) upgradeButton->clicked += {this, &SuspensionTuningPanel::OnUpgrade};
+  if (testdriveButton) testdriveButton->clicked += {this, &SuspensionTuningPanel::OnTestdrive};
+  if (previewButton) previewButton->clicked += {this, &SuspensionTuningPanel::OnPreview};
+  UpdateActionButtons();
+  for (const auto& view : categoryViews) {
+    if (!view || !view->toggle) continue;
+    view->UpdateView();
+    const SuspensionTuningType type = view->type;
+    view->toggle->SetIsOnSilently(type == selectedType_);
+    view->toggle->changed += {this, [this, type](bool on) {
+                                if (on && type != selectedType_) SelectCategory(type);
+                              }};
+  }
+}
+
+void SuspensionTuningPanel::SelectCategory(SuspensionTuningType type) {
+  selectedType_ = type;
+  UpdatePanel();
+  OnCategoryChanged.Fire(type);
+}
+
+void SuspensionTuningPanel::RefreshViews() {
+  for (const auto& view : categoryViews)
+    if (view) view->UpdateView();
+}
+
+void SuspensionTuningPanel::UpdatePanel() {
+  SuspensionManager* manager = suspensionManager.get();
+  if (!manager || !manager->SuspensionUnlocked()) return;
+  auto level = manager->GetActiveLevel(selectedType_);
+  const auto& parameters = SuspensionExtensions::Parameters(selectedType_);
+  if (upgradeButton)
+    upgradeButton->GameObject()->SetActive(!level || *level != SuspensionTuningLevel::FULL);
+  if (header) header->Init(selectedType_, level);
+  size_t i = 0;
+  for (; i < parameters.size() && i < sliders.size(); ++i) {
+    SuspensionTuningSlider* s = sliders[i].get();
+    if (!s) continue;
+    s->GameObject()->SetActive(true);
+    s->UpdateSlider(parameters[i], level)->SetToggleGroup(toggleGroup.get());
+    s->OnChanged = {{this, &SuspensionTuningPanel::OnSliderChanged}};
+  }
+  for (; i < sliders.size(); ++i)
+    if (sliders[i]) sliders[i]->GameObject()->SetActive(false);
+  for (const auto& s : sliders)
+    if (s && s->GameObject()->ActiveSelf()) s->Resize();
+  PointCamera(TypeName(selectedType_).find("REAR") == std::string::npos);
+  TurnOffToggles();
+  if (!systemTools || !systemTools->IsGamepadPresent()) return;
+  // Up and down walk the sliders, from the save button above to the upgrade button below.
+  std::vector<SuspensionTuningSlider*> active;
+  for (const auto& s : sliders)
+    if (s && s->GameObject()->ActiveSelf()) active.push_back(s.get());
+  for (size_t k = 0; k < active.size(); ++k) {
+    UiSlider* control = active[k]->Slider();
+    if (!control) continue;
+    control->explicit_navigation = true;
+    control->nav_up = k == 0 ? (saveButton ? saveButton->GameObject() : nullptr)
+                             : active[k - 1]->Slider()->GameObject();
+    control->nav_down = k + 1 < active.size()
+                            ? active[k + 1]->Slider()->GameObject()
+                            : (upgradeButton ? upgradeButton->GameObject() : nullptr);
+  }
+  if (upgradeButton && !active.empty()) {
+    upgradeButton->explicit_navigation = true;
+    upgradeButton->nav_up = active.back()->Slider()->GameObject();
+  }
+}
+
+void SuspensionTuningPanel::TurnOffToggles() {
+  UiToggleGroup* group = toggleGroup.get();
+  const bool allowed = group && group->allow_switch_off;
+  if (group) group->allow_switch_off = true;
+  for (const auto& s : sliders)
+    if (s && s->toggle) s->toggle->SetIsOnSilently(false);
+  if (group) group->allow_switch_off = allowed;
+}
+
+void SuspensionTuningPanel::PointCamera(bool front) {
+  if (selectedType_ == SuspensionTuningType::ANTI_ROLL_BARS) return;
+  if (frontCamera) frontCamera->SetActive(front);
+  if (rearCamera) rearCamera->SetActive(!front);
+}
+
+void SuspensionTuningPanel::OnSliderChanged(SuspensionTuningSlider* slider) {
+  SuspensionManager* manager = suspensionManager.get();
+  UiSlider* control = slider ? slider->Slider() : nullptr;
+  if (!manager || !control || !manager->TuningCurrent) return;
+  const auto parameter = slider->Parameter();
+  PointCamera(std::string(wire::EnumName(parameter)).find("FRONT") != std::string::npos);
+  const int32_t stored = SuspensionExtensions::FormatInt(parameter, control->Value());
+  if (!manager->TuningCurrent->Tuning())
+    manager->TuningCurrent->SetTuning(New<Map<wire::SuspensionTuningParameter, int32_t>>());
+  manager->TuningCurrent->Tuning()->Set(parameter, stored);
+  UpdateActionButtons();
+  OnParameterChanged.Fire(parameter, stored);
+  if (OnTutorialSliderCompleted && parameter == wire::SuspensionTuningParameter::FRONT_LOCK &&
+      control->Value() >= control->max - 1) {
+    control->SetInteractable(false);
+    Callback<> done = std::move(OnTutorialSliderCompleted);
+    OnTutorialSliderCompleted = {};
+    done.Fire();
+  }
+}
+
+void SuspensionTuningPanel::UpdateActionButtons() {
+  SuspensionManager* manager = suspensionManager.get();
+  if (!manager) return;
+  auto differs = [&](const Ptr<wire::SuspensionTuning>& other) {
+    const auto& current = manager->TuningCurrent;
+    if (!current || !other) return current.get() != other.get();
+    return !current->EqualsOptimized(other);
+  };
+  const bool changed = differs(manager->TuningOnStart);
+  if (saveButton) saveButton->SetInteractable(changed);
+  if (resetButton) resetButton->SetInteractable(changed);
+  if (resetFactoryButton) resetFactoryButton->SetInteractable(differs(manager->TuningStock));
+}
+
+void SuspensionTuningPanel::AfterTuningSet() {
+  UpdateActionButtons();
+  for (const auto& s : sliders)
+    if (s && s->GameObject()->ActiveSelf()) s->UpdateValues();
+  TurnOffToggles();
+  OnCurrentTuningSet.Fire();
+}
+
+void SuspensionTuningPanel::OnReset() {
+  if (!suspensionManager) return;
+  suspensionManager->TuningCurrent = wire::Clone(suspensionManager->TuningOnStart);
+  AfterTuningSet();
+}
+
+void SuspensionTuningPanel::OnResetFactory() {
+  if (!suspensionManager) return;
+  suspensionManager->TuningCurrent = wire::Clone(suspensionManager->TuningStock);
+  AfterTuningSet();
+}
+
+void SuspensionTuningPanel::OnSave() {
+  if (!suspensionManager) return;
+  // A refusal is told by the server link's handler; the changes stay, unsaved.
+  suspensionManager->Save({{this, &SuspensionTuningPanel::AfterTuningSet}}, nullptr);
+}
+
+void SuspensionTuningPanel::OnUpgrade() {
+  OnUpgradeCategory.Fire(selectedType_, header ? header->Color : UiColor{0xFFFFFFFF});
+}
+
+void SuspensionTuningPanel::OnTestdrive() {
+  // TODO(DriftTuningRace): load the drift test race on DockDay through UIManager::LoadRace; it
+  // drives the unsaved working tuning.
+  if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+}
+
+void SuspensionTuningPanel::OnPreview() {
+  // TODO(CustomizationCarViewScreen): open the car view with the podium rotator disabled, and
+  // on its back switch the garage car's physics on and restore the rotator.
+  if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+}
+
+Routine SuspensionTuningPanel::AnimateUpgrade(SuspensionTuningType type, Callback<> onDone) {
+  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
+  auto level = suspensionManager ? suspensionManager->GetActiveLevel(type) : std::nullopt;
+  if (type == selectedType_) {
+    for (const auto& s : sliders) {
+      if (!s || !s->GameObject()->ActiveSelf()) continue;
+      bool finished = false;
+      s->PlayUpgradeAnimation({{this, [&finished] { finished = true; }}});
+      while (!finished) co_await NextFrame{};
+      s->UpdateUpgradeLevel(level);
+      s->Resize();
+    }
+    if (upgradeButton)
+      upgradeButton->GameObject()->SetActive(!level || *level != SuspensionTuningLevel::FULL);
+    if (header) header->SetLevel(level);
+  }
+  if (lock) lock->Unlock();
+  onDone.Fire();
+}
+
+void SuspensionTuningPanel::OnCategoryUpgraded(SuspensionTuningType type, Callback<> onDone) {
+  RefreshViews();
+  StartRoutine(AnimateUpgrade(type, std::move(onDone)));
+}
+
+void SuspensionTuningPanel::PrepareForTutorial(SuspensionTuningType tutorialType) {
+  bool chosen = false;
+  for (const auto& view : categoryViews) {
+    if (!view || !view->toggle) continue;
+    if (view->type == tutorialType) {
+      if (view->toggle->IsOn()) view->toggle->SetIsOnSilently(false);
+      continue;
+    }
+    if (chosen) continue;
+    chosen = true;
+    if (!view->toggle->IsOn()) {
+      view->toggle->SetIsOn(true);
+      SelectCategory(view->type);
+    }
+  }
+}

@@ -1,0 +1,135 @@
+// The suspension tuning screen through real clicks, drags and keys on the offline player: the
+// categories' suspension entry opens it; a slider moves only within what the installed upgrade
+// opens and stops at its end; a category without an upgrade is locked; back with unsaved changes
+// asks, and no puts the working tuning back as it was.
+#include "upgrades/tuning/suspension/suspension_tuning_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../screens/upgrade_screens_fixture.h"
+#include "engine/ui/ui_event_system.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/screens/alert.h"
+#include "upgrades/tuning/suspension/suspension_tuning_panel.h"
+#include "upgrades/tuning/suspension/suspension_tuning_slider.h"
+#include "upgrades/tuning/suspension_extensions.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/PlayerCar.h"
+#include "wire/SuspensionTuning.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/codec.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using wire::SuspensionTuningLevel;
+using wire::SuspensionTuningParameter;
+using wire::SuspensionTuningType;
+
+class SuspensionScreenTest : public UpgradeScreensTest {
+ protected:
+  SuspensionManager& Suspension() { return *DependencyInjector::Resolve<SuspensionManager>(); }
+  // The lock kit installed at `level`, the other categories bare.
+  SuspensionTuningScreen* OpenSuspension(SuspensionTuningLevel level) {
+    UnlockEveryCategory();
+    Unlock({wire::UnlockableContent::SUSPENSION_TUNING});
+    auto upgrade = New<wire::SuspensionTuningUpgrade>();
+    upgrade->SetType(SuspensionTuningType::LOCK_KIT);
+    upgrade->SetLevel(level);
+    upgrade->SetCarId(TheCar()->CarId());
+    auto active = New<Map<int32_t, Ptr<wire::SuspensionTuningUpgrade>>>();
+    active->Set(1, upgrade);
+    TheCar()->Thrift()->SetSuspensionActiveUpgrades(active);
+    UpgradeCategoriesScreen* categories = OpenCategories();
+    if (!categories) return nullptr;
+    Click(Find(categories, "Categories/SUSPENSION"));
+    SuspensionTuningScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<SuspensionTuningScreen>();
+      return screen && screen->Panel() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  SuspensionTuningSlider* SliderOf(SuspensionTuningScreen* s, int i) {
+    return s->Panel()->sliders[i].get();
+  }
+  void Drag(SuspensionTuningSlider* slider, float x) {
+    glm::vec2 at = CentreOf(slider->Slider()->GameObject());
+    Frame({Mouse(SDL_MOUSEMOTION, at), Mouse(SDL_MOUSEBUTTONDOWN, at)});
+    for (int i = 1; i <= 6; ++i)
+      Frame({Mouse(SDL_MOUSEMOTION, at + (glm::vec2{x, at.y} - at) * (i / 6.0f))});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, {x, at.y})});
+  }
+  int32_t Stored(SuspensionTuningParameter p) {
+    return Suspension().TuningCurrent->Tuning()->Get(p);
+  }
+};
+
+TEST_F(SuspensionScreenTest, TheLockKitsSlidersStopAtTheEndsItsLevelOpens) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Panel()->SelectedType(), SuspensionTuningType::LOCK_KIT);
+  SuspensionTuningSlider* lock = SliderOf(s, 0);
+  ASSERT_EQ(lock->Parameter(), SuspensionTuningParameter::FRONT_LOCK);
+  EXPECT_TRUE(lock->Slider()->Interactable());
+  EXPECT_FALSE(lock->lockImage->ActiveSelf());
+  const auto ranges = lock->GetRanges();
+  EXPECT_LE(ranges.availableMin, ranges.stock);
+  EXPECT_GE(ranges.availableMax, ranges.stock);
+  EXPECT_FALSE(s->Panel()->saveButton->Interactable());
+  // Dragged far past either end, the lock stays at the last whole step inside that end.
+  Drag(lock, 1270);
+  EXPECT_EQ(lock->Slider()->Value(), std::round(lock->Slider()->max));
+  EXPECT_EQ(Stored(SuspensionTuningParameter::FRONT_LOCK),
+            static_cast<int32_t>(std::round(lock->Slider()->max)));
+  EXPECT_TRUE(s->Panel()->saveButton->Interactable());
+  Frames(20);
+  Drag(lock, 4);
+  EXPECT_EQ(lock->Slider()->Value(), std::round(lock->Slider()->min));
+}
+
+TEST_F(SuspensionScreenTest, ACategoryWithoutAnUpgradeIsLockedAtItsStockValue) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::BASIC);
+  ASSERT_NE(s, nullptr);
+  Click(s->Panel()->categoryViews[1]->GameObject());  // the front coilovers
+  ASSERT_EQ(s->Panel()->SelectedType(), SuspensionTuningType::FRONT_COILOVERS);
+  SuspensionTuningSlider* spring = SliderOf(s, 0);
+  EXPECT_EQ(spring->Parameter(), SuspensionTuningParameter::FRONT_SPRING_LENGTH);
+  EXPECT_FALSE(spring->Slider()->Interactable());
+  EXPECT_TRUE(spring->lockImage->ActiveSelf());
+  EXPECT_EQ(spring->GetRanges().availableMin, spring->GetRanges().availableMax);
+  // Two parameters: the third row is put away.
+  EXPECT_FALSE(SliderOf(s, 2)->GameObject()->ActiveSelf());
+  EXPECT_TRUE(s->Panel()->upgradeButton->GameObject()->ActiveSelf());
+}
+
+TEST_F(SuspensionScreenTest, KeysStepASliderAndNoToTheQuestionPutsTheTuningBack) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  auto onStart = wire::Clone(Suspension().TuningOnStart);
+  SuspensionTuningSlider* camber = SliderOf(s, 1);
+  Ui().InputModule()->EventSystem()->SetSelected(camber->Slider()->GameObject());
+  Frames(2);
+  const float before = camber->Slider()->Value();
+  for (int i = 0; i < 80; ++i) Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  EXPECT_GT(camber->Slider()->Value(), before);
+  EXPECT_EQ(camber->Slider()->Value(), camber->Slider()->max);  // keyed past the end, it stays
+  Frames(20);
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetAlert()->Shown(); }));
+  Frames(20);
+  Escape();  // the alert's no
+  ASSERT_TRUE(Until([&] {
+    auto* c = Ui().GetScreen<UpgradeCategoriesScreen>();
+    return c && c->Shown() && !Ui().GetScreen<SuspensionTuningScreen>() && Ui().IsInputEnabled();
+  }));
+  // Closing forgets the copies; the car keeps what it had.
+  EXPECT_FALSE(Suspension().TuningCurrent);
+  Suspension().InitTuning();
+  EXPECT_TRUE(Suspension().TuningOnStart->EqualsOptimized(onStart));
+  Suspension().FlushTuning();
+}
+
+}  // namespace
