@@ -92,6 +92,18 @@ TEST_F(ColorPickerTest, DraggingAKnobIsThePlayersChange) {
   EXPECT_LE(userChanges_, 3);  // at most one a frame
 }
 
+TEST_F(ColorPickerTest, TheArrowKeysMoveTheFocusedSliderAsThePlayersChange) {
+  picker_->SetColor({0.5f, 0.5f, 0.5f, 1});
+  Frame();
+  Ui().InputModule()->SetSelected(made_->Find("Brightness"));
+  const float before = Slider("Brightness")->value;
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frame();
+  EXPECT_GT(Slider("Brightness")->value, before);
+  EXPECT_EQ(userChanges_, 1);
+  EXPECT_EQ(Ui().InputModule()->Selected(), made_->Find("Brightness"));
+}
+
 // --- Fingers and limits of the decal editor ---
 
 using Phase = DecalEditInputWrapper::Phase;
