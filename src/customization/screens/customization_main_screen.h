@@ -13,6 +13,15 @@
 // car (waiting for the car to be shown when there is none yet) and calls `Initialize`. A mode
 // screen's Back saves the draft, closes, and reopens the hub with its own button highlighted
 // (`BackToMain`). Main thread only.
+//
+// The styling screens are canvas screens whose code sets their widgets directly: what the
+// view models' binding contexts would hold (the selection, the panels shown, the lists) are
+// members of the screens. The cart overlay lives beside the screen stack
+// (`isMixedScreensWithToolkit`), so that the mode screens open and close under it, and the top
+// bar's custom button opens the cart with the count of changes. The scene `Customization` opens
+// the hub and the overlay; the lobby's styling tile loads that scene, the garage's customize
+// button too, after setting `BackToGarage`. Each mode screen frames its part with the
+// `CustomizationCameraPlacer` children of its template. `UITestCarPaint` plays them.
 #pragma once
 
 #include <optional>
