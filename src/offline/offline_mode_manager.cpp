@@ -14,6 +14,7 @@
 #include "cars/car_class_level_extensions.h"
 #include "cars/car_details_extension.h"
 #include "cars/car_purchase_manager.h"
+#include "content/cars/car_table.h"
 #include "core/application_event_dispatcher.h"
 #include "core/data/assets_config.h"
 #include "core/device/low_memory_handler.h"
@@ -427,6 +428,10 @@ Ptr<Cars::Car> OfflineModeManager::CreateStockCar(const StockCarOptions& o) {
   }
   if (data && data->carClass && o.carClass == DEFAULT_CAR_CLASS) {
     record->SetCls(*data->carClass);
+  }
+  if (!record->HasEngineName()) {
+    if (const CarContent::CarEntry* entry = CarContent::FindCar(o.assetName))
+      record->SetEngineName(CarContent::EngineNameOf(*entry));
   }
   if (data && o.modelName == o.assetName) {
     record->SetModel(data->modelName);

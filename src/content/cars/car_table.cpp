@@ -577,4 +577,14 @@ std::string ModelNameOf(std::string_view name) {
   return out;
 }
 
+std::string EngineNameOf(const CarEntry& entry) {
+  const PhysicsSpec* p = entry.physics;
+  if (!p) return {};
+  if (p->electric) return "Electric";
+  const int n = p->cylinders;
+  std::string name = n <= 5 ? "I" + std::to_string(n) : "V" + std::to_string(n);
+  if (p->boost > 0) name += " Turbo";
+  return name;
+}
+
 }  // namespace CarContent

@@ -49,6 +49,8 @@ const CarEntry* FindCar(std::string_view name);
 // A model name of our own for a car of the table ("Tarnok 44"), the same for a name every time;
 // for cars whose catalogue entry carries no name of its own.
 std::string ModelNameOf(std::string_view name);
+// The engine as the dealer names it, from the car's physics: "Electric", "V8 Turbo", "I4".
+std::string EngineNameOf(const CarEntry& entry);
 
 // The entry's proportions, kits, rim and paint applied to an archetype.
 void ApplyEntry(const CarEntry& entry, carshape::CarDesign& design, glm::vec3 colours[4],
