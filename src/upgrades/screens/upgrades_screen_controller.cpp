@@ -9,6 +9,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_styled.h"
 #include "events/game_event_manager.h"
+#include "player/catalogue/cars.h"
 #include "player/locks.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -17,6 +18,7 @@
 #include "shop/funds/price_checks.h"
 #include "shop/funds/price_manager.h"
 #include "shop/market/market_manager.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/loading.h"
@@ -263,9 +265,23 @@ void UpgradesScreenController::InstallButtonPressed() {
 }
 
 void UpgradesScreenController::CheckIsEnough(Ptr<wire::Price> required) {
-  // TODO(NotEnoughFundsAndConsumablesScreen): open it with what is missing (the funds and
-  // consumables turned into premium currency, PriceChecks::SubtractMissingToPremiumIfRequired)
-  // and the required price; its OK runs the check below on the converted price.
+  // What is missing is offered for premium currency first; its OK checks that price.
+  const auto& profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<Cars::Car> stock = car ? car->StockCar() : nullptr;
+  if (uiManager && profile && stock && required) {
+    Ptr<wire::Price> converted = wire::Clone(required);
+    Ptr<wire::Price> missing =
+        PriceChecks::SubtractMissingToPremiumIfRequired(*converted, *settings, *profile, *stock);
+    if (auto* popup = uiManager->Open<NotEnoughFundsAndConsumablesScreen>()) {
+      popup->Init(missing, converted, {{this, [this, converted] { PayChecked(converted); }}}, {});
+      return;
+    }
+  }
+  PayChecked(required);
+}
+
+void UpgradesScreenController::PayChecked(Ptr<wire::Price> required) {
   if (!priceManager) return;
   Ptr<wire::Price> price = required;
   const auto& profile = settings ? settings->Profile() : nullptr;

@@ -87,6 +87,8 @@ class UpgradesScreenController : public ScreenController {
   void OnItemSelected();
   void ItemSelected();
   void CheckIsEnough(Ptr<wire::Price> required);
+  // The funds check of a price the popup has settled on.
+  void PayChecked(Ptr<wire::Price> required);
   void DoInstallUpgrade(Ptr<wire::Price> price);
   // The spend event of an install paid after the shortfall check, with the balance before it.
   void TrackInstallSpend(const Ptr<wire::Price>& price, int32_t funds, int32_t premiumFunds);

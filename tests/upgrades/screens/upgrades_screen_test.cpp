@@ -7,6 +7,7 @@
 
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/upgrades.h"
+#include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "upgrade_screens_fixture.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
@@ -181,6 +182,8 @@ TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
   const UpgradeUnit unit = Chosen(s)->Unit;
   Click(Find(s, "Info/Buttons/Button-Install"));
   Frames(30);
+  // The popup offers what is missing for premium currency.
+  EXPECT_NE(Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>(), nullptr);
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
 }
