@@ -92,9 +92,10 @@ bool SceneLoaded::Satisfied() {
 }
 
 std::string LabelTextAppeared::GetErrorMessage() const {
-  Runtime* runtime = Runtime::Current();
-  SceneObject* object = nullptr;
-  if (runtime) {
+  // The path starts at any depth, as a press's does; a full path that names an inactive
+  // object says so.
+  SceneObject* object = FindActiveObject(path_);
+  if (Runtime* runtime = Runtime::Current(); !object && runtime) {
     for (Scene* scene : {runtime->ActiveScene(), runtime->PersistentScene()}) {
       if (scene && (object = scene->Find(path_))) break;
     }

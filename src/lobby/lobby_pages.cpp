@@ -24,6 +24,7 @@
 #include "lobby/feature_tiles.h"
 #include "lobby/lobby_screen.h"
 #include "lobby/side_panels.h"
+#include "lobby/special_offer_tile.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
 #include "player/locks.h"
@@ -71,7 +72,7 @@ REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
         FIELD(marketTile), FIELD(storageTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
-        FIELD(freeGiftTile), FIELD(dailyGiftTile));
+        FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(vipTile), FIELD(offerBanners));
 
 namespace {
 
@@ -720,10 +721,28 @@ void LobbyPageStore::InitPageInternal() {
     t->OnEnabledTileClick = {{this, premium}};
     InitLobbyTile(t, {}, nullptr);
   }
+  // A screen of its own where the game has one, else the shop, which sells the same things.
+  auto screenOrShop = [premium](const char* screen) {
+    return [premium, screen] {
+      if (TypeInfo::Find(screen))
+        LobbyTile::OpenScreenByName(screen);
+      else
+        premium();
+    };
+  };
   if (LobbyTile* t = dailyGiftTile.get()) {
-    // TODO(AdQuestScreen): the daily ad quest.
-    t->OnEnabledTileClick = {{this, [] { LobbyTile::OpenScreenByName("AdQuestScreen"); }}};
+    // TODO(AdQuestScreen): the daily ad quest, opened directly.
+    t->OnEnabledTileClick = {{this, screenOrShop("AdQuestScreen")}};
     InitLobbyTile(t, {}, nullptr);
+  }
+  if (LobbyTile* t = vipTile.get()) {
+    // TODO(VipInfoScreen): the VIP club, opened directly.
+    t->OnEnabledTileClick = {{this, screenOrShop("VipInfoScreen")}};
+    InitLobbyTile(t, {}, nullptr);
+  }
+  if (SpecialOfferTile* banners = offerBanners.get()) {
+    banners->Init();
+    bannersSetUp_ = true;
   }
   UpdatePageInternal();
 }
@@ -748,5 +767,8 @@ void LobbyPageStore::UpdatePageInternal() {
     t->SetTileMark(free > 0, Format("{0} {1}", free, Localize("lblFreeReward")), true);
   }
   // TODO(AdQuestManager): the daily gift's mark with DailyGiftTimeLabel while a quest is open.
+  if (SpecialOfferTile* banners = offerBanners.get(); banners && !bannersSetUp_)
+    banners->UpdateData();
+  bannersSetUp_ = false;
   UpdateFeatureTiles();
 }

@@ -28,6 +28,7 @@ class LobbyFeatureTile;
 class LobbyFreeRewardTile;
 class LobbySeasonLeaderboardTile;
 class Settings;
+class SpecialOfferTile;
 class SuspensionManager;
 class TickersManager;
 class UIManager;
@@ -242,6 +243,8 @@ class LobbyPageStore : public LobbyPage {
 
  public:
   Ref<LobbyTile> storeTile, carDealerTile, fortuneWheelTile, freeGiftTile, dailyGiftTile;
+  Ref<LobbyTile> vipTile;
+  Ref<SpecialOfferTile> offerBanners;  // the offer tile's banners
   LobbyTile* StoreTile() const { return storeTile.get(); }
   // "{0}D {1}H", "{0}H {1}M" or the take-it text, to the next midnight of the server's clock.
   static std::string DailyGiftTimeLabel(int64_t nowSeconds);
@@ -249,4 +252,7 @@ class LobbyPageStore : public LobbyPage {
  protected:
   void InitPageInternal() override;
   void UpdatePageInternal() override;
+
+ private:
+  bool bannersSetUp_ = false;  // the set-up turned the first banner: its update turns none
 };

@@ -110,10 +110,13 @@
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarRecords.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/PrizeBoxType.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/PromotionConfig.h"
 #include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
@@ -649,6 +652,7 @@ Ptr<::Profile> OfflineModeManager::CreateProfile() {
   auto products = New<wire::PurchaseProducts>();
   products->SetVersion(1);
   products->SetPrizeBoxes(CreatePrizeBoxes());
+  products->SetProducts(CreateProducts());
   profile->PurchaseProducts = products;
   if (profile->CrossSessionData) {
     profile->CrossSessionData->SetTECRimsUnlocked(true);
@@ -862,6 +866,27 @@ Ptr<List<Ptr<wire::PurchasePrizeBox>>> OfflineModeManager::CreatePrizeBoxes() {
     boxes->Add(box);
   }
   return boxes;
+}
+
+Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
+  auto products = New<List<Ptr<wire::PurchaseProduct>>>();
+  std::vector<Ptr<Cars::Car>> cars = settings->Cars()->Active();
+  if (cars.empty()) return products;
+  auto car = New<wire::PrizeCar>();
+  car->SetCarId(cars.back()->Id());
+  auto prize = New<wire::Prize>();
+  prize->SetPrizeCars(New<List<Ptr<wire::PrizeCar>>>());
+  prize->PrizeCars()->Add(car);
+  prize->SetPremiumFunds(200);
+  auto offer = New<wire::PurchaseProduct>();
+  offer->SetId("stv.careeroffer2");
+  offer->SetSku("stv.careeroffer2");
+  offer->SetPriceInDollars(4990);
+  offer->SetPrizeDiscountPercent(50000);
+  offer->SetVipPoints(50);
+  offer->SetPrize(prize);
+  products->Add(offer);
+  return products;
 }
 
 Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> OfflineModeManager::CreateGifts(

@@ -138,6 +138,9 @@ class OfflineModeManager : public Object {
   void AvailableMechanic();
   void CooldownMechanic(int32_t seconds);
   Ptr<List<Ptr<wire::PurchasePrizeBox>>> CreatePrizeBoxes();
+  // The store products a career offer can sell: "stv.careeroffer2" gives the last catalogue car
+  // with gold and VIP points.
+  Ptr<List<Ptr<wire::PurchaseProduct>>> CreateProducts();
   Ptr<Map<wire::GiftType, Ptr<wire::Gift>>> CreateGifts(
       const std::vector<std::pair<wire::GiftType, int32_t>>& delaysInSeconds);
 

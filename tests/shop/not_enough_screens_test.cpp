@@ -15,6 +15,7 @@
 #include "services/video_offers_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/ui_test_fixture.h"
 #include "ui/widgets/ticker.h"
 #include "wire/Config.h"
@@ -97,7 +98,7 @@ TEST_F(NotEnoughScreensTest, TheVideoStandsInForTheShopOnlyWhenItCoversAPositive
   }
 }
 
-TEST_F(NotEnoughScreensTest, WithoutAShopItsButtonSaysSoAndEveryWayOutIsACancel) {
+TEST_F(NotEnoughScreensTest, TheShopButtonOpensTheShopAndLeavingItAnswersOnce) {
   int shop = 0, cancel = 0;
   Ui().Open<NotEnoughPremiumScreen>()->Init(120, Count(shop), Count(cancel), false);
   NotEnoughPremiumScreen* popup = Shown<NotEnoughPremiumScreen>();
@@ -107,20 +108,20 @@ TEST_F(NotEnoughScreensTest, WithoutAShopItsButtonSaysSoAndEveryWayOutIsACancel)
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/not_enough_premium.png");
   Click(popup->_shopButton->GameObject());
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<NotEnoughPremiumScreen>() == nullptr; }));
-  EXPECT_TRUE(Until([this] {
-    Ticker* ticker = Ui().GetTicker();
-    return ticker && ticker->GetState() != Ticker::State::Closed &&
-           ticker->messageLabel->Text() == "The shop is not open yet";
-  }));
+  ASSERT_TRUE(Shown<ShopScrollMainScreen>());
   EXPECT_EQ(shop, 0);
-  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(cancel, 0);
+  Escape();
+  EXPECT_TRUE(Until([this] { return Ui().GetScreen<ShopScrollMainScreen>() == nullptr; }));
+  EXPECT_EQ(shop, 1);
+  EXPECT_EQ(cancel, 0);
 
   Ui().Open<NotEnoughFundsScreen>()->Init(40, Count(shop), Count(cancel), false);
   ASSERT_TRUE(Shown<NotEnoughFundsScreen>());
   Escape();
   EXPECT_TRUE(Until([this] { return Ui().GetScreen<NotEnoughFundsScreen>() == nullptr; }));
-  EXPECT_EQ(cancel, 2);
-  EXPECT_EQ(shop, 0);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(shop, 1);
 }
 
 TEST_F(NotEnoughScreensTest, FundsAndPartsShowsACardPerMissingKindAndAnswersOnce) {

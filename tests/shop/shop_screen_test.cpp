@@ -1,7 +1,8 @@
 // The shop as an offline player meets it in the lobby: opened from the top bar, its tabs in
 // the shop's order, goods bought with gold and with cash through real clicks and keys, a
 // purchase that cannot be paid or that fails leaving the wallet alone, and goods the client
-// does not know left out while the rest shows.
+// does not know left out while the rest shows; the prize boxes with their prices, and a gift
+// that gets ready making its box free.
 #include "shop/screens/shop_scroll_main_screen.h"
 
 #include <SDL.h>
@@ -20,11 +21,15 @@
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "shop/products/product_tile_prizebox.h"
+#include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/purchase_celebration_screen.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/EmojiPackType.h"
+#include "wire/Gift.h"
+#include "wire/GiftType.h"
 #include "wire/GoodPrice.h"
 #include "wire/GoodPrize.h"
 #include "wire/GoodShopTabConfig.h"
@@ -34,6 +39,7 @@
 #include "wire/Prize.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/UniqueGoodType.h"
@@ -98,8 +104,10 @@ TEST_F(ShopScreenTest, ThePlusButtonOpensTheShopWithItsTabsInTheShopsOrder) {
   std::vector<std::string> tabs;
   for (const auto& child : shop->tabs->root->Children())
     if (child->ActiveSelf()) tabs.push_back(child->Name());
-  EXPECT_EQ(tabs, (std::vector<std::string>{"TabTemplate-Free", "TabTemplate-EXCLUSIVE",
-                                            "TabTemplate-Goldpack", "TabTemplate-Help the World"}));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Toggle-Tab(Clone)-Free", "Toggle-Tab(Clone)-EXCLUSIVE",
+                                            "Toggle-Tab(Clone)-Goldpack",
+                                            "Toggle-Tab(Clone)-Help the World",
+                                            "Toggle-Tab(Clone)-prizebox"}));
   EXPECT_EQ(shop->tabs->TryGetTab("Goldpack")->TitleText->Text(), "Gold");
   // A good sold for real money says that this computer has no store for it.
   ShopScrollElementDefault* gold = Tile(*shop, "offline_gold_small");
@@ -253,6 +261,41 @@ TEST_F(ShopScreenTest, ANewCatalogueWhileTheShopIsShownRebuildsItsStrip) {
   ASSERT_TRUE(Until([&] { return shop->IsReady(); }));
   EXPECT_EQ(shop->tabs->TryGetTab("Free"), nullptr);
   EXPECT_EQ(Tile(*shop, "offline_free_daily_cash"), nullptr);
+}
+
+TEST_F(ShopScreenTest, ThePrizeBoxTabListsTheBoxesAndAGiftThatGetsReadyMakesItsBoxFree) {
+  auto gift = New<wire::Gift>();
+  gift->SetType(wire::GiftType::BASIC_PRIZE_BOX);
+  gift->SetOpenTime(
+      static_cast<int32_t>(DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp() + 2));
+  auto gifts = New<Map<wire::GiftType, Ptr<wire::Gift>>>();
+  gifts->Set(wire::GiftType::BASIC_PRIZE_BOX, gift);
+  Player().Thrift()->SetGifts(gifts);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  ShopScrollTab* tab = shop->tabs->TryGetTab("prizebox");
+  ASSERT_NE(tab, nullptr);
+  Click(tab->GameObject());
+  std::vector<ProductTilePrizebox*> tiles;
+  for (const Ref<ShopScrollElement>& element : shop->layout->Elements())
+    if (auto* box = dynamic_cast<ShopScrollElementPrizeBox*>(element.get()))
+      tiles.push_back(box->Tile());
+  ASSERT_EQ(tiles.size(), 3u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"Basic box", "№10"}, {"Pro box", "№50"}, {"Elite box", "№100"}};
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    ASSERT_NE(tiles[i], nullptr);
+    EXPECT_EQ(tiles[i]->GameObject()->Name(), "Element-ProductTile-Prizebox-" + std::to_string(i));
+    EXPECT_EQ(tiles[i]->title->Text(), expected[i].first);
+    EXPECT_EQ(tiles[i]->priceText->Text(), expected[i].second);
+  }
+  // The basic box's gift waits two seconds: its time shows, then the box is free.
+  EXPECT_TRUE(tiles[0]->freeBoxTimerRoot->ActiveSelf());
+  EXPECT_FALSE(tiles[1]->freeBoxTimerRoot->ActiveSelf());
+  EXPECT_TRUE(Until([&] { return tiles[0]->priceText->Text() == "Free"; }));
+  EXPECT_TRUE(tiles[0]->freeBoxAvailable->ActiveSelf());
+  EXPECT_FALSE(tiles[0]->freeBoxTimerRoot->ActiveSelf());
+  EXPECT_EQ(tiles[1]->priceText->Text(), "№50");
 }
 
 }  // namespace

@@ -27,6 +27,8 @@
 #include "player/cross_session_data.h"
 #include "race/modes/race_shop_test_drive.h"
 #include "shop/funds/price_manager.h"
+#include "shop/funds/product_manager.h"
+#include "shop/offers/career_offer_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/game_events_popup.h"
@@ -89,6 +91,18 @@ void CarShopScreen::OnShow() {
     carInfo->UpdatePrices(car->Car(), car->CustomBuildOrStock->CustomBuild);
   // Back from the filters screen or the preview: the list follows the filter.
   if (carsFilter->FilterChanged()) UpdateView();
+  ShowCareerOfferOnce();
+}
+
+void CarShopScreen::ShowCareerOfferOnce() {
+  // A running career offer the player has not seen yet comes up once, over the dealer.
+  if (careerOfferChecked_) return;
+  careerOfferChecked_ = true;
+  auto products = DependencyInjector::Resolve<ProductManager>();
+  std::optional<ProductManager::CareerOffer> offer =
+      products ? products->GetPendingCareerOffer() : std::nullopt;
+  if (!offer || !offer->Offer || ThriftExtensions::WasSpecialOfferShown(*offer->Offer)) return;
+  if (auto* screen = uiManager->Open<CareerOfferScreen>()) screen->Init({}, "CarShop", true);
 }
 
 void CarShopScreen::OnClose() {

@@ -94,10 +94,12 @@ class CarShopScreen : public ScreenController {
   void LoadSelectedCar(const Ptr<FilteredCar>& car);
   void OnCarShown(Ptr<FilteredCar> car);
   void FinishShowing();
+  void ShowCareerOfferOnce();
   [[nodiscard]] Routine WaitForDiscountEnd(int64_t seconds);
   [[nodiscard]] Routine AfterCarShown(Ptr<FilteredCar> car);
   ShopEnvironment* Environment() const;
 
   Ptr<InputLock> inputLock_;
   int discountWait_ = 0;
+  bool careerOfferChecked_ = false;
 };

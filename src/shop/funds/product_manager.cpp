@@ -6,6 +6,8 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "wire/InAppPurchaseOffer.h"
 #include "wire/OfferType.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
 #include "wire/Profile.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseProduct.h"
@@ -78,4 +80,23 @@ std::optional<ProductManager::CareerOffer> ProductManager::GetPendingCareerOffer
 
 std::optional<ProductManager::CareerOffer> ProductManager::GetPendingDriftCareerOffer() const {
   return GetPendingOffer(wire::OfferType::DRIFT);
+}
+
+Ptr<Cars::Car> ProductManager::GetCarFromCareerOffer(const CareerOffer& offer) const {
+  const wire::PurchaseProduct* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
+  const wire::Prize* prize = product ? product->Prize().get() : nullptr;
+  if (!prize || !prize->PrizeCars() || prize->PrizeCars()->empty()) return nullptr;
+  const Ptr<wire::PrizeCar>& first = (*prize->PrizeCars())[0];
+  const auto& cars = settings ? settings->Cars() : nullptr;
+  return first && cars ? cars->Item(first->CarId()) : nullptr;
+}
+
+Ptr<Cars::Car> ProductManager::GetCareerOfferCar() const {
+  std::optional<CareerOffer> offer = GetPendingCareerOffer();
+  return offer ? GetCarFromCareerOffer(*offer) : nullptr;
+}
+
+Ptr<Cars::Car> ProductManager::GetDriftCareerOfferCar() const {
+  std::optional<CareerOffer> offer = GetPendingDriftCareerOffer();
+  return offer ? GetCarFromCareerOffer(*offer) : nullptr;
 }

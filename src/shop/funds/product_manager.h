@@ -9,6 +9,7 @@
 #include "core/injector.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "player/catalogue/cars.h"
 #include "wire/wire_fwd.h"
 
 class InAppProductInfo;
@@ -46,6 +47,10 @@ class ProductManager : public Object {
   std::optional<CareerOffer> GetPendingOffer(wire::OfferType type) const;
   std::optional<CareerOffer> GetPendingCareerOffer() const;
   std::optional<CareerOffer> GetPendingDriftCareerOffer() const;
+  // The catalogue car of the first prize car of the offer product's prize; null without one.
+  Ptr<Cars::Car> GetCarFromCareerOffer(const CareerOffer& offer) const;
+  Ptr<Cars::Car> GetCareerOfferCar() const;
+  Ptr<Cars::Car> GetDriftCareerOfferCar() const;
 
   // Runs when activated before now (or without an activation time) and expiring after now; an
   // offer without an expiration time never runs. Now is in unix seconds.

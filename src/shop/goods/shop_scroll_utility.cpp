@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/ui_rect.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -59,6 +60,12 @@ bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type) {
 
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts) {
   return CheckPrizeboxCooldown(gifts, wire::PrizeBoxType::BASIC);
+}
+
+void StretchRectTransform(UiRect& rect) {
+  rect.SetAnchor(Anchor::stretch);
+  rect.SetMargin({0, 0, 0, 0});
+  rect.SetPos({0, 0});
 }
 
 }  // namespace ShopScrollUtility

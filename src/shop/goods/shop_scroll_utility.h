@@ -11,6 +11,7 @@
 
 class GiftsManager;
 class Settings;
+class UiRect;
 class VideoOffersManager;
 
 namespace ShopScrollUtility {
@@ -32,5 +33,7 @@ bool CheckVideoOfferCategoryForView(VideoOffersManager& videoOffers);
 // The free gift of that box type can be opened now.
 bool CheckPrizeboxCooldown(const GiftsManager& gifts, wire::PrizeBoxType type);
 bool IsBasicPrizeBoxAvailable(const GiftsManager& gifts);
+// Makes the rectangle fill its parent exactly.
+void StretchRectTransform(UiRect& rect);
 
 }  // namespace ShopScrollUtility

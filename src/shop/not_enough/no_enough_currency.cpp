@@ -7,6 +7,7 @@
 #include "rewards/prizes/prize_view_wrappers.h"
 #include "rewards/views/reward_views.h"
 #include "services/video_offers_manager.h"
+#include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
@@ -76,20 +77,21 @@ void NoEnoughCurrency::OnAdPressed() {
 void NoEnoughCurrency::OnShopPressed() {
   if (answered_) return;
   answered_ = true;
+  Callback<> shop = std::move(OnShop);
   Callback<> cancel = std::move(OnCancel);
-  CloseScreen({{this, [this, cancel] {
-                  // TODO(ShopScrollMainScreen): show it again when it is on the stack, else open
-                  // it; then RequestOpenCategory(_shopCategoryType) and fire OnShop once from its
-                  // OnClosed.
-                  Log::Info("the shop is not open yet");
-                  if (Ticker* ticker = uiManager ? uiManager->GetTicker() : nullptr) {
-                    TickerConfigBuilder b;
-                    b.AddIcon("information").AddMessage(Localize("labelShopNotOpenYet"));
-                    ticker->Show(b.Config());
+  const std::string category = _shopCategoryType;
+  Ref<UIManager> ui = uiManager.get();
+  CloseScreen({{this, [ui, shop, cancel, category] {
+                  // An open shop (the one this purchase began in) comes back; else one opens.
+                  auto* screen = ui ? ui->Open<ShopScrollMainScreen>() : nullptr;
+                  if (!screen) {
+                    // Without a shop the player is back at once, with nothing bought: as a
+                    // cancel, so that no caller waits for an answer that never comes.
+                    cancel.Fire();
+                    return;
                   }
-                  // Without a shop the player is back at once, with nothing bought: as a cancel, so
-                  // that no caller waits for an answer that never comes.
-                  cancel.Fire();
+                  if (!category.empty()) screen->RequestOpenCategory(category);
+                  screen->OnClosed += {screen, [shop] { shop.Fire(); }};
                 }}});
 }
 

@@ -10,7 +10,7 @@
 //     popup->Init(missing, {this, &Me::AfterShop}, {this, &Me::Cancelled}, allowVideoAd);
 //
 // `shop` fires when the player leaves the shop that the popup opened, `cancel` when the popup
-// is closed by its close button or by back (or, while the game has no shop, by the shop button);
+// is closed by its close button or by back (or when no shop can be opened, by the shop button);
 // a granted video closes the popup and fires neither. Both may be empty. Main thread only.
 #pragma once
 

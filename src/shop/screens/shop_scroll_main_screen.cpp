@@ -23,6 +23,8 @@
 #include "shop/goods/shop_scroll_notify_utility.h"
 #include "shop/goods/shop_scroll_tabs.h"
 #include "shop/goods/shop_scroll_utility.h"
+#include "shop/offers/car_offer_tiles.h"
+#include "shop/products/shop_scroll_prize_box.h"
 #include "shop/screens/shop_scroll_element_default.h"
 #include "social/emojis/emoji_settings.h"
 #include "tutorial/tutorials_manager.h"
@@ -31,13 +33,20 @@
 #include "wire/GoodShopTabConfig.h"
 #include "wire/GoodShopTabsConfig.h"
 #include "wire/GoodShopTile.h"
+#include "wire/OfferType.h"
+#include "wire/PrizeBoxType.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProducts.h"
+#include "wire/SpecialOffer.h"
 #include "wire/TutorialType.h"
 #include "wire/UniqueGoodType.h"
+#include "wire/record.h"
 
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
-        FIELD(defaultTileTemplate), FIELD(emptyRoot));
+        FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
+        FIELD(emptyRoot));
 
 namespace {
 
@@ -260,8 +269,32 @@ void ShopScrollMainScreen::AddServerTabs(ShopScrollProductInfos& infos) {
 }
 
 void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
-  // TODO(ShopScrollProductCareerOffer): career offers ("offer_career", span 1) and drift offers
-  // ("offer_drift", span 2) with their pending catalogue products.
+  if (productManager) {
+    const std::pair<wire::OfferType, const char*> kCarOffers[] = {
+        {wire::OfferType::CAREER, "offer_career"}, {wire::OfferType::DRIFT, "offer_drift"}};
+    for (const auto& [type, name] : kCarOffers) {
+      const bool isDrift = type == wire::OfferType::DRIFT;
+      for (size_t i = 0, n = productManager->GetActiveSpecialOffers(type).size(); i < n; ++i) {
+        std::optional<ProductManager::CareerOffer> pending =
+            isDrift ? productManager->GetPendingDriftCareerOffer()
+                    : productManager->GetPendingCareerOffer();
+        if (!pending) {
+          Log::Warning(std::string("The shop leaves out a ") + name +
+                       " tile: the catalogue has none of its offer's products");
+          break;
+        }
+        if (!productManager->GetCarFromCareerOffer(*pending)) {
+          Log::Warning(std::string("The shop leaves out a ") + name + " tile: its product " +
+                       pending->InApp->ServerId() + " gives no car this game knows");
+          break;
+        }
+        infos.Add(kOffers,
+                  New<ShopScrollProductCareerOffer>(
+                      this, name, isDrift ? driftOfferTileTemplate : careerOfferTileTemplate,
+                      *pending, TileSize(isDrift ? 2 : 1)));
+      }
+    }
+  }
   // TODO(ShopScrollProductDriftOfferUpgrade): drift upgrade offers for an owned car
   // ("offer_drift_upgrade", span 1).
   // TODO(ShopScrollProductBlueprint): blueprint offers for an owned car that is not electric,
@@ -302,10 +335,24 @@ void ShopScrollMainScreen::AddOffers(ShopScrollProductInfos& infos) {
 }
 
 void ShopScrollMainScreen::AddPrizeBoxes(ShopScrollProductInfos& infos) {
-  (void)infos;
-  // TODO(ShopScrollProductLootboxes): with Config.UseCrateInsteadPrizeBox, one crate tile kept
-  // as LootboxesProduct; TODO(ShopScrollProductPrizeBox): else one tile per prize box of the
-  // profile's PurchaseProducts, span 2, in "prizebox".
+  if (!settings) return;
+  if (settings->Config() && settings->Config()->UseCrateInsteadPrizeBox()) {
+    // TODO(ShopScrollProductLootboxes): one crate tile, kept as LootboxesProduct.
+    return;
+  }
+  const auto& profile = settings->Profile();
+  const Ptr<wire::PurchaseProducts>& products = profile ? profile->PurchaseProducts : nullptr;
+  if (!products || !products->HasPrizeBoxes() || !products->PrizeBoxes()) return;
+  int32_t index = 0;
+  for (const Ptr<wire::PurchasePrizeBox>& box : *products->PrizeBoxes()) {
+    if (!box) continue;
+    if (wire::EnumName(box->Type()).empty()) {
+      Log::Warning("The shop leaves out the prize box " + box->Id() +
+                   ": this game does not know its kind");
+      continue;
+    }
+    infos.Add(kPrizebox, New<ShopScrollProductPrizeBox>(this, box, index++, TileSize(2)));
+  }
 }
 
 void ShopScrollMainScreen::AddSubscriptions(ShopScrollProductInfos& infos) {

@@ -64,6 +64,8 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   Ref<ShopScrollTabs> tabs;
   Ref<ShopScrollTileViewInfos> viewInfos;
   std::string defaultTileTemplate;
+  std::string careerOfferTileTemplate;
+  std::string driftOfferTileTemplate;
   // Says that the shop has nothing to show.
   Ref<SceneObject> emptyRoot;
 

@@ -1,0 +1,151 @@
+#include "shop/offers/career_offer_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "cars/car_asset_manager.h"
+#include "core/data/thrift_record_extensions.h"
+#include "core/log.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/views/reward_views.h"
+#include "services/analytics/data_science_analytics.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/timer.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/SpecialOffer.h"
+#include "wire/codec.h"
+
+REFLECT(CareerOfferScreen, PlanimatedScreen, FIELD(titleText), FIELD(buyOffer), FIELD(timer),
+        FIELD(timerGO), FIELD(carImage), FIELD(carBrand), FIELD(carModel), FIELD(bonusRoot),
+        FIELD(bonusSeparator), FIELD(oldPrice), FIELD(nowPrice), FIELD(storeOnlyRoot),
+        FIELD(closeButton));
+REFLECT(DriftOfferScreen, CareerOfferScreen);
+
+namespace CareerOffers {
+
+std::string TitleKey(const std::string& codeName) {
+  if (codeName.empty()) return "labelOneTimeOffer";
+  return "labelCareerOffer" + codeName.substr(codeName.size() - 1);
+}
+
+float CalculateOldPrice(float price, int32_t prizeDiscountPercent) {
+  const float remaining = 100.0f - static_cast<float>(prizeDiscountPercent) / 1000.0f;
+  if (remaining <= 0.0f) return price;
+  return price * 100.0f / remaining;
+}
+
+std::string DollarsText(int64_t thousandths) {
+  const int64_t cents = (thousandths + 5) / 10;
+  char text[32];
+  std::snprintf(text, sizeof text, "$%lld.%02lld", static_cast<long long>(cents / 100),
+                static_cast<long long>(cents % 100));
+  return text;
+}
+
+std::vector<Ptr<Object>> BonusRewards(const ProductManager::CareerOffer& offer) {
+  std::vector<Ptr<Object>> rewards;
+  const wire::PurchaseProduct* product = offer.InApp ? offer.InApp->Product.get() : nullptr;
+  if (!product) return rewards;
+  Ptr<wire::Prize> prize = product->Prize() ? Clone(*product->Prize()) : New<wire::Prize>();
+  prize->SetPrizeCars(nullptr);
+  if (product->VipPoints() > 0) prize->SetVipPoints(product->VipPoints());
+  PrizeExtention::ExtractPrizeConfig config;
+  config.IncludeVip = true;
+  if (PrizeExtention::DisplayItems items = PrizeExtention::ExtractPrizes(prize, &config))
+    for (const Ptr<Object>& item : *items) rewards.push_back(item);
+  return rewards;
+}
+
+}  // namespace CareerOffers
+
+void CareerOfferScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  if (UiButton* close = closeButton.get()) close->clicked += {this, [this] { CloseScreen(); }};
+}
+
+void CareerOfferScreen::CacheOfferAndCar() {
+  careerOffer = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;
+  car = careerOffer ? productManager->GetCarFromCareerOffer(*careerOffer) : nullptr;
+}
+
+void DriftOfferScreen::CacheOfferAndCar() {
+  careerOffer = productManager ? productManager->GetPendingDriftCareerOffer() : std::nullopt;
+  car = careerOffer ? productManager->GetCarFromCareerOffer(*careerOffer) : nullptr;
+}
+
+void CareerOfferScreen::Init(Callback<> declined, const std::string& openedFrom, bool popup) {
+  isPopup = popup;
+  openedFromScreen = openedFrom;
+  CacheOfferAndCar();
+  if (declined) OnClosed += {this, [declined] { declined.Fire(); }};
+  if (!car) {
+    Log::Warning("no offer found");
+    OnShown += {this, [this] { CloseScreen(); }};
+    return;
+  }
+  const wire::SpecialOffer& offer = *careerOffer->Offer;
+  if (UiText* title = titleText.get())
+    title->SetText(Localize(CareerOffers::TitleKey(offer.CodeName())));
+  if (UiPicture* image = carImage.get(); image && carAssetManager)
+    CarAssetManager::ShowThumbnail(image, carAssetManager->GetCarThumbnail(car));
+  if (UiText* brand = carBrand.get())
+    brand->SetText(Localize("brand_" + std::to_string(car->BrandId())));
+  if (UiText* model = carModel.get()) model->SetText(car->ShortModelName());
+  if (offer.ExpirationTime() != 0 && timer) {
+    if (SceneObject* go = timerGO.get()) go->SetActive(true);
+    timer->Init(offer.ExpirationTime(), {{this, [this] { CloseScreen(); }}}, "", "");
+  } else if (SceneObject* go = timerGO.get()) {
+    go->SetActive(false);
+  }
+  ShowPrices();
+  ShowBonusRewards();
+}
+
+void CareerOfferScreen::ShowPrices() {
+  const wire::PurchaseProduct* product =
+      careerOffer->InApp ? careerOffer->InApp->Product.get() : nullptr;
+  const int32_t price = product ? product->PriceInDollars() : 0;
+  const float old = CareerOffers::CalculateOldPrice(static_cast<float>(price),
+                                                    product ? product->PrizeDiscountPercent() : 0);
+  const std::string nowText = CareerOffers::DollarsText(price);
+  const std::string oldText = CareerOffers::DollarsText(static_cast<int64_t>(std::lround(old)));
+  if (UiText* now = nowPrice.get()) now->SetText(nowText);
+  if (UiText* was = oldPrice.get()) {
+    was->SetText(oldText);
+    was->GameObject()->SetActive(oldText != nowText);
+  }
+  Log::Info("Old price calculated " + oldText + "\t" + nowText);
+  // The product is the phone store's to sell: this computer has no store, so nothing is sold.
+  if (UiButton* buy = buyOffer.get()) buy->SetInteractable(false);
+  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(true);
+}
+
+void CareerOfferScreen::ShowBonusRewards() {
+  rewardsWithoutCar = CareerOffers::BonusRewards(*careerOffer);
+  SceneObject* root = bonusRoot.get();
+  if (!root) return;
+  root->SetActive(!rewardsWithoutCar.empty());
+  if (!rewardsManager) return;
+  SceneObject* separator = bonusSeparator.get();
+  for (size_t i = 0; i < rewardsWithoutCar.size(); ++i) {
+    rewardsManager->SpawnReward<MiniRewardController>(rewardsWithoutCar[i], root);
+    if (separator && i + 1 < rewardsWithoutCar.size())
+      if (Ptr<SceneObject> copy = Instantiate(*separator, root)) copy->SetActive(true);
+  }
+}
+
+void CareerOfferScreen::OnShow() {
+  PlanimatedScreen::OnShow();
+  if (!careerOffer || !careerOffer->Offer) return;
+  ThriftExtensions::SetSpecialOfferShown(*careerOffer->Offer);
+  if (dataScienceAnalytics)
+    dataScienceAnalytics->TrackCareerOfferShown(*careerOffer, openedFromScreen, isPopup);
+}

@@ -1,0 +1,96 @@
+#include "shop/offers/offer_blueprint_screen.h"
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/price_checks.h"
+#include "shop/market/market_manager.h"
+#include "shop/not_enough/no_enough_currency.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/text/localization.h"
+#include "ui/text/localization_extensions.h"
+#include "upgrades/cards/blueprint_cards.h"
+#include "wire/BlueprintOffer.h"
+#include "wire/Price.h"
+#include "wire/SpecialOffer.h"
+#include "wire/UpgradeBlueprint.h"
+
+REFLECT(OfferBlueprintScreen, PlanimatedScreen, FIELD(_blueprintBig), FIELD(_discountElements),
+        FIELD(_oldPriceLabel), FIELD(_discountPriceLabel), FIELD(_closeButtons), FIELD(_buyButton),
+        FIELD(_carImage), FIELD(_carModel), METHOD(Buy));
+
+namespace {
+
+std::string Premium(const Ptr<wire::Price>& price) {
+  return Format("{0}{1:0}", "№", price ? price->PremiumAmount() : 0);
+}
+
+}  // namespace
+
+void OfferBlueprintScreen::OnAwake() {
+  PlanimatedScreen::OnAwake();
+  for (const std::string& path : _closeButtons)
+    if (SceneObject* o = GameObject()->Find(path))
+      if (UiButton* b = o->GetComponent<UiButton>())
+        b->clicked += {this, [this] { CloseScreen(); }};
+  if (UiButton* buy = _buyButton.get()) buy->clicked += {this, &OfferBlueprintScreen::Buy};
+}
+
+void OfferBlueprintScreen::OnStart() {
+  PlanimatedScreen::OnStart();
+  if (!_offer || !_offer->BlueprintOffer()) CloseScreen();
+}
+
+void OfferBlueprintScreen::Init(const Ptr<wire::SpecialOffer>& offer) {
+  _offer = offer;
+  if (_offer && _offer->BlueprintOffer()) Fill();
+}
+
+void OfferBlueprintScreen::Fill() {
+  const wire::BlueprintOffer& bp = *_offer->BlueprintOffer();
+  for (const std::string& path : _discountElements)
+    if (SceneObject* o = GameObject()->Find(path)) o->SetActive(bp.DiscountInPercent() > 0);
+  if (UiText* old = _oldPriceLabel.get()) old->SetText(Premium(bp.FullPrice()));
+  if (UiText* now = _discountPriceLabel.get()) now->SetText(Premium(bp.DiscountPrice()));
+  const wire::UpgradeBlueprint* blueprint = bp.UpgradeBlueprint().get();
+  if (!blueprint) return;
+  if (SceneObject* slot = _blueprintBig.get())
+    if (auto* card = AbstractItemSubcontroller::Create<ItemBigBlueprintSubcontroller>(slot, true))
+      card->Init(*blueprint, false);
+  const auto& cars = settings ? settings->Cars() : nullptr;
+  if (Ptr<Cars::Car> car = cars ? cars->Item(blueprint->CarId()) : nullptr) {
+    if (UiText* model = _carModel.get()) model->SetText(car->ModelName());
+    if (auto assets = DependencyInjector::Resolve<CarAssetManager>(); assets && _carImage)
+      CarAssetManager::ShowThumbnail(_carImage.get(), assets->GetCarThumbnail(car));
+  }
+}
+
+void OfferBlueprintScreen::Buy() {
+  if (!_offer || !_offer->BlueprintOffer() || !settings || !settings->Profile()) return;
+  const Ptr<Profile>& profile = settings->Profile();
+  const Ptr<wire::Price>& price = _offer->BlueprintOffer()->DiscountPrice();
+  if (!PriceChecks::IsEnough(price.get(), profile.get())) {
+    const int32_t missing = (price ? price->PremiumAmount() : 0) - profile->PremiumFunds();
+    NoEnoughCurrency::OpenFor(true, missing);
+    return;
+  }
+  if (!_marketManager) return;
+  Ptr<wire::SpecialOffer> offer = _offer;
+  _marketManager->PurchaseBlueprintOffer(
+      profile, offer,
+      {{this,
+        [this, offer] {
+          const wire::UpgradeBlueprint* blueprint =
+              offer->BlueprintOffer()->UpgradeBlueprint().get();
+          if (_tickersManager && blueprint)
+            _tickersManager->ShowLocalizedMessage(Format(
+                Localize("labelItemBought"), LocalizationExtensions::GetUpgradeUnitName(
+                                                 blueprint->Category(), blueprint->Unit(), false)));
+          CloseScreen();
+        }}},
+      {{this, [](Failure) {}}});
+}

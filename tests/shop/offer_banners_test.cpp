@@ -1,0 +1,140 @@
+// The lobby's offer tile over the offline player: blueprint and suspension-upgrade offers take
+// turns in the order the tile's rule gives them, a tap opens what is on screen, and a lobby
+// good the catalogue does not know gets no banner.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "lobby/special_offer_tile.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/product_manager.h"
+#include "shop/goods/shop_scroll_manager.h"
+#include "shop/offers/offer_banners.h"
+#include "wire/BlueprintOffer.h"
+#include "wire/DriftUpgradeOffer.h"
+#include "wire/GoodLobbyTile.h"
+#include "wire/GoodLobbyTilesConfig.h"
+#include "wire/OfferType.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchaseGoods.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SuspensionTuningUpgrade.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/codec.h"
+
+namespace {
+
+class OfferBannersTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+
+  Ptr<wire::SpecialOffer> AddOffer(const std::string& id, wire::OfferType type, int32_t created) {
+    auto offer = New<wire::SpecialOffer>();
+    offer->SetId(id);
+    offer->SetType(type);
+    offer->SetCreationTime(created);
+    offer->SetExpirationTime(static_cast<int32_t>(ProductManager::Now() + 3600));
+    const int32_t carId = Player().PlayerCars->CurrentCar()->CarId();
+    if (type == wire::OfferType::BLUEPRINT) {
+      auto blueprint = New<wire::UpgradeBlueprint>();
+      blueprint->SetCarId(carId);
+      blueprint->SetPlusPoints(2);
+      auto bp = New<wire::BlueprintOffer>();
+      bp->SetUpgradeBlueprint(blueprint);
+      bp->SetDiscountInPercent(25);
+      offer->SetBlueprintOffer(bp);
+    } else {
+      auto drift = New<wire::DriftUpgradeOffer>();
+      drift->SetPlayerCarId(Player().PlayerCars->CurrentCar()->Id());
+      drift->SetSuspensionUpgrade(New<wire::SuspensionTuningUpgrade>());
+      offer->SetDriftUpgradeOffer(drift);
+    }
+    Player().SpecialOffers()->Add(offer);
+    return offer;
+  }
+
+  SpecialOfferTile* MakeTile() {
+    host_ = New<SceneObject>("Tile-Offers");
+    host_->SetParent(Ui().Root());
+    return host_->AddComponent<SpecialOfferTile>().get();
+  }
+
+  // What the tile shows now: the offer id of the banner on screen, or "" for none.
+  static std::string Shown(const SpecialOfferTile& tile) {
+    std::string shown;
+    for (const auto& controller : tile.Banners()) {
+      if (!controller->IsCurrentlyShowing()) continue;
+      if (auto* bp = dynamic_cast<BPOfferBannerController*>(controller.get()))
+        shown += bp->CurrentOffer() ? bp->CurrentOffer()->Id() : "?";
+      else if (auto* s = dynamic_cast<SuspensionUpgradeBannerController*>(controller.get()))
+        shown += s->CurrentOffer() ? s->CurrentOffer()->Id() : "?";
+      else
+        shown += "other";
+    }
+    return shown;
+  }
+
+  Ptr<SceneObject> host_;
+};
+
+TEST_F(OfferBannersTest, BlueprintAndSuspensionOffersTakeTurnsOneBannerAtATime) {
+  AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  AddOffer("A", wire::OfferType::BLUEPRINT, 200);  // the newer one
+  AddOffer("S", wire::OfferType::DRIFT_UPGRADE, 150);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  std::vector<std::string> turns{Shown(*tile)};
+  for (int i = 0; i < 6; ++i) {
+    tile->NextBanner();
+    turns.push_back(Shown(*tile));
+  }
+  // Setting the tile up asked each kind once already, so the first turn shows B.
+  EXPECT_EQ(turns, (std::vector<std::string>{"B", "A", "B", "S", "A", "B", "S"}));
+  // The tile turns by itself every four seconds.
+  Frames(4 * 60 + 10);
+  EXPECT_EQ(Shown(*tile), "A");
+}
+
+TEST_F(OfferBannersTest, WithNothingToShowEveryBannerIsHiddenAndTheTurnEnds) {
+  auto offer = AddOffer("B", wire::OfferType::BLUEPRINT, 100);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  EXPECT_EQ(Shown(*tile), "B");
+  offer->SetExpirationTime(1);  // the offer ran out; the kind keeps its list until UpdateData
+  tile->UpdateData();
+  EXPECT_EQ(Shown(*tile), "");
+  tile->NextBanner();
+  EXPECT_EQ(Shown(*tile), "");
+}
+
+TEST_F(OfferBannersTest, OnlyActiveLobbyGoodsTheCatalogueKnowsGetABanner) {
+  auto shop = DependencyInjector::Resolve<ShopScrollManager>();
+  ASSERT_TRUE(shop->HasPurchaseGoods());
+  auto goods = Clone(*shop->PurchaseGoods);
+  auto lobby = New<wire::GoodLobbyTilesConfig>();
+  lobby->SetTiles(New<List<Ptr<wire::GoodLobbyTile>>>());
+  const std::pair<const char*, bool> kTiles[] = {
+      {"offline_cash_small", true}, {"no_such_good", true}, {"offline_gold_small", false}};
+  for (const auto& [id, active] : kTiles) {
+    auto entry = New<wire::GoodLobbyTile>();
+    entry->SetGoodId(id);
+    entry->SetActive(active);
+    lobby->Tiles()->Add(entry);
+  }
+  goods->SetLobbyMain(lobby);
+  SpecialOfferTile* tile = MakeTile();
+  tile->Init();
+  shop->UpdateGoods(goods);
+  std::vector<std::string> banners;
+  for (const auto& controller : tile->Banners())
+    if (auto* good = dynamic_cast<PurchaseGoodBannerController*>(controller.get()))
+      banners.push_back(good->Good()->Id());
+  EXPECT_EQ(banners, (std::vector<std::string>{"offline_cash_small"}));
+}
+
+}  // namespace
