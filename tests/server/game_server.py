@@ -63,6 +63,8 @@ OP_PURCHASE_CAR = 4
 OP_UPDATE_PROFILE = 3
 OP_PASSWORD_RECOVERY = 21
 OP_LOBBY_SYNC = 92
+OP_PURCHASE_V2 = 142
+OP_PURCHASE_NOTIFY_V2 = 143
 OP_PLAYER_CAR_SELECT = 144
 OP_SYNC_ML_OFFERS = 150
 OP_TUTORIAL_COMPLETE = 156
@@ -110,6 +112,13 @@ CAREER_STAGES = 3
 CAREER_RACES = 10
 CAREER_STAMP = 1
 MAX_FRAME = 0x200000
+# The shop's goods: id -> (premium price, funds given). A new player holds STARTING_PREMIUM.
+GOODS = {"online_cash_pack": (10, 500), "online_cash_crate": (60, 4000)}
+STARTING_PREMIUM = 25
+NOT_ENOUGH_PREMIUM = 13
+# Operations whose records do not follow "<name>Request" and "<name>Response".
+RECORD_NAMES = {"PurchaseV2": ("PurchaseRequestV2", "PurchaseResponseV2"),
+                "PurchaseNotifyV2": ("PurchaseNotifyRequestV2", "PurchaseNotifyResponseV2")}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -276,7 +285,8 @@ class State:
         self.users = {int(k): {"hash": bytes.fromhex(v["hash"]), "cars": v.get("cars", []),
                                "tutorials": v.get("tutorials", 0),
                                "account": v.get("account", {}), "edits": v.get("edits", 0),
-                               **{f: v[f] for f in ("spent", "current", "selections") if f in v}}
+                               **{f: v[f] for f in ("spent", "current", "selections", "wallet",
+                                                    "purchases") if f in v}}
                       for k, v in data["users"].items()}
         self.sessions = {bytes.fromhex(k): {"secret": bytes.fromhex(v["secret"]), "user": v["user"],
                                             "replaced": v["replaced"], "seq": None}
@@ -289,8 +299,8 @@ class State:
                 "users": {str(k): {"hash": v["hash"].hex(), "cars": v.get("cars", []),
                                    "tutorials": v.get("tutorials", 0),
                                    "account": v.get("account", {}), "edits": v.get("edits", 0),
-                                   **{f: v[f] for f in ("spent", "current", "selections")
-                                      if f in v}}
+                                   **{f: v[f] for f in ("spent", "current", "selections",
+                                                        "wallet", "purchases") if f in v}}
                           for k, v in self.users.items()},
                 "sessions": {k.hex(): {"secret": v["secret"].hex(), "user": v["user"],
                                        "replaced": v["replaced"]}
@@ -445,7 +455,8 @@ class Handler(socketserver.BaseRequestHandler):
         if name is None:
             raise Drop()
         records = self.server_.records
-        request = records.decode(name + "Request", data)
+        request_name, response_name = RECORD_NAMES.get(name, (name + "Request", name + "Response"))
+        request = records.decode(request_name, data)
         entry = {"op": op, "request": to_json(request), "at": time.monotonic()}
         with self.state.lock:
             self.state.requests.append(entry)
@@ -461,9 +472,9 @@ class Handler(socketserver.BaseRequestHandler):
         if fault == "delay":
             time.sleep(float(arg))
         if fault == "error":
-            response = records.make(name + "Response", error=int(arg))
+            response = records.make(response_name, error=int(arg))
         elif fault == "empty":
-            response = records.make(name + "Response")
+            response = records.make(response_name)
         else:
             response = getattr(self, "on_" + name)(request)
         self.send_response(records.encode(response))
@@ -581,7 +592,8 @@ class Handler(socketserver.BaseRequestHandler):
 
     def require_session(self, name):
         if self.session is None or self.session["replaced"]:
-            return self.server_.records.make(name + "Response", error=AUTHENTICATION_ERROR)
+            response_name = RECORD_NAMES.get(name, (None, name + "Response"))[1]
+            return self.server_.records.make(response_name, error=AUTHENTICATION_ERROR)
         return None
 
     def profile_of(self, user_id):
@@ -598,10 +610,12 @@ class Handler(socketserver.BaseRequestHandler):
                                                               "little")
         account = dict(user.get("account", {}))
         fields.update({k: v for k, v in account.items() if k != "username"})
+        wallet = user.get("wallet", {})
         return r.make("Profile", id=user_id, version=self.profile_version(user_id),
                       username=account.get("username", "player%d" % user_id),
-                      funds=1000 + self.state.versions["profile"] - user.get("spent", 0),
-                      **fields)
+                      funds=1000 + self.state.versions["profile"] - user.get("spent", 0) +
+                      wallet.get("funds", 0),
+                      premiumFunds=STARTING_PREMIUM + wallet.get("premium", 0), **fields)
 
     def profile_version(self, user_id):
         user = self.state.users.get(user_id, {})
@@ -733,8 +747,59 @@ class Handler(socketserver.BaseRequestHandler):
         versions = req.eventsVersions
         if versions is None or (versions.careerLastModified or 0) != CAREER_STAMP:
             fields["career"] = self.career()
+        with self.state.lock:
+            fields["purchaseGoods"] = self.goods_of(self.session["user"])
         return self.server_.records.make("LobbySyncResponse", onlinePlayersCount=41 + online,
                                          **fields)
+
+    def goods_of(self, user_id):
+        """The shop's catalogue as this player sees it: one tab of the goods, with counts."""
+        r = self.server_.records
+        bought = self.state.users.get(user_id, {}).get("purchases", {})
+        goods = []
+        for good_id, (premium, funds) in GOODS.items():
+            price = r.make("GoodPrice", price=r.make("Price", premiumAmount=premium))
+            prize = r.make("GoodPrize", prize=r.make("Prize", funds=funds))
+            goods.append(r.make("PurchaseGood", id=good_id, price=price, prizes=[prize],
+                                purchasedTimes=bought.get(good_id, 0)))
+        tiles = [r.make("GoodShopTile", goodId=good_id, active=True, span=1) for good_id in GOODS]
+        tab = r.make("GoodShopTabConfig", active=True, tiles=tiles)
+        tab.name = "Goldpack"
+        return r.make("PurchaseGoods", goods=goods, shop=r.make("GoodShopTabsConfig", tabs=[tab]))
+
+    def on_PurchaseNotifyV2(self, req):
+        refused = self.require_session("PurchaseNotifyV2")
+        if refused:
+            return refused
+        with self.state.lock:
+            return self.server_.records.make("PurchaseNotifyResponseV2",
+                                             profile=self.profile_of(self.session["user"]))
+
+    def on_PurchaseV2(self, req):
+        """A good bought with premium funds: the price comes off, the funds it gives arrive."""
+        refused = self.require_session("PurchaseV2")
+        if refused:
+            return refused
+        r = self.server_.records
+        st = self.state
+        with st.lock:
+            user_id = self.session["user"]
+            user = st.users[user_id]
+            good_id = req.good.id if req.good is not None else None
+            if good_id not in GOODS:
+                return r.make("PurchaseResponseV2", error=TECHNICAL_ERROR)
+            premium, funds = GOODS[good_id]
+            wallet = user.setdefault("wallet", {})
+            if STARTING_PREMIUM + wallet.get("premium", 0) < premium:
+                return r.make("PurchaseResponseV2", error=NOT_ENOUGH_PREMIUM)
+            wallet["premium"] = wallet.get("premium", 0) - premium
+            wallet["funds"] = wallet.get("funds", 0) + funds
+            purchases = user.setdefault("purchases", {})
+            purchases[good_id] = purchases.get(good_id, 0) + 1
+            user["edits"] = user.get("edits", 0) + 1
+            st.save()
+            return r.make("PurchaseResponseV2", profile=self.profile_of(user_id),
+                          purchaseGoods=self.goods_of(user_id))
 
     def career(self):
         """A new player's career: at the first race of the first stage."""
@@ -821,7 +886,8 @@ class GameServer:
                   OP_SYNC_CHALLENGE_EVENT: "ChallengeEventSync", OP_PURCHASE_CAR: "PurchaseCar",
                   OP_PASSWORD_RECOVERY: "PasswordRecovery", OP_LOBBY_SYNC: "LobbySync",
                   OP_TUTORIAL_COMPLETE: "CompleteTutorial", OP_UPDATE_PROFILE: "UpdateProfile",
-                  OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML"}
+                  OP_PLAYER_CAR_SELECT: "PlayerCarSelect", OP_SYNC_ML_OFFERS: "SyncML",
+                  OP_PURCHASE_V2: "PurchaseV2", OP_PURCHASE_NOTIFY_V2: "PurchaseNotifyV2"}
 
     def __init__(self, args):
         self.records = Records(args.idl)
