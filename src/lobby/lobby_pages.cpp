@@ -72,7 +72,7 @@ REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
         FIELD(marketTile), FIELD(storageTile));
 REFLECT(LobbyPageStore, LobbyPage, FIELD(storeTile), FIELD(carDealerTile), FIELD(fortuneWheelTile),
-        FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(vipTile), FIELD(offerBanners));
+        FIELD(freeGiftTile), FIELD(dailyGiftTile), FIELD(offerBanners));
 
 namespace {
 
@@ -721,23 +721,14 @@ void LobbyPageStore::InitPageInternal() {
     t->OnEnabledTileClick = {{this, premium}};
     InitLobbyTile(t, {}, nullptr);
   }
-  // A screen of its own where the game has one, else the shop, which sells the same things.
-  auto screenOrShop = [premium](const char* screen) {
-    return [premium, screen] {
-      if (TypeInfo::Find(screen))
-        LobbyTile::OpenScreenByName(screen);
-      else
-        premium();
-    };
-  };
   if (LobbyTile* t = dailyGiftTile.get()) {
-    // TODO(AdQuestScreen): the daily ad quest, opened directly.
-    t->OnEnabledTileClick = {{this, screenOrShop("AdQuestScreen")}};
-    InitLobbyTile(t, {}, nullptr);
-  }
-  if (LobbyTile* t = vipTile.get()) {
-    // TODO(VipInfoScreen): the VIP club, opened directly.
-    t->OnEnabledTileClick = {{this, screenOrShop("VipInfoScreen")}};
+    // TODO(AdQuestScreen): the daily ad quest; until the game has it, the shop's free goods.
+    t->OnEnabledTileClick = {{this, [premium] {
+                                if (TypeInfo::Find("AdQuestScreen"))
+                                  LobbyTile::OpenScreenByName("AdQuestScreen");
+                                else
+                                  premium();
+                              }}};
     InitLobbyTile(t, {}, nullptr);
   }
   if (SpecialOfferTile* banners = offerBanners.get()) {

@@ -243,7 +243,6 @@ class LobbyPageStore : public LobbyPage {
 
  public:
   Ref<LobbyTile> storeTile, carDealerTile, fortuneWheelTile, freeGiftTile, dailyGiftTile;
-  Ref<LobbyTile> vipTile;
   Ref<SpecialOfferTile> offerBanners;  // the offer tile's banners
   LobbyTile* StoreTile() const { return storeTile.get(); }
   // "{0}D {1}H", "{0}H {1}M" or the take-it text, to the next midnight of the server's clock.
