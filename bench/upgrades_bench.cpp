@@ -21,6 +21,7 @@
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_resources.h"
 #include "offline/offline_mode_manager.h"
 #include "platform/data_folders.h"
@@ -29,6 +30,9 @@
 #include "player/settings_loader.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
+#include "upgrades/tuning/gearbox/tuning_gearbox_panel.h"
+#include "upgrades/tuning/gearbox/tuning_graphs.h"
+#include "upgrades/tuning/gearbox/tuning_screen.h"
 #include "wire/CustomizationVariant.h"
 
 namespace {
@@ -114,5 +118,50 @@ void BM_OpenUpgradeCategories(benchmark::State& state) {
   fs::remove_all(folder);
 }
 BENCHMARK(BM_OpenUpgradeCategories)->Unit(benchmark::kMillisecond);
+
+// One step of a final-drive slider drag on the gearbox tuning screen: the tuning written, both
+// graphs drawn again and the frame after it, which must fit in one frame of the screen.
+void BM_TuningSliderMoveRedrawsGraphs(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "strevo_tuning_bench";
+  fs::create_directories(folder / "cache");
+  platform::SetCurrentFolders({folder, folder / "cache"});
+  PlayerPrefs::Use(std::make_unique<platform::PreferenceStore>(folder / "preferences.json"));
+  Runtime runtime;
+  runtime.SetVirtualClock(true);
+  Resources::SetRoot(Source() + "/assets");
+  auto resources =
+      std::make_unique<UiResources>(Read(Source() + "/assets/ui/theme.yaml"), "ui/theme.yaml",
+                                    std::vector<std::string>{"/usr/share/fonts/truetype"});
+  DependencyInjector::Resolve<OfflineModeManager>()->EnableOfflineMode(
+      std::nullopt, wire::CustomizationVariant::S);
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  ui->Init();
+  ui->Canvas()->SetScreen({1920, 1080});
+  TuningScreen* screen = TuningScreen::Open();
+  if (screen) screen->OpenMain();
+  for (int i = 0; i < 120 && !(screen && screen->SlidersPanel() && screen->Graphs()); ++i)
+    runtime.Frame();
+  TuningGearboxSlider* slider =
+      screen && screen->SlidersPanel() ? screen->SlidersPanel()->FinalDriveSlider() : nullptr;
+  if (!slider) {
+    state.SkipWithError("the tuning screen did not open");
+  } else {
+    float value = 2000;
+    for (auto _ : state) {
+      value = value >= 4990 ? 2000 : value + 7;
+      slider->Slider()->SetValue(value);
+      runtime.Frame();
+      ui->Canvas()->Rebuild();
+    }
+  }
+  ui->ClearOnlyForTests();
+  runtime.Frame();
+  DependencyInjector::ClearCache();
+  Resources::ClearCache();
+  Settings::Loader().Drain(std::chrono::seconds(5));
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_TuningSliderMoveRedrawsGraphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
