@@ -97,9 +97,8 @@ class DataScienceAnalytics : public Object {
                                    bool popup);
   void TrackGoodProductPopupShown(const wire::PurchaseGood& good, const std::string& placement,
                                   bool popup);
-  // A career offer shown or bought; the placement goes to the log only.
-  // TODO(CareerOfferScreen): TrackCareerOfferShown when the screen shows its offer (with the
-  // opened-from text and the popup flag) and TrackCareerOfferBought once it is bought.
+  // A career offer shown (the offer screen reports it) or bought; the placement goes to the
+  // log only. The desktop has no store, so nothing here buys one.
   // TODO(CarShopScreen): TrackCareerOfferIconShown when the dealer's special-offer button is
   // shown with the pending career offer.
   void TrackCareerOfferShown(const ProductManager::CareerOffer& offer, const std::string& placement,
