@@ -55,6 +55,7 @@
 #include "offline/shop/offline_fortune_wheel_manager.h"
 #include "offline/shop/offline_holiday_and_tickets.h"
 #include "offline/shop/offline_market_manager.h"
+#include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
 #include "offline/shop/offline_subscriptions_manager.h"
 #include "offline/shop/offline_video_offers_manager.h"
@@ -279,6 +280,7 @@ void OfflineModeManager::ReplaceComponents() {
   DependencyInjector::ReplaceComponent<LobbyRequestsManager>(New<OfflineLobbyRequestsManager>());
   DependencyInjector::ReplaceComponent<VideoOffersManager>(New<OfflineVideoOffersManager>());
   DependencyInjector::ReplaceComponent<FortuneWheelManager>(New<OfflineFortuneWheelManager>());
+  DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<OfflinePrizeBoxManager>());
   DependencyInjector::ReplaceComponent<VipManager>(New<OfflineVipManager>());
   DependencyInjector::ReplaceComponent<LoginManager>(New<OfflineLoginManager>());
   DependencyInjector::ReplaceComponent<SystemTools>(New<OfflineSystemTools>());

@@ -297,6 +297,8 @@ TEST_F(MultiRewardPopupTest, TheSlotOfferHidesWithoutPendingItemsAndAFailureClos
 // back after every close: the lobby's next step runs.
 TEST_F(MultiRewardPopupTest, ARefusedBoxEndsTheBoxReadyPopupsInsteadOfOfferingItAgain) {
   auto client = shop_testing::RecordingClient::Install();
+  // The server's box service, not the offline one that opens boxes itself.
+  DependencyInjector::ReplaceComponent<PrizeBoxManager>(New<PrizeBoxManager>());
   auto record = DependencyInjector::Resolve<Settings>()->Profile()->Thrift();
   auto box = New<wire::PrizeBox>();
   box->SetId(12);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prizes/reward_prize.h"
 #include "shop/service_fixture.h"
 #include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "wire/CarBooster.h"
 #include "wire/CarSeriesSeriePrizeData.h"
@@ -80,6 +82,9 @@ TEST_F(PrizeBoxManagerTest, ASpecialBoxIsNotSentAgainAndAFailedOpenEndsTheFlow) 
   int closed = 0;
   boxes_->OpenFirstClosedPrizeBox(false, Count(closed), nullptr);
   EXPECT_TRUE(client_->sent.empty());
+  // The opener shows the three cards of the pick; closing it ends the flow.
+  if (auto* opener = DependencyInjector::Resolve<UIManager>()->GetScreen<BoxRewardController>())
+    opener->CloseScreenImmediate();
   EXPECT_EQ(closed, 1);
 
   Record()->Prizeboxes()->clear();

@@ -1,6 +1,7 @@
 #include "offline/shop/offline_fortune_wheel_manager.h"
 
 #include "engine/runtime/random.h"
+#include "offline/shop/offline_prize_payment.h"
 #include "offline/shop/offline_video_offers_manager.h"
 #include "player/config.h"
 #include "player/profile.h"
@@ -11,7 +12,9 @@
 #include "wire/InventoryItem.h"
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
+#include "wire/PrizeBoxType.h"
 #include "wire/PrizeConsumable.h"
+#include "wire/PrizePrizeBox.h"
 #include "wire/Profile.h"
 #include "wire/VideoOfferType.h"
 
@@ -21,18 +24,25 @@ namespace {
 
 struct Slot {
   int32_t cash = 0, gold = 0, kits = 0;
+  bool box = false;  // a pro prize box
 };
 
 // Video slots are smaller than premium ones; a kit is one random upgrade kit.
 constexpr Slot kVideoSlots[] = {{500, 0, 0}, {0, 2, 0},    {0, 0, 1}, {1000, 0, 0},
                                 {0, 5, 0},   {2500, 0, 0}, {0, 0, 2}, {0, 10, 0}};
-constexpr Slot kPremiumSlots[] = {{5000, 0, 0}, {0, 10, 0},    {0, 0, 3}, {10000, 0, 0},
-                                  {0, 25, 0},   {25000, 0, 0}, {0, 0, 5}, {0, 50, 0}};
+constexpr Slot kPremiumSlots[] = {{5000, 0, 0}, {0, 10, 0},    {0, 0, 3},       {10000, 0, 0},
+                                  {0, 25, 0},   {25000, 0, 0}, {0, 0, 0, true}, {0, 50, 0}};
 
 Ptr<wire::Prize> PrizeOf(const Slot& slot) {
   auto prize = New<wire::Prize>();
   if (slot.cash) prize->SetFunds(slot.cash);
   if (slot.gold) prize->SetPremiumFunds(slot.gold);
+  if (slot.box) {
+    auto box = New<wire::PrizePrizeBox>();
+    box->SetType(wire::PrizeBoxType::PRO);
+    prize->SetPrizeBoxes(New<List<Ptr<wire::PrizePrizeBox>>>());
+    prize->PrizeBoxes()->Add(box);
+  }
   if (slot.kits) {
     auto kit = New<wire::PrizeConsumable>();
     kit->SetConsumable(wire::Consumable::ENGINE_UPGRADE_KIT);
@@ -53,39 +63,6 @@ Ptr<List<Ptr<wire::FortuneWheelSlotPrize>>> SlotsOf(const Slot (&slots)[N]) {
     list->Add(entry);
   }
   return list;
-}
-
-void Pay(Profile& profile, const wire::Prize& prize) {
-  wire::Profile& record = *profile.Thrift();
-  if (prize.Funds()) record.SetFunds(profile.Funds() + prize.Funds());
-  if (prize.PremiumFunds()) record.SetPremiumFunds(profile.PremiumFunds() + prize.PremiumFunds());
-  if (!prize.Consumables()) return;
-  if (!record.InventoryItems()) record.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
-  for (const auto& unit : *prize.Consumables()) {
-    if (!unit) continue;
-    Ptr<wire::InventoryItem> held;
-    for (const auto& item : *record.InventoryItems())
-      if (!held && item && item->HasConsumable() && item->Consumable() == unit->Consumable())
-        held = item;
-    if (!held) {
-      held = New<wire::InventoryItem>();
-      held->SetConsumable(unit->Consumable());
-      held->SetAmount(0);
-      record.InventoryItems()->Add(held);
-    }
-    held->SetAmount(held->Amount() + unit->Amount());
-  }
-}
-
-// Hands the changed balances and storage back as an update would, so that the top bar and every
-// bound screen hear of them.
-void Announce(Profile& profile) {
-  auto update = New<wire::Profile>();
-  update->SetFunds(profile.Thrift()->Funds());
-  update->SetPremiumFunds(profile.Thrift()->PremiumFunds());
-  if (profile.Thrift()->InventoryItems())
-    update->SetInventoryItems(profile.Thrift()->InventoryItems());
-  profile.Update(update);
 }
 
 }  // namespace
@@ -110,7 +87,8 @@ int32_t OfflineFortuneWheelManager::PickAndPay(
   if (slot && slot->Prize()) {
     award->SetFullPrize(slot->Prize());
     award->SetCollectedPrize(slot->Prize());
-    if (const auto& profile = settings->Profile()) Pay(*profile, *slot->Prize());
+    if (const auto& profile = settings->Profile())
+      OfflinePrizePayment::Pay(*profile, *slot->Prize());
   }
   return index;
 }
@@ -121,7 +99,7 @@ void OfflineFortuneWheelManager::SpinWheelWithAd(SpinSuccess onSuccess, Callback
   int32_t index = PickAndPay(config ? config->PrizesForVideoAd() : nullptr, award);
   if (auto* offers = dynamic_cast<OfflineVideoOffersManager*>(videoOffersManager.get()))
     offers->AddUsedVideoOffer(wire::VideoOfferType::WHEEL_OF_FORTUNE);
-  if (settings->Profile()) Announce(*settings->Profile());
+  if (settings->Profile()) OfflinePrizePayment::Announce(*settings->Profile());
   FinishAdSpin(award, index, onSuccess);
 }
 
@@ -131,6 +109,6 @@ void OfflineFortuneWheelManager::SendPremiumSpin(int32_t cost, SpinSuccess onSuc
   Ptr<wire::PrizeAwardResult> award;
   auto config = GetConfig();
   int32_t index = PickAndPay(config ? config->PrizesForPremium() : nullptr, award);
-  if (profile) Announce(*profile);
+  if (profile) OfflinePrizePayment::Announce(*profile);
   onSuccess.Fire(award, index);
 }

@@ -9,6 +9,7 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
 #include "rewards/prizes/prize_extention.h"
 #include "rewards/prizes/reward_prize.h"
 #include "rewards/views/multi_reward_popup_screen.h"
@@ -244,13 +245,36 @@ void PrizeBoxManager::ShowBoxRewards(int32_t prizeBoxId, wire::PrizeBoxType priz
                                      Ptr<List<Ptr<RewardPrize>>> rewardPrizes,
                                      bool closePreviousScreen, Callback<> onClosed,
                                      Ptr<InputLock> inputLock) {
-  // TODO(BoxRewardController): when no opener is open, open it; once started, release the lock
-  // and Init it with the box id, type and rewards (a special pick goes through
-  // PickSpecialPrize); when it closes, RewardOnClose with the outcome of its pick.
   Log::InfoFormat("Box {0} ({1}): {2} rewards to show", prizeBoxId, LabelKey(prizeBoxType),
                   rewardPrizes ? rewardPrizes->Count() : 0);
-  if (inputLock) inputLock->Unlock();
-  RewardOnClose(closePreviousScreen, std::move(onClosed), SpecialPrizeOutcome{});
+  // An opening that gave nothing to show and leaves no special pick has no opener: a chest
+  // that gives nothing on a tap would only hold the player up.
+  bool special = false;
+  if (const auto& profile = settings ? settings->Profile() : nullptr)
+    for (const auto& box : *profile->PrizeBoxes())
+      if (box && box->Id() == prizeBoxId && box->State() == wire::PrizeBoxState::SPECIAL)
+        special = true;
+  bool nothing = !special && (!rewardPrizes || rewardPrizes->empty());
+  UIManager* ui = uiManager.get();
+  BoxRewardController* opener = nullptr;
+  if (ui && !nothing && !ui->DoesScreenExist<BoxRewardController>())
+    opener = ui->Open<BoxRewardController>();
+  if (!opener) {
+    if (inputLock) inputLock->Unlock();
+    RewardOnClose(closePreviousScreen, std::move(onClosed), SpecialPrizeOutcome{});
+    return;
+  }
+  Ref<BoxRewardController> shown(opener);
+  openerOutcome_ = SpecialPrizeOutcome{};
+  opener->Picked += {Keep{this}, [this](SpecialPrizeOutcome outcome) { openerOutcome_ = outcome; }};
+  opener->OnStarted += {Keep{this}, [shown, inputLock, prizeBoxId, prizeBoxType, rewardPrizes] {
+                          if (inputLock) inputLock->Unlock();
+                          if (BoxRewardController* o = shown.get())
+                            o->Init(prizeBoxId, prizeBoxType, rewardPrizes);
+                        }};
+  opener->OnClosed += {Keep{this}, [this, closePreviousScreen, onClosed] {
+                         RewardOnClose(closePreviousScreen, onClosed, openerOutcome_);
+                       }};
 }
 
 void PrizeBoxManager::RewardOnClose(bool closePreviousScreen, Callback<> onClosed,

@@ -126,4 +126,6 @@ class PrizeBoxManager : public Object {
   // The boxes the server refused to open, by id and state, in the profile of refusedProfileId_.
   std::vector<std::pair<int32_t, wire::PrizeBoxState>> refused_;
   int64_t refusedProfileId_ = 0;
+  // What the open box opener's pick gave, handed to RewardOnClose when it closes.
+  SpecialPrizeOutcome openerOutcome_;
 };

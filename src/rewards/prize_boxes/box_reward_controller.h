@@ -1,0 +1,141 @@
+// The prize box opener: a chest comes in, each tap on it shows the next reward of the box on a
+// card (rewards that need storage lead to the slot purchase screen), and a box with a special
+// prize ends with three face-down cards of which the player picks one. The pick goes to the
+// server; the picked card shows the special prize or a roulette mark, the other two turn over
+// to decoys, and the opener closes. The prize box service opens it, calls Init once it has
+// started and reads Outcome() after the close. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/reflection.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class Planimator;
+class RewardsManager;
+class RewardPrize;
+class TickersManager;
+class UiPicture;
+class UiText;
+
+// One prize card's face: a small reward view of any kind, the roulette mark, or the look of an
+// item that did not fit into storage.
+class BoxPrizeSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<RewardsManager> rewardsManager{this};
+  Inject<TickersManager> tickersManager{this};
+
+  // Set from the template.
+  Ref<SceneObject> rewardParentGO, rouletteParentGO, noSpaceGO;
+
+  // Hides every view.
+  void ResetPrize();
+  void ShowRoulette();
+  // Shows the display item; noSpaceInStorage marks a counted item that stayed out of storage.
+  void ShowPrize(const Ptr<Object>& item, bool noSpaceInStorage);
+  bool ShowsRoulette() const;
+  // The item the card shows, null for none or the roulette.
+  const Ptr<Object>& Shown() const { return shown_; }
+
+ private:
+  Ptr<Object> shown_;
+};
+
+class BoxRewardController : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<PrizeBoxManager> prizeBoxManager{this};
+
+  // Set from the template. Each card is an item with a face-down side and a prize side (with a
+  // BoxPrizeSubcontroller) and a planimator with the states "Appear", "Select", "SelectShow"
+  // and "Disappear"; the chest's planimator has "Appear" and "Open".
+  Ref<SceneObject> item1, item2, item3;
+  Ref<SceneObject> item1plainCard, item1prizeCard, item2plainCard, item2prizeCard;
+  Ref<SceneObject> item3plainCard, item3prizeCard;
+  Ref<SceneObject> treasureChest;
+  Ref<Planimator> chestPlanimator;
+  Ref<SceneObject> basicPrizeCounter;
+  Ref<UiText> basicPrizeCounterLbl;
+  Ref<UiPicture> boxBody;
+  Ref<SceneObject> boxBodyCapOpen, boxBodyCapClose;
+
+  void Init(int32_t prizeBoxId, wire::PrizeBoxType prizeBoxType,
+            Ptr<List<Ptr<RewardPrize>>> prizes);
+  // A tap on the chest; during its appearance the tap skips it.
+  void OnBoxAppeared();
+  void OnScreenTapped();
+  void OnPrizeSlot1Pressed() { PickSlot(0); }
+  void OnPrizeSlot2Pressed() { PickSlot(1); }
+  void OnPrizeSlot3Pressed() { PickSlot(2); }
+  void OnHardwareBackPressed() override {}
+
+  // Fired when the pick's answer has come: what it gave, for the roulette.
+  Event<SpecialPrizeOutcome> Picked;
+  // What the pick gave, for the roulette; a box without a special prize leaves it empty.
+  const SpecialPrizeOutcome& Outcome() const { return outcome_; }
+  bool RouletteWon() const { return outcome_.RouletteWon; }
+  bool NotEnoughStorage() const { return outcome_.NotEnoughStorage; }
+  int32_t RemainingRewards() const;
+  bool CardPressesAllowed() const { return isSpecialPrizeClickAllowed_; }
+  // The chest is up and no reward is on its way: a tap shows the next one.
+  bool WaitsForTap() const;
+
+  // A decoy of the kind `rnd` (0 to 5) for a card the player did not pick.
+  static Ptr<Object> GenerateRandomPrize(int32_t rnd);
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  struct Slot {
+    Ref<SceneObject> item, plain, prize;
+  };
+
+  Slot& SlotAt(int32_t index) { return slots_[static_cast<size_t>(index)]; }
+  static Planimator* PlanimatorOf(const Ref<SceneObject>& o);
+  // Waits `delay` seconds and a frame, then plays the state and calls `then` at its end; a
+  // skip in between (a new ticket) drops it.
+  [[nodiscard]] Routine PlayAfter(float delay, Ref<Planimator> planimator, std::string state,
+                                  Callback<> then, uint64_t ticket);
+  void Tap();
+  void StartSpecialChoice();
+  void AfterReveal(Ptr<RewardPrize> reward);
+  void ProcessRemainingPrizes();
+  void UpdatePendingItems(int32_t slotsBought);
+  void PickSlot(int32_t slot);
+  void ShowPicked(const SpecialPrizeOutcome& outcome);
+  void DiscloseRemainingCards(bool rouletteWon);
+  void FillCard(const Ref<SceneObject>& card, const Ptr<RewardPrize>& boxPrize,
+                const Ptr<RewardPrize>& fullPrize, bool showRoulette);
+  void CloseAfter(float seconds);
+  [[nodiscard]] Routine CloseLater(float seconds);
+  void Lock();
+  void Unlock();
+  void SetCounter(int32_t remaining);
+
+  std::array<Slot, 3> slots_;
+  int32_t currentPrizeBoxId_ = -1;
+  wire::PrizeBoxType prizeBoxType_{};
+  Ptr<wire::PrizeBox> currentPrizeBox_;
+  Ptr<List<Ptr<RewardPrize>>> boxPrizeList_;
+  std::vector<Ptr<RewardPrize>> pendingPrizeList_;
+  int32_t prizeBoxIdx_ = 0;
+  int32_t selectedSlot_ = -1;
+  bool isBoxAppearing_ = false;
+  bool isSpecialPrizeClickAllowed_ = false;
+  bool closing_ = false;
+  bool revealing_ = false;  // a reward is on its way to the card
+  Ptr<InputLock> inputLock_;
+  SpecialPrizeOutcome outcome_;
+  uint64_t ticket_ = 0;
+};

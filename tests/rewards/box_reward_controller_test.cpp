@@ -1,0 +1,196 @@
+// The prize box opener: taps reveal the box's rewards one by one and the counter follows; a box
+// with a special prize ends with three cards, the pick goes to the server, the picked card shows
+// its prize and the others turn to a roulette mark and a decoy; the opener then closes.
+#include "rewards/prize_boxes/box_reward_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prize_boxes/prize_box_manager.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/prizes/reward_prize.h"
+#include "ui/ui_test_fixture.h"
+#include "wire/CarBooster.h"
+#include "wire/Consumable.h"
+#include "wire/InventoryItem.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeBox.h"
+#include "wire/PrizeBoxResponse.h"
+#include "wire/PrizeBoxState.h"
+#include "wire/PrizeBoxType.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+
+namespace {
+
+// Answers the pick of a special prize as the server would.
+class ScriptedBoxes : public PrizeBoxManager {
+ public:
+  int picks = 0;
+  int32_t pickedSlot = -1;
+  void GetPrizeBox(int32_t id, wire::PrizeBoxType type, int32_t slot, bool special,
+                   Callback<int32_t, wire::PrizeBoxType, Ptr<wire::PrizeBoxResponse>> onSuccess,
+                   Callback<Failure>) override {
+    ++picks;
+    pickedSlot = special ? slot : -1;
+    auto prize = New<wire::Prize>();
+    prize->SetPremiumFunds(30);
+    auto award = New<wire::PrizeAwardResult>();
+    award->SetFullPrize(prize);
+    award->SetCollectedPrize(prize);
+    auto response = New<wire::PrizeBoxResponse>();
+    response->SetAwardResult(award);
+    onSuccess.Fire(id, type, response);
+  }
+};
+
+class BoxRewardControllerTest : public ui::testing::UiScreensTest {
+ protected:
+  void SetUp() override {
+    UiScreensTest::SetUp();
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(ui::testing::SourceDir() + "/assets/rewards", root_ / "rewards");
+    fs::copy_file(ui::testing::SourceDir() + "/assets/rewards/View-BoxReward.yaml",
+                  root_ / "test" / "View-BoxReward.yaml");
+    settings = DependencyInjector::Resolve<Settings>();
+    settings->SetProfile(New<Profile>(settings.get(), 5, "hash"));
+    boxes = New<ScriptedBoxes>();
+    DependencyInjector::ReplaceComponent<PrizeBoxManager>(boxes);
+  }
+  BoxRewardController* Open(int32_t id, Ptr<List<Ptr<RewardPrize>>> rewards) {
+    auto* screen = Ui().Open<BoxRewardController>();
+    if (!screen) return nullptr;
+    Until([&] { return screen->Shown(); });
+    screen->Init(id, wire::PrizeBoxType::PRO, rewards);
+    return screen;
+  }
+  void Box(int32_t id, wire::PrizeBoxState state) {
+    auto box = New<wire::PrizeBox>();
+    box->SetId(id);
+    box->SetType(wire::PrizeBoxType::PRO);
+    box->SetState(state);
+    settings->Profile()->PrizeBoxes()->Add(box);
+  }
+  static Ptr<List<Ptr<RewardPrize>>> Cash(std::initializer_list<int32_t> amounts) {
+    auto list = New<List<Ptr<RewardPrize>>>();
+    for (int32_t amount : amounts) {
+      auto funds = New<PrizeViewWrappers::PrizeFunds>();
+      funds->Amount = amount;
+      list->Add(New<RewardPrize>(funds, nullptr, false));
+    }
+    return list;
+  }
+  // A tap on the chest, then the reveal until the chest waits again (or the opener is gone).
+  void TapChest(BoxRewardController* screen) {
+    Click(screen->treasureChest.get());
+    Frames(2);
+    Until([&] { return !Open() || screen->WaitsForTap(); });
+  }
+  bool Open() { return Ui().GetScreen<BoxRewardController>() != nullptr; }
+  Ptr<Settings> settings;
+  Ptr<ScriptedBoxes> boxes;
+};
+
+TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpener) {
+  // The opening removed the box: no counter at first.
+  auto* screen = Open(7, Cash({100, 200, 300}));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->basicPrizeCounter->ActiveSelf());
+  Frames(60);  // the chest has come in
+  auto* face = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  for (int32_t shown : {1, 2}) {
+    TapChest(screen);
+    auto* funds = dynamic_cast<PrizeViewWrappers::PrizeFunds*>(face->Shown().get());
+    ASSERT_NE(funds, nullptr) << shown;
+    EXPECT_EQ(funds->Amount, 100 * shown);
+    EXPECT_TRUE(screen->basicPrizeCounter->ActiveSelf());
+    EXPECT_EQ(screen->basicPrizeCounterLbl->Text(), "x" + std::to_string(3 - shown));
+    EXPECT_TRUE(screen->treasureChest->ActiveSelf());
+  }
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_box_opener.png");
+  TapChest(screen);
+  EXPECT_EQ(screen->RemainingRewards(), 0);
+  ASSERT_TRUE(Until([&] { return !Open(); }));
+  EXPECT_FALSE(boxes->picks);
+}
+
+TEST_F(BoxRewardControllerTest, ATapWhileTheChestComesInShowsTheFirstRewardAtOnce) {
+  auto* screen = Open(7, Cash({100, 200}));
+  ASSERT_NE(screen, nullptr);
+  Frames(2);
+  Click(screen->treasureChest.get());
+  Frames(40);
+  EXPECT_EQ(screen->RemainingRewards(), 1);
+}
+
+TEST_F(BoxRewardControllerTest, ASpecialBoxEndsWithThreeCardsAndThePickedOneShowsTheServersPrize) {
+  Box(9, wire::PrizeBoxState::SPECIAL);
+  SpecialPrizeOutcome seen;
+  auto* screen = Open(9, nullptr);
+  ASSERT_NE(screen, nullptr);
+  screen->Picked += {Keep{boxes}, [&](SpecialPrizeOutcome o) { seen = o; }};
+  Frames(60);
+  TapChest(screen);
+  ASSERT_TRUE(Until([&] { return screen->CardPressesAllowed() && Ui().IsInputEnabled(); }));
+  for (auto* item : {screen->item1.get(), screen->item2.get(), screen->item3.get()})
+    EXPECT_TRUE(item->ActiveSelf());
+  ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_box_cards.png");
+  Click(screen->item3.get());  // the right card is slot 2
+  ASSERT_EQ(boxes->picks, 1);
+  EXPECT_EQ(boxes->pickedSlot, 2);
+  Frames(60);
+  auto* picked = screen->item3prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  auto* gold = dynamic_cast<PrizeViewWrappers::PrizePremiumFunds*>(picked->Shown().get());
+  ASSERT_NE(gold, nullptr);
+  EXPECT_EQ(gold->Amount, 30);
+  // No roulette won: the first other card shows the roulette mark, the next a decoy.
+  auto* left = screen->item2prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  auto* middle = screen->item1prizeCard->GetComponent<BoxPrizeSubcontroller>();
+  EXPECT_TRUE(left->ShowsRoulette());
+  EXPECT_FALSE(middle->ShowsRoulette());
+  EXPECT_NE(middle->Shown(), nullptr);
+  EXPECT_FALSE(seen.RouletteWon);
+  EXPECT_FALSE(seen.NotEnoughStorage);
+  ASSERT_TRUE(Until([&] { return !Open(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST(BoxDecoys, EachDrawGivesItsKindWithinItsRange) {
+  for (int i = 0; i < 20; ++i) {
+    auto improver =
+        Cast<wire::UpgradeBlueprintImprover>(BoxRewardController::GenerateRandomPrize(0));
+    ASSERT_TRUE(improver);
+    EXPECT_EQ(improver->Type(), wire::UpgradeBlueprintImproverType::MODIFY_3);
+    auto blueprint = Cast<wire::UpgradeBlueprint>(BoxRewardController::GenerateRandomPrize(1));
+    ASSERT_TRUE(blueprint);
+    EXPECT_EQ(blueprint->PlusPoints(), 3);
+    EXPECT_LE(static_cast<int>(blueprint->Unit()), 2);
+    auto kit = Cast<wire::PrizeConsumable>(BoxRewardController::GenerateRandomPrize(2));
+    ASSERT_TRUE(kit);
+    EXPECT_GE(kit->Amount(), 1);
+    EXPECT_LE(kit->Amount(), 10);
+    EXPECT_NE(kit->Consumable(), wire::Consumable::RANDOM_KIT);
+    auto booster = Cast<wire::PrizeCarBooster>(BoxRewardController::GenerateRandomPrize(3));
+    ASSERT_TRUE(booster);
+    EXPECT_NE(booster->CarBooster(), wire::CarBooster::PERFECT_RT_BOOST);
+    EXPECT_GE(booster->Amount(), 2);
+    EXPECT_LE(booster->Amount(), 4);
+    auto funds = Cast<PrizeViewWrappers::PrizeFunds>(BoxRewardController::GenerateRandomPrize(5));
+    ASSERT_TRUE(funds);
+    EXPECT_GE(funds->Amount, 1000);
+    EXPECT_LE(funds->Amount, 5000);
+  }
+}
+
+}  // namespace
