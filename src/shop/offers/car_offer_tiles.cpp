@@ -1,6 +1,7 @@
 #include "shop/offers/car_offer_tiles.h"
 
 #include "cars/car_asset_manager.h"
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -23,8 +24,8 @@
 #include "wire/SpecialOffer.h"
 
 REFLECT(ShopCarInfoView, Component, FIELD(image), FIELD(brand), FIELD(model));
-REFLECT(CarOfferCareerTile, Component, FIELD(titleText), FIELD(carInfoView), FIELD(priceText),
-        FIELD(timer), FIELD(bonusRoot), FIELD(button), FIELD(drift));
+REFLECT(CarOfferCareerTile, Component, OPTIONAL(titleText), OPTIONAL(carInfoView), FIELD(priceText),
+        FIELD(timer), OPTIONAL(bonusRoot), FIELD(button), FIELD(drift));
 REFLECT(ShopScrollElementCareerOffer, ShopScrollElement);
 REFLECT(ShopScrollProductCareerOffer, ShopScrollProductInfo);
 
