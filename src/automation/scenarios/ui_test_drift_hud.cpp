@@ -10,16 +10,22 @@
 #include "drift/hud/drift_hud.h"
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/screens/drift_pause_screen.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
+#include "wire/DriftControlsConfig.h"
 
 REFLECT(UITestDriftHud, UITestWithRaces);
 UI_TEST_FIXTURE(UITestDriftHud)
 UI_SET_UP(UITestDriftHud, Init)
 UI_TEST(UITestDriftHud, SinglePlayerHud)
+UI_TEST(UITestDriftHud, ResultWhenTimeIsUp)
 
 Routine UITestDriftHud::Init() {
   uiManager = DependencyInjector::Resolve<UIManager>();
@@ -68,10 +74,50 @@ Routine UITestDriftHud::SinglePlayerHud() {
   Check(race->IsPaused(), "the pause button pauses the race");
   co_await RealSeconds{0.5};
   Check(race->RaceTimer()->FixedTicksCount() == ticks, "no race time passes while paused");
-  co_await Press("Canvas/DriftHud/Button-Pause");
-  Check(!race->IsPaused(), "pressing it again resumes the race");
+  auto* pause = uiManager->GetScreen<DriftPauseScreen>();
+  Check(pause && pause->HasRestart(), "the pause screen is open and offers a restart");
+  const Ptr<Profile>& player = DependencyInjector::Resolve<Settings>()->Profile();
+  Check(
+      player && player->DriftControlsConfig && player->DriftControlsConfig->HasAccelUpMultiplyer(),
+      "the pause screen stores the control values it shows");
+  co_await Press("Screen-DriftPause/Panel/Actions/Resume");
+  co_await WaitFor(New<ScreenDisappeared<DriftPauseScreen>>());
+  Check(!race->IsPaused(), "resume closes the pause");
+  Check(uiManager->IsInputEnabled(), "no input lock is left after the pause");
   co_await Seconds{0.5f};
   Check(race->RaceTimer()->FixedTicksCount() > ticks, "the race goes on after the pause");
   input->SetInputs({});
   input->manual = false;
+
+  // Pausing again and leaving goes to the lobby with the game's time running again.
+  co_await Press("Canvas/DriftHud/Button-Pause");
+  co_await WaitFor(New<ScreenAppeared<DriftPauseScreen>>());
+  co_await Press("Screen-DriftPause/Panel/Actions/Lobby");
+  co_await WaitFor(New<Predicate>("the lobby is loaded", [this] {
+    return uiManager->CurrentSceneName() == "Lobby" && !FindActiveComponent<DriftRace>();
+  }));
+  Runtime* runtime = Runtime::Current();
+  Check(runtime && runtime->TimeScale() == 1, "the lobby runs at the game's own speed");
+}
+
+Routine UITestDriftHud::ResultWhenTimeIsUp() {
+  uiManager->LoadRace("RaceDockDay", DriftTestRace::StaticType(),
+                      {{Keep{uiManager.get()}, [](Component* c) {
+                          if (auto* race = dynamic_cast<DriftTestRace*>(c)) race->raceSeconds = 4;
+                        }}});
+  co_await WaitFor(New<ComponentAppeared<DriftTestRace>>());
+  co_await SkipIntro();
+  co_await WaitFor(New<ScreenAppeared<DriftRaceResultScreenController>>());
+  DriftRace* race = FindActiveComponent<DriftRace>();
+  auto* result = uiManager->GetScreen<DriftRaceResultScreenController>();
+  Check(race && result && race->PlayerStatistics(), "the result screen follows the race");
+  SceneObject* score = result->GameObject()->Find("Player/Score");
+  UiText* text = score ? score->GetComponent<UiText>() : nullptr;
+  Check(text && !text->Text().empty(), "the player's score is shown");
+  SceneObject* opponent = result->GameObject()->Find("Opponent");
+  Check(opponent && !opponent->ActiveSelf(), "a single-car race shows no opponent");
+  co_await Press("View-DriftRaceResultScreen/Footer/Continue");
+  co_await WaitFor(New<Predicate>("the lobby is loaded", [this] {
+    return uiManager->CurrentSceneName() == "Lobby" && !FindActiveComponent<DriftRace>();
+  }));
 }

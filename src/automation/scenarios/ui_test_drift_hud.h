@@ -18,4 +18,6 @@ class UITestDriftHud : public UITestWithRaces {
   // The time, tachometer and total panels; the drift panel only while a drift scores; the
   // speed shown follows the car as it is driven, and the pause button holds the race's time.
   Routine SinglePlayerHud();
+  // A short test race runs out, its result screen shows the score, and continue leaves.
+  Routine ResultWhenTimeIsUp();
 };

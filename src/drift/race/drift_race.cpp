@@ -9,6 +9,8 @@
 #include "drift/hud/drift_hud.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/screens/drift_pause_screen.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -360,9 +362,13 @@ void DriftRace::RespawnRaceCar() {
 }
 
 void DriftRace::OnPause() {
-  // Until the pause screen closes a pause, the pause key or button again resumes the race.
+  // The pause key again asks the pause screen to resume, as its own button does.
   if (paused_) {
-    OnPauseClosed();
+    UIManager* ui = uiManager.get();
+    if (DriftPauseScreen* s = ui ? ui->GetScreen<DriftPauseScreen>() : nullptr)
+      s->Resume();
+    else
+      OnPauseClosed();
     return;
   }
   const float left = timer_.get() ? timer_->SecondsLeft() : 0;
@@ -377,8 +383,41 @@ void DriftRace::OnPause() {
   } else if (DriftInputCollector* in = input_.get()) {
     in->enable = false;
   }
-  // TODO(DriftPauseScreen): opened here, initialised by the mode; its closing calls
-  // OnPauseClosed.
+  UIManager* ui = uiManager.get();
+  DriftPauseScreen* screen = ui ? ui->Open<DriftPauseScreen>() : nullptr;
+  if (!screen) return;
+  screen->Init(timer_.get(), freezeTimeOnPause_, true, AllowTuningOnPause(), false, true,
+               RestartAction());
+  screen->OnClosed += {this, &DriftRace::OnPauseClosed};
+}
+
+FullPlayerStatistics* DriftRace::PlayerStatistics() const {
+  return statistics_.get();
+}
+
+void DriftTestRace::EndRace() {
+  DriftRace::EndRace();
+  UIManager* ui = uiManager.get();
+  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  if (result) result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
+}
+
+std::function<void()> DriftTestRace::RestartAction() {
+  // The same track, length and scene again, from the start.
+  UIManager* current = uiManager.get();
+  // A scene that names no track of its own (the test drive) restarts on the track's scene.
+  const std::string scene =
+      !track.empty() ? "Race" + track : (current ? current->CurrentSceneName() : std::string());
+  return [ui = uiManager.ptr(), scene, track = track, seconds = raceSeconds] {
+    if (!ui || scene.empty()) return;
+    ui->LoadRace(scene, DriftTestRace::StaticType(),
+                 {{Keep{ui}, [track, seconds](Component* c) {
+                     if (auto* race = dynamic_cast<DriftTestRace*>(c)) {
+                       race->track = track;
+                       race->raceSeconds = seconds;
+                     }
+                   }}});
+  };
 }
 
 void DriftRace::OnPauseClosed() {

@@ -18,6 +18,7 @@
 // the car is put on its start point again when the countdown ends, however many steps the
 // intro and countdown took.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,9 @@ class DriftRace : public Race {
   // The HUD's pause button.
   void OnPause();
   void OnPauseClosed();
+  // What the pause screen's restart does; nothing hides the button.
+  virtual std::function<void()> RestartAction() { return {}; }
+  virtual bool AllowTuningOnPause() const { return false; }
   bool IsPaused() const { return paused_; }
 
  protected:
@@ -160,6 +164,10 @@ class DriftTestRace : public DriftRace {
   int GetRaceTimeInSeconds() override { return raceSeconds; }
   // A scene that is not named for its track (the drift test drive) names it here.
   std::optional<wire::RaceTrack> GetRaceTrack() const override;
+  std::function<void()> RestartAction() override;
+  bool AllowTuningOnPause() const override { return true; }
+  // Nothing goes to the server: the result screen opens as soon as the time is up.
+  void EndRace() override;
   int raceSeconds = 60;
   std::string track;
 };

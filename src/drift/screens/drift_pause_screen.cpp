@@ -1,0 +1,220 @@
+#include "drift/screens/drift_pause_screen.h"
+
+#include "core/log.h"
+#include "drift/race/drift_race_timer.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/device_services.h"
+#include "wire/DriftControlsConfig.h"
+
+REFLECT(DriftPauseScreen, ScreenController, FIELD(lobbyBtn), FIELD(tuningBtn), FIELD(restartBtn),
+        FIELD(helpshiftBtn), FIELD(controlEditorBtn), FIELD(autoSteering),
+        FIELD(tractionControlSlider), FIELD(sensitivityMultSlider), FIELD(gravityMultSlider),
+        FIELD(accelUpSlider), FIELD(accelDownSlider), FIELD(tractionControlLabel),
+        FIELD(sensitivityMultLabel), FIELD(gravityMultLabel), FIELD(accelUpLabel),
+        FIELD(accelDownLabel), METHOD(Resume), METHOD(Restart), METHOD(ReturnToLobby),
+        METHOD(ReturnToTuning), METHOD(OnConstructor), METHOD(HelpShift));
+
+namespace {
+
+void Bind(SceneObject* object, DriftPauseScreen* screen, void (DriftPauseScreen::*method)()) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
+}
+
+void ShowValue(UiText* label, NumericString& formatter, double value) {
+  if (!label) return;
+  formatter.SetValue(value);
+  label->SetText(formatter.ToString());
+}
+
+}  // namespace
+
+void DriftPauseScreen::OnAwake() {
+  Bind(GameObject()->Find("Panel/Actions/Resume"), this, &DriftPauseScreen::Resume);
+  Bind(lobbyBtn.get(), this, &DriftPauseScreen::ReturnToLobby);
+  Bind(tuningBtn.get(), this, &DriftPauseScreen::ReturnToTuning);
+  Bind(restartBtn.get(), this, &DriftPauseScreen::Restart);
+  Bind(controlEditorBtn.get(), this, &DriftPauseScreen::OnConstructor);
+  Bind(helpshiftBtn.get(), this, &DriftPauseScreen::HelpShift);
+  // TODO(DriftControlManager): the steering and acceleration scheme toggles, each on when the
+  // stored configuration places its control, swapping the control when switched on.
+  if (UiToggle* t = autoSteering.get()) t->changed += {this, [this](bool on) { AutoSteering(on); }};
+  auto slide = [this](UiSlider* slider, void (DriftPauseScreen::*method)()) {
+    if (slider) slider->changed_by_user += {this, [this, method](float) { (this->*method)(); }};
+  };
+  slide(tractionControlSlider.get(), &DriftPauseScreen::TractionControlLevel);
+  slide(sensitivityMultSlider.get(), &DriftPauseScreen::SensitivityMultiplyer);
+  slide(gravityMultSlider.get(), &DriftPauseScreen::GravityMultiplyer);
+  slide(accelUpSlider.get(), &DriftPauseScreen::AccelUpMultiplyer);
+  slide(accelDownSlider.get(), &DriftPauseScreen::AccelDownMultiplyer);
+  LoadControlValues();
+}
+
+void DriftPauseScreen::OnShow() {
+  if (!needToUpdateSelectedControls_) return;
+  needToUpdateSelectedControls_ = false;
+  // TODO(DriftControlManager): set every scheme toggle again from the stored configuration.
+}
+
+void DriftPauseScreen::Init(const DriftRaceTimer* timer, bool timeFrozen, bool allowLobby,
+                            bool allowTuning, bool allowControlEditor, bool showHelp,
+                            std::function<void()> onRestart) {
+  raceTimer_ = timer;
+  timeFrozen_ = timeFrozen;
+  onRestart_ = std::move(onRestart);
+  if (SceneObject* o = lobbyBtn.get()) o->SetActive(allowLobby);
+  if (SceneObject* o = tuningBtn.get()) o->SetActive(allowTuning);
+  if (SceneObject* o = helpshiftBtn.get()) o->SetActive(showHelp);
+  if (SceneObject* o = controlEditorBtn.get()) o->SetActive(allowControlEditor);
+  if (SceneObject* o = restartBtn.get()) o->SetActive(static_cast<bool>(onRestart_));
+}
+
+bool DriftPauseScreen::MayLeavePause(float minimumSecondsLeft) const {
+  return timeFrozen_ || !raceTimer_ || raceTimer_->SecondsLeft() >= minimumSecondsLeft;
+}
+
+void DriftPauseScreen::Resume() {
+  if (leaving_ || !MayLeavePause(0.2f)) return;
+  leaving_ = true;
+  CloseScreen();
+}
+
+void DriftPauseScreen::OnBackPressed() {
+  Resume();
+}
+
+void DriftPauseScreen::Leave(std::function<void()> then) {
+  if (leaving_) return;
+  leaving_ = true;
+  // Closing releases the race's pause (its time or its input) before the next step runs.
+  CloseScreen({{Keep{uiManager.ptr()}, [then = std::move(then)] { then(); }}});
+}
+
+void DriftPauseScreen::Restart() {
+  if (!onRestart_) return;
+  Leave(onRestart_);
+}
+
+void DriftPauseScreen::ReturnToLobby() {
+  Leave([ui = uiManager.ptr()] {
+    if (ui) ui->LoadScene(SceneName::Lobby);
+  });
+}
+
+void DriftPauseScreen::ReturnToTuning() {
+  Leave([ui = uiManager.ptr()] {
+    // The tuning screens sit above the drift race, so the garage opens it by its class name.
+    const TypeInfo* tuning = TypeInfo::Find("SuspensionTuningScreen");
+    if (ui) ui->LoadScene(SceneName::Garage, tuning, {}, false, {});
+  });
+}
+
+void DriftPauseScreen::OnConstructor() {
+  if (!MayLeavePause(0.4f)) {
+    Log::InfoFormat("Pause is not allowed, it's only {0} race secs left",
+                    raceTimer_ ? raceTimer_->SecondsLeft() : 0.0f);
+    return;
+  }
+  needToUpdateSelectedControls_ = true;
+  // TODO(ControlsEditorScreen): open the control editor over the pause.
+}
+
+void DriftPauseScreen::HelpShift() {
+  if (GrooveManager* g = grooveManager.get()) g->ShowFAQ(true);
+}
+
+// --- control values ---
+
+void DriftPauseScreen::LoadControlValues() {
+  Profile* profile = settings && settings->Profile() ? settings->Profile().get() : nullptr;
+  if (!profile) return;
+  if (!profile->DriftControlsConfig)
+    profile->DriftControlsConfig = New<wire::DriftControlsConfig>();
+  wire::DriftControlsConfig& c = *profile->DriftControlsConfig;
+  bool filled = false;
+  if (!c.HasAutoSteering()) c.SetAutoSteering(true), filled = true;
+  if (!c.HasTractionControlLevel()) c.SetTractionControlLevel(0), filled = true;
+  if (!c.HasAccelUpMultiplyer()) c.SetAccelUpMultiplyer(5), filled = true;
+  if (!c.HasAccelDownMultiplyer()) c.SetAccelDownMultiplyer(5), filled = true;
+  if (!c.HasGravityMultiplyer()) c.SetGravityMultiplyer(4), filled = true;
+  if (!c.HasSensitivityMultiplyer()) c.SetSensitivityMultiplyer(4), filled = true;
+  if (filled) StoreConfig();
+  if (UiToggle* t = autoSteering.get()) t->SetIsOnSilently(c.AutoSteering());
+  auto place = [](UiSlider* slider, double value) {
+    if (slider) slider->SetValue(static_cast<float>(value));
+  };
+  place(tractionControlSlider.get(), c.TractionControlLevel());
+  place(sensitivityMultSlider.get(), c.SensitivityMultiplyer());
+  place(gravityMultSlider.get(), c.GravityMultiplyer());
+  place(accelUpSlider.get(), c.AccelUpMultiplyer());
+  place(accelDownSlider.get(), c.AccelDownMultiplyer());
+  if (UiText* l = tractionControlLabel.get()) {
+    tcSliderStr_.SetValue(static_cast<int64_t>(c.TractionControlLevel()));
+    l->SetText(tcSliderStr_.ToString());
+  }
+  ShowValue(sensitivityMultLabel.get(), sensSliderStr_, c.SensitivityMultiplyer());
+  ShowValue(gravityMultLabel.get(), gravitySliderStr_, c.GravityMultiplyer());
+  ShowValue(accelUpLabel.get(), accelUpStr_, c.AccelUpMultiplyer());
+  ShowValue(accelDownLabel.get(), accelDownStr_, c.AccelDownMultiplyer());
+}
+
+wire::DriftControlsConfig* DriftPauseScreen::Config() const {
+  Profile* profile = settings && settings->Profile() ? settings->Profile().get() : nullptr;
+  return profile ? profile->DriftControlsConfig.get() : nullptr;
+}
+
+void DriftPauseScreen::StoreConfig() {
+  if (settings) settings->Persist();
+}
+
+void DriftPauseScreen::AutoSteering(bool on) {
+  wire::DriftControlsConfig* c = Config();
+  if (!c) return;
+  c->SetAutoSteering(on);
+  StoreConfig();
+}
+
+void DriftPauseScreen::TractionControlLevel() {
+  wire::DriftControlsConfig* c = Config();
+  UiSlider* slider = tractionControlSlider.get();
+  if (!c || !slider) return;
+  c->SetTractionControlLevel(static_cast<int32_t>(slider->Value()));
+  StoreConfig();
+  if (UiText* l = tractionControlLabel.get()) {
+    tcSliderStr_.SetValue(static_cast<int64_t>(c->TractionControlLevel()));
+    l->SetText(tcSliderStr_.ToString());
+  }
+}
+
+void DriftPauseScreen::Multiplier(UiSlider* slider, UiText* label, NumericString& formatter,
+                                  void (wire::DriftControlsConfig::*set)(double)) {
+  wire::DriftControlsConfig* c = Config();
+  if (!c || !slider) return;
+  (c->*set)(slider->Value());
+  StoreConfig();
+  ShowValue(label, formatter, slider->Value());
+}
+
+void DriftPauseScreen::SensitivityMultiplyer() {
+  Multiplier(sensitivityMultSlider.get(), sensitivityMultLabel.get(), sensSliderStr_,
+             &wire::DriftControlsConfig::SetSensitivityMultiplyer);
+}
+
+void DriftPauseScreen::GravityMultiplyer() {
+  Multiplier(gravityMultSlider.get(), gravityMultLabel.get(), gravitySliderStr_,
+             &wire::DriftControlsConfig::SetGravityMultiplyer);
+}
+
+void DriftPauseScreen::AccelUpMultiplyer() {
+  Multiplier(accelUpSlider.get(), accelUpLabel.get(), accelUpStr_,
+             &wire::DriftControlsConfig::SetAccelUpMultiplyer);
+}
+
+void DriftPauseScreen::AccelDownMultiplyer() {
+  Multiplier(accelDownSlider.get(), accelDownLabel.get(), accelDownStr_,
+             &wire::DriftControlsConfig::SetAccelDownMultiplyer);
+}

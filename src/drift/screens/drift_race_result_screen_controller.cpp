@@ -1,0 +1,214 @@
+#include "drift/screens/drift_race_result_screen_controller.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "race/race.h"
+#include "race/results/race_statistics.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/text/localization.h"
+
+REFLECT(DriftRaceResultPlayerInfo, Component, FIELD(score), FIELD(carName), FIELD(teamName),
+        FIELD(playerName), FIELD(failTime), FIELD(newRecord), FIELD(engineProblem),
+        FIELD(lockedProfile), FIELD(timeContainer));
+REFLECT(DriftRaceResultMain, Component, FIELD(playerResultInfo), FIELD(opponentResultInfo),
+        FIELD(winAnimation), FIELD(looseAnimation), FIELD(likeBtn));
+REFLECT(DriftRaceResultScreenController, ScreenController, FIELD(resultMain), FIELD(continueBtn),
+        FIELD(restartBtn), FIELD(tuningBtn), FIELD(loadLobbyBtn), FIELD(replayBtn),
+        FIELD(replayUnavaliableBtn), METHOD(OnContinue), METHOD(LoadLobby),
+        METHOD(OnReplayUnavaliable), METHOD(OnPlayerProfileBtn));
+
+namespace {
+
+// The default text form of a score: whole scores without a fraction.
+std::string Number(float value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+void SetText(UiText* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+void SetActive(SceneObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+void SetActive(UiText* label, bool on) {
+  if (label) label->GameObject()->SetActive(on);
+}
+
+}  // namespace
+
+// --- one panel ---
+
+void DriftRaceResultPlayerInfo::Init(wire::EventType, const FullStatistics& stats) {
+  SetText(playerName.get(), stats.PlayerName);
+  SetText(teamName.get(),
+          stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
+  SetText(carName.get(), stats.VisualCarName());
+  SetText(score.get(), Number(stats.Time));
+  SetActive(lockedProfile.get(), stats.HiddenProfile && !stats.HasSpecialAppearance());
+  SetActive(timeContainer.get(), false);
+  SetActive(engineProblem.get(), false);
+  // TODO(DriftRealtimeGameManager): a real-time race counts the league rating up a second in.
+}
+
+void DriftRaceResultPlayerInfo::HideIncorrectData() {
+  SetText(score.get(), Localize("labelNA"));
+}
+
+void DriftRaceResultPlayerInfo::SetScoreImproved(float difference) {
+  SetActive(timeContainer.get(), true);
+  SetActive(newRecord.get(), true);
+  SetText(newRecord.get(), "-" + Number(difference));
+  SetActive(failTime.get(), false);
+}
+
+void DriftRaceResultPlayerInfo::SetEngineProblem(const std::string& text) {
+  SetActive(engineProblem.get(), true);
+  SetText(engineProblem.get(), text);
+}
+
+void DriftRaceResultPlayerInfo::SetScoreDeltaWithOpponent(float difference) {
+  if (difference < 1) return;
+  SetActive(timeContainer.get(), true);
+  SetActive(failTime.get(), true);
+  SetText(failTime.get(), "+" + Number(difference));
+  SetActive(newRecord.get(), false);
+}
+
+// --- both panels ---
+
+bool DriftRaceResultMain::CheckNewRecord(const FullPlayerStatistics& stats, float& difference) {
+  const float best = stats.BestTime > 0 ? stats.BestTime
+                     : stats.Time > 0   ? stats.Time
+                                        : stats.OldRecord;
+  difference = stats.OldRecord - best;
+  return difference >= 0.001f;
+}
+
+void DriftRaceResultMain::Init(const FullPlayerStatistics& player, const FullStatistics* opponent,
+                               wire::EventType eventType) {
+  if (DriftRaceResultPlayerInfo* o = opponentResultInfo.get()) {
+    o->GameObject()->SetActive(opponent != nullptr);
+    if (opponent) {
+      o->Init(eventType, *opponent);
+      if (opponent->DNF || opponent->Time < 0) o->HideIncorrectData();
+    }
+  }
+  // TODO(ShortProfileManager): the like button for an opponent with a player id of its own.
+  SetActive(likeBtn.get(), false);
+  won_ = player.Winner || !opponent;
+  SetActive(winAnimation.get(), won_);
+  SetActive(looseAnimation.get(), !won_);
+  DriftRaceResultPlayerInfo* p = playerResultInfo.get();
+  if (!p) return;
+  p->GameObject()->SetActive(true);
+  p->Init(eventType, player);
+  float difference = 0;
+  if (CheckNewRecord(player, difference) && player.Winner && !player.EngineBlown &&
+      !player.EngineStalled)
+    p->SetScoreImproved(difference);
+  else if (player.EngineBlown)
+    p->SetEngineProblem(Localize("labelSRMEngineBlown"));
+  else if (player.EngineStalled)
+    p->SetEngineProblem(Localize("labelSRMStalled"));
+  else if (!player.Winner && opponent)
+    p->SetScoreDeltaWithOpponent(std::abs(player.Time - opponent->Time));
+}
+
+// --- the screen ---
+
+namespace {
+
+void Bind(SceneObject* object, DriftRaceResultScreenController* screen,
+          void (DriftRaceResultScreenController::*method)()) {
+  if (!object) return;
+  if (auto* button = object->GetComponent<UiButton>()) button->clicked += {screen, method};
+}
+
+}  // namespace
+
+void DriftRaceResultScreenController::OnAwake() {
+  Bind(continueBtn.get(), this, &DriftRaceResultScreenController::OnContinue);
+  Bind(loadLobbyBtn.get(), this, &DriftRaceResultScreenController::LoadLobby);
+  Bind(replayUnavaliableBtn.get(), this, &DriftRaceResultScreenController::OnReplayUnavaliable);
+  if (UiButton* b = restartBtn ? restartBtn->GetComponent<UiButton>() : nullptr)
+    b->clicked += {this, [this] {
+                     if (onRestart_) CloseThen(onRestart_);
+                   }};
+  if (UiButton* b = tuningBtn ? tuningBtn->GetComponent<UiButton>() : nullptr)
+    b->clicked += {this, [this] { OnContinue(); }};
+  SetActive(continueBtn.get(), true);
+  SetActive(restartBtn.get(), false);
+  SetActive(tuningBtn.get(), false);
+  SetActive(loadLobbyBtn.get(), false);
+  SetActive(replayBtn.get(), false);
+  SetActive(replayUnavaliableBtn.get(), false);
+}
+
+void DriftRaceResultScreenController::Init(Race* race, const FullPlayerStatistics* playerStats,
+                                           const FullStatistics* opponentStats,
+                                           wire::EventType eventType) {
+  race_ = race;
+  playerStats_ = playerStats;
+  eventType_ = eventType;
+  if (DriftRaceResultMain* m = resultMain.get(); m && playerStats)
+    m->Init(*playerStats, opponentStats, eventType);
+  // TODO(DriftRealtimeGameManager): a real-time race shows the replay button when the manager
+  // holds replay data, the replay-unavailable one when it does not.
+  // TODO(RaceRewardsScreenController): continue opens the rewards screen when the race has one.
+}
+
+void DriftRaceResultScreenController::CloseThen(std::function<void()> then) {
+  if (closing_) return;
+  closing_ = true;
+  CloseScreen({{Keep{uiManager.ptr()}, [then = std::move(then)] { then(); }}});
+}
+
+void DriftRaceResultScreenController::OnContinue() {
+  CloseThen([race = race_] {
+    if (Race* r = race.get()) r->ProcessAfterRace();
+  });
+}
+
+void DriftRaceResultScreenController::EnableRestartBtn(std::function<void()> action) {
+  SetActive(continueBtn.get(), false);
+  SetActive(restartBtn.get(), true);
+  onRestart_ = std::move(action);
+}
+
+void DriftRaceResultScreenController::EnableTuningBtn() {
+  SetActive(tuningBtn.get(), true);
+  SetActive(loadLobbyBtn.get(), false);
+}
+
+void DriftRaceResultScreenController::EnableLoadLobbyBtn() {
+  SetActive(tuningBtn.get(), false);
+  SetActive(loadLobbyBtn.get(), true);
+}
+
+void DriftRaceResultScreenController::LoadLobby() {
+  CloseThen([ui = uiManager.ptr()] {
+    if (ui) ui->LoadScene(SceneName::Lobby);
+  });
+}
+
+void DriftRaceResultScreenController::OnReplayUnavaliable() {
+  if (TickersManager* t = tickersManager.get()) t->ShowMessage("labelReplayIsUnavaliable");
+}
+
+void DriftRaceResultScreenController::OnPlayerProfileBtn() {
+  if (playerStats_ && playerStats_->HiddenProfile) {
+    if (TickersManager* t = tickersManager.get()) t->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  if (ShortProfileManager* p = shortProfileManager.get(); p && playerStats_)
+    p->ShowProfileScreen(playerStats_->PlayerId, {});
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The result of a drift race: the player's panel (name, team, car, score and a new record or
+// the engine's fault) and, in a two-car race, the opponent's beside it, then the buttons that
+// lead on. Continue closes the screen and runs the race's after-race step.
+
+#include <functional>
+#include <string>
+
+#include "core/injector.h"
+#include "engine/runtime/component.h"
+#include "engine/runtime/delegate.h"
+#include "engine/runtime/reflection.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/EventType.h"
+
+class Race;
+class FullPlayerStatistics;
+class FullStatistics;
+class ShortProfileManager;
+class TickersManager;
+class UiText;
+
+// One racer's panel.
+class DriftRaceResultPlayerInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> score, carName, teamName, playerName, failTime, newRecord, engineProblem;
+  Ref<SceneObject> lockedProfile, timeContainer;
+
+  void Init(wire::EventType eventType, const FullStatistics& stats);
+  void HideIncorrectData();
+  void SetScoreImproved(float difference);
+  void SetEngineProblem(const std::string& text);
+  void SetScoreDeltaWithOpponent(float difference);
+};
+
+class DriftRaceResultMain : public Component {
+  REFLECTED;
+
+ public:
+  Ref<DriftRaceResultPlayerInfo> playerResultInfo, opponentResultInfo;
+  Ref<SceneObject> winAnimation, looseAnimation, likeBtn;
+
+  void Init(const FullPlayerStatistics& player, const FullStatistics* opponent,
+            wire::EventType eventType);
+  // A new record and its difference to the old one.
+  static bool CheckNewRecord(const FullPlayerStatistics& stats, float& difference);
+  bool Won() const { return won_; }
+
+ private:
+  bool won_ = false;
+};
+
+class DriftRaceResultScreenController : public ScreenController {
+  REFLECTED;
+
+ public:
+  Inject<TickersManager> tickersManager{this};
+  Inject<ShortProfileManager> shortProfileManager{this};
+
+  Ref<DriftRaceResultMain> resultMain;
+  Ref<SceneObject> continueBtn, restartBtn, tuningBtn, loadLobbyBtn, replayBtn,
+      replayUnavaliableBtn;
+
+  void Init(Race* race, const FullPlayerStatistics* playerStats,
+            const FullStatistics* opponentStats, wire::EventType eventType);
+  void OnContinue();
+  void EnableRestartBtn(std::function<void()> action);
+  void EnableTuningBtn();
+  void EnableLoadLobbyBtn();
+  void LoadLobby();
+  void OnReplayUnavaliable();
+  void OnPlayerProfileBtn();
+
+  void OnBackPressed() override { OnContinue(); }
+
+ protected:
+  void OnAwake() override;
+
+ private:
+  void CloseThen(std::function<void()> then);
+
+  Ref<Race> race_;
+  const FullPlayerStatistics* playerStats_ = nullptr;
+  wire::EventType eventType_ = wire::EventType::TRAINING;
+  std::function<void()> onRestart_;
+  bool closing_ = false;
+};
