@@ -6,6 +6,9 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
 #include "race/race.h"
 #include "race/results/race_statistics.h"
 #include "social/short_profile_manager.h"
@@ -51,7 +54,13 @@ void DriftRaceResultPlayerInfo::Init(wire::EventType, const FullStatistics& stat
   SetText(playerName.get(), stats.PlayerName);
   SetText(teamName.get(),
           stats.TeamName.empty() ? Localize("labelRaceResltNoTeam") : stats.TeamName);
-  SetText(carName.get(), stats.VisualCarName());
+  std::string car = stats.VisualCarName();
+  // Statistics made without the player's car name the current one.
+  if (car.empty() && !stats.PlayerCar && settings && settings->Profile() &&
+      settings->Profile()->PlayerCars)
+    if (Ptr<::PlayerCar> current = settings->Profile()->PlayerCars->CurrentCar())
+      car = current->VisualName();
+  SetText(carName.get(), car);
   SetText(score.get(), Number(stats.Time));
   SetActive(lockedProfile.get(), stats.HiddenProfile && !stats.HasSpecialAppearance());
   SetActive(timeContainer.get(), false);

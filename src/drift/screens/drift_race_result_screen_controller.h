@@ -17,6 +17,7 @@
 class Race;
 class FullPlayerStatistics;
 class FullStatistics;
+class Settings;
 class ShortProfileManager;
 class TickersManager;
 class UiText;
@@ -26,6 +27,7 @@ class DriftRaceResultPlayerInfo : public Component {
   REFLECTED;
 
  public:
+  Inject<Settings> settings{this};
   Ref<UiText> score, carName, teamName, playerName, failTime, newRecord, engineProblem;
   Ref<SceneObject> lockedProfile, timeContainer;
 
