@@ -10,9 +10,11 @@
 #include "core/injector.h"
 #include "core/log.h"
 #include "customization/car_customization_applier.h"
+#include "customization/customizable_part.h"
 #include "customization/customization_manager.h"
 #include "customization/decal_library.h"
 #include "customization/screens/custom_paint_screen.h"
+#include "customization/screens/custom_parts_screen.h"
 #include "customization/screens/customization_cart_screen.h"
 #include "customization/screens/customization_main_screen.h"
 #include "customization/screens/customization_stock_paints_screen.h"
@@ -49,6 +51,8 @@ UI_TEST(UITestCarPaint, Tint)
 UI_TEST(UITestCarPaint, DraftIsKeptAndComesBack)
 UI_TEST(UITestCarPaint, CartDiscard)
 UI_TEST(UITestCarPaint, CartDeleteAction)
+UI_TEST(UITestCarPaint, ResetAllPaintReturnsToBoughtPaint)
+UI_TEST(UITestCarPaint, BodyKitVariantIsShownAndBought)
 
 using wire::CarPart;
 using wire::DecalView;
@@ -447,4 +451,52 @@ Routine UITestCarPaint::CartDeleteAction() {
   Check(customizationManager->ActionsCount() == before - 1, "the deleted change left the cart");
   co_await Press(CustomizationCartButtonDiscard);
   co_await WaitScreenAppeared<VMCustomizationMain>();
+}
+
+Routine UITestCarPaint::ResetAllPaintReturnsToBoughtPaint() {
+  co_await OpenCustomPaintAll();
+  SetColorPickerSliders(1, true);
+  co_await WaitForCarColor(kRed);
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToCustomization();
+  co_await OpenCustomPaintAll();
+  SetColorPickerSliders(0, true);
+  co_await WaitForCarColor(kBlack);
+  co_await Press("Picker/Button-Reset");
+  co_await Press(AlertOk);
+  co_await WaitForCarColor(kRed);
+  Check(Same(CarColor(), kRed),
+        "the reset returns to the bought red paint, not " + Hex(CarColor()));
+  Check(customizationManager->ActionsCount() == 0, "the reset leaves nothing to pay for");
+  co_await BackToMain();
+}
+
+Routine UITestCarPaint::BodyKitVariantIsShownAndBought() {
+  co_await Press("Button-05-CustomParts");
+  co_await WaitScreenAppeared<VMCustomParts>();
+  auto* screen = DependencyInjector::Resolve<UIManager>()->GetScreen<VMCustomParts>();
+  CarGarage* car = CurrentCarGarage();
+  Check(screen && screen->HasSelection(), "the body kit opens on one of the car's parts");
+  if (!screen || !car || !car->Geometry) co_return;
+  const CarPart part = screen->SelectedCarPart();
+  CustomizablePart* shown = car->Geometry->GetPart(part);
+  Check(shown != nullptr, "the chosen part is on the car");
+  if (!shown) co_return;
+  const wire::CustomizationVariant before = shown->CurrentVariant();
+  co_await Press("Button-Next");
+  co_await Seconds{0.5};
+  const wire::CustomizationVariant picked = shown->CurrentVariant();
+  Check(picked != before, "the next variant is on the car at once");
+  Check(customizationManager->HasChangedCustomParts() && customizationManager->ActionsCount() == 1,
+        "the variant is in the cart");
+  co_await BackToMain();
+  co_await OpenCart();
+  co_await BuyFree();
+  co_await GoToCustomization();
+  co_await Seconds{0.5};
+  car = CurrentCarGarage();
+  shown = car && car->Geometry ? car->Geometry->GetPart(part) : nullptr;
+  Check(shown && shown->CurrentVariant() == picked, "the bought variant stays on the car");
 }

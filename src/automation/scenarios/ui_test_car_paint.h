@@ -2,7 +2,8 @@
 // paint of the whole car and of its parts with the colour picker, the finishes, the factory
 // paints, decals on the three views, rims and their colour, window tint, the cart (bought free
 // with the offline services, or discarded) and the draft kept when the player leaves without
-// paying. They press the real screens' widgets by path and read the colour the scene car shows.
+// paying, and the body kit's part variants. They press the real screens' widgets by path and read
+// the colour the scene car shows.
 #pragma once
 
 #include <map>
@@ -39,6 +40,8 @@ class UITestCarPaint : public UITest {
   Routine DraftIsKeptAndComesBack();
   Routine CartDiscard();
   Routine CartDeleteAction();
+  Routine ResetAllPaintReturnsToBoughtPaint();
+  Routine BodyKitVariantIsShownAndBought();
 
  private:
   CarGarage* CurrentCarGarage() const;

@@ -323,9 +323,16 @@ void CustomizationManager::ResetColor(CarPart part) {
     ClearCustomPaint(part);
   }
   if (all) {
-    if (source->StockPaintVariant) {
+    // A bought paint of the whole car is what the reset returns to: it lies over the factory
+    // paint, so going back to the factory paint (and pricing that) would lose it.
+    const bool boughtPaint = info && info->Color();
+    if (source->StockPaintVariant && !boughtPaint) {
       ClearAllCustomPaints();
       DoStockPaint(*source->StockPaintVariant, false);
+    } else if (source->StockPaintVariant) {
+      RemoveAllPaintActions();
+      ClearAllCustomPaints();
+      DataCurrent->StockPaintVariant = source->StockPaintVariant;
     }
     Ptr<CarCustomizationData> copy = source->Clone();
     for (const auto& [p, entry] : *copy->Parts) {
