@@ -215,7 +215,10 @@ class CustomizationManager : public Object {
   bool InternalSaveDraft();
   bool InternalLoadDraft();
   // Whether every rim, part variant, stock paint and decal the draft names is offered by the car.
-  bool DraftFitsCar(const wire::CarCustomizationDraftData& draft) const;
+  // The draft without what the car does not offer (each dropped item is logged); null when
+  // nothing is left.
+  Ptr<wire::CarCustomizationDraftData> FitDraftToCar(
+      const wire::CarCustomizationDraftData& draft) const;
   void OnAppSuspend();
   void OnAppResumeOrScreenSizeChanged();
   // The scene car's applier, or null once the car is gone.

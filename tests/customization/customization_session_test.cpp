@@ -375,6 +375,89 @@ TEST_F(SessionTest, ADraftNamingAViewOrPartTheCarDoesNotHaveIsDroppedWithoutTouc
   }
 }
 
+TEST_F(SessionTest, ADraftItemTheCarDoesNotOfferIsDroppedAndTheRestComesBack) {
+  using Draft = wire::CarCustomizationDraftData;
+  using Layers = List<Ptr<wire::DecalLayer>>;
+  auto layer = [](int id, int decal) {
+    auto l = New<wire::DecalLayer>();
+    l->SetId(id);
+    l->SetDecalId(decal);
+    return l;
+  };
+  auto partEntry = [](CustomizationVariant variant, bool painted) {
+    auto info = New<wire::CarPartInfo>();
+    info->SetCarPartVariant(variant);
+    if (painted) {
+      info->SetColor(0xff0000);
+      info->SetFinishType(PaintFinishType::MATTE);
+    }
+    auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+    parts->Set(CarPart::HOOD, info);
+    return parts;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Draft&)> fill;
+    int decalsBack;      // decals of the right view the car shows after the load
+    bool hoodPaintBack;  // the hood keeps the draft's paint
+  };
+  const Case cases[] = {
+      {"a factory paint the car lacks",
+       [](Draft& d) { d.SetStockPaintVariant(CustomizationVariant::Z); }, 0, false},
+      {"rims the car lacks",
+       [](Draft& d) {
+         auto rims = New<wire::Rims>();
+         rims->SetRimsId(999);
+         d.SetRims(rims);
+       },
+       0, false},
+      {"a decal the car lacks beside one it has",
+       [&](Draft& d) {
+         auto map = New<Map<DecalView, Ptr<Layers>>>();
+         map->Set(DecalView::RIGHT, New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{
+                                        layer(1, 999), layer(2, kDecal)}));
+         d.SetAddedDecals(map);
+       },
+       1, false},
+      {"decals on a view the car lacks beside a view it has",
+       [&](Draft& d) {
+         auto map = New<Map<DecalView, Ptr<Layers>>>();
+         map->Set(static_cast<DecalView>(5),
+                  New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{layer(1, kDecal)}));
+         map->Set(DecalView::RIGHT,
+                  New<Layers>(std::initializer_list<Ptr<wire::DecalLayer>>{layer(2, kDecal)}));
+         d.SetAddedDecals(map);
+       },
+       1, false},
+      {"a hood variant the car lacks, its paint kept",
+       [&](Draft& d) { d.SetParts(partEntry(CustomizationVariant::Z, true)); }, 0, true},
+      {"a hood variant the car lacks",
+       [&](Draft& d) { d.SetParts(partEntry(CustomizationVariant::Z, false)); }, 0, false},
+  };
+  auto tools = DependencyInjector::Resolve<SystemTools>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Draft draft;
+    auto tint = New<wire::CustomizationColor>();
+    tint->SetColor(0x202020);
+    draft.SetTint(tint);  // what the car offers
+    c.fill(draft);
+    tools->CreateDirectory(std::filesystem::path(DraftPath()).parent_path().string());
+    tools->SaveThriftToFile(DraftPath(), draft);
+    StartSession();
+    ASSERT_TRUE(session_->LoadDraft());
+    ASSERT_TRUE(session_->DataCurrent->Tint);
+    EXPECT_EQ(session_->DataCurrent->Tint->Color(), 0x202020);
+    EXPECT_NE(session_->DataCurrent->StockPaintVariant, CustomizationVariant::Z);
+    EXPECT_FALSE(session_->GetRimsId(session_->DataCurrent.get()) == 999);
+    EXPECT_FALSE(session_->HasChangedCustomParts());
+    EXPECT_EQ(session_->GetSideDecals(2, true)->Count(), c.decalsBack);
+    auto hood = session_->GetCurrentPaint(CarPart::HOOD);
+    EXPECT_EQ(hood && hood->Color().has_value(), c.hoodPaintBack);
+    session_->RestoreTotalAndStop(true);
+  }
+}
+
 TEST_F(SessionTest, OfflineCustomizationChargesTheProfileAndKeepsDraftsInMemory) {
   auto offline = New<OfflineCustomizationManager>();
   DependencyInjector::ReplaceComponent<CustomizationManager>(offline);

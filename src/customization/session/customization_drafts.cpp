@@ -34,45 +34,107 @@ void Append(Ptr<DecalMap>& map, DecalView view, const Ptr<wire::DecalLayer>& lay
 }
 }  // namespace
 
-bool CustomizationManager::DraftFitsCar(const wire::CarCustomizationDraftData& draft) const {
+Ptr<wire::CarCustomizationDraftData> CustomizationManager::FitDraftToCar(
+    const wire::CarCustomizationDraftData& draft) const {
   const auto& catalogue = Catalogue();
   auto listed = [](const auto& list, auto value) { return list && list->Contains(value); };
-  if (draft.HasStockPaintVariant() &&
-      !listed(catalogue ? catalogue->StockPaintVariants() : nullptr, draft.StockPaintVariant())) {
-    return false;
+  auto drop = [](const std::string& what) {
+    Log::Warning("CustomizationManager: dropped from the draft " + what +
+                 ", which the car does not offer");
+  };
+  auto fitted = New<wire::CarCustomizationDraftData>();
+  bool any = false;
+  if (draft.HasTint() && draft.Tint()) {
+    fitted->SetTint(draft.Tint());
+    any = true;
   }
-  if (draft.HasRims() && draft.Rims()->HasRimsId()) {
+  if (draft.HasUnderglow() && draft.Underglow()) {
+    fitted->SetUnderglow(draft.Underglow());
+    any = true;
+  }
+  if (draft.HasStockPaintVariant()) {
+    if (listed(catalogue ? catalogue->StockPaintVariants() : nullptr, draft.StockPaintVariant())) {
+      fitted->SetStockPaintVariant(draft.StockPaintVariant());
+      any = true;
+    } else {
+      drop("the factory paint " + std::string(wire::EnumName(draft.StockPaintVariant())));
+    }
+  }
+  if (draft.HasRims() && draft.Rims()) {
     std::vector<int32_t> keys = CatalogueKeys(false);
-    if (!DependencyInjector::Resolve<Settings>()->GetCarCustomizationAsset(draft.Rims()->RimsId(),
+    if (draft.Rims()->HasRimsId() &&
+        !DependencyInjector::Resolve<Settings>()->GetCarCustomizationAsset(draft.Rims()->RimsId(),
                                                                            &keys)) {
-      return false;
+      drop("the rims " + std::to_string(draft.Rims()->RimsId()));
+    } else {
+      fitted->SetRims(draft.Rims());
+      any = true;
     }
   }
   if (const auto& parts = draft.Parts()) {
     const auto& offered = catalogue ? catalogue->CustomParts() : nullptr;
+    auto kept = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
     for (const auto& [part, entry] : *parts) {
+      if (!entry) continue;
       // A part the car cannot have would be replayed into the cart and sent with a purchase.
-      int index = static_cast<int>(part);
-      if (index < 0 || index >= CarCustomizationData::CarPartCount) return false;
-      if (!entry || !entry->HasCarPartVariant()) continue;
-      const auto* variants = offered ? offered->Find(part) : nullptr;
-      if (!variants || !listed(*variants, entry->CarPartVariant())) return false;
+      const int index = static_cast<int>(part);
+      if (index < 0 || index >= CarCustomizationData::CarPartCount) {
+        drop("the part " + std::to_string(index));
+        continue;
+      }
+      Ptr<wire::CarPartInfo> info = entry;
+      if (entry->HasCarPartVariant()) {
+        const auto* variants = offered ? offered->Find(part) : nullptr;
+        if (!variants || !listed(*variants, entry->CarPartVariant())) {
+          drop("the variant " + std::string(wire::EnumName(entry->CarPartVariant())) + " of " +
+               std::string(wire::EnumName(part)));
+          // The part's paint stays.
+          info = New<wire::CarPartInfo>();
+          if (entry->HasColor()) info->SetColor(entry->Color());
+          if (entry->HasFinishType()) info->SetFinishType(entry->FinishType());
+          if (!info->HasColor()) continue;
+        }
+      }
+      kept->Set(part, info);
+    }
+    if (kept->Count() > 0) {
+      fitted->SetParts(kept);
+      any = true;
     }
   }
-  for (const auto& map : {draft.AddedDecals(), draft.EditedDecals(), draft.RemovedDecals()}) {
-    if (!map) continue;
-    bool removed = map == draft.RemovedDecals();
+  using Layers = List<Ptr<wire::DecalLayer>>;
+  auto fitDecals = [&](const Ptr<DecalMap>& map, bool removed) -> Ptr<DecalMap> {
+    if (!map) return nullptr;
+    auto kept = New<DecalMap>();
     for (const auto& [view, layers] : *map) {
       if (!layers) continue;
-      // The replay indexes the car's views by this key, so one outside them is a damaged file.
-      int index = static_cast<int>(view);
-      if (index < 0 || index >= CarCustomizationData::DecalViewCount) return false;
-      for (const Ptr<wire::DecalLayer>& layer : *layers) {
-        if (!layer || (!removed && !GetDecalAsset(layer->DecalId()))) return false;
+      // The replay indexes the car's views by this key.
+      const int index = static_cast<int>(view);
+      if (index < 0 || index >= CarCustomizationData::DecalViewCount) {
+        drop("the decals of view " + std::to_string(index));
+        continue;
       }
+      auto fittedLayers = New<Layers>();
+      for (const Ptr<wire::DecalLayer>& layer : *layers) {
+        if (!layer) continue;
+        if (!removed && !GetDecalAsset(layer->DecalId())) {
+          drop("the decal " + std::to_string(layer->DecalId()));
+          continue;
+        }
+        fittedLayers->Add(layer);
+      }
+      if (fittedLayers->Count() > 0) kept->Set(view, fittedLayers);
     }
-  }
-  return true;
+    if (kept->Count() == 0) return nullptr;
+    any = true;
+    return kept;
+  };
+  if (Ptr<DecalMap> added = fitDecals(draft.AddedDecals(), false)) fitted->SetAddedDecals(added);
+  if (Ptr<DecalMap> edited = fitDecals(draft.EditedDecals(), false))
+    fitted->SetEditedDecals(edited);
+  if (Ptr<DecalMap> removed = fitDecals(draft.RemovedDecals(), true))
+    fitted->SetRemovedDecals(removed);
+  return any ? fitted : nullptr;
 }
 
 std::string CustomizationManager::GetDraftDirectoryPath() const {
@@ -205,10 +267,10 @@ bool CustomizationManager::InternalLoadDraft() {
     return false;
   }
   if (!draft) return false;
-  if (!DraftFitsCar(*draft)) {
-    // Parts of the draft the car no longer offers: it is dropped rather than half replayed.
-    Log::Warning(
-        "CustomizationManager: dropped a draft that names assets or views the car does not offer");
+  // What the car no longer offers is dropped item by item; the car keeps the rest.
+  draft = FitDraftToCar(*draft);
+  if (!draft) {
+    Log::Warning("CustomizationManager: dropped a draft with nothing the car offers");
     DeleteDraft();
     return false;
   }
