@@ -173,7 +173,8 @@ void DriftRace::InitRace() {
   if (FullPlayerStatistics* old = statistics_.get()) Destroy(old);
   statistics_ = GameObject()->AddComponent<FullPlayerStatistics>().get();
   statistics_->InitPlayer(nullptr, settings ? settings->Profile().get() : nullptr, car_.get());
-  // TODO(DriftRaceResultScreenController): made hidden here, opened with the server's result.
+  // The result screen opens at the end: at once in the test race; a reporting mode, with the
+  // server's result.
   if (DriftRaceEnvironment* e = Env()) e->Init(raceCar_.get(), tracker_.get());
   if (!IsRaceInterrupted) OnRaceInitialized();
 }
