@@ -1,6 +1,6 @@
 // The storage and market as the offline player opens them from the lobby's tiles: the tabs and
 // sections, the column that makes only the rows in view however long the list, a lot the
-// catalogue does not know, and selling to the game, by mouse and by keys.
+// catalogue does not know, buying a lot and selling to the game, by mouse and by keys.
 #include "upgrades/inventory/vm_inventory.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +136,27 @@ TEST_F(VMInventoryTest, ALotOfACarTheCatalogueDoesNotKnowShowsNothingAndIsLogged
   screen->SwitchToMarketTab();
   ASSERT_NE(UntilInventory(), nullptr);
   for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), 987654);
+}
+
+TEST_F(VMInventoryTest, BuyingALotMovesItIntoStorageAndOffTheList) {
+  VMInventory::Open(Tab::Market);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->list->Count(), 0);
+  const int32_t id = screen->SelectedItemModel()->Id();
+  ThePlayer()->Thrift()->SetFunds(100000000);
+  ThePlayer()->Thrift()->SetPremiumFunds(100000);
+  auto stored = [&] {
+    for (const auto& m : Market()->GetStorageItems())
+      if (m->Id() == id) return true;
+    return false;
+  };
+  EXPECT_FALSE(stored());
+  Frames(20);
+  Click(Find(screen, "Info/Actions/Button-Buy"));
+  ASSERT_TRUE(Until([&] { return stored() && !screen->Loading(); }));
+  for (const auto& m : screen->list->Entries()) EXPECT_NE(m->Id(), id);
+  EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
 TEST_F(VMInventoryTest, AWildCardIsSoldToTheGameAfterTheQuestionAndCancellingKeepsIt) {
