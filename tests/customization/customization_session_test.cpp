@@ -375,6 +375,32 @@ TEST_F(SessionTest, ADraftNamingAViewOrPartTheCarDoesNotHaveIsDroppedWithoutTouc
   }
 }
 
+TEST_F(SessionTest, ResettingTheWholeCarAfterABoughtPaintReturnsToThatPaint) {
+  auto bought = New<wire::CarPartInfo>();
+  bought->SetColor(0xff0000);
+  bought->SetFinishType(PaintFinishType::GLOSS);
+  auto parts = New<Map<CarPart, Ptr<wire::CarPartInfo>>>();
+  parts->Set(CarPart::ALL, bought);
+  auto hood = New<wire::CarPartInfo>();  // a bought body kit part beside the paint
+  hood->SetCarPartVariant(CustomizationVariant::A);
+  parts->Set(CarPart::HOOD, hood);
+  auto start = New<wire::Customization>();
+  start->SetParts(parts);
+  start->SetStockPaintVariant(CustomizationVariant::A);  // bought over a factory paint
+  car_->Thrift()->SetCustomization(start);
+  StartSession();
+  session_->BeginCustomPaint();
+  session_->DoCustomPaint(CarPart::ALL, {0, 0, 0, 1}, PaintFinishType::MATTE);
+  session_->EndCustomPaint();
+  ASSERT_EQ(session_->ActionsCount(), 1);
+  session_->ResetColor(CarPart::ALL);
+  auto all = session_->GetCurrentPaint(CarPart::ALL);
+  ASSERT_TRUE(all && all->Color());
+  EXPECT_EQ(*all->Color(), BaseTypesExtensions::IntToColor(0xff0000));
+  EXPECT_EQ(all->FinishType(), PaintFinishType::GLOSS);
+  EXPECT_EQ(session_->ActionsCount(), 0);  // no factory paint is priced
+}
+
 TEST_F(SessionTest, ADraftItemTheCarDoesNotOfferIsDroppedAndTheRestComesBack) {
   using Draft = wire::CarCustomizationDraftData;
   using Layers = List<Ptr<wire::DecalLayer>>;
