@@ -76,7 +76,8 @@ REFLECT(NoBindingButtonEnableBinding, ToolkitBindingExtended, FIELD(inverted),
         FIELD(pathLockMessage));
 REFLECT(BindingCommandCaller, Component, FIELD(commandPath), METHOD(CallCommand));
 REFLECT(ValueInputOnClickBinding, ToolkitBindingExtended, METHOD(OnClick));
-REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(Direction));
+REFLECT(ToolkitSliderBinding, ToolkitBindingExtended, FIELD(Min), FIELD(Max), FIELD(MinPath),
+        FIELD(MaxPath), FIELD(Direction), FIELD(InitialValue));
 REFLECT(ToolkitLocalPositionFromCameraPositionBinding, ToolkitBindingExtended, FIELD(mul),
         FIELD(add), FIELD(Direction), FIELD(InitialValue));
 REFLECT(SimpleSliderButtonBinding, ToolkitBindingExtended, FIELD(backgroundWidget), FIELD(minimum),
@@ -736,7 +737,8 @@ void NoBindingButtonEnableBinding::OnChange() {
   auto* button = GameObject()->GetComponent<NoBindingButton>();
   if (!button) return;
   Property<bool>* p = enabled_.get();
-  const bool on = (p && (*p)()) != inverted;
+  // Without a bound value the button stays locked, inverted or not.
+  const bool on = p && ((*p)() != inverted);
   std::optional<std::string> message;
   if (Property<std::string>* m = message_.get()) message = (*m)();
   button->SetEnabled(on, std::move(message));
@@ -821,6 +823,8 @@ void AutoAnchor::Update() {
 void ToolkitSliderBinding::Bind() {
   Handler h{this, &ToolkitSliderBinding::OnChange};
   number_ = FindProperty<float>(GetPath(), h);
+  min_ = MinPath.empty() ? nullptr : FindProperty<float>(MinPath, h);
+  max_ = MaxPath.empty() ? nullptr : FindProperty<float>(MaxPath, h);
   auto* ctx = FindSubContext<ViewDataIntValue>(GetPath());
   context_ = ctx;
   context_owner_ = ctx;
@@ -830,14 +834,19 @@ void ToolkitSliderBinding::Bind() {
 
 void ToolkitSliderBinding::Unbind() {
   UnbindProperty(number_);
+  UnbindProperty(min_);
+  UnbindProperty(max_);
   UnbindProperty(percent_);
 }
 
 void ToolkitSliderBinding::OnChange() {
   TkSlider* s = Slider();
   if (!s || applying_ || Direction == BindingDirection::ViewToModel) return;
+  if (InitialValue == BindingInitialValue::FromView && !view_taken_) return;
   applying_ = true;
   auto apply = [&](float v) {
+    if (Property<float>* lo = min_.get()) Min = (*lo)();
+    if (Property<float>* hi = max_.get()) Max = (*hi)();
     const float share = Max != Min ? (v - Min) / (Max - Min) : 0;
     s->SetValue(share);
     last_seen_ = s->Value();
@@ -847,16 +856,30 @@ void ToolkitSliderBinding::OnChange() {
   applying_ = false;
 }
 
-void ToolkitSliderBinding::Update() {
-  TkSlider* s = Slider();
-  if (!s || Direction == BindingDirection::ModelToView) return;
-  const float v = s->Value();
-  if (v == last_seen_) return;
+void ToolkitSliderBinding::WriteView(float v) {
   last_seen_ = v;
   applying_ = true;
   if (Property<float>* p = number_.get()) p->Set(v);
   if (context_owner_.get() && context_) context_->SetValuePercent01(v);
   applying_ = false;
+}
+
+void ToolkitSliderBinding::Start() {
+  ToolkitBindingExtended::Start();
+  if (InitialValue != BindingInitialValue::FromView || view_taken_) return;
+  TkSlider* s = Slider();
+  if (!s) return;
+  view_taken_ = true;
+  WriteView(s->Value());
+}
+
+void ToolkitSliderBinding::Update() {
+  TkSlider* s = Slider();
+  if (!s || Direction == BindingDirection::ModelToView) return;
+  const float v = s->Value();
+  if (v == last_seen_) return;
+  view_taken_ = true;
+  WriteView(v);
 }
 
 namespace {

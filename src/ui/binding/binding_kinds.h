@@ -525,12 +525,21 @@ class BindingCommandCaller : public Component {
 enum class BindingDirection : int32_t { TwoWay = 0, ModelToView = 1, ViewToModel = 2 };
 REFLECT_ENUM(BindingDirection, TwoWay, ModelToView, ViewToModel);
 
+enum class BindingInitialValue : int32_t { FromModel = 0, FromView = 1 };
+REFLECT_ENUM(BindingInitialValue, FromModel, FromView);
+
 class ToolkitSliderBinding : public ToolkitBindingExtended {
   REFLECTED;
 
  public:
   float Min = 0, Max = 1;
+  // When set, the bounds are read from these numbers each time a model value is shown.
+  std::string MinPath, MaxPath;
   BindingDirection Direction = BindingDirection::TwoWay;
+  // FromView: the slider's own value is written to the model when the binding starts, and no
+  // model value is shown before that.
+  BindingInitialValue InitialValue = BindingInitialValue::FromModel;
+  void Start() override;
   void Update() override;
 
  protected:
@@ -541,14 +550,14 @@ class ToolkitSliderBinding : public ToolkitBindingExtended {
  private:
   MemberRef<Property<float>> number_;
   MemberRef<Property<float>> percent_;
+  MemberRef<Property<float>> min_, max_;
   Ref<Object> context_owner_;
   class ViewDataIntValue* context_ = nullptr;
   float last_seen_ = -1;
   bool applying_ = false;
+  bool view_taken_ = false;
+  void WriteView(float v);
 };
-
-enum class BindingInitialValue : int32_t { FromModel = 0, FromView = 1 };
-REFLECT_ENUM(BindingInitialValue, FromModel, FromView);
 
 // The object's place on the screen as a viewport point (0..1 from the canvas's bottom left,
 // z 0), read each frame into a three-component property and placed from it. Reading gives

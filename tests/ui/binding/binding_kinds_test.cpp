@@ -13,6 +13,7 @@
 #include "engine/ui/toolkit/tk_widget.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/binding/binding_kinds.h"
+#include "ui/binding/ui_button_qor.h"
 #include "ui/binding/value_contexts.h"
 
 namespace {
@@ -294,6 +295,59 @@ TEST_F(BindingKindsTest, NumberEntryTakesDigitsAndClampsToTheBounds) {
   f_.runtime().Frame();
   EXPECT_FALSE(k->InputStarted());
   EXPECT_EQ(vm->Value()->Value(), 10);
+}
+
+class VMRange : public BindingContext {
+ public:
+  Property<float> Amount{this, "Amount", 15};
+  Property<float> Lo{this, "Lo", 10};
+  Property<float> Hi{this, "Hi", 20};
+};
+
+TEST_F(BindingKindsTest, SliderReadsItsBoundsFromPathsAndCanStartFromTheView) {
+  auto vm = New<VMRange>();
+  screen_->GetComponent<DataContext>()->SetContext(vm);
+  SceneObject* s = Obj("Slider");
+  auto* slider = s->AddComponent<TkSlider>().get();
+  auto* sb = Kind<ToolkitSliderBinding>(s, "Amount");
+  sb->MinPath = "Lo";
+  sb->MaxPath = "Hi";
+  Bound(sb);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.5f);
+  vm->Hi.Set(30);  // the bounds are read again with the next value shown
+  EXPECT_FLOAT_EQ(slider->Value(), 0.25f);
+
+  SceneObject* v = Obj("FromView");
+  auto* view_slider = v->AddComponent<TkSlider>().get();
+  view_slider->SetValue(0.75f);
+  auto* vb = Kind<ToolkitSliderBinding>(v, "Amount");
+  vb->InitialValue = BindingInitialValue::FromView;
+  Bound(vb);
+  EXPECT_FLOAT_EQ(view_slider->Value(), 0.75f);  // the model's 15 is not shown first
+  f_.runtime().Frame();
+  EXPECT_FLOAT_EQ(vm->Amount(), 0.75f);
+  EXPECT_FLOAT_EQ(view_slider->Value(), 0.75f);
+}
+
+TEST_F(BindingKindsTest, ButtonEnableFollowsItsValueAndLocksWithoutOne) {
+  struct Case {
+    const char* path;
+    bool flag, inverted, enabled;
+  };
+  for (const Case& c :
+       {Case{"Flag", true, false, true}, Case{"Flag", false, false, false},
+        Case{"Flag", false, true, true}, Case{"Flag", true, true, false},
+        Case{"Missing", false, false, false}, Case{"Missing", false, true, false}}) {
+    SCOPED_TRACE(std::string(c.path) + (c.inverted ? " inverted" : "") + (c.flag ? " on" : ""));
+    vm_->Flag.Set(c.flag);
+    SceneObject* o = Obj("Button");
+    auto* button = o->AddComponent<NoBindingButton>().get();
+    auto* k = Kind<NoBindingButtonEnableBinding>(o, c.path);
+    k->inverted = c.inverted;
+    Bound(k);
+    EXPECT_EQ(button->IsEnabled(), c.enabled);
+    Destroy(o);
+  }
 }
 
 }  // namespace
