@@ -58,18 +58,29 @@ DragRaceEnvironment* DragRaceEnvironment::Find() {
   return DependencyInjector::Resolve<EnvironmentManager>()->GetDragRaceEnvironment();
 }
 
+void DragRaceEnvironment::Start() {
+  SceneObject* own = GameObject();
+  SceneObject* root = own ? own->Root() : nullptr;
+  if (!root) return;
+  environmentSoundGroup_ = root->GetComponentInChildren<EnvironmentSoundGroup>(true);
+  environmentSounds_.clear();
+  for (EnvironmentSound* sound : root->GetComponentsInChildren<EnvironmentSound>(true))
+    environmentSounds_.push_back(sound);
+  muteAtRaceEnd_.clear();
+  for (AudioSource* source : root->GetComponentsInChildren<AudioSource>(true))
+    if (source->GameObject()->Tag() == "MuteAtRaceEnd") muteAtRaceEnd_.push_back(source);
+}
+
 void DragRaceEnvironment::Update() {
   if (endMusicInitialized_) return;
   DragPlayerController* controller = PlayerController.get();
   if (!controller || !controller->IsEnded()) return;
   endMusicInitialized_ = true;
-  SceneObject* scene = GameObject();
-  if (!scene) return;
-  for (EnvironmentSoundGroup* group : scene->GetComponentsInChildren<EnvironmentSoundGroup>(true))
-    group->Stop();
-  for (AudioSource* source : scene->GetComponentsInChildren<AudioSource>(true))
-    if (source->GameObject() && source->GameObject()->Tag() == "MuteAtRaceEnd")
-      source->SetMute(true);
+  if (EnvironmentSoundGroup* group = environmentSoundGroup_.get()) group->Stop();
+  // A source that was already switched off keeps its state.
+  for (const Ref<AudioSource>& s : muteAtRaceEnd_)
+    if (AudioSource* source = s.get(); source && source->IsActiveAndEnabled())
+      source->SetEnabled(false);
 }
 
 void DragRaceEnvironment::InitCameraControllerAnchors() {
@@ -90,6 +101,9 @@ void DragRaceEnvironment::PlayFinishAnim() {
 
 void DragRaceEnvironment::ClearRaceScene() {
   DisableCameraControllers();
+  for (const Ref<EnvironmentSound>& s : environmentSounds_)
+    if (EnvironmentSound* sound = s.get()) Destroy(sound->GameObject());
+  environmentSounds_.clear();
 }
 
 void DragRaceEnvironment::ApplyLightprobes() {

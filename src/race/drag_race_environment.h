@@ -4,12 +4,17 @@
 // the intro) and where the race publishes its cars, player controller and statistics for the
 // scene's other components. One per race scene.
 
+#include <vector>
+
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "race/drivers/racing_car.h"
 
 class SceneObject;
+class AudioSource;
 class Camera;
+class EnvironmentSound;
+class EnvironmentSoundGroup;
 class CameraRigIntro;
 class ScreenFade;
 class DragCameraController;
@@ -52,11 +57,13 @@ class DragRaceEnvironment : public RaceEnvironment {
   // The first drag race environment of the active scene, or null.
   static DragRaceEnvironment* Find();
 
+  void Start() override;
   void Update() override;
   void InitCameraControllerAnchors();
   void EnableCameraControllers();
   void DisableCameraControllers();
   void PlayFinishAnim();
+  // Disables the camera director and destroys the scene's environment sounds.
   void ClearRaceScene();
   // Tints the light probes under each car with its underglow (none without one). A scene
   // without its own applier gets one over its probe group, the lanes split at z = 0.
@@ -68,4 +75,8 @@ class DragRaceEnvironment : public RaceEnvironment {
 
  private:
   bool endMusicInitialized_ = false;
+  // Found when the scene starts: the sounds to stop and the sources to silence at the end.
+  Ref<EnvironmentSoundGroup> environmentSoundGroup_;
+  std::vector<Ref<EnvironmentSound>> environmentSounds_;
+  std::vector<Ref<AudioSource>> muteAtRaceEnd_;
 };
