@@ -8,6 +8,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/toolkit/tk_label.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_selectable.h"
 #include "offline/offline_mode_manager.h"
@@ -175,6 +176,15 @@ void UITest::Check(bool ok, const std::string& what, std::source_location where)
 
 void UITest::Fail(const std::string& message, std::source_location where) {
   throw ScenarioFailure(message + "\n  in " + Where(where));
+}
+
+std::string UITest::LabelText(const std::string& path) {
+  SceneObject* object = FindActiveObject(path);
+  TkLabel* label = object ? object->GetComponent<TkLabel>() : nullptr;
+  if (!label) throw ScenarioFailure("Label " + path + " not found");
+  std::string text = label->Text();
+  for (size_t at; (at = text.find("[00]")) != std::string::npos;) text.erase(at, 4);
+  return text;
 }
 
 SceneObject* UITest::FindUIElement(const std::string& name) {

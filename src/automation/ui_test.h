@@ -126,6 +126,9 @@ class UITest : public Component {
   // an audio listener is added when none is left anywhere.
   Routine LoadEmptyScene();
 
+  // The text of the toolkit label on the active object at the path, "[00]" markers removed;
+  // a ScenarioFailure "Label PATH not found" when there is no such object or label.
+  static std::string LabelText(const std::string& path);
   // The first active component of class T whose object has exactly that name, or null.
   template <class T>
   static T* FindUIElementOrNull(const std::string& name);

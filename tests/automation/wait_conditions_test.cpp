@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/ui_test.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/toolkit/tk_label.h"
@@ -32,6 +33,25 @@ TEST_F(WaitConditionsTest, ALabelMatchesWithoutItsMarkersAndOtherwiseSaysWhatItS
   EXPECT_TRUE(LabelTextAppeared("Canvas/Caption", "Race").Satisfied());
   canvasText->SetActive(false);
   EXPECT_FALSE(LabelTextAppeared("Canvas/Caption", "Race").Satisfied());
+}
+
+TEST_F(WaitConditionsTest, LabelTextReadsAnActiveLabelOrSaysItIsNotFound) {
+  auto expectNotFound = [] {
+    try {
+      UITest::LabelText("Canvas/Title");
+      ADD_FAILURE() << "a missing label was read";
+    } catch (const ScenarioFailure& e) {
+      EXPECT_STREQ(e.what(), "Label Canvas/Title not found");
+    }
+  };
+  expectNotFound();
+  auto title = SceneObject::Create("Title", root_.get());
+  title->AddComponent<UiText>()->text = "Go";  // not the toolkit's label
+  expectNotFound();
+  title->AddComponent<TkLabel>()->text = "G[00]o[00]!";
+  EXPECT_EQ(UITest::LabelText("Canvas/Title"), "Go!");
+  title->SetActive(false);
+  expectNotFound();
 }
 
 TEST_F(WaitConditionsTest, VisibilityAndTogglesWaitForTheirState) {
