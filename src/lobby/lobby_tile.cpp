@@ -584,14 +584,13 @@ void LobbyTile::OnClick() {
     target.Fire();
     return;
   }
-  // A template tile without an owner: its own action, or its locked text.
-  if (!OnEnabledTileClick && !OnDisabledTileClick) {
-    if (disabled) {
-      lastOpened_.clear();
-      ShowTicker(lockedText);
-    } else {
-      OnPress();
-    }
+  // Nobody handles a press in this state: the tile answers itself with its locked text or
+  // its own action, so a press never goes unanswered.
+  if (disabled) {
+    lastOpened_.clear();
+    ShowTicker(lockedText);
+  } else {
+    OnPress();
   }
 }
 

@@ -220,6 +220,19 @@ TEST_F(LobbyTilesTest, PressesGoToTheDisabledCallbackWhileLockedBrokenOrExtendLo
   EXPECT_EQ(enabled, 2);
 }
 
+TEST_F(LobbyTilesTest, APressWithoutAHandlerForTheTilesStateStillAnswers) {
+  Ticker* ticker = Ui().GetTicker();
+  ASSERT_NE(ticker, nullptr);
+  LobbyTile* tile = NewTile();
+  int enabled = 0;
+  tile->OnEnabledTileClick = {{tile, [&] { ++enabled; }}};
+  tile->SetIsCarBroken(true);
+  EXPECT_EQ(ticker->GetState(), Ticker::State::Closed);
+  tile->OnClick();
+  EXPECT_EQ(enabled, 0);
+  EXPECT_NE(ticker->GetState(), Ticker::State::Closed) << "the locked text is shown";
+}
+
 TEST_F(LobbyTilesTest, ALockedTileKeepsItsLockAndLookThroughHoverAndFocus) {
   LobbyTile* tile = NewTile();
   SceneObject* emblem = tile->GameObject()->Find("Icon");
