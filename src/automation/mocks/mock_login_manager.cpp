@@ -66,7 +66,11 @@ void MockLoginManager::LoginActiveProfile() {
   }
   if (LoginSessionInvalidatedError) {
     settings->SetProfile(DependencyInjector::Resolve<OfflineModeManager>()->CreateProfile());
-    Report(std::make_exception_ptr(TransportException::SessionInvalidatedByConcurrentAccess()));
+    Failure failure =
+        std::make_exception_ptr(TransportException::SessionInvalidatedByConcurrentAccess());
+    Report(failure);
+    // As the real login does with a failed answer: the loading ends and its lock goes.
+    OnFail(failure);
     return;
   }
   client->Login(New<wire::LoginRequest>(),
