@@ -109,10 +109,17 @@ bool LobbyManager::TopScreenAnimating() const {
 
 void LobbyManager::Run(Routine routine) {
   // The application's dispatcher runs services' routines across scene loads.
+  // Asked first: a routine handed to a dispatcher that cannot run it would be lost with it.
   if (auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>();
-      dispatcher && dispatcher->StartCoroutine(std::move(routine)))
+      dispatcher && dispatcher->Behaviour()) {
+    dispatcher->StartCoroutine(std::move(routine));
     return;
-  if (Runtime* runtime = Runtime::Current()) runtime->Routines().Start(std::move(routine), this);
+  }
+  if (Runtime* runtime = Runtime::Current()) {
+    runtime->Routines().Start(std::move(routine), this);
+    return;
+  }
+  ownRoutines_.Start(std::move(routine), this);
 }
 
 void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {

@@ -94,6 +94,10 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     // The shop, which the store page's tiles and the top bar's plus open.
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
                           std::filesystem::copy_options::recursive);
+    // The prize screens that the lucky wheel and crates tiles open, and the upgrades'.
+    for (const char* folder : {"rewards", "upgrades"})
+      std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
+                            std::filesystem::copy_options::recursive);
     Write("test/Screen-OverLobby.yaml",
           "components:\n  UiRect: {anchor: stretch}\n  UiPlate: {fill: backdrop}\n"
           "  OverLobbyScreen: {}\n");
@@ -278,6 +282,9 @@ TEST_F(LobbyScreenTest, EveryTileAnswersAPressWithoutLeavingTheLobbyOrInputLocke
     // A tile that loads a race or a scene of its own leaves the lobby; the race tests and the
     // styling scenarios follow it.
     if (!tile->race.empty() || !tile->scene.empty()) continue;
+    // The VIP club shows the VIP levels of the configuration, which this lobby has none of: it
+    // closes again at once. Its own tests open it with levels.
+    if (tile->screen == "VipInfoScreen") continue;
     tile->OnPress();
     Frames(3);
     if (!tile->LastOpened().empty() && tile->page.empty()) {

@@ -3,7 +3,6 @@
 // neither kept nor left as the last run.
 #include "race/drivers/race_tuning.h"
 
-#include "lobby/lobby_screen.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "race/results/race_result_screen.h"
@@ -63,11 +62,12 @@ class TuningRaceTest : public race::testing::RaceSceneTest {
     });
   }
 
-  // Out of the race once a run is left.
-  bool UntilLobby() {
+  // A tuning run's Continue goes back to the gearbox tuning, on its stats page, in the garage.
+  bool UntilBackFromTheRun() {
     return Until([&] {
-      auto* lobby = Ui().GetScreen<LobbyScreen>();
-      return lobby && lobby->Shown() && Ui().IsInputEnabled();
+      ScreenController* top = Ui().ActiveScreen();
+      return top && top->Shown() && !Ui().GetScreen<RaceResultScreen>() &&
+             top->GameObject()->Name() == "Screen-Tuning" && Ui().IsInputEnabled();
     });
   }
 
@@ -94,7 +94,7 @@ TEST_F(TuningRaceTest, TheFirstRunGoesAloneAndTheNextRacesTheRunKept) {
   EXPECT_GT(first->OpponentGame()->RaceDetails()->RaceTime(), 3000);
   EXPECT_GT(first->Time60(), 0);
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
-  ASSERT_TRUE(UntilLobby());
+  ASSERT_TRUE(UntilBackFromTheRun());
 
   auto* against = LoadTuningRace<RaceTuning>();
   ASSERT_NE(against, nullptr);
@@ -140,7 +140,7 @@ TEST_F(TuningRaceTest, AStalledRunIsNotKeptAndShowsTheNotFinishedResultLater) {
   EXPECT_TRUE(!Runs() || !Runs()->GetBest(wire::Distance::DISTANCE_1_8, wire::Surface::ASPHALT));
   // The next run goes alone again: nothing was kept to race against.
   Ui().GetScreen<RaceResultScreen>()->OnContinue();
-  ASSERT_TRUE(UntilLobby());
+  ASSERT_TRUE(UntilBackFromTheRun());
   EXPECT_NE(LoadTuningRace<RaceTuningAlone>(), nullptr);
 }
 

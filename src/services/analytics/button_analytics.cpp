@@ -1,5 +1,6 @@
 #include "services/analytics/button_analytics.h"
 
+#include "engine/runtime/optional_reference.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "services/analytics/data_science_analytics.h"
@@ -11,7 +12,8 @@
 
 bool ButtonAnalytics::TrackUiEvents = STV_ANALYTICS_TRACK_UI_EVENTS != 0;
 
-REFLECT(ButtonAnalytics, UiEventHandler, FIELD(button), FIELD(toggle), FIELD(slider),
+// A hook watches whichever of its three controls it was given.
+REFLECT(ButtonAnalytics, UiEventHandler, OPTIONAL(button), OPTIONAL(toggle), OPTIONAL(slider),
         FIELD(pathInScene), METHOD(SendClickToAnalytics), METHOD(SendToggleAnalytics),
         METHOD(SendSliderAnalytics));
 

@@ -395,8 +395,8 @@ TEST_F(RaceCareerTest, AStageRewardCarLeadsToTheShowroom) {
   }));
 }
 
-// The showroom's panel names the car's class and rank, shows its power, weight, grip and drive,
-// and leaves out the engine and the 0-60 time that the offline catalogue does not carry.
+// The showroom's panel names the car's class and rank, shows its power, weight, grip, drive and
+// engine, and leaves out the 0-60 time that the offline catalogue does not carry.
 TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   Ui().LoadScene(SceneName::CarShowroom);
   CarShowRoomScreen* showroom = nullptr;
@@ -408,13 +408,12 @@ TEST_F(RaceCareerTest, TheShowroomPanelShowsTheKnownFactsOnly) {
   auto value = [&](const char* cell) {
     return specs->Find(std::string(cell) + "/Value")->GetComponent<UiText>()->Text();
   };
-  for (const char* cell : {"Power", "Weight", "Grip", "Drive"}) {
+  for (const char* cell : {"Power", "Weight", "Grip", "Drive", "Engine"}) {
     EXPECT_TRUE(specs->Find(cell)->ActiveInHierarchy()) << cell;
     EXPECT_NE(value(cell), CarInfoView::UnknownValue) << cell;
   }
   EXPECT_NE(value("Power").find_first_of("0123456789"), std::string::npos);
-  for (const char* cell : {"Engine", "Acceleration"})
-    EXPECT_FALSE(specs->Find(cell)->ActiveInHierarchy()) << cell;
+  EXPECT_FALSE(specs->Find("Acceleration")->ActiveInHierarchy());
   EXPECT_TRUE(showroom->rankLabel->GameObject()->ActiveInHierarchy());
   EXPECT_FALSE(showroom->classBadge->Find("Label")->GetComponent<UiText>()->Text().empty());
 }
