@@ -30,7 +30,9 @@ void DamageStoredHash(const fs::path& path) {
 
 int LoginRequests(const TestServer& server) {
   int count = 0;
-  for (auto& r : server.Control("stats")["requests"])
+  // Kept: the loop would otherwise run over a part of an answer already gone.
+  const auto stats = server.Control("stats");
+  for (auto& r : stats["requests"])
     if (r["op"] == 0) ++count;
   return count;
 }
