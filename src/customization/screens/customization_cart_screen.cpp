@@ -257,7 +257,9 @@ void VMCustomizationCart::DeleteAction(const Ptr<CustomizationAction>& action) {
   UpdateCost();
   Refill();
   if (customizationManager->ActionsCount() == 0)
-    CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] { Ui().Open<VMCustomizationMain>(); }));
+    CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
+      if (StylingSceneStays()) Ui().Open<VMCustomizationMain>();
+    }));
 }
 
 void VMCustomizationCart::Discard() {
@@ -273,6 +275,7 @@ void VMCustomizationCart::OnBackPressed() {
 }
 
 void VMCustomizationCart::OnScreenClosed() {
+  if (!StylingSceneStays()) return;
   Ui().Open<VMCustomizationMain>();
   Ui().Open<CustomizationMainScreen>();
 }

@@ -121,9 +121,16 @@ void VMCustomizationBase::PreviewCar() {
   view->OnBack += {this, [this] { ResetCarView(); }};
 }
 
+bool StylingSceneStays() {
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  return ui && !ui->IsLoadingShown() && !ui->ClosingAllScreens() && !ui->WaitingForSceneLoad() &&
+         !ui->HasSceneLoadingOperation() && ui->CurrentSceneName() == "Customization";
+}
+
 void VMCustomizationBase::BackToMain(CustomizationButton button) {
   CustomizationManager->SaveDraft();
   CloseScreen(Callback<>::Handler(Keep{&Ui()}, [button] {
+    if (!StylingSceneStays()) return;
     if (auto* main = Ui().Open<VMCustomizationMain>()) main->SetSelectedButton(button);
   }));
 }
@@ -239,24 +246,25 @@ void VMCustomizationMain::LoadLobbyWithTuningWarning() {
                  }));
 }
 
+// The screen's own lock: it goes with the screen if the player leaves while the car loads.
 void VMCustomizationMain::ShowCurrentPlayerCarWithLoading() {
-  Ptr<InputLock> lock = uiManager->LockInput();
+  LockInput();
   Loading* loading = uiManager->GetLoading();
   if (!loading || loading->Shown()) {
-    ShowCurrentPlayerCar(lock);
+    ShowCurrentPlayerCar();
     return;
   }
-  loading->ShowDefault({{this, [this, lock] { ShowCurrentPlayerCar(lock); }}});
+  loading->ShowDefault({{this, [this] { ShowCurrentPlayerCar(); }}});
 }
 
-void VMCustomizationMain::ShowCurrentPlayerCar(Ptr<InputLock> lock) {
+void VMCustomizationMain::ShowCurrentPlayerCar() {
   CustomizationEnvironment* env = environment_.get();
   if (!env) {
-    if (lock) lock->Unlock();
+    UnlockInput();
     return;
   }
-  env->ShowPlayerCar(ProfileCurrentCar(), {{this, [this, lock] {
-                                              if (lock && lock->IsValid()) lock->Unlock();
+  env->ShowPlayerCar(ProfileCurrentCar(), {{this, [this] {
+                                              UnlockInput();
                                               OnCarLoaded(true);
                                             }}});
   if (env->CurrentCar()) customizationManager->DeletePaintActionsOfUnpaintableParts();
@@ -464,5 +472,5 @@ void CustomizationCarViewScreen::OnBackPressed() {
                       ->GetGarageEnvironment<CustomizationEnvironment>())
     env->EnableFreeCamera(false);
   PlanimatedScreen::OnBackPressed();
-  uiManager->Open<CustomizationMainScreen>();
+  if (StylingSceneStays()) uiManager->Open<CustomizationMainScreen>();
 }

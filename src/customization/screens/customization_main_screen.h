@@ -56,6 +56,10 @@ struct CustomizationModeButton {
   bool enabled = true;
 };
 
+// The styling's screens go back to its hub only while the styling scene stays: a back pressed
+// as the player leaves the scene must not open the hub over the next one.
+bool StylingSceneStays();
+
 class VMCustomizationBase : public PlanimatedScreen {
   REFLECTED;
 
@@ -127,7 +131,7 @@ class VMCustomizationMain : public PlanimatedScreen {
   void OnCarLoaded(bool carChanged);
   bool CurrentCarCanBeCustomized(bool saved);
   void ShowCurrentPlayerCarWithLoading();
-  void ShowCurrentPlayerCar(Ptr<InputLock> lock);
+  void ShowCurrentPlayerCar();
   void LoadLobbyWithTuningWarning();
   void SetMode(CustomizationButton button, bool enabled, const std::string& lockMessage = {});
   void PressMode(CustomizationButton button, void (VMCustomizationMain::*go)());

@@ -73,6 +73,7 @@ void CustomizationStockPaintsScreen::OnBackPressed() {
   _customizationManager->SaveDraft();
   CloseScreen(Callback<>::Handler(Keep{uiManager.get()}, [] {
     auto ui = DependencyInjector::Resolve<UIManager>();
+    if (!StylingSceneStays()) return;
     if (auto* main = ui->Open<VMCustomizationMain>())
       main->SetSelectedButton(CustomizationButton::StockPaint);
   }));

@@ -177,6 +177,7 @@ void RimPacksScreen::OpenRims(std::optional<std::vector<std::string>> names) {
 void RimPacksScreen::OnBackPressed() {
   customizationManager->SaveDraft();
   CloseScreen(Callback<>::Handler(Keep{&Ui()}, [] {
+    if (!StylingSceneStays()) return;
     if (auto* main = Ui().Open<VMCustomizationMain>())
       main->SetSelectedButton(CustomizationButton::Rims);
   }));

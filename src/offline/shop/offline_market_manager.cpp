@@ -14,6 +14,7 @@
 #include "wire/BlueprintOffer.h"
 #include "wire/Config.h"
 #include "wire/InventoryItem.h"
+#include "wire/MarketAdsResponse.h"
 #include "wire/MarketConfig.h"
 #include "wire/MarketItem.h"
 #include "wire/Price.h"
@@ -110,6 +111,16 @@ void OfflineMarketManager::GetMarketItems(Callback<Lots> resultCallback, bool fo
       MarketItemsRefreshTimestamp() < settings->CurrentServerTimestamp())
     RecreateMarketItems(true);
   resultCallback.Fire(marketItems_);
+}
+
+void OfflineMarketManager::RequestPaidRefresh(const Ptr<wire::Price>& price,
+                                              Callback<Ptr<wire::MarketAdsResponse>> onSuccess) {
+  Charge(price.get(), -1);
+  RecreateMarketItems(true);
+  ProfileChanged(true);
+  auto response = New<wire::MarketAdsResponse>();
+  response->SetMarketItems(marketItems_);
+  onSuccess.Fire(response);
 }
 
 void OfflineMarketManager::BuyMarketItem(const Ptr<wire::MarketItem>& lot,

@@ -20,6 +20,9 @@ class OfflineMarketManager : public MarketManager {
 
   int64_t MarketItemsRefreshTimestamp() const override;
   void GetMarketItems(Callback<Lots> resultCallback, bool forceMarketRefresh) override;
+  // Takes the refresh price and deals a new set of lots at once.
+  void RequestPaidRefresh(const Ptr<wire::Price>& price,
+                          Callback<Ptr<wire::MarketAdsResponse>> onSuccess) override;
   // A listed lot leaves the list and is bought; any other answers (false, 0).
   void BuyMarketItem(const Ptr<wire::MarketItem>& lot, BuyFinished onFinishAction) override;
   void SellUpgrade(int32_t upgradeId, wire::UpgradeCategory category, wire::UpgradeUnit unit,

@@ -366,13 +366,14 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
 
   Planimator* change = changePrizesPlanimator.get();
   if (animate && change && uiManager) {
-    Ptr<InputLock> lock = uiManager->LockInput();
+    // The screen's own lock: it goes with the screen if the player leaves before the end.
+    LockInput();
     // Both sets take part in the switch; the mode's set alone stays once it has played.
     Activate(adRewards, true);
     Activate(premiumRewards, true);
-    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, lock, video] {
+    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, video] {
                                                       ApplyMode(video);
-                                                      lock->Unlock();
+                                                      UnlockInput();
                                                     }}});
   } else {
     ApplyMode(video);
@@ -385,14 +386,15 @@ void FortuneWheelScreen::ApplyMode(bool video) {
 }
 
 void FortuneWheelScreen::SpinWheel() {
-  if (!fortuneWheelManager || spinLock_) return;
+  if (!fortuneWheelManager || spinning_) return;
   fortuneWheelManager->SpinWheel({{this, &FortuneWheelScreen::StartSpinAnimation}},
                                  {{this, [this] { UpdateView(false); }}});
 }
 
 void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
                                             int32_t prizeIndex) {
-  if (uiManager) spinLock_ = uiManager->LockInput();
+  spinning_ = true;
+  LockInput();
   std::string state = Format("Spin-Slot{0}", prizeIndex);
   Planimator* spin = spinPlanimator.get();
   if (spin && !spin->ContainsState(state))
@@ -400,8 +402,8 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
         Format("the wheel has no slot {0}; its prize is shown without a spin", prizeIndex));
   auto win = [this, result] {
     auto shown = [this, result] {
-      if (spinLock_) spinLock_->Unlock();
-      spinLock_ = nullptr;
+      spinning_ = false;
+      UnlockInput();
       ShowPrize(result);
     };
     if (Planimator* own = GetPlanimator())
@@ -443,9 +445,9 @@ void FortuneWheelScreen::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardRes
 }
 
 void FortuneWheelScreen::CenterWheel() {
-  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
-  auto done = [this, lock] {
-    if (lock) lock->Unlock();
+  LockInput();
+  auto done = [this] {
+    UnlockInput();
     UpdateView(false);
   };
   if (Planimator* spin = spinPlanimator.get())

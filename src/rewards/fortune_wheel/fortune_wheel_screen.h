@@ -131,6 +131,6 @@ class FortuneWheelScreen : public PlanimatedScreen {
 
  private:
   void ApplyMode(bool video);
-  Ptr<InputLock> spinLock_;
+  bool spinning_ = false;
   float spinSeconds_ = 0;
 };

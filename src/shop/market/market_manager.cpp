@@ -362,6 +362,12 @@ void MarketManager::RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsRespo
     NoEnoughCurrency::OpenFor(true, MissingPremium(price, profile));
     return;
   }
+  RequestPaidRefresh(price, std::move(onSuccess));
+}
+
+void MarketManager::RequestPaidRefresh(const Ptr<wire::Price>& price,
+                                       Callback<Ptr<wire::MarketAdsResponse>> onSuccess) {
+  const auto& profile = settings->Profile();
   auto car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
   auto request = New<wire::MarketAdsRequest>();
   request->SetCarId(car ? car->CarId() : 0);

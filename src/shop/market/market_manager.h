@@ -111,6 +111,9 @@ class MarketManager : public Object {
   // The end of the list's cool-down in unix seconds; 0 without a cached list.
   virtual int64_t MarketItemsRefreshTimestamp() const;
   void RefreshMarketItemsWithGold(Callback<Ptr<wire::MarketAdsResponse>> onSuccess);
+  // Sends the paid refresh once the funds check has passed.
+  virtual void RequestPaidRefresh(const Ptr<wire::Price>& price,
+                                  Callback<Ptr<wire::MarketAdsResponse>> onSuccess);
 
   // Buys a lot; the callback fires once at the end. A second purchase while one runs is
   // answered (false, 0) at once.

@@ -673,6 +673,7 @@ void UIManager::CloseAllScreens(const std::string& trace) {
   }
   std::vector<Ref<ScreenController>> all = screens_;
   all.insert(all.end(), mixedScreensWithToolkit_.begin(), mixedScreensWithToolkit_.end());
+  closingAllScreens_ = true;
   for (const auto& ref : all) {
     ScreenController* s = ref.get();
     if (!s) continue;
@@ -690,6 +691,7 @@ void UIManager::CloseAllScreens(const std::string& trace) {
     }
     if (SceneObject* o = s->GameObject()) Destroy(o);
   }
+  closingAllScreens_ = false;
   if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
   if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
 }

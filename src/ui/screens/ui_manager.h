@@ -193,6 +193,9 @@ class UIManager : public Object {
   bool LockSceneActivation = false;
   bool HasSceneLoadingOperation() const { return hasSceneLoadingOperation_; }
   bool WaitingForSceneLoad() const { return waitingForSceneLoad_; }
+  // True while every screen is being closed for a scene load: what their close callbacks would
+  // open then belongs to the scene being left.
+  bool ClosingAllScreens() const { return closingAllScreens_; }
   bool ForcedSceneLoadPending() const {
     return static_cast<bool>(pendingForcedLoad_) || forcedLoadRunning_;
   }
@@ -278,6 +281,7 @@ class UIManager : public Object {
 
   bool hasSceneLoadingOperation_ = false;
   bool waitingForSceneLoad_ = false;
+  bool closingAllScreens_ = false;
   std::string sceneLoading_;
   // Ordinary loads asked for while one was under way, in order.
   std::vector<Callback<>> queuedLoads_;

@@ -181,7 +181,8 @@ void UpgradeCategoriesScreen::ShowCurrentCar() {
   if (!environment || !car) return;
   if (environment->CurrentPlayerCar() && environment->CurrentPlayerCar().get() == car.get()) return;
   if (!uiManager) return;
-  inputLock_ = uiManager->LockInput();
+  // The screen's own lock: it goes with the screen if the player leaves while the car loads.
+  LockInput();
   Ref<AbstractGarageEnvironment> env(environment);
   Callback<> load{{this, [this, env, car] {
                      if (!env) return;
@@ -189,10 +190,7 @@ void UpgradeCategoriesScreen::ShowCurrentCar() {
                                                  if (started_) UpdateView();
                                                  Loading* loading =
                                                      uiManager ? uiManager->GetLoading() : nullptr;
-                                                 auto release = [this] {
-                                                   if (inputLock_) inputLock_->Unlock();
-                                                   inputLock_ = nullptr;
-                                                 };
+                                                 auto release = [this] { UnlockInput(); };
                                                  if (loading)
                                                    loading->Hide({{this, release}});
                                                  else

@@ -132,7 +132,6 @@ class UpgradeCategoriesScreen : public PlanimatedScreen {
   void CloseThen(Callback<> then);
 
   Ptr<UpgradeCategoriesController> controller_;
-  Ptr<InputLock> inputLock_;
   bool isLastScreenGarage_ = false;
   bool started_ = false;
 };
