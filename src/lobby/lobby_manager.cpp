@@ -120,6 +120,8 @@ void LobbyManager::Run(Routine routine) {
     return;
   }
   ownRoutines_.Start(std::move(routine), this);
+  // A pass lets the routines that ended go, with the hold they keep on this manager.
+  ownRoutines_.RunFrame(0, 0);
 }
 
 void LobbyManager::ShowPopups(const Ptr<wire::LobbySyncResponse>& answer) {

@@ -81,6 +81,6 @@ class LobbyManager : public Object {
   int chainsEnded_ = 0;
   // Runs the chain's routines when no application is running them (a purchase or a reward
   // handled on its own): a chain whose steps answer at once still reaches its end and calls
-  // back; one that waits for a popup waits here.
+  // back.
   RoutineScheduler ownRoutines_;
 };

@@ -119,8 +119,9 @@ TEST_F(BoxRewardControllerTest, EachTapShowsTheNextRewardAndTheLastClosesTheOpen
     EXPECT_TRUE(screen->treasureChest->ActiveSelf());
   }
   ui::SavePng(Render(), std::string(STREVO_BINARY_DIR) + "/ui_box_opener.png");
+  // The last tap shows the last reward and closes the opener, so the screen is read before it.
+  EXPECT_EQ(screen->RemainingRewards(), 1);
   TapChest(screen);
-  EXPECT_EQ(screen->RemainingRewards(), 0);
   ASSERT_TRUE(Until([&] { return !Open(); }));
   EXPECT_FALSE(boxes->picks);
 }

@@ -366,18 +366,26 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
 
   Planimator* change = changePrizesPlanimator.get();
   if (animate && change && uiManager) {
-    // The screen's own lock: it goes with the screen if the player leaves before the end.
-    LockInput();
+    Ptr<InputLock> lock = uiManager->LockInput();
     // Both sets take part in the switch; the mode's set alone stays once it has played.
     Activate(adRewards, true);
     Activate(premiumRewards, true);
-    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, video] {
+    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, lock, video] {
                                                       ApplyMode(video);
-                                                      UnlockInput();
+                                                      lock->Unlock();
                                                     }}});
   } else {
     ApplyMode(video);
   }
+}
+
+// A wheel closed while it turns back or spins lets its locks go with it.
+void FortuneWheelScreen::OnClose() {
+  for (Ptr<InputLock>* lock : {&centerLock_, &spinLock_}) {
+    if (*lock && (*lock)->IsValid()) (*lock)->Unlock();
+    *lock = nullptr;
+  }
+  PlanimatedScreen::OnClose();
 }
 
 void FortuneWheelScreen::ApplyMode(bool video) {
@@ -386,15 +394,14 @@ void FortuneWheelScreen::ApplyMode(bool video) {
 }
 
 void FortuneWheelScreen::SpinWheel() {
-  if (!fortuneWheelManager || spinning_) return;
+  if (!fortuneWheelManager || spinLock_) return;
   fortuneWheelManager->SpinWheel({{this, &FortuneWheelScreen::StartSpinAnimation}},
                                  {{this, [this] { UpdateView(false); }}});
 }
 
 void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
                                             int32_t prizeIndex) {
-  spinning_ = true;
-  LockInput();
+  if (uiManager) spinLock_ = uiManager->LockInput();
   std::string state = Format("Spin-Slot{0}", prizeIndex);
   Planimator* spin = spinPlanimator.get();
   if (spin && !spin->ContainsState(state))
@@ -402,8 +409,8 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
         Format("the wheel has no slot {0}; its prize is shown without a spin", prizeIndex));
   auto win = [this, result] {
     auto shown = [this, result] {
-      spinning_ = false;
-      UnlockInput();
+      if (spinLock_) spinLock_->Unlock();
+      spinLock_ = nullptr;
       ShowPrize(result);
     };
     if (Planimator* own = GetPlanimator())
@@ -445,9 +452,11 @@ void FortuneWheelScreen::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardRes
 }
 
 void FortuneWheelScreen::CenterWheel() {
-  LockInput();
+  if (centerLock_) centerLock_->Unlock();
+  centerLock_ = uiManager ? uiManager->LockInput() : nullptr;
   auto done = [this] {
-    UnlockInput();
+    if (centerLock_) centerLock_->Unlock();
+    centerLock_ = nullptr;
     UpdateView(false);
   };
   if (Planimator* spin = spinPlanimator.get())

@@ -128,9 +128,11 @@ class FortuneWheelScreen : public PlanimatedScreen {
 
  protected:
   void OnAwake() override;
+  void OnClose() override;
 
  private:
   void ApplyMode(bool video);
-  bool spinning_ = false;
+  Ptr<InputLock> spinLock_;
+  Ptr<InputLock> centerLock_;
   float spinSeconds_ = 0;
 };

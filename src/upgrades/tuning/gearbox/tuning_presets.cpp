@@ -92,7 +92,8 @@ void TuningPresets::OnSave() {
           // A copy goes out, so that a refused save leaves the car's presets as they were; the
           // answer's cars bring the saved ones. A failure is told by the server link's handler.
           auto sent = New<Map<wire::GearboxTuningPreset, Ptr<wire::GearboxTuning>>>();
-          for (const auto& [slot, tuning] : *CarPresets()) sent->Set(slot, tuning);
+          const auto stored = CarPresets();
+          for (const auto& [slot, tuning] : *stored) sent->Set(slot, tuning);
           sent->Set(selectedSlot_,
                     wire::Clone(tuningManager ? tuningManager->CurrentGearbox() : nullptr));
           if (carUpgradesManager)

@@ -78,7 +78,9 @@ void SuspensionTypeView::UpdateView() {
   if (icon) icon->SetColor(level ? UiColor{0xFFFFFFFF} : UiColor{0x07081AFF});
   // The inventory tiles' grounds by installed level: none, then basic, medium, full.
   static const char* grounds[] = {"plate_hi", "rarity_blue", "rarity_yellow", "rarity_black"};
-  if (background) background->SetFill(grounds[level ? static_cast<int>(*level) + 1 : 0]);
+  // The levels count from 1 (basic), so a level is its own index; out-of-range values show none.
+  const int at = level ? static_cast<int>(*level) : 0;
+  if (background) background->SetFill(grounds[at >= 0 && at < 4 ? at : 0]);
   if (notificationMark) notificationMark->SetActive(manager->HasPendingUpgrade(type));
 }
 
