@@ -59,6 +59,28 @@ bool AnswerAQuestion() {
   return true;
 }
 
+// The end of a run: no scene load, no loading screen, no input lock. When it times out it says
+// what still holds the UI: the takers of the locks and the screens on the stack.
+class SettledWithoutInputLocks : public WaitCondition {
+ public:
+  bool Satisfied() override {
+    return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown() && Ui().IsInputEnabled() &&
+           Ui().InputLockCount() == 0;
+  }
+  std::string ToString() const override {
+    std::string text = "SettledWithoutInputLocks";
+    if (Ui().HasSceneLoadingOperation()) text += "\n  a scene is loading";
+    if (Ui().IsLoadingShown()) text += "\n  the loading screen is shown";
+    for (const auto& [lock, taker] : Ui().DebugLocks()) text += "\n  lock taken at " + taker;
+    if (Ui().InputLockCount() > Ui().DebugLocks().size())
+      text += "\n  " + std::to_string(Ui().InputLockCount()) + " locks held in all";
+    text += "\n  screens:";
+    for (const auto& screen : Ui().Screens())
+      if (ScreenController* s = screen.get()) text += " " + s->GameObject()->Name();
+    return text;
+  }
+};
+
 }  // namespace
 
 uint64_t UITestMonkey::FromEnvironment(const char* name, uint64_t fallback, uint64_t limit) {
@@ -210,8 +232,5 @@ Routine UITestMonkey::RandomActions() {
              counts_[0], counts_[1], counts_[2], counts_[3], counts_[4], counts_[5],
              std::to_string(seed_)));
   // Whatever was under way settles; then nothing may hold the UI.
-  co_await WaitFor(New<Predicate>("SettledWithoutInputLocks", [] {
-    return !Ui().HasSceneLoadingOperation() && !Ui().IsLoadingShown() && Ui().IsInputEnabled() &&
-           Ui().InputLockCount() == 0;
-  }));
+  co_await WaitFor(New<SettledWithoutInputLocks>());
 }

@@ -88,9 +88,9 @@ bool ScreenController::CheckState(const char* action, std::initializer_list<Stat
   return true;
 }
 
-void ScreenController::LockInput() {
+void ScreenController::LockInput(std::source_location where) {
   UnlockInput();
-  if (uiManager) inputLock_ = uiManager->LockInput();
+  if (uiManager) inputLock_ = uiManager->LockInput(where);
 }
 
 void ScreenController::UnlockInput() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,7 @@ class ScreenController : public Component {
   // Whether a request may go on: the screen lives, its state is allowed, and the active
   // screen is not animating (else OnShowWrong fires).
   bool CheckState(const char* action, std::initializer_list<State> allowed);
-  void LockInput();
+  void LockInput(std::source_location where = std::source_location::current());
   void UnlockInput();
 
  private:

@@ -62,11 +62,19 @@ bool IsSceneNameText(const std::string& name) {
   return EnumFromName(name, s);
 }
 
-// The trace of the code that asked for something: the current routine's caller is not
-// known, so the frame number stands in for it.
-std::string Trace() {
+// When something was asked for: the current routine's caller is not known, so the frame number
+// stands in for it.
+std::string FrameTrace() {
   Runtime* rt = Runtime::Current();
   return "frame " + std::to_string(rt ? rt->FrameCount() : 0);
+}
+
+// Where and when a lock was taken.
+std::string Trace(const std::source_location& where) {
+  std::string file = where.file_name();
+  if (size_t src = file.rfind("src/"); src != std::string::npos) file.erase(0, src + 4);
+  return file + ":" + std::to_string(where.line()) + " (" + where.function_name() + "), " +
+         FrameTrace();
 }
 
 }  // namespace
@@ -101,11 +109,11 @@ void InputLock::UnlockByException() {
   unlockedByException_ = true;
 }
 
-Ptr<InputLock> UIManager::LockInput() {
+Ptr<InputLock> UIManager::LockInput(std::source_location where) {
   auto lock = New<InputLock>(this, lastIndex_++);
   inputLocks_.insert(lock.get());
 #ifndef NDEBUG
-  debugLocks_[lock.get()] = Trace();
+  debugLocks_[lock.get()] = Trace(where);
 #endif
   SetIsInputEnabled(false);
   return lock;
@@ -486,7 +494,7 @@ void UIManager::LoadScene(SceneName scene, const TypeInfo* customScreen, Callbac
   lastSceneName_ = ActiveSceneName();
   Init();
   if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
-  std::string trace = Trace();
+  std::string trace = FrameTrace();
   Loading* loading = GetLoading();
   Callback<> go{
       {this, [this, scene, name, customScreen, onLoaded, forced, beforeSceneChange, trace] {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -177,7 +178,8 @@ class UIManager : public Object {
   void ClearOnlyForTests();
 
   // --- Input locks ---
-  Ptr<InputLock> LockInput();
+  // Where the lock was taken is kept in debug builds, so that a lock left behind names its taker.
+  Ptr<InputLock> LockInput(std::source_location where = std::source_location::current());
   void ClearInputLocks();
   bool IsInputEnabled();
   void SetIsInputEnabled(bool enabled);
