@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "drift/drift_manager.h"
 #include "events/season_manager.h"
 #include "offline/offline_mode_manager.h"
 #include "offline/races/offline_race_result.h"
@@ -10,6 +11,7 @@
 #include "player/profile.h"
 #include "player/profile/game_event.h"
 #include "player/settings.h"
+#include "wire/CarDetails.h"
 #include "wire/CarSeries.h"
 #include "wire/CarSeriesData.h"
 #include "wire/CarSeriesRaceEndResponse.h"
@@ -22,7 +24,9 @@
 #include "wire/CareerRaceEndResponse.h"
 #include "wire/CareerRaceStartResponse.h"
 #include "wire/CareerState.h"
+#include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/DriftRacePointId.h"
 #include "wire/InventoryItem.h"
 #include "wire/LobbySyncResponse.h"
 #include "wire/OpponentCar.h"
@@ -34,6 +38,7 @@
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
+#include "wire/RaceTrack.h"
 #include "wire/RatingLadderRaceEndResponse.h"
 #include "wire/RatingLadderStartResponse.h"
 #include "wire/RatingLadderState.h"
@@ -192,10 +197,6 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
       if (index >= 0 && index < series.Count()) serie = series[static_cast<size_t>(index)];
     }
   }
-  if (!serie) {
-    Log::Warning("no current car series to end a race of");
-    return;
-  }
   auto response = New<wire::CarSeriesRaceEndResponse>();
   if (auto record = ProfileForAnswer(settings.get())) response->SetProfile(record);
   Ptr<wire::RaceResult> result = CreateRaceResult(raceDetails, wire::EventType::CAR_SERIES);
@@ -203,10 +204,16 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
   // Like a career race, an offline car-series race counts as won whatever the times were.
   result->SetWin(true);
   response->SetRaceResult(result);
+  if (!serie) {
+    // The race still ends: the player gets the result, only no series moves on.
+    Log::Warning("no current car series to end a race of");
+    onSuccess.Fire(response);
+    return;
+  }
   int32_t next = serie->CurrentRaceNr() + 1;
   response->SetCurrentCarSeriesRaceNr(next);
   int32_t races = serie->Races() ? serie->Races()->Count() : 0;
-  if (next >= races) {
+  if (next >= races && profile) {
     auto award = New<wire::PrizeAwardResult>();
     if (serie->Award()) award->SetFullPrize(serie->Award());
     auto collected = New<wire::Prize>();
@@ -220,11 +227,9 @@ void OfflineLobbyRequestsManager::EndRaceCarSeries(
 }
 
 void OfflineLobbyRequestsManager::StartRaceLeagueTournament(
-    bool isDrift, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<>) {
-  if (isDrift) {
-    Log::Warning("the drift league tournament is not raced offline");
-    return;
-  }
+    bool, Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess, Callback<>) {
+  // Drag and drift starts get the same answer: a drift race takes its start point from it, a
+  // drag race its opponent.
   auto game = offlineModeManager->CreateOpponentGame(nullptr, nullptr);
   // The opponent's run is at the stage's distance, a quarter mile when the stage names none.
   auto stage = DependencyInjector::Resolve<SeasonManager>()->GetActiveStage(false);
@@ -232,6 +237,11 @@ void OfflineLobbyRequestsManager::StartRaceLeagueTournament(
                                                                  : wire::Distance::DISTANCE_1_4);
   auto state = New<wire::SeasonRaceState>();
   state->SetOpponentGame(game);
+  state->SetDriftStartPoint(DependencyInjector::Resolve<DriftManager>()->GetCarStartPoint(
+      wire::RaceTrack::AmsterdamDay, wire::DriftRacePointId::POINT_1));
+  if (Ptr<::PlayerCar> current = CurrentCar(settings.get())) {
+    state->SetPlayerCarDetails(current->Details());
+  }
   auto response = New<wire::SeasonRaceStartResponse>();
   response->SetState(state);
   response->SetRepairCost(0);

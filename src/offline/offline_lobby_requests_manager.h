@@ -30,12 +30,14 @@ class OfflineLobbyRequestsManager : public LobbyRequestsManager {
                           Callback<> onFailure) override;
   // A car-series race always counts as won: the answer's race number is one past the current
   // series' and, when that completes the series, the profile holds the series prize. The series
-  // itself is left for the race to move on.
+  // itself is left for the race to move on. Without a current series the answer carries only the
+  // result, so the race still ends.
   void EndRaceCarSeries(const std::string& token, const Ptr<wire::RaceDetails>& raceDetails,
                         bool cheatWin, Callback<Ptr<wire::CarSeriesRaceEndResponse>> onSuccess,
                         Callback<> onFailure) override;
-  // The league tournament's drag race: the built-in opponent at the active stage's distance;
-  // its end is decided by time as the ladder's is. Drift races are not answered offline.
+  // The league tournament's race, drag or drift alike: the built-in opponent at the active
+  // stage's distance, the drift start point of the day dock and the current car's physics; its
+  // end is decided by time as the ladder's is.
   void StartRaceLeagueTournament(bool isDrift,
                                  Callback<Ptr<wire::SeasonRaceStartResponse>> onSuccess,
                                  Callback<> onFailure) override;

@@ -196,6 +196,10 @@ TEST(SerializableTimeSpan, UnitAndStandardForms) {
   EXPECT_THROW(SerializableTimeSpan::Parse("5ms"), std::invalid_argument);
   EXPECT_THROW(SerializableTimeSpan::Parse("soon"), std::invalid_argument);
   EXPECT_THROW(SerializableTimeSpan::Parse("1e300d"), std::overflow_error);
+  // The sign belongs before the whole duration, never inside one of its fields.
+  for (const char* signedField :
+       {"1:-5", "00:+05", "1.-02:00", "00:05:-1", "00:00:01.-5", "+-5s", "--00:01"})
+    EXPECT_THROW(SerializableTimeSpan::Parse(signedField), std::invalid_argument) << signedField;
 }
 
 TEST(Initializable, RegistrationsFromManyThreadsAreAllKept) {

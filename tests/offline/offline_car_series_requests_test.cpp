@@ -83,9 +83,19 @@ TEST_F(OfflineCarSeriesRequestsTest, EndWinsAndAwardsTheSeriesPrizeOnlyAfterItsL
   EXPECT_EQ(prize->SeriePrizeAwardResult()->FullPrize(), serie->Award());
 }
 
-TEST_F(OfflineCarSeriesRequestsTest, EndWithoutACurrentSeriesAnswersNothing) {
-  data_->SetCurrentSerie(999);
-  EXPECT_FALSE(End());
+// The race waits for the answer: with no series to move on it still gets the result.
+TEST_F(OfflineCarSeriesRequestsTest, EndWithoutACurrentSeriesStillAnswersWithTheResult) {
+  for (auto broken : {+[](wire::CarSeriesData& d) { d.SetCurrentSerie(999); },
+                      +[](wire::CarSeriesData& d) { d.SetCurrentSet(-1); },
+                      +[](wire::CarSeriesData& d) { d.SetCarSeriesSets(nullptr); }}) {
+    broken(*data_);
+    const auto prizeBefore = settings_->Profile()->CarSeriesSeriePrizeData;
+    auto got = End();
+    ASSERT_TRUE(got && got->RaceResult());
+    EXPECT_TRUE(got->RaceResult()->Win());
+    EXPECT_FALSE(got->HasCurrentCarSeriesRaceNr());
+    EXPECT_EQ(settings_->Profile()->CarSeriesSeriePrizeData, prizeBefore) << "no prize";
+  }
 }
 
 }  // namespace

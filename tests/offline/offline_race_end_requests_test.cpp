@@ -6,14 +6,19 @@
 
 #include "offline/offline_lobby_requests_manager.h"
 #include "offline/offline_world_fixture.h"
+#include "wire/CarDetails.h"
 #include "wire/CareerRaceEndResponse.h"
+#include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
+#include "wire/OpponentGame.h"
 #include "wire/Profile.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
 #include "wire/RaceResult.h"
 #include "wire/RatingLadderRaceEndResponse.h"
 #include "wire/SeasonRaceEndResponse.h"
+#include "wire/SeasonRaceStartResponse.h"
+#include "wire/SeasonRaceState.h"
 
 namespace {
 
@@ -128,6 +133,21 @@ TEST_F(OfflineRaceEndRequestsTest, LadderAndLeagueEndsAreDecidedByTheTimesAndCar
     ASSERT_TRUE(got);
     EXPECT_TRUE(got->Win());
     EXPECT_EQ(got->VerifiedRaceTime(), c.ms.value_or(0));
+  }
+}
+
+// A drift league race waits for its start as a drag one does: both get the opponent, the day
+// dock's start point and the current car's physics.
+TEST_F(OfflineRaceEndRequestsTest, LeagueStartAnswersDragAndDriftAlike) {
+  for (bool drift : {false, true}) {
+    Ptr<wire::SeasonRaceStartResponse> got;
+    requests_->StartRaceLeagueTournament(
+        drift, {{requests_, [&](Ptr<wire::SeasonRaceStartResponse> r) { got = r; }}}, {});
+    ASSERT_TRUE(got && got->State()) << "drift " << drift;
+    EXPECT_TRUE(got->State()->OpponentGame());
+    EXPECT_TRUE(got->State()->DriftStartPoint());
+    EXPECT_TRUE(got->State()->PlayerCarDetails());
+    EXPECT_EQ(got->RepairCost(), 0);
   }
 }
 

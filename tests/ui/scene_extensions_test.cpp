@@ -4,7 +4,9 @@
 
 #include "core/extensions/force_rebuild_layout.h"
 #include "core/injector.h"
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_rect.h"
 #include "net/client_server_exception.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/ui_test_fixture.h"
@@ -99,6 +101,39 @@ TEST_F(SettledFrame, ComesAfterTwoFrameEndsAndAlwaysUnlocks) {
     EXPECT_EQ(done->calls, 1) << throws;
     EXPECT_TRUE(manager.IsInputEnabled()) << throws;
   }
+}
+
+Routine MarkDirtyAtEndOfFrame(Ref<UiRect> rect) {
+  co_await EndOfFrame{};
+  rect->MarkLayoutDirty();
+}
+
+// A panel that holds a canvas of its own (a scroll view's, a popup's) is laid out whole.
+TEST(ForceRebuildLayout, RebuildsEveryCanvasOfItsSubtree) {
+  UiFixture ui;
+  auto panel = ui.Element("Panel", nullptr, Anchor::top_left, {0, 0}, {200, 200});
+  panel->SetActive(false);
+  auto* rebuild = panel->AddComponent<ForceRebuildLayout>().get();
+  rebuild->_execute = ForceRebuildLayout::Execute::Manually;
+  panel->SetActive(true);
+  // The inner canvas comes before the rectangles, as a template builds it.
+  auto inner = SceneObject::Create("Inner", panel.get());
+  auto innerCanvas = inner->AddComponent<UiCanvas>();
+  inner->AddComponent<UiRect>()->SetSize({100, 100});
+  innerCanvas->SetScreen({1280, 720});
+  auto item = ui.Element("Item", inner.get(), Anchor::top_left, {0, 0}, {10, 10});
+  ui.runtime().Frame(0.01);
+  ui.canvas().Rebuild();
+  innerCanvas->Rebuild();
+  ASSERT_EQ(item->GetComponent<UiRect>()->Canvas(), innerCanvas.get());
+  // A change made after the canvases' own late layout, at the end of the frame: only the
+  // forced rebuild, which runs after it, lays it out before the frame is drawn.
+  panel->GetComponent<UiRect>()->StartRoutine(
+      MarkDirtyAtEndOfFrame(Ref<UiRect>(item->GetComponent<UiRect>())));
+  rebuild->ForceRebuild();
+  ui.runtime().Frame(0.01);
+  EXPECT_FALSE(innerCanvas->LayoutDirty());
+  EXPECT_FALSE(ui.canvas().LayoutDirty());
 }
 
 TEST(ForceRebuildLayout, RunsWhenTheDesignerChoseAndStopsWhenDisabled) {

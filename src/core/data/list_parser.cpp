@@ -65,7 +65,8 @@ I ParseInteger(const std::string& piece) {
   std::string t = Trim(piece);
   const char* b = t.data();
   const char* e = b + t.size();
-  if (b != e && *b == '+') ++b;
+  // One sign at most: a '+' is skipped here, so a '-' after it would be a second one.
+  if (b != e && *b == '+' && ++b != e && *b == '-') b = e;
   I v = 0;
   auto [p, ec] = std::from_chars(b, e, v);
   if (ec == std::errc::result_out_of_range)
@@ -80,7 +81,7 @@ F ParseReal(const std::string& piece) {
   std::string t = Trim(piece);
   const char* b = t.data();
   const char* e = b + t.size();
-  if (b != e && *b == '+') ++b;
+  if (b != e && *b == '+' && ++b != e && *b == '-') b = e;
   F v = 0;
   auto [p, ec] = std::from_chars(b, e, v);
   if (ec != std::errc() || p != e || b == e)

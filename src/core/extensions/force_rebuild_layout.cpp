@@ -1,5 +1,7 @@
 #include "core/extensions/force_rebuild_layout.h"
 
+#include <algorithm>
+
 #include "core/extensions/object_extensions.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_canvas.h"
@@ -36,12 +38,16 @@ Routine ForceRebuildLayout::Rebuild() {
     } else if (UiRect* own = object->GetComponent<UiRect>()) {
       rects.push_back(own);
     }
-    UiCanvas* canvas = nullptr;
+    // A subtree may hold nested canvases: each one the rectangles belong to is laid out, in
+    // the order its first rectangle was met.
+    std::vector<UiCanvas*> canvases;
     for (UiRect* rect : rects) {
       rect->MarkLayoutDirty();
-      if (!canvas) canvas = rect->Canvas();
+      UiCanvas* canvas = rect->Canvas();
+      if (canvas && std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
+        canvases.push_back(canvas);
     }
-    if (canvas) canvas->Rebuild();
+    for (UiCanvas* canvas : canvases) canvas->Rebuild();
     ++rebuilds_;
   } while (_execute == Execute::OnUpdate);
 }

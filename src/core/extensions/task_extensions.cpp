@@ -44,9 +44,9 @@ std::invalid_argument Bad(const std::string& text) {
   return std::invalid_argument("'" + text + "' is not a duration");
 }
 
-// Digits only, at least one.
+// Digits only, at least one: the one sign of a duration stands before it, never in a field.
 int64_t Digits(std::string_view s, const std::string& text) {
-  if (s.empty()) throw Bad(text);
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.front()))) throw Bad(text);
   int64_t v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec == std::errc::result_out_of_range) throw std::overflow_error("'" + text + "' is too long");
@@ -79,7 +79,7 @@ SerializableTimeSpan::Ticks SerializableTimeSpan::Parse(const std::string& text)
     double value = 0;
     const char* first = number.data();
     const char* last = first + number.size();
-    if (first != last && *first == '+') ++first;
+    if (first != last && *first == '+' && ++first != last && *first == '-') first = last;
     auto [p, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || p != last || first == last) throw Bad(text);
     const double ms = std::round(value * seconds * 1000.0);  // halves away from zero

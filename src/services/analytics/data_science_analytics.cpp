@@ -279,9 +279,10 @@ void DataScienceAnalytics::PostConstruct() {
     return;  // no data folder chosen (a test without one): nothing is buffered
   }
   Log::Info("Initialize EventTracker, eventsBuffer: " + buffer.string());
+  eventsBuffer_ = std::make_shared<EventTracker::JsonFileBuffer>(buffer);
   auto& initializer = EventTracker::Initializer()
                           .InstallContext(ContextAttributes().Json())
-                          .InstallBuffer(std::make_shared<EventTracker::JsonFileBuffer>(buffer));
+                          .InstallBuffer(eventsBuffer_);
   // Without a proxy in the deployment nothing is sent anywhere, and nothing is flushed.
   const auto& deployment = platform::CurrentDeployment();
   uploadInstalled_ = deployment && deployment->analytics;
@@ -330,6 +331,12 @@ Routine DataScienceAnalytics::AwaitFlush(std::shared_future<void> flush) {
     flush.get();
   } catch (const std::exception& e) {
     ReportError(std::string("DSPluginError: ") + e.what(),
+                "Error while pushing logs to DS: ", false);
+  }
+  // While the proxy fails the buffer keeps only its newest records; say how many went.
+  if (const uint64_t dropped = eventsBuffer_ ? eventsBuffer_->TakeDropped() : 0) {
+    ReportError("DSPluginError: the events buffer was full, " + std::to_string(dropped) +
+                    " oldest events dropped",
                 "Error while pushing logs to DS: ", false);
   }
 }

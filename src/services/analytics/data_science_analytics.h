@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@
 #include "wire/record.h"
 #include "wire/wire_fwd.h"
 
+namespace EventTracker {
+class JsonFileBuffer;
+}
 class Settings;
 class AnalyticsManager;
 class PlayerCar;
@@ -221,6 +225,7 @@ class DataScienceAnalytics : public Object {
   AdsAnalytics adsAnalytics_;
   AdsQuestsAnalytics adsQuestsAnalytics_;
   bool uploadInstalled_ = false;
+  std::shared_ptr<EventTracker::JsonFileBuffer> eventsBuffer_;
   std::vector<ErrorLog> receivedErrorsCache_;
   std::map<std::string, int64_t> lastEventsTimestamp_;
   std::string cachedSessionId_;

@@ -1,7 +1,9 @@
 #include "services/analytics/event_tracker.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/thread_pool.h"
@@ -172,16 +174,47 @@ void JsonFileBuffer::Stash(const Event& event) {
   record["timestamp"] = static_cast<int32_t>(event.timestamp.count());
   record["attributes"] = event.attributes;
   std::lock_guard lock(mutex_);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  out << Dump(record) << '\n';
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write the event buffer " + file_.string());
+  if (!lines_) {
+    const std::string text = platform::ReadWholeFile(file_).value_or("");
+    lines_ = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+  {
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    out << Dump(record) << '\n';
+    out.flush();
+    if (!out) throw std::runtime_error("cannot write the event buffer " + file_.string());
+  }
+  if (++*lines_ > maxRecords_) DropOldest();
+}
+
+void JsonFileBuffer::DropOldest() {
+  const std::string text = platform::ReadWholeFile(file_).value_or("");
+  // Keep the newest lines, and a quarter of the room free so that the next stashes append.
+  const size_t keep = maxRecords_ - maxRecords_ / 4;
+  size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  size_t from = 0;
+  while (lines > keep) {
+    const size_t end = text.find('\n', from);
+    if (end == std::string::npos) break;
+    if (end > from) ++dropped_;  // an empty line was no record
+    from = end + 1;
+    --lines;
+  }
+  platform::WriteFileAtomically(file_, std::string_view(text).substr(from));
+  lines_ = lines;
+  trimmed_ += from;
+}
+
+uint64_t JsonFileBuffer::TakeDropped() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(dropped_, 0);
 }
 
 Batch JsonFileBuffer::Read() {
   std::lock_guard lock(mutex_);
   Batch batch;
   auto text = platform::ReadWholeFile(file_);
+  trimmed_ = 0;
   if (!text) return batch;
   batch.end = text->size();
   std::istringstream lines(*text);
@@ -208,9 +241,12 @@ void JsonFileBuffer::Drop(const Batch& batch) {
   std::lock_guard lock(mutex_);
   auto text = platform::ReadWholeFile(file_);
   if (!text) return;
-  // Stashing only appends, so what was read is still the file's beginning.
-  const size_t end = std::min<size_t>(batch.end, text->size());
+  // Stashing only appends, and trimming takes from the front: what was read, less what was
+  // trimmed since, is still the file's beginning.
+  const size_t read = batch.end > trimmed_ ? static_cast<size_t>(batch.end - trimmed_) : 0;
+  const size_t end = std::min<size_t>(read, text->size());
   platform::WriteFileAtomically(file_, std::string_view(*text).substr(end));
+  lines_.reset();
 }
 
 // --- ConfluentRestRemote ---

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,18 +95,29 @@ class IEventRemote {
   virtual Outcome Submit(const std::vector<Event>& events, long* status) = 0;
 };
 
-// One JSON object a line: {"name":..,"timestamp":seconds,"attributes":{..}}.
+// One JSON object a line: {"name":..,"timestamp":seconds,"attributes":{..}}. The file holds
+// at most `maxRecords` lines: while the proxy cannot be reached, a stash past that drops the
+// oldest lines, and `TakeDropped` tells how many went since it was last asked.
 class JsonFileBuffer : public IEventBuffer {
  public:
-  explicit JsonFileBuffer(std::filesystem::path file) : file_(std::move(file)) {}
+  static constexpr size_t kDefaultMaxRecords = 5000;
+  explicit JsonFileBuffer(std::filesystem::path file, size_t maxRecords = kDefaultMaxRecords)
+      : file_(std::move(file)), maxRecords_(maxRecords < 1 ? 1 : maxRecords) {}
   void Stash(const Event& event) override;
   Batch Read() override;
   void Drop(const Batch& batch) override;
   const std::filesystem::path& File() const { return file_; }
+  uint64_t TakeDropped();
 
  private:
+  void DropOldest();  // under the lock
+
   std::filesystem::path file_;
+  size_t maxRecords_;
   std::mutex mutex_;
+  std::optional<size_t> lines_;  // lines in the file, once counted
+  uint64_t dropped_ = 0;
+  std::uintmax_t trimmed_ = 0;  // bytes taken from the front since the last read
 };
 
 // The names of the two fields every uploaded record begins with.

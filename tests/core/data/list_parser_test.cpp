@@ -30,6 +30,13 @@ TEST(ListParser, TypedListsConvertOrThrow) {
   EXPECT_THROW(ListParser::ParseIntList("1,a"), std::invalid_argument);
   EXPECT_THROW(ListParser::ParseBoolList("yes"), std::invalid_argument);
   EXPECT_THROW(ListParser::ParseIntList("99999999999"), std::out_of_range);
+  // One sign at most, either one.
+  EXPECT_EQ(*ListParser::ParseIntList("+5,-5"), (std::vector<int32_t>{5, -5}));
+  for (const char* twoSigns : {"+-5", "-+5", "--5", "++5"}) {
+    EXPECT_THROW(ListParser::ParseIntList(twoSigns), std::invalid_argument) << twoSigns;
+    EXPECT_THROW(ListParser::ParseLongList(twoSigns), std::invalid_argument) << twoSigns;
+    EXPECT_THROW(ListParser::ParseDoubleList(twoSigns), std::invalid_argument) << twoSigns;
+  }
 
   int errors = 0;
   int id = LogSink::AddObserver([&](LogLevel level, std::string_view) {

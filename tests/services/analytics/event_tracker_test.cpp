@@ -161,4 +161,28 @@ TEST_F(EventTrackerTest, WithoutARemoteTheBufferIsLeftAlone) {
   EXPECT_EQ(buffer_->Read().events.size(), 1u);
 }
 
+// While the proxy keeps failing the file stops growing: the oldest records go first, the
+// newest stay in order, and the count of those dropped is told once.
+TEST_F(EventTrackerTest, AFullBufferDropsItsOldestRecordsAndCountsThem) {
+  auto small = std::make_shared<EventTracker::JsonFileBuffer>(folder_ / "events.log", 8);
+  for (int i = 0; i < 9; ++i)
+    small->Stash(Event("e" + std::to_string(i), std::chrono::seconds(i), Json::object()));
+  auto batch = small->Read();
+  ASSERT_EQ(batch.events.size(), 6u);  // trimmed to three quarters of the room
+  EXPECT_EQ(batch.events.front().name, "e3");
+  EXPECT_EQ(batch.events.back().name, "e8");
+  EXPECT_EQ(small->TakeDropped(), 3u);
+  EXPECT_EQ(small->TakeDropped(), 0u);
+
+  // A trim while an upload is under way: only what was read leaves with the upload.
+  for (int i = 9; i < 12; ++i)
+    small->Stash(Event("e" + std::to_string(i), std::chrono::seconds(i), Json::object()));
+  EXPECT_EQ(small->TakeDropped(), 3u);  // e3..e5 went; e6..e11 are in the file
+  small->Drop(batch);
+  auto rest = small->Read();
+  ASSERT_EQ(rest.events.size(), 3u);
+  EXPECT_EQ(rest.events.front().name, "e9");
+  EXPECT_EQ(rest.events.back().name, "e11");
+}
+
 }  // namespace
