@@ -1,16 +1,23 @@
 #include "race/modes/game_event_race.h"
 
+#include "core/injector.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/screens/awesome_race_controller.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/profile/game_event.h"
+#include "player/settings.h"
 #include "race/drivers/drag_player_controller.h"
 #include "race/modes/race_mode_helpers.h"
 #include "race/race_constants.h"
 #include "race/results/race_statistics.h"
+#include "ui/screens/loading.h"
+#include "ui/screens/ui_manager.h"
 #include "wire/CarDetails.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
@@ -140,19 +147,61 @@ bool GameEventRace::HasCarBoosters() const {
 
 bool GameEventRace::CheckForAwesomeRace() {
   FullPlayerStatistics* stats = PlayerStatistics.get();
-  if (awesomeRaceIsShown || !stats || !stats->Winner) return false;
-  if (RaceEventType != wire::EventType::SHORT_TERM_LEADERBOARD &&
-      RaceEventType != wire::EventType::LEAGUE_LEADERBOARD) {
-    return false;
-  }
+  const bool leaderboard = IsLeaderboardEvent(RaceEventType);
+  if (awesomeRaceIsShown || !stats || !stats->Winner || !leaderboard) return false;
   awesomeRaceIsShown = true;
-  int64_t before = GameEvent ? GameEvent->WeeklyLeaderboardRank : 1;
+  int64_t before = GameEvent ? GameEvent->WeeklyLeaderboardRank : ::GameEvent::kNoRank;
   const Ptr<wire::RaceEndResponse>& end = GameEvent ? GameEvent->RaceEndResponse() : nullptr;
   int64_t after = end ? end->NewRankAfterRace() : before;
-  if (before == 1 || before == after) return false;
-  // TODO(AwesomeRaceController): open the rank screen with the new rank and both racers'
-  // statistics, and run OpenResultView again when it closes.
-  return false;
+  if (!AwesomeRaceController::ShouldShow(false, true, true, before, after)) return false;
+  UIManager* ui = uiManager.get();
+  AwesomeRaceController* popup =
+      ui && ui->IsInitialized() ? ui->Open<AwesomeRaceController>() : nullptr;
+  if (!popup) return false;
+  popup->Init(after, stats, OpponentStatistics.get());
+  popup->OnClosed += {this, &GameEventRace::OpenResultView};
+  return true;
+}
+
+bool GameEventRace::IsLeaderboardEvent(wire::EventType type) {
+  return type == wire::EventType::SHORT_TERM_LEADERBOARD ||
+         type == wire::EventType::LEAGUE_LEADERBOARD;
+}
+
+bool GameEventRace::HasWinScreen() const {
+  return !IsLeaderboardEvent(RaceEventType);
+}
+
+bool GameEventRace::IsPrizeEmpty(const wire::Prize* prize) {
+  if (!prize) return true;
+  return !(prize->HasFunds() || prize->HasCards() || prize->HasCoupons() ||
+           prize->HasConsumables() || prize->HasBlueprints() || prize->HasBlueprintImprovers() ||
+           prize->HasPrizeCars() || prize->HasCarBoosters() || prize->HasPremiumFunds() ||
+           prize->HasRandomCar() || prize->HasPrizeBoxes() || prize->HasSeasonPoints() ||
+           prize->HasRealPrize() || prize->HasEventTickets() || prize->HasRacePass() ||
+           prize->HasRaceBundle() || prize->HasGarageSlots());
+}
+
+GameEventRace::AfterRace GameEventRace::NextAfterRace(wire::EventType type, wire::EventState state,
+                                                      bool interrupted, bool prepareValid,
+                                                      bool activationPassed,
+                                                      bool undergroundPrize) {
+  switch (type) {
+    case wire::EventType::CAR_INTRODUCTION:
+      if (state != wire::EventState::STARTED || activationPassed) return AfterRace::Lobby;
+      return prepareValid ? AfterRace::CarIntroSeason : AfterRace::PrepareThenCarIntroSeason;
+    case wire::EventType::UNDERGROUND_CHALLENGE:
+      if (state == wire::EventState::STARTED)
+        return prepareValid ? AfterRace::UndergroundOpponents
+                            : AfterRace::PrepareThenUndergroundOpponents;
+      return undergroundPrize ? AfterRace::UndergroundReward : AfterRace::Lobby;
+    case wire::EventType::TEAM_TOURNAMENT:
+      if (interrupted) return AfterRace::ClearAnswersThenLobby;
+      return state == wire::EventState::COMPLETED ? AfterRace::TeamDayResult
+                                                  : AfterRace::TeamResult;
+    default:
+      return AfterRace::Lobby;
+  }
 }
 
 void GameEventRace::OpenResultView() {
@@ -181,13 +230,85 @@ void GameEventRace::MarkTeamTournamentRace() {
 
 void GameEventRace::ProcessAfterRace() {
   if (IsDestroyed() || !IsActiveAndEnabled() || !GameEvent) return;
+  ShowFadeScreen();
   HideHud();
   PhysicsEnabled = false;
-  // TODO(EventUndergroundOpponentsScreen), TODO(EventCarIntroSeasonScreen),
-  // TODO(VMTeamRaceResult): the underground, car-introduction and team-tournament events
-  // continue on their own screens; until those exist every event returns to the lobby.
-  if (RaceEventType == wire::EventType::TEAM_TOURNAMENT && IsRaceInterrupted) {
-    GameEvent->ClearRaceResponces();
+  const Ptr<wire::RaceEndResponse>& end = GameEvent->RaceEndResponse();
+  Ptr<wire::Prize> prize =
+      end && end->Awards() ? end->Awards()->UndergroundChallengePrize() : nullptr;
+  const std::optional<int64_t> activation = GameEvent->NextActivationTime();
+  Ptr<::Settings> settings = DependencyInjector::Resolve<::Settings>();
+  const bool activationPassed =
+      activation && settings && *activation < settings->CurrentServerTimestamp();
+  const AfterRace next = NextAfterRace(RaceEventType, GameEvent->State(), IsRaceInterrupted,
+                                       GameEvent->IsRacePrepareResponseValid(), activationPassed,
+                                       !IsPrizeEmpty(prize.get()));
+  switch (next) {
+    case AfterRace::UndergroundOpponents:
+    case AfterRace::PrepareThenUndergroundOpponents:
+      ClearRaceScene({{this, [this, next]() {
+                         if (next == AfterRace::UndergroundOpponents) {
+                           OpenUndergroundOpponents();
+                         } else {
+                           PrepareAgainThen(&GameEventRace::OpenUndergroundOpponents);
+                         }
+                       }}});
+      return;
+    case AfterRace::UndergroundReward:
+      OpenUndergroundReward(prize);
+      return;
+    case AfterRace::CarIntroSeason:
+      OpenCarIntroSeason();
+      return;
+    case AfterRace::PrepareThenCarIntroSeason:
+      PrepareAgainThen(&GameEventRace::OpenCarIntroSeason);
+      return;
+    case AfterRace::TeamResult:
+    case AfterRace::TeamDayResult:
+      // TODO(VMTeamRaceResult), TODO(VMTeamDayRaceResult): the team race result, initialised
+      // with win = the player won and the engine did not stall, the event and both racers'
+      // statistics, loading the lobby when it closes.
+      CloseFadeScreen();
+      LoadLobby();
+      return;
+    case AfterRace::ClearAnswersThenLobby:
+      CloseFadeScreen();
+      GameEvent->ClearRaceResponces();
+      LoadLobby();
+      return;
+    case AfterRace::Lobby:
+      CloseFadeScreen();
+      LoadLobby();
+      return;
   }
+}
+
+void GameEventRace::PrepareAgainThen(void (GameEventRace::*open)()) {
+  UIManager* ui = uiManager.get();
+  if (ui && ui->IsInitialized()) {
+    if (Loading* loading = ui->GetLoading()) loading->ShowDefault();
+  }
+  GameEventManager->PrepareRace(GameEvent, {{this, [this, open]() { (this->*open)(); }}},
+                                {{this, [this](std::exception_ptr) { LoadLobby(); }}});
+}
+
+void GameEventRace::OpenUndergroundOpponents() {
+  // TODO(EventUndergroundOpponentsScreen): the underground's opponents with the player's
+  // statistics, once the race scene is cleared.
+  LoadLobby();
+}
+
+void GameEventRace::OpenUndergroundReward(const Ptr<wire::Prize>& prize) {
+  // TODO(EventUndergroundRewardScreen): the stage prizes and this prize, loading the lobby when
+  // it closes.
+  (void)prize;
+  CloseFadeScreen();
+  LoadLobby();
+}
+
+void GameEventRace::OpenCarIntroSeason() {
+  // TODO(EventCarIntroSeasonScreen): the car introduction's season screen, hiding the loading
+  // overlay once shown.
+  CloseFadeScreen();
   LoadLobby();
 }

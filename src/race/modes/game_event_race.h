@@ -2,10 +2,12 @@
 
 // The drag race of a game event: the event's briefing has prepared it (its answer is kept in
 // the event); the race sends the start through the game-event service, races the opponent of
-// the start answer, sends the end with the player's run and shows the result screens, then
-// leads back to the lobby. A missing preparation or a failed start or end request leaves for
-// the lobby; an end answer that comes after the player left, or after an interruption, is
-// kept by the service but not shown.
+// the start answer, sends the end with the player's run and shows the result screens (a won
+// leaderboard race without the win banner, and with the new place when it moved), then leads
+// where the event goes on: the underground's opponents or reward, the car introduction's
+// season, a team tournament's result, or the lobby. A missing preparation or a failed start or
+// end request leaves for the lobby; an end answer that comes after the player left, or after an
+// interruption, is kept by the service but not shown.
 //
 // Lifetime: the root component of a race scene loaded with this mode.
 
@@ -14,8 +16,9 @@
 class GameEvent;
 class GameEventManager;
 namespace wire {
+class Prize;
 class RaceAwards;
-}
+}  // namespace wire
 
 class GameEventRace : public TwoCarRace {
   REFLECTED;
@@ -46,9 +49,35 @@ class GameEventRace : public TwoCarRace {
   // drawn again from the event. Nothing for other events.
   void MarkTeamTournamentRace();
 
+  // Where the player goes once the result screen closes.
+  enum class AfterRace {
+    Lobby,
+    ClearAnswersThenLobby,
+    UndergroundOpponents,
+    PrepareThenUndergroundOpponents,
+    UndergroundReward,
+    CarIntroSeason,
+    PrepareThenCarIntroSeason,
+    TeamResult,
+    TeamDayResult,
+  };
+  // `activationPassed`: the event's next activation is set and lies before the server's now.
+  // `undergroundPrize`: the end answer's awards carry an underground prize that is not empty.
+  static AfterRace NextAfterRace(wire::EventType type, wire::EventState state, bool interrupted,
+                                 bool prepareValid, bool activationPassed, bool undergroundPrize);
+  // A prize with none of the fields that give the player something.
+  static bool IsPrizeEmpty(const wire::Prize* prize);
+  static bool IsLeaderboardEvent(wire::EventType type);
+  // Leaderboard events go to their result without the win banner.
+  bool HasWinScreen() const override;
+
  protected:
   void OnEndSuccess();
   bool CheckForAwesomeRace();
+  void PrepareAgainThen(void (GameEventRace::*open)());
+  void OpenUndergroundOpponents();
+  void OpenUndergroundReward(const Ptr<wire::Prize>& prize);
+  void OpenCarIntroSeason();
 
   int32_t fundsBefore_ = 0;
   int32_t premiumFundsBefore_ = 0;

@@ -424,7 +424,8 @@ void TwoCarRace::ShowWinAnimation() {
   FullPlayerStatistics* stats = PlayerStatistics.get();
   DragPlayerController* c = PlayerController.get();
   UIManager* ui = uiManager.get();
-  if (!stats || !stats->Winner || (c && c->CheatWin.has_value()) || !ui || !ui->IsInitialized()) {
+  if (!stats || !stats->Winner || !HasWinScreen() || (c && c->CheatWin.has_value()) || !ui ||
+      !ui->IsInitialized()) {
     OpenResultView();
     return;
   }

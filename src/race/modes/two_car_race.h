@@ -74,6 +74,8 @@ class TwoCarRace : public DragRace {
   virtual void InitPlayerController();
   virtual void Countdown();
   virtual void ShowWinAnimation();
+  // Whether a won race shows the win banner before its result.
+  virtual bool HasWinScreen() const { return true; }
   virtual void OpenResultView() {}
   virtual void ShowPrizes(Callback<> onShown);
   virtual void SendEndRace() {}

@@ -7,8 +7,10 @@
 #include "race/modes/game_event_ai_race.h"
 
 #include "../race_scene_fixture.h"
+#include "engine/ui/ui_text.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/screens/awesome_race_controller.h"
 #include "lobby/lobby_screen.h"
 #include "net/requests/response_handler.h"
 #include "offline/races/offline_game_event_manager.h"
@@ -23,6 +25,7 @@
 #include "race/results/race_result_screen.h"
 #include "race/results/race_result_stats.h"
 #include "race/results/race_statistics.h"
+#include "race/screens/win_race_screen_controller.h"
 #include "ui/screens/scene_initializer.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
@@ -32,6 +35,7 @@
 #include "wire/OpponentCar.h"
 #include "wire/OpponentGame.h"
 #include "wire/PlayerCar.h"
+#include "wire/Prize.h"
 #include "wire/RaceAwardResult.h"
 #include "wire/RaceAwards.h"
 #include "wire/RaceDetails.h"
@@ -59,6 +63,7 @@ class ScriptedEvents : public GameEventManager {
   Ptr<wire::RaceDetails> sentDetails;
   bool sentDisqualified = false;
   int ends = 0;
+  int64_t newRank = 0;  // 0: the end answer carries no new leaderboard rank
 
   void StartRace(const Ptr<GameEvent>& event, Callback<> onSuccess, Callback<> onFailure) override {
     if (refuseStart) {
@@ -88,6 +93,7 @@ class ScriptedEvents : public GameEventManager {
     auto end = New<wire::RaceEndResponse>();
     end->SetWin(true);
     end->SetVerifiedRaceTime(details ? details->RaceTime() : 0);
+    if (newRank > 0) end->SetNewRankAfterRace(newRank);
     event->SetRaceEndResponse(end);
     onSuccess.Fire();
   }
@@ -339,6 +345,106 @@ TEST_F(GameEventRaceTest, WithTheSwitchTheOpponentsRunDrivesThePlayersCarToTheLi
   ASSERT_TRUE(race->PlayerController->Finished());
   EXPECT_GE(topGear, 3);
   EXPECT_GT(race->PlayerStatistics->Time, 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the player goes once an event race's result closes, by event type and state.
+TEST(GameEventRaceAfterRace, EachEventTypeLeadsToItsOwnScreen) {
+  using A = GameEventRace::AfterRace;
+  using T = wire::EventType;
+  using S = wire::EventState;
+  struct Case {
+    T type;
+    S state;
+    bool interrupted, prepareValid, activationPassed, prize;
+    A next;
+  };
+  const Case cases[] = {
+      {T::UNDERGROUND_CHALLENGE, S::STARTED, false, true, false, false, A::UndergroundOpponents},
+      {T::UNDERGROUND_CHALLENGE, S::STARTED, false, false, false, true,
+       A::PrepareThenUndergroundOpponents},
+      {T::UNDERGROUND_CHALLENGE, S::COMPLETED, false, true, false, true, A::UndergroundReward},
+      {T::UNDERGROUND_CHALLENGE, S::COMPLETED, false, true, false, false, A::Lobby},
+      {T::CAR_INTRODUCTION, S::STARTED, false, true, false, false, A::CarIntroSeason},
+      {T::CAR_INTRODUCTION, S::STARTED, false, false, false, false, A::PrepareThenCarIntroSeason},
+      {T::CAR_INTRODUCTION, S::STARTED, false, true, true, false, A::Lobby},
+      {T::CAR_INTRODUCTION, S::COMPLETED, false, true, false, false, A::Lobby},
+      {T::TEAM_TOURNAMENT, S::STARTED, false, true, false, false, A::TeamResult},
+      {T::TEAM_TOURNAMENT, S::COMPLETED, false, true, false, false, A::TeamDayResult},
+      {T::TEAM_TOURNAMENT, S::STARTED, true, true, false, false, A::ClearAnswersThenLobby},
+      {T::SHORT_TERM_LEADERBOARD, S::STARTED, false, true, false, true, A::Lobby},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameEventRace::NextAfterRace(c.type, c.state, c.interrupted, c.prepareValid,
+                                           c.activationPassed, c.prize),
+              c.next)
+        << wire::EnumName(c.type) << " " << wire::EnumName(c.state);
+  }
+}
+
+TEST(GameEventRaceAfterRace, APrizeOfOnlyVipPointsOrNothingCountsAsEmpty) {
+  EXPECT_TRUE(GameEventRace::IsPrizeEmpty(nullptr));
+  wire::Prize prize;
+  EXPECT_TRUE(GameEventRace::IsPrizeEmpty(&prize));
+  prize.SetVipPoints(5);
+  EXPECT_TRUE(GameEventRace::IsPrizeEmpty(&prize));
+  prize.SetFunds(0);  // set, even to nothing, is a prize
+  EXPECT_FALSE(GameEventRace::IsPrizeEmpty(&prize));
+  wire::Prize garage;
+  garage.SetGarageSlots(1);
+  EXPECT_FALSE(GameEventRace::IsPrizeEmpty(&garage));
+}
+
+// A won leaderboard race shows no win banner; a new place opens the congratulation, which
+// holds the input for two seconds and hands over to the result. The weekly leader, or a win
+// that keeps the place, goes straight to the result.
+TEST_F(GameEventRaceTest, ALeaderboardWinToANewPlaceShowsThePlaceThenTheResult) {
+  struct Case {
+    int64_t before, after;
+    bool popup;
+  };
+  for (Case c : {Case{5, 3, true}, Case{1, 1, false}, Case{4, 4, false},
+                 Case{::GameEvent::kNoRank, 12, true}}) {
+    SCOPED_TRACE(c.before);
+    auto record = New<wire::Event>();
+    record->SetId(-11);
+    record->SetType(wire::EventType::SHORT_TERM_LEADERBOARD);
+    record->SetState(wire::EventState::STARTED);
+    auto event = New<GameEvent>(record);
+    event->WeeklyLeaderboardRank = c.before;
+    DependencyInjector::Resolve<Settings>()->Profile()->PlayerCars->CurrentCar()->SetEvents(
+        {event});
+    SetLastPlayed(static_cast<int32_t>(wire::EventType::SHORT_TERM_LEADERBOARD));
+    events_->newRank = c.after;
+    GameEventRace* race = LoadRace<GameEventRace>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(UntilInControl(race));
+    bool sawBanner = false, sawPopup = false, inputHeld = false;
+    DriveByKeys(race, [&] { return race->ResultShown(); });
+    RaceResultScreen* screen = nullptr;
+    ASSERT_TRUE(Until([&] {
+      sawBanner = sawBanner || Ui().DoesScreenExist<WinRaceScreenController>();
+      if (auto* popup = Ui().GetScreen<AwesomeRaceController>(); popup && popup->Shown()) {
+        sawPopup = true;
+        inputHeld = inputHeld || !Ui().IsInputEnabled();
+        EXPECT_NE(popup->messageFirstLabel->Text().find(std::to_string(c.after)),
+                  std::string::npos);
+      }
+      screen = Ui().GetScreen<RaceResultScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    EXPECT_TRUE(race->PlayerStatistics->Winner);
+    EXPECT_FALSE(sawBanner);
+    EXPECT_EQ(sawPopup, c.popup);
+    EXPECT_EQ(inputHeld, c.popup);
+    EXPECT_FALSE(Ui().DoesScreenExist<AwesomeRaceController>());
+    screen->OnContinue();
+    ASSERT_TRUE(UntilLobby());
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
 }
 
 }  // namespace
