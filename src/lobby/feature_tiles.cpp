@@ -22,6 +22,7 @@
 #include "ui/text/localization_extensions.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "wire/Config.h"
 #include "wire/CrateConfig.h"
 #include "wire/CrewSpeciality.h"
@@ -162,8 +163,7 @@ void MechanicTile::UpdateTile() {
 
 void MechanicTile::OpenTile() {
   if (IsAvailable()) {
-    // TODO(MechanicScreen): the crew mechanic.
-    LobbyTile::OpenScreenByName("MechanicScreen");
+    MechanicScreen::Launch();
   } else if (tickersManager && settings) {
     tickersManager->ShowLocalizedMessage(LocalizationExtensions::LocalizeUnlockMessage(
         *settings, MechanicUnlockTickerLabel, wire::UnlockableContent::CREW_MECHANIC));

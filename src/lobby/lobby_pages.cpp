@@ -45,6 +45,7 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/inventory/vm_inventory.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/upgrades_helper.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -585,10 +586,7 @@ void LobbyPageGarage::InitPageInternal() {
     storage->OnEnabledTileClick = {
         {this, [] { VMInventory::Open(VMInventory::MarketTab::Storage); }}};
   if (LobbyTile* mech = mechanicTile.get()) {
-    mech->OnEnabledTileClick = {{this, [] {
-                                   // TODO(MechanicScreen): the crew mechanic's screen.
-                                   LobbyTile::OpenScreenByName("MechanicScreen");
-                                 }}};
+    mech->OnEnabledTileClick = {{this, [] { MechanicScreen::Launch(); }}};
     mech->OnDisabledTileClick = {{this, &LobbyPageGarage::OnMechanicLockedPressed}};
   }
   SaveLockedTiles();

@@ -35,6 +35,7 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/widgets/timer.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/Career.h"
 #include "wire/CrewMember.h"
@@ -277,8 +278,7 @@ void LobbyCrewPanel::CrewPromoter() {
 void LobbyCrewPanel::CrewMechanic() {
   if (CheckUnlocked(wire::CrewSpeciality::MECHANIC, "labelMechanicUnlockTicker",
                     wire::UnlockableContent::CREW_MECHANIC)) {
-    // TODO(MechanicScreen): the mechanic's screen.
-    LobbyTile::OpenScreenByName("MechanicScreen");
+    MechanicScreen::Launch();
   }
 }
 

@@ -29,6 +29,7 @@
 #include "wire/ClanRank.h"
 #include "wire/Config.h"
 #include "wire/Consumable.h"
+#include "wire/CrewMechanicConfig.h"
 #include "wire/CrewRacerConfig.h"
 #include "wire/CrewRacerWorkConfig.h"
 #include "wire/CrewRacerWorkType.h"
@@ -191,6 +192,11 @@ void OfflineModeManager::InitConfig() {
   auto racerConfig = New<wire::CrewRacerConfig>();
   racerConfig->SetWorksConfig(racerWorks);
   record->SetRacerConfig(racerConfig);
+
+  // Offline the mechanic draws random blueprints too.
+  auto mechanicConfig = New<wire::CrewMechanicConfig>();
+  mechanicConfig->SetIsRandomBlueprintAvailable(true);
+  record->SetMechanicConfig(mechanicConfig);
 
   auto rumble = New<wire::RumbleConfig>();
   rumble->SetStatusRefreshIntervalInMillis(3000);

@@ -86,6 +86,10 @@ void OfflineMechanicManager::CreateNewBlueprint(
   auto response = New<wire::CrewMechanicCreateBlueprintResponse>();
   auto items = New<List<Ptr<wire::InventoryItem>>>();
   if (car) items->Add(offlineModeManager->CreateBlueprintInventoryItem(*car));
+  // The new blueprint goes to storage, as the server's profile in the answer would have it.
+  auto& profile = *settings->Profile()->Thrift();
+  if (!profile.InventoryItems()) profile.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  for (const auto& item : *items) profile.InventoryItems()->Add(item);
   response->SetInventoryItems(items);
   Cooldown(30, true);
   onSuccess.Fire(response);
@@ -93,6 +97,11 @@ void OfflineMechanicManager::CreateNewBlueprint(
 
 void OfflineMechanicManager::ResetCooldown(
     Callback<Ptr<wire::CrewMechanicResetCooldownResponse>> onSuccess, Callback<Failure>) {
+  // The server takes the price of the hours left, as the funds check showed it.
+  if (Ptr<wire::Price> price = ResetCooldownPrice()) {
+    auto& profile = *settings->Profile()->Thrift();
+    profile.SetPremiumFunds(std::max(0, profile.PremiumFunds() - price->PremiumAmount()));
+  }
   const auto& crew = settings->Profile()->Thrift()->Crew();
   if (auto member = crew ? crew->Get(wire::CrewSpeciality::MECHANIC) : nullptr)
     member->SetCooldownInSeconds(0);

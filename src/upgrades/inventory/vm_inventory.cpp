@@ -26,6 +26,7 @@
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/inventory/inventory_list.h"
+#include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "wire/Car.h"
@@ -815,9 +816,8 @@ void VMInventory::SaleCancelAuction() {
 void VMInventory::StorageApplyImprover() {
   Ptr<InventoryItemModel> model = SelectedItemModel();
   if (selectedTab_ != Tab::Storage || Loading() || !model) return;
-  // TODO(MechanicScreen): open the crew mechanic and refresh the storage from the first entry
-  // when it closes.
-  if (tickersManager) tickersManager->ShowMessage("labelInventoryMechanicSoon");
+  // The storage shows what the mechanic's work left once he is done.
+  MechanicScreen::Launch({{this, [this] { RefreshStorageList(0); }}});
 }
 
 void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {

@@ -1,0 +1,242 @@
+#include "automation/scenarios/ui_test_mechanic.h"
+
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/offline_mode_manager.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/layout/flip_page.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "ui/widgets/ticker.h"
+#include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_screen.h"
+#include "upgrades/mechanic/mechanic_welcome_state.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "upgrades/model/mechanic_manager.h"
+#include "wire/CrewMechanicCreateBlueprintResponse.h"
+#include "wire/InventoryItem.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/WildCard.h"
+
+REFLECT(UITestMechanic, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestMechanic)
+UI_SET_UP(UITestMechanic, Init)
+UI_TEST(UITestMechanic, CreateBlueprintWithWildCard)
+UI_TEST(UITestMechanic, CreateRandomBlueprint)
+UI_TEST(UITestMechanic, BackWalksTheCreatePages)
+UI_TEST(UITestMechanic, LockedWorksExplainThemselves)
+UI_TEST(UITestMechanic, RestEndsForPremium)
+
+namespace {
+
+constexpr const char* kWorks = "Screen-Mechanic/Content/Main/Works";
+constexpr const char* kButtons =
+    "Content/Point-ControlPanel/Element-MechanicScreen-ControlPanel(Clone)/Buttons";
+
+Ptr<Profile> ActiveProfile() {
+  return DependencyInjector::Resolve<Settings>()->Profile();
+}
+
+std::string Button(const std::string& name) {
+  return std::string(kButtons) + "/" + name;
+}
+
+// The create pages have stopped turning.
+Ptr<WaitCondition> PagesStill() {
+  return New<Predicate>("PagesStill", [] {
+    auto* ui = DependencyInjector::Resolve<UIManager>().get();
+    auto* screen = ui->GetScreen<MechanicScreen>();
+    auto* create = screen ? screen->CreateBlueprint() : nullptr;
+    return create && create->FlipPage() && !create->FlipPage()->Animating;
+  });
+}
+
+MechanicScreen* Screen() {
+  return DependencyInjector::Resolve<UIManager>()->GetScreen<MechanicScreen>();
+}
+
+// The button at the path is shown and takes presses.
+Ptr<WaitCondition> Pressable(const std::string& path) {
+  return New<Predicate>("Pressable(" + path + ")", [path] {
+    SceneObject* o = FindActiveObject(path);
+    auto* b = o ? o->GetComponent<UiButton>() : nullptr;
+    return b && b->Interactable();
+  });
+}
+
+Ptr<WaitCondition> TickerSays(const std::string& key) {
+  return New<Predicate>("Ticker(" + key + ")", [key] {
+    Ticker* t = DependencyInjector::Resolve<UIManager>()->GetTicker();
+    if (!t || t->GetState() == Ticker::State::Closed) return false;
+    for (UiText* label : t->GameObject()->GetComponentsInChildren<UiText>())
+      if (label->Text() == Localize(key)) return true;
+    return false;
+  });
+}
+
+}  // namespace
+
+int UITestMechanic::CountBlueprints() const {
+  int n = 0;
+  if (const auto& items = ActiveProfile()->Thrift()->InventoryItems())
+    for (const auto& item : *items) n += item && item->UpgradeBlueprint() ? 1 : 0;
+  return n;
+}
+
+int UITestMechanic::CountWildCards() const {
+  int n = 0;
+  if (const auto& items = ActiveProfile()->Thrift()->InventoryItems())
+    for (const auto& item : *items) n += item && item->WildCard() ? 1 : 0;
+  return n;
+}
+
+Routine UITestMechanic::Init() {
+  co_await UITestGenericFunctions::Init();
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  const Ptr<Profile>& profile = ActiveProfile();
+  profile->PlayerCars = New<PlayerCars>(DependencyInjector::Resolve<Settings>()->Cars());
+  firstCar = offline->CreatePlayerCar(Ptr<Cars::Car>());
+  secondCar = offline->CreatePlayerCar(Ptr<Cars::Car>());
+  profile->PlayerCars->Add(firstCar);
+  profile->PlayerCars->Add(secondCar);
+  profile->PlayerCars->SetCurrentCar(firstCar);
+  profile->Thrift()->SetInventoryItems(
+      offline->CreateWildCards({wire::WildCardType::BLUEPRINT_YELLOW}));
+  profile->Thrift()->SetPremiumFunds(100);
+  offline->AvailableMechanic();
+}
+
+Routine UITestMechanic::OpenMechanic() {
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await Press("Grid/Tile-Mechanic");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await WaitFor(Pressable(std::string(kWorks) + "/Button-CreateNew"));
+}
+
+Routine UITestMechanic::CreateBlueprintWithWildCard() {
+  co_await OpenMechanic();
+  const int blueprints = CountBlueprints();
+  co_await Press(std::string(kWorks) + "/Button-CreateNew");
+  co_await WaitFor(Pressable(Button("Button-UseWildCard")));
+  co_await Press(Button("Button-UseWildCard"));
+  // The only colour the player owns is chosen for him.
+  co_await WaitFor(Pressable(Button("Button-Next")));
+  MechanicScreenCreateBlueprint* create = Screen()->CreateBlueprint();
+  Check(create && create->Selected().WildCard == wire::WildCardType::BLUEPRINT_YELLOW,
+        "the yellow wild card is chosen");
+  co_await WaitFor(PagesStill());
+  co_await Press(Button("Button-Next"));
+  co_await Press("Categories/Category-ENGINE");
+  co_await WaitFor(Pressable(Button("Button-Next")));
+  co_await WaitFor(PagesStill());
+  co_await Press(Button("Button-Next"));
+  co_await Press("Units/Unit-1");
+  co_await WaitFor(Pressable(Button("Button-Next")));
+  co_await WaitFor(PagesStill());
+  co_await Press(Button("Button-Next"));
+  co_await WaitFor(Pressable(Button("Button-Claim")));
+  Check(CountBlueprints() == blueprints + 1, "the new blueprint is in storage");
+  Check(CountWildCards() == 0, "the wild card is spent");
+  bool found = false;
+  if (const auto& items = ActiveProfile()->Thrift()->InventoryItems())
+    for (const auto& item : *items)
+      if (const auto& bp = item ? item->UpgradeBlueprint() : nullptr)
+        found = found || (bp->Category() == wire::UpgradeCategory::ENGINE &&
+                          bp->Unit() == wire::UpgradeUnit::UNIT_1 && bp->PlusPoints() == 2);
+  Check(found, "the blueprint is the engine's first unit with two plus points");
+  co_await Press(Button("Button-Claim"));
+  co_await WaitFor(New<ObjectDisappeared>(Button("Button-Claim")));
+  co_await WaitFor(New<ObjectAppeared>(std::string(kWorks) + "/Button-CreateNew"));
+  Check(!Screen()->CreateBlueprint() && !Screen()->ControlPanel(),
+        "the state and its panel are gone");
+}
+
+Routine UITestMechanic::CreateRandomBlueprint() {
+  co_await OpenMechanic();
+  const int blueprints = CountBlueprints();
+  co_await Press(std::string(kWorks) + "/Button-CreateNew");
+  co_await Press(Button("Button-CreateRandom"));
+  co_await WaitFor(Pressable(Button("Button-Claim")));
+  Check(CountBlueprints() == blueprints + 1, "the drawn blueprint is in storage");
+  Check(CountWildCards() == 1, "no wild card is spent");
+  co_await Press(Button("Button-Claim"));
+  // He rests after his work.
+  co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));
+  Check(DependencyInjector::Resolve<MechanicManager>()->InCooldown(), "the mechanic rests");
+}
+
+Routine UITestMechanic::BackWalksTheCreatePages() {
+  co_await OpenMechanic();
+  co_await Press(std::string(kWorks) + "/Button-CreateNew");
+  co_await Press(Button("Button-UseWildCard"));
+  co_await WaitFor(Pressable(Button("Button-Next")));
+  co_await WaitFor(PagesStill());
+  co_await Press(Button("Button-Next"));
+  co_await WaitFor(New<ObjectAppeared>("Categories/Category-ENGINE"));
+  co_await WaitFor(PagesStill());
+  co_await PressBack();
+  co_await WaitFor(PagesStill());
+  co_await WaitFor(New<ObjectAppeared>("Colours/Yellow"));
+  co_await WaitFor(PagesStill());
+  co_await PressBack();
+  co_await WaitFor(Pressable(Button("Button-UseWildCard")));
+  Check(!Screen()->CreateBlueprint()->Selected().WildCard,
+        "going back to the start forgets the colour");
+  co_await WaitFor(PagesStill());
+  co_await PressBack();
+  co_await WaitFor(New<ObjectAppeared>(std::string(kWorks) + "/Button-CreateNew"));
+  Check(!Screen()->CreateBlueprint(), "the create state is gone");
+  co_await PressBack();
+  co_await WaitScreenDisappeared<MechanicScreen>();
+}
+
+Routine UITestMechanic::LockedWorksExplainThemselves() {
+  co_await OpenMechanic();
+  // Nothing to improve: no blueprint meets an improver.
+  co_await Press(std::string(kWorks) + "/Button-Manage");
+  co_await WaitFor(TickerSays("labelCrewMechanic_ManageBlueprintLocked_Ticker"));
+  Check(Screen() && !Screen()->Busy(), "the manage state does not open");
+  // Two cars and the racer idle: trading one is allowed.
+  co_await WaitFor(Pressable(std::string(kWorks) + "/Button-TradeCar"));
+  ActiveProfile()->PlayerCars->RemoveCar(secondCar->Id());
+  Screen()
+      ->GameObject()
+      ->GetComponentInChildren<MechanicScreenWelcomeState>()
+      ->UpdateWelcomeScreen();
+  co_await WaitFor(New<Predicate>("trade car locked", [] {
+    SceneObject* o = FindActiveObject(std::string(kWorks) + "/Button-TradeCar");
+    auto* b = o ? o->GetComponent<UiButton>() : nullptr;
+    return b && !b->Interactable();
+  }));
+  co_await Press(FindActiveObject(std::string(kWorks) + "/Button-TradeCar"));
+  co_await WaitFor(TickerSays("labelCrewMechanic_TradeCarLocked_Ticker"));
+}
+
+Routine UITestMechanic::RestEndsForPremium() {
+  DependencyInjector::Resolve<OfflineModeManager>()->CooldownMechanic(5400);
+  co_await LoadScene(SceneName::Lobby);
+  co_await WaitScreenAppeared<LobbyScreen>();
+  co_await Press("Navigation/NavigationButtons/Button-2");
+  co_await Press("Grid/Tile-Mechanic");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await WaitFor(New<ObjectAppeared>("Screen-Mechanic/Content/Cooldown/Rest"));
+  // An hour and a half left costs two hours.
+  co_await WaitFor(New<Predicate>("price", [] {
+    SceneObject* o = FindActiveObject("Cooldown/Rest/Buttons/Button-Reset/Label");
+    auto* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t && t->Text() == "№20";
+  }));
+  co_await Press("Cooldown/Rest/Buttons/Button-Reset");
+  co_await WaitFor(Pressable(std::string(kWorks) + "/Button-CreateNew"));
+  Check(ActiveProfile()->Thrift()->PremiumFunds() == 80, "the rest is paid in premium funds");
+}

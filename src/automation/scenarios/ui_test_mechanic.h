@@ -1,0 +1,26 @@
+// Scenarios of the crew mechanic, opened from the lobby's garage page over an offline garage of
+// two cars: a blueprint made from a wild card and claimed, one drawn at random, the back key
+// walking the create pages, the locked works' tickers, and the rest that follows his work.
+#pragma once
+
+#include "automation/ui_test_generic_functions.h"
+
+class PlayerCar;
+
+class UITestMechanic : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine CreateBlueprintWithWildCard();
+  Routine CreateRandomBlueprint();
+  Routine BackWalksTheCreatePages();
+  Routine LockedWorksExplainThemselves();
+  Routine RestEndsForPremium();
+
+ protected:
+  Routine OpenMechanic();
+  int CountBlueprints() const;
+  int CountWildCards() const;
+  Ptr<PlayerCar> firstCar, secondCar;
+};

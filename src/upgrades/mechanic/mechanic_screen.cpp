@@ -1,0 +1,175 @@
+#include "upgrades/mechanic/mechanic_screen.h"
+
+#include "engine/runtime/scene_object.h"
+#include "player/settings.h"
+#include "ui/layout/flip_page.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/cards/blueprint_big.h"
+#include "upgrades/mechanic/mechanic_control_panel.h"
+#include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_welcome_state.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "wire/CrewMechanicCreateBlueprintResponse.h"
+#include "wire/InventoryItem.h"
+
+namespace {
+constexpr int kTransitionFrames = 600;
+}  // namespace
+
+REFLECT(MechanicScreen, ScreenController, FIELD(animator), FIELD(welcomeState), FIELD(statusBar),
+        FIELD(createPrefab), FIELD(managePrefab), FIELD(controlPanelPrefab), FIELD(tradeCarPrefab),
+        FIELD(createBlueprintRoot), FIELD(manageBlueprintRoot), FIELD(controlPanelRoot),
+        FIELD(tradeCarRoot));
+
+void MechanicScreen::Launch(Callback<> onClosed) {
+  if (!DependencyInjector::Has<UIManager>()) {
+    onClosed.Fire();
+    return;
+  }
+  auto ui = DependencyInjector::Resolve<UIManager>();
+  if (auto* active = dynamic_cast<MechanicScreen*>(ui->ActiveScreen())) {
+    if (onClosed) active->OnClosed += {active, [onClosed] { onClosed.Fire(); }};
+    return;
+  }
+  auto* screen = ui->Open<MechanicScreen>();
+  if (!screen) {
+    onClosed.Fire();
+    return;
+  }
+  if (onClosed) screen->OnClosed += {screen, [onClosed] { onClosed.Fire(); }};
+}
+
+MechanicScreen::UITestSubjects MechanicScreen::UITest() const {
+  return {animator.get()};
+}
+MechanicScreenCreateBlueprint* MechanicScreen::CreateBlueprint() const {
+  return createBlueprint_.get();
+}
+MechanicScreenControlPanel* MechanicScreen::ControlPanel() const {
+  return controlPanel_.get();
+}
+
+void MechanicScreen::OnAwake() {
+  // The longest breadcrumb a state shows has four parts.
+  if (MechanicScreenStatusBar* bar = statusBar.get()) bar->Init(4);
+  inventory_ = MechanicInventory::BuildArgs(*settings);
+  if (MechanicScreenWelcomeState* page = welcomeState.get()) {
+    page->Init(inventory_, animator.get());
+    page->OnCreateBp += {this, &MechanicScreen::StartCreate};
+    page->OnManageBp += {this, &MechanicScreen::StartManage};
+    page->OnTradeCar += {this, &MechanicScreen::StartTradeCar};
+  }
+}
+
+void MechanicScreen::ReleaseLock() {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+}
+
+void MechanicScreen::OnClose() {
+  ReleaseLock();
+}
+
+bool MechanicScreen::MakeControlPanel() {
+  Ptr<SceneObject> panel =
+      assetManager->InstantiatePrefab(controlPanelPrefab, controlPanelRoot.get(), false);
+  if (panel) panel->SetName("Element-MechanicScreen-ControlPanel(Clone)");
+  controlPanel_ = panel ? panel->GetComponent<MechanicScreenControlPanel>() : nullptr;
+  return controlPanel_ != nullptr;
+}
+
+Routine MechanicScreen::LoadCreateBlueprint() {
+  if (busy_ || createBlueprint_) co_return;
+  busy_ = true;
+  ReleaseLock();
+  lock_ = uiManager->LockInput();
+  MakeControlPanel();
+  co_await NextFrame{};
+  Ptr<SceneObject> state =
+      assetManager->InstantiatePrefab(createPrefab, createBlueprintRoot.get(), false);
+  if (state) state->SetName("Element-MechanicScreen-Create(Clone)");
+  createBlueprint_ = state ? state->GetComponent<MechanicScreenCreateBlueprint>() : nullptr;
+  if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
+    create->Init(animator.get(), controlPanel_.get(), inventory_, statusBar.get());
+    create->OnStateOver += {this, &MechanicScreen::OnCreateBpOver};
+  }
+  co_await RunTransition("CreateNew");
+  if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
+  ReleaseLock();
+  busy_ = false;
+}
+
+Routine MechanicScreen::LoadManageBlueprint() {
+  // TODO(MechanicScreenManageBlueprints): open the manage state under manageBlueprintRoot with
+  // the control panel, wait for its Load and play "Manage".
+  co_return;
+}
+
+Routine MechanicScreen::LoadTradeCar() {
+  // TODO(MechanicScreenTradeCar): open the trade-car state under tradeCarRoot and play
+  // "TradeCar".
+  co_return;
+}
+
+Routine MechanicScreen::RunTransition(std::string state) {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  Planimator* a = animator.get();
+  if (!a) co_return;
+  bool done = false;
+  a->Play(state, {{this, [&done] { done = true; }}});
+  // A transition cut short by another play never calls back; it must not hold the screen.
+  for (int frames = 0; !done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
+}
+
+Routine MechanicScreen::ReturnToWelcomeState(Ref<SceneObject> state) {
+  busy_ = true;
+  inventory_ = MechanicInventory::BuildArgs(*settings);
+  MechanicScreenWelcomeState* page = welcomeState.get();
+  if (page) page->SetInventory(inventory_);
+  co_await NextFrame{};
+  co_await NextFrame{};
+  if ((page = welcomeState.get())) page->EnableMainScreen(true);
+  co_await NextFrame{};
+  bool done = false;
+  auto finish = [this, state, &done] {
+    if (SceneObject* o = state.get()) Destroy(o);
+    if (MechanicScreenControlPanel* panel = controlPanel_.get()) Destroy(panel->GameObject());
+    controlPanel_ = nullptr;
+    createBlueprint_ = nullptr;
+    done = true;
+  };
+  if ((page = welcomeState.get()) && animator && animator->GameObject()->ActiveInHierarchy())
+    page->UpdateWelcomeScreen({{this, finish}});
+  else
+    finish();
+  for (int frames = 0; !done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
+  if (!done) finish();
+  busy_ = false;
+}
+
+void MechanicScreen::OnCreateBpOver() {
+  MechanicScreenCreateBlueprint* create = createBlueprint_.get();
+  StartRoutine(ReturnToWelcomeState(create ? create->GameObject() : nullptr));
+}
+
+void MechanicScreen::OnManageStateOver() {
+  // TODO(MechanicScreenManageBlueprints): return with the manage state's object.
+  StartRoutine(ReturnToWelcomeState(nullptr));
+}
+
+void MechanicScreen::OnTradeCarOver() {
+  // TODO(MechanicScreenTradeCar): return with the trade-car state's object.
+  StartRoutine(ReturnToWelcomeState(nullptr));
+}
+
+void MechanicScreen::OnBackPressed() {
+  if (busy_) return;
+  if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
+    if (!create->OverrideBack()) StartRoutine(ReturnToWelcomeState(create->GameObject()));
+    return;
+  }
+  ScreenController::OnBackPressed();
+}

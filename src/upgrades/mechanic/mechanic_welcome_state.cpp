@@ -1,0 +1,190 @@
+#include "upgrades/mechanic/mechanic_welcome_state.h"
+
+#include "core/application_event_dispatcher.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "player/cross_session_data.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/video_offers_manager.h"
+#include "shop/funds/price_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/screen_controller.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/date_utils.h"
+#include "ui/ui_extensions.h"
+#include "ui/widgets/planimator.h"
+#include "upgrades/crew/crew_manager.h"
+#include "upgrades/model/mechanic_inventory.h"
+#include "upgrades/model/mechanic_manager.h"
+#include "wire/CrewMechanicResetCooldownResponse.h"
+#include "wire/InventoryItem.h"
+#include "wire/Price.h"
+#include "wire/VideoOfferOrderConfirmResponse.h"
+#include "wire/VideoOfferType.h"
+#include "wire/VideoOfferTypeConfig.h"
+
+REFLECT(MechanicScreenWelcomeState, Component, FIELD(mainPointRoot), FIELD(cooldownRoot),
+        FIELD(createNewBtn), FIELD(manageBtn), FIELD(tradeCarBtn), FIELD(cooldownBtn),
+        FIELD(cooldownTimeTxt), FIELD(cooldownResetPriceTxt),
+        OPTIONAL(videoAdAccelerateCooldownBtn), OPTIONAL(videAdText), METHOD(OnResetCooldownClick),
+        METHOD(OnVideoAdClick));
+
+void MechanicScreenWelcomeState::Awake() {
+  appEvents->OnResume += {this, &MechanicScreenWelcomeState::OnResume};
+}
+
+void MechanicScreenWelcomeState::OnDestroy() {
+  if (appEvents) appEvents->OnResume -= {this, &MechanicScreenWelcomeState::OnResume};
+}
+
+void MechanicScreenWelcomeState::OnResume() {
+  if (SceneObject* main = mainPointRoot.get(); main && main->ActiveSelf()) UpdateWelcomeScreen();
+}
+
+bool MechanicScreenWelcomeState::ManageAvailable() const {
+  return inventory_ && inventory_->BlueprintsWithAvailableImprover() &&
+         inventory_->BlueprintsWithAvailableImprover()->Count() > 0;
+}
+
+bool MechanicScreenWelcomeState::TradeCarAvailable() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  const int32_t cars = profile && profile->PlayerCars ? profile->PlayerCars->Count() : 0;
+  return cars > 2 || (cars == 2 && crewManager->CrewRacerActiveCarId() == 0);
+}
+
+void MechanicScreenWelcomeState::Init(const Ptr<MechanicInventory>& inventory,
+                                      Planimator* animator) {
+  inventory_ = inventory;
+  animator_ = animator;
+  if (animator) animator->Sample01(mechanicManager->InCooldown() ? "Cooldown" : "Main", 0);
+  UpdateWelcomeScreen();
+  if (UiButton* b = createNewBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnCreateClicked}});
+  if (UiButton* b = manageBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnManageClicked}});
+  if (UiButton* b = tradeCarBtn.get())
+    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnTradeCarClicked}});
+}
+
+void MechanicScreenWelcomeState::OnCreateClicked() {
+  UiButton* b = createNewBtn.get();
+  if (!mechanicManager->InCooldown() && b && b->Interactable()) OnCreateBp.Fire();
+}
+
+void MechanicScreenWelcomeState::OnManageClicked() {
+  if (mechanicManager->InCooldown()) return;
+  UiButton* b = manageBtn.get();
+  if (!ManageAvailable()) {
+    tickerManager->ShowMessage("labelCrewMechanic_ManageBlueprintLocked_Ticker");
+    return;
+  }
+  if (b && b->Interactable()) OnManageBp.Fire();
+}
+
+void MechanicScreenWelcomeState::OnTradeCarClicked() {
+  if (mechanicManager->InCooldown()) return;
+  UiButton* b = tradeCarBtn.get();
+  if (!TradeCarAvailable()) {
+    tickerManager->ShowMessage("labelCrewMechanic_TradeCarLocked_Ticker");
+    return;
+  }
+  if (b && b->Interactable()) OnTradeCar.Fire();
+}
+
+void MechanicScreenWelcomeState::UpdateWelcomeScreen(Callback<> onDone) {
+  const bool cooldown = mechanicManager->InCooldown();
+  cooldownEnd_ = cooldown ? Time::time() + mechanicManager->CooldownTimeLeftSec() : -1;
+  nextTimerUpd_ = 0;
+  const char* state = cooldown ? "Cooldown" : "Main";
+  if (Planimator* a = animator_.get(); a && a->GameObject()->ActiveInHierarchy()) {
+    a->Play(state, {{this, [this, cooldown, onDone] {
+                       RefreshButtons(!cooldown);
+                       if (onDone) onDone.Fire();
+                     }}});
+  }
+  if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
+    profile->CrossSessionData->SetMechanicScheduleIconNotification(cooldown);
+}
+
+void MechanicScreenWelcomeState::RefreshButtons(bool available) {
+  if (UiButton* b = createNewBtn.get()) b->SetInteractable(available);
+  if (UiButton* b = manageBtn.get()) b->SetInteractable(available && ManageAvailable());
+  if (UiButton* b = tradeCarBtn.get()) b->SetInteractable(available && TradeCarAvailable());
+  bool video = false;
+  if (!available && videoOffersManager->IsActive(wire::VideoOfferType::SPEED_UP_MECHANIC)) {
+    video = true;
+    if (UiText* t = videAdText.get()) {
+      Ptr<wire::VideoOfferTypeConfig> config =
+          videoOffersManager->GetVideoOfferConfigByType(wire::VideoOfferType::SPEED_UP_MECHANIC);
+      t->SetText(DateUtils::FormatTime(config ? config->SpeedUpTimeInSeconds() : 0,
+                                       DateUtils::TimeFormat::TwoNumbersOnly, false));
+    }
+  }
+  if (UiButton* b = videoAdAccelerateCooldownBtn.get()) b->GameObject()->SetActive(video);
+  // Keys and the pad start on the first work the player can take, else on ending the rest.
+  std::vector<UiSelectable*> candidates;
+  for (UiButton* b : {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get(), cooldownBtn.get()})
+    if (b && b->GameObject()->ActiveInHierarchy() && b->Interactable()) {
+      candidates.push_back(b);
+      break;
+    }
+  if (ScreenController* screen = uiManager->ActiveScreen(); screen && !candidates.empty())
+    screen->UpdateGamepadSelected(candidates);
+}
+
+void MechanicScreenWelcomeState::Update() {
+  const double now = Time::time();
+  if (mechanicManager->InCooldown() && now >= nextTimerUpd_) {
+    if (UiText* t = cooldownTimeTxt.get())
+      t->SetText(DateUtils::FormatTime(mechanicManager->CooldownTimeLeftSec(),
+                                       DateUtils::TimeFormat::DHMS, false));
+    if (UiText* t = cooldownResetPriceTxt.get()) {
+      Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
+      t->SetText("№" + std::to_string(price ? price->PremiumAmount() : 0));
+    }
+    nextTimerUpd_ = now + 1;
+  }
+  if (cooldownEnd_ > 0 && now > cooldownEnd_) UpdateWelcomeScreen();
+}
+
+void MechanicScreenWelcomeState::OnResetCooldownClick() {
+  Ptr<wire::Price> price = mechanicManager->ResetCooldownPrice();
+  priceManager->CheckFunds(
+      price,
+      {{this,
+        [this] {
+          mechanicManager->ResetCooldown(
+              {{this,
+                [this](const Ptr<wire::CrewMechanicResetCooldownResponse>&) {
+                  StartRoutine(RefreshAfterDelay());
+                }}},
+              {{this, [this](Failure) { StartRoutine(RefreshAfterDelay()); }}});
+        }}},
+      {}, false, false);
+}
+
+void MechanicScreenWelcomeState::OnVideoAdClick() {
+  videoOffersManager->Activate(
+      wire::VideoOfferType::SPEED_UP_MECHANIC,
+      {{this, [this](const auto&) { StartRoutine(RefreshAfterDelay()); }}});
+}
+
+Routine MechanicScreenWelcomeState::RefreshAfterDelay() {
+  co_await NextFrame{};
+  co_await NextFrame{};
+  UpdateWelcomeScreen();
+}
+
+void MechanicScreenWelcomeState::EnableMainScreen(bool enable) {
+  if (SceneObject* o = mainPointRoot.get()) o->SetActive(enable);
+  if (SceneObject* o = cooldownRoot.get()) o->SetActive(enable);
+}
+
+MechanicScreenWelcomeState::TestSubjects MechanicScreenWelcomeState::UITest() const {
+  return {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get()};
+}
