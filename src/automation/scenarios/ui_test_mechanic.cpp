@@ -155,10 +155,10 @@ Routine UITestMechanic::CreateBlueprintWithWildCard() {
                           bp->Unit() == wire::UpgradeUnit::UNIT_1 && bp->PlusPoints() == 2);
   Check(found, "the blueprint is the engine's first unit with two plus points");
   co_await Press(Button("Button-Claim"));
-  co_await WaitFor(New<ObjectDisappeared>(Button("Button-Claim")));
+  co_await WaitFor(New<Predicate>("state and panel gone", [] {
+    return !Screen()->CreateBlueprint() && !Screen()->ControlPanel();
+  }));
   co_await WaitFor(New<ObjectAppeared>(std::string(kWorks) + "/Button-CreateNew"));
-  Check(!Screen()->CreateBlueprint() && !Screen()->ControlPanel(),
-        "the state and its panel are gone");
 }
 
 Routine UITestMechanic::CreateRandomBlueprint() {
@@ -194,8 +194,9 @@ Routine UITestMechanic::BackWalksTheCreatePages() {
         "going back to the start forgets the colour");
   co_await WaitFor(PagesStill());
   co_await PressBack();
+  co_await WaitFor(
+      New<Predicate>("create state gone", [] { return !Screen()->CreateBlueprint(); }));
   co_await WaitFor(New<ObjectAppeared>(std::string(kWorks) + "/Button-CreateNew"));
-  Check(!Screen()->CreateBlueprint(), "the create state is gone");
   co_await PressBack();
   co_await WaitScreenDisappeared<MechanicScreen>();
 }
