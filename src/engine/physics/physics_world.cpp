@@ -261,6 +261,12 @@ void PhysicsWorld::RebuildBody(Impl& impl, Rigidbody& rb, const glm::vec3& gravi
   SceneObject* object = rb.GameObject();
   glm::vec3 position = object->Position();
   glm::quat rotation = object->Rotation();
+  // A body rebuilt while its object shows the pose interpolated for the frame keeps its pose of
+  // the last step: the frame's pose would make the simulation depend on the frame rate.
+  if (s.body && object->TransformVersion() == s.writtenVersion) {
+    position = s.currentPosition;
+    rotation = s.currentRotation;
+  }
   glm::vec3 velocity = s.velocity, angular = s.angularVelocity;
   if (s.body) {
     velocity = ToGlm(s.body->getLinearVelocity());
