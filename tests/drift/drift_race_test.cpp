@@ -5,13 +5,18 @@
 
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "car_scene/car_drift_race.h"
 #include "car_scene/looks/car_geometry.h"
 #include "car_scene/physics/physics_car.h"
 #include "car_scene/physics/wheel.h"
 #include "drift/drift_manager.h"
+#include "drift/hud/drift_hud.h"
+#include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
+#include "drift/screens/drift_pause_screen.h"
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
@@ -20,9 +25,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/vehicle.h"
 #include "race/race_scene_fixture.h"
+#include "wire/BoxQ.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceDetails.h"
 #include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftScene.h"
+#include "wire/Tuple4Q.h"
 #include "wire/codec.h"
 
 namespace {
@@ -71,9 +80,35 @@ class RecordedDriftTestRace : public DriftTestRace {
   std::unique_ptr<RecordedInput> input_;
 };
 
+// The recorded run with a score point on the start straight, 40 m ahead of the car.
+class BonusPointDriftTestRace : public RecordedDriftTestRace {
+  REFLECTED;
+
+ public:
+  std::vector<Ptr<wire::DriftRaceBonusPoint>> CreateBonusPoints() override {
+    Ptr<wire::DriftRaceCarPoint> start = GetRaceStartPoint();
+    if (!start) return {};
+    const glm::vec3 at = FintExtensions::ToVector3(*start->Position());
+    const glm::vec3 euler = FintExtensions::ToVector3(*start->EulerAngles());
+    const glm::vec3 ahead = glm::quat(glm::radians(euler)) * glm::vec3(0, 0, 40);
+    auto bounds = New<wire::BoxQ>();
+    bounds->SetCenter(FintExtensions::ToTuple4Q(at + ahead));
+    bounds->SetEulerAngles(FintExtensions::ToTuple4Q(euler));
+    auto point = New<wire::DriftRaceBonusPoint>();
+    point->SetId(wire::DriftRacePointId::POINT_3);
+    point->SetBounds(bounds);
+    point->SetBonusType(wire::DriftRaceBonusPointType::SCORE);
+    point->SetBonusScore(250);
+    return {point};
+  }
+  int collected = 0;
+  void OnRaceBonusPointCollected() override { ++collected; }
+};
+
 }  // namespace
 
 REFLECT(RecordedDriftTestRace, DriftTestRace);
+REFLECT(BonusPointDriftTestRace, RecordedDriftTestRace);
 
 namespace {
 
@@ -91,14 +126,15 @@ class DriftRaceTest : public race::testing::RaceSceneTest {
   Ptr<PhysicsWorld> world_;
 
   // Runs the race at a frame rate of the game's own clock until it has ended.
-  Ptr<wire::DriftRaceDetails> RunAt(double fps, int seconds) {
+  template <class R = RecordedDriftTestRace>
+  Ptr<wire::DriftRaceDetails> RunAt(double fps, int seconds, R** out = nullptr) {
     runtime_.SetVirtualClock(false);
-    RecordedDriftTestRace* race = nullptr;
-    Ui().LoadRace(
-        "RaceDockDay", RecordedDriftTestRace::StaticType(),
-        {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+    R* race = nullptr;
+    Ui().LoadRace("RaceDockDay", R::StaticType(),
+                  {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<R*>(c); }}});
     for (int i = 0; i < 2000 && !race; ++i) Step(fps);
     if (!race) return nullptr;
+    if (out) *out = race;
     race->raceSeconds = seconds;
     const int frames = static_cast<int>(fps * (seconds + 30));
     for (int i = 0; i < frames && !race->details; ++i) {
@@ -113,20 +149,75 @@ class DriftRaceTest : public race::testing::RaceSceneTest {
   }
 };
 
-// The pinned run: a change to the tracking, the scoring, the car or the track shows here.
-TEST_F(DriftRaceTest, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
-  Ptr<wire::DriftRaceDetails> details = RunAt(60, 20);
+// The pinned run: a change to the tracking, the scoring, the car or the track shows here. The
+// table holds the frame rates whose run is known to give the same bytes.
+class DriftRaceAtFrameRate : public DriftRaceTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
+  Ptr<wire::DriftRaceDetails> details = RunAt(GetParam(), 20);
   ASSERT_TRUE(details);
   ASSERT_TRUE(details->TrackingPoints());
   EXPECT_EQ(details->TrackingPoints()->size(), 20u * 5 + 2);
   EXPECT_EQ(details->RaceTrack(), wire::RaceTrack::DockDay);
-  EXPECT_EQ(details->TotalScore(), 148);
+  EXPECT_EQ(details->TotalScore(), 150);
   EXPECT_EQ(details->VerifiableTrackChecksum(), -959671792);
   const wire::Bytes bytes = wire::Encode(*details);
-  EXPECT_EQ(bytes.size(), 2302u);
+  EXPECT_EQ(bytes.size(), 2328u);
   uint32_t hash = 2166136261u;  // FNV-1a of the record's bytes
   for (uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
-  EXPECT_EQ(hash, 2967888222u);
+  EXPECT_EQ(hash, 2064258742u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(60.0),
+                         [](const auto& info) { return std::to_string(int(info.param)); });
+
+// A score point on the start straight is taken once as the car passes: its marker shows "250"
+// in gold, the point's id and bonus go into the tracking points, and the marker goes.
+TEST_F(DriftRaceTest, ABonusPointOnTheLineIsCollectedOnceAndReported) {
+  BonusPointDriftTestRace* race = nullptr;
+  SceneObject* marker = nullptr;
+  DriftBonusPointController* point = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", BonusPointDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<BonusPointDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && !race->BonusPoints().empty(); }));
+  point = race->BonusPoints().front().get();
+  marker = point->GameObject();
+  EXPECT_EQ(marker->Name(), "BONUS_POINT_3");
+  EXPECT_EQ(point->Text(), "250");
+  EXPECT_EQ(point->Color(), point->scoreColor);
+  EXPECT_EQ(point->BonusScore(), 250);
+  Ref<SceneObject> watched = marker;
+  race->raceSeconds = 8;
+  ASSERT_TRUE(Until([&] { return race->collected > 0; }));
+  EXPECT_TRUE(race->BonusPoints().empty());
+  ASSERT_TRUE(Until([&] { return race->details != nullptr; }));
+  EXPECT_EQ(race->collected, 1);
+  EXPECT_FALSE(watched.get());
+  int withBonus = 0;
+  for (const Ptr<wire::DriftRaceTrackingPoint>& p : *race->details->TrackingPoints())
+    if (p->BonusPointIds() != 0) ++withBonus;
+  EXPECT_EQ(withBonus, 1);
+}
+
+// The HUD's pause button answers a mouse click as the Escape key does, and the pause screen's
+// resume goes back to the race.
+TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
+  RecordedDriftTestRace* race = nullptr;
+  Ui().LoadRace(
+      "RaceDockDay", RecordedDriftTestRace::StaticType(),
+      {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<RecordedDriftTestRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving() && Ui().IsInputEnabled(); }));
+  Frames(30);
+  ASSERT_TRUE(race->Hud());
+  Click(race->Hud()->pauseBtn.get());
+  ASSERT_TRUE(race->IsPaused());
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<DriftPauseScreen>() && Ui().IsInputEnabled(); }));
+  SceneObject* resume =
+      Ui().GetScreen<DriftPauseScreen>()->GameObject()->Find("Panel/Actions/Resume");
+  ASSERT_TRUE(resume);
+  Click(resume);
+  EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
 }
 
 TEST(DriftTracks, EveryTrackHasAScenePlannedFromItsLayout) {

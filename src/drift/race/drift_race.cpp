@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "drift/drift_manager.h"
 #include "drift/hud/drift_hud.h"
+#include "drift/race/drift_bonus_point_controller.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/screens/drift_pause_screen.h"
@@ -15,9 +16,11 @@
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "drift/tracking/drift_tracked_car.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -28,6 +31,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "race/results/race_statistics.h"
+#include "race/sounds/race_sounds.h"
 #include "render/graphics_controller.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
@@ -179,13 +183,57 @@ void DriftRace::InitRace() {
   if (!IsRaceInterrupted) OnRaceInitialized();
 }
 
-void DriftRace::InitBonusPoints() {
-  if (SceneObject* root = bonusPointsRoot_.get()) Destroy(root);
+void DriftRace::ClearBonusPoints() {
+  bonusPoints_.clear();
+  if (SceneObject* root = bonusPointsRoot_.get()) {
+    root->SetActive(false);
+    Destroy(root);
+  }
   bonusPointsRoot_ = nullptr;
+}
+
+void DriftRace::InitBonusPoints() {
+  ClearBonusPoints();
   const std::vector<Ptr<wire::DriftRaceBonusPoint>> points = CreateBonusPoints();
   if (points.empty()) return;
-  // TODO(DriftBonusPointController): one "DriftBonusPoint" marker per point under a
-  // "BonusPoints" root, collected through the tracker.
+  DriftRaceEnvironment* e = Env();
+  SceneObject* parent = e ? e->GameObject() : GameObject();
+  Ptr<SceneObject> root = SceneObject::Create("BonusPoints", parent);
+  bonusPointsRoot_ = root.get();
+  Ptr<Template> marker, sound;
+  try {
+    marker = Resources::LoadTemplate("drift/DriftBonusPoint");
+    sound = Resources::LoadTemplate("drift/DriftBonusPointSound");
+  } catch (const std::exception& ex) {
+    Log::Error(std::string("the drift bonus points could not be made: ") + ex.what());
+  }
+  if (!marker) return;
+  DriftBonusPointSound* shared = nullptr;
+  if (sound) {
+    if (Ptr<SceneObject> s = sound->Instantiate(parent)) {
+      shared = s->GetComponent<DriftBonusPointSound>();
+      if (shared && shared->scoreCollectedClips.empty())
+        if (Ptr<AudioClip> c = Resources::Load<AudioClip>("Sounds/bonus"))
+          shared->scoreCollectedClips.push_back(c);
+      if (shared && shared->scoreMultiplierCollectedClips.empty())
+        if (Ptr<AudioClip> c = Resources::Load<AudioClip>("Sounds/multiplier"))
+          shared->scoreMultiplierCollectedClips.push_back(c);
+    }
+  }
+  Camera* main = Camera::Main();
+  SceneObject* camera = main ? main->GameObject() : nullptr;
+  for (const Ptr<wire::DriftRaceBonusPoint>& point : points) {
+    if (!point) continue;
+    Ptr<SceneObject> o = marker->Instantiate(root.get());
+    if (!o) continue;
+    o->SetName("BONUS_" + std::string(wire::Describe(wire::DriftRacePointId{})
+                                          .NameOf(static_cast<int32_t>(point->Id()))));
+    DriftBonusPointController* c = o->GetComponent<DriftBonusPointController>();
+    if (!c) c = o->GetComponentInChildren<DriftBonusPointController>();
+    if (!c) continue;
+    c->Init(*point, camera, shared);
+    bonusPoints_.push_back(c);
+  }
 }
 
 void DriftRace::InitRaceCar() {
@@ -256,7 +304,19 @@ void DriftRace::SubscribeCar(bool on) {
 
 void DriftRace::OnTriggerEnter(Collider& other) {
   tracker_->HandleCarTriggerEnter(other);
-  // TODO(DriftBonusPointController): a "DriftBonusPoint" trigger collects its point once.
+  SceneObject* at = other.GameObject();
+  if (!tracker_->IsScoreTracking() || !at || at->Tag() != DriftTrackUtils::kBonusPointTag) return;
+  DriftBonusPointController* point = at->GetComponentInParent<DriftBonusPointController>();
+  // A point leaves the list when it is collected, so a second pass through it gives nothing.
+  auto it =
+      std::find_if(bonusPoints_.begin(), bonusPoints_.end(),
+                   [point](const Ref<DriftBonusPointController>& p) { return p.get() == point; });
+  Log::Assert(!point || it != bonusPoints_.end());
+  if (!point || it == bonusPoints_.end()) return;
+  bonusPoints_.erase(it);
+  tracker_->AddBonusPoint(point->Bonus());
+  point->Collect();
+  OnRaceBonusPointCollected();
 }
 
 void DriftRace::StartRace() {
@@ -485,11 +545,7 @@ void DriftRace::ClearRaceScene(Callback<> continuation) {
   }
   timer_ = nullptr;
   respawnPoints_.clear();
-  if (SceneObject* root = bonusPointsRoot_.get()) {
-    root->SetActive(false);
-    Destroy(root);
-  }
-  bonusPointsRoot_ = nullptr;
+  ClearBonusPoints();
   if (DriftHud* h = driftHud_.get())
     if (SceneObject* o = h->GameObject()) Destroy(o);
   driftHud_ = nullptr;

@@ -30,6 +30,7 @@
 #include "wire/RaceTrack.h"
 
 class CarDriftRace;
+class DriftBonusPointController;
 class Collider;
 struct Collision;
 class DriftHud;
@@ -109,6 +110,8 @@ class DriftRace : public Race {
   virtual void StartRace();
   virtual void EndRace();
   virtual void OnRaceBonusPointCollected() {}
+  // The bonus points not yet collected.
+  const std::vector<Ref<DriftBonusPointController>>& BonusPoints() const { return bonusPoints_; }
 
   // Allowed while ending: the run's track, checksum, total score and points.
   Ptr<wire::DriftRaceDetails> CreateRaceDetails();
@@ -134,6 +137,7 @@ class DriftRace : public Race {
   [[nodiscard]] Routine CountdownAndStartRace();
   void CreateDriftHud();
   void InitBonusPoints();
+  void ClearBonusPoints();
   void InitRaceCar();
   void ClearRaceCar();
   void SubscribeCar(bool on);
@@ -149,6 +153,8 @@ class DriftRace : public Race {
   Ref<FullPlayerStatistics> statistics_;
   std::vector<Ptr<wire::DriftRaceCarPoint>> respawnPoints_;
   Ref<SceneObject> bonusPointsRoot_;
+  // The points still on the track.
+  std::vector<Ref<DriftBonusPointController>> bonusPoints_;
   bool freezeTimeOnPause_ = false;
   bool paused_ = false;
   bool subscribed_ = false;
