@@ -31,6 +31,7 @@
 #include "services/analytics/funnel_analytics.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_chat_screen.h"
 #include "teams/teams_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/canvas/canvas_input_module.h"
@@ -268,8 +269,7 @@ int LobbyScreen::TopPanelCustomButtonNotificationCount() const {
 }
 
 void LobbyScreen::Chat() {
-  // TODO(TeamChatScreen): open the team chat; until it exists the player is told so.
-  LobbyTile::ShowNotYetOpen();
+  uiManager->Open<TeamChatScreen>();
 }
 
 // A profile without cars, or without a current one, is repaired by a full sync first.

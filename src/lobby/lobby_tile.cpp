@@ -21,6 +21,8 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "teams/screens/team_logo_views.h"
+#include "teams/screens/team_screens.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
 #include "ui/text/localization.h"
@@ -557,8 +559,7 @@ void LobbyTile::ShowTeamLogo(const Ptr<wire::TeamLogo>& logo) {
   }
   if (Shown(teamLogoGO) || !teamLogoGO) return;
   Show(teamLogoGO, true);
-  // TODO(TeamLogoController): Init the logo object's controller with the logo (its layers'
-  // pictures); until the controller exists the object shows its own picture.
+  if (auto* controller = teamLogoGO->GetComponent<TeamLogoController>()) controller->Init(logo);
 }
 
 UiPlate* LobbyTile::LoadingBackground() const {
@@ -638,6 +639,12 @@ void LobbyTile::OnPress() {
   if (SceneName target{}; !scene.empty() && EnumFromName(scene, target)) {
     ui->LoadScene(target);
     lastOpened_ = scene;
+    return;
+  }
+  if (screen == "TeamScreen") {
+    // The player's own team, or the search for one.
+    TeamScreens::OpenPlayersTeam();
+    lastOpened_ = screen;
     return;
   }
   const TypeInfo* type = screen.empty() ? nullptr : TypeInfo::Find(screen);

@@ -16,6 +16,7 @@
 #include "social/avatar_loader.h"
 #include "social/short_profile_manager.h"
 #include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_logo_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
@@ -194,7 +195,9 @@ void ShortProfileScreen::UpdateTeamOrClan() {
   SetShown(clanLogoRoot, clanView);
   if (teamView) {
     SetText(teamOrClanNameText, shortTeam_->Name());
-    // TODO(TeamLogoController): build the team logo view from the team's logo layers.
+    if (SceneObject* view = teamLogoView.get()) {
+      if (auto* logo = view->GetComponent<TeamLogoController>()) logo->Init(shortTeam_->Logo());
+    }
     const TeamRankData rank = TeamRankData::GetTeamRank(
         shortTeam_->HasRating() ? shortTeam_->Rating() : 0, settings.get());
     ShowSprite(teamRankImage.get(), rank.SpriteIcon, "Main");

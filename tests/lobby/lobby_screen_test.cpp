@@ -95,7 +95,8 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
                           std::filesystem::copy_options::recursive);
     // The prize screens that the lucky wheel and crates tiles open, and the upgrades'.
-    for (const char* folder : {"rewards", "upgrades"})
+    // The team tile's search, and the text field it borrows from the first run.
+    for (const char* folder : {"rewards", "upgrades", "teams", "firstrun"})
       std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
                             std::filesystem::copy_options::recursive);
     Write("test/Screen-OverLobby.yaml",

@@ -1,0 +1,260 @@
+#include "teams/screens/search_team_screen.h"
+
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_logo_views.h"
+#include "teams/screens/team_views.h"
+#include "teams/team_rank_data.h"
+#include "teams/teams_manager.h"
+#include "ui/screens/alert.h"
+#include "ui/text/localization.h"
+#include "wire/CarClassLevel.h"
+#include "wire/ShortTeam.h"
+#include "wire/Team.h"
+#include "wire/TeamMemberRestriction.h"
+#include "wire/TeamStyle.h"
+#include "wire/TeamType.h"
+
+REFLECT(ShortTeamsItemSubcontroller, Component, FIELD(ratingLabel), FIELD(logoApplier),
+        FIELD(nameLabel), FIELD(membersCountLabel), FIELD(rankSprite), FIELD(carClassLevelApplier),
+        FIELD(userRankRoot), FIELD(userRankSprite), FIELD(carPointsRoot), FIELD(carPointsLabel));
+REFLECT(SearchTeamController, ToolkitScreenController, FIELD(loadingRoot), FIELD(createTeamRoot),
+        FIELD(createTeamButton), FIELD(leaveTeamRoot), FIELD(leaveTeamButton),
+        FIELD(searchTeamsButton), FIELD(searchTeamsNameInput), FIELD(teamsRoot), FIELD(teamsList),
+        METHOD(OnSearchTeamsPressed), METHOD(OnSearchTeamsFilterPressed),
+        METHOD(OnCreateTeamPressed), METHOD(OnLeaveTeamPressed));
+
+namespace {
+
+std::string Trim(const std::string& text) {
+  const char* blanks = " \t\r\n\v\f";
+  const size_t begin = text.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+
+}  // namespace
+
+// --- SearchTeamsFilter ---
+
+SearchTeamsFilter::SearchTeamsFilter() : team_(New<wire::Team>()) {
+  team_->SetMemberRestriction(New<wire::TeamMemberRestriction>());
+  Clear();
+}
+
+bool SearchTeamsFilter::IsEmpty() const {
+  const wire::TeamMemberRestriction& r = *team_->MemberRestriction();
+  return !team_->HasType() && !team_->HasStyle() && !r.HasMinLevel() && !r.HasUserRank() &&
+         !r.HasMinCarPotentialRank();
+}
+
+void SearchTeamsFilter::Clear() {
+  team_->SetType(wire::TeamType::OPEN);
+  team_->UnsetField("type");
+  team_->SetStyle(wire::TeamStyle::FUN);
+  team_->UnsetField("style");
+  wire::TeamMemberRestriction& r = *team_->MemberRestriction();
+  r.SetMinLevel(wire::CarClassLevel::D);
+  r.UnsetField("minLevel");
+  r.SetUserRank(0);
+  r.SetHasUserRank(false);
+  r.SetMinCarPotentialRank(0);
+  r.UnsetField("minCarPotentialRank");
+}
+
+// --- ShortTeamsItemSubcontroller ---
+
+void ShortTeamsItemSubcontroller::Init(const Ptr<wire::ShortTeam>& shortTeam, Settings* settings) {
+  team_ = shortTeam;
+  if (!shortTeam) return;
+  TeamViews::SetText(ratingLabel.get(), std::to_string(shortTeam->Rating()));
+  if (TeamLogoApplier* logo = logoApplier.get()) logo->Apply(shortTeam->Logo());
+  TeamViews::SetPlainText(nameLabel.get(), shortTeam->Name(), wire::Team::MAX_NAME_LENGTH);
+  TeamViews::SetText(membersCountLabel.get(), std::to_string(shortTeam->MembersQty()));
+  const TeamRankData rank =
+      TeamRankData::GetTeamRank(shortTeam->HasRating() ? shortTeam->Rating() : INT32_MIN, settings);
+  TeamViews::ShowMainSprite(rankSprite.get(), rank.SpriteIcon);
+  const Ptr<wire::TeamMemberRestriction>& r = shortTeam->MemberRestriction();
+  TeamViews::ShowClassLevel(carClassLevelApplier.get(), r ? r->MinLevel() : wire::CarClassLevel::D);
+  const bool rankShown = r && r->HasMinPlayerLeague();
+  TeamViews::SetActive(userRankRoot.get(), rankShown);
+  if (rankShown)
+    TeamViews::ShowMainSprite(userRankSprite.get(),
+                              wire::ShortTeam::GetUserRankIconName(shortTeam));
+  const bool pointsShown = r && r->HasMinCarPotentialRank();
+  TeamViews::SetActive(carPointsRoot.get(), pointsShown);
+  if (pointsShown)
+    TeamViews::SetText(carPointsLabel.get(), std::to_string(r->MinCarPotentialRank()));
+}
+
+// --- SearchTeamController ---
+
+void SearchTeamController::OnAwake() {
+  searchTeamsFilter_ = New<SearchTeamsFilter>();
+  if (UiInputField* field = searchTeamsNameInput.get()) {
+    field->placeholder = Localize("labelTeamSearchPlaceholder");
+    field->character_limit = wire::Team::MAX_NAME_LENGTH;
+    field->submitted += {this, [this](std::string) { OnSearchTeamsPressed(); }};
+  }
+}
+
+void SearchTeamController::OnStart() {
+  UpdateAreas();
+  ShowLoading(true);
+}
+
+void SearchTeamController::OnShow() {
+  UpdateAreas();
+  UpdateTopPanel();
+  SearchTeams();
+}
+
+void SearchTeamController::OnHide() {
+  ShowLoading(true);
+}
+
+bool SearchTeamController::TopPanelCustomButtonHightlighted() const {
+  return searchTeamsFilter_ && !searchTeamsFilter_->IsEmpty();
+}
+
+void SearchTeamController::UpdateAreas() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  TeamViews::SetActive(createTeamRoot.get(), profile && !profile->HasTeam());
+  TeamViews::SetActive(leaveTeamRoot.get(), profile && profile->IsTeamCandidate());
+}
+
+void SearchTeamController::UpdateTopPanel() {
+  if (TopPanel* panel = uiManager->GetTopPanel()) panel->UpdatePanel(this);
+}
+
+void SearchTeamController::ShowLoading(bool loading) {
+  TeamViews::SetActive(loadingRoot.get(), loading);
+  TeamViews::SetActive(teamsRoot.get(), !loading);
+}
+
+void SearchTeamController::SearchTeams() {
+  ShowLoading(true);
+  searching_ = true;
+  const std::string name = Trim(searchTeamsNameInput ? searchTeamsNameInput->Text() : "");
+  TeamsManager::TeamsCallback success{{this, &SearchTeamController::OnSearchTeamsSuccess}};
+  Callback<Failure> failure{{this, &SearchTeamController::OnSearchTeamsFailure}};
+  if (!name.empty()) {
+    teamsManager->SearchTeamsByName(name, success, failure);
+  } else if (searchTeamsFilter_->IsEmpty()) {
+    teamsManager->SearchTeamsDefault(success, failure);
+  } else {
+    const wire::Team& filter = *searchTeamsFilter_->Team();
+    std::optional<wire::TeamType> type;
+    std::optional<wire::TeamStyle> style;
+    if (filter.HasType()) type = filter.Type();
+    if (filter.HasStyle()) style = filter.Style();
+    teamsManager->SearchTeamsFiltered(type, style, filter.MemberRestriction(), success, failure);
+  }
+}
+
+void SearchTeamController::ClearRows() {
+  SceneObject* content = teamsList.get();
+  if (!content) return;
+  for (const Ptr<SceneObject>& child : content->Children()) Destroy(child.get());
+}
+
+void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams) {
+  searching_ = false;
+  ShowLoading(false);
+  ClearRows();
+  SceneObject* content = teamsList.get();
+  Ptr<Template> row = Resources::LoadTemplate(ROW_TEMPLATE);
+  int index = 0;
+  if (teams && !teams->empty() && content && row) {
+    for (const Ptr<wire::ShortTeam>& team : *teams) {
+      if (!team) continue;
+      Ptr<SceneObject> object = row->Instantiate(content);
+      object->SetName(Format("Element-{0:D4}", index++));
+      if (auto* item = object->GetComponent<ShortTeamsItemSubcontroller>())
+        item->Init(team, settings.get());
+      if (auto* button = object->GetComponent<UiButton>())
+        button->clicked += {this, [this, team] { OnTeamsListItemPressed(team); }};
+    }
+  }
+  if (!teams || teams->empty()) tickersManager->ShowMessage("labelTeamSearchName");
+}
+
+void SearchTeamController::OnSearchTeamsFailure(Failure) {
+  // The error handling shows the alert; the list of the last search comes back meanwhile.
+  searching_ = false;
+  ShowLoading(false);
+}
+
+std::vector<ShortTeamsItemSubcontroller*> SearchTeamController::Rows() const {
+  std::vector<ShortTeamsItemSubcontroller*> rows;
+  if (SceneObject* content = teamsList.get()) {
+    for (const Ptr<SceneObject>& child : content->Children()) {
+      if (!child->IsDestroyed())
+        if (auto* row = child->GetComponent<ShortTeamsItemSubcontroller>()) rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+void SearchTeamController::OnSearchTeamsPressed() {
+  searchTeamsFilter_->Clear();
+  UpdateTopPanel();
+  SearchTeams();
+}
+
+void SearchTeamController::OnSearchTeamsFilterPressed() {
+  // TODO(SearchTeamFilterController): open the filter screen on this screen's filter; once it
+  // closes with a criterion chosen, empty the name input.
+  tickersManager->ShowMessage("lobbyTileSoon");
+}
+
+void SearchTeamController::OnCreateTeamPressed() {
+  CloseScreen({{this, [] {
+                  // TODO(TeamCreateController): open the create screen once this one is closed.
+                  DependencyInjector::Resolve<TickersManager>()->ShowMessage("lobbyTileSoon");
+                }}});
+}
+
+void SearchTeamController::OnLeaveTeamPressed() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->IsTeamCandidate()) return;
+  Alert* alert = uiManager->GetAlert();
+  if (!alert) return;
+  alert->Confirm("labelTeamCancelRequest", "labelCancelRequest",
+                 {{this,
+                   [this] {
+                     const Ptr<::Profile>& p = settings->Profile();
+                     if (!p) return;
+                     teamsManager->TeamLeave(p.get(), p->TeamId(), {{this, [this] {
+                                                                       const Ptr<::Profile>& now =
+                                                                           settings->Profile();
+                                                                       if (now && now->HasTeam())
+                                                                         CloseScreen();
+                                                                       else
+                                                                         UpdateAreas();
+                                                                     }}});
+                   }}},
+                 "buttonLabelCancel", {{this, [this] {
+                                          const Ptr<::Profile>& p = settings->Profile();
+                                          if (p && p->HasTeam()) CloseScreen();
+                                        }}});
+}
+
+void SearchTeamController::OnTeamsListItemPressed(const Ptr<wire::ShortTeam>& team) {
+  if (!team) return;
+  auto* info = uiManager->Open<TeamInfoController>();
+  if (!info) return;
+  info->OnClosed += {this, [this] {
+                       const Ptr<::Profile>& p = settings->Profile();
+                       if (p && p->HasTeam()) CloseScreen();
+                     }};
+  info->Init(team->Id());
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The team search: where a player without a team finds one. It lists the server's default
+// teams, those whose name matches the typed text, or those that match the filter of type, style
+// and joining requirements; a row opens the team's info screen, from which the player joins.
+// A player in no team may go on to found one; a player whose petition is pending may withdraw
+// it here. Every showing searches anew; while a search runs the waiting view stands in for the
+// list. All server work goes through the team service.
+//
+//   uiManager->Open<SearchTeamController>();
+//
+// Rows are "Teams/ListPanel/Element-0000" on, in the server's order. Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "net/async_client.h"
+#include "ui/screens/view_model_abstract.h"
+#include "wire/wire_fwd.h"
+
+class TeamLogoApplier;
+class TeamsManager;
+class TickersManager;
+class UiButton;
+class UiInputField;
+class UiPicture;
+class UiText;
+
+// The search filter: a team record that only holds the filter's type, style and restriction.
+class SearchTeamsFilter : public Object {
+ public:
+  SearchTeamsFilter();
+  const Ptr<wire::Team>& Team() const { return team_; }
+  // No type, no style and a restriction without class level, player rank or car points.
+  bool IsEmpty() const;
+  void Clear();
+
+ private:
+  Ptr<wire::Team> team_;
+};
+
+// One row of the list: rating, logo, name, members, rank and the joining requirements.
+class ShortTeamsItemSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> ratingLabel, nameLabel, membersCountLabel, carPointsLabel;
+  Ref<TeamLogoApplier> logoApplier;
+  Ref<UiPicture> rankSprite, userRankSprite;
+  Ref<SceneObject> carClassLevelApplier, userRankRoot, carPointsRoot;
+
+  void Init(const Ptr<wire::ShortTeam>& shortTeam, Settings* settings);
+  const Ptr<wire::ShortTeam>& ShortTeam() const { return team_; }
+
+ private:
+  Ptr<wire::ShortTeam> team_;
+};
+
+class SearchTeamController : public ToolkitScreenController {
+  REFLECTED;
+
+ public:
+  static constexpr const char* ROW_TEMPLATE = "teams/Element-TeamRow";
+
+  Inject<::TeamsManager> teamsManager{this};
+  Inject<::TickersManager> tickersManager{this};
+
+  Ref<SceneObject> loadingRoot, createTeamRoot, createTeamButton, leaveTeamRoot, leaveTeamButton,
+      searchTeamsButton, teamsRoot, teamsList;
+  Ref<UiInputField> searchTeamsNameInput;
+
+  bool TopPanelCustomButtonHightlighted() const override;
+
+  void OnSearchTeamsPressed();
+  void OnSearchTeamsFilterPressed();
+  void OnCreateTeamPressed();
+  void OnLeaveTeamPressed();
+  void OnTeamsListItemPressed(const Ptr<wire::ShortTeam>& team);
+
+  const Ptr<SearchTeamsFilter>& Filter() const { return searchTeamsFilter_; }
+  // The rows shown, in the server's order.
+  std::vector<ShortTeamsItemSubcontroller*> Rows() const;
+  bool Searching() const { return searching_; }
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnShow() override;
+  void OnHide() override;
+
+ private:
+  void UpdateAreas();
+  void UpdateTopPanel();
+  void ShowLoading(bool loading);
+  void SearchTeams();
+  void OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams);
+  void OnSearchTeamsFailure(Failure failure);
+  void ClearRows();
+
+  Ptr<SearchTeamsFilter> searchTeamsFilter_;
+  bool searching_ = false;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The team chat of the player's team: a header with the team's name, description, rank, rating
+// and logo, the chat lines (one TeamChatMessage each, oldest first) and a field with a send
+// button. It loads the team through the chat model, refreshes at the chat's interval while input
+// is free, and posts the player's text. Lines from other players and from the server are shown
+// as plain text: their markup is drawn as typed.
+//
+// The screen holds an input lock from its creation until the first refresh has answered (or the
+// screen closes for want of a team); sending holds one until the post answers. Both are the
+// screen's own and go with it. It leaves once the player is no longer in a team. Line objects
+// are reused between refreshes; extra ones are switched off. Main thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/injector.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class InputLock;
+class ShortProfileManager;
+class TeamChatEntry;
+class TeamLogoApplier;
+class TeamsManager;
+class TickersManager;
+class UiInputField;
+class UiPicture;
+class UiPlate;
+class UiText;
+
+// One chat line.
+class TeamChatMessage : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::ShortProfileManager> shortProfileManager{this};
+
+  Ref<SceneObject> leaderIconGO, iconUser, iconUserHiddenProfile, iconSystem, profileButtonGO;
+  Ref<UiText> senderNameText, messageText, dateTimeText;
+  Ref<UiPlate> backgroundImage;
+
+  void Init(const Ptr<TeamChatEntry>& entry, bool me, bool leader, bool iAmLeader);
+  void OpenProfile();
+  const Ptr<TeamChatEntry>& Entry() const { return chatEntry_; }
+  bool ProfileAvailable() const { return profileAvailable_; }
+
+ private:
+  Ptr<TeamChatEntry> chatEntry_;
+  bool profileAvailable_ = false;
+};
+
+// The team header.
+class TeamBasicInfo : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> nameText, descriptionText, ratingText;
+  Ref<UiPicture> rankImage;
+  Ref<TeamLogoApplier> logo;
+
+  void Init(const Ptr<wire::Team>& team);
+};
+
+class TeamChatScreen : public ScreenController {
+  REFLECTED;
+
+ public:
+  // The longest line the field takes, in characters.
+  static constexpr int32_t TEAM_CHAT_MESSAGE_MAX_LENGTH = 250;
+
+  Inject<::TeamsManager> teamsManager{this};
+
+  Ref<SceneObject> chatContentTransform, loadingGO, infoGO;
+  Ref<TeamBasicInfo> teamBasicInfo;
+  Ref<UiInputField> inputField;
+
+  void SendChatMessage();
+  // The line objects switched on, in order.
+  std::vector<TeamChatMessage*> Lines() const;
+  bool HoldsInputLock() const { return inputLock_ != nullptr; }
+
+  void Update() override;
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override;
+  void OnClose() override;
+
+ private:
+  void LoadTeam();
+  void OnTeamLoaded();
+  void RefreshChat();
+  void OnChatRefreshed(bool changed);
+  void ReleaseLock();
+  void ScrollToEnd();
+
+  Ptr<SceneObject> messageTemplate_;
+  Ptr<InputLock> inputLock_;
+  bool busy_ = false;
+};

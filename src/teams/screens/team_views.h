@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces the team screens share: texts and pictures set only when their element is
+// there, the class level of a joining requirement as class badges, and the text of a team or
+// chat line made safe to show (markup of the canvas and of the toolkit is shown as typed).
+
+#include <optional>
+#include <string>
+
+#include "engine/runtime/object.h"
+#include "wire/CarClassLevel.h"
+#include "wire/wire_fwd.h"
+
+class SceneObject;
+class UiPicture;
+class UiText;
+
+namespace TeamViews {
+
+void SetText(UiText* label, const std::string& text);
+// Shows text that a player typed or the server sent: tags and colour codes are drawn as
+// characters, control characters become blanks, and the text is cut to `maxCodePoints`.
+void SetPlainText(UiText* label, const std::string& text, size_t maxCodePoints = 400);
+void SetActive(SceneObject* object, bool active);
+// A picture of the "Main" atlas by name (the rank icons).
+void ShowMainSprite(UiPicture* picture, const std::string& name);
+// The class badges (children "Badge0", "Badge1" ... dressed as ui/kit/class_badge) of a level's
+// class and tier pairs, the fun class left out; surplus badges go off.
+void ShowClassLevel(SceneObject* row, std::optional<wire::CarClassLevel> level);
+// The text made plain: what SetPlainText shows.
+std::string PlainText(const std::string& text, size_t maxCodePoints);
+
+}  // namespace TeamViews

@@ -1,0 +1,148 @@
+// The team screens as an offline player without a team meets them: the lobby's team tile opens
+// the search, a team's row opens its card, joining makes the player a member, and the card's
+// chat button opens the chat; a team name or line with markup is shown as typed.
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/lobby_screen.h"
+#include "offline/teams/offline_teams_manager.h"
+#include "player/profile.h"
+#include "player/profile/team_chat.h"
+#include "player/settings.h"
+#include "teams/screens/search_team_screen.h"
+#include "teams/screens/team_chat_screen.h"
+#include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_views.h"
+#include "teams/teams_manager.h"
+#include "ui/screens/alert.h"
+#include "wire/ShortTeam.h"
+#include "wire/Team.h"
+#include "wire/TeamChatMessage.h"
+#include "wire/TeamType.h"
+
+namespace {
+
+class TeamScreensTest : public career_testing::OfflineLobbyTest {
+ protected:
+  static Ptr<Profile> profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+  template <class T>
+  T* Shown() {
+    T* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  SearchTeamController* OpenSearch() {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    SceneObject* tile = lobby ? lobby->GameObject()->FindDeep("Tile-Team") : nullptr;
+    EXPECT_NE(tile, nullptr);
+    if (!tile) return nullptr;
+    lobby->GoToPageByType(LobbyPageType::Garage);
+    Frames(30);
+    Click(tile);
+    auto* search = Shown<SearchTeamController>();
+    EXPECT_TRUE(search && Until([&] { return !search->Searching() && !search->Rows().empty(); }));
+    return search;
+  }
+};
+
+TEST_F(TeamScreensTest, AFreePlayerFindsATeamJoinsItAndOpensItsChat) {
+  ASSERT_FALSE(profile()->HasTeam());
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->createTeamRoot->ActiveSelf());
+  EXPECT_FALSE(search->leaveTeamRoot->ActiveSelf());
+  std::vector<ShortTeamsItemSubcontroller*> rows = search->Rows();
+  ASSERT_FALSE(rows.empty());
+  // The first open team of the offline list.
+  ShortTeamsItemSubcontroller* row = rows.front();
+  EXPECT_EQ(row->nameLabel->Text(), row->ShortTeam()->Name());
+  const int64_t teamId = row->ShortTeam()->Id();
+  Click(row->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  ASSERT_EQ(info->Team()->Type(), wire::TeamType::OPEN);
+  ASSERT_TRUE(info->guestJoinButton->GameObject()->ActiveInHierarchy());
+  EXPECT_FALSE(info->guestSendRequestButton->GameObject()->ActiveInHierarchy());
+
+  Click(info->guestJoinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Member; }));
+  EXPECT_TRUE(profile()->IsInTeam());
+  EXPECT_EQ(profile()->TeamId(), teamId);
+  EXPECT_TRUE(info->buttonsMemberRoot->ActiveSelf());
+  EXPECT_TRUE(info->HasTopPanelCustomButton());
+
+  Ui().InputModule()->SetSelected(info->GameObject()->Find("Buttons/Buttons-Member/Button-Chat"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* chat = Shown<TeamChatScreen>();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_TRUE(Until([&] { return !chat->HoldsInputLock(); }));
+  EXPECT_TRUE(chat->infoGO->ActiveSelf());
+  // Sending with an empty field does nothing and takes no lock.
+  chat->SendChatMessage();
+  EXPECT_FALSE(chat->HoldsInputLock());
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamChatScreen>() && info->Shown(); }));
+}
+
+TEST_F(TeamScreensTest, TheKeysAloneReachTheTeamsAndTheJoinButton) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  ShortTeamsItemSubcontroller* first = search->Rows().front();
+  Ui().InputModule()->SetSelected(first->GameObject());
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_NE(info, nullptr);
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  // Back returns to the search, which searches again.
+  Escape();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  EXPECT_NE(Shown<SearchTeamController>(), nullptr);
+}
+
+TEST_F(TeamScreensTest, AMemberWhoLeavesIsToldWhoLeadsNextAndTheCardCloses) {
+  SearchTeamController* search = OpenSearch();
+  ASSERT_NE(search, nullptr);
+  Click(search->Rows().front()->GameObject());
+  auto* info = Shown<TeamInfoController>();
+  ASSERT_TRUE(Until([&] { return info->Mode() == TeamInfoController::ViewMode::Guest; }));
+  Click(info->guestJoinButton->GameObject());
+  ASSERT_TRUE(Until([&] { return info->Mode() != TeamInfoController::ViewMode::Loading; }));
+  ASSERT_TRUE(profile()->IsInTeam());
+  Ui().InputModule()->SetSelected(
+      info->GameObject()->Find(info->Mode() == TeamInfoController::ViewMode::Leader
+                                   ? "Buttons/Buttons-Leader/Button-LeaveTeam"
+                                   : "Buttons/Buttons-Member/Button-LeaveTeam"));
+  Frames(2);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+  alert->Positive();
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<TeamInfoController>(); }));
+  EXPECT_FALSE(profile()->HasTeam());
+}
+
+TEST(TeamViewsTest, TextFromOthersIsShownPlainAndCut) {
+  struct Case {
+    const char* typed;
+    size_t limit;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"<color=#FF0000>red</color>", 100, "<color=#FF0000>red</color>"},
+      {"two\nlines\tand\x01 controls", 100, "two lines and  controls"},
+      {"\u202Eright to left", 100, "right to left"},
+      {"abcdef", 3, "abc\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TeamViews::PlainText(c.typed, c.limit), c.shown) << c.typed;
+}
+
+}  // namespace
