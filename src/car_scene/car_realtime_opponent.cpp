@@ -1,5 +1,6 @@
 #include "car_scene/car_realtime_opponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
+#include "engine/vehicle/vehicle.h"
 #include "render/vfx/wheel_smoke.h"
 #include "social/emojis/emoji_settings.h"
 #include "wire/CarDetails.h"
@@ -71,6 +73,7 @@ void WheelRotator::Update() {
 
 void CarRealTimeOpponent::CopyComponents(const CarPhysicsTemplate& physics) {
   // The engine note only: the rpm comes from the packets, smoothed by the sender already.
+  readings_ = std::make_unique<vehicle::Vehicle>(physics.desc);
   Ptr<SceneObject> copy = physics.Instantiate();
   if (CarSound* sound = copy->GetComponent<CarSound>()) Sound = CopyComponent(*sound);
   Destroy(copy.get());
@@ -169,6 +172,21 @@ void CarRealTimeOpponent::ApplyRaceData(const realtime::RaceData& packet) {
     if (CarSound* s = Sound.get()) s->PlayGearSound();
   }
   raceData_ = packet;
+  if (readings_) {
+    readings_->SetGear(packet.Gear);
+    readings_->SetEngineRpm(packet.RPM);
+    readings_->SetVelocity({packet.Velocity, 0, 0});
+  }
+}
+
+vehicle::Vehicle& CarRealTimeOpponent::Physics() {
+  if (!readings_) throw NullReferenceError("CarRealTimeOpponent::Physics");
+  return *readings_;
+}
+
+float CarRealTimeOpponent::FrontX() const {
+  SceneObject* front = FrontLocator();
+  return front ? front->Position().x : GameObject()->Position().x;
 }
 
 void CarRealTimeOpponent::MoveCar(int ourVersion) {
@@ -179,15 +197,26 @@ void CarRealTimeOpponent::MoveCar(int ourVersion) {
   }
   if (carStoped_) return;
   const float step = static_cast<float>(Time::fixedDeltaTime());
-  const int version = raceData_.Version;
-  if (version != prevVersion_) {
+  const uint16_t version = raceData_.Version;
+  // Counters wrap at 65536, so packets are compared by how far one is ahead of the other; a
+  // packet older than the last one used gives no estimate.
+  const int ahead = hasPrevVersion_ ? realtime::RaceData::VersionsAhead(
+                                          version, static_cast<uint16_t>(prevVersion_))
+                                    : static_cast<int>(version);
+  if (ahead > 0) {
+    hasPrevVersion_ = true;
     accel_ =
-        (raceData_.Velocity - prevVelocity_) / (step * static_cast<float>(version - prevVersion_));
+        std::clamp((raceData_.Velocity - prevVelocity_) / (step * static_cast<float>(ahead)),
+                   -realtime::RaceData::kMaxAcceleration, realtime::RaceData::kMaxAcceleration);
     prevVersion_ = version;
     prevVelocity_ = raceData_.Velocity;
   }
-  // How far our clock is ahead of the packet (behind: negative, the car is drawn back).
-  const float dt = step * static_cast<float>((ourVersion % 65536) - version);
+  // How far our clock is ahead of the packet (behind: negative, the car is drawn back), never
+  // further than a second: a silent or lying peer cannot fling the car down the track.
+  const int ticks =
+      realtime::RaceData::VersionsAhead(static_cast<uint16_t>(ourVersion % 65536), version);
+  const float dt =
+      std::clamp(step * static_cast<float>(ticks), -kMaxExtrapolation, kMaxExtrapolation);
   Rigidbody* body = Body.get();
   SceneObject* self = GameObject();
   if (body && self) {

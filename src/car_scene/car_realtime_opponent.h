@@ -10,8 +10,13 @@
 //   car->ApplyRaceData(packet);    // on every received packet
 //   car->MoveCar(ourVersion);      // every physics tick, with our own packet counter
 //
+// The race reads it as a racing car: its `Physics` is a copy of the car's simulation that is
+// never stepped and only mirrors the packet's gear, engine speed and velocity, so statistics
+// and cameras read the opponent as they read a simulated car. Commands do nothing.
+//
 // Main thread only.
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,10 +41,13 @@ class WheelRotator : public Component {
   glm::vec3 basePos_{0};
 };
 
-class CarRealTimeOpponent : public CarRace {
+class CarRealTimeOpponent : public CarRace, public RacingCar {
   REFLECTED;
 
  public:
+  // The longest time a packet is carried forward (or back) by its velocity, s.
+  static constexpr float kMaxExtrapolation = 1.0f;
+
   // Copies every field of the packet into the car's own record; a rise of the gear runs the
   // sound's gear-change step first. The caller may pass the same packet object again.
   void ApplyRaceData(const realtime::RaceData& packet);
@@ -75,6 +83,28 @@ class CarRealTimeOpponent : public CarRace {
   float TrackPosition() const override;
   bool IsForwardGearType() const override { return false; }
 
+  // RacingCar.
+  Object& Owner() override { return *this; }
+  vehicle::Vehicle& Physics() override;
+  float FrontX() const override;
+  float BodyVelocityX() const override { return raceData_.Velocity; }
+  float TachometerRpm() const override { return raceData_.RPM; }
+  void SetRedLineRpm(float) override {}
+  bool IsNitroActive() const override { return false; }
+  float NitroTime() const override { return 0; }
+  bool IsUsingTc() const override { return false; }
+  bool IsOpponent() const override { return true; }
+  bool IsElectric() const override { return IsElectricCar(); }
+  void SetStartPosition(float x, float z) override { SetStartPosition(glm::vec3(x, 0, z)); }
+  void StopEngine() override { isEngineWorks_ = false; }
+  void PressAccelerator(bool) override {}
+  void GearUp() override {}
+  void ApplyNitro(bool) override {}
+  void UpdateAccelarationAndTractionControl(int) override {}
+  void Crash() override {}
+  void KillLights() override {}
+  void FadeSound() override { CarBase::FadeSound(); }
+
  protected:
   void CopyComponents(const CarPhysicsTemplate& physics) override;
   void InitPhysics(const Ptr<wire::CarDetails>& details,
@@ -86,6 +116,7 @@ class CarRealTimeOpponent : public CarRace {
  private:
   glm::vec3 startPosition_{0};
   int prevVersion_ = 0;
+  bool hasPrevVersion_ = false;
   float prevVelocity_ = 0;
   float accel_ = 0;
   bool carStoped_ = false;
@@ -93,4 +124,5 @@ class CarRealTimeOpponent : public CarRace {
   bool engineTurboCharged_ = false;
   realtime::RaceData raceData_;
   std::vector<Ref<WheelRotator>> wheels_;
+  std::unique_ptr<vehicle::Vehicle> readings_;
 };

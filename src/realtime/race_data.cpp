@@ -76,8 +76,20 @@ bool RaceData::FromBytes(std::span<const uint8_t> bytes) {
               positionY = Get<float>(p + 18), rotationX = Get<float>(p + 22),
               speed = Get<float>(p + 34);
   const float acceleration = n >= 49 ? Get<float>(p + 45) : 0.0f;
-  for (float f : {velocity, positionX, positionY, rotationX, speed, acceleration}) {
-    if (!std::isfinite(f)) return false;
+  const auto within = [](float value, float bound) {
+    return std::isfinite(value) && std::fabs(value) <= bound;
+  };
+  if (!within(velocity, kMaxVelocity) || !within(positionX, kMaxPositionX) ||
+      !within(positionY, kMaxPositionY) || !within(rotationX, kMaxRotation) ||
+      !within(speed, kMaxSpeed) || !within(acceleration, kMaxAcceleration)) {
+    return false;
+  }
+  const int64_t startTime = Get<int64_t>(p + 2);
+  if (startTime < 0 || startTime > kMaxStartTime) return false;
+  if (Get<uint16_t>(p + 30) > kMaxScaled || Get<uint16_t>(p + 32) > kMaxScaled ||
+      Get<uint16_t>(p + 41) > kMaxScaled || Get<uint16_t>(p + 39) > kMaxRpm || p[38] > kMaxGear ||
+      p[43] > kMaxSmileType) {
+    return false;
   }
   Version = Get<uint16_t>(p);
   StartTime = Get<int64_t>(p + 2);

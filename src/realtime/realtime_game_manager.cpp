@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "career/career_race_loader.h"
 #include "core/application_event_dispatcher.h"
 #include "core/log.h"
 #include "core/time/time_manager.h"
@@ -18,6 +19,7 @@
 #include "realtime/loading_screens.h"
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
+#include "realtime/race_real_time.h"
 #include "services/analytics/funnel_analytics.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
@@ -168,12 +170,17 @@ void DragRealtimeGameManager::StartRace() {
   const Ptr<wire::RealtimeRace>& race = SearchResponse ? SearchResponse->Race() : nullptr;
   Loading* loading = uiManager->GetLoading();
   if (!race || !loading) return;
-  // TODO(RaceRealTime): once the overlay is up, load the race scene of the match's raceTrack
-  // with the real-time race (UIManager::LoadRace); until that race exists the overlay goes
-  // again.
+  // Once the overlay is up, the race scene of the match's track with the real-time race.
   Callback<> shown{{this, [this] {
                       RTBFunnelAnalytics::SendLoadingRace();
-                      if (Loading* l = uiManager->GetLoading()) l->Hide();
+                      const Ptr<wire::RealtimeRace>& match =
+                          SearchResponse ? SearchResponse->Race() : nullptr;
+                      if (!match) {
+                        if (Loading* l = uiManager->GetLoading()) l->Hide();
+                        return;
+                      }
+                      uiManager->LoadRace(CareerRaceLoader::SceneOfTrack(match->RaceTrack()),
+                                          RaceRealTime::StaticType(), {});
                     }}};
   auto* screen = loading->ShowCustom<LoadingRealTime>(LoadingRealTime::kTemplate, shown);
   if (screen) screen->Init(New<OpponentGameWrapper>(race->Opponent()));

@@ -130,6 +130,36 @@ TEST_F(RealTimeOpponentTest, PacketsMoveTheCarWithTheirExtrapolation) {
   EXPECT_LT(car->Body->Position().x, startX + 5.4f);
 }
 
+TEST_F(RealTimeOpponentTest, CountersComparedAcrossTheWrapAndExtrapolationIsBounded) {
+  Ptr<CarRealTimeOpponent> car = Build();
+  car->SetStartPosition({0, 0, 0});
+  const float startX = car->GameObject()->Position().x;
+  const float step = static_cast<float>(Time::fixedDeltaTime());
+  car->ApplyRaceData(Packet(65534, 100, 20));
+  car->MoveCar(65534);
+  car->ApplyRaceData(Packet(65535, 100.4f, 21));
+  car->MoveCar(65535);
+  const float accel = 1 / step;
+  EXPECT_FLOAT_EQ(car->Acceleration(), accel);
+  // Our counter has wrapped to 1: two steps ahead of the packet, not 65534 behind.
+  car->MoveCar(65536 + 1);
+  world->Step(step);
+  const float ahead = 2 * step;
+  EXPECT_NEAR(car->Body->Position().x, startX + 100.4f + 21 * ahead + 0.25f * accel * ahead * ahead,
+              1e-3f);
+  // A late packet from before the wrap changes no estimate.
+  car->ApplyRaceData(Packet(65500, 90, 5));
+  car->MoveCar(65536 + 2);
+  EXPECT_FLOAT_EQ(car->Acceleration(), accel);
+  // A peer gone quiet for minutes is carried forward by at most a second.
+  car->ApplyRaceData(Packet(10, 50, 30));
+  car->MoveCar(9000);
+  world->Step(step);
+  const float limit = CarRealTimeOpponent::kMaxExtrapolation;
+  EXPECT_NEAR(car->Body->Position().x,
+              startX + 50 + 30 * limit + 0.25f * car->Acceleration() * limit * limit, 1e-2f);
+}
+
 TEST_F(RealTimeOpponentTest, OnlyARisingGearRunsTheGearChangeStep) {
   Ptr<CarRealTimeOpponent> car = Build(true);
   CarSound::AudioSourceExt* blow = car->Sound->Find("TurboBlowSound");

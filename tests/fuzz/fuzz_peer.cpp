@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "realtime/master_messages.h"
@@ -12,9 +13,21 @@
 
 namespace {
 
+// Every number a race reads from a kept packet lies within what a real car reports.
 void CheckRaceData(const realtime::RaceData& d) {
-  for (float f : {d.Velocity, d.PositionX, d.PositionY, d.RotationX, d.Speed, d.Acceleration}) {
-    if (!std::isfinite(f)) std::abort();
+  using realtime::RaceData;
+  const std::pair<float, float> bounded[] = {
+      {d.Velocity, RaceData::kMaxVelocity},   {d.PositionX, RaceData::kMaxPositionX},
+      {d.PositionY, RaceData::kMaxPositionY}, {d.RotationX, RaceData::kMaxRotation},
+      {d.Speed, RaceData::kMaxSpeed},         {d.Acceleration, RaceData::kMaxAcceleration}};
+  for (const auto& [value, bound] : bounded) {
+    if (!std::isfinite(value) || std::fabs(value) > bound) std::abort();
+  }
+  if (d.StartTime < 0 || d.StartTime > RaceData::kMaxStartTime || d.Gear > RaceData::kMaxGear ||
+      d.RPM > RaceData::kMaxRpm || d.Load > RaceData::kMaxScaled ||
+      d.FrontSkidVolume > RaceData::kMaxScaled || d.RearSkidVolume > RaceData::kMaxScaled ||
+      d.SmileType > RaceData::kMaxSmileType) {
+    std::abort();
   }
 }
 

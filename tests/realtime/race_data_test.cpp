@@ -111,6 +111,63 @@ TEST(RaceDataTest, ABadPacketIsDroppedWhole) {
   }
 }
 
+TEST(RaceDataTest, ANumberNoRealCarReportsDropsThePacketWhole) {
+  using Change = void (*)(RaceData&);
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"velocity", [](RaceData& d) { d.Velocity = -301; }},
+      {"position", [](RaceData& d) { d.PositionX = 1e30f; }},
+      {"height", [](RaceData& d) { d.PositionY = -1001; }},
+      {"pitch", [](RaceData& d) { d.RotationX = 720; }},
+      {"speed", [](RaceData& d) { d.Speed = 5000; }},
+      {"acceleration", [](RaceData& d) { d.Acceleration = 3e8f; }},
+      {"start before year 1", [](RaceData& d) { d.StartTime = -1; }},
+      {"start after year 9999", [](RaceData& d) { d.StartTime = RaceData::kMaxStartTime + 1; }},
+      {"gear", [](RaceData& d) { d.Gear = 200; }},
+      {"rpm", [](RaceData& d) { d.RPM = 65000; }},
+      {"skid", [](RaceData& d) { d.RearSkidVolume = 1001; }},
+      {"load", [](RaceData& d) { d.Load = 40000; }},
+      {"emoji kind", [](RaceData& d) { d.SmileType = 8; }},
+  };
+  for (const auto& c : cases) {
+    RaceData sent = Sample();
+    c.change(sent);
+    std::vector<uint8_t> bytes;
+    sent.ToBytes(bytes);
+    RaceData held;
+    held.Version = 9;
+    EXPECT_FALSE(held.FromBytes(bytes)) << c.what;
+    EXPECT_EQ(held.Version, 9) << c.what;
+  }
+  // The bounds themselves are numbers a car may report, and a pack this game does not know
+  // still reads.
+  RaceData edge = Sample();
+  edge.Velocity = -RaceData::kMaxVelocity;
+  edge.PositionX = RaceData::kMaxPositionX;
+  edge.Speed = RaceData::kMaxSpeed;
+  edge.StartTime = RaceData::kMaxStartTime;
+  edge.Gear = RaceData::kMaxGear;
+  edge.Load = RaceData::kMaxScaled;
+  edge.SmileType = RaceData::kMaxSmileType;
+  std::vector<uint8_t> bytes;
+  edge.ToBytes(bytes);
+  bytes[49] = 42;
+  RaceData held;
+  ASSERT_TRUE(held.FromBytes(bytes));
+  EXPECT_EQ(held.StartTime, RaceData::kMaxStartTime);
+  EXPECT_EQ(held.EmojiPack, static_cast<wire::EmojiPackType>(41));
+}
+
+TEST(RaceDataTest, VersionsCountAheadAcrossTheWrap) {
+  EXPECT_EQ(RaceData::VersionsAhead(5, 3), 2);
+  EXPECT_EQ(RaceData::VersionsAhead(3, 5), -2);
+  EXPECT_EQ(RaceData::VersionsAhead(1, 65535), 2);
+  EXPECT_EQ(RaceData::VersionsAhead(65535, 1), -2);
+  EXPECT_EQ(RaceData::VersionsAhead(7, 7), 0);
+}
+
 TEST(RaceDataTest, SixteenBitFieldsTruncateTowardZeroAndKeepTheLowBits) {
   EXPECT_EQ(RaceData::Low16(-3.7f), 65533);
   EXPECT_EQ(RaceData::Low16(3.7f), 3);

@@ -50,8 +50,8 @@ class InRaceEmojis : public Component {
   Event<std::optional<wire::EmojiPackType>, SmileType, const std::vector<std::string>&> PlayerSmile;
 
   // Fills the buttons from the player's pack and makes the two path views under the racers'
-  // emoji anchors. TODO(RaceRealTime): listen to the race's OnOpponentSmileUsed and read
-  // whether it has started, in place of OnOpponentSmileUsed and SetRaceStarted below.
+  // emoji anchors. The real-time race hands on the opponent's emojis (OnOpponentSmileUsed) and
+  // says when it has started (SetRaceStarted).
   void Init(std::optional<wire::EmojiPackType> pack, SceneObject* playerEmojiParent,
             SceneObject* opponentEmojiParent);
   void Enable();

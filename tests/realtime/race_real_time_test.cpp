@@ -1,0 +1,370 @@
+// The real-time drag race as a player meets it: against a bot match offline, and against a live
+// opponent on loopback, played here by a second peer endpoint that sends what a client sends (and
+// what a hostile one might), with the end request answered, or refused, like the server.
+#include "realtime/race_real_time.h"
+
+#include <thread>
+
+#include "../race/race_scene_fixture.h"
+#include "car_scene/car_realtime_opponent.h"
+#include "lobby/lobby_screen.h"
+#include "master_server_stub.h"
+#include "net/client_server_exception.h"
+#include "offline/races/offline_realtime_managers.h"
+#include "platform/deployment.h"
+#include "player/profile/game_event.h"
+#include "race/hud/drag_hud.h"
+#include "race/results/race_result_screen.h"
+#include "race/results/race_statistics.h"
+#include "realtime/network_connector.h"
+#include "realtime/realtime_game_manager.h"
+#include "ui/screens/alert.h"
+#include "wire/Opponent.h"
+#include "wire/OpponentCar.h"
+#include "wire/OpponentGame.h"
+#include "wire/Profile.h"
+#include "wire/RaceDetails.h"
+#include "wire/RealtimeRace.h"
+#include "wire/SimpleRealtimeRaceEndRequest.h"
+#include "wire/SimpleRealtimeRaceEndResponse.h"
+#include "wire/SimpleRealtimeRaceStartResponse.h"
+#include "wire/SimpleRealtimeResult.h"
+#include "wire/SimpleRealtimeSearchOpponentResponse.h"
+
+using realtime::RaceData;
+using State = RaceRealTime::RealtimeRaceState;
+
+namespace {
+
+constexpr const char* kToken = "match-live";
+
+// The server's side of a live match: the start is answered at once, the end with a win, a plain
+// failure (no result after every attempt) or a race time-out.
+class ScriptedRealtime : public DragRealtimeGameManager {
+ public:
+  enum class End { Win, NoResult, RaceTimeout };
+  End end = End::Win;
+  int ends = 0;
+  bool sentConnectionLost = false;
+  bool sentEmojiShown = false;
+  Ptr<wire::RaceDetails> sentDetails;
+
+  void Stop() override {}
+  void SendStartRequest(Callback<Ptr<wire::SimpleRealtimeRaceStartResponse>> onSuccess,
+                        Callback<>) override {
+    onSuccess.Fire(New<wire::SimpleRealtimeRaceStartResponse>());
+  }
+  void SendRaceEndRequest(Ptr<wire::RaceDetails> details, bool connectionLost,
+                          Callback<Ptr<wire::SimpleRealtimeRaceEndResponse>> onSuccess,
+                          Callback<Failure> onFailure, bool emojiShown) override {
+    ++ends;
+    sentDetails = details;
+    sentConnectionLost = connectionLost;
+    sentEmojiShown = emojiShown;
+    if (end == End::NoResult) {
+      onFailure.Fire(std::make_exception_ptr(std::runtime_error("no race result")));
+      return;
+    }
+    if (end == End::RaceTimeout) {
+      onFailure.Fire(
+          std::make_exception_ptr(ClientServerException(wire::ResponseError::RACE_TIMEOUT)));
+      return;
+    }
+    auto result = New<wire::SimpleRealtimeResult>();
+    result->SetWin(true);
+    result->SetRaceDetails(details);
+    auto answer = New<wire::SimpleRealtimeRaceEndResponse>();
+    answer->SetResult(result);
+    onSuccess.Fire(answer);
+  }
+};
+
+class RaceRealTimeTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    platform::Deployment deployment;
+    deployment.realtimeAppId = "strevolinkk";
+    platform::SetCurrentDeployment(deployment);
+    manager = New<ScriptedRealtime>();
+    DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(manager);
+    link = DependencyInjector::Resolve<NetworkConnector>();
+    link->SetMasterServer(master.Address());
+  }
+  void TearDown() override {
+    if (peer) peer->Stop();
+    link->Stop();
+    platform::SetCurrentDeployment(std::nullopt);
+    RaceSceneTest::TearDown();
+  }
+
+  // A match against a live player: the opponent carries no recorded run.
+  void LiveMatch() {
+    Ptr<wire::OpponentGame> recorded =
+        DependencyInjector::Resolve<OfflineModeManager>()->CreateOpponentGame(nullptr, nullptr);
+    auto opponent = New<wire::OpponentGame>();
+    opponent->SetOpponent(recorded->Opponent());
+    opponent->SetOpponentCar(recorded->OpponentCar());
+    auto race = New<wire::RealtimeRace>();
+    race->SetToken(kToken);
+    race->SetDistance(wire::Distance::DISTANCE_1_8);
+    race->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
+    race->SetOpponent(opponent);
+    auto response = New<wire::SimpleRealtimeSearchOpponentResponse>();
+    response->SetRace(race);
+    manager->GotOpponent(response);
+    ASSERT_FALSE(manager->BotRace);
+  }
+
+  // Connects the game's peer link to a second endpoint through the master stand-in.
+  void ConnectPeer() {
+    peer = New<NetworkConnector>();
+    peer->SetMasterServer(master.Address());
+    link->Connect(kToken);
+    peer->Connect(kToken);
+    ASSERT_TRUE(Step([&] { return link->Connected() && peer->Connected(); }, 3000));
+  }
+
+  // Frames of the game with the stand-in and the peer pumped, a little real time for the packets.
+  bool Step(const std::function<bool()>& done, int frames = 1200) {
+    for (int i = 0; i < frames; ++i) {
+      if (done()) return true;
+      master.Pump();
+      if (peer) peer->Pump();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      Frame();
+      if (peer) PeerTick();
+    }
+    return done();
+  }
+
+  // What the peer's client does each frame: reads the game's packets, and once it has seen the
+  // game's packet 2 becomes ready itself and then drives down the track.
+  void PeerTick() {
+    std::vector<uint8_t> bytes;
+    while (peer->TryDequeue(bytes)) {
+      RaceData got;
+      if (got.FromBytes(bytes)) {
+        heard = got;
+        ++heardCount;
+      }
+    }
+    if (!peerReady && heard.Version >= 2) {
+      peerReady = true;
+      SendPeer(1, 0, 0, true);
+      SendPeer(2, 0, 0, true);
+    }
+    if (peerDriving && peerReady && peer->Connected()) {
+      ++peerVersion;
+      peerX += 0.4f;
+      SendPeer(peerVersion, peerX, 20, false, peerSmile);
+    }
+  }
+
+  void SendPeer(uint16_t version, float x, float velocity, bool reliable,
+                SmileType smile = SmileType::None) {
+    RaceData p;
+    p.Version = version;
+    p.PositionX = x;
+    p.Velocity = velocity;
+    p.Speed = velocity * 3.6f;
+    p.Gear = 2;
+    p.RPM = 5000;
+    p.SmileType = static_cast<uint8_t>(smile);
+    std::vector<uint8_t> bytes;
+    p.ToBytes(bytes);
+    peer->Send(bytes, reliable ? platform::SendOptions::ReliableOrdered
+                               : platform::SendOptions::Sequenced);
+  }
+
+  // The countdown of a real-time race starts without an accelerator press.
+  bool UntilCountdown(RaceRealTime* race) {
+    return Step([&] { return race->raceState >= State::Precountdown && race->PlayerRaceCar(); });
+  }
+
+  bool UntilLobby() {
+    return Step([&] {
+      auto* lobby = Ui().GetScreen<LobbyScreen>();
+      return lobby && lobby->Shown();
+    });
+  }
+
+  // Holds the accelerator and shifts near the limiter until `done` or a minute has passed.
+  void DriveUntil(RaceRealTime* race, const std::function<bool()>& done) {
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, true)});
+    Step(
+        [&] {
+          RacingCar* car = race->PlayerRaceCar();
+          if (car && car->Physics().EngineRpm() >= 0.92f * car->Physics().RevLimiter())
+            Tap(SDL_SCANCODE_SPACE, SDLK_SPACE);
+          return done();
+        },
+        3600);
+    Frame({Key(SDL_SCANCODE_W, SDLK_w, false)});
+  }
+
+  MasterServerStub master;
+  Ptr<ScriptedRealtime> manager;
+  Ptr<NetworkConnector> link, peer;
+  RaceData heard;
+  int heardCount = 0;
+  bool peerReady = false, peerDriving = false;
+  uint16_t peerVersion = 2;
+  float peerX = 0;
+  SmileType peerSmile = SmileType::None;
+};
+
+TEST_F(RaceRealTimeTest, ABotMatchRacesItsRecordedRunWithoutThePeerLink) {
+  auto offline = New<OfflineDragRealtimeGameManager>();
+  DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(offline);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);  // what the search does with its match
+  ASSERT_TRUE(offline->BotRace);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(UntilCountdown(race));
+  EXPECT_EQ(race->RaceEventType, wire::EventType::REALTIME_BET);
+  EXPECT_EQ(race->OpponentId(), -1);
+  EXPECT_EQ(race->RaceCarRealTimeOpponent(), nullptr);  // the AI replays the run
+  EXPECT_TRUE(race->SkipUpdate());
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_FALSE(link->IsRunning());
+  ASSERT_TRUE(Until([&] { return Ui().DoesScreenExist<RaceResultScreen>(); }));
+  RaceResultScreen* screen = Ui().GetScreen<RaceResultScreen>();
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  screen->OnContinue();
+  ASSERT_TRUE(UntilLobby());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// Both sides become ready, the start is agreed, the opponent's packets move its ghost, garbage
+// from the peer changes nothing, and the opponent's blown engine lets the player's finish end
+// the race at once.
+TEST_F(RaceRealTimeTest, ALiveOpponentIsRacedFromItsPacketsAndBadOnesChangeNothing) {
+  LiveMatch();
+  ConnectPeer();
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Step([&] { return race->raceState >= State::Precountdown; }));
+  EXPECT_TRUE(race->opponentActive && race->opponentCarReady);
+  EXPECT_TRUE(race->playerActive && race->playerCarReady);
+  EXPECT_FALSE(race->opponentDisconnected);
+  CarRealTimeOpponent* ghost = race->RaceCarRealTimeOpponent();
+  ASSERT_NE(ghost, nullptr);
+  // The game's packet 2 set no start: the peer was second and the game waits on it.
+  EXPECT_EQ(heard.Version, 2);
+
+  // The countdown runs on the agreed moment; the player drives, and so does the peer.
+  peerDriving = true;
+  ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1200));
+  const float before = ghost->RaceData().PositionX;
+  Step([&] { return ghost->RaceData().PositionX > before + 4; }, 120);
+  EXPECT_GT(ghost->RaceData().PositionX, before + 4);
+  EXPECT_GT(heardCount, 10);  // the game sends its own packet every tick
+
+  // Garbage, an oversized packet, numbers no car reports and a replay of an old packet.
+  peerDriving = false;
+  Step([] { return false; }, 30);  // what was on its way has arrived
+  const int dropped = race->DroppedPackets();
+  const RaceData kept = ghost->RaceData();
+  std::vector<uint8_t> junk(300, 0xEE);
+  peer->Send(junk, platform::SendOptions::ReliableOrdered);
+  peer->Send(std::vector<uint8_t>{1, 2, 3}, platform::SendOptions::ReliableOrdered);
+  RaceData wild;
+  wild.Version = static_cast<uint16_t>(peerVersion + 5);
+  wild.PositionX = 1e9f;
+  std::vector<uint8_t> bytes;
+  wild.ToBytes(bytes);
+  peer->Send(bytes, platform::SendOptions::ReliableOrdered);
+  RaceData old;
+  old.Version = 3;
+  old.PositionX = -500;
+  bytes.clear();
+  old.ToBytes(bytes);
+  peer->Send(bytes, platform::SendOptions::ReliableOrdered);
+  ASSERT_TRUE(Step([&] { return race->DroppedPackets() >= dropped + 4; }, 300));
+  EXPECT_EQ(ghost->RaceData().Version, kept.Version);
+  EXPECT_FLOAT_EQ(ghost->RaceData().PositionX, kept.PositionX);
+
+  // The opponent's engine blows: its ghost stays, the HUD marks it, the player's finish ends it.
+  peerSmile = SmileType::EngineCrashed;
+  peerDriving = true;
+  ASSERT_TRUE(Step([&] { return race->opponentCrashed; }, 300));
+  EXPECT_TRUE(race->GetDragHud()->OpponentCrashed());
+  DriveUntil(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_EQ(manager->ends, 1);
+  EXPECT_FALSE(manager->sentConnectionLost);
+  ASSERT_NE(manager->sentDetails, nullptr);
+  EXPECT_FALSE(manager->sentDetails->Dnf());
+  EXPECT_TRUE(race->PlayerStatistics->Winner);
+}
+
+// The opponent goes away in mid-race: the HUD says so, the player races on alone, and the end
+// request says the connection was lost.
+TEST_F(RaceRealTimeTest, AnOpponentKilledInMidRaceLeavesThePlayerToFinishAlone) {
+  LiveMatch();
+  ConnectPeer();
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  peerDriving = true;
+  ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1500));
+  peer->Stop();
+  peer = nullptr;
+  // The link gives a silent peer up after its in-game time-out, which runs on the real clock.
+  for (int i = 0; i < 8000 && !race->opponentDisconnected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frame();
+  }
+  ASSERT_TRUE(race->opponentDisconnected);
+  EXPECT_TRUE(race->GetDragHud()->WaitingForOpponent() == false);
+  DriveUntil(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  EXPECT_EQ(manager->ends, 1);
+  EXPECT_TRUE(manager->sentConnectionLost);
+}
+
+// An opponent that never becomes ready is given up after the wait and the race starts alone.
+TEST_F(RaceRealTimeTest, AnOpponentThatNeverGetsReadyIsGivenUpAfterTheWait) {
+  LiveMatch();
+  ConnectPeer();
+  peer->Stop();  // connected, then silent before the race comes up
+  peer = nullptr;
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  ASSERT_TRUE(Step([&] { return race->raceState >= State::Countdown; }, 60 * 40));
+  EXPECT_TRUE(race->opponentDisconnected);
+  EXPECT_FALSE(link->IsRunning());
+  EXPECT_TRUE(race->GetDragHud()->WaitingForOpponent() == false);
+}
+
+// When no result can be had the player is not left on the race: an alert says why and its
+// button leads to the lobby with input free.
+TEST_F(RaceRealTimeTest, AnEndRequestWithoutAResultShowsAnAlertAndLeadsToTheLobby) {
+  for (auto end : {ScriptedRealtime::End::RaceTimeout, ScriptedRealtime::End::NoResult}) {
+    SCOPED_TRACE(end == ScriptedRealtime::End::NoResult ? "no result" : "time-out");
+    auto offline = New<OfflineDragRealtimeGameManager>();
+    DependencyInjector::InjectObject(*offline);
+    offline->SearchOpponent();
+    // The lobby puts offline mode's own manager back in place.
+    DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(manager);
+    manager->GotOpponent(offline->SearchResponse);
+    manager->end = end;
+    manager->ends = 0;
+    RaceRealTime* race = LoadRace<RaceRealTime>();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(UntilCountdown(race));
+    DriveByKeys(race, [&] { return manager->ends > 0; });
+    EXPECT_EQ(manager->ends, 1);
+    Alert* alert = Ui().GetAlert();
+    ASSERT_TRUE(Until([&] { return alert->Shown(); }));
+    Frames(30);
+    Escape();  // the alert's only button
+    ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+    ASSERT_TRUE(UntilLobby());
+    EXPECT_TRUE(Ui().IsInputEnabled());
+  }
+}
+
+}  // namespace
