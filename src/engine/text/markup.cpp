@@ -22,7 +22,7 @@ constexpr std::array<std::pair<char32_t, std::string_view>, 8> kIconMarks{{
     {U'\u00AC', "drift_point"},
 }};
 
-constexpr std::array<std::pair<std::string_view, uint32_t>, 12> kColorNames{{
+constexpr std::array<std::pair<std::string_view, uint32_t>, 13> kColorNames{{
     {"black", 0x000000FF},
     {"white", 0xFFFFFFFF},
     {"red", 0xFF0000FF},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, uint32_t>, 12> kColorNames{{
     {"lightblue", 0xADD8E6FF},
     {"brown", 0xA52A2AFF},
     {"cyan", 0x00FFFFFF},
+    {"lime", 0x00FF00FF},
 }};
 
 int HexDigit(char32_t c) {

@@ -3,13 +3,17 @@
 #include <cstdlib>
 
 #include "core/settings/options.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "player/catalogue/cars.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "ui/layout/toolkit_layout.h"
 #include "ui/text/localization.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/Car.h"
@@ -67,6 +71,7 @@ void ItemBigSuspensionSubcontroller::Init(const wire::SuspensionTuningUpgrade& u
   if (iconSprite) iconSprite->SetPicture(SuspensionIconName(upgrade.Type()));
   Ptr<Cars::Car> car = settings->Cars()->Item(upgrade.CarId());
   SetSuspensionManufacturerLogo(car ? car->TuningAtelier() : std::nullopt);
+  if (parametersSubcontroller) parametersSubcontroller->Init(upgrade);
   SetLock(saleLock, false, false);
   // The price comes from the suspension attributes of the upgrade's car, or of the current
   // car's stock car when the screen prices for the player's car.
@@ -107,7 +112,7 @@ void ItemSmallSuspensionUpgradeSubcontroller::Init(const wire::SuspensionTuningU
       picture->SetPicture(SuspensionIconName(upgrade.Type()));
   }
   SetLabel(categoryName, Localize(TypeKey(upgrade.Type())));
-  // TODO(SuspensionParametersSubcontroller): the suspension parameters block of the upgrade.
+  if (parametersSubcontroller) parametersSubcontroller->Init(upgrade);
 
   int32_t value = LevelPercent(*settings, upgrade.Level());
   Show(simpleModeArrowUp, false);
@@ -127,9 +132,66 @@ void ItemSmallSuspensionUpgradeSubcontroller::Init(const wire::SuspensionTuningU
   SetLabel(simpleModeValue, std::to_string(value) + "%");
 }
 
+// ---------------------------------------------------------------------------------------------
+
+ParametersSuspensionSubcontroller::Param ParametersSuspensionSubcontroller::RowAt(
+    size_t index) const {
+  Param p;
+  SceneObject* row = index < rows.size() ? GameObject()->Find(rows[index]) : nullptr;
+  if (!row) return p;
+  auto text = [row](const char* path) {
+    SceneObject* o = row->Find(path);
+    return o ? o->GetComponent<UiText>() : nullptr;
+  };
+  p.Name = text("Name");
+  p.AbsoluteRoot = row->Find("Absolute");
+  p.AbsoluteValue = text("Absolute/Value");
+  p.RelativeRoot = row->Find("Relative");
+  p.RelativeValue = text("Relative/Value");
+  SceneObject* arrow = row->Find("Relative/Arrow");
+  p.ArrowUp = arrow ? arrow->GetComponent<UiPicture>() : nullptr;
+  p.EqualSprite = row->Find("Relative/Equal");
+  return p;
+}
+
+void ParametersSuspensionSubcontroller::Init(const wire::SuspensionTuningUpgrade& upgrade) {
+  if (!settings) DependencyInjector::InjectObject(*this);
+  const int32_t share =
+      ItemSmallSuspensionUpgradeSubcontroller::LevelPercent(*settings, upgrade.Level());
+  Ptr<PlayerCar> current = CurrentCar(*settings);
+  Ptr<wire::SuspensionTuningUpgrade> installed =
+      current ? current->GetActiveSuspensionUpgrade(upgrade.Type()) : nullptr;
+  const int32_t installedShare = installed ? ItemSmallSuspensionUpgradeSubcontroller::LevelPercent(
+                                                 *settings, installed->Level())
+                                           : 0;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (SceneObject* row = GameObject()->Find(rows[i])) row->SetActive(i == 0);
+  Param row = RowAt(0);
+  if (row.Name) row.Name->SetText(Localize("adjustment_range"));
+  const bool ownCar = current && current->CarId() == upgrade.CarId();
+  if (row.AbsoluteRoot) row.AbsoluteRoot->SetActive(!ownCar);
+  if (row.RelativeRoot) row.RelativeRoot->SetActive(ownCar);
+  if (ownCar) {
+    const int32_t d = installed ? share - installedShare : share;
+    if (row.RelativeValue) row.RelativeValue->SetText(std::to_string(d) + "%");
+    if (row.EqualSprite) row.EqualSprite->SetActive(d == 0);
+    if (UiPicture* arrow = row.ArrowUp.get()) {
+      arrow->GameObject()->SetActive(d != 0);
+      arrow->SetPicture("stats_arrow");
+      arrow->SetColor(d > 0 ? UiColor{0x00FF00FF} : UiColor{0xFF0000FF});
+      if (auto* rect = arrow->GameObject()->GetComponent<UiRect>())
+        rect->SetScale({1, d < 0 ? -1.0f : 1.0f});
+    }
+  } else if (row.AbsoluteValue) {
+    row.AbsoluteValue->SetText(std::to_string(share) + "%");
+  }
+  if (ToolkitLayout* l = layout.get()) l->ForceExecute();
+}
+
+REFLECT(ParametersSuspensionSubcontroller, Component, OPTIONAL(layout), FIELD(rows));
 REFLECT(ItemBigSuspensionSubcontroller, AbstractItemSubcontroller, FIELD(iconSprite),
-        FIELD(installPriceCash));
+        FIELD(installPriceCash), OPTIONAL(parametersSubcontroller));
 REFLECT(ItemSmallSuspensionUpgradeSubcontroller, AbstractItemSubcontroller, FIELD(simpleModeRoot),
         FIELD(advancedModeRoot), FIELD(simpleModeArrowUp), FIELD(simpleModeArrowDown),
         FIELD(simpleModeValue), reflect::Field<Self, &Self::spriteIconPaths>("spriteIcons"),
-        FIELD(categoryName));
+        FIELD(categoryName), OPTIONAL(parametersSubcontroller));

@@ -9,13 +9,42 @@
 
 #include "upgrades/cards/item_cards.h"
 
+class ToolkitLayout;
+
+// The range rows of a suspension upgrade: how much of its category's range it opens, as a
+// plain share for another car's upgrade, or against what the current car has installed (up,
+// down or equal) for its own. Only the first of the three rows is used.
+class ParametersSuspensionSubcontroller : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+
+  struct Param {
+    Ref<UiText> Name;
+    Ref<SceneObject> AbsoluteRoot;
+    Ref<UiText> AbsoluteValue;
+    Ref<SceneObject> RelativeRoot;
+    Ref<UiText> RelativeValue;
+    Ref<UiPicture> ArrowUp;
+    Ref<SceneObject> EqualSprite;
+  };
+  Ref<ToolkitLayout> layout;  // optional
+  // Paths below this object of the rows; each row has "Name", "Absolute/Value",
+  // "Relative/Value", "Relative/Arrow" and "Relative/Equal".
+  std::vector<std::string> rows;
+
+  void Init(const wire::SuspensionTuningUpgrade& upgrade);
+  Param RowAt(size_t index) const;
+};
+
 class ItemBigSuspensionSubcontroller : public AbstractItemSubcontroller {
   REFLECTED;
 
  public:
   Ref<UiPicture> iconSprite;
   Ref<UiText> installPriceCash;
-  // TODO(SuspensionParametersSubcontroller): the suspension parameters block of the upgrade.
+  Ref<ParametersSuspensionSubcontroller> parametersSubcontroller;  // optional
 
   void Init(const wire::MarketItem& item, bool saleLock, bool playerCarPrice);
   void Init(const wire::InventoryItem& item, bool saleLock, bool playerCarPrice);
@@ -31,6 +60,7 @@ class ItemSmallSuspensionUpgradeSubcontroller : public AbstractItemSubcontroller
   Ref<UiText> simpleModeValue;
   std::vector<std::string> spriteIconPaths;  // in data `spriteIcons`: paths below the card
   Ref<UiText> categoryName;
+  Ref<ParametersSuspensionSubcontroller> parametersSubcontroller;  // optional
 
   void Init(const wire::SuspensionTuningUpgrade& upgrade, bool saleLock);
 

@@ -28,6 +28,7 @@
 #include "ui/screens/ui_manager.h"
 #include "ui/text/date_utils.h"
 #include "ui/text/localization.h"
+#include "upgrades/crew/crew_cooldown_screen.h"
 #include "upgrades/crew/crew_racer_screen.h"
 #include "wire/Config.h"
 #include "wire/CrewManagerRequest.h"
@@ -489,9 +490,17 @@ void CrewManager::UseCrewMember(wire::CrewSpeciality speciality,
     const auto& prices = wire::network_crewConstants::CREW_AWAKE_PRICELIST();
     auto price = prices && prices->Contains(speciality) ? settings->GetPrice(prices->At(speciality))
                                                         : nullptr;
-    // TODO(CrewCooldownScreen): the popup with the price's premium amount; activating calls
-    // back with the price, declining runs cooldownDecline.
-    (void)price;
+    auto* popup = DependencyInjector::Has<UIManager>()
+                      ? DependencyInjector::Resolve<UIManager>()->Open<CrewCooldownScreen>()
+                      : nullptr;
+    if (!popup) {
+      cooldownDecline.Fire();
+      return;
+    }
+    popup->Init(
+        speciality, price ? price->PremiumAmount() : 0,
+        {{Keep{this}, [callback, price] { callback.Fire(price ? price : New<wire::Price>()); }}},
+        std::move(cooldownDecline));
     return;
   }
   callback.Fire(New<wire::Price>());

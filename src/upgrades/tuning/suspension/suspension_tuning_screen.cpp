@@ -13,9 +13,11 @@
 #include "engine/vehicle/vehicle.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
 #include "upgrades/tuning/gearbox/tuning_screen_skeleton.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
+#include "upgrades/tuning/suspension/suspension_upgrade_popup.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/SuspensionTuning.h"
@@ -25,6 +27,9 @@ REFLECT(SuspensionTuningScreen, ScreenController, OPTIONAL(contentRoot));
 
 SuspensionTuningPanel* SuspensionTuningScreen::Panel() const {
   return slidersPanel_.get();
+}
+SuspensionUpgradePopup* SuspensionTuningScreen::UpgradePopup() const {
+  return upgradePopup_.get();
 }
 TuningScreenSkeleton* SuspensionTuningScreen::Skeleton() const {
   return skeleton_.get();
@@ -133,16 +138,91 @@ void SuspensionTuningScreen::OnTuningSet() {
   // TODO(SuspensionTutorialController): during the tutorial, show its last stage.
 }
 
-void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType, UiColor) {
-  // TODO(SuspensionUpgradePopup): open "upgrades/tuning/Element-Suspension-Popup" under the
-  // frame's stats root with the type and colour, play "Stats", and come back to the panel
-  // (its OnCategoryUpgraded) once an upgrade is installed.
-  if (slidersPanel_) slidersPanel_->RefreshViews();
+void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType type, UiColor color) {
+  TuningScreenSkeleton* skeleton = skeleton_.get();
+  if (!skeleton || upgradePopup_ || popupMoving_) return;
+  // TODO(SuspensionTuningTutorialController): during the tutorial only the tutorial item's
+  // category opens the popup.
+  popupMoving_ = true;
+  LockInput();
+  SceneObject* root = skeleton->StatsRoot ? skeleton->StatsRoot.get() : GameObject();
+  auto tpl = Resources::LoadTemplate(SuspensionUpgradePopup::Path);
+  Ptr<SceneObject> made = tpl ? tpl->Instantiate(root) : nullptr;
+  upgradePopup_ = made ? made->GetComponent<SuspensionUpgradePopup>() : nullptr;
+  SuspensionUpgradePopup* popup = upgradePopup_.get();
+  if (!popup) {
+    if (made) Destroy(made.get(), 0);
+    popupMoving_ = false;
+    UnlockInput();
+    return;
+  }
+  popup->OnUpgradeInstalled += {this, &SuspensionTuningScreen::OnUpgradeInstalled};
+  popup->Init(type, color);
+  if (skeleton->Footer) skeleton->Footer->Hide();
+  skeleton->Play("Stats", {{this, [this] {
+                              // TODO(SuspensionTuningTutorialController): stage 5 on the
+                              // popup's tutorial tile during the tutorial.
+                              if (slidersPanel_) slidersPanel_->GameObject()->SetActive(false);
+                              if (upgradePopup_) {
+                                if (auto* tile = upgradePopup_->TutorialTile())
+                                  UpdateGamepadSelected(tile->Toggle());
+                              }
+                              popupMoving_ = false;
+                              UnlockInput();
+                            }}});
+}
+
+void SuspensionTuningScreen::ShowMainFromUpgrade(Callback<> onDone) {
+  TuningScreenSkeleton* skeleton = skeleton_.get();
+  if (!skeleton) return;
+  if (SuspensionTuningPanel* panel = slidersPanel_.get()) {
+    panel->GameObject()->SetActive(true);
+    panel->RefreshViews();
+  }
+  popupMoving_ = true;
+  LockInput();
+  skeleton->Open();
+  if (TuningFooter* footer = skeleton->Footer.get()) {
+    if (footer->PresetsBtn) footer->PresetsBtn->GameObject()->SetActive(false);
+    if (footer->StatsBtn) footer->StatsBtn->GameObject()->SetActive(false);
+  }
+  skeleton->Play("TuningDrift", {{this, [this, onDone] {
+                                    if (upgradePopup_)
+                                      DestroyImmediate(upgradePopup_->GameObject());
+                                    upgradePopup_ = nullptr;
+                                    popupMoving_ = false;
+                                    if (!installing_) UnlockInput();
+                                    if (slidersPanel_)
+                                      UpdateGamepadSelected(slidersPanel_->saveButton.get());
+                                    onDone.Fire();
+                                  }}});
+}
+
+void SuspensionTuningScreen::OnUpgradeInstalled(wire::SuspensionTuningType type) {
+  installing_ = true;
+  LockInput();
+  ShowMainFromUpgrade({{this, [this, type] { StartRoutine(AnimateInstalled(type)); }}});
+}
+
+Routine SuspensionTuningScreen::AnimateInstalled(wire::SuspensionTuningType type) {
+  co_await Seconds{0.1f};
+  // TODO(SuspensionTuningTutorialController): show the tutorial's stage 6.
+  if (SuspensionTuningPanel* panel = slidersPanel_.get()) {
+    bool done = false;
+    panel->OnCategoryUpgraded(type, {{this, [&done] { done = true; }}});
+    while (!done && slidersPanel_) co_await NextFrame{};
+  }
+  installing_ = false;
+  UnlockInput();
 }
 
 void SuspensionTuningScreen::OnBackPressed() {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !suspensionManager) return;
+  if (upgradePopup_) {
+    if (!popupMoving_ && !installing_) ShowMainFromUpgrade();
+    return;
+  }
   if (skeleton->IsBackButtonOverridden()) return;
   const auto& current = suspensionManager->TuningCurrent;
   const auto& onStart = suspensionManager->TuningOnStart;
@@ -172,6 +252,7 @@ void SuspensionTuningScreen::Close() {
 }
 
 void SuspensionTuningScreen::OnClose() {
+  UnlockInput();
   if (CarGarage* car = GarageCar(); car && physicsOn_) car->EnablePhysics(false);
   physicsOn_ = false;
 }

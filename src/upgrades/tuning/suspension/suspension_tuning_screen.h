@@ -19,6 +19,7 @@ class CarGarage;
 class EnvironmentManager;
 class SuspensionManager;
 class SuspensionTuningPanel;
+class SuspensionUpgradePopup;
 class TuningScreenSkeleton;
 
 class SuspensionTuningScreen : public ScreenController {
@@ -36,6 +37,8 @@ class SuspensionTuningScreen : public ScreenController {
   Ref<SceneObject> contentRoot;  // the frame's parent; the screen's own object when unset
 
   SuspensionTuningPanel* Panel() const;
+  // Present only while the upgrade popup is open.
+  SuspensionUpgradePopup* UpgradePopup() const;
   TuningScreenSkeleton* Skeleton() const;
   // The garage car's steering input: 1 at full lock.
   float Steer() const;
@@ -56,6 +59,11 @@ class SuspensionTuningScreen : public ScreenController {
   void OnParameterChanged(wire::SuspensionTuningParameter parameter, int32_t value);
   void OnTuningSet();
   void OnUpgradeCategory(wire::SuspensionTuningType type, UiColor color);
+  // Back from the upgrade popup to the panel; the popup goes once the panel is shown.
+  void ShowMainFromUpgrade(Callback<> onDone = {});
+  void OnUpgradeInstalled(wire::SuspensionTuningType type);
+  [[nodiscard]] Routine AnimateInstalled(wire::SuspensionTuningType type);
+
   void ApplyTuning();
   void FullLock(float steer = 1);
   CarGarage* GarageCar() const;
@@ -63,6 +71,9 @@ class SuspensionTuningScreen : public ScreenController {
 
   Ref<TuningScreenSkeleton> skeleton_;
   Ref<SuspensionTuningPanel> slidersPanel_;
+  Ref<SuspensionUpgradePopup> upgradePopup_;
+  // The popup's way in and out and an install's animation hold the screen's input lock.
+  bool popupMoving_ = false, installing_ = false;
   bool showTutorial_ = false;
   bool physicsOn_ = false;
 };

@@ -1,0 +1,87 @@
+// The resting crew member's popup on the offline player: asking for a resting member opens it
+// with the rest counting down; waking pays through the activate callback only; back and the end
+// of the rest decline.
+#include "upgrades/crew/crew_cooldown_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "../screens/upgrade_screens_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "ui/screens/ui_manager.h"
+#include "upgrades/crew/crew_manager.h"
+#include "wire/CrewMember.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+
+namespace {
+
+using upgrades_testing::UpgradeScreensTest;
+using wire::CrewSpeciality;
+
+class CrewCooldownScreenTest : public UpgradeScreensTest {
+ protected:
+  // The promoter used `ago` seconds ago with a rest of `rest` seconds, then asked for.
+  CrewCooldownScreen* AskForPromoter(int32_t ago, int32_t rest) {
+    Ui();
+    auto settings = DependencyInjector::Resolve<Settings>();
+    auto crew = New<Map<CrewSpeciality, Ptr<wire::CrewMember>>>();
+    auto promoter = New<wire::CrewMember>();
+    promoter->SetSpeciality(CrewSpeciality::PROMOTER);
+    promoter->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()) - ago);
+    promoter->SetCooldownInSeconds(rest);
+    crew->Set(CrewSpeciality::PROMOTER, promoter);
+    ThePlayer()->Thrift()->SetCrew(crew);
+    auto manager = DependencyInjector::Resolve<CrewManager>();
+    manager->UseCrewMember(CrewSpeciality::PROMOTER,
+                           {{Keep{manager}, [this](const Ptr<wire::Price>&) { ++activated; }}},
+                           {{Keep{manager}, [this] { ++declined; }}});
+    CrewCooldownScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<CrewCooldownScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    }));
+    return screen;
+  }
+  bool Gone() {
+    return Until([&] { return !Ui().GetScreen<CrewCooldownScreen>(); });
+  }
+  int activated = 0, declined = 0;
+};
+
+TEST_F(CrewCooldownScreenTest, TheRestCountsDownEachSecondAndItsEndDeclines) {
+  CrewCooldownScreen* s = AskForPromoter(10, 75);
+  ASSERT_NE(s, nullptr);
+  const int64_t left = s->RemainingSeconds();
+  EXPECT_GT(left, 55);
+  EXPECT_LE(left, 65);
+  const std::string first = s->_timerLabel->Text();
+  EXPECT_FALSE(first.empty());
+  Frames(61);
+  EXPECT_NE(s->_timerLabel->Text(), first);  // a second later it reads one less
+  EXPECT_EQ(declined, 0);
+  Frames(static_cast<int>(left) * 60);
+  ASSERT_TRUE(Gone());
+  EXPECT_EQ(declined, 1);
+  EXPECT_EQ(activated, 0);
+}
+
+TEST_F(CrewCooldownScreenTest, WakingCallsOnlyActivateAndBackOnlyDecline) {
+  CrewCooldownScreen* s = AskForPromoter(10, 600);
+  ASSERT_NE(s, nullptr);
+  Click(s->_activateButton->GameObject());
+  ASSERT_TRUE(Gone());
+  EXPECT_EQ(activated, 1);
+  EXPECT_EQ(declined, 0);
+
+  s = AskForPromoter(10, 600);
+  ASSERT_NE(s, nullptr);
+  Escape();
+  ASSERT_TRUE(Gone());
+  EXPECT_EQ(activated, 1);
+  EXPECT_EQ(declined, 1);
+  // The rest running out after a decline calls nothing more.
+  Frames(60);
+  EXPECT_EQ(declined, 1);
+}
+
+}  // namespace
