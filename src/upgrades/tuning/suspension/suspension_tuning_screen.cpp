@@ -11,12 +11,15 @@
 #include "engine/runtime/template.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/vehicle/vehicle.h"
+#include "lobby/top_panel.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/tuning/gearbox/tuning_footer.h"
 #include "upgrades/tuning/gearbox/tuning_screen_skeleton.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
+#include "upgrades/tuning/suspension/suspension_tuning_slider.h"
+#include "upgrades/tuning/suspension/suspension_tutorial_controller.h"
 #include "upgrades/tuning/suspension/suspension_upgrade_popup.h"
 #include "upgrades/tuning/suspension_extensions.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -30,6 +33,9 @@ SuspensionTuningPanel* SuspensionTuningScreen::Panel() const {
 }
 SuspensionUpgradePopup* SuspensionTuningScreen::UpgradePopup() const {
   return upgradePopup_.get();
+}
+SuspensionTuningTutorialController* SuspensionTuningScreen::Tutorial() const {
+  return tutorialController_.get();
 }
 TuningScreenSkeleton* SuspensionTuningScreen::Skeleton() const {
   return skeleton_.get();
@@ -86,6 +92,7 @@ void SuspensionTuningScreen::LoadPanel() {
     panel->OnParameterChanged += {this, &SuspensionTuningScreen::OnParameterChanged};
     panel->OnCurrentTuningSet += {this, &SuspensionTuningScreen::OnTuningSet};
     panel->OnUpgradeCategory += {this, &SuspensionTuningScreen::OnUpgradeCategory};
+    panel->OnCategoryChanged += {this, &SuspensionTuningScreen::OnCategoryChanged};
     UpdateGamepadSelected(panel->saveButton.get());
   }
   skeleton->Open();
@@ -103,8 +110,7 @@ void SuspensionTuningScreen::LoadPanel() {
   }
   if (showTutorial_ && suspensionManager &&
       !suspensionManager->GetActiveLevel(suspensionManager->GetTutorialItemType())) {
-    // TODO(SuspensionTutorialController): start the suspension tutorial after
-    // TUTORIAL_START_DELAY seconds.
+    StartRoutine(StartTutorial());
   }
 }
 
@@ -135,14 +141,60 @@ void SuspensionTuningScreen::ApplyTuning() {
 
 void SuspensionTuningScreen::OnTuningSet() {
   ApplyTuning();
-  // TODO(SuspensionTutorialController): during the tutorial, show its last stage.
+  if (tutorialController_) tutorialController_->ShowStage9();
+}
+
+Routine SuspensionTuningScreen::StartTutorial() {
+  const auto type = suspensionManager->GetTutorialItemType();
+  if (slidersPanel_) slidersPanel_->PrepareForTutorial(type);
+  LockInput();
+  co_await Seconds{TUTORIAL_START_DELAY};
+  auto tpl = Resources::LoadTemplate(SuspensionTuningTutorialController::Path);
+  Ptr<SceneObject> made = tpl ? tpl->Instantiate(GameObject()) : nullptr;
+  tutorialController_ = made ? made->GetComponent<SuspensionTuningTutorialController>() : nullptr;
+  SuspensionTuningPanel* panel = slidersPanel_.get();
+  if (SuspensionTuningTutorialController* tutorial = tutorialController_.get(); tutorial && panel) {
+    topPanelType = TopPanelType::OnlyBackInteractable;
+    UpdateTopPanel();
+    std::vector<SuspensionTypeView*> views;
+    for (const auto& view : panel->categoryViews) views.push_back(view.get());
+    SuspensionTuningSlider* lock = panel->sliders.empty() ? nullptr : panel->sliders[0].get();
+    tutorial->Init(views, panel->upgradeButton.get(), panel->saveButton.get(),
+                   lock ? lock->Slider() : nullptr);
+    tutorial->OnFinishRequested += {this, &SuspensionTuningScreen::OnTutorialFinished};
+    tutorial->ShowStage1();
+    panel->OnTutorialSliderCompleted = {{this, [this] {
+                                           if (tutorialController_)
+                                             tutorialController_->ShowStage8();
+                                         }}};
+  } else if (made) {
+    Destroy(made.get(), 0);
+  }
+  UnlockInput();
+}
+
+void SuspensionTuningScreen::OnCategoryChanged(wire::SuspensionTuningType type) {
+  if (tutorialController_ && suspensionManager && type == suspensionManager->GetTutorialItemType())
+    tutorialController_->ShowStage4();
+}
+
+void SuspensionTuningScreen::OnTutorialFinished() {
+  showTutorial_ = false;
+  topPanelType = TopPanelType::Normal;
+  UpdateTopPanel();
+  tutorialController_ = nullptr;
+}
+
+void SuspensionTuningScreen::UpdateTopPanel() {
+  if (TopPanel* top = uiManager ? uiManager->GetTopPanel() : nullptr) top->UpdatePanel(this);
 }
 
 void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType type, UiColor color) {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || upgradePopup_ || popupMoving_) return;
-  // TODO(SuspensionTuningTutorialController): during the tutorial only the tutorial item's
-  // category opens the popup.
+  // During the tutorial only the gifted upgrade's category opens.
+  if (tutorialController_ && suspensionManager && type != suspensionManager->GetTutorialItemType())
+    return;
   popupMoving_ = true;
   LockInput();
   SceneObject* root = skeleton->StatsRoot ? skeleton->StatsRoot.get() : GameObject();
@@ -159,17 +211,20 @@ void SuspensionTuningScreen::OnUpgradeCategory(wire::SuspensionTuningType type, 
   popup->OnUpgradeInstalled += {this, &SuspensionTuningScreen::OnUpgradeInstalled};
   popup->Init(type, color);
   if (skeleton->Footer) skeleton->Footer->Hide();
-  skeleton->Play("Stats", {{this, [this] {
-                              // TODO(SuspensionTuningTutorialController): stage 5 on the
-                              // popup's tutorial tile during the tutorial.
-                              if (slidersPanel_) slidersPanel_->GameObject()->SetActive(false);
-                              if (upgradePopup_) {
-                                if (auto* tile = upgradePopup_->TutorialTile())
-                                  UpdateGamepadSelected(tile->Toggle());
-                              }
-                              popupMoving_ = false;
-                              UnlockInput();
-                            }}});
+  skeleton->Play("Stats",
+                 {{this, [this] {
+                     if (tutorialController_ && upgradePopup_) {
+                       auto* tile = upgradePopup_->TutorialTile();
+                       tutorialController_->ShowStage5(tile ? tile->GameObject() : nullptr);
+                     }
+                     if (slidersPanel_) slidersPanel_->GameObject()->SetActive(false);
+                     if (upgradePopup_) {
+                       if (auto* tile = upgradePopup_->TutorialTile())
+                         UpdateGamepadSelected(tile->Toggle());
+                     }
+                     popupMoving_ = false;
+                     UnlockInput();
+                   }}});
 }
 
 void SuspensionTuningScreen::ShowMainFromUpgrade(Callback<> onDone) {
@@ -206,7 +261,7 @@ void SuspensionTuningScreen::OnUpgradeInstalled(wire::SuspensionTuningType type)
 
 Routine SuspensionTuningScreen::AnimateInstalled(wire::SuspensionTuningType type) {
   co_await Seconds{0.1f};
-  // TODO(SuspensionTuningTutorialController): show the tutorial's stage 6.
+  if (tutorialController_) tutorialController_->ShowStage6();
   if (SuspensionTuningPanel* panel = slidersPanel_.get()) {
     bool done = false;
     panel->OnCategoryUpgraded(type, {{this, [&done] { done = true; }}});
@@ -219,6 +274,10 @@ Routine SuspensionTuningScreen::AnimateInstalled(wire::SuspensionTuningType type
 void SuspensionTuningScreen::OnBackPressed() {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !suspensionManager) return;
+  if (tutorialController_) {
+    tutorialController_->OnBack();
+    return;
+  }
   if (upgradePopup_) {
     if (!popupMoving_ && !installing_) ShowMainFromUpgrade();
     return;

@@ -19,6 +19,7 @@ class CarGarage;
 class EnvironmentManager;
 class SuspensionManager;
 class SuspensionTuningPanel;
+class SuspensionTuningTutorialController;
 class SuspensionUpgradePopup;
 class TuningScreenSkeleton;
 
@@ -39,6 +40,8 @@ class SuspensionTuningScreen : public ScreenController {
   SuspensionTuningPanel* Panel() const;
   // Present only while the upgrade popup is open.
   SuspensionUpgradePopup* UpgradePopup() const;
+  // Present only while the suspension tutorial runs.
+  SuspensionTuningTutorialController* Tutorial() const;
   TuningScreenSkeleton* Skeleton() const;
   // The garage car's steering input: 1 at full lock.
   float Steer() const;
@@ -63,6 +66,10 @@ class SuspensionTuningScreen : public ScreenController {
   void ShowMainFromUpgrade(Callback<> onDone = {});
   void OnUpgradeInstalled(wire::SuspensionTuningType type);
   [[nodiscard]] Routine AnimateInstalled(wire::SuspensionTuningType type);
+  [[nodiscard]] Routine StartTutorial();
+  void OnCategoryChanged(wire::SuspensionTuningType type);
+  void OnTutorialFinished();
+  void UpdateTopPanel();
 
   void ApplyTuning();
   void FullLock(float steer = 1);
@@ -72,6 +79,7 @@ class SuspensionTuningScreen : public ScreenController {
   Ref<TuningScreenSkeleton> skeleton_;
   Ref<SuspensionTuningPanel> slidersPanel_;
   Ref<SuspensionUpgradePopup> upgradePopup_;
+  Ref<SuspensionTuningTutorialController> tutorialController_;
   // The popup's way in and out and an install's animation hold the screen's input lock.
   bool popupMoving_ = false, installing_ = false;
   bool showTutorial_ = false;

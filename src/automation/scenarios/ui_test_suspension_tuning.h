@@ -1,0 +1,37 @@
+// Scenarios of drift suspension tuning: the categories' suspension entry while it is locked, the
+// tuning screen with no upgrades, with new upgrades waiting in every category and with every
+// category fully upgraded, installing from the upgrade popup, and the sliders with save, reset
+// and stock. They seed the profile and the offline suspension service and drive the real screens
+// in the garage scene.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test_generic_functions.h"
+
+class OfflineSuspensionManager;
+
+class UITestSuspensionTuning : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  Routine Init();
+  Routine SuspensionLocked();
+  Routine Empty();
+  Routine UpgradeCategory();
+  Routine TuneSuspension();
+
+ protected:
+  // No suspension upgrade stored, and none made when the screen opens.
+  void EmptyInventory();
+  // Every category fully upgraded on the current car.
+  void MaxUpgradeCurrentCar();
+  Routine LoadScreen();
+  Routine TopPanelActive(bool saveActive, bool resetActive, bool stockActive);
+  Routine SlidersActive(bool active);
+  Routine HeaderStarsEnabled(int stars);
+  Routine UpgradeMarkersActive(int activeMarkers);
+  static std::string Slider(int index);
+
+  Ref<OfflineSuspensionManager> suspensionManager;
+};
