@@ -59,23 +59,6 @@ std::string Signed(int32_t v) {
 
 }  // namespace
 
-namespace InventoryItemTile {
-
-UiColor BackgroundColor(int32_t key) {
-  switch (key) {
-    case 1:
-      return UiColor{0x194F75FF};
-    case 2:
-      return UiColor{0x9A7601FF};
-    case 3:
-      return UiColor{0x282828FF};
-    default:
-      return UiColor{0x6C6C6CFF};
-  }
-}
-
-}  // namespace InventoryItemTile
-
 BlueprintBig* BlueprintBig::Spawn(SceneObject* parent) {
   Ptr<Template> prefab = Resources::LoadTemplate(kTemplate);
   if (!prefab) {

@@ -18,6 +18,7 @@
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
 #include "player/catalogue/cars.h"
+#include "upgrades/cards/inventory_item_tile.h"
 #include "upgrades/model/upgrade_parameters.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
@@ -29,11 +30,6 @@ class SpriteManager;
 class UiGraphic;
 class UiPicture;
 class UiText;
-
-namespace InventoryItemTile {
-// The colour of a blueprint's plus points (0 for one not known yet, then blue, yellow, black).
-UiColor BackgroundColor(int32_t key);
-}  // namespace InventoryItemTile
 
 class BlueprintBig : public Component {
   REFLECTED;

@@ -1,5 +1,5 @@
 // Inventory tiles: the designer-made views of one item of the upgrade economy, spawned from
-// "upgrades/inventory/Element-<class>" under a parent and filled once by Init from the item and
+// "inventory/Element-<class>" under a parent and filled once by Init from the item and
 // the player's state at that moment. The parameter row shared by the blueprint and suspension
 // tiles lives here too. Main thread only.
 #pragma once
@@ -22,7 +22,7 @@ class InventoryItemTile : public Component {
   REFLECTED;
 
  public:
-  static constexpr const char* PathPrefix = "upgrades/inventory/Element-";
+  static constexpr const char* PathPrefix = "inventory/Element-";
 
   Inject<::Settings> settings{this};
   Ptr<wire::InventoryItem> Item;  // the item shown; null until Init
