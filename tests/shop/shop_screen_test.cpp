@@ -16,6 +16,9 @@
 #include "offline/shop/offline_shop_and_social.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/prize_boxes/box_reward_controller.h"
+#include "rewards/prize_boxes/chest_popup_screen.h"
+#include "shop/funds/confirm_purchase_screen.h"
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/purchase_goods_storage.h"
 #include "shop/goods/shop_scroll_manager.h"
@@ -27,6 +30,7 @@
 #include "shop/screens/shop_scroll_element_default.h"
 #include "shop/views/purchase_good_view.h"
 #include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
 #include "wire/EmojiPackType.h"
 #include "wire/Gift.h"
 #include "wire/GiftType.h"
@@ -79,6 +83,31 @@ class ShopScreenTest : public career_testing::OfflineLobbyTest {
   static SceneObject* PriceButton(ShopScrollElementDefault& tile) {
     const auto& buttons = tile.view->purchaseGoodPrice->Buttons();
     return buttons.empty() ? nullptr : buttons.front()->GameObject();
+  }
+
+  // The prize-box tab's tiles, in the profile's order.
+  std::vector<ProductTilePrizebox*> PrizeBoxTiles(ShopScrollMainScreen& shop) {
+    ShopScrollTab* tab = shop.tabs->TryGetTab("prizebox");
+    EXPECT_NE(tab, nullptr);
+    if (!tab) return {};
+    Click(tab->GameObject());
+    Frames(30);
+    std::vector<ProductTilePrizebox*> tiles;
+    for (const Ref<ShopScrollElement>& element : shop.layout->Elements())
+      if (auto* box = dynamic_cast<ShopScrollElementPrizeBox*>(element.get()))
+        tiles.push_back(box->Tile());
+    return tiles;
+  }
+
+  // Presses the box's price button and waits for its popup to take input.
+  ChestPopupScreen* OpenBox(ProductTilePrizebox& tile) {
+    Click(tile.button->GameObject());
+    ChestPopupScreen* popup = nullptr;
+    EXPECT_TRUE(Until([&] {
+      popup = Ui().GetScreen<ChestPopupScreen>();
+      return popup && popup->Shown() && Ui().IsInputEnabled();
+    }));
+    return popup;
   }
 
   bool CelebrationTakesInput() {
@@ -296,6 +325,80 @@ TEST_F(ShopScreenTest, ThePrizeBoxTabListsTheBoxesAndAGiftThatGetsReadyMakesItsB
   EXPECT_TRUE(tiles[0]->freeBoxAvailable->ActiveSelf());
   EXPECT_FALSE(tiles[0]->freeBoxTimerRoot->ActiveSelf());
   EXPECT_EQ(tiles[1]->priceText->Text(), "№50");
+}
+
+// A box whose gift is not ready is sold in its popup: what it holds, its name and price, and
+// the gold button; the popup used to be a "not open yet" note.
+TEST_F(ShopScreenTest, ABoxThatIsNotFreeOpensItsPopupWhichSaysWhatIsMissing) {
+  Hold(0, 5);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ProductTilePrizebox*> tiles = PrizeBoxTiles(*shop);
+  ASSERT_EQ(tiles.size(), 3u);
+  ChestPopupScreen* popup = OpenBox(*tiles[2]);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->headerText->Text(), "Elite box");
+  EXPECT_EQ(popup->chestPrice->Text(), "100");
+  EXPECT_EQ(popup->screen1_1Text->Text(), Localize("labelBoxNameEliteMoneyTitle"));
+  EXPECT_EQ(popup->screen4_2Text->Text(), Localize("labelBoxNameEliteSpinDescr"));
+  EXPECT_TRUE(popup->elitePackUpgradesGO->ActiveSelf());
+  EXPECT_FALSE(popup->basicPackUpgradesGO->ActiveSelf());
+  EXPECT_FALSE(popup->proPackUpgradesGO->ActiveSelf());
+
+  Click(popup->buyButton->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* notEnough = Ui().GetScreen<NotEnoughPremiumScreen>();
+    return notEnough && notEnough->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(Player().PremiumFunds(), 5);
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<NotEnoughPremiumScreen>() == nullptr; }));
+  ASSERT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  // By keyboard, back closes the popup and the shop takes input again.
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<ChestPopupScreen>() == nullptr; }));
+  EXPECT_TRUE(Until([&] { return shop->Shown() && Ui().IsInputEnabled(); }));
+}
+
+TEST_F(ShopScreenTest, BuyingABoxOf100GoldPaysForItAndOpensItAtOnce) {
+  Hold(0, 300);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ProductTilePrizebox*> tiles = PrizeBoxTiles(*shop);
+  ASSERT_EQ(tiles.size(), 3u);
+  ChestPopupScreen* popup = OpenBox(*tiles[2]);
+  ASSERT_NE(popup, nullptr);
+  // By keyboard: the first key lands on the buy button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<BoxRewardController>() != nullptr; }));
+  EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>(), nullptr);
+  // 100 paid; the elite box's 15 gold arrive as it opens.
+  EXPECT_EQ(Player().PremiumFunds(), 215);
+  EXPECT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+}
+
+TEST_F(ShopScreenTest, ABoxAbove100GoldAsksFirstAndDecliningKeepsTheGold) {
+  Hold(0, 300);
+  (*Player().PurchaseProducts->PrizeBoxes())[1]->Price()->SetPremiumAmount(150);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ProductTilePrizebox*> tiles = PrizeBoxTiles(*shop);
+  ASSERT_EQ(tiles.size(), 3u);
+  ChestPopupScreen* popup = OpenBox(*tiles[1]);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->chestPrice->Text(), "150");
+  Click(popup->buyButton->GameObject());
+  ASSERT_TRUE(Until([&] {
+    auto* confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
+    return confirm && confirm->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<STV::ConfirmPurchaseScreen>() == nullptr; }));
+  Frames(30);
+  EXPECT_EQ(Player().PremiumFunds(), 300);
+  EXPECT_EQ(Ui().GetScreen<BoxRewardController>(), nullptr);
+  EXPECT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
 }
 
 }  // namespace

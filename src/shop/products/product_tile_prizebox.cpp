@@ -1,6 +1,5 @@
 #include "shop/products/product_tile_prizebox.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 
@@ -9,10 +8,10 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
 #include "engine/ui/ui_text.h"
-#include "lobby/lobby_tile.h"
 #include "player/profile.h"
 #include "player/settings.h"
 #include "rewards/gifts/gifts_manager.h"
+#include "rewards/prize_boxes/chest_popup_screen.h"
 #include "services/video_offers_manager.h"
 #include "ui/sprites/sprite_manager.h"
 #include "ui/sprites/ui_asset_manager.h"
@@ -38,11 +37,7 @@ void Show(const Ref<SceneObject>& object, bool on) {
 }  // namespace
 
 std::string ProductTilePrizebox::GetPrizeBoxNameLocalized(wire::PrizeBoxType type) {
-  std::string name(wire::EnumName(type));
-  for (size_t i = 0; i < name.size(); ++i)
-    name[i] = static_cast<char>(i == 0 ? std::toupper(static_cast<unsigned char>(name[i]))
-                                       : std::tolower(static_cast<unsigned char>(name[i])));
-  return Localize("labelCrateName" + name);
+  return ChestPopupScreen::GetPrizeBoxNameLocalized(type);
 }
 
 void ProductTilePrizebox::Awake() {
@@ -123,9 +118,10 @@ void ProductTilePrizebox::OnClick() {
     return;
   }
   if (!IsFree()) {
-    // TODO(ChestPopupScreen): open it and, once started, Init it with the box and the purchase
-    // source Shop; the box is bought for game currency there.
-    LobbyTile::OpenScreenByName("ChestPopupScreen");
+    // Not free now: the box is bought for game currency in its popup.
+    Ptr<wire::PurchasePrizeBox> box = box_;
+    if (auto* popup = uiManager ? uiManager->Open<ChestPopupScreen>() : nullptr)
+      popup->OnStarted += {popup, [popup, box] { popup->Init(box, wire::PurchaseSource::Shop); }};
     return;
   }
   if (videoOffersManager && videoOffersManager->IsActive(videoOfferType_) &&

@@ -18,6 +18,7 @@
 class GiftsManager;
 class Settings;
 class SpriteManager;
+class UIManager;
 class Timer;
 class UiButton;
 class UiPicture;
@@ -32,6 +33,7 @@ class ProductTilePrizebox : public Component {
   Inject<GiftsManager> giftsManager{this};
   Inject<VideoOffersManager> videoOffersManager{this};
   Inject<SpriteManager> spriteManager{this};
+  Inject<UIManager> uiManager{this};
 
   // Set from the template.
   Ref<UiButton> button;
