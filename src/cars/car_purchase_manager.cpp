@@ -101,14 +101,14 @@ void CarPurchaseManager::ChangePlayerCarName(const Ptr<PlayerCar>& playerCar,
 
 void CarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerCar>&,
                                           const Ptr<wire::CarUpgradeOffer>& offer,
-                                          Callback<> onSuccess, Callback<Failure>) {
+                                          Callback<> onSuccess, Callback<Failure> onError) {
   auto request = New<wire::PurchaseCarUpgradeOfferRequest>();
   request->SetCarUpgradeOffer(offer);
   client->Send<wire::PurchaseCarUpgradeOfferResponse>(
       wire::Operation::PURCHASE_CAR_OFFER, request,
       {{Keep{this},
         [onSuccess](const Ptr<wire::PurchaseCarUpgradeOfferResponse>&) { onSuccess.Fire(); }}},
-      Callback<Failure>{});
+      std::move(onError));
 }
 
 void CarPurchaseManager::StartTestDrive(const Ptr<Cars::Car>& car,

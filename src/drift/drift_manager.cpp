@@ -9,6 +9,8 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "shop/funds/product_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_car_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/BoxQ.h"
 #include "wire/DriftConfig.h"
@@ -135,9 +137,21 @@ bool DriftManager::ShouldShowDriftRTMUnlockAnimation() const {
 }
 
 void DriftManager::ProccessDriftOffers(Callback<> declined) {
-  // TODO(DriftOfferScreen): when DriftCarOfferInRaceShown is unset and HasValidDriftOffer, set
-  // the flag and open it as a career offer from "Race" (a popup); its back runs this again.
-  // TODO(OfferCarScreen): else, when HasValidDriftUpgradeOfferForCurrentCar(true), open it with
-  // InitCarSuspensionUpgradeOffer(declined, no offer). Only otherwise the declined action.
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
+  if (cross && !cross->DriftCarOfferInRaceShown() && HasValidDriftOffer() && uiManager) {
+    cross->SetDriftCarOfferInRaceShown(true);
+    if (auto* screen = uiManager->Open<DriftOfferScreen>()) {
+      // Shown at most once per profile after a race; leaving it goes on with the next offer.
+      screen->OnClosed += {this, [this, declined] { ProccessDriftOffers(declined); }};
+      screen->Init({}, "Race", true);
+      return;
+    }
+  }
+  if (HasValidDriftUpgradeOfferForCurrentCar(true) && uiManager)
+    if (auto* screen = uiManager->Open<OfferCarScreen>()) {
+      screen->InitCarSuspensionUpgradeOffer(declined);
+      return;
+    }
   declined.Fire();
 }

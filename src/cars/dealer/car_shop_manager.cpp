@@ -10,6 +10,7 @@
 #include "cars/garage/rename_car_screen.h"
 #include "core/data/thrift_record_extensions.h"
 #include "core/log.h"
+#include "drift/drift_manager.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/scene_object.h"
 #include "net/requests/common_requests.h"
@@ -21,6 +22,7 @@
 #include "services/analytics/data_science_analytics.h"
 #include "services/analytics/play_game_stats.h"
 #include "shop/funds/price_manager.h"
+#include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/loading.h"
@@ -241,12 +243,39 @@ void CarShopManager::Finish() {
   if (auto assets = DependencyInjector::Resolve<CarAssetManager>())
     assets->CarToCustomizationData->clear();
   if (offer_) {
-    // TODO(OfferCarScreen): the car upgrade offer received with the purchase (or the drift
-    // suspension offer of a best-for-drift car), going on to the garage when it is left.
-    offer_ = nullptr;
+    ShowOffer();
+    return;
   }
   Forget();
   PlayCarPresentation();
+}
+
+void CarShopManager::ShowOffer() {
+  Callback<> next{{this, [this] {
+                     offer_ = nullptr;
+                     Forget();
+                     PlayCarPresentation();
+                   }}};
+  const Ptr<Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car || car->IsElectricCar()) {
+    next.Fire();
+    return;
+  }
+  auto conditions = DependencyInjector::Resolve<CarConditionManager>();
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  Ptr<Cars::Car> stock = car->StockCar();
+  const bool driftOffer = stock && conditions && conditions->IsBestForDrift(*stock) && drift &&
+                          drift->HasValidDriftUpgradeOfferForCurrentCar(false);
+  OfferCarScreen* screen = uiManager->Open<OfferCarScreen>();
+  if (!screen) {
+    next.Fire();
+    return;
+  }
+  if (driftOffer)
+    screen->InitCarSuspensionUpgradeOffer(next);
+  else
+    screen->InitCarUpgradeOffer(offer_, next);
 }
 
 void CarShopManager::PlayCarPresentation(Callback<> onShown) {

@@ -71,6 +71,8 @@ class CarShopManager : public Object {
   void OnPurchased(const Ptr<wire::PurchaseCarResponse>& response);
   void ReportSpending(int32_t premiumBefore, int32_t fundsBefore);
   void Finish();
+  // The upgrade offer that came with the bought car, then the car's presentation.
+  void ShowOffer();
   void WaitForGarageCar();
   void FirePresentationDone();
   void Forget();

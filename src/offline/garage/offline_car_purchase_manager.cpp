@@ -9,6 +9,7 @@
 #include "player/settings.h"
 #include "wire/Car.h"
 #include "wire/CarDetails.h"
+#include "wire/CarUpgradeOffer.h"
 #include "wire/Customization.h"
 #include "wire/PlayerCar.h"
 #include "wire/Price.h"
@@ -52,9 +53,16 @@ void OfflineCarPurchaseManager::ChangePlayerCarName(const Ptr<PlayerCar>& player
   onSuccess.Fire();
 }
 
-void OfflineCarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>&, const Ptr<PlayerCar>&,
-                                                 const Ptr<wire::CarUpgradeOffer>&,
+void OfflineCarPurchaseManager::PurchaseCarOffer(const Ptr<Profile>& profile, const Ptr<PlayerCar>&,
+                                                 const Ptr<wire::CarUpgradeOffer>& offer,
                                                  Callback<> onSuccess, Callback<Failure>) {
+  // The bundle is paid for; offline cars keep their rank, as no server rebuilds them.
+  if (profile && offer)
+    if (const auto& price = offer->PurchasePrice()) {
+      auto& record = *profile->Thrift();
+      record.SetFunds(record.Funds() - price->Amount());
+      record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
+    }
   onSuccess.Fire();
 }
 

@@ -13,6 +13,7 @@
 #include "wire/ApplyWildCardResponse.h"
 #include "wire/BlueprintOffer.h"
 #include "wire/Config.h"
+#include "wire/DriftUpgradeOffer.h"
 #include "wire/InventoryItem.h"
 #include "wire/MarketAdsResponse.h"
 #include "wire/MarketConfig.h"
@@ -20,6 +21,7 @@
 #include "wire/Price.h"
 #include "wire/Profile.h"
 #include "wire/SpecialOffer.h"
+#include "wire/SuspensionTuningUpgrade.h"
 #include "wire/UpgradeBlueprint.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
@@ -226,18 +228,26 @@ void OfflineMarketManager::MarketRecall(int32_t inventoryItemId,
 void OfflineMarketManager::PurchaseBlueprintOffer(const Ptr<::Profile>& profile,
                                                   const Ptr<wire::SpecialOffer>& offer,
                                                   Callback<> success, Callback<Failure>) {
-  if (profile && offer && offer->BlueprintOffer()) {
+  const auto* blueprint = offer ? offer->BlueprintOffer().get() : nullptr;
+  const auto* drift = offer ? offer->DriftUpgradeOffer().get() : nullptr;
+  if (profile && (blueprint || drift)) {
     const auto& record = profile->Thrift();
     auto item = New<wire::InventoryItem>();
     item->SetId(offlineModeManager->NextId());
     item->SetTimeCreated(static_cast<int32_t>(settings->CurrentServerTimestamp()));
     item->SetUnmarketable(true);
-    item->SetUpgradeBlueprint(offer->BlueprintOffer()->UpgradeBlueprint());
+    if (blueprint) item->SetUpgradeBlueprint(blueprint->UpgradeBlueprint());
+    if (drift) item->SetSuspensionTuningUpgrade(drift->SuspensionUpgrade());
     if (!record->InventoryItems()) record->SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
     record->InventoryItems()->Add(item);
-    if (const auto& full = offer->BlueprintOffer()->FullPrice()) {
-      record->SetFunds(record->Funds() - full->Amount());
-      record->SetPremiumFunds(record->PremiumFunds() - full->PremiumAmount());
+    // The offer sells at its discount price; the full price is only shown beside it.
+    Ptr<wire::Price> paid =
+        blueprint
+            ? (blueprint->DiscountPrice() ? blueprint->DiscountPrice() : blueprint->FullPrice())
+            : (drift->DiscountPrice() ? drift->DiscountPrice() : drift->FullPrice());
+    if (paid) {
+      record->SetFunds(record->Funds() - paid->Amount());
+      record->SetPremiumFunds(record->PremiumFunds() - paid->PremiumAmount());
     }
     if (record->SpecialOffers()) record->SpecialOffers()->Remove(offer);
     appEventDispatcher->FireBeforeProfileUpdate(profile, record, false);

@@ -4,6 +4,7 @@
 #include "career/class_badges.h"
 #include "cars/car_asset_manager.h"
 #include "core/injector.h"
+#include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
@@ -37,6 +38,8 @@
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "services/analytics/funnel_analytics.h"
 #include "services/video_offers_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "shop/offers/offer_car_screen.h"
 #include "social/short_profile_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -456,10 +459,21 @@ void RaceResultScreen::Upgrade() {
 }
 
 void RaceResultScreen::OpenUpgrade() {
-  // TODO(DriftOfferScreen): after DRIFT_REALTIME and DRIFT_SEASON races, when the drift car
-  // offer was not yet shown from a race (CrossSessionData::DriftCarOfferInRaceShown) and
-  // DriftManager::HasValidDriftOffer holds, mark it shown and open the offer as a career offer
-  // from "Race", as a popup, with OpenUpgradeScreen once it closes.
+  // After a drift race the drift car offer comes first, once per profile.
+  const bool driftRace =
+      eventType_ == wire::EventType::DRIFT_REALTIME || eventType_ == wire::EventType::DRIFT_SEASON;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  if (driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
+      drift->HasValidDriftOffer()) {
+    cross->SetDriftCarOfferInRaceShown(true);
+    if (auto* offer = uiManager ? uiManager->Open<DriftOfferScreen>() : nullptr) {
+      offer->Init({{this, [this] { OpenUpgradeScreen(); }}}, "Race", true);
+      return;
+    }
+  }
   OpenUpgradeScreen();
 }
 
@@ -563,9 +577,17 @@ void RaceResultScreen::OnRestartRTM() {
 void RaceResultScreen::RestartRTM() {
   const bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
   const bool completed = playerStats_ && playerStats_->HasCompletedRTMLeague;
-  // TODO(OfferCarScreen): a drift race offers the car's drift suspension upgrade first when one
-  // is due and not yet shown (InitCarSuspensionUpgradeOffer), and restarts once it is done.
   if (drift) {
+    auto drifts = DependencyInjector::Resolve<DriftManager>();
+    if (drifts && drifts->HasValidDriftUpgradeOfferForCurrentCar(true) && uiManager)
+      if (auto* offer = uiManager->Open<OfferCarScreen>()) {
+        offer->InitCarSuspensionUpgradeOffer(
+            {{this, [completed] {
+                if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+                  m->RestartRtmRace(true, completed);
+              }}});
+        return;
+      }
     if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
       m->RestartRtmRace(true, completed);
   } else if (auto m = DependencyInjector::Resolve<DragRealtimeGameManager>()) {

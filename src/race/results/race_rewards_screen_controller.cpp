@@ -2,6 +2,7 @@
 
 #include "ads/ads_race_result.h"
 #include "core/injector.h"
+#include "drift/drift_manager.h"
 #include "drift/drift_realtime_managers.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
@@ -23,6 +24,7 @@
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "services/video_offers_manager.h"
+#include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/ui_manager.h"
@@ -232,16 +234,26 @@ void RaceRewardsScreenController::OnRestartRTM() {
   leaving_ = true;
   bool drift = eventType_ == wire::EventType::DRIFT_REALTIME;
   bool completed = stats_ && stats_->HasCompletedRTMLeague;
-  Callback<> restart{{this, [drift, completed] {
-                        // TODO(OfferCarScreen): a drift race shows the car's drift suspension
-                        // upgrade offer first when one is due, and restarts once it is done.
-                        if (drift) {
-                          if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
-                            m->RestartRtmRace(true, completed);
-                        } else if (auto m =
-                                       DependencyInjector::Resolve<DragRealtimeGameManager>()) {
-                          m->RestartRtmRace(false, completed);
-                        }
+  Callback<> restartNow{{this, [drift, completed] {
+                           if (drift) {
+                             if (auto m = DependencyInjector::Resolve<DriftRealtimeGameManager>())
+                               m->RestartRtmRace(true, completed);
+                           } else if (auto m =
+                                          DependencyInjector::Resolve<DragRealtimeGameManager>()) {
+                             m->RestartRtmRace(false, completed);
+                           }
+                         }}};
+  // A drift race shows the car's drift suspension offer first, once, and restarts after it.
+  Callback<> restart{{this, [drift, restartNow] {
+                        auto drifts = DependencyInjector::Resolve<DriftManager>();
+                        auto ui = DependencyInjector::Resolve<UIManager>();
+                        if (drift && drifts && ui &&
+                            drifts->HasValidDriftUpgradeOfferForCurrentCar(true))
+                          if (auto* offer = ui->Open<OfferCarScreen>()) {
+                            offer->InitCarSuspensionUpgradeOffer(restartNow);
+                            return;
+                          }
+                        restartNow.Fire();
                       }}};
   if (shouldCheckForVideoAdDoubleReward_) {
     auto reminder = DependencyInjector::Resolve<DoubleRaceRewardAdManager>();

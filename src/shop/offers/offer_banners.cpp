@@ -17,6 +17,7 @@
 #include "shop/goods/in_app_price_info_view.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/offers/offer_blueprint_screen.h"
+#include "shop/offers/offer_car_screen.h"
 #include "shop/screens/shop_scroll_main_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -200,8 +201,9 @@ void SuspensionUpgradeBannerController::SetupVisuals() {
 }
 
 void SuspensionUpgradeBannerController::OnBannerClicked() {
-  // TODO(OfferCarScreen): open it and InitCarSuspensionUpgradeOffer with the offer on screen.
-  LobbyTile::OpenScreenByName("OfferCarScreen");
+  if (!current_ || !UiManager) return;
+  if (auto* screen = UiManager->Open<OfferCarScreen>())
+    screen->InitCarSuspensionUpgradeOffer({}, current_);
 }
 
 SpecialOfferBanner* SuspensionUpgradeBannerController::InstantiateBanner(SceneObject* parent) {

@@ -1,0 +1,158 @@
+// The upgrade offers for the current car as an offline player meets them: the bundle's rank and
+// gold price, bought straight away up to 100 gold and after a question above it; the drift
+// suspension offer with its card, bought into storage; and the done action once on every way out.
+#include "shop/offers/offer_car_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../career/offline_lobby_fixture.h"
+#include "core/data/thrift_record_extensions.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_text.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "shop/funds/confirm_purchase_screen.h"
+#include "shop/funds/product_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "upgrades/cards/suspension_cards.h"
+#include "wire/CarUpgradeOffer.h"
+#include "wire/DriftUpgradeOffer.h"
+#include "wire/InventoryItem.h"
+#include "wire/OfferType.h"
+#include "wire/Price.h"
+#include "wire/Profile.h"
+#include "wire/SpecialOffer.h"
+#include "wire/SuspensionTuningLevel.h"
+#include "wire/SuspensionTuningType.h"
+#include "wire/SuspensionTuningUpgrade.h"
+
+namespace {
+
+Ptr<wire::Price> Gold(int32_t amount) {
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(amount);
+  return price;
+}
+
+class OfferCarScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  Profile& Player() { return *DependencyInjector::Resolve<Settings>()->Profile(); }
+
+  OfferCarScreen* OpenBundle(int32_t rank, int32_t gold) {
+    auto offer = New<wire::CarUpgradeOffer>();
+    offer->SetPotentialRank(rank);
+    offer->SetPurchasePrice(Gold(gold));
+    OfferCarScreen* screen = Ui().Open<OfferCarScreen>();
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return nullptr;
+    screen->InitCarUpgradeOffer(offer, {{Keep{offer}, [this] { ++done; }}});
+    EXPECT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+    return screen;
+  }
+
+  // A running drift suspension offer for the current car, in the profile.
+  Ptr<wire::SpecialOffer> AddDriftOffer(int32_t gold) {
+    auto upgrade = New<wire::SuspensionTuningUpgrade>();
+    upgrade->SetType(wire::SuspensionTuningType::FRONT_COILOVERS);
+    upgrade->SetLevel(wire::SuspensionTuningLevel::MEDIUM);
+    auto block = New<wire::DriftUpgradeOffer>();
+    block->SetSuspensionUpgrade(upgrade);
+    block->SetFullPrice(Gold(gold * 2));
+    block->SetDiscountPrice(Gold(gold));
+    block->SetPlayerCarId(Player().PlayerCars->CurrentCar()->Id());
+    auto offer = New<wire::SpecialOffer>();
+    offer->SetId("drift_upgrade_test");
+    offer->SetType(wire::OfferType::DRIFT_UPGRADE);
+    offer->SetExpirationTime(static_cast<int32_t>(ProductManager::Now() + 3600));
+    offer->SetDriftUpgradeOffer(block);
+    if (!Player().Thrift()->SpecialOffers())
+      Player().Thrift()->SetSpecialOffers(New<List<Ptr<wire::SpecialOffer>>>());
+    Player().Thrift()->SpecialOffers()->Add(offer);
+    return offer;
+  }
+
+  static SceneObject* AcceptButton(OfferCarScreen& screen) {
+    return screen.GameObject()->Find("Panel/Offer/Button-Accept");
+  }
+
+  int done = 0;
+};
+
+TEST_F(OfferCarScreenTest, TheBundleShowsItsRankAndPriceAndUpTo100GoldIsBoughtAtOnce) {
+  Player().SetPremiumFunds(300);
+  OfferCarScreen* screen = OpenBundle(520, 100);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->potentialRankText->Text(), "^520");
+  EXPECT_EQ(screen->finalPriceText->Text(), "№100");
+  EXPECT_TRUE(screen->potentialRankGO->ActiveSelf());
+  EXPECT_EQ(screen->titleText->Text(), Localize("labelOfferBundle"));
+  // By keyboard: the first key lands on the accept button, the second presses it.
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return done == 1; }));
+  EXPECT_EQ(Ui().GetScreen<STV::ConfirmPurchaseScreen>(), nullptr);
+  EXPECT_EQ(Player().PremiumFunds(), 200);
+  EXPECT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(OfferCarScreenTest, ABundleAbove100GoldAsksFirstAndBackingOutRunsTheDoneActionOnce) {
+  Player().SetPremiumFunds(300);
+  OfferCarScreen* screen = OpenBundle(520, 150);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->finalPriceText->Text(), "№150");
+  Click(AcceptButton(*screen));
+  ASSERT_TRUE(Until([&] {
+    auto* confirm = Ui().GetScreen<STV::ConfirmPurchaseScreen>();
+    return confirm && confirm->Shown() && Ui().IsInputEnabled();
+  }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Player().PremiumFunds(), 300);
+  EXPECT_EQ(done, 0);
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>(); }));
+  Frames(30);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(OfferCarScreenTest, WithoutADriftOfferTheDeclinedActionRunsAtOnce) {
+  OfferCarScreen* screen = Ui().Open<OfferCarScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->InitCarSuspensionUpgradeOffer({{Keep{New<Object>()}, [this] { ++done; }}});
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(screen->PurchasePrice(), nullptr);
+}
+
+TEST_F(OfferCarScreenTest, TheDriftSuspensionOfferShowsItsCardAndIsBoughtIntoStorage) {
+  Player().SetPremiumFunds(100);
+  Ptr<wire::SpecialOffer> offer = AddDriftOffer(40);
+  OfferCarScreen* screen = Ui().Open<OfferCarScreen>();
+  ASSERT_NE(screen, nullptr);
+  screen->InitCarSuspensionUpgradeOffer({{Keep{offer}, [this] { ++done; }}});
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(screen->DriftUpgradeOffer(), offer);
+  EXPECT_EQ(screen->titleText->Text(), Localize("labelDriftUpgrOffer_sub"));
+  EXPECT_EQ(screen->finalPriceText->Text(), "№40");
+  EXPECT_FALSE(screen->potentialRankGO->ActiveSelf());
+  EXPECT_NE(
+      screen->blueprintParent->GetComponentInChildren<ItemSmallSuspensionUpgradeSubcontroller>(),
+      nullptr);
+  EXPECT_TRUE(ThriftExtensions::WasSpecialOfferShown(*offer));
+  const size_t stored =
+      Player().Thrift()->InventoryItems() ? Player().Thrift()->InventoryItems()->size() : 0;
+
+  Click(AcceptButton(*screen));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>(); }));
+  // Paid at the discount price; the upgrade waits in storage; the garage opens, not the flow.
+  EXPECT_EQ(Player().PremiumFunds(), 60);
+  ASSERT_NE(Player().Thrift()->InventoryItems(), nullptr);
+  ASSERT_EQ(Player().Thrift()->InventoryItems()->size(), stored + 1);
+  EXPECT_NE((*Player().Thrift()->InventoryItems())[stored]->SuspensionTuningUpgrade(), nullptr);
+  EXPECT_EQ(done, 0);
+}
+
+}  // namespace
