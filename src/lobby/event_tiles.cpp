@@ -631,7 +631,6 @@ void EventTileRumble::SetBackgroundAndName(float fontSize) {
 }
 
 void EventTileRumble::OnEnabledTileClick() {
-  // TODO(RandomRumbleScreen): the rumble's screen; until it exists the ticker says it comes.
   OpenScreen("RandomRumbleScreen");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/vehicle/vehicle.h"
+#include "events/rumble/random_rumble_result_screen.h"
 #include "events/rumble_event_manager.h"
 #include "net/client_server_exception.h"
 #include "player/profile.h"
@@ -112,8 +113,18 @@ void RumbleRace::InitControllerAndCountdown() {
 }
 
 void RumbleRace::InstantiateRaceResultScreens() {
-  // TODO(RandomRumbleResultScreen): instantiate the rumble result screen, deactivated; it is
-  // disposed of when the race scene is cleared.
+  UIManager* ui = uiManager.get();
+  if (resultScreen_ || !ui || !ui->IsInitialized()) return;
+  if (auto* screen = ui->InstantiateScreen<RandomRumbleResultScreen>()) {
+    screen->GameObject()->SetActive(false);
+    resultScreen_ = screen;
+  }
+}
+
+void RumbleRace::ClearRaceScene(Callback<> continuation) {
+  DisposeRaceScreen(resultScreen_.get());
+  resultScreen_ = nullptr;
+  SingleCarRace::ClearRaceScene(std::move(continuation));
 }
 
 void RumbleRace::PlayerStartLogic() {
@@ -182,9 +193,15 @@ void RumbleRace::RequestStatus() {
 
 void RumbleRace::OnStatus(const Ptr<wire::RumbleStatusResponse>& response) {
   status_ = response;
-  // TODO(RandomRumbleResultScreen): Init the result screen with the answer and this race,
-  // activate and open it; it leads on from there. Until then the race goes back to the lobby.
-  LoadLobby();
+  UIManager* ui = uiManager.get();
+  RandomRumbleResultScreen* screen = resultScreen_.get();
+  if (!screen || !ui || !ui->IsInitialized()) {
+    LoadLobby();
+    return;
+  }
+  screen->Init(response, this);
+  screen->GameObject()->SetActive(true);
+  ui->Open(screen);
 }
 
 void RumbleRace::PrematurelyQuitRace() {

@@ -4,8 +4,8 @@
 // distance and surface. The countdown starts as soon as the player has control (no intro, no
 // wait for the accelerator). A finish sends the run, a stall or blow-up a run marked not
 // finished; either way the race ends once, then the rumble's standing is asked for and shown.
-// A failed request leaves for the lobby, except an end the server refuses as too late, whose
-// standing is still shown.
+// The standing opens the rumble's result screen, which leads on. A failed request leaves for
+// the lobby, except an end the server refuses as too late, whose standing is still shown.
 //
 // Lifetime: the root component of a race scene loaded with this mode.
 
@@ -13,6 +13,7 @@
 
 #include "race/modes/single_car_race.h"
 
+class RandomRumbleResultScreen;
 class RumbleEventManager;
 class RumbleInfo;
 namespace wire {
@@ -34,6 +35,7 @@ class RumbleRace : public SingleCarRace {
   void PlayerStartLogic() override;
   void ReportFinish(RacingCar* car, float time) override;
   void PrematurelyQuitRace() override;
+  void ClearRaceScene(Callback<> continuation) override;
 
   bool CarFinished() const { return carFinished_; }
   // The standing the race was answered with, once the status request came back.
@@ -55,4 +57,5 @@ class RumbleRace : public SingleCarRace {
   bool carFinished_ = false;
   bool endSent_ = false;
   Ptr<wire::RumbleStatusResponse> status_;
+  Ref<RandomRumbleResultScreen> resultScreen_;  // made hidden as the race sets up
 };

@@ -4,6 +4,7 @@
 #include "race/modes/rumble_race.h"
 
 #include "../race_scene_fixture.h"
+#include "events/rumble/random_rumble_result_screen.h"
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "net/client_server_exception.h"
@@ -12,11 +13,14 @@
 #include "player/session.h"
 #include "race/results/race_statistics.h"
 #include "ui/screens/scene_initializer.h"
+#include "wire/Price.h"
 #include "wire/RaceDetails.h"
 #include "wire/ResponseError.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
 #include "wire/RumbleRaceEndResponse.h"
+#include "wire/RumbleState.h"
 #include "wire/RumbleStatusResponse.h"
 
 namespace {
@@ -44,7 +48,9 @@ class RecordingRumbles : public OfflineRumbleEventManager {
                                Callback<std::exception_ptr> onFailure) override {
     ++statuses;
     emoticon = emoticonId;
-    onSuccess.Fire(New<wire::RumbleStatusResponse>());
+    // The rumble is over: the result screen shows the standing without asking again.
+    SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0, CreateRumblerLeaderboard(3));
+    onSuccess.Fire(StatusPreset());
   }
 };
 
@@ -67,6 +73,21 @@ class RumbleRaceTest : public race::testing::RaceSceneTest {
     RaceSceneTest::TearDown();
     SceneInitializer::AppStartInitialized = false;
     SceneInitializer::OfflineModeEntered = false;
+  }
+
+  // The standing opens the rumble's result screen; its lobby button, pressed with the mouse,
+  // leaves for the lobby.
+  bool LeaveResultForLobby() {
+    RandomRumbleResultScreen* screen = nullptr;
+    if (!Until([&] {
+          screen = Ui().GetScreen<RandomRumbleResultScreen>();
+          return screen && screen->Shown() && screen->menu->ActiveInHierarchy() &&
+                 Ui().IsInputEnabled();
+        }))
+      return false;
+    EXPECT_EQ(screen->Rows().size(), 4u);
+    Click(screen->GameObject()->Find("Side/Menu/Lobby"));
+    return UntilLobby();
   }
 
   bool UntilLobby() {
@@ -96,7 +117,8 @@ TEST_F(RumbleRaceTest, AFinishedRunIsSentOnceAndTheStandingIsAskedFor) {
   EXPECT_EQ(rumbles_->emoticon, 0);
   EXPECT_NE(race->Status(), nullptr);
   EXPECT_GT(race->PlayerStatistics->Time, 3.0f);
-  ASSERT_TRUE(UntilLobby());
+  ASSERT_TRUE(LeaveResultForLobby());
+  EXPECT_EQ(rumbles_->statuses, 1);
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
@@ -115,7 +137,11 @@ TEST_F(RumbleRaceTest, ARefusedEndShowsTheStandingOnlyWhenTheServerCallsItTooLat
     ASSERT_TRUE(Until([&] { return race->PhysicsEnabled; }));
     DriveByKeys(race, [&] { return rumbles_->ends > 0; });
     EXPECT_EQ(rumbles_->ends, 1);
-    ASSERT_TRUE(UntilLobby());
+    if (c.statuses > 0) {
+      ASSERT_TRUE(LeaveResultForLobby());
+    } else {
+      ASSERT_TRUE(UntilLobby());
+    }
     EXPECT_EQ(rumbles_->statuses, c.statuses);
     EXPECT_TRUE(Ui().IsInputEnabled());
   }
@@ -134,7 +160,7 @@ TEST_F(RumbleRaceTest, AStalledEngineSendsOneRunMarkedNotFinishedThreeSecondsLat
   EXPECT_TRUE(rumbles_->sentDetails->Dnf());
   EXPECT_TRUE(rumbles_->sentDetails->EngineStall());
   EXPECT_FALSE(rumbles_->sentDetails->EngineBlown());
-  ASSERT_TRUE(UntilLobby());
+  ASSERT_TRUE(LeaveResultForLobby());
   EXPECT_EQ(rumbles_->ends, 1);
   EXPECT_EQ(rumbles_->statuses, 1);
   EXPECT_TRUE(Ui().IsInputEnabled());

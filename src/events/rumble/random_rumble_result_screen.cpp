@@ -1,0 +1,576 @@
+#include "events/rumble/random_rumble_result_screen.h"
+
+#include <algorithm>
+
+#include "cars/car_asset_manager.h"
+#include "core/log.h"
+#include "engine/runtime/awaitable.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "events/rumble/random_rumble_briefing_screen.h"
+#include "events/rumble/rumble_widgets.h"
+#include "events/rumble_event_manager.h"
+#include "net/client_server_exception.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "race/modes/drag_race.h"
+#include "rewards/crates/crates.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/prize_view_wrappers.h"
+#include "rewards/views/multi_reward_popup_screen.h"
+#include "rewards/views/reward_views.h"
+#include "shop/funds/price_manager.h"
+#include "social/avatar_loader.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_helper.h"
+#include "social/tickers/tickers_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/localization.h"
+#include "ui/ui_extensions.h"
+#include "ui/widgets/radial_timer.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/PlacePrize.h"
+#include "wire/Price.h"
+#include "wire/Prize.h"
+#include "wire/PrizeAwardResult.h"
+#include "wire/PrizeCarBooster.h"
+#include "wire/PrizeConsumable.h"
+#include "wire/RaceAwardResult.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleLeaderboardEntry.h"
+#include "wire/RumbleQuest.h"
+#include "wire/RumbleState.h"
+#include "wire/RumbleStatus.h"
+#include "wire/RumbleStatusResponse.h"
+
+REFLECT(RumblePlayerResultElement, Component, FIELD(playerName), FIELD(raceTime),
+        FIELD(playerPlace), FIELD(vipFrame), FIELD(prizeRoot), FIELD(currentPlayerGO),
+        FIELD(smileRoot), FIELD(countryLogo), FIELD(avatar), FIELD(smile), METHOD(OnClick));
+REFLECT(RandomRumbleResultScreen, PlanimatedScreen, FIELD(leaderboardRoot), FIELD(restartButton),
+        FIELD(menu), FIELD(viewport), FIELD(radialTimer), FIELD(playerTopElement),
+        FIELD(playerBottomElement), FIELD(continueRumblePrice), FIELD(questProgressBar),
+        METHOD(ContinueToRumble), METHOD(LeaveToLobbyPressed), METHOD(SendSmileFun),
+        METHOD(SendSmileTired), METHOD(SendSmileMockery), METHOD(SendSmileAngry),
+        METHOD(SendSmileSad));
+
+namespace {
+
+void DestroyChildren(SceneObject* root) {
+  if (!root) return;
+  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
+  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+}
+
+void SetText(const Ref<UiText>& label, const std::string& text) {
+  if (UiText* l = label.get()) l->SetText(text);
+}
+
+// The amount of a display item when it is a consumable or a car booster, else -1.
+int32_t BoosterOrConsumableAmount(const PrizeExtention::DisplayItems& items, bool* consumable,
+                                  bool* booster) {
+  if (!items || items->empty()) return -1;
+  const Ptr<Object>& first = (*items)[0];
+  if (auto* c = dynamic_cast<wire::PrizeConsumable*>(first.get())) {
+    if (consumable) *consumable = true;
+    return c->Amount();
+  }
+  if (auto* b = dynamic_cast<wire::PrizeCarBooster*>(first.get())) {
+    if (booster) *booster = true;
+    return b->Amount();
+  }
+  return -1;
+}
+
+}  // namespace
+
+// --- row ---
+
+std::string RumblePlayerResultElement::TimeText(int32_t millis) {
+  if (millis < 1) return "---";
+  if (millis == kDidNotFinishMillis) return Localize("labelRTMDNF");
+  return Format("{0:0.000}", static_cast<double>(millis) / 1000.0);
+}
+
+void RumblePlayerResultElement::FillStatic(const wire::LeaderboardEntry& entry,
+                                           bool shouldOptimize) {
+  SetText(playerName, entry.Name());
+  if (SceneObject* frame = vipFrame.get()) frame->SetActive(entry.VipAvatarFrameActive());
+  if (UiPicture* flag = countryLogo.get()) {
+    flag->GameObject()->SetActive(true);
+    if (SpriteManager* sprites = spriteManager.get()) {
+      if (Ptr<UiSprite> icon = sprites->GetCountryIcon(entry.CountryId()))
+        flag->SetPicture(icon->PictureName());
+    }
+  }
+  if (shouldOptimize) return;
+  AvatarLoader* loader = avatarLoader.get();
+  if (!loader || !avatar) return;
+  loader->LoadAsync(entry.FacebookId(), entry.GoogleId(), entry.GravatarId(),
+                    {{this, [this](Ptr<Texture2D> picture) {
+                        UiPicture* a = avatar.get();
+                        if (!a || !picture) return;
+                        a->GameObject()->SetActive(true);
+                        CarAssetManager::ShowThumbnail(a, picture);
+                      }}});
+}
+
+void RumblePlayerResultElement::Init(const Ptr<wire::RumbleLeaderboardEntry>& rumbleEntry,
+                                     bool isPlayer, bool showPrizes, bool shouldOptimize,
+                                     int32_t index) {
+  allowShowProfile_ = showPrizes;
+  const Ptr<wire::LeaderboardEntry> entry = rumbleEntry ? rumbleEntry->Entry() : nullptr;
+  if (!entry) {
+    Log::Warning("A rumble standing without its racer is left out");
+    return;
+  }
+  const Ptr<wire::LeaderboardEntry> shown = entry_ ? entry_->Entry() : nullptr;
+  if (!shown || shown->UserId() != entry->UserId()) FillStatic(*entry, shouldOptimize);
+  if (!isPlayer) SetSmile(static_cast<SmileType>(rumbleEntry->EmoticonId()), true);
+  entry_ = rumbleEntry;
+  SetText(playerPlace, entry->HasRank() ? std::to_string(entry->Rank()) : std::string());
+  SetText(raceTime, TimeText(entry->TimeInMillis()));
+  if (SceneObject* own = currentPlayerGO.get()) own->SetActive(isPlayer);
+  if (showPrizes) ShowPrize(index);
+}
+
+void RumblePlayerResultElement::ShowPrize(int32_t index) {
+  SceneObject* root = prizeRoot.get();
+  if (!root || !entry_) return;
+  DestroyChildren(root);
+  root->SetActive(false);
+  RewardsManager* rewards = rewardsManager.get();
+  if (!rewards) return;
+  const Ptr<wire::LeaderboardEntry>& entry = entry_->Entry();
+  const Ptr<wire::Price>& share = entry_->BankShare();
+  bool spawned = false;
+  if (share && share->PremiumAmount() > 0) {
+    auto item = New<PrizeViewWrappers::PrizePremiumFunds>();
+    item->Amount = share->PremiumAmount();
+    spawned = rewards->SpawnReward<MiniRewardController>(item, root) != nullptr;
+  } else if (share && share->Amount() > 0) {
+    auto item = New<PrizeViewWrappers::PrizeFunds>();
+    item->Amount = share->Amount();
+    spawned = rewards->SpawnReward<MiniRewardController>(item, root) != nullptr;
+  } else if (RumbleEventManager* rumbles = rumbleEventManager.get()) {
+    Ptr<RumbleInfo> info = rumbles->CurrentRumbleInfo();
+    Ptr<wire::PlacePrize> place = RumbleEventManager::GetRumblePlacePrize(
+        info ? info->Rumble : nullptr, entry ? entry->Rank() : 0);
+    if (place && place->Prize()) {
+      spawned = !rewards->SpawnRewards<MiniRewardController>(place->Prize(), root, nullptr).empty();
+    }
+  }
+  if (spawned) StartRoutine(RevealPrize(static_cast<float>(index) * REWARD_ANIMATION_DELAY));
+}
+
+Routine RumblePlayerResultElement::RevealPrize(float delay) {
+  if (delay > 0) co_await Seconds{delay};
+  if (SceneObject* root = prizeRoot.get()) root->SetActive(true);
+}
+
+bool RumblePlayerResultElement::PrizeShown() const {
+  SceneObject* root = prizeRoot.get();
+  return root && root->ActiveSelf() && root->ChildCount() > 0;
+}
+
+void RumblePlayerResultElement::SetSmile(SmileType type, bool showDelay) {
+  SceneObject* root = smileRoot.get();
+  if (!root) return;
+  if (type == SmileType::None || static_cast<int>(type) >= 8) return;
+  if (UiPicture* picture = smile.get()) {
+    if (SpriteManager* sprites = spriteManager.get()) {
+      if (Ptr<UiSprite> sprite = sprites->GetSmileSprite(type))
+        picture->SetPicture(sprite->PictureName());
+    }
+  }
+  if (!root->ActiveInHierarchy() && root->Parent() && !root->Parent()->ActiveInHierarchy()) return;
+  StartRoutine(PopSmile(showDelay ? 0.2f : 0.0f));
+}
+
+Routine RumblePlayerResultElement::PopSmile(float delay) {
+  SceneObject* root = smileRoot.get();
+  if (!root) co_return;
+  root->SetActive(false);
+  if (delay > 0) co_await Seconds{delay};
+  if (SceneObject* r = smileRoot.get()) r->SetActive(true);
+  co_await Seconds{RandomRumbleResultScreen::REFRESH_STATUS_INTERVAL};
+  if (SceneObject* r = smileRoot.get()) r->SetActive(false);
+}
+
+void RumblePlayerResultElement::OnClick() {
+  if (!allowShowProfile_ || !entry_ || !entry_->Entry()) return;
+  const Ptr<wire::LeaderboardEntry>& entry = entry_->Entry();
+  if (entry->HiddenProfile()) {
+    if (TickersManager* tickers = tickersManager.get())
+      tickers->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  if (ShortProfileManager* profiles = shortProfileManager.get())
+    profiles->ShowProfileScreen(entry->UserId(), TopPanelType::None, {});
+}
+
+// --- screen ---
+
+bool RandomRumbleResultScreen::IsGroupEnded(const wire::Rumble* rumble, int64_t now) {
+  return !rumble || static_cast<int64_t>(rumble->StartTime()) + TimeBetweenGroups - now < 1;
+}
+
+int64_t RandomRumbleResultScreen::Now() const {
+  ::Settings* s = settings.get();
+  return s ? s->CurrentServerTimestamp() : Time::NowUnixMs() / 1000;
+}
+
+void RandomRumbleResultScreen::Init(const Ptr<wire::RumbleStatusResponse>& response,
+                                    DragRace* race) {
+  dragEnv_ = race;
+  initial_ = response;
+  inited_ = true;
+  RumbleEventManager* rumbles = rumbleManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  const wire::Rumble* rumble = info && info->Rumble ? info->Rumble.get() : nullptr;
+  if (SceneObject* restart = restartButton.get()) restart->SetActive(!IsGroupEnded(rumble, Now()));
+  if (UiText* price = continueRumblePrice.get())
+    UIExtensions::ShowSingleCurrency(*price, rumble ? rumble->ParticipationCost().get() : nullptr,
+                                     std::nullopt, true);
+  if (RumbleQuestProgressBarController* bar = questProgressBar.get()) {
+    if (info && info->IsQuestActive()) {
+      bar->Init(info->Quest);
+    } else {
+      bar->SetActive(false);
+    }
+  }
+  if (SceneObject* m = menu.get()) m->SetActive(false);
+}
+
+void RandomRumbleResultScreen::OnShow() {
+  if (!inited_) return;
+  const Ptr<wire::RumbleStatus> status = initial_ ? initial_->Status() : nullptr;
+  if (status && status->State() == wire::RumbleState::COMPLETED) {
+    RumbleCompleted(initial_);
+  } else {
+    if (initial_) UpdateResults(initial_, false);
+    StartRoutine(StatusRoutine());
+  }
+}
+
+void RandomRumbleResultScreen::OnClose() {
+  allowStatusUpdate_ = false;
+  Unlock();
+}
+
+Routine RandomRumbleResultScreen::StatusRoutine() {
+  while (allowStatusUpdate_) {
+    if (updateInProgress_) {
+      co_await Seconds{0.5f};
+      continue;
+    }
+    SendStatus();
+    co_await Seconds{REFRESH_STATUS_INTERVAL};
+  }
+}
+
+void RandomRumbleResultScreen::SendStatus() {
+  RumbleEventManager* rumbles = rumbleManager.get();
+  if (!rumbles) return;
+  const float now = static_cast<float>(Time::time());
+  if (now - smilePressedTime_ > REFRESH_STATUS_INTERVAL) currentSmileType_ = SmileType::None;
+  updateInProgress_ = true;
+  rumbles->SendRumbleStatusRequest(
+      static_cast<int32_t>(currentSmileType_), {{this, &RandomRumbleResultScreen::OnStatus}},
+      Client::FailureHandler{{this, [this](std::exception_ptr e) { return OnStatusFailed(e); }}});
+}
+
+void RandomRumbleResultScreen::OnStatus(const Ptr<wire::RumbleStatusResponse>& status) {
+  if (!allowStatusUpdate_) {
+    updateInProgress_ = false;
+    return;
+  }
+  const Ptr<wire::RumbleStatus> s = status ? status->Status() : nullptr;
+  if (s && s->State() == wire::RumbleState::COMPLETED) {
+    updateInProgress_ = false;
+    RumbleCompleted(status);
+  } else {
+    UpdateResults(status, false);
+  }
+}
+
+bool RandomRumbleResultScreen::OnStatusFailed(std::exception_ptr failure) {
+  updateInProgress_ = false;
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    if (e.Error() == wire::ResponseError::CLIENT_MISBEHAVE_ERROR) {
+      LeaveToLobby("labelRumbleNotValid");
+      return true;
+    }
+  } catch (...) {
+  }
+  return false;
+}
+
+void RandomRumbleResultScreen::UpdateResults(const Ptr<wire::RumbleStatusResponse>& response,
+                                             bool showRewards) {
+  const Ptr<wire::RumbleStatus> status = response ? response->Status() : nullptr;
+  if (!status) {
+    updateInProgress_ = false;
+    return;
+  }
+  RumbleEventManager* rumbles = rumbleManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  if (RadialTimer* timer = radialTimer.get())
+    timer->Init(status->CountdownInSeconds(), info ? info->CompetitionTime : 0);
+  StartRoutine(StandingsRoutine(status->Leaderboard(), showRewards));
+}
+
+void RandomRumbleResultScreen::RebuildRows(size_t count) {
+  SceneObject* root = leaderboardRoot.get();
+  if (!root) return;
+  DestroyChildren(root);
+  rows_.clear();
+  playerElement_ = nullptr;
+  Ptr<Template> t = Resources::LoadTemplate(kRowTemplate);
+  if (!t) {
+    Log::Error(std::string("The rumble's row template ") + kRowTemplate + " is missing");
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    Ptr<SceneObject> object = t->Instantiate(root);
+    auto* row = object ? object->GetComponent<RumblePlayerResultElement>() : nullptr;
+    if (!row) continue;
+    object->SetName("Row-" + std::to_string(i));
+    rows_.emplace_back(row);
+  }
+}
+
+Routine RandomRumbleResultScreen::StandingsRoutine(Ptr<wire::RumbleLeaderboard> leaderboard,
+                                                   bool rewards) {
+  const Ptr<List<Ptr<wire::RumbleLeaderboardEntry>>> entries =
+      leaderboard ? leaderboard->Entries() : nullptr;
+  const size_t n = entries ? static_cast<size_t>(entries->Count()) : 0;
+  const bool shouldOptimize = n > 20;
+  if (n != rows_.size()) RebuildRows(n);
+  const float delay = n > 0 ? std::min(2.5f / static_cast<float>(n), 0.033f) : 0.0f;
+  ::Settings* s = settings.get();
+  const int64_t playerId = s && s->Profile() ? s->Profile()->Id() : 0;
+  for (size_t i = 0; i < n && i < rows_.size(); ++i) {
+    const Ptr<wire::RumbleLeaderboardEntry>& entry = (*entries)[i];
+    RumblePlayerResultElement* row = rows_[i].get();
+    if (row && entry && entry->Entry()) {
+      const bool isPlayer = entry->Entry()->UserId() == playerId;
+      row->Init(entry, isPlayer, rewards, shouldOptimize, static_cast<int32_t>(i));
+      if (isPlayer) {
+        playerElement_ = row;
+        for (RumblePlayerResultElement* pinned :
+             {playerTopElement.get(), playerBottomElement.get()})
+          if (pinned) pinned->Init(entry, true, false, shouldOptimize, 0);
+      }
+    }
+    co_await Seconds{delay};
+  }
+  if (leaderboard && leaderboard->Player()) {
+    for (RumblePlayerResultElement* pinned : {playerTopElement.get(), playerBottomElement.get()})
+      if (pinned) pinned->Init(leaderboard->Player(), true, false, shouldOptimize, 0);
+  }
+  updateInProgress_ = false;
+}
+
+void RandomRumbleResultScreen::Update() {
+  UpdatePinnedCopies();
+}
+
+void RandomRumbleResultScreen::UpdatePinnedCopies() {
+  RumblePlayerResultElement* top = playerTopElement.get();
+  RumblePlayerResultElement* bottom = playerBottomElement.get();
+  RumblePlayerResultElement* own = playerElement_.get();
+  UiRect* view = viewport.get();
+  if (!top || !bottom) return;
+  UiRect* ownRect = own ? own->GetComponent<UiRect>() : nullptr;
+  if (!ownRect || !view) {
+    top->GameObject()->SetActive(false);
+    bottom->GameObject()->SetActive(false);
+    return;
+  }
+  const ui::Rect area = view->WorldRect();
+  const ui::Rect row = ownRect->WorldRect();
+  const bool inside = row.y0 >= area.y0 - 1 && row.y1 <= area.y1 + 1;
+  bool showTop = false, showBottom = false;
+  if (!inside) {
+    const float toTop = std::abs(row.Center().y - area.y0);
+    const float toBottom = std::abs(row.Center().y - area.y1);
+    showTop = toTop < toBottom;
+    showBottom = toBottom < toTop;
+  }
+  if (top->GameObject()->ActiveSelf() != showTop) top->GameObject()->SetActive(showTop);
+  if (bottom->GameObject()->ActiveSelf() != showBottom) bottom->GameObject()->SetActive(showBottom);
+}
+
+void RandomRumbleResultScreen::RumbleCompleted(const Ptr<wire::RumbleStatusResponse>& status) {
+  allowStatusUpdate_ = false;
+  completed_ = true;
+  completedStatus_ = status;
+  UpdateResults(status, true);
+  RumbleEventManager* rumbles = rumbleManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  RumbleQuestProgressBarController* bar = questProgressBar.get();
+  const bool quest = info && info->IsQuestActive();
+  if (bar && quest) bar->Init(info->Quest);
+  if (!bar) {
+    HandleQuest();
+    return;
+  }
+  Lock();
+  Callback<> then{{this, [this] {
+                     Unlock();
+                     HandleQuest();
+                   }}};
+  if (quest) {
+    bar->ShowProgress(std::move(then));
+  } else {
+    bar->ShowHint(std::move(then));
+  }
+}
+
+void RandomRumbleResultScreen::HandleQuest() {
+  const Ptr<wire::RumbleStatusResponse>& status = completedStatus_;
+  RumbleQuestProgressBarController* bar = questProgressBar.get();
+  if (bar && status && status->Quest()) {
+    bar->SetActive(true);
+    bar->AnimateBarToTargetValue(status->Quest()->CurrentProgress(),
+                                 {{this, &RandomRumbleResultScreen::ClaimQuestPrize}});
+    if (status->AwardResult() && status->AwardResult()->LastRaceAdditionalAwardResult()) return;
+  }
+  ShowMenu();
+}
+
+void RandomRumbleResultScreen::ShowMenu() {
+  if (SceneObject* m = menu.get()) m->SetActive(true);
+}
+
+void RandomRumbleResultScreen::ClaimQuestPrize() {
+  const Ptr<wire::RumbleStatusResponse>& status = completedStatus_;
+  const Ptr<wire::PrizeAwardResult> award =
+      status && status->AwardResult() ? status->AwardResult()->LastRaceAdditionalAwardResult()
+                                      : nullptr;
+  if (!award) return;
+  PrizeExtention::ExtractPrizeConfig grouped;
+  grouped.DefaultShouldGroup = true;
+  PrizeExtention::DisplayItems full = PrizeExtention::ExtractPrizes(award->FullPrize(), &grouped);
+  PrizeExtention::DisplayItems collected =
+      PrizeExtention::ExtractPrizes(award->CollectedPrize(), &grouped);
+  bool consumable = false, booster = false;
+  const int32_t a = BoosterOrConsumableAmount(collected, &consumable, &booster);
+  const int32_t b = BoosterOrConsumableAmount(full, nullptr, nullptr);
+  if (!(a != 0 && a >= b) && collected && !collected->empty()) {
+    const Ptr<wire::Prize>& prize = award->CollectedPrize();
+    if (consumable) TickersHelper::ShowTickerForOverflowConsumables(prize->Consumables());
+    if (booster) TickersHelper::ShowTickerForOverflowBoosters(prize->CarBoosters());
+  }
+  auto results = New<List<Ptr<wire::PrizeAwardResult>>>();
+  results->Add(award);
+  Crates::Crates::Rewards prizes = Crates::Crates::GetRewardPrizes(results);
+  RumbleQuestProgressBarController* bar = questProgressBar.get();
+  UIManager* ui = uiManager.get();
+  MultiRewardPopupScreen* popup =
+      prizes && static_cast<size_t>(prizes->Count()) > 0 && ui && ui->IsInitialized()
+          ? ui->Open<MultiRewardPopupScreen>()
+          : nullptr;
+  if (!popup) {
+    if (bar) bar->ShowHint({});
+    ShowMenu();
+    return;
+  }
+  popup->Init(Localize("labelRumbleRewardHeader"), Localize("labelRumbleRewardBody"), prizes,
+              false);
+  popup->OnClosed += {this, [this] {
+                        if (RumbleQuestProgressBarController* b = questProgressBar.get())
+                          b->ShowHint({});
+                        ShowMenu();
+                      }};
+}
+
+void RandomRumbleResultScreen::SendSmile(const std::string& name) {
+  SmileType type = SmileType::None;
+  if (!EnumFromName(name, type)) return;
+  smilePressedTime_ = static_cast<float>(Time::time());
+  currentSmileType_ = type;
+  if (RumblePlayerResultElement* own = playerElement_.get()) own->SetSmile(type, false);
+}
+
+void RandomRumbleResultScreen::ContinueToRumble() {
+  RumbleEventManager* rumbles = rumbleManager.get();
+  PriceManager* prices = priceManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  if (!rumbles || !prices || !info || !info->Rumble || leaving_) return;
+  Ptr<wire::Rumble> rumble = info->Rumble;
+  prices->CheckFunds(rumble->ParticipationCost(),
+                     {{this,
+                       [this, rumble] {
+                         if (IsGroupEnded(rumble.get(), Now())) {
+                           LeaveToLobby("");
+                           return;
+                         }
+                         if (RumbleEventManager* r = rumbleManager.get())
+                           r->SendEnterRumbleRequest(
+                               rumble, {{this, &RandomRumbleResultScreen::OnEntered}}, {});
+                       }}},
+                     {}, false, false);
+}
+
+void RandomRumbleResultScreen::OnEntered(const Ptr<wire::RumbleEnterResponse>& response) {
+  DragRace* race = dragEnv_.get();
+  allowStatusUpdate_ = false;
+  Lock();
+  if (race) race->ShowFadeScreen(glm::vec4(0, 0, 0, 0.99f), 0.5f);
+  StartRoutine(EnterAgain(response));
+}
+
+Routine RandomRumbleResultScreen::EnterAgain(Ptr<wire::RumbleEnterResponse> response) {
+  co_await Seconds{0.5f};
+  Callback<> open{{this, [this, response] {
+                     Unlock();
+                     UIManager* ui = uiManager.get();
+                     if (!ui || !ui->IsInitialized()) return;
+                     if (auto* room = ui->Open<RandomRumbleBriefingScreen>()) room->Init(response);
+                   }}};
+  if (DragRace* r = dragEnv_.get()) {
+    r->ClearRaceScene(std::move(open));
+  } else {
+    open.Fire();
+  }
+}
+
+void RandomRumbleResultScreen::LeaveToLobby(const std::string& tickerKey) {
+  if (leaving_) return;
+  leaving_ = true;
+  allowStatusUpdate_ = false;
+  UIManager* ui = uiManager.get();
+  if (!ui || !ui->IsInitialized()) return;
+  Ptr<TickersManager> tickers = tickersManager.ptr();
+  ui->LoadScene(SceneName::Lobby, TypeInfo::Find("LobbyScreen"),
+                {{Keep{tickers},
+                  [tickers, tickerKey] {
+                    if (!tickerKey.empty() && tickers) tickers->ShowMessage(tickerKey);
+                  }}},
+                false, {});
+}
+
+void RandomRumbleResultScreen::Lock() {
+  if (locked_) return;
+  locked_ = true;
+  LockInput();
+}
+
+void RandomRumbleResultScreen::Unlock() {
+  if (!locked_) return;
+  locked_ = false;
+  UnlockInput();
+}

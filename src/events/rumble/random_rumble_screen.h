@@ -1,0 +1,96 @@
+// The rumbles on offer, reached from the lobby's rumble tile: one card per rumble of the
+// current set with its name, entry fee, prize pool with a full field, and a countdown to its
+// group's end or a lock until it opens. Entering one checks the fee, sends the enter request
+// and opens the waiting room. A group that ends re-syncs the player and refills the cards.
+//
+// Lifetime: an ordinary screen of the lobby.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class PlayerManager;
+class PriceManager;
+class RumbleEventManager;
+class RumbleRewards;
+class Settings;
+class TickersManager;
+class Timer;
+class UIManager;
+class UiPlate;
+class UiText;
+
+// One rumble's card.
+class RandomRumbleGroupElement : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> settings{this};
+  Inject<TickersManager> tickersManager{this};
+  // Set from the template.
+  Ref<UiPlate> background, rewardSplatImage, headerImage;
+  Ref<UiText> groupName, entryFee;
+  Ref<RumbleRewards> rumbleReward;
+  Ref<SceneObject> eventLeftTimerRoot, lockPanel;
+  Ref<Timer> eventLeftTimer, lockTimer;
+  // One fill per rumble id (from 1), the last one for the rest.
+  std::vector<std::string> backgroundColors{"plate", "plate_hi"};
+  std::string unavailableHeaderColor = "dim";
+
+  void Init(const Ptr<wire::Rumble>& rumble, const Ptr<wire::Rumble>& previousRumbleGroup,
+            int32_t timeBetweenGroups, Callback<Ptr<wire::Rumble>> onEnterRumblePressed);
+  void JoinRumbleGroup();
+  bool IsEventEnded() const;
+  bool IsEventAvailable() const { return isEventAvailable_; }
+  const Ptr<wire::Rumble>& Rumble() const { return ownRumbleGroup_; }
+
+  Event<> EventEnded;
+
+ private:
+  void InitLockState(bool available, int64_t startTime);
+  void OnEventEnded();
+  int64_t Now() const;
+
+  Ptr<wire::Rumble> ownRumbleGroup_, previousRumbleGroup_;
+  Callback<Ptr<wire::Rumble>> onEnterRumblePressed_;
+  int32_t timeBetweenGroups_ = 86400;
+  size_t backgroundIndex_ = 0;
+  bool isEventAvailable_ = false;
+};
+
+class RandomRumbleScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  static constexpr int32_t TimeBetweenGroups = 86400;
+  static constexpr const char* kCardTemplate = "events/rumble/Element-RumbleGroup";
+
+  Inject<RumbleEventManager> rumbleManager{this};
+  Inject<PriceManager> priceManager{this};
+  Inject<PlayerManager> playerManager{this};
+  Inject<UIManager> uiManager{this};
+  // Set from the template.
+  Ref<SceneObject> groupsRoot, emptyLabel;
+
+  Ptr<wire::RumbleSet> RumbleSet() const;
+  void EnterRumble(Ptr<wire::Rumble> rumble);
+  void OnGroupEventEnded();
+  const std::vector<Ref<RandomRumbleGroupElement>>& Groups() const { return rumbleGroups_; }
+
+ protected:
+  void OnStart() override;
+  void OnBackPressed() override { CloseScreen(); }
+
+ private:
+  void InitGroups();
+  void OnEntered(const Ptr<wire::RumbleEnterResponse>& response);
+
+  std::vector<Ref<RandomRumbleGroupElement>> rumbleGroups_;
+  bool entering_ = false;
+};

@@ -1,0 +1,216 @@
+// The rumble's screens against offline mode's rumble service: the group list opens the
+// waiting room for the fee, the waiting room puts the player first and leaves or races, and
+// the result screen counts the standings, shows the prizes once the rumble is over and races
+// again. The widgets' figures are checked against the rules they show.
+#include "events/rumble/random_rumble_briefing_screen.h"
+#include "events/rumble/random_rumble_result_screen.h"
+#include "events/rumble/random_rumble_screen.h"
+#include "events/rumble/rumble_widgets.h"
+
+#include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_text.h"
+#include "events/rumble_event_manager.h"
+#include "lobby/lobby_screen.h"
+#include "offline/races/offline_rumble_event_manager.h"
+#include "player/profile.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "race/modes/rumble_race.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/Price.h"
+#include "wire/Rumble.h"
+#include "wire/RumbleEnterResponse.h"
+#include "wire/RumbleLeaderboard.h"
+#include "wire/RumbleLeaderboardEntry.h"
+#include "wire/RumbleQuest.h"
+#include "wire/RumbleSet.h"
+#include "wire/RumbleSets.h"
+#include "wire/RumbleState.h"
+#include "wire/RumbleStatus.h"
+#include "wire/RumbleStatusResponse.h"
+
+namespace {
+
+TEST(RumbleWidgets, BankSharesAreRoundedUpFromTheFeesLessCommission) {
+  struct Case {
+    int32_t participants, fee, commission, percent, share;
+  };
+  for (Case c : {Case{10, 100, 5, 50, 475}, Case{3, 99, 7, 40, 111}, Case{1, 999, 3, 30, 291},
+                 Case{0, 100, 5, 50, 0}}) {
+    EXPECT_EQ(RumbleRewards::BankShare(c.participants, c.fee, c.commission, c.percent), c.share)
+        << c.participants << " x " << c.fee;
+  }
+}
+
+TEST(RumbleWaitingRoom, PagesHoldTheRumblesFieldAndThePlayerComesFirst) {
+  EXPECT_EQ(RandomRumbleBriefingScreen::PageCount(10, 8), 2);
+  EXPECT_EQ(RandomRumbleBriefingScreen::SlotsOnLastPage(10, 8), 2);
+  EXPECT_EQ(RandomRumbleBriefingScreen::PageCount(8, 8), 1);
+  EXPECT_EQ(RandomRumbleBriefingScreen::SlotsOnLastPage(8, 8), 8);
+  auto board = New<wire::RumbleLeaderboard>();
+  auto entries = New<List<Ptr<wire::RumbleLeaderboardEntry>>>();
+  for (int64_t id : {5, 9, 7}) {
+    auto row = New<wire::RumbleLeaderboardEntry>();
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetUserId(id);
+    row->SetEntry(entry);
+    entries->Add(row);
+  }
+  entries->Add(New<wire::RumbleLeaderboardEntry>());  // no racer: left out
+  board->SetEntries(entries);
+  auto rows = RandomRumbleBriefingScreen::RowsOf(board, 9);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->Entry()->UserId(), 9);
+  EXPECT_EQ(rows[1]->Entry()->UserId(), 5);
+  EXPECT_EQ(rows[2]->Entry()->UserId(), 7);
+  // Without the player's own entry the first slot stays an empty placeholder.
+  rows = RandomRumbleBriefingScreen::RowsOf(board, 1);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], nullptr);
+}
+
+TEST(RumbleResult, AGroupLivesADayFromItsStart) {
+  wire::Rumble rumble;
+  rumble.SetStartTime(1000);
+  EXPECT_FALSE(RandomRumbleResultScreen::IsGroupEnded(&rumble, 1000 + 86399));
+  EXPECT_TRUE(RandomRumbleResultScreen::IsGroupEnded(&rumble, 1000 + 86400));
+  EXPECT_TRUE(RandomRumbleResultScreen::IsGroupEnded(nullptr, 0));
+}
+
+class RumbleScreensTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+    rumbles_ = Cast<OfflineRumbleEventManager>(DependencyInjector::Resolve<RumbleEventManager>());
+    ASSERT_TRUE(rumbles_);
+    auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+    profile->Session->RumbleSets = rumbles_->CreateRumblerSet();
+    const int64_t now = DependencyInjector::Resolve<Settings>()->CurrentServerTimestamp();
+    for (const auto& rumble : *rumbles_->CurrentRumbleSet()->Rumbles())
+      rumble->SetStartTime(static_cast<int32_t>(now - 100));
+    profile->SetFunds(100000);
+    profile->SetPremiumFunds(10000);
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+  template <class T>
+  T* UntilShown() {
+    T* screen = nullptr;
+    Until([&] {
+      screen = Ui().GetScreen<T>();
+      return screen && screen->Shown() && Ui().IsInputEnabled();
+    });
+    return screen && screen->Shown() ? screen : nullptr;
+  }
+
+  Ptr<OfflineRumbleEventManager> rumbles_;
+};
+
+TEST_F(RumbleScreensTest, TheQuestBarCountsFromTheQuestsStartAndRoundsHalvesToEven) {
+  Ptr<SceneObject> holder = SceneObject::Create("Quest");
+  auto* bar = holder->AddComponent<RumbleQuestProgressBarController>().get();
+  auto quest = New<wire::RumbleQuest>();
+  quest->SetStartProgress(3);
+  quest->SetCurrentProgress(5);
+  quest->SetMaxProgress(10);
+  bar->Init(quest);
+  EXPECT_EQ(bar->MaxPoints(), 7);
+  EXPECT_EQ(bar->DisplayedPoints(), 2);
+  bar->SetProgress(2.5f);
+  EXPECT_EQ(bar->DisplayedPoints(), 2);
+  bar->SetProgress(3.5f);
+  EXPECT_EQ(bar->DisplayedPoints(), 4);
+  Destroy(holder.get());
+}
+
+TEST_F(RumbleScreensTest, RowTimesShowSecondsToTheMillisecondOrWhyThereIsNone) {
+  EXPECT_EQ(RumblePlayerResultElement::TimeText(0), "---");
+  EXPECT_EQ(RumblePlayerResultElement::TimeText(-5), "---");
+  EXPECT_EQ(RumblePlayerResultElement::TimeText(12345), "12.345");
+  EXPECT_EQ(RumblePlayerResultElement::TimeText(2147483646), "DNF");
+}
+
+// The group list's cards enter their rumble with the mouse; the waiting room shows the player
+// in the first slot and the rumble's minimum slots apart, and Escape leaves it with the fee
+// returned.
+TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
+  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
+  auto* list = UntilShown<RandomRumbleScreen>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->Groups().size(), 2u);
+  RandomRumbleGroupElement* card = list->Groups()[1].get();
+  EXPECT_TRUE(card->IsEventAvailable());
+  EXPECT_NE(card->groupName->Text().find("Test Rumble2"), std::string::npos);
+  Click(card->GameObject()->Find("Enter"));
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  ASSERT_TRUE(room);
+  ASSERT_EQ(room->Slots().size(), 8u);
+  EXPECT_FALSE(room->Slots()[0]->IsEmpty());
+  EXPECT_EQ(room->Slots()[0]->Shown()->UserId(),
+            DependencyInjector::Resolve<Settings>()->Profile()->Id());
+  EXPECT_TRUE(room->Slots()[0]->IsMinSlot());
+  EXPECT_FALSE(room->Slots()[1]->IsMinSlot());
+  EXPECT_EQ(room->Pages(), 2);
+  EXPECT_EQ(room->pagesCounter->Text(), "1/2");
+  Click(room->GameObject()->Find("Footer/Next"));
+  EXPECT_EQ(room->CurrentPage(), 1);
+  EXPECT_EQ(room->pagesCounter->Text(), "2/2");
+  EXPECT_FALSE(room->Slots()[2]->GameObject()->ActiveSelf());
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<RandomRumbleBriefingScreen>(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+  EXPECT_TRUE(UntilShown<RandomRumbleScreen>());
+}
+
+// Once the server says the rumble started, the waiting room loads the rumble race.
+TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
+  ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
+  auto* list = UntilShown<RandomRumbleScreen>();
+  ASSERT_TRUE(list);
+  Click(list->Groups()[0]->GameObject()->Find("Enter"));
+  // The premium fee asks first; the confirmation's positive button pays.
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  if (!room) {
+    Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    room = UntilShown<RandomRumbleBriefingScreen>();
+  }
+  ASSERT_TRUE(room);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::STARTED);
+  ASSERT_TRUE(Until([&] { return RumbleRace::Find() != nullptr; }));
+  EXPECT_FALSE(room->Polling());
+}
+
+// A completed standing shows every racer with the prizes of the places, and racing again pays
+// the fee and goes back to the waiting room.
+TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
+  rumbles_->SetEnterRumblerResponse();
+  auto rumble = (*rumbles_->CurrentRumbleSet()->Rumbles())[1];
+  DependencyInjector::Resolve<Settings>()->Profile()->Session->RumbleInfo =
+      New<RumbleInfo>(rumble, *rumbles_->EnterPreset());
+  auto* screen = Ui().Open<RandomRumbleResultScreen>();
+  ASSERT_TRUE(screen);
+  rumbles_->SetRumbleStatusResponse(wire::RumbleState::COMPLETED, 0,
+                                    rumbles_->CreateRumblerLeaderboard(4));
+  screen->Init(rumbles_->StatusPreset(), nullptr);
+  ASSERT_TRUE(Until([&] {
+    return screen->Shown() && screen->menu->ActiveInHierarchy() && Ui().IsInputEnabled() &&
+           screen->Rows().size() == 5 && screen->Rows()[0]->PrizeShown();
+  }));
+  EXPECT_TRUE(screen->Completed());
+  EXPECT_FALSE(screen->Polling());
+  EXPECT_TRUE(screen->Rows()[0]->currentPlayerGO->ActiveSelf());
+  EXPECT_FALSE(screen->Rows()[1]->currentPlayerGO->ActiveSelf());
+  const int32_t funds = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
+  Click(screen->GameObject()->Find("Side/Menu/Again"));
+  auto* room = UntilShown<RandomRumbleBriefingScreen>();
+  ASSERT_TRUE(room);
+  EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);
+}
+
+}  // namespace
