@@ -11,12 +11,14 @@
 #include "player/player_cars.h"
 #include "player/profile.h"
 #include "player/settings.h"
+#include "rewards/views/multi_reward_popup_screen.h"
 #include "ui/layout/flip_page.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
 #include "upgrades/mechanic/mechanic_screen.h"
+#include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
@@ -34,6 +36,7 @@ UI_TEST(UITestMechanic, CreateRandomBlueprint)
 UI_TEST(UITestMechanic, BackWalksTheCreatePages)
 UI_TEST(UITestMechanic, LockedWorksExplainThemselves)
 UI_TEST(UITestMechanic, RestEndsForPremium)
+UI_TEST(UITestMechanic, TradeCarForItsParts)
 
 namespace {
 
@@ -240,4 +243,27 @@ Routine UITestMechanic::RestEndsForPremium() {
   co_await Press("Cooldown/Rest/Buttons/Button-Reset");
   co_await WaitFor(Pressable(std::string(kWorks) + "/Button-CreateNew"));
   Check(ActiveProfile()->Thrift()->PremiumFunds() == 80, "the rest is paid in premium funds");
+}
+
+Routine UITestMechanic::TradeCarForItsParts() {
+  co_await OpenMechanic();
+  const int32_t funds = ActiveProfile()->Thrift()->Funds();
+  co_await Press(std::string(kWorks) + "/Button-TradeCar");
+  const std::string tile = "Content/Element-CarTile-" + std::to_string(secondCar->Id());
+  co_await Press(tile);
+  // What the mechanic gives is asked for and shown.
+  co_await WaitFor(New<Predicate>("offer shown", [] {
+    auto* trade = Screen()->TradeCar();
+    return trade && trade->ShownFunds() > 0;
+  }));
+  co_await Press("Buttons/Button-Trade");
+  co_await Press("Background/Buttons/Button-OK");
+  co_await WaitScreenAppeared<MultiRewardPopupScreen>();
+  auto* popup = DependencyInjector::Resolve<UIManager>()->GetScreen<MultiRewardPopupScreen>();
+  co_await Press(popup->GameObject()->Path() + "/Panel/Claim");
+  co_await WaitScreenAppeared<MechanicScreen>();
+  co_await WaitFor(New<Predicate>("trade state gone", [] { return !Screen()->TradeCar(); }));
+  Check(ActiveProfile()->PlayerCars->Count() == 1, "the traded car has left the garage");
+  Check(!ActiveProfile()->PlayerCars->GetCarById(secondCar->Id()), "it is the chosen car");
+  Check(ActiveProfile()->Thrift()->Funds() > funds, "the mechanic paid for it");
 }

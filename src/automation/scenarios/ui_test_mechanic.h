@@ -1,6 +1,7 @@
 // Scenarios of the crew mechanic, opened from the lobby's garage page over an offline garage of
 // two cars: a blueprint made from a wild card and claimed, one drawn at random, the back key
-// walking the create pages, the locked works' tickers, and the rest that follows his work.
+// walking the create pages, the locked works' tickers, the rest that follows his work, and a car
+// traded for its parts.
 #pragma once
 
 #include "automation/ui_test_generic_functions.h"
@@ -17,6 +18,7 @@ class UITestMechanic : public UITestGenericFunctions {
   Routine BackWalksTheCreatePages();
   Routine LockedWorksExplainThemselves();
   Routine RestEndsForPremium();
+  Routine TradeCarForItsParts();
 
  protected:
   Routine OpenMechanic();

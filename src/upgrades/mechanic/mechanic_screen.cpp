@@ -9,6 +9,7 @@
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
@@ -47,6 +48,9 @@ MechanicScreen::UITestSubjects MechanicScreen::UITest() const {
 MechanicScreenCreateBlueprint* MechanicScreen::CreateBlueprint() const {
   return createBlueprint_.get();
 }
+MechanicScreenTradeCar* MechanicScreen::TradeCar() const {
+  return tradeCar_.get();
+}
 MechanicScreenControlPanel* MechanicScreen::ControlPanel() const {
   return controlPanel_.get();
 }
@@ -81,7 +85,7 @@ bool MechanicScreen::MakeControlPanel() {
 }
 
 Routine MechanicScreen::LoadCreateBlueprint() {
-  if (busy_ || createBlueprint_) co_return;
+  if (busy_ || createBlueprint_ || tradeCar_) co_return;
   busy_ = true;
   ReleaseLock();
   lock_ = uiManager->LockInput();
@@ -108,9 +112,22 @@ Routine MechanicScreen::LoadManageBlueprint() {
 }
 
 Routine MechanicScreen::LoadTradeCar() {
-  // TODO(MechanicScreenTradeCar): open the trade-car state under tradeCarRoot and play
-  // "TradeCar".
-  co_return;
+  if (busy_ || createBlueprint_ || tradeCar_) co_return;
+  busy_ = true;
+  ReleaseLock();
+  lock_ = uiManager->LockInput();
+  Ptr<SceneObject> state =
+      assetManager->InstantiatePrefab(tradeCarPrefab, tradeCarRoot.get(), false);
+  if (state) state->SetName("Element-MechanicScreen-TradeCar(Clone)");
+  tradeCar_ = state ? state->GetComponent<MechanicScreenTradeCar>() : nullptr;
+  if (MechanicScreenTradeCar* trade = tradeCar_.get()) {
+    trade->Init(statusBar.get());
+    trade->OnStateOver += {this, &MechanicScreen::OnTradeCarOver};
+  }
+  co_await RunTransition("TradeCar");
+  if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
+  ReleaseLock();
+  busy_ = false;
 }
 
 Routine MechanicScreen::RunTransition(std::string state) {
@@ -139,6 +156,7 @@ Routine MechanicScreen::ReturnToWelcomeState(Ref<SceneObject> state) {
     if (MechanicScreenControlPanel* panel = controlPanel_.get()) Destroy(panel->GameObject());
     controlPanel_ = nullptr;
     createBlueprint_ = nullptr;
+    tradeCar_ = nullptr;
     done = true;
   };
   if ((page = welcomeState.get()) && animator && animator->GameObject()->ActiveInHierarchy())
@@ -161,14 +179,18 @@ void MechanicScreen::OnManageStateOver() {
 }
 
 void MechanicScreen::OnTradeCarOver() {
-  // TODO(MechanicScreenTradeCar): return with the trade-car state's object.
-  StartRoutine(ReturnToWelcomeState(nullptr));
+  MechanicScreenTradeCar* trade = tradeCar_.get();
+  StartRoutine(ReturnToWelcomeState(trade ? trade->GameObject() : nullptr));
 }
 
 void MechanicScreen::OnBackPressed() {
   if (busy_) return;
   if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
     if (!create->OverrideBack()) StartRoutine(ReturnToWelcomeState(create->GameObject()));
+    return;
+  }
+  if (MechanicScreenTradeCar* trade = tradeCar_.get()) {
+    StartRoutine(ReturnToWelcomeState(trade->GameObject()));
     return;
   }
   ScreenController::OnBackPressed();

@@ -18,6 +18,7 @@ class MechanicInventory;
 class MechanicScreenControlPanel;
 class MechanicScreenCreateBlueprint;
 class MechanicScreenStatusBar;
+class MechanicScreenTradeCar;
 class MechanicScreenWelcomeState;
 class Planimator;
 class UIAssetManager;
@@ -42,6 +43,7 @@ class MechanicScreen : public ScreenController {
 
   // The live state or panel, or null.
   MechanicScreenCreateBlueprint* CreateBlueprint() const;
+  MechanicScreenTradeCar* TradeCar() const;
   MechanicScreenControlPanel* ControlPanel() const;
   const Ptr<MechanicInventory>& Inventory() const { return inventory_; }
   bool Busy() const { return busy_; }
@@ -71,6 +73,7 @@ class MechanicScreen : public ScreenController {
 
   Ptr<MechanicInventory> inventory_;
   Ref<MechanicScreenCreateBlueprint> createBlueprint_;
+  Ref<MechanicScreenTradeCar> tradeCar_;
   Ref<MechanicScreenControlPanel> controlPanel_;
   Ptr<InputLock> lock_;
   bool busy_ = false;  // a load or return runs
