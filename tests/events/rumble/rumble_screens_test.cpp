@@ -12,11 +12,13 @@
 #include "events/rumble_event_manager.h"
 #include "lobby/lobby_screen.h"
 #include "offline/races/offline_rumble_event_manager.h"
+#include "player/cross_session_data.h"
 #include "player/profile.h"
 #include "player/session.h"
 #include "player/settings.h"
 #include "race/modes/rumble_race.h"
 #include "ui/screens/scene_initializer.h"
+#include "wire/EventType.h"
 #include "wire/LeaderboardEntry.h"
 #include "wire/Price.h"
 #include "wire/Rumble.h"
@@ -181,9 +183,13 @@ TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
     room = UntilShown<RandomRumbleBriefingScreen>();
   }
   ASSERT_TRUE(room);
+  Ref<RandomRumbleBriefingScreen> kept = room;
   rumbles_->SetRumbleStatusResponse(wire::RumbleState::STARTED);
-  ASSERT_TRUE(Until([&] { return RumbleRace::Find() != nullptr; }));
-  EXPECT_FALSE(room->Polling());
+  ASSERT_TRUE(Until([&] { return !kept || !kept->Polling(); }));
+  ASSERT_TRUE(Until([&] { return dynamic_cast<RumbleRace*>(RumbleRace::Find()) != nullptr; }));
+  EXPECT_EQ(
+      DependencyInjector::Resolve<Settings>()->Profile()->CrossSessionData->LastPlayedEventType(),
+      static_cast<int32_t>(wire::EventType::RUMBLE));
 }
 
 // A completed standing shows every racer with the prizes of the places, and racing again pays
