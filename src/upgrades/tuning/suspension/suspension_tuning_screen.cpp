@@ -100,18 +100,20 @@ void SuspensionTuningScreen::LoadPanel() {
   skeleton->Play("TuningDrift", {{this, [lock] {
                                     if (lock) lock->Unlock();
                                   }}});
-  if (TuningFooter* footer = skeleton->Footer.get()) {
-    if (footer->PresetsBtn) footer->PresetsBtn->GameObject()->SetActive(false);
-    if (footer->StatsBtn) footer->StatsBtn->GameObject()->SetActive(false);
-    if (footer->TestdriveBtn && slidersPanel_)
-      footer->TestdriveBtn->clicked += {this, [this] {
-                                          if (slidersPanel_) slidersPanel_->OnTestdrive();
-                                        }};
-  }
+  HideFooterButtons();
   if (showTutorial_ && suspensionManager &&
       !suspensionManager->GetActiveLevel(suspensionManager->GetTutorialItemType())) {
     StartRoutine(StartTutorial());
   }
+}
+
+void SuspensionTuningScreen::HideFooterButtons() {
+  // The gearbox's presets and stats have no place here, and the panel has its own test drive.
+  TuningFooter* footer = skeleton_ ? skeleton_->Footer.get() : nullptr;
+  if (!footer) return;
+  for (UiButton* button :
+       {footer->PresetsBtn.get(), footer->StatsBtn.get(), footer->TestdriveBtn.get()})
+    if (button) button->GameObject()->SetActive(false);
 }
 
 void SuspensionTuningScreen::FixedUpdate() {
@@ -237,10 +239,7 @@ void SuspensionTuningScreen::ShowMainFromUpgrade(Callback<> onDone) {
   popupMoving_ = true;
   LockInput();
   skeleton->Open();
-  if (TuningFooter* footer = skeleton->Footer.get()) {
-    if (footer->PresetsBtn) footer->PresetsBtn->GameObject()->SetActive(false);
-    if (footer->StatsBtn) footer->StatsBtn->GameObject()->SetActive(false);
-  }
+  HideFooterButtons();
   skeleton->Play("TuningDrift", {{this, [this, onDone] {
                                     if (upgradePopup_)
                                       DestroyImmediate(upgradePopup_->GameObject());

@@ -70,6 +70,7 @@ class SuspensionTuningScreen : public ScreenController {
   void OnCategoryChanged(wire::SuspensionTuningType type);
   void OnTutorialFinished();
   void UpdateTopPanel();
+  void HideFooterButtons();
 
   void ApplyTuning();
   void FullLock(float steer = 1);
