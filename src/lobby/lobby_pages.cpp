@@ -69,6 +69,7 @@ REFLECT(LobbyPageWithEvents, LobbyPage);
 REFLECT(LobbyPageHome, LobbyPageWithEvents, FIELD(freeRewardTile), FIELD(onlineTile),
         FIELD(eventsTile));
 REFLECT(LobbyPageSeasons, LobbyPageWithEvents, FIELD(seasonLeaderboardTile));
+REFLECT(LobbyPageHardcore, LobbyPageWithEvents);
 REFLECT(LobbyPageCareer, LobbyPageWithEvents, OPTIONAL(careerStageCounter));
 REFLECT(LobbyPageGarage, LobbyPage, FIELD(upgradesTile), FIELD(mechanicTile), FIELD(carDealerTile),
         FIELD(marketTile), FIELD(storageTile));
@@ -529,6 +530,43 @@ void LobbyPageSeasons::InitPageInternal() {
 void LobbyPageSeasons::UpdatePageInternal() {
   UpdateEventTiles();
   if (LobbySeasonLeaderboardTile* board = seasonLeaderboardTile.get()) board->UpdateTile();
+}
+
+// --- hardcore ---
+
+void LobbyPageHardcore::InitPageInternal() {
+  LobbyPageWithEvents::InitPageInternal();
+  SceneObject* root = tilesLayoutTransform ? tilesLayoutTransform.get() : GameObject();
+  SceneObject* columns[3] = {CreateVerticalSublayout(root, VerticalLayoutSpacing),
+                             CreateVerticalSublayout(root, VerticalLayoutSpacing),
+                             CreateVerticalSublayout(root, VerticalLayoutSpacing)};
+  Ptr<UiSprite> background =
+      DependencyInjector::Resolve<UIAssetManager>()->LoadSprite("EventTiles/DriftSeason");
+  for (int stage = 1; stage <= 3; ++stage) {
+    const std::string title = "Drift Tutorial " + std::to_string(stage);
+    CreateLobbyDesktopTile(LobbyTileType::SmallHorizontal, columns[stage - 1], false, false,
+                           background, title, DriftTutorialTileSize, 38,
+                           {{this, [this, stage] { uiManager->LoadDriftRaceTutorial(stage); }}}, {},
+                           "Tile-DriftTutorial" + std::to_string(stage));
+  }
+  struct Shortcut {
+    int column;
+    const char* screen;
+  } shortcuts[] = {{0, "ShopScrollMainScreen"}, {0, "ShopScrollScreen"}, {1, "PremiumScreen"}};
+  for (const Shortcut& s : shortcuts) {
+    const std::string screen = s.screen;
+    CreateLobbyDesktopTile(LobbyTileType::ExtraSmallHorizontal, columns[s.column], false, false,
+                           background, screen, ScreenTileSize, 38,
+                           {{this, [screen] { LobbyTile::OpenScreenByName(screen); }}}, {},
+                           "Tile-" + screen);
+  }
+  if (LobbyTile* first = Tiles().empty() ? nullptr : Tiles().front().get())
+    if (auto* screen = GameObject()->GetComponentInParent<ScreenController>())
+      if (screen->SelectedItem.get() == nullptr) screen->SelectedItem = first->GameObject();
+}
+
+void LobbyPageHardcore::UpdatePageInternal() {
+  UpdateEventTiles();
 }
 
 // --- career ---

@@ -191,6 +191,20 @@ class LobbyPageSeasons : public LobbyPageWithEvents {
   void UpdatePageInternal() override;
 };
 
+// Direct shortcuts: the three stages of the drift tutorial and three shop screens.
+class LobbyPageHardcore : public LobbyPageWithEvents {
+  REFLECTED;
+
+ public:
+  static constexpr glm::vec2 DriftTutorialTileSize{540, 260};
+  static constexpr glm::vec2 ScreenTileSize{540, 120};
+  static constexpr float VerticalLayoutSpacing = 10;
+
+ protected:
+  void InitPageInternal() override;
+  void UpdatePageInternal() override;
+};
+
 // Underground, car introduction, the short-term leaderboard and four box tiles.
 class LobbyPageCareer : public LobbyPageWithEvents {
   REFLECTED;

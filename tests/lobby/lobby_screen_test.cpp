@@ -144,11 +144,11 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
 TEST_F(LobbyScreenTest, StartsOnTheHubUnlessAPageBeyondItIsRemembered) {
   struct Case {
     int remembered, start;
-  } cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {40, 4}};
+  } cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {40, 5}};
   for (const Case& c : cases) {
     LobbyScreen* lobby = OpenLobby(c.remembered);
     EXPECT_EQ(lobby->ActivePage(), c.start) << c.remembered;
-    EXPECT_EQ(lobby->PageCount(), 5);
+    EXPECT_EQ(lobby->PageCount(), 6);
     Ui().ClearOnlyForTests();
     Frame();
   }

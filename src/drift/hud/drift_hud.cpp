@@ -8,14 +8,17 @@
 #include "car_scene/physics/physics_car.h"
 #include "core/log.h"
 #include "core/settings/options.h"
+#include "drift/hud/hud_tutorial.h"
 #include "drift/race/drift_input_collector.h"
 #include "drift/race/drift_race_environment.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/input/input.h"
 #include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
 #include "engine/ui/ui_plate.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
@@ -76,6 +79,58 @@ void DriftHud::InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds
   time_ = Format("{0}:{1:00}.0", raceSeconds / 60, raceSeconds % 60);
   SetText(timeMinutes, Format("{0}", raceSeconds / 60));
   SetText(timeSeconds, Format("{0:00}.0", raceSeconds % 60));
+}
+
+HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSeconds) {
+  InitSinglePlayer(data, raceSeconds);
+  if (tutorial_) return tutorial_.get();
+  SceneObject* self = GameObject();
+  SceneObject* parent = self ? self->Parent() : nullptr;
+  if (!parent || !Resources::Exists("HUD/Element-DriftTutorialHud.yaml")) return nullptr;
+  Ptr<SceneObject> overlay =
+      Resources::LoadTemplate("HUD/Element-DriftTutorialHud")->Instantiate(parent);
+  overlay->SetName("DriftTutorialHud");
+  tutorial_ = overlay->GetComponent<HudTutorial>();
+  if (HudTutorial* t = tutorial_.get())
+    t->OnMessageShown = {{this, [this](bool controls) { SetActive(controlsRoot(), controls); }}};
+  return tutorial_.get();
+}
+
+HudTutorial* DriftHud::Tutorial() const {
+  return tutorial_.get();
+}
+
+void DriftHud::ShowElements(bool shown) {
+  SetActive(tahometerRoot, shown);
+  SetActive(totalScoreRoot, shown);
+  if (!shown) SetActive(scoreRoot, false);
+  if (shown && scoreTracking_) SetActive(scoreRoot, true);
+  SetActive(controlsRoot(), shown);
+}
+
+void DriftHud::SetTotalScoreFormat(std::string format) {
+  totalFormat_ = std::move(format);
+  SetText(totalScoreCount, Format(totalFormat_, lastTotal_));
+}
+
+UiRect* DriftHud::ScoreRect() const {
+  SceneObject* o = scoreRoot.get();
+  return o ? o->GetComponent<UiRect>() : nullptr;
+}
+
+UiRect* DriftHud::TotalScoreRect() const {
+  SceneObject* o = totalScoreRoot.get();
+  return o ? o->GetComponent<UiRect>() : nullptr;
+}
+
+UiRect* DriftHud::ControlsRect() const {
+  SceneObject* o = controlsRoot().get();
+  return o ? o->GetComponent<UiRect>() : nullptr;
+}
+
+Ref<SceneObject> DriftHud::controlsRoot() const {
+  UiText* hint = controlsHint.get();
+  return hint ? Ref<SceneObject>(hint->GameObject()->Parent()) : Ref<SceneObject>();
 }
 
 void DriftHud::Show() {
@@ -151,7 +206,7 @@ void DriftHud::OnScoring(DriftScoringType type, float value) {
       SetActive(scoreRoot, false);
       lastScore_ = data_.RaceTracker ? data_.RaceTracker->Score() : 0;
       lastTotal_ = data_.RaceTracker ? data_.RaceTracker->TotalScore() : 0;
-      SetText(totalScoreCount, Format("{0}", lastTotal_));
+      SetText(totalScoreCount, Format(totalFormat_, lastTotal_));
       break;
   }
 }
@@ -233,7 +288,9 @@ void DriftHud::LateUpdate() {
     if (UiRect* r = GameObject()->GetComponent<UiRect>()) r->SetAlpha(alpha_);
   }
   if (Input* input = Input::Current()) {
-    if (input->GetKeyDown(Key::Escape) || input->GetKeyDown(Key::P) ||
+    // While the tutorial waits on a message, the back key is its skip.
+    const bool tutorBack = tutorial_ && tutorial_->CanSkip();
+    if ((input->GetKeyDown(Key::Escape) && !tutorBack) || input->GetKeyDown(Key::P) ||
         input->GetKeyDown(static_cast<Key>(330 + 7)))
       PressPause();
     if (input->GetKeyDown(Key::C) || input->GetKeyDown(static_cast<Key>(330 + 3))) PressCamera();

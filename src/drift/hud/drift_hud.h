@@ -22,6 +22,7 @@
 class CarDriftRace;
 class DriftInputCollector;
 class DriftRaceTimer;
+class HudTutorial;
 class DriftRaceTracker;
 class SceneObject;
 class UiPlate;
@@ -51,6 +52,18 @@ class DriftHud : public Component {
   void LateUpdate() override;
 
   void InitSinglePlayer(const HudSinglePlayerData& data, int raceSeconds);
+  // The single-player HUD with the tutorial's overlay ("HUD/Element-DriftTutorialHud") over
+  // it; null without a canvas.
+  HudTutorial* InitTutorial(const HudSinglePlayerData& data, int raceSeconds);
+  HudTutorial* Tutorial() const;
+  // The tachometer, the current and total score and the controls, as the tutorial shows them.
+  void ShowElements(bool shown);
+  // "{0}/1500": the total read against a target.
+  void SetTotalScoreFormat(std::string format);
+  // What the tutorial points at.
+  UiRect* ScoreRect() const;
+  UiRect* TotalScoreRect() const;
+  UiRect* ControlsRect() const;
   void Show();
   void Hide(bool immediately);
   void EnablePause(Callback<> onPause);
@@ -84,8 +97,11 @@ class DriftHud : public Component {
   void UpdateScore(float dt);
   void SetText(const Ref<UiText>& label, const std::string& text);
   void SetActive(const Ref<SceneObject>& o, bool active);
+  Ref<SceneObject> controlsRoot() const;
 
   HudSinglePlayerData data_;
+  Ref<HudTutorial> tutorial_;
+  std::string totalFormat_ = "{0}";
   Ref<DriftInputCollector> input_;
   Callback<> onPause_;
   bool shown_ = false;

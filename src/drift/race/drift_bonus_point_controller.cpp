@@ -95,9 +95,9 @@ void AddRing(MeshBuilder& m, float radius, float tube, const glm::vec4& color) {
   }
 }
 
-Ptr<Material> GlowMaterial() {
-  Ptr<Material> m = Resources::Load<Material>("materials/track/glow");
-  if (!m) Log::Error("missing material materials/track/glow");
+Ptr<Material> LoadMaterial(const char* path) {
+  Ptr<Material> m = Resources::Load<Material>(path);
+  if (!m) Log::Error(std::string("missing material ") + path);
   return m;
 }
 
@@ -105,12 +105,13 @@ SceneObject* Child(SceneObject* parent, const std::string& path) {
   return parent ? parent->Find(path) : nullptr;
 }
 
-MeshRenderer* AddMesh(SceneObject* at, const MeshBuilder& m, const std::string& name) {
+MeshRenderer* AddMesh(SceneObject* at, const MeshBuilder& m, const std::string& name,
+                      const char* material = "materials/track/glow") {
   if (!at || m.Empty()) return nullptr;
   auto r = at->GetComponent<MeshRenderer>() ? Ptr<MeshRenderer>(at->GetComponent<MeshRenderer>())
                                             : at->AddComponent<MeshRenderer>();
   r->mesh = m.Build(name);
-  r->material = GlowMaterial();
+  r->material = LoadMaterial(material);
   r->castShadows = false;
   r->receiveShadows = false;
   return r.get();
@@ -130,8 +131,10 @@ void DriftBonusPointController::Awake() {
   for (SceneObject* root : {scoreRoot.get(), scoreMultiplierRoot.get()}) {
     if (!root) continue;
     MeshBuilder m;
-    m.Disc({0, 0.03f, 0}, 3.2f, glm::vec4(1, 1, 1, 0.55f), glm::vec4(1, 1, 1, 0.0f), 24);
-    if (MeshRenderer* r = AddMesh(root, m, "BonusGlow")) renderers.push_back(r);
+    // On the road below the marker, which floats over it.
+    m.Disc({0, -1.15f, 0}, 3.2f, glm::vec4(1, 1, 1, 0.55f), glm::vec4(1, 1, 1, 0.0f), 24);
+    if (MeshRenderer* r = AddMesh(root, m, "BonusGlow", "materials/track/light_pool"))
+      renderers.push_back(r);
   }
   if (SceneObject* text = textTransform.get())
     if (MeshRenderer* r = text->GetComponent<MeshRenderer>()) textRenderer_ = r;
@@ -216,6 +219,8 @@ void DriftBonusPointController::InitTransform(const wire::BoxQ* bounds) {
 void DriftBonusPointController::SetText(const std::string& text) {
   text_ = text;
   SceneObject* at = textTransform.get();
+  // The glyphs go on the turning object's "Text" child when it has one.
+  if (SceneObject* child = at ? at->Find("Text") : nullptr) at = child;
   if (!at) return;
   // A dark plate behind bright glyphs, so the value reads against sky and road alike.
   MeshBuilder m;

@@ -1,4 +1,5 @@
 #include "drift/race/drift_race.h"
+#include "drift/hud/hud_tutorial.h"
 
 #include <algorithm>
 
@@ -440,7 +441,11 @@ void DriftRace::OnPause() {
   paused_ = true;
   if (DriftHud* h = driftHud_.get()) h->Hide(true);
   if (freezeTimeOnPause_) {
-    if (Runtime* r = Runtime::Current()) r->SetTimeScale(0);
+    if (Runtime* r = Runtime::Current()) {
+      // A race that had stopped time itself (a tutorial's message) gets it stopped back.
+      timeScaleBeforePause_ = static_cast<float>(r->TimeScale());
+      r->SetTimeScale(0);
+    }
   } else if (DriftInputCollector* in = input_.get()) {
     in->enable = false;
   }
@@ -485,7 +490,7 @@ void DriftRace::OnPauseClosed() {
   if (!paused_) return;
   paused_ = false;
   if (freezeTimeOnPause_) {
-    if (Runtime* r = Runtime::Current()) r->SetTimeScale(1);
+    if (Runtime* r = Runtime::Current()) r->SetTimeScale(timeScaleBeforePause_);
   } else if (DriftInputCollector* in = input_.get()) {
     in->enable = true;
   }

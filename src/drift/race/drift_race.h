@@ -157,6 +157,7 @@ class DriftRace : public Race {
   std::vector<Ref<DriftBonusPointController>> bonusPoints_;
   bool freezeTimeOnPause_ = false;
   bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
   bool subscribed_ = false;
 };
 

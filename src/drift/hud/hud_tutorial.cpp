@@ -1,0 +1,195 @@
+#include "drift/hud/hud_tutorial.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "car_scene/car_drift_race.h"
+#include "core/log.h"
+#include "drift/race/drift_race_environment.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "ui/canvas/window_image.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
+
+REFLECT(SceneObjectToRect, Component, OPTIONAL(followed), FIELD(staticSize), FIELD(staticSizeVec),
+        FIELD(staticOffsetVec));
+REFLECT(HudTutorial, Component, FIELD(root), FIELD(highlightImage), FIELD(skipMessage),
+        FIELD(windowImage), FIELD(cutoutSceneObject), FIELD(messageText), FIELD(stepIndicator),
+        FIELD(messagePanel), FIELD(messageLeft), FIELD(messageRight), FIELD(messageCenter),
+        FIELD(sequencePosition), METHOD(Skip));
+REFLECT(HudTutorialWindow, Component, METHOD(Press));
+
+// ---- SceneObjectToRect ----
+
+UiRect* SceneObjectToRect::Rect() {
+  if (!rect_) rect_ = GetComponent<UiRect>();
+  return rect_.get();
+}
+
+void SceneObjectToRect::ShowStaticSize(float width, float height, float x, float y) {
+  staticSize = true;
+  staticSizeVec = {width, height};
+  staticOffsetVec = {x, y};
+}
+
+void SceneObjectToRect::ShowDynamicSize() {
+  staticSize = false;
+}
+
+Camera* SceneObjectToRect::OutputCamera() const {
+  if (DriftRaceEnvironment* env = DriftRaceEnvironment::Find())
+    if (DriftCameraController* c = env->CameraController())
+      if (Camera* camera = c->camera.get()) return camera;
+  return Camera::Main();
+}
+
+void SceneObjectToRect::LateUpdate() {
+  SceneObject* object = followed.get();
+  UiRect* rect = Rect();
+  Camera* camera = OutputCamera();
+  UiCanvas* canvas = rect ? rect->Canvas() : nullptr;
+  if (!object || !rect || !camera || !canvas || canvas->Scale() <= 0) return;
+  Bounds bounds{object->Position(), glm::vec3(0.5f)};
+  if (MeshRenderer* r = object->GetComponentInChildren<MeshRenderer>()) bounds = r->WorldBounds();
+  const float scale = canvas->Scale();
+  const float height = canvas->ScreenPixels().y;
+  // Screen points count from the bottom left in pixels; the canvas from the top left in units.
+  auto toCanvas = [&](const glm::vec3& world) {
+    const glm::vec3 s = camera->WorldToScreenPoint(world);
+    return glm::vec2(s.x / scale, (height - s.y) / scale);
+  };
+  ui::Rect want;
+  if (staticSize) {
+    // Centred on the object, shifted by half the offset (up is negative on the canvas).
+    const glm::vec2 c =
+        toCanvas(bounds.center) + glm::vec2(staticOffsetVec.x, -staticOffsetVec.y) / 2.0f;
+    want = {c.x - staticSizeVec.x / 2, c.y - staticSizeVec.y / 2, c.x + staticSizeVec.x / 2,
+            c.y + staticSizeVec.y / 2};
+  } else {
+    const float big = std::numeric_limits<float>::max();
+    want = {big, big, -big, -big};
+    const glm::vec3 lo = bounds.Min(), hi = bounds.Max();
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+      const glm::vec2 p = toCanvas(corner);
+      want = {std::min(want.x0, p.x), std::min(want.y0, p.y), std::max(want.x1, p.x),
+              std::max(want.y1, p.y)};
+    }
+  }
+  rect->SetSize(want.Size());
+  // The rectangle moves by what is left between where it is and where the object is.
+  const ui::Rect now = rect->WorldRect();
+  if (!now.Empty() || now.Size() == glm::vec2(0))
+    rect->SetPos(rect->pos + (want.Center() - now.Center()));
+}
+
+// ---- HudTutorial ----
+
+void HudTutorial::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (SceneObject* r = root.get()) r->SetActive(false);
+  if (SceneObject* h = highlightImage.get()) h->SetActive(false);
+}
+
+void HudTutorial::Update() {
+  Input* input = Input::Current();
+  if (!input || !onSkipMessage_) return;
+  if (input->GetKeyUp(Key::Escape) && uiManager && uiManager->IsInputEnabled()) Skip();
+}
+
+void HudTutorial::Skip() {
+  // Taken out first, so that a double tap or the back key in the same frame runs it once.
+  Callback<> skip = std::move(onSkipMessage_);
+  onSkipMessage_ = {};
+  skip.Fire();
+}
+
+glm::vec2 HudTutorial::PanelPositionFor(TutorialSequence step) const {
+  const std::string name = SeqExtension::Name(step);
+  for (const std::string& entry : sequencePosition) {
+    const size_t colon = entry.find(':');
+    if (colon == std::string::npos || entry.substr(0, colon) != name) continue;
+    const std::string where = entry.substr(colon + 1);
+    if (where == "Left") return messageLeft;
+    if (where == "Right") return messageRight;
+    if (where == "Center") return messageCenter;
+    throw std::out_of_range("a tutorial message position: " + where);
+  }
+  return messageCenter;
+}
+
+void HudTutorial::Message(TutorialSequence step, Callback<> onClick, bool controlsEnabled,
+                          std::optional<std::string> text) {
+  if (SceneObject* r = root.get()) r->SetActive(true);
+  if (SceneObject* h = highlightImage.get()) h->SetActive(false);
+  const bool skip = static_cast<bool>(onClick);
+  if (SceneObject* b = skipMessage.get()) b->SetActive(skip);
+  onSkipMessage_ = std::move(onClick);
+  step_ = SeqExtension::Name(step);
+  text_ = text ? *text : Localize(step_);
+  if (UiText* t = messageText.get()) t->SetText(text_);
+  const auto [number, count] = SeqExtension::NumerateMessages(step);
+  if (UiText* t = stepIndicator.get()) t->SetText(Format("{0}/{1}", number, count));
+  if (UiRect* panel = messagePanel.get()) panel->SetPos(PanelPositionFor(step));
+  messageShown_ = true;
+  OnMessageShown.Fire(controlsEnabled);
+}
+
+void HudTutorial::HideMessage() {
+  messageShown_ = false;
+  onSkipMessage_ = {};
+  if (SceneObject* r = root.get()) r->SetActive(false);
+}
+
+void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> onClick) {
+  if (SceneObject* h = highlightImage.get()) h->SetActive(true);
+  if (SceneObject* r = root.get()) r->SetActive(true);
+  WindowImageHighlighter* image = windowImage.get();
+  if (!image) return;
+  onHighlightClick_ = std::move(onClick);
+  const bool clickable = static_cast<bool>(onHighlightClick_);
+  for (const Ref<UiRect>& w : image->SetWindows(rects)) {
+    SceneObject* o = w ? w->GameObject() : nullptr;
+    HudTutorialWindow* press = o ? o->GetComponentInChildren<HudTutorialWindow>() : nullptr;
+    if (!press) continue;
+    press->tutorial = this;
+    press->onPress = {};
+    if (clickable) press->onPress = {{this, [this] { onHighlightClick_.Fire(); }}};
+  }
+}
+
+void HudTutorial::HighlightRect(const std::vector<Ref<UiRect>>& rects, Callback<> onClick) {
+  if (SceneObjectToRect* c = cutoutSceneObject.get()) c->GameObject()->SetActive(false);
+  SetWindows(rects, std::move(onClick));
+}
+
+void HudTutorial::HighlightSceneObject(SceneObject* object, float width, float height, float x,
+                                       float y, Callback<> onClick) {
+  SceneObjectToRect* c = cutoutSceneObject.get();
+  if (!c) return;
+  c->followed = object;
+  c->GameObject()->SetActive(true);
+  c->ShowStaticSize(width, height, x, y);
+  c->LateUpdate();
+  SetWindows({c->Rect()}, std::move(onClick));
+}
+
+void HudTutorial::DestroyHighlighters() {
+  if (WindowImageHighlighter* image = windowImage.get()) image->DestroyHighlighters();
+  if (SceneObject* h = highlightImage.get()) h->SetActive(false);
+  onHighlightClick_ = {};
+}
+
+// ---- HudTutorialWindow ----
+
+void HudTutorialWindow::Press() {
+  onPress.Fire();
+}

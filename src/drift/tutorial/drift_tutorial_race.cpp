@@ -1,0 +1,535 @@
+#include "drift/tutorial/drift_tutorial_race.h"
+
+#include <cmath>
+
+#include "car_scene/car_drift_race.h"
+#include "core/log.h"
+#include "drift/drift_manager.h"
+#include "drift/hud/drift_hud.h"
+#include "drift/hud/hud_tutorial.h"
+#include "drift/race/drift_bonus_point_controller.h"
+#include "drift/race/drift_input_collector.h"
+#include "drift/race/drift_race_environment.h"
+#include "drift/race/drift_race_timer.h"
+#include "drift/tracking/drift_race_tracker.h"
+#include "drift/tutorial/drift_tutorial_popup_screen.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/layers.h"
+#include "engine/runtime/data_node.h"
+#include "engine/runtime/optional_reference.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_rect.h"
+#include "player/cross_session_data.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "services/analytics/firebase_analytics_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization_extensions.h"
+#include "upgrades/tuning/suspension_manager.h"
+#include "wire/BoxQ.h"
+#include "wire/DriftRaceBonusPoint.h"
+#include "wire/DriftRaceCarPoint.h"
+#include "wire/DriftScene.h"
+#include "wire/Tuple4Q.h"
+#include "wire/codec.h"
+#include "wire/schema.h"
+#include "wire/thrift_extensions.h"
+
+REFLECT(DriftTutorialStepTrigger, Component, FIELD(stage), FIELD(step), FIELD(atPoint));
+REFLECT(DriftTutorialRace, DriftRace, FIELD(sceneThrift), FIELD(playerTicksThrift),
+        FIELD(playerCarStartPointId), FIELD(BonusPointDefinitions), FIELD(raceTimeSec),
+        FIELD(startStep), FIELD(targetScore), OPTIONAL(trampoline));
+
+using S = TutorialSequence;
+
+namespace {
+
+void SetTimeScale(double scale) {
+  if (Runtime* r = Runtime::Current()) r->SetTimeScale(scale);
+}
+
+}  // namespace
+
+// ---- the controller ----
+
+void DriftTutorialCarController::SetInput(const DriftInputSource& input) {
+  if (CarDriftRace* car = Car())
+    carController_ = std::make_unique<DriftCarInputController>(*car, input);
+}
+
+void DriftTutorialCarController::FixedTick() {
+  if (carController_) carController_->FixedTick();
+}
+
+// ---- the step triggers ----
+
+void DriftTutorialStepTrigger::Awake() {
+  playerCarLayer_ = Layers::NameToLayer("PlayerCar");
+}
+
+void DriftTutorialStepTrigger::OnTriggerEnter(Collider& other) {
+  SceneObject* o = other.GameObject();
+  if (!o || o->Layer() != playerCarLayer_) return;
+  OnEnterTutorialStep.Fire(stage, step);
+}
+
+// ---- bonus point definitions ----
+
+bool BonusPointDefinition::ParseData(const DataNode& n, BonusPointDefinition& out,
+                                     ParseContext& ctx) {
+  if (!n.IsMap()) {
+    ctx.Error(n, "a bonus point definition is a map");
+    return false;
+  }
+  bool ok = true;
+  if (const DataNode* v = n.Find("Id"))
+    ok = FieldTraits<wire::DriftRacePointId>::Parse(*v, out.Id, ctx) && ok;
+  if (const DataNode* v = n.Find("PointType"))
+    ok = FieldTraits<wire::DriftRaceBonusPointType>::Parse(*v, out.PointType, ctx) && ok;
+  if (const DataNode* v = n.Find("BonusScore"))
+    ok = FieldTraits<int>::Parse(*v, out.BonusScore, ctx) && ok;
+  if (const DataNode* v = n.Find("BonusMultiplier"))
+    ok = FieldTraits<float>::Parse(*v, out.BonusMultiplier, ctx) && ok;
+  return ok;
+}
+
+// ---- the race ----
+
+DriftTutorialRace::DriftTutorialRace() {
+  SetFreezeTimeOnPause(true);
+}
+
+DriftTutorialRace::~DriftTutorialRace() = default;
+
+void DriftTutorialRace::SceneInitialized() {
+  // The tutorial teaches the arrows, the pedal and automatic steering.
+  if (settings && settings->Profile()) {
+    // TODO(DriftControlManager): the default control scheme, then LEFT_ARROW steering and the
+    // ACCELERATION_PEDAL in the stored controls configuration.
+  }
+  if (DriftInputCollector* in = InputCollector()) in->autoSteering = true;
+  DriftRace::SceneInitialized();
+  currentStep_ = startStep;
+  if (DriftRaceEnvironment* e = Env())
+    if (DriftCameraController* c = e->CameraController()) c->SetIgnoreTimeScale(true);
+  for (DriftTutorialStepTrigger* t :
+       GameObject()->GetComponentsInChildren<DriftTutorialStepTrigger>()) {
+    t->OnEnterTutorialStep += {this, &DriftTutorialRace::OnTutorTrigger};
+    // The generated dock names its places by respawn point.
+    if (driftManager && t->atPoint != wire::DriftRacePointId{}) {
+      if (auto points = driftManager->GetCarRespawnPoints(wire::RaceTrack::DockDay)) {
+        for (const Ptr<wire::DriftRaceCarPoint>& p : *points) {
+          if (!p || p->Id() != t->atPoint || !p->Position()) continue;
+          t->GameObject()->SetPosition(FintExtensions::ToVector3(*p->Position()));
+          if (p->EulerAngles())
+            t->GameObject()->SetRotation(
+                glm::quat(glm::radians(FintExtensions::ToVector3(*p->EulerAngles()))));
+        }
+      }
+    }
+  }
+}
+
+void DriftTutorialRace::InitRace() {
+  scene_ = nullptr;
+  if (!sceneThrift.empty()) {
+    if (std::optional<std::string> bytes = Resources::LoadText(sceneThrift)) {
+      try {
+        scene_ = wire::Decode<wire::DriftScene>(std::span<const uint8_t>(
+            reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      } catch (const std::exception& e) {
+        Log::Error(std::string("the drift tutorial's scene is damaged: ") + e.what());
+      }
+    }
+    if (!scene_) Log::Error("the drift tutorial's scene " + sceneThrift + " could not be read");
+  }
+  if (!scene_ && driftManager) {
+    if (const std::optional<wire::RaceTrack> track = GetRaceTrack())
+      scene_ = driftManager->GetScene(*track);
+  }
+  DriftRace::InitRace();
+  // The HUD's tutorial overlay over the single-player HUD.
+  if (DriftHud* h = Hud()) {
+    const HudSinglePlayerData data{RaceCar(), Ptr<DriftRaceTracker>(RaceTracker()), RaceTimer()};
+    if (data.IsValid()) hudTutorial_ = h->InitTutorial(data, GetRaceTimeInSeconds());
+  }
+}
+
+void DriftTutorialRace::OnRaceInitialized() {
+  if (DriftRaceEnvironment* e = Env()) e->SetActiveTutorialEnvironment(true);
+  DriftRace::OnRaceInitialized();
+}
+
+Ptr<wire::DriftRaceCarPoint> DriftTutorialRace::GetRaceStartPoint() {
+  return driftManager ? driftManager->GetCarStartPoint(scene_, playerCarStartPointId) : nullptr;
+}
+
+int DriftTutorialRace::GetRaceTimeInSeconds() {
+#ifdef STREVO_DEVELOPMENT
+  return raceTimeSec;
+#else
+  return 600;
+#endif
+}
+
+std::vector<Ptr<wire::DriftRaceBonusPoint>> DriftTutorialRace::CreateBonusPoints() {
+  if (BonusPointDefinitions.empty()) return DriftRace::CreateBonusPoints();
+  std::vector<Ptr<wire::DriftRaceBonusPoint>> out;
+  if (!scene_ || !scene_->BonusPoints()) return out;
+  for (const BonusPointDefinition& d : BonusPointDefinitions) {
+    Ptr<wire::DriftRaceBonusPoint> found;
+    for (const Ptr<wire::DriftRaceBonusPoint>& p : *scene_->BonusPoints())
+      if (p && p->Id() == d.Id) {
+        found = p;
+        break;
+      }
+    // A definition the scene has no point for is left out.
+    if (!found) continue;
+    auto point = New<wire::DriftRaceBonusPoint>();
+    point->SetId(d.Id);
+    if (found->Bounds()) point->SetBounds(wire::Clone(found->Bounds()));
+    point->SetBonusType(d.PointType);
+    if (d.PointType == wire::DriftRaceBonusPointType::SCORE) point->SetBonusScore(d.BonusScore);
+    if (d.PointType == wire::DriftRaceBonusPointType::SCORE_MULTIPLIER)
+      point->SetBonusScoreMultiplier(ThriftExtensions::ToFixedFloat(d.BonusMultiplier));
+    out.push_back(point);
+  }
+  return out;
+}
+
+std::unique_ptr<DriftCarController> DriftTutorialRace::CreateRaceCarController() {
+  CarDriftRace* car = RaceCar();
+  DriftInputCollector* input = InputCollector();
+  if (!car || !input) return nullptr;
+  auto controller = std::make_unique<DriftTutorialCarController>(*car);
+  // TODO(DriftTicksModel): with `playerTicksThrift` set, the recorded run's ticks drive the car
+  // through a tick controller in the replay stretches; until then the player drives them.
+  controller->SetInput(*input);
+  return controller;
+}
+
+void DriftTutorialRace::OnIntroPlayed() {
+  StartRace();
+  FixedUpdate();
+  if (DriftHud* h = Hud()) h->Hide(true);
+  FreezeTime();
+  if (currentStep_ == S::Stage3_1_BigPopupWelcome)
+    if (DriftHud* h = Hud()) h->SetTotalScoreFormat("{0}/" + std::to_string(targetScore));
+  ExecuteCurrentStep();
+}
+
+void DriftTutorialRace::FixedUpdate() {
+  if (!IsActiveAndEnabled() || IsRaceInterrupted || !RaceCar()) return;
+  DriftRace::FixedUpdate();
+  UpdateReplayIsOver();
+}
+
+void DriftTutorialRace::Update() {
+  if (additionalInputCheck_ && additionalInputCheck_()) {
+    additionalInputCheck_ = nullptr;
+    AdvanceStep();
+  }
+}
+
+void DriftTutorialRace::OnDestroy() {
+  SetTimeScale(1);
+  DriftRace::OnDestroy();
+}
+
+int DriftTutorialRace::TotalScore() const {
+  DriftRaceTracker* t = RaceTracker();
+  return t ? t->TotalScore() : 0;
+}
+
+void DriftTutorialRace::AdvanceStep() {
+  additionalInputCheck_ = nullptr;
+  if (currentStep_ == S::Stage3_6_BigPopupTutorEnd) return;
+  currentStep_ = static_cast<S>(static_cast<int>(currentStep_) + 1);
+  ExecuteCurrentStep();
+}
+
+bool DriftTutorialRace::InputAnyAccelerationCheck() const {
+  DriftInputCollector* in = InputCollector();
+  return in && in->Inputs().acceleration > 0;
+}
+
+bool DriftTutorialRace::InputAnySteeringCheck() const {
+  DriftInputCollector* in = InputCollector();
+  return in && SteeringPasses(in->Inputs().steering);
+}
+
+bool DriftTutorialRace::InputAcceptCheck() const {
+  Input* input = Input::Current();
+  if (!input) return false;
+  return input->GetKeyDown(Key::Return) || input->GetKeyDown(Key::KeypadEnter) ||
+         input->GetKeyDown(static_cast<Key>(330));  // the pad's A
+}
+
+void DriftTutorialRace::WaitFor(std::function<bool()> check) {
+  additionalInputCheck_ = std::move(check);
+}
+
+void DriftTutorialRace::Message(Callback<> skip, bool controls, std::optional<std::string> text) {
+  if (HudTutorial* t = hudTutorial_.get())
+    t->Message(currentStep_, std::move(skip), controls, text);
+  if (DriftInputCollector* in = InputCollector()) in->enable = true;
+}
+
+void DriftTutorialRace::HighlightControls(bool pedal, bool steering) {
+  HudTutorial* t = hudTutorial_.get();
+  DriftHud* h = Hud();
+  if (!t || !h) return;
+  // On the desktop the controls are keys: their hint on the HUD stands for pedal and wheel.
+  std::vector<Ref<UiRect>> rects;
+  if ((pedal || steering) && h->ControlsRect()) rects.push_back(h->ControlsRect());
+  t->HighlightRect(rects, {{this, [this] { AdvanceStep(); }}});
+}
+
+void DriftTutorialRace::ExecuteCurrentStep() {
+  HudTutorial* tutor = hudTutorial_.get();
+  DriftHud* hud = Hud();
+  const Callback<> next{{this, [this] { AdvanceStep(); }}};
+  switch (currentStep_) {
+    case S::Stage1_1_BigPopupWelcome:
+    case S::Stage2_1_BigPopupWelcome:
+    case S::Stage3_1_BigPopupWelcome:
+      ShowTutorialPopup();
+      break;
+    case S::Stage1_2_MessageAccelerateControl:
+      Message({}, false);
+      if (tutor) tutor->DestroyHighlighters();
+      HighlightControls(true, false);
+      WaitFor([this] { return InputAnyAccelerationCheck(); });
+      break;
+    case S::Stage1_3_MessageSteeringControl:
+      Message({}, false);
+      HighlightControls(false, true);
+      WaitFor([this] { return InputAnySteeringCheck(); });
+      break;
+    case S::Stage1_4_MessageBonusPoint: {
+      Message(next, false);
+      if (tutor) tutor->DestroyHighlighters();
+      const std::string name =
+          BonusPointDefinitions.empty()
+              ? std::string()
+              : "BONUS_" + std::string(
+                               wire::Describe(wire::DriftRacePointId{})
+                                   .NameOf(static_cast<int32_t>(BonusPointDefinitions.front().Id)));
+      SceneObject* bonus = nullptr;
+      for (const Ref<DriftBonusPointController>& p : BonusPoints())
+        if (p && p->GameObject()->Name() == name) bonus = p->GameObject();
+      if (SceneObject* ring = bonus ? bonus->Find("Symbol/TubeCircle") : nullptr)
+        if (tutor) tutor->HighlightSceneObject(ring, 400, 400, 0, 0);
+      WaitFor([this] { return InputAcceptCheck(); });
+      break;
+    }
+    case S::Stage1_5_Race:
+      FreeRace();
+      break;
+    case S::Stage2_7_BigPopupFinish:
+      // TODO(DriftTicksModel): the replay input is switched off here.
+      [[fallthrough]];
+    case S::Stage1_6_BigPopupStageEnd:
+      if (tutor) tutor->HideMessage();
+      if (DriftRaceEnvironment* e = Env())
+        if (DriftCameraController* c = e->CameraController()) c->EndRace();
+      StartRoutine(EndRaceAfterASecond());
+      break;
+    case S::Stage2_2_MessageRaceForward:
+      Message({}, true);
+      InitReplayInput();
+      break;
+    case S::Stage2_3_MessageRaceLeftTurn:
+    case S::Stage2_6_MessageRaceRightTurn:
+      Message({}, true);
+      HighlightControls(true, true);
+      break;
+    case S::Stage2_4_MessageBonus:
+      FreezeTime();
+      Message(next, false);
+      if (tutor && hud) tutor->HighlightRect({hud->ScoreRect(), hud->TotalScoreRect()});
+      WaitFor([this] { return InputAcceptCheck(); });
+      break;
+    case S::Stage2_5_MessageRaceLeftTurnFinish:
+      Message({}, false);
+      HighlightControls(true, true);
+      InitReplayInput();
+      break;
+    case S::Stage3_2_MessageHighlightTrampoline:
+      Message(next, false);
+      if (tutor && trampoline) tutor->HighlightSceneObject(trampoline.get(), 1035, 635, 55, -220);
+      WaitFor([this] { return InputAcceptCheck(); });
+      break;
+    case S::Stage3_3_RaceTrampoline:
+      if (tutor) tutor->DestroyHighlighters();
+      InitReplayInput();
+      Message({}, true);
+      break;
+    case S::Stage3_4_MessageFreeRace:
+      FreezeTime();
+      Message(next, false, Localize("Stage3_4_MessageFreeRace", targetScore));
+      if (tutor && hud) tutor->HighlightRect({hud->TotalScoreRect()});
+      WaitFor([this] { return InputAcceptCheck(); });
+      break;
+    case S::Stage3_5_RaceFree:
+      if (tutor) tutor->DestroyHighlighters();
+      ControlPlayerCar();
+      FreeRace();
+      break;
+    case S::Stage3_6_BigPopupTutorEnd:
+      FinishTutorial();
+      if (tutor) tutor->HideMessage();
+      if (DriftRaceEnvironment* e = Env())
+        if (DriftCameraController* c = e->CameraController()) c->EndRace();
+      StartRoutine(EndRaceAfterASecond());
+      break;
+  }
+}
+
+void DriftTutorialRace::FinishTutorial() {
+  if (FirebaseAnalyticsManager* a = firebaseAnalyticsManager.get())
+    a->TrackTutorialCompleted("drift_race_tutorial");
+  if (settings && settings->Profile())
+    if (Ptr<CrossSessionData> cross = settings->Profile()->CrossSessionData)
+      cross->SetDriftTutorialCompleted(true);
+}
+
+void DriftTutorialRace::ShowTutorialPopup() {
+  UIManager* ui = uiManager.get();
+  auto* popup = ui ? ui->Open<DriftTutorialPopupScreen>() : nullptr;
+  if (!popup) {
+    AdvanceStep();
+    return;
+  }
+  popup->Init(currentStep_);
+  popup->OnClosed += {this, [this] {
+                        if (DriftHud* h = Hud()) h->Show();
+                        AdvanceStep();
+                      }};
+}
+
+void DriftTutorialRace::FreeRace() {
+  SetTimeScale(1);
+  if (HudTutorial* t = hudTutorial_.get()) t->HideMessage();
+  if (DriftHud* h = Hud()) {
+    h->Show();
+    h->ShowElements(true);
+  }
+  if (DriftInputCollector* in = InputCollector()) in->enable = true;
+  if (DriftRaceEnvironment* e = Env())
+    if (DriftCameraController* c = e->CameraController()) c->SetIgnoreTimeScale(false);
+}
+
+void DriftTutorialRace::FreezeTime() {
+  SetTimeScale(0);
+}
+
+void DriftTutorialRace::InitReplayInput() {
+  // TODO(DriftTicksModel): the tutorial HUD's replay input compares the player's controls with
+  // the recorded run and calls FreeRace on a match and the mismatch step otherwise. Without a
+  // recording the player drives the stretch, which the script leaves on the first throttle.
+  FreeRace();
+  replayDriving_ = false;
+  if (currentStep_ == S::Stage2_2_MessageRaceForward ||
+      currentStep_ == S::Stage2_5_MessageRaceLeftTurnFinish ||
+      currentStep_ == S::Stage3_3_RaceTrampoline) {
+    if (HudTutorial* t = hudTutorial_.get()) t->Message(currentStep_, {}, true);
+    WaitFor([this] { return InputAnyAccelerationCheck(); });
+  }
+}
+
+void DriftTutorialRace::ControlPlayerCar() {
+  replayDriving_ = false;
+  if (CarDriftRace* car = RaceCar())
+    if (Rigidbody* body = car->Body.get()) {
+      // The player takes over a car already in motion.
+      body->SetVelocity({-29.2f, -6.2f, 3.1f});
+      body->SetAngularVelocity({0.1f, -0.1f, 0.2f});
+    }
+}
+
+void DriftTutorialRace::UpdateReplayIsOver() {
+  if (static_cast<int>(currentStep_) < static_cast<int>(S::Stage3_1_BigPopupWelcome)) return;
+  if (static_cast<int>(currentStep_) <= static_cast<int>(S::Stage3_5_RaceFree) && !replayDriving_ &&
+      targetScore > 0 && TotalScore() >= targetScore && currentStep_ == S::Stage3_5_RaceFree)
+    AdvanceStep();
+}
+
+void DriftTutorialRace::OnTutorTrigger(int stage, int step) {
+  if (stage != 2) return;
+  if (step == 1 && currentStep_ == S::Stage2_3_MessageRaceLeftTurn) {
+    AdvanceStep();
+  } else if (step == 2 &&
+             static_cast<int>(currentStep_) <= static_cast<int>(S::Stage2_6_MessageRaceRightTurn) &&
+             static_cast<int>(currentStep_) >= static_cast<int>(S::Stage2_1_BigPopupWelcome)) {
+    currentStep_ = S::Stage2_7_BigPopupFinish;
+    ExecuteCurrentStep();
+  }
+}
+
+void DriftTutorialRace::OnRaceBonusPointCollected() {
+  if (currentStep_ == S::Stage1_5_Race) AdvanceStep();
+}
+
+Routine DriftTutorialRace::EndRaceAfterASecond() {
+  co_await RealSeconds{1};
+  if (IsRaceDriving()) EndRace();
+}
+
+void DriftTutorialRace::EndRace() {
+  if (ended_) return;
+  ended_ = true;
+  DriftRace::EndRace();
+  UIManager* ui = uiManager.get();
+  auto* popup = ui ? ui->Open<DriftTutorialPopupScreen>() : nullptr;
+  const TutorialSequence step = currentStep_;
+  int next = 0;
+  if (step == S::Stage1_6_BigPopupStageEnd) next = 2;
+  if (step == S::Stage2_7_BigPopupFinish) next = 3;
+  const bool last = step == S::Stage3_6_BigPopupTutorEnd;
+  const int again = SeqExtension::StageOf(step);
+  auto after = [this, next, last, again] {
+    if (DriftHud* h = Hud()) h->Hide(true);
+    SetTimeScale(1);
+    if (next) {
+      LoadStage(next);
+    } else if (last) {
+      Callback<> lobby{{this, [this] {
+                          // TODO(DriftOfferScreen): when the suspension tutorial was shown before
+                          // and a drift offer is valid, the offer (purchase source "Race"), leading
+                          // to the lobby if declined.
+                          if (UIManager* u = uiManager.get()) u->LoadScene(SceneName::Lobby);
+                        }}};
+      if (SuspensionManager* m = suspensionManager.get())
+        m->ShowSuspensionTutorial(lobby);
+      else
+        lobby.Fire();
+    } else {
+      LoadStage(again);
+    }
+  };
+  if (!popup) {
+    after();
+    return;
+  }
+  if (next || last)
+    popup->Init(step);
+  else
+    popup->Init(std::string("labelTutorTimesUp"));
+  popup->OnClosed += {this, after};
+}
+
+void DriftTutorialRace::LoadStage(int stage) {
+  if (UIManager* ui = uiManager.get()) ui->LoadDriftRaceTutorial(stage);
+}
+
+std::function<void()> DriftTutorialRace::RestartAction() {
+  UIManager* ui = uiManager.get();
+  return [ui] {
+    if (ui) ui->LoadDriftRaceTutorial(1);
+  };
+}

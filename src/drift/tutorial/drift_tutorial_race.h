@@ -1,0 +1,147 @@
+#pragma once
+
+// The drift tutorial: three stages on the dock, each a drift race driven by a script of steps
+// (big popups, HUD messages pointing at the controls or the track, stretches of free driving,
+// a score to reach). A stage ends with a popup and loads the next; the last marks the tutorial
+// done and leads to the suspension tutorial, a drift offer or the lobby. A stage whose time
+// runs out starts again.
+//
+//   "tutorials/DriftTutorial-Stage1": {DriftTutorialRace: {startStep: Stage1_1_BigPopupWelcome,
+//                                      BonusPointDefinitions: [...]}}
+//
+// The stage object is instantiated in "RaceDockDay" by `UIManager::LoadDriftRaceTutorial`; the
+// game's time scale is 0 whenever the script waits for the player, and 1 again when the stage
+// object goes. Main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drift/race/drift_race.h"
+#include "drift/tutorial/drift_tutorial_steps.h"
+#include "engine/physics/collider.h"
+#include "wire/DriftRaceBonusPointType.h"
+#include "wire/DriftRacePointId.h"
+
+class FirebaseAnalyticsManager;
+class HudTutorial;
+class SuspensionManager;
+namespace wire {
+class DriftScene;
+}
+
+// The tutorial's controller: the player's input, or a recorded run while one drives the car.
+class DriftTutorialCarController : public DriftCarController {
+ public:
+  explicit DriftTutorialCarController(CarDriftRace& car) : DriftCarController(car) {}
+  // `input` must outlive the controller.
+  void SetInput(const DriftInputSource& input);
+  void FixedTick() override;
+
+ private:
+  std::unique_ptr<DriftCarController> carController_;
+};
+
+// A place on the track that moves the script on when the player's car enters it.
+class DriftTutorialStepTrigger : public Component, public CollisionReceiver {
+  REFLECTED;
+
+ public:
+  int stage = 0;
+  int step = 0;
+  // The respawn point of the track the trigger stands on (the tracks are generated).
+  wire::DriftRacePointId atPoint{};
+  Event<int, int> OnEnterTutorialStep;
+
+  void Awake() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  int playerCarLayer_ = -1;
+};
+
+// A bonus point of a stage: one of the scene's points, given its kind and value here.
+struct BonusPointDefinition {
+  wire::DriftRacePointId Id{};
+  wire::DriftRaceBonusPointType PointType = wire::DriftRaceBonusPointType::SCORE;
+  int BonusScore = 0;
+  float BonusMultiplier = 1;
+  static bool ParseData(const DataNode& n, BonusPointDefinition& out, ParseContext& ctx);
+};
+
+class DriftTutorialRace : public DriftRace {
+  REFLECTED;
+
+ public:
+  Inject<SuspensionManager> suspensionManager{this};
+  Inject<FirebaseAnalyticsManager> firebaseAnalyticsManager{this};
+
+  // Set in the stage's template.
+  std::string sceneThrift;        // the track's scene record; the track's own when empty
+  std::string playerTicksThrift;  // a recorded run for the replay stretches; none when empty
+  wire::DriftRacePointId playerCarStartPointId = wire::DriftRacePointId::POINT_1;
+  std::vector<BonusPointDefinition> BonusPointDefinitions;
+  int raceTimeSec = 600;  // development builds only
+  TutorialSequence startStep = TutorialSequence::Stage1_1_BigPopupWelcome;
+  int targetScore = 0;
+  Ref<SceneObject> trampoline;
+
+  DriftTutorialRace();
+  ~DriftTutorialRace() override;
+
+  void SceneInitialized() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+  void InitRace() override;
+  void OnRaceInitialized() override;
+  void OnIntroPlayed() override;
+  Ptr<wire::DriftRaceCarPoint> GetRaceStartPoint() override;
+  int GetRaceTimeInSeconds() override;
+  std::vector<Ptr<wire::DriftRaceBonusPoint>> CreateBonusPoints() override;
+  std::unique_ptr<DriftCarController> CreateRaceCarController() override;
+  void OnRaceBonusPointCollected() override;
+  void EndRace() override;
+  bool ShouldSkipApplicationPause() const override { return true; }
+  std::function<void()> RestartAction() override;
+
+  TutorialSequence CurrentStep() const { return currentStep_; }
+  HudTutorial* Tutor() const { return hudTutorial_.get(); }
+  const Ptr<wire::DriftScene>& Scene() const { return scene_; }
+  int TotalScore() const;
+  void AdvanceStep();
+  void OnTutorTrigger(int stage, int step);
+  // The pause button of the tutorial's HUD.
+  void OnTutorialPause();
+
+  // What the script waits for.
+  bool InputAnyAccelerationCheck() const;
+  bool InputAnySteeringCheck() const;
+  bool InputAcceptCheck() const;
+  static bool SteeringPasses(float steering) { return std::abs(steering) > 0.25f; }
+
+ private:
+  void ExecuteCurrentStep();
+  void ShowTutorialPopup();
+  void FreeRace();
+  void FreezeTime();
+  void ControlPlayerCar();
+  void InitReplayInput();
+  void UpdateReplayIsOver();
+  void Message(Callback<> skip, bool controls, std::optional<std::string> text = std::nullopt);
+  void HighlightControls(bool pedal, bool steering);
+  void WaitFor(std::function<bool()> check);
+  void LoadStage(int stage);
+  [[nodiscard]] Routine After(float seconds, std::function<void()> then);
+  [[nodiscard]] Routine EndRaceAfterASecond();
+  void FinishTutorial();
+
+  Ptr<wire::DriftScene> scene_;
+  Ref<HudTutorial> hudTutorial_;
+  TutorialSequence currentStep_ = TutorialSequence::Stage1_1_BigPopupWelcome;
+  std::function<bool()> additionalInputCheck_;
+  bool ended_ = false;
+  bool replayDriving_ = false;
+};
