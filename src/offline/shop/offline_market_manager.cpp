@@ -196,7 +196,8 @@ void OfflineMarketManager::SellUpgrade(int32_t upgradeId, wire::UpgradeCategory,
   success.Fire();
 }
 
-void OfflineMarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success) {
+void OfflineMarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success,
+                                              Callback<Failure>) {
   if (const auto& profile = settings->Profile()) {
     Charge(price.get(), -1);
     const auto& record = profile->Thrift();

@@ -33,7 +33,8 @@ class OfflineMarketManager : public MarketManager {
                      Callback<Failure> failure) override;
   void SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>& items, const Ptr<wire::Price>& price,
                  Callback<> success, Callback<Failure> failure) override;
-  void MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success) override;
+  void MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success,
+                          Callback<Failure> failure = {}) override;
   void MarketSale(int32_t inventoryItemId, const Ptr<wire::Price>& askingPrice,
                   const Ptr<wire::Price>& slotPrice, Callback<> success,
                   Callback<Failure> failure) override;

@@ -605,14 +605,15 @@ void MarketManager::MarketPurchase(const Ptr<wire::MarketItem>& lot,
       Forward(this, std::move(failure)));
 }
 
-void MarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success) {
+void MarketManager::MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success,
+                                       Callback<Failure> failure) {
   auto request = New<wire::MarketPurchaseSlotRequest>();
   request->SetSlotsQuantity(1);
   if (price) request->SetPurchasePrice(price);
   networkClient->Send<wire::MarketPurchaseSlotResponse>(
       wire::Operation::MARKET_PURCHASE_SLOT, request,
       {{Keep{this}, [success](const Ptr<wire::MarketPurchaseSlotResponse>&) { success.Fire(); }}},
-      Callback<Failure>());
+      Forward(this, std::move(failure)));
 }
 
 void MarketManager::MarketSale(int32_t inventoryItemId, const Ptr<wire::Price>& askingPrice,

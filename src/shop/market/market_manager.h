@@ -130,7 +130,9 @@ class MarketManager : public Object {
   virtual void SellItems(const Ptr<List<Ptr<wire::InventoryItem>>>& items,
                          const Ptr<wire::Price>& price, Callback<> success,
                          Callback<Failure> failure);
-  virtual void MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success);
+  // `failure` runs when the server refuses; without it only the central handling hears of it.
+  virtual void MarketPurchaseSlot(const Ptr<wire::Price>& price, Callback<> success,
+                                  Callback<Failure> failure = {});
   virtual void MarketSale(int32_t inventoryItemId, const Ptr<wire::Price>& askingPrice,
                           const Ptr<wire::Price>& slotPrice, Callback<> success,
                           Callback<Failure> failure);

@@ -845,7 +845,12 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
                    {{this,
                      [this, price, refresh] {
                        SetLoading(true);
-                       marketManager->MarketPurchaseSlot(price, {{this, refresh}});
+                       // A refused purchase keeps the funds; the list comes back as it was.
+                       marketManager->MarketPurchaseSlot(price, {{this, refresh}},
+                                                         {{this, [this, refresh](Failure) {
+                                                             SetLoading(false);
+                                                             refresh();
+                                                           }}});
                      }}},
                    "buttonLabelCancel", cancel);
     return;

@@ -16,6 +16,7 @@
 #include "player/settings.h"
 #include "shop/market/market_manager.h"
 #include "ui/screens/alert.h"
+#include "ui/text/localization.h"
 #include "upgrades/inventory/inventory_list.h"
 #include "upgrades/model/inventory_item_model.h"
 #include "wire/InventoryItem.h"
@@ -29,6 +30,17 @@
 namespace {
 
 using Tab = VMInventory::MarketTab;
+
+// A market whose server refuses every auction-slot purchase.
+class RefusingSlotsMarket : public OfflineMarketManager {
+ public:
+  int refused = 0;
+  void MarketPurchaseSlot(const Ptr<wire::Price>&, Callback<> success,
+                          Callback<Failure> failure) override {
+    ++refused;
+    failure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+  }
+};
 using Section = VMInventory::MarketSection;
 
 class VMInventoryTest : public career_testing::OfflineLobbyTest {
@@ -209,3 +221,36 @@ TEST_F(VMInventoryTest, KeysAloneChangeTabsAndBackReturnsToTheLobby) {
 }
 
 }  // namespace
+
+TEST_F(VMInventoryTest, ARefusedAuctionSlotPurchaseEndsTheLoadingAndKeepsTheFunds) {
+  auto market = New<RefusingSlotsMarket>();
+  DependencyInjector::ReplaceComponent<MarketManager>(market);
+  ThePlayer()->Thrift()->SetPremiumFunds(1000);
+  // One lot of the player's on the auction, so that the sale list ends on the row that buys a
+  // further slot.
+  auto lot = New<wire::MarketItem>();
+  auto listed = New<wire::InventoryItem>();
+  listed->SetId(5552);
+  listed->SetUpgradeBlueprint(New<wire::UpgradeBlueprint>());
+  listed->UpgradeBlueprint()->SetCarId(ThePlayer()->PlayerCars->CurrentCar()->CarId());
+  lot->SetInventoryItem(listed);
+  ThePlayer()->Thrift()->SetMarketItems(New<List<Ptr<wire::MarketItem>>>());
+  ThePlayer()->Thrift()->MarketItems()->Add(lot);
+  market->RefreshProfileItems();
+  VMInventory::Open(Tab::Sale);
+  VMInventory* screen = UntilInventory();
+  ASSERT_NE(screen, nullptr);
+  int slot = -1;
+  for (int i = 0; i < screen->list->Count(); ++i)
+    if (screen->list->Entries()[static_cast<size_t>(i)]->IsBuySlot()) slot = i;
+  ASSERT_GE(slot, 0) << "the sale list ends on the row that buys a slot";
+  screen->list->Select(slot);
+  Alert* alert = Ui().GetAlert();
+  ASSERT_TRUE(Until([&] { return alert->Shown() && !alert->Fading(); }));
+  alert->Positive();
+  ASSERT_EQ(alert->message->Text(), Localize("labelBuyMarketSlot"));
+  ASSERT_TRUE(Until([&] { return !alert->Shown(); }));
+  EXPECT_EQ(market->refused, 1);
+  EXPECT_TRUE(Until([&] { return !screen->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(ThePlayer()->Thrift()->PremiumFunds(), 1000);
+}
