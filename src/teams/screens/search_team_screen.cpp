@@ -163,7 +163,8 @@ void SearchTeamController::SearchTeams() {
 void SearchTeamController::ClearRows() {
   SceneObject* content = teamsList.get();
   if (!content) return;
-  for (const Ptr<SceneObject>& child : content->Children()) Destroy(child.get());
+  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
+    Destroy(child.get());
 }
 
 void SearchTeamController::OnSearchTeamsSuccess(Ptr<List<Ptr<wire::ShortTeam>>> teams) {

@@ -15,6 +15,7 @@
 #include "teams/screens/team_views.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
+#include "ui/text/localization.h"
 #include "wire/Team.h"
 
 REFLECT(TeamChatMessage, Component, FIELD(leaderIconGO), FIELD(iconUser),
@@ -97,10 +98,12 @@ void TeamChatScreen::OnAwake() {
     messageTemplate_ = content->Children().front();
     messageTemplate_->SetActive(false);
     messageTemplate_->SetParent(GameObject(), false);
-    for (const Ptr<SceneObject>& child : content->Children()) Destroy(child.get());
+    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children()))
+      Destroy(child.get());
   }
   if (UiInputField* field = inputField.get()) {
     field->character_limit = TEAM_CHAT_MESSAGE_MAX_LENGTH;
+    field->placeholder = Localize("labelTeamChatPlaceholder");
     field->submitted += {this, [this](std::string) { SendChatMessage(); }};
   }
   TeamViews::SetActive(loadingGO.get(), true);

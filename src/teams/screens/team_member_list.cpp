@@ -1,6 +1,7 @@
 #include "teams/screens/team_member_list.h"
 
 #include <string>
+#include <vector>
 
 #include "cars/car_class_level_extensions.h"
 #include "core/injector.h"
@@ -58,7 +59,7 @@ void Build(SceneObject* groupTemplate, SceneObject* content,
            int32_t winsThreshold, Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed) {
   if (!groupTemplate || !content) return;
   groupTemplate->SetActive(false);
-  for (const Ptr<SceneObject>& child : content->Children()) {
+  for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(content->Children())) {
     if (child.get() != groupTemplate) Destroy(child.get());
   }
   if (!groups) return;
@@ -80,7 +81,7 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
                                     Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed) {
   SceneObject* list = members.get();
   if (list) {
-    for (const Ptr<SceneObject>& child : list->Children()) {
+    for (Ptr<SceneObject> child : std::vector<Ptr<SceneObject>>(list->Children())) {
       if (child.get() != memberTemplate.get()) Destroy(child.get());
     }
   }
