@@ -17,6 +17,7 @@
 #include "player/settings.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/cards/suspension_upgrade_tiles.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 #include "upgrades/tuning/suspension/suspension_tuning_screen.h"
@@ -37,6 +38,7 @@ UI_SET_UP(UITestSuspensionTuning, Init)
 UI_TEST(UITestSuspensionTuning, SuspensionLocked)
 UI_TEST(UITestSuspensionTuning, Empty)
 UI_TEST(UITestSuspensionTuning, UpgradeCategory)
+UI_TEST(UITestSuspensionTuning, MarketShortcut)
 UI_TEST(UITestSuspensionTuning, TuneSuspension)
 
 namespace {
@@ -179,6 +181,26 @@ Routine UITestSuspensionTuning::UpgradeCategory() {
   co_await WaitFor(New<ObjectDisappeared>("Element-Suspension-UpgradeButton"));
   co_await HeaderStarsEnabled(3);
   co_await WaitRaycastable("Slot-1/MarkerNew", false);
+}
+
+Routine UITestSuspensionTuning::MarketShortcut() {
+  EmptyInventory();
+  // The offline player starts without funds, and the lot and its install cost some.
+  ActiveProfile()->SetFunds(100000);
+  co_await LoadScreen();
+  co_await Press("Slot-4");
+  co_await WaitFor(New<ObjectDisappeared>(Slider(3)));
+  co_await Press("Element-Suspension-UpgradeButton");
+  co_await WaitFor(New<ComponentAppeared<SuspensionUpgradePopup>>());
+  co_await Press("Btn-Market");
+  co_await WaitFor(New<ScreenAppeared<VMInventory>>());
+  co_await WaitFor(New<ObjectAppeared>("Element-0000"));
+  co_await Press("Button-Buy");
+  co_await WaitFor(New<ComponentAppeared<SuspensionUpgradePopup>>());
+  co_await WaitFor(New<ObjectAppeared>("Element-SuspensionUpgradeTileSmall-0"));
+  co_await Press("Element-SuspensionUpgradeTileSmall-0/Content");
+  co_await Press("Element-SuspensionUpgradeTileSmall-0/ButtonSelector/Button-Upgrade");
+  co_await WaitFor(New<ObjectDisappeared>("Element-Suspension-UpgradeButton"));
 }
 
 Routine UITestSuspensionTuning::TuneSuspension() {

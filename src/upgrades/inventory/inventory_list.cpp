@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/log.h"
+#include "engine/runtime/format.h"
 #include "engine/runtime/resources.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/runtime/template.h"
@@ -184,7 +185,8 @@ InventoryItemListElement* InventoryList::MakeRow() {
     Log::Error(std::string("An inventory row could not be made: ") + e.what());
     return nullptr;
   }
-  object->SetName("Element-" + std::to_string(rows_.size()));
+  // Rows are named as every list names its elements: Element-0000, Element-0001, ...
+  object->SetName(Format("Element-{0:D4}", static_cast<int>(rows_.size())));
   auto* row = object->GetComponent<InventoryItemListElement>();
   if (!row) return nullptr;
   if (auto* button = object->GetComponent<UiButton>())

@@ -170,7 +170,19 @@ void VMInventory::OnShow() {
   if (hasPendingLots_) {
     hasPendingLots_ = false;
     ApplyMarketList(std::move(pendingLots_));
+    return;
   }
+  // Opened for one upgrade's lots: with none left there is nothing to stay for.
+  if (storageOpenedFromUpgrades_ && !Loading() && list && list->Count() == 0) CloseScreen();
+}
+
+void VMInventory::SetOpeningFromUpgrades() {
+  storageOpenedFromUpgrades_ = true;
+  StartTabOverride = Tab::Market;
+  StartSectionOverride = Section::Blueprints;
+  for (const Ref<SceneObject>* hidden :
+       {&tabsButtons, &sectionsButtonsGO, &buttonConsumablesGO, &buttonBoostersGO})
+    ShowObject(*hidden, false);
 }
 
 bool VMInventory::Loading() const {
@@ -190,8 +202,8 @@ Ptr<InventoryItemModel> VMInventory::SelectedItemModel() const {
 void VMInventory::SetSelectedTab(MarketTab tab) {
   if (tab == selectedTab_) return;
   selectedTab_ = tab;
-  ShowObject(tabsButtons, tab != Tab::BlueprintSelection);
-  ShowObject(sectionsButtonsGO, tab != Tab::BlueprintSelection);
+  ShowObject(tabsButtons, tab != Tab::BlueprintSelection && !storageOpenedFromUpgrades_);
+  ShowObject(sectionsButtonsGO, tab != Tab::BlueprintSelection && !storageOpenedFromUpgrades_);
   UpdateMarkers();
   UpdateTopPanel();
 }
@@ -463,6 +475,10 @@ void VMInventory::ApplyMarketList(const Ptr<List<Ptr<wire::MarketItem>>>& lots) 
   SetListEntries(std::move(shown), {});
   if (!empty) {
     list->Select(std::clamp(marketSelectIndex_, 0, list->Count() - 1));
+    return;
+  }
+  if (storageOpenedFromUpgrades_) {
+    if (Shown()) CloseScreen();
     return;
   }
   if (selectedSection_ == Section::Blueprints && bpFilter.HaveFilters()) {
@@ -866,6 +882,10 @@ void VMInventory::BuySlot(const Ptr<InventoryItemModel>& model) {
 }
 
 void VMInventory::OnBackPressed() {
+  if (storageOpenedFromUpgrades_) {
+    CloseScreen();
+    return;
+  }
   if (!SceneExtensions::IsLobbyScene()) {
     if (uiManager) uiManager->LoadScene(SceneName::Lobby);
     return;

@@ -98,6 +98,10 @@ class VMInventory : public DeprecatedViewModelAbstract {
 
   // Opens the screen on a tab; Storage stands in for Market while the market is locked.
   static VMInventory* Open(std::optional<MarketTab> tab);
+  // For an upgrade screen's lots: the market's blueprints alone, without tabs or sections; it
+  // closes once no lot is left, and back closes it wherever it is.
+  void SetOpeningFromUpgrades();
+  bool OpenedFromUpgrades() const { return storageOpenedFromUpgrades_; }
 
  protected:
   void OnAwake() override;
@@ -126,6 +130,7 @@ class VMInventory : public DeprecatedViewModelAbstract {
   bool IsKnownLot(const wire::MarketItem& lot);
   void SetListEntries(std::vector<Ptr<InventoryItemModel>> entries, std::vector<bool> selectable);
 
+  bool storageOpenedFromUpgrades_ = false;
   MarketTab selectedTab_ = MarketTab::Market;
   MarketSection selectedSection_ = MarketSection::Boosters;
   bool sectionSelected_ = false;

@@ -201,6 +201,7 @@ void SuspensionUpgradePopup::OnMarketButton() {
           ReleaseLock();
           VMInventory* inventory =
               found ? VMInventory::Open(VMInventory::MarketTab::Market) : nullptr;
+          if (inventory) inventory->SetOpeningFromUpgrades();
           if (!inventory) {
             market->FilterMarketBlueprints = saved;
             if (tickersManager) tickersManager->ShowMessage("labelThereIsNoItemInSection");
