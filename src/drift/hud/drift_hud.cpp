@@ -91,8 +91,10 @@ HudTutorial* DriftHud::InitTutorial(const HudSinglePlayerData& data, int raceSec
       Resources::LoadTemplate("HUD/Element-DriftTutorialHud")->Instantiate(parent);
   overlay->SetName("DriftTutorialHud");
   tutorial_ = overlay->GetComponent<HudTutorial>();
+  // The desktop's controls are keys: their hint stays, for a message to point at, whether or
+  // not the step lets the player drive.
   if (HudTutorial* t = tutorial_.get())
-    t->OnMessageShown = {{this, [this](bool controls) { SetActive(controlsRoot(), controls); }}};
+    t->OnMessageShown = {{this, [this](bool) { SetActive(controlsRoot(), true); }}};
   return tutorial_.get();
 }
 

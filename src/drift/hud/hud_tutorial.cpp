@@ -25,7 +25,7 @@ REFLECT(HudTutorial, Component, FIELD(root), FIELD(highlightImage), FIELD(skipMe
         FIELD(windowImage), FIELD(cutoutSceneObject), FIELD(messageText), FIELD(stepIndicator),
         FIELD(messagePanel), FIELD(messageLeft), FIELD(messageRight), FIELD(messageCenter),
         FIELD(sequencePosition), METHOD(Skip));
-REFLECT(HudTutorialWindow, Component, METHOD(Press));
+REFLECT(HudTutorialWindow, Component, METHOD(Choose));
 
 // ---- SceneObjectToRect ----
 
@@ -162,7 +162,12 @@ void HudTutorial::SetWindows(const std::vector<Ref<UiRect>>& rects, Callback<> o
     if (!press) continue;
     press->tutorial = this;
     press->onPress = {};
-    if (clickable) press->onPress = {{this, [this] { onHighlightClick_.Fire(); }}};
+    if (clickable)
+      press->onPress = {{this, [this] {
+                           // A copy: the step it starts may set new windows and a new callback.
+                           Callback<> click = onHighlightClick_;
+                           click.Fire();
+                         }}};
   }
 }
 
@@ -190,6 +195,8 @@ void HudTutorial::DestroyHighlighters() {
 
 // ---- HudTutorialWindow ----
 
-void HudTutorialWindow::Press() {
-  onPress.Fire();
+void HudTutorialWindow::Choose() {
+  // A copy: the press may destroy this window along with its callback.
+  Callback<> press = onPress;
+  press.Fire();
 }

@@ -111,6 +111,6 @@ class HudTutorialWindow : public Component {
 
  public:
   Ref<HudTutorial> tutorial;
-  void Press();
+  void Choose();
   Callback<> onPress;
 };

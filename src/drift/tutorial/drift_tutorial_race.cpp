@@ -27,6 +27,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
 #include "upgrades/tuning/suspension_manager.h"
@@ -216,6 +217,16 @@ void DriftTutorialRace::OnIntroPlayed() {
   StartRace();
   FixedUpdate();
   if (DriftHud* h = Hud()) h->Hide(true);
+  StartRoutine(FirstStep());
+}
+
+Routine DriftTutorialRace::FirstStep() {
+  // The loading overlay fades out on the game's clock: time stops only once it is down.
+  co_await WaitUntil{[this] {
+    UIManager* ui = uiManager.get();
+    Loading* loading = ui && ui->IsInitialized() ? ui->GetLoading() : nullptr;
+    return !loading || !loading->Shown();
+  }};
   FreezeTime();
   if (currentStep_ == S::Stage3_1_BigPopupWelcome)
     if (DriftHud* h = Hud()) h->SetTotalScoreFormat("{0}/" + std::to_string(targetScore));

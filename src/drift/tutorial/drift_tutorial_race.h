@@ -136,6 +136,7 @@ class DriftTutorialRace : public DriftRace {
   void LoadStage(int stage);
   [[nodiscard]] Routine After(float seconds, std::function<void()> then);
   [[nodiscard]] Routine EndRaceAfterASecond();
+  [[nodiscard]] Routine FirstStep();
   void FinishTutorial();
 
   Ptr<wire::DriftScene> scene_;

@@ -1,0 +1,20 @@
+// The drift tutorial's stages as a player meets them: loaded from the screen manager, started
+// from the stage's popup, and its first prompts answered through the tutorial's own buttons.
+#pragma once
+
+#include "automation/ui_test.h"
+
+class UIManager;
+
+class UITestDriftTutorial : public UITest {
+  REFLECTED;
+
+ public:
+  Ptr<UIManager> uiManager;
+
+  Routine Init();
+  // Stage 1: the welcome popup starts the race; the throttle and steering prompts are taken by
+  // pressing their highlighted controls, the bonus ring's prompt by its skip button, and the
+  // stage goes on to the drive towards the ring.
+  Routine TestStage1();
+};
