@@ -213,7 +213,7 @@ void RandomRumbleBriefingScreen::Init(const Ptr<wire::RumbleEnterResponse>& resp
     }
   }
   if (UiText* fee = entryFee.get())
-    UIExtensions::ShowSingleCurrency(*fee, rumble_->ParticipationCost().get(), std::nullopt, true);
+    UIExtensions::ShowSingleCurrency(*fee, rumble_->ParticipationCost().get());
   if (UiText* limits = playersLimits.get())
     limits->SetText(Localize("labelRumblePlayerLimits", rumble_->MinParticipants(),
                              rumble_->MaxParticipants()));

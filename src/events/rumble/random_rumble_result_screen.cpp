@@ -57,11 +57,11 @@ REFLECT(RumblePlayerResultElement, Component, FIELD(playerName), FIELD(raceTime)
         FIELD(playerPlace), FIELD(vipFrame), FIELD(prizeRoot), FIELD(currentPlayerGO),
         FIELD(smileRoot), FIELD(countryLogo), FIELD(avatar), FIELD(smile), METHOD(OnClick));
 REFLECT(RandomRumbleResultScreen, PlanimatedScreen, FIELD(leaderboardRoot), FIELD(restartButton),
-        FIELD(menu), FIELD(viewport), FIELD(radialTimer), FIELD(playerTopElement),
-        FIELD(playerBottomElement), FIELD(continueRumblePrice), FIELD(questProgressBar),
-        METHOD(ContinueToRumble), METHOD(LeaveToLobbyPressed), METHOD(SendSmileFun),
-        METHOD(SendSmileTired), METHOD(SendSmileMockery), METHOD(SendSmileAngry),
-        METHOD(SendSmileSad));
+        FIELD(menu), FIELD(timerRoot), FIELD(raceAgainHint), FIELD(raceAgainHintText),
+        FIELD(viewport), FIELD(radialTimer), FIELD(playerTopElement), FIELD(playerBottomElement),
+        FIELD(continueRumblePrice), FIELD(questProgressBar), METHOD(ContinueToRumble),
+        METHOD(LeaveToLobbyPressed), METHOD(SendSmileFun), METHOD(SendSmileTired),
+        METHOD(SendSmileMockery), METHOD(SendSmileAngry), METHOD(SendSmileSad));
 
 namespace {
 
@@ -239,8 +239,7 @@ void RandomRumbleResultScreen::Init(const Ptr<wire::RumbleStatusResponse>& respo
   const wire::Rumble* rumble = info && info->Rumble ? info->Rumble.get() : nullptr;
   if (SceneObject* restart = restartButton.get()) restart->SetActive(!IsGroupEnded(rumble, Now()));
   if (UiText* price = continueRumblePrice.get())
-    UIExtensions::ShowSingleCurrency(*price, rumble ? rumble->ParticipationCost().get() : nullptr,
-                                     std::nullopt, true);
+    UIExtensions::ShowSingleCurrency(*price, rumble ? rumble->ParticipationCost().get() : nullptr);
   if (RumbleQuestProgressBarController* bar = questProgressBar.get()) {
     if (info && info->IsQuestActive()) {
       bar->Init(info->Quest);
@@ -416,6 +415,7 @@ void RandomRumbleResultScreen::UpdatePinnedCopies() {
 void RandomRumbleResultScreen::RumbleCompleted(const Ptr<wire::RumbleStatusResponse>& status) {
   allowStatusUpdate_ = false;
   completed_ = true;
+  if (SceneObject* timer = timerRoot.get()) timer->SetActive(false);
   completedStatus_ = status;
   UpdateResults(status, true);
   RumbleEventManager* rumbles = rumbleManager.get();
@@ -453,6 +453,13 @@ void RandomRumbleResultScreen::HandleQuest() {
 
 void RandomRumbleResultScreen::ShowMenu() {
   if (SceneObject* m = menu.get()) m->SetActive(true);
+  RumbleEventManager* rumbles = rumbleManager.get();
+  Ptr<RumbleInfo> info = rumbles ? rumbles->CurrentRumbleInfo() : nullptr;
+  const bool quest = info && info->IsQuestActive();
+  if (RumbleQuestProgressBarController* bar = questProgressBar.get()) bar->SetActive(false);
+  if (UiText* hint = raceAgainHintText.get())
+    hint->SetText(Localize(quest ? "labelRumbleRaceEndHint" : "labelRumbleRaceEndHintNoQuest"));
+  if (SceneObject* hint = raceAgainHint.get()) hint->SetActive(true);
 }
 
 void RandomRumbleResultScreen::ClaimQuestPrize() {

@@ -90,6 +90,10 @@ class RandomRumbleResultScreen : public PlanimatedScreen {
   Inject<::Settings> settings{this};
   // Set from the template.
   Ref<SceneObject> leaderboardRoot, restartButton, menu;
+  // The countdown's block while the rumble runs, and the hint that takes the quest's place once
+  // it is over.
+  Ref<SceneObject> timerRoot, raceAgainHint;
+  Ref<UiText> raceAgainHintText;
   Ref<UiRect> viewport;
   Ref<RadialTimer> radialTimer;
   Ref<RumblePlayerResultElement> playerTopElement, playerBottomElement;

@@ -21,15 +21,19 @@
 #include "ui/text/localization_extensions.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/timer.h"
+#include "wire/CurrencyType.h"
+#include "wire/PlacePrize.h"
 #include "wire/Price.h"
+#include "wire/Prize.h"
 #include "wire/Rumble.h"
 #include "wire/RumbleEnterResponse.h"
 #include "wire/RumbleSet.h"
 
 REFLECT(RandomRumbleGroupElement, Component, FIELD(background), FIELD(rewardSplatImage),
-        FIELD(headerImage), FIELD(groupName), FIELD(entryFee), FIELD(rumbleReward),
-        FIELD(eventLeftTimerRoot), FIELD(lockPanel), FIELD(eventLeftTimer), FIELD(lockTimer),
-        FIELD(backgroundColors), FIELD(unavailableHeaderColor), METHOD(JoinRumbleGroup));
+        FIELD(headerImage), FIELD(groupName), FIELD(entryFee), FIELD(maxReward),
+        FIELD(rumbleReward), FIELD(eventLeftTimerRoot), FIELD(lockPanel), FIELD(eventLeftTimer),
+        FIELD(lockTimer), FIELD(backgroundColors), FIELD(unavailableHeaderColor),
+        METHOD(JoinRumbleGroup));
 REFLECT(RandomRumbleScreen, PlanimatedScreen, FIELD(groupsRoot), FIELD(emptyLabel));
 
 // --- card ---
@@ -78,7 +82,13 @@ void RandomRumbleGroupElement::Init(const Ptr<wire::Rumble>& rumble,
   if (UiText* name = groupName.get())
     name->SetText(LocalizationExtensions::ParseServerLocalization(rumble->LocalizedName()));
   if (UiText* fee = entryFee.get())
-    UIExtensions::ShowSingleCurrency(*fee, rumble->ParticipationCost().get(), std::nullopt, true);
+    UIExtensions::ShowSingleCurrency(*fee, rumble->ParticipationCost().get());
+  if (UiText* top = maxReward.get()) {
+    const Ptr<wire::Price>& cost = rumble->ParticipationCost();
+    const bool premium = cost && cost->PremiumAmount() > 0;
+    UIExtensions::ShowSingleCurrency(*top, RandomRumbleScreen::TopPrize(*rumble),
+                                     premium ? wire::CurrencyType::GOLD : wire::CurrencyType::CASH);
+  }
   if (!backgroundColors.empty()) {
     if (UiPlate* ground = background.get()) ground->SetFill(backgroundColors[backgroundIndex_]);
     if (UiPlate* splat = rewardSplatImage.get()) splat->SetFill(backgroundColors[backgroundIndex_]);
@@ -119,6 +129,22 @@ void RandomRumbleGroupElement::JoinRumbleGroup() {
 
 // --- group list ---
 
+int32_t RandomRumbleScreen::TopPrize(const wire::Rumble& rumble) {
+  const auto& places = rumble.PlacePrizes();
+  if (!places || places->Count() < 1 || !(*places)[0]) return 0;
+  const wire::PlacePrize& first = *(*places)[0];
+  const Ptr<wire::Price>& cost = rumble.ParticipationCost();
+  const bool premium = cost && cost->PremiumAmount() > 0;
+  if (first.BankDistributionPercent() > 0) {
+    const int32_t fee = !cost ? 0 : premium ? cost->PremiumAmount() : cost->Amount();
+    return RumbleRewards::BankShare(rumble.MaxParticipants(), fee, rumble.CommissionPercent(),
+                                    first.BankDistributionPercent());
+  }
+  const Ptr<wire::Prize>& prize = first.Prize();
+  if (!prize) return 0;
+  return premium ? prize->PremiumFunds() : prize->Funds();
+}
+
 Ptr<wire::RumbleSet> RandomRumbleScreen::RumbleSet() const {
   RumbleEventManager* rumbles = rumbleManager.get();
   return rumbles ? rumbles->CurrentRumbleSet() : nullptr;
@@ -139,7 +165,7 @@ void RandomRumbleScreen::OnStart() {
       Ptr<SceneObject> object = t->Instantiate(root);
       auto* card = object ? object->GetComponent<RandomRumbleGroupElement>() : nullptr;
       if (!card) continue;
-      object->SetName("Group-" + std::to_string(rumbleGroups_.size()));
+      object->SetName("Element-RandomRumbleGroup(Clone)");
       card->EventEnded += {this, &RandomRumbleScreen::OnGroupEventEnded};
       rumbleGroups_.emplace_back(card);
     }

@@ -35,7 +35,7 @@ class RandomRumbleGroupElement : public Component {
   Inject<TickersManager> tickersManager{this};
   // Set from the template.
   Ref<UiPlate> background, rewardSplatImage, headerImage;
-  Ref<UiText> groupName, entryFee;
+  Ref<UiText> groupName, entryFee, maxReward;
   Ref<RumbleRewards> rumbleReward;
   Ref<SceneObject> eventLeftTimerRoot, lockPanel;
   Ref<Timer> eventLeftTimer, lockTimer;
@@ -69,7 +69,7 @@ class RandomRumbleScreen : public PlanimatedScreen {
 
  public:
   static constexpr int32_t TimeBetweenGroups = 86400;
-  static constexpr const char* kCardTemplate = "events/rumble/Element-RumbleGroup";
+  static constexpr const char* kCardTemplate = "events/rumble/Element-RandomRumbleGroup";
 
   Inject<RumbleEventManager> rumbleManager{this};
   Inject<PriceManager> priceManager{this};
@@ -77,6 +77,10 @@ class RandomRumbleScreen : public PlanimatedScreen {
   Inject<UIManager> uiManager{this};
   // Set from the template.
   Ref<SceneObject> groupsRoot, emptyLabel;
+
+  // The first place's prize of a full field, as its card shows it: the bank share, or the fixed
+  // prize's currency; 0 when the first place pays neither.
+  static int32_t TopPrize(const wire::Rumble& rumble);
 
   Ptr<wire::RumbleSet> RumbleSet() const;
   void EnterRumble(Ptr<wire::Rumble> rumble);

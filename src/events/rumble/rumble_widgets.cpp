@@ -92,7 +92,7 @@ void RumbleRewards::Init(const Ptr<wire::Rumble>& rumble, int32_t participants,
       continue;
     }
     slot->SetActive(true);
-    SceneObject* at = slot->Find("Reward");
+    SceneObject* at = slot->Find("Object_RewradMini");
     if (!at) at = slot;
     DestroyChildren(at);
     const Ptr<wire::PlacePrize>& place = (*placePrizes_)[i];

@@ -27,7 +27,7 @@ class RumbleRewards : public Component {
  public:
   Inject<RewardsManager> rewardsManager{this};
   // Set from the template: its children are the place slots in order; a slot's child named
-  // "Reward" (or the slot itself) is where that place's reward view goes.
+  // "Object_RewradMini" (or the slot itself) is where that place's reward view goes.
   Ref<SceneObject> slotsRoot;
 
   // The pool with `participants` racers; with `hideUnusedPrizesSlots` the slots that no place

@@ -149,7 +149,7 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   RandomRumbleGroupElement* card = list->Groups()[1].get();
   EXPECT_TRUE(card->IsEventAvailable());
   EXPECT_NE(card->groupName->Text().find("Test Rumble2"), std::string::npos);
-  Click(card->GameObject()->Find("Enter"));
+  Click(card->GameObject());
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   ASSERT_TRUE(room);
   ASSERT_EQ(room->Slots().size(), 8u);
@@ -160,7 +160,7 @@ TEST_F(RumbleScreensTest, AGroupCardEntersTheWaitingRoomAndEscapeLeavesIt) {
   EXPECT_FALSE(room->Slots()[1]->IsMinSlot());
   EXPECT_EQ(room->Pages(), 2);
   EXPECT_EQ(room->pagesCounter->Text(), "1/2");
-  Click(room->GameObject()->Find("Footer/Next"));
+  Click(room->GameObject()->Find("Footer/Btn-Next"));
   EXPECT_EQ(room->CurrentPage(), 1);
   EXPECT_EQ(room->pagesCounter->Text(), "2/2");
   EXPECT_FALSE(room->Slots()[2]->GameObject()->ActiveSelf());
@@ -175,7 +175,7 @@ TEST_F(RumbleScreensTest, TheWaitingRoomLeavesForTheRaceWhenTheRumbleStarts) {
   ASSERT_TRUE(Ui().Open<RandomRumbleScreen>());
   auto* list = UntilShown<RandomRumbleScreen>();
   ASSERT_TRUE(list);
-  Click(list->Groups()[0]->GameObject()->Find("Enter"));
+  Click(list->Groups()[0]->GameObject());
   // The premium fee asks first; the confirmation's positive button pays.
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   if (!room) {
@@ -213,7 +213,7 @@ TEST_F(RumbleScreensTest, TheResultShowsThePrizesAndRacesAgain) {
   EXPECT_TRUE(screen->Rows()[0]->currentPlayerGO->ActiveSelf());
   EXPECT_FALSE(screen->Rows()[1]->currentPlayerGO->ActiveSelf());
   const int32_t funds = DependencyInjector::Resolve<Settings>()->Profile()->Funds();
-  Click(screen->GameObject()->Find("Side/Menu/Again"));
+  Click(screen->GameObject()->Find("Menu/Button_Restart"));
   auto* room = UntilShown<RandomRumbleBriefingScreen>();
   ASSERT_TRUE(room);
   EXPECT_LT(DependencyInjector::Resolve<Settings>()->Profile()->Funds(), funds + 1);

@@ -86,7 +86,7 @@ class RumbleRaceTest : public race::testing::RaceSceneTest {
         }))
       return false;
     EXPECT_EQ(screen->Rows().size(), 4u);
-    Click(screen->GameObject()->Find("Side/Menu/Lobby"));
+    Click(screen->GameObject()->Find("Menu/Button_Lobby"));
     return UntilLobby();
   }
 
