@@ -1,5 +1,7 @@
 #include "automation/scenarios/ui_test_mechanic.h"
 
+#include <algorithm>
+
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
@@ -17,6 +19,7 @@
 #include "ui/text/localization.h"
 #include "ui/widgets/ticker.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_manage_blueprints.h"
 #include "upgrades/mechanic/mechanic_screen.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"
@@ -37,6 +40,8 @@ UI_TEST(UITestMechanic, BackWalksTheCreatePages)
 UI_TEST(UITestMechanic, LockedWorksExplainThemselves)
 UI_TEST(UITestMechanic, RestEndsForPremium)
 UI_TEST(UITestMechanic, TradeCarForItsParts)
+UI_TEST(UITestMechanic, UpgradeBlueprint)
+UI_TEST(UITestMechanic, RedrawBlueprintAndKeepTheProposal)
 
 namespace {
 
@@ -266,4 +271,53 @@ Routine UITestMechanic::TradeCarForItsParts() {
   Check(ActiveProfile()->PlayerCars->Count() == 1, "the traded car has left the garage");
   Check(!ActiveProfile()->PlayerCars->GetCarById(secondCar->Id()), "it is the chosen car");
   Check(ActiveProfile()->Thrift()->Funds() > funds, "the mechanic paid for it");
+}
+
+Routine UITestMechanic::ImproveWith(bool upgrade) {
+  auto offline = DependencyInjector::Resolve<OfflineModeManager>();
+  auto blueprint = offline->CreateBlueprint(firstCar->CarId(), wire::UpgradeCategory::ENGINE,
+                                            wire::UpgradeUnit::UNIT_1, 1);
+  auto improver = upgrade
+                      ? offline->CreateImproverUpgradeForBlueprint(*blueprint->UpgradeBlueprint())
+                      : offline->CreateImproverRedrawForBlueprint(*blueprint->UpgradeBlueprint());
+  const auto& items = ActiveProfile()->Thrift()->InventoryItems();
+  items->Add(blueprint);
+  items->Add(improver);
+  co_await OpenMechanic();
+  co_await Press(std::string(kWorks) + "/Button-Manage");
+  co_await WaitFor(New<Predicate>("manage loaded", [] {
+    auto* manage = Screen()->ManageBlueprints();
+    return manage && !Screen()->Busy() && manage->SelectedItem();
+  }));
+  co_await Press(Button(upgrade ? "Button-Upgrade" : "Button-Modify"));
+  // Both garage cars are of the blueprint's model: the player picks one.
+  if (Screen()->ManageBlueprints()->CurrentPage() ==
+      MechanicScreenManageBlueprints::Page::CarSelection) {
+    co_await WaitFor(Pressable(Button("Button-Next")));
+    co_await Press(Button("Button-Next"));
+  }
+  co_await WaitFor(Pressable(Button("Button-Claim")));
+  Check(Screen()->ManageBlueprints()->NewBlueprint() != nullptr, "the mechanic's work came back");
+  co_await Press(Button("Button-Claim"));
+  co_await WaitFor(
+      New<Predicate>("manage state gone", [] { return !Screen()->ManageBlueprints(); }));
+  bool improverLeft = false;
+  for (const auto& item : *ActiveProfile()->Thrift()->InventoryItems())
+    improverLeft = improverLeft || (item && item->Id() == improver->Id());
+  Check(!improverLeft, "the improver is spent");
+}
+
+Routine UITestMechanic::UpgradeBlueprint() {
+  co_await ImproveWith(true);
+  int best = 0;
+  for (const auto& item : *ActiveProfile()->Thrift()->InventoryItems())
+    if (item && item->UpgradeBlueprint())
+      best = std::max(best, item->UpgradeBlueprint()->PlusPoints());
+  Check(best == 2, "the blueprint has gained a plus point");
+}
+
+Routine UITestMechanic::RedrawBlueprintAndKeepTheProposal() {
+  co_await ImproveWith(false);
+  Check(CountBlueprints() == 1, "the proposal has replaced the old blueprint");
+  Check(DependencyInjector::Resolve<MechanicManager>()->InCooldown(), "the mechanic rests");
 }

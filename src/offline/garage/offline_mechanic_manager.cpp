@@ -13,10 +13,12 @@
 #include "wire/CrewMechanicCarDisassembleResponse.h"
 #include "wire/CrewMechanicCreateBlueprintResponse.h"
 #include "wire/CrewMechanicDetails.h"
+#include "wire/CrewMechanicGetPossibleModifyBlueprintResponse.h"
 #include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
 #include "wire/CrewMechanicQueryCarDisassembleResponse.h"
 #include "wire/CrewMechanicResetCooldownResponse.h"
 #include "wire/CrewMechanicReworkBlueprintResponse.h"
+#include "wire/CrewMechanicSetPossibleModifyBlueprintResponse.h"
 #include "wire/CrewMember.h"
 #include "wire/CrewSpeciality.h"
 #include "wire/InventoryItem.h"
@@ -140,6 +142,43 @@ void OfflineMechanicManager::ModifyOrUpgradeBlueprint(
   auto response = New<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>();
   response->SetInventoryItem(answer);
   success.Fire(response);
+}
+
+void OfflineMechanicManager::GetPossibleUpgradeBlueprint(
+    const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>&,
+    const Ptr<PlayerCar>&,
+    Callback<Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse>> success,
+    Callback<Failure> failure) {
+  if (FailRequests) {
+    TestFailure(failure);
+    return;
+  }
+  auto response = New<wire::CrewMechanicGetPossibleModifyBlueprintResponse>();
+  if (!CantRedraw && blueprint && blueprint->UpgradeBlueprint())
+    response->SetInventoryItem(offlineModeManager->CreateBlueprint(*blueprint->UpgradeBlueprint()));
+  success.Fire(response);
+}
+
+void OfflineMechanicManager::SetPossibleUpgradeBlueprint(
+    const Ptr<wire::InventoryItem>& oldItem, const Ptr<wire::InventoryItem>& newItem,
+    const Ptr<wire::InventoryItem>& upgrader, const Ptr<PlayerCar>&,
+    Callback<Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>> success,
+    Callback<Failure> failure) {
+  if (FailRequests) {
+    TestFailure(failure);
+    return;
+  }
+  auto& profile = *settings->Profile()->Thrift();
+  if (!profile.InventoryItems()) profile.SetInventoryItems(New<List<Ptr<wire::InventoryItem>>>());
+  auto& items = profile.InventoryItems()->Items();
+  for (const auto& gone : {oldItem, upgrader}) {
+    if (!gone) continue;
+    const int32_t id = gone->Id();
+    std::erase_if(items, [id](const Ptr<wire::InventoryItem>& i) { return i && i->Id() == id; });
+  }
+  if (newItem) items.push_back(newItem);
+  Cooldown(20, true);
+  success.Fire(New<wire::CrewMechanicSetPossibleModifyBlueprintResponse>());
 }
 
 void OfflineMechanicManager::RedoBlueprint(

@@ -31,6 +31,18 @@ class OfflineMechanicManager : public MechanicManager {
       const Ptr<PlayerCar>& playerCar,
       Callback<Ptr<wire::CrewMechanicModifyOrUpgradeBlueprintResponse>> success,
       Callback<Failure> failure) override;
+  // A redraw's proposal is a new blueprint of the same car, category and unit; keeping it
+  // replaces the old one and spends the improver.
+  void GetPossibleUpgradeBlueprint(
+      const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,
+      const Ptr<PlayerCar>& playerCar,
+      Callback<Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse>> success,
+      Callback<Failure> failure) override;
+  void SetPossibleUpgradeBlueprint(
+      const Ptr<wire::InventoryItem>& oldItem, const Ptr<wire::InventoryItem>& newItem,
+      const Ptr<wire::InventoryItem>& upgrader, const Ptr<PlayerCar>& playerCar,
+      Callback<Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>> success,
+      Callback<Failure> failure) override;
   void RedoBlueprint(const Ptr<wire::InventoryItem>& bp, const Ptr<PlayerCar>& car,
                      Callback<Ptr<wire::CrewMechanicReworkBlueprintResponse>> success,
                      Callback<Failure> onFail) override;

@@ -9,6 +9,7 @@
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/mechanic/mechanic_create_blueprint.h"
+#include "upgrades/mechanic/mechanic_manage_blueprints.h"
 #include "upgrades/mechanic/mechanic_trade_car.h"
 #include "upgrades/mechanic/mechanic_welcome_state.h"
 #include "upgrades/model/mechanic_inventory.h"
@@ -48,6 +49,9 @@ MechanicScreen::UITestSubjects MechanicScreen::UITest() const {
 MechanicScreenCreateBlueprint* MechanicScreen::CreateBlueprint() const {
   return createBlueprint_.get();
 }
+MechanicScreenManageBlueprints* MechanicScreen::ManageBlueprints() const {
+  return manageBlueprints_.get();
+}
 MechanicScreenTradeCar* MechanicScreen::TradeCar() const {
   return tradeCar_.get();
 }
@@ -85,7 +89,7 @@ bool MechanicScreen::MakeControlPanel() {
 }
 
 Routine MechanicScreen::LoadCreateBlueprint() {
-  if (busy_ || createBlueprint_ || tradeCar_) co_return;
+  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
   busy_ = true;
   ReleaseLock();
   lock_ = uiManager->LockInput();
@@ -106,13 +110,29 @@ Routine MechanicScreen::LoadCreateBlueprint() {
 }
 
 Routine MechanicScreen::LoadManageBlueprint() {
-  // TODO(MechanicScreenManageBlueprints): open the manage state under manageBlueprintRoot with
-  // the control panel, wait for its Load and play "Manage".
-  co_return;
+  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
+  busy_ = true;
+  ReleaseLock();
+  lock_ = uiManager->LockInput();
+  MakeControlPanel();
+  co_await NextFrame{};
+  Ptr<SceneObject> state =
+      assetManager->InstantiatePrefab(managePrefab, manageBlueprintRoot.get(), false);
+  if (state) state->SetName("Element-MechanicScreen-Manage(Clone)");
+  manageBlueprints_ = state ? state->GetComponent<MechanicScreenManageBlueprints>() : nullptr;
+  if (MechanicScreenManageBlueprints* manage = manageBlueprints_.get()) {
+    manage->Init(animator.get(), controlPanel_.get(), inventory_, statusBar.get());
+    manage->OnStateOver += {this, &MechanicScreen::OnManageStateOver};
+    co_await manage->Load();
+  }
+  co_await RunTransition("Manage");
+  if (MechanicScreenWelcomeState* page = welcomeState.get()) page->EnableMainScreen(false);
+  ReleaseLock();
+  busy_ = false;
 }
 
 Routine MechanicScreen::LoadTradeCar() {
-  if (busy_ || createBlueprint_ || tradeCar_) co_return;
+  if (busy_ || createBlueprint_ || manageBlueprints_ || tradeCar_) co_return;
   busy_ = true;
   ReleaseLock();
   lock_ = uiManager->LockInput();
@@ -156,6 +176,7 @@ Routine MechanicScreen::ReturnToWelcomeState(Ref<SceneObject> state) {
     if (MechanicScreenControlPanel* panel = controlPanel_.get()) Destroy(panel->GameObject());
     controlPanel_ = nullptr;
     createBlueprint_ = nullptr;
+    manageBlueprints_ = nullptr;
     tradeCar_ = nullptr;
     done = true;
   };
@@ -174,8 +195,8 @@ void MechanicScreen::OnCreateBpOver() {
 }
 
 void MechanicScreen::OnManageStateOver() {
-  // TODO(MechanicScreenManageBlueprints): return with the manage state's object.
-  StartRoutine(ReturnToWelcomeState(nullptr));
+  MechanicScreenManageBlueprints* manage = manageBlueprints_.get();
+  StartRoutine(ReturnToWelcomeState(manage ? manage->GameObject() : nullptr));
 }
 
 void MechanicScreen::OnTradeCarOver() {
@@ -187,6 +208,10 @@ void MechanicScreen::OnBackPressed() {
   if (busy_) return;
   if (MechanicScreenCreateBlueprint* create = createBlueprint_.get()) {
     if (!create->OverrideBack()) StartRoutine(ReturnToWelcomeState(create->GameObject()));
+    return;
+  }
+  if (MechanicScreenManageBlueprints* manage = manageBlueprints_.get()) {
+    if (!manage->OverrideBack()) StartRoutine(ReturnToWelcomeState(manage->GameObject()));
     return;
   }
   if (MechanicScreenTradeCar* trade = tradeCar_.get()) {

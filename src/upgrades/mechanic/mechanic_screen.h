@@ -17,6 +17,7 @@
 class MechanicInventory;
 class MechanicScreenControlPanel;
 class MechanicScreenCreateBlueprint;
+class MechanicScreenManageBlueprints;
 class MechanicScreenStatusBar;
 class MechanicScreenTradeCar;
 class MechanicScreenWelcomeState;
@@ -43,6 +44,7 @@ class MechanicScreen : public ScreenController {
 
   // The live state or panel, or null.
   MechanicScreenCreateBlueprint* CreateBlueprint() const;
+  MechanicScreenManageBlueprints* ManageBlueprints() const;
   MechanicScreenTradeCar* TradeCar() const;
   MechanicScreenControlPanel* ControlPanel() const;
   const Ptr<MechanicInventory>& Inventory() const { return inventory_; }
@@ -73,6 +75,7 @@ class MechanicScreen : public ScreenController {
 
   Ptr<MechanicInventory> inventory_;
   Ref<MechanicScreenCreateBlueprint> createBlueprint_;
+  Ref<MechanicScreenManageBlueprints> manageBlueprints_;
   Ref<MechanicScreenTradeCar> tradeCar_;
   Ref<MechanicScreenControlPanel> controlPanel_;
   Ptr<InputLock> lock_;

@@ -73,12 +73,12 @@ class MechanicManager : public Object {
                                 const Ptr<PlayerCar>& playerCar,
                                 Callback<Ptr<wire::CrewMechanicAnalyzeBlueprintResponse>> onSuccess,
                                 Callback<Failure> onFail);
-  void GetPossibleUpgradeBlueprint(
+  virtual void GetPossibleUpgradeBlueprint(
       const Ptr<wire::InventoryItem>& blueprint, const Ptr<wire::InventoryItem>& upgrader,
       const Ptr<PlayerCar>& playerCar,
       Callback<Ptr<wire::CrewMechanicGetPossibleModifyBlueprintResponse>> success,
       Callback<Failure> failure);
-  void SetPossibleUpgradeBlueprint(
+  virtual void SetPossibleUpgradeBlueprint(
       const Ptr<wire::InventoryItem>& oldItem, const Ptr<wire::InventoryItem>& newItem,
       const Ptr<wire::InventoryItem>& upgrader, const Ptr<PlayerCar>& playerCar,
       Callback<Ptr<wire::CrewMechanicSetPossibleModifyBlueprintResponse>> success,
