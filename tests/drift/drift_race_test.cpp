@@ -17,12 +17,14 @@
 #include "drift/race/drift_race.h"
 #include "drift/race/drift_race_timer.h"
 #include "drift/screens/drift_pause_screen.h"
+#include "drift/screens/drift_race_result_screen_controller.h"
 #include "drift/track/drift_track_utils.h"
 #include "drift/track/drift_tracks.h"
 #include "drift/tracking/drift_race_tracker.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/runtime.h"
 #include "engine/vehicle/vehicle.h"
 #include "race/race_scene_fixture.h"
 #include "wire/BoxQ.h"
@@ -114,6 +116,15 @@ namespace {
 
 class DriftRaceTest : public race::testing::RaceSceneTest {
  protected:
+  template <class T>
+  static T* FindActiveComponentOf() {
+    Runtime* r = Runtime::Current();
+    Scene* scene = r ? r->ActiveScene() : nullptr;
+    if (!scene) return nullptr;
+    for (const Ptr<SceneObject>& root : scene->Roots())
+      if (T* found = root->GetComponentInChildren<T>()) return found;
+    return nullptr;
+  }
   void SetUp() override {
     RaceSceneTest::SetUp();
     world_ = PhysicsWorld::Open();
@@ -218,6 +229,33 @@ TEST_F(DriftRaceTest, AClickOnThePauseButtonPausesAndResumeGoesOn) {
   ASSERT_TRUE(resume);
   Click(resume);
   EXPECT_TRUE(Until([&] { return !race->IsPaused(); }));
+}
+
+// The suspension's test drive: two minutes, never interrupted by the application's pause; its
+// result offers a restart, which loads the tuning race again, and the way back to the tuning.
+TEST_F(DriftRaceTest, ATuningRaceEndsOnARestartAndTheWayBackToTheTuning) {
+  DriftTuningRace* race = nullptr;
+  Ui().LoadRace("RaceDockDay", DriftTuningRace::StaticType(),
+                {{Keep{&Ui()}, [&](Component* c) { race = dynamic_cast<DriftTuningRace*>(c); }}});
+  ASSERT_TRUE(Until([&] { return race && race->IsRaceDriving(); }));
+  EXPECT_NEAR(race->RaceTimer()->SecondsLeft(), 120, 0.5);
+  EXPECT_TRUE(race->ShouldSkipApplicationPause());
+  DriftRaceResultScreenController* result = nullptr;
+  for (int i = 0; i < 16 && !result; ++i) {
+    Until([&] { return (result = Ui().GetScreen<DriftRaceResultScreenController>()) != nullptr; });
+  }
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->restartBtn->ActiveSelf());
+  EXPECT_TRUE(result->tuningBtn->ActiveSelf());
+  EXPECT_FALSE(result->continueBtn->ActiveSelf());
+  ASSERT_TRUE(Until([&] { return Ui().IsInputEnabled(); }));
+  Frames(30);
+  Click(result->restartBtn.get());
+  DriftTuningRace* again = nullptr;
+  EXPECT_TRUE(Until([&] {
+    again = FindActiveComponentOf<DriftTuningRace>();
+    return again && again != race;
+  }));
 }
 
 TEST(DriftTracks, EveryTrackHasAScenePlannedFromItsLayout) {

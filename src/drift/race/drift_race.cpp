@@ -36,6 +36,7 @@
 #include "render/graphics_controller.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
+#include "upgrades/tuning/suspension_manager.h"
 #include "wire/DriftRaceBonusPoint.h"
 #include "wire/DriftRaceCarPoint.h"
 #include "wire/DriftRaceConfig.h"
@@ -43,6 +44,7 @@
 #include "wire/DriftRacePointId.h"
 #include "wire/DriftRaceTrackingPoint.h"
 #include "wire/DriftScene.h"
+#include "wire/SuspensionTuning.h"
 #include "wire/Tuple4Q.h"
 #include "wire/codec.h"
 #include "wire/fint.h"
@@ -50,6 +52,7 @@
 
 REFLECT(DriftRace, Race, FIELD(countdownSeconds));
 REFLECT(DriftTestRace, DriftRace, FIELD(raceSeconds), FIELD(track));
+REFLECT(DriftTuningRace, DriftRace);
 
 // ---- DriftRace ----
 
@@ -126,6 +129,8 @@ Ptr<CarDriftRace> DriftRace::CreateRaceCar() {
     assembly->For(car_);
     if (car_->DriftPhysicsDetails()) assembly->WithPhysicsDetails(car_->DriftPhysicsDetails());
   }
+  if (Ptr<wire::SuspensionTuning> tuning = RaceSuspensionTuning())
+    assembly->WithSuspensionTuning(tuning);
   return assembly->WithSurface(Surface)->Create<CarDriftRace>();
 }
 
@@ -570,4 +575,54 @@ Ptr<wire::DriftRaceCarPoint> DriftTestRace::GetRaceStartPoint() {
   const std::optional<wire::RaceTrack> track = GetRaceTrack();
   if (!driftManager || !track) return nullptr;
   return driftManager->GetCarStartPoint(*track, wire::DriftRacePointId::POINT_1);
+}
+
+// ---- DriftTuningRace ----
+
+DriftTuningRace::DriftTuningRace() {
+  SetFreezeTimeOnPause(true);
+}
+
+DriftTuningRace::~DriftTuningRace() = default;
+
+Ptr<wire::DriftRaceCarPoint> DriftTuningRace::GetRaceStartPoint() {
+  const std::optional<wire::RaceTrack> track = GetRaceTrack();
+  if (!driftManager || !track) return nullptr;
+  return driftManager->GetCarStartPoint(*track, wire::DriftRacePointId::POINT_1);
+}
+
+Ptr<wire::SuspensionTuning> DriftTuningRace::RaceSuspensionTuning() {
+  return suspensionManager ? suspensionManager->TuningCurrent : nullptr;
+}
+
+void DriftTuningRace::EndRace() {
+  DriftRace::EndRace();
+  UIManager* ui = uiManager.get();
+  auto* result = ui ? ui->Open<DriftRaceResultScreenController>() : nullptr;
+  if (!result) return;
+  result->Init(this, PlayerStatistics(), nullptr, wire::EventType::TRAINING);
+  result->EnableRestartBtn([race = Ref<DriftTuningRace>(this)] {
+    if (DriftTuningRace* r = race.get()) r->RestartRace();
+  });
+  result->EnableTuningBtn();
+}
+
+void DriftTuningRace::RestartRace() {
+  // The scene again: the car is built with the tuning as it is now.
+  UIManager* ui = uiManager.get();
+  Runtime* runtime = Runtime::Current();
+  Scene* scene = runtime ? runtime->ActiveScene() : nullptr;
+  if (ui && scene) ui->LoadRace(scene->Name(), DriftTuningRace::StaticType(), {});
+}
+
+std::function<void()> DriftTuningRace::RestartAction() {
+  return [race = Ref<DriftTuningRace>(this)] {
+    if (DriftTuningRace* r = race.get()) r->RestartRace();
+  };
+}
+
+void DriftTuningRace::ProcessAfterRace() {
+  // Back to the garage, on the suspension tuning the run was made for.
+  if (UIManager* ui = uiManager.get())
+    ui->LoadScene(SceneName::Garage, TypeInfo::Find("SuspensionTuningScreen"), {}, false, {});
 }

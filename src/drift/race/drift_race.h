@@ -41,11 +41,13 @@ class DriftRaceTimer;
 class DriftRaceTracker;
 class PlayerCar;
 class Settings;
+class SuspensionManager;
 namespace wire {
 class DriftRaceBonusPoint;
 class DriftRaceCarPoint;
 class DriftRaceConfig;
 class DriftRaceDetails;
+class SuspensionTuning;
 }  // namespace wire
 
 class DriftRace : public Race {
@@ -105,6 +107,8 @@ class DriftRace : public Race {
   virtual std::vector<Ptr<wire::DriftRaceBonusPoint>> CreateBonusPoints() { return {}; }
   virtual std::vector<Ptr<wire::DriftRaceCarPoint>> CreateCarRespawnPoints();
   virtual Ptr<CarDriftRace> CreateRaceCar();
+  // The suspension tuning the car is built with; none keeps the car's own.
+  virtual Ptr<wire::SuspensionTuning> RaceSuspensionTuning() { return nullptr; }
   virtual std::unique_ptr<DriftCarController> CreateRaceCarController();
   virtual void RespawnRaceCar();
   virtual void StartRace();
@@ -177,4 +181,28 @@ class DriftTestRace : public DriftRace {
   void EndRace() override;
   int raceSeconds = 60;
   std::string track;
+};
+
+// A 120-second run with the suspension tuning being edited, started from the suspension tuning;
+// nothing goes to the server. Its result offers a restart with the tuning as it then is, and a
+// way back to the tuning, where the race also leaves to.
+class DriftTuningRace : public DriftRace {
+  REFLECTED;
+
+ public:
+  Inject<SuspensionManager> suspensionManager{this};
+
+  DriftTuningRace();
+  ~DriftTuningRace() override;
+  Ptr<wire::DriftRaceCarPoint> GetRaceStartPoint() override;
+  int GetRaceTimeInSeconds() override { return 120; }
+  Ptr<wire::SuspensionTuning> RaceSuspensionTuning() override;
+  std::function<void()> RestartAction() override;
+  bool AllowTuningOnPause() const override { return true; }
+  // The application going to the background never interrupts a tuning race.
+  bool ShouldSkipApplicationPause() const override { return true; }
+  void EndRace() override;
+  void ProcessAfterRace() override;
+  // Loads the tuning race again on the same track.
+  void RestartRace();
 };

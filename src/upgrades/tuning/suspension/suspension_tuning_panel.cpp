@@ -254,9 +254,13 @@ void SuspensionTuningPanel::OnUpgrade() {
 }
 
 void SuspensionTuningPanel::OnTestdrive() {
-  // TODO(DriftTuningRace): load the drift test race on DockDay through UIManager::LoadRace; it
-  // drives the unsaved working tuning.
-  if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+  // The drift tuning race on the day dock drives the unsaved working tuning.
+  const TypeInfo* race = TypeInfo::Find("DriftTuningRace");
+  if (!race || !uiManager) {
+    if (tickersManager) tickersManager->ShowLocalizedMessage(Localize("lobbyTileSoon"));
+    return;
+  }
+  uiManager->LoadRace("RaceDockDay", *race, {});
 }
 
 void SuspensionTuningPanel::OnPreview() {
