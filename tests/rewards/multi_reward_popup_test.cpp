@@ -6,6 +6,7 @@
 #include "../race/race_scene_fixture.h"
 #include "cars/purchase_slots_screen.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "offline/shop/offline_market_manager.h"
 #include "player/player_cars.h"
@@ -20,6 +21,7 @@
 #include "ui/screens/alert.h"
 #include "ui/screens/scene_initializer.h"
 #include "ui/text/localization.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/tuning/suspension_manager.h"
 #include "wire/CrewRacerWork.h"
@@ -379,6 +381,11 @@ TEST_F(MultiRewardPopupTest, TheSuspensionTutorialOpensItsGiftOnceAndAcceptingCl
   EXPECT_EQ(gift->headerTxt->text, Localize("labelSuspUnlockHeader"));
   EXPECT_EQ(gift->bodyTxt->text, Localize("labelSuspUnlockBody"));
   EXPECT_TRUE(suspension->SuspensionTutorialInProgress);
+  // The gift shows as a tile that cannot be chosen.
+  auto* tile = gift->prizeRoot->GetComponentInChildren<SuspensionUpgradeTileSmall>();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->Item, item);
+  EXPECT_FALSE(tile->Toggle()->Interactable());
   if (const char* shot = std::getenv("STREVO_GIFT_POPUP_SHOT")) {
     Frames(90);
     SavePng(Render(), shot);

@@ -7,6 +7,7 @@
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_text.h"
 #include "firstrun/player_manager.h"
 #include "player/profile.h"
@@ -17,6 +18,7 @@
 #include "social/tickers/tickers_manager.h"
 #include "ui/text/localization.h"
 #include "ui/ui_extensions.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/InventoryItem.h"
 #include "wire/Price.h"
 #include "wire/PrizeAwardResult.h"
@@ -259,9 +261,17 @@ void GiftRewardPopupScreen::Init(const std::string& headerText, const std::strin
   if (UiText* t = headerTxt.get()) t->SetText(headerText);
   if (UiText* t = bodyTxt.get()) t->SetText(bodyText);
   if (UiPicture* p = characterImage.get()) p->SetPicture("sprites/Characters/" + characterName);
-  // TODO(SuspensionUpgradeTileSmall): a display-only tile of the gifted suspension item under
-  // prizeRoot (SpawnViewOnly).
-  (void)giftedInventoryItem;
+  SceneObject* root = prizeRoot.get();
+  auto* tile = root && giftedInventoryItem
+                   ? SuspensionUpgradeTileSmall::SpawnViewOnly(giftedInventoryItem, root)
+                   : nullptr;
+  // The tile is made for lists; here it is shrunk into the prize's place.
+  auto* slot = root ? root->GetComponent<UiRect>() : nullptr;
+  auto* rect = tile ? tile->GameObject()->GetComponent<UiRect>() : nullptr;
+  if (slot && rect && rect->size.x > 0 && rect->size.y > 0) {
+    const float scale = std::min(slot->size.x / rect->size.x, slot->size.y / rect->size.y);
+    rect->SetScale({scale, scale});
+  }
 }
 
 void GiftRewardPopupScreen::OnAcceptedPressed() {

@@ -120,6 +120,11 @@ void SuspensionUpgradeTileSmall::Init(const Ptr<wire::InventoryItem>& item) {
   if (Planimator* p = planimator.get())
     p->Sample01(Options::IsBlueprintsAdvancedView() ? "AdvancedMode" : "SimpleMode", 1);
   if (upgradeButton) upgradeButton->GameObject()->SetActive(false);
+  // The chosen tile is underlined.
+  if (UiToggle* t = toggle.get()) {
+    Show(GameObject()->Find("Content/Selected"), t->IsOn());
+    t->changed += {this, &SuspensionUpgradeTileSmall::OnToggle};
+  }
 }
 
 SuspensionUpgradeTileSmall* SuspensionUpgradeTileSmall::SpawnViewOnly(
@@ -139,11 +144,13 @@ void SuspensionUpgradeTileSmall::EnableUpgradeButton(Callback<> onClick) {
   if (!upgradeButton) return;
   onUpgrade_ = std::move(onClick);
   upgradeButton->clicked += {this, [this] { onUpgrade_.Fire(); }};
-  if (toggle) toggle->changed += {this, &SuspensionUpgradeTileSmall::OnToggle};
+  buttonEnabled_ = true;
+  if (toggle) upgradeButton->GameObject()->SetActive(toggle->IsOn());
 }
 
 void SuspensionUpgradeTileSmall::OnToggle(bool on) {
-  if (upgradeButton) upgradeButton->GameObject()->SetActive(on);
+  Show(GameObject()->Find("Content/Selected"), on);
+  if (upgradeButton && buttonEnabled_) upgradeButton->GameObject()->SetActive(on);
 }
 
 void SuspensionUpgradeTileSmall::SelectUpgradeButton() {

@@ -66,4 +66,5 @@ class SuspensionUpgradeTileSmall : public SuspensionUpgradeTile {
  private:
   void OnToggle(bool on);
   Callback<> onUpgrade_;
+  bool buttonEnabled_ = false;
 };
