@@ -20,6 +20,7 @@
 #include "realtime/network_connector.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/race_real_time.h"
+#include "realtime/search_opponent_screen.h"
 #include "services/analytics/funnel_analytics.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/screen_controller.h"
@@ -129,12 +130,21 @@ Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeag
   if (ScreenController* screen = uiManager->ActiveScreen()) screen->CloseScreen();
   Race* race = Race::Find();
   if (!race) co_return;
-  race->ClearRaceScene({{race, [isDrift, hasCompletedLeague] {
-                           // TODO(RTMSelectScreen): open it when a league was completed, else
-                           // TODO(SearchOpponentScreen): the drift or drag search; close the fade
-                           // once it is shown.
-                           (void)isDrift;
-                           (void)hasCompletedLeague;
+  race->ClearRaceScene({{race, [this, race, isDrift, hasCompletedLeague] {
+                           if (hasCompletedLeague) {
+                             // TODO(RTMSelectScreen): open it when a league was completed; until
+                             // it exists the player goes back to the lobby.
+                             uiManager->LoadScene(SceneName::Lobby);
+                             return;
+                           }
+                           // The drift or drag search; the fade goes once it is shown.
+                           auto* search = uiManager->Open<SearchOpponentScreen>();
+                           if (!search) {
+                             race->CloseFadeScreen();
+                             return;
+                           }
+                           search->Init(isDrift);
+                           search->OnShown += {race, [race] { race->CloseFadeScreen(); }};
                          }}});
 }
 

@@ -8,6 +8,7 @@
 #include "race/results/race_result_screen_controller.h"
 #include "realtime/race_real_time.h"
 #include "realtime/realtime_game_manager.h"
+#include "realtime/search_opponent_screen.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/RaceTrack.h"
 
@@ -15,6 +16,7 @@ REFLECT(UITestRTM, UITestWithRaces);
 UI_TEST_FIXTURE(UITestRTM)
 UI_TEST(UITestRTM, RaceWithBotOpponentCanBeCompleted)
 UI_TEST(UITestRTM, RaceWithDisconnectedOpponentCanBeCompleted)
+UI_TEST(UITestRTM, SearchFindsARecordedRivalAndTheRaceReplaysIt)
 UI_SET_UP(UITestRTM, Init)
 
 Routine UITestRTM::Init() {
@@ -34,6 +36,18 @@ Routine UITestRTM::RaceWithDisconnectedOpponentCanBeCompleted() {
                       RaceRealTime::StaticType(), {});
   co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
   co_await RaceToResult();
+}
+
+Routine UITestRTM::SearchFindsARecordedRivalAndTheRaceReplaysIt() {
+  if (auto* search = uiManager->Open<SearchOpponentScreen>()) search->Init(false);
+  co_await WaitScreenAppeared<SearchOpponentScreen>();
+  co_await WaitFor(New<Predicate>("Rival found", [] {
+    auto* search = DependencyInjector::Resolve<UIManager>()->GetScreen<SearchOpponentScreen>();
+    return search && search->OpponentFound();
+  }));
+  co_await RaceToResult();
+  auto* race = FindActiveComponent<RaceRealTime>();
+  if (!race || !race->BotRace()) Fail("the race is not against the recorded rival");
 }
 
 Routine UITestRTM::RaceToResult() {

@@ -14,6 +14,8 @@ class UITestRTM : public UITestWithRaces {
   Routine Init();
   Routine RaceWithBotOpponentCanBeCompleted();
   Routine RaceWithDisconnectedOpponentCanBeCompleted();
+  // Offline the search finds a recorded rival at once and the bets lead to the race.
+  Routine SearchFindsARecordedRivalAndTheRaceReplaysIt();
 
  protected:
   // Waits for the race to come up, drives it on perfect shifts and waits for its result.

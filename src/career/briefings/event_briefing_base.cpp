@@ -27,6 +27,7 @@
 #include "race/modes/game_event_race.h"
 #include "race/rules/distance_utils.h"
 #include "race/screens/repair_choice_screen.h"
+#include "realtime/search_opponent_screen.h"
 #include "shop/not_enough/no_enough_currency.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/ui_manager.h"
@@ -178,8 +179,8 @@ bool EventBriefingBase::PassesRaceEntryChecks() {
   if (type == wire::EventType::REALTIME_BET) {
     if (const auto& profile = settings->Profile())
       profile->CrossSessionData->SetLastPlayedEventType(static_cast<int32_t>(type));
-    // TODO(SearchOpponentScreen): Init(false), the drag race's opponent search.
-    OpenIfPresent(*uiManager, "SearchOpponentScreen");
+    // The drag race's opponent search.
+    if (auto* search = uiManager->Open<SearchOpponentScreen>()) search->Init(false);
     return false;
   }
   const auto& profile = settings->Profile();

@@ -1,0 +1,81 @@
+// The opponent search as the player meets it offline, where the search finds a recorded rival at
+// once: the cards fill, the bets start and end in the race, the back key gives the search up,
+// and a catalogue with nothing to show does not hold the search up.
+#include "realtime/search_opponent_screen.h"
+
+#include "../race/race_scene_fixture.h"
+#include "automation/wait_conditions.h"
+#include "engine/ui/ui_text.h"
+#include "player/catalogue/cars.h"
+#include "realtime/bets_controller.h"
+#include "realtime/opponent_game_wrapper.h"
+#include "realtime/race_real_time.h"
+#include "realtime/racer_card.h"
+#include "realtime/search_opponent_manager.h"
+#include "wire/Car.h"
+#include "wire/CarClass.h"
+#include "wire/RealtimeBetStatus.h"
+
+namespace {
+
+class SearchOpponentScreenTest : public race::testing::RaceSceneTest {
+ protected:
+  SearchOpponentScreen* OpenSearch() {
+    auto* screen = Ui().Open<SearchOpponentScreen>();
+    EXPECT_NE(screen, nullptr);
+    if (screen) screen->Init(false);
+    return screen;
+  }
+  static std::string TextOf(UiText* label) { return label ? label->Text() : std::string(); }
+};
+
+TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  EXPECT_EQ(TextOf(screen->statusLbl.get()), "Looking for a rival");
+  ASSERT_TRUE(Until([&] { return screen->OpponentFound(); }));
+  ASSERT_NE(screen->OpponentGame(), nullptr);
+  // The rival shows on its card once the card loop comes round to it, and the bets begin.
+  ASSERT_TRUE(Until([&] { return screen->betsController->BetStatus() != nullptr; }));
+  EXPECT_EQ(TextOf(screen->opponent->PlayerName.get()), screen->OpponentGame()->OpponentName);
+  EXPECT_FALSE(TextOf(screen->player->PlayerName.get()).empty());
+  // Offline the exchange ends at once in the race, which loads with the real-time mode.
+  RaceRealTime* race = nullptr;
+  ASSERT_TRUE(Until([&] {
+    race = FindActiveComponent<RaceRealTime>();
+    return race != nullptr;
+  }));
+  EXPECT_TRUE(screen == nullptr || screen->LoadRaceStarted() ||
+              !Ui().GetScreen<SearchOpponentScreen>());
+}
+
+TEST_F(SearchOpponentScreenTest, BackGivesTheSearchUpWithInputFree) {
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown(); }));
+  Escape();
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<SearchOpponentScreen>(); }));
+  EXPECT_FALSE(DependencyInjector::Resolve<DragSearchOpponentManager>()->Searching());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+TEST_F(SearchOpponentScreenTest, TheSearchShowsNoFunOrBlackListedCarAndNeedsNone) {
+  const Ptr<::Cars>& cars = DependencyInjector::Resolve<Settings>()->Cars();
+  ASSERT_TRUE(cars && cars->Count() > 0);
+  // Every car of the catalogue made of the fun class: nothing may be shown while searching.
+  std::vector<wire::CarClass> classes;
+  for (const Ptr<Cars::Car>& car : cars->All()) {
+    classes.push_back(car->Class());
+    car->SetClass(wire::CarClass::FUN);
+  }
+  SearchOpponentScreen* screen = OpenSearch();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->SearchCars().empty());
+  // The cards still go round and the rival is still shown.
+  ASSERT_TRUE(Until([&] { return screen->betsController->BetStatus() != nullptr; }));
+  size_t i = 0;
+  for (const Ptr<Cars::Car>& car : cars->All()) car->SetClass(classes[i++]);
+}
+
+}  // namespace
