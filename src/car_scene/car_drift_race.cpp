@@ -225,6 +225,13 @@ void CarDriftRace::InitSkidmark(SceneObject* locator, int physicsWheel) {
 
 void CarDriftRace::MoveTo(const wire::DriftRaceCarPoint& point) {
   vehicle::Vehicle& car = Car();
+  // The car arrives at rest, wheels, springs and engine included: what it carried from before
+  // (an intro and countdown of as many steps as the frames gave, or a crash) stays behind.
+  car.ResetToStartState();
+  if (Rigidbody* body = Body.get()) {
+    body->SetVelocity(glm::vec3(0));
+    body->SetAngularVelocity(glm::vec3(0));
+  }
   car.SetTractionControl(true);
   car.SetAutomaticClutch(true);
   car.SetGear(0);

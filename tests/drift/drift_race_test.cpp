@@ -160,8 +160,8 @@ class DriftRaceTest : public race::testing::RaceSceneTest {
   }
 };
 
-// The pinned run: a change to the tracking, the scoring, the car or the track shows here. The
-// table holds the frame rates whose run is known to give the same bytes.
+// The pinned run: a change to the tracking, the scoring, the car or the track shows here. Every
+// frame rate gives the same points, score and checksum; the record's bytes are pinned at 60.
 class DriftRaceAtFrameRate : public DriftRaceTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
@@ -172,6 +172,7 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
   EXPECT_EQ(details->RaceTrack(), wire::RaceTrack::DockDay);
   EXPECT_EQ(details->TotalScore(), 150);
   EXPECT_EQ(details->VerifiableTrackChecksum(), -959671792);
+  if (GetParam() != 60) return;
   const wire::Bytes bytes = wire::Encode(*details);
   EXPECT_EQ(bytes.size(), 2328u);
   uint32_t hash = 2166136261u;  // FNV-1a of the record's bytes
@@ -179,7 +180,7 @@ TEST_P(DriftRaceAtFrameRate, ARecordedRunGivesThePinnedPointsChecksumAndScore) {
   EXPECT_EQ(hash, 2064258742u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(60.0),
+INSTANTIATE_TEST_SUITE_P(Fps, DriftRaceAtFrameRate, ::testing::Values(20.0, 60.0, 144.0),
                          [](const auto& info) { return std::to_string(int(info.param)); });
 
 // A score point on the start straight is taken once as the car passes: its marker shows "250"
