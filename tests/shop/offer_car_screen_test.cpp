@@ -9,6 +9,7 @@
 #include "../career/offline_lobby_fixture.h"
 #include "core/data/thrift_record_extensions.h"
 #include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -17,7 +18,7 @@
 #include "shop/funds/product_manager.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
-#include "upgrades/cards/suspension_cards.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "wire/CarUpgradeOffer.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/InventoryItem.h"
@@ -138,9 +139,7 @@ TEST_F(OfferCarScreenTest, TheDriftSuspensionOfferShowsItsCardAndIsBoughtIntoSto
   EXPECT_EQ(screen->titleText->Text(), Localize("labelDriftUpgrOffer_sub"));
   EXPECT_EQ(screen->finalPriceText->Text(), "№40");
   EXPECT_FALSE(screen->potentialRankGO->ActiveSelf());
-  EXPECT_NE(
-      screen->blueprintParent->GetComponentInChildren<ItemSmallSuspensionUpgradeSubcontroller>(),
-      nullptr);
+  EXPECT_NE(screen->blueprintParent->GetComponentInChildren<SuspensionUpgradeTileSmall>(), nullptr);
   EXPECT_TRUE(ThriftExtensions::WasSpecialOfferShown(*offer));
   const size_t stored =
       Player().Thrift()->InventoryItems() ? Player().Thrift()->InventoryItems()->size() : 0;

@@ -16,10 +16,11 @@
 #include "shop/funds/product_manager.h"
 #include "shop/market/market_manager.h"
 #include "ui/text/localization.h"
-#include "upgrades/cards/suspension_cards.h"
+#include "upgrades/cards/suspension_upgrade_tiles.h"
 #include "upgrades/screens/upgrade_categories_screen.h"
 #include "wire/CarUpgradeOffer.h"
 #include "wire/DriftUpgradeOffer.h"
+#include "wire/InventoryItem.h"
 #include "wire/OfferType.h"
 #include "wire/Price.h"
 #include "wire/SpecialOffer.h"
@@ -88,10 +89,11 @@ void OfferCarScreen::InitCarSuspensionUpgradeOffer(Callback<> declined,
   SetText(titleMainText, Localize("labelDriftUpgrOffer_h"));
   ShowCurrentCar();
   SetText(finalPriceText, Premium(purchasePrice_));
-  if (SceneObject* parent = blueprintParent.get(); parent && block.SuspensionUpgrade())
-    if (auto* card = AbstractItemSubcontroller::Create<ItemSmallSuspensionUpgradeSubcontroller>(
-            parent, true))
-      card->Init(*block.SuspensionUpgrade(), false);
+  if (SceneObject* parent = blueprintParent.get(); parent && block.SuspensionUpgrade()) {
+    auto item = New<wire::InventoryItem>();
+    item->SetSuspensionTuningUpgrade(block.SuspensionUpgrade());
+    SuspensionUpgradeTileSmall::SpawnViewOnly(item, parent);
+  }
   ThriftExtensions::SetSpecialOfferShown(*driftUpgradeOffer_);
 }
 
