@@ -95,6 +95,7 @@
 #include "wire/CrewRacerWorkConfig.h"
 #include "wire/CrewRacerWorkType.h"
 #include "wire/CrewSpeciality.h"
+#include "wire/CurrencyType.h"
 #include "wire/CustomBadge.h"
 #include "wire/CustomizationAsset.h"
 #include "wire/CustomizationColor.h"
@@ -118,6 +119,7 @@
 #include "wire/PromotionConfig.h"
 #include "wire/PurchasePrizeBox.h"
 #include "wire/PurchaseProduct.h"
+#include "wire/PurchaseProductBadge.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/RaceTimes.h"
 #include "wire/RatingLadder.h"
@@ -128,6 +130,7 @@
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/UnderglowAsset.h"
+#include "wire/UniqueGoodType.h"
 #include "wire/UnlockableContent.h"
 #include "wire/UpgradeAssembly.h"
 #include "wire/UpgradeAttribute.h"
@@ -888,6 +891,44 @@ Ptr<List<Ptr<wire::PurchaseProduct>>> OfflineModeManager::CreateProducts() {
   offer->SetVipPoints(50);
   offer->SetPrize(prize);
   products->Add(offer);
+  // The premium store's packs and the licence unlock, priced as the phone's store would.
+  struct Pack {
+    const char* id;
+    wire::CurrencyType currency;
+    int32_t base, bonus, dollars;
+    wire::PurchaseProductBadge badge;
+    bool special;
+  };
+  const Pack packs[] = {
+      {"stv.gold.starter", wire::CurrencyType::GOLD, 80, 0, 990, wire::PurchaseProductBadge::NONE,
+       false},
+      {"stv.gold.bag", wire::CurrencyType::GOLD, 500, 50, 4990,
+       wire::PurchaseProductBadge::MOST_POPULAR, false},
+      {"stv.gold.champion", wire::CurrencyType::GOLD, 1200, 300, 9990,
+       wire::PurchaseProductBadge::BEST_VALUE, false},
+      {"stv.cash.starter", wire::CurrencyType::CASH, 20000, 0, 990,
+       wire::PurchaseProductBadge::NONE, false},
+      {"stv.cash.case", wire::CurrencyType::CASH, 120000, 20000, 4990,
+       wire::PurchaseProductBadge::MOST_POPULAR, false},
+  };
+  for (const Pack& pack : packs) {
+    auto product = New<wire::PurchaseProduct>();
+    product->SetId(pack.id);
+    product->SetSku(pack.id);
+    product->SetCurrencyType(pack.currency);
+    product->SetBaseAmount(pack.base);
+    if (pack.bonus) product->SetBonusAmount(pack.bonus);
+    product->SetPriceInDollars(pack.dollars);
+    product->SetBadge(pack.badge);
+    product->SetVipPoints(pack.dollars / 100);
+    products->Add(product);
+  }
+  auto licences = New<wire::PurchaseProduct>();
+  licences->SetId("stv.all_licenses");
+  licences->SetSku("stv.all_licenses");
+  licences->SetPriceInDollars(2990);
+  licences->SetUniqueGoodType(wire::UniqueGoodType::ACCESS_ALL_LICENSES);
+  products->Add(licences);
   return products;
 }
 

@@ -13,6 +13,7 @@
 #include "wire/PurchaseProduct.h"
 #include "wire/PurchaseProducts.h"
 #include "wire/SpecialOffer.h"
+#include "wire/UnixTimeInterval.h"
 
 REFLECT(ProductManager, Object);
 SERVICE(ProductManager)
@@ -99,4 +100,41 @@ Ptr<Cars::Car> ProductManager::GetCareerOfferCar() const {
 Ptr<Cars::Car> ProductManager::GetDriftCareerOfferCar() const {
   std::optional<CareerOffer> offer = GetPendingDriftCareerOffer();
   return offer ? GetCarFromCareerOffer(*offer) : nullptr;
+}
+
+std::vector<Ptr<InAppProductInfo>> ProductManager::InappProducts() const {
+  std::vector<Ptr<InAppProductInfo>> products;
+  auto purchases = DependencyInjector::Resolve<InAppPurchaseManager>();
+  if (Ptr<List<Ptr<InAppProductInfo>>> list =
+          purchases ? purchases->GetProductDescriptors() : nullptr)
+    for (const Ptr<InAppProductInfo>& product : *list)
+      if (product) products.push_back(product);
+  return products;
+}
+
+Ptr<wire::SpecialOffer> ProductManager::GetSpecialOfferByServerId(
+    const std::string& productId) const {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  const auto& offers = profile && profile->Thrift() ? profile->Thrift()->SpecialOffers() : nullptr;
+  if (!offers) return nullptr;
+  for (const Ptr<wire::SpecialOffer>& offer : *offers) {
+    const wire::InAppPurchaseOffer* inApp = offer ? offer->InAppPurchaseOffer().get() : nullptr;
+    if (!inApp || !inApp->ProductIds()) continue;
+    for (const std::string& id : *inApp->ProductIds())
+      if (id == productId) return offer;
+  }
+  return nullptr;
+}
+
+Ptr<InAppProductInfo> ProductManager::GetSaleProduct(const InAppProductInfo& product) const {
+  const wire::PurchaseProduct* record = product.Product.get();
+  if (!record || !record->HasOriginalSku() || !record->DiscountInterval() || !settings)
+    return nullptr;
+  if (record->OriginalSku() == record->Sku()) return nullptr;
+  const int64_t now = settings->CurrentServerTimestamp();
+  const wire::UnixTimeInterval& sale = *record->DiscountInterval();
+  if (!(sale.Starts() < now && now <= sale.Ends())) return nullptr;
+  for (const Ptr<InAppProductInfo>& other : InappProducts())
+    if (other->Product && other->Product->Sku() == record->OriginalSku()) return other;
+  return nullptr;
 }

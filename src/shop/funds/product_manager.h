@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/injector.h"
@@ -51,6 +52,15 @@ class ProductManager : public Object {
   Ptr<Cars::Car> GetCarFromCareerOffer(const CareerOffer& offer) const;
   Ptr<Cars::Car> GetCareerOfferCar() const;
   Ptr<Cars::Car> GetDriftCareerOfferCar() const;
+
+  // The catalogue's product descriptors, in catalogue order (from the purchase service); may
+  // be empty.
+  std::vector<Ptr<InAppProductInfo>> InappProducts() const;
+  // The first special offer of the profile whose in-app offer lists the product id, or null.
+  Ptr<wire::SpecialOffer> GetSpecialOfferByServerId(const std::string& productId) const;
+  // While the product's sale runs (server time), the full-price product it names by
+  // `originalSku`; else null.
+  Ptr<InAppProductInfo> GetSaleProduct(const InAppProductInfo& product) const;
 
   // Runs when activated before now (or without an activation time) and expiring after now; an
   // offer without an expiration time never runs. Now is in unix seconds.

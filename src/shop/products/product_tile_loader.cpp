@@ -4,10 +4,18 @@
 
 #include "core/log.h"
 #include "engine/runtime/scene_object.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/premium/product_tile_placeholder.h"
+#include "shop/products/product_tile_career_offer.h"
+#include "shop/products/product_tile_currency.h"
 #include "shop/products/product_tile_free_stuff.h"
+#include "shop/products/product_tile_license_unlock.h"
 #include "shop/products/product_tile_prizebox.h"
 #include "ui/sprites/ui_asset_manager.h"
+#include "wire/PurchaseGood.h"
 #include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/record.h"
 
 REFLECT(ProductTileLoader, Object);
 SERVICE(ProductTileLoader)
@@ -37,4 +45,76 @@ ProductTilePrizebox* ProductTileLoader::LoadPrizebox(SceneObject* parent) {
 
 ProductTileFreeStuff* ProductTileLoader::LoadFreeStuff(SceneObject* parent) {
   return Load<ProductTileFreeStuff>(FreeStuffTemplate, parent);
+}
+
+ProductTilePrizebox* ProductTileLoader::LoadPrizebox(const Ptr<wire::PurchasePrizeBox>& box,
+                                                     ProductTilePlaceholder* placeholder) {
+  if (!box || !placeholder) {
+    Log::Warning(Format("LoadPrizebox. Invalid agruments {0}, {1}", box ? box->Id() : "null",
+                        placeholder ? placeholder->GameObject()->Name() : "null"));
+    return nullptr;
+  }
+  ProductTilePrizebox* tile = LoadPrizebox(box, placeholder->DisablePlaceholder());
+  if (tile) placeholder->SetUpLayout(tile->GameObject());
+  return tile;
+}
+
+ProductTileFreeStuff* ProductTileLoader::LoadFreeStuff(ProductTilePlaceholder* placeholder) {
+  if (!placeholder) return nullptr;
+  ProductTileFreeStuff* tile = LoadFreeStuff(placeholder->DisablePlaceholder());
+  if (tile) placeholder->SetUpLayout(tile->GameObject());
+  return tile;
+}
+
+ProductTileCurrency* ProductTileLoader::LoadCurrency(const Ptr<InAppProductInfo>& product,
+                                                     ProductTilePlaceholder* placeholder) {
+  if (!product || !product->Product || !placeholder) {
+    Log::Warning(Format("LoadCurrency. Invalid agruments {0}, {1}",
+                        product ? product->ToString() : "null",
+                        placeholder ? placeholder->GameObject()->Name() : "null"));
+    return nullptr;
+  }
+  ProductTileCurrency* tile =
+      LoadCurrency(product->Product->CurrencyType(), placeholder->DisablePlaceholder());
+  if (!tile) return nullptr;
+  placeholder->SetUpLayout(tile->GameObject());
+  tile->Init(product);
+  return tile;
+}
+
+ProductTileCurrency* ProductTileLoader::LoadCurrency(wire::CurrencyType currency,
+                                                     SceneObject* parent) {
+  return Load<ProductTileCurrency>(
+      std::string(CurrencyTemplate) + std::string(wire::EnumName(currency)), parent);
+}
+
+ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(
+    const Ptr<InAppProductInfo>& product, ProductTilePlaceholder* placeholder) {
+  if (!product || !placeholder) {
+    Log::Warning(Format("LoadLicenseUnlock. Invalid agruments {0}, {1}",
+                        product ? product->ToString() : "null", placeholder != nullptr));
+    if (placeholder) placeholder->DisablePlaceholder();
+    return nullptr;
+  }
+  ProductTileLicenseUnlock* tile = LoadLicenseUnlock(placeholder->DisablePlaceholder());
+  if (!tile) return nullptr;
+  placeholder->SetUpLayout(tile->GameObject());
+  tile->Init(product);
+  return tile;
+}
+
+ProductTileLicenseUnlock* ProductTileLoader::LoadLicenseUnlock(SceneObject* parent) {
+  return Load<ProductTileLicenseUnlock>(LicenseUnlockTemplate, parent);
+}
+
+ProductTileCareerOffer* ProductTileLoader::LoadCareerOffer(SceneObject* parent) {
+  return Load<ProductTileCareerOffer>(CareerOfferTemplate, parent);
+}
+
+SceneObject* ProductTileLoader::LoadUnavailableOverlay(SceneObject* parent) {
+  Ptr<SceneObject> overlay =
+      uiAssetManager ? uiAssetManager->InstantiatePrefab(UnavailableOverlayTemplate, parent)
+                     : nullptr;
+  if (!overlay) Log::Warning(std::string("No template ") + UnavailableOverlayTemplate);
+  return overlay.get();
 }

@@ -9,9 +9,15 @@
 #include "core/injector.h"
 #include "engine/runtime/object.h"
 #include "engine/runtime/reflection.h"
+#include "wire/CurrencyType.h"
 #include "wire/wire_fwd.h"
 
+class InAppProductInfo;
+class ProductTileCareerOffer;
+class ProductTileCurrency;
 class ProductTileFreeStuff;
+class ProductTileLicenseUnlock;
+class ProductTilePlaceholder;
 class ProductTilePrizebox;
 class SceneObject;
 class UIAssetManager;
@@ -22,6 +28,13 @@ class ProductTileLoader : public Object {
  public:
   static constexpr const char* PrizeboxTemplate = "shop/Products/Element-ProductTile-Prizebox";
   static constexpr const char* FreeStuffTemplate = "shop/Products/Element-ProductTile-FreeStuff";
+  static constexpr const char* CurrencyTemplate = "shop/Products/Element-ProductTile-Currency-";
+  static constexpr const char* LicenseUnlockTemplate =
+      "shop/Products/Element-ProductTile-LicenseUnlock";
+  static constexpr const char* CareerOfferTemplate =
+      "shop/Products/Element-ProductTile-CareerOfferPremium";
+  static constexpr const char* UnavailableOverlayTemplate =
+      "shop/Products/Element-Overlay-NotAvailable";
 
   Inject<UIAssetManager> uiAssetManager{this};
 
@@ -30,6 +43,20 @@ class ProductTileLoader : public Object {
   // The template alone.
   ProductTilePrizebox* LoadPrizebox(SceneObject* parent);
   ProductTileFreeStuff* LoadFreeStuff(SceneObject* parent);
+  // The placeholder's parent takes the tile; the placeholder goes hidden.
+  ProductTilePrizebox* LoadPrizebox(const Ptr<wire::PurchasePrizeBox>& box,
+                                    ProductTilePlaceholder* placeholder);
+  ProductTileFreeStuff* LoadFreeStuff(ProductTilePlaceholder* placeholder);
+  // A gold or cash pack ("...-Currency-GOLD" or "-CASH"), initialised with the product.
+  ProductTileCurrency* LoadCurrency(const Ptr<InAppProductInfo>& product,
+                                    ProductTilePlaceholder* placeholder);
+  ProductTileCurrency* LoadCurrency(wire::CurrencyType currency, SceneObject* parent);
+  ProductTileLicenseUnlock* LoadLicenseUnlock(const Ptr<InAppProductInfo>& product,
+                                              ProductTilePlaceholder* placeholder);
+  ProductTileLicenseUnlock* LoadLicenseUnlock(SceneObject* parent);
+  ProductTileCareerOffer* LoadCareerOffer(SceneObject* parent);
+  // The cover that stands where something is not available.
+  SceneObject* LoadUnavailableOverlay(SceneObject* parent);
 
  private:
   template <class T>

@@ -49,6 +49,8 @@ void ProductTilePrizebox::OnDestroy() {
 }
 
 void ProductTilePrizebox::Init(const Ptr<wire::PurchasePrizeBox>& box) {
+  // A tile made on a page that is not shown has not woken yet.
+  DependencyInjector::InjectObject(*this);
   box_ = box;
   videoOfferType_ = box && box->Type() == wire::PrizeBoxType::BASIC
                         ? wire::VideoOfferType::CHEST_BRONZE

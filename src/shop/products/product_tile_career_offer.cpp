@@ -1,0 +1,74 @@
+#include "shop/products/product_tile_career_offer.h"
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "player/settings.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/widgets/timer.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCar.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/SpecialOffer.h"
+
+REFLECT(ProductTileCareerOffer, Component, FIELD(button), FIELD(carImage), FIELD(timer),
+        reflect::Field<Self, &Self::disableWhenPurchasedPaths>("disableWhenPurchased"));
+
+void ProductTileCareerOffer::Awake() {
+  DependencyInjector::InjectObject(*this);
+  if (UiButton* b = button.get()) b->clicked += {this, &ProductTileCareerOffer::OnClicked};
+}
+
+void ProductTileCareerOffer::OnEnable() {
+  if (inited_) UpdateTimer();
+}
+
+void ProductTileCareerOffer::Init(Callback<ProductTileCareerOffer*> onOfferEnded) {
+  // A tile made on a page that is not shown has not woken yet.
+  DependencyInjector::InjectObject(*this);
+  onOfferEnded_ = std::move(onOfferEnded);
+  offer_ = productManager ? productManager->GetPendingCareerOffer() : std::nullopt;
+  if (!offer_) return;
+  if (Ptr<Cars::Car> car = productManager->GetCarFromCareerOffer(*offer_);
+      car && carAssetManager && carImage)
+    CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  inited_ = true;
+  UpdateTimer();
+}
+
+void ProductTileCareerOffer::UpdateTimer() {
+  if (!offer_ || !offer_->Offer || !settings) return;
+  const int32_t end = offer_->Offer->ExpirationTime();
+  if (end - settings->CurrentServerTimestamp() < 1) {
+    Ended();
+    return;
+  }
+  if (Timer* t = timer.get()) t->Init(end, {{this, &ProductTileCareerOffer::Ended}}, "", "");
+}
+
+void ProductTileCareerOffer::Ended() {
+  Callback<ProductTileCareerOffer*> ended = onOfferEnded_;
+  ended.Fire(this);
+}
+
+void ProductTileCareerOffer::OnClicked() {
+  if (!uiManager) return;
+  if (auto* screen = uiManager->Open<CareerOfferScreen>()) screen->Init({}, "Store", false);
+}
+
+void ProductTileCareerOffer::InitViewOnly(const Ptr<InAppProductInfo>& product) {
+  const wire::PurchaseProduct* record = product ? product->Product.get() : nullptr;
+  const auto& cars = record && record->Prize() ? record->Prize()->PrizeCars() : nullptr;
+  if (cars && !cars->empty() && settings && settings->Cars())
+    if (Ptr<Cars::Car> car = settings->Cars()->Item((*cars)[0]->CarId());
+        car && carAssetManager && carImage)
+      CarAssetManager::ShowThumbnail(carImage.get(), carAssetManager->GetCarThumbnail(car));
+  for (const std::string& path : disableWhenPurchasedPaths)
+    if (SceneObject* o = GameObject()->Find(path)) o->SetActive(false);
+  if (UiButton* b = button.get()) b->SetInteractable(false);
+}

@@ -1,0 +1,51 @@
+#include "shop/products/product_tile_license_unlock.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "shop/funds/product_manager.h"
+#include "shop/goods/in_app_purchase_manager.h"
+#include "shop/offers/career_offer_screen.h"
+#include "wire/PurchaseGood.h"
+#include "wire/PurchasePrizeBox.h"
+#include "wire/PurchaseProduct.h"
+#include "wire/UniqueGoodType.h"
+
+REFLECT(ProductTileLicenseUnlock, Component, FIELD(button), FIELD(saleMarker), FIELD(realPriceText),
+        FIELD(oldPriceText), FIELD(footer), FIELD(storeOnlyRoot));
+
+namespace {
+
+std::string PriceText(const InAppProductInfo& product) {
+  return CareerOffers::DollarsText(product.Product ? product.Product->PriceInDollars() : 0);
+}
+
+}  // namespace
+
+void ProductTileLicenseUnlock::Awake() {
+  DependencyInjector::InjectObject(*this);
+}
+
+void ProductTileLicenseUnlock::Init(const Ptr<InAppProductInfo>& product) {
+  // A tile made on a page that is not shown has not woken yet.
+  DependencyInjector::InjectObject(*this);
+  product_ = product;
+  if (!product || product->UniqueGoodType() != wire::UniqueGoodType::ACCESS_ALL_LICENSES) return;
+  Ptr<InAppProductInfo> twin = productManager ? productManager->GetSaleProduct(*product) : nullptr;
+  if (SceneObject* mark = saleMarker.get()) mark->SetActive(twin != nullptr);
+  if (UiText* old = oldPriceText.get()) {
+    old->GameObject()->SetActive(twin != nullptr);
+    if (twin) old->SetText(PriceText(*twin));
+  }
+  if (UiText* price = realPriceText.get()) price->SetText(PriceText(*product));
+  // TODO(SpecialTilePopupScreen): a press opens the popup that sells the product and relays its
+  // PurchaseSuccess; the phone's store sells it, so here the button is off and the tile says so.
+  if (UiButton* b = button.get()) b->SetInteractable(false);
+  if (SceneObject* note = storeOnlyRoot.get()) note->SetActive(true);
+}
+
+void ProductTileLicenseUnlock::InitViewOnly(const Ptr<InAppProductInfo>& product) {
+  Init(product);
+  if (UiButton* b = button.get()) b->SetInteractable(false);
+  if (SceneObject* f = footer.get()) f->SetActive(false);
+}
