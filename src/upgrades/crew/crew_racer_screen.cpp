@@ -13,7 +13,9 @@
 #include "race/screens/repair_choice_screen.h"
 #include "services/video_offers_manager.h"
 #include "shop/not_enough/no_enough_currency.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/canvas/snap_list.h"
+#include "ui/screens/ui_manager.h"
 #include "ui/text/localization.h"
 #include "upgrades/crew/crew_manager.h"
 #include "upgrades/crew/crew_racer_tile.h"
@@ -236,7 +238,21 @@ void CrewRacerScreen::ShowCar(const PlayerCar& car) {
   if (SceneObject* badge = carClassIcon.get()) ClassBadges::Show(*badge, car.Class(), car.Tier());
 }
 
+// The control the keys were on goes away with the part of the screen it sat in: the keys carry
+// on from `next` (the pad's own choice is made by UpdateGamepadSelected).
+void CrewRacerScreen::KeepKeysOn(UiSelectable* next, bool keysWereOn) {
+  if (!next || !keysWereOn) return;
+  if (CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr)
+    input->SetSelected(next->GameObject());
+}
+
+bool CrewRacerScreen::KeysInUse() const {
+  CanvasInputModule* input = uiManager ? uiManager->InputModule() : nullptr;
+  return input && input->Selected();
+}
+
 void CrewRacerScreen::OnChangeCar() {
+  const bool keys = KeysInUse();
   ShowObject(carsList, true);
   MakeCarTiles();
   UiButton* focus = nullptr;
@@ -262,15 +278,20 @@ void CrewRacerScreen::OnChangeCar() {
   if (!focus && list && !list->Tiles().empty() && list->Tiles().front())
     focus = list->Tiles().front()->SelectButton();
   if (focus) UpdateGamepadSelected(focus);
+  KeepKeysOn(focus, keys);
 }
 
 void CrewRacerScreen::OnCloseCarsList() {
   const bool wasShown = IsCarsListShown();
+  const bool keys = KeysInUse();
   ShowObject(carsList, false);
   ShowObject(lowMenu, true);
   if (wasShown)
     if (SceneObject* b = changeCarBtn.get(); b && b->ActiveInHierarchy())
-      if (auto* button = b->GetComponent<UiButton>()) UpdateGamepadSelected(button);
+      if (auto* button = b->GetComponent<UiButton>()) {
+        UpdateGamepadSelected(button);
+        KeepKeysOn(button, keys);
+      }
 }
 
 void CrewRacerScreen::OnBackPressed() {

@@ -18,6 +18,7 @@ class CarTileList;
 class CrewManager;
 class CrewRacerTile;
 class GameEventManager;
+class UiSelectable;
 class UiText;
 class VideoOffersManager;
 
@@ -70,6 +71,8 @@ class CrewRacerScreen : public ScreenController {
   void OnStartRaceSuccess();
   void CheckChangeCar();
   void ShowCar(const PlayerCar& car);
+  bool KeysInUse() const;
+  void KeepKeysOn(UiSelectable* next, bool keysWereOn);
 
   Ptr<PlayerCar> selectedCar_;
   std::vector<Ptr<PlayerCar>> cars_;

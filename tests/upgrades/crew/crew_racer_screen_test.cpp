@@ -2,6 +2,7 @@
 // their durations and chances, the car the racer takes, sending the racer off, the count down,
 // the claim when the work is over and the rest that follows, by mouse and by keys.
 #include "upgrades/crew/crew_racer_screen.h"
+#include "cars/tiles/car_tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,34 @@ TEST_F(CrewRacerScreenTest, KeysAloneOpenAndCloseTheCarRowAndSendTheRacer) {
             screen->SelectedCar()->Id());
   Escape();
   ASSERT_TRUE(Until([&] { return !Ui().GetScreen<CrewRacerScreen>(); }));
+}
+
+TEST_F(CrewRacerScreenTest, TheArrowsWalkTheCarRowAndReturnChoosesTheCar) {
+  CrewRacerScreen* screen = OpenFromLobby();
+  ASSERT_NE(screen, nullptr);
+  const int64_t first = screen->SelectedCar()->Id();
+  auto selected = [&] { return Ui().InputModule()->Selected(); };
+  SceneObject* change = Find(screen, "LowMenu/Button_ChangeCar");
+  for (int i = 0; i < 6 && selected() != change; ++i) {
+    Frames(15);
+    Tap(SDL_SCANCODE_LEFT, SDLK_LEFT);
+  }
+  ASSERT_EQ(selected(), change);
+  Frames(15);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return screen->IsCarsListShown(); }));
+  Frames(15);
+  SceneObject* before = selected();
+  ASSERT_NE(before, nullptr);
+  Tap(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+  Frames(15);
+  SceneObject* after = selected();
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_NE(after->GetComponentInParent<CarTileBase>(), nullptr) << after->Path();
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return !screen->IsCarsListShown(); }));
+  EXPECT_NE(screen->SelectedCar()->Id(), first);
 }
 
 TEST_F(CrewRacerScreenTest, APlayerWithOneCarIsToldSoAndCannotSendTheRacer) {
