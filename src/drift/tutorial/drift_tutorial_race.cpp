@@ -27,6 +27,7 @@
 #include "player/profile.h"
 #include "player/settings.h"
 #include "services/analytics/firebase_analytics_manager.h"
+#include "shop/offers/career_offer_screen.h"
 #include "ui/screens/loading.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/text/localization_extensions.h"
@@ -510,10 +511,20 @@ void DriftTutorialRace::EndRace() {
       LoadStage(next);
     } else if (last) {
       Callback<> lobby{{this, [this] {
-                          // TODO(DriftOfferScreen): when the suspension tutorial was shown before
-                          // and a drift offer is valid, the offer (purchase source "Race"), leading
-                          // to the lobby if declined.
-                          if (UIManager* u = uiManager.get()) u->LoadScene(SceneName::Lobby);
+                          UIManager* u = uiManager.get();
+                          if (!u) return;
+                          Callback<> toLobby{{Keep{u}, [u] { u->LoadScene(SceneName::Lobby); }}};
+                          // A player who has seen the suspension tutorial may get the drift
+                          // offer first; declining it leads to the lobby.
+                          SuspensionManager* m = suspensionManager.get();
+                          if (m && m->SuspensionTutorialShown() && driftManager &&
+                              driftManager->HasValidDriftOffer()) {
+                            if (auto* offer = u->Open<DriftOfferScreen>()) {
+                              offer->Init(toLobby, "Race", false);
+                              return;
+                            }
+                          }
+                          toLobby.Fire();
                         }}};
       if (SuspensionManager* m = suspensionManager.get())
         m->ShowSuspensionTutorial(lobby);
