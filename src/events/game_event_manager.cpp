@@ -793,7 +793,7 @@ bool GameEventManager::RunRaceWithSuitableCar(const Ptr<EventRestrictions>& rest
       auto after = [this, restrictions, track, type, raceType, raceIndex] {
         auto crewNow = DependencyInjector::Resolve<CrewManager>();
         if (!restrictions->CurrentCarApplies(*settings, crewNow.get())) {
-          // TODO(UpgradeCategoriesScreen): the garage opens on the upgrade categories.
+          // The car still does not fit: the garage opens on the upgrade categories.
           uiManager->LoadScene(SceneName::Garage, TypeInfo::Find("UpgradeCategoriesScreen"), {},
                                false, {});
           return;
