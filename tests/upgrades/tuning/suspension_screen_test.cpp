@@ -10,6 +10,8 @@
 
 #include "../screens/upgrade_screens_fixture.h"
 #include "engine/ui/ui_event_system.h"
+#include "lobby/lobby_screen.h"
+#include "net/client_server_exception.h"
 #include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/alert.h"
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
@@ -130,6 +132,23 @@ TEST_F(SuspensionScreenTest, KeysStepASliderAndNoToTheQuestionPutsTheTuningBack)
   Suspension().InitTuning();
   EXPECT_TRUE(Suspension().TuningOnStart->EqualsOptimized(onStart));
   Suspension().FlushTuning();
+}
+
+TEST_F(SuspensionScreenTest, ASaveRefusedForMisbehaviourLeadsToTheLobbyAndOthersKeepTheChanges) {
+  SuspensionTuningScreen* s = OpenSuspension(SuspensionTuningLevel::FULL);
+  ASSERT_NE(s, nullptr);
+  Drag(SliderOf(s, 0), 1270);
+  const int32_t moved = Stored(SuspensionTuningParameter::FRONT_LOCK);
+  // Any other refusal leaves the screen with the change unsaved.
+  s->Panel()->OnSaveFailed(
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::TECHNICAL_ERROR)));
+  Frames(10);
+  EXPECT_EQ(Ui().GetScreen<SuspensionTuningScreen>(), s);
+  EXPECT_EQ(Stored(SuspensionTuningParameter::FRONT_LOCK), moved);
+  EXPECT_TRUE(s->Panel()->saveButton->Interactable());
+  s->Panel()->OnSaveFailed(
+      std::make_exception_ptr(ClientServerException(wire::ResponseError::CLIENT_MISBEHAVE_ERROR)));
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<LobbyScreen>() && Ui().IsInputEnabled(); }));
 }
 
 }  // namespace

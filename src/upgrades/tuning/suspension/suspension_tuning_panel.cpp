@@ -1,5 +1,7 @@
 #include "upgrades/tuning/suspension/suspension_tuning_panel.h"
 
+#include "net/client_server_exception.h"
+
 #include <string>
 
 #include "core/device/system_tools.h"
@@ -246,7 +248,24 @@ void SuspensionTuningPanel::OnResetFactory() {
 void SuspensionTuningPanel::OnSave() {
   if (!suspensionManager) return;
   // A refusal is told by the server link's handler; the changes stay, unsaved.
-  suspensionManager->Save({{this, &SuspensionTuningPanel::AfterTuningSet}}, nullptr);
+  suspensionManager->Save({{this, &SuspensionTuningPanel::AfterTuningSet}},
+                          {{this, &SuspensionTuningPanel::OnSaveFailed}});
+}
+
+void SuspensionTuningPanel::OnSaveFailed(Failure failure) {
+  if (!IsMisbehaveError(failure)) return;
+  // The server no longer trusts this session's state of the car: back to the lobby.
+  if (uiManager) uiManager->LoadScene(SceneName::Lobby);
+}
+
+bool SuspensionTuningPanel::IsMisbehaveError(Failure failure) {
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const ClientServerException& e) {
+    return e.Error() == wire::ResponseError::CLIENT_MISBEHAVE_ERROR;
+  } catch (...) {
+  }
+  return false;
 }
 
 void SuspensionTuningPanel::OnUpgrade() {

@@ -13,6 +13,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "net/async_client.h"
 #include "wire/SuspensionTuningLevel.h"
 #include "wire/SuspensionTuningParameter.h"
 #include "wire/SuspensionTuningType.h"
@@ -108,6 +109,9 @@ class SuspensionTuningPanel : public Component {
   void RefreshViews();
 
   void OnSave();
+  // A save refused as misbehaviour leads to the lobby; other refusals leave the changes unsaved.
+  void OnSaveFailed(Failure failure);
+  static bool IsMisbehaveError(Failure failure);
   void OnReset();
   void OnResetFactory();
   void OnUpgrade();

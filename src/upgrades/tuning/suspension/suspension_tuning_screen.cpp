@@ -292,8 +292,12 @@ void SuspensionTuningScreen::OnBackPressed() {
                                  {{this,
                                    [this] {
                                      if (!suspensionManager) return;
-                                     suspensionManager->Save({{this, [this] { Close(); }}},
-                                                             nullptr);
+                                     suspensionManager->Save(
+                                         {{this, [this] { Close(); }}},
+                                         {{this, [this](Failure failure) {
+                                             if (slidersPanel_)
+                                               slidersPanel_->OnSaveFailed(failure);
+                                           }}});
                                    }}},
                                  "labelNo", {{this, [this] {
                                                 if (suspensionManager)
