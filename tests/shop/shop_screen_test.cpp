@@ -5,6 +5,8 @@
 // that gets ready making its box free.
 #include "shop/screens/shop_scroll_main_screen.h"
 
+#include <stdexcept>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
 #include "lobby/top_panel.h"
+#include "offline/shop/offline_prize_box_manager.h"
 #include "offline/shop/offline_shop_and_social.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -399,6 +402,35 @@ TEST_F(ShopScreenTest, ABoxAbove100GoldAsksFirstAndDecliningKeepsTheGold) {
   EXPECT_EQ(Player().PremiumFunds(), 300);
   EXPECT_EQ(Ui().GetScreen<BoxRewardController>(), nullptr);
   EXPECT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+}
+
+// A box purchase the server refuses: the popup stays, the gold stays, and the popup takes input
+// again.
+class RefusingPrizeBoxManager : public OfflinePrizeBoxManager {
+ public:
+  void PurchasePrizeBox(const Ptr<wire::PurchasePrizeBox>&, wire::PurchaseSource, Callback<>,
+                        Callback<Failure> onFailure) override {
+    ++purchases;
+    onFailure.Fire(std::make_exception_ptr(std::runtime_error("refused")));
+  }
+  int purchases = 0;
+};
+
+TEST_F(ShopScreenTest, ARefusedBoxPurchaseKeepsTheGoldAndThePopupTakesInputAgain) {
+  Hold(0, 300);
+  auto refusing = New<RefusingPrizeBoxManager>();
+  DependencyInjector::ReplaceComponent<PrizeBoxManager>(refusing);
+  ShopScrollMainScreen* shop = OpenFromTopBar();
+  ASSERT_NE(shop, nullptr);
+  std::vector<ProductTilePrizebox*> tiles = PrizeBoxTiles(*shop);
+  ASSERT_EQ(tiles.size(), 3u);
+  ChestPopupScreen* popup = OpenBox(*tiles[0]);
+  ASSERT_NE(popup, nullptr);
+  Click(popup->buyButton->GameObject());
+  ASSERT_TRUE(Until([&] { return refusing->purchases == 1; }));
+  EXPECT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(Player().PremiumFunds(), 300);
+  EXPECT_EQ(Ui().GetScreen<BoxRewardController>(), nullptr);
 }
 
 }  // namespace
