@@ -8,6 +8,7 @@
 
 #include "../career/offline_lobby_fixture.h"
 #include "core/data/thrift_record_extensions.h"
+#include "drift/drift_manager.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -152,6 +153,27 @@ TEST_F(OfferCarScreenTest, TheDriftSuspensionOfferShowsItsCardAndIsBoughtIntoSto
   ASSERT_EQ(Player().Thrift()->InventoryItems()->size(), stored + 1);
   EXPECT_NE((*Player().Thrift()->InventoryItems())[stored]->SuspensionTuningUpgrade(), nullptr);
   EXPECT_EQ(done, 0);
+}
+
+// After a drift race the flow shows the car's suspension offer once, then goes on.
+TEST_F(OfferCarScreenTest, AfterADriftRaceTheSuspensionOfferComesOnceBeforeTheFlowGoesOn) {
+  Ptr<wire::SpecialOffer> offer = AddDriftOffer(40);
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  drift->ProccessDriftOffers({{Keep{offer}, [this] { ++done; }}});
+  OfferCarScreen* screen = nullptr;
+  ASSERT_TRUE(Until([&] {
+    screen = Ui().GetScreen<OfferCarScreen>();
+    return screen && screen->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_EQ(screen->DriftUpgradeOffer(), offer);
+  EXPECT_EQ(done, 0);
+  Escape();
+  ASSERT_TRUE(Until([&] { return done == 1; }));
+  ASSERT_TRUE(Until([&] { return !Ui().GetScreen<OfferCarScreen>(); }));
+  // Seen once: the next race goes straight on.
+  drift->ProccessDriftOffers({{Keep{offer}, [this] { ++done; }}});
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(Ui().GetScreen<OfferCarScreen>(), nullptr);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "realtime/realtime_game_manager.h"
 #include "rewards/gifts/double_race_reward_ad_manager.h"
 #include "services/video_offers_manager.h"
+#include "shop/offers/career_offer_screen.h"
 #include "shop/offers/offer_car_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "tutorial/tutorials_manager.h"
@@ -218,11 +219,29 @@ void RaceRewardsScreenController::OnUpgradesBtn() {
   }
   if (leaving_) return;
   leaving_ = true;
-  // TODO(DriftOfferScreen): after drift races, the drift car offer first when one is due.
   UIManager* ui = DependencyInjector::Resolve<UIManager>().get();
   if (!ui) return;
-  const TypeInfo* upgrades = TypeInfo::Find("UpgradeCategoriesScreen");
-  ui->LoadScene(SceneName::Garage, upgrades, {}, false, {});
+  Callback<> openGarage{{this, [] {
+                           if (auto u = DependencyInjector::Resolve<UIManager>())
+                             u->LoadScene(SceneName::Garage,
+                                          TypeInfo::Find("UpgradeCategoriesScreen"), {}, false, {});
+                         }}};
+  // After a drift race the drift car offer comes first, once per profile.
+  const bool driftRace =
+      eventType_ == wire::EventType::DRIFT_REALTIME || eventType_ == wire::EventType::DRIFT_SEASON;
+  Settings* settings = CurrentSettings();
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  Ptr<CrossSessionData> cross = profile ? profile->CrossSessionData : nullptr;
+  auto drift = DependencyInjector::Resolve<DriftManager>();
+  if (driftRace && cross && !cross->DriftCarOfferInRaceShown() && drift &&
+      drift->HasValidDriftOffer()) {
+    cross->SetDriftCarOfferInRaceShown(true);
+    if (auto* offer = ui->Open<DriftOfferScreen>()) {
+      offer->Init(openGarage, "Race", true);
+      return;
+    }
+  }
+  openGarage.Fire();
 }
 
 void RaceRewardsScreenController::OnBackPressed() {
