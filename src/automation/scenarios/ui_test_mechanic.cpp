@@ -5,6 +5,7 @@
 #include "automation/test_registry.h"
 #include "automation/wait_conditions.h"
 #include "core/injector.h"
+#include "core/settings/options.h"
 #include "engine/runtime/scene_object.h"
 #include "engine/ui/ui_controls.h"
 #include "engine/ui/ui_text.h"
@@ -289,6 +290,18 @@ Routine UITestMechanic::ImproveWith(bool upgrade) {
     auto* manage = Screen()->ManageBlueprints();
     return manage && !Screen()->Busy() && manage->SelectedItem();
   }));
+  if (upgrade) {
+    // The grouping button cycles the stored grouping and the list is made again.
+    co_await Press("Tools/Button-Filter");
+    Check(Options::MechanicFilterMode() == 1, "the list is grouped by category");
+    co_await WaitFor(New<Predicate>("reselected", [] {
+      auto* manage = Screen()->ManageBlueprints();
+      return manage && manage->SelectedItem() == manage->Blueprints().front();
+    }));
+    co_await Press("Tools/Button-Filter");
+    co_await Press("Tools/Button-Filter");
+    Check(Options::MechanicFilterMode() == 0, "three presses come back to the grouping by car");
+  }
   co_await Press(Button(upgrade ? "Button-Upgrade" : "Button-Modify"));
   // Both garage cars are of the blueprint's model: the player picks one.
   if (Screen()->ManageBlueprints()->CurrentPage() ==

@@ -26,9 +26,11 @@
 #include "upgrades/cards/blueprint_big.h"
 #include "upgrades/cards/upgrade_option_tiles.h"
 #include "upgrades/mechanic/mechanic_control_panel.h"
+#include "upgrades/mechanic/mechanic_filter_tools.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_inventory_filter.h"
 #include "upgrades/model/mechanic_manager.h"
+#include "upgrades/model/upgrade_parameters.h"
 #include "wire/CrewMechanicAnalyzeBlueprintResponse.h"
 #include "wire/CrewMechanicGetPossibleModifyBlueprintResponse.h"
 #include "wire/CrewMechanicModifyOrUpgradeBlueprintResponse.h"
@@ -39,7 +41,8 @@
 
 REFLECT(MechanicScreenManageBlueprints, Component, FIELD(flipPage), FIELD(listRoot),
         FIELD(bpTilePrefab), FIELD(improverRoot), FIELD(improverPrefab), FIELD(carSelection),
-        FIELD(carTilePrefab), FIELD(selectedCarBrandName), FIELD(selectedCarName));
+        FIELD(carTilePrefab), FIELD(selectedCarBrandName), FIELD(selectedCarName),
+        FIELD(filterTools), FIELD(blockPrefab));
 
 namespace {
 
@@ -101,6 +104,25 @@ void MechanicScreenManageBlueprints::Init(Planimator* animator,
   }
   if (::FlipPage* flip = flipPage.get()) flip->Init(0);
   SpawnImprovers();
+  if (MechanicScreenFilterTools* tools = filterTools.get()) {
+    tools->OnFilterChanged += {this, &MechanicScreenManageBlueprints::OnFilterChanged};
+    tools->OnViewModeChanged += {this, &MechanicScreenManageBlueprints::ShowViewMode};
+    tools->UpdateFilterTools();
+  }
+}
+
+void MechanicScreenManageBlueprints::OnFilterChanged() {
+  if (currentPage_ != Page::BlueprintList) return;
+  MakeList();
+  Select(0);
+}
+
+void MechanicScreenManageBlueprints::ShowViewMode() {
+  // The advanced look lists what each blueprint changes; the simple one only names it.
+  const bool advanced = Options::IsBlueprintsAdvancedView();
+  for (const Ref<UiToggle>& t : tiles_)
+    if (UiToggle* toggle = t.get())
+      if (SceneObject* rows = toggle->GameObject()->Find("Text-Params")) rows->SetActive(advanced);
 }
 
 void MechanicScreenManageBlueprints::SpawnImprovers() {
@@ -136,6 +158,24 @@ void MechanicScreenManageBlueprints::MakeList() {
   UiToggleGroup* group = listRoot ? listRoot->GetComponent<UiToggleGroup>() : nullptr;
   for (const auto& entry : inventory_->FilterBlueprints(mode, *settings)) {
     if (!entry.Items) continue;
+    if (!blockPrefab.empty())
+      if (Ptr<SceneObject> block = assetManager->InstantiatePrefab(blockPrefab, listRoot.get())) {
+        std::string caption;
+        if (entry.Key.StockCarId) {
+          Ptr<Cars::Car> car =
+              settings->Cars() ? settings->Cars()->Item(*entry.Key.StockCarId) : nullptr;
+          caption = car ? Localize("brand_" + std::to_string(car->BrandId())) + " " +
+                              car->ShortModelName()
+                        : std::string();
+        } else if (entry.Key.Category) {
+          caption = UpgradeCategoryTile::Title(*entry.Key.Category);
+        } else if (entry.Key.PlusPoints) {
+          caption = Localize("labelCrewMechanicManageBlock_PlusPoints") + " " +
+                    std::to_string(*entry.Key.PlusPoints);
+        }
+        block->SetName("Block-" + std::to_string(blueprints_.size()));
+        SetChildText(block.get(), "Text", caption);
+      }
     for (const Ptr<wire::InventoryItem>& item : *entry.Items) {
       const wire::UpgradeBlueprint* bp = item ? item->UpgradeBlueprint().get() : nullptr;
       if (!bp) continue;
@@ -163,6 +203,19 @@ void MechanicScreenManageBlueprints::MakeList() {
         for (const Ptr<SceneObject>& star : stars->Children())
           star->SetActive(i++ < bp->PlusPoints());
       }
+      if (car) {
+        int32_t rank = 0;
+        std::string rows;
+        if (Ptr<Upgrade::Parameters> changes =
+                Upgrade::GetAffections(*car, bp->Category(), bp->Unit(), bp->Schema(), rank))
+          for (const Ptr<Upgrade::Parameter>& p : *changes) {
+            if (!p) continue;
+            if (!rows.empty()) rows += "\n";
+            rows += LocalizationExtensions::Localize(p->Attribute) + " " +
+                    p->GetAffectText(false, true, true);
+          }
+        SetChildText(tile.get(), "Text-Params", rows);
+      }
       UiToggle* toggle = tile->GetComponent<UiToggle>();
       if (!toggle) continue;
       toggle->group = group;
@@ -174,6 +227,7 @@ void MechanicScreenManageBlueprints::MakeList() {
       tiles_.emplace_back(toggle);
     }
   }
+  ShowViewMode();
 }
 
 void MechanicScreenManageBlueprints::Select(int index) {

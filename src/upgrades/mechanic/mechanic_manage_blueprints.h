@@ -22,6 +22,7 @@
 class FlipPage;
 class InputLock;
 class MechanicInventory;
+class MechanicScreenFilterTools;
 class MechanicManager;
 class MechanicScreenControlPanel;
 class MechanicScreenStatusBar;
@@ -56,6 +57,8 @@ class MechanicScreenManageBlueprints : public Component {
   Ref<SceneObject> carSelection;  // the car tiles go here
   std::string carTilePrefab;
   Ref<UiText> selectedCarBrandName, selectedCarName;
+  Ref<MechanicScreenFilterTools> filterTools;
+  std::string blockPrefab;  // template of a group's caption in the list
 
   Event<> OnStateOver;
 
@@ -76,6 +79,8 @@ class MechanicScreenManageBlueprints : public Component {
  private:
   void SpawnImprovers();
   void MakeList();
+  void OnFilterChanged();
+  void ShowViewMode();
   void OnSmallBpSelected(const Ptr<wire::InventoryItem>& item);
   void OnAnalyseCurrent();
   void OnRedrawCurrent();
