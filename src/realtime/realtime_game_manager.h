@@ -134,6 +134,13 @@ class DragRealtimeGameManager : public AbstractRealtimeGameManager {
 //   in `src/drift/`) repeat their search and end requests on an `AttempsTimerExtended` (0.5 s, 60
 //   attempts), one request of an operation in the client's queue at a time. Offline mode replaces
 //   them with bot matches and local answers (`src/offline/offline_realtime_*`).
+// - `SearchOpponentScreen` (template "realtime/Screen-SearchOpponent") runs a search through the
+//   mode's search manager, cycles the two `SearchOpponentRacer` cards until the match is connected,
+//   then hands the screen to the bet exchange; the exchange's race loads `RaceRealTime`
+//   (`src/realtime/race_real_time.h`), a `TwoCarRace` whose opponent is a `CarRealTimeOpponent`
+//   ghost moved by the peer's `RaceData`, or the AI replaying a bot match's run. The race agrees
+//   on one start moment with the peer, drops any packet that is unreadable, out of range, late or
+//   repeated, and leaves for the lobby behind an alert when no result can be had.
 // - `BetsController` (`src/realtime/bets_controller.h`, template "realtime/Element-BetsPanel") is
 //   the bet exchange of the opponent search: it follows the server's latest `RealtimeBetStatus`
 //   (buttons, status line, turn timer whose time-out acts once per exchange, polling during the

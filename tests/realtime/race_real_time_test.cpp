@@ -93,6 +93,7 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
   }
   void TearDown() override {
     if (peer) peer->Stop();
+    if (frozen) frozen->Stop();
     link->Stop();
     platform::SetCurrentDeployment(std::nullopt);
     RaceSceneTest::TearDown();
@@ -106,7 +107,7 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
     opponent->SetOpponent(recorded->Opponent());
     opponent->SetOpponentCar(recorded->OpponentCar());
     auto race = New<wire::RealtimeRace>();
-    race->SetToken(kToken);
+    race->SetToken(token);
     race->SetDistance(wire::Distance::DISTANCE_1_8);
     race->SetRaceTrack(wire::RaceTrack::AmsterdamNight);
     race->SetOpponent(opponent);
@@ -120,8 +121,8 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
   void ConnectPeer() {
     peer = New<NetworkConnector>();
     peer->SetMasterServer(master.Address());
-    link->Connect(kToken);
-    peer->Connect(kToken);
+    link->Connect(token);
+    peer->Connect(token);
     ASSERT_TRUE(Step([&] { return link->Connected() && peer->Connected(); }, 3000));
   }
 
@@ -205,7 +206,8 @@ class RaceRealTimeTest : public race::testing::RaceSceneTest {
 
   MasterServerStub master;
   Ptr<ScriptedRealtime> manager;
-  Ptr<NetworkConnector> link, peer;
+  Ptr<NetworkConnector> link, peer, frozen;
+  std::string token = kToken;
   RaceData heard;
   int heardCount = 0;
   bool peerReady = false, peerDriving = false;
@@ -301,28 +303,49 @@ TEST_F(RaceRealTimeTest, ALiveOpponentIsRacedFromItsPacketsAndBadOnesChangeNothi
   EXPECT_TRUE(race->PlayerStatistics->Winner);
 }
 
-// The opponent goes away in mid-race: the HUD says so, the player races on alone, and the end
-// request says the connection was lost.
-TEST_F(RaceRealTimeTest, AnOpponentKilledInMidRaceLeavesThePlayerToFinishAlone) {
-  LiveMatch();
-  ConnectPeer();
-  RaceRealTime* race = LoadRace<RaceRealTime>();
-  ASSERT_NE(race, nullptr);
-  peerDriving = true;
-  ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1500));
-  peer->Stop();
-  peer = nullptr;
-  // The link gives a silent peer up after its in-game time-out, which runs on the real clock.
-  for (int i = 0; i < 8000 && !race->opponentDisconnected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    Frame();
+// The opponent goes away in mid-race, saying goodbye or killed without a word: the HUD says so,
+// the player races on alone, and the end request says the connection was lost.
+TEST_F(RaceRealTimeTest, AnOpponentGoneInMidRaceLeavesThePlayerToFinishAlone) {
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "left");
+    DependencyInjector::ReplaceComponent<DragRealtimeGameManager>(manager);
+    heard = RaceData();
+    token = killed ? "match-killed" : "match-left";  // the stand-in pairs each token once
+    LiveMatch();
+    ConnectPeer();
+    peerReady = false;
+    peerVersion = 2;
+    manager->ends = 0;
+    RaceRealTime* race = LoadRace<RaceRealTime>();
+    ASSERT_NE(race, nullptr);
+    peerDriving = true;
+    ASSERT_TRUE(Step([&] { return race->raceState == State::Started; }, 1500));
+    if (killed) {
+      // Killed: its socket stays, but nothing reads or answers on it any more. The game's link
+      // gives it up after its in-game time-out, which runs on the real clock.
+      peer->eventDispatcher->OnFixedUpdate.RemoveOwner(peer.get());
+    } else {
+      peer->Stop();
+    }
+    frozen = peer;
+    peer = nullptr;
+    for (int i = 0; i < 8000 && !race->opponentDisconnected; ++i) {
+      master.Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frame();
+    }
+    ASSERT_TRUE(race->opponentDisconnected);
+    EXPECT_FALSE(race->GetDragHud()->WaitingForOpponent());
+    DriveUntil(race, [&] { return race->ResultShown(); });
+    ASSERT_TRUE(race->ResultShown());
+    EXPECT_EQ(manager->ends, 1);
+    EXPECT_TRUE(manager->sentConnectionLost);
+    frozen->Stop();
+    frozen = nullptr;
+    link->Stop();
+    race->LoadLobby();
+    ASSERT_TRUE(UntilLobby());
   }
-  ASSERT_TRUE(race->opponentDisconnected);
-  EXPECT_TRUE(race->GetDragHud()->WaitingForOpponent() == false);
-  DriveUntil(race, [&] { return race->ResultShown(); });
-  ASSERT_TRUE(race->ResultShown());
-  EXPECT_EQ(manager->ends, 1);
-  EXPECT_TRUE(manager->sentConnectionLost);
 }
 
 // An opponent that never becomes ready is given up after the wait and the race starts alone.
