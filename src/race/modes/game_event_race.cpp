@@ -4,6 +4,7 @@
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
 #include "events/screens/awesome_race_controller.h"
+#include "events/underground/event_underground_reward_screen.h"
 #include "player/cross_session_data.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -299,11 +300,15 @@ void GameEventRace::OpenUndergroundOpponents() {
 }
 
 void GameEventRace::OpenUndergroundReward(const Ptr<wire::Prize>& prize) {
-  // TODO(EventUndergroundRewardScreen): the stage prizes and this prize, loading the lobby when
-  // it closes.
-  (void)prize;
   CloseFadeScreen();
-  LoadLobby();
+  UIManager* ui = uiManager.get();
+  auto* screen = ui && ui->IsInitialized() ? ui->Open<EventUndergroundRewardScreen>() : nullptr;
+  if (!screen) {
+    LoadLobby();
+    return;
+  }
+  screen->Init(GameEvent ? GameEvent->StagePrizes() : nullptr, prize);
+  screen->OnClosed += {this, &GameEventRace::LoadLobby};
 }
 
 void GameEventRace::OpenCarIntroSeason() {

@@ -1,0 +1,277 @@
+#include "events/underground/event_underground_reward_screen.h"
+
+#include <algorithm>
+
+#include "cars/purchase_slots_screen.h"
+#include "core/log.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/resources.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/runtime/template.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
+#include "events/game_event_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/prizes/prize_extention.h"
+#include "rewards/prizes/reward_prize.h"
+#include "rewards/views/reward_views.h"
+#include "social/tickers/tickers_helper.h"
+#include "tutorial/tutorials_manager.h"
+#include "ui/screens/ui_manager.h"
+#include "ui/text/localization.h"
+#include "wire/InventoryItem.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCard.h"
+#include "wire/PrizeCardType.h"
+#include "wire/TutorialType.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+#include "wire/codec.h"
+#include "wire/record.h"
+
+REFLECT(EventUndergroundReward, Component, FIELD(label), FIELD(icon));
+REFLECT(UndergroundPrizeCard, Component, FIELD(_lockIcon), FIELD(_openButton), FIELD(rewardRoot),
+        FIELD(faceDown), FIELD(image), METHOD(Open));
+REFLECT(EventUndergroundRewardScreen, PlanimatedScreen, FIELD(_wonCashLabel), FIELD(_proceedButton),
+        FIELD(rewardLayout), METHOD(Proceed));
+
+// --- stage reward ---
+
+void EventUndergroundReward::InitBlueprint(int32_t plusPoints) {
+  if (UiText* t = label.get()) t->SetText("+" + std::to_string(plusPoints));
+  if (UiPicture* p = icon.get()) p->SetPicture("file-document");
+}
+
+void EventUndergroundReward::InitImprover(wire::UpgradeBlueprintImproverType type) {
+  if (UiText* t = label.get())
+    t->SetText(Localize("labelUCImprover" + std::string(wire::EnumName(type))));
+  if (UiPicture* p = icon.get()) p->SetPicture("arrow-up-bold-circle");
+}
+
+// --- card ---
+
+UndergroundPrizeCard::UndergroundPrizeCard() = default;
+UndergroundPrizeCard::~UndergroundPrizeCard() = default;
+
+bool UndergroundPrizeCard::Locked() const {
+  return !prizeCard_;
+}
+
+const char* UndergroundPrizeCard::ColourOf(wire::PrizeCardType type) {
+  switch (type) {
+    case wire::PrizeCardType::WHITE_CARD:
+      return "white";
+    case wire::PrizeCardType::BLUE_CARD:
+      return "ice";
+    case wire::PrizeCardType::YELLOW_CARD:
+      return "gold";
+    case wire::PrizeCardType::BLACK_CARD:
+      return "ink";
+  }
+  return "white";
+}
+
+void UndergroundPrizeCard::Init(const Ptr<wire::PrizeCard>& card, Callback<> onFinished) {
+  prizeCard_ = card;
+  onFinished_ = std::move(onFinished);
+  if (SceneObject* lock = _lockIcon.get()) lock->SetActive(!card);
+  if (SceneObject* button = _openButton.get()) {
+    if (auto* s = button->GetComponent<UiSelectable>()) s->SetInteractable(card != nullptr);
+  }
+  if (UiPicture* p = image.get()) {
+    UiColor colour;
+    if (UiColor::Parse(card ? ColourOf(card->Type()) : "white", colour)) p->SetColor(colour);
+  }
+}
+
+void UndergroundPrizeCard::Open() {
+  if (clicked_ || !prizeCard_) return;
+  GameEventManager* events = _gameEventManager.get();
+  if (!events) return;
+  clicked_ = true;
+  if (UIManager* ui = _uiManager.get()) lock_ = ui->LockInput();
+  consumablesBeforeOpen_.clear();
+  carBoostersBeforeOpen_.clear();
+  ::Settings* s = _settings.get();
+  const Ptr<Profile> profile = s ? s->Profile() : nullptr;
+  if (profile && profile->InventoryItems()) {
+    for (const Ptr<wire::InventoryItem>& item : *profile->InventoryItems()) {
+      if (!item || item->Amount() <= 0) continue;
+      if (item->HasConsumable())
+        consumablesBeforeOpen_[static_cast<int32_t>(item->Consumable())] += item->Amount();
+      if (item->HasCarBooster())
+        carBoostersBeforeOpen_[static_cast<int32_t>(item->CarBooster())] += item->Amount();
+    }
+  }
+  events->OpenPrizeCardForItem(prizeCard_->Id(), {{this, &UndergroundPrizeCard::OnOpened}},
+                               {{this, [this] { Unlock(); }}});
+  if (SceneObject* down = faceDown.get()) down->SetActive(false);
+}
+
+void UndergroundPrizeCard::Unlock() {
+  if (lock_) lock_->Unlock();
+  lock_ = nullptr;
+}
+
+void UndergroundPrizeCard::OnDestroy() {
+  Unlock();
+}
+
+void UndergroundPrizeCard::OnOpened(int32_t inventoryItemId) {
+  Unlock();
+  inventoryItemId_ = inventoryItemId;
+  InitReward();
+}
+
+void UndergroundPrizeCard::InitReward() {
+  ::Settings* s = _settings.get();
+  const Ptr<Profile> profile = s ? s->Profile() : nullptr;
+  Ptr<wire::InventoryItem> owned = profile ? profile->GetInventoryItem(inventoryItemId_) : nullptr;
+  bool pending = false;
+  if (!owned && profile && profile->PendingInventoryItems()) {
+    for (const Ptr<wire::InventoryItem>& item : *profile->PendingInventoryItems()) {
+      if (item && item->Id() == inventoryItemId_) {
+        owned = item;
+        pending = true;
+        break;
+      }
+    }
+  }
+  if (!owned) {
+    Log::Warning(Format("The prize card's item {0} is not in the inventory", inventoryItemId_));
+    EndOpening();
+    return;
+  }
+  Ptr<wire::InventoryItem> item = wire::Clone(owned);
+  auto gainOf = [&item](const std::map<int32_t, int32_t>& before, int32_t kind) {
+    auto it = before.find(kind);
+    return std::max(0, item->Amount() - (it == before.end() ? 0 : it->second));
+  };
+  if (item->HasCarBooster()) {
+    const int32_t gain = gainOf(carBoostersBeforeOpen_, static_cast<int32_t>(item->CarBooster()));
+    if (gain < 1) TickersHelper::ShowTickerForOverflowBoosters({item->CarBooster()});
+    item->SetAmount(1);
+  } else if (item->HasConsumable()) {
+    const int32_t gain = gainOf(consumablesBeforeOpen_, static_cast<int32_t>(item->Consumable()));
+    if (gain < 1) TickersHelper::ShowTickerForOverflowConsumables({item->Consumable()});
+    item->SetAmount(gain);
+  }
+  Ptr<RewardPrize> reward = PrizeExtention::ToRewardPrize(item);
+  if (RewardsManager* rewards = rewardsManager.get(); rewards && reward && rewardRoot) {
+    if (auto* view = rewards->SpawnReward<BigRewardController>(reward, rewardRoot.get()))
+      view->GameObject()->SetActive(true);
+  }
+  UIManager* ui = _uiManager.get();
+  if ((pending || (reward && reward->IsPending)) && ui && ui->IsInitialized()) {
+    if (auto* slots = ui->Open<PurchaseSlotsScreen>()) {
+      auto items = New<List<Ptr<wire::InventoryItem>>>();
+      items->Add(owned);
+      slots->Init(items, true);
+      slots->OnClosed += {this, &UndergroundPrizeCard::EndOpening};
+      return;
+    }
+  }
+  EndOpening();
+}
+
+void UndergroundPrizeCard::EndOpening() {
+  if (finished_) return;
+  finished_ = true;
+  onFinished_.Fire();
+}
+
+// --- screen ---
+
+EventUndergroundRewardScreen::EventUndergroundRewardScreen() = default;
+EventUndergroundRewardScreen::~EventUndergroundRewardScreen() = default;
+
+void EventUndergroundRewardScreen::Init(Ptr<List<Ptr<wire::Prize>>> stagePrizes,
+                                        const Ptr<wire::Prize>& prize) {
+  stagePrizes_ = std::move(stagePrizes);
+  wonCash_ = prize ? prize->Funds() : 0;
+}
+
+void EventUndergroundRewardScreen::OnStart() {
+  ::Settings* s = settings.get();
+  const Ptr<Profile> profile = s ? s->Profile() : nullptr;
+  prizeCards_ = profile ? profile->UCPrizeCards() : nullptr;
+  canCloseEvent_ = !prizeCards_ || prizeCards_->Count() == 0;
+  SetProceedInteractable(false);
+  if (profile) wonCash_ = profile->UCPrize;
+  if (UiText* cash = _wonCashLabel.get())
+    cash->SetText(Format("{0} {1}{2:0}", Localize(MoneyWonLabel), "~", wonCash_));
+  BuildRewards();
+  TutorialsManager* tutorials = tutorialsManager.get();
+  if (tutorials && !tutorials->IsTutorialCompleted(wire::TutorialType::UNDERGROUND_TOURNAMENT))
+    tutorials->EndTutorialIfNeed();
+}
+
+void EventUndergroundRewardScreen::BuildRewards() {
+  prizeCardsView_.clear();
+  SceneObject* root = rewardLayout.get();
+  if (!root) return;
+  std::vector<Ptr<SceneObject>> old(root->Children().begin(), root->Children().end());
+  for (const Ptr<SceneObject>& c : old) Destroy(c.get());
+  Ptr<Template> rewardTemplate = Resources::LoadTemplate(kRewardTemplate);
+  if (stagePrizes_ && rewardTemplate) {
+    for (const Ptr<wire::Prize>& stage : *stagePrizes_) {
+      if (!stage) continue;
+      if (stage->Blueprints()) {
+        for (const auto& blueprint : *stage->Blueprints()) {
+          if (!blueprint) continue;
+          Ptr<SceneObject> o = rewardTemplate->Instantiate(root);
+          if (auto* w = o ? o->GetComponent<EventUndergroundReward>() : nullptr)
+            w->InitBlueprint(blueprint->PlusPoints());
+        }
+      }
+      if (stage->BlueprintImprovers()) {
+        for (const auto& improver : *stage->BlueprintImprovers()) {
+          if (!improver) continue;
+          Ptr<SceneObject> o = rewardTemplate->Instantiate(root);
+          if (auto* w = o ? o->GetComponent<EventUndergroundReward>() : nullptr)
+            w->InitImprover(improver->Type());
+        }
+      }
+    }
+  }
+  Ptr<Template> cardTemplate = Resources::LoadTemplate(kCardTemplate);
+  if (!cardTemplate || !prizeCards_) return;
+  for (const Ptr<wire::PrizeCard>& card : *prizeCards_) {
+    Ptr<SceneObject> o = cardTemplate->Instantiate(root);
+    auto* view = o ? o->GetComponent<UndergroundPrizeCard>() : nullptr;
+    if (!view) continue;
+    o->SetName("Element-UndergroundPrizeCard-" + std::to_string(prizeCardsView_.size()));
+    view->Init(card, {{this, [this] { TryGetAccessClosing(); }}});
+    prizeCardsView_.emplace_back(view);
+  }
+}
+
+void EventUndergroundRewardScreen::OnShow() {
+  TryGetAccessClosing();
+}
+
+bool EventUndergroundRewardScreen::TryGetAccessClosing() {
+  bool open = false;
+  for (const Ref<UndergroundPrizeCard>& card : prizeCardsView_) {
+    if (UndergroundPrizeCard* c = card.get(); c && !c->Locked() && !c->Finished()) open = true;
+  }
+  canCloseEvent_ = !open;
+  if (canCloseEvent_) {
+    if (::Settings* s = settings.get(); s && s->Profile()) s->Profile()->UCPrize = 0;
+  }
+  SetProceedInteractable(canCloseEvent_);
+  return canCloseEvent_;
+}
+
+void EventUndergroundRewardScreen::SetProceedInteractable(bool on) {
+  if (SceneObject* proceed = _proceedButton.get()) {
+    if (auto* s = proceed->GetComponent<UiSelectable>()) s->SetInteractable(on);
+  }
+}
+
+void EventUndergroundRewardScreen::OnBackPressed() {
+  if (TryGetAccessClosing()) CloseScreen();
+}

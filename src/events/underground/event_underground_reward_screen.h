@@ -1,0 +1,122 @@
+// What a finished underground challenge won: the cash, the stages' blueprint and improver
+// rewards, and a face-down card per underground prize card the player holds. Each card opens
+// with a tap (the server turns it into an item); the screen can be left only once every card
+// has been opened and its reward shown, and then the won cash is cleared so it shows once.
+//
+// Lifetime: opened by the race scene after the race that ended the challenge, which calls
+// `Init` and loads the lobby when it closes. A card's input lock is its own and goes with it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/injector.h"
+#include "engine/runtime/delegate.h"
+#include "ui/screens/screen_controller.h"
+#include "wire/wire_fwd.h"
+
+class BigRewardController;
+class GameEventManager;
+class InputLock;
+class RewardsManager;
+class Settings;
+class TutorialsManager;
+class UIManager;
+class UiPicture;
+class UiSelectable;
+class UiText;
+
+// One stage reward: a blueprint's plus points or an improver's kind.
+class EventUndergroundReward : public Component {
+  REFLECTED;
+
+ public:
+  Ref<UiText> label;
+  Ref<UiPicture> icon;
+
+  void InitBlueprint(int32_t plusPoints);
+  void InitImprover(wire::UpgradeBlueprintImproverType type);
+};
+
+// One prize card: face down until opened, then the reward it turned into.
+class UndergroundPrizeCard : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::Settings> _settings{this};
+  Inject<GameEventManager> _gameEventManager{this};
+  Inject<UIManager> _uiManager{this};
+  Inject<RewardsManager> rewardsManager{this};
+  // Set from the template.
+  Ref<SceneObject> _lockIcon, _openButton, rewardRoot, faceDown;
+  Ref<UiPicture> image;
+
+  UndergroundPrizeCard();
+  ~UndergroundPrizeCard() override;
+  void Init(const Ptr<wire::PrizeCard>& card, Callback<> onFinished);
+  void Open();
+  void OnOpened(int32_t inventoryItemId);
+  void InitReward();
+  void EndOpening();
+
+  bool Locked() const;
+  bool Finished() const { return finished_; }
+  bool Clicked() const { return clicked_; }
+  static const char* ColourOf(wire::PrizeCardType type);
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void Unlock();
+
+  Ptr<wire::PrizeCard> prizeCard_;
+  Callback<> onFinished_;
+  std::map<int32_t, int32_t> consumablesBeforeOpen_, carBoostersBeforeOpen_;
+  int32_t inventoryItemId_ = 0;
+  Ptr<InputLock> lock_;
+  bool clicked_ = false;
+  bool finished_ = false;
+};
+
+class EventUndergroundRewardScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  static constexpr const char* MoneyWonLabel = "labelUCMoneyWon";
+  static constexpr const char* kCardTemplate = "events/underground/Element-UndergroundPrizeCard";
+  static constexpr const char* kRewardTemplate =
+      "events/underground/Element-EventUndergroundReward";
+
+  Inject<TutorialsManager> tutorialsManager{this};
+  Inject<::Settings> settings{this};
+  // Set from the template.
+  Ref<UiText> _wonCashLabel;
+  Ref<SceneObject> _proceedButton, rewardLayout;
+
+  EventUndergroundRewardScreen();
+  ~EventUndergroundRewardScreen() override;
+  void Init(Ptr<List<Ptr<wire::Prize>>> stagePrizes, const Ptr<wire::Prize>& prize);
+  bool TryGetAccessClosing();
+  void Proceed() { OnBackPressed(); }
+  void OnBackPressed() override;
+
+  const std::vector<Ref<UndergroundPrizeCard>>& Cards() const { return prizeCardsView_; }
+  bool CanClose() const { return canCloseEvent_; }
+  int32_t WonCash() const { return wonCash_; }
+
+ protected:
+  void OnStart() override;
+  void OnShow() override;
+
+ private:
+  void BuildRewards();
+  void SetProceedInteractable(bool on);
+
+  Ptr<List<Ptr<wire::Prize>>> stagePrizes_;
+  Ptr<List<Ptr<wire::PrizeCard>>> prizeCards_;
+  std::vector<Ref<UndergroundPrizeCard>> prizeCardsView_;
+  int32_t wonCash_ = 0;
+  bool canCloseEvent_ = false;
+};

@@ -1,0 +1,89 @@
+// The underground's reward screen against offline mode: the won cash, one widget per stage
+// blueprint and improver, one card per prize card, and no way on until every card is open.
+#include "events/underground/event_underground_reward_screen.h"
+
+#include "../../race/race_scene_fixture.h"
+#include "engine/ui/ui_selectable.h"
+#include "engine/ui/ui_text.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "ui/screens/scene_initializer.h"
+#include "wire/Prize.h"
+#include "wire/PrizeCard.h"
+#include "wire/PrizeCardType.h"
+#include "wire/Profile.h"
+#include "wire/UpgradeBlueprint.h"
+#include "wire/UpgradeBlueprintImprover.h"
+#include "wire/UpgradeBlueprintImproverType.h"
+
+namespace {
+
+class UndergroundRewardScreenTest : public race::testing::RaceSceneTest {
+ protected:
+  void SetUp() override {
+    RaceSceneTest::SetUp();
+    SceneInitializer::OfflineModeEntered = true;
+    SceneInitializer::AppStartInitialized = true;
+  }
+  void TearDown() override {
+    RaceSceneTest::TearDown();
+    SceneInitializer::AppStartInitialized = false;
+    SceneInitializer::OfflineModeEntered = false;
+  }
+};
+
+TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLeft) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto cards = New<List<Ptr<wire::PrizeCard>>>();
+  for (int32_t id : {11, 12}) {
+    auto card = New<wire::PrizeCard>();
+    card->SetId(id);
+    card->SetType(id == 11 ? wire::PrizeCardType::YELLOW_CARD : wire::PrizeCardType::BLUE_CARD);
+    cards->Add(card);
+  }
+  profile->Thrift()->SetPrizeCards(cards);
+  profile->UCPrize = 500;
+  auto stage = New<wire::Prize>();
+  auto blueprints = New<List<Ptr<wire::UpgradeBlueprint>>>();
+  auto blueprint = New<wire::UpgradeBlueprint>();
+  blueprint->SetPlusPoints(3);
+  blueprints->Add(blueprint);
+  stage->SetBlueprints(blueprints);
+  auto improvers = New<List<Ptr<wire::UpgradeBlueprintImprover>>>();
+  auto improver = New<wire::UpgradeBlueprintImprover>();
+  improver->SetType(wire::UpgradeBlueprintImproverType::MODIFY_1);
+  improvers->Add(improver);
+  stage->SetBlueprintImprovers(improvers);
+  auto stages = New<List<Ptr<wire::Prize>>>();
+  stages->Add(stage);
+  stages->Add(nullptr);  // a missing stage is left out
+
+  auto* screen = Ui().Open<EventUndergroundRewardScreen>();
+  ASSERT_TRUE(screen);
+  screen->Init(stages, nullptr);
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  EXPECT_NE(screen->_wonCashLabel->Text().find("500"), std::string::npos);
+  ASSERT_EQ(screen->Cards().size(), 2u);
+  EXPECT_EQ(screen->rewardLayout->ChildCount(), 4);  // blueprint, improver, two cards
+  EXPECT_FALSE(screen->CanClose());
+  EXPECT_FALSE(screen->_proceedButton->GetComponent<UiSelectable>()->Interactable());
+  Escape();
+  Frames(10);
+  EXPECT_TRUE(Ui().DoesScreenExist<EventUndergroundRewardScreen>());
+
+  Click(screen->Cards()[0]->GameObject());
+  ASSERT_TRUE(Until([&] { return screen->Cards()[0]->Finished() && Ui().IsInputEnabled(); }));
+  EXPECT_FALSE(screen->CanClose());
+  EXPECT_EQ(profile->UCPrize, 500);
+  Frames(20);  // presses closer than 0.2 s to the last release are ignored
+  Click(screen->Cards()[1]->GameObject());
+  EXPECT_TRUE(screen->Cards()[1]->Clicked());
+  ASSERT_TRUE(Until([&] { return screen->CanClose() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(profile->UCPrize, 0);  // the cash is shown once
+  Frames(20);
+  Click(screen->_proceedButton.get());
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundRewardScreen>(); }));
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+}  // namespace
