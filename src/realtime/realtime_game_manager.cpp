@@ -23,6 +23,7 @@
 #include "realtime/search_opponent_screen.h"
 #include "services/analytics/funnel_analytics.h"
 #include "ui/screens/loading.h"
+#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/EventType.h"
@@ -127,7 +128,11 @@ Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeag
   Ptr<InputLock> lock = uiManager->LockInput();
   co_await Seconds{0.5f};
   lock->Unlock();
-  if (ScreenController* screen = uiManager->ActiveScreen()) screen->CloseScreen();
+  // The race's scene is cleared once the result screen has closed.
+  if (ScreenController* screen = uiManager->ActiveScreen()) {
+    screen->CloseScreen();
+    co_await Closed(screen);
+  }
   Race* race = Race::Find();
   if (!race) co_return;
   race->ClearRaceScene({{race, [this, race, isDrift, hasCompletedLeague] {

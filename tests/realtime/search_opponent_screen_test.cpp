@@ -6,11 +6,13 @@
 #include "../race/race_scene_fixture.h"
 #include "automation/wait_conditions.h"
 #include "engine/ui/ui_text.h"
+#include "offline/races/offline_realtime_managers.h"
 #include "player/catalogue/cars.h"
 #include "realtime/bets_controller.h"
 #include "realtime/opponent_game_wrapper.h"
 #include "realtime/race_real_time.h"
 #include "realtime/racer_card.h"
+#include "realtime/realtime_game_manager.h"
 #include "realtime/search_opponent_manager.h"
 #include "wire/Car.h"
 #include "wire/CarClass.h"
@@ -76,6 +78,25 @@ TEST_F(SearchOpponentScreenTest, TheSearchShowsNoFunOrBlackListedCarAndNeedsNone
   ASSERT_TRUE(Until([&] { return screen->betsController->BetStatus() != nullptr; }));
   size_t i = 0;
   for (const Ptr<Cars::Car>& car : cars->All()) car->SetClass(classes[i++]);
+}
+
+// A finished race's new search clears the race and opens the search again, with input free.
+TEST_F(SearchOpponentScreenTest, AFinishedRaceSearchesAgain) {
+  auto manager = DependencyInjector::Resolve<DragRealtimeGameManager>();
+  auto* offline = dynamic_cast<OfflineDragRealtimeGameManager*>(manager.get());
+  ASSERT_NE(offline, nullptr);
+  offline->SearchOpponent();
+  offline->GotOpponent(offline->SearchResponse);
+  RaceRealTime* race = LoadRace<RaceRealTime>();
+  ASSERT_NE(race, nullptr);
+  DriveByKeys(race, [&] { return race->ResultShown(); });
+  ASSERT_TRUE(race->ResultShown());
+  manager->RestartRtmRace(false, false);
+  ASSERT_TRUE(Until([&] {
+    auto* search = Ui().GetScreen<SearchOpponentScreen>();
+    return search && search->Shown() && Ui().IsInputEnabled();
+  }));
+  EXPECT_FALSE(Ui().GetScreen<SearchOpponentScreen>()->IsDriftRace());
 }
 
 }  // namespace
