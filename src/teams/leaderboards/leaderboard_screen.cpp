@@ -1,0 +1,279 @@
+#include "teams/leaderboards/leaderboard_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "lobby/top_panel.h"
+#include "player/player_cars.h"
+#include "social/short_profile_manager.h"
+#include "social/tickers/tickers_manager.h"
+#include "teams/leaderboards/leaderboard_manager.h"
+#include "teams/screens/team_logo_views.h"
+#include "teams/screens/team_views.h"
+#include "teams/teams_manager.h"
+#include "ui/text/localization_extensions.h"
+#include "wire/CarClassTier.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardResponse.h"
+#include "wire/TeamLogo.h"
+#include "wire/network_common_constants.h"
+
+REFLECT(VMLeaderboardElement, Component, FIELD(rank), FIELD(playerName), FIELD(carName),
+        FIELD(raceTime), FIELD(teamLogo), FIELD(country), FIELD(profileAvaliable),
+        FIELD(profileLocked), FIELD(background), METHOD(OnClicked));
+REFLECT(VMLeaderboard, ToolkitScreenController, FIELD(playerEntryGO), FIELD(rowTemplate),
+        FIELD(listContent), FIELD(emptyLabel), FIELD(listScroll), FIELD(tab18), FIELD(tab14),
+        FIELD(tab12), FIELD(tab1), METHOD(Refresh), METHOD(OnControlCarsFilterReceived),
+        METHOD(OnTeamLeadboardClicked), METHOD(OnTeamEventStandingClicked), METHOD(On_1_Clicked),
+        METHOD(On_1_2_Clicked), METHOD(On_1_4_Clicked), METHOD(On_1_8_Clicked));
+
+// --- LeaderboardFilterData ---
+
+void LeaderboardFilterData::SetFilterClasses(Ptr<List<Ptr<wire::CarClassTier>>> classes) {
+  filterClasses_ = std::move(classes);
+  FilterByCarLevel = false;
+}
+
+void LeaderboardFilterData::SetFilterCarId(std::optional<int32_t> id) {
+  filterCarId_ = id;
+  FilterByCarLevel = false;
+}
+
+bool LeaderboardFilterData::HasFilters() const {
+  return filterCarId_.has_value() || (filterClasses_ && !filterClasses_->empty());
+}
+
+// --- VMLeaderboardElement ---
+
+std::string VMLeaderboardElement::RankText(const wire::LeaderboardEntry& entry) {
+  if (!entry.HasRank() || entry.Rank() < 0) return "-";
+  return std::to_string(entry.Rank() + 1);
+}
+
+std::string VMLeaderboardElement::TimeText(const wire::LeaderboardEntry& entry) {
+  if (entry.TimeInMillis() < 1) return "---";
+  return LocalizationExtensions::ToLocalizedSec(static_cast<float>(entry.TimeInMillis()) / 1000.0f,
+                                                3, true);
+}
+
+void VMLeaderboardElement::Init(const Ptr<wire::LeaderboardEntry>& entry,
+                                const Ptr<Cars::Car>& car) {
+  entry_ = entry;
+  if (!entry) return;
+  userId_ = entry->UserId();
+  isProfileLocked_ = entry->HiddenProfile();
+  TeamViews::SetText(rank.get(), RankText(*entry));
+  TeamViews::SetPlainText(playerName.get(), entry->Name(), 40);
+  TeamViews::SetText(carName.get(), car ? car->ModelName() : std::string("---"));
+  TeamViews::SetText(raceTime.get(), TimeText(*entry));
+  TeamViews::SetActive(background.get(), entry->Rank() % 2 == 0);
+  TeamViews::SetActive(profileLocked.get(), entry->HiddenProfile());
+  TeamViews::SetActive(profileAvaliable.get(), !entry->HiddenProfile());
+  const bool team = entry->TeamId() >= 1 && entry->TeamLogo() && entry->TeamLogo()->Layers() &&
+                    !entry->TeamLogo()->Layers()->empty();
+  TeamViews::SetActive(teamLogo ? teamLogo->GameObject() : nullptr, team);
+  if (team) teamLogo->Apply(entry->TeamLogo());
+  TeamViews::SetActive(country ? country->GameObject() : nullptr, !team);
+  if (!team && country)
+    country->SetPicture("sprites/Flags/country_" + std::to_string(entry->CountryId()));
+}
+
+void VMLeaderboardElement::OnClicked() {
+  if (!entry_) return;
+  if (isProfileLocked_) {
+    tickerManager->ShowMessage("labelTickerProfileHidden");
+    return;
+  }
+  shortProfileManager->ShowProfileScreen(userId_, {});
+}
+
+// --- VMLeaderboard ---
+
+LeaderboardFilterData& VMLeaderboard::FilterData() {
+  static Ptr<LeaderboardFilterData> data = New<LeaderboardFilterData>();
+  return *data;
+}
+
+bool VMLeaderboard::TopPanelCustomButtonHightlighted() const {
+  return FilterData().HasFilters();
+}
+
+void VMLeaderboard::OnAwake() {
+  TeamViews::SetActive(playerEntryGO.get(), false);
+  TeamViews::SetActive(rowTemplate.get(), false);
+  if (FilterData().FilterByCarLevel) ComputeLevelFilter();
+  // TODO(TeamEventStatsController): enable the team-event standings button once the team
+  // tournament leaderboards are known (TeamsManager::CheckTeamTournamentLeaderboard).
+}
+
+void VMLeaderboard::OnShow() {
+  if (FilterData().FilterByCarLevel) ComputeLevelFilter();
+  MarkTabs();
+  Refresh();
+}
+
+void VMLeaderboard::OnClose() {
+  ReleaseLock();
+}
+
+void VMLeaderboard::ReleaseLock() {
+  if (inputLock_) inputLock_->Unlock();
+  inputLock_ = nullptr;
+}
+
+void VMLeaderboard::ComputeLevelFilter() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) return;
+  const auto& table = wire::network_commonConstants::CAR_CLASS_LEVELS();
+  if (!table || !table->Contains(car->Tier())) return;
+  const auto& classes = table->Get(car->Tier());
+  if (!classes || !classes->Contains(car->Class())) return;
+  const wire::CarClassLevel level = classes->Get(car->Class());
+  auto list = New<List<Ptr<wire::CarClassTier>>>();
+  for (const auto& [carClass, classLevel] : *classes) {
+    if (classLevel != level) continue;
+    const bool known = std::any_of(list->begin(), list->end(),
+                                   [&](const auto& p) { return p->CarClass() == carClass; });
+    if (known) continue;
+    auto pair = New<wire::CarClassTier>();
+    pair->SetCarClass(carClass);
+    pair->SetTier(car->Tier());
+    list->Add(pair);
+  }
+  FilterData().SetFilterByCarLevel(list);
+}
+
+void VMLeaderboard::Refresh() {
+  entries_.clear();
+  first_ = -1;
+  ShowRows(true);
+  ReleaseLock();
+  inputLock_ = uiManager->LockInput();
+  LeaderboardFilterData& filter = FilterData();
+  if (!filter.FilterCarId() && !filter.FilterClasses())
+    filter.SetFilterClasses(New<List<Ptr<wire::CarClassTier>>>());
+  leaderboardManager->GetLeaderboard(filter.Distance, filter.FilterClasses(), filter.FilterCarId(),
+                                     {{this, &VMLeaderboard::OnLoaded}},
+                                     {{this, [this](Failure) { ReleaseLock(); }}});
+}
+
+void VMLeaderboard::OnLoaded(Ptr<wire::LeaderboardResponse> response) {
+  entries_.clear();
+  if (response && response->Leaderboard()) {
+    for (const Ptr<wire::LeaderboardEntry>& entry : *response->Leaderboard())
+      if (entry) entries_.push_back(entry);
+  }
+  first_ = -1;
+  if (UiScrollRect* scroll = listScroll.get()) {
+    scroll->StopMovement();
+    scroll->SetNormalizedPosition({0, 0});
+  }
+  ShowRows(true);
+  Ptr<wire::LeaderboardEntry> player = response ? response->PlayerEntry() : nullptr;
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!player && profile) {
+    for (const Ptr<wire::LeaderboardEntry>& entry : entries_)
+      if (entry->UserId() == profile->Id()) {
+        player = entry;
+        break;
+      }
+  }
+  TeamViews::SetActive(playerEntryGO.get(), player != nullptr);
+  if (player && playerEntryGO) {
+    if (auto* element = playerEntryGO->GetComponent<VMLeaderboardElement>())
+      element->Init(player, settings->Cars() ? settings->Cars()->Item(player->CarId()) : nullptr);
+  }
+  if (TopPanel* panel = uiManager->GetTopPanel()) panel->UpdatePanel(this);
+  ReleaseLock();
+}
+
+void VMLeaderboard::Update() {
+  ShowRows(false);
+}
+
+void VMLeaderboard::ShowRows(bool force) {
+  SceneObject* content = listContent.get();
+  SceneObject* view = listScroll ? listScroll->GameObject() : nullptr;
+  if (!content || !view || !rowTemplate) return;
+  UiRect* contentRect = content->GetComponent<UiRect>();
+  UiRect* viewRect = view->GetComponent<UiRect>();
+  if (!contentRect || !viewRect) return;
+  const float height = ROW_HEIGHT * static_cast<float>(entries_.size());
+  if (force || contentRect->Size().y != height)
+    contentRect->SetSize({contentRect->Size().x, height});
+  TeamViews::SetActive(emptyLabel.get(), entries_.empty() && !inputLock_);
+  // Enough objects for a screenful and one row on each side; they follow the scroll.
+  const float viewHeight = std::max(viewRect->LocalRect().Height(), ROW_HEIGHT);
+  const size_t needed = static_cast<size_t>(std::ceil(viewHeight / ROW_HEIGHT)) + 2;
+  while (rows_.size() < needed) {
+    Ptr<SceneObject> row = Instantiate(*rowTemplate, content);
+    row->SetName("Row-" + std::to_string(rows_.size()));
+    rows_.push_back(row);
+  }
+  const float scrolled = std::max(0.0f, -contentRect->Pos().y);
+  const int first = std::max(0, static_cast<int>(scrolled / ROW_HEIGHT) - 1);
+  if (!force && first == first_) return;
+  first_ = first;
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    SceneObject* row = rows_[i].get();
+    if (!row) continue;
+    const int index = first + static_cast<int>(i);
+    const bool shown = index < static_cast<int>(entries_.size());
+    row->SetActive(shown);
+    if (!shown) continue;
+    if (UiRect* rect = row->GetComponent<UiRect>())
+      rect->SetPos({0, ROW_HEIGHT * static_cast<float>(index)});
+    if (auto* element = row->GetComponent<VMLeaderboardElement>()) {
+      const Ptr<wire::LeaderboardEntry>& entry = entries_[index];
+      element->Init(entry, settings->Cars() ? settings->Cars()->Item(entry->CarId()) : nullptr);
+    }
+  }
+}
+
+void VMLeaderboard::MarkTabs() {
+  const wire::Distance d = FilterData().Distance;
+  const std::pair<SceneObject*, wire::Distance> tabs[] = {
+      {tab18.get(), wire::Distance::DISTANCE_1_8},
+      {tab14.get(), wire::Distance::DISTANCE_1_4},
+      {tab12.get(), wire::Distance::DISTANCE_1_2},
+      {tab1.get(), wire::Distance::DISTANCE_1}};
+  for (const auto& [tab, distance] : tabs) {
+    if (!tab) continue;
+    if (auto* styled = tab->GetComponent<UiStyled>())
+      styled->SetRestState(distance == d ? "selected" : "");
+  }
+}
+
+void VMLeaderboard::OnSelectDistance(wire::Distance distance) {
+  if (FilterData().Distance == distance && !entries_.empty()) return;
+  FilterData().Distance = distance;
+  MarkTabs();
+  Refresh();
+}
+
+void VMLeaderboard::OnControlCarsFilterReceived() {
+  // TODO(VMLeaderboardFilterScreen): open the filter screen; it reloads this board on closing.
+  tickersManager->ShowMessage("lobbyTileSoon");
+}
+
+void VMLeaderboard::OnTeamLeadboardClicked() {
+  // TODO(TeamLeaderboardController): open the team leaderboard.
+  tickersManager->ShowMessage("lobbyTileSoon");
+}
+
+void VMLeaderboard::OnTeamEventStandingClicked() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile || !profile->HasTeam()) {
+    tickersManager->ShowMessage("labelTeamEventStandings");
+    return;
+  }
+  // TODO(TeamEventStatsController): load the team tournament leaderboards and show them.
+  tickersManager->ShowMessage("lobbyTileSoon");
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The general leaderboard: the server's best drag-race times over one distance, narrowed to the
+// classes of the player's current car's level (or to a car), with the player's own row kept in
+// view below the list. The distance tabs choose the distance; the filter lives for the whole run
+// of the game and is not saved.
+//
+// The list draws only the rows in view: a few row objects are moved and refilled as it scrolls,
+// so a board of a thousand entries costs what one screenful does. While a board loads the screen
+// holds its own input lock, which goes with the screen. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/injector.h"
+#include "net/async_client.h"
+#include "player/catalogue/cars.h"
+#include "ui/screens/view_model_abstract.h"
+#include "wire/Distance.h"
+#include "wire/wire_fwd.h"
+
+class InputLock;
+class LeaderboardManager;
+class ShortProfileManager;
+class TeamLogoApplier;
+class TeamsManager;
+class TickersManager;
+class UiPicture;
+class UiScrollRect;
+class UiText;
+
+// The leaderboard's filter for the run of the game.
+class LeaderboardFilterData : public Object {
+ public:
+  const Ptr<List<Ptr<wire::CarClassTier>>>& FilterClasses() const { return filterClasses_; }
+  // Also ends following the current car's level.
+  void SetFilterClasses(Ptr<List<Ptr<wire::CarClassTier>>> classes);
+  std::optional<int32_t> FilterCarId() const { return filterCarId_; }
+  void SetFilterCarId(std::optional<int32_t> id);
+  // Sets the classes and keeps following the current car's level.
+  void SetFilterByCarLevel(Ptr<List<Ptr<wire::CarClassTier>>> classes) {
+    filterClasses_ = std::move(classes);
+  }
+  bool HasFilters() const;
+
+  wire::Distance Distance = wire::Distance::DISTANCE_1;
+  bool FilterByCarLevel = true;
+
+ private:
+  Ptr<List<Ptr<wire::CarClassTier>>> filterClasses_;
+  std::optional<int32_t> filterCarId_;
+};
+
+// One row: place, team logo (or country), name, car and time.
+class VMLeaderboardElement : public Component {
+  REFLECTED;
+
+ public:
+  Inject<::TickersManager> tickerManager{this};
+  Inject<::ShortProfileManager> shortProfileManager{this};
+
+  Ref<UiText> rank, playerName, carName, raceTime;
+  Ref<TeamLogoApplier> teamLogo;
+  Ref<UiPicture> country;
+  Ref<SceneObject> profileAvaliable, profileLocked, background;
+
+  void Init(const Ptr<wire::LeaderboardEntry>& entry, const Ptr<Cars::Car>& car);
+  void OnClicked();
+  const Ptr<wire::LeaderboardEntry>& Entry() const { return entry_; }
+
+  static std::string RankText(const wire::LeaderboardEntry& entry);
+  static std::string TimeText(const wire::LeaderboardEntry& entry);
+
+ private:
+  Ptr<wire::LeaderboardEntry> entry_;
+  int64_t userId_ = 0;
+  bool isProfileLocked_ = false;
+};
+
+class VMLeaderboard : public ToolkitScreenController {
+  REFLECTED;
+
+ public:
+  static constexpr float ROW_HEIGHT = 92;
+
+  Inject<::TeamsManager> teamsManager{this};
+  Inject<::TickersManager> tickersManager{this};
+  Inject<::LeaderboardManager> leaderboardManager{this};
+
+  Ref<SceneObject> playerEntryGO, rowTemplate, listContent, emptyLabel;
+  Ref<UiScrollRect> listScroll;
+  // The distance tabs in the order 1/8, 1/4, 1/2 and 1 mile.
+  Ref<SceneObject> tab18, tab14, tab12, tab1;
+
+  static LeaderboardFilterData& FilterData();
+
+  bool TopPanelCustomButtonHightlighted() const override;
+  void Refresh();
+  void OnControlCarsFilterReceived();
+  void OnTeamLeadboardClicked();
+  void OnTeamEventStandingClicked();
+  void On_1_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1); }
+  void On_1_2_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1_2); }
+  void On_1_4_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1_4); }
+  void On_1_8_Clicked() { OnSelectDistance(wire::Distance::DISTANCE_1_8); }
+  void OnSelectDistance(wire::Distance distance);
+  void OnBackPressed() override { CloseScreen(); }
+
+  int EntryCount() const { return static_cast<int>(entries_.size()); }
+  // The row objects in use, top to bottom, and the entry index of the first.
+  const std::vector<Ref<SceneObject>>& RowObjects() const { return rows_; }
+  int FirstShownIndex() const { return first_; }
+  bool Loading() const { return inputLock_ != nullptr; }
+  void Update() override;
+  // The list as a reply would give it (tests, benchmarks).
+  void OnLoaded(Ptr<wire::LeaderboardResponse> response);
+
+ protected:
+  void OnAwake() override;
+  void OnShow() override;
+  void OnClose() override;
+
+ private:
+  void ComputeLevelFilter();
+  void ShowRows(bool force);
+  void MarkTabs();
+  void ReleaseLock();
+
+  std::vector<Ptr<wire::LeaderboardEntry>> entries_;
+  std::vector<Ref<SceneObject>> rows_;
+  int first_ = -1;
+  Ptr<InputLock> inputLock_;
+};

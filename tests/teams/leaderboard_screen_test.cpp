@@ -1,0 +1,100 @@
+// The rankings as the offline player opens them from the lobby: the board of the current
+// distance with the player's row, the texts of a row, and a board of a thousand entries that
+// draws only the rows in view while it scrolls to its end.
+#include "teams/leaderboards/leaderboard_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_text.h"
+#include "wire/LeaderboardEntry.h"
+#include "wire/LeaderboardResponse.h"
+
+namespace {
+
+class LeaderboardScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  VMLeaderboard* Open() {
+    Ui().Open<VMLeaderboard>();
+    VMLeaderboard* board = nullptr;
+    EXPECT_TRUE(Until([&] {
+      board = Ui().GetScreen<VMLeaderboard>();
+      return board && board->Shown() && Ui().IsInputEnabled() && !board->Loading();
+    }));
+    return board;
+  }
+  static std::string Text(SceneObject* row, const char* path) {
+    SceneObject* o = row->Find(path);
+    return o && o->GetComponent<UiText>() ? o->GetComponent<UiText>()->Text() : "(none)";
+  }
+};
+
+TEST_F(LeaderboardScreenTest, TheBoardShowsItsRacersAndThePlayersOwnRow) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->EntryCount(), 10);
+  SceneObject* first = board->RowObjects().front().get();
+  ASSERT_TRUE(first->ActiveSelf());
+  EXPECT_EQ(Text(first, "Position"), "1");
+  EXPECT_EQ(Text(first, "Name"), "User_1");
+  EXPECT_TRUE(board->playerEntryGO->ActiveSelf());
+  EXPECT_EQ(Text(board->playerEntryGO.get(), "Position"), "1001");
+  Click(board->tab18.get());
+  EXPECT_TRUE(Until([&] { return !board->Loading() && Ui().IsInputEnabled(); }));
+  EXPECT_EQ(VMLeaderboard::FilterData().Distance, wire::Distance::DISTANCE_1_8);
+}
+
+TEST_F(LeaderboardScreenTest, ARowsPlaceAndTimeFollowTheEntry) {
+  struct Case {
+    std::optional<int32_t> rank;
+    int32_t millis;
+    const char* place;
+    bool timeShown;
+  };
+  const Case cases[] = {{0, 12345, "1", true},
+                        {1, 0, "2", false},
+                        {-1, 1, "-", true},
+                        {std::nullopt, 999, "-", true}};
+  for (const Case& c : cases) {
+    wire::LeaderboardEntry entry;
+    if (c.rank) entry.SetRank(*c.rank);
+    entry.SetTimeInMillis(c.millis);
+    EXPECT_EQ(VMLeaderboardElement::RankText(entry), c.place);
+    EXPECT_EQ(VMLeaderboardElement::TimeText(entry) != "---", c.timeShown) << c.millis;
+  }
+  wire::LeaderboardEntry timed;
+  timed.SetTimeInMillis(12345);
+  EXPECT_EQ(VMLeaderboardElement::TimeText(timed).rfind("12.345", 0), 0u);
+}
+
+TEST_F(LeaderboardScreenTest, AThousandEntriesScrollWithAScreenfulOfRows) {
+  VMLeaderboard* board = Open();
+  ASSERT_NE(board, nullptr);
+  auto response = New<wire::LeaderboardResponse>();
+  auto list = New<List<Ptr<wire::LeaderboardEntry>>>();
+  for (int32_t i = 0; i < 1000; ++i) {
+    auto entry = New<wire::LeaderboardEntry>();
+    entry->SetRank(i);
+    entry->SetName("Racer " + std::to_string(i + 1));
+    entry->SetTimeInMillis(9000 + i);
+    list->Add(entry);
+  }
+  response->SetLeaderboard(list);
+  board->OnLoaded(response);
+  Frames(2);
+  EXPECT_EQ(board->EntryCount(), 1000);
+  EXPECT_LT(board->RowObjects().size(), 20u);
+  board->listScroll->SetNormalizedPosition({0, 1});
+  Frames(3);
+  EXPECT_GT(board->FirstShownIndex(), 980);
+  bool lastShown = false;
+  for (const Ref<SceneObject>& row : board->RowObjects())
+    if (row->ActiveSelf() && Text(row.get(), "Position") == "1000") lastShown = true;
+  EXPECT_TRUE(lastShown);
+  // The player's row stays as it was: this reply names no player and the player is not in it.
+  EXPECT_FALSE(board->playerEntryGO->ActiveSelf());
+}
+
+}  // namespace
