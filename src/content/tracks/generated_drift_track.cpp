@@ -7,6 +7,7 @@
 #include "content/tracks/track_generator.h"
 #include "core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_material.h"
 #include "engine/render/camera.h"
 #include "engine/render/layers.h"
 #include "engine/render/light.h"
@@ -409,8 +410,12 @@ void GeneratedDriftTrack::Build() {
 
 void GeneratedDriftTrack::BuildColliders() {
   SceneObject* root = GameObject();
+  // One shared material per kind: the road and its bounds, and the walls and stacks, whose name
+  // picks the drift car's impact sounds.
+  Ptr<PhysicsMaterial> road = Resources::Load<PhysicsMaterial>("PhysicsMaterials/Road");
+  Ptr<PhysicsMaterial> wall = Resources::Load<PhysicsMaterial>("PhysicsMaterials/DriftWall");
   auto group = [&](const char* name, const std::vector<DriftBox>& boxes, const char* tag, int layer,
-                   bool trigger) {
+                   bool trigger, const Ptr<PhysicsMaterial>& material) {
     Ptr<SceneObject> parent = SceneObject::Create(name, root);
     for (size_t i = 0; i < boxes.size(); ++i) {
       const DriftBox& b = boxes[i];
@@ -423,11 +428,12 @@ void GeneratedDriftTrack::BuildColliders() {
       auto box = o->AddComponent<BoxCollider>();
       box->SetIsTrigger(trigger);
       box->SetSize(b.size);
+      if (material) box->SetMaterial(material);
     }
   };
-  group("Roads", plan_.roads, "DriftRoad", RenderLayers::kRoad, false);
-  group("Obstacles", plan_.obstacles, "DriftHardObstacles", Layers::kDefault, false);
-  group("Boundaries", plan_.boundaries, "DriftBoundaries", Layers::kDefault, true);
+  group("Roads", plan_.roads, "DriftRoad", RenderLayers::kRoad, false, road);
+  group("Obstacles", plan_.obstacles, "DriftHardObstacles", Layers::kDefault, false, wall);
+  group("Boundaries", plan_.boundaries, "DriftBoundaries", Layers::kDefault, true, road);
 }
 
 void GeneratedDriftTrack::LateUpdate() {
