@@ -1,8 +1,10 @@
 #include "shop/offers/offer_banners.h"
 
 #include <utility>
+#include <vector>
 
 #include "cars/car_asset_manager.h"
+#include "cars/dealer/cars_filter.h"
 #include "cars/garage/car_select_screen.h"
 #include "core/extensions/game_domain_extensions.h"
 #include "engine/runtime/scene_object.h"
@@ -25,6 +27,8 @@
 #include "ui/text/localization.h"
 #include "ui/text/localization_extensions.h"
 #include "wire/BlueprintOffer.h"
+#include "wire/CarOffer.h"
+#include "wire/CarOfferEntry.h"
 #include "wire/DriftUpgradeOffer.h"
 #include "wire/OfferType.h"
 #include "wire/PurchaseGood.h"
@@ -91,8 +95,18 @@ bool CarDiscountBannerController::ShouldShowBanner() {
 }
 
 void CarDiscountBannerController::OnBannerClicked() {
-  // TODO(CarsFilter): Reset, then restrict the dealer to the car ids of every entry of the
-  // profile's CAR offers before the dealer opens.
+  // The dealer opens on the cars of the running car offers only.
+  if (auto filter = DependencyInjector::Resolve<CarsFilter>()) {
+    filter->Reset();
+    std::vector<int32_t> carIds;
+    if (auto products = DependencyInjector::Resolve<ProductManager>())
+      for (const Ptr<wire::SpecialOffer>& offer :
+           products->GetActiveSpecialOffers(wire::OfferType::CAR))
+        if (offer->CarOffer() && offer->CarOffer()->Entries())
+          for (const Ptr<wire::CarOfferEntry>& entry : *offer->CarOffer()->Entries())
+            if (entry) carIds.push_back(entry->CarId());
+    filter->SetModelIdsFilter(carIds);
+  }
   if (UiManager) CarSelectScreen::OpenDealer(*UiManager);
 }
 

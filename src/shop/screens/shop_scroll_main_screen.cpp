@@ -1,5 +1,8 @@
 #include "shop/screens/shop_scroll_main_screen.h"
 
+#include "engine/runtime/optional_reference.h"
+#include "rewards/vip/vip_progress_bar_controller.h"
+
 #include <stdexcept>
 
 #include "core/log.h"
@@ -46,7 +49,7 @@
 
 REFLECT(ShopScrollMainScreen, PlanimatedScreen, FIELD(layout), FIELD(tabs), FIELD(viewInfos),
         FIELD(defaultTileTemplate), FIELD(careerOfferTileTemplate), FIELD(driftOfferTileTemplate),
-        FIELD(emptyRoot));
+        FIELD(emptyRoot), OPTIONAL(vipProgressBarController));
 
 namespace {
 
@@ -90,8 +93,8 @@ void ShopScrollMainScreen::RequestRefresh() {
 }
 
 void ShopScrollMainScreen::PurchaseSuccess() {
-  // TODO(VipProgressBarController): its purchase-success step, which moves the VIP bar on.
   IsSomethingPurchased = true;
+  if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnPurchaseSuccess();
 }
 
 void ShopScrollMainScreen::DisableScroll() {
@@ -104,7 +107,8 @@ void ShopScrollMainScreen::OnStart() {
   PlanimatedScreen::OnStart();
   if (shopScrollManager)
     shopScrollManager->PurchaseGoodsUpdated += {this, [this] { rebuildRequested_ = true; }};
-  // TODO(VipProgressBarController): Init in its interactive mode.
+  if (VipProgressBarController* bar = vipProgressBarController.get())
+    bar->Init(VipProgressBarController::Mode::Interactive);
   if (openCategoryRequestedToView_)
     if (std::optional<std::string> category = CategoryRequiredToView())
       RequestOpenElement(*category, SnapList::SnapAlignment::MinBound, "");
@@ -113,6 +117,7 @@ void ShopScrollMainScreen::OnStart() {
 
 void ShopScrollMainScreen::OnShow() {
   PlanimatedScreen::OnShow();
+  if (VipProgressBarController* bar = vipProgressBarController.get()) bar->OnShow();
   if (tutorialsManager &&
       tutorialsManager->IsTutorialActiveByType(wire::TutorialType::UPGRADE_NITRO) &&
       tutorialsManager->CurrentStage() == StartingStageForInstallingNitro) {

@@ -32,6 +32,7 @@ class ShopScrollTileViewInfos;
 class SubscriptionsManager;
 class TutorialsManager;
 class VideoOffersManager;
+class VipProgressBarController;
 
 class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollController {
   REFLECTED;
@@ -68,6 +69,7 @@ class ShopScrollMainScreen : public PlanimatedScreen, public IShopScrollControll
   std::string driftOfferTileTemplate;
   // Says that the shop has nothing to show.
   Ref<SceneObject> emptyRoot;
+  Ref<VipProgressBarController> vipProgressBarController;  // may be unset
 
   bool IsSomethingPurchased = false;
   bool IsReady() const { return isReady_; }
