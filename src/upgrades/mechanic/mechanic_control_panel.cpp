@@ -13,6 +13,7 @@
 #include "player/player_cars.h"
 #include "player/settings.h"
 #include "ui/animation/tweens.h"
+#include "ui/canvas/canvas_input_module.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -155,7 +156,10 @@ void MechanicScreenControlPanel::HighlightBp() {
 }
 
 void MechanicScreenControlPanel::Buttons_HideAll() {
+  CanvasInputModule* input = uiManager->InputModule();
+  SceneObject* selected = input ? input->Selected() : nullptr;
   for (UiButton* button : allButtons_) {
+    if (selected == button->GameObject()) keysOnPanel_ = true;
     button->clicked.Clear();
     button->GameObject()->SetActive(false);
   }
@@ -171,12 +175,27 @@ void MechanicScreenControlPanel::Show(const Ref<UiButton>& button, Callback<> ac
   b->SetInteractable(interactable);
 }
 
+void MechanicScreenControlPanel::SelectFirst(UIManager* ui,
+                                             const std::vector<UiSelectable*>& candidates,
+                                             bool keys) {
+  if (!ui) return;
+  UiSelectable* first = nullptr;
+  for (UiSelectable* s : candidates)
+    if (s && s->GameObject()->ActiveInHierarchy() && s->Interactable()) {
+      first = s;
+      break;
+    }
+  if (!first) return;
+  if (ScreenController* screen = ui->ActiveScreen()) screen->UpdateGamepadSelected(first);
+  // The control the keys are on is about to go away with its page: they go on from here.
+  if (CanvasInputModule* input = ui->InputModule(); input && (keys || input->Selected()))
+    input->SetSelected(first->GameObject());
+}
+
 void MechanicScreenControlPanel::SelectForPad(const std::vector<UiButton*>& candidates) {
-  std::vector<UiSelectable*> list;
-  for (UiButton* b : candidates)
-    if (b && b->GameObject()->ActiveInHierarchy() && b->Interactable()) list.push_back(b);
-  if (ScreenController* screen = uiManager->ActiveScreen(); screen && !list.empty())
-    screen->UpdateGamepadSelected(list);
+  std::vector<UiSelectable*> list(candidates.begin(), candidates.end());
+  SelectFirst(uiManager.ptr().get(), list, keysOnPanel_);
+  keysOnPanel_ = false;
 }
 
 void MechanicScreenControlPanel::Buttons_CreateNew(bool wildCardsAvailable, Callback<> onRandom,

@@ -26,6 +26,7 @@ class Settings;
 class SpriteManager;
 class UIManager;
 class UiButton;
+class UiSelectable;
 class UiPicture;
 class UiText;
 
@@ -80,6 +81,11 @@ class MechanicScreenControlPanel : public Component {
   Ref<UiText> modifyPriceTxt, upgradePriceTxt, claimText, redrawResultPrice;
 
   void Init(const Ptr<MechanicInventory>& inventory);
+  // Gives the pad's choice, and the keys' when they are in use, to the first of the candidates
+  // that is shown and takes presses.
+  // With `keys`, the keys go there even when the control they were on has just been hidden.
+  static void SelectFirst(UIManager* ui, const std::vector<UiSelectable*>& candidates,
+                          bool keys = false);
   BlueprintBig* Blueprint() const { return blueprint_.get(); }
   const std::vector<UiButton*>& AllButtons() const { return allButtons_; }
 
@@ -107,4 +113,5 @@ class MechanicScreenControlPanel : public Component {
   Ptr<MechanicInventory> inventory_;
   Ref<BlueprintBig> blueprint_;
   std::vector<UiButton*> allButtons_;
+  bool keysOnPanel_ = false;  // the keys were on a button that a layout hid
 };

@@ -226,12 +226,8 @@ void MechanicScreenCreateBlueprint::RefreshPage1() {
     panel->Buttons_Next_Enable(anyOn);
   }
   if (!anyOn)
-    if (ScreenController* screen = uiManager->ActiveScreen()) {
-      std::vector<UiSelectable*> pads;
-      for (UiToggle* t : {step1Black.get(), step1Yellow.get(), step1Blue.get()})
-        if (t && t->Interactable()) pads.push_back(t);
-      if (!pads.empty()) screen->UpdateGamepadSelected(pads);
-    }
+    MechanicScreenControlPanel::SelectFirst(uiManager.ptr().get(),
+                                            {step1Black.get(), step1Yellow.get(), step1Blue.get()});
   RefreshStatus({"btnLabelMechanic", "labelCrewMechanicStatusBarChooseWildCard"});
   SetTip(step1BpTypeTips, selected_.WildCard ? "labelCrewMechanicCreate_BlueprintTypeTips_" +
                                                    EnumText(*selected_.WildCard)
@@ -271,8 +267,7 @@ void MechanicScreenCreateBlueprint::RefreshPage2() {
     panel->Buttons_Next({{this, &MechanicScreenCreateBlueprint::OnUnitStep}});
     panel->Buttons_Next_Enable(anyOn);
   }
-  if (!anyOn && first)
-    if (ScreenController* screen = uiManager->ActiveScreen()) screen->UpdateGamepadSelected(first);
+  if (!anyOn && first) MechanicScreenControlPanel::SelectFirst(uiManager.ptr().get(), {first});
   RefreshStatus({"btnLabelMechanic", "labelCrewMechanicStatusBarChooseWildCard",
                  "labelCrewMechanicStatusBarCategory"});
   SetTip(step2CategoryTips,
@@ -357,8 +352,7 @@ void MechanicScreenCreateBlueprint::RefreshPage3() {
     panel->Buttons_Next({{this, &MechanicScreenCreateBlueprint::ShowResultState}});
     panel->Buttons_Next_Enable(anyOn);
   }
-  if (!anyOn && first)
-    if (ScreenController* screen = uiManager->ActiveScreen()) screen->UpdateGamepadSelected(first);
+  if (!anyOn && first) MechanicScreenControlPanel::SelectFirst(uiManager.ptr().get(), {first});
   RefreshStatus({"btnLabelMechanic", "labelCrewMechanicStatusBarChooseWildCard",
                  "labelCrewMechanicStatusBarCategory", "labelCrewMechanicStatusBarUnit"});
   std::string tip = "labelCrewMechanicCreate_UnitTips_Generic";

@@ -18,7 +18,9 @@
 #include "ui/text/date_utils.h"
 #include "ui/ui_extensions.h"
 #include "ui/widgets/planimator.h"
+#include "upgrades/cards/blueprint_big.h"
 #include "upgrades/crew/crew_manager.h"
+#include "upgrades/mechanic/mechanic_control_panel.h"
 #include "upgrades/model/mechanic_inventory.h"
 #include "upgrades/model/mechanic_manager.h"
 #include "wire/CrewMechanicResetCooldownResponse.h"
@@ -63,12 +65,24 @@ void MechanicScreenWelcomeState::Init(const Ptr<MechanicInventory>& inventory,
   animator_ = animator;
   if (animator) animator->Sample01(mechanicManager->InCooldown() ? "Cooldown" : "Main", 0);
   UpdateWelcomeScreen();
-  if (UiButton* b = createNewBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnCreateClicked}});
-  if (UiButton* b = manageBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnManageClicked}});
-  if (UiButton* b = tradeCarBtn.get())
-    UIExtensions::AlwaysListenClick(*b, {{this, &MechanicScreenWelcomeState::OnTradeCarClicked}});
+  // A press reaches a work button even while it takes none, so that a locked work explains
+  // itself; Return on the one the keys are on comes through the button itself. A mouse press
+  // on a live button arrives both ways in one frame and counts once.
+  auto listen = [this](UiButton* b, void (MechanicScreenWelcomeState::*action)()) {
+    if (!b) return;
+    UIExtensions::AlwaysListenClick(*b, {{this, [this, action] { Once(action); }}});
+    b->clicked += {this, [this, action] { Once(action); }};
+  };
+  listen(createNewBtn.get(), &MechanicScreenWelcomeState::OnCreateClicked);
+  listen(manageBtn.get(), &MechanicScreenWelcomeState::OnManageClicked);
+  listen(tradeCarBtn.get(), &MechanicScreenWelcomeState::OnTradeCarClicked);
+}
+
+void MechanicScreenWelcomeState::Once(void (MechanicScreenWelcomeState::*action)()) {
+  const int64_t frame = Time::frameCount();
+  if (frame == lastPressFrame_) return;
+  lastPressFrame_ = frame;
+  (this->*action)();
 }
 
 void MechanicScreenWelcomeState::OnCreateClicked() {
@@ -127,14 +141,9 @@ void MechanicScreenWelcomeState::RefreshButtons(bool available) {
   }
   if (UiButton* b = videoAdAccelerateCooldownBtn.get()) b->GameObject()->SetActive(video);
   // Keys and the pad start on the first work the player can take, else on ending the rest.
-  std::vector<UiSelectable*> candidates;
-  for (UiButton* b : {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get(), cooldownBtn.get()})
-    if (b && b->GameObject()->ActiveInHierarchy() && b->Interactable()) {
-      candidates.push_back(b);
-      break;
-    }
-  if (ScreenController* screen = uiManager->ActiveScreen(); screen && !candidates.empty())
-    screen->UpdateGamepadSelected(candidates);
+  MechanicScreenControlPanel::SelectFirst(
+      uiManager.ptr().get(),
+      {createNewBtn.get(), manageBtn.get(), tradeCarBtn.get(), cooldownBtn.get()});
 }
 
 void MechanicScreenWelcomeState::Update() {

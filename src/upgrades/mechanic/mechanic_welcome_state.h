@@ -5,6 +5,8 @@
 // The page lives as long as the screen; the screen hides it while a state is open.
 #pragma once
 
+#include <cstdint>
+
 #include "core/injector.h"
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
@@ -73,10 +75,12 @@ class MechanicScreenWelcomeState : public Component {
   void OnCreateClicked();
   void OnManageClicked();
   void OnTradeCarClicked();
+  void Once(void (MechanicScreenWelcomeState::*action)());
   [[nodiscard]] Routine RefreshAfterDelay();
 
   Ptr<MechanicInventory> inventory_;
   Ref<Planimator> animator_;
   double cooldownEnd_ = -1;
   double nextTimerUpd_ = 0;
+  int64_t lastPressFrame_ = -1;
 };
