@@ -23,7 +23,9 @@
 #include "tutorial/tutorials_manager.h"
 #include "ui/screens/loading.h"
 #include "ui/text/localization.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/car_upgrades_manager.h"
+#include "upgrades/model/inventory_item_model.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
 #include "upgrades/model/upgrade_parameters.h"
@@ -33,6 +35,7 @@
 #include "upgrades/screens/upgrades_list.h"
 #include "wire/Car.h"
 #include "wire/Cars.h"
+#include "wire/MarketItem.h"
 #include "wire/PlayerCar.h"
 #include "wire/PlayerCarUpgrade.h"
 #include "wire/Price.h"
@@ -494,10 +497,51 @@ void UpgradesScreenController::ManageButtonPressed() {
 }
 
 void UpgradesScreenController::MarketButtonPressed() {
-  if (Busy()) return;
-  // TODO(VMInventory): the inventory's market on this category's blueprints (the market's
-  // blueprint filter set to the category, restored when the inventory closes).
-  if (tickersManager) tickersManager->ShowMessage("lobbyTileSoon");
+  if (Busy() || !inventoryManager || !uiManager) return;
+  Ptr<MarketManager> market = inventoryManager.ptr();
+  const MarketManager::InventoryBlueprintsFilter saved = market->FilterMarketBlueprints;
+  market->FilterMarketBlueprints = {};
+  market->FilterMarketBlueprints.SwitchFilterByCategory(selectedCategory_);
+  inputLock_ = uiManager->LockInput();
+  // The filter goes back even when this screen has gone by the time the answer comes.
+  market->GetMarketItems(
+      {{Keep{market},
+        [this, market, saved,
+         self = Ref<UpgradesScreenController>(this)](const MarketManager::Lots& lots) {
+          bool found = false;
+          for (const Ptr<wire::MarketItem>& lot : lots ? *lots : List<Ptr<wire::MarketItem>>{}) {
+            if (!lot) continue;
+            InventoryItemModel model(lot, false, false, false);
+            const auto bp = model.GetBlueprint();
+            if (model.IsBlueprint() && bp &&
+                market->FilterMarketBlueprints.IsFilterByCategory(bp->Category()))
+              found = true;
+          }
+          if (!self) {
+            market->FilterMarketBlueprints = saved;
+            return;
+          }
+          ReleaseLock();
+          VMInventory* inventory =
+              found ? VMInventory::Open(VMInventory::MarketTab::Market) : nullptr;
+          if (!inventory) {
+            market->FilterMarketBlueprints = saved;
+            if (tickersManager) tickersManager->ShowMessage("labelThereIsNoItemInSection");
+            return;
+          }
+          inventory->SetOpeningFromUpgrades();
+          inventory->OnClosed +=
+              {Keep{market}, [market, saved] { market->FilterMarketBlueprints = saved; }};
+          Ref<VMInventory> opened = inventory;
+          inventory->OnClosed += {this, [this, opened] {
+                                    // A bought blueprint is chosen when the row is built again.
+                                    const int32_t bought =
+                                        opened ? opened->LastBuyedInventoryItemId() : 0;
+                                    if (bought != 0) selectedStorageBlueprintItemId_ = bought;
+                                    WhenShown({{this, &UpgradesScreenController::Restart}});
+                                  }};
+        }}},
+      false);
 }
 
 void UpgradesScreenController::OnBackPressed() {

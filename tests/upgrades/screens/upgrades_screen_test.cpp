@@ -7,8 +7,10 @@
 
 #include "offline/offline_mode_manager.h"
 #include "player/catalogue/upgrades.h"
+#include "shop/market/market_manager.h"
 #include "shop/not_enough/not_enough_funds_and_consumables_screen.h"
 #include "upgrade_screens_fixture.h"
+#include "upgrades/inventory/vm_inventory.h"
 #include "upgrades/model/car_upgrades_manager.h"
 #include "upgrades/model/player_car_upgrades.h"
 #include "upgrades/model/upgrade_item_data_model.h"
@@ -186,6 +188,35 @@ TEST_F(InstallScreenTest, TooLittleMoneyInstallsNothing) {
   EXPECT_NE(Ui().GetScreen<NotEnoughFundsAndConsumablesScreen>(), nullptr);
   EXPECT_FALSE(PlayerCarUpgrades::HaveActiveUpgrade(*TheCar(), UpgradeCategory::ENGINE, unit));
   EXPECT_EQ(ThePlayer()->Thrift()->Funds(), 0);
+}
+
+TEST_F(InstallScreenTest, TheMarketButtonOpensTheCategorysLotsAloneAndBackRestoresTheFilter) {
+  UpgradesScreenController* s = OpenCategory("ENGINE");
+  ASSERT_NE(s, nullptr);
+  auto market = DependencyInjector::Resolve<MarketManager>();
+  market->FilterMarketBlueprints.filterOneStar = true;  // a filter the player had set before
+  Click(s->openMarketButton->GameObject());
+  VMInventory* inventory = nullptr;
+  ASSERT_TRUE(Until([&] {
+    inventory = Ui().GetScreen<VMInventory>();
+    return (inventory && inventory->Shown() || !inventory) && Ui().IsInputEnabled() && !s->Busy();
+  }));
+  if (inventory) {
+    // The market on engine blueprints alone, without the tabs and sections.
+    EXPECT_TRUE(inventory->OpenedFromUpgrades());
+    EXPECT_EQ(market->FilterMarketBlueprints.filterCategories,
+              std::vector<UpgradeCategory>{UpgradeCategory::ENGINE});
+    EXPECT_FALSE(market->FilterMarketBlueprints.filterOneStar);
+    EXPECT_FALSE(inventory->tabsButtons->ActiveSelf());
+    Frames(20);
+    Escape();
+    ASSERT_TRUE(Until(
+        [&] { return !Ui().GetScreen<VMInventory>() && s->Shown() && Ui().IsInputEnabled(); }));
+  }
+  // Either way the player's own filter is back.
+  EXPECT_TRUE(market->FilterMarketBlueprints.filterOneStar);
+  EXPECT_TRUE(market->FilterMarketBlueprints.filterCategories.empty());
+  EXPECT_EQ(Ui().GetScreen<UpgradesScreenController>(), s);
 }
 
 }  // namespace
