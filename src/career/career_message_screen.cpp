@@ -1,5 +1,8 @@
 #include "career/career_message_screen.h"
+
 #include "career/career_race_loader.h"
+#include "lobby/lobby_screen.h"
+#include "social/profile/profile_screen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -125,9 +128,10 @@ void CareerMessageScreen::Shop() {
 }
 
 void CareerMessageScreen::Profile() {
-  // TODO(ProfileScreen): the lobby with the profile screen open on its ProfileEditSwitch tab;
-  // until it exists the lobby opens.
-  uiManager->LoadScene(SceneName::Lobby);
+  uiManager->LoadScene<LobbyScreen>(
+      SceneName::Lobby, Callback<LobbyScreen*>{[](LobbyScreen*) {
+        ProfileScreen::Open(ProfileScreen::StartingTab::ProfileEditSwitch);
+      }});
 }
 
 void CareerMessageScreen::OnBackPressed() {

@@ -1,5 +1,7 @@
 #include "firstrun/welcome_screen.h"
 
+#include "social/profile/profile_screen.h"
+
 #include "firstrun/profile_edit_popup_screen.h"
 
 #include <regex>
@@ -281,8 +283,11 @@ void WelcomeScreen::OnBackPressed() {
     loginManager->LoginActiveProfile();
     return;
   }
-  // TODO(ProfileScreen): open the profile screen on its account tab once the lobby is up.
-  uiManager->LoadScene<LobbyScreen>(SceneName::Lobby);
+  // Back in the lobby, the account tab opens over it.
+  uiManager->LoadScene<LobbyScreen>(
+      SceneName::Lobby, Callback<LobbyScreen*>{[](LobbyScreen*) {
+        ProfileScreen::Open(ProfileScreen::StartingTab::ProfileEditSwitch);
+      }});
 }
 
 // --- SignInScreen ---

@@ -38,6 +38,7 @@
 #include "shop/goods/in_app_purchase_manager.h"
 #include "shop/goods/shop_scroll_manager.h"
 #include "shop/goods/shop_scroll_notify_utility.h"
+#include "social/profile/profile_screen.h"
 #include "social/tickers/tickers_manager.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
@@ -626,6 +627,17 @@ void LobbyPageGarage::InitPageInternal() {
   if (LobbyTile* mech = mechanicTile.get()) {
     mech->OnEnabledTileClick = {{this, [] { MechanicScreen::Launch(); }}};
     mech->OnDisabledTileClick = {{this, &LobbyPageGarage::OnMechanicLockedPressed}};
+  }
+  // The profile and the settings are two tabs of one screen.
+  if (SceneObject* found = GameObject()->FindDeep("Tile-Settings")) {
+    if (auto* tile = found->GetComponent<LobbyTile>())
+      tile->OnEnabledTileClick = {
+          {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Settings); }}};
+  }
+  if (SceneObject* found = GameObject()->FindDeep("Tile-Profile")) {
+    if (auto* tile = found->GetComponent<LobbyTile>())
+      tile->OnEnabledTileClick = {
+          {this, [] { ProfileScreen::Open(ProfileScreen::StartingTab::Profile); }}};
   }
   SaveLockedTiles();
   LockTilesByProgress();

@@ -1,5 +1,7 @@
 #include "lobby/lobby_screen.h"
 
+#include "social/profile/profile_screen.h"
+
 #include <algorithm>
 
 #include "core/application_event_dispatcher.h"
@@ -502,9 +504,7 @@ void LobbyScreen::OnBackPressed() {
     GoToPageByType(LobbyPageType::Home);
     return;
   }
-  // TODO(ProfileScreen): open the profile screen on its Profile tab; until it exists the
-  // player is told so.
-  LobbyTile::ShowNotYetOpen();
+  ProfileScreen::Open(ProfileScreen::StartingTab::Profile);
 }
 
 void LobbyScreen::OnHardwareBackPressed() {

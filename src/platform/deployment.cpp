@@ -173,6 +173,13 @@ Deployment Deployment::Parse(const std::string& text, const std::string& origin)
         throw DeploymentError(Where(origin, value) + ": the " + what +
                               " url must be http or https");
       }
+    } else if (key == "support_mail") {
+      deployment.supportMail = Text(value, origin);
+      const size_t at = deployment.supportMail.find('@');
+      if (at == std::string::npos || at == 0 || at + 1 == deployment.supportMail.size() ||
+          deployment.supportMail.find_first_of(" ?&#/:") != std::string::npos) {
+        throw DeploymentError(Where(origin, value) + ": the support mail must be an address");
+      }
     } else if (key == "analytics") {
       if (!value.IsMap()) throw DeploymentError(Where(origin, value) + ": a mapping expected");
       Upload upload;

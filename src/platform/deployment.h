@@ -56,6 +56,8 @@ struct Deployment {
   // The publisher's terms of use and privacy policy, opened from the privacy-policy screen.
   std::string termsUrl;
   std::string privacyUrl;
+  // The support mailbox that the profile's contact button writes to (a plain address).
+  std::string supportMail;
   // Where other players' portraits come from, by source ("social", "photos", "email"): each an
   // http or https address without a path.
   std::map<std::string, std::string> avatarServices;

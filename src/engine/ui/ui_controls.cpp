@@ -104,6 +104,8 @@ void UiToggle::Apply(bool on, bool notify) {
   UiToggleGroup* g = group.get();
   if (!on && g && !g->allow_switch_off && g->Active() == this) return;
   is_on = on;
+  // A change of value shows at once, even on a toggle nobody has touched yet.
+  interacted_ = true;
   if (on && g) g->NotifyOn(this);
   Refresh();
   PlaceKnob();
@@ -113,6 +115,7 @@ void UiToggle::Apply(bool on, bool notify) {
 void UiToggle::SwitchedOffByGroup() {
   // Past the group's rule that one stays on: another is on now. The look follows at once.
   is_on = false;
+  interacted_ = true;
   Refresh();
   PlaceKnob();
   changed.Fire(false);

@@ -1,0 +1,38 @@
+#include "social/profile/controls_help_page.h"
+
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "ui/widgets/scroll_helper.h"
+
+REFLECT(ControlsHelpPage, ProfileTab, reflect::Field<Self, &Self::pageButtonPaths>("pageButtons"),
+        FIELD(helpPages));
+
+void ControlsHelpPage::OnAwaked() {
+  pageButtons.clear();
+  for (const std::string& path : pageButtonPaths) {
+    SceneObject* found = GameObject()->Find(path);
+    pageButtons.emplace_back(found ? found->GetComponent<UiButton>() : nullptr);
+  }
+  for (const Ref<UiButton>& button : pageButtons) {
+    if (UiButton* b = button.get()) {
+      Ref<UiButton> pressed = button;
+      b->clicked += {this, [this, pressed] { OnSelected(pressed.get()); }};
+    }
+  }
+}
+
+void ControlsHelpPage::OnSelected(UiButton* button) {
+  UiScrollRect* scroll = helpPages.get();
+  UiRect* content = scroll ? scroll->content.get() : nullptr;
+  if (!button || !content) return;
+  for (size_t i = 0; i < pageButtons.size(); ++i) {
+    if (pageButtons[i].get() != button) continue;
+    const auto& pages = content->GameObject()->Children();
+    if (i >= pages.size()) return;
+    selected_ = static_cast<int>(i);
+    if (UiRect* page = pages[i]->GetComponent<UiRect>())
+      ScrollHelper::ScrollToCenterSmooth(*scroll, *page, *this, {});
+    return;
+  }
+}

@@ -1,0 +1,32 @@
+// The profile screen's controls help for gamepad players: a row of page buttons over a
+// horizontal list of help pages in the same order; a button scrolls its page to the middle.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "social/profile/profile_tab.h"
+
+class UiButton;
+class UiScrollRect;
+
+class ControlsHelpPage : public ProfileTab {
+  REFLECTED;
+
+ public:
+  // Set from the template.
+  std::vector<std::string> pageButtonPaths;  // in data `pageButtons`
+  std::vector<Ref<UiButton>> pageButtons;
+  Ref<UiScrollRect> helpPages;
+
+  // A button that is not one of the page buttons does nothing.
+  void OnSelected(UiButton* button);
+  int Selected() const { return selected_; }
+
+ protected:
+  void OnAwaked() override;
+
+ private:
+  int selected_ = 0;
+};

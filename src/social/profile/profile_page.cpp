@@ -1,0 +1,205 @@
+#include "social/profile/profile_page.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "cars/car_asset_manager.h"
+#include "engine/runtime/format.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_picture.h"
+#include "engine/ui/ui_plate.h"
+#include "engine/ui/ui_text.h"
+#include "player/locks.h"
+#include "player/player_cars.h"
+#include "player/profile.h"
+#include "player/profile/game_event.h"
+#include "player/session.h"
+#include "player/settings.h"
+#include "rewards/vip/vip_manager.h"
+#include "social/avatar_loader.h"
+#include "social/short_profile_manager.h"
+#include "teams/team_rank_data.h"
+#include "teams/teams_manager.h"
+#include "ui/sprites/sprite_manager.h"
+#include "ui/sprites/ui_asset_manager.h"
+#include "ui/text/localization.h"
+#include "wire/EventType.h"
+#include "wire/Team.h"
+#include "wire/TeamLogo.h"
+#include "wire/UnlockableContent.h"
+#include "wire/VipLevelConfig.h"
+#include "wire/WinRatio.h"
+
+REFLECT(ProfilePage, ProfileTab, FIELD(nameText), FIELD(hiddenProfileIcon), FIELD(avatarImage),
+        FIELD(vipRoot), FIELD(vipLevelText), FIELD(vipPointsText), FIELD(vipPointsFill),
+        FIELD(teamOrClanRoot), FIELD(nonTeamOrClanRoot), FIELD(teamLogoRoot), FIELD(clanLogoRoot),
+        FIELD(teamTapIcon), FIELD(teamOrClanNameText), FIELD(teamRankImage), FIELD(clanLogoImage),
+        FIELD(carLikesText), FIELD(racesWonText), FIELD(carsCountText), FIELD(registrationDateText),
+        METHOD(OnShortProfilePressed), METHOD(OnVipPressed), METHOD(OnTeamOrClanPressed));
+
+namespace {
+
+void SetText(const Ref<UiText>& text, const std::string& value) {
+  if (UiText* t = text.get()) t->SetText(value);
+}
+
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* o = object.get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+std::string ProfilePage::FormatDate(int64_t unixSeconds) {
+  const std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%d/%m/%Y", &tm);
+  return text;
+}
+
+void ProfilePage::OnAwaked() {
+  avatar_ = nullptr;
+  avatarRequested_ = false;
+  team_ = nullptr;
+}
+
+void ProfilePage::OnEnabled() {
+  Refresh();
+}
+
+void ProfilePage::Refresh() {
+  const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
+  if (!profile) return;
+  SetText(nameText, profile->Username());
+  SetShown(hiddenProfileIcon, profile->IsHidden());
+  // The avatar is fetched once for the page's lifetime.
+  if (!avatarRequested_ && avatarLoader) {
+    avatarRequested_ = true;
+    avatarLoader->LoadAsync(profile.get(), {{this, [this](Ptr<Texture2D> picture) {
+                                               avatar_ = picture;
+                                               if (picture && avatarImage)
+                                                 CarAssetManager::ShowThumbnail(avatarImage.get(),
+                                                                                picture);
+                                             }}});
+  } else if (avatar_ && avatarImage) {
+    CarAssetManager::ShowThumbnail(avatarImage.get(), avatar_);
+  }
+  RefreshVip();
+  RefreshTeamOrClan();
+  RefreshStatistics();
+}
+
+void ProfilePage::RefreshVip() {
+  const bool active = vipManager && vipManager->IsVipConfigActive();
+  SetShown(vipRoot, active);
+  if (!active) return;
+  const int32_t level = vipManager->CurrentVipLevel();
+  const int32_t points = vipManager->CurrentVipPoints();
+  SetText(vipLevelText, std::to_string(level));
+  Ptr<wire::VipLevelConfig> next = level < vipManager->VipConfigLevelsCount()
+                                       ? vipManager->GetVipLevelConfig(level + 1)
+                                       : nullptr;
+  float fill = 1;
+  if (next && next->VipPoints() >= 1) {
+    SetText(vipPointsText, Format("{0} / {1}", points, next->VipPoints()));
+    fill =
+        std::clamp(static_cast<float>(points) / static_cast<float>(next->VipPoints()), 0.0f, 1.0f);
+  } else {
+    SetText(vipPointsText, std::to_string(points));
+  }
+  if (UiPlate* plate = vipPointsFill.get()) plate->SetFillAmount(fill);
+}
+
+bool ProfilePage::ClanButtonEnabled() const {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!Locks(profile->Thrift()->UnlockedContent()).IsUnlocked(wire::UnlockableContent::CLANS))
+    return false;
+  const Ptr<PlayerCar> car = profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  if (!car) return false;
+  for (const Ptr<GameEvent>& event : car->Events()) {
+    if (event && event->Type() == wire::EventType::CLAN_TOURNAMENT) return true;
+  }
+  return false;
+}
+
+void ProfilePage::RefreshTeamOrClan() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  const bool inTeam = profile->IsInTeam();
+  const bool inClan = profile->IsClanMember();
+  SetShown(teamOrClanRoot, inTeam || inClan);
+  SetShown(nonTeamOrClanRoot, !inTeam && !inClan);
+  if (!inTeam && !inClan) return;
+  if (inTeam) {
+    SetShown(clanLogoRoot, false);
+    SetText(teamOrClanNameText, profile->Session ? profile->Session->TeamName() : std::string());
+    SetShown(teamTapIcon, true);
+    SetShown(teamLogoRoot, team_ != nullptr);
+    if (team_) {
+      OnTeam(team_);
+    } else if (teamsManager) {
+      teamsManager->GetTeam(profile->TeamId(), {{this, &ProfilePage::OnTeam}});
+    }
+    return;
+  }
+  SetShown(teamLogoRoot, false);
+  const std::string club = Localize("labelClub"), dots = Localize("labelDots"),
+                    number = Localize("clan" + std::to_string(profile->Clan()));
+  SetText(teamOrClanNameText, IsRightToLeft(Localization::Language())
+                                  ? Format("{2} {1}{0}", club, dots, number)
+                                  : Format("{0}{1} {2}", club, dots, number));
+  SetShown(teamTapIcon, ClanButtonEnabled());
+  SetShown(clanLogoRoot, true);
+  if (UiPicture* logo = clanLogoImage.get()) {
+    if (Ptr<UiSprite> sprite =
+            DependencyInjector::Resolve<SpriteManager>()->GetClanLogo(profile->Clan()))
+      sprite->ApplyTo(logo);
+  }
+}
+
+void ProfilePage::OnTeam(const Ptr<wire::Team>& team) {
+  // A team without a logo changes nothing.
+  if (!team || !team->Logo()) return;
+  team_ = team;
+  SetShown(teamLogoRoot, true);
+  if (UiPicture* rank = teamRankImage.get()) {
+    const TeamRankData data =
+        TeamRankData::GetTeamRank(team->HasRating() ? team->Rating() : 0, settings.get());
+    if (Ptr<UiSprite> sprite = uiAssetManager->LoadSpriteFromAtlas(data.SpriteIcon, "Main"))
+      sprite->ApplyTo(rank);
+  }
+  SetText(teamOrClanNameText, team->Name());
+}
+
+void ProfilePage::RefreshStatistics() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  SetText(carLikesText, std::to_string(profile->PlayerCarLikesTotal()));
+  int64_t won = 0;
+  if (const auto& ratios = profile->CarWinRatio()) {
+    for (const auto& [carId, ratio] : *ratios) won += ratio ? ratio->WonRaces() : 0;
+  }
+  SetText(racesWonText, std::to_string(won));
+  SetText(carsCountText, std::to_string(profile->PlayerCars ? profile->PlayerCars->Count() : 0));
+  SetText(registrationDateText, FormatDate(profile->TimeCreated()));
+}
+
+void ProfilePage::OnShortProfilePressed() {
+  if (const Ptr<::Profile>& profile = settings->Profile())
+    shortProfileManager->ShowProfileScreen(profile->Id(), {});
+}
+
+void ProfilePage::OnVipPressed() {
+  vipManager->ShowVipScreen({});
+}
+
+void ProfilePage::OnTeamOrClanPressed() {
+  const Ptr<::Profile>& profile = settings->Profile();
+  if (!profile) return;
+  if (profile->IsInTeam()) {
+    // TODO(TeamInfoController): open the team's information screen for profile->TeamId().
+    return;
+  }
+  if (!ClanButtonEnabled()) return;
+  // TODO(EventClubInfoPopupScreen): open the club tournament's standings and hand them the
+  // clan race statistics of the current car (InitLiveState).
+}

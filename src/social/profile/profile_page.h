@@ -1,0 +1,67 @@
+// The profile screen's summary: the player's name and avatar, VIP level and points, team or
+// club, and statistics (car likes, races won, cars, the day the account was made). Buttons open
+// the player's own short profile, the VIP screen and the team or the club's standings. The
+// avatar and the team are fetched once per page; everything else is read again each time the
+// page is shown. Main thread only.
+#pragma once
+
+#include "social/profile/profile_tab.h"
+#include "wire/wire_fwd.h"
+
+class AvatarLoader;
+class Settings;
+class ShortProfileManager;
+class TeamsManager;
+class Texture2D;
+class UiPicture;
+class UiPlate;
+class UiText;
+class UIAssetManager;
+class VipManager;
+
+class ProfilePage : public ProfileTab {
+  REFLECTED;
+
+ public:
+  Inject<Settings> settings{this};
+  Inject<VipManager> vipManager{this};
+  Inject<TeamsManager> teamsManager{this};
+  Inject<AvatarLoader> avatarLoader{this};
+  Inject<ShortProfileManager> shortProfileManager{this};
+  Inject<UIAssetManager> uiAssetManager{this};
+
+  // Set from the template.
+  Ref<UiText> nameText;
+  Ref<SceneObject> hiddenProfileIcon;
+  Ref<UiPicture> avatarImage;
+  Ref<SceneObject> vipRoot;
+  Ref<UiText> vipLevelText, vipPointsText;
+  Ref<UiPlate> vipPointsFill;
+  Ref<SceneObject> teamOrClanRoot, nonTeamOrClanRoot, teamLogoRoot, clanLogoRoot, teamTapIcon;
+  Ref<UiText> teamOrClanNameText;
+  Ref<UiPicture> teamRankImage, clanLogoImage;
+  Ref<UiText> carLikesText, racesWonText, carsCountText, registrationDateText;
+
+  void OnShortProfilePressed();
+  void OnVipPressed();
+  void OnTeamOrClanPressed();
+
+  // "dd/MM/yyyy" of a time in seconds since 1970 (UTC).
+  static std::string FormatDate(int64_t unixSeconds);
+
+ protected:
+  void OnAwaked() override;
+  void OnEnabled() override;
+
+ private:
+  void Refresh();
+  void RefreshVip();
+  void RefreshTeamOrClan();
+  void RefreshStatistics();
+  void OnTeam(const Ptr<wire::Team>& team);
+  bool ClanButtonEnabled() const;
+
+  Ptr<Texture2D> avatar_;
+  bool avatarRequested_ = false;
+  Ptr<wire::Team> team_;
+};

@@ -1,0 +1,239 @@
+// The profile screen as the offline player meets it from the lobby: the settings tile opens
+// the settings page, each tab shows its page, a switch or a list stores its option at once,
+// the language page offers to apply only a new language, and the account page leads to the
+// name's edit popup; by mouse and by keys.
+#include "social/profile/profile_screen.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "career/offline_lobby_fixture.h"
+#include "core/settings/language.h"
+#include "core/settings/options.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_dropdown.h"
+#include "engine/ui/ui_styled.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/profile_edit_popup_screen.h"
+#include "lobby/lobby_screen.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "social/mail/contact_support.h"
+#include "social/profile/language_page.h"
+#include "social/profile/profile_page.h"
+#include "ui/canvas/canvas_input_module.h"
+#include "ui/layout/flip_page.h"
+#include "ui/screens/ui_manager.h"
+
+namespace {
+
+class ProfileScreenTest : public career_testing::OfflineLobbyTest {
+ protected:
+  ProfileScreen* Settled() {
+    ProfileScreen* screen = nullptr;
+    EXPECT_TRUE(Until([&] {
+      screen = Ui().GetScreen<ProfileScreen>();
+      return screen && screen->Shown() && Ui().IsInputEnabled() && screen->pages &&
+             !screen->pages->Animating;
+    }));
+    return screen;
+  }
+  ProfileScreen* OpenFromGarageTile(const std::string& tile) {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    SceneObject* button = lobby->GameObject()->FindDeep("Button-2");
+    if (!button) return nullptr;
+    Click(button);
+    Frames(30);
+    SceneObject* target = lobby->GameObject()->FindDeep(tile);
+    if (!target) return nullptr;
+    Click(target);
+    return Settled();
+  }
+  // A press as a player makes it, a moment after the last one.
+  void Press(SceneObject* o) {
+    Frames(30);
+    Click(o);
+    Frames(2);
+  }
+  static SceneObject* Find(ProfileScreen* s, const std::string& path) {
+    return s ? s->GameObject()->Find(path) : nullptr;
+  }
+  static bool Shown(ProfileScreen* s, const std::string& path) {
+    SceneObject* o = Find(s, path);
+    return o && o->ActiveInHierarchy();
+  }
+  static std::string Label(ProfileScreen* s, const std::string& path) {
+    SceneObject* o = Find(s, path);
+    UiText* t = o ? o->GetComponent<UiText>() : nullptr;
+    return t ? t->Text() : "(none)";
+  }
+  static Ptr<Profile> profile() { return DependencyInjector::Resolve<Settings>()->Profile(); }
+};
+
+TEST_F(ProfileScreenTest, TheSettingsTileOpensTheSettingsPageWithItsTabOn) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->CurrentPage(), static_cast<int>(ProfileScreen::StartingTab::Settings));
+  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Setting"));
+  EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Profile"));
+  EXPECT_TRUE(Find(screen, "menu/Button-Setting")->GetComponent<UiToggle>()->IsOn());
+  // The desktop can neither vibrate nor record its screen, nor leave the window's size alone.
+  EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Left/Vibration"));
+  EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-Setting/Right/Fullscreen"));
+}
+
+TEST_F(ProfileScreenTest, EveryTabShowsItsPageAndOnlyThat) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Profile"));
+  const std::pair<const char*, const char*> tabs[] = {
+      {"menu/Button-Edit", "Page-EditSwitch"}, {"menu/Button-Setting", "Page-Setting"},
+      {"menu/Button-Credits", "Page-Credits"}, {"menu/Button-Language", "Page-Language"},
+      {"menu/Button-Privacy", "Page-Policy"},  {"menu/Button-Profile", "Page-Profile"},
+  };
+  for (const auto& [tab, page] : tabs) {
+    Press(Find(screen, tab));
+    ASSERT_TRUE(Settled()) << tab;
+    // The bar shows the one tab whose page is shown.
+    for (const auto& [otherTab, otherPage] : tabs) {
+      SceneObject* other = Find(screen, otherTab);
+      const bool current = std::string(otherTab) == tab;
+      EXPECT_EQ(other->GetComponent<UiToggle>()->IsOn(), current)
+          << tab << " leaves " << otherTab << " on";
+      EXPECT_EQ(other->GetComponent<UiStyled>()->State() == "checked", current)
+          << tab << " leaves " << otherTab << " looking chosen";
+    }
+    for (const char* other : {"Page-Profile", "Page-EditSwitch", "Page-Setting", "Page-Credits",
+                              "Page-Language", "Page-Policy"}) {
+      EXPECT_EQ(Shown(screen, std::string("ContentMask/Pages/") + other),
+                std::string(other) == page)
+          << tab << " shows " << other;
+    }
+  }
+}
+
+// Tabs pressed one after another while the pages still slide end on the last one's page.
+TEST_F(ProfileScreenTest, TabsPressedDuringTheSlideEndOnTheLastTabsPage) {
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  screen->tabs[1]->SetIsOn(true);
+  Frames(2);
+  ASSERT_TRUE(screen->pages->Animating);
+  screen->tabs[3]->SetIsOn(true);
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(screen->CurrentPage(), 3);
+  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Credits"));
+  EXPECT_FALSE(Shown(screen, "ContentMask/Pages/Page-EditSwitch"));
+}
+
+TEST_F(ProfileScreenTest, SwitchesAndListsStoreTheirOptionsAtOnce) {
+  Options::SetIsMusicEnabled(true);
+  Options::SetIsMetric(true);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Settings");
+  ASSERT_NE(screen, nullptr);
+  const std::string page = "ContentMask/Pages/Page-Setting/";
+  Press(Find(screen, page + "Left/Music/ToggleMusic"));
+  EXPECT_FALSE(Options::IsMusicEnabled());
+  Press(Find(screen, page + "Left/Sound/ToggleSound"));
+  EXPECT_FALSE(Options::IsSoundEnabled());
+  Press(Find(screen, page + "Lists/Units/DropdownUnits"));
+  SceneObject* imperial =
+      Find(screen, page +
+                       "Lists/Units/DropdownUnits/Dropdown List/Viewport/Content/Item 1: "
+                       "Imperial");
+  ASSERT_NE(imperial, nullptr);
+  Press(imperial);
+  EXPECT_FALSE(Options::IsMetric());
+  Press(Find(screen, page + "Right/HideHud/ToggleHideHud"));
+  EXPECT_TRUE(Options::IsHideHud());
+  // Shown again, the page reads the options back.
+  EXPECT_FALSE(Find(screen, page + "Left/Music/ToggleMusic")->GetComponent<UiToggle>()->IsOn());
+  EXPECT_EQ(Find(screen, page + "Lists/Units/DropdownUnits")->GetComponent<UiDropdown>()->Value(),
+            1);
+  Options::SetIsSoundEnabled(true);
+}
+
+TEST_F(ProfileScreenTest, KeysAloneReachTheLanguagePageAndApplyOnlyANewLanguage) {
+  Options::SetLanguage(Language::English);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  // Down the tab bar to the language tab, and Return.
+  Ui().InputModule()->SetSelected(Find(screen, "menu/Button-Profile"));
+  Frames(2);
+  for (int i = 0; i < 4; ++i) {
+    Tap(SDL_SCANCODE_DOWN, SDLK_DOWN);
+    Frames(3);
+  }
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Settled());
+  ASSERT_TRUE(Shown(screen, "ContentMask/Pages/Page-Language"));
+  const std::string page = "ContentMask/Pages/Page-Language/";
+  EXPECT_TRUE(Find(screen, page + "Languages/ToggleEnglish")->GetComponent<UiToggle>()->IsOn());
+  EXPECT_FALSE(Shown(screen, page + "ButtonApply")) << "nothing new to apply";
+  Press(Find(screen, page + "Languages/ToggleGerman"));
+  EXPECT_TRUE(Shown(screen, page + "ButtonApply"));
+  Press(Find(screen, page + "Languages/ToggleEnglish"));
+  EXPECT_FALSE(Shown(screen, page + "ButtonApply"));
+  // Applied in the lobby, the choice is stored and the lobby comes back.
+  Press(Find(screen, page + "Languages/ToggleFrench"));
+  Press(Find(screen, page + "ButtonApply"));
+  EXPECT_EQ(Options::GetLanguage(), Language::French);
+  ASSERT_TRUE(Until([&] {
+    auto* lobby = Ui().GetScreen<LobbyScreen>();
+    return lobby && lobby->Shown() && !Ui().GetScreen<ProfileScreen>();
+  }));
+  Options::SetLanguage(Language::English);
+}
+
+TEST_F(ProfileScreenTest, OpenedOnTheLanguageTabTheFifthToggleIsOn) {
+  ProfileScreen* screen = ProfileScreen::Open(ProfileScreen::StartingTab::LanguageSelection);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(Settled(), screen);
+  EXPECT_EQ(screen->CurrentPage(), 4);
+  EXPECT_TRUE(screen->tabs[4]->IsOn());
+  EXPECT_TRUE(Shown(screen, "ContentMask/Pages/Page-Language"));
+}
+
+TEST_F(ProfileScreenTest, TheSummaryShowsTheNameAndNoClubAndTheAccountLeadsToTheNameEdit) {
+  profile()->SetUsername("NightOwl");
+  profile()->SetTeamId(-1);
+  profile()->SetIsClanMember(false);
+  ProfileScreen* screen = OpenFromGarageTile("Tile-Profile");
+  ASSERT_NE(screen, nullptr);
+  const std::string top = "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/";
+  EXPECT_EQ(Label(screen, top + "PlayerNameStatus/Name"), "NightOwl");
+  EXPECT_TRUE(Shown(screen, top + "NoClub"));
+  EXPECT_FALSE(Shown(screen, top + "PlayerTeam"));
+  Press(Find(screen, "menu/Button-Edit"));
+  ASSERT_TRUE(Settled());
+  const std::string input = "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/";
+  EXPECT_EQ(Label(screen, input + "Input-1/PlayerName"), "NightOwl");
+  EXPECT_EQ(Label(screen, input + "Input-3/Password"), profile()->PasswordSet() ? "******" : "");
+  Press(Find(screen, input + "Input-1"));
+  ASSERT_TRUE(Until([&] {
+    auto* popup = Ui().GetScreen<ProfileEditPopupScreen>();
+    return popup && popup->Shown();
+  }));
+  EXPECT_EQ(Ui().GetScreen<ProfileEditPopupScreen>()->Mode(),
+            ProfileEditPopupScreen::PopupMode::EditName);
+}
+
+TEST(ProfileDates, AreDayMonthYearInUtc) {
+  EXPECT_EQ(ProfilePage::FormatDate(0), "01/01/1970");
+  EXPECT_EQ(ProfilePage::FormatDate(1'700'000'000), "14/11/2023");
+}
+
+TEST(ContactSupport, TheMailCarriesTheIdUnchangedAndATitleWithoutPlusSigns) {
+  const std::string mail =
+      MailBoxToContactSupport::MailtoAddress("help@strevo.example", "-42", "1.2.0", "Linux%206");
+  EXPECT_EQ(mail.rfind("mailto:help@strevo.example?subject=", 0), 0u);
+  EXPECT_NE(mail.find("ID: -42%0A"), std::string::npos);
+  EXPECT_NE(mail.find("Client Version: 1.2.0%0A"), std::string::npos);
+  const std::string subject = mail.substr(0, mail.find("&body="));
+  EXPECT_EQ(subject.find('+'), std::string::npos);
+  EXPECT_EQ(subject.find(' '), std::string::npos);
+  EXPECT_TRUE(MailBoxToContactSupport::MailtoAddress("", "1", "1", "x").empty());
+}
+
+}  // namespace
