@@ -39,8 +39,8 @@ class PlayerManager : public Object {
   virtual void SavePageLike(wire::SocialNetwork network, Callback<> onSuccess);
   // The stored hash becomes the re-hash of the new password; the settings and the credentials
   // backup are both saved, so that a crash cannot bring the old hash back.
-  void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
-                      Callback<> onSuccess);
+  virtual void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
+                              Callback<> onSuccess);
   // Binds a social id to the active profile; the callback gets the id, or an empty one when
   // nothing was bound. When another profile owns the id, the player may switch to that profile
   // or keep this one (Facebook's keep is `onFailure`, the others' an empty id).

@@ -1,5 +1,6 @@
 #include "offline/offline_player_manager.h"
 
+#include "net/password.h"
 #include "offline/offline_mode_manager.h"
 #include "player/profile.h"
 #include "player/settings.h"
@@ -13,6 +14,18 @@ REFLECT(OfflinePlayerManager, PlayerManager);
 void OfflinePlayerManager::Sync(Callback<> onSuccess, Callback<Failure>) {
   const Ptr<::Profile>& profile = settings->Profile();
   if (profile && profile->Id() == 0) offlineModeManager->FillMinimalProfile(*profile->Thrift());
+  onSuccess.Fire();
+}
+
+void OfflinePlayerManager::ChangePassword(const std::string& newPassword, const std::string*,
+                                          Callback<> onSuccess) {
+  if (const Ptr<::Profile>& profile = settings->Profile()) {
+    profile->SetPasswordHash(
+        Password::RehashPassword(Password::HashPassword(newPassword), profile->Id()));
+    profile->Thrift()->SetPasswordSet(true);
+    settings->UpdateProfilesBackup();
+    settings->Persist();
+  }
   onSuccess.Fire();
 }
 
@@ -44,6 +57,8 @@ void OfflinePlayerManager::UpdateProfile(Ptr<wire::UpdateProfileRequest> request
     if (request->HasClan()) profile->SetClan(request->Clan());
     if (request->HasUsername()) profile->SetUsername(request->Username());
     if (request->HasEmail()) profile->Thrift()->SetEmail(request->Email());
+    if (request->HasSubscribedToMarketingBullshit())
+      profile->Thrift()->SetSubscribedToMarketingBullshit(request->SubscribedToMarketingBullshit());
   }
   onSuccess.Fire();
 }

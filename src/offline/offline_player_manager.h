@@ -18,6 +18,9 @@ class OfflinePlayerManager : public PlayerManager {
   // A profile without an id yet (0) gets the minimal offline content; then `onSuccess`.
   void Sync(Callback<> onSuccess, Callback<Failure> onFailure) override;
   // True exactly for the test account's address, compared as it is written.
+  // The new password is the profile's at once, as the server would store it.
+  void ChangePassword(const std::string& newPassword, const std::string* oldPassword,
+                      Callback<> onSuccess) override;
   void PasswordRecovery(const std::string& usernameOrEmail, Callback<bool> onSuccess) override;
   // Copies the clan, name and e-mail address that the request sets onto the active profile,
   // whose version becomes 1; then `onSuccess`.

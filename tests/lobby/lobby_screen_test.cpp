@@ -95,8 +95,9 @@ class LobbyScreenTest : public ui::testing::UiScreensTest {
     std::filesystem::copy(ui::testing::SourceDir() + "/assets/shop", root_ / "shop",
                           std::filesystem::copy_options::recursive);
     // The prize screens that the lucky wheel and crates tiles open, and the upgrades'.
-    // The team tile's search, and the text field it borrows from the first run.
-    for (const char* folder : {"rewards", "upgrades", "teams", "firstrun"})
+    // The team tile's search, and the text field it borrows from the first run. The profile
+    // that the profile and settings tiles open.
+    for (const char* folder : {"rewards", "upgrades", "teams", "firstrun", "profile"})
       std::filesystem::copy(ui::testing::SourceDir() + "/assets/" + folder, root_ / folder,
                             std::filesystem::copy_options::recursive);
     Write("test/Screen-OverLobby.yaml",

@@ -1,0 +1,219 @@
+#include "automation/scenarios/ui_test_profile.h"
+
+#include "automation/mocks/mock_client.h"
+#include "automation/test_registry.h"
+#include "automation/wait_conditions.h"
+#include "core/injector.h"
+#include "engine/runtime/scene_object.h"
+#include "engine/ui/ui_controls.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
+#include "firstrun/profile_edit_popup_screen.h"
+#include "lobby/lobby_screen.h"
+#include "net/client.h"
+#include "offline/offline_mode_manager.h"
+#include "offline/offline_player_manager.h"
+#include "offline/shop/offline_vip_manager.h"
+#include "player/profile.h"
+#include "player/settings.h"
+#include "rewards/vip/vip_info_screen.h"
+#include "rewards/vip/vip_manager.h"
+#include "social/profile/profile_screen.h"
+#include "ui/layout/flip_page.h"
+#include "ui/screens/alert.h"
+#include "ui/screens/ui_manager.h"
+#include "wire/Profile.h"
+
+REFLECT(UITestProfile, UITestGenericFunctions);
+UI_TEST_FIXTURE(UITestProfile)
+UI_SET_UP(UITestProfile, Init)
+UI_TEST(UITestProfile, OpenProfileScreen)
+UI_TEST(UITestProfile, OpenVipInfoScreen)
+UI_TEST(UITestProfile, EditProfileUsername)
+UI_TEST(UITestProfile, EditProfileEmail)
+UI_TEST(UITestProfile, EditProfilePassword)
+UI_TEST(UITestProfile, RestoreProfilePassword)
+UI_TEST(UITestProfile, SubscribeNewsletter)
+UI_TEST(UITestProfile, RemoveProfile)
+UI_TEST(UITestProfile, SwitchProfile)
+
+namespace {
+
+constexpr const char* kTestPassword = "quietgravels";
+
+Ptr<WaitCondition> AlertShown(bool shown) {
+  return New<Predicate>(shown ? "AlertShown" : "AlertHidden", [shown] {
+    Alert* alert = DependencyInjector::Resolve<UIManager>()->GetAlert();
+    return (alert && alert->Shown()) == shown;
+  });
+}
+
+}  // namespace
+
+Routine UITestProfile::Init() {
+  co_await UITestGenericFunctions::Init();
+  DependencyInjector::InjectObject(*this);
+  DependencyInjector::ReplaceComponent<Client>(New<MockClient>());
+}
+
+SceneObject* UITestProfile::FindInActiveScreen(const std::string& path) {
+  ScreenController* screen = uiManager->ActiveScreen();
+  return screen ? screen->GameObject()->Find(path) : nullptr;
+}
+
+std::string UITestProfile::LabelIn(const std::string& path) {
+  SceneObject* found = FindInActiveScreen(path);
+  UiText* text = found ? found->GetComponent<UiText>() : nullptr;
+  if (!text) Fail("no label at " + path);
+  return text->Text();
+}
+
+void UITestProfile::SetField(const std::string& name, const std::string& text) {
+  ScreenController* screen = uiManager->ActiveScreen();
+  SceneObject* found = screen ? screen->GameObject()->FindDeep(name) : nullptr;
+  UiInputField* field = found ? found->GetComponent<UiInputField>() : nullptr;
+  if (!field) Fail("no input field " + name);
+  field->SetText(text);
+}
+
+Routine UITestProfile::OpenPage(std::string tab, std::string page) {
+  co_await LoadScene(SceneName::Lobby);
+  co_await Press("NavigationButtons/Button-2");
+  co_await Press("Tile-Profile");
+  co_await WaitScreenAppeared<ProfileScreen>();
+  SceneObject* tabObject = FindInActiveScreen(tab);
+  if (!tabObject) Fail("the profile screen has no tab " + tab);
+  co_await Press(tabObject);
+  co_await WaitFor(New<ObjectAppeared>(page));
+  FlipPage* flip = FindInActiveScreen(PAGES_PATH)->GetComponent<FlipPage>();
+  co_await WaitUntil{[flip] { return !flip || !flip->Animating; }};
+}
+
+Routine UITestProfile::AcceptAlert() {
+  co_await WaitFor(AlertShown(true));
+  uiManager->GetAlert()->Positive();
+  co_await WaitFor(AlertShown(false));
+}
+
+Routine UITestProfile::OpenProfileScreen() {
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  SceneObject* tabs = FindInActiveScreen("menu");
+  Check(tabs && tabs->GetComponent<UiToggleGroup>(), "the profile screen has its tab bar");
+  bool anyOn = false;
+  for (const Ptr<SceneObject>& child : tabs->Children()) {
+    if (UiToggle* toggle = child->GetComponent<UiToggle>()) anyOn = anyOn || toggle->IsOn();
+  }
+  Check(anyOn, "a tab of the bar is on");
+  FlipPage* flip = FindInActiveScreen(PAGES_PATH)->GetComponent<FlipPage>();
+  Check(flip && !flip->Pages.empty() && flip->Pages.front(), "the flipper has its pages");
+}
+
+void UITestProfile::SetVip(bool active) {
+  auto* vip = dynamic_cast<OfflineVipManager*>(DependencyInjector::Resolve<VipManager>().get());
+  if (!vip) Fail("the VIP service is not the offline one");
+  vip->InitVipConfing(active, false, true);
+}
+
+Routine UITestProfile::OpenVipInfoScreen() {
+  SetVip(true);
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await Press(OPEN_VIP_INFO_BUTTON_PATH);
+  co_await WaitScreenAppeared<VipInfoScreen>();
+  co_await PressBack();
+  co_await WaitScreenAppeared<ProfileScreen>();
+  SetVip(false);
+  co_await OpenPage(PROFILE_TAB_PATH, PROFILE_PAGE_PATH);
+  co_await WaitFor(New<ObjectDisappeared>(OPEN_VIP_INFO_BUTTON_PATH));
+}
+
+Routine UITestProfile::EditProfileUsername() {
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  const std::string label = std::string(EDIT_NAME_BUTTON_PATH) + "/PlayerName";
+  Check(LabelIn(label) == settings->Profile()->Username(), "the name row shows the name");
+  co_await Press(EDIT_NAME_BUTTON_PATH);
+  co_await WaitScreenAppeared<ProfileEditPopupScreen>();
+  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
+  SetField("InputField-1", "TestName");
+  co_await Press("btn-ok");
+  co_await WaitScreenAppeared<ProfileScreen>();
+  co_await WaitFor(New<LabelTextAppeared>(label, "TestName"));
+}
+
+Routine UITestProfile::EditProfileEmail() {
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  const std::string label = std::string(EDIT_EMAIL_BUTTON_PATH) + "/Email";
+  Check(LabelIn(label) == settings->Profile()->Email(), "the e-mail row shows the address");
+  co_await Press(EDIT_EMAIL_BUTTON_PATH);
+  co_await WaitScreenAppeared<ProfileEditPopupScreen>();
+  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
+  SetField("InputField-1", OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press("btn-ok");
+  // Without its confirmation the address is refused and the popup stays.
+  co_await AcceptAlert();
+  SetField("InputField-2", OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press("btn-ok");
+  co_await WaitScreenAppeared<ProfileScreen>();
+  co_await WaitFor(New<LabelTextAppeared>(label, OfflinePlayerManager::CORRECTEMAIL));
+}
+
+Routine UITestProfile::EditProfilePassword() {
+  settings->Profile()->SetPasswordSet(false);
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  Check(LabelIn(std::string(EDIT_PASSWORD_BUTTON_PATH) + "/Password").empty(),
+        "no password is shown as none");
+  co_await Press(EDIT_PASSWORD_BUTTON_PATH);
+  co_await WaitScreenAppeared<ProfileEditPopupScreen>();
+  co_await WaitFor(New<ObjectAppeared>("InputField-2"));
+  co_await WaitFor(New<ObjectAppeared>("InputField-3"));
+  SetField("InputField-2", kTestPassword);
+  co_await Press("btn-ok");
+  co_await AcceptAlert();
+  SetField("InputField-3", kTestPassword);
+  co_await Press("btn-ok");
+  co_await WaitScreenAppeared<ProfileScreen>();
+}
+
+Routine UITestProfile::RestoreProfilePassword() {
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await Press(RESTORE_PASSWORD_BUTTON_PATH);
+  co_await WaitScreenAppeared<ProfileEditPopupScreen>();
+  co_await WaitFor(New<ObjectAppeared>("InputField-1"));
+  SetField("InputField-1", OfflinePlayerManager::CORRECTEMAIL);
+  co_await Press("btn-ok");
+  co_await AcceptAlert();
+  co_await WaitScreenAppeared<ProfileScreen>();
+}
+
+Routine UITestProfile::SubscribeNewsletter() {
+  settings->Profile()->Thrift()->SetEmailConfirmed(false);
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await WaitFor(New<ObjectDisappeared>("EditProfile/Newsletter/Toggle"));
+  settings->Profile()->SetEmail(OfflinePlayerManager::CORRECTEMAIL);
+  settings->Profile()->Thrift()->SetEmailConfirmed(true);
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await WaitFor(New<ObjectAppeared>("EditProfile/Newsletter/Toggle"));
+}
+
+SceneObject* UITestProfile::FirstStoredProfile() {
+  SceneObject* list = FindInActiveScreen(std::string(PROFILES_PATH) + "/Content");
+  if (!list || list->Children().empty()) Fail("the stored profiles list is empty");
+  return list->Children().front().get();
+}
+
+Routine UITestProfile::RemoveProfile() {
+  settings->AddProfile(offlineModeManager->CreateProfile());
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  const size_t before = settings->Profiles().size();
+  co_await Press(FirstStoredProfile()->Find("ButtonDelete"));
+  co_await AcceptAlert();
+  Check(settings->Profiles().size() + 1 == before, "the profile is removed");
+}
+
+Routine UITestProfile::SwitchProfile() {
+  Ptr<::Profile> added = offlineModeManager->CreateProfile();
+  settings->AddProfile(added);
+  co_await OpenPage(PROFILE_EDIT_SWITCH_TAB_PATH, PROFILE_EDIT_SWITCH_PAGE_PATH);
+  co_await Press(FirstStoredProfile()->Find("ButtonLoad"));
+  co_await WaitScreenAppeared<LobbyScreen>();
+  Check(settings->Profile() == added, "the loaded profile is the active one");
+}

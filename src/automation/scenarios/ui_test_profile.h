@@ -1,0 +1,58 @@
+// Scenarios of the player's profile screen: its tabs and pages, the VIP button shown only
+// while VIP is on, the name, e-mail and password edits and the password recovery through the
+// edit popup, the newsletter, and the stored profiles removed and loaded from the account page.
+#pragma once
+
+#include <string>
+
+#include "automation/ui_test_generic_functions.h"
+
+class OfflineModeManager;
+class Settings;
+
+class UITestProfile : public UITestGenericFunctions {
+  REFLECTED;
+
+ public:
+  static constexpr const char* PAGES_PATH = "ContentMask/Pages";
+  static constexpr const char* PROFILE_PAGE_PATH = "ContentMask/Pages/Page-Profile";
+  static constexpr const char* PROFILE_EDIT_SWITCH_PAGE_PATH = "ContentMask/Pages/Page-EditSwitch";
+  static constexpr const char* PROFILE_TAB_PATH = "menu/Button-Profile";
+  static constexpr const char* PROFILE_EDIT_SWITCH_TAB_PATH = "menu/Button-Edit";
+  static constexpr const char* OPEN_VIP_INFO_BUTTON_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/PlayerVip";
+  static constexpr const char* NO_TEAM_OR_CLAN_PATH =
+      "ContentMask/Pages/Page-Profile/Layout-Vertical/TOP/NoClub";
+  static constexpr const char* EDIT_NAME_BUTTON_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-1";
+  static constexpr const char* EDIT_EMAIL_BUTTON_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-2";
+  static constexpr const char* EDIT_PASSWORD_BUTTON_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/Input/Input-3";
+  static constexpr const char* RESTORE_PASSWORD_BUTTON_PATH =
+      "ContentMask/Pages/Page-EditSwitch/EditProfile/TipsAndRestorePass/Button-RestorePass";
+  static constexpr const char* PROFILES_PATH = "ContentMask/Pages/Page-EditSwitch/SwitchProfile";
+
+  Inject<::Settings> settings{this};
+  Inject<OfflineModeManager> offlineModeManager{this};
+
+  Routine Init();
+  Routine OpenProfileScreen();
+  Routine OpenVipInfoScreen();
+  Routine EditProfileUsername();
+  Routine EditProfileEmail();
+  Routine EditProfilePassword();
+  Routine RestoreProfilePassword();
+  Routine SubscribeNewsletter();
+  Routine RemoveProfile();
+  Routine SwitchProfile();
+
+ private:
+  Routine OpenPage(std::string tab, std::string page);
+  Routine AcceptAlert();
+  SceneObject* FindInActiveScreen(const std::string& path);
+  std::string LabelIn(const std::string& path);
+  void SetField(const std::string& name, const std::string& text);
+  SceneObject* FirstStoredProfile();
+  void SetVip(bool active);
+};
