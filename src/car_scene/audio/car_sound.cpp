@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/settings/options.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/layers.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/scene_object.h"
@@ -182,6 +183,9 @@ bool CarSound::HearsImpacts() const {
 void CarSound::OnCollisionEnter(const Collision& collision) {
   Collider* other = collision.collider;
   if (!HearsImpacts() || !other || !other->Material()) return;
+  // The road is driven on, not hit: a wheel's or the floor's touch of it makes no impact.
+  static const int road = Layers::NameToLayer("Road");
+  if (SceneObject* at = other->GameObject(); at && road >= 0 && at->Layer() == road) return;
   const std::string& material = other->Material()->name;
   if (material == METAL_BARREL_NAME) metalBarrelColliders_.insert(other);
   AudioSourceExt* sound = nullptr;
