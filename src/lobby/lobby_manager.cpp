@@ -9,6 +9,7 @@
 #include "engine/runtime/runtime.h"
 #include "events/game_event_manager.h"
 #include "events/game_event_model.h"
+#include "events/underground/event_underground_reward_screen.h"
 #include "lobby/server_info_popup.h"
 #include "player/config.h"
 #include "player/cross_session_data.h"
@@ -36,6 +37,7 @@
 #include "wire/CarIntroStats.h"
 #include "wire/ClientResource.h"
 #include "wire/Config.h"
+#include "wire/EventState.h"
 #include "wire/EventType.h"
 #include "wire/EventsAwards.h"
 #include "wire/LobbySyncResponse.h"
@@ -44,6 +46,7 @@
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/PrizeCar.h"
+#include "wire/PrizeCard.h"
 #include "wire/PrizeCoupon.h"
 #include "wire/Profile.h"
 #include "wire/PromotionConfig.h"
@@ -402,7 +405,7 @@ void LobbyManager::ShowRealPrize(Callback<> next) {
 void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   if (ShowJoinTeamPopup()) return;
   // TODO(RateUsManager): the rate-us prompt (RateUsManager.ShowRateUsPopup).
-  // TODO(UndergroundRewardScreen): the underground challenge's prize cards.
+  if (ShowUndergroundReward()) return;
   // The results take charge at once and drop `next`: the chain ends with them.
   if (ShowTeamTournamentResults()) return;
   // TODO(EventClubInfoPopupScreen): the clan race's final results (InitOverState with the
@@ -416,6 +419,23 @@ void LobbyManager::ShowSingleFromPendingsPopups(Callback<> next) {
   if (ShowServerInfoPopup(next)) return;
   // TODO(EndingRacePassScreen): the race pass season's end and its announcement.
   next.Fire();
+}
+
+bool LobbyManager::ShowUndergroundReward() {
+  Ptr<::Profile> profile = settings ? settings->Profile() : nullptr;
+  Ptr<PlayerCar> car = profile && profile->PlayerCars ? profile->PlayerCars->CurrentCar() : nullptr;
+  Ptr<GameEvent> event =
+      car ? car->FindEventByType(wire::EventType::UNDERGROUND_CHALLENGE) : nullptr;
+  if (!event || (event->State() != wire::EventState::ASSIGNED &&
+                 event->State() != wire::EventState::COMPLETED))
+    return false;
+  const auto cards = profile->UCPrizeCards();
+  if (!cards || cards->Count() < 1) return false;
+  Ptr<UIManager> ui = DependencyInjector::Resolve<UIManager>();
+  auto* screen = ui && ui->IsInitialized() ? ui->Open<EventUndergroundRewardScreen>() : nullptr;
+  if (!screen) return false;
+  screen->Init(event->StagePrizes(), nullptr);
+  return true;
 }
 
 bool LobbyManager::ShowTeamTournamentResults() {

@@ -60,6 +60,7 @@ class LobbyManager : public Object {
   // The car introduction's special prize, once per event; true when its popup opened.
   bool ShowCarIntroTopPrize(Callback<> next);
   // Takes charge once the team tournament changed state at the last sync.
+  bool ShowUndergroundReward();
   bool ShowTeamTournamentResults();
 
   // The decimal numbers of a notification id's bytes, one after another.

@@ -5,9 +5,15 @@
 #include "../../race/race_scene_fixture.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
+#include "lobby/lobby_manager.h"
+#include "player/player_cars.h"
 #include "player/profile.h"
+#include "player/profile/game_event.h"
 #include "player/settings.h"
 #include "ui/screens/scene_initializer.h"
+#include "wire/Event.h"
+#include "wire/EventState.h"
+#include "wire/EventType.h"
 #include "wire/Prize.h"
 #include "wire/PrizeCard.h"
 #include "wire/PrizeCardType.h"
@@ -84,6 +90,31 @@ TEST_F(UndergroundRewardScreenTest, EveryCardMustBeOpenedBeforeTheScreenCanBeLef
   Click(screen->_proceedButton.get());
   ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<EventUndergroundRewardScreen>(); }));
   EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// The lobby's pending popups show the reward while the current car's challenge is assigned or
+// completed and prize cards are held; a challenge under way waits.
+TEST_F(UndergroundRewardScreenTest, TheLobbyOffersTheCardsOfAFinishedChallenge) {
+  auto profile = DependencyInjector::Resolve<Settings>()->Profile();
+  auto cards = New<List<Ptr<wire::PrizeCard>>>();
+  auto card = New<wire::PrizeCard>();
+  card->SetId(5);
+  cards->Add(card);
+  profile->Thrift()->SetPrizeCards(cards);
+  auto record = New<wire::Event>();
+  record->SetId(-3);
+  record->SetType(wire::EventType::UNDERGROUND_CHALLENGE);
+  profile->PlayerCars->CurrentCar()->SetEvents({New<GameEvent>(record)});
+  Ui();  // the UI root the screen opens on
+  auto lobby = DependencyInjector::Resolve<LobbyManager>();
+  record->SetState(wire::EventState::STARTED);
+  EXPECT_FALSE(lobby->ShowUndergroundReward());
+  record->SetState(wire::EventState::COMPLETED);
+  ASSERT_TRUE(lobby->ShowUndergroundReward());
+  ASSERT_TRUE(Until([&] {
+    auto* screen = Ui().GetScreen<EventUndergroundRewardScreen>();
+    return screen && screen->Shown() && screen->Cards().size() == 1;
+  }));
 }
 
 }  // namespace
