@@ -23,7 +23,6 @@
 #include "realtime/search_opponent_screen.h"
 #include "services/analytics/funnel_analytics.h"
 #include "ui/screens/loading.h"
-#include "ui/screens/screen_awaitables.h"
 #include "ui/screens/screen_controller.h"
 #include "ui/screens/ui_manager.h"
 #include "wire/EventType.h"
@@ -128,10 +127,16 @@ Routine AbstractRealtimeGameManager::Restart(bool isDrift, bool hasCompletedLeag
   Ptr<InputLock> lock = uiManager->LockInput();
   co_await Seconds{0.5f};
   lock->Unlock();
-  // The race's scene is cleared once the result screen has closed.
+  // The race's scene is cleared once the result screen has closed, or after two seconds when it
+  // refused to close, so that the fade never stays up for good.
   if (ScreenController* screen = uiManager->ActiveScreen()) {
+    Ref<ScreenController> closing = screen;
     screen->CloseScreen();
-    co_await Closed(screen);
+    for (int frame = 0; frame < 120; ++frame) {
+      ScreenController* s = closing.get();
+      if (!s || s->GetState() == ScreenController::State::HIDDEN) break;
+      co_await NextFrame{};
+    }
   }
   Race* race = Race::Find();
   if (!race) co_return;
