@@ -133,6 +133,10 @@ void MechanicScreenTooltipPanel::Hide() {
 
 // --- control panel ---
 
+BlueprintBig* MechanicScreenControlPanel::Blueprint() const {
+  return blueprint_.get();
+}
+
 void MechanicScreenControlPanel::Init(const Ptr<MechanicInventory>& inventory) {
   inventory_ = inventory;
   allButtons_.clear();

@@ -86,7 +86,7 @@ class MechanicScreenControlPanel : public Component {
   // With `keys`, the keys go there even when the control they were on has just been hidden.
   static void SelectFirst(UIManager* ui, const std::vector<UiSelectable*>& candidates,
                           bool keys = false);
-  BlueprintBig* Blueprint() const { return blueprint_.get(); }
+  BlueprintBig* Blueprint() const;
   const std::vector<UiButton*>& AllButtons() const { return allButtons_; }
 
   void Buttons_HideAll();
