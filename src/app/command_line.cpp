@@ -24,7 +24,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   CLI::App app("Strevo: drag and drift racing. Without options it opens the lobby, offline.",
                "strevo");
   app.set_version_flag("--version", std::string("strevo ") + STREVO_VERSION);
-  std::string deployment, scene, test, screenshots, screenshot, size, data_dir;
+  std::string deployment, scene, test, screenshots, screenshot, size, data_dir, deep_link;
   int frames = 0;
   app.add_option("--deployment", deployment,
                  "start in the first scene and play against the server that FILE names")
@@ -52,6 +52,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
       ->type_name("FILE");
   app.add_option("--size", size, "window size, for example 1280x720")->type_name("WxH");
   app.add_option("--data-dir", data_dir, "keep saves and preferences in DIR")->type_name("DIR");
+  app.add_option("--deep-link", deep_link, "open this place once logged in, such as store")
+      ->type_name("NAME");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -79,6 +81,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
   set(cl.screenshots, screenshots);
   set(cl.screenshot, screenshot);
   set(cl.data_dir, data_dir);
+  set(cl.deep_link, deep_link);
   if (frames > 0) cl.frames = frames;
   auto fail = [&](const std::string& message) {
     error = "strevo: " + message;

@@ -17,7 +17,8 @@ struct CommandLine {
   int width = 1280;
   int height = 720;
   std::optional<std::string> data_dir;
-  bool exit_now = false;  // --help or --version was answered
+  std::optional<std::string> deep_link;  // a place to open once the player is logged in
+  bool exit_now = false;                 // --help or --version was answered
   int exit_code = 0;
 
   // Parses the arguments. A bad option or value gives one clear line in `error` and a

@@ -1,5 +1,9 @@
 #include "app/game_loop.h"
 
+#include "core/settings/player_prefs.h"
+#include "lobby/deep_link_manager.h"
+#include "platform/preference_store.h"
+
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -82,6 +86,11 @@ int RunGame(const CommandLine& cl) {
                        "Close it first, or start this one with --data-dir and another folder.");
     }
     platform::SetCurrentFolders(std::move(folders));
+    // The desktop's link is kept as a phone keeps one, until the player is logged in.
+    if (cl.deep_link) {
+      PlayerPrefs::Store().SetString(DeepLinkManager::kPreferenceKey, *cl.deep_link);
+      PlayerPrefs::Save();
+    }
   } catch (const std::exception& e) {
     return FailInBox(cl, std::string("The game cannot write its files (") + e.what() + ").",
                      "Make the folder writable, or start with --data-dir and a folder the game "

@@ -1,5 +1,7 @@
 #include "firstrun/login_manager.h"
 
+#include "lobby/deep_link_manager.h"
+
 #include "ads/anzu_manager.h"
 #include "core/application_event_dispatcher.h"
 #include "core/device/system_tools.h"
@@ -540,7 +542,11 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
   if (isNewUser) {
     LoadCarShowroom();
   } else {
-    // TODO(DeepLinkManager): run a stored deep link instead, when there is one.
+    // A stored deep link opens its place instead of the lobby.
+    if (DependencyInjector::Resolve<DeepLinkManager>()->ExecuteAndClearPooledLinks()) {
+      OnPlayerLoggedIn.Fire();
+      return;
+    }
     // With the configuration's SkipCareerLobby, until the second career race is completed, a
     // lobby sync leads straight into the current career race.
     const Ptr<::Profile>& profile = settings ? settings->Profile() : nullptr;
@@ -564,7 +570,7 @@ void LoginManager::LoadCurrentScene(bool isNewUser, Callback<> onDone) {
 }
 
 void LoginManager::LoadCarShowroom() {
-  // TODO(DeepLinkManager): forget any stored deep link.
+  DependencyInjector::Resolve<DeepLinkManager>()->ClearDeepLink();
   // A new player chooses the first car in the garage.
   uiManager->LoadScene<FirstCarScreen>(SceneName::Garage);
 }
