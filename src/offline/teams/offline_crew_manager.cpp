@@ -22,6 +22,7 @@
 #include "wire/Prize.h"
 #include "wire/PrizeAwardResult.h"
 #include "wire/Profile.h"
+#include "wire/network_crew_constants.h"
 
 REFLECT(OfflineCrewManager, CrewManager);
 
@@ -129,6 +130,27 @@ void OfflineCrewManager::UsePromoter(const Ptr<wire::Price>& price, std::optiona
   auto& record = *profile->Thrift();
   if (price) record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
   record.SetPromoterRacesCount(record.PromoterRacesCount() + 10);
+  UpdateReadyMarks();
+  onSuccess.Fire();
+}
+
+void OfflineCrewManager::UseCrewManager(const Ptr<wire::Price>& price,
+                                        std::optional<int32_t> itemPriceId, Callback<> onSuccess) {
+  namespace C = wire::network_crewConstants;
+  const auto& profile = settings->Profile();
+  if (!profile) return;
+  if (auto manager = Member(wire::CrewSpeciality::MANAGER))
+    manager->SetLastUseTime(static_cast<int32_t>(settings->CurrentServerTimestamp()));
+  int32_t races = 5;
+  if (itemPriceId == C::CREW_MANAGER_10_RACES_PRICE_ID) races = 10;
+  if (itemPriceId == C::CREW_MANAGER_50_RACES_PRICE_ID) races = 50;
+  if (itemPriceId == C::CREW_MANAGER_200_RACES_PRICE_ID) races = 200;
+  auto& record = *profile->Thrift();
+  if (price) {
+    record.SetFunds(record.Funds() - price->Amount());
+    record.SetPremiumFunds(record.PremiumFunds() - price->PremiumAmount());
+  }
+  record.SetManagerRacesCount(record.ManagerRacesCount() + races);
   UpdateReadyMarks();
   onSuccess.Fire();
 }

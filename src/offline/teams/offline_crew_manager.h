@@ -1,5 +1,5 @@
-// The offline crew: racer works, the promoter and engine repair answered on the profile
-// directly, before the call returns. A claimed work pays 1000 funds.
+// The offline crew: racer works, the promoter, the manager and engine repair answered on the
+// profile directly, before the call returns. A claimed work pays 1000 funds.
 #pragma once
 
 #include "upgrades/crew/crew_manager.h"
@@ -19,6 +19,9 @@ class OfflineCrewManager : public CrewManager {
                    std::optional<wire::EventType> creatingEventType, Callback<> onSuccess,
                    Callback<> onFailure) override;
   void RepairEngine(Callback<> onSuccess, int64_t carId) override;
+  // The manager's package: 10, 50 or 200 bet races by its price id, else the free 5.
+  void UseCrewManager(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
+                      Callback<> onSuccess) override;
 
   Inject<::UIManager> uiManager{this};
 

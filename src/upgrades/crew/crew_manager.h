@@ -66,8 +66,8 @@ class CrewManager : public Object {
   // Sends nothing when the funds do not cover the repair.
   virtual void RepairEngine(Callback<> onSuccess, int64_t carId);
 
-  void UseCrewManager(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
-                      Callback<> onSuccess);
+  virtual void UseCrewManager(const Ptr<wire::Price>& price, std::optional<int32_t> itemPriceId,
+                              Callback<> onSuccess);
   // The price of waking the member when it rests (an empty price when it is awake).
   void UseCrewMember(wire::CrewSpeciality speciality, Callback<Ptr<wire::Price>> callback,
                      Callback<> cooldownDecline);

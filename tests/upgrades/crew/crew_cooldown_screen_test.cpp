@@ -1,6 +1,6 @@
 // The resting crew member's popup on the offline player: asking for a resting member opens it
 // with the rest counting down; waking pays through the activate callback only; back and the end
-// of the rest decline.
+// of the rest decline. Offline, the manager's package then answers at once.
 #include "upgrades/crew/crew_cooldown_screen.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "wire/CrewMember.h"
 #include "wire/Price.h"
 #include "wire/Profile.h"
+#include "wire/network_crew_constants.h"
 
 namespace {
 
@@ -82,6 +83,29 @@ TEST_F(CrewCooldownScreenTest, WakingCallsOnlyActivateAndBackOnlyDecline) {
   // The rest running out after a decline calls nothing more.
   Frames(60);
   EXPECT_EQ(declined, 1);
+}
+
+// Offline the manager's package is answered at once: its races are added, its price is paid and
+// the manager rests from now on.
+TEST_F(CrewCooldownScreenTest, OfflineTheManagersPackageAddsItsRacesAndChargesItsPrice) {
+  namespace C = wire::network_crewConstants;
+  auto crew = New<Map<CrewSpeciality, Ptr<wire::CrewMember>>>();
+  auto manager = New<wire::CrewMember>();
+  manager->SetSpeciality(CrewSpeciality::MANAGER);
+  crew->Set(CrewSpeciality::MANAGER, manager);
+  ThePlayer()->Thrift()->SetCrew(crew);
+  ThePlayer()->SetPremiumFunds(100);
+  const int32_t races = ThePlayer()->Thrift()->ManagerRacesCount();
+  auto price = New<wire::Price>();
+  price->SetPremiumAmount(30);
+  int done = 0;
+  auto service = DependencyInjector::Resolve<CrewManager>();
+  service->UseCrewManager(price, C::CREW_MANAGER_50_RACES_PRICE_ID,
+                          {{Keep{service}, [&done] { ++done; }}});
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(ThePlayer()->Thrift()->ManagerRacesCount(), races + 50);
+  EXPECT_EQ(ThePlayer()->PremiumFunds(), 70);
+  EXPECT_NE(manager->LastUseTime(), 0);
 }
 
 }  // namespace
