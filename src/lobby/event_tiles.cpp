@@ -963,7 +963,7 @@ void EventTileTeamTournament::OnEnabledTileClick() {
 
 void EventTileTeamTournament::OnDisabledTileClick() {
   if (!InTeam() && IsUnlocked(wire::UnlockableContent::TEAM)) {
-    // TODO(JoinTeamPopupController): offer to join a team.
+    // The player is offered to find a team.
     OpenScreen("JoinTeamPopupController");
     return;
   }

@@ -26,6 +26,7 @@
 #include "rewards/views/super_box_controller.h"
 #include "rewards/vip/vip_manager.h"
 #include "shop/funds/subscriptions_manager.h"
+#include "teams/screens/team_popups.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "ui/screens/screen_awaitables.h"
@@ -351,9 +352,9 @@ bool LobbyManager::ShowJoinTeamPopup() {
   const int32_t every = settings->Config()->JoinTeamPopupPerRaceCount();
   if (every == 0 || (every > 0 && races % every != 0)) return false;
   profile->CrossSessionData->SetJoinTeamPopupRacesCount(static_cast<int32_t>(races));
-  // TODO(JoinTeamPopupController): open the join-team popup (unless it is open already) and take
-  // charge of the pending step; until it exists the offer is counted and the queue goes on.
-  return false;
+  if (uiManager->DoesScreenExist<JoinTeamPopupController>()) return false;
+  uiManager->Open<JoinTeamPopupController>();
+  return true;
 }
 
 bool LobbyManager::ShowCarIntroTopPrize(Callback<> next) {

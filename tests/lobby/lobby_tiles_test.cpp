@@ -598,8 +598,11 @@ TEST_F(LobbyTilesTest, TheJoinTeamOfferCountsEveryNthRaceOnce) {
     SCOPED_TRACE(c.every);
     profile->CrossSessionData->SetJoinTeamPopupRacesCount(0);
     config.Promotion()->SetJoinTeamPopupPerRaceCount(c.every);
-    manager->ShowJoinTeamPopup();
+    const bool taken = manager->ShowJoinTeamPopup();
     EXPECT_EQ(profile->CrossSessionData->JoinTeamPopupRacesCount(), c.stored);
+    // The offer takes charge of the queue when it opens the popup; an open popup is not
+    // opened twice.
+    EXPECT_EQ(taken, c.every == 5);
   }
 }
 
