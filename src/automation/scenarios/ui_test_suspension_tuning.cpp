@@ -40,6 +40,7 @@ UI_TEST(UITestSuspensionTuning, Empty)
 UI_TEST(UITestSuspensionTuning, UpgradeCategory)
 UI_TEST(UITestSuspensionTuning, MarketShortcut)
 UI_TEST(UITestSuspensionTuning, TuneSuspension)
+UI_TEST(UITestSuspensionTuning, Testdrive)
 
 namespace {
 
@@ -233,4 +234,16 @@ Routine UITestSuspensionTuning::TuneSuspension() {
   co_await Press("Header/Btn-ResetStock");
   co_await TopPanelActive(true, true, false);
   co_await Press("Header/Save");
+}
+
+Routine UITestSuspensionTuning::Testdrive() {
+  MaxUpgradeCurrentCar();
+  co_await LoadScreen();
+  auto first = New<ObjectAppeared>(Slider(1));
+  co_await WaitFor(first);
+  Ref<UiSlider> slider = first->Found()->GetComponent<UiSlider>();
+  Check(slider != nullptr, Slider(1) + " is a slider");
+  slider->SetValue(slider->max);
+  co_await Press("Btn-TestDrive");
+  co_await WaitFor(New<SceneLoadedStartsWith>("Race"));
 }

@@ -1,8 +1,8 @@
 // Scenarios of drift suspension tuning: the categories' suspension entry while it is locked, the
 // tuning screen with no upgrades, with new upgrades waiting in every category and with every
 // category fully upgraded, installing from the upgrade popup or through its market shortcut, and
-// the sliders with save, reset and stock. They seed the profile and the offline suspension service
-// and drive the real screens in the garage scene.
+// the sliders with save, reset and stock, and the test drive. They seed the profile and the offline
+// suspension service and drive the real screens in the garage scene.
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@ class UITestSuspensionTuning : public UITestGenericFunctions {
   Routine UpgradeCategory();
   Routine MarketShortcut();
   Routine TuneSuspension();
+  Routine Testdrive();
 
  protected:
   // No suspension upgrade stored, and none made when the screen opens.
