@@ -19,9 +19,9 @@
 #include "wire/TeamEventRestrictions.h"
 #include "wire/TeamMember.h"
 
-REFLECT(TeamMemberItem, Component, FIELD(leaderIcon), FIELD(memberIcon), FIELD(hiddenMark),
-        FIELD(retiredMark), FIELD(classLevel), FIELD(nameLabel), FIELD(winLossLabel),
-        FIELD(pointsLabel), FIELD(rankSprite));
+REFLECT(TeamMembersItemSubcontroller, Component, FIELD(leaderIcon), FIELD(memberIcon),
+        FIELD(hiddenMark), FIELD(retiredMark), FIELD(classLevel), FIELD(nameLabel),
+        FIELD(winLossLabel), FIELD(pointsLabel), FIELD(rankSprite));
 REFLECT(TeamMembersGroupApplier, Component, FIELD(eventHeader), FIELD(commonHeader), FIELD(members),
         FIELD(memberTemplate), FIELD(eventNameLabel), FIELD(groupNumberLabel));
 
@@ -43,12 +43,12 @@ std::string UpperWithDoubledBlanks(const std::string& name) {
 
 namespace TeamMemberList {
 
-std::string WinLossText(const wire::TeamEventMemberFullInfo& member) {
+std::string GetWinLossText(const wire::TeamEventMemberFullInfo& member) {
   if (!member.IsMemberOfTeamEventGroup() || member.IsRetired()) return "-- | --";
   return Format("{0} | {1}", member.Win(), member.Loss());
 }
 
-std::string PointsText(const wire::TeamEventMemberFullInfo& member) {
+std::string GetTeamPointsText(const wire::TeamEventMemberFullInfo& member) {
   const int32_t bonus = member.Member() ? member.Member()->BonusPoints() : 0;
   if (member.IsMemberOfTeamEventGroup()) return Format("{0} / {1}", member.Points(), bonus);
   return Format("-- / {0}", bonus);
@@ -115,7 +115,7 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
     line->SetName(std::to_string(index + 10));
     line->SetActive(true);
     ++index;
-    if (auto* item = line->GetComponent<TeamMemberItem>()) {
+    if (auto* item = line->GetComponent<TeamMembersItemSubcontroller>()) {
       item->memberInfo = member;
       item->RefreshView(userIsTeamLeader, winsThreshold);
     }
@@ -125,7 +125,7 @@ void TeamMembersGroupApplier::Apply(const Ptr<wire::TeamEventFullInfo>& group,
   }
 }
 
-void TeamMemberItem::RefreshView(bool userIsTeamLeader, int32_t winsThreshold) {
+void TeamMembersItemSubcontroller::RefreshView(bool userIsTeamLeader, int32_t winsThreshold) {
   if (!memberInfo) return;
   const wire::TeamEventMemberFullInfo& info = *memberInfo;
   const Ptr<wire::TeamMember>& member = info.Member();
@@ -139,7 +139,7 @@ void TeamMemberItem::RefreshView(bool userIsTeamLeader, int32_t winsThreshold) {
   TeamViews::SetActive(retiredMark.get(), retired);
   TeamViews::SetActive(winLossLabel ? winLossLabel->GameObject() : nullptr, !retired);
   if (UiText* label = winLossLabel.get()) {
-    label->SetText(TeamMemberList::WinLossText(info));
+    label->SetText(TeamMemberList::GetWinLossText(info));
     UiColor color{0xFFFFFFFF};
     if (info.Win() >= winsThreshold) {
       color = UiColor(0x00FF00FF);
@@ -151,5 +151,5 @@ void TeamMemberItem::RefreshView(bool userIsTeamLeader, int32_t winsThreshold) {
   TeamViews::ShowClassLevel(classLevel.get(), member ? member->Level() : wire::CarClassLevel::D);
   TeamViews::ShowMainSprite(rankSprite.get(),
                             wire::TeamEventMemberFullInfo::GetUserRankIconName(memberInfo));
-  TeamViews::SetText(pointsLabel.get(), TeamMemberList::PointsText(info));
+  TeamViews::SetText(pointsLabel.get(), TeamMemberList::GetTeamPointsText(info));
 }

@@ -20,7 +20,7 @@ class UiPicture;
 class UiText;
 
 // One member line.
-class TeamMemberItem : public Component {
+class TeamMembersItemSubcontroller : public Component {
   REFLECTED;
 
  public:
@@ -52,7 +52,7 @@ void Build(SceneObject* groupTemplate, SceneObject* content,
            int32_t winsThreshold, Callback<Ptr<wire::TeamEventMemberFullInfo>> onPressed);
 
 // "-- | --", or wins and losses; and "-- / bonus points" or "points / bonus points".
-std::string WinLossText(const wire::TeamEventMemberFullInfo& member);
-std::string PointsText(const wire::TeamEventMemberFullInfo& member);
+std::string GetWinLossText(const wire::TeamEventMemberFullInfo& member);
+std::string GetTeamPointsText(const wire::TeamEventMemberFullInfo& member);
 
 }  // namespace TeamMemberList

@@ -15,12 +15,15 @@
 #include "teams/screens/search_team_screen.h"
 #include "teams/screens/team_chat_screen.h"
 #include "teams/screens/team_info_screen.h"
+#include "teams/screens/team_member_list.h"
 #include "teams/screens/team_views.h"
 #include "teams/teams_manager.h"
 #include "ui/screens/alert.h"
 #include "wire/ShortTeam.h"
 #include "wire/Team.h"
 #include "wire/TeamChatMessage.h"
+#include "wire/TeamEventMemberFullInfo.h"
+#include "wire/TeamMember.h"
 #include "wire/TeamType.h"
 
 namespace {
@@ -143,6 +146,25 @@ TEST(TeamViewsTest, TextFromOthersIsShownPlainAndCut) {
       {"abcdef", 3, "abc\u2026"},
   };
   for (const Case& c : cases) EXPECT_EQ(TeamViews::PlainText(c.typed, c.limit), c.shown) << c.typed;
+}
+
+TEST(TeamMemberListTest, AMembersResultsReadAsTheEventGroupHasThem) {
+  auto member = New<wire::TeamMember>();
+  member->SetBonusPoints(7);
+  wire::TeamEventMemberFullInfo info;
+  info.SetMember(member);
+  // Outside an event group: no results, only the booster points.
+  EXPECT_EQ(TeamMemberList::GetWinLossText(info), "-- | --");
+  EXPECT_EQ(TeamMemberList::GetTeamPointsText(info), "-- / 7");
+  // In a group without a race yet: retired, no results.
+  info.SetIsMemberOfTeamEventGroup(true);
+  EXPECT_TRUE(info.IsRetired());
+  EXPECT_EQ(TeamMemberList::GetWinLossText(info), "-- | --");
+  info.SetWin(3);
+  info.SetLoss(0);
+  info.SetPoints(120);
+  EXPECT_EQ(TeamMemberList::GetWinLossText(info), "3 | 0");
+  EXPECT_EQ(TeamMemberList::GetTeamPointsText(info), "120 / 7");
 }
 
 }  // namespace
