@@ -72,7 +72,8 @@ Routine UITestTeams::JoinToTeam(int32_t index) {
   }));
   co_await PressBack();
   co_await WaitScreenDisappeared<TeamInfoController>();
-  co_await PressBack();
+  // The search closes with the card once the player has a team, which brings the lobby back.
+  co_await WaitScreenDisappeared<SearchTeamController>();
   co_await WaitScreenAppeared<LobbyScreen>();
 }
 
