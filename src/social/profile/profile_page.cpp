@@ -18,6 +18,7 @@
 #include "rewards/vip/vip_manager.h"
 #include "social/avatar_loader.h"
 #include "social/short_profile_manager.h"
+#include "teams/screens/team_info_screen.h"
 #include "teams/team_rank_data.h"
 #include "teams/teams_manager.h"
 #include "ui/sprites/sprite_manager.h"
@@ -196,7 +197,8 @@ void ProfilePage::OnTeamOrClanPressed() {
   const Ptr<::Profile>& profile = settings->Profile();
   if (!profile) return;
   if (profile->IsInTeam()) {
-    // TODO(TeamInfoController): open the team's information screen for profile->TeamId().
+    auto* info = DependencyInjector::Resolve<UIManager>()->Open<TeamInfoController>();
+    if (info) info->Init(profile->TeamId());
     return;
   }
   if (!ClanButtonEnabled()) return;
