@@ -44,6 +44,7 @@
 #include "wire/GoodShopTile.h"
 #include "wire/Price.h"
 #include "wire/Prize.h"
+#include "wire/PrizeBox.h"
 #include "wire/PurchaseGood.h"
 #include "wire/PurchaseGoods.h"
 #include "wire/PurchasePrizeBox.h"
@@ -431,6 +432,26 @@ TEST_F(ShopScreenTest, ARefusedBoxPurchaseKeepsTheGoldAndThePopupTakesInputAgain
   EXPECT_TRUE(Until([&] { return popup->Shown() && Ui().IsInputEnabled(); }));
   EXPECT_EQ(Player().PremiumFunds(), 300);
   EXPECT_EQ(Ui().GetScreen<BoxRewardController>(), nullptr);
+}
+
+TEST_F(ShopScreenTest, TheBoxOpeningScreenOpensTheFirstUnopenedBoxAndClosesAfterIt) {
+  auto boxes = DependencyInjector::Resolve<PrizeBoxManager>();
+  boxes->PurchasePrizeBox((*Player().PurchaseProducts->PrizeBoxes())[0], wire::PurchaseSource::Shop,
+                          {}, {});
+  ASSERT_NE(boxes->GetFirstClosedPrizeBox(), nullptr);
+  auto* screen = Ui().Open<ChestOpenScreen>();
+  ASSERT_NE(screen, nullptr);
+  int closed = 0;
+  screen->OnPrizeClosed = {{Keep{boxes}, [&closed] { ++closed; }}};
+  ASSERT_TRUE(Until([&] { return screen->Shown() && Ui().IsInputEnabled(); }));
+  // Back does nothing here; the button, by keyboard, opens the box.
+  Escape();
+  Frames(20);
+  EXPECT_NE(Ui().GetScreen<ChestOpenScreen>(), nullptr);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  ASSERT_TRUE(Until([&] { return Ui().GetScreen<BoxRewardController>() != nullptr; }));
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace

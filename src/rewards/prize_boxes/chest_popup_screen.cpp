@@ -19,6 +19,7 @@
 #include "wire/PurchasePrizeBox.h"
 #include "wire/record.h"
 
+REFLECT(ChestOpenScreen, PlanimatedScreen, METHOD(OpenPrizeBox));
 REFLECT(ChestPopupScreen, PlanimatedScreen, FIELD(headerText), FIELD(chestPrice),
         FIELD(screen1_1Text), FIELD(screen1_2Text), FIELD(screen2_1Text), FIELD(screen2_2Text),
         FIELD(screen3_1Text), FIELD(screen3_2Text), FIELD(screen4_1Text), FIELD(screen4_2Text),
@@ -129,4 +130,16 @@ void ChestPopupScreen::Purchase() {
 
 void ChestPopupScreen::ReleaseLock() {
   if (Ptr<InputLock> lock = std::move(inputLock_)) lock->Unlock();
+}
+
+void ChestOpenScreen::OpenPrizeBox() {
+  if (!prizeBoxManager) return;
+  prizeBoxManager->OpenFirstClosedPrizeBox(true,
+                                           {{this,
+                                             [this] {
+                                               Callback<> closed = OnPrizeClosed;
+                                               CloseScreen();
+                                               closed.Fire();
+                                             }}},
+                                           nullptr);
 }

@@ -71,3 +71,19 @@ class ChestPopupScreen : public PlanimatedScreen {
   wire::PurchaseSource source_ = wire::PurchaseSource::Unknown;
   Ptr<InputLock> inputLock_;
 };
+
+// A screen with one button that opens the profile's first unopened box and closes itself once
+// the opening has ended; then OnPrizeClosed runs. The device's back key does nothing here.
+class ChestOpenScreen : public PlanimatedScreen {
+  REFLECTED;
+
+ public:
+  Inject<PrizeBoxManager> prizeBoxManager{this};
+
+  // Set by whoever opens the screen; may be empty.
+  Callback<> OnPrizeClosed;
+
+  // Bound to the button.
+  void OpenPrizeBox();
+  void OnHardwareBackPressed() override {}
+};
