@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/injector.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class InputLock;
@@ -67,5 +68,5 @@ class ProfileEditPopupScreen : public ScreenController {
   bool ProfileHasPassword() const;
 
   PopupMode mode_ = PopupMode::RestorePassword;
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
 };

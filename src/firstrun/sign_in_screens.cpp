@@ -120,7 +120,7 @@ void SignIn::OnFacebookLoginFailure() {
 }
 
 void SignIn::UnlockInputLock() {
-  if (Ptr<InputLock> lock = std::exchange(inputLock_, nullptr); lock && lock->IsValid()) {
+  if (Ptr<InputLock> lock = inputLock_.Pass(); lock && lock->IsValid()) {
     lock->Unlock();
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class ApplicationEventDispatcher;
@@ -53,7 +54,7 @@ class SignIn : public Object {
 
  private:
   void WithLoadingTips(Callback<> then);
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   bool isLogining_ = false;
 };
 

@@ -252,8 +252,7 @@ void WelcomeScreen::OnFacebookLoginFailure() {
 }
 
 void WelcomeScreen::UnlockInputLock() {
-  if (Ptr<InputLock> lock = std::exchange(inputLock_, nullptr); lock && lock->IsValid())
-    lock->Unlock();
+  if (Ptr<InputLock> lock = inputLock_.Pass(); lock && lock->IsValid()) lock->Unlock();
 }
 
 Routine WelcomeScreen::CheckState() {

@@ -8,6 +8,7 @@
 // callbacks; every sign-in ends in a call of the login manager.
 
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class ApplicationEventDispatcher;
@@ -83,7 +84,7 @@ class WelcomeScreen : public ScreenController {
   // given up.
   [[nodiscard]] Routine CheckState();
   bool busy_ = false;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
 };
 
 // The form for a name or e-mail address and a password.

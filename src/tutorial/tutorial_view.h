@@ -16,6 +16,7 @@
 #include "engine/runtime/reflection.h"
 #include "firstrun/informing_screen.h"
 #include "tutorial/tutorial_stages_settings.h"
+#include "ui/screens/held_input_lock.h"
 
 class CanvasInputModule;
 class Highlighters;
@@ -105,7 +106,7 @@ class TutorialView : public Component {
   void ListenToSelector(bool on);
 
   Ref<UIManager> uiManager_;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   std::optional<TutorialStage> lastTutorialStage_;
   bool listening_ = false;
 };

@@ -161,6 +161,32 @@ TEST_F(FortuneWheelScreenTest, APressOnSpinLandsOnTheServersSlotThenShowsThePriz
   EXPECT_TRUE(screen->premiumSpinBtn->ActiveSelf());
 }
 
+// Turning back after a prize, the wheel takes no second spin; covered by a full screen then (the
+// shop, from the not-enough popup), its animation stops, and so its lock must go with it.
+TEST_F(FortuneWheelScreenTest, TurningBackItTakesNoSpinAndHiddenThenItLetsTheInputGo) {
+  wheel->award = New<wire::PrizeAwardResult>();
+  wheel->award->SetCollectedPrize(Cash(6000));
+  config->SetSpinSpeedTimeForGold(500);
+  auto* screen = OpenWheel();
+  ASSERT_NE(screen, nullptr);
+  Click(screen->premiumSpinBtn.get());
+  MultiRewardPopupScreen* popup = nullptr;
+  ASSERT_TRUE(
+      Until([&] { return (popup = Ui().GetScreen<MultiRewardPopupScreen>()) && popup->Shown(); }));
+  popup->ClaimRewards();
+  ASSERT_TRUE(Until([&] {
+    return screen->Shown() && screen->spinPlanimator->IsCurrentState("Reverse") &&
+           screen->spinPlanimator->Playing();
+  }));
+  ASSERT_FALSE(Ui().IsInputEnabled());
+  screen->SpinWheel();
+  EXPECT_EQ(wheel->sent, 1);
+  screen->HideScreen();
+  ASSERT_TRUE(Until([&] { return screen->GetState() == ScreenController::State::HIDDEN; }));
+  EXPECT_EQ(Ui().InputLockCount(), 0u);
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
 TEST_F(FortuneWheelScreenTest, AFailedSpinStartsNoAnimationAndLeavesInputOn) {
   auto* screen = OpenWheel();
   ASSERT_NE(screen, nullptr);

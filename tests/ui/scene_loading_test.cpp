@@ -18,8 +18,12 @@ class HomeScreen : public ScreenController {
 class GreetingScreen : public ScreenController {
   REFLECTED;
 };
+class LeftoverScreen : public ScreenController {
+  REFLECTED;
+};
 REFLECT(HomeScreen, ScreenController);
 REFLECT(GreetingScreen, ScreenController);
+REFLECT(LeftoverScreen, ScreenController);
 
 // A component a race load adds.
 class TestRace : public Component {
@@ -31,7 +35,7 @@ class SceneLoadingTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
     UiScreensTest::SetUp();
-    for (const char* s : {"Home", "Greeting"}) {
+    for (const char* s : {"Home", "Greeting", "Leftover"}) {
       Write(std::string("test/Screen-") + s + ".yaml",
             std::string("components:\n  UiRect: {anchor: stretch}\n  ") + s + "Screen: {}\n");
     }
@@ -62,6 +66,25 @@ TEST_F(SceneLoadingTest, ALoadClosesTheScreensBehindTheTipsAndOpensTheStartingSc
   ASSERT_TRUE(Until([&] { return got->Shown() && !Ui().GetLoading()->Shown(); }));
   EXPECT_EQ(Ui().LastSceneName(), "Lobby");
   EXPECT_FALSE(Ui().WaitingForSceneLoad());
+  EXPECT_TRUE(Ui().IsInputEnabled());
+}
+
+// A screen whose close opens another (a purchase tried again as its screen goes) opens nothing
+// into the scene being left: the next scene starts with its own screen alone.
+TEST_F(SceneLoadingTest, WhatAClosingScreenOpensDuringALoadIsNotOpened) {
+  runtime_.NewScene("Lobby");
+  HomeScreen* old = Ui().Open<HomeScreen>();
+  ASSERT_TRUE(Until([&] { return old->Shown(); }));
+  ScreenController* leftover = old;
+  old->OnClosed += {Keep{&Ui()}, [&] { leftover = Ui().Open<LeftoverScreen>(); }};
+  GreetingScreen* got = nullptr;
+  Ui().LoadScene<GreetingScreen>(SceneName::Garage,
+                                 {{Keep{&Ui()}, [&](GreetingScreen* w) { got = w; }}});
+  ASSERT_TRUE(Until([&] { return got && got->Shown(); }));
+  EXPECT_EQ(leftover, nullptr);
+  EXPECT_FALSE(Ui().DoesScreenExist<LeftoverScreen>());
+  ASSERT_EQ(Ui().Screens().size(), 1u);
+  EXPECT_EQ(Ui().ActiveScreen(), got);
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 

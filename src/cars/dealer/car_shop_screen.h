@@ -12,6 +12,7 @@
 #include "cars/dealer/cars_filter.h"
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class Camera;
@@ -99,7 +100,7 @@ class CarShopScreen : public ScreenController {
   [[nodiscard]] Routine AfterCarShown(Ptr<FilteredCar> car);
   ShopEnvironment* Environment() const;
 
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   int discountWait_ = 0;
   bool careerOfferChecked_ = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class CarAssetManager;
@@ -88,7 +89,7 @@ class GarageScreen : public ScreenController {
 
   Ref<GarageEnvironment> environment_;
   Ptr<PlayerCar> lastEnvironmentPlayerCar_;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
 };
 
 // -------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "player/catalogue/cars.h"
+#include "ui/screens/held_input_lock.h"
 
 class CarAssetManager;
 class InputLock;
@@ -32,5 +33,5 @@ class LoadingIndicatorFade : public Component {
 
  private:
   void ReleaseLock();
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class CarAssetManager;
@@ -87,7 +88,7 @@ class VMCustomizationCart : public PlanimatedScreen {
   void ReleasePurchaseLock();
 
   std::vector<Ref<CustomizationCartListItemSubcontroller>> rows_;
-  Ptr<InputLock> purchaseLock_;
+  HeldInputLock purchaseLock_;
   bool restartWhenShown_ = false;
   float listBottom_ = 0;  // the list frame's own lower margin, without the discount line
 };

@@ -366,25 +366,30 @@ void FortuneWheelScreen::UpdateView(bool dontAnimate) {
 
   Planimator* change = changePrizesPlanimator.get();
   if (animate && change && uiManager) {
-    Ptr<InputLock> lock = uiManager->LockInput();
+    modeLock_.Take(uiManager.get());
     // Both sets take part in the switch; the mode's set alone stays once it has played.
     Activate(adRewards, true);
     Activate(premiumRewards, true);
-    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, lock, video] {
+    change->Play(video ? "Downgrade" : "Upgrade", {{this, [this, video] {
                                                       ApplyMode(video);
-                                                      lock->Unlock();
+                                                      modeLock_.Release();
                                                     }}});
   } else {
     ApplyMode(video);
   }
 }
 
-// A wheel closed while it turns back or spins lets its locks go with it.
+// A wheel covered by a full screen (the shop, reached from the not-enough popup) is switched off,
+// and its animations stop with it: it settles at once, in the mode it was changing to.
+void FortuneWheelScreen::OnHide() {
+  if (modeLock_.Held()) ApplyMode(showingAdPrizes);
+  for (HeldInputLock* lock : {&centerLock_, &spinLock_, &modeLock_}) lock->Release();
+  PlanimatedScreen::OnHide();
+}
+
+// A wheel closed while it turns back, spins or changes mode lets its locks go with it.
 void FortuneWheelScreen::OnClose() {
-  for (Ptr<InputLock>* lock : {&centerLock_, &spinLock_}) {
-    if (*lock && (*lock)->IsValid()) (*lock)->Unlock();
-    *lock = nullptr;
-  }
+  for (HeldInputLock* lock : {&centerLock_, &spinLock_, &modeLock_}) lock->Release();
   PlanimatedScreen::OnClose();
 }
 
@@ -394,14 +399,15 @@ void FortuneWheelScreen::ApplyMode(bool video) {
 }
 
 void FortuneWheelScreen::SpinWheel() {
-  if (!fortuneWheelManager || spinLock_) return;
+  // No spin while the wheel still spins, turns back or changes its prizes.
+  if (!fortuneWheelManager || spinLock_.Held() || centerLock_.Held() || modeLock_.Held()) return;
   fortuneWheelManager->SpinWheel({{this, &FortuneWheelScreen::StartSpinAnimation}},
                                  {{this, [this] { UpdateView(false); }}});
 }
 
 void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
                                             int32_t prizeIndex) {
-  if (uiManager) spinLock_ = uiManager->LockInput();
+  spinLock_.Take(uiManager.get());
   std::string state = Format("Spin-Slot{0}", prizeIndex);
   Planimator* spin = spinPlanimator.get();
   if (spin && !spin->ContainsState(state))
@@ -409,8 +415,7 @@ void FortuneWheelScreen::StartSpinAnimation(Ptr<wire::PrizeAwardResult> result,
         Format("the wheel has no slot {0}; its prize is shown without a spin", prizeIndex));
   auto win = [this, result] {
     auto shown = [this, result] {
-      if (spinLock_) spinLock_->Unlock();
-      spinLock_ = nullptr;
+      spinLock_.Release();
       ShowPrize(result);
     };
     if (Planimator* own = GetPlanimator())
@@ -452,11 +457,9 @@ void FortuneWheelScreen::HandleOverflowCarBoosters(const Ptr<wire::PrizeAwardRes
 }
 
 void FortuneWheelScreen::CenterWheel() {
-  if (centerLock_) centerLock_->Unlock();
-  centerLock_ = uiManager ? uiManager->LockInput() : nullptr;
+  centerLock_.Take(uiManager.get());
   auto done = [this] {
-    if (centerLock_) centerLock_->Unlock();
-    centerLock_ = nullptr;
+    centerLock_.Release();
     UpdateView(false);
   };
   if (Planimator* spin = spinPlanimator.get())

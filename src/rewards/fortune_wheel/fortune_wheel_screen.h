@@ -14,6 +14,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "rewards/views/reward_views.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -128,11 +129,13 @@ class FortuneWheelScreen : public PlanimatedScreen {
 
  protected:
   void OnAwake() override;
+  void OnHide() override;
   void OnClose() override;
 
  private:
   void ApplyMode(bool video);
-  Ptr<InputLock> spinLock_;
-  Ptr<InputLock> centerLock_;
+  HeldInputLock spinLock_;
+  HeldInputLock centerLock_;
+  HeldInputLock modeLock_;
   float spinSeconds_ = 0;
 };

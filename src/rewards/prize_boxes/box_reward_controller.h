@@ -15,6 +15,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "rewards/prize_boxes/prize_box_manager.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -135,7 +136,7 @@ class BoxRewardController : public PlanimatedScreen {
   bool isSpecialPrizeClickAllowed_ = false;
   bool closing_ = false;
   bool revealing_ = false;  // a reward is on its way to the card
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   SpecialPrizeOutcome outcome_;
   uint64_t ticket_ = 0;
 };

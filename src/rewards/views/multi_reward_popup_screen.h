@@ -18,6 +18,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/containers.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/WildCardType.h"
 #include "wire/wire_fwd.h"
@@ -80,5 +81,5 @@ class MultiRewardPopupScreen : public PlanimatedScreen {
   Rewards pendingRewardsList_;
   bool isShow_ = false;
   bool closeWhenShown_ = false;
-  Ptr<InputLock> emptyLock_;
+  HeldInputLock emptyLock_;
 };

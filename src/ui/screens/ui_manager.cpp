@@ -83,6 +83,8 @@ std::string Trace(const std::source_location& where) {
 
 InputLock::~InputLock() {
   if (UIManager* m = uiManager_.get(); m && m->inputLocks_.count(this)) {
+    if (auto taker = m->debugLocks_.find(this); taker != m->debugLocks_.end())
+      Log::Warning("An input lock taken at " + taker->second + " goes unreleased");
     Log::Error("Input lock has not been released");
     m->inputLocks_.erase(this);
     m->debugLocks_.erase(this);
@@ -322,6 +324,16 @@ bool UIManager::DoesScreenExist(const TypeInfo& type) const {
   return s && !s->IsDestroyed();
 }
 
+// What a screen's close callbacks would open while every screen closes for a scene load belongs
+// to the scene being left (a purchase tried again as its screen goes, say): it is not opened, so
+// that the next scene starts with its own screens alone.
+static bool RefusedWhileClosingAll(bool closingAll, const TypeInfo& type) {
+  if (!closingAll) return false;
+  Log::Info("the screens close for a scene load: " + UIManager::ResolvePrefabName(type) +
+            " is not opened");
+  return true;
+}
+
 void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
   Init();
   if (!screen) return;
@@ -358,6 +370,7 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
 
 ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
   Init();
+  if (RefusedWhileClosingAll(closingAllScreens_, type)) return nullptr;
   // Without a runtime there is no UI root to hold the screen: it would be gone on return.
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
@@ -376,6 +389,7 @@ ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool
 ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShown,
                                          bool allowDuplicate) {
   Init();
+  if (RefusedWhileClosingAll(closingAllScreens_, type)) return nullptr;
   // Without a runtime there is no UI root to hold the screen: it would be gone on return.
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {

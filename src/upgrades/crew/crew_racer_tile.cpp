@@ -128,6 +128,8 @@ void CrewRacerTile::OnResume() {
 }
 
 void CrewRacerTile::OnDestroy() {
+  if (auto dispatcher = DependencyInjector::Resolve<ApplicationEventDispatcher>())
+    dispatcher->OnResume -= {this, &CrewRacerTile::OnResume};
   if (!initialized_ || !IsSelected() || !settings) return;
   if (const Ptr<::Profile>& profile = settings->Profile(); profile && profile->CrossSessionData)
     profile->CrossSessionData->SetCrewRacerLastSelectedWork(static_cast<int32_t>(workType_));

@@ -341,7 +341,7 @@ void PromoterController::OnUseFail() {
 }
 
 void PromoterController::ReleaseLock() {
-  if (Ptr<InputLock> lock = std::move(inputLock_)) lock->Unlock();
+  inputLock_.Release();
 }
 
 void PromoterController::Close() {

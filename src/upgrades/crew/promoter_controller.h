@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/view_model_abstract.h"
 #include "wire/EventType.h"
 #include "wire/wire_fwd.h"
@@ -100,7 +101,7 @@ class PromoterController : public ToolkitScreenController {
   std::optional<int32_t> selectedMultiplier_;
   std::optional<wire::EventType> selectedEvent_;
   Ptr<ViewDataCrewMember> crew_;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   PromoterTab selectedTab_ = PromoterTab::ConsumableMultiplier;
   // The awake price waiting for the screen to be shown again (hidden under the awake popup).
   Ptr<wire::Price> pendingUnlockPrice_;

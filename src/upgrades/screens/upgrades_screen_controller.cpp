@@ -97,7 +97,7 @@ Ptr<::PlayerCar> UpgradesScreenController::CurrentCar() const {
 }
 
 bool UpgradesScreenController::Busy() const {
-  return inputLock_ != nullptr;
+  return static_cast<bool>(inputLock_);
 }
 
 void UpgradesScreenController::OnAwake() {

@@ -14,6 +14,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
@@ -104,7 +105,7 @@ class UpgradesScreenController : public ScreenController {
 
   wire::UpgradeCategory selectedCategory_ = wire::UpgradeCategory::ENGINE;
   int32_t selectedStorageBlueprintItemId_ = 0;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   int32_t previousPlayerCarUpgradeId_ = 0;
   int32_t carRankCache_ = 0;
   std::vector<wire::UpgradeUnit> removedUnits_;

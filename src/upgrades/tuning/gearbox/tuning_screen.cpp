@@ -112,7 +112,7 @@ T* TuningScreen::MakePage(const std::string& path, SceneObject* root) {
 void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished) {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !uiManager) return;
-  Ptr<InputLock> lock = uiManager->LockInput();
+  pageLock_.Take(uiManager.get());
   TuningFooter* footer = skeleton->Footer.get();
   if (!slidersPanel_) {
     slidersPanel_ = MakePage<TuningGearboxPanel>(slidersPrefab, skeleton->TuningPanelRoot.get());
@@ -128,9 +128,9 @@ void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished)
   if (graphs_) graphs_->Init(slidersPanel_.get());
   if (footer) footer->OpenMenu();
   Ref<SceneObject> destroy(pageToDestroy);
-  skeleton->Play("TuningDrag", {{this, [this, lock, destroy, whenFinished] {
+  skeleton->Play("TuningDrag", {{this, [this, destroy, whenFinished] {
                                    if (destroy) Destroy(destroy.get());
-                                   if (lock) lock->Unlock();
+                                   pageLock_.Release();
                                    whenFinished.Fire();
                                    if (slidersPanel_)
                                      UpdateGamepadSelected(slidersPanel_->saveButton.get());
@@ -140,22 +140,22 @@ void TuningScreen::LoadMain(SceneObject* pageToDestroy, Callback<> whenFinished)
 void TuningScreen::OpenTestdrive() {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !uiManager || testdrive_ || tuningStats_ || presets_) return;
-  Ptr<InputLock> lock = uiManager->LockInput();
+  pageLock_.Take(uiManager.get());
   testdrive_ = MakePage<TuningTestdrive>(testdrivePrefab, skeleton->TestdriveRoot.get());
   if (skeleton->Footer) skeleton->Footer->Hide();
-  skeleton->Play("SelectDistance", {{this, [this, lock] {
+  skeleton->Play("SelectDistance", {{this, [this] {
                                        if (slidersPanel_) Destroy(slidersPanel_->GameObject());
                                        if (graphs_) Destroy(graphs_->GameObject());
                                        slidersPanel_ = nullptr;
                                        graphs_ = nullptr;
-                                       if (lock) lock->Unlock();
+                                       pageLock_.Release();
                                      }}});
 }
 
 void TuningScreen::OpenStats() {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !uiManager || testdrive_ || tuningStats_ || presets_) return;
-  Ptr<InputLock> lock = uiManager->LockInput();
+  pageLock_.Take(uiManager.get());
   tuningStats_ = MakePage<TuningStats>(statsPrefab, skeleton->StatsRoot.get());
   if (TuningStats* stats = tuningStats_.get())
     stats->LoadRaceData +=
@@ -163,21 +163,21 @@ void TuningScreen::OpenStats() {
            TakeTuning(tuning, tuningStats_ ? tuningStats_->GameObject() : nullptr);
          }};
   if (skeleton->Footer) skeleton->Footer->Hide();
-  skeleton->Play("Stats", {{this, [this, lock] {
+  skeleton->Play("Stats", {{this, [this] {
                               if (slidersPanel_) {
                                 Destroy(slidersPanel_->GameObject());
                                 if (graphs_) Destroy(graphs_->GameObject());
                                 slidersPanel_ = nullptr;
                                 graphs_ = nullptr;
                               }
-                              if (lock) lock->Unlock();
+                              pageLock_.Release();
                             }}});
 }
 
 void TuningScreen::OpenPresets() {
   TuningScreenSkeleton* skeleton = skeleton_.get();
   if (!skeleton || !uiManager || testdrive_ || tuningStats_ || presets_) return;
-  Ptr<InputLock> lock = uiManager->LockInput();
+  pageLock_.Take(uiManager.get());
   presets_ = MakePage<TuningPresets>(presetsPrefab, skeleton->PresetsRoot.get());
   if (TuningPresets* presets = presets_.get()) {
     presets->Init(graphs_.get());
@@ -186,10 +186,10 @@ void TuningScreen::OpenPresets() {
                             }};
   }
   if (skeleton->Footer) skeleton->Footer->Hide();
-  skeleton->Play("Presets", {{this, [this, lock] {
+  skeleton->Play("Presets", {{this, [this] {
                                 if (slidersPanel_) Destroy(slidersPanel_->GameObject());
                                 slidersPanel_ = nullptr;
-                                if (lock) lock->Unlock();
+                                pageLock_.Release();
                                 if (presets_) UpdateGamepadSelected(presets_->a18.get());
                               }}});
 }

@@ -10,6 +10,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -78,4 +79,6 @@ class TuningScreen : public ScreenController {
   Ref<TuningTestdrive> testdrive_;
   Ref<TuningStats> tuningStats_;
   Ref<TuningPresets> presets_;
+  // Held while a page slides in; it goes with the screen if the screen goes first.
+  HeldInputLock pageLock_;
 };

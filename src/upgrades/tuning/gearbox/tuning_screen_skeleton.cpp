@@ -46,14 +46,13 @@ void TuningScreenSkeleton::StartScreen(Callback<> onCarLoaded) {
 Routine TuningScreenSkeleton::StartRoutineBody(Callback<> onCarLoaded) {
   // The screen's first frames are slow ones (the pages' templates); the car waits for a steady
   // frame, with the input locked, so that its set-up is not what the player sees stutter.
-  if (uiManager) startLock_ = uiManager->LockInput();
+  startLock_.Take(uiManager.get());
   for (int i = 0; i < 30; ++i) {
     co_await NextFrame{};
     Runtime* rt = Runtime::Current();
     if (i >= 2 && (!rt || rt->UnscaledDeltaTime() < 1.0 / 20)) break;
   }
-  if (startLock_) startLock_->Unlock();
-  startLock_ = nullptr;
+  startLock_.Release();
   LoadCar(std::move(onCarLoaded));
 }
 
@@ -91,13 +90,13 @@ bool TuningScreenSkeleton::IsBackButtonOverridden() {
 }
 
 void TuningScreenSkeleton::CloseScreen(ScreenController* screen, Callback<> onHidden) {
-  Ptr<InputLock> lock = uiManager ? uiManager->LockInput() : nullptr;
+  closeLock_.Take(uiManager.get());
   if (tuningManager) tuningManager->Clear();
   if (suspensionManager) suspensionManager->FlushTuning();
   Ref<ScreenController> owner(screen);
   Ptr<UIManager> ui = uiManager.ptr();
-  auto finish = [lock, owner, ui, onHidden] {
-    if (lock) lock->Unlock();
+  auto finish = [this, owner, ui, onHidden] {
+    closeLock_.Release();
     onHidden.Fire();
     if (!owner) return;
     owner->CloseScreen({{Keep{ui}, [ui] {

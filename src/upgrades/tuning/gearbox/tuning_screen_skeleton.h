@@ -10,6 +10,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
+#include "ui/screens/held_input_lock.h"
 
 class EnvironmentManager;
 class InputLock;
@@ -49,5 +50,7 @@ class TuningScreenSkeleton : public Component {
  private:
   [[nodiscard]] Routine StartRoutineBody(Callback<> onCarLoaded);
   void LoadCar(Callback<> onCarLoaded);
-  Ptr<InputLock> startLock_;
+  // Held while the car loads and while the screen slides out; they go with the skeleton.
+  HeldInputLock startLock_;
+  HeldInputLock closeLock_;
 };
