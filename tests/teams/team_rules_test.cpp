@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/data_folders.h"
+#include "platform/temp_folder.h"
 #include "player/config.h"
 #include "player/player_cars.h"
 #include "player/profile.h"
@@ -15,6 +17,16 @@
 #include "wire/TeamPosition.h"
 
 namespace {
+
+// A profile reads the player's settings from the data folder, so each test gets one of its own.
+class TeamRulesTest : public testing::Test {
+ protected:
+  TeamRulesTest() {
+    platform::SetCurrentFolders({folder_.path(), folder_.path() / "cache"});
+    platform::CurrentFolders().Create();
+  }
+  testing_support::TempFolder folder_;
+};
 
 Ptr<Profile> Player(int64_t teamId, std::optional<wire::TeamPosition> position) {
   auto record = New<wire::Profile>();
@@ -30,7 +42,7 @@ Ptr<wire::Team> TeamOf(int64_t id) {
   return team;
 }
 
-TEST(TeamRulesTest, ThePlayerIsSeenAsCandidateMemberLeaderOrGuestOfEachTeam) {
+TEST_F(TeamRulesTest, ThePlayerIsSeenAsCandidateMemberLeaderOrGuestOfEachTeam) {
   using P = wire::TeamPosition;
   struct Case {
     const char* who;
@@ -76,7 +88,7 @@ Ptr<wire::TeamBonus> Variant(wire::TeamBonusType type, int32_t rating, int32_t p
   return bonus;
 }
 
-TEST(TeamRulesTest, EveryBoosterTypeIsListedWithTheCheapestWayInWhenTheTeamHasNone) {
+TEST_F(TeamRulesTest, EveryBoosterTypeIsListedWithTheCheapestWayInWhenTheTeamHasNone) {
   using T = wire::TeamBonusType;
   Settings settings;
   auto config = New<wire::Config>();

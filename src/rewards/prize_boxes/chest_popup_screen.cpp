@@ -119,7 +119,7 @@ void ChestPopupScreen::Purchase() {
                                                  balance, parameters);
           }
           // The opener releases the lock once it is up; the popup goes when the opening ends.
-          Ptr<InputLock> lock = std::move(inputLock_);
+          Ptr<InputLock> lock = inputLock_.Pass();
           prizeBoxManager->OpenFirstClosedPrizeBox(false, {{this, [this] { CloseScreen(); }}},
                                                    lock);
         }}},

@@ -14,6 +14,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/reflection.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/PrizeBoxType.h"
 #include "wire/PurchaseSource.h"
@@ -69,7 +70,7 @@ class ChestPopupScreen : public PlanimatedScreen {
 
   Ptr<wire::PurchasePrizeBox> prizeBox_;
   wire::PurchaseSource source_ = wire::PurchaseSource::Unknown;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
 };
 
 // A screen with one button that opens the profile's first unopened box and closes itself once

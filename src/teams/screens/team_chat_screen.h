@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/injector.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 #include "wire/wire_fwd.h"
 
@@ -96,6 +97,6 @@ class TeamChatScreen : public ScreenController {
   void ScrollToEnd();
 
   Ptr<SceneObject> messageTemplate_;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
   bool busy_ = false;
 };

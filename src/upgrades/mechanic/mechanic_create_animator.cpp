@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "engine/runtime/random.h"
 #include "engine/runtime/scene_object.h"
@@ -80,9 +81,10 @@ Routine MechanicScreenCreateBlueprintAnimator::Flip() {
   MechanicScreenCreateBlueprint* screen = screen_.get();
   FlipPage* flip = screen ? screen->FlipPage() : nullptr;
   if (!flip) co_return;
-  bool done = false;
-  flip->NextPage({{this, [&done] { done = true; }}});
-  while (!done && flip->Animating) co_await NextFrame{};
+  // The flag outlives this routine, which may stop waiting before the page calls back.
+  auto done = std::make_shared<bool>(false);
+  flip->NextPage({{this, [done] { *done = true; }}});
+  while (!*done && flip->Animating) co_await NextFrame{};
 }
 
 Routine MechanicScreenCreateBlueprintAnimator::Draw() {

@@ -11,6 +11,7 @@
 #include "engine/runtime/component.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "wire/wire_fwd.h"
 
 class InputLock;
@@ -55,5 +56,5 @@ class MechanicScreenCreateBlueprintAnimator : public Component {
   Ref<MechanicScreenStatusBar> statusBar_;
   Ptr<wire::CrewMechanicCreateBlueprintResponse> resp_;
   Ptr<wire::InventoryItem> item_;
-  Ptr<InputLock> inputLock_;
+  HeldInputLock inputLock_;
 };

@@ -20,6 +20,7 @@
 #include "engine/runtime/routine.h"
 #include "engine/ui/ui_color.h"
 #include "net/async_client.h"
+#include "ui/screens/held_input_lock.h"
 #include "wire/UpgradeCategory.h"
 #include "wire/UpgradeUnit.h"
 #include "wire/WildCardType.h"
@@ -143,6 +144,6 @@ class MechanicScreenCreateBlueprint : public Component {
   SelectedOptions selected_;
   std::map<wire::UpgradeCategory, std::set<wire::UpgradeUnit>> topBpsInstalled_;
   Ptr<wire::CrewMechanicCreateBlueprintResponse> createRandomResponse_;
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
   bool stateOver_ = false;
 };

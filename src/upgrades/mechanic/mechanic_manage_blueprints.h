@@ -16,6 +16,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "wire/UpgradeBlueprintImproverType.h"
 #include "wire/wire_fwd.h"
 
@@ -113,5 +114,5 @@ class MechanicScreenManageBlueprints : public Component {
   Ptr<PlayerCar> selectedCar_;
   std::optional<wire::UpgradeBlueprintImproverType> modifyTypeChoosen_;
   bool isUpgradeBlueprint_ = false;
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
 };

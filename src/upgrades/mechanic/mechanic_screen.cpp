@@ -1,5 +1,7 @@
 #include "upgrades/mechanic/mechanic_screen.h"
 
+#include <memory>
+
 #include "engine/runtime/scene_object.h"
 #include "player/settings.h"
 #include "ui/layout/flip_page.h"
@@ -155,10 +157,12 @@ Routine MechanicScreen::RunTransition(std::string state) {
   co_await NextFrame{};
   Planimator* a = animator.get();
   if (!a) co_return;
-  bool done = false;
-  a->Play(state, {{this, [&done] { done = true; }}});
+  // The flag outlives this routine: a play that calls back after the wait gave up on it must
+  // not write into the routine's finished frame.
+  auto done = std::make_shared<bool>(false);
+  a->Play(state, {{this, [done] { *done = true; }}});
   // A transition cut short by another play never calls back; it must not hold the screen.
-  for (int frames = 0; !done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
+  for (int frames = 0; !*done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
 }
 
 Routine MechanicScreen::ReturnToWelcomeState(Ref<SceneObject> state) {
@@ -170,22 +174,24 @@ Routine MechanicScreen::ReturnToWelcomeState(Ref<SceneObject> state) {
   co_await NextFrame{};
   if ((page = welcomeState.get())) page->EnableMainScreen(true);
   co_await NextFrame{};
-  bool done = false;
-  auto finish = [this, state, &done] {
+  // Shared, as above: the welcome page may call back after the wait below has given up.
+  auto done = std::make_shared<bool>(false);
+  auto finish = [this, state, done] {
+    if (*done) return;
     if (SceneObject* o = state.get()) Destroy(o);
     if (MechanicScreenControlPanel* panel = controlPanel_.get()) Destroy(panel->GameObject());
     controlPanel_ = nullptr;
     createBlueprint_ = nullptr;
     manageBlueprints_ = nullptr;
     tradeCar_ = nullptr;
-    done = true;
+    *done = true;
   };
   if ((page = welcomeState.get()) && animator && animator->GameObject()->ActiveInHierarchy())
     page->UpdateWelcomeScreen({{this, finish}});
   else
     finish();
-  for (int frames = 0; !done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
-  if (!done) finish();
+  for (int frames = 0; !*done && frames < kTransitionFrames; ++frames) co_await NextFrame{};
+  finish();
   busy_ = false;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/injector.h"
 #include "engine/runtime/routine.h"
+#include "ui/screens/held_input_lock.h"
 #include "ui/screens/screen_controller.h"
 
 class MechanicInventory;
@@ -78,6 +79,6 @@ class MechanicScreen : public ScreenController {
   Ref<MechanicScreenManageBlueprints> manageBlueprints_;
   Ref<MechanicScreenTradeCar> tradeCar_;
   Ref<MechanicScreenControlPanel> controlPanel_;
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
   bool busy_ = false;  // a load or return runs
 };

@@ -14,6 +14,7 @@
 #include "engine/runtime/delegate.h"
 #include "engine/runtime/reflection.h"
 #include "engine/ui/ui_color.h"
+#include "ui/screens/held_input_lock.h"
 #include "wire/SuspensionTuningType.h"
 #include "wire/wire_fwd.h"
 
@@ -82,5 +83,5 @@ class SuspensionUpgradePopup : public Component {
   wire::SuspensionTuningType type_ = wire::SuspensionTuningType::LOCK_KIT;
   std::vector<Ref<SuspensionUpgradeTileSmall>> spawnedTiles_;
   Ref<SuspensionUpgradeTileSmall> selectedTile_, tutorialTile_;
-  Ptr<InputLock> lock_;
+  HeldInputLock lock_;
 };
