@@ -63,7 +63,8 @@ TEST_F(TeamRulesTest, ThePlayerIsSeenAsCandidateMemberLeaderOrGuestOfEachTeam) {
   for (const Case& c : cases) {
     Ptr<Profile> player = Player(c.teamId, c.position);
     for (auto [id, expected] : {std::pair{7, c.seven}, std::pair{8, c.eight}}) {
-      const wire::Team& team = *TeamOf(id);
+      const Ptr<wire::Team> kept = TeamOf(id);
+      const wire::Team& team = *kept;
       std::string got;
       if (Team::CheckUserIsTeamCandidate(team, *player)) got += 'c';
       if (Team::CheckUserIsOtherTeamCandidate(team, *player)) got += 'C';

@@ -129,7 +129,7 @@ void ChestPopupScreen::Purchase() {
 }
 
 void ChestPopupScreen::ReleaseLock() {
-  if (Ptr<InputLock> lock = std::move(inputLock_)) lock->Unlock();
+  inputLock_.Release();
 }
 
 void ChestOpenScreen::OpenPrizeBox() {

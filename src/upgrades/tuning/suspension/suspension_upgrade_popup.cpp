@@ -45,7 +45,7 @@ void SuspensionUpgradePopup::OnDestroy() {
 }
 
 void SuspensionUpgradePopup::ReleaseLock() {
-  if (Ptr<InputLock> lock = std::move(lock_)) lock->Unlock();
+  lock_.Release();
 }
 
 void SuspensionUpgradePopup::Init(wire::SuspensionTuningType type, UiColor color) {
