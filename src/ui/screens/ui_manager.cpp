@@ -69,8 +69,8 @@ std::string FrameTrace() {
   return "frame " + std::to_string(rt ? rt->FrameCount() : 0);
 }
 
-// Where and when a lock was taken.
-std::string Trace(const std::source_location& where) {
+// Where and when a lock was taken (kept in debug builds only).
+[[maybe_unused]] std::string Trace(const std::source_location& where) {
   std::string file = where.file_name();
   if (size_t src = file.rfind("src/"); src != std::string::npos) file.erase(0, src + 4);
   return file + ":" + std::to_string(where.line()) + " (" + where.function_name() + "), " +
