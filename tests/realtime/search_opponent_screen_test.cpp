@@ -34,6 +34,8 @@ class SearchOpponentScreenTest : public race::testing::RaceSceneTest {
 TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRace) {
   SearchOpponentScreen* screen = OpenSearch();
   ASSERT_NE(screen, nullptr);
+  // The race's scene load closes the screen: it is read through a reference that knows.
+  Ref<SearchOpponentScreen> held(screen);
   ASSERT_TRUE(Until([&] { return screen->Shown(); }));
   EXPECT_EQ(TextOf(screen->statusLbl.get()), "Looking for a rival");
   ASSERT_TRUE(Until([&] { return screen->OpponentFound(); }));
@@ -48,8 +50,7 @@ TEST_F(SearchOpponentScreenTest, AFoundRivalFillsBothCardsAndTheBetsLeadToTheRac
     race = FindActiveComponent<RaceRealTime>();
     return race != nullptr;
   }));
-  EXPECT_TRUE(screen == nullptr || screen->LoadRaceStarted() ||
-              !Ui().GetScreen<SearchOpponentScreen>());
+  EXPECT_TRUE(!held || held->LoadRaceStarted() || !Ui().GetScreen<SearchOpponentScreen>());
 }
 
 TEST_F(SearchOpponentScreenTest, BackGivesTheSearchUpWithInputFree) {

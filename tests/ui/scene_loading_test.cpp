@@ -3,6 +3,8 @@
 // forced load waits, and the forced load that runs after the load in progress.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cars/widgets/loading_tips.h"
 #include "engine/runtime/log_sink.h"
 #include "engine/runtime/runtime.h"
@@ -31,6 +33,16 @@ class TestRace : public Component {
 };
 REFLECT(TestRace, Component);
 
+// What a drift tutorial stage's template makes; counts the stages made.
+class TutorialStage : public Component {
+  REFLECTED;
+
+ public:
+  TutorialStage() { ++made; }
+  static inline int made = 0;
+};
+REFLECT(TutorialStage, Component);
+
 class SceneLoadingTest : public ui::testing::UiScreensTest {
  protected:
   void SetUp() override {
@@ -40,6 +52,8 @@ class SceneLoadingTest : public ui::testing::UiScreensTest {
             std::string("components:\n  UiRect: {anchor: stretch}\n  ") + s + "Screen: {}\n");
     }
     Write("scenes/RaceDockDay.yaml", "children:\n  - name: Track\n");
+    std::filesystem::create_directories(root_ / "tutorials");
+    Write("tutorials/DriftTutorial-Stage1.yaml", "components:\n  TutorialStage: {}\n");
   }
   std::string Scene() { return runtime_.ActiveScene() ? runtime_.ActiveScene()->Name() : ""; }
 };
@@ -192,6 +206,17 @@ TEST_F(SceneLoadingTest, ATrackThisClientLacksLoadsTheLobbyInstead) {
                 {{Keep{&Ui()}, [&](Component*) { raceLoaded = true; }}});
   ASSERT_TRUE(Until([&] { return Scene() == "Lobby"; }));
   EXPECT_FALSE(raceLoaded);
+}
+
+// Restarted from its pause while a stage holds time still, the drift tutorial still loads: the
+// loading screen it shows first would never finish on a stopped clock.
+TEST_F(SceneLoadingTest, TheDriftTutorialLoadsFromAStoppedClock) {
+  runtime_.NewScene("Lobby");
+  runtime_.SetTimeScale(0);
+  TutorialStage::made = 0;
+  Ui().LoadDriftRaceTutorial(1);
+  ASSERT_TRUE(Until([&] { return Scene() == "RaceDockDay" && !Ui().WaitingForSceneLoad(); }));
+  EXPECT_EQ(TutorialStage::made, 1);
 }
 
 TEST_F(SceneLoadingTest, ARaceLoadAddsTheRaceAndMarksTheLastSceneARace) {

@@ -593,6 +593,7 @@ void UIManager::LoadRace(const std::string& sceneName, const TypeInfo& race,
 
 void UIManager::LoadRaceTutorial() {
   if (DroppedForForcedLoad("race tutorial")) return;
+  if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
   if (RaceTutorialLoading) RaceTutorialLoading();
   Callback<> loaded{{this, [] {
                        if (RaceTutorialLoaded) RaceTutorialLoaded();
@@ -610,6 +611,9 @@ void UIManager::LoadRaceTutorial() {
 void UIManager::LoadDriftRaceTutorial(int stage) {
   if (DroppedForForcedLoad("drift race tutorial")) return;
   Init();
+  // A tutorial stage stops time while it talks to the player; the loading screen that its
+  // restart shows runs on the game's clock, so the clock runs again first, as for any load.
+  if (Runtime* rt = Runtime::Current()) rt->SetTimeScale(1);
   Loading* loading = GetLoading();
   Callback<> go{{this, [this, stage] {
                    if (ForcedSceneLoadPending()) return;
