@@ -102,6 +102,23 @@ TEST_F(SceneLoadingTest, WhatAClosingScreenOpensDuringALoadIsNotOpened) {
   EXPECT_TRUE(Ui().IsInputEnabled());
 }
 
+// Nor does what opens while the next scene loads (a tile's late press, say): it belongs to
+// neither scene.
+TEST_F(SceneLoadingTest, WhatOpensWhileTheNextSceneLoadsIsNotOpened) {
+  runtime_.NewScene("Lobby");
+  HomeScreen* old = Ui().Open<HomeScreen>();
+  ASSERT_TRUE(Until([&] { return old->Shown(); }));
+  GreetingScreen* got = nullptr;
+  Ui().LoadScene<GreetingScreen>(SceneName::Garage,
+                                 {{Keep{&Ui()}, [&](GreetingScreen* w) { got = w; }}});
+  ASSERT_TRUE(Until([&] { return !Ui().DoesScreenExist<HomeScreen>(); }));
+  EXPECT_EQ(Ui().Open<LeftoverScreen>(), nullptr);
+  ASSERT_TRUE(Until([&] { return got && got->Shown(); }));
+  EXPECT_FALSE(Ui().DoesScreenExist<LeftoverScreen>());
+  // Once the scene's own screens are up, screens open again.
+  EXPECT_NE(Ui().Open<LeftoverScreen>(), nullptr);
+}
+
 TEST_F(SceneLoadingTest, AnErrorStaysUpAcrossTheLoadAndTheSameSceneLoadsAnew) {
   runtime_.NewScene("Lobby");
   SceneObject* marker = SceneObject::Create("Marker").get();

@@ -62,6 +62,10 @@ bool IsSceneNameText(const std::string& name) {
   return EnumFromName(name, s);
 }
 
+// Set once every screen has closed for a scene load, until the loaded scene's screens open.
+// One screen manager runs at a time; a new one starts with it clear.
+bool betweenScenes = false;
+
 // When something was asked for: the current routine's caller is not known, so the frame number
 // stands in for it.
 std::string FrameTrace() {
@@ -158,7 +162,9 @@ void UIManager::SetIsToolkitInputEnabled(bool enabled) {
 
 // --- Set-up ---
 
-UIManager::UIManager() = default;
+UIManager::UIManager() {
+  betweenScenes = false;
+}
 
 UIManager::~UIManager() {
   for (const InputLock* l : inputLocks_) const_cast<InputLock*>(l)->uiManager_ = nullptr;
@@ -324,11 +330,11 @@ bool UIManager::DoesScreenExist(const TypeInfo& type) const {
   return s && !s->IsDestroyed();
 }
 
-// What a screen's close callbacks would open while every screen closes for a scene load belongs
-// to the scene being left (a purchase tried again as its screen goes, say): it is not opened, so
-// that the next scene starts with its own screens alone.
-static bool RefusedWhileClosingAll(bool closingAll, const TypeInfo& type) {
-  if (!closingAll) return false;
+// What opens while every screen closes for a scene load, or before the next scene's screens
+// open, belongs to neither scene (a purchase tried again as its screen goes, a tile's press
+// that arrives late): it is not opened, so that the next scene starts with its own screens.
+static bool RefusedBetweenScenes(bool closingAll, const TypeInfo& type) {
+  if (!closingAll && !betweenScenes) return false;
   Log::Info("the screens close for a scene load: " + UIManager::ResolvePrefabName(type) +
             " is not opened");
   return true;
@@ -370,7 +376,7 @@ void UIManager::Open(ScreenController* screen, bool allowDuplicate) {
 
 ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool allowDuplicate) {
   Init();
-  if (RefusedWhileClosingAll(closingAllScreens_, type)) return nullptr;
+  if (RefusedBetweenScenes(closingAllScreens_, type)) return nullptr;
   // Without a runtime there is no UI root to hold the screen: it would be gone on return.
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
@@ -389,7 +395,7 @@ ScreenController* UIManager::Open(const TypeInfo& type, Callback<> onShown, bool
 ScreenController* UIManager::OpenOverlay(const TypeInfo& type, Callback<> onShown,
                                          bool allowDuplicate) {
   Init();
-  if (RefusedWhileClosingAll(closingAllScreens_, type)) return nullptr;
+  if (RefusedBetweenScenes(closingAllScreens_, type)) return nullptr;
   // Without a runtime there is no UI root to hold the screen: it would be gone on return.
   if (!IsInitialized()) return nullptr;
   if (!allowDuplicate) {
@@ -657,8 +663,10 @@ Routine UIManager::WaitLoadScene(std::string sceneName, Callback<> onLoaded) {
     waitingForSceneLoad_ = false;
     Callback<> pending = std::move(pendingForcedLoad_);
     pendingForcedLoad_.Clear();
+    betweenScenes = false;
     pending.Fire();
   } else {
+    betweenScenes = false;
     onLoaded.Fire();
     LockSceneActivation = false;
     waitingForSceneLoad_ = false;
@@ -718,6 +726,7 @@ void UIManager::CloseAllScreens(const std::string& trace) {
     if (SceneObject* o = s->GameObject()) Destroy(o);
   }
   closingAllScreens_ = false;
+  betweenScenes = true;
   if (QorRootContext* root = QorRootContext::Cached()) root->SetCurrentContext(nullptr);
   if (Alert* a = alert_.get(); a && a->Shown() && a->CloseOnLoad) a->CloseImmediate();
 }
